@@ -2,11 +2,17 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "case/PowerSystem.h"
+#include "files/CustomAuxFileData.h"
+#include "files/TSModelsAux.h"
+#include "foundation/StringClass.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "ui/MessageSink.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
@@ -88,6 +94,43 @@ void TTransientStabilityStringGrid::CellEdited(int col, int row) {
   if (FieldTypeOfColumn(col) == tsfield::DeviceStatus) RefreshDisplayQuiet();
 }
 
+std::vector<TKyObject*> TTransientStabilityStringGrid::RecordsToSave() const {
+  std::vector<TKyObject*> all = Candidates();
+  // Fewer rows than records: a filter hides some, and only the rows shown are saved.
+  if (RecordCount() >= static_cast<int>(all.size())) return all;
+  std::vector<TKyObject*> rows;
+  for (int row = 1; row <= RecordCount(); ++row)
+    if (TKyObject* record = GetRecord(row)) rows.push_back(record);
+  return rows;
+}
+
+void TTransientStabilityStringGrid::SaveAsAuxFile() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (ps == nullptr) return;
+  const std::optional<TTSModelClassGroup> group = FamilyGroup();
+  if (GetTSClass() != &modelClass_ || !group) {
+    if (ps->FindObjectClass(modelClass_.objectName(), false) != nullptr) {
+      TKyElementStringGrid::SaveAsAuxFile();
+      return;
+    }
+    KyMessageDlg(u"Incorrect type of object found. Report this error to Korvantine Corp.", KyDlgError, KyBtnYes, 0,
+                 KyResultYes, false);
+    return;
+  }
+  const std::vector<TKyObject*> records = RecordsToSave();
+  const std::optional<TKyGridSaveChoice> choice =
+      KyGridFrontEnd().ChooseGridSaveFile("Auxiliary Files (*.aux)|*.aux", "aux", 1, false);
+  if (!choice || choice->FileName.empty()) return;
+  std::string name = choice->FileName;
+  if (!std::filesystem::path(name).has_extension()) name += ".aux";
+  std::string error;
+  if (!TCustomAuxFileData::WriteAuxFileOutput(
+          name, [&](std::ostream& out, std::string& e) { return WriteTSModelsAux(out, *ps, *group, records, e); },
+          error) &&
+      !error.empty())
+    KyShowMessageOK(UTF8ToWide(error));
+}
+
 void TTransientStabilityStringGrid::Changed() const {
   if (ModelsChanged) ModelsChanged();
 }
@@ -108,6 +151,12 @@ std::function<void(TPowerSystem&, int, const TTSModelClass&)>& TTSGenModelsStrin
         RunModalDialog(options);
       };
   return dialog;
+}
+
+std::optional<TTSModelClassGroup> TTSGenModelsStringGrid::FamilyGroup() const {
+  TTSGenModelFamily family{};
+  if (TSModelGridsFamilyOfBase(family_, family)) return TSGroupOfGenFamily(family);
+  return std::nullopt;
 }
 
 void TTSGenModelsStringGrid::SetLocalMenuOptions() {

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "case/TransientModelClasses.h"
 #include "grids/CaseElementGrids.h"
 #include "stability/run/TSLoadModelEditing.h"
 
@@ -33,8 +35,16 @@ class TTransientStabilityStringGrid : public TKyElementStringGrid {
   std::u16string IgnorePreFilterString() const override { return {}; }
   // Told after a record was inserted or deleted (the data form repaints its counts).
   std::function<void()> ModelsChanged;
+  // A family's "All" grid writes a DATA section per model type in the family's order, of
+  // the grid's rows when it filters them, else of every record; a single type's grid saves
+  // as the case's grids do.
+  void SaveAsAuxFile() override;
+  // The records a family save writes (see SaveAsAuxFile).
+  std::vector<TKyObject*> RecordsToSave() const;
 
  protected:
+  // The class group of the grid's family; none for a single type.
+  virtual std::optional<TTSModelClassGroup> FamilyGroup() const { return std::nullopt; }
   std::vector<TKyObject*> Candidates() const override;
   void Changed() const;
 
@@ -47,6 +57,7 @@ class TTSGenModelsStringGrid : public TTransientStabilityStringGrid {
   TTSGenModelsStringGrid(TPowerSystem* ps, const TTSModelClass& modelClass, const TTSModelClass& family,
                          int columnWidth = 80);
   const TTSModelClass* GetTSClass() const override { return &family_; }
+  std::optional<TTSModelClassGroup> FamilyGroup() const override;
   void SetLocalMenuOptions() override;
   // The generator dialog on the family, without a generator (the user chooses one).
   void DoInsert() override;
@@ -66,6 +77,7 @@ class TTSDCLineModelsStringGrid : public TTransientStabilityStringGrid {
  public:
   TTSDCLineModelsStringGrid(TPowerSystem* ps, const TTSModelClass& modelClass, int columnWidth = 80);
   const TTSModelClass* GetTSClass() const override;
+  std::optional<TTSModelClassGroup> FamilyGroup() const override { return TTSModelClassGroup::DCLine; }
   void SetLocalMenuOptions() override;
   // From the DC line's list (which frees it).
   bool DeleteRecord(TKyObject* record) override;
@@ -76,6 +88,7 @@ class TTSLoadModelStringGrid : public TTransientStabilityStringGrid {
   TTSLoadModelStringGrid(TPowerSystem* ps, const TTSModelClass& modelClass, TTSLoadModelKind kind, int columnWidth = 80);
   const TTSModelClass* GetTSClass() const override;
   TTSLoadModelKind Kind() const { return kind_; }
+  std::optional<TTSModelClassGroup> FamilyGroup() const override { return TSGroupOfLoadKind(kind_); }
   void SetLocalMenuOptions() override;
   // Records of the family were made or destroyed since the last fill.
   bool DataIsStale() const;

@@ -9,11 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include <algorithm>
 #include <memory>
 
 #include "foundation/StringClass.h"
+#include "case/PowerSystem.h"
+#include "case/TransientModelClasses.h"
+#include "files/TSModelsAux.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -184,6 +191,61 @@ TEST_F(TSModelGridsTest, TheLoadCharacteristicDialogStartsOnTheSystemAndFollowsT
   auto* label = dialog.findChild<QLabel*>(QStringLiteral("tntlabObjectIdentifier"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text().toStdString(), Ps.GetBus(5)->GetDescription(2, true));
+}
+
+// A family's "All" save writes one DATA section per model type in the family's class order;
+// given fewer records (the rows a filter leaves) only those are written.
+TEST_F(TSModelGridsTest, TheFamilySaveGroupsTheRecordsByTypeInTheFamilysOrder) {
+  TTSGenericObject* made = nullptr;
+  ASSERT_EQ(TSInsertGenModel(Ps, *Ps.GetGen(1), TTSGenModelFamily::Machine, "GENCLS", made), TTSInsertOutcome::Added);
+  ASSERT_NE(made, nullptr);
+  const TTSModelClass& machines = TSGenFamilyBaseClass(TTSGenModelFamily::Machine);
+  std::vector<TKyObject*> all;
+  for (TTSGenericObject* r : CollectTSModels(Ps, machines)) all.push_back(r);
+  ASSERT_GE(all.size(), 4U);
+  std::vector<const TKyObjectClass*> order;
+  ListTransientModelClassesOf(TTSModelClassGroup::Machine, order);
+  const auto rank = [&order](const TKyObjectClass* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+  // The sections' object types in the order written.
+  const auto sections = [](const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find("DATA ("); at != std::string::npos; at = text.find("DATA (", at + 1))
+      names.push_back(text.substr(at + 6, text.find_first_of(",)", at) - at - 6));
+    return names;
+  };
+  std::ostringstream whole;
+  std::string error;
+  ASSERT_TRUE(WriteTSModelsAux(whole, Ps, TTSModelClassGroup::Machine, all, error)) << error;
+  const std::vector<std::string> names = sections(whole.str());
+  ASSERT_EQ(names.size(), 2U) << whole.str();
+  std::vector<const TKyObjectClass*> classes;
+  for (const std::string& n : names) classes.push_back(Ps.FindObjectClass(n, false));
+  ASSERT_NE(classes[0], nullptr);
+  ASSERT_NE(classes[1], nullptr);
+  EXPECT_LT(rank(classes[0]), rank(classes[1]));
+  // Only the new record: one section of its type.
+  std::ostringstream part;
+  ASSERT_TRUE(WriteTSModelsAux(part, Ps, TTSModelClassGroup::Machine, {made}, error)) << error;
+  EXPECT_EQ(sections(part.str()), std::vector<std::string>{made->ModelClass().objectName()});
+
+  // The grid's whole save (no filter: every record) through the file the front end gives.
+  const fs::path file = fs::path(::testing::TempDir()) / "ts_machine_models.aux";
+  fs::remove(file);
+  struct TFrontEnd : TKyHeadlessGridFrontEnd {
+    std::string File;
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override { return File; }
+  } frontEnd;
+  frontEnd.File = file.string();
+  IKyGridFrontEnd* former = SetKyGridFrontEnd(&frontEnd);
+  std::unique_ptr<TTransientStabilityStringGrid> grid = MakeTSFamilyGrid(&Ps, machines);
+  grid->AfterConstruction();
+  grid->RefreshDisplay();
+  EXPECT_EQ(grid->RecordsToSave().size(), all.size());
+  grid->SaveAsAuxFile();
+  SetKyGridFrontEnd(former);
+  std::ifstream in(file);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sections(saved), names);
 }
 
 }  // namespace ts_model_grids_test
