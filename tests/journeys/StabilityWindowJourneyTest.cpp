@@ -654,6 +654,21 @@ TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
   QApplication::processEvents();
   Pictures(*machines, "stability_machine_models");
   machines->close();
+
+  // The explorer's summaries: a row per generator, a row per model type in use.
+  auto* gens = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(146));
+  ASSERT_NE(gens, nullptr);
+  EXPECT_EQ(gens->windowTitle().toStdString(), "Generator Transient Stability Model Summary");
+  EXPECT_EQ(gens->Grid().RecordCount(), GetPowerSystem()->GenCount());
+  gens->close();
+  auto* summary = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(147));
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->windowTitle().toStdString(), "Transient Stability Model Summary Form");
+  EXPECT_GE(summary->Grid().RecordCount(), 3);  // the machines, exciters and governors of the case
+  summary->show();
+  QApplication::processEvents();
+  Pictures(*summary, "stability_model_summary");
+  summary->close();
 }
 
 }  // namespace stability_window_journey

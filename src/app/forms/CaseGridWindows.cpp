@@ -57,6 +57,7 @@
 #include "stability/forms/TSGenModelPagesInstall.h"
 #include "stability/forms/TSModelGrids.h"
 #include "stability/forms/TSModelSupportGrid.h"
+#include "stability/forms/TSSummaries.h"
 #include "plots/forms/PlotForm.h"
 
 namespace ky {
@@ -130,6 +131,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterGenStabilityPages();
   RegisterTSModelSupportStatusDisplay();
   RegisterTSModelGridDisplays();
+  RegisterTSSummaryDisplays();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();

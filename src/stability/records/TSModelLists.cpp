@@ -437,7 +437,8 @@ std::string TTSModelSummaryObject::SGGetFieldText(std::uint16_t t, int l, std::u
   return TKyObject::SGGetFieldText(t, l, width, decimals, reserved);
 }
 
-void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const TTSGenericObjectList&)>& visit) {
+void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const TTSGenericObjectList&)>& visit,
+                        bool withSystem) {
   const auto loads = [&visit](const TTSLoadModelLists* lists) {
     if (!lists) return;
     visit(lists->Characteristics);
@@ -454,7 +455,7 @@ void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const T
   for (int i = 0; i < ps.Owners().Count(); ++i) loads(ps.Owners().GetOwner(i)->GetTSLoadModels());
   for (const TZone* zone : ps.Zones()) loads(zone->GetTSLoadModels());
   for (const TArea* area : ps.Areas()) loads(area->GetTSLoadModels());
-  loads(ps.GetSystemTSLoadModels());
+  if (withSystem) loads(ps.GetSystemTSLoadModels());
 }
 
 std::vector<TTSGenericObject*> CollectTSModels(const TPowerSystem& ps, const TTSModelClass& cls) {
@@ -474,7 +475,8 @@ std::vector<TTSGenericObject*> CollectTSModels(const TPowerSystem& ps, const TTS
 void BuildModelSummary(TTSModelSummaryVector& vector, const TPowerSystem& ps) {
   vector.clear();
   TUsage usage;
-  ForEachTSModelList(ps, [&usage](const TTSGenericObjectList& list) { usage.Add(&list); });
+  // The system-wide load models are no element's and are not counted.
+  ForEachTSModelList(ps, [&usage](const TTSGenericObjectList& list) { usage.Add(&list); }, false);
   for (std::size_t id = 1; id < usage.Classes.size(); ++id)
     if (usage.Classes[id])
       vector.push_back(std::make_unique<TTSModelSummaryObject>(*usage.Classes[id], usage.Active[id],

@@ -257,13 +257,16 @@ class TTSModelSummaryObject : public TKyObject {
 using TTSModelSummaryVector = std::vector<std::unique_ptr<TTSModelSummaryObject>>;
 
 // Every model record list of the case: the generators' families, the DC lines', then the load
-// characteristic and relay lists of loads, buses, owners, zones, areas and the system.
-void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const TTSGenericObjectList&)>& visit);
+// characteristic and relay lists of loads, buses, owners, zones, areas and (WithSystem) the
+// system.
+void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const TTSGenericObjectList&)>& visit,
+                        bool withSystem = true);
 // The case's records of the class in that order; a family base class gives every record of
 // its family.
 std::vector<TTSGenericObject*> CollectTSModels(const TPowerSystem& ps, const TTSModelClass& cls);
 
-// One row per model id (1 .. 10000) used in the case, in increasing id order, with the
+// One row per model id (1 .. 10000) used by the case's elements (the system-wide load models
+// are not counted), in increasing id order, with the
 // counts of active and not active records.
 void BuildModelSummary(TTSModelSummaryVector& vector, const TPowerSystem& ps);
 // 1-based; null outside.

@@ -29,6 +29,9 @@
 #include "stability/forms/TSLoadCharDialog.h"
 #include "stability/forms/TSLoadModelPages.h"
 #include "stability/forms/TSModelGrids.h"
+#include "stability/forms/TSSummaries.h"
+#include "dialogs/forms/ModalRunner.h"
+#include <map>
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/run/Case9RunFixture.h"
@@ -246,6 +249,75 @@ TEST_F(TSModelGridsTest, TheFamilySaveGroupsTheRecordsByTypeInTheFamilysOrder) {
   std::ifstream in(file);
   const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(sections(saved), names);
+}
+
+// The model summary: each type its elements use once, with its counts; a system-wide model is
+// no element's and is left out. Its Show Dialog lists the records of the row's type.
+TEST_F(TSModelGridsTest, TheModelSummaryCountsEachTypeOnceAndOpensItsUsage) {
+  TTSGenericObject* made = nullptr;
+  ASSERT_EQ(TSInsertLoadModel(Ps, nullptr, TTSLoadModelKind::Relay, "LVSH", made), TTSInsertOutcome::Added);
+  TKyTSModelSummaryGrid grid(&Ps);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  std::map<const TTSModelClass*, std::pair<int, int>> counts;
+  ForEachTSModelList(Ps, [&counts](const TTSGenericObjectList& list) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+      const TTSGenericObject* r = list.GetItem(i);
+      ++(r->IsActive() ? counts[&r->ModelClass()].first : counts[&r->ModelClass()].second);
+    }
+  }, false);
+  ASSERT_FALSE(counts.empty());
+  ASSERT_EQ(grid.RecordCount(), static_cast<int>(counts.size()));
+  int genrou = 0;
+  for (int row = 1; row <= grid.RecordCount(); ++row) {
+    const auto* summary = dynamic_cast<const TTSModelSummaryObject*>(grid.GetRecord(row));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_NE(&summary->ModelClass(), &made->ModelClass());
+    const auto it = counts.find(&summary->ModelClass());
+    ASSERT_NE(it, counts.end()) << summary->ModelClass().ModelType();
+    EXPECT_EQ(std::pair(summary->ActiveCount(), summary->InactiveCount()), it->second);
+    if (summary->ModelClass().ModelType() == "GENROU") genrou = row;
+  }
+  ASSERT_GT(genrou, 0);
+  int opened = 0;
+  const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    auto* usage = qobject_cast<TTSSingleModelTypeDialog*>(&dialog);
+    if (usage == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++opened;
+    const auto& row = dynamic_cast<const TTSModelSummaryObject&>(*grid.GetRecord(genrou));
+    EXPECT_EQ(usage->windowTitle().toStdString(), "Transient Stability Useage of Model Type GENROU");
+    EXPECT_EQ(usage->ActiveCount()->text().trimmed().toInt(), row.ActiveCount());
+    EXPECT_EQ(usage->Grid().RecordCount(), row.ActiveCount() + row.InactiveCount());
+    usage->show();
+    QApplication::processEvents();
+    for (qreal ratio : {1.0, 2.0}) {
+      QPixmap picture(usage->size() * ratio);
+      picture.setDevicePixelRatio(ratio);
+      usage->render(&picture);
+      const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+      fs::create_directories(folder);
+      EXPECT_TRUE(picture.save(
+          QString::fromStdString((folder / ("ts_model_type_usage_" + std::to_string(int(ratio)) + "x.png")).string())));
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  grid.SetCurrentCell(1, genrou);
+  grid.DoShowDialog();
+  SetModalRunner(former);
+  EXPECT_EQ(opened, 1);
+
+  // The generator summary: a row per generator with its machine model's name.
+  TKyTSGenSummaryGrid gens(&Ps);
+  gens.AfterConstruction();
+  gens.RefreshDisplay();
+  EXPECT_EQ(gens.RecordCount(), static_cast<int>(Ps.Gens().size()));
+  int machineCol = 0;
+  for (int col = 1; col < gens.ColCount(); ++col)
+    if (gens.FieldTypeOfColumn(col) == 2659) machineCol = col;
+  ASSERT_GT(machineCol, 0);
+  const auto* gen = dynamic_cast<const TGen*>(gens.GetRecord(1));
+  ASSERT_NE(gen, nullptr);
+  EXPECT_EQ(TrimBlank(gens.GetCellText(1, machineCol)), gen->GetTSModels()->Machines.GetActiveModel()->ModelType());
 }
 
 }  // namespace ts_model_grids_test
