@@ -160,7 +160,10 @@ TScreenObject* TNWin::ObjectBeingDrawn() const {
 void TNWin::EndVertexDrawing(TScreenObject& object) {
   object.EndEdit();
   const TScreenObject* line = object.DrawingLine();
+  auto* acting = dynamic_cast<TLine*>(&object);
   if (line && line->VertexCount() < 2)
+    DropDrawnObject(object);
+  else if (acting && acting->ActsOnCompletion() && !acting->SetDisplayOptions(0))
     DropDrawnObject(object);
   else
     DrawingUndoGroup = -1;

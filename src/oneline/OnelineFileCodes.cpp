@@ -65,6 +65,11 @@ void RegisterOnelineObjectClasses() {
   RegisterDrawnDisplayClass(TLine::StaticClass(), [](TNWin& window) {
     return std::make_unique<TLine>(&window, window.Mode, 0, 1, 0);
   });
+  table.Register({KyOnelineCodeMeasureLine, &TMeasureLine::StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                    auto line = std::make_unique<TMeasureLine>(&window, false);
+                    line->SetMode(KyObjectModeIdle);
+                    return ReadRecordInto(std::move(line), reader);
+                  }});
   table.Register({KyOnelineCodeRectangle, &TRectangleObject::StaticClass(), 0,
                   [](TOnelineReader& reader, TNWin& window) {
                     return ReadRecordInto(std::make_unique<TRectangleObject>(&window, KyObjectModeIdle, 0, 0, 0, 0, 1, 5),

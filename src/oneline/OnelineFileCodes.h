@@ -58,6 +58,7 @@ class TOnelineFileCodeTable {
 // Codes of the base window.
 inline constexpr std::int16_t KyOnelineCodeBasicPoint = 10000;
 inline constexpr std::int16_t KyOnelineCodeLine = 10006;
+inline constexpr std::int16_t KyOnelineCodeMeasureLine = 10007;
 inline constexpr std::int16_t KyOnelineCodeScreenObject = 10008;
 inline constexpr std::int16_t KyOnelineCodePicture = 10011;
 inline constexpr std::int16_t KyOnelineCodeRectangle = 10012;

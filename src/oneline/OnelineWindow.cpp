@@ -17,7 +17,9 @@
 #include "oneline/WindowListeners.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
+#include "oneline/Polyline.h"
 #include "oneline/TextBox.h"
+#include "ui/MessageSink.h"
 #include "ui/NotAvailable.h"
 
 namespace ky {
@@ -149,7 +151,10 @@ void TNWin::SetSelectedFieldToYes() {
   else
     TellNotAvailable("KYS_PMI_SetSelectedFieldtoYES");
 }
-void TNWin::MeasureLength() { TellNotAvailable("KYS_PMI_MeasureLength"); }
+void TNWin::MeasureLength() {
+  if (const auto* line = dynamic_cast<const TMeasureLine*>(Selection().Current()))
+    KyShowMessage(UTF8ToWide(line->GetLengthText()), false);
+}
 
 void TNWin::AlignSelection() {
   if (AlignmentDialog()) AlignmentDialog()(*this);

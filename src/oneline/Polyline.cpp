@@ -17,8 +17,12 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/UnlinkedMark.h"
+#include "oneline/RegionSelection.h"
+#include "oneline/SelectionGroup.h"
 #include "options/SolutionOptionBlock.h"
+#include "oneline/ScreenLayer.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -1020,6 +1024,156 @@ bool TLine::ReadVertexBlock(const std::vector<std::string>& lines, std::string d
   Vertices = std::move(points);
   if (!Vertices.empty()) SetPokeRegion();
   return ok;
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Measure lines
+
+namespace {
+
+constexpr std::int32_t kMeasureLineColour = 0x00FFFF;
+constexpr int kPlainProjection = 3;
+constexpr double kMilesPerKilometre = 0.621371192;
+
+std::string MeasureDistanceCaption(int index) {
+  return WideToUTF8(GetBmcText("GraphObj", "KYS_BMC_DistanceString:" + std::to_string(index)));
+}
+
+}  // namespace
+
+const TKyObjectClass& TMeasureLine::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TMeasureLine";
+        spec.Parent = &TLine::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TLine::StaticClass()).FormatKinds() &
+                                 ~(1u << KyFormatLayer),
+                             nullptr, "Line", true});
+  return cls;
+}
+
+const TKyObjectClass& TMeasureLine::Class() const { return StaticClass(); }
+
+TMeasureLine::TMeasureLine(TNWin* window, bool onMeasurementLayer)
+    : TLine(window, KyObjectModeResizing, 0, 4, kMeasureLineColour) {
+  if (window && onMeasurementLayer) SetLayer(0, window->FindLayer(KyMeasurementLayerName, true));
+}
+
+std::unique_ptr<TScreenObject> TMeasureLine::CreateCopy() const {
+  auto copy = std::unique_ptr<TMeasureLine>(new TMeasureLine(*this));
+  copy->GroupMoveMarks = 0;
+  return copy;
+}
+
+std::uint32_t TMeasureLine::SupportedFormatKinds() const { return ScreenClass().FormatKinds(); }
+
+double TMeasureLine::GetMeasuredLength() const {
+  const int projection = Window ? Window->MapProjection : kPlainProjection;
+  double length = 0;
+  for (std::size_t i = 1; i < Vertices.size(); ++i) {
+    const TLinePoint& a = Vertices[i - 1];
+    const TLinePoint& b = Vertices[i];
+    if (projection == kPlainProjection) {
+      const double dx = static_cast<double>(static_cast<float>(b.X)) - static_cast<float>(a.X);
+      const double dy = static_cast<double>(static_cast<float>(b.Y)) - static_cast<float>(a.Y);
+      length += std::sqrt(dx * dx + dy * dy);
+      continue;
+    }
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    MapXYToLatLon(lat1, lon1, projection, a.X, a.Y);
+    MapXYToLatLon(lat2, lon2, projection, b.X, b.Y);
+    length += GreatCircleDistance(false, lon1, lat1, lon2, lat2);
+  }
+  return length;
+}
+
+std::string TMeasureLine::GetLengthText() const {
+  const double length = RoundToSignificantDigits(4, GetMeasuredLength());
+  std::string text = MeasureDistanceCaption(1) + "\n" + FormatRealRoundTrip(length);
+  if (Window && Window->MapProjection != kPlainProjection)
+    return text + MeasureDistanceCaption(3) + "\n" +
+           FormatRealRoundTrip(RoundToSignificantDigits(4, length * kMilesPerKilometre)) + MeasureDistanceCaption(2);
+  return text + MeasureDistanceCaption(4);
+}
+
+bool TMeasureLine::SetDisplayOptions(std::uint32_t /*shift*/) {
+  if (Window)
+    if (TScreenLayer* layer = Window->FindLayer(KyMeasurementLayerName, false)) layer->Shown = true;
+  KyShowMessage(UTF8ToWide(GetLengthText()), false);
+  return true;
+}
+
+void TMeasureLine::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (CapturesMouse && Window) Window->CaptureMouse(false);
+  if (!Window || Mode == KyObjectModeResizing) return;
+  ActiveHandle = 0;
+  Window->PopupObjectMenu(Window->MeasureMenu(), px, py);
+}
+
+
+// ---- The polygon selection line ----
+
+namespace {
+
+// Even-odd test of a pixel point against the polygon.
+bool PolylineInsidePolygon(const std::vector<TIntPoint>& polygon, double x, double y) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const double xi = polygon[i].X, yi = polygon[i].Y, xj = polygon[j].X, yj = polygon[j].Y;
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
+std::unique_ptr<TScreenObject> TSelectingObjectsLine::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TSelectingObjectsLine(*this));
+}
+
+bool TSelectingObjectsLine::SetDisplayOptions(std::uint32_t /*shift*/) {
+  if (!Window || Vertices.size() < 2) return false;
+  std::vector<TIntPoint> polygon;
+  for (const auto& v : Vertices) polygon.push_back({Window->XToPixel(v.X), Window->YToPixel(v.Y)});
+  // A line without an area (two points, or every segment on one slope) is widened into a
+  // band as wide as the pick tolerance, so that it encloses what it runs over.
+  bool flat = true;
+  const double dx0 = polygon[1].X - polygon[0].X, dy0 = polygon[1].Y - polygon[0].Y;
+  for (std::size_t i = 2; i < polygon.size() && flat; ++i)
+    flat = dx0 * (polygon[i].Y - polygon[i - 1].Y) == dy0 * (polygon[i].X - polygon[i - 1].X);
+  if (flat) {
+    const TIntPoint last = polygon.back(), before = polygon[polygon.size() - 2];
+    const double length = std::hypot(last.X - before.X, last.Y - before.Y);
+    const double width = 3;
+    const int ox = length > 0 ? static_cast<int>(std::lround(-(last.Y - before.Y) / length * width)) : 0;
+    const int oy = length > 0 ? static_cast<int>(std::lround((last.X - before.X) / length * width)) : 0;
+    const TIntPoint first = polygon.front();
+    polygon.push_back({last.X + ox, last.Y + oy});
+    polygon.push_back({first.X + ox, first.Y + oy});
+  }
+  const bool inside = KyRegionSelection().SelectInside;
+  TGroup& selection = Window->Selection();
+  selection.Clear();
+  Window->Objects().ForEach([&](TScreenObject* o) {
+    TIntRect b;
+    if (o == this || !o->IsLayerVisible() || !o->IsSelectableByLayer() || !o->GetBoundsRect(b)) return;
+    const double corners[4][2] = {{1.0 * b.Left, 1.0 * b.Top}, {1.0 * b.Right, 1.0 * b.Top},
+                                  {1.0 * b.Left, 1.0 * b.Bottom}, {1.0 * b.Right, 1.0 * b.Bottom}};
+    int in = 0;
+    for (const auto& c : corners) in += PolylineInsidePolygon(polygon, c[0], c[1]) ? 1 : 0;
+    bool take = inside ? in == 4 : in > 0;
+    if (!inside && !take)
+      for (const TIntPoint& p : polygon)
+        take = take || (p.X >= b.Left && p.X <= b.Right && p.Y >= b.Top && p.Y <= b.Bottom);
+    if (take) selection.Add(o, true);
+  });
+
+  Window->NotifySelectionChanged(3);
+  return false;
 }
 
 }  // namespace ky

@@ -102,6 +102,9 @@ class TLine : public TGraphicObject {
   bool EnforceMinimumSize() override { return false; }
   bool SetDisplayOptions(std::uint32_t shift) override;
   std::uint32_t SupportedFormatKinds() const override;
+  // The window opens the line's options as soon as it is drawn, and drops the line when
+  // they answer false.
+  virtual bool ActsOnCompletion() const { return false; }
   bool ContainsPoint(double x, double y) const override;
   // As a poke object; anywhere while an edge marker shows (it sits on the view's edge).
   THitBound HitBound() const override;
@@ -205,6 +208,51 @@ class TLine : public TGraphicObject {
   };
   TOwnerSlot owner_;
   void DrawPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points, bool polygon) const;
+};
+
+// The line a user draws to measure a distance: yellow, 4 pixels, on the "Measurement Lines"
+// layer (made when the window has none). When drawing ends it tells its length and stays;
+// its right-click menu is the window's measure menu.
+class TMeasureLine : public TLine {
+ public:
+  // A line being drawn; a line read from a file takes its layer from its record.
+  explicit TMeasureLine(TNWin* window, bool onMeasurementLayer = true);
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+
+  // The length in the window's units: plain x,y (projection 3) sums the segments of the
+  // coordinates as stored in singles; any other projection sums the great-circle distances
+  // between the vertices' latitudes and longitudes, in kilometres.
+  double GetMeasuredLength() const;
+  // The caption, a line break and the length to 4 significant digits with its unit (in
+  // kilometres and miles on a map).
+  std::string GetLengthText() const;
+
+  bool ActsOnCompletion() const override { return true; }
+  // Shows the measurement layer and tells the length; the line stays.
+  bool SetDisplayOptions(std::uint32_t shift) override;
+  std::uint32_t SupportedFormatKinds() const override;
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+
+ protected:
+  TMeasureLine(const TMeasureLine& source) = default;
+};
+
+// The line drawn with the polygon selection tool: when its drawing ends the window's
+// selection becomes the objects the polygon through its vertices encloses (touches, when
+// the region selection takes touching objects), and the line itself goes.
+class TSelectingObjectsLine : public TLine {
+ public:
+  using TLine::TLine;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool ActsOnCompletion() const override { return true; }
+  // Selects and answers false, so that the window deletes the line.
+  bool SetDisplayOptions(std::uint32_t shift) override;
+
+ protected:
+  TSelectingObjectsLine(const TSelectingObjectsLine&) = default;
 };
 
 }  // namespace ky

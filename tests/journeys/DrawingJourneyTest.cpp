@@ -14,6 +14,7 @@
 #include "app/shell/AppModes.h"
 
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/fields/ElementField.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"

@@ -16,6 +16,7 @@
 
 #include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
+#include "app/shell/RibbonModel.h"
 #include "app/shell/Program.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -52,6 +53,16 @@ class JourneyTestCase : public ::testing::Test {
     if (!action) return ::testing::AssertionFailure() << "no command " << name;
     if (!action->isEnabled()) return ::testing::AssertionFailure() << "command " << name << " is disabled";
     action->trigger();
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+  }
+
+  // A command this edition hides, run by name as a script or a menu elsewhere reaches it:
+  // the ribbon's rules must enable it.
+  ::testing::AssertionResult RunByName(const char* name) {
+    const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(name);
+    if (!state || !state->Enabled) return ::testing::AssertionFailure() << name << " is not enabled";
+    window_->Command(name)->trigger();
     QApplication::processEvents();
     return ::testing::AssertionSuccess();
   }

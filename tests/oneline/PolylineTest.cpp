@@ -10,6 +10,9 @@
 #include "oneline/Polyline.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "foundation/KyStream.h"
+#include "oneline/ScreenLayer.h"
 #include "ui/LogSink.h"
 
 namespace ky::polyline_test {
@@ -329,6 +332,73 @@ TEST(PolylineTest, EndMarkersShowWhereTheLineLeavesTheView) {
   EXPECT_NEAR(window->ViewCenterX(), -50, 1e-9);
   EXPECT_NEAR(window->ViewCenterY(), 50, 1e-9);
   EXPECT_EQ(across->Mode, KyObjectModeIdle);
+}
+
+}  // namespace ky::polyline_test
+
+namespace ky::polyline_test {
+
+// A measure line drawn to its end tells its length and stays on its layer; on a map it
+// measures along the earth in kilometres and miles; the file keeps it a measure line.
+TEST(PolylineTest, MeasureLinesTellTheirLengthAndAreKeptByTheFile) {
+  test::TProgramCaptions captions;
+  test::TQueuedAnswerSinkScope user;
+  auto window = NewWindow();
+  window->BeginVertexDrawing(std::make_unique<TMeasureLine>(window.get()));
+  auto* line = dynamic_cast<TMeasureLine*>(window->ObjectBeingDrawn());
+  ASSERT_NE(line, nullptr);
+  line->AddPoint(0, 0);
+  line->AddPoint(3, 4);
+  line->AddPoint(3, 10.5);
+  window->EndVertexDrawing(*line);
+  ASSERT_EQ(window->Objects().Count(), 1);
+  const TScreenLayer* layer = window->FindLayer(KyMeasurementLayerName, false);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(line->IsOnLayer(layer));
+  EXPECT_FALSE(line->SupportsFormatKind(KyFormatLayer));
+  ASSERT_EQ(user.sink.boxes.size(), 1U);
+  EXPECT_EQ(user.sink.boxes[0].Text, u"Length of the measure line: \n11.5 units");
+
+  // On a map (latitude and longitude as they stand): one degree of longitude at the
+  // equator, 111.3 km and 69.16 miles to 4 digits.
+  line->Vertices = {{0, 0}, {1, 0}};
+  window->MapProjection = 1;
+  EXPECT_NEAR(line->GetMeasuredLength(), 6378.137 * M_PI / 180, 1e-9);
+  EXPECT_EQ(line->GetLengthText(), "Length of the measure line: \n111.3 km\n69.16 miles");
+  window->MapProjection = 3;
+
+  // The measure menu tells the same text; a plain line is not measured.
+  user.sink.boxes.clear();
+  window->Selection().SelectOnly(line);
+  window->MeasureLength();
+  ASSERT_EQ(user.sink.boxes.size(), 1U);
+  EXPECT_EQ(user.sink.boxes[0].Text, u"Length of the measure line: \n1 units");
+  TLine* plain = AddLine(*window, {{0, 0}, {5, 0}});
+  window->Selection().SelectOnly(plain);
+  window->MeasureLength();
+  EXPECT_EQ(user.sink.boxes.size(), 1U);
+
+  // Saved and opened again: still a measure line on the measurement layer, in its record's
+  // colour and thickness.
+  TKyMemoryStream stream;
+  ASSERT_TRUE(window->SaveToFile("", KyOnelineCurrentFormatIndex, 1, &stream));
+  auto reopened = NewWindow();
+  stream.SetPosition(0);
+  std::string error;
+  ASSERT_TRUE(reopened->OpenFile("", &stream, &error)) << error;
+  std::vector<TMeasureLine*> measured;
+  reopened->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* m = dynamic_cast<TMeasureLine*>(o)) measured.push_back(m);
+  });
+  ASSERT_EQ(measured.size(), 1U);
+  EXPECT_EQ(measured[0]->Vertices, line->Vertices);
+  EXPECT_EQ(measured[0]->Color, 0x00FFFF);
+  EXPECT_EQ(measured[0]->Thickness, 4);
+  EXPECT_EQ(measured[0]->Mode, KyObjectModeIdle);
+  const TScreenLayer* again = reopened->FindLayer(KyMeasurementLayerName, false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(measured[0]->IsOnLayer(again));
+  EXPECT_EQ(reopened->Layers().Count(), window->Layers().Count());
 }
 
 }  // namespace ky::polyline_test

@@ -1,6 +1,7 @@
 #include "app/shell/OnelineRibbonCommands.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <charconv>
 #include <cctype>
@@ -330,7 +331,16 @@ constexpr std::string_view kWindowCommandNames[] = {
     "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
     "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1",
     "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects",
-    "Paste1",                     "dxBarBtnRegroup"};
+    "Paste1",                     "dxBarBtnRegroup",
+    // The format dialog opened on one of its pages.
+    "Selection1", "dxBarBtnLevelLayer", "SelectionAppearance", "SelectionFont1", "dxBarButtonFormatField"};
+
+// The pages of the format dialog that its legacy commands open it on.
+constexpr std::pair<std::string_view, int> kFormatPageCommands[] = {{"Selection1", 0},
+                                                                    {"dxBarBtnLevelLayer", 1},
+                                                                    {"SelectionAppearance", 2},
+                                                                    {"SelectionFont1", 3},
+                                                                    {"dxBarButtonFormatField", 4}};
 
 }  // namespace
 
@@ -411,7 +421,12 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     if (count > 0) window->AddFieldsAroundSelection();
     refresh(0);
   } else if (name == "dxBarButtonFormatObjects") {
-    if (host.EditMode) window->FormatSelection();
+    // On the page shown last.
+    if (host.EditMode) window->FormatSelectionOnPage(-1);
+  } else if (const auto page = std::find_if(std::begin(kFormatPageCommands), std::end(kFormatPageCommands),
+                                            [name](const auto& entry) { return entry.first == name; });
+             page != std::end(kFormatPageCommands)) {
+    if (host.EditMode) window->FormatSelectionOnPage(page->second);
   } else if (name == "Paste1") {
     TOnelineClipboardBuffer& copied = OnelineClipboard();
     std::vector<std::uint8_t> picture;

@@ -23,6 +23,8 @@
 
 namespace ky {
 
+IKyObjectDataModel* TBusGroup::GetDataModel() const { return case_; }
+
 namespace {
 
 // The number right-aligned in Width characters (never cut).

@@ -91,6 +91,8 @@ class TBusGroup : public TPSElement {
   std::int32_t GetTableIndex() const { return tableIndex_; }
   void SetTableIndex(std::int32_t index) { tableIndex_ = index; }
   TPowerSystem* GetCase() const { return case_; }
+  // The case (its label manager keeps the group's labels).
+  IKyObjectDataModel* GetDataModel() const override;
 
   // Style 0 the trimmed name; 1 the number right-aligned in Width; 2 name (number);
   // 3 number (name).

@@ -285,8 +285,11 @@ bool TLinePieChartObject::IsHiddenInRunMode() const {
   if (!Window) return false;
   // Without the window's options the defaults: shown in Run mode, relevant or not.
   const TPieChartOptions* o = WindowPieChartOptions(Window);
-  return IsPieHiddenInRunMode({!Window->IsEditMode(), o ? o->ShowInRunMode : true, o && o->OnlyIfRelevant},
-                              HasPieData());
+  const TPieRunModeOptions options{!Window->IsEditMode(), o ? o->ShowInRunMode : true, o && o->OnlyIfRelevant};
+  // The pie's data decides only where Run mode shows the relevant pies alone (a snapshot of
+  // the branch is not taken for every pie at every paint otherwise).
+  const bool dataDecides = options.RunMode && options.ShowInRunMode && options.OnlyWithRelevantData;
+  return IsPieHiddenInRunMode(options, dataDecides && HasPieData());
 }
 
 void TLinePieChartObject::ApplyDisplayFilters() {

@@ -1,6 +1,9 @@
 #include "oneline/casepies/CasePieMenus.h"
 
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/PowerFlowList.h"
 #include "network/ContingencyObjectViolList.h"
@@ -21,6 +24,7 @@
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CaseMSLinePie.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 namespace ky {
 
@@ -60,6 +64,22 @@ std::vector<TCasePieMenuItem> ElementPieMenu(const TCaseElementPie& pie) {
   std::vector<TCasePieMenuItem> menu{{items.Options, TCasePieCommand::Options}};
   if (items.Record) menu.push_back({items.Record, TCasePieCommand::RecordDialog});
   return menu;
+}
+
+// The window's bus items for a branch's two end buses: the bus views, then the quick power
+// flow lists (captions of the window's menus).
+void AppendBusItems(std::vector<TCasePieMenuItem>& menu, const TBus* from, const TBus* to) {
+  constexpr const char* kWindow = "frmPwrFlowOneline";
+  const std::pair<const char*, TCasePieCommand> kinds[] = {{"KYS_PMI_BusView", TCasePieCommand::BusView},
+                                                           {"KYS_PMI_QuickPowerFlowList", TCasePieCommand::QuickPowerFlowList}};
+  for (const auto& [key, command] : kinds)
+    for (const TBus* bus : {from, to}) {
+      if (!bus) continue;
+      TCasePieMenuItem item{key, command};
+      item.Caption = GetPmiText(kWindow, "KYS_PMI_Bus") + u" " + UTF8ToWide(bus->whoAmI(3, 0)) + GetPmiText(kWindow, key);
+      item.BusNumber = bus->GetBusNum();
+      menu.push_back(std::move(item));
+    }
 }
 
 // The keys and link of an object, to put back after a cancelled dialog.
@@ -120,9 +140,13 @@ IKyCasePieFrontEnd* CasePieFrontEnd() { return FrontEnd(); }
 std::vector<TCasePieMenuItem> CasePieRunModeMenu(const TScreenObject& object) {
   if (const auto* e = dynamic_cast<const TCaseElementPie*>(&object)) return ElementPieMenu(*e);
   // A multi-section line pie: its options and the line's dialog, no branch commands.
-  if (dynamic_cast<const TMSLinePieChartObject*>(&object))
-    return {{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
-            {"KYS_PMI_MultiSectionLineDialog", TCasePieCommand::RecordDialog}};
+  if (dynamic_cast<const TMSLinePieChartObject*>(&object)) {
+    std::vector<TCasePieMenuItem> menu{{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
+                                       {"KYS_PMI_MultiSectionLineDialog", TCasePieCommand::RecordDialog}};
+    if (const auto* line = dynamic_cast<const TMSLine*>(object.GetLinkedObject()))
+      AppendBusItems(menu, line->GetFromBus(), line->GetToBus());
+    return menu;
+  }
   if (const auto* l = dynamic_cast<const TLinePieChartObject*>(&object)) {
     std::vector<TCasePieMenuItem> menu{{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
                                        {"KYS_PMI_LineTransformerDialog", TCasePieCommand::RecordDialog}};
@@ -130,6 +154,7 @@ std::vector<TCasePieMenuItem> CasePieRunModeMenu(const TScreenObject& object) {
     const auto* branch = dynamic_cast<const TTRLine*>(l->GetLinkedObject());
     if (branch && branch->ViolationList() && branch->ViolationList()->Count() > 0)
       menu.push_back({"KYS_PMI_ShowContingencyViolations", TCasePieCommand::ContingencyViolations});
+    if (branch) AppendBusItems(menu, branch->GetFromBus(), branch->GetToBus());
     return menu;
   }
   return {};
@@ -202,6 +227,9 @@ bool RunCasePieCommand(TScreenObject& object, TCasePieCommand command) {
         return true;
       }
       return false;
+    case TCasePieCommand::BusView:
+    case TCasePieCommand::QuickPowerFlowList:
+      return false;  // items of a bus: CasePieRightClick runs them with their bus
   }
   return false;
 }
@@ -214,7 +242,19 @@ bool CasePieRightClick(TScreenObject& object, int px, int py) {
   const int chosen = frontEnd->PopUpMenu(object, items, px, py);
   object.MousePressed = false;
   if (chosen < 0 || chosen >= static_cast<int>(items.size())) return true;
-  RunCasePieCommand(object, items[static_cast<std::size_t>(chosen)].Command);
+  const TCasePieMenuItem& item = items[static_cast<std::size_t>(chosen)];
+  if (item.BusNumber == 0) {
+    RunCasePieCommand(object, item.Command);
+    return true;
+  }
+  // The bus is looked up again: the menu's records may have gone meanwhile.
+  auto* ps = dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel());
+  TBus* bus = ps ? ps->GetBusByNumber(item.BusNumber) : nullptr;
+  if (!bus) return true;
+  if (item.Command == TCasePieCommand::BusView)
+    SendMainWindowMessage(KyMsgShowBusView, item.BusNumber, 0);
+  else
+    CaseObjectUi().ShowQuickPowerFlowList(*object.Window, *bus);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // dialog waits for an answer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,18 @@ enum class TCasePieCommand {
   RecordDialog,  // the linked record's information dialog
   CorrectOverloads,
   ContingencyViolations,  // the branch's violations in the contingency analysis window
+  BusView,                // the bus view of the item's bus
+  QuickPowerFlowList,     // the quick power flow list of the item's bus
 };
 
 struct TCasePieMenuItem {
   // The pop-up item caption key (unit "PowerOb2").
   std::string CaptionKey;
   TCasePieCommand Command;
+  // The bus items of a branch pie: the item's own caption ("Bus", the bus and the key's text,
+  // shown under the window's "Bus Information") and its bus.
+  std::u16string Caption{};
+  std::int32_t BusNumber = 0;
 };
 
 class IKyCasePieFrontEnd {

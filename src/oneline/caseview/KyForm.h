@@ -461,7 +461,6 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   void ResetDrawingTool() override;
   // The length of the current measure line (a line on the layer "Measurement Lines") in a
   // message; nothing for other objects.
-  void MeasureLength() override;
   // The armed insert tool takes the press (KyToolClickHandler).
   bool HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Where the insert tools and a pasted picture place: the last left press in world units,

@@ -48,7 +48,9 @@ bool DrawnSymbolKV(const TMultiLineGenericObject& symbol, double& kV) {
 }  // namespace
 
 bool TKyForm::AcceptsDrawnLinks(TMultiLineGenericObject& symbol) {
-  if (!symbol.GetLinkedObject()) OpenSymbolDialog(symbol);
+  if (!symbol.GetLinkedObject() && OpenSymbolDialog(symbol))
+    if (auto* line = dynamic_cast<TACLineGenericObject*>(&symbol); line && line->GetLinkedObject())
+      line->InsertPendingBreakersAndPies();
   return symbol.GetLinkedObject() != nullptr;
 }
 
@@ -78,15 +80,6 @@ void TKyForm::ResetDrawingTool() {
   KyInsertTool() = TKyInsertTool{};
   // A window on its way out tells nobody: the main window would look at it.
   if (alive_) SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
-}
-
-void TKyForm::MeasureLength() {
-  const auto* line = dynamic_cast<const TLine*>(Selection().Current());
-  const TScreenLayer* layer = FindLayer(KyMeasurementLayerName, false);
-  if (!line || !layer || !line->IsOnLayer(layer)) return;
-  char length[64];
-  std::snprintf(length, sizeof length, "%.3f", line->GetLength());
-  KyShowMessage(GetMsgText("KyBuild", "KYS_Msg_MeasureLineLength") + UTF8ToWide(length), false);
 }
 
 TKyToolClickHandler& KyToolClickHandler() {

@@ -5,11 +5,13 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -85,18 +87,49 @@ QFont TKyQtCanvas::ToQFont(const TKyFont& font) {
   return qfont;
 }
 
+struct TKyQtCanvas::TKeptFont {
+  QFont Font;
+  bool Measured = false;
+  TFontFigures Figures;
+  std::unordered_map<std::string, int> Advances;
+  std::unordered_map<std::string, TShapedText> Shaped;
+};
+
+namespace {
+
+// The kept fonts of the thread; a new generation when they are let go.
+template <typename TKept>
+struct TQtCanvasKeptFonts {
+  std::unordered_map<std::string, TKept> Fonts;
+  std::uint64_t Generation = 1;
+};
+
+}  // namespace
+
+TKyQtCanvas::TKeptFont& TKyQtCanvas::KeptFont() {
+  thread_local TQtCanvasKeptFonts<TKeptFont> kept;
+  if (keptFont_ && keptFontGeneration_ == kept.Generation) return *keptFont_;
+  if (kept.Fonts.size() > 1000) {
+    kept.Fonts.clear();
+    ++kept.Generation;
+  }
+  const auto [at, added] = kept.Fonts.try_emplace(FontKey());
+  if (added) at->second.Font = ToQFont(font_);
+  keptFont_ = &at->second;
+  keptFontGeneration_ = kept.Generation;
+  return *keptFont_;
+}
+
 void TKyQtCanvas::SetFont(const TKyFont& font) {
+  // (ToQFont reads the name, the height and the style only: a change of colour or turn keeps
+  // the kept font.)
+  if (font.Name != font_.Name || font.Height != font_.Height || font.Style != font_.Style) keptFont_ = nullptr;
   TKyCanvas::SetFont(font);
   // The Qt fonts of the canvas fonts, kept for the thread (a diagram sets one for every text).
-  thread_local std::unordered_map<std::string, QFont> made;
-  if (made.size() > 1000) made.clear();
-  const auto [at, added] = made.try_emplace(FontKey());
-  if (added) at->second = ToQFont(font);
-  painter_.setFont(at->second);
+  painter_.setFont(KeptFont().Font);
   fontSet_ = true;
 }
 
-// (ToQFont reads the name, the height and the style only.)
 std::string TKyQtCanvas::FontKey() const {
   return font_.Name + '\x1f' + std::to_string(font_.Height) + '\x1f' + std::to_string(font_.Style) + '\x1f';
 }
@@ -107,19 +140,20 @@ TKyQtCanvas::TFontFigures TKyQtCanvas::FontFigures() {
     return TFontFigures{metrics.height(), metrics.ascent()};
   };
   if (!fontSet_) return measure();
-  thread_local std::unordered_map<std::string, TFontFigures> kept;
-  if (kept.size() > 1000) kept.clear();
-  const auto [at, added] = kept.try_emplace(FontKey());
-  if (added) at->second = measure();
-  return at->second;
+  TKeptFont& kept = KeptFont();
+  if (!kept.Measured) {
+    kept.Figures = measure();
+    kept.Measured = true;
+  }
+  return kept.Figures;
 }
 
 int TKyQtCanvas::Advance(const std::string& text) {
   auto measure = [&] { return QFontMetrics(painter_.font()).horizontalAdvance(QString::fromStdString(text)); };
   if (!fontSet_) return measure();
-  thread_local std::unordered_map<std::string, int> kept;
+  std::unordered_map<std::string, int>& kept = KeptFont().Advances;
   if (kept.size() > 100000) kept.clear();
-  const auto [at, added] = kept.try_emplace(FontKey() + text, 0);
+  const auto [at, added] = kept.try_emplace(text, 0);
   if (added) at->second = measure();
   return at->second;
 }
@@ -140,7 +174,10 @@ void TKyQtCanvas::Polygon(const std::vector<TIntPoint>& points) {
 
 void TKyQtCanvas::Rectangle(const TIntRect& rect) { painter_.drawRect(Inner(rect)); }
 
-void TKyQtCanvas::Ellipse(const TIntRect& rect) { painter_.drawEllipse(Inner(rect)); }
+void TKyQtCanvas::Ellipse(const TIntRect& rect) {
+  const QRect r = Inner(rect);
+  if (!DrawKeptShape(r, 0, 0)) painter_.drawEllipse(r);
+}
 
 void TKyQtCanvas::Arc(const TIntRect& rect, TIntPoint start, TIntPoint end) {
   const QRect r = Inner(rect);
@@ -151,13 +188,105 @@ void TKyQtCanvas::Arc(const TIntRect& rect, TIntPoint start, TIntPoint end) {
 void TKyQtCanvas::Pie(const TIntRect& rect, TIntPoint start, TIntPoint end) {
   const QRect r = Inner(rect);
   const int a = Angle16(r, start);
-  painter_.drawPie(r, a, Span16(a, Angle16(r, end)));
+  const int span = Span16(a, Angle16(r, end));
+  if (!DrawKeptShape(r, a, span)) painter_.drawPie(r, a, span);
+}
+
+namespace {
+
+// What a kept shape's pixels depend on: its size, its angles and the painter's pen and brush.
+struct TQtCanvasShapeKey {
+  int Width = 0, Height = 0, Angle = 0, Span = 0;
+  QRgb PenColour = 0, BrushColour = 0;
+  double PenWidth = 0;
+  int PenStyle = 0, Cap = 0, Join = 0, BrushStyle = 0;
+  bool Cosmetic = false;
+  bool operator==(const TQtCanvasShapeKey&) const = default;
+};
+
+struct TQtCanvasShapeHash {
+  std::size_t operator()(const TQtCanvasShapeKey& k) const {
+    std::size_t h = std::hash<double>()(k.PenWidth);
+    for (const std::size_t v :
+         {static_cast<std::size_t>(k.Width), static_cast<std::size_t>(k.Height), static_cast<std::size_t>(k.Angle),
+          static_cast<std::size_t>(k.Span), static_cast<std::size_t>(k.PenColour), static_cast<std::size_t>(k.BrushColour),
+          static_cast<std::size_t>(k.PenStyle * 64 + k.Cap * 8 + k.Join), static_cast<std::size_t>(k.BrushStyle),
+          static_cast<std::size_t>(k.Cosmetic)})
+      h = h * 1000003u ^ v;
+    return h;
+  }
+};
+
+bool QtCanvasWholeNumber(double v) { return v == std::floor(v); }
+
+}  // namespace
+
+bool TKyQtCanvas::PaintsPlainPixels() const {
+  const QPaintEngine* engine = painter_.paintEngine();
+  const QPaintDevice* device = painter_.device();
+  if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devicePixelRatio() != 1) return false;
+  if (painter_.testRenderHint(QPainter::Antialiasing) ||
+      painter_.compositionMode() != QPainter::CompositionMode_SourceOver || painter_.opacity() != 1.0)
+    return false;
+  const QTransform& at = painter_.deviceTransform();
+  return at.type() <= QTransform::TxTranslate && QtCanvasWholeNumber(at.dx()) && QtCanvasWholeNumber(at.dy());
+}
+
+// A diagram draws its pies and circles by the thousand in a few sizes and colours, and the
+// painter's path stroking costs far more than copying pixels. Where the painter sets plain
+// pixels (raster device at one device pixel a pixel, no antialiasing, whole-pixel offsets,
+// opaque solid colours painted over), a shape drawn into a transparent picture and copied at
+// a whole-pixel offset sets exactly the pixels drawing it there would: such shapes are drawn
+// once and copied after that.
+bool TKyQtCanvas::DrawKeptShape(const QRect& rect, int angle16, int span16) {
+  constexpr int kLargest = 64;
+  if (rect.width() <= 0 || rect.height() <= 0 || rect.width() > kLargest || rect.height() > kLargest) return false;
+  if (!PaintsPlainPixels()) return false;
+  const QPen& pen = painter_.pen();
+  const QBrush& brush = painter_.brush();
+  const bool plainPen = pen.style() == Qt::NoPen ||
+                        (pen.style() != Qt::CustomDashLine && pen.brush().style() == Qt::SolidPattern &&
+                         pen.color().alpha() == 255 && pen.dashOffset() == 0 && pen.widthF() <= 8);
+  const bool plainBrush = brush.style() == Qt::NoBrush || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
+                                                           brush.transform().isIdentity());
+  if (!plainPen || !plainBrush) return false;
+  const TQtCanvasShapeKey key{rect.width(),
+                              rect.height(),
+                              angle16,
+                              span16,
+                              pen.style() == Qt::NoPen ? 0u : pen.color().rgba(),
+                              brush.style() == Qt::NoBrush ? 0u : brush.color().rgba(),
+                              pen.style() == Qt::NoPen ? 0 : pen.widthF(),
+                              static_cast<int>(pen.style()),
+                              static_cast<int>(pen.capStyle()),
+                              static_cast<int>(pen.joinStyle()),
+                              static_cast<int>(brush.style()),
+                              pen.isCosmetic()};
+  // The margin holds what a wide pen draws outside the rectangle.
+  const int margin = static_cast<int>(std::ceil(pen.widthF())) + 2;
+  thread_local std::unordered_map<TQtCanvasShapeKey, QImage, TQtCanvasShapeHash> kept;
+  if (kept.size() > 4000) kept.clear();
+  const auto [it, added] = kept.try_emplace(key);
+  if (added) {
+    QImage& picture = it->second;
+    picture = QImage(rect.width() + 2 * margin, rect.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter shape(&picture);
+    shape.setRenderHints(painter_.renderHints());
+    shape.setPen(pen);
+    shape.setBrush(brush);
+    const QRect placed(margin, margin, rect.width(), rect.height());
+    if (span16 == 0) shape.drawEllipse(placed);
+    else shape.drawPie(placed, angle16, span16);
+  }
+  painter_.drawImage(QPoint(rect.left() - margin, rect.top() - margin), it->second);
+  return true;
 }
 
 const TKyQtCanvas::TShapedText& TKyQtCanvas::Shaped(const std::string& text, const QString& qtext) {
-  thread_local std::unordered_map<std::string, TShapedText> kept;
+  std::unordered_map<std::string, TShapedText>& kept = KeptFont().Shaped;
   if (kept.size() > 20000) kept.clear();
-  const auto [at, added] = kept.try_emplace(FontKey() + text);
+  const auto [at, added] = kept.try_emplace(text);
   if (added) {
     QTextLayout layout(qtext, painter_.font());
     layout.beginLayout();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPoint>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,25 @@ class TKyQtCanvas : public TKyCanvas {
   };
   const TShapedText& Shaped(const std::string& text, const QString& qtext);
   std::string FontKey() const;
+  // What is kept for the thread of the canvas font set last: its Qt font, figures, advances
+  // and shaped texts (found again by its key only when the font changes).
+  struct TKeptFont;
+  TKeptFont& KeptFont();
+
+  // Draws a small ellipse (span 0) or pie from a picture of it kept for the thread, when the
+  // painter draws plain pixels (see the source); answers false where it must draw itself.
+  bool DrawKeptShape(const QRect& rect, int angle16, int span16);
+  // Whether the painter sets plain pixels: a raster device at one device pixel a pixel, no
+  // antialiasing, painting over at full opacity, moved by whole pixels only.
+  bool PaintsPlainPixels() const;
 
   // The points as Qt points, in a buffer the canvas keeps (a diagram draws many short lines).
   const QPoint* Points(const std::vector<TIntPoint>& points);
 
   QPainter& painter_;
   bool fontSet_ = false;
+  TKeptFont* keptFont_ = nullptr;
+  std::uint64_t keptFontGeneration_ = 0;
   std::vector<QPoint> points_;
 };
 

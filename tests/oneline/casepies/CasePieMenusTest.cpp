@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -97,14 +99,30 @@ TEST_F(CasePieMenus, EachKindOffersItsItemsAndTheZoneItemOpensTheZone) {
   // The branch pie offers the overload correction only for a branch in service.
   TLinePieChartObject pie(window_.get(), 0, 0, 1, 2, "1", 10);
   ASSERT_TRUE(pie.LinkObject());
+  // Then the window's bus items of the branch's two buses: bus views, quick power flow lists.
   EXPECT_EQ(Keys(CasePieRunModeMenu(pie)),
             (std::vector<std::string>{"KYS_PMI_PieChartInformationDialog", "KYS_PMI_LineTransformerDialog",
-                                      "KYS_PMI_CorrectLineOverloads"}));
-  // A branch with contingency violations offers them, last.
+                                      "KYS_PMI_CorrectLineOverloads", "KYS_PMI_BusView", "KYS_PMI_BusView",
+                                      "KYS_PMI_QuickPowerFlowList", "KYS_PMI_QuickPowerFlowList"}));
+  // A branch with contingency violations offers them before the bus items.
   line_->ViolationList()->AddViolation(nullptr, nullptr);
   const std::vector<TCasePieMenuItem> withViolations = CasePieRunModeMenu(pie);
-  ASSERT_EQ(withViolations.size(), 4u);
+  ASSERT_EQ(withViolations.size(), 8u);
   EXPECT_EQ(withViolations[3].CaptionKey, "KYS_PMI_ShowContingencyViolations");
+  EXPECT_EQ(withViolations[4].BusNumber, 1);
+  EXPECT_EQ(withViolations[5].BusNumber, 2);
+  EXPECT_NE(withViolations[4].Caption.find(UTF8ToWide(buses_[0]->whoAmI(3, 0))), std::u16string::npos);
+  // Choosing the second bus's view asks the main window for the bus view of bus 2.
+  static std::vector<std::intptr_t> shownBuses;
+  shownBuses.clear();
+  const TKyMainWindowMessageHandler before = SetMainWindowMessageHandler(
+      [](std::uint32_t message, std::intptr_t w, std::intptr_t) {
+        if (message == KyMsgShowBusView) shownBuses.push_back(w);
+      });
+  frontEnd_.Choice = 5;
+  ASSERT_TRUE(CasePieRightClick(pie, 5, 5));
+  SetMainWindowMessageHandler(before);
+  EXPECT_EQ(shownBuses, (std::vector<std::intptr_t>{2}));
   frontEnd_.Choice = 3;
   ASSERT_TRUE(CasePieRightClick(pie, 5, 5));
   EXPECT_EQ(frontEnd_.Violations, line_);

@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
+#include <cmath>
 #include <cstdlib>
 #include <numbers>
 
@@ -88,6 +90,64 @@ TEST(DiagramCanvasTest, RotatedTextStaysInsideItsCorners) {
       EXPECT_TRUE(inside.ContainsPoint(x, y)) << x << "," << y;
     }
   EXPECT_GT(ink, 20);
+}
+
+// Circles and pies come from kept pictures where the painter sets plain pixels: each drawn
+// twice (the second from the picture, elsewhere and partly off the surface) must set the
+// pixels the painter sets drawing it there.
+TEST(DiagramCanvasTest, KeptCirclesAndPiesSetThePixelsOfDrawnOnes) {
+  struct TCase {
+    TKyPen Pen;
+    TKyBrush Brush;
+    int Radius;
+  };
+  const TCase cases[] = {
+      {{0x000000, 1, KyPenSolid, false}, {0x00C0FF, false}, 6},
+      {{0x800000, 3, KyPenSolid, false}, {0xFFFFFF, true}, 9},
+      {{0x008000, 2, KyPenDash, false}, {0x0000FF, false}, 14},
+      {{0x000000, 1, KyPenClear, false}, {0xFF00FF, false}, 4},
+  };
+  const TIntPoint places[] = {{30, 30}, {93, 71}, {2, 118}};
+  for (const TCase& c : cases) {
+    TKyOffscreenCanvas kept(120, 120);
+    QImage drawn(120, 120, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter painter(&drawn);
+      TKyQtCanvas direct(painter);
+      for (const TIntPoint& p : places) {
+        const TIntRect box{p.X - c.Radius, p.Y - c.Radius, p.X + c.Radius, p.Y + c.Radius};
+        for (TKyCanvas* canvas : {&kept.Canvas(), static_cast<TKyCanvas*>(&direct)}) {
+          canvas->SetPen(c.Pen);
+          canvas->SetBrush(c.Brush);
+          if (canvas == &direct) {
+            // The painter's own drawing, as the canvas would draw it without a kept picture.
+            const QRect r(QPoint(box.Left, box.Top), QPoint(box.Right - 1, box.Bottom - 1));
+            painter.drawEllipse(r);
+            painter.setBrush(QColor(255, 0, 0));
+            painter.drawPie(r, 16 * 30, 16 * 100);
+          } else {
+            canvas->Ellipse(box);
+            canvas->SetBrush({0x0000FF, false});
+            const QRect r(QPoint(box.Left, box.Top), QPoint(box.Right - 1, box.Bottom - 1));
+            // The start and end points at 30 and 130 degrees on the circle.
+            const double cx = r.left() + r.width() / 2.0, cy = r.top() + r.height() / 2.0;
+            auto at = [&](double degrees) {
+              const double a = degrees * std::numbers::pi / 180;
+              return TIntPoint{static_cast<int>(std::lround(cx + 100 * std::cos(a))),
+                               static_cast<int>(std::lround(cy - 100 * std::sin(a)))};
+            };
+            canvas->Pie(box, at(30), at(130));
+          }
+        }
+      }
+    }
+    const QImage& picture = kept.Finish();
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x) differing += picture.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "radius " << c.Radius << ", pen width " << c.Pen.Width;
+  }
 }
 
 TEST(DiagramCanvasTest, ASampleDiagramRenders) {

@@ -54,8 +54,10 @@ bool ShowDCLineSymbolDialog(TScreenObject& symbol) {
                                attached(lineSymbol->ToBusRef), lineSymbol->Circuit};
   TDCLineDisplayOptions dialog(QApplication::activeWindow());
   dialog.LoadFromDCLine(line, *ps, line ? nullptr : &ends);
+  dialog.SetLinkedSymbol(lineSymbol);
   if (runMode)
-    if (auto* remove = dialog.findChild<QPushButton*>("Delete")) remove->setVisible(false);
+    for (const char* name : {"Delete", "btnLinktoNewDCLine"})
+      if (auto* button = dialog.findChild<QPushButton*>(name)) button->setVisible(false);
   const int result = RunModalDialog(dialog);
   return dialog.Applied || result == QDialog::Accepted;
 }

@@ -14,7 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
@@ -25,6 +28,8 @@
 #include "foundation/StringClass.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/dc/DCLine.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 
 namespace ky {
 
@@ -226,11 +231,19 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   delete_->setObjectName("Delete");
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("Cancel");
+  link_ = new QPushButton("Link to New DC Line", this);
+  link_->setObjectName("btnLinktoNewDCLine");
+  link_->hide();
+  buttons->addWidget(link_);
   buttons->addStretch(1);
   for (QPushButton* b : {ok_, save_, delete_, cancel}) buttons->addWidget(b);
   root->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &TDCLineDisplayOptions::OKClick);
-  connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+  // Save keeps the dialog on the line; the symbol it was opened from is let go.
+  connect(save_, &QPushButton::clicked, this, [this] {
+    if (ApplyChanges()) SetLinkedSymbol(nullptr);
+  });
+  connect(link_, &QPushButton::clicked, this, &TDCLineDisplayOptions::LinkToNewDCLineClick);
   connect(delete_, &QPushButton::clicked, this, &TDCLineDisplayOptions::DeleteClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -376,8 +389,55 @@ bool TDCLineDisplayOptions::ApplyChanges() {
   Applied = true;
   shown_ = r.Shown;
   hasShown_ = r.HasShown;
+  if (TDCLine* line = ShownLine(); line && symbol_) SymbolFollowsLine(*line);
   LoadFromDCLine(ShownLine(), *ps_);
   return true;
+}
+
+void TDCLineDisplayOptions::SetLinkedSymbol(TDCLineObject* symbol) {
+  symbol_ = symbol;
+  link_->setVisible(symbol != nullptr);
+}
+
+// The symbol takes the line's key and link; an anchored symbol anchors to the symbols of the
+// line's terminal buses again.
+void TDCLineDisplayOptions::SymbolFollowsLine(TDCLine& line) {
+  const TDCLineKey key = KeyOfDCLine(line);
+  symbol_->Circuit = std::string(1, key.Circuit);
+  symbol_->FromBus = key.Rectifier;
+  symbol_->ToBus = key.Inverter;
+  symbol_->SetLinkedObject(&line);
+  if (symbol_->IsAnchored())
+    symbol_->SetAnchorFromList();
+  else
+    symbol_->DetachAnchors();
+  if (symbol_->Window) symbol_->Window->RepaintView();
+}
+
+void TDCLineDisplayOptions::LinkToNewDCLineClick() {
+  if (!symbol_ || !ps_) return;
+  TDCLine* chosen = chooser_ ? chooser_()
+                             : dynamic_cast<TDCLine*>(ChooseObjectOfClass(ps_, &TDCLine::StaticClass(), this));
+  LinkToDCLine(chosen);
+}
+
+void TDCLineDisplayOptions::LinkToDCLine(TDCLine* line) {
+  if (!symbol_ || !line || !ps_) return;
+  const TDCLineKey key = KeyOfDCLine(*line);
+  const std::u16string description = UTF8ToWide(line->GetDescription(2, true));
+  const bool sameEnds = (symbol_->FromBus == key.Rectifier && symbol_->ToBus == key.Inverter) ||
+                        (symbol_->FromBus == key.Inverter && symbol_->ToBus == key.Rectifier);
+  if (sameEnds && TrimBlank(symbol_->Circuit) == std::string(1, key.Circuit)) {
+    port_->ShowMessage(GetMsgText(kUnit, "KYS_Msg_ObjectAlreadyLinked") + description);
+    return;
+  }
+  if (!port_->Confirm(GetMsgText(kUnit, "KYS_Msg_DoYouWishToChangeLineLink") + description + u" ?")) return;
+  symbol_->SetLinkedObject(line);
+  symbol_->FromBus = key.Rectifier;
+  symbol_->ToBus = key.Inverter;
+  symbol_->Circuit = std::string(1, key.Circuit);
+  if (symbol_->Window) symbol_->Window->RepaintView();
+  MoveToObject(line);
 }
 
 void TDCLineDisplayOptions::OKClick() {
@@ -426,6 +486,10 @@ void TDCLineDisplayOptions::DeleteClick() {
   const bool more = DeleteDCLineOfKey(*ps_, shown_, *port_, deleted, next);
   if (!deleted) return;
   Applied = true;
+  // The symbol the dialog was opened from goes with its line.
+  if (TDCLineObject* symbol = std::exchange(symbol_, nullptr); symbol && symbol->Window)
+    symbol->Window->DeleteObject(symbol, true, true);
+  link_->hide();
   if (!more) {
     hasShown_ = false;
     reject();

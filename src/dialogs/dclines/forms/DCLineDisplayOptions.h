@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,7 @@ class QTabWidget;
 namespace ky {
 
 class TDCLine;
+class TDCLineObject;
 class TfrmKyDataObject;
 class TKyObject;
 class TPowerSystem;
@@ -47,6 +49,16 @@ class TDCLineDisplayOptions : public QDialog {
   void MoveToObject(TKyObject* object);
   void DeleteClick();
   void LabelsClick();  // the label manager of the shown line
+  // The diagram symbol the dialog was opened from (null: none). With a symbol, an apply
+  // points it at the line written, Delete removes it with its line, and "Link to New DC
+  // Line" offers the case's DC lines for it.
+  void SetLinkedSymbol(TDCLineObject* symbol);
+  TDCLineObject* LinkedSymbol() const { return symbol_; }
+  void LinkToNewDCLineClick();
+  // Points the symbol at the line (null: nothing) after the user agrees; the line is shown.
+  void LinkToDCLine(TDCLine* line);
+  // The object chooser of the link button (the case's chooser by default).
+  void SetDCLineChooser(std::function<TDCLine*()> chooser) { chooser_ = std::move(chooser); }
 
   // The port the saves ask through (the message sink's by default).
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -63,6 +75,7 @@ class TDCLineDisplayOptions : public QDialog {
   void CheckSetpointLimits();
   TDCLine* ShownLine() const;
   void LoadIndex(int index);
+  void SymbolFollowsLine(TDCLine& line);
 
   TPowerSystem* ps_ = nullptr;
   TDCLineKey shown_;
@@ -81,7 +94,9 @@ class TDCLineDisplayOptions : public QDialog {
   QCheckBox *lpControl_ = nullptr, *losses_ = nullptr, *areaControl_ = nullptr, *caseControl_ = nullptr;
   QLabel *warning_ = nullptr, *rLmpLabel_ = nullptr, *iLmpLabel_ = nullptr;
   QGroupBox* lmpGroup_ = nullptr;
-  QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr;
+  QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr, *link_ = nullptr;
+  TDCLineObject* symbol_ = nullptr;
+  std::function<TDCLine*()> chooser_;
 };
 
 }  // namespace ky

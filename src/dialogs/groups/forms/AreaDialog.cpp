@@ -37,6 +37,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
@@ -72,6 +73,12 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     areanumber->addItem(QString::number(a->GetNumber()));
     AreaName->addItem(Text(a->GetName()).trimmed());
   }
+  // The area's labels: the primary one shown, "Labels ..." opens the label manager.
+  QPushButton* labels = nullptr;
+  layout->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, [this] {
+    if (TArea* shown = editor_->Area()) RunLabelManager(this, shown, *primaryLabel_);
+  });
 
   pages = new QTabWidget(this);
   // Info / Interchange.
@@ -372,6 +379,7 @@ void TAreaRunOptions::ShowArea() {
   fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
   if (area) reserves->Load(area->ReserveConstraint(), area);
   custom->LoadFromObject(area);
+  primaryLabel_->setText(ObjectLabelText(area));
   ShowSummary();
   if (area != gridArea_ || !grids_[0]) MakeGrids(area);
   ShowGridPage(pages->currentIndex());

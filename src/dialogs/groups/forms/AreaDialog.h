@@ -84,8 +84,11 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   TfrmOPFBGReservesForm* reserves = nullptr;
   // The area's custom fields and memo, written on Save when edited.
   TfrmKyDataObject* custom = nullptr;
+  // The primary label of the shown area ("no labels" without one).
+  QLabel* PrimaryLabel() const { return primaryLabel_; }
 
  private:
+  QLabel* primaryLabel_ = nullptr;
   TPowerSystem& ps_;
   IObjectDialogPort& port_;
   std::unique_ptr<TAreaEditor> editor_;

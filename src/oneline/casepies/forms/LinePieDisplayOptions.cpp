@@ -139,12 +139,21 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
  public:
   int PopUpMenu(const TScreenObject&, const std::vector<TCasePieMenuItem>& items, int, int) override {
     QMenu menu(QApplication::activeWindow());
-    for (const TCasePieMenuItem& item : items) {
-      std::u16string caption = GetPmiText("PowerOb2", item.CaptionKey);
-      menu.addAction(caption.empty() ? Q(item.CaptionKey) : QString::fromStdU16String(caption));
+    QMenu* buses = nullptr;  // the window's "Bus Information", made at its first bus item
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const TCasePieMenuItem& item = items[i];
+      QAction* action = nullptr;
+      if (item.BusNumber != 0) {
+        if (!buses) buses = menu.addMenu(QString::fromStdU16String(GetPmiText("frmPwrFlowOneline", "KYS_PMI_BusInformation")));
+        action = buses->addAction(QString::fromStdU16String(item.Caption));
+      } else {
+        const std::u16string caption = GetPmiText("PowerOb2", item.CaptionKey);
+        action = menu.addAction(caption.empty() ? Q(item.CaptionKey) : QString::fromStdU16String(caption));
+      }
+      action->setData(static_cast<int>(i));
     }
     QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
+    return chosen ? chosen->data().toInt() : -1;
   }
   bool ShowOptions(TScreenObject& object) override {
     TPowerSystem* ps = object.Window ? dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel()) : nullptr;

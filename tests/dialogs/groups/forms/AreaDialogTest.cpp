@@ -43,6 +43,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
+#include "objects/KyLabels.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -192,6 +193,32 @@ TEST_F(AreaDialogTest, TheCustomPageIsCheckedFirstAndFollowsTheArea) {
   EXPECT_TRUE(custom.Memo()->toPlainText().isEmpty()) << "the next area's memo";
   QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
   EXPECT_EQ(custom.Memo()->toPlainText(), "note");
+}
+
+// The label row shows the shown area's primary label, follows the spin buttons, and its
+// "Labels ..." opens the label manager on that area.
+TEST_F(AreaDialogTest, TheLabelRowShowsTheShownAreasLabelAndOpensTheLabelManager) {
+  if (!ps_.LabelManager()) ps_.CreateLabelManager();
+  ASSERT_NE(ps_.LabelManager()->AddLabel("North Plains", ps_.GetArea(1), true), nullptr);
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  auto* panel = dialog.findChild<QLabel*>("panPrimaryLabel");
+  ASSERT_EQ(panel, dialog.PrimaryLabel());
+  EXPECT_EQ(panel->text(), "North Plains");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir() + "area_dialog_labels.png"), "PNG"));
+  QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+  EXPECT_EQ(panel->text(), "no labels");
+  QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
+  EXPECT_EQ(panel->text(), "North Plains");
+  QString managed;
+  const TModalRunner before = SetModalRunner([&managed](QDialog& shown) {
+    managed = shown.metaObject()->className();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  dialog.findChild<QPushButton*>("btnLabels")->click();
+  SetModalRunner(before);
+  EXPECT_EQ(managed, "ky::TfrmLabelManagerDialog");
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("btnAliases")->isHidden());
 }
 
 TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {

@@ -359,5 +359,77 @@ TEST_F(SymbolDialogsTest, TheTransformerSymbolsDialogRendersWithItsDisplayPage) 
   EXPECT_TRUE(saved);
 }
 
+// The DC line symbol's dialog: "Link to New DC Line" points the symbol at the chosen line
+// after a Yes (the line it shows already is told instead), an OK after a change of the
+// rectifier moves the line and the symbol follows, Delete takes the symbol with its line; in
+// Run mode the button is not offered.
+TEST_F(SymbolDialogsTest, TheDCLineSymbolsDialogRelinksItAndItsSymbolFollowsApplyAndDelete) {
+  TDCLine* other = new TDCLine(ps_.GetBusByNumber(5), '2', ps_.GetBusByNumber(6));
+  ps_.AddDCLine(other, true);
+  auto* symbol = AddMultiLineSymbol<TDCLineObject>(3, 4, "1");
+  ASSERT_TRUE(symbol->LinkObject());
+  TDCLine* first = symbol->LinkedDCLine();
+  const int before = window_->Objects().Count();
+  for (const bool runMode : {true, false}) {
+    SCOPED_TRACE(runMode ? "Run mode" : "Edit mode");
+    SetRunMode(runMode);
+    SetModalRunner([&](QDialog& shown) {
+      auto& dialog = dynamic_cast<TDCLineDisplayOptions&>(shown);
+      QPushButton* link = dialog.findChild<QPushButton*>("btnLinktoNewDCLine");
+      EXPECT_EQ(dialog.LinkedSymbol(), symbol);
+      if (!link) {
+        ADD_FAILURE() << "no link button";
+        return static_cast<int>(QDialog::Rejected);
+      }
+      if (runMode) {
+        EXPECT_TRUE(link->isHidden());
+        return static_cast<int>(QDialog::Rejected);
+      }
+      EXPECT_FALSE(link->isHidden());
+      dialog.show();
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir() + "dcline_symbol_dialog.png"), "PNG"));
+      // The line the symbol shows: told, nothing changes.
+      dialog.SetDCLineChooser([first] { return first; });
+      sink_.boxes.clear();
+      link->click();
+      EXPECT_EQ(sink_.boxes.size(), 1U);
+      if (sink_.boxes.empty()) return static_cast<int>(QDialog::Rejected);
+      EXPECT_EQ(sink_.boxes.back().rfind("The symbol is already linked to ", 0), 0U) << sink_.boxes.back();
+      // Another line: asked, and on Yes the symbol shows it and the dialog too.
+      dialog.SetDCLineChooser([other] { return other; });
+      sink_.answers = {KyResultYes};
+      link->click();
+      EXPECT_EQ(sink_.boxes.back().rfind("Do you wish to link the symbol to ", 0), 0U) << sink_.boxes.back();
+      EXPECT_EQ(symbol->GetLinkedObject(), other);
+      EXPECT_EQ(symbol->FromBus, 5);
+      EXPECT_EQ(symbol->ToBus, 6);
+      EXPECT_EQ(symbol->Circuit, "2");
+      EXPECT_EQ(dialog.ShownKey(), (TDCLineKey{5, 6, '2'}));
+      // OK after the rectifier moved to bus 7 ("Move Existing Line"): the symbol follows.
+      dialog.Edit("RNum")->setText("7");
+      sink_.choices = {1};
+      dialog.OKClick();
+      EXPECT_EQ(symbol->FromBus, 7);
+      EXPECT_EQ(symbol->ToBus, 6);
+      EXPECT_EQ(symbol->GetLinkedObject(), other);
+      return dialog.result();
+    });
+    DoubleClick(symbol);
+  }
+  EXPECT_EQ(other->GetRectifierBus(), ps_.GetBusByNumber(7));
+
+  // Delete in the symbol's dialog: the line and the symbol go.
+  SetModalRunner([&](QDialog& shown) {
+    auto& dialog = dynamic_cast<TDCLineDisplayOptions&>(shown);
+    sink_.answers = {KyResultYes};
+    dialog.DeleteClick();
+    EXPECT_EQ(dialog.LinkedSymbol(), nullptr);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  DoubleClick(symbol);
+  EXPECT_EQ(ps_.DCLineCount(), 1);
+  EXPECT_EQ(window_->Objects().Count(), before - 1);
+}
+
 }  // namespace symbol_dialogs_test
 }  // namespace ky

@@ -1,0 +1,276 @@
+// A user's session with the bundled training oneline, the main window driven by its commands
+// as a click would: the project opens through File > Open Project, Edit mode is switched on
+// by its script word (this edition hides the button and runs the editing commands by name),
+// Pan/Zoom Control's find tab brings bus 5 into the middle of the view, a click selects it
+// and Format > Line/Fill gives it a thicker pen, a click selects the title text and Edit >
+// Delete removes it, a measure line drawn with its tool tells its
+// length, File > Save Oneline writes the display file, and the file closed and opened again
+// through File > Open Oneline holds every object as the window held it; in Run mode a line
+// pie's menu offers its branch's buses.
+#include "journeys/JourneyTestCase.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/CaseOnelines.h"
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/TextObject.h"
+#include "network/branches/TRLine.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/FormatDialog.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/insert/forms/ZoomDialog.h"
+#include "script/ScriptCommands.h"
+#include "case/forms/ChooseKyObject.h"
+
+namespace ky {
+namespace diagram_journey {
+
+namespace fs = std::filesystem;
+
+// Every object of the window in its list order as the display's text form writes it. A line
+// stores no box: it is worked out from the vertices and the pen at the zoom of the moment,
+// so its box lines are left out.
+std::vector<std::vector<std::string>> ObjectTexts(const TKyForm& form) {
+  std::vector<std::vector<std::string>> texts;
+  form.Objects().ForEach([&texts](TScreenObject* o) {
+    std::vector<std::string> lines{o->Class().ClassName()};
+    o->WriteText(lines);
+    if (o->IsLine())
+      std::erase_if(lines, [](const std::string& line) {
+        return line.starts_with("XMIN:") || line.starts_with("XMAX:") || line.starts_with("YMIN:") ||
+               line.starts_with("YMAX:");
+      });
+    texts.push_back(std::move(lines));
+  });
+  return texts;
+}
+
+class DiagramJourney : public test::JourneyTestCase {
+ protected:
+  void SetUp() override {
+    JourneyTestCase::SetUp();
+    folder_ = fs::path(::testing::TempDir()) / "journeys" / "diagram";
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+    fs::create_directories(folder_);
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "training" / "ieee14_training.kyp", Project());
+    // The format dialog gives the selection a 5-pixel pen; nothing else asks.
+    previousRunner_ = SetModalRunner([this](QDialog& dialog) {
+      if (auto* format = dynamic_cast<TFormatForm*>(&dialog)) {
+        pages_.push_back(format->Pages->tabText(format->Pages->currentIndex()));
+        format->Thickness->setValue(5);
+        return static_cast<int>(QDialog::Accepted);
+      }
+      ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
+      return static_cast<int>(QDialog::Rejected);
+    });
+  }
+  void TearDown() override {
+    SetModalRunner(previousRunner_);
+    JourneyTestCase::TearDown();
+  }
+  fs::path Project() const { return folder_ / "ieee14_training.kyp"; }
+  void AnswerFileDialog(const fs::path& file) {
+    window_->SetFileDialog([file](const TKyMainWindow::TFileDialogRequest&) {
+      TKyMainWindow::TFileDialogAnswer answer;
+      answer.FileName = QString::fromStdString(file.string());
+      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
+    });
+  }
+  TOnelineWidget* View(const TKyForm* form) const {
+    for (TOnelineWidget* view : window_->findChildren<TOnelineWidget*>())
+      if (&view->Window() == form) return view;
+    return nullptr;
+  }
+  void ClickAt(const TKyForm* form, double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(View(form), Qt::LeftButton, modifiers, QPoint(form->XToPixel(x), form->YToPixel(y)));
+    QApplication::processEvents();
+  }
+  void DoubleClickAt(const TKyForm* form, double x, double y) {
+    QTest::mouseDClick(View(form), Qt::LeftButton, Qt::NoModifier, QPoint(form->XToPixel(x), form->YToPixel(y)));
+    QApplication::processEvents();
+  }
+
+  fs::path folder_;
+  TModalRunner previousRunner_;
+  QStringList pages_;  // the page each format dialog opened on
+};
+
+TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackObjectByObject) {
+  AnswerFileDialog(Project());
+  ASSERT_TRUE(Press("mnuOpenProject"));
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  TKyForm* form = KyOnelineHost()->Forms()[0];
+  // This edition offers no Edit mode button: the script word switches it on, and the
+  // hidden editing commands run by name.
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  QApplication::processEvents();
+  ASSERT_TRUE(form->IsEditMode());
+
+  TBusObject* bus5 = nullptr;
+  TTextObject* title = nullptr;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* bus = dynamic_cast<TBusObject*>(o); bus && bus->LinkedBus() && bus->LinkedBus()->GetBusNum() == 5)
+      bus5 = bus;
+    if (auto* text = dynamic_cast<TTextObject*>(o); text && !title && &o->Class() == &TTextObject::StaticClass())
+      title = text;
+  });
+  ASSERT_NE(bus5, nullptr);
+  ASSERT_NE(title, nullptr);
+
+  // Find: Pan/Zoom Control's find tab pans bus 5 into the middle of the view.
+  ASSERT_TRUE(Press("dxBarBtnPanZoom"));
+  auto* finder = View(form)->findChild<TZoomDlg*>();
+  ASSERT_NE(finder, nullptr);
+  finder->pageControl->setCurrentIndex(0);
+  finder->Chooser()->SelectObject(bus5);
+  ASSERT_EQ(finder->Chooser()->GetSelectedObject(), bus5);
+  finder->FindTheObject->click();
+  QApplication::processEvents();
+  TIntRect found;
+  ASSERT_TRUE(bus5->GetBoundsRect(found));
+  EXPECT_NEAR((found.Left + found.Right) / 2, form->GetScaledClientWidth() / 2, 2);
+  EXPECT_NEAR((found.Top + found.Bottom) / 2, form->GetScaledClientHeight() / 2, 2);
+  finder->close();
+  QApplication::processEvents();
+
+  // Select and format: a click selects the bus, Line/Fill gives it a 5-pixel pen.
+  TIntRect busBox;
+  ASSERT_TRUE(bus5->GetBoundsRect(busBox));
+  QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((busBox.Left + busBox.Right) / 2, (busBox.Top + busBox.Bottom) / 2));
+  QTest::qWait(50);
+  ASSERT_EQ(form->Selection().Count(), 1);
+  ASSERT_EQ(form->Selection().Current(), bus5);
+  ASSERT_TRUE(RunByName("Selection1"));
+  EXPECT_EQ(bus5->Thickness, 5);
+  // Font... opens the same dialog on its Font page; Format... on the page shown last.
+  ASSERT_TRUE(RunByName("SelectionFont1"));
+  ASSERT_TRUE(RunByName("dxBarButtonFormatObjects"));
+  EXPECT_EQ(pages_, (QStringList{"Line/Fill", "Font", "Font"}));
+
+  // Edit: a click in the middle of the title text selects it, Edit > Delete removes it.
+  const int before = form->Objects().Count();
+  TIntRect box;
+  ASSERT_TRUE(title->GetBoundsRect(box));
+  QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(form->Selection().Count(), 1);
+  ASSERT_EQ(form->Selection().Current(), title);
+  ASSERT_TRUE(RunByName("Delete1"));
+  EXPECT_EQ(form->Objects().Count(), before - 1);
+  bool titleLeft = false;
+  form->Objects().ForEach([&](TScreenObject* o) { titleLeft = titleLeft || o == title; });
+  EXPECT_FALSE(titleLeft);
+
+  // A measure line: two clicks and a double click; it tells its length and stays.
+  sink_.boxes.clear();
+  ASSERT_TRUE(Press("dxMeasurementLine"));
+  const double y = form->PixelToY(form->GetScaledClientHeight() / 4);
+  const double x1 = form->PixelToX(100), x2 = form->PixelToX(300);
+  ClickAt(form, x1, y);
+  ClickAt(form, x2, y);
+  DoubleClickAt(form, x2, y);
+  std::vector<TMeasureLine*> measures;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* m = dynamic_cast<TMeasureLine*>(o)) measures.push_back(m);
+  });
+  ASSERT_EQ(measures.size(), 1U);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].Text, UTF8ToWide(measures[0]->GetLengthText()));
+  EXPECT_NE(sink_.boxes[0].Text.find(u"Length of the measure line: \n"), std::u16string::npos);
+  EXPECT_EQ(form->Objects().Count(), before);
+
+  form->Selection().Clear();
+  form->RepaintView();
+  QApplication::processEvents();
+  EXPECT_TRUE(View(form)->grab().save(QString::fromStdString((folder_ / "diagram_edited.png").string()), "PNG"));
+
+  // Save, close, open again: every object reads back as it was written.
+  const fs::path file = fs::path(form->Folder) / WideToUTF8(form->GetFileName());
+  ASSERT_TRUE(RunByName("SaveOneline1"));
+  ASSERT_TRUE(fs::exists(file)) << file;
+  EXPECT_FALSE(form->Modified);
+  const auto written = ObjectTexts(*form);
+  ASSERT_TRUE(KyOnelineHost()->CloseOneline(0));
+  QApplication::processEvents();
+  ASSERT_TRUE(KyOnelineHost()->Forms().empty());
+  AnswerFileDialog(file);
+  ASSERT_TRUE(Press("OpenOneline1"));
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  TKyForm* reopened = KyOnelineHost()->Forms()[0];
+  const auto read = ObjectTexts(*reopened);
+  ASSERT_EQ(read.size(), written.size());
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], written[i]) << "object " << i;
+  int measured = 0;
+  reopened->Objects().ForEach([&](TScreenObject* o) { measured += dynamic_cast<TMeasureLine*>(o) != nullptr; });
+  EXPECT_EQ(measured, 1);
+  reopened->ZoomToFit();
+  QApplication::processEvents();
+  Snapshot("diagram_reopened");
+
+  // In Run mode a line pie's menu ends with the bus items of its branch's two buses, under
+  // "Bus Information"; the first bus's Bus View opens that bus's view.
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(RUN);", nullptr, error)) << error;
+  QApplication::processEvents();
+  TLinePieChartObject* pie = nullptr;
+  reopened->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* p = dynamic_cast<TLinePieChartObject*>(o); p && !pie && &o->Class() == &TLinePieChartObject::StaticClass() &&
+                                                          p->GetLinkedObject() && !p->HiddenByFilter)
+      pie = p;
+  });
+  ASSERT_NE(pie, nullptr);
+  const auto* branch = dynamic_cast<const TTRLine*>(pie->GetLinkedObject());
+  ASSERT_NE(branch, nullptr);
+  QStringList busItems;
+  QTimer::singleShot(0, [&busItems] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (QMenu* sub = action->menu())
+        for (QAction* item : sub->actions()) busItems << action->text() + " > " + item->text();
+    QAction* first = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->menu() && !action->menu()->actions().isEmpty()) first = action->menu()->actions().first();
+    menu->close();
+    if (first) first->trigger();
+  });
+  const int windows = static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size());
+  TIntRect pieBox;
+  ASSERT_TRUE(pie->GetBoundsRect(pieBox));
+  const QPoint at((pieBox.Left + pieBox.Right) / 2, (pieBox.Top + pieBox.Bottom) / 2);
+  QTest::mousePress(View(reopened), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(View(reopened), Qt::RightButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_EQ(busItems.size(), 4) << busItems.join(" | ").toStdString();
+  const QString from = QString::fromStdString(branch->GetFromBus()->whoAmI(3, 0));
+  EXPECT_TRUE(busItems[0].startsWith("Bus Information > Bus " + from)) << busItems[0].toStdString();
+  EXPECT_TRUE(busItems[2].contains("Quick Power Flow")) << busItems[2].toStdString();
+  EXPECT_EQ(static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size()), windows + 1);
+}
+
+}  // namespace diagram_journey
+}  // namespace ky
