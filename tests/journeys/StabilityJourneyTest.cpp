@@ -95,9 +95,13 @@ class StabilityJourney : public test::JourneyTestCase {
   static void ExpectActiveRecordsOfBuses(TKyStringGrid& grid, int count) {
     ASSERT_EQ(grid.RowCount(), count + 1);
     EXPECT_EQ(grid.CellText(0, 1), "Number of Bus");
+    int status = 0;
+    for (int col = 1; col < grid.ColCount() && status == 0; ++col)
+      if (grid.CellText(0, col) == "Device Status") status = col;
+    ASSERT_GT(status, 0);
     for (int r = 1; r <= count; ++r) {
       EXPECT_EQ(TrimCopy(grid.CellText(r, 1)), std::to_string(r));
-      EXPECT_EQ(grid.CellText(r, 4), "Active");
+      EXPECT_EQ(grid.CellText(r, status), "Active");
     }
   }
   // The listing at 700 x 200 in the journeys' pictures.

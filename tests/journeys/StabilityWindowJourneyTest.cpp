@@ -33,6 +33,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "stability/forms/TSGenModelPages.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
@@ -45,6 +46,16 @@
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSNetworkGrids.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "stability/records/TSModelLists.h"
+#include "foundation/StringClass.h"
+#include "stability/plots/TSPlots.h"
+#include "plots/PlotModel.h"
+#include "plots/forms/PlotWindows.h"
+#include "plots/grids/PlotGrids.h"
+#include <QComboBox>
+#include <QListWidget>
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenSMIBDialog.h"
 #include "stability/forms/TSSaveNagDialog.h"
@@ -534,6 +545,130 @@ TEST_F(StabilityWindowJourney, TheLoadDialogsStabilityTabGivesALoadAMotorWhoseSt
   states.DoShowDialog();
   SetModalRunner(former);
   EXPECT_EQ(shown, 1);
+}
+
+// After a run the user builds a plot on the Plots page: buses as the device type, two
+// buses, their default field, "Add >> Group Objects"; "Generate Selected Plots" from the
+// definition grid opens its window, and the definitions go to an auxiliary file. The
+// summary shows the run, and the states page's Y-bus tab the engine's network matrix.
+TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShowsTheYBus) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  TTSSolution& solution = ps->TSSolution();
+  Find<QDoubleSpinBox>(*form, "eEndTime")->setValue(0.3);
+  Click(*form, "radioTimeStepUnits", 0);
+  Find<QDoubleSpinBox>(*form, "eTimeStep")->setValue(0.002);
+  form->SelectStep(form->Page("tabSheetResultsToSave"));
+  Click(*form, "radioSaveOption", 1);
+  Click(*form, "radioSaveOption", 0);
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  ASSERT_NE(solution.Results(), nullptr);
+  form->SelectStep(form->Page("tabSheetSummary"));
+  EXPECT_FALSE(Find<QLineEdit>(*form, "eMaxAngleDiff")->text().trimmed().isEmpty());
+  Pictures(*form, "stability_summary");
+
+  form->SelectStep(form->Page("tabSheetPlotDesigner"));
+  form->DeviceTypeChooser()->setCurrentIndex(1);  // Bus
+  ASSERT_EQ(form->FieldChooser()->selectedItems().size(), 1);
+  EXPECT_FALSE(Find<QPushButton>(*form, "btnAddToPlot")->isEnabled());
+  form->ObjectChooser()->SetSelectedObjects({ps->GetBus(1), ps->GetBus(2)});
+  form->UpdateAddToPlotButtons();
+  auto* groupObjects = Find<QPushButton>(*form, "btnAddToPlotGroupByObject");
+  ASSERT_TRUE(groupObjects->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(*form, "btnAddToPlotGroupByField")->isEnabled());
+  groupObjects->click();
+  TKyTSPlotList* list = TSPlotList(solution);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Count(), 1);
+  TKyPlot* plot = list->Plots()[0].get();
+  EXPECT_EQ(plot->SubPlots()[0]->AxisGroups().size(), 2U);
+  QApplication::processEvents();
+  Pictures(*form, "stability_plot_designer");
+
+  // The definition grid lists it; its row generates the plot's window.
+  form->SelectStep(form->Page("tabSheetPlotDefinitionGrids"));
+  QApplication::processEvents();
+  ASSERT_EQ(form->PlotGrid(0).RecordCount(), 1);
+  form->PlotGrid(0).SetSelection({1, 1, 1, 1});
+  Find<QPushButton>(*form, "btnGenerateSelectedDesignedPlots")->click();
+  ASSERT_NE(form->PlotWindows(), nullptr);
+  ASSERT_EQ(form->PlotWindows()->Panels().size(), 1U);
+  EXPECT_EQ(form->PlotWindows()->Panels()[0]->Plot(), plot);
+  const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "stability_plot_definitions";
+  fs::create_directories(file.parent_path());
+  fs::remove(file.string() + ".aux");
+  form->ChooseFile = [&file](const TTSFileRequest& request) {
+    EXPECT_EQ(request.Filter, "Tessarine Auxiliary File (*.aux)");
+    return file.string();
+  };
+  Find<QPushButton>(*form, "btnSavePlotDefinitions")->click();
+  std::ifstream in(file.string() + ".aux");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("// THE FOLLOWING ARE THE TRANSIENT STABILITY PLOT DEFINITIONS."), std::string::npos);
+  EXPECT_NE(text.find("TSPlotSeries"), std::string::npos);
+  EXPECT_NE(text.find(plot->Name), std::string::npos);
+
+  // The states page's Y-bus: a row and a column per bus of the network.
+  form->SelectStep(form->Page("tabSheetYBus"));
+  QApplication::processEvents();
+  EXPECT_EQ(form->YBusGrid().RecordCount(), ps->BusCount());
+  Pictures(*form, "stability_ybus");
+}
+
+// The model explorer's "Model Support Status" lists every model type the program knows with
+// its support by this program and the three other formats.
+TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
+  ASSERT_NO_FATAL_FAILURE(OpenKundurWithDynamics());
+  auto* form = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(148));
+  ASSERT_NE(form, nullptr);
+  TKyStringGrid& grid = form->Grid();
+  const std::vector<const TTSModelClass*> types = ListTSModelClasses();
+  ASSERT_GT(types.size(), 100U);
+  EXPECT_EQ(grid.RecordCount(), static_cast<int>(types.size()));
+  std::vector<std::string> headers;
+  for (int col = 1; col < grid.ColCount(); ++col) headers.push_back(WideToUTF8(grid.GetColHeader(col)));
+  EXPECT_EQ(headers, (std::vector<std::string>{"Class", "Name", "Korvantine", "GE PSLF", "PTI PSS/E", "BPA IPF"}));
+  // Each row's cells say what its type answers.
+  for (int row = 1; row <= grid.RecordCount(); ++row) {
+    const auto* entry = dynamic_cast<const TTSGenericObjectClassContainer*>(grid.GetRecord(row));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(grid.GetCellText(row, 2), entry->ModelClass().ModelType()) << row;
+    EXPECT_EQ(grid.GetCellText(row, 3), entry->ModelClass().FullySupported() ? "YES" : "NO ") << row;
+  }
+  form->show();
+  QApplication::processEvents();
+  Pictures(*form, "stability_model_support_status");
+  form->close();
+
+  // The explorer's Machine Models entry: every machine model record of the case.
+  auto* machines = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(138));
+  ASSERT_NE(machines, nullptr);
+  int records = 0;
+  for (TGen* gen : GetPowerSystem()->Gens()) records += gen->TSModels().Machines.GetCount();
+  EXPECT_GT(records, 0);
+  EXPECT_EQ(machines->Grid().RecordCount(), records);
+  machines->show();
+  QApplication::processEvents();
+  Pictures(*machines, "stability_machine_models");
+  machines->close();
+
+  // The explorer's summaries: a row per generator, a row per model type in use.
+  auto* gens = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(146));
+  ASSERT_NE(gens, nullptr);
+  EXPECT_EQ(gens->windowTitle().toStdString(), "Generator Transient Stability Model Summary");
+  EXPECT_EQ(gens->Grid().RecordCount(), GetPowerSystem()->GenCount());
+  gens->close();
+  auto* summary = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(147));
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->windowTitle().toStdString(), "Transient Stability Model Summary Form");
+  EXPECT_GE(summary->Grid().RecordCount(), 3);  // the machines, exciters and governors of the case
+  summary->show();
+  QApplication::processEvents();
+  Pictures(*summary, "stability_model_summary");
+  summary->close();
 }
 
 }  // namespace stability_window_journey

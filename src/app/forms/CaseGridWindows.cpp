@@ -55,6 +55,9 @@
 #include "network/buses/Gen.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenModelPagesInstall.h"
+#include "stability/forms/TSModelGrids.h"
+#include "stability/forms/TSModelSupportGrid.h"
+#include "stability/forms/TSSummaries.h"
 #include "plots/forms/PlotForm.h"
 
 namespace ky {
@@ -126,6 +129,9 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterBranchDialogs();
   RegisterGenDialogs();
   RegisterGenStabilityPages();
+  RegisterTSModelSupportStatusDisplay();
+  RegisterTSModelGridDisplays();
+  RegisterTSSummaryDisplays();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();

@@ -13,6 +13,7 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ObjectClassNameIndex.h"
+#include "stability/records/TSModelLists.h"
 
 namespace ky {
 
@@ -299,7 +300,8 @@ TPowerSystem* CaseOf(TKyGenericDataModel* model) { return dynamic_cast<TPowerSys
 
 TKyExplorerCountFunc CounterOf(TCounter counter) {
   if (counter == kCountNone) return {};
-  if (counter == kCountModelSupport) return [](TKyGenericDataModel*) { return 0; };
+  if (counter == kCountModelSupport)
+    return [](TKyGenericDataModel*) { return static_cast<int>(ListTSModelClasses().size()); };
   if (counter == kCountCubicCost || counter == kCountLinearCost) {
     const std::uint8_t kind = counter == kCountCubicCost ? 0 : 1;
     return [kind](TKyGenericDataModel* model) {

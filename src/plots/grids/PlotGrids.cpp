@@ -25,6 +25,15 @@ const TKyObjectClass& RecordClassOf(TKyPlotLevel level) {
   return TKyPlotSeries::StaticClass();
 }
 
+// The family's record type of the level (the case knows a family's plots under its names),
+// else the framework's.
+const TKyObjectClass& RecordClassOf(const TKyPlotList& list, TKyPlotLevel level) {
+  const TKyPlotRecordKind kinds[4] = {TKyPlotRecordKind::Plot, TKyPlotRecordKind::SubPlot,
+                                      TKyPlotRecordKind::VertAxisGroup, TKyPlotRecordKind::Series};
+  const TKyObjectClass* cls = list.Family().RecordClass(kinds[static_cast<int>(level)]);
+  return cls != nullptr ? *cls : RecordClassOf(level);
+}
+
 // Widths are at least wide enough for a short value and header at our default font.
 void Column(TKyStringGridCust& layout, std::uint16_t field, int location, int width, int decimals = 0) {
   layout.AddColumn(field, location, false, std::max(width, 64), decimals, 8);
@@ -48,7 +57,7 @@ TKyPlotDesignerOpener SetKyPlotDesignerOpener(TKyPlotDesignerOpener opener) {
 
 TKyGenericPlotRelatedGrid::TKyGenericPlotRelatedGrid(TKyStringGridCust* layout, TKyPlotList* list,
                                                      TKyGenericDataModel* model, TKyPlotLevel level)
-    : TKyGenericDataModelStringGrid(80, layout, list ? &RecordClassOf(level) : nullptr, nullptr, model),
+    : TKyGenericDataModelStringGrid(80, layout, list ? &RecordClassOf(*list, level) : nullptr, nullptr, model),
       list_(list),
       level_(level) {}
 

@@ -49,4 +49,21 @@ void TTxSolutionObject::WriteNetworkState(TKyStream& stream, int version) const 
   powerSystem_->WriteBusAndNetworkState(stream, version);
 }
 
+void TTxSolutionObject::WriteYBusDisplay(TKyStream& stream) const {
+  const TTxPowerSystem& ps = *powerSystem_;
+  stream.WriteValue(std::int32_t{0});
+  stream.WriteValue(static_cast<std::int32_t>(ps.BusCount()));
+  const std::uint8_t unused[16] = {};
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    stream.WriteValue(ps.BusByIndex(i)->Number);
+    stream.WriteExact(unused, sizeof unused);
+  }
+  if (ps.Network) {
+    ps.Network->WriteMatrix(stream);
+  } else {
+    stream.WriteValue(std::int32_t{0});
+    stream.WriteValue(std::uint8_t{0});
+  }
+}
+
 }  // namespace ky

@@ -136,6 +136,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   void InsertEventSorted(const TTxEventObject& event);
   // int32 version, then the power system's bus voltages and admittance matrix.
   void WriteNetworkState(TKyStream& stream, int version) const;
+  // The admittance matrix for the case's Y-bus display: int32 key base (0), int32 n, per bus
+  // its int32 number and 16 bytes (0), then the matrix as WriteNetworkState writes it.
+  void WriteYBusDisplay(TKyStream& stream) const;
   const std::vector<TTxEventObject>& Events() const { return events_; }
   bool HasEventSection() const { return hasEvents_; }
   const std::vector<TTxResultSelection>& ResultSelections() const { return selections_; }

@@ -22,6 +22,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/BusLoad.h"
+#include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/LoadModels.h"
@@ -216,15 +217,18 @@ QWidget* TLoadTSOptionsBasic::BuildStatesTab() {
   const char* motors[][5] = {{"TntTabSheetIM1", "Induction Motor Values", "eIndMotor1P", "eIndMotor1Q", "eIndMotor1Slip"},
                              {"TntTabSheetIM2", "Small Induction Motor Values", "eIndMotor2P", "eIndMotor2Q",
                               "eIndMotor2Slip"}};
-  for (const auto& m : motors) {
+  for (int slot = 0; slot < 2; ++slot) {
+    const auto& m = motors[slot];
     auto* tab = new QWidget(stateValues_);
     tab->setObjectName(QString::fromLatin1(m[0]));
     auto* g = new QGridLayout(tab);
     LoadModelPagesRow(g, 0, 0, "Induction Motor Power (MW)", m[2]);
     LoadModelPagesRow(g, 1, 0, "Induction Motor Power (Mvar)", m[3]);
     LoadModelPagesRow(g, 2, 0, "Induction Motor Slip   ", m[4]);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(2, 1);
+    // The motor's state rows go below, made on first need.
+    g->setRowStretch(3 + kLoadModelPagesMaxRows, 1);
+    g->setColumnStretch(4, 1);
+    motorGrids_[slot] = g;
     stateValues_->addTab(tab, QString::fromLatin1(m[1]));
   }
   auto* extended = new QWidget(stateValues_);
@@ -568,10 +572,62 @@ void TLoadTSOptionsBasic::ShowTerminalValues() {
     put((prefix + "P").c_str(), 8, 3, m->ActivePower(vm) * sDisp);
     put((prefix + "Q").c_str(), 8, 3, m->ReactivePower(vm) * sDisp);
     put((prefix + "Slip").c_str(), 7, 4, 1.0 - m->Speed());
+    ShowMotorStates(slot, *m);
   }
   if (anyMotor) stateValues_->setTabText(1, QStringLiteral("Large Induction Motor Values"));
   stateValues_->setTabVisible(3, twin->HasEXTLModel());
+  if (twin->HasEXTLModel()) ShowExtendedTermStates(*twin->StaticModel(1));
   busy_ = false;
+}
+
+void TLoadTSOptionsBasic::ShowMotorStates(int slot, const TTxDynamicModelObject& motor) {
+  QGridLayout* grid = motorGrids_[slot - 1];
+  std::vector<std::vector<QWidget*>>& rows = motorRows_[slot - 1];
+  QWidget* tab = grid->parentWidget();
+  const int m = motor.NumberOfStates();
+  while (static_cast<int>(rows.size()) < std::min(m, kLoadModelPagesMaxRows)) {
+    const int row = 3 + static_cast<int>(rows.size());
+    auto* name = new QLabel(tab);
+    QLineEdit* value = LoadModelPagesReadOnly(tab, "");
+    auto* dotName = new QLabel(tab);
+    QLineEdit* dot = LoadModelPagesReadOnly(tab, "");
+    grid->addWidget(name, row, 0);
+    grid->addWidget(value, row, 1);
+    grid->addWidget(dotName, row, 2);
+    grid->addWidget(dot, row, 3);
+    rows.push_back({name, value, dotName, dot});
+  }
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const bool shown = static_cast<int>(k) < m;
+    for (QWidget* w : rows[k]) w->setVisible(shown);
+    if (!shown) continue;
+    const int index = static_cast<int>(k);
+    const std::string stateName = TrimCopy(motor.ClassInfo().StateNameAt(index));
+    bool valid = false, algebraic = false;
+    const double value = motor.StateValue(index, valid);
+    const double derivative = motor.StateDerivative(index, algebraic);
+    static_cast<QLabel*>(rows[k][0])->setText(Q(stateName));
+    static_cast<QLineEdit*>(rows[k][1])->setText(Q(FormatRealWithDecimals(9, 4, value)));
+    static_cast<QLabel*>(rows[k][2])->setText(Q("Xdot of " + stateName));
+    static_cast<QLineEdit*>(rows[k][3])->setText(
+        algebraic ? QStringLiteral("Ignored") : Q(FormatRealWithDecimals(9, 4, derivative)));
+  }
+}
+
+void TLoadTSOptionsBasic::ShowExtendedTermStates(const TTxDynamicModelObject& model) {
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string stateName = TrimCopy(model.ClassInfo().StateNameAt(i));
+    bool valid = false, algebraic = false;
+    const double value = model.StateValue(i, valid);
+    const double derivative = model.StateDerivative(i, algebraic);
+    if (auto* label = tabStates_->findChild<QLabel*>(Q("labelETState" + n))) label->setText(Q(stateName));
+    if (auto* label = tabStates_->findChild<QLabel*>(Q("labelETDot" + n))) label->setText(Q("Derivative of " + stateName));
+    if (auto* edit = tabStates_->findChild<QLineEdit*>(Q("eETState" + n)))
+      edit->setText(Q(FormatRealWithDecimals(8, 4, value)));
+    if (auto* edit = tabStates_->findChild<QLineEdit*>(Q("eETDot" + n)))
+      edit->setText(Q(FormatRealWithDecimals(8, 4, derivative)));
+  }
 }
 
 void TLoadTSOptionsBasic::ShowBlockDiagramClick() { blockDiagram_.Toggle(window(), SelectedModel()); }

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,7 @@ class TKyObject;
 class TKyRealUpDownEdit;
 class TPowerSystem;
 class TTSGenericObject;
+class TTxDynamicModelObject;
 
 class TLoadTSOptionsBasic : public QWidget {
   Q_OBJECT
@@ -127,6 +129,12 @@ class TLoadTSOptionsBasic : public QWidget {
   QGroupBox* componentGroup_ = nullptr;
   // Per component row: name, two captions, two edits.
   std::vector<std::vector<QWidget*>> componentRows_;
+  // Per induction motor (large, small): its tab's grid and its state rows (state name and
+  // value, derivative name and value).
+  QGridLayout* motorGrids_[2] = {};
+  std::vector<std::vector<QWidget*>> motorRows_[2];
+  void ShowMotorStates(int slot, const TTxDynamicModelObject& motor);
+  void ShowExtendedTermStates(const TTxDynamicModelObject& model);
   TTSModelBlockDiagramButton blockDiagram_{blockButton_};
 };
 

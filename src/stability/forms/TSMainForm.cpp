@@ -16,7 +16,11 @@
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
+#include "plots/forms/PlotDesigner.h"
+#include "plots/forms/PlotWindows.h"
+#include "plots/grids/PlotGrids.h"
 #include "stability/forms/TSEventGrid.h"
+#include "stability/forms/TSNetworkGrids.h"
 #include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSResultInputGrid.h"
 #include "stability/forms/TSStateGrids.h"
@@ -117,7 +121,7 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
   auto* statusBox = new QGroupBox(QStringLiteral("Simulation"), this);
   auto* statusGrid = new QGridLayout(statusBox);
   status_ = ReadOnlyEdit("eSimulationStatus", statusBox);
-  solutionTime_ = ReadOnlyEdit("eSolutionTimeToSolve", statusBox);
+  solutionTime_ = ReadOnlyEdit("eSimulationTimeToSolve", statusBox);
   statusGrid->addWidget(new QLabel(QStringLiteral("Simulation Status"), statusBox), 0, 0);
   statusGrid->addWidget(status_, 0, 1);
   statusGrid->addWidget(new QLabel(QStringLiteral("Time to Solve (Seconds)"), statusBox), 1, 0);
@@ -146,6 +150,9 @@ TTSMainFrm::~TTSMainFrm() {
   for (TKyStringGridView* view : resultViews_) delete view;
   delete timeValuesView_;
   delete resultEventsView_;
+  // The designer frees its own series view.
+  delete designer_;
+  designer_ = nullptr;
   for (TKyStringGridView* view : findChildren<TKyStringGridView*>()) delete view;
 }
 
@@ -172,6 +179,7 @@ void TTSMainFrm::RefreshControls() {
   transfer_->setEnabled(c.TransferToPowerFlow);
   restorePowerFlow_->setEnabled(c.RestorePowerFlow);
   saveSnapshot_->setEnabled(c.SaveSnapshot);
+  RefreshResultSummary();
 }
 
 void TTSMainFrm::Command(const std::function<void()>& command) {

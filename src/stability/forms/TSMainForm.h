@@ -32,8 +32,10 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -44,7 +46,13 @@ class QTreeWidgetItem;
 namespace ky {
 
 class TKyPlot;
+class TKyPlotDesigner;
+class TKyPlotLevelGrid;
+class TKyPlotWindows;
 class TKyStringGridView;
+class TKyTSYBusGrid;
+class TKyTSValidationGrid;
+class TfrmReturnObject;
 class TKyTSAllStateGrid;
 class TKyTSBusMinMaxGrid;
 class TKyTSBusStateGrid;
@@ -127,6 +135,40 @@ class TTSMainFrm : public QDialog {
   void EigenAnalysisClick();
   // Told of each plot a results-to-save grid made.
   std::function<void(TKyPlot& plot)> PlotMade;
+  // The engine network's admittance matrix ("Transient Stability YBus" of the states page)
+  // and the three validation grids (errors, warnings, informational messages).
+  TKyTSYBusGrid& YBusGrid() const { return *ybusGrid_; }
+  TKyTSValidationGrid& ValidationGrid(int index) const { return *validationGrids_[index]; }
+  void RefreshYBusGrid();
+
+  // ---- Results summary and plots (TSMainFormPlotPages.cpp) ----
+  // The summary's run texts; after an abort "Solution aborted" and no result values.
+  void RefreshResultSummary();
+  // The summary, the time values, extremes, plot list and events as the store holds them.
+  void RefreshResultDisplays();
+  // The plot designer of the case's stability plots (null without a plot list) and its
+  // choosers: the device type, the objects of the type, the result fields.
+  TKyPlotDesigner* Designer() const { return designer_; }
+  QComboBox* DeviceTypeChooser() const { return cbDeviceType_; }
+  TfrmReturnObject* ObjectChooser() const { return objectChooser_; }
+  QListWidget* FieldChooser() const { return lbFieldChooser_; }
+  // The "Plots", "Sub Plots", "Axis Groups", "Plot Series" grids, then the results' "Plot List".
+  TKyPlotLevelGrid& PlotGrid(int index) const { return *plotGrids_[static_cast<std::size_t>(index)]; }
+  TKyPlotWindows* PlotWindows() const { return plotWindows_.get(); }
+  void DeviceTypeChange();
+  void UpdateAddToPlotButtons();
+  // The three add buttons: mode 0 "Add >>", 1 "Add >> Group Fields", 2 "Add >> Group Objects".
+  void AddToPlotClick(int mode);
+  // Opens the Plot Designer on the plot: its device type, objects and fields chosen, the
+  // plot current in the designer on its series list.
+  void ShowInPlotDesigner(TKyPlot* plot);
+  // "Generate Selected Plots": from the designer (0), the "Plots" grid (1), the "Plot List" (2).
+  void GenerateSelectedPlots(int source);
+  // "Save Plot Definitions to Auxiliary File".
+  void SavePlotDefinitionsClick();
+  // The Plots page's shown grid, or the designer's tree, as the plot list is now.
+  void RefreshPlotPages();
+
   // The page commands.
   void ValidationClick();
   void AutoCorrectClick();
@@ -166,6 +208,15 @@ class TTSMainFrm : public QDialog {
   QWidget* BuildStatesPage();
   QWidget* BuildMinMaxPage(QWidget* parent);
   QWidget* BuildEigenPage();
+  QWidget* BuildSummaryPage(QWidget* parent);
+  QWidget* BuildPlotsPage();
+  QWidget* BuildPlotListPage(QWidget* parent);
+  QWidget* BuildYBusPage(QWidget* parent);
+  void SetUpPlotChoosers(QWidget* parent);
+  // "Generate Selected Plots" (of the source) and "Save Plot Definitions to Auxiliary File".
+  QHBoxLayout* GenerateAndSaveButtons(QWidget* parent, const char* generateName, const char* saveName, int source);
+  // A plot-level grid of the case's plot list on a page.
+  TKyStringGridView* AddPlotGrid(QWidget* parent, int level);
   // A grid view on a tab of Pages, named Name.
   void AddGridTab(QTabWidget* pages, TKyTSMapRecordGrid& grid, const char* name, const char* caption);
   // The page shown was chosen: states and eigenvalue pages initialise the engine first.
@@ -224,6 +275,20 @@ class TTSMainFrm : public QDialog {
   std::unique_ptr<TKyTSGenMinMaxGrid> genMinMaxGrid_;
   std::unique_ptr<TKyTSBusMinMaxGrid> busMinMaxGrid_;
   std::unique_ptr<TKyTSGenEigenAnalysisGrid> eigenGrid_;
+  std::unique_ptr<TKyTSYBusGrid> ybusGrid_;
+  std::unique_ptr<TKyTSValidationGrid> validationGrids_[3];
+  QTabWidget* presentStatesPages_ = nullptr;
+  QTabWidget* resultPages_ = nullptr;
+  QTabWidget* plotPages_ = nullptr;
+  QTabWidget* plotDefinitionPages_ = nullptr;
+  std::unique_ptr<TKyPlotWindows> plotWindows_;
+  std::vector<std::unique_ptr<TKyPlotLevelGrid>> plotGrids_;
+  TKyPlotDesigner* designer_ = nullptr;
+  QComboBox* cbDeviceType_ = nullptr;
+  TfrmReturnObject* objectChooser_ = nullptr;
+  QListWidget* lbFieldChooser_ = nullptr;
+  QPushButton* addToPlot_[3] = {};
+  QLineEdit* summaryEdits_[7] = {};
   QTabWidget* stateTabs_ = nullptr;
   QTabWidget* minMaxTabs_ = nullptr;
   QLineEdit* eigenStamp_ = nullptr;
@@ -241,7 +306,7 @@ class TTSMainFrm : public QDialog {
   QLineEdit* eValidationWarning_ = nullptr;
   QLineEdit* eValidationTime_ = nullptr;
   QTabWidget* validationPages_ = nullptr;
-  QTreeWidget* validationLists_[3] = {};
+  TKyStringGridView* validationViews_[3] = {};
 };
 
 }  // namespace ky

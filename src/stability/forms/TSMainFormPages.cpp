@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <optional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -35,6 +36,7 @@
 #include "network/TSResultInput.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -42,6 +44,8 @@
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSEventGrid.h"
+#include "stability/forms/TSGenInfoDialog.h"
+#include "stability/forms/TSNetworkGrids.h"
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSResultInputGrid.h"
@@ -170,7 +174,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   treeViewSteps_ = new QTreeWidget(steps);
   treeViewSteps_->setObjectName(QStringLiteral("TreeViewSteps"));
   treeViewSteps_->setHeaderHidden(true);
-  treeViewSteps_->setMinimumWidth(190);
+  treeViewSteps_->setMinimumWidth(230);
   stepsLayout->addWidget(treeViewSteps_);
 
   mainPageControl_ = new QTabWidget(this);
@@ -184,6 +188,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   (new QVBoxLayout(optionsPage))->addWidget(options);
   mainPageControl_->addTab(optionsPage, QStringLiteral("Options"));
   mainPageControl_->addTab(BuildResultsToSavePage(), QStringLiteral("Results to Save"));
+  mainPageControl_->addTab(BuildPlotsPage(), QStringLiteral("Plots"));
   mainPageControl_->addTab(BuildResultsPage(), QStringLiteral("Results"));
   mainPageControl_->addTab(BuildStatesPage(), QStringLiteral("States/Manual Control"));
   mainPageControl_->addTab(BuildEigenPage(), QStringLiteral("SMIB Eigenvalues"));
@@ -237,7 +242,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   LoadOptionsToControls();
   RefreshValidationPage();
   RefreshResultInputGrids();
-  resize(1280, 800);
+  resize(1400, 800);
 }
 
 void TTSMainFrm::AddPagesToStepTree(QTabWidget* pages, QTreeWidgetItem* parent) {
@@ -248,7 +253,8 @@ void TTSMainFrm::AddPagesToStepTree(QTabWidget* pages, QTreeWidgetItem* parent) 
     node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(page)));
     // Nested page controls on the page (not those of nested pages) give child nodes.
     for (QTabWidget* nested : page->findChildren<QTabWidget*>()) {
-      bool direct = true;
+      // A hosted editor's own pages (the plot designer's) are no steps.
+      bool direct = !nested->property("kyNoSteps").toBool();
       for (QWidget* w = nested->parentWidget(); w != nullptr && w != page; w = w->parentWidget())
         if (qobject_cast<QTabWidget*>(w) != nullptr) direct = false;
       if (direct) AddPagesToStepTree(nested, node);
@@ -278,6 +284,7 @@ void TTSMainFrm::TreeViewStepsChange() {
   if (mainPageControl_->currentWidget() == Page("tabSheetSimulationControl")) RefreshEvents();
   if (mainPageControl_->currentWidget() == Page("tabSheetResultsToSave")) RefreshResultInputGrids();
   if (mainPageControl_->currentWidget() == Page("tabSheetResults")) RefreshResultGrids();
+  if (mainPageControl_->currentWidget() == Page("tabSheetPlots")) RefreshPlotPages();
   StatePageShown();
 }
 
@@ -291,6 +298,8 @@ void TTSMainFrm::RefreshResultGrids() {
   }
   if (resultEventGrid_) resultEventGrid_->RefreshDisplay();
   RefreshMinMaxGrids();
+  RefreshResultSummary();
+  if (plotGrids_.size() > 4) plotGrids_[4]->RefreshDisplay();
 }
 
 void TTSMainFrm::SelectStep(QWidget* page) {
@@ -668,6 +677,7 @@ QWidget* TTSMainFrm::BuildResultsToSavePage() {
     grid->AfterConstruction();
     grid->PlotMade = [this](TKyPlot& plot) {
       AddMessageToLog(UTF8ToWide("Transient stability plot " + plot.Name + " made"), true);
+      ShowInPlotDesigner(&plot);
       if (PlotMade) PlotMade(plot);
     };
     QWidget* tab = NamedPage(names[k], kinds);
@@ -711,48 +721,23 @@ QWidget* TTSMainFrm::BuildResultsToSavePage() {
 QWidget* TTSMainFrm::BuildResultsPage() {
   TTSOptionValues& o = setup_.Solution().Options();
   QWidget* page = NamedPage("tabSheetResults", this);
-  auto* pages = new QTabWidget(page);
+  auto* pages = resultPages_ = new QTabWidget(page);
   pages->setObjectName(QStringLiteral("pageControlResults"));
-  // The stored results: the time values with their display options, and the events.
+  pages->addTab(BuildSummaryPage(pages), QStringLiteral("Summary and Display Options"));
+  pages->addTab(BuildMinMaxPage(pages), QStringLiteral("Minimum/Maximum Values"));
+  // The stored results: the time values and the events.
   QWidget* timeValues = NamedPage("tabSheetTimeValues", pages);
   auto* timeLayout = new QVBoxLayout(timeValues);
-  auto* display = Group("Time Values Display Options", timeValues, "groupTimeValuesDisplay");
-  auto* displayLayout = new QHBoxLayout(display);
-  auto* grouping = new QGroupBox(QStringLiteral("Show Time Values Grouped By"), display);
-  QButtonGroup* groupBy = RadioGroup(grouping, "radioTimeResultsGroup", {"Object then Field", "Field then Object"}, 2);
-  displayLayout->addWidget(grouping);
-  auto* useFilters = new QCheckBox(QStringLiteral("Use Area/Zone Filters "), display);
-  useFilters->setObjectName(QStringLiteral("checkTimeResultsUseAreaZoneFilters"));
-  useFilters->setToolTip(QStringLiteral("Show only the values of elements inside the case's area/zone filter"));
-  displayLayout->addWidget(useFilters);
-  displayLayout->addStretch(1);
-  timeLayout->addWidget(display);
   timeValuesGrid_ = std::make_unique<TKyTSTimePointResultGrid>(&setup_.Case(), o.ResultsUseAreaZoneFilters,
                                                                o.GroupResultsBy, 90);
   timeValuesGrid_->AfterConstruction();
   timeValuesGrid_->PlotMade = [this](TKyPlot& plot) {
+    ShowInPlotDesigner(&plot);
     if (PlotMade) PlotMade(plot);
   };
   timeValuesView_ = new TKyStringGridView(*timeValuesGrid_, timeValues);
   timeValuesView_->setObjectName(QStringLiteral("gridTimeValues"));
   timeLayout->addWidget(timeValuesView_, 1);
-  // A change of either option rebuilds the grid's columns from its layout.
-  connect(groupBy, &QButtonGroup::idClicked, this, [this, &o](int id) {
-    if (loading_ || o.GroupResultsBy == id) return;
-    o.GroupResultsBy = static_cast<std::uint8_t>(id);
-    timeValuesGrid_->GroupBy = id;
-    RefreshResultGrids();
-  });
-  connect(useFilters, &QCheckBox::toggled, this, [this, &o](bool on) {
-    if (loading_ || o.ResultsUseAreaZoneFilters == on) return;
-    o.ResultsUseAreaZoneFilters = on;
-    timeValuesGrid_->UseAreaZoneFilters = on;
-    RefreshResultGrids();
-  });
-  Loader([groupBy, useFilters, &o] {
-    if (QAbstractButton* b = groupBy->button(o.GroupResultsBy == 1 ? 1 : 0)) b->setChecked(true);
-    useFilters->setChecked(o.ResultsUseAreaZoneFilters);
-  });
   pages->addTab(timeValues, QStringLiteral("Time Values"));
   QWidget* resultEvents = NamedPage("tabSheetResultEvents", pages);
   auto* eventsLayout = new QVBoxLayout(resultEvents);
@@ -762,11 +747,22 @@ QWidget* TTSMainFrm::BuildResultsPage() {
   resultEventsView_->setObjectName(QStringLiteral("gridResultEvents"));
   eventsLayout->addWidget(resultEventsView_, 1);
   pages->addTab(resultEvents, QStringLiteral("Events"));
-  pages->addTab(BuildMinMaxPage(pages), QStringLiteral("Minimum/Maximum Values"));
+  pages->addTab(BuildPlotListPage(pages), QStringLiteral("Plot List"));
   connect(pages, &QTabWidget::currentChanged, this, [this] { RefreshResultGrids(); });
 
   QWidget* process = NamedPage("tabSheetSolutionProcess", pages);
   auto* processLayout = new QVBoxLayout(process);
+  auto* counts = Group("Solution Process", process, "groupSolutionProcess");
+  auto* countsGrid = new QGridLayout(counts);
+  const char* countNames[3] = {"eNRTotal", "eNRFactor", "eNRForBack"};
+  const char* countCaptions[3] = {"Total Newton Solutions    ", "Number of Jacobian Factorizations   ",
+                                  "Number of Forward/Backward Substitutions   "};
+  for (int k = 0; k < 3; ++k) {
+    summaryEdits_[4 + k] = ReadOnly(counts, countNames[k]);
+    Row(countsGrid, k, countCaptions[k], summaryEdits_[4 + k]);
+  }
+  countsGrid->setColumnStretch(2, 1);
+  processLayout->addWidget(counts);
   auto* newton = Group("Newton Solution Process Options", process, "groupNewtonOptions");
   auto* grid = new QGridLayout(newton);
   grid->addWidget(CheckBox(newton, "checkUseVoltExtrapolate", "Use Voltage Extrapolation   ", o.UseVoltageExtrapolation),
@@ -781,6 +777,79 @@ QWidget* TTSMainFrm::BuildResultsPage() {
   processLayout->addStretch(1);
   pages->addTab(process, QStringLiteral("Solution Process"));
   (new QVBoxLayout(page))->addWidget(pages);
+  return page;
+}
+
+// The summary of the last run and the options the result grids show their values with.
+QWidget* TTSMainFrm::BuildSummaryPage(QWidget* parent) {
+  TTSOptionValues& o = setup_.Solution().Options();
+  QWidget* page = NamedPage("tabSheetSummary", parent);
+  auto* layout = new QVBoxLayout(page);
+  auto* summary = Group("Summary", page, "groupSummary");
+  auto* summaryGrid = new QGridLayout(summary);
+  const char* names[4] = {"eSolutionStartTime", "eSolutionTimeToSolve", "eMaxAngleDiff", "eMaxAngleDiffTime"};
+  const char* captions[4] = {"Time Solution Started:  ", "Time to Solve (Seconds)  ",
+                             "Maximum Angle Difference (Deg)      ", "Time of Max. Angle Diff. (Seconds)   "};
+  for (int k = 0; k < 4; ++k) {
+    summaryEdits_[k] = ReadOnly(summary, names[k]);
+    summaryEdits_[k]->setMaximumWidth(k == 0 ? 220 : 120);
+    summaryEdits_[k]->setMinimumWidth(k == 0 ? 200 : 100);
+    Row(summaryGrid, k, captions[k], summaryEdits_[k]);
+  }
+  summaryGrid->setColumnStretch(2, 1);
+  layout->addWidget(summary);
+
+  auto* display = Group("Time Values Display Options", page, "groupTimeValuesDisplay");
+  auto* displayLayout = new QGridLayout(display);
+  auto* angles = new QGroupBox(QStringLiteral("Display Angles in"), display);
+  QButtonGroup* angleGroup = RadioGroup(angles, "radioDisplayAngle", {"Degrees", "Radians"}, 2);
+  auto* grouping = new QGroupBox(QStringLiteral("Show Time Values Grouped By"), display);
+  QButtonGroup* groupBy = RadioGroup(grouping, "radioTimeResultsGroup", {"Object then Field", "Field then Object"}, 2);
+  auto* useFilters = new QCheckBox(QStringLiteral("Use Area/Zone Filters "), display);
+  useFilters->setObjectName(QStringLiteral("checkTimeResultsUseAreaZoneFilters"));
+  auto* speed = new QGroupBox(QStringLiteral("Display Angular Speed in"), display);
+  QButtonGroup* speedGroup =
+      RadioGroup(speed, "radioDisplayWAbsolute", {"Deviation from Syncronous Speed", "Absolute Speed"}, 2);
+  auto* hertz = new QGroupBox(QStringLiteral("Display Angular Speed in  "), display);
+  QButtonGroup* hertzGroup = RadioGroup(hertz, "radioDisplayGenSpeedInHz", {"Rad/s", "Cycle/s (hertz)"}, 2);
+  displayLayout->addWidget(angles, 0, 0);
+  displayLayout->addWidget(grouping, 0, 1);
+  displayLayout->addWidget(useFilters, 0, 2);
+  displayLayout->addWidget(speed, 1, 0);
+  displayLayout->addWidget(hertz, 1, 1);
+  displayLayout->setColumnStretch(3, 1);
+  layout->addWidget(display);
+  layout->addStretch(1);
+  // The three value options are stored only when they change, then the time values follow.
+  const std::pair<QButtonGroup*, bool*> values[3] = {
+      {angleGroup, &o.DisplayAnglesInRadians}, {speedGroup, &o.DisplayWAbsolute}, {hertzGroup, &o.DisplayWInHz}};
+  for (const auto& [group, option] : values) {
+    connect(group, &QButtonGroup::idClicked, this, [this, option](int id) {
+      if (loading_ || *option == (id == 1)) return;
+      *option = id == 1;
+      if (timeValuesGrid_) timeValuesGrid_->RefreshDisplay();
+    });
+    Loader([group, option] {
+      if (QAbstractButton* b = group->button(*option ? 1 : 0)) b->setChecked(true);
+    });
+  }
+  // Grouping and filters also rebuild the grid's columns from its layout.
+  connect(groupBy, &QButtonGroup::idClicked, this, [this, &o](int id) {
+    if (loading_ || o.GroupResultsBy == id || !timeValuesGrid_) return;
+    o.GroupResultsBy = static_cast<std::uint8_t>(id);
+    timeValuesGrid_->GroupBy = id;
+    RefreshResultGrids();
+  });
+  connect(useFilters, &QCheckBox::toggled, this, [this, &o](bool on) {
+    if (loading_ || o.ResultsUseAreaZoneFilters == on || !timeValuesGrid_) return;
+    o.ResultsUseAreaZoneFilters = on;
+    timeValuesGrid_->UseAreaZoneFilters = on;
+    RefreshResultGrids();
+  });
+  Loader([groupBy, useFilters, &o] {
+    if (QAbstractButton* b = groupBy->button(o.GroupResultsBy == 1 ? 1 : 0)) b->setChecked(true);
+    useFilters->setChecked(o.ResultsUseAreaZoneFilters);
+  });
   return page;
 }
 
@@ -813,13 +882,21 @@ QWidget* TTSMainFrm::BuildValidationPage() {
   const int widths[3] = {300, 250, 250};
   for (int k = 0; k < 3; ++k) {
     QWidget* tab = NamedPage(names[k], validationPages_);
-    auto* list = new QTreeWidget(tab);
-    list->setObjectName(QString::fromLatin1(names[k]) + QStringLiteral("Grid"));
-    list->setHeaderLabels({QStringLiteral("Object"), QStringLiteral("Message")});
-    list->setRootIsDecorated(false);
-    list->header()->resizeSection(0, widths[k]);
-    validationLists_[k] = list;
-    (new QVBoxLayout(tab))->addWidget(list);
+    validationGrids_[k] = std::make_unique<TKyTSValidationGrid>(&setup_.Case(), widths[k]);
+    TKyTSValidationGrid& grid = *validationGrids_[k];
+    grid.AfterConstruction();
+    // A generator's model record opens the generator's dialog on the record's family.
+    grid.OpenGenDialog = [this, &grid](int slot, const TTSGenericObject& record) {
+      TTSGenModelFamily family{};
+      std::optional<TTSGenModelFamily> kind;
+      if (TTSGenModelFamilyOf(record, family)) kind = family;
+      TGenTSOptions dialog(this, kind, slot, setup_.Case());
+      RunModalDialog(dialog);
+      grid.RefreshData();
+    };
+    validationViews_[k] = new TKyStringGridView(grid, tab);
+    validationViews_[k]->setObjectName(QString::fromLatin1(names[k]) + QStringLiteral("Grid"));
+    (new QVBoxLayout(tab))->addWidget(validationViews_[k]);
     validationPages_->addTab(tab, QString::fromLatin1(captions[k]));
   }
   layout->addWidget(validationPages_, 1);
@@ -884,13 +961,8 @@ void TTSMainFrm::RefreshValidationPage() {
   const double days = setup_.LastValidationDays();
   eValidationTime_->setText(days > 0 ? QString::fromStdString(DateTimeCText(days)) : QStringLiteral("Not Yet Run"));
   for (int k = 0; k < 3; ++k) {
-    QTreeWidget* list = validationLists_[k];
-    list->clear();
-    for (const auto& row : *vectors[k]) {
-      auto* item = new QTreeWidgetItem(list);
-      if (const TKyObject* object = row->GetObject()) item->setText(0, QString::fromStdString(object->GetDescription(1, false)));
-      item->setText(1, QString::fromStdString(row->GetMessage()));
-    }
+    validationGrids_[k]->SetRows(vectors[k]);
+    validationGrids_[k]->RefreshData();
   }
   int shown = 0;
   if (vectors[0]->empty()) shown = !vectors[1]->empty() ? 1 : !vectors[2]->empty() ? 2 : 0;

@@ -11,9 +11,13 @@
 #include "foundation/DateTime.h"
 #include "grids/forms/KyStringGridView.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSNetworkGrids.h"
 #include "stability/forms/TSStateGrids.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSGenSMIB.h"
+#include "stability/run/TSRunCaseServices.h"
+#include "foundation/StringClass.h"
+#include "ui/LogSink.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -63,9 +67,25 @@ QWidget* TTSMainFrm::BuildStatesPage() {
   AddGridTab(stateTabs_, *allStateGrid_, "tabSheetAllStates", "All States");
   objectsLayout->addWidget(stateTabs_);
   outer->addTab(objects, QStringLiteral("Generator Terminal Values and States"));
+  outer->addTab(BuildYBusPage(outer), QStringLiteral("Transient Stability YBus"));
+  presentStatesPages_ = outer;
   layout->addWidget(outer);
   connect(stateTabs_, &QTabWidget::currentChanged, this, [this] { RefreshStateGrids(false); });
+  connect(outer, &QTabWidget::currentChanged, this, [this] { RefreshStateGrids(false); });
   return page;
+}
+
+QWidget* TTSMainFrm::BuildYBusPage(QWidget* parent) {
+  QWidget* page = TSStatePagesNamed("tabSheetYBus", parent);
+  ybusGrid_ = std::make_unique<TKyTSYBusGrid>(&setup_.Case(), setup_.Solution(), 100);
+  (new QVBoxLayout(page))->addWidget(TSStatePagesView(*ybusGrid_, page, "tabSheetYBus"), 1);
+  return page;
+}
+
+void TTSMainFrm::RefreshYBusGrid() {
+  std::string error;
+  if (!TSFetchYBus(setup_, error)) AddMessageToLog(UTF8ToWide("Transient stability Y-bus not shown: " + error), true);
+  ybusGrid_->RefreshDisplay();
 }
 
 QWidget* TTSMainFrm::BuildMinMaxPage(QWidget* parent) {
@@ -113,9 +133,11 @@ void TTSMainFrm::StatePageShown() {
 
 void TTSMainFrm::RefreshStateGrids(bool all) {
   if (!all && mainPageControl_->currentWidget() != Page("tabSheetPresentStates")) return;
+  const bool ybusShown = presentStatesPages_ != nullptr && presentStatesPages_->currentIndex() == 1;
+  if (ybusGrid_ && (all || ybusShown)) RefreshYBusGrid();
   TKyTSMapRecordGrid* grids[] = {genStateGrid_.get(), busStateGrid_.get(), allStateGrid_.get()};
   for (int i = 0; i < 3; ++i)
-    if (grids[i] != nullptr && (all || stateTabs_->currentIndex() == i)) grids[i]->RefreshDisplay();
+    if (grids[i] != nullptr && (all || (!ybusShown && stateTabs_->currentIndex() == i))) grids[i]->RefreshDisplay();
 }
 
 void TTSMainFrm::RefreshMinMaxGrids() {

@@ -335,6 +335,18 @@ std::string TTSGenericObjectClassContainer::SGGetFieldText(std::uint16_t t, int 
   }
 }
 
+std::vector<const TTSModelClass*> ListTSModelClasses() {
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  std::vector<const TTSModelClass*> types;
+  for (const TKyObjectClass* c : classes) {
+    const auto* model = dynamic_cast<const TTSModelClass*>(c);
+    if (model == nullptr || !model->Info().Make || model->ModelType().empty()) continue;
+    if (std::find(types.begin(), types.end(), model) == types.end()) types.push_back(model);
+  }
+  return types;
+}
+
 std::vector<std::unique_ptr<TTSGenericObjectClassContainer>> BuildModelCatalogue(
     const std::vector<const TTSModelClass*>& classes) {
   std::vector<std::unique_ptr<TTSGenericObjectClassContainer>> rows;
@@ -396,11 +408,6 @@ struct TUsage {
       ++(r->IsActive() ? Active : Inactive)[at];
     }
   }
-  void Add(const TTSLoadModelLists* lists) {
-    if (!lists) return;
-    Add(&lists->Characteristics);
-    Add(&lists->Relays);
-  }
 };
 
 }  // namespace
@@ -430,22 +437,46 @@ std::string TTSModelSummaryObject::SGGetFieldText(std::uint16_t t, int l, std::u
   return TKyObject::SGGetFieldText(t, l, width, decimals, reserved);
 }
 
+void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const TTSGenericObjectList&)>& visit,
+                        bool withSystem) {
+  const auto loads = [&visit](const TTSLoadModelLists* lists) {
+    if (!lists) return;
+    visit(lists->Characteristics);
+    visit(lists->Relays);
+  };
+  for (const TGen* gen : ps.Gens())
+    if (const TGenTSModelLists* lists = gen->GetTSModels())
+      for (int f = 0; f < KyTSGenModelFamilyCount; ++f) visit(lists->Of(static_cast<TTSGenModelFamily>(f)));
+  for (const TDCLine* line : ps.DCLines()) visit(line->TSModels());
+  for (const TBus* bus : ps.Buses()) {
+    for (const TBusLoad* load : bus->Loads()) loads(load->GetTSLoadModels());
+    loads(bus->GetTSLoadModels());
+  }
+  for (int i = 0; i < ps.Owners().Count(); ++i) loads(ps.Owners().GetOwner(i)->GetTSLoadModels());
+  for (const TZone* zone : ps.Zones()) loads(zone->GetTSLoadModels());
+  for (const TArea* area : ps.Areas()) loads(area->GetTSLoadModels());
+  if (withSystem) loads(ps.GetSystemTSLoadModels());
+}
+
+std::vector<TTSGenericObject*> CollectTSModels(const TPowerSystem& ps, const TTSModelClass& cls) {
+  std::vector<TTSGenericObject*> records;
+  ForEachTSModelList(ps, [&](const TTSGenericObjectList& list) {
+    // A family base stands for every record of its family.
+    if (&cls == &list.ItemClass()) {
+      for (int i = 0; i < list.GetCount(); ++i) records.push_back(list.GetItem(i));
+      return;
+    }
+    for (int i = 0; i < list.GetCount(); ++i)
+      if (TTSGenericObject* r = list.GetItem(i); &r->ModelClass() == &cls) records.push_back(r);
+  });
+  return records;
+}
+
 void BuildModelSummary(TTSModelSummaryVector& vector, const TPowerSystem& ps) {
   vector.clear();
   TUsage usage;
-  for (const TGen* gen : ps.Gens())
-    if (const TGenTSModelLists* lists = gen->GetTSModels())
-      for (int f = 0; f < KyTSGenModelFamilyCount; ++f)
-        usage.Add(&lists->Of(static_cast<TTSGenModelFamily>(f)));
-  for (const TDCLine* line : ps.DCLines()) usage.Add(&line->TSModels());
-  for (const TBus* bus : ps.Buses()) {
-    for (const TBusLoad* load : bus->Loads()) usage.Add(load->GetTSLoadModels());
-    usage.Add(bus->GetTSLoadModels());
-  }
-  for (int i = 0; i < ps.Owners().Count(); ++i) usage.Add(ps.Owners().GetOwner(i)->GetTSLoadModels());
-  for (const TZone* zone : ps.Zones()) usage.Add(zone->GetTSLoadModels());
-  for (const TArea* area : ps.Areas()) usage.Add(area->GetTSLoadModels());
-  usage.Add(ps.GetSystemTSLoadModels());
+  // The system-wide load models are no element's and are not counted.
+  ForEachTSModelList(ps, [&usage](const TTSGenericObjectList& list) { usage.Add(&list); }, false);
   for (std::size_t id = 1; id < usage.Classes.size(); ++id)
     if (usage.Classes[id])
       vector.push_back(std::make_unique<TTSModelSummaryObject>(*usage.Classes[id], usage.Active[id],

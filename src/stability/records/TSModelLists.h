@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -221,6 +222,9 @@ class TTSGenericObjectClassContainer : public TKyObject {
   const TTSModelClass* modelClass_;
 };
 
+// The model types the program knows (each once, with a model type text and a maker), in the
+// groups' order.
+std::vector<const TTSModelClass*> ListTSModelClasses();
 // The catalogue rows of the classes, in their order.
 std::vector<std::unique_ptr<TTSGenericObjectClassContainer>> BuildModelCatalogue(
     const std::vector<const TTSModelClass*>& classes);
@@ -252,7 +256,17 @@ class TTSModelSummaryObject : public TKyObject {
 
 using TTSModelSummaryVector = std::vector<std::unique_ptr<TTSModelSummaryObject>>;
 
-// One row per model id (1 .. 10000) used in the case, in increasing id order, with the
+// Every model record list of the case: the generators' families, the DC lines', then the load
+// characteristic and relay lists of loads, buses, owners, zones, areas and (WithSystem) the
+// system.
+void ForEachTSModelList(const TPowerSystem& ps, const std::function<void(const TTSGenericObjectList&)>& visit,
+                        bool withSystem = true);
+// The case's records of the class in that order; a family base class gives every record of
+// its family.
+std::vector<TTSGenericObject*> CollectTSModels(const TPowerSystem& ps, const TTSModelClass& cls);
+
+// One row per model id (1 .. 10000) used by the case's elements (the system-wide load models
+// are not counted), in increasing id order, with the
 // counts of active and not active records.
 void BuildModelSummary(TTSModelSummaryVector& vector, const TPowerSystem& ps);
 // 1-based; null outside.

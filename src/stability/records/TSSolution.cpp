@@ -14,12 +14,14 @@
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
+#include "network/buses/Bus.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "stability/records/TSAttachments.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSnapShot.h"
 #include "ui/LogSink.h"
@@ -303,6 +305,8 @@ void TTSSolution::ElementDeleted(const TKyObject* element) {
     for (const auto& row : *rows)
       if (row->GetObject() == element || ownedRecord(row->GetObject())) row->ForgetObject();
   if (results_) results_->ElementDeleted(element);
+  // The Y-bus rows are read again from the engine when shown.
+  if (dynamic_cast<const TBus*>(element) != nullptr) ClearYBus();
   // A watcher may remove itself while it is told.
   const std::vector<ITSCaseElementWatcher*> watchers = watchers_;
   for (ITSCaseElementWatcher* watcher : watchers)

@@ -38,6 +38,7 @@ namespace ky {
 class TGen;
 class TKyStream;
 class TPowerSystem;
+class TTSBusObject;
 class TTSResults;
 class TTSSnapShot;
 class TTSMapPowerSystem;
@@ -244,6 +245,15 @@ class TTSSolution : public TKyObject {
   // with the reason (the store as it was) when the block is damaged.
   bool ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText);
 
+  // ---- The engine network's admittance matrix, for display ----
+  // One row per bus of the engine's network with its entries; empty until read.
+  const std::vector<std::unique_ptr<TTSBusObject>>& YBusRows() const { return ybusRows_; }
+  // Reads what the engine writes for the Y-bus display (the rows are cleared first): int32
+  // key base, int32 n, n rows (int32 bus number, 16 bytes), int32 m (at most n), a byte,
+  // then the entry chains of rows 1 .. m. False with the reason, and no rows, when damaged.
+  bool ReadYBus(TKyStream& stream, std::string& errorText);
+  void ClearYBus();
+
   // ---- Plot definitions ----
   // Made on first use; null while no maker is installed.
   ITSPlotDefinitions* PlotDefinitions();
@@ -356,6 +366,7 @@ class TTSSolution : public TKyObject {
   TTSModelSummaryVector summary_;
   TTSEventObjectVector events_;
   std::unique_ptr<TTSResults> results_;
+  std::vector<std::unique_ptr<TTSBusObject>> ybusRows_;
   std::unique_ptr<TTSSnapShot> snapshot_;
   std::unique_ptr<ITSPlotDefinitions> plots_;
   TSnapShotWriter engineSnapShotWriter_;

@@ -100,4 +100,17 @@ bool TTSRunCaseServices::ApplySnapshot() {
   return snapshot_->HoldsPausedRun() && ApplyTSSnapShotToEngine(*snapshot_, setup_.Engine());
 }
 
+bool TSFetchYBus(TTSRunSetup& setup, std::string& errorText) {
+  TTSSolution& solution = setup.Solution();
+  const TTxSolutionObject* engine = setup.Engine();
+  if (engine == nullptr) {
+    solution.ClearYBus();
+    return true;
+  }
+  TKyMemoryStream stream;
+  engine->WriteYBusDisplay(stream);
+  stream.SetPosition(0);
+  return solution.ReadYBus(stream, errorText);
+}
+
 }  // namespace ky

@@ -50,4 +50,8 @@ class TTSRunCaseServices : public TTSRunServices {
   std::size_t messagesTaken_ = 0;
 };
 
+// The engine network's admittance matrix into the case's Y-bus rows (none without an
+// engine). False with the reason when the engine's output does not read.
+bool TSFetchYBus(TTSRunSetup& setup, std::string& errorText);
+
 }  // namespace ky

@@ -2,6 +2,19 @@
 // the torque-speed form they open, on the offscreen platform over the shared nine-bus pair
 // (its loads carry no models of their own).
 #include "stability/forms/TSLoadModelPages.h"
+#include "stability/forms/TSMainForm.h"
+#include "dialogs/loads/forms/LoadDisplayOptions.h"
+#include "objects/KyObjectText.h"
+#include "foundation/NumberFormat.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/engine/MotorModels.h"
+#include "stability/run/TSEngineClassRegistry.h"
+#include "stability/run/TSMapPowerSystem.h"
+#include "stability/run/TSLoadModelEditing.h"
+#include "stability/run/TSGenModelEditing.h"
+#include "ui/forms/QtText.h"
+#include <QLabel>
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QComboBox>
@@ -218,6 +231,82 @@ TEST_F(TSLoadModelPagesTest, TheRunModeLoadDialogHostsThePagesOnItsStabilityTab)
   EXPECT_FALSE(page->Pages()->isTabVisible(2));
   dialog.ShowStabilityPage(true);
   EXPECT_EQ(page->Pages()->currentWidget(), page->StatesTab());
+}
+
+TEST_F(TSLoadModelPagesTest, TheEditModeLoadDialogHostsThePagesOnItsStabilityTab) {
+  RegisterGenStabilityPages();
+  TLoadDisplayOptions dialog;
+  TBusLoad& load = FirstLoad();
+  dialog.LoadFromLoad(&load, load.GetID(), load.GetBusNumber(), Ps);
+  ASSERT_NE(dialog.StabilityPage(), nullptr);
+  auto* page = qobject_cast<TLoadTSOptionsBasic*>(dialog.StabilityPage()->Widget());
+  ASSERT_NE(page, nullptr);
+  auto* pages = dialog.findChild<QTabWidget*>();
+  ASSERT_NE(pages, nullptr);
+  const int tab = pages->indexOf(page);
+  EXPECT_EQ(pages->tabText(tab), QStringLiteral("Stability"));
+  EXPECT_TRUE(pages->isTabEnabled(tab));
+  EXPECT_EQ(page->LoadObject(), &load);
+  pages->setCurrentWidget(page);
+  choose_ = "CIM5";
+  page->InsertModelClick();
+  EXPECT_NE(TSLoadModelListOf(Ps, &load, K::Characteristic)->FindByModelType("CIM5"), nullptr);
+  dialog.resize(620, 600);
+  Picture(dialog, "LoadDisplayOptions_Stability");
+  // A load not made yet has no models: the tab is there but disabled.
+  dialog.LoadFromLoad(nullptr, "9", load.GetBusNumber(), Ps);
+  EXPECT_FALSE(pages->isTabEnabled(tab));
+}
+
+// While the engine is initialised, a load's motor tab lists the motor's states with their
+// derivatives, and a load with the extended-term model shows its two states.
+TEST_F(TSLoadModelPagesTest, TheStatesTabShowsTheMotorStatesAndTheExtendedTermStates) {
+  RegisterTxEngineModelClasses();
+  std::vector<TBusLoad*> loads;
+  for (TBus* bus : Ps.Buses())
+    for (TBusLoad* load : bus->Loads()) loads.push_back(load);
+  ASSERT_GE(loads.size(), 2U);
+  TTSGenericObject* made = nullptr;
+  ASSERT_EQ(TSInsertLoadModel(Ps, loads[0], K::Characteristic, "CIM5", made), TTSInsertOutcome::Added);
+  ASSERT_EQ(TSInsertLoadModel(Ps, loads[1], K::Characteristic, "EXTL", made), TTSInsertOutcome::Added);
+  TTSMainFrm form(Ps.TSSolution(), nullptr);
+  form.SelectStep(form.Page("tabSheetPresentStates"));
+  const TTSMapPowerSystem* map = Ps.TSSolution().EngineMap();
+  ASSERT_NE(map, nullptr);
+  const auto* motorLoad = dynamic_cast<const TTxLoadObject*>(map->EngineObjectOf(loads[0]));
+  const auto* extlLoad = dynamic_cast<const TTxLoadObject*>(map->EngineObjectOf(loads[1]));
+  ASSERT_NE(motorLoad, nullptr);
+  ASSERT_NE(extlLoad, nullptr);
+  ASSERT_TRUE(motorLoad->MotorInUse(1));
+  ASSERT_TRUE(extlLoad->HasEXTLModel());
+
+  TLoadTSOptionsBasic page(nullptr, true, std::nullopt, loads[0], Ps);
+  page.SelectKindPage(std::nullopt, true);
+  const TTxGenericInductionMotorModel& motor = *motorLoad->Motor(1);
+  auto* motorTab = page.findChild<QWidget*>(QStringLiteral("TntTabSheetIM1"));
+  ASSERT_NE(motorTab, nullptr);
+  QStringList dots;
+  for (QLabel* label : motorTab->findChildren<QLabel*>())
+    if (label->text().startsWith(QStringLiteral("Xdot of ")) && !label->isHidden()) dots << label->text();
+  ASSERT_EQ(dots.size(), std::min(motor.NumberOfStates(), 5));
+  EXPECT_TRUE(dots.contains(Q("Xdot of " + TrimCopy(motor.ClassInfo().StateNameAt(0)))));
+
+  page.SetLoadObject(loads[1]);
+  const auto& extl = *extlLoad->StaticModel(1);
+  const auto text = [&page](const char* name) {
+    if (auto* edit = page.findChild<QLineEdit*>(QString::fromLatin1(name))) return edit->text().trimmed().toStdString();
+    if (auto* label = page.findChild<QLabel*>(QString::fromLatin1(name))) return label->text().toStdString();
+    return std::string("(none)");
+  };
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    bool valid = false, algebraic = false;
+    EXPECT_EQ(text(("labelETState" + n).c_str()), TrimCopy(extl.ClassInfo().StateNameAt(i)));
+    EXPECT_EQ(text(("labelETDot" + n).c_str()), "Derivative of " + TrimCopy(extl.ClassInfo().StateNameAt(i)));
+    EXPECT_EQ(text(("eETState" + n).c_str()), TrimBlank(FormatRealWithDecimals(8, 4, extl.StateValue(i, valid))));
+    EXPECT_EQ(text(("eETDot" + n).c_str()), TrimBlank(FormatRealWithDecimals(8, 4, extl.StateDerivative(i, algebraic))));
+  }
+  EXPECT_NE(text("labelETState1"), text("labelETState2"));
 }
 
 }  // namespace ts_load_model_pages_test

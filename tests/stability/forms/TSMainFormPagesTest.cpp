@@ -202,8 +202,8 @@ TEST_F(TSMainFormPagesTest, TheStepTreeShowsOnePageAtATime) {
   QTreeWidget* tree = form.StepTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{"Simulation Control", "Options", "Results to Save", "Results", "States/Manual Control",
-                               "SMIB Eigenvalues", "Validation"}));
+  EXPECT_EQ(top, (QStringList{"Simulation Control", "Options", "Results to Save", "Plots", "Results",
+                               "States/Manual Control", "SMIB Eigenvalues", "Validation"}));
   QTreeWidgetItem* options = tree->topLevelItem(1);
   ASSERT_EQ(options->childCount(), 2);
   EXPECT_EQ(options->child(0)->text(0), QStringLiteral("General"));
@@ -356,7 +356,9 @@ TEST_F(TSMainFormPagesTest, ThePicturesOfThePages) {
   const std::pair<const char*, const char*> steps[] = {
       {"tabSheetSimulationControl", "simulation"}, {"tabSheetGeneral", "general"},
       {"tabSheetPowerSystemModel", "power_system"}, {"tabSheetResultsToSave", "results_to_save"},
-      {"tabSheetResults", "results"},
+      {"tabSheetResults", "results"}, {"tabSheetPlotDesigner", "plot_designer"},
+      {"tabSheetPlotDefinitionGrids", "plot_definition_grids"}, {"tabSheetPlotList", "plot_list"},
+      {"tabSheetSolutionProcess", "solution_process"}, {"tabSheetYBus", "ybus"},
       {"tabSheetValidation", "validation"}};
   for (auto [page, name] : steps) {
     form.SelectStep(form.Page(page));

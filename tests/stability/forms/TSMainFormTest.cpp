@@ -102,6 +102,9 @@ TEST_F(TSMainFormTest, TheButtonsAndTextsFollowTheRunThroughItsStates) {
   }
   EXPECT_EQ(Edit(form, "eSolutionTimeToSolve"), "Solution aborted");
   EXPECT_EQ(Ps.TSSolution().Results(), nullptr);
+  // The summary keeps no result values of the aborted run.
+  for (const char* name : {"eSolutionStartTime", "eMaxAngleDiff", "eMaxAngleDiffTime", "eNRTotal", "eNRFactor", "eNRForBack"})
+    EXPECT_EQ(Edit(form, name), "") << name;
 }
 
 // The window's run starts from the case's power flow: one that does not converge (every

@@ -17,7 +17,12 @@
 #include "network/TSResultInput.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "stability/plots/TSPlotChoosers.h"
 #include "stability/plots/TSPlots.h"
+#include "objects/FieldTypeTable.h"
+#include "plots/PlotModel.h"
+#include "foundation/StringClass.h"
+#include <tuple>
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -263,6 +268,70 @@ TEST_F(TSPlotsTest, ADeletedElementLeavesNoSeries) {
   ASSERT_EQ(series.size(), 1U);
   EXPECT_EQ(series[0]->Object, Gen(1));
   EXPECT_EQ(sub->HorizontalObject, nullptr);
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+// The designer page's choosers: every type's fields by caption with its default among them,
+// a caption found again whatever its case and blanks, the buttons a choice enables, and
+// the additions of each mode.
+TEST_F(TSPlotsTest, TheChoosersOfferEachTypesResultFieldsAndAddByMode) {
+  for (const TKyObjectClass* cls : TSPlotDeviceTypes()) {
+    std::uint16_t primary = 0;
+    const std::vector<TTSPlotChooserField> fields = TSPlotChooserFields(*cls, primary);
+    ASSERT_FALSE(fields.empty()) << WideToUTF8(cls->objectNamePretty());
+    EXPECT_TRUE(std::is_sorted(fields.begin(), fields.end(),
+                               [](const auto& a, const auto& b) { return a.Caption < b.Caption; }));
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [primary](const auto& f) { return f.Field == primary; }));
+    for (const TTSPlotChooserField& f : fields) {
+      // A caption two fields share finds the first; the found one carries the same caption.
+      const std::uint16_t found = TSFieldFromCaption("  " + AsciiUpperText(f.Caption) + " ");
+      EXPECT_EQ(WideToUTF8(FieldTypeCaption(found)), f.Caption);
+    }
+  }
+  EXPECT_EQ(TSFieldFromCaption("no field is called so"), 0);
+  EXPECT_EQ(TSFieldFromCaption("   "), 0);
+
+  struct Row {
+    int Objects, Fields;
+    bool Single, Grouped;
+    TTSAddToPlotButtons Want;
+  };
+  const Row rows[] = {{0, 3, true, true, {false, false, false}},  // fields count only with objects
+                      {1, 1, true, true, {true, false, false}},
+                      {2, 1, true, true, {true, false, true}},
+                      {1, 2, true, true, {true, true, false}},
+                      {2, 2, false, true, {false, true, true}},
+                      {2, 2, true, false, {true, false, false}}};
+  for (const Row& r : rows) {
+    const TTSAddToPlotButtons got = TSAddToPlotButtons(r.Objects, r.Fields, r.Single, r.Grouped);
+    EXPECT_EQ(std::tuple(got.Add, got.GroupFields, got.GroupObjects),
+              std::tuple(r.Want.Add, r.Want.GroupFields, r.Want.GroupObjects))
+        << r.Objects << " " << r.Fields;
+  }
+
+  std::vector<TKyObject*> gens = {Gen(1), Gen(2)};
+  // Grouped by object: one axis group per generator; a field buses only offer is left out.
+  TKyVertAxisGroup* group = TSAddToPlot(*list_, nullptr, gens, {kDelta, kBusV}, 2);
+  ASSERT_NE(group, nullptr);
+  TKyPlot* plot = group->SubPlot()->Plot();
+  ASSERT_EQ(plot->SubPlots()[0]->AxisGroups().size(), 2U);
+  for (const auto& g : plot->SubPlots()[0]->AxisGroups()) EXPECT_EQ(g->SeriesCount(), 1);
+  // Plain into the current axis group: the speed joins, the angle already there does not.
+  EXPECT_EQ(TSAddToPlot(*list_, group, {Gen(1)}, {kDelta, kSpeed}, 0), group);
+  EXPECT_EQ(group->SeriesCount(), 2);
+  EXPECT_EQ(TSAddToPlot(*list_, group, {Gen(1)}, {kDelta}, 0), nullptr);
+  // Grouped by field without a current object: a new plot, one axis group per field.
+  TKyVertAxisGroup* byField = TSAddToPlot(*list_, nullptr, gens, {kDelta, kSpeed}, 1);
+  ASSERT_NE(byField, nullptr);
+  EXPECT_NE(byField->SubPlot()->Plot(), plot);
+  EXPECT_EQ(byField->SubPlot()->AxisGroups().size(), 2U);
+  EXPECT_EQ(byField->SeriesCount(), 2);
+  EXPECT_EQ(TSAddToPlot(*list_, nullptr, {}, {kDelta}, 0), nullptr);
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ TLoadDisplayOptions::TLoadDisplayOptions(QWidget* owner) : QDialog(owner) {
   reserves_.Add(*pages);
   custom_ = AddCustomPage(*pages, TBusLoad::StaticClass());
   pages_ = pages;
+  connect(pages_, &QTabWidget::currentChanged, this, [this] {
+    if (stability_ && pages_->currentWidget() == stability_->Widget()) stability_->ShowPage(false);
+  });
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -144,6 +147,20 @@ void TLoadDisplayOptions::LoadFromLoad(TBusLoad* load, const std::string& id, in
   custom_->LoadFromObject(FindLoadOfKey(ps, fill_.Shown));
   primaryLabel_->setText(ObjectLabelText(FindLoadOfKey(ps, fill_.Shown)));
   custom_->setEnabled(DialogWritesCase(ps));
+  // The stability tab is made at the first fill, when the case is known; a load not made
+  // yet has no models to show.
+  TBusLoad* shown = FindLoadOfKey(ps, fill_.Shown);
+  if (!stability_) {
+    if (TLoadStabilityPageMaker maker = GetLoadStabilityPageMaker()) {
+      stability_ = maker(pages_, ps, shown);
+      if (stability_) pages_->addTab(stability_->Widget(), "Stability");
+    }
+  } else {
+    if (stabilityLoad_ != nullptr && stabilityLoad_ != shown) stability_->StoreSelectedModel();
+    stability_->SetLoad(shown);
+  }
+  stabilityLoad_ = shown;
+  if (stability_) pages_->setTabEnabled(pages_->indexOf(stability_->Widget()), shown != nullptr);
   if (symbol_.NewSymbol) ApplySymbolDefaults();
 }
 
@@ -267,6 +284,8 @@ void TLoadDisplayOptions::DeleteClick() {
   const auto after =
       DeleteLoadOfKey(*ps_, fill_.Shown, *port_, [](TBusLoad& load) { UnlinkRecordFromAllOnelines(&load); });
   if (!after) return;
+  // The load went with its models: nothing of it is stored any more.
+  stabilityLoad_ = nullptr;
   if (after->Bus == 0) {
     accept();
     return;
@@ -281,6 +300,7 @@ bool TLoadDisplayOptions::SaveToLoad() {
       !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
   if (symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "LoadDOpt", *pages_)) return false;
+  if (stability_ && stabilityLoad_ != nullptr) stability_->StoreSelectedModel();
   TLoadEditEntries e = Read();
   const TLoadEditSaveResult r = SaveLoadEditEntries(*ps_, fill_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result

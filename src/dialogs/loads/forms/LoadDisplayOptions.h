@@ -7,11 +7,14 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/loads/LoadEditor.h"
 #include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
+#include "dialogs/loads/forms/LoadStabilityTab.h"
 
 class QCheckBox;
 class QComboBox;
@@ -72,6 +75,9 @@ class TLoadDisplayOptions : public QDialog {
   void LabelsClick();
   const TDeviceSymbolGroup& SymbolGroup() const { return display_; }
   const TDeviceSymbolLink& Symbol() const { return symbol_; }
+  // The "Stability" tab (the load's dynamic-model pages with what it inherits); null while
+  // the transient-stability forms installed none. A load not made yet has it disabled.
+  ILoadStabilityPage* StabilityPage() const { return stability_.get(); }
 
  private:
   TLoadEditEntries Read() const;
@@ -98,6 +104,8 @@ class TLoadDisplayOptions : public QDialog {
   TDeviceSymbolLink symbol_;
   bool fromSymbol_ = false;
   QPushButton* linkToNewLoad_ = nullptr;
+  std::unique_ptr<ILoadStabilityPage> stability_;
+  TBusLoad* stabilityLoad_ = nullptr;
 };
 
 }  // namespace ky
