@@ -80,6 +80,7 @@ struct TFormatRegistry {
   std::map<std::uint8_t, TCaseFileWriter> Writers;
   TBinaryVersionChooser Chooser;
   std::function<void()> ListsReset;
+  std::function<std::function<void()>()> ListsSnapshot;
 };
 
 TFormatRegistry& Formats() {
@@ -104,6 +105,17 @@ std::string TypeName(int fileType) {
 std::function<void()> InstalledListsReset() {
   std::lock_guard lock(Formats().Mutex);
   return Formats().ListsReset;
+}
+
+// The present lists that belong to a case as an action that puts them back (nothing without a
+// snapshot installed).
+std::function<void()> InstalledListsSnapshot() {
+  std::function<std::function<void()>()> take;
+  {
+    std::lock_guard lock(Formats().Mutex);
+    take = Formats().ListsSnapshot;
+  }
+  return take ? take() : std::function<void()>{};
 }
 
 // The reset of the program's lists that belong to a case, for an open that replaces the case
@@ -173,14 +185,20 @@ bool ReadAux(const TCaseOpenRequest& request, TPowerSystem& fresh, TCaseOpenResu
                         : LoadAuxDataFile(request.FileName, model, error, nullptr, sectionsOnly);
     if (!ok) LogLine(request.Log, UTF8ToWide(error));
   }
+  // What the reset clears, for a read that fails after it.
+  std::function<void()> putBack;
   if (ok && request.ResetOptions) {
     ResetCaseSpecificOptionsOnOpen();
-    if (const std::function<void()> reset = CaseListsReset(request)) reset();
+    if (const std::function<void()> reset = CaseListsReset(request)) {
+      putBack = InstalledListsSnapshot();
+      reset();
+    }
   }
   if (ok)
     ok = request.Stream ? LoadAuxDataText(text, model, error, LogOf(request.Log), {}, &loaded)
                         : LoadAuxFile(request.FileName, model, KyAuxFileKindAux, LogOf(request.Log), error,
                                       &loaded);
+  if (!ok && putBack) putBack();
   result.Warnings = loaded.Refused;
   if (!ok) {
     result.Code = KyCaseReadFailed;
@@ -543,6 +561,11 @@ std::vector<std::uint8_t> WritableCaseFileTypes() {
 void SetCaseBoundListsReset(std::function<void()> reset) {
   std::lock_guard lock(Formats().Mutex);
   Formats().ListsReset = std::move(reset);
+}
+
+void SetCaseBoundListsSnapshot(std::function<std::function<void()>()> take) {
+  std::lock_guard lock(Formats().Mutex);
+  Formats().ListsSnapshot = std::move(take);
 }
 
 void ResetCaseBoundLists() {

@@ -108,6 +108,11 @@ void SetCaseBoundListsReset(std::function<void()> reset);
 // Runs the installed reset (nothing without one): a new case made outside the front end's New
 // Case starts from the same lists.
 void ResetCaseBoundLists();
+// The action that takes the program's lists that belong to a case as they stand and answers
+// the action that puts them back: an auxiliary file whose sections were found whole resets the
+// lists before it sets them, so an open that then fails puts back those of the case kept. The
+// front end installs the one that matches its reset (an empty function removes it).
+void SetCaseBoundListsSnapshot(std::function<std::function<void()>()> take);
 
 // Opens the file (or stream) of the type into a new case named Request.Name and installs
 // it in the slot of the data model list, replacing the case there. On failure nothing is

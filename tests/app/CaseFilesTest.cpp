@@ -29,6 +29,8 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseGridPS.h"
+#include "grids/expressions/BGCalculatedField.h"
+#include "grids/expressions/CustomExpression.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "objects/CustomFieldDescriptions.h"
@@ -39,6 +41,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
+#include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -456,6 +459,78 @@ TEST_F(CaseFilesTest, AnOpenedCaseStartsFromTheListsOfANewCaseAndTakesItsFilesOw
     EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 2);
     EXPECT_EQ(KySupplementalClassifications().Count(), 2);
     EXPECT_NE(present->SupplementalData().Find("Site", "North", index), nullptr);
+  }
+}
+
+TEST_F(CaseFilesTest, AnAuxiliaryFileThatFailsAfterItsSectionsWereFoundWholeKeepsTheLists) {
+  OpenExampleAs("kept.kyb");
+  TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+  const TKyObjectClass* busClass = GetPowerSystem()->FindObjectClass("Bus", false);
+  ASSERT_NE(KyProgramCustomExpressions(), nullptr);
+  ASSERT_NE(KyProgramCalculatedFields(), nullptr);
+  // Each list the open resets: how to fill it and what it holds.
+  struct TRow {
+    const char* List;
+    std::function<void()> Fill;
+    std::function<std::string()> State;
+  };
+  const TRow rows[] = {
+      {"custom field descriptions", [&] { KyCustomFieldDescriptionList().GetOrCreateEntry(busClass); },
+       [&] {
+         const bool bus = KyCustomFieldDescriptionList().FindEntry(busClass, false) != nullptr;
+         return std::to_string(KyCustomFieldDescriptionList().Count()) + (bus ? "+" : "-");
+       }},
+      {"supplemental classifications and the case's records of them",
+       [] {
+         KySupplementalClassifications().FindOrAdd("Site");
+         ASSERT_NE(GetPowerSystem()->SupplementalData().FindOrAdd("Site", "North"), nullptr);
+       },
+       [] {
+         int index = 0;
+         const TKySupplementalData* north = GetPowerSystem()->SupplementalData().Find("Site", "North", index);
+         const bool linked = north && north->GetClassification() == KySupplementalClassifications().Find("Site", index);
+         return std::to_string(KySupplementalClassifications().Count()) + (linked ? "+" : "-");
+       }},
+      {"custom colours", [] { ProgramCustomColors().AddColors({0x123456, 0x654321}); },
+       [] {
+         std::string text;
+         for (const std::string& line : ProgramCustomColors().FillDialogStrings()) text += line + ";";
+         return text;
+       }},
+      {"display option sets",
+       [] { KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Last case")); },
+       [] { return std::to_string(KyDisplayOptionSets().Count()) + (KyDisplayOptionSets().FindByName("Last case") ? "+" : "-"); }},
+      {"bus view option sets", [] { KyBusViewOptionSets().Add(std::make_unique<TBusViewFormOptions>("Feeder view")); },
+       [] { return KyBusViewOptionSets().Count() == 1 ? KyBusViewOptionSets().GetItem(0)->GetName() : std::string("?"); }},
+      {"custom expressions",
+       [] {
+         bool created = false;
+         ASSERT_NE(KyProgramCustomExpressions()->FindOrCreateByKey("Bus:2", true, created), nullptr);
+       },
+       [] {
+         const TCustomExpressionList& list = *KyProgramCustomExpressions();
+         return std::to_string(list.Count()) + (list.Count() ? list.GetObjectTypeAt(0) : std::string());
+       }},
+      {"calculated fields",
+       [&] { KyProgramCalculatedFields()->Add(std::make_unique<TBGCalculatedField>("Load sum", model, busClass)); },
+       [] {
+         const TBGCalculatedFieldList& list = *KyProgramCalculatedFields();
+         return list.Count() == 1 ? list.Item(0)->Name() : std::to_string(list.Count());
+       }},
+  };
+  // Its sections are whole, so the lists are reset; its script then fails.
+  WriteText(folder_ / "fails.aux",
+            "DATA (Bus, [BusNum, BusPUVolt])\n{\n 1 1.05\n}\nSCRIPT\n{\nNoSuchScriptCommand;\n}\n");
+  TPowerSystem* present = GetPowerSystem();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.List);
+    const std::string empty = row.State();
+    row.Fill();
+    const std::string filled = row.State();
+    ASSERT_NE(filled, empty);
+    EXPECT_FALSE(Open("fails.aux", 17, true));
+    EXPECT_EQ(GetPowerSystem(), present);
+    EXPECT_EQ(row.State(), filled);
   }
 }
 

@@ -39,6 +39,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/CustomColors.h"
 #include "ui/LogSink.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
@@ -235,6 +236,19 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
     EXPECT_EQ(result.Case->Buses().size(), 14U) << file;
     KyDataModels().FreeModel(1);
   }
+  // An auxiliary file that fails after its sections were found whole leaves the case and its
+  // lists as they were.
+  int aux = -1;
+  for (std::size_t i = 0; i < open.size(); ++i)
+    if (open[i].FileType == 17) aux = static_cast<int>(i);
+  ASSERT_GT(aux, 0);
+  std::ofstream(folder / "fails.aux") << "DATA (Bus, [BusNum, BusPUVolt])\n{\n 1 1.05\n}\nSCRIPT\n{\nNoSuchScriptCommand;\n}\n";
+  ProgramCustomColors().AddColor(0x123456);
+  const TPowerSystem* present = GetPowerSystem();
+  answers_.push_back({QString::fromStdString((folder / "fails.aux").string()), aux});
+  JourneyTestCase::Press("OpenSImulationCase1");
+  EXPECT_EQ(GetPowerSystem(), present);
+  EXPECT_TRUE(ProgramCustomColors().Contains(0x123456));
   Snapshot("desktop_opened");
 }
 

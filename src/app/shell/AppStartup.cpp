@@ -6,6 +6,7 @@
 
 #include "analysis/atc/ATCServices.h"
 #include "analysis/transfer/ATCAuxTypes.h"
+#include "app/shell/CaseBoundListsSnapshot.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/ProgramSettings.h"
 #include "app/shell/CaseSession.h"
@@ -111,6 +112,7 @@ int RunProgramStartup() {
   RegisterForeignCaseFormats();
   // A case opened in place of the present one starts from a new case's lists, as New Case.
   SetCaseBoundListsReset(&ClearCaseBoundLists);
+  SetCaseBoundListsSnapshot(&TakeCaseBoundListsSnapshot);
   // The transient-stability model records: the readers of their families and their
   // object types.
   RegisterStabilityRecords();
