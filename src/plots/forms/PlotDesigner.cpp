@@ -137,7 +137,10 @@ TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* parent) : QWidget(p
   leftLayout->addWidget(tree_);
   auto* buttons = new QHBoxLayout;
   AddPlotButton = new QPushButton(QStringLiteral("Add Plot"), left);
-  DeleteButton = new QPushButton(QStringLiteral("Delete Plot"), left);
+  DeleteButton = new QPushButton(QStringLiteral("Delete Plot Series"), left);
+  // Wide enough for its longest caption, which it takes when a series is selected.
+  DeleteButton->setMinimumWidth(DeleteButton->sizeHint().width());
+  DeleteButton->setText(QStringLiteral("Delete Plot"));
   auto* collapse = new QPushButton(QStringLiteral("Collapse All"), left);
   auto* expand = new QPushButton(QStringLiteral("Expand All"), left);
   for (QPushButton* b : {AddPlotButton, DeleteButton, collapse, expand}) buttons->addWidget(b);
