@@ -366,6 +366,28 @@ TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouched
   StoreUnlinkedHighlight(start);
 }
 
+// Help shows the guide's section of the page on show, through the program's help.
+TEST_F(OnelineOptionsJourney, HelpShowsTheSectionOfThePageShown) {
+  ASSERT_NE(NewCaseOneline(), nullptr);
+  std::vector<std::string> shown;
+  window_->SetHelpPageShower([&shown](const std::string& page) {
+    shown.push_back(fs::path(page).filename().string());
+    return fs::is_regular_file(page.substr(0, page.find('#')));
+  });
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    auto* help = dialog.findChild<QPushButton*>(QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isEnabled());
+    for (const TOnelineOptionsPage page :
+         {TOnelineOptionsPage::Substations, TOnelineOptionsPage::Geography, TOnelineOptionsPage::DisplayObjects}) {
+      dialog.ShowCategory(static_cast<int>(page));
+      help->click();
+    }
+  }));
+  EXPECT_EQ(shown, (std::vector<std::string>{"onelines.html#display-options", "onelines.html#geography",
+                                             "onelines.html#display-options"}));
+}
+
 // The switches of every oneline (wheel zooming, hints, dashed outaged objects, the X through
 // off-line generators, the relink prompt after a drag) are
 // stored by OK; the browsing path's editor changes the program's path at once.

@@ -1,5 +1,6 @@
 #include "oneline/caseview/OnelineDisplayOptions.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -478,6 +479,27 @@ TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog 
 }
 
 const TKyOnelineConditionDialog& KyOnelineConditionDialog() { return OnelineConditionDialogSlot(); }
+
+namespace {
+TKyOnelineOptionsHelp& OnelineOptionsHelpSlot() {
+  static TKyOnelineOptionsHelp help;
+  return help;
+}
+}  // namespace
+
+TKyOnelineOptionsHelp SetKyOnelineOptionsHelp(TKyOnelineOptionsHelp help) {
+  return std::exchange(OnelineOptionsHelpSlot(), std::move(help));
+}
+
+const TKyOnelineOptionsHelp& KyOnelineOptionsHelp() { return OnelineOptionsHelpSlot(); }
+
+int OnelineOptionsHelpContext(int page) {
+  // In page order: Display, Display Objects, Pie Charts/Gauges, Animated Flows, ThumbNail,
+  // Grid, Substations, Geography, Movie, Memo.
+  static constexpr std::array<int, 10> kContexts = {2305, 2332, 2306, 2310, 2311, 704, 2312, 2325, 1410, 812};
+  if (page < 0 || page >= static_cast<int>(kContexts.size())) return 2304;
+  return kContexts[static_cast<std::size_t>(page)];
+}
 
 namespace {
 TKyOnelineOptionsAppliedIn3D& OnelineOptionsAppliedIn3DSlot() {

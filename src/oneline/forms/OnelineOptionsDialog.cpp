@@ -165,6 +165,10 @@ void TOneLineOpt::BuildFrame() {
   pages->addWidget(new QLabel(QStringLiteral(
       "Note: movie settings are not saved in oneline files and will be lost when the oneline is closed.")));
   pages->addWidget(BuildMemoPage());
+  // F1 and Help ask for the page's help context.
+  setProperty("helpContext", OnelineOptionsHelpContext(-1));
+  for (int page = 0; page < pages->count(); ++page)
+    pages->widget(page)->setProperty("helpContext", OnelineOptionsHelpContext(page));
   body->addWidget(pages, 1);
   top->addLayout(body, 1);
   connect(lbMainOptionCategories, &QListWidget::currentTextChanged, this, [this](const QString& text) {
@@ -222,7 +226,12 @@ void TOneLineOpt::BuildFrame() {
     if (!name.empty() && KyDisplayOptionSets().FindByName(name)) StoreOnelineOptionSet(oneline_, name);
     accept();
   });
-  help->setEnabled(false);
+  // The guide's page of the page shown; off while the front end installed no help.
+  help->setObjectName(QStringLiteral("Help"));
+  help->setEnabled(static_cast<bool>(KyOnelineOptionsHelp()));
+  connect(help, &QPushButton::clicked, this, [this] {
+    if (const TKyOnelineOptionsHelp& show = KyOnelineOptionsHelp()) show(OnelineOptionsHelpContext(ActivePage()));
+  });
 }
 
 // ---- Pages ----
