@@ -53,7 +53,9 @@
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/options/PieChartOptions.h"
+#include "network/groups/Substation.h"
 #include "objects/FileClass.h"
+#include "objects/SGFieldList.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 
@@ -192,6 +194,7 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
   form->Options.SetInt32(6428, 120);      // beyond the page's -89 to 89
   form->GenFieldType = 30000;             // no generator field: shown and stored as none
   form->GenFieldLocation = 2;
+  form->SymbolSettings.FieldTypes[2] = 30000;  // no substation field: an untouched list keeps it
   const TOnelineOptionsSettings before = ReadOnelineOptions(*form);
 
   int pageShown = -1;
@@ -386,6 +389,42 @@ TEST_F(OnelineOptionsJourney, HelpShowsTheSectionOfThePageShown) {
   }));
   EXPECT_EQ(shown, (std::vector<std::string>{"onelines.html#display-options", "onelines.html#geography",
                                              "onelines.html#display-options"}));
+}
+
+// The substation symbols' extra fields: a stored field shows its caption, one not offered
+// shows "No Field" with its settings off; a choice stores the field and "No Field" none.
+TEST_F(OnelineOptionsJourney, TheSubstationExtraFieldsAreShownAndStored) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  const std::vector<std::u16string> offered =
+      KyFillFieldComboBox(TSubstation::StaticClass(), false, form->GetPowerSystem());
+  ASSERT_GE(offered.size(), 2U);
+  const TKyFieldAddress first = KyFieldTypeFromCaption(TSubstation::StaticClass(), offered[0], form->GetPowerSystem());
+  const TKyFieldAddress second = KyFieldTypeFromCaption(TSubstation::StaticClass(), offered[1], form->GetPowerSystem());
+  form->SymbolSettings.FieldTypes[0] = first.FieldType;
+  form->SymbolSettings.FieldLocations[0] = first.Location;
+  form->SymbolSettings.FieldTypes[2] = 30000;
+  form->SymbolSettings.Digits[3] = 9;
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    EXPECT_EQ(dialog.cbSubExtraField[0]->currentText().toStdU16String(), offered[0]);
+    EXPECT_TRUE(dialog.seSubExtraDigits[0]->isEnabled());
+    EXPECT_EQ(dialog.cbSubExtraField[2]->currentIndex(), 0);
+    EXPECT_FALSE(dialog.cbSubExtraUnits[2]->isEnabled());
+    EXPECT_EQ(dialog.seSubExtraDigits[3]->value(), 9);
+    dialog.cbSubExtraField[0]->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.seSubExtraDigits[0]->isEnabled());
+    dialog.cbSubExtraField[1]->setCurrentIndex(dialog.cbSubExtraField[1]->findText(QString::fromStdU16String(offered[1])));
+    dialog.seSubExtraDecimals[1]->setValue(5);
+    dialog.cbSubExtraUnits[1]->setChecked(false);
+    dialog.btnOK->click();
+  }));
+  const TKyFormOptionValues& after = form->SymbolSettings;
+  EXPECT_EQ(after.FieldTypes[0], 0);
+  EXPECT_EQ((TKyFieldAddress{after.FieldTypes[1], after.FieldLocations[1]}), second);
+  EXPECT_EQ(after.Decimals[1], 5);
+  EXPECT_FALSE(after.IncludeUnits[1]);
+  EXPECT_EQ(after.FieldTypes[2], 30000);
+  EXPECT_EQ(after.Digits[3], 9);
 }
 
 // The switches of every oneline (wheel zooming, hints, dashed outaged objects, the X through

@@ -26,8 +26,10 @@
 
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Substation.h"
 #include "objects/FileClass.h"
 #include "objects/SGFieldList.h"
+#include "ui/forms/FieldChooser.h"
 #include "case/PowerSystem.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
@@ -942,7 +944,49 @@ QWidget* TOneLineOpt::BuildSubstationPage() {
                1, 0);
   g->addWidget(percents(widthPercent, "Width Percentages", {"Left %", "Identifier %", "Buffer %", "Buffer %", "Right %"}),
                1, 1);
-  g->setRowStretch(2, 1);
+  // The extra fields: the offered substation fields after "No Field"; a field's settings
+  // count only with a field.
+  auto* eg = new QGroupBox(QStringLiteral("Extra Substation Fields"));
+  auto* el = new QGridLayout(eg);
+  const std::vector<std::u16string> captions =
+      KyFillFieldComboBox(TSubstation::StaticClass(), false, oneline_.GetPowerSystem());
+  const char* positions[] = {"Upper", "Lower", "Left", "Right"};
+  el->addWidget(new QLabel(QStringLiteral("Digits")), 0, 3);
+  el->addWidget(new QLabel(QStringLiteral("Decimals")), 0, 4);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int row = static_cast<int>(i) + 1;
+    auto* field = cbSubExtraField[i] = new QComboBox;
+    field->addItem(QStringLiteral("No Field"));
+    for (const std::u16string& caption : captions) field->addItem(QString::fromStdU16String(caption));
+    field->setMinimumContentsLength(24);
+    field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    btnSubFindExtra[i] = new QPushButton(QStringLiteral("Find..."));
+    seSubExtraDigits[i] = OnelineOptionsInt(0, 255);
+    seSubExtraDecimals[i] = OnelineOptionsInt(0, 255);
+    cbSubExtraUnits[i] = new QCheckBox(QStringLiteral("Units?"));
+    el->addWidget(new QLabel(QString::fromUtf8(positions[i])), row, 0);
+    el->addWidget(field, row, 1);
+    el->addWidget(btnSubFindExtra[i], row, 2);
+    el->addWidget(seSubExtraDigits[i], row, 3);
+    el->addWidget(seSubExtraDecimals[i], row, 4);
+    el->addWidget(cbSubExtraUnits[i], row, 5);
+    connect(field, &QComboBox::currentIndexChanged, this, [this, i](int index) {
+      for (QWidget* w : std::initializer_list<QWidget*>{seSubExtraDigits[i], seSubExtraDecimals[i], cbSubExtraUnits[i]})
+        w->setEnabled(index > 0);
+    });
+    connect(btnSubFindExtra[i], &QPushButton::clicked, this, [this, i] {
+      int tree = -1;
+      std::string text;
+      if (!ChooseFieldText(TSubstation::StaticClass(), KyAllFieldKinds, this, oneline_.GetPowerSystem(), tree, false,
+                           false, text))
+        return;
+      if (const int item = cbSubExtraField[i]->findText(QString::fromStdString(text)); item >= 0)
+        cbSubExtraField[i]->setCurrentIndex(item);
+    });
+  }
+  el->setColumnStretch(1, 1);
+  g->addWidget(eg, 2, 0, 1, 2);
+  g->setRowStretch(3, 1);
   return page;
 }
 
@@ -1166,6 +1210,24 @@ void TOneLineOpt::LoadFromOneline() {
   const auto rest = [](const std::array<QDoubleSpinBox*, 5>& e) {
     return 100 - (e[0]->value() + e[1]->value() + e[2]->value() + e[3]->value());
   };
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The stored field's caption among the offered ones; "No Field" when it is not offered.
+    int shown = 0;
+    const TKyFieldAddress stored{s.Symbols.FieldTypes[i], s.Symbols.FieldLocations[i]};
+    if (stored.FieldType != 0)
+      for (int item = 1; item < cbSubExtraField[i]->count(); ++item)
+        if (KyFieldTypeFromCaption(TSubstation::StaticClass(), cbSubExtraField[i]->itemText(item).toStdU16String(),
+                                   oneline_.GetPowerSystem()) == stored) {
+          shown = item;
+          break;
+        }
+    subExtraFieldShown_[i] = shown;
+    cbSubExtraField[i]->setCurrentIndex(shown);
+    emit cbSubExtraField[i]->currentIndexChanged(shown);
+    seSubExtraDigits[i]->setValue(s.Symbols.Digits[i]);
+    seSubExtraDecimals[i]->setValue(s.Symbols.Decimals[i]);
+    cbSubExtraUnits[i]->setChecked(s.Symbols.IncludeUnits[i]);
+  }
   heightPercent[4]->setValue(rest(heightPercent));
   widthPercent[4]->setValue(rest(widthPercent));
   // Geography
@@ -1367,6 +1429,20 @@ void TOneLineOpt::StoreToOneline() {
     s.Symbols.SubstationIdentifier = static_cast<std::uint8_t>(rgSubstationIdentifier->currentIndex());
   s.Symbols.TextTooWide = static_cast<std::uint8_t>(rgSubWhatToDoWhenTextWontFit->currentIndex());
   s.Symbols.SubstationShape = rgShape->currentIndex() == 1 ? 4 : 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    // An untouched list keeps the stored field, offered or not.
+    if (const int item = cbSubExtraField[i]->currentIndex(); item != subExtraFieldShown_[i]) {
+      const TKyFieldAddress field =
+          item <= 0 ? TKyFieldAddress{}
+                    : KyFieldTypeFromCaption(TSubstation::StaticClass(),
+                                             cbSubExtraField[i]->currentText().toStdU16String(), oneline_.GetPowerSystem());
+      s.Symbols.FieldTypes[i] = field.FieldType;
+      s.Symbols.FieldLocations[i] = field.Location;
+    }
+    s.Symbols.Digits[i] = static_cast<std::uint8_t>(seSubExtraDigits[i]->value());
+    s.Symbols.Decimals[i] = static_cast<std::uint8_t>(seSubExtraDecimals[i]->value());
+    s.Symbols.IncludeUnits[i] = cbSubExtraUnits[i]->isChecked();
+  }
   // Geography
   s.MapProjection = ItemToProjection(rgMapProjection->currentIndex());
   s.ShowLonLat = chkShowLonLat->isChecked();

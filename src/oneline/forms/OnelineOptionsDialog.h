@@ -212,6 +212,13 @@ class TOneLineOpt : public QDialog {
   QComboBox* rgShape = nullptr;
   std::array<QDoubleSpinBox*, 5> heightPercent{};  // upper, identifier, buffer, buffer, lower (shown)
   std::array<QDoubleSpinBox*, 5> widthPercent{};   // left, identifier, buffer, buffer, right (shown)
+  // The extra fields above, below, left and right of the identifier: the field ("No Field"
+  // first), its "Find...", digits, decimals and "Units?".
+  std::array<QComboBox*, 4> cbSubExtraField{};
+  std::array<QPushButton*, 4> btnSubFindExtra{};
+  std::array<QSpinBox*, 4> seSubExtraDigits{};
+  std::array<QSpinBox*, 4> seSubExtraDecimals{};
+  std::array<QCheckBox*, 4> cbSubExtraUnits{};
 
   // ---- Geography/Coordinates ----
   QComboBox* rgMapProjection = nullptr;
@@ -258,6 +265,7 @@ class TOneLineOpt : public QDialog {
   TKyForm& oneline_;
   TOnelineOptionsSettings settings_;
   bool loading_ = false;
+  std::array<int, 4> subExtraFieldShown_{};  // the extra fields' items as loaded
 };
 
 // Installs the dialog as the case onelines' display options (the opener: a snapshot before,
