@@ -52,6 +52,8 @@
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "grids/forms/ColorPointGrids.h"
+#include "objects/ColorMap.h"
 #include "oneline/options/PieChartOptions.h"
 #include "network/groups/Substation.h"
 #include "objects/FileClass.h"
@@ -389,6 +391,37 @@ TEST_F(OnelineOptionsJourney, HelpShowsTheSectionOfThePageShown) {
   }));
   EXPECT_EQ(shown, (std::vector<std::string>{"onelines.html#display-options", "onelines.html#geography",
                                              "onelines.html#display-options"}));
+}
+
+// Each pie style tab's colour-point grid edits its working copy of the colour map: the
+// oneline's map changes only when the dialog is applied; a borrowing tab's grid is off.
+TEST_F(OnelineOptionsJourney, ThePieStyleGridsEditWorkingCopiesOfTheColourMaps) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  if (!form->PieChartOptions) form->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+  const TPieSizeColorOptions* lineMVA = form->PieChartOptions->GetSettings(KyPieKindLine, 0);
+  ASSERT_NE(lineMVA, nullptr);
+  const int points = lineMVA->ColorMap().Count();
+  const auto addPoint = [](TOneLineOpt& dialog) {
+    TOneLineOpt::TStyleTab& mva = dialog.styleTabs[0];
+    ASSERT_EQ(mva.Grid->Map(), &mva.Working->ColorMap());
+    EXPECT_TRUE(mva.MapGroup->isEnabled());
+    EXPECT_FALSE(dialog.styleTabs[1].MapGroup->isEnabled()) << "line MW borrows from MVA";
+    TScalarColorPoint point;
+    point.Percent = 42;
+    EXPECT_TRUE(mva.Grid->AddPoint(point));
+    EXPECT_EQ(mva.Grid->RecordCount(), mva.Working->ColorMap().Count());
+  };
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    addPoint(dialog);
+    dialog.btnCancel->click();
+  }));
+  EXPECT_EQ(form->PieChartOptions->GetSettings(KyPieKindLine, 0)->ColorMap().Count(), points);
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    addPoint(dialog);
+    dialog.btnOK->click();
+  }));
+  EXPECT_EQ(form->PieChartOptions->GetSettings(KyPieKindLine, 0)->ColorMap().Count(), points + 1);
 }
 
 // The substation symbols' extra fields: a stored field shows its caption, one not offered

@@ -30,6 +30,8 @@
 #include "objects/FileClass.h"
 #include "objects/SGFieldList.h"
 #include "ui/forms/FieldChooser.h"
+#include "grids/forms/ColorPointGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "case/PowerSystem.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
@@ -133,7 +135,10 @@ TOneLineOpt::TOneLineOpt(QWidget* owner, TKyForm& oneline) : QDialog(owner), one
   DisableEnableAnimationParameters();
 }
 
-TOneLineOpt::~TOneLineOpt() = default;
+TOneLineOpt::~TOneLineOpt() {
+  // The colour-point views go before the grids they show.
+  for (TStyleTab& tab : styleTabs) delete tab.GridView;
+}
 
 int TOneLineOpt::ActivePage() const { return pages->currentIndex(); }
 int TOneLineOpt::PageCount() const { return pages->count(); }
@@ -520,6 +525,14 @@ QWidget* TOneLineOpt::BuildPiePage() {
     f->addRow(QStringLiteral("Normal Size Scalar  "), tab.NormalSize);
     f->addRow(QStringLiteral("Normal Color"), tab.NormalColor);
     f->addRow(tab.Discrete);
+    tab.MapGroup = new QGroupBox(QStringLiteral("Warning/Limit Scalars and Colors "));
+    auto* mapLayout = new QVBoxLayout(tab.MapGroup);
+    tab.Grid = std::make_unique<TScalarColorPointStringGrid>(75, false);
+    tab.Grid->AfterConstruction();
+    tab.GridView = new TKyStringGridView(*tab.Grid, tab.MapGroup);
+    tab.GridView->setMinimumHeight(120);
+    mapLayout->addWidget(tab.GridView);
+    f->addRow(tab.MapGroup);
     return w;
   };
   const char* lineCaps[] = {"MVA", "MW", "Mvar", "Amp", "CTG", "PTDF"};
@@ -643,6 +656,8 @@ void TOneLineOpt::ApplyBorrowRule(TStyleTab& tab) {
   const bool own = !tab.SameAs || !tab.SameAs->isChecked();
   for (QWidget* w : std::initializer_list<QWidget*>{tab.ShowValue, tab.NormalSize, tab.NormalColor, tab.Discrete})
     OnelineOptionsEnableRow(w, own);
+  tab.MapGroup->setEnabled(own);
+  tab.Grid->RefreshDisplay();
 }
 
 void TOneLineOpt::OpenDeviceRules() {
@@ -1136,6 +1151,7 @@ void TOneLineOpt::LoadFromOneline() {
       tab.ShowValue->setValue(tab.Working->ShowValuePercent);
       tab.NormalSize->setValue(tab.Working->NormalSizeScalar);
       SetBoxColor(tab.NormalColor, tab.Working->NormalColor);
+      tab.Grid->SetMap(&tab.Working->ColorMap());
       ApplyBorrowRule(tab);
     }
   }

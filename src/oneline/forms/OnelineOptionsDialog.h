@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
@@ -30,6 +31,8 @@ namespace ky {
 class TKyForm;
 class TPieChartOptionsPS;
 class TPieSizeColorOptionsPS;
+class TKyStringGridView;
+class TScalarColorPointStringGrid;
 
 class TOneLineOpt : public QDialog {
  public:
@@ -145,6 +148,10 @@ class TOneLineOpt : public QDialog {
     QPushButton* NormalColor = nullptr;
     QCheckBox* Discrete = nullptr;
     std::unique_ptr<TPieSizeColorOptionsPS> Working;
+    // "Warning/Limit Scalars and Colors ": the grid of the working entry's colour map.
+    QGroupBox* MapGroup = nullptr;
+    std::unique_ptr<TScalarColorPointStringGrid> Grid;
+    TKyStringGridView* GridView = nullptr;
   };
   std::array<TStyleTab, 9> styleTabs;
 
