@@ -55,6 +55,7 @@
 #include "grids/forms/ColorPointGrids.h"
 #include "objects/ColorMap.h"
 #include "oneline/options/PieChartOptions.h"
+#include "network/FaultFieldValues.h"
 #include "network/groups/Substation.h"
 #include "objects/FileClass.h"
 #include "objects/SGFieldList.h"
@@ -422,6 +423,40 @@ TEST_F(OnelineOptionsJourney, ThePieStyleGridsEditWorkingCopiesOfTheColourMaps) 
     dialog.btnOK->click();
   }));
   EXPECT_EQ(form->PieChartOptions->GetSettings(KyPieKindLine, 0)->ColorMap().Count(), points + 1);
+}
+
+// "Fault Visualization" shows only while the case shows fault results; "Remove" returns the
+// case to its normal display.
+TEST_F(OnelineOptionsJourney, FaultVisualizationShowsWithFaultResultsAndRemovesThem) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  TPowerSystem* system = form->GetPowerSystem();
+  ASSERT_NE(system, nullptr);
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    EXPECT_TRUE(dialog.faultGroup->isHidden());
+    dialog.btnOK->click();
+  }));
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(RUN); EnterMode(FAULT); Fault([BUS 4], 3PB);", nullptr, error)) << error;
+  QApplication::processEvents();
+  ASSERT_TRUE(FaultResultsAvailable(system));
+  if (system->FaultSettings().DisplayMode == 0) system->FaultSettings().DisplayMode = 1;
+  for (const int choice : {0, 1}) {
+    ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+      EXPECT_FALSE(dialog.faultGroup->isHidden());
+      EXPECT_EQ(dialog.FaultVisualType->currentIndex(), 0);
+      if (choice == 0) {
+        dialog.ShowCategory(static_cast<int>(TOnelineOptionsPage::AnimatedFlows));
+        QApplication::processEvents();
+        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_fault_visualization.png";
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
+      }
+      dialog.FaultVisualType->setCurrentIndex(choice);
+      dialog.btnOK->click();
+    }));
+    EXPECT_EQ(system->FaultSettings().DisplayMode > 0, choice == 0) << "choice " << choice;
+  }
 }
 
 // The substation symbols' extra fields: a stored field shows its caption, one not offered

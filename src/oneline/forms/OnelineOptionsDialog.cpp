@@ -27,6 +27,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
+#include "network/FaultFieldValues.h"
 #include "objects/FileClass.h"
 #include "objects/SGFieldList.h"
 #include "ui/forms/FieldChooser.h"
@@ -738,6 +739,12 @@ QWidget* TOneLineOpt::BuildAnimatedPage() {
   FlowVisualization = OnelineOptionsList({"Actual MW Power Flow", "Actual Mvar Power Flow", "Actual MW & Mvar Power Flow",
                                           "PTDF Percentage Flows", "Actual MW & PTDF Flows", "Custom Float 1"});
   sl->addRow(QStringLiteral("Base Flow Scaling on"), FlowVisualization);
+  faultGroup = new QGroupBox(QStringLiteral("Fault Visualization"));
+  auto* fl = new QHBoxLayout(faultGroup);
+  FaultVisualType = OnelineOptionsList({"Keep", "Remove"});
+  fl->addWidget(FaultVisualType);
+  faultGroup->hide();
+  sl->addRow(faultGroup);
   DoFlow = new QCheckBox(QStringLiteral("Animate"));
   DoSize = new QCheckBox(QStringLiteral("Scale Size of Flow"));
   fDoScaleSpeed = new QCheckBox(QStringLiteral("Scale Speed of Flow"));
@@ -1164,6 +1171,12 @@ void TOneLineOpt::LoadFromOneline() {
   AnimationRate->setValue(AnimationRateToPosition(s.AnimationRate));
   for (std::size_t i = 0; i < 4; ++i) cbShowFlowsOn[i]->setChecked(s.FlowsOn[i]);
   FlowVisualization->setCurrentIndex(FlowCodeToItem(s.FlowVisualization, FlowVisualization->currentIndex()));
+  {
+    const TPowerSystem* system = oneline_.GetPowerSystem();
+    const bool faultShown = system && FaultResultsAvailable(system) && system->FaultSettings().DisplayMode > 0;
+    faultGroup->setVisible(faultShown);
+    FaultVisualType->setCurrentIndex(0);
+  }
   DoFlow->setChecked(s.Animate);
   DoSize->setChecked(s.ScaleSize);
   fDoScaleSpeed->setChecked(s.ScaleSpeed);
@@ -1308,6 +1321,9 @@ void TOneLineOpt::StoreToOneline() {
   for (std::size_t i = 0; i < 4; ++i) s.FlowsOn[i] = cbShowFlowsOn[i]->isChecked();
   if (FlowCodeToItem(settings_.FlowVisualization, -1) != FlowVisualization->currentIndex())
     s.FlowVisualization = ItemToFlowCode(FlowVisualization->currentIndex());
+  if (TPowerSystem* system = oneline_.GetPowerSystem();
+      system && !faultGroup->isHidden() && FaultVisualType->currentIndex() == 1)
+    system->FaultSettings().DisplayMode = 0;
   s.Animate = DoFlow->isChecked();
   s.ScaleSize = DoSize->isChecked();
   s.ScaleSpeed = fDoScaleSpeed->isChecked();

@@ -165,6 +165,9 @@ class TOneLineOpt : public QDialog {
   QSlider* AnimationRate = nullptr;
   std::array<QCheckBox*, 4> cbShowFlowsOn{};
   QComboBox* FlowVisualization = nullptr;
+  // Shown only while the case shows fault results: "Keep" or "Remove" the fault display.
+  QGroupBox* faultGroup = nullptr;
+  QComboBox* FaultVisualType = nullptr;
   QCheckBox* DoFlow = nullptr;
   QCheckBox* DoSize = nullptr;
   QCheckBox* fDoScaleSpeed = nullptr;
