@@ -247,7 +247,7 @@ TOnelineOptionsSettings ReadOnelineOptions(const TKyForm& form) {
   s.KeepDensity = d.KeepDensityAboveReference != 0;
   s.VoltageInKV = d.VoltsInKV != 0;
   s.GenAngleStep = form.GenAngleChange;
-  s.InjectionGroupTextRatio = form.Options.Single(6008);
+  s.InjectionGroupTextRatio = form.Options.Single(6008, 0.33333334F);
   s.MSLineDummyBusAngle = form.Options.Int32(6428, 10);
   s.MSLineDummyBusRelSize = form.Options.Single(6024, 1);
   s.GenFieldType = form.GenFieldType;
