@@ -386,6 +386,23 @@ bool WholeCaseAuxText(std::uint8_t fileType, TPowerSystem& ownerCase, bool recor
                                                 &fields, *cls))
         return false;
       if (!later.Items().empty()) laterSections.push_back({cls, *objects, std::move(later)});
+      // The parts of a multi-terminal DC record travel in its blocks, whose lines hold their
+      // electrical values only: the rest of each part (its status, custom fields, memo and
+      // labels) follows in a keyed section of the part's type.
+      if (cls->objectName() == "MTDCRecord")
+        for (const TKyObjectClass* part : cls->GetSubDataClasses()) {
+          std::optional<std::vector<TKyObject*>> parts = ownerCase.GetObjectList(*part);
+          if (!parts || parts->empty()) continue;
+          // A line is found within its record by the record's number, a key of its own.
+          TSGFieldList partFields;
+          if (const std::optional<TSGFieldList> extra = part->GetExtraKeyFieldList())
+            for (const TSGFieldTypeBusLoc& f : *extra) partFields.AddField(f.FieldType, f.Location);
+          const TSGFieldList own = CaseAuxFields(*part, *parts->front(), ownerCase);
+          for (const TSGFieldTypeBusLoc& f : own.Items())
+            if (partFields.IndexOfField(f.FieldType, f.Location) < 0) partFields.AddField(f.FieldType, f.Location);
+          for (TSGFieldTypeBusLoc& f : partFields.Items()) f.Decimals = KyFieldFormatNotGiven;
+          laterSections.push_back({part, *parts, std::move(partFields)});
+        }
     }
     TAuxWriteOptions keyedOnly = options;
     keyedOnly.OnlyKeyFields = true;

@@ -34,6 +34,7 @@
 #include "network/ElementKeyFields.h"
 #include "objects/ClassLoadScope.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
@@ -863,8 +864,9 @@ void RegisterNetworkAuxSubDataHandlers() {
     // Buses: their OPF marginal cost blocks.
     for (const TKyObjectClass* sub : TBus::StaticClass().GetSubDataClasses())
       RegisterOwnerBlock<TBus>(TBus::StaticClass(), *sub);
-    // Multi-section lines: their dummy buses.
+    // Multi-section lines: their dummy buses; hubs: their member buses.
     RegisterOwnerBlock<TMSLine>(TMSLine::StaticClass(), TBus::StaticClass());
+    RegisterOwnerBlock<TBusHub>(TBusHub::StaticClass(), TBus::StaticClass());
     // Contingency records, blocks and the global and post power flow actions: their actions;
     // contingencies also their results, solution options, what occurred and exceptions.
     for (const TKyObjectClass* sub : CTGRecordSubDataClasses(true))

@@ -3,9 +3,11 @@
 #include "network/ElementKeyFields.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 
+#include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -13,6 +15,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "objects/BasicObj.h"
+#include "objects/KyLabels.h"
 
 namespace ky {
 
@@ -640,6 +643,47 @@ TSGFieldList TTRLineClass::NewRequiredFieldList() const {
 }
 void TTRLineClass::addFileFormatFields(TSGFieldList& list) const {
   AddElementFileFormatFields(TKyElementKeyKind::Branch, list);
+}
+
+// ---------------------------------------------------------------------------------------
+// The bus items of SUBDATA bus lists
+namespace {
+
+std::string SubDataBusItemQuoted(std::string_view text) {
+  std::string result = "\"";
+  for (const char c : text) {
+    if (c == '"') result += '"';
+    result += c;
+  }
+  result += '"';
+  return result;
+}
+
+}  // namespace
+
+std::string SubDataBusItemText(const TBus* bus) {
+  if (!bus) return "0";
+  const int style = AuxKeyIdentifierStyle();
+  if (style == KyKeyIdentifierSecondary) return SubDataBusItemQuoted(bus->GetNameNomVoltText());
+  if (style == KyKeyIdentifierLabel) {
+    TKyLabelObjectManager* labels = bus->GetLabelManager();
+    const std::string label = labels ? labels->GetLabelText(bus, std::nullopt, false) : "";
+    if (!label.empty()) return SubDataBusItemQuoted(label);
+  }
+  return std::to_string(bus->GetBusNum());
+}
+
+TBus* FindSubDataBusItem(TPowerSystem* ownerCase, const std::string& item) {
+  if (!ownerCase) return nullptr;
+  std::int32_t number = 0;
+  const char* end = item.data() + item.size();
+  const auto [ptr, ec] = std::from_chars(item.data(), end, number);
+  if (ec == std::errc() && ptr == end) return ownerCase->GetBusByNumber(number);
+  std::string text = item;
+  for (std::size_t k = text.find("''"); k != std::string::npos; k = text.find("''", k + 1)) text.erase(k, 1);
+  if (TBus* bus = ownerCase->GetBusByNameKV(text)) return bus;
+  TKyLabelObjectManager* labels = ownerCase->LabelManager();
+  return labels ? dynamic_cast<TBus*>(labels->FindObjectByLabel(text, "Bus")) : nullptr;
 }
 
 }  // namespace ky

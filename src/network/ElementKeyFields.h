@@ -10,11 +10,15 @@
 // export consume them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "objects/SGFieldList.h"
 
 namespace ky {
+
+class TBus;
+class TPowerSystem;
 
 // ---- Settings of the auxiliary-file writer that steer the bus reference fields ----
 
@@ -73,5 +77,13 @@ TSGFieldList ElementRequiredFieldList(TKyElementKeyKind kind);
 void AddElementFileFormatFields(TKyElementKeyKind kind, TSGFieldList& list);
 // The generator fields applied first, in order, when one record sets several fields.
 TSGFieldList GenExtraFieldList();
+
+// A bus named by one item of a SUBDATA line of a bus list (a multi-section line's dummy buses,
+// a hub's members): written in the key identifier choice of the writer (its number, its name
+// and nominal kV in double quotes, or its label in double quotes when it has one), read as a
+// number, else a name and nominal kV text, else a bus label. "0" for no bus.
+std::string SubDataBusItemText(const TBus* bus);
+// Null when the case has no such bus.
+TBus* FindSubDataBusItem(TPowerSystem* ownerCase, const std::string& item);
 
 }  // namespace ky

@@ -17,6 +17,8 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/UnlinkedMark.h"
+#include "oneline/RegionSelection.h"
+#include "oneline/SelectionGroup.h"
 #include "options/SolutionOptionBlock.h"
 #include "oneline/ScreenLayer.h"
 #include "ui/LogSink.h"
@@ -1110,6 +1112,68 @@ void TMeasureLine::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*sh
   if (!Window || Mode == KyObjectModeResizing) return;
   ActiveHandle = 0;
   Window->PopupObjectMenu(Window->MeasureMenu(), px, py);
+}
+
+
+// ---- The polygon selection line ----
+
+namespace {
+
+// Even-odd test of a pixel point against the polygon.
+bool PolylineInsidePolygon(const std::vector<TIntPoint>& polygon, double x, double y) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const double xi = polygon[i].X, yi = polygon[i].Y, xj = polygon[j].X, yj = polygon[j].Y;
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
+std::unique_ptr<TScreenObject> TSelectingObjectsLine::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TSelectingObjectsLine(*this));
+}
+
+bool TSelectingObjectsLine::SetDisplayOptions(std::uint32_t /*shift*/) {
+  if (!Window || Vertices.size() < 2) return false;
+  std::vector<TIntPoint> polygon;
+  for (const auto& v : Vertices) polygon.push_back({Window->XToPixel(v.X), Window->YToPixel(v.Y)});
+  // A line without an area (two points, or every segment on one slope) is widened into a
+  // band as wide as the pick tolerance, so that it encloses what it runs over.
+  bool flat = true;
+  const double dx0 = polygon[1].X - polygon[0].X, dy0 = polygon[1].Y - polygon[0].Y;
+  for (std::size_t i = 2; i < polygon.size() && flat; ++i)
+    flat = dx0 * (polygon[i].Y - polygon[i - 1].Y) == dy0 * (polygon[i].X - polygon[i - 1].X);
+  if (flat) {
+    const TIntPoint last = polygon.back(), before = polygon[polygon.size() - 2];
+    const double length = std::hypot(last.X - before.X, last.Y - before.Y);
+    const double width = 3;
+    const int ox = length > 0 ? static_cast<int>(std::lround(-(last.Y - before.Y) / length * width)) : 0;
+    const int oy = length > 0 ? static_cast<int>(std::lround((last.X - before.X) / length * width)) : 0;
+    const TIntPoint first = polygon.front();
+    polygon.push_back({last.X + ox, last.Y + oy});
+    polygon.push_back({first.X + ox, first.Y + oy});
+  }
+  const bool inside = KyRegionSelection().SelectInside;
+  TGroup& selection = Window->Selection();
+  selection.Clear();
+  Window->Objects().ForEach([&](TScreenObject* o) {
+    TIntRect b;
+    if (o == this || !o->IsLayerVisible() || !o->IsSelectableByLayer() || !o->GetBoundsRect(b)) return;
+    const double corners[4][2] = {{1.0 * b.Left, 1.0 * b.Top}, {1.0 * b.Right, 1.0 * b.Top},
+                                  {1.0 * b.Left, 1.0 * b.Bottom}, {1.0 * b.Right, 1.0 * b.Bottom}};
+    int in = 0;
+    for (const auto& c : corners) in += PolylineInsidePolygon(polygon, c[0], c[1]) ? 1 : 0;
+    bool take = inside ? in == 4 : in > 0;
+    if (!inside && !take)
+      for (const TIntPoint& p : polygon)
+        take = take || (p.X >= b.Left && p.X <= b.Right && p.Y >= b.Top && p.Y <= b.Bottom);
+    if (take) selection.Add(o, true);
+  });
+
+  Window->NotifySelectionChanged(3);
+  return false;
 }
 
 }  // namespace ky

@@ -240,4 +240,19 @@ class TMeasureLine : public TLine {
   TMeasureLine(const TMeasureLine& source) = default;
 };
 
+// The line drawn with the polygon selection tool: when its drawing ends the window's
+// selection becomes the objects the polygon through its vertices encloses (touches, when
+// the region selection takes touching objects), and the line itself goes.
+class TSelectingObjectsLine : public TLine {
+ public:
+  using TLine::TLine;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  bool ActsOnCompletion() const override { return true; }
+  // Selects and answers false, so that the window deletes the line.
+  bool SetDisplayOptions(std::uint32_t shift) override;
+
+ protected:
+  TSelectingObjectsLine(const TSelectingObjectsLine&) = default;
+};
+
 }  // namespace ky

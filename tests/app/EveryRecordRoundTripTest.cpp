@@ -653,10 +653,8 @@ constexpr const char* R_GDV_SETS =
 constexpr const char* R_AUX_CONN_STATUS = "the diagram's connection-status symbols make these records; a file only finds them (every field is read only)";
 constexpr const char* R_AUX_UNLINKED_POINT = "an unlinked participation point names an element the case lacks: its record finds nothing to link";
 constexpr const char* R_AUX_SUBSCRIPTION = "the subscription of the test case names an object type that is a test value, so its record finds no object to subscribe";
-constexpr const char* R_AUX_HUB = "a bus joins a hub only as the native file reads the hub's members; the hub's section of an auxiliary file has no block of members";
 constexpr const char* R_AUX_LINE_SHUNT = "a line shunt shows its branch's fields beside its own: its section writes its own, and the branch's section the branch's";
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
-constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
 constexpr const char* R_AUX_WHEELS = "the auxiliary file of a case does not write the wheeling areas: the buy price, which follows the sell price through the wheeling cost, reads back as the sell price";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
@@ -974,11 +972,9 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"ConnStatus", "(objects)", kNever, R_AUX_CONN_STATUS},
     {"PartPoint", "(objects)", kNever, R_AUX_UNLINKED_POINT},
     {"SchedSubscription", "(objects)", kNever, R_AUX_SUBSCRIPTION},
-    {"Bus", "HubNum", kNever, R_AUX_HUB},
     {"LineShunt", "GE* OwnPercent Selected", kNever, R_AUX_LINE_SHUNT},
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
     {"DynamicFormatting, CustomCaseInfo, Plot, SubPlot, PlotVertAxisGroup, PlotSeries, TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "Selected", kNever, R_SELECTION},
-    {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},
   };
 

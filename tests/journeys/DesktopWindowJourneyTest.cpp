@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -24,8 +25,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "app/forms/Ribbon.h"
+#include "app/forms/ShortCutDialog.h"
 #include "app/forms/RibbonIcons.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/AboutTexts.h"
@@ -351,6 +354,90 @@ TEST_F(DesktopWindowJourney, FOneOpensThePageOfTheWindowItIsPressedIn) {
   ASSERT_TRUE(JourneyTestCase::Press("HelpContents1"));
   EXPECT_EQ(pages_.back(), "index.html#contents");
   EXPECT_TRUE(sink_.boxes.empty());
+}
+
+// Ctrl+Tab brings up the window furthest behind, so that pressing it again and again visits
+// every open window, whatever has the focus; in floating-windows mode the windows of their own
+// take turns the same way.
+TEST_F(DesktopWindowJourney, CtrlTabCyclesThroughTheOpenWindows) {
+  ASSERT_TRUE(OpenIeee14());
+  for (const char* command : {"GeneratorRecords1", "AreaRecords1"}) {
+    ASSERT_TRUE(window_->Command(command)->isEnabled()) << command;
+    window_->Command(command)->trigger();
+    QApplication::processEvents();
+  }
+  const std::vector<QWidget*> grids = GridWindows();
+  ASSERT_EQ(grids.size(), 3U);
+  const auto inArea = [this]() -> QWidget* {
+    QMdiSubWindow* frame = window_->MdiArea()->activeSubWindow();
+    return frame ? frame->widget() : nullptr;
+  };
+  std::set<QWidget*> visited;
+  QWidget* previous = inArea();
+  for (std::size_t i = 0; i < grids.size(); ++i) {
+    Press(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_NE(inArea(), previous) << "press " << i;
+    previous = inArea();
+    visited.insert(previous);
+  }
+  EXPECT_EQ(visited, std::set<QWidget*>(grids.begin(), grids.end()));
+
+  window_->SwitchFloatingWindows();
+  QApplication::processEvents();
+  const std::vector<QWidget*> floating = GridWindows();
+  ASSERT_EQ(floating.size(), 3U);
+  for (QWidget* grid : floating) ASSERT_TRUE(grid->isWindow());
+  previous = QApplication::activeWindow();
+  visited.clear();
+  for (std::size_t i = 0; i < floating.size(); ++i) {
+    Press(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != previous; })) << "press " << i;
+    QWidget* active = QApplication::activeWindow();
+    previous = active;
+    visited.insert(active);
+  }
+  EXPECT_EQ(visited, std::set<QWidget*>(floating.begin(), floating.end()));
+  window_->SwitchFloatingWindows();
+}
+
+// The shortcuts dialog saves the table as an auxiliary file and loads it back, once a case
+// is open (the records go through the case); without a case it offers neither.
+TEST_F(DesktopWindowJourney, TheShortcutsDialogSavesAndLoadsTheTableAsAnAuxiliaryFile) {
+  const std::uint16_t key = *TextToShortCut("Ctrl+F5");
+  KyShortCuts().Set(key) = TKyShortCut{key, "ONELINEVIEW", {"/cases/main.kyd", "North, East", "BRINGTOFRONT"}};
+  const auto open = [this] { window_->Command("dxBarBtnKeyBoardShortCuts")->trigger(); };
+  bool shown = true;
+  WithModal(open, [&](QWidget& dialog) { shown = static_cast<TfrmKyShortCuts&>(dialog).SaveLoadPanel()->isVisible(); });
+  EXPECT_FALSE(shown);
+
+  ASSERT_TRUE(OpenIeee14());
+  const fs::path file = test::UniqueTempPath("shortcuts").string() + ".aux";
+  answers_ = {{QString::fromStdString(file.string()), 0}, {QString::fromStdString(file.string()), 0}};
+  const auto click = [](QWidget& panel, const char* caption) {
+    for (QPushButton* button : panel.findChildren<QPushButton*>())
+      if (button->text() == QString::fromLatin1(caption)) button->click();
+  };
+  const QString seen = WithModal(open, [&](QWidget& dialog) {
+    auto& shortcuts = static_cast<TfrmKyShortCuts&>(dialog);
+    shown = shortcuts.SaveLoadPanel()->isVisible();
+    shortcuts.grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "shortcuts_dialog.png").string()));
+    click(*shortcuts.SaveLoadPanel(), "Save");
+    KyShortCuts().Clear();
+    click(*shortcuts.SaveLoadPanel(), "Load");
+  });
+  EXPECT_EQ(seen, "ky::TfrmKyShortCuts");
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(requests_.size(), 2U);
+  EXPECT_TRUE(requests_[0].Save);
+  EXPECT_FALSE(requests_[1].Save);
+  std::error_code ec;
+  fs::remove(file, ec);
+  ASSERT_EQ(KyShortCuts().Items().size(), 1U);
+  const TKyShortCut& back = KyShortCuts().Items()[0];
+  EXPECT_EQ(back.Key, key);
+  EXPECT_EQ(back.ActionType, "ONELINEVIEW");
+  EXPECT_EQ(back.Argument(1), "North, East");
+  EXPECT_EQ(back.Argument(2), "BRINGTOFRONT");
 }
 
 TEST_F(DesktopWindowJourney, EveryGroupOfEveryTabFitsTheCommonScreenSizes) {

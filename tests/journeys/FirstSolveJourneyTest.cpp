@@ -95,5 +95,21 @@ TEST_F(FirstSolveJourney, SolveAndAnimateAndStopRunThePausedSimulation) {
   Snapshot("first_solve_animation_stopped");
 }
 
+// Going to Edit mode (as the EnterMode statement goes; the training ribbon shows no Edit mode
+// command) stops a running animation: the simulation pauses until it is started again.
+TEST_F(FirstSolveJourney, EditModeStopsTheRunningAnimation) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("Play1"));
+  EXPECT_TRUE(Animating());
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  QApplication::processEvents();
+  EXPECT_FALSE(Animating());
+  EXPECT_FALSE(RunUntil([this] { return Animating(); }, 0.5));
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_FALSE(Animating());
+  EXPECT_TRUE(window_->Command("Play1")->isEnabled());
+}
+
 }  // namespace first_solve_journey
 }  // namespace ky

@@ -35,6 +35,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "oneline/Picture.h"
+#include "case/forms/MergeBusDialog.h"
+#include "ui/forms/UpDownEdit.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
@@ -45,6 +47,7 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/casepies/CaseGauges.h"
 #include "oneline/forms/FormatDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/insert/forms/ClosestFacilitiesForm.h"
@@ -280,6 +283,60 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
     EXPECT_EQ(Symbols<TBusObject>().size(), 4U);
   }
 
+  // More tools by their commands, one click each: a generator pie chart, a bus gauge and an
+  // owner symbol each add their object; the case memo whose dialog names no field adds
+  // nothing.
+  for (const auto& [tool, adds] : {std::pair{"dxBarButtonInsertGenPieChart", 1}, std::pair{"BusGauge", 1},
+                                   std::pair{"dxBarButtonInsertOwner", 1}, std::pair{"mnuMemoFieldValue", 0}}) {
+    SCOPED_TRACE(tool);
+    const int before = form->Objects().Count();
+    ASSERT_TRUE(RunByName(tool));
+    ClickAt(20 + 8.0 * (form->Objects().Count() % 4), 80);
+    EXPECT_EQ(form->Objects().Count(), before + adds);
+    EXPECT_EQ(KyToolBarCommand().Command(), 0);
+  }
+  ASSERT_FALSE(Symbols<TBusGauge>().empty());
+  EXPECT_LE(Symbols<TBusGauge>()[0]->Height, 7.5);
+
+  // The polygon selection: its line drawn click by click around bus 5's symbol selects what
+  // it encloses and goes.
+  {
+    TBusObject* five = nullptr;
+    for (TBusObject* bus : Symbols<TBusObject>())
+      if (!five && bus->LinkedBus() == ps->GetBusByNumber(5)) five = bus;
+    ASSERT_NE(five, nullptr);
+    // In the middle of the view.
+    form->CenterOn(true, five->X, five->Y);
+    QApplication::processEvents();
+    TIntRect b;
+    ASSERT_TRUE(five->GetBoundsRect(b));
+    const int before = form->Objects().Count();
+    ASSERT_TRUE(RunByName("dxBarBtnSelectPolygon"));
+    EXPECT_EQ(KyToolBarCommand().Command(), 2);
+    // Around the symbol, inside the view.
+    const int left = std::max(1, b.Left - 6), right = std::min(form->GetScaledClientWidth() - 1, b.Right + 6);
+    const int top = std::max(1, b.Top - 6), bottom = std::min(form->GetScaledClientHeight() - 1, b.Bottom + 6);
+    const QPoint corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (const QPoint& corner : corners) {
+      QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, corner);
+      QApplication::processEvents();
+      EXPECT_NE(dynamic_cast<TSelectingObjectsLine*>(form->ObjectBeingDrawn()), nullptr);
+    }
+    // The double click ends the line (with the release a real button gives after it).
+    QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, corners[3]);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, corners[3]);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ObjectBeingDrawn(), nullptr);
+    EXPECT_EQ(form->Objects().Count(), before);
+    bool fiveSelected = false;
+    form->Selection().ForEach([&](TScreenObject* o) {
+      fiveSelected = fiveSelected || o == five;
+      EXPECT_EQ(dynamic_cast<TBusObject*>(o) == nullptr || o == five, true);
+    });
+    EXPECT_TRUE(fiveSelected);
+    form->Selection().Clear();
+  }
+
   const std::filesystem::path drawn = PicturePath("oneline_drawn_by_hand");
   form->Selection().Clear();
   form->ZoomToFit();
@@ -333,6 +390,7 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   auto* dialog = View()->findChild<TZoomDlg*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->pageControl->currentIndex(), 1);
+  EXPECT_TRUE(dialog->cbAutomaticallyZoomWhenPanning->isChecked());  // on in a new run
   EXPECT_NEAR(dialog->TheZoomVal->value(), form->Zoom * 100, 1e-3);
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_zoom")), "PNG"));
   dialog->TheZoomVal->setValue(100);
@@ -459,6 +517,35 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(finder->pageControl->currentIndex(), 0);
   finder->close();
   NoLocalMenu();
+
+  // Merging buses 4 and 6 (their symbols selected), 4 staying: one symbol of bus 4 takes
+  // their place and their lines are drawn again.
+  {
+    std::vector<TBusObject*> merging;
+    for (TBusObject* bus : Symbols<TBusObject>())
+      if (bus->DeviceNumber == 4 || bus->DeviceNumber == 6) merging.push_back(bus);
+    ASSERT_EQ(merging.size(), 2U);
+    const double x = (merging[0]->X + merging[1]->X) / 2;
+    const std::size_t symbolsBefore = Symbols<TBusObject>().size();
+    form->Selection().Clear();
+    for (TBusObject* bus : merging) form->Selection().Add(bus, false);
+    QTimer::singleShot(0, [] {
+      if (auto* merge = dynamic_cast<TMergeBusDlg*>(QApplication::activeModalWidget())) {
+        merge->NumberEdit()->SetValue(4);
+        merge->Merge();
+      }
+    });
+    window_->MergeBusesCommand({ps->GetBusByNumber(4), ps->GetBusByNumber(6)});
+    QApplication::processEvents();
+    EXPECT_EQ(ps->GetBusByNumber(6), nullptr);
+    EXPECT_EQ(Symbols<TBusObject>().size(), symbolsBefore - 1);
+    std::vector<TBusObject*> four;
+    for (TBusObject* bus : Symbols<TBusObject>())
+      if (bus->DeviceNumber == 4 || bus->DeviceNumber == 6) four.push_back(bus);
+    ASSERT_EQ(four.size(), 1U);
+    EXPECT_EQ(four[0]->LinkedBus(), ps->GetBusByNumber(4));
+    EXPECT_NEAR(four[0]->X, x, 10.0);
+  }
 
   form->Selection().Clear();
   form->ZoomToFit();

@@ -495,6 +495,34 @@ TEST_F(OnelineOptionsJourney, TheSubstationExtraFieldsAreShownAndStored) {
   EXPECT_EQ(after.Digits[3], 9);
 }
 
+// Blinking turned on in the options dialog with a new interval: the open diagram's blink timer
+// runs again at once with that interval (the main window restarts every diagram's timer when
+// the blinking settings change).
+TEST_F(OnelineOptionsJourney, ANewBlinkingIntervalRestartsTheDiagramsBlinkTimer) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  TOnelineWidget* view = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = qobject_cast<TOnelineWidget*>(widget); found && &found->Window() == form) view = found;
+  ASSERT_NE(view, nullptr);
+  const TKyOutageBlinkingInfo start = GetOutageBlinkingInfo() ? *GetOutageBlinkingInfo() : TKyOutageBlinkingInfo{};
+  SetOutageBlinking(false, 1000, start.Colour);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->BlinkTimer().isActive());
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    dialog.chkOOSElementsBlink->setChecked(true);
+    dialog.edBlinkingInterval->setValue(0.3);
+    dialog.btnOK->click();
+  }));
+  QApplication::processEvents();
+  EXPECT_TRUE(view->BlinkTimer().isActive());
+  EXPECT_EQ(view->BlinkTimer().interval(), 300);
+  SetOutageBlinking(false, start.Interval, start.Colour);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->BlinkTimer().isActive());
+  SetOutageBlinking(start.BlinkingOn, start.Interval, start.Colour);
+}
+
 // The switches of every oneline (wheel zooming, hints, dashed outaged objects, the X through
 // off-line generators, the relink prompt after a drag) are
 // stored by OK; the browsing path's editor changes the program's path at once.

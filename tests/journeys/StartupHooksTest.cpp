@@ -118,6 +118,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"insert tools' clicks", [] { return static_cast<bool>(KyToolClickHandler()); }},
       {"insertion dialogs", [] { return static_cast<bool>(KyInsertionHooks().SymbolDialog); }},
       {"closest facilities", [] { return static_cast<bool>(KyInsertionHooks().ClosestFacilities); }},
+      {"case memo dialog", [] { return static_cast<bool>(KyInsertionHooks().CaseInfoMemo); }},
+      {"picture file chooser", [] { return static_cast<bool>(KyInsertionHooks().ChoosePicture); }},
       {"script onelines", [] { return Exchanged(&SetScriptOnelines); }},
       {"case oneline events (3D views)", [] { return Exchanged(&SetCaseOnelineEvents); }},
       {"3D views' stacks from display files", [] { return ExchangedFunction(&SetStacksChangedNotice); }},

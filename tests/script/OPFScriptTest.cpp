@@ -800,6 +800,46 @@ std::string RingContingencies() {
   return s.str();
 }
 
+// The AC security-constrained OPF of the ring with line 7-8 rated 105 MW: within its pass limit it
+// ends solved; when the passes run out while the controls still move (a limit of one pass) the
+// loop says where it stopped and the run fails with the pass limit's error, not a success.
+TEST_F(OPFScriptTest, TheACSecurityConstrainedLoopThatRunsOutOfPassesFails) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n"
+                             "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [3]);\n";
+  struct TRow {
+    int MaxPasses;
+    bool Solves;
+  };
+  for (const TRow row : {TRow{KyOPFMaxACPasses, true}, TRow{1, false}}) {
+    SCOPED_TRACE("at most " + std::to_string(row.MaxPasses) + " passes");
+    ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating, false))) << error_;
+    TPowerSystem& ps = *GetPowerSystem();
+    KyOPFCaseState(ps).MaxACPasses = row.MaxPasses;
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    const bool ran = RunFullSCOPF(ps, nullptr, 0, false, true, true, false);
+    SetKyLogSink(previous);
+    const auto stop = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+      return line.find("SCOPF AC outer loop stopped at its limit of 1 passes") != std::string::npos;
+    });
+    if (row.Solves) {
+      EXPECT_TRUE(ran);
+      EXPECT_EQ(KyOPFCaseState(ps).Status, 0);
+      EXPECT_EQ(ps.OPFSummary().Status, "Successful Solution");
+      EXPECT_EQ(stop, log.lines.end());
+    } else {
+      EXPECT_EQ(KyOPFCaseState(ps).Status, KyOPFStatusPassLimit);
+      EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 7);
+      EXPECT_NE(ps.OPFSummary().Status.find("AC Outer Loop Reached Maximum Number of Passes"), std::string::npos)
+          << ps.OPFSummary().Status;
+      EXPECT_NE(stop, log.lines.end());
+    }
+    FreeModelAt(KyFullCaseSlot);
+  }
+}
+
 // A post-contingency limit the plain OPF leaves violated: line 8-9 rated 110 MW, above its
 // flow before any outage but below its flow after the outage of 7-8 or 5-6. The
 // security-constrained OPF (base case by the power flow, three outer loops) holds every ring

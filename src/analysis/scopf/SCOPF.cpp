@@ -384,7 +384,7 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
     // and their sensitivities refreshed, damped, until the cost stops improving.
     TKyOPFStallCounter stall;
     double damping = 0.8;
-    for (int pass = 1; state.Status == 0 && pass <= 50; ++pass) {
+    for (int pass = 1; state.Status == 0; ++pass) {
       bool passCheck = false;
       pump();
       for (;;) {
@@ -412,6 +412,15 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
       stall.Record(cost);
       Log(Text("KYS_Log_Totalcost") + Fixed(11, 2, cost));
       if (!passCheck || stall.Stalled()) break;
+      // Controls still moving when the passes run out: that is no solution.
+      if (pass >= state.MaxACPasses) {
+        state.Status = KyOPFStatusPassLimit;
+        AddColoredMessageToLog(UTF8ToWide("SCOPF AC outer loop stopped at its limit of " + std::to_string(pass) +
+                                    " passes while the controls still moved; the last total cost was " +
+                                    FormatRealWithDecimalsDot(0, 2, cost)),
+                               255, false);
+        break;
+      }
       state.Status = KyOPFRefreshACPass(tableau, stall.Count, damping);
     }
     if (state.Status == 0 && !TOPFOptions::getOPFIncludeUnenforceCost() && tableau.HasSmallACEBindingRow())

@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
@@ -34,6 +39,7 @@
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/insert/forms/ClosestFacilitiesForm.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
@@ -123,6 +129,22 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallGroupObjectDialog();
   InstallTextObjectDialogs();
   InstallOnelineInsertionFrontEnd();
+  // The picture tool's file: through the main window's file dialog (journeys answer it).
+  KyInsertionHooks().ChoosePicture = [&window](TKyForm&, int& filterIndex) -> std::optional<std::string> {
+    TKyMainWindow::TFileDialogRequest request;
+    request.Title = QObject::tr("Open Picture Dialog");
+    request.Filters = QStringList{QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.jpg *.gif)"),
+                                  QStringLiteral("Bitmaps (*.bmp)"),
+                                  QStringLiteral("Icons (*.ico)"),
+                                  QStringLiteral("Enhanced Metafiles (*.emf)"),
+                                  QStringLiteral("Metafiles (*.wmf)"),
+                                  QStringLiteral("JPEG files (*.jpg)"),
+                                  QStringLiteral("GIF files (*.gif)")};
+    const std::optional<TKyMainWindow::TFileDialogAnswer> answer = window.RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return std::nullopt;
+    filterIndex = answer->Filter + 1;
+    return answer->FileName.toStdString();
+  };
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([&window](TKyObject& branch) { window.ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();

@@ -280,6 +280,12 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ShowWindowByCaption(const QString& caption);
   // Swap Onelines: shows the diagram window furthest behind.
   void SwapOnelines();
+  // Ctrl+Tab: the window furthest behind comes to front; when the front window is a diagram
+  // in full-screen mode, it leaves that mode and a diagram that comes to front enters it.
+  void CycleWindows();
+  // A window brought up (a top-level window or a frame of the area) goes to the front of the
+  // order Ctrl+Tab walks.
+  void NoteWindowActivated(QWidget* shown);
   // A full-screen diagram of the area that other windows cover comes to front (with a log
   // line): at once, or with Delayed 2 s after the first delayed pass that found it covered.
   void KeepFullScreenOnelinesOnTop(bool delayed);
@@ -453,6 +459,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // "Auxiliary File Format": the reference document beside the program, or one the user
   // points to.
   void ShowAuxFormatDocument();
+  // The export format description dialog of the case's records, or of display objects.
+  void ShowExportFormatDialog(bool display);
   // The descriptions of a model's object types and fields: to a text file the user names, or
   // to a spreadsheet.
   void ExportFieldDescriptions(const TKyGenericDataModel& model, bool toText);
@@ -489,6 +497,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<TNWin*()> activeOneline_;
   QPointer<QWidget> lastDiagram_;
+  // The windows in the order they were brought up, the last first (Ctrl+Tab's z-order).
+  std::vector<QPointer<QWidget>> activationOrder_;
   // Follows the selection of the diagram that had the focus last (the ribbon's selection
   // rules), and the diagram it follows.
   std::unique_ptr<IKyOnelineWindowObserver> selectionFollower_;

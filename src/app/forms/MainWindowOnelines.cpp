@@ -233,6 +233,7 @@ void TKyMainWindow::BindOnelineCommands() {
     if (!closing_) UpdateRibbonState(0, true);
   });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    NoteWindowActivated(frame);
     if (frame && DiagramWidgetOf(frame->widget()) && !closing_) {
       FollowSelectionOf(DiagramWidgetOf(frame->widget()));
       UpdateRibbonState(0, true);

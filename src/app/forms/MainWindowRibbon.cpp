@@ -736,6 +736,11 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
     case KyMsgDataModelNotice:
       NotifyDialogsOfModel(static_cast<int>(wParam));
       break;
+    case KyOutageBlinkingChangedMessage:
+      // Every diagram's blink timer starts again with the present interval.
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* view = qobject_cast<TOnelineWidget*>(widget)) view->RestartBlinkTimer();
+      break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.
       if (!exitRequested_) {
@@ -1151,6 +1156,70 @@ void TKyMainWindow::ShowScreenWindow(QWidget& shown) {
   shown.show();
   shown.raise();
   shown.activateWindow();
+}
+
+namespace {
+
+// The generic diagram a window of the screen list shows; null for other windows.
+TKyFormGeneric* GenericDiagramOf(QWidget* form) {
+  auto* view = qobject_cast<TOnelineWidget*>(form);
+  if (!view && form) view = form->findChild<TOnelineWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  return view ? dynamic_cast<TKyFormGeneric*>(&view->Window()) : nullptr;
+}
+
+// A window of its own: not a menu, tool tip or other pop-up.
+bool IsFormWindow(const QWidget& widget) {
+  const Qt::WindowType type = widget.windowType();
+  return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+}  // namespace
+
+void TKyMainWindow::NoteWindowActivated(QWidget* shown) {
+  if (!shown) return;
+  std::erase_if(activationOrder_, [shown](const QPointer<QWidget>& w) { return !w || w == shown; });
+  activationOrder_.insert(activationOrder_.begin(), shown);
+}
+
+void TKyMainWindow::CycleWindows() {
+  // The window with the focus is in front (in the main window, its active window of the area).
+  if (QWidget* active = QApplication::activeWindow()) {
+    QMdiSubWindow* frame = active == this ? mdi_->activeSubWindow() : nullptr;
+    NoteWindowActivated(frame ? static_cast<QWidget*>(frame) : active);
+  }
+  // The windows brought up last first, then the others in screen order.
+  std::vector<TScreenWindow> all = ScreenWindows(mdi_);
+  std::erase_if(all, [](const TScreenWindow& w) { return w.Shown->isWindow() && !IsFormWindow(*w.Shown); });
+  std::vector<TScreenWindow> order;
+  for (const QPointer<QWidget>& shown : activationOrder_) {
+    const auto found = std::find_if(all.begin(), all.end(), [&](const TScreenWindow& w) { return w.Shown == shown; });
+    if (found == all.end()) continue;
+    order.push_back(*found);
+    all.erase(found);
+  }
+  order.insert(order.end(), all.begin(), all.end());
+  std::vector<TKyWindowInfo> zOrder;
+  for (const TScreenWindow& window : order) {
+    TKyWindowInfo info;
+    info.IsMainWindow = window.Form == this;
+    info.Visible = window.Shown->isVisible() && !window.Shown->isMinimized();
+    zOrder.push_back(info);
+  }
+  const std::optional<std::size_t> target = CtrlTabTarget(zOrder);
+  if (!target) return;
+  TKyFormGeneric* front = GenericDiagramOf(order.front().Form);
+  const bool fullScreenCycle = front && front->FullScreen;
+  if (fullScreenCycle) front->SetFullScreen(false);
+  QWidget& shown = *order[*target].Shown;
+  TKyFormGeneric* next = GenericDiagramOf(order[*target].Form);
+  if (fullScreenCycle && next) {
+    next->SetFullScreen(true);
+    ShowScreenWindow(shown);
+  } else {
+    ShowScreenWindow(shown);
+    if (QWidget* form = order[*target].Form) form->setFocus(Qt::TabFocusReason);
+  }
+  NoteWindowActivated(&shown);
 }
 
 void TKyMainWindow::ShowWindowByCaption(const QString& caption) {

@@ -43,7 +43,7 @@ bool FocusInGrid() {
 // The program-wide key hook: a key the user's table binds runs its binding (with a case
 // open), else a standard key runs its action; both take the key before any shortcut of a
 // window sees it, and its release too, so that the focused control does not act on it as
-// well. Ctrl+F in a grid is the grid's own. Nothing while a modal dialog is open; Esc stops
+// well. Ctrl+F in a grid is the grid's own; Ctrl+Tab cycles the windows. Nothing while a modal dialog is open; Esc stops
 // the rotation and goes on to the focused control.
 class TShortCutKeyFilter : public QObject {
  public:
@@ -51,6 +51,9 @@ class TShortCutKeyFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+      window_.NoteWindowActivated(static_cast<QWidget*>(watched));
     if (event->type() == QEvent::KeyRelease && taken_ != 0 && watched->isWidgetType()) {
       const auto* release = static_cast<QKeyEvent*>(event);
       if (release->key() != taken_ || release->isAutoRepeat()) return false;
@@ -61,6 +64,16 @@ class TShortCutKeyFilter : public QObject {
     if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType()) return false;
     if (QApplication::activeModalWidget()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Tab (Ctrl alone) brings up the window furthest behind, whatever has the focus.
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+      if (!press) {
+        key->accept();
+        return true;
+      }
+      taken_ = key->key();
+      window_.CycleWindows();
+      return true;
+    }
     if (press && key->key() == Qt::Key_Escape) {
       if (window_.RotationTimer()) window_.RotationTimer()->stop();
       return false;
@@ -149,7 +162,16 @@ void TKyMainWindow::InstallShortCuts() {
   });
   qApp->installEventFilter(new TShortCutKeyFilter(*this));
   commands_->Bind("dxBarBtnKeyBoardShortCuts", [this] {
-    TfrmKyShortCuts dialog(this);
+    TfrmKyShortCuts dialog(this, GetPowerSystem(), &log_->LogBox()->Log());
+    dialog.SetFileAsker([this](bool save) -> std::optional<std::string> {
+      TFileDialogRequest request;
+      request.Save = save;
+      request.Title = save ? tr("Save Shortcuts") : tr("Load Shortcuts");
+      request.Filters = {tr("Auxiliary files (*.aux *.AUX)")};
+      const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+      if (!answer) return std::nullopt;
+      return answer->FileName.toStdString();
+    });
     dialog.exec();
     rotation_->setInterval(KyShortCuts().RotationDelaySeconds() * 1000);
     if (KyShortCuts().RotationEnabled()) rotation_->start();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -33,6 +34,10 @@
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/forms/MergeBusDialog.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/insert/InsertTools.h"
 #include "case/forms/OPFOptionsDialog.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
@@ -382,7 +387,13 @@ void TKyMainWindow::MergeBusesCommand(std::vector<TBus*> buses) {
   if (!ps) return;
   auto* dialog = new TMergeBusDlg(this, *ps);
   dialog->LoadFromBuses(buses);
+  // The selected bus symbols of the active oneline give the place of the merged bus's symbol.
+  TKyForm* form = GetActiveOnelineForm();
+  const TKyMergedBusPlace place = form ? MeasureMergedBusSymbols(*form) : TKyMergedBusPlace{};
   dialog->exec();
+  const std::vector<TNWin*> open = OpenOnelineWindows();
+  if (dialog->Merged() && dialog->RemainingBus() && form && std::find(open.begin(), open.end(), form) != open.end())
+    InsertMergedBusSymbol(*form, place, *dialog->RemainingBus());
   AddMessageToLog(GetLogText("MainForm", dialog->Merged() ? "KYS_Log_SelectedBusesMergedSuccess"
                                                           : "KYS_Log_SelectedBusesNotMerged"),
                   true);

@@ -15,6 +15,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -133,6 +134,18 @@ void TKyShortCutDiagrams::Show(int window, const TKyShortCutPlacement& placement
   }
   QMdiSubWindow* frame = FrameOf(view);
   QWidget* shown = frame ? static_cast<QWidget*>(frame) : view->window();
+  // Full screen: a generic diagram enters the mode and keeps the size and place it gives;
+  // any other placement takes every diagram out of it first.
+  auto* generic = dynamic_cast<TKyFormGeneric*>(&view->Window());
+  if (placement.FullScreen && generic) {
+    shown->show();
+    if (frame) area_.setActiveSubWindow(frame);
+    generic->SetFullScreen(true);
+    shown->raise();
+    return;
+  }
+  for (TOnelineWidget* other : Views())
+    if (auto* diagram = dynamic_cast<TKyFormGeneric*>(&other->Window())) diagram->SetFullScreen(false);
   if ((placement.Width != 0 || placement.Height != 0) && !shown->isMaximized()) {
     // Percentages of the area the window opens in.
     const QSize area = frame ? area_.viewport()->size() : QApplication::primaryScreen()->availableSize();

@@ -1,6 +1,7 @@
 #include "app/forms/ShortCutDialog.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/shell/ShortCutObjects.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
@@ -53,7 +55,8 @@ QButtonGroup* Choices(QBoxLayout* layout, const QStringList& captions, QObject* 
 
 }  // namespace
 
-TfrmKyShortCuts::TfrmKyShortCuts(QWidget* owner) : TRootDialogNonKyForm(owner) {
+TfrmKyShortCuts::TfrmKyShortCuts(QWidget* owner, TPowerSystem* ownerCase, IKyLogSink* log)
+    : TRootDialogNonKyForm(owner), case_(ownerCase), log_(log) {
   setObjectName(QStringLiteral("TfrmKyShortCuts"));
   setWindowTitle(tr("Keyboard Shortcuts"));
   setProperty("helpContext", 2320);
@@ -71,9 +74,22 @@ TfrmKyShortCuts::TfrmKyShortCuts(QWidget* owner) : TRootDialogNonKyForm(owner) {
   rotation->addWidget(rotate_);
   rotation->addWidget(delay_);
   rotation->addStretch();
+  saveLoad_ = new QWidget;
+  auto* saveLoad = new QHBoxLayout(saveLoad_);
+  saveLoad->setContentsMargins(0, 0, 0, 0);
+  auto* saveAux = new QPushButton(tr("Save"));
+  auto* loadAux = new QPushButton(tr("Load"));
+  saveLoad->addWidget(new QLabel(tr("Save/Load shortcuts to/from an Auxiliary File")));
+  saveLoad->addStretch();
+  saveLoad->addWidget(saveAux);
+  saveLoad->addWidget(loadAux);
+  saveLoad_->setVisible(case_ != nullptr);
   left->addWidget(keys_, 1);
   left->addWidget(highKeys_);
+  left->addWidget(saveLoad_);
   left->addLayout(rotation);
+  connect(saveAux, &QPushButton::clicked, this, [this] { SaveToAuxFile(); });
+  connect(loadAux, &QPushButton::clicked, this, [this] { LoadFromAuxFile(); });
   layout->addLayout(left);
 
   auto* right = new QVBoxLayout;
@@ -304,6 +320,41 @@ void TfrmKyShortCuts::ClearAll() {
                    KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
     return;
   KyShortCuts().Clear();
+  edited_ = false;
+  FillRows();
+  ShowShortCut(SelectedKey());
+}
+
+std::optional<std::string> TfrmKyShortCuts::AskAuxFile(bool save) {
+  if (askFile_) return askFile_(save);
+  const QString filter = tr("Auxiliary files (*.aux *.AUX)");
+  const QString chosen = save ? QFileDialog::getSaveFileName(this, tr("Save Shortcuts"), QString(), filter)
+                              : QFileDialog::getOpenFileName(this, tr("Load Shortcuts"), QString(), filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.toStdString();
+}
+
+void TfrmKyShortCuts::SaveToAuxFile() {
+  if (!case_) return;
+  const std::optional<std::string> file = AskAuxFile(true);
+  if (!file || file->empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(*file, ec) &&
+      KyMessageDlg(UTF8ToWide("The file " + *file + " exists. Replace it with the shortcuts?"), KyDlgConfirmation,
+                   KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
+    return;
+  std::string error;
+  if (!SaveShortCutsToAuxFile(*file, *case_, error))
+    KyShowMessage(UTF8ToWide("The shortcuts could not be written to " + *file + ": " + error), false);
+}
+
+void TfrmKyShortCuts::LoadFromAuxFile() {
+  if (!case_) return;
+  const std::optional<std::string> file = AskAuxFile(false);
+  if (!file || file->empty()) return;
+  std::string error;
+  if (!LoadShortCutsFromAuxFile(*file, *case_, log_, error))
+    KyShowMessage(UTF8ToWide(error.empty() ? "The shortcuts could not be read from " + *file + "." : error), false);
   edited_ = false;
   FillRows();
   ShowShortCut(SelectedKey());

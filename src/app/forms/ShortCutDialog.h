@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/shell/ShortCutEditor.h"
@@ -22,11 +25,24 @@ class QTabWidget;
 
 namespace ky {
 
+class IKyLogSink;
+class TPowerSystem;
+
 class TfrmKyShortCuts : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:
-  explicit TfrmKyShortCuts(QWidget* owner);
+  // With a case the table can be saved to and loaded from an auxiliary file (its records go
+  // through the case, its messages to the log); without one that panel is hidden.
+  explicit TfrmKyShortCuts(QWidget* owner, TPowerSystem* ownerCase = nullptr, IKyLogSink* log = nullptr);
+  // Asks for the auxiliary file to save to (Save) or load; none: cancelled. The default asks
+  // through the desktop's file dialog.
+  using TFileAsker = std::function<std::optional<std::string>(bool save)>;
+  void SetFileAsker(TFileAsker asker) { askFile_ = std::move(asker); }
+  QWidget* SaveLoadPanel() const { return saveLoad_; }
+  // The panel's Save and Load.
+  void SaveToAuxFile();
+  void LoadFromAuxFile();
 
   QListWidget* Keys() const { return keys_; }
   QTabWidget* Pages() const { return pages_; }
@@ -54,6 +70,7 @@ class TfrmKyShortCuts : public TRootDialogNonKyForm {
   TKyShortCutEditorValues EditorValues() const;
   void SetEdited();
   void UpdateButtons();
+  std::optional<std::string> AskAuxFile(bool save);
 
   QListWidget* keys_ = nullptr;
   QCheckBox* highKeys_ = nullptr;
@@ -73,6 +90,10 @@ class TfrmKyShortCuts : public TRootDialogNonKyForm {
   QCheckBox* create_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QWidget* saveLoad_ = nullptr;
+  TPowerSystem* case_ = nullptr;
+  IKyLogSink* log_ = nullptr;
+  TFileAsker askFile_;
   std::vector<std::uint16_t> rows_;
   bool loading_ = false;
   bool edited_ = false;

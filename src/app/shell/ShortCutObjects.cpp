@@ -2,9 +2,14 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "app/shell/ShortCuts.h"
 #include "case/CaseObjectTypes.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
 #include "objects/SGFieldList.h"
@@ -121,6 +126,26 @@ void RegisterShortCutObjectType() {
   if (registered) return;
   registered = true;
   AddCaseObjectTypeProvider(provider);
+}
+
+bool SaveShortCutsToAuxFile(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText) {
+  RegisterShortCutObjectType();
+  const TKyObjectClass& cls = TKyShortCutAction::StaticClass();
+  std::vector<TKyObject*> objects;
+  for (const TKyShortCut& entry : KyShortCuts().Items()) objects.push_back(&ObjectOf(entry.Key));
+  TSGFieldList fields;
+  cls.addFileFormatFields(fields);
+  std::ostringstream text;
+  if (!TCustomAuxFileData::WriteDataSection(text, ownerCase, errorText, TAuxWriteOptions{}, objects, &fields, cls))
+    return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
+}
+
+bool LoadShortCutsFromAuxFile(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
+                              std::string& errorText) {
+  RegisterShortCutObjectType();
+  TKyGenericDataModel* model = &ownerCase;
+  return LoadAuxFile(fileName, model, KyAuxFileKindAux, log, errorText);
 }
 
 }  // namespace ky

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "objects/KyObject.h"
 
 namespace ky {
 
+class IKyLogSink;
+class TPowerSystem;
 struct TKyShortCut;
 
 class TKyShortCutAction : public TKyObject {
@@ -27,5 +30,13 @@ class TKyShortCutAction : public TKyObject {
 
 // Makes "ShortCut" an object type of every case (once).
 void RegisterShortCutObjectType();
+
+// The whole table as one DATA section of object type "ShortCut" (the key, the type and the
+// arguments 0 to 8), the file written safely; false with the reason.
+bool SaveShortCutsToAuxFile(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText);
+// Reads the auxiliary file into the case with its messages on the log: its ShortCut records
+// change or make the table's entries. False with the reason.
+bool LoadShortCutsFromAuxFile(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
+                              std::string& errorText);
 
 }  // namespace ky

@@ -54,6 +54,12 @@ std::optional<std::size_t> SwapOnelinesTarget(const std::vector<TKyWindowInfo>& 
   return std::nullopt;
 }
 
+std::optional<std::size_t> CtrlTabTarget(const std::vector<TKyWindowInfo>& zOrder) {
+  for (std::size_t i = zOrder.size(); i-- > 1;)
+    if (zOrder[i].Visible && !zOrder[i].IsMainWindow) return i;
+  return std::nullopt;
+}
+
 std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool truncatedList) {
   std::vector<std::string> names;
   for (const TKyCaseHistory::TEntry& entry : history.Entries()) names.push_back(entry.FileName);

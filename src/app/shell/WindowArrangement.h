@@ -40,6 +40,11 @@ std::vector<std::u16string> OpenOnelineCaptions(const std::vector<TKyWindowInfo>
 // one furthest behind), the first diagram window; none when no diagram is open.
 std::optional<std::size_t> SwapOnelinesTarget(const std::vector<TKyWindowInfo>& windows);
 
+// Ctrl+Tab: going backwards from the last window in z-order (front first) down to the second,
+// the first that is shown and is not the main window; the front window is never the target,
+// so that repeated presses cycle through every open window. None when there is none.
+std::optional<std::size_t> CtrlTabTarget(const std::vector<TKyWindowInfo>& zOrder);
+
 // The recent-case lists: the truncated one lists the last entry first (so that the newest
 // ends at the end of the list, on top of it), the other one in history order.
 std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool truncatedList);

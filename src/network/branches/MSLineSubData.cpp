@@ -2,8 +2,6 @@
 // order, one per line, each named by number, by name and nominal kV or by label. The block
 // carries no section circuits: a line read from a file finds each section as the first
 // branch between its two buses.
-#include <charconv>
-
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -35,16 +33,6 @@ void LogLineError(IKyLogSink* log, const std::string& key, const std::string& de
   log->AddLine(text, false);
 }
 
-std::string Quoted(std::string_view text) {
-  std::string result = "\"";
-  for (const char c : text) {
-    if (c == '"') result += '"';
-    result += c;
-  }
-  result += '"';
-  return result;
-}
-
 }  // namespace
 
 int TMSLine::SubDataWriteMode(const TKyObjectClass& cls) const { return IsBusBlock(cls) ? 0 : 1; }
@@ -55,22 +43,7 @@ std::vector<std::string> TMSLine::WriteSubData(const TKyObjectClass& cls, char /
   const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
   std::vector<std::string> lines;
   lines.push_back(pad + "<SUBDATA Bus>");
-  const int style = AuxKeyIdentifierStyle();
-  for (const TBus* bus : dummyBuses_) {
-    std::string item = "0";
-    if (bus) {
-      if (style == KyKeyIdentifierSecondary) {
-        item = Quoted(bus->GetNameNomVoltText());
-      } else if (style == KyKeyIdentifierLabel) {
-        TKyLabelObjectManager* labels = bus->GetLabelManager();
-        const std::string label = labels ? labels->GetLabelText(bus, std::nullopt, false) : "";
-        item = label.empty() ? std::to_string(bus->GetBusNum()) : Quoted(label);
-      } else {
-        item = std::to_string(bus->GetBusNum());
-      }
-    }
-    lines.push_back(pad + "  " + item);
-  }
+  for (const TBus* bus : dummyBuses_) lines.push_back(pad + "  " + SubDataBusItemText(bus));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }
@@ -107,23 +80,7 @@ bool TMSLine::ReadBusBlock(TSubDataLineSource& source, IKyLogSink* log) {
                             objectName(), me, line);
       continue;
     }
-    const std::string& item = items[0];
-    TBus* bus = nullptr;
-    std::int32_t number = 0;
-    const char* end = item.data() + item.size();
-    const auto [ptr, ec] = std::from_chars(item.data(), end, number);
-    if (ec == std::errc() && ptr == end) {
-      bus = case_ ? case_->GetBusByNumber(number) : nullptr;
-    } else {
-      std::string text = item;
-      for (std::size_t k = text.find("''"); k != std::string::npos; k = text.find("''", k + 1))
-        text.erase(k, 1);
-      bus = case_ ? case_->GetBusByNameKV(text) : nullptr;
-      if (!bus) {
-        TKyLabelObjectManager* labels = case_ ? case_->LabelManager() : nullptr;
-        bus = labels ? dynamic_cast<TBus*>(labels->FindObjectByLabel(text, "Bus")) : nullptr;
-      }
-    }
+    TBus* bus = FindSubDataBusItem(case_, items[0]);
     if (bus) found.push_back(bus);
   }
   if (!closed) return false;

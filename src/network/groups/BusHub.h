@@ -18,8 +18,10 @@
 
 namespace ky {
 
+class IKyLogSink;
 class TBus;
 class TKyStream;
+class TSubDataLineSource;
 class TPowerSystem;
 
 // Hub weighting kinds (HubPTDFType).
@@ -104,6 +106,15 @@ class TBusHub : public TPSSubsystem {
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
                          bool& valid) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
+  // ---- SUBDATA block of auxiliary files (BusHubFields.cpp) ----
+
+  // "Bus": the member buses, one a line, named as the writer's key choice names buses. The
+  // block is written only for a hub with members; reading it adds its buses to the hub
+  // (each leaves the hub it was in), a bus the case lacks is logged and skipped.
+  int SubDataWriteMode(const TKyObjectClass& cls) const { return AcceptsSubData(cls) ? 1 : 0; }
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter, int indent) const;
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter, IKyLogSink* log);
 
   // ---- Section of the case file ----
 

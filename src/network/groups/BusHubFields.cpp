@@ -5,11 +5,15 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "network/ElementFieldRow.h"
 #include "network/ElementKeyFields.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
+#include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/SubDataLineSource.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -166,6 +170,44 @@ bool TBusHub::PutDataText(std::uint16_t fieldType, const std::string& value,
 int TBusHub::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (NotOffered(fieldType)) return KyAuthorityNever;
   return TPSSubsystem::EnterAuthorityLevel(fieldType, location);
+}
+
+// ---------------------------------------------------------------------------------------
+// The SUBDATA block of auxiliary files, "Bus": the member buses, one a line, each by number,
+// by name and nominal kV or by label.
+std::vector<std::string> TBusHub::WriteSubData(const TKyObjectClass& cls, char /*delimiter*/, int indent) const {
+  std::vector<std::string> lines;
+  if (&cls != &TBus::StaticClass() || BusCount() == 0) return lines;
+  const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+  lines.push_back(pad + "<SUBDATA Bus>");
+  for (int i = 1; i <= BusCount(); ++i) lines.push_back(pad + "  " + SubDataBusItemText(GetBus(i)));
+  lines.push_back(pad + "</SUBDATA>");
+  return lines;
+}
+
+bool TBusHub::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char /*delimiter*/,
+                          IKyLogSink* log) {
+  if (&cls != &TBus::StaticClass()) return false;
+  const std::string me = whoAmI(2, 0);
+  std::string raw;
+  while (source.ReadStatement(raw)) {
+    const std::string line = TrimCopy(raw);
+    if (IsSubDataEndLine(line)) return true;
+    const std::vector<std::string> items =
+        KyParseDelimitedValues(StaticClass(), line, ' ').value_or(std::vector<std::string>{});
+    if (items.empty()) continue;
+    TBus* bus = items.size() == 1 ? FindSubDataBusItem(GetCase(), items[0]) : nullptr;
+    if (!bus) {
+      if (log)
+        log->AddLine(UTF8ToWide("Warning: in bus hub " + me + " the line \"" + line +
+                                "\" names no bus of the case; it is skipped."),
+                     false);
+      continue;
+    }
+    AddMember(bus);
+    if (GetCase()) GetCase()->SetModified(true);
+  }
+  return false;  // the file ended inside the block
 }
 
 }  // namespace ky

@@ -233,6 +233,16 @@ std::function<void(TNWin& window)>& KyConvertShapeToBusCommand() {
   return command;
 }
 
+std::function<void(TNWin& window)>& KyConvertShapeToSubstationCommand() {
+  static std::function<void(TNWin & window)> command;
+  return command;
+}
+
+std::function<void(TNWin& window)>& KyConvertLineToACLineCommand() {
+  static std::function<void(TNWin & window)> command;
+  return command;
+}
+
 std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape) {
   std::vector<TKyCaseMenuItem> items;
   TNWin* w = &window;
@@ -258,14 +268,22 @@ std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObje
   }
   if (edit && items.empty())
     items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenCurrentObjectDialog)});
-  if (edit && KyConvertShapeToBusCommand()) {
-    TScreenObject* target = &shape;
-    items.push_back({"BasicScreenObj", "KYS_PMI_ConverttoBus", [w, target] {
-                       if (!MenuObjectStillShown(w, target)) return;
+  // The conversions run on the shape made the selection's only object.
+  TScreenObject* target = &shape;
+  const auto conversion = [&items, w, target](const char* key, std::function<void(TNWin&)>& convert) {
+    if (!convert) return;
+    items.push_back({"BasicScreenObj", key, [w, target, &convert] {
+                       if (!MenuObjectStillShown(w, target) || !convert) return;
                        w->Selection().Clear();
                        w->Selection().Add(target, false);
-                       KyConvertShapeToBusCommand()(*w);
+                       convert(*w);
                      }});
+  };
+  if (edit) {
+    if (dynamic_cast<const TLine*>(&shape))
+      conversion("KYS_PMI_ConverttoacTransmissionLine", KyConvertLineToACLineCommand());
+    conversion("KYS_PMI_ConverttoBus", KyConvertShapeToBusCommand());
+    conversion("KYS_PMI_ConverttoSubstation", KyConvertShapeToSubstationCommand());
   }
   CaseObjectUi().AddCommonMenuItems(window, nullptr, kind, false, mode, items);
   return items;

@@ -31,6 +31,10 @@ void ReverseSelectedVertices(TNWin& window);
 // "Convert to Bus" of a background line, rectangle or ellipse in Edit mode: the conversion
 // of the window's selected shape that the insertion tools install (no item without it).
 std::function<void(TNWin& window)>& KyConvertShapeToBusCommand();
+// "Convert to Substation" of the same shapes and "Convert to AC Transmission Line" of a
+// background line, installed alike.
+std::function<void(TNWin& window)>& KyConvertShapeToSubstationCommand();
+std::function<void(TNWin& window)>& KyConvertLineToACLineCommand();
 
 // The menu mode of the window: Edit, else Real-Time while the program's submode is one of
 // Real-Time, else Run.

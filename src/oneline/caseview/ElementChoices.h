@@ -10,8 +10,11 @@
 
 namespace ky {
 
+class TBus;
 class TBusGroup;
+class TGen;
 class TKyObject;
+class TOwnerObject;
 class TPowerSystem;
 
 struct TKyChoiceItem {
@@ -38,5 +41,40 @@ void FillZoneComboBoxes(const TPowerSystem& ps, bool addEntireCase, const TBusGr
 // of the number given is selected in each box.
 void FillSubstationChoices(const TPowerSystem& ps, std::int32_t selectedNumber, TKyChoiceBox* numbers,
                            TKyChoiceBox* names, TKyChoiceBox* ids, bool attach);
+
+// Buses: with ConnectedTo the buses at the far ends of its connections in their order (a
+// far bus repeated next to itself once); otherwise every bus in number order that passes
+// the filters (OnlyMeetingFilter: the area/zone filters; NamePrefix: the name, leading
+// blanks ignored, starts with it without regard to case; Kind 1 buses with generators, 2
+// with loads, 3 with switched shunts). Texts: the name (with " KV=" and the kV when WithKV;
+// blank names only in the far-bus list), the number, and the number in 5 then " (name)".
+struct TKyBusChoiceFilter {
+  const TBus* ConnectedTo = nullptr;
+  std::string NamePrefix;
+  int Kind = 0;
+  bool OnlyMeetingFilter = false;
+  bool WithKV = false;
+};
+void FillBusComboBoxes(const TPowerSystem& ps, const TKyBusChoiceFilter& filter, TKyChoiceBox* names,
+                       TKyChoiceBox* numbers, TKyChoiceBox* numberNames, bool attach);
+
+// Generators in case order, each its bus's text in style 0 (name), 1 (number) and 3 (number
+// (name)) with " #" and the trimmed ID, the record attached; Selected is selected in each.
+void FillGenComboBoxes(const TPowerSystem& ps, const TGen* selected, TKyChoiceBox* names, TKyChoiceBox* numbers,
+                       TKyChoiceBox* numberNames);
+
+// Owners in list order: the number (style 1), the name (0), number (name) (3) and name
+// (number) (2), only the name for number 0. The owner of Selected's name is selected in the
+// name boxes, that of its number in the number boxes.
+void FillOwnerComboBoxes(const TPowerSystem& ps, const TOwnerObject* selected, TKyChoiceBox* numbers,
+                         TKyChoiceBox* names, TKyChoiceBox* numberNames, TKyChoiceBox* nameNumbers, bool attach);
+
+// Interface names in list order: kind 0 those that are no nomogram segments, 1 only those, 2
+// all.
+void FillInterfaceComboBox(const TPowerSystem& ps, TKyChoiceBox* box, int kind);
+
+// The IDs at a bus: kind 0 the trimmed circuits of its AC branches (to FarBus only when
+// given), 1 its generators' IDs, 2 its loads'.
+void FillBusDeviceIDComboBox(TKyChoiceBox* box, int kind, const TBus& bus, const TBus* farBus);
 
 }  // namespace ky

@@ -631,6 +631,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The window's contour (made with the window when the case diagrams' contour types are
   // installed; null otherwise).
   TContour* Contour() const { return contour_.get(); }
+  // The contour-shown mark: set while the window shows its contour (the contour options'
+  // OK, a recalculation, a 3D build of a shown contour), cleared when it is removed. A 3D
+  // build of a window with the mark computes the contour afresh and shows it.
+  bool ContourShown = false;
   // The contour layer, before the objects: the contour draws itself and shows or hides its
   // key.
   void PaintBackground(TKyCanvas& canvas) override;

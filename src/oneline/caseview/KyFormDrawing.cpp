@@ -48,7 +48,9 @@ bool DrawnSymbolKV(const TMultiLineGenericObject& symbol, double& kV) {
 }  // namespace
 
 bool TKyForm::AcceptsDrawnLinks(TMultiLineGenericObject& symbol) {
-  if (!symbol.GetLinkedObject()) OpenSymbolDialog(symbol);
+  if (!symbol.GetLinkedObject() && OpenSymbolDialog(symbol))
+    if (auto* line = dynamic_cast<TACLineGenericObject*>(&symbol); line && line->GetLinkedObject())
+      line->InsertPendingBreakersAndPies();
   return symbol.GetLinkedObject() != nullptr;
 }
 

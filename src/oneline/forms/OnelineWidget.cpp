@@ -362,6 +362,12 @@ void TOnelineWidget::UpdateBlinkTimer() {
     blinkTimer_.start();
 }
 
+void TOnelineWidget::RestartBlinkTimer() {
+  blinkTimer_.stop();
+  blinkTimer_.setInterval(blinker_->BlinkInterval());
+  UpdateBlinkTimer();
+}
+
 void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool /*active*/) { UpdateBlinkTimer(); }
 
 TOnelineWidget::~TOnelineWidget() {

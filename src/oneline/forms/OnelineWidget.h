@@ -85,6 +85,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void ConditionalBlinkChanged(TNWin& window, bool active) override;
   // Starts the blink timer when the blinker wants one; stops it at an interval of 0 or less.
   void UpdateBlinkTimer();
+  // The blinking settings changed: the timer starts again with the present interval.
+  void RestartBlinkTimer();
+  const QTimer& BlinkTimer() const { return blinkTimer_; }
   void SetCursor(TNWin& window, TOnelineCursor cursor) override;
   void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
   // The window's selection menu at the client pixel; the chosen command runs once the mouse

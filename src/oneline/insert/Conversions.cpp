@@ -20,8 +20,9 @@ TConversionsInsetBox ConversionsInset(double xMin, double yMin, double xMax, dou
 TKyBusPlacement BusFromBackgroundLine(double xMin, double yMin, double xMax, double yMax, double thickness) {
   const TConversionsInsetBox b = ConversionsInset(xMin, yMin, xMax, yMax, thickness);
   TKyBusPlacement p;
-  p.Width = b.W;
-  p.Height = b.H;
+  // A straight line has no box across it: the bus takes the thickness of a new bus there.
+  p.Width = b.W > 0 ? b.W : KyNewBusThickness;
+  p.Height = b.H > 0 ? b.H : KyNewBusThickness;
   p.DefaultShape = true;
   if (b.W > b.H) {
     p.Orientation = 1;

@@ -5,6 +5,9 @@
 
 namespace ky {
 
+// The height of a new bus symbol across its orientation (world units).
+inline constexpr double KyNewBusThickness = 0.2;
+
 // A bus symbol's placing: orientation 1 Right (position at its left end) or 4 Down (at its
 // top end), shape type 0 rectangle or 1 ellipse.
 struct TKyBusPlacement {
@@ -20,7 +23,8 @@ struct TKyBoxPlacement {
 };
 
 // A background line's bounding box less one line thickness (world units): wider than high
-// gives a bus to the right through the box's middle, else a bus downwards from its top.
+// gives a bus to the right through the box's middle, else a bus downwards from its top; a
+// side with nothing left across it takes the new bus thickness.
 TKyBusPlacement BusFromBackgroundLine(double xMin, double yMin, double xMax, double yMax, double thickness);
 TKyBoxPlacement SubstationFromBackgroundLine(double xMin, double yMin, double xMax, double yMax, double thickness);
 // A background rectangle or ellipse at (X, Y) (its top left) of W by H: a square or taller

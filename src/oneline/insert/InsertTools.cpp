@@ -1,4 +1,5 @@
 #include "oneline/insert/InsertTools.h"
+#include "oneline/insert/InsertSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <typeinfo>
 
@@ -13,11 +15,14 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/dc/DCLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/BusGroup.h"
 #include "network/groups/Substation.h"
 #include "objects/KyDataModel.h"
 #include "foundation/FontStyles.h"
@@ -40,6 +45,8 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/ActiveOneline.h"
@@ -59,6 +66,66 @@ TKyInsertionHooks& KyInsertionHooks() {
 
 bool IsDispatchedToolCode(int code) { return code == 2 || (code >= 7 && code <= 74); }
 
+// The new symbol's dialog: the front end's, else OK with the defaults.
+bool InsertRunSymbolDialog(TKyForm& window, TScreenObject& symbol) {
+  const TKyInsertionHooks& hooks = KyInsertionHooks();
+  if (!hooks.SymbolDialog || RemotixServerMode.load()) return true;
+  return hooks.SymbolDialog(window, symbol);
+}
+
+// The new object's dialog; with UndoOff the window records nothing while it is open, so
+// that the settings made there leave no undo records of their own.
+bool InsertRunDialogOf(TKyForm& window, TScreenObject& object, bool undoOff) {
+  const bool recording = window.UndoRecording;
+  if (undoOff) window.UndoRecording = false;
+  const bool ok = InsertRunSymbolDialog(window, object);
+  window.UndoRecording = recording;
+  return ok;
+}
+
+// The new object becomes the only selected one, the case is modified, the object linked and
+// the window repainted.
+void InsertFinish(TKyForm& window, TScreenObject& object) {
+  window.Selection().Clear();
+  window.Selection().Add(&object, false);
+  if (TKyDataModel* model = window.GetCaseModel()) model->SetModified(true);
+  object.LinkObject();
+  window.Modified = true;
+  window.RepaintView();
+}
+
+// Cancel: the newest undo group (the insertion's own) goes, and the object with it, without
+// any undo record; the main window updates its commands.
+void InsertCancel(TKyForm& window, TScreenObject* object) {
+  const auto& entries = window.UndoStack().Entries();
+  if (window.IsUndoGroupOpen() && !entries.empty() && entries.back().GroupId == window.UndoGroupId)
+    window.DiscardLastUndoGroup();
+  if (object) {
+    const bool recording = window.UndoRecording;
+    window.UndoRecording = false;
+    window.DeleteObject(object, true, false);
+    window.UndoRecording = recording;
+  }
+  window.RepaintView();
+  SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+}
+
+void InsertRemember(std::string_view cls, std::uint16_t field, double value, double kV) {
+  KyDefaultDrawingValues().SetDefaultValue(cls, field, TDDValue(value), kV);
+}
+
+double InsertStoredValue(std::string_view cls, std::uint16_t field, double kV, double fallback) {
+  const auto stored = KyDefaultDrawingValues().GetDefaultValue(cls, field, kV);
+  return stored && std::holds_alternative<double>(*stored) ? std::get<double>(*stored) : fallback;
+}
+
+void InsertAddDefaultFields(TBasicPwrflowObject& symbol, double kV) {
+  const TDDAnaTypeList* list =
+      KyDefaultDrawingValues().GetFieldPositions(TDefaultDrawingValues::DefaultDrawClassOf(symbol), kV);
+  if (list) symbol.AddFields(*list, true);
+}
+
+
 namespace {
 
 constexpr std::int16_t kRight = 1;
@@ -74,67 +141,6 @@ std::string Trimmed(std::string_view text) {
 std::u16string Piece(std::string_view section, std::string_view key, int n, bool log = false) {
   const std::string full = std::string(key) + ":" + std::to_string(n);
   return log ? GetLogText(section, full) : GetMsgText(section, full);
-}
-
-// The new symbol's dialog: the front end's, else OK with the defaults.
-bool RunSymbolDialog(TKyForm& window, TScreenObject& symbol) {
-  const TKyInsertionHooks& hooks = KyInsertionHooks();
-  if (!hooks.SymbolDialog || RemotixServerMode.load()) return true;
-  return hooks.SymbolDialog(window, symbol);
-}
-
-// The new object's dialog; with UndoOff the window records nothing while it is open, so
-// that the settings made there leave no undo records of their own.
-bool RunDialogOf(TKyForm& window, TScreenObject& object, bool undoOff) {
-  const bool recording = window.UndoRecording;
-  if (undoOff) window.UndoRecording = false;
-  const bool ok = RunSymbolDialog(window, object);
-  window.UndoRecording = recording;
-  return ok;
-}
-
-// The new object becomes the only selected one, the case is modified, the object linked and
-// the window repainted.
-void FinishInsertion(TKyForm& window, TScreenObject& object) {
-  window.Selection().Clear();
-  window.Selection().Add(&object, false);
-  if (TKyDataModel* model = window.GetCaseModel()) model->SetModified(true);
-  object.LinkObject();
-  window.Modified = true;
-  window.RepaintView();
-}
-
-// Cancel: the newest undo group (the insertion's own) goes, and the object with it, without
-// any undo record; the main window updates its commands.
-void CancelInsertion(TKyForm& window, TScreenObject* object) {
-  const auto& entries = window.UndoStack().Entries();
-  if (window.IsUndoGroupOpen() && !entries.empty() && entries.back().GroupId == window.UndoGroupId)
-    window.DiscardLastUndoGroup();
-  if (object) {
-    const bool recording = window.UndoRecording;
-    window.UndoRecording = false;
-    window.DeleteObject(object, true, false);
-    window.UndoRecording = recording;
-  }
-  window.RepaintView();
-}
-
-template <class T>
-T* Place(TKyForm& window, std::unique_ptr<T> object) {
-  T* placed = object.get();
-  window.Objects().Add(object.release(), false);
-  window.Modified = true;
-  return placed;
-}
-
-void Remember(std::string_view cls, std::uint16_t field, double value, double kV) {
-  KyDefaultDrawingValues().SetDefaultValue(cls, field, TDDValue(value), kV);
-}
-
-void AddDefaultFields(TBasicPwrflowObject& symbol, double kV) {
-  const TDDAnaTypeList* list =
-      KyDefaultDrawingValues().GetFieldPositions(TDefaultDrawingValues::DefaultDrawClassOf(symbol), kV);
-  if (list) symbol.AddFields(*list, true);
 }
 
 // ---- Device choice ----
@@ -237,29 +243,29 @@ TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber) {
                   false);
     return nullptr;
   }
-  auto* bus = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, busNumber, window.LastClickX,
+  auto* bus = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, busNumber, window.LastClickX,
                                                           window.LastClickY, 0.2, 10.0, 1, kRight, 0));
   bus->SnapToGrid();
   bus->NewSymbol = true;
   if (busNumber > 0) bus->LinkObject();
-  if (!RunSymbolDialog(window, *bus)) {
-    CancelInsertion(window, bus);
+  if (!InsertRunSymbolDialog(window, *bus)) {
+    InsertCancel(window, bus);
     return nullptr;
   }
-  FinishInsertion(window, *bus);
+  InsertFinish(window, *bus);
   if (TBus* linked = bus->LinkedBus()) {
     const double kV = linked->GetNomVolt();
     const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(*bus);
     // The symbol's own size (along its orientation) and width (across it).
-    Remember(cls, KyFieldTypeSOSize, bus->GetSize(), kV);
-    Remember(cls, KyFieldTypeSOWidth, bus->GetWidth(), kV);
-    Remember(cls, KyFieldTypeSOThickness, bus->Thickness, kV);
+    InsertRemember(cls, KyFieldTypeSOSize, bus->GetSize(), kV);
+    InsertRemember(cls, KyFieldTypeSOWidth, bus->GetWidth(), kV);
+    InsertRemember(cls, KyFieldTypeSOThickness, bus->Thickness, kV);
     // The orientation is kept under its text.
     static constexpr const char* kOrientations[] = {"Right", "Up", "Left", "Down"};
     if (const int orientation = bus->Orientation; orientation >= 1 && orientation <= 4)
       KyDefaultDrawingValues().SetDefaultValue(cls, KyFieldTypeSOOrientation,
                                                TDDValue(std::string(kOrientations[orientation - 1])), kV);
-    AddDefaultFields(*bus, kV);
+    InsertAddDefaultFields(*bus, kV);
   }
   return bus;
 }
@@ -269,7 +275,7 @@ TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber) {
 TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind) {
   if (kind < 1 || kind > 3) return nullptr;
   const TDeviceKind& k = kDeviceKinds[static_cast<std::size_t>(kind - 1)];
-  TSwitchedBusObject* symbol = Place(window, NewDeviceSymbol(window, kind, window.LastClickX, window.LastClickY));
+  TSwitchedBusObject* symbol = InsertPlace(window, NewDeviceSymbol(window, kind, window.LastClickX, window.LastClickY));
   symbol->SnapToGrid();
   const double x = window.LastClickX, y = window.LastClickY;
 
@@ -353,21 +359,21 @@ TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind) {
       symbol->DeviceNumber = chosen->GetBusNum();
     }
   }
-  if (cancelled || !RunSymbolDialog(window, *symbol)) {
-    CancelInsertion(window, symbol);
+  if (cancelled || !InsertRunSymbolDialog(window, *symbol)) {
+    InsertCancel(window, symbol);
     return nullptr;
   }
-  FinishInsertion(window, *symbol);
+  InsertFinish(window, *symbol);
   double kV = 138.0;
   if (symbol->GetLinkedObject() && chosen) {
     float unused = 0;
     kV = symbol->GetNominalVoltage(unused);
     const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(*symbol);
-    Remember(cls, KyFieldTypeSOSize, symbol->GetSize(), kV);
-    Remember(cls, KyFieldTypeSOThickness, symbol->Thickness, kV);
-    Remember(cls, KyFieldTypeSOOrientation, symbol->Orientation, kV);
+    InsertRemember(cls, KyFieldTypeSOSize, symbol->GetSize(), kV);
+    InsertRemember(cls, KyFieldTypeSOThickness, symbol->Thickness, kV);
+    InsertRemember(cls, KyFieldTypeSOOrientation, symbol->Orientation, kV);
   }
-  if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
+  if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, kV);
   return symbol;
 }
 
@@ -376,24 +382,24 @@ TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind) {
 TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
   const double x = window.LastClickX, y = window.LastClickY;
   TBasicPwrflowObject* symbol = nullptr;
-  if (kind == 0) symbol = Place(window, std::make_unique<TSubstationObject>(&window, 0, x, y, 10.0, 20.0));
-  else if (kind == 1) symbol = Place(window, std::make_unique<TAreaObject>(&window, 0, x, y, 10.0, 20.0));
-  else symbol = Place(window, std::make_unique<TZoneObject>(&window, 0, x, y, 10.0, 20.0));
+  if (kind == 0) symbol = InsertPlace(window, std::make_unique<TSubstationObject>(&window, 0, x, y, 10.0, 20.0));
+  else if (kind == 1) symbol = InsertPlace(window, std::make_unique<TAreaObject>(&window, 0, x, y, 10.0, 20.0));
+  else symbol = InsertPlace(window, std::make_unique<TZoneObject>(&window, 0, x, y, 10.0, 20.0));
   symbol->Thickness = 1;
   if (kind != 0) KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
   // Selected once it stays (FinishInsertion), so that a cancel leaves the selection as it was.
-  if (!RunDialogOf(window, *symbol, kind != 0)) {
-    CancelInsertion(window, symbol);
+  if (!InsertRunDialogOf(window, *symbol, kind != 0)) {
+    InsertCancel(window, symbol);
     return nullptr;
   }
-  FinishInsertion(window, *symbol);
+  InsertFinish(window, *symbol);
   float unused = 0;
   const double kV = kind == 0 ? symbol->GetNominalVoltage(unused) : 0;
   if (kind != 0) {
-    Remember("TAreaZoneObject", KyFieldTypeSOSize, symbol->Height, 0);  // the size is the height
-    Remember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
+    InsertRemember("TAreaZoneObject", KyFieldTypeSOSize, symbol->Height, 0);  // the size is the height
+    InsertRemember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
   }
-  if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
+  if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, kV);
   return symbol;
 }
 
@@ -401,14 +407,14 @@ TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
 
 TScreenObject* InsertBusField(TKyForm& window) {
   TKyBuildingOptions& digits = KyBuildingOptions();
-  auto* field = Place(window, std::make_unique<TBusAnaObject>(
+  auto* field = InsertPlace(window, std::make_unique<TBusAnaObject>(
                                   &window, window.LastClickX, window.LastClickY, 0, std::int16_t{0},
                                   static_cast<std::int16_t>(digits.BusFieldDigits1),
                                   static_cast<std::int16_t>(digits.BusFieldDigits2), 0.0F));
   field->Prefix = "   ";
   field->SnapToGrid();
-  if (!RunDialogOf(window, *field, true)) {
-    CancelInsertion(window, field);
+  if (!InsertRunDialogOf(window, *field, true)) {
+    InsertCancel(window, field);
     return nullptr;
   }
   field->LinkObject();
@@ -416,7 +422,7 @@ TScreenObject* InsertBusField(TKyForm& window) {
     KyDefaultDrawingValues().ApplyDefaults(*field, bus->GetNomVolt());
   digits.BusFieldDigits1 = field->Digits;
   digits.BusFieldDigits2 = field->Decimals;
-  FinishInsertion(window, *field);
+  InsertFinish(window, *field);
   return field;
 }
 
@@ -442,14 +448,14 @@ TScreenObject* InsertBreakerSymbol(TKyForm& window) {
   TScreenObject* breaker =
       window.CreateBreakerSymbol(from, to, circuit, branchSymbol, window.LastClickX, window.LastClickY, size);
   if (!breaker) return nullptr;
-  if (!RunDialogOf(window, *breaker, true)) {
-    CancelInsertion(window, breaker);
+  if (!InsertRunDialogOf(window, *breaker, true)) {
+    InsertCancel(window, breaker);
     return nullptr;
   }
-  FinishInsertion(window, *breaker);
+  InsertFinish(window, *breaker);
   if (const auto* graphic = dynamic_cast<const TGraphicObject*>(breaker);
       graphic && branch && breaker->GetLinkedObject() && branch->GetFromBus() && branch->GetToBus())
-    Remember("TACTransmissionLineObject", KyDDFieldCBSize, graphic->GetSize(),
+    InsertRemember("TACTransmissionLineObject", KyDDFieldCBSize, graphic->GetSize(),
              std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt()));
   return breaker;
 }
@@ -457,15 +463,15 @@ TScreenObject* InsertBreakerSymbol(TKyForm& window) {
 // ---- Text ----
 
 TScreenObject* InsertText(TKyForm& window) {
-  auto* text = Place(window, std::make_unique<TTextObject>(&window, KyObjectModeIdle, window.LastClickX,
+  auto* text = InsertPlace(window, std::make_unique<TTextObject>(&window, KyObjectModeIdle, window.LastClickX,
                                                             window.LastClickY, std::string()));
   text->SnapToGrid();
-  if (!RunDialogOf(window, *text, true) || Trimmed(text->Text).empty()) {
-    CancelInsertion(window, text);
+  if (!InsertRunDialogOf(window, *text, true) || Trimmed(text->Text).empty()) {
+    InsertCancel(window, text);
     return nullptr;
   }
   KyDefaultDrawingValues().ApplyDefaults(*text, 0);
-  FinishInsertion(window, *text);
+  InsertFinish(window, *text);
   return text;
 }
 
@@ -484,7 +490,7 @@ TScreenObject* InsertBackgroundShape(TKyForm& window, int shape) {
   else
     made = std::make_unique<TArcObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY, side, side, 1,
                                         5, 0.7853982F, 2.3561945F);
-  TGraphicObject* object = Place(window, std::move(made));
+  TGraphicObject* object = InsertPlace(window, std::move(made));
   KyDefaultDrawingValues().ApplyDefaults(*object, 0);
   window.Selection().SelectOnly(object);
   window.RepaintView();
@@ -507,10 +513,27 @@ TScreenObject* InsertDrawnLine(TKyForm& window, int kind) {
     KyDefaultDrawingValues().ApplyDefaults(*made, 0);
   } else if (kind == 1) {
     made = std::make_unique<TMeasureLine>(&window);
+  } else if (kind == 8) {
+    made = std::make_unique<TSelectingObjectsLine>(&window, KyObjectModeResizing, 0, 1, contrast);
+  } else if (kind >= 5) {
+    // Multi-section lines take no default drawing values; interfaces the contrasting colour.
+    std::unique_ptr<TMultiLineGenericObject> symbol;
+    if (kind == 5) symbol = std::make_unique<TMSLineObject>(&window, x, y, 0, 0, " 1");
+    else if (kind == 6) symbol = std::make_unique<TDCLineObject>(&window, x, y, 0, 0, "1");
+    else symbol = std::make_unique<TInterfaceObject>(&window, x, y, "");
+    symbol->Thickness = 1;
+    if (kind != 5) KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+    if (kind == 7) {
+      symbol->SetColor(contrast);
+      if (TLine* body = symbol->GetLineBody()) body->SetColor(contrast);
+    }
+    if (TKyDataModel* model = window.GetCaseModel()) model->SetModified(true);
+    made = std::move(symbol);
   } else {
     std::unique_ptr<TACLineGenericObject> symbol;
     if (kind == 2) symbol = std::make_unique<TACTransmissionLineObject>(&window, x, y, 0, 0, " 1");
-    else symbol = std::make_unique<TTransformerObject>(&window, x, y, 0, 0, " 1");
+    else if (kind == 3) symbol = std::make_unique<TTransformerObject>(&window, x, y, 0, 0, " 1");
+    else symbol = std::make_unique<TSeriesCapacitorObject>(&window, x, y, 0, 0, " 1");
     symbol->SetColor(contrast);
     if (TLine* body = symbol->GetLineBody()) body->SetColor(contrast);
     KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
@@ -530,15 +553,94 @@ TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bit
   picture->SnapToGrid();
   picture->StackLevel = KyStackLevelBackground;
   window.BeginUndoGroup();
-  TImageObject* placed = Place(window, std::move(picture));
-  FinishInsertion(window, *placed);
+  TImageObject* placed = InsertPlace(window, std::move(picture));
+  InsertFinish(window, *placed);
   window.EndUndoGroup();
   return placed;
 }
 
 // ---- Connected objects ----
 
+namespace {
+
+// A substation (kind 0), area (1) or zone (2) symbol of the group's number at the point, in
+// black, 20 by 10.
+TBasicPwrflowObject* InsertToolsGroupSymbol(TKyForm& window, int kind, std::int32_t number, double x, double y) {
+  if (kind == 0) return InsertPlace(window, std::make_unique<TSubstationObject>(&window, number, x, y, 10.0, 20.0));
+  if (kind == 1) return InsertPlace(window, std::make_unique<TAreaObject>(&window, number, x, y, 10.0, 20.0));
+  return InsertPlace(window, std::make_unique<TZoneObject>(&window, number, x, y, 10.0, 20.0));
+}
+
+int InsertToolsGroupKind(const TScreenObject* symbol) {
+  if (!symbol) return -1;
+  if (typeid(*symbol) == typeid(TSubstationObject)) return 0;
+  if (typeid(*symbol) == typeid(TAreaObject)) return 1;
+  if (typeid(*symbol) == typeid(TZoneObject)) return 2;
+  return -1;
+}
+
+// Insert Connected on a substation, area or zone symbol: the groups of its kind tied to its
+// group that the window shows no symbol of, around it; substations then take the lines
+// among them (and with Devices their devices) by automatic insertion.
+int InsertToolsConnectedGroups(TKyForm& window, TBasicPwrflowObject& selected, int kind, bool lines, bool devices) {
+  auto* group = dynamic_cast<TBusGroup*>(selected.GetLinkedObject());
+  if (!group) return 0;
+  window.BeginUndoGroup();
+  std::set<const TKyObject*> drawn;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    if (InsertToolsGroupKind(o) == kind && o->GetLinkedObject()) drawn.insert(o->GetLinkedObject());
+  });
+  std::vector<TBusGroup*> candidates;
+  for (TBusGroup* neighbour : group->GetNeighbourGroups())
+    if (neighbour && drawn.insert(neighbour).second) candidates.push_back(neighbour);
+  const double radius = 2 * std::max(selected.GetScaledWidth(), selected.GetScaledHeight());
+  std::vector<TBasicPwrflowObject*> made;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(candidates.size());
+    TBasicPwrflowObject* symbol = InsertToolsGroupSymbol(window, kind, candidates[i]->GetNumber(),
+                                                         selected.X + radius * std::cos(angle),
+                                                         selected.Y + radius * std::sin(angle));
+    symbol->SetColor(0);
+    symbol->LinkObject();
+    float unused = 0;
+    const double kV = symbol->GetLinkedObject() ? symbol->GetNominalVoltage(unused) : 0;
+    if (symbol->GetLinkedObject()) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
+    symbol->SetPokeRegion();
+    if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, kV);
+    window.Selection().Add(symbol, false);
+    made.push_back(symbol);
+  }
+  if (!made.empty() && kind == 0 && (lines || devices)) {
+    // The new substations with the substations tied to them that the window shows.
+    window.Selection().Clear();
+    window.Objects().ForEach([&](TScreenObject* o) {
+      auto* station = dynamic_cast<TBusGroup*>(o->GetLinkedObject());
+      if (InsertToolsGroupKind(o) != 0 || !station) return;
+      const bool takesPart = std::any_of(made.begin(), made.end(), [&](TBasicPwrflowObject* fresh) {
+        auto* freshGroup = dynamic_cast<TBusGroup*>(fresh->GetLinkedObject());
+        return fresh == o || (freshGroup && station->IsTiedTo(freshGroup).Tied);
+      });
+      if (takesPart) window.Selection().Add(o, false);
+    });
+    TAutoInsertSettings settings = KyAutoInsertSettings();
+    settings.AIUseOnlySelected = true;
+    TAutoInsertKinds kinds;
+    kinds.Branches = true;
+    kinds.Generators = kinds.Loads = kinds.SwitchedShunts = devices;
+    AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  }
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return static_cast<int>(made.size());
+}
+
+}  // namespace
+
 int InsertConnectedObjects(TKyForm& window, bool lines, bool devices) {
+  if (const int kind = InsertToolsGroupKind(window.Selection().Current()); kind >= 0)
+    return InsertToolsConnectedGroups(window, *static_cast<TBasicPwrflowObject*>(window.Selection().Current()), kind,
+                                      lines, devices);
   auto* selected = dynamic_cast<TBusObject*>(window.Selection().Current());
   TBus* bus = selected ? selected->LinkedBus() : nullptr;
   if (!bus) return 0;
@@ -556,14 +658,14 @@ int InsertConnectedObjects(TKyForm& window, bool lines, bool devices) {
   const double n = static_cast<double>(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const double angle = 2 * std::numbers::pi * static_cast<double>(i) / n;
-    auto* symbol = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, candidates[i]->GetBusNum(),
+    auto* symbol = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, candidates[i]->GetBusNum(),
                                                                x0 + radius * std::cos(angle), y0 + radius * std::sin(angle),
                                                                0.2, 10.0, 1, kRight, 0));
     symbol->LinkObject();
     const double kV = symbol->LinkedBus() ? symbol->LinkedBus()->GetNomVolt() : 0;
     if (symbol->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
     symbol->SetPokeRegion();
-    if (symbol->LinkedBus()) AddDefaultFields(*symbol, kV);
+    if (symbol->LinkedBus()) InsertAddDefaultFields(*symbol, kV);
     window.Selection().Add(symbol, false);
     made.push_back(symbol);
   }
@@ -624,7 +726,7 @@ int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUn
     line->Vertices = body->Vertices;
     line->StackLevel = level < 0 ? symbol->StackLevel : level;
     line->SetPokeRegion();
-    lines.push_back(Place(window, std::move(line)));
+    lines.push_back(InsertPlace(window, std::move(line)));
     replaced.push_back(symbol);
   }
   bool confirmed = true;
@@ -662,42 +764,42 @@ int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUn
 
 namespace ky {
 
-namespace {
 
 // The nominal kV of the record a new field shows: its bus's, the lower of a branch's two
 // terminals, the highest of a substation's buses; 0 for anything else.
-double InsertToolsFieldKV(const TKyObject* record) {
+double InsertFieldKV(const TKyObject* record) {
   if (const auto* bus = dynamic_cast<const TBus*>(record)) return bus->GetNomVolt();
   if (const auto* device = dynamic_cast<const TPSShuntObject*>(record))
     return device->GetBus() ? device->GetBus()->GetNomVolt() : 0.0;
-  if (const auto* branch = dynamic_cast<const TTRLine*>(record))
-    return branch->GetFromBus() && branch->GetToBus()
-               ? std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt())
-               : 0.0;
+  const auto lower = [](const TBus* a, const TBus* b) {
+    return a && b ? std::min(a->GetNomVolt(), b->GetNomVolt()) : 0.0;
+  };
+  if (const auto* branch = dynamic_cast<const TTRLine*>(record)) return lower(branch->GetFromBus(), branch->GetToBus());
+  if (const auto* dc = dynamic_cast<const TDCLine*>(record)) return lower(dc->GetRectifierBus(), dc->GetInverterBus());
+  if (const auto* ms = dynamic_cast<const TMSLine*>(record)) return lower(ms->GetFromBus(), ms->GetToBus());
   return 0.0;
 }
 
 // The common steps of a new field: placed, snapped when asked, its dialog with the undo
 // recording off; on OK linked, styled at its record's kV (or 0), and finished.
-TScreenObject* InsertToolsPlaceField(TKyForm& window, std::unique_ptr<TKyAnalogGenericObject> made,
+TScreenObject* InsertPlaceField(TKyForm& window, std::unique_ptr<TKyAnalogGenericObject> made,
                                      std::string prefix, bool snap, bool styleByRecord,
                                      std::int32_t* digits1, std::int32_t* digits2) {
-  TKyAnalogGenericObject* field = Place(window, std::move(made));
+  TKyAnalogGenericObject* field = InsertPlace(window, std::move(made));
   field->Prefix = std::move(prefix);
   if (snap) field->SnapToGrid();
-  if (!RunDialogOf(window, *field, true)) {
-    CancelInsertion(window, field);
+  if (!InsertRunDialogOf(window, *field, true)) {
+    InsertCancel(window, field);
     return nullptr;
   }
   field->LinkObject();
   if (digits1) *digits1 = field->Digits;
   if (digits2) *digits2 = field->Decimals;
-  KyDefaultDrawingValues().ApplyDefaults(*field, styleByRecord ? InsertToolsFieldKV(field->GetLinkedObject()) : 0.0);
-  FinishInsertion(window, *field);
+  KyDefaultDrawingValues().ApplyDefaults(*field, styleByRecord ? InsertFieldKV(field->GetLinkedObject()) : 0.0);
+  InsertFinish(window, *field);
   return field;
 }
 
-}  // namespace
 
 TScreenObject* InsertElementField(TKyForm& window, int kind) {
   TKyBuildingOptions& d = KyBuildingOptions();
@@ -707,27 +809,27 @@ TScreenObject* InsertElementField(TKyForm& window, int kind) {
   const std::string blanks = "   ";
   switch (kind) {
     case 1:
-      return InsertToolsPlaceField(window, std::make_unique<TGenAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
+      return InsertPlaceField(window, std::make_unique<TGenAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
                                    blanks, true, true, &d.BusFieldDigits1, &d.BusFieldDigits2);
     case 2:
-      return InsertToolsPlaceField(window, std::make_unique<TLoadAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
+      return InsertPlaceField(window, std::make_unique<TLoadAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
                                    blanks, true, true, &d.BusFieldDigits1, &d.BusFieldDigits2);
     case 3:
-      return InsertToolsPlaceField(window, std::make_unique<TShuntAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
+      return InsertPlaceField(window, std::make_unique<TShuntAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
                                    blanks, true, true, &d.BusFieldDigits1, &d.BusFieldDigits2);
     case 4:
-      return InsertToolsPlaceField(window,
+      return InsertPlaceField(window,
                                    std::make_unique<TLineAnaObject>(&window, x, y, 0, 0, " 1", 0, line1, line2, 0.0F),
                                    blanks, true, true, &d.LineFieldDigits1, &d.LineFieldDigits2);
     case 5:
-      return InsertToolsPlaceField(window, std::make_unique<TTransAnaObject>(&window, x, y, 0, 0, " 1", 0, 6, 2, 0.0F),
+      return InsertPlaceField(window, std::make_unique<TTransAnaObject>(&window, x, y, 0, 0, " 1", 0, 6, 2, 0.0F),
                                    "Tap", true, true, nullptr, nullptr);
     case 6:
-      return InsertToolsPlaceField(window,
+      return InsertPlaceField(window,
                                    std::make_unique<TSeriesCapAnaObject>(&window, x, y, 0, 0, " 1", 0, 6, 2), " ",
                                    true, true, nullptr, nullptr);
     default:
-      return InsertToolsPlaceField(window, std::make_unique<TSubstationAnaObject>(&window, x, y, 0, 0, bus1, bus2), "",
+      return InsertPlaceField(window, std::make_unique<TSubstationAnaObject>(&window, x, y, 0, 0, bus1, bus2), "",
                                    true, false, &d.BusFieldDigits1, &d.BusFieldDigits2);
   }
 }
@@ -741,26 +843,26 @@ TScreenObject* InsertGroupField(TKyForm& window, int kind) {
   else if (kind == 2) field = std::make_unique<TZoneAnaObject>(&window, x, y, 0, 0, d1, d2, 0.0F);
   else if (kind == 3) field = std::make_unique<TSuperAreaAnaObject>(&window, x, y, "", 0, d1, d2);
   else field = std::make_unique<TOwnerAnaObject>(&window, x, y, 0, 0, d1, d2);
-  return InsertToolsPlaceField(window, std::move(field), "   ", false, false, &d.BusFieldDigits1, &d.BusFieldDigits2);
+  return InsertPlaceField(window, std::move(field), "   ", false, false, &d.BusFieldDigits1, &d.BusFieldDigits2);
 }
 
 TScreenObject* InsertLink(TKyForm& window, bool document) {
   TTextObject* link = nullptr;
   if (document) {
-    link = Place(window, std::make_unique<THTMLLinkObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY));
+    link = InsertPlace(window, std::make_unique<THTMLLinkObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY));
     link->FontName = window.DefaultFontName;
     link->FontSize = window.DefaultFontSize;
     link->FontStyle = static_cast<std::uint8_t>(window.DefaultFontStyle | KyFontUnderline);
   } else {
-    link = Place(window, std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY));
+    link = InsertPlace(window, std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY));
   }
   link->SnapToGrid();
-  if (!RunDialogOf(window, *link, true)) {
-    CancelInsertion(window, link);
+  if (!InsertRunDialogOf(window, *link, true)) {
+    InsertCancel(window, link);
     return nullptr;
   }
   KyDefaultDrawingValues().ApplyDefaults(*link, 0.0);
-  FinishInsertion(window, *link);
+  InsertFinish(window, *link);
   return link;
 }
 
@@ -781,27 +883,37 @@ TBusObject* ConvertShapeToBus(TKyForm& window, TScreenObject& shape, const TKyBu
     return nullptr;
   }
   window.BeginUndoGroup();
-  auto* bus = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, at.X, at.Y, at.Height, at.Width,
+  auto* bus = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, at.X, at.Y, at.Height, at.Width,
                                                           1, static_cast<std::int16_t>(at.Orientation),
                                                           static_cast<std::uint8_t>(at.ShapeType)));
   bus->NewSymbol = true;
-  const bool made = RunSymbolDialog(window, *bus);
+  const bool made = InsertRunSymbolDialog(window, *bus);
   bus->SetPokeRegion();
   if (!made) {
-    CancelInsertion(window, bus);
+    InsertCancel(window, bus);
     window.EndUndoGroup();
     return nullptr;
   }
   window.DeleteObject(&shape, true, true);
-  FinishInsertion(window, *bus);
-  if (TBus* linked = bus->LinkedBus()) AddDefaultFields(*bus, linked->GetNomVolt());
+  InsertFinish(window, *bus);
+  if (TBus* linked = bus->LinkedBus()) InsertAddDefaultFields(*bus, linked->GetNomVolt());
   window.EndUndoGroup();
   return bus;
 }
 
-TBusObject* ConvertSelectedShapeToBus(TKyForm& window) {
+namespace {
+
+// The selection's current object when it is a background line, rectangle or ellipse, and
+// where a bus or substation symbol takes its place.
+struct TInsertToolsShapePlacing {
+  TScreenObject* Shape = nullptr;
+  TKyBusPlacement Bus;
+  TKyBoxPlacement Box;
+};
+
+std::optional<TInsertToolsShapePlacing> InsertToolsSelectedShape(TKyForm& window) {
   TScreenObject* current = window.Selection().Current();
-  if (!current) return nullptr;
+  if (!current) return std::nullopt;
   if (auto* line = dynamic_cast<TLine*>(current); line && typeid(*line) == typeid(TLine) && !line->Vertices.empty()) {
     double xMin = line->Vertices.front().X, xMax = xMin, yMin = line->Vertices.front().Y, yMax = yMin;
     for (const auto& v : line->Vertices) {
@@ -810,15 +922,88 @@ TBusObject* ConvertSelectedShapeToBus(TKyForm& window) {
       yMin = std::min(yMin, v.Y);
       yMax = std::max(yMax, v.Y);
     }
-    const std::int16_t pixels = line->Thickness;
-    const double thickness = pixels * window.XUnitsPerPixel();
-    return ConvertShapeToBus(window, *line, BusFromBackgroundLine(xMin, yMin, xMax, yMax, thickness));
+    // The thickness counts in pixels.
+    const double thickness = line->Thickness * window.XUnitsPerPixel();
+    return TInsertToolsShapePlacing{line, BusFromBackgroundLine(xMin, yMin, xMax, yMax, thickness),
+                                    SubstationFromBackgroundLine(xMin, yMin, xMax, yMax, thickness)};
   }
   auto* shape = dynamic_cast<TGraphicObject*>(current);
   const bool rectangle = typeid(*current) == typeid(TRectangleObject);
   const bool ellipse = typeid(*current) == typeid(TEllipseObject);
-  if (!shape || (!rectangle && !ellipse)) return nullptr;
-  return ConvertShapeToBus(window, *shape, BusFromShape(shape->X, shape->Y, shape->Width, shape->Height, ellipse));
+  if (!shape || (!rectangle && !ellipse)) return std::nullopt;
+  return TInsertToolsShapePlacing{shape, BusFromShape(shape->X, shape->Y, shape->Width, shape->Height, ellipse),
+                                  {shape->X, shape->Y, shape->Width, shape->Height}};
+}
+
+std::u16string InsertToolsUndoName(const char* key, const TScreenObject& shape) {
+  return GetBmcText("KyBuild", std::string(key) + ":1") + shape.Class().objectNamePretty() +
+         GetBmcText("KyBuild", std::string(key) + ":2");
+}
+
+}  // namespace
+
+TBusObject* ConvertSelectedShapeToBus(TKyForm& window) {
+  const std::optional<TInsertToolsShapePlacing> placing = InsertToolsSelectedShape(window);
+  return placing ? ConvertShapeToBus(window, *placing->Shape, placing->Bus) : nullptr;
+}
+
+TScreenObject* ConvertShapeToSubstation(TKyForm& window, TScreenObject& shape, const TKyBoxPlacement& at) {
+  window.BeginNamedUndoGroup(InsertToolsUndoName("KYS_BMC_UndoConvertToSubstation", shape));
+  auto* symbol =
+      InsertPlace(window, std::make_unique<TSubstationObject>(&window, 0, at.X, at.Y, at.Height, at.Width));
+  symbol->SetColor(0x808080);
+  symbol->Thickness = 1;
+  const bool made = InsertRunDialogOf(window, *symbol, true);
+  symbol->SetPokeRegion();
+  if (!made) {
+    InsertCancel(window, symbol);
+    window.EndUndoGroup();
+    return nullptr;
+  }
+  window.DeleteObject(&shape, true, true);
+  InsertFinish(window, *symbol);
+  float unused = 0;
+  if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, symbol->GetNominalVoltage(unused));
+  window.EndUndoGroup();
+  return symbol;
+}
+
+TScreenObject* ConvertSelectedShapeToSubstation(TKyForm& window) {
+  const std::optional<TInsertToolsShapePlacing> placing = InsertToolsSelectedShape(window);
+  return placing ? ConvertShapeToSubstation(window, *placing->Shape, placing->Box) : nullptr;
+}
+
+TScreenObject* ConvertBackgroundLineToACLine(TKyForm& window) {
+  auto* line = dynamic_cast<TLine*>(window.Selection().Current());
+  if (!line || typeid(*line) != typeid(TLine)) return nullptr;
+  window.BeginNamedUndoGroup(GetBmcText("KyBuild", "KYS_BMC_UndoConvertBackgroundLinetoACLine"));
+  auto* symbol = InsertPlace(window, std::make_unique<TACTransmissionLineObject>(&window, window.LastClickX,
+                                                                                 window.LastClickY, 0, 0, " 1"));
+  if (TLine* body = symbol->GetLineBody()) body->Vertices = line->Vertices;
+  symbol->InConstruction = false;
+  window.Selection().Add(symbol, false);
+  if (TKyDataModel* model = window.GetCaseModel()) model->SetModified(true);
+  if (symbol->FromBus == 0 && symbol->ToBus == 0) symbol->ConnectEnds();
+  const bool extras = KyMessageDlg(GetMsgText("KyBuild", "KYS_Msg_Showcircuitbreakerspiechartsandlinefieldsaccording"),
+                                   KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
+  if (extras) symbol->PendingAutoInsertCBs = symbol->PendingAutoInsertPies = true;
+  if (!InsertRunSymbolDialog(window, *symbol)) {
+    InsertCancel(window, symbol);
+    window.EndUndoGroup();
+    return nullptr;
+  }
+  window.DeleteObject(line, true, true);
+  symbol->LinkObject();
+  symbol->InsertPendingBreakersAndPies();
+  if (extras) {
+    if (const auto* branch = dynamic_cast<const TTRLine*>(symbol->GetLinkedObject()))
+      InsertAddDefaultFields(*symbol, InsertFieldKV(branch));
+  }
+  window.Modified = true;
+  window.EndUndoGroup();
+  window.RepaintView();
+  SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+  return symbol;
 }
 
 }  // namespace ky
@@ -840,6 +1025,71 @@ TBusObject* InsertToolsBusSymbolOf(TKyForm& window, std::int32_t number) {
 
 }  // namespace
 
+TKyMergedBusPlace MeasureMergedBusSymbols(const TKyForm& window) {
+  TKyMergedBusPlace place;
+  double larger = 0;
+  window.Selection().ForEach([&](TScreenObject* o) {
+    const auto* symbol = dynamic_cast<const TBusObject*>(o);
+    if (!symbol) return;
+    larger += std::max(symbol->GetScaledWidth(), symbol->GetScaledHeight());
+    place.X += symbol->X;
+    place.Y += symbol->Y;
+    place.Numbers.push_back(symbol->DeviceNumber);
+  });
+  if (const auto n = static_cast<double>(place.Numbers.size()); n > 0) {
+    place.Size = larger / 2 / n;
+    place.X /= n;
+    place.Y /= n;
+  }
+  return place;
+}
+
+TBusObject* InsertMergedBusSymbol(TKyForm& window, const TKyMergedBusPlace& place, TBus& merged) {
+  if (place.Numbers.empty()) return nullptr;
+  const bool recording = window.UndoRecording;
+  window.UndoRecording = false;
+  std::vector<TScreenObject*> gone;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    if (std::any_of(place.Numbers.begin(), place.Numbers.end(),
+                    [o](std::int32_t number) { return SymbolKeysNameBus(*o, number); }))
+      gone.push_back(o);
+  });
+  window.Selection().Clear();
+  for (TScreenObject* o : gone) window.DeleteObject(o, true, false);
+  auto* bus = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, merged.GetBusNum(), place.X,
+                                                               place.Y, 0.2, 10.0, 1, kRight, 0));
+  bus->LinkObject();
+  const double kV = merged.GetNomVolt();
+  if (bus->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*bus, kV);
+  const TKyOffset shift = TapBusShift(bus->Orientation, place.Size);
+  bus->X += shift.DX;
+  bus->Y += shift.DY;
+  bus->SetPokeRegion();
+  if (bus->LinkedBus()) InsertAddDefaultFields(*bus, kV);
+  // Its branches are drawn again to the far buses the window shows.
+  window.Selection().Add(bus, false);
+  for (const TConnection& connection : merged.Connections()) {
+    const TTRLine* branch = connection.GetBranch();
+    if (!branch || !connection.FarBus) continue;
+    if (TBusObject* far = InsertToolsBusSymbolOf(window, connection.FarBus->GetBusNum()))
+      window.Selection().Add(far, false);
+    window.DeleteObjectsLinkedTo(branch, nullptr, true, false);
+  }
+  TAutoInsertSettings settings = KyAutoInsertSettings();
+  settings.AIUseOnlySelected = true;
+  TAutoInsertKinds lines;
+  lines.Branches = true;
+  AutoInsertOnWindow(window, lines, settings, KyDefaultDrawingValues());
+  window.Selection().SelectOnly(bus);
+  TAutoInsertKinds devices;
+  devices.Generators = devices.Loads = devices.SwitchedShunts = true;
+  AutoInsertOnWindow(window, devices, settings, KyDefaultDrawingValues());
+  window.UndoRecording = recording;
+  window.Modified = true;
+  window.RepaintView();
+  return bus;
+}
+
 TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32_t toBus, std::int32_t tapBus,
                                double x, double y) {
   window.BeginUndoGroup();
@@ -853,7 +1103,7 @@ TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32
       window.Selection().Add(symbol, false);
       d += std::max(symbol->GetScaledWidth(), symbol->GetScaledHeight()) / 4;
     }
-  auto* bus = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, tapBus, x, y, 0.2, 10.0, 1, kRight, 0));
+  auto* bus = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, tapBus, x, y, 0.2, 10.0, 1, kRight, 0));
   bus->LinkObject();
   const double kV = bus->LinkedBus() ? bus->LinkedBus()->GetNomVolt() : 0;
   if (bus->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*bus, kV);
@@ -861,7 +1111,7 @@ TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32
   bus->X += shift.DX;
   bus->Y += shift.DY;
   bus->SetPokeRegion();
-  if (bus->LinkedBus()) AddDefaultFields(*bus, kV);
+  if (bus->LinkedBus()) InsertAddDefaultFields(*bus, kV);
   window.Selection().Add(bus, false);
   TAutoInsertSettings settings = KyAutoInsertSettings();
   settings.AIUseOnlySelected = true;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,14 @@ namespace ky {
 
 class TKyForm;
 class TScreenObject;
+class TBus;
 class TBusObject;
+
+// Which session field a case information memo shows, and whether its name heads it.
+struct TKyCaseMemoChoice {
+  std::uint16_t Field = 1005;  // the case description
+  bool ShowHeader = true;
+};
 
 // What the insertion asks of the front end. An empty hook answers OK with the defaults.
 struct TKyInsertionHooks {
@@ -27,6 +35,12 @@ struct TKyInsertionHooks {
   std::function<bool(TKyForm& window, TScreenObject& symbol)> SymbolDialog;
   // The closest facilities to the point (world units) of the window, shown modal.
   std::function<void(TKyForm& window, double x, double y)> ClosestFacilities;
+  // The memo dialog of a new case information memo; none on Cancel (field 0: none named).
+  std::function<std::optional<TKyCaseMemoChoice>(TKyForm& window)> CaseInfoMemo;
+  // The picture file to place and the filter it was chosen under (1 all, 2 bitmaps, 3
+  // icons, 4 enhanced metafiles, 5 metafiles, 6 JPEG, 7 GIF); none on Cancel. Without the
+  // hook no picture is placed.
+  std::function<std::optional<std::string>(TKyForm& window, int& filterIndex)> ChoosePicture;
 };
 TKyInsertionHooks& KyInsertionHooks();
 
@@ -73,8 +87,40 @@ TScreenObject* InsertText(TKyForm& window);
 // press that made them.
 TScreenObject* InsertBackgroundShape(TKyForm& window, int shape);
 // The line drawn vertex by vertex: background line (kind 0), measure line (1), AC line (2),
-// transformer (3).
+// transformer (3), series capacitor (4), multi-section line (5), DC line (6), interface (7),
+// the line that selects the objects it encloses (8).
 TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
+
+// Super area (kind 0), owner (1), injection group (2) and three-winding transformer (3)
+// symbols of 20 by 10, styled by the defaults at kV 0, named by their dialog.
+TScreenObject* InsertSubsystemSymbol(TKyForm& window, int kind);
+// Fields of DC lines (kind 1) and multi-section lines (2) with the line digits, of the
+// interface drawn nearest (3), of any record (4), of the oneline (5) and of supplemental
+// data (6).
+TScreenObject* InsertObjectField(TKyForm& window, int kind);
+// A pie chart of an element or group of the kind (TElementPieChartGaugeObject::TKind) at
+// the click: the size all of them share (15 when none is stored; 50 for generators, areas,
+// super areas and zones when it is not above 0), kept after OK.
+TScreenObject* InsertElementPieChart(TKyForm& window, int kind);
+// On the branch at the click: its pie chart (kind 0), flow arrow (1), the pie of a
+// multi-section line (2); or (3) an interface pie named after the interface nearest. Branch
+// pies start at the pie size of the branch's kV (10 without one) and keep theirs after OK.
+TScreenObject* InsertBranchPieChart(TKyForm& window, int kind);
+// A gauge of the nearest bus (at most 7.5 high, a fifth as wide) or of the branch at the
+// click (its MVA limit the maximum, 100 without a branch).
+TScreenObject* InsertGauge(TKyForm& window, bool line);
+// A text box at the click whose lines are edited in place on the release of the press.
+TScreenObject* InsertTextBox(TKyForm& window);
+// A case information memo box of the field its dialog names; nothing when it is cancelled
+// or names none.
+TScreenObject* InsertCaseInfoMemo(TKyForm& window);
+// A picture from a file at the click: its kind from the extension or the filter (as the
+// hook's filter indexes); a missing file, an unknown kind or unreadable bytes are told and
+// place nothing. -1 for an unknown kind.
+int PictureKindOfFile(const std::string& path, int filterIndex);
+TScreenObject* InsertPictureFile(TKyForm& window, const std::string& path, int filterIndex);
+// The picture file the front end's chooser names (nothing without it or on Cancel).
+TScreenObject* InsertPicture(TKyForm& window);
 
 // A picture from another program (its bitmap bytes) at the last click on the background
 // level, as one undo step; null when the bytes are no picture or more than a record may
@@ -89,6 +135,15 @@ TBusObject* ConvertShapeToBus(TKyForm& window, TScreenObject& shape, const TKyBu
 // The selection's current object, a background line, rectangle or ellipse, to a bus (the
 // placing rules of Conversions.h; a line's thickness counts in pixels); null otherwise.
 TBusObject* ConvertSelectedShapeToBus(TKyForm& window);
+// The same to a grey substation symbol of the shape's box whose dialog names its
+// substation; OK keeps it with its default fields at the substation's highest kV.
+TScreenObject* ConvertShapeToSubstation(TKyForm& window, TScreenObject& shape, const TKyBoxPlacement& at);
+TScreenObject* ConvertSelectedShapeToSubstation(TKyForm& window);
+// The selection's current background line to a transmission line symbol on its vertices,
+// linked to the buses drawn at its ends; asked whether it shows breakers, pies and the
+// default fields; its dialog's OK replaces the line (one undo group), Cancel leaves the
+// line. Null when the current object is no background line or on Cancel.
+TScreenObject* ConvertBackgroundLineToACLine(TKyForm& window);
 
 // After a line tap: the selected symbols (those of the tapped line) go, a bus symbol of the
 // tap bus is placed at the point, styled by its kV and moved off the line by half of a
@@ -96,6 +151,21 @@ TBusObject* ConvertSelectedShapeToBus(TKyForm& window);
 // and the two end buses are inserted automatically; one undo group.
 TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32_t toBus, std::int32_t tapBus,
                                double x, double y);
+
+// Merging buses: where the symbol of the bus that stays goes, measured on the selected bus
+// symbols before the merge (half their mean larger side, their mean position, their bus
+// numbers); none selected: no numbers.
+struct TKyMergedBusPlace {
+  double Size = 0, X = 0, Y = 0;
+  std::vector<std::int32_t> Numbers;
+};
+TKyMergedBusPlace MeasureMergedBusSymbols(const TKyForm& window);
+// After the merge, without undo records: every symbol keyed to a merged bus number goes, a
+// bus symbol of the bus that stays is placed there (styled by its kV, moved by half the size
+// by its orientation, with its default fields), the symbols of its branches are drawn again
+// to the far buses shown, and its generators, loads and switched shunts are inserted
+// automatically. Null without numbers.
+TBusObject* InsertMergedBusSymbol(TKyForm& window, const TKyMergedBusPlace& place, TBus& merged);
 
 // "Convert AC Line to Background Line": every selected transmission line symbol (with
 // OnlyUnlinked those without a branch; SelectAllFirst selects every object first) becomes a

@@ -5,8 +5,8 @@
 #include "oneline/SelectionGroup.h"
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fields/PieChartKinds.h"
 #include "oneline/insert/InsertTools.h"
-#include "ui/NotAvailable.h"
 
 namespace ky {
 
@@ -19,14 +19,12 @@ enum class TToolAction : std::uint8_t {
   NoGroup,    // without an undo group
   Zoom,       // zoom about the press; no undo group, the tool stays
   Nothing,    // an empty undo group
-  NotBuilt,   // the tool's object is not in this build: the user is told
 };
 
 struct TToolEntry {
   int Code;
   TToolAction Action;
   void (*Run)(TKyForm&);
-  const char* Name;  // what the notice of a tool not in this build names
 };
 
 void Bus(TKyForm& w) { InsertBusSymbol(w, 0); }
@@ -59,75 +57,114 @@ void BackgroundLine(TKyForm& w) { InsertDrawnLine(w, 0); }
 void MeasureLine(TKyForm& w) { InsertDrawnLine(w, 1); }
 void ACLine(TKyForm& w) { InsertDrawnLine(w, 2); }
 void Transformer(TKyForm& w) { InsertDrawnLine(w, 3); }
+void SelectByLine(TKyForm& w) { InsertDrawnLine(w, 8); }
+void DCLine(TKyForm& w) { InsertDrawnLine(w, 6); }
+void Interface(TKyForm& w) { InsertDrawnLine(w, 7); }
+void SeriesCap(TKyForm& w) { InsertDrawnLine(w, 4); }
+void MSLine(TKyForm& w) { InsertDrawnLine(w, 5); }
+void SuperArea(TKyForm& w) { InsertSubsystemSymbol(w, 0); }
+void Owner(TKyForm& w) { InsertSubsystemSymbol(w, 1); }
+void InjectionGroup(TKyForm& w) { InsertSubsystemSymbol(w, 2); }
+void ThreeWinding(TKyForm& w) { InsertSubsystemSymbol(w, 3); }
+void DCLineField(TKyForm& w) { InsertObjectField(w, 1); }
+void MSLineField(TKyForm& w) { InsertObjectField(w, 2); }
+void InterfaceField(TKyForm& w) { InsertObjectField(w, 3); }
+void ModelField(TKyForm& w) { InsertObjectField(w, 4); }
+void OnelineField(TKyForm& w) { InsertObjectField(w, 5); }
+void SupplementalField(TKyForm& w) { InsertObjectField(w, 6); }
+template <TElementPieChartGaugeObject::TKind Kind>
+void ElementPie(TKyForm& w) {
+  InsertElementPieChart(w, Kind);
+}
+void LinePie(TKyForm& w) { InsertBranchPieChart(w, 0); }
+void FlowArrow(TKyForm& w) { InsertBranchPieChart(w, 1); }
+void MSLinePie(TKyForm& w) { InsertBranchPieChart(w, 2); }
+void InterfacePie(TKyForm& w) { InsertBranchPieChart(w, 3); }
+void BusGauge(TKyForm& w) { InsertGauge(w, false); }
+void LineGauge(TKyForm& w) { InsertGauge(w, true); }
+void TextBox(TKyForm& w) { InsertTextBox(w); }
+void CaseInfoMemo(TKyForm& w) { InsertCaseInfoMemo(w); }
+void Picture(TKyForm& w) { InsertPicture(w); }
 void Closest(TKyForm& w) {
   if (KyInsertionHooks().ClosestFacilities) KyInsertionHooks().ClosestFacilities(w, w.LastClickX, w.LastClickY);
 }
 
-constexpr TToolEntry kBuilt[] = {
-    {7, TToolAction::Insert, Text, nullptr},
-    {8, TToolAction::Drawing, BackgroundLine, nullptr},
-    {9, TToolAction::Insert, Rectangle, nullptr},
-    {10, TToolAction::Insert, Ellipse, nullptr},
-    {11, TToolAction::Insert, Arc, nullptr},
-    {12, TToolAction::Insert, Bus, nullptr},
-    {13, TToolAction::Insert, Gen, nullptr},
-    {14, TToolAction::Insert, Load, nullptr},
-    {15, TToolAction::Drawing, Transformer, nullptr},
-    {16, TToolAction::Insert, Shunt, nullptr},
-    {17, TToolAction::Drawing, ACLine, nullptr},
-    {19, TToolAction::Insert, Breaker, nullptr},
-    {21, TToolAction::Insert, OnelineLink, nullptr},
-    {22, TToolAction::Insert, BusField, nullptr},
-    {23, TToolAction::Insert, GenField, nullptr},
-    {24, TToolAction::Insert, LoadField, nullptr},
-    {25, TToolAction::Insert, ShuntField, nullptr},
-    {27, TToolAction::Insert, LineField, nullptr},
-    {28, TToolAction::Insert, TransformerField, nullptr},
-    {29, TToolAction::Insert, AreaField, nullptr},
-    {30, TToolAction::Insert, ZoneField, nullptr},
-    {36, TToolAction::Insert, DocumentLink, nullptr},
-    {41, TToolAction::Insert, SuperAreaField, nullptr},
-    {47, TToolAction::Insert, SeriesCapField, nullptr},
-    {51, TToolAction::Insert, OwnerField, nullptr},
-    {56, TToolAction::Insert, SubstationField, nullptr},
-    {43, TToolAction::Insert, Substation, nullptr},
-    {53, TToolAction::Insert, Area, nullptr},
-    {54, TToolAction::Insert, Zone, nullptr},
-    {32, TToolAction::Nothing, nullptr, nullptr},
-    {39, TToolAction::Nothing, nullptr, nullptr},
-    {44, TToolAction::Zoom, nullptr, nullptr},
-    {45, TToolAction::Zoom, nullptr, nullptr},
-    {63, TToolAction::Drawing, MeasureLine, nullptr},
-    {72, TToolAction::NoGroup, Closest, nullptr},
-};
-
-// The tools whose objects later work brings.
-constexpr std::pair<int, const char*> kNotBuilt[] = {
-    {2, "Select by Polygon"},          {18, "DC Line"},
-    {20, "Line Flow Pie Chart"},       {26, "Line Flow Arrow"},
-    {31, "Generic Model Field"},       {33, "Injection Group"},
-    {34, "Interface"},                 {35, "Interface Field"},
-    {37, "Picture"},                   {38, "Text Box"},
-    {40, "Case Information Memo"},     {42, "Oneline Field"},
-    {46, "Series Capacitor"},          {48, "Multi-Section Line"},
-    {49, "Bus Gauge"},                 {50, "Owner"},
-    {52, "Line Gauge"},                {55, "Super Area"},
-    {57, "Generator Pie Chart"},       {58, "Bus Pie Chart"},
-    {59, "Injection Group Pie Chart"}, {60, "Switched Shunt Pie Chart"},
-    {61, "Substation Pie Chart"},      {62, "Line Pie Chart Gauge"},
-    {64, "Area Pie Chart"},            {65, "Super Area Pie Chart"},
-    {66, "Zone Pie Chart"},            {67, "Owner Pie Chart"},
-    {68, "Multi-Section Line Field"},  {69, "DC Line Field"},
-    {70, "Multi-Section Line Pie Chart"}, {71, "Supplemental Data Field"},
-    {73, "Three-Winding Transformer"}, {74, "Interface Pie Chart"},
+constexpr TToolEntry kTools[] = {
+    {7, TToolAction::Insert, Text},
+    {8, TToolAction::Drawing, BackgroundLine},
+    {9, TToolAction::Insert, Rectangle},
+    {10, TToolAction::Insert, Ellipse},
+    {11, TToolAction::Insert, Arc},
+    {12, TToolAction::Insert, Bus},
+    {13, TToolAction::Insert, Gen},
+    {14, TToolAction::Insert, Load},
+    {15, TToolAction::Drawing, Transformer},
+    {16, TToolAction::Insert, Shunt},
+    {17, TToolAction::Drawing, ACLine},
+    {19, TToolAction::Insert, Breaker},
+    {21, TToolAction::Insert, OnelineLink},
+    {22, TToolAction::Insert, BusField},
+    {23, TToolAction::Insert, GenField},
+    {24, TToolAction::Insert, LoadField},
+    {25, TToolAction::Insert, ShuntField},
+    {27, TToolAction::Insert, LineField},
+    {28, TToolAction::Insert, TransformerField},
+    {29, TToolAction::Insert, AreaField},
+    {30, TToolAction::Insert, ZoneField},
+    {36, TToolAction::Insert, DocumentLink},
+    {41, TToolAction::Insert, SuperAreaField},
+    {47, TToolAction::Insert, SeriesCapField},
+    {51, TToolAction::Insert, OwnerField},
+    {56, TToolAction::Insert, SubstationField},
+    {43, TToolAction::Insert, Substation},
+    {53, TToolAction::Insert, Area},
+    {54, TToolAction::Insert, Zone},
+    {32, TToolAction::Nothing, nullptr},
+    {39, TToolAction::Nothing, nullptr},
+    {44, TToolAction::Zoom, nullptr},
+    {45, TToolAction::Zoom, nullptr},
+    {63, TToolAction::Drawing, MeasureLine},
+    {72, TToolAction::NoGroup, Closest},
+    {2, TToolAction::Drawing, SelectByLine},
+    {18, TToolAction::Drawing, DCLine},
+    {34, TToolAction::Drawing, Interface},
+    {46, TToolAction::Drawing, SeriesCap},
+    {48, TToolAction::Drawing, MSLine},
+    {55, TToolAction::Insert, SuperArea},
+    {50, TToolAction::Insert, Owner},
+    {33, TToolAction::Insert, InjectionGroup},
+    {73, TToolAction::Insert, ThreeWinding},
+    {69, TToolAction::Insert, DCLineField},
+    {68, TToolAction::Insert, MSLineField},
+    {35, TToolAction::Insert, InterfaceField},
+    {31, TToolAction::Insert, ModelField},
+    {42, TToolAction::Insert, OnelineField},
+    {71, TToolAction::Insert, SupplementalField},
+    {57, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Generator>},
+    {58, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Bus>},
+    {59, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::InjectionGroup>},
+    {60, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::SwitchedShunt>},
+    {61, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Substation>},
+    {62, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Line>},
+    {64, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Area>},
+    {65, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::SuperArea>},
+    {66, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Zone>},
+    {67, TToolAction::Insert, ElementPie<TElementPieChartGaugeObject::Owner>},
+    {20, TToolAction::Insert, LinePie},
+    {26, TToolAction::Insert, FlowArrow},
+    {70, TToolAction::Insert, MSLinePie},
+    {74, TToolAction::Insert, InterfacePie},
+    {49, TToolAction::Insert, BusGauge},
+    {52, TToolAction::Insert, LineGauge},
+    {38, TToolAction::Insert, TextBox},
+    {40, TToolAction::Insert, CaseInfoMemo},
+    {37, TToolAction::Insert, Picture},
 };
 
 TToolEntry EntryOf(int code) {
-  for (const TToolEntry& entry : kBuilt)
+  for (const TToolEntry& entry : kTools)
     if (entry.Code == code) return entry;
-  for (const auto& [notBuilt, name] : kNotBuilt)
-    if (notBuilt == code) return {code, TToolAction::NotBuilt, nullptr, name};
-  return {code, TToolAction::Nothing, nullptr, nullptr};
+  return {code, TToolAction::Nothing, nullptr};
 }
 
 }  // namespace
@@ -155,9 +192,6 @@ bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint
     case TToolAction::NoGroup:
       entry.Run(window);
       break;
-    case TToolAction::NotBuilt:
-      KyShowNotAvailable(UTF8ToWide(entry.Name));
-      break;
     case TToolAction::Insert:
     case TToolAction::Nothing:
       window.BeginUndoGroup();
@@ -173,6 +207,12 @@ void RegisterOnelineInsertion() {
   KyToolClickHandler() = HandleToolClick;
   KyConvertShapeToBusCommand() = [](TNWin& window) {
     if (auto* form = dynamic_cast<TKyForm*>(&window)) ConvertSelectedShapeToBus(*form);
+  };
+  KyConvertShapeToSubstationCommand() = [](TNWin& window) {
+    if (auto* form = dynamic_cast<TKyForm*>(&window)) ConvertSelectedShapeToSubstation(*form);
+  };
+  KyConvertLineToACLineCommand() = [](TNWin& window) {
+    if (auto* form = dynamic_cast<TKyForm*>(&window)) ConvertBackgroundLineToACLine(*form);
   };
 }
 

@@ -289,7 +289,7 @@ TKyBreakerFigure BreakerFigureOf(const TCBGenericObject& breaker, bool erase, in
   f.Thickness = breaker.GetDisplayThickness();
   f.OwnColor = breaker.Color;
   f.Background = window ? window->BackgroundColor : 0xFFFFFF;
-  const bool highlight = window && breaker.Blinking && (window->PaintingBlinkColors || (!erase && !window->BlinkingOn));
+  const bool highlight = window && breaker.Blinking && (window->PaintingBlinkColors || (!erase && !window->IsBlinkingEnabled()));
   if (highlight)
     f.Colors = {breaker.BlinkColor, breaker.BlinkColor};
   else if (erase)

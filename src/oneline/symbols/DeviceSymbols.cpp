@@ -136,7 +136,7 @@ double TSwitchedBusObject::GetStatusBoxScaledHalfSize() const {
 }
 
 bool TSwitchedBusObject::IsHighlighted(bool erase) const {
-  return Window && Blinking && (Window->PaintingBlinkColors || (!erase && !Window->BlinkingOn));
+  return Window && Blinking && (Window->PaintingBlinkColors || (!erase && !Window->IsBlinkingEnabled()));
 }
 
 void TSwitchedBusObject::DrawStatusBox(TKyCanvas& canvas, bool erase, double x, double y, bool highlight) {

@@ -1,5 +1,7 @@
 #include "oneline/symbols/KyFormGeneric.h"
 
+#include "options/EnvironmentOptions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -307,6 +309,10 @@ TOnelineFileCodeTable& CaseSymbolFileCodes() {
   static TOnelineFileCodeTable table(&BaseOnelineFileCodes());
   return table;
 }
+
+const TKyOutageBlinkingInfo* TKyFormGeneric::GetBlinkingInfo() const { return GetOutageBlinkingInfo(); }
+
+bool TKyFormGeneric::IsBlinkingEnabled() const { return BlinkingOn || IsOutageBlinkingOn(); }
 
 const TOnelineFileCodeTable& TKyFormGeneric::FileCodes() const { return CaseSymbolFileCodes(); }
 

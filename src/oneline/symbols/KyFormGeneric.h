@@ -223,6 +223,10 @@ class TKyFormGeneric : public TNWin {
   // ---- Records ----
   const TOnelineFileCodeTable& FileCodes() const override;
   int CurrentFormatIndex() const override { return KyOnelineCurrentFormatIndex; }
+  // A case diagram blinks its out-of-service elements by the program's outage blinking
+  // settings (in Run mode, while they are on), or while its own switch is on.
+  const TKyOutageBlinkingInfo* GetBlinkingInfo() const override;
+  bool IsBlinkingEnabled() const override;
   // Code 10105 reads the settings record (its answer decides whether reading goes on);
   // a code of a symbol class this program does not have yet is refused by name; any other
   // code goes to the diagram window.

@@ -864,6 +864,12 @@ void TACLineGenericObject::AutoInsertSwitches(double fromFraction, double toFrac
   InsertAtEnds(fromFraction, toFraction, size, true);
 }
 
+void TACLineGenericObject::InsertPendingBreakersAndPies() {
+  if (PendingAutoInsertCBs) AutoInsertCBs(-1, -1, 0);
+  if (PendingAutoInsertPies) AutoInsertPies(0.5, 0);
+  PendingAutoInsertCBs = PendingAutoInsertPies = false;
+}
+
 void TACLineGenericObject::AutoInsertPies(double fraction, double size) {
   TKyFormGeneric* window = GenericWindow();
   if (!window) return;

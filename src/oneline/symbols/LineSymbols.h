@@ -249,6 +249,10 @@ class TACLineGenericObject : public TTransmissionLineGenericObject {
   void AutoInsertCBs(double fromFraction, double toFraction, double size);
   void AutoInsertSwitches(double fromFraction, double toFraction, double size);
   void AutoInsertPies(double fraction, double size);
+  // After the symbol's dialog was confirmed: the breakers and the pie chart a new line was
+  // marked to get (its pending flags) are inserted at the default sizes, and the flags
+  // cleared.
+  void InsertPendingBreakersAndPies();
 
   // The applet stream (big-endian) and the 3D stream (native order): the body's own record,
   // then the keys and the flows at the start end and the limit; nothing without a body.

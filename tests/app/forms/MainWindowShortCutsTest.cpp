@@ -29,6 +29,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "support/TestTempPath.h"
 #include "options/EnvironmentOptions.h"
 #include "support/ScriptTestServices.h"
@@ -157,6 +158,24 @@ TEST_F(MainWindowShortCutsTest, DiagramShortCutsOpenAdoptAndCloseWindowsOfTheAre
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(diagrams(), 0);
     EXPECT_TRUE(sink.boxes.empty());
+
+    // FULL opens the diagram in full-screen mode; a shortcut of another placement takes every
+    // diagram out of it.
+    TKyShortCut& full = KyShortCuts().Set(KyKeyF1 + 6);
+    full.ActionType = "ONELINEVIEW";
+    full.Arguments = {diagramFile, "", "BRINGTOFRONT", "0", "0", "0", "0", "FULL"};
+    EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 6));
+    ASSERT_EQ(diagrams(), 1);
+    auto* generic = dynamic_cast<TKyFormGeneric*>(&qobject_cast<TOnelineWidget*>(area.subWindowList().front()->widget())->Window());
+    ASSERT_NE(generic, nullptr);
+    EXPECT_TRUE(generic->FullScreen);
+    full.Arguments[7] = "NEW";
+    EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 6));
+    EXPECT_FALSE(generic->FullScreen);
+    full.Arguments[2] = "CLOSE";
+    EXPECT_TRUE(window.RunShortCut(KyKeyF1 + 6));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(diagrams(), 0);
 
     // A window of the file without a shortcut (named in other letters) is adopted.
     TNWin own({0, 100, 0, 100}, program.Session().Case());

@@ -12,7 +12,9 @@ TEST(Conversions, ABackgroundLineBecomesABusInsetByOneThickness) {
   EXPECT_EQ(across.Orientation, 1);
   EXPECT_DOUBLE_EQ(across.X, 10.5);
   EXPECT_DOUBLE_EQ(across.Width, 29.5);
-  EXPECT_DOUBLE_EQ(across.Height, -0.5);  // the box less the thickness
+  // Nothing is left across a straight line: the bus takes a new bus's thickness there
+  // (not the box less the thickness, which is negative), on the line.
+  EXPECT_DOUBLE_EQ(across.Height, KyNewBusThickness);
   EXPECT_DOUBLE_EQ(across.Y, 49.75);
   EXPECT_TRUE(across.DefaultShape);
   // Vertical: a bus downwards from the top, in the middle of the box.
@@ -20,6 +22,8 @@ TEST(Conversions, ABackgroundLineBecomesABusInsetByOneThickness) {
   EXPECT_EQ(down.Orientation, 4);
   EXPECT_DOUBLE_EQ(down.Y, 39);
   EXPECT_DOUBLE_EQ(down.X, 20.5);
+  EXPECT_DOUBLE_EQ(down.Width, KyNewBusThickness);
+  EXPECT_DOUBLE_EQ(down.Height, 29);
   // A substation takes the larger side as its width.
   const TKyBoxPlacement station = SubstationFromBackgroundLine(0, 0, 10, 30, 1);
   EXPECT_DOUBLE_EQ(station.Width, 29);

@@ -6,17 +6,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
+
+#include <unistd.h>
 
 #include "case/OPFSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "oneline/Picture.h"
 #include "oneline/Polyline.h"
+#include "oneline/RegionSelection.h"
+#include "oneline/TextBox.h"
+#include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseInformationBox.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/fields/PieChartGauge.h"
 #include "objects/KyObjectText.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
@@ -30,6 +47,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/insert/ClosestFacilities.h"
+#include "oneline/insert/Conversions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/insert/PasteRecords.h"
 #include "oneline/insert/ZoomPanFind.h"
@@ -47,6 +65,7 @@ class InsertToolsTest : public ::testing::Test {
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
     RegisterCaseOnelineRecords();
+    RegisterCasePieClasses();
     RegisterOnelineInsertion();
     ResetDefaultDrawingValues();
     KyInsertionHooks() = {};
@@ -150,31 +169,33 @@ TEST_F(InsertToolsTest, TheDispatchRunsEachToolInOneUndoGroupAndResetsItUnlessCt
 TEST_F(InsertToolsTest, EveryDispatchedCodeRunsItsRowOfTheTable) {
   PlaceBus(1, 20, 50);
   PlaceBus(2, 60, 50);
-  const std::set<int> drawing = {8, 15, 17, 63};     // the ordinary handling draws on
+  const std::set<int> drawing = {2, 8, 15, 17, 18, 34, 46, 48, 63};  // the ordinary handling draws on
   const std::set<int> zoom = {44, 45};
   const std::set<int> noGroup = {72};
-  const std::set<int> nothing = {7, 32, 39};          // a text left empty goes again
-  const std::set<int> inserts = {9,  10, 11, 12, 13, 14, 16, 19, 21, 22, 23, 24, 25,
-                                 27, 28, 29, 30, 36, 41, 43, 47, 51, 53, 54, 56};
+  const std::set<int> nothing = {7, 32, 37, 39};  // a text left empty goes; no picture chosen
+  const std::set<int> inserts = {9,  10, 11, 12, 13, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                 31, 33, 35, 36, 38, 40, 41, 42, 43, 47, 49, 50, 51, 52, 53, 54, 55, 56, 57,
+                                 58, 59, 60, 61, 62, 64, 65, 66, 67, 68, 69, 70, 71, 73, 74};
   std::vector<int> codes = {2};
   for (int code = 7; code <= 74; ++code) codes.push_back(code);
   for (int code : codes) {
     SCOPED_TRACE(code);
+    // Every code has its row: none is left to a notice.
+    ASSERT_EQ(drawing.count(code) + zoom.count(code) + noGroup.count(code) + nothing.count(code) +
+                  inserts.count(code),
+              1U);
     const int before = window_->Objects().Count();
     const std::size_t undo = UndoDepth();
     const std::size_t notices = sink_.sink.boxes.size();
     const bool taken = Click(code, 40, 20);
     EXPECT_EQ(taken, !drawing.contains(code));
+    EXPECT_EQ(sink_.sink.boxes.size(), notices);
     if (inserts.contains(code)) {
       EXPECT_GT(window_->Objects().Count(), before);  // the object (with its default fields when linked)
       EXPECT_EQ(GroupsFrom(undo), 1U);
     } else if (zoom.contains(code) || noGroup.contains(code) || nothing.contains(code)) {
       EXPECT_EQ(window_->Objects().Count(), before);
       EXPECT_EQ(UndoDepth(), undo);
-    } else if (!drawing.contains(code)) {
-      // Not in this build: the user is told and nothing changes.
-      EXPECT_EQ(sink_.sink.boxes.size(), notices + 1);
-      EXPECT_EQ(window_->Objects().Count(), before);
     }
     EXPECT_EQ(KyInsertTool().Kind != 0, zoom.contains(code));
     // The drawing tools leave their line to the ordinary presses: Escape drops it.
@@ -228,7 +249,9 @@ TEST_F(InsertToolsTest, CancelInAnyDialogLeavesObjectsUndoAndSelectionAsTheyWere
     ++asked;
     return false;
   };
-  const std::vector<int> codes = {12, 13, 14, 16, 7, 43, 53, 54, 21, 23, 24, 25, 27, 28, 29, 30, 36, 41, 47, 51, 56};
+  const std::vector<int> codes = {12, 13, 14, 16, 7,  43, 53, 54, 21, 23, 24, 25, 27, 28, 29, 30, 36, 41, 47, 51,
+                                  56, 20, 26, 31, 33, 35, 42, 49, 50, 52, 55, 57, 58, 59, 60, 61, 62, 64, 65, 66,
+                                  67, 68, 69, 70, 71, 73, 74};
   for (int code : codes) {
     SCOPED_TRACE(code);
     const int before = window_->Objects().Count();
@@ -498,6 +521,283 @@ TEST_F(InsertToolsTest, ASelectedRectangleBecomesAVerticalBusAndCancelKeepsIt) {
   window_->UndoLastGroup();
   EXPECT_EQ(Symbols<TRectangleObject>().size(), 1U);
   EXPECT_TRUE(Symbols<TBusObject>().empty());
+}
+
+TEST_F(InsertToolsTest, PiesStartAtTheSharedSizeOrTheirFallBackAndGaugesAtMostSevenAndAHalf) {
+  const auto pieAt = [this](int code) {
+    EXPECT_TRUE(Click(code, 40, 20));
+    return dynamic_cast<TGenericPiechartGaugeObject*>(window_->Selection().Current());
+  };
+  const auto storeShared = [](double size) {
+    KyDefaultDrawingValues().SetDefaultValue("TInterfaceObject", KyDDFieldPieSize, TDDValue(size), 0);
+  };
+  // A stored size of 0: the kind's fall-back; a positive one is taken (and the size placed
+  // becomes the next one's).
+  storeShared(0);
+  auto* generator = pieAt(57);
+  ASSERT_NE(generator, nullptr);
+  EXPECT_FLOAT_EQ(generator->Size, 50);
+  storeShared(0);
+  auto* bus = pieAt(58);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_FLOAT_EQ(bus->Size, 15);
+  storeShared(22);
+  double shown = 0;
+  KyInsertionHooks().SymbolDialog = [&shown](TKyForm&, TScreenObject& o) {
+    auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(&o);
+    if (pie) shown = pie->Size;
+    if (pie) pie->Size = 30;  // the dialog sizes it
+    return true;
+  };
+  ASSERT_NE(pieAt(66), nullptr);
+  EXPECT_DOUBLE_EQ(shown, 22);
+  ASSERT_NE(pieAt(59), nullptr);
+  EXPECT_DOUBLE_EQ(shown, 30);
+  KyInsertionHooks().SymbolDialog = {};
+
+  // A bus gauge beside a bus symbol of size 12 is 7.5 high and 1.5 wide; beside one of 5, 5 by 1.
+  auto* large = new TBusObject(window_.get(), KyObjectModeIdle, 1, 20, 50, 0.2, 12, 1, 1, 0);
+  window_->Objects().Add(large, false);
+  large->LinkObject();
+  auto* small = new TBusObject(window_.get(), KyObjectModeIdle, 2, 70, 50, 0.2, 5, 1, 1, 0);
+  window_->Objects().Add(small, false);
+  small->LinkObject();
+  for (const auto& [x, height, number] : {std::tuple{22.0, 7.5, 1}, std::tuple{72.0, 5.0, 2}}) {
+    SCOPED_TRACE(number);
+    EXPECT_TRUE(Click(49, x, 48));
+    auto* gauge = dynamic_cast<TBusGauge*>(window_->Selection().Current());
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_DOUBLE_EQ(gauge->Height, height);
+    EXPECT_DOUBLE_EQ(gauge->Width, height / 5);
+    EXPECT_EQ(gauge->DeviceNumber, number);
+  }
+}
+
+TEST_F(InsertToolsTest, ThePolygonSelectionLineSelectsWhatItEnclosesAndGoes) {
+  TBusObject* inside = PlaceBus(1, 20, 50);
+  TBusObject* outside = PlaceBus(2, 60, 50);
+  const int before = window_->Objects().Count();
+  const std::size_t undo = UndoDepth();
+  // The tool's press starts the line; the ordinary presses then add its vertices.
+  EXPECT_FALSE(Click(2, 10, 40));
+  auto* line = dynamic_cast<TSelectingObjectsLine*>(window_->ObjectBeingDrawn());
+  ASSERT_NE(line, nullptr);
+  line->Vertices = {{10, 40}, {40, 40}, {40, 60}, {10, 60}};
+  window_->EndVertexDrawing(*line);
+  EXPECT_EQ(window_->Objects().Count(), before);
+  EXPECT_EQ(UndoDepth(), undo);
+  EXPECT_EQ(window_->Selection().Count(), 1);
+  EXPECT_EQ(window_->Selection().Current(), inside);
+  // A straight line over the other bus selects it (the line is widened into a band) when
+  // touching objects are taken.
+  KyRegionSelection().SelectInside = false;
+  ASSERT_NE(InsertDrawnLine(*window_, 8), nullptr);
+  line = dynamic_cast<TSelectingObjectsLine*>(window_->ObjectBeingDrawn());
+  ASSERT_NE(line, nullptr);
+  line->Vertices = {{55, 50}, {75, 50}};
+  window_->EndVertexDrawing(*line);
+  KyRegionSelection().SelectInside = true;
+  EXPECT_EQ(window_->Selection().Count(), 1);
+  EXPECT_EQ(window_->Selection().Current(), outside);
+  EXPECT_EQ(window_->Objects().Count(), before);
+}
+
+TEST_F(InsertToolsTest, ACaseMemoNeedsItsDialogToNameAFieldAndAPictureFileAKnownReadableKind) {
+  const int before = window_->Objects().Count();
+  const std::size_t undo = UndoDepth();
+  std::optional<TKyCaseMemoChoice> answer;
+  KyInsertionHooks().CaseInfoMemo = [&answer](TKyForm&) { return answer; };
+  for (const std::optional<TKyCaseMemoChoice>& refused : {std::optional<TKyCaseMemoChoice>{},
+                                                          std::optional<TKyCaseMemoChoice>{TKyCaseMemoChoice{0, true}}}) {
+    answer = refused;
+    EXPECT_TRUE(Click(40, 30, 30));
+    EXPECT_EQ(window_->Objects().Count(), before);
+    EXPECT_EQ(UndoDepth(), undo);
+  }
+  answer = TKyCaseMemoChoice{KySessionCaseDescription, false};
+  EXPECT_TRUE(Click(40, 30, 30));
+  auto* memo = dynamic_cast<TKyCaseInformationTextBoxObject*>(window_->Selection().Current());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->SessionField, KySessionCaseDescription);
+  EXPECT_FALSE(memo->ShowHeader);
+  // A new text box is edited in place on its press's release.
+  EXPECT_TRUE(Click(38, 50, 30));
+  auto* box = dynamic_cast<TTextBoxObject*>(window_->Selection().Current());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->EditOnRelease);
+
+  // Pictures: the decoder reads "BM" files only.
+  SetKyImageDecoder([](const std::vector<std::uint8_t>& bytes, TKyImage& image) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    image.Width = image.Height = 2;
+    image.Pixels.assign(4, 0);
+    return true;
+  });
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ky_picture_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto write = [&folder](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return (folder / name).string();
+  };
+  const std::string png = write("p.png", "not a picture");
+  const std::string bmp = write("p.bmp", "BM and so on");
+  const int objects = window_->Objects().Count();
+  struct {
+    std::string Path;
+    int Filter;
+    bool Placed;
+  } const rows[] = {
+      {(folder / "missing.bmp").string(), 1, false},  // told that it does not exist
+      {png, 1, false},                                // an unknown kind under "All"
+      {png, 2, false},                                // read as a bitmap, which it is not
+      {bmp, 1, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Path + " " + std::to_string(row.Filter));
+    const std::size_t notices = sink_.sink.boxes.size();
+    KyInsertionHooks().ChoosePicture = [&row](TKyForm&, int& filter) -> std::optional<std::string> {
+      filter = row.Filter;
+      return row.Path;
+    };
+    EXPECT_TRUE(Click(37, 60, 70));
+    EXPECT_EQ(sink_.sink.boxes.size(), notices + (row.Placed ? 0 : 1));
+    EXPECT_EQ(window_->Objects().Count(), objects + (row.Placed ? 1 : 0));
+  }
+  auto* picture = dynamic_cast<TImageObject*>(window_->Selection().Current());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->StackLevel, KyStackLevelBackground);
+  SetKyImageDecoder({});
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(InsertToolsTest, ABackgroundLineBecomesAnACLineAndARectangleASubstationEachInOneUndoStep) {
+  PlaceBus(1, 20, 50);
+  PlaceBus(2, 60, 50);
+  auto* line = new TLine(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  line->Vertices = {{22, 50}, {40, 40}, {62, 50}};
+  window_->Objects().Add(line, false);
+  const int before = window_->Objects().Count();
+  const std::size_t undo = UndoDepth();
+  // Cancel in the new symbol's dialog keeps the line.
+  KyInsertionHooks().SymbolDialog = [](TKyForm&, TScreenObject&) { return false; };
+  window_->Selection().SelectOnly(line);
+  EXPECT_EQ(ConvertBackgroundLineToACLine(*window_), nullptr);
+  EXPECT_EQ(window_->Objects().Count(), before);
+  EXPECT_EQ(UndoDepth(), undo);
+  ASSERT_EQ(Symbols<TLine>().size(), 1U);
+
+  // Yes to the breakers and pies: the line of the branch 1-2 gets both breakers and a pie.
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  ps_->CreateBusConnections();
+  KyInsertionHooks().SymbolDialog = {};
+  window_->Selection().SelectOnly(line);
+  sink_.sink.answers = {KyResultYes};
+  auto* symbol = dynamic_cast<TACTransmissionLineObject*>(ConvertBackgroundLineToACLine(*window_));
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  EXPECT_EQ(Symbols<TCBObject>().size(), 2U);
+  EXPECT_EQ(Symbols<TLinePieChartObject>().size(), 1U);
+  EXPECT_FALSE(symbol->PendingAutoInsertCBs);
+  ASSERT_NE(symbol->GetLineBody(), nullptr);
+  EXPECT_EQ(symbol->GetLineBody()->Vertices.size(), 3U);
+  EXPECT_EQ(symbol->FromBus, 1);  // joined to the buses drawn at its ends
+  EXPECT_EQ(symbol->ToBus, 2);
+  EXPECT_TRUE(std::none_of(Symbols<TLine>().begin(), Symbols<TLine>().end(),
+                           [](TLine* l) { return typeid(*l) == typeid(TLine); }));
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  window_->UndoLastGroup();
+  EXPECT_TRUE(Symbols<TACTransmissionLineObject>().empty());
+  EXPECT_TRUE(Symbols<TCBObject>().empty());
+
+  auto* rectangle = new TRectangleObject(window_.get(), KyObjectModeIdle, 30, 80, 20, 10, 1, 0);
+  window_->Objects().Add(rectangle, false);
+  window_->Selection().SelectOnly(rectangle);
+  const std::size_t depth = UndoDepth();
+  const double width = rectangle->Width, height = rectangle->Height;
+  auto* station = dynamic_cast<TSubstationObject*>(ConvertSelectedShapeToSubstation(*window_));
+  ASSERT_NE(station, nullptr);
+  EXPECT_DOUBLE_EQ(station->X, 30);
+  EXPECT_DOUBLE_EQ(station->Y, 80);
+  EXPECT_DOUBLE_EQ(station->Width, width);
+  EXPECT_DOUBLE_EQ(station->Height, height);
+  EXPECT_EQ(station->GetColor(), 0x808080);
+  EXPECT_TRUE(Symbols<TRectangleObject>().empty());
+  EXPECT_EQ(GroupsFrom(depth), 1U);
+  window_->UndoLastGroup();
+  EXPECT_EQ(Symbols<TRectangleObject>().size(), 1U);
+  EXPECT_TRUE(Symbols<TSubstationObject>().empty());
+}
+
+TEST_F(InsertToolsTest, InsertConnectedOfAnAreaPlacesTheAreasTiedToItThatAreNotDrawn) {
+  // Bus 3 in area 2 and bus 4 in area 3, each tied to bus 1 of area 1.
+  for (const auto& [number, area] : {std::pair{3, 2}, std::pair{4, 3}}) {
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, area, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0),
+                   false);
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(number), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  ps_->CreateBusConnections();
+  ps_->RelinkAreasAndZones(true, true, true);
+  const auto areaSymbol = [this](std::int32_t number, double x, double y) {
+    auto* symbol = new TAreaObject(window_.get(), number, x, y, 10, 20);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    return symbol;
+  };
+  TAreaObject* one = areaSymbol(1, 50, 50);
+  areaSymbol(3, 10, 90);  // area 3 is drawn already
+  ASSERT_NE(one->GetLinkedObject(), nullptr);
+  window_->Selection().SelectOnly(one);
+  const std::size_t undo = UndoDepth();
+  ASSERT_EQ(InsertConnectedObjects(*window_, false, false), 1);
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  const std::vector<TAreaObject*> areas = Symbols<TAreaObject>();
+  ASSERT_EQ(areas.size(), 3U);
+  TAreaObject* two = areas.back();
+  EXPECT_EQ(two->DeviceNumber, 2);
+  EXPECT_NE(two->GetLinkedObject(), nullptr);
+  // The only candidate at angle 0, at twice the larger side.
+  EXPECT_NEAR(two->X, 50 + 2 * std::max(one->GetScaledWidth(), one->GetScaledHeight()), 1e-9);
+  EXPECT_NEAR(two->Y, 50, 1e-9);
+  // Nothing more to place: no symbols, no undo step.
+  window_->Selection().SelectOnly(one);
+  const std::size_t depth = UndoDepth();
+  EXPECT_EQ(InsertConnectedObjects(*window_, false, false), 0);
+  EXPECT_EQ(UndoDepth(), depth);
+}
+
+TEST_F(InsertToolsTest, TheMergedBusTakesThePlaceOfTheMergedSymbolsWithItsDevicesAndNoUndoStep) {
+  TBusObject* first = PlaceBus(1, 20, 50);
+  TBusObject* second = PlaceBus(2, 40, 50);
+  auto* load = new TLoadObject(window_.get(), KyObjectModeIdle, 2, "1 ", 42, 45, 5.0, 7.5, 1, 1);
+  window_->Objects().Add(load, false);
+  window_->Selection().Clear();
+  window_->Selection().Add(first, false);
+  window_->Selection().Add(second, false);
+  const TKyMergedBusPlace place = MeasureMergedBusSymbols(*window_);
+  ASSERT_EQ(place.Numbers, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_DOUBLE_EQ(place.X, 30);
+  EXPECT_DOUBLE_EQ(place.Y, 50);
+  const double larger = std::max(first->GetScaledWidth(), first->GetScaledHeight());
+  EXPECT_DOUBLE_EQ(place.Size, larger / 2);
+  // Bus 1 stays (here the merge itself is left out): the symbols of both buses go, bus 1's
+  // symbol comes at the mean place moved by half the size, with its generator.
+  const std::size_t undo = UndoDepth();
+  TBusObject* merged = InsertMergedBusSymbol(*window_, place, *ps_->GetBusByNumber(1));
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(UndoDepth(), undo);
+  ASSERT_EQ(Symbols<TBusObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TBusObject>()[0], merged);
+  EXPECT_TRUE(Symbols<TLoadObject>().empty());
+  const TKyOffset shift = TapBusShift(merged->Orientation, place.Size);
+  EXPECT_DOUBLE_EQ(merged->X, 30 + shift.DX);
+  EXPECT_DOUBLE_EQ(merged->Y, 50 + shift.DY);
+  ASSERT_EQ(Symbols<TGenObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TGenObject>()[0]->DeviceNumber, 1);
+  EXPECT_EQ(InsertMergedBusSymbol(*window_, TKyMergedBusPlace{}, *ps_->GetBusByNumber(1)), nullptr);
 }
 
 }  // namespace

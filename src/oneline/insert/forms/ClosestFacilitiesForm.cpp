@@ -15,11 +15,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/autoinsert/forms/DataMemoDialog.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/insert/ClosestFacilities.h"
@@ -180,6 +183,14 @@ void InstallOnelineInsertionFrontEnd() {
     TCloseFacilityList form(QApplication::activeWindow(), y, x, &window,
                             TTesEnvironmentOptions::getMeasurementUnits() != 0);
     RunModalDialog(form);
+  };
+  hooks.CaseInfoMemo = [](TKyForm&) -> std::optional<TKyCaseMemoChoice> {
+    TfrmDataMemo dialog(QApplication::activeWindow());
+    if (RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    TKyCaseMemoChoice choice;
+    choice.Field = dialog.GetSelectedField().FieldType;
+    choice.ShowHeader = dialog.chkIncludeFieldName->isChecked();
+    return choice;
   };
 }
 

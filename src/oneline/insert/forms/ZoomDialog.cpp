@@ -22,9 +22,9 @@ namespace ky {
 
 namespace {
 
-// Auto-zoom when panning, for every dialog of the process.
+// Auto-zoom when panning, for every dialog of the process; on in a new run.
 bool& AutoZoomWhenPanning() {
-  static bool on = false;
+  static bool on = true;
   return on;
 }
 
