@@ -53,8 +53,13 @@
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "grids/forms/ColorPointGrids.h"
+#include "objects/ColorMap.h"
 #include "oneline/options/PieChartOptions.h"
+#include "network/FaultFieldValues.h"
+#include "network/groups/Substation.h"
 #include "objects/FileClass.h"
+#include "objects/SGFieldList.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 
@@ -184,6 +189,7 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
   form->Options.SetInt32(6428, 120);      // beyond the page's -89 to 89
   form->GenFieldType = 30000;             // no generator field: shown and stored as none
   form->GenFieldLocation = 2;
+  form->SymbolSettings.FieldTypes[2] = 30000;  // no substation field: an untouched list keeps it
   const TOnelineOptionsSettings before = ReadOnelineOptions(*form);
 
   int pageShown = -1;
@@ -356,6 +362,129 @@ TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouched
   EXPECT_EQ(TTesEnvironmentOptions::getDisplayUnlinked(), !runMode);
   TTesEnvironmentOptions::setDisplayUnlinked(runMode);
   StoreUnlinkedHighlight(start);
+}
+
+// Help shows the guide's section of the page on show, through the program's help.
+TEST_F(OnelineOptionsJourney, HelpShowsTheSectionOfThePageShown) {
+  ASSERT_NE(NewCaseOneline(), nullptr);
+  std::vector<std::string> shown;
+  window_->SetHelpPageShower([&shown](const std::string& page) {
+    shown.push_back(fs::path(page).filename().string());
+    return fs::is_regular_file(page.substr(0, page.find('#')));
+  });
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    auto* help = dialog.findChild<QPushButton*>(QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isEnabled());
+    for (const TOnelineOptionsPage page :
+         {TOnelineOptionsPage::Substations, TOnelineOptionsPage::Geography, TOnelineOptionsPage::DisplayObjects}) {
+      dialog.ShowCategory(static_cast<int>(page));
+      help->click();
+    }
+  }));
+  EXPECT_EQ(shown, (std::vector<std::string>{"onelines.html#display-options", "onelines.html#geography",
+                                             "onelines.html#display-options"}));
+}
+
+// Each pie style tab's colour-point grid edits its working copy of the colour map: the
+// oneline's map changes only when the dialog is applied; a borrowing tab's grid is off.
+TEST_F(OnelineOptionsJourney, ThePieStyleGridsEditWorkingCopiesOfTheColourMaps) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  if (!form->PieChartOptions) form->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+  const TPieSizeColorOptions* lineMVA = form->PieChartOptions->GetSettings(KyPieKindLine, 0);
+  ASSERT_NE(lineMVA, nullptr);
+  const int points = lineMVA->ColorMap().Count();
+  const auto addPoint = [](TOneLineOpt& dialog) {
+    TOneLineOpt::TStyleTab& mva = dialog.styleTabs[0];
+    ASSERT_EQ(mva.Grid->Map(), &mva.Working->ColorMap());
+    EXPECT_TRUE(mva.MapGroup->isEnabled());
+    EXPECT_FALSE(dialog.styleTabs[1].MapGroup->isEnabled()) << "line MW borrows from MVA";
+    TScalarColorPoint point;
+    point.Percent = 42;
+    EXPECT_TRUE(mva.Grid->AddPoint(point));
+    EXPECT_EQ(mva.Grid->RecordCount(), mva.Working->ColorMap().Count());
+  };
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    addPoint(dialog);
+    dialog.btnCancel->click();
+  }));
+  EXPECT_EQ(form->PieChartOptions->GetSettings(KyPieKindLine, 0)->ColorMap().Count(), points);
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    addPoint(dialog);
+    dialog.btnOK->click();
+  }));
+  EXPECT_EQ(form->PieChartOptions->GetSettings(KyPieKindLine, 0)->ColorMap().Count(), points + 1);
+}
+
+// "Fault Visualization" shows only while the case shows fault results; "Remove" returns the
+// case to its normal display.
+TEST_F(OnelineOptionsJourney, FaultVisualizationShowsWithFaultResultsAndRemovesThem) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  TPowerSystem* system = form->GetPowerSystem();
+  ASSERT_NE(system, nullptr);
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    EXPECT_TRUE(dialog.faultGroup->isHidden());
+    dialog.btnOK->click();
+  }));
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(RUN); EnterMode(FAULT); Fault([BUS 4], 3PB);", nullptr, error)) << error;
+  QApplication::processEvents();
+  ASSERT_TRUE(FaultResultsAvailable(system));
+  if (system->FaultSettings().DisplayMode == 0) system->FaultSettings().DisplayMode = 1;
+  for (const int choice : {0, 1}) {
+    ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+      EXPECT_FALSE(dialog.faultGroup->isHidden());
+      EXPECT_EQ(dialog.FaultVisualType->currentIndex(), 0);
+      if (choice == 0) {
+        dialog.ShowCategory(static_cast<int>(TOnelineOptionsPage::AnimatedFlows));
+        QApplication::processEvents();
+        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_fault_visualization.png";
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
+      }
+      dialog.FaultVisualType->setCurrentIndex(choice);
+      dialog.btnOK->click();
+    }));
+    EXPECT_EQ(system->FaultSettings().DisplayMode > 0, choice == 0) << "choice " << choice;
+  }
+}
+
+// The substation symbols' extra fields: a stored field shows its caption, one not offered
+// shows "No Field" with its settings off; a choice stores the field and "No Field" none.
+TEST_F(OnelineOptionsJourney, TheSubstationExtraFieldsAreShownAndStored) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  const std::vector<std::u16string> offered =
+      KyFillFieldComboBox(TSubstation::StaticClass(), false, form->GetPowerSystem());
+  ASSERT_GE(offered.size(), 2U);
+  const TKyFieldAddress first = KyFieldTypeFromCaption(TSubstation::StaticClass(), offered[0], form->GetPowerSystem());
+  const TKyFieldAddress second = KyFieldTypeFromCaption(TSubstation::StaticClass(), offered[1], form->GetPowerSystem());
+  form->SymbolSettings.FieldTypes[0] = first.FieldType;
+  form->SymbolSettings.FieldLocations[0] = first.Location;
+  form->SymbolSettings.FieldTypes[2] = 30000;
+  form->SymbolSettings.Digits[3] = 9;
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    EXPECT_EQ(dialog.cbSubExtraField[0]->currentText().toStdU16String(), offered[0]);
+    EXPECT_TRUE(dialog.seSubExtraDigits[0]->isEnabled());
+    EXPECT_EQ(dialog.cbSubExtraField[2]->currentIndex(), 0);
+    EXPECT_FALSE(dialog.cbSubExtraUnits[2]->isEnabled());
+    EXPECT_EQ(dialog.seSubExtraDigits[3]->value(), 9);
+    dialog.cbSubExtraField[0]->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.seSubExtraDigits[0]->isEnabled());
+    dialog.cbSubExtraField[1]->setCurrentIndex(dialog.cbSubExtraField[1]->findText(QString::fromStdU16String(offered[1])));
+    dialog.seSubExtraDecimals[1]->setValue(5);
+    dialog.cbSubExtraUnits[1]->setChecked(false);
+    dialog.btnOK->click();
+  }));
+  const TKyFormOptionValues& after = form->SymbolSettings;
+  EXPECT_EQ(after.FieldTypes[0], 0);
+  EXPECT_EQ((TKyFieldAddress{after.FieldTypes[1], after.FieldLocations[1]}), second);
+  EXPECT_EQ(after.Decimals[1], 5);
+  EXPECT_FALSE(after.IncludeUnits[1]);
+  EXPECT_EQ(after.FieldTypes[2], 30000);
+  EXPECT_EQ(after.Digits[3], 9);
 }
 
 // Blinking turned on in the options dialog with a new interval: the open diagram's blink timer

@@ -107,6 +107,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
       {"display options' condition dialog", [] { return ExchangedFunction(&SetKyOnelineConditionDialog); }},
+      {"display options' help", [] { return ExchangedFunction(&SetKyOnelineOptionsHelp); }},
       {"display options' 3D handover", [] { return ExchangedFunction(&SetKyOnelineOptionsAppliedIn3D); }},
       {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
       {"unlinked highlighting settings", [] { return StoreUnlinkedHighlight(KyUnlinkedHighlight()); }},

@@ -170,6 +170,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   // The case onelines' display options dialog.
   RegisterOnelineOptionsDialog();
   InstallOnelineConditionDialog();
+  SetKyOnelineOptionsHelp([&window](int context) { return window.ShowHelp(context); });
   // The insertion dialogs' "Default Drawing Values" opens the editor on the case.
   Tautolinedlg::SetProgramDefaultDrawingOpener(
       [](QWidget* owner) { ShowDefaultDrawingValuesDialog(owner, GetPowerSystem()); });

@@ -59,6 +59,11 @@ std::unique_ptr<TScreenObject> TPSSubSystemGenericObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TPSSubSystemGenericObject(*this));
 }
 
+double TPSSubSystemGenericObject::GetTextHeightFraction() const {
+  const auto* form = dynamic_cast<const TKyForm*>(Window);
+  return form ? form->Options.Single(6008, 0.33333334F) : TLinkedShapeTextObject::GetTextHeightFraction();
+}
+
 void TPSSubSystemGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   if (!Window) return;
   const double f = GetTextHeightFraction();
@@ -67,7 +72,8 @@ void TPSSubSystemGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const double s = h * m * 0.5;
   constexpr double r = 0.15;
   TLinkedShapeTextObject::Draw(canvas, erase);
-  if (!ShowsGenLoadTotals()) return;
+  // Without a share for the name there is no line for the totals either.
+  if (!ShowsGenLoadTotals() || f <= 0) return;
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
   const TGenLoadTotals totals = GetGenLoadTotals(system ? system->GetModelMode() : 0);
   if (!totals.HasGen && !totals.HasLoad) return;

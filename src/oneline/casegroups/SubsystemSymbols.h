@@ -33,6 +33,9 @@ class TPSSubSystemGenericObject : public TLinkedShapeTextObject {
   virtual bool IsInjectionGroup() const { return false; }
   virtual bool IsOwner() const { return false; }
   virtual bool IsBusHub() const { return false; }
+  // On a case oneline the share of the window's setting for injection group names (1/3
+  // when unset); elsewhere the shape text's.
+  double GetTextHeightFraction() const override;
 
   // The shape and its text, then the totals: the generation above the name beside a
   // generator circle, the load below it beside a load arrow.

@@ -1,5 +1,6 @@
 #include "oneline/caseview/OnelineDisplayOptions.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -246,7 +247,7 @@ TOnelineOptionsSettings ReadOnelineOptions(const TKyForm& form) {
   s.KeepDensity = d.KeepDensityAboveReference != 0;
   s.VoltageInKV = d.VoltsInKV != 0;
   s.GenAngleStep = form.GenAngleChange;
-  s.InjectionGroupTextRatio = form.Options.Single(6008);
+  s.InjectionGroupTextRatio = form.Options.Single(6008, 0.33333334F);
   s.MSLineDummyBusAngle = form.Options.Int32(6428, 10);
   s.MSLineDummyBusRelSize = form.Options.Single(6024, 1);
   s.GenFieldType = form.GenFieldType;
@@ -478,6 +479,27 @@ TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog 
 }
 
 const TKyOnelineConditionDialog& KyOnelineConditionDialog() { return OnelineConditionDialogSlot(); }
+
+namespace {
+TKyOnelineOptionsHelp& OnelineOptionsHelpSlot() {
+  static TKyOnelineOptionsHelp help;
+  return help;
+}
+}  // namespace
+
+TKyOnelineOptionsHelp SetKyOnelineOptionsHelp(TKyOnelineOptionsHelp help) {
+  return std::exchange(OnelineOptionsHelpSlot(), std::move(help));
+}
+
+const TKyOnelineOptionsHelp& KyOnelineOptionsHelp() { return OnelineOptionsHelpSlot(); }
+
+int OnelineOptionsHelpContext(int page) {
+  // In page order: Display, Display Objects, Pie Charts/Gauges, Animated Flows, ThumbNail,
+  // Grid, Substations, Geography, Movie, Memo.
+  static constexpr std::array<int, 10> kContexts = {2305, 2332, 2306, 2310, 2311, 704, 2312, 2325, 1410, 812};
+  if (page < 0 || page >= static_cast<int>(kContexts.size())) return 2304;
+  return kContexts[static_cast<std::size_t>(page)];
+}
 
 namespace {
 TKyOnelineOptionsAppliedIn3D& OnelineOptionsAppliedIn3DSlot() {

@@ -242,6 +242,14 @@ using TKyOnelineConditionDialog = std::function<std::optional<std::string>(TKyFo
 TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog dialog);
 const TKyOnelineConditionDialog& KyOnelineConditionDialog();
 
+// The help of the dialog, which the front end installs: shows the guide's page of a help
+// context; false when none could be shown. Without it the Help button stays off.
+using TKyOnelineOptionsHelp = std::function<bool(int context)>;
+TKyOnelineOptionsHelp SetKyOnelineOptionsHelp(TKyOnelineOptionsHelp help);
+const TKyOnelineOptionsHelp& KyOnelineOptionsHelp();
+// The help context of a page (TOnelineOptionsPage); the dialog's own for any other number.
+int OnelineOptionsHelpContext(int page);
+
 // Told after the display options were stored to a window shown in its 3D view: the view takes
 // the window's animated-flow settings and background colour (the front end installs it).
 using TKyOnelineOptionsAppliedIn3D = std::function<void(TKyForm& window)>;

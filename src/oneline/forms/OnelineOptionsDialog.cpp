@@ -26,8 +26,13 @@
 
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Substation.h"
+#include "network/FaultFieldValues.h"
 #include "objects/FileClass.h"
 #include "objects/SGFieldList.h"
+#include "ui/forms/FieldChooser.h"
+#include "grids/forms/ColorPointGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "case/PowerSystem.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
@@ -131,7 +136,10 @@ TOneLineOpt::TOneLineOpt(QWidget* owner, TKyForm& oneline) : QDialog(owner), one
   DisableEnableAnimationParameters();
 }
 
-TOneLineOpt::~TOneLineOpt() = default;
+TOneLineOpt::~TOneLineOpt() {
+  // The colour-point views go before the grids they show.
+  for (TStyleTab& tab : styleTabs) delete tab.GridView;
+}
 
 int TOneLineOpt::ActivePage() const { return pages->currentIndex(); }
 int TOneLineOpt::PageCount() const { return pages->count(); }
@@ -165,6 +173,10 @@ void TOneLineOpt::BuildFrame() {
   pages->addWidget(new QLabel(QStringLiteral(
       "Note: movie settings are not saved in oneline files and will be lost when the oneline is closed.")));
   pages->addWidget(BuildMemoPage());
+  // F1 and Help ask for the page's help context.
+  setProperty("helpContext", OnelineOptionsHelpContext(-1));
+  for (int page = 0; page < pages->count(); ++page)
+    pages->widget(page)->setProperty("helpContext", OnelineOptionsHelpContext(page));
   body->addWidget(pages, 1);
   top->addLayout(body, 1);
   connect(lbMainOptionCategories, &QListWidget::currentTextChanged, this, [this](const QString& text) {
@@ -222,7 +234,12 @@ void TOneLineOpt::BuildFrame() {
     if (!name.empty() && KyDisplayOptionSets().FindByName(name)) StoreOnelineOptionSet(oneline_, name);
     accept();
   });
-  help->setEnabled(false);
+  // The guide's page of the page shown; off while the front end installed no help.
+  help->setObjectName(QStringLiteral("Help"));
+  help->setEnabled(static_cast<bool>(KyOnelineOptionsHelp()));
+  connect(help, &QPushButton::clicked, this, [this] {
+    if (const TKyOnelineOptionsHelp& show = KyOnelineOptionsHelp()) show(OnelineOptionsHelpContext(ActivePage()));
+  });
 }
 
 // ---- Pages ----
@@ -509,6 +526,14 @@ QWidget* TOneLineOpt::BuildPiePage() {
     f->addRow(QStringLiteral("Normal Size Scalar  "), tab.NormalSize);
     f->addRow(QStringLiteral("Normal Color"), tab.NormalColor);
     f->addRow(tab.Discrete);
+    tab.MapGroup = new QGroupBox(QStringLiteral("Warning/Limit Scalars and Colors "));
+    auto* mapLayout = new QVBoxLayout(tab.MapGroup);
+    tab.Grid = std::make_unique<TScalarColorPointStringGrid>(75, false);
+    tab.Grid->AfterConstruction();
+    tab.GridView = new TKyStringGridView(*tab.Grid, tab.MapGroup);
+    tab.GridView->setMinimumHeight(120);
+    mapLayout->addWidget(tab.GridView);
+    f->addRow(tab.MapGroup);
     return w;
   };
   const char* lineCaps[] = {"MVA", "MW", "Mvar", "Amp", "CTG", "PTDF"};
@@ -632,6 +657,8 @@ void TOneLineOpt::ApplyBorrowRule(TStyleTab& tab) {
   const bool own = !tab.SameAs || !tab.SameAs->isChecked();
   for (QWidget* w : std::initializer_list<QWidget*>{tab.ShowValue, tab.NormalSize, tab.NormalColor, tab.Discrete})
     OnelineOptionsEnableRow(w, own);
+  tab.MapGroup->setEnabled(own);
+  tab.Grid->RefreshDisplay();
 }
 
 void TOneLineOpt::OpenDeviceRules() {
@@ -712,6 +739,12 @@ QWidget* TOneLineOpt::BuildAnimatedPage() {
   FlowVisualization = OnelineOptionsList({"Actual MW Power Flow", "Actual Mvar Power Flow", "Actual MW & Mvar Power Flow",
                                           "PTDF Percentage Flows", "Actual MW & PTDF Flows", "Custom Float 1"});
   sl->addRow(QStringLiteral("Base Flow Scaling on"), FlowVisualization);
+  faultGroup = new QGroupBox(QStringLiteral("Fault Visualization"));
+  auto* fl = new QHBoxLayout(faultGroup);
+  FaultVisualType = OnelineOptionsList({"Keep", "Remove"});
+  fl->addWidget(FaultVisualType);
+  faultGroup->hide();
+  sl->addRow(faultGroup);
   DoFlow = new QCheckBox(QStringLiteral("Animate"));
   DoSize = new QCheckBox(QStringLiteral("Scale Size of Flow"));
   fDoScaleSpeed = new QCheckBox(QStringLiteral("Scale Speed of Flow"));
@@ -933,7 +966,49 @@ QWidget* TOneLineOpt::BuildSubstationPage() {
                1, 0);
   g->addWidget(percents(widthPercent, "Width Percentages", {"Left %", "Identifier %", "Buffer %", "Buffer %", "Right %"}),
                1, 1);
-  g->setRowStretch(2, 1);
+  // The extra fields: the offered substation fields after "No Field"; a field's settings
+  // count only with a field.
+  auto* eg = new QGroupBox(QStringLiteral("Extra Substation Fields"));
+  auto* el = new QGridLayout(eg);
+  const std::vector<std::u16string> captions =
+      KyFillFieldComboBox(TSubstation::StaticClass(), false, oneline_.GetPowerSystem());
+  const char* positions[] = {"Upper", "Lower", "Left", "Right"};
+  el->addWidget(new QLabel(QStringLiteral("Digits")), 0, 3);
+  el->addWidget(new QLabel(QStringLiteral("Decimals")), 0, 4);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int row = static_cast<int>(i) + 1;
+    auto* field = cbSubExtraField[i] = new QComboBox;
+    field->addItem(QStringLiteral("No Field"));
+    for (const std::u16string& caption : captions) field->addItem(QString::fromStdU16String(caption));
+    field->setMinimumContentsLength(24);
+    field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    btnSubFindExtra[i] = new QPushButton(QStringLiteral("Find..."));
+    seSubExtraDigits[i] = OnelineOptionsInt(0, 255);
+    seSubExtraDecimals[i] = OnelineOptionsInt(0, 255);
+    cbSubExtraUnits[i] = new QCheckBox(QStringLiteral("Units?"));
+    el->addWidget(new QLabel(QString::fromUtf8(positions[i])), row, 0);
+    el->addWidget(field, row, 1);
+    el->addWidget(btnSubFindExtra[i], row, 2);
+    el->addWidget(seSubExtraDigits[i], row, 3);
+    el->addWidget(seSubExtraDecimals[i], row, 4);
+    el->addWidget(cbSubExtraUnits[i], row, 5);
+    connect(field, &QComboBox::currentIndexChanged, this, [this, i](int index) {
+      for (QWidget* w : std::initializer_list<QWidget*>{seSubExtraDigits[i], seSubExtraDecimals[i], cbSubExtraUnits[i]})
+        w->setEnabled(index > 0);
+    });
+    connect(btnSubFindExtra[i], &QPushButton::clicked, this, [this, i] {
+      int tree = -1;
+      std::string text;
+      if (!ChooseFieldText(TSubstation::StaticClass(), KyAllFieldKinds, this, oneline_.GetPowerSystem(), tree, false,
+                           false, text))
+        return;
+      if (const int item = cbSubExtraField[i]->findText(QString::fromStdString(text)); item >= 0)
+        cbSubExtraField[i]->setCurrentIndex(item);
+    });
+  }
+  el->setColumnStretch(1, 1);
+  g->addWidget(eg, 2, 0, 1, 2);
+  g->setRowStretch(3, 1);
   return page;
 }
 
@@ -1083,6 +1158,7 @@ void TOneLineOpt::LoadFromOneline() {
       tab.ShowValue->setValue(tab.Working->ShowValuePercent);
       tab.NormalSize->setValue(tab.Working->NormalSizeScalar);
       SetBoxColor(tab.NormalColor, tab.Working->NormalColor);
+      tab.Grid->SetMap(&tab.Working->ColorMap());
       ApplyBorrowRule(tab);
     }
   }
@@ -1095,6 +1171,12 @@ void TOneLineOpt::LoadFromOneline() {
   AnimationRate->setValue(AnimationRateToPosition(s.AnimationRate));
   for (std::size_t i = 0; i < 4; ++i) cbShowFlowsOn[i]->setChecked(s.FlowsOn[i]);
   FlowVisualization->setCurrentIndex(FlowCodeToItem(s.FlowVisualization, FlowVisualization->currentIndex()));
+  {
+    const TPowerSystem* system = oneline_.GetPowerSystem();
+    const bool faultShown = system && FaultResultsAvailable(system) && system->FaultSettings().DisplayMode > 0;
+    faultGroup->setVisible(faultShown);
+    FaultVisualType->setCurrentIndex(0);
+  }
   DoFlow->setChecked(s.Animate);
   DoSize->setChecked(s.ScaleSize);
   fDoScaleSpeed->setChecked(s.ScaleSpeed);
@@ -1157,6 +1239,24 @@ void TOneLineOpt::LoadFromOneline() {
   const auto rest = [](const std::array<QDoubleSpinBox*, 5>& e) {
     return 100 - (e[0]->value() + e[1]->value() + e[2]->value() + e[3]->value());
   };
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The stored field's caption among the offered ones; "No Field" when it is not offered.
+    int shown = 0;
+    const TKyFieldAddress stored{s.Symbols.FieldTypes[i], s.Symbols.FieldLocations[i]};
+    if (stored.FieldType != 0)
+      for (int item = 1; item < cbSubExtraField[i]->count(); ++item)
+        if (KyFieldTypeFromCaption(TSubstation::StaticClass(), cbSubExtraField[i]->itemText(item).toStdU16String(),
+                                   oneline_.GetPowerSystem()) == stored) {
+          shown = item;
+          break;
+        }
+    subExtraFieldShown_[i] = shown;
+    cbSubExtraField[i]->setCurrentIndex(shown);
+    emit cbSubExtraField[i]->currentIndexChanged(shown);
+    seSubExtraDigits[i]->setValue(s.Symbols.Digits[i]);
+    seSubExtraDecimals[i]->setValue(s.Symbols.Decimals[i]);
+    cbSubExtraUnits[i]->setChecked(s.Symbols.IncludeUnits[i]);
+  }
   heightPercent[4]->setValue(rest(heightPercent));
   widthPercent[4]->setValue(rest(widthPercent));
   // Geography
@@ -1221,6 +1321,9 @@ void TOneLineOpt::StoreToOneline() {
   for (std::size_t i = 0; i < 4; ++i) s.FlowsOn[i] = cbShowFlowsOn[i]->isChecked();
   if (FlowCodeToItem(settings_.FlowVisualization, -1) != FlowVisualization->currentIndex())
     s.FlowVisualization = ItemToFlowCode(FlowVisualization->currentIndex());
+  if (TPowerSystem* system = oneline_.GetPowerSystem();
+      system && !faultGroup->isHidden() && FaultVisualType->currentIndex() == 1)
+    system->FaultSettings().DisplayMode = 0;
   s.Animate = DoFlow->isChecked();
   s.ScaleSize = DoSize->isChecked();
   s.ScaleSpeed = fDoScaleSpeed->isChecked();
@@ -1358,6 +1461,20 @@ void TOneLineOpt::StoreToOneline() {
     s.Symbols.SubstationIdentifier = static_cast<std::uint8_t>(rgSubstationIdentifier->currentIndex());
   s.Symbols.TextTooWide = static_cast<std::uint8_t>(rgSubWhatToDoWhenTextWontFit->currentIndex());
   s.Symbols.SubstationShape = rgShape->currentIndex() == 1 ? 4 : 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    // An untouched list keeps the stored field, offered or not.
+    if (const int item = cbSubExtraField[i]->currentIndex(); item != subExtraFieldShown_[i]) {
+      const TKyFieldAddress field =
+          item <= 0 ? TKyFieldAddress{}
+                    : KyFieldTypeFromCaption(TSubstation::StaticClass(),
+                                             cbSubExtraField[i]->currentText().toStdU16String(), oneline_.GetPowerSystem());
+      s.Symbols.FieldTypes[i] = field.FieldType;
+      s.Symbols.FieldLocations[i] = field.Location;
+    }
+    s.Symbols.Digits[i] = static_cast<std::uint8_t>(seSubExtraDigits[i]->value());
+    s.Symbols.Decimals[i] = static_cast<std::uint8_t>(seSubExtraDecimals[i]->value());
+    s.Symbols.IncludeUnits[i] = cbSubExtraUnits[i]->isChecked();
+  }
   // Geography
   s.MapProjection = ItemToProjection(rgMapProjection->currentIndex());
   s.ShowLonLat = chkShowLonLat->isChecked();

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
@@ -30,6 +31,8 @@ namespace ky {
 class TKyForm;
 class TPieChartOptionsPS;
 class TPieSizeColorOptionsPS;
+class TKyStringGridView;
+class TScalarColorPointStringGrid;
 
 class TOneLineOpt : public QDialog {
  public:
@@ -145,6 +148,10 @@ class TOneLineOpt : public QDialog {
     QPushButton* NormalColor = nullptr;
     QCheckBox* Discrete = nullptr;
     std::unique_ptr<TPieSizeColorOptionsPS> Working;
+    // "Warning/Limit Scalars and Colors ": the grid of the working entry's colour map.
+    QGroupBox* MapGroup = nullptr;
+    std::unique_ptr<TScalarColorPointStringGrid> Grid;
+    TKyStringGridView* GridView = nullptr;
   };
   std::array<TStyleTab, 9> styleTabs;
 
@@ -158,6 +165,9 @@ class TOneLineOpt : public QDialog {
   QSlider* AnimationRate = nullptr;
   std::array<QCheckBox*, 4> cbShowFlowsOn{};
   QComboBox* FlowVisualization = nullptr;
+  // Shown only while the case shows fault results: "Keep" or "Remove" the fault display.
+  QGroupBox* faultGroup = nullptr;
+  QComboBox* FaultVisualType = nullptr;
   QCheckBox* DoFlow = nullptr;
   QCheckBox* DoSize = nullptr;
   QCheckBox* fDoScaleSpeed = nullptr;
@@ -212,6 +222,13 @@ class TOneLineOpt : public QDialog {
   QComboBox* rgShape = nullptr;
   std::array<QDoubleSpinBox*, 5> heightPercent{};  // upper, identifier, buffer, buffer, lower (shown)
   std::array<QDoubleSpinBox*, 5> widthPercent{};   // left, identifier, buffer, buffer, right (shown)
+  // The extra fields above, below, left and right of the identifier: the field ("No Field"
+  // first), its "Find...", digits, decimals and "Units?".
+  std::array<QComboBox*, 4> cbSubExtraField{};
+  std::array<QPushButton*, 4> btnSubFindExtra{};
+  std::array<QSpinBox*, 4> seSubExtraDigits{};
+  std::array<QSpinBox*, 4> seSubExtraDecimals{};
+  std::array<QCheckBox*, 4> cbSubExtraUnits{};
 
   // ---- Geography/Coordinates ----
   QComboBox* rgMapProjection = nullptr;
@@ -258,6 +275,7 @@ class TOneLineOpt : public QDialog {
   TKyForm& oneline_;
   TOnelineOptionsSettings settings_;
   bool loading_ = false;
+  std::array<int, 4> subExtraFieldShown_{};  // the extra fields' items as loaded
 };
 
 // Installs the dialog as the case onelines' display options (the opener: a snapshot before,

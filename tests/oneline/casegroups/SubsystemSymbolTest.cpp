@@ -86,6 +86,28 @@ TEST_F(SubsystemSymbol, ShapesDrawAndTheirTextFitsTheShare) {
   EXPECT_EQ(ellipse.Calls.back().Font.Height, 7);
 }
 
+// An injection group's name takes the oneline's share of its height (1/3 when unset).
+TEST_F(SubsystemSymbol, InjectionGroupNamesTakeTheOnelinesShareOfTheHeight) {
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("W", &ps_));
+  TInjectionGroupObject group(window_.get(), 0, 10, 90, 80, 30, "W");
+  ASSERT_TRUE(group.LinkObject());
+  const auto nameHeight = [&] {
+    TKyRecordingCanvas canvas;
+    group.Draw(canvas, false);
+    const auto texts = Texts(canvas);
+    EXPECT_FALSE(texts.empty());
+    return texts.empty() || texts[0] != "W" ? -1 : canvas.Calls.back().Font.Height;
+  };
+  EXPECT_DOUBLE_EQ(group.GetTextHeightFraction(), 0.33333334F);
+  const int third = nameHeight();
+  window_->Options.SetSingle(6008, 0.15F);
+  EXPECT_DOUBLE_EQ(group.GetTextHeightFraction(), 0.15F);
+  const int share = nameHeight();
+  EXPECT_GT(third, 0);
+  EXPECT_GT(share, 0);
+  EXPECT_LT(share, third);
+}
+
 TEST_F(SubsystemSymbol, EllipsesHitInsideTheirEllipseOnly) {
   TAreaObject area(window_.get(), 1, 0, 100, 60, 100);
   area.SetPokeRegion();
