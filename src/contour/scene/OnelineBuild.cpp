@@ -487,6 +487,17 @@ class TKy3DSubstationObject : public TKy3DBoundShape<T3DSubstationObject> {
   TSubstationGenericObject& substation_;
 };
 
+// The geographic data view kinds whose 3D label is their shape text; the generic kind has
+// none.
+bool GDVShowsShapeText(const TGDVGenericObject& symbol) {
+  return dynamic_cast<const TGDVBusObject*>(&symbol) || dynamic_cast<const TGDVAreaObject*>(&symbol) ||
+         dynamic_cast<const TGDVGenObject*>(&symbol) || dynamic_cast<const TGDVInjectionGroupObject*>(&symbol) ||
+         dynamic_cast<const TGDVLoadObject*>(&symbol) || dynamic_cast<const TGDVSubstationObject*>(&symbol) ||
+         dynamic_cast<const TGDVSuperAreaObject*>(&symbol) || dynamic_cast<const TGDVSwitchedShuntObject*>(&symbol) ||
+         dynamic_cast<const TGDVTRLineSymbolObject*>(&symbol) || dynamic_cast<const TGDVTSBusShuntObject*>(&symbol) ||
+         dynamic_cast<const TGDVZoneObject*>(&symbol);
+}
+
 // A symbol of a geographic data view, centred on its position and turned by its rotation; it
 // is drawn while the diagram shows it.
 class TKy3DGDVGenericObject : public TKy3DBoundShape<T3DGDVGenericObject> {
@@ -499,6 +510,10 @@ class TKy3DGDVGenericObject : public TKy3DBoundShape<T3DGDVGenericObject> {
     FillColor = Bytes(symbol.GetDisplayFillColor());
     SecondFillColor = Bytes(symbol.GetSecondFillColor());
     SetTextWidth(in.W * 0.6);
+  }
+  void Prepare() override {
+    TKy3DBoundShape::Prepare();
+    Label = GDVShowsShapeText(symbol_) ? UTF8ToWide(symbol_.GetShapeText()) : std::u16string();
   }
   void DrawBody() override {
     if (symbol_.IsInView()) TKy3DBoundShape::DrawBody();
@@ -554,7 +569,7 @@ class TKy3DElementAnaObject : public T3DPowerAnaObject {
   void GetText(std::u16string& text) const override { text = ElementTextOrEmpty(); }
   void Prepare() override {
     T3DPowerAnaObject::Prepare();
-    if (clicks_ == TFieldClicks::Spin) ShowSpinArrows = field_.ShowSpin;
+    if (clicks_ == TFieldClicks::Spin && FieldType >= 0) ShowSpinArrows = field_.ShowSpin;
   }
   // Part 1 is the up arrow, 2 the down arrow: the field steps its value by its delta.
   void MouseDown(int part, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
@@ -569,8 +584,17 @@ class TKy3DElementAnaObject : public T3DPowerAnaObject {
   }
 
  private:
-  // The power-unit and currency placeholders of the unit text are written out.
+  // The power-unit and currency placeholders of the unit text are written out. An area or
+  // zone field without its group (the whole case) shows the value the field computes now, in
+  // the general form with its digits and decimals.
   std::u16string ElementTextOrEmpty() const {
+    if (clicks_ == TFieldClicks::Spin) {
+      if (FieldType < 0) return {};
+      if (!LinkedObject) {
+        field_.UpdateValue();
+        return UTF8ToWide(FieldGeneralNumberText(Value1, Value2, field_.Value));
+      }
+    }
     return OwnerKind <= 3 ? ExpandCaptionPlaceholders(ElementText()) : std::u16string();
   }
   TKyAnalogGenericObject& field_;
@@ -839,7 +863,9 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
     const auto height = static_cast<float>(text->Window->TextHeightWorld(text, text->GetTextScale(), text->FontSize));
     std::unique_ptr<T3DTextObject> made;
     auto* field = dynamic_cast<TKyAnalogGenericObject*>(text);
-    const bool elementField = field && field->GetLinkedObject() &&
+    // An area or zone field of the whole case has no group and is still shown.
+    const bool groupField = dynamic_cast<TAreaAnaObject*>(text) || dynamic_cast<TZoneAnaObject*>(text);
+    const bool elementField = field && (field->GetLinkedObject() || groupField) &&
                               (dynamic_cast<TBusAnaObject*>(text) || dynamic_cast<TGenAnaObject*>(text) ||
                                dynamic_cast<TLoadAnaObject*>(text) || dynamic_cast<TLineAnaObject*>(text) ||
                                dynamic_cast<TInterfaceFieldObject*>(text) || dynamic_cast<TAreaAnaObject*>(text) ||

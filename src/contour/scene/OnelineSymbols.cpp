@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "contour/scene/OGLScene.h"
+#include "foundation/LocaleSettings.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 
@@ -273,6 +277,46 @@ void T3DCBObject::DrawBody() {
 
 std::u16string FieldElementText(const std::u16string& value, const std::u16string& unit) {
   return value + u" " + unit;
+}
+
+std::string FieldGeneralNumberText(int precision, int exponentDigits, double value) {
+  if (!std::isfinite(value)) return std::string(std::signbit(value) ? "-" : "") + (std::isnan(value) ? "NAN" : "INF");
+  if (value == 0.0) return "0";
+  const int p = std::clamp(precision, 1, 17);
+  // The rounded significant digits and the power of ten of the first of them.
+  char buffer[48];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*e", p - 1, std::fabs(value));
+  const std::string_view e(buffer, static_cast<std::size_t>(std::max(n, 0)));
+  const std::size_t mark = e.find('e');
+  std::string digits;
+  for (const char c : e.substr(0, mark))
+    if (c != '.') digits += c;
+  const int exponent = std::atoi(buffer + mark + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const char separator = LocaleFormatSettings().DecimalSeparator;
+  std::string text = value < 0 ? "-" : "";
+  if (exponent + 1 <= p && std::fabs(value) >= 1e-5) {
+    if (exponent < 0) {
+      text += '0';
+      text += separator;
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text += digits;
+    } else {
+      const auto whole = static_cast<std::size_t>(exponent + 1);
+      if (digits.size() < whole) digits.append(whole - digits.size(), '0');
+      text += digits.substr(0, whole);
+      if (digits.size() > whole) text += separator + digits.substr(whole);
+    }
+    return text;
+  }
+  text += digits.substr(0, 1);
+  if (digits.size() > 1) text += separator + digits.substr(1);
+  text += 'E';
+  if (exponent < 0) text += '-';
+  const std::string power = std::to_string(std::abs(exponent));
+  const auto width = static_cast<std::size_t>(std::clamp(exponentDigits, 0, 4));
+  if (power.size() < width) text.append(width - power.size(), '0');
+  return text + power;
 }
 
 TPieSector PieSectorOf(double v) {

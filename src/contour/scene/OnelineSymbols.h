@@ -135,6 +135,11 @@ inline bool BranchDrawsSymbols(int detailLevel) { return detailLevel >= 2; }
 // A field's text from an element value: the value, one blank and the unit (the blank stays
 // when the unit is empty).
 std::u16string FieldElementText(const std::u16string& value, const std::u16string& unit);
+// A field's value in the general number form: Precision (1..17) significant digits without
+// trailing zeros, fixed while the integer part has at most Precision digits and the value is
+// at least 0.00001, else scientific ("2.6E2", "1.5E-7") with at least ExponentDigits (0..4)
+// exponent digits; the locale's separator, "0" for either zero, "INF"/"NAN" with their sign.
+std::string FieldGeneralNumberText(int precision, int exponentDigits, double value);
 
 // ---- Pie charts ----
 

@@ -15,6 +15,8 @@
 #include "foundation/FontStyles.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "options/SimulationOptions.h"
 #include "oneline/fields/RecordField.h"
 #include "network/groups/Area.h"
 #include "foundation/NumberFormat.h"
@@ -335,6 +337,84 @@ TEST(OnelineBuildTest, AFieldOfTheDiagramsDataShowsItsOwnTextInItsBox) {
   EXPECT_EQ(text, UTF8ToWide(field->FieldTextPlusSuffixText()));
   made->MouseDown(0, 1, 0, 5, 5);
   EXPECT_EQ(w.form->Selection().Count(), 0);
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// An area field of the whole case (number 0, no area) is shown: its text is the value the
+// field computes at each frame, in the general form with its digits and decimals, and its
+// spin arrows follow the field's.
+TEST(OnelineBuildTest, AnAreaFieldOfTheWholeCaseShowsTheValueItComputesNow) {
+  const std::unique_ptr<TOPFSystem> read = test::ReadIeee14(0);
+  auto form = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, read.get());
+  form->SetDrawWidth(100);
+  form->SetDrawHeight(100);
+  // Code 12: the case load multiplier; 3 significant digits.
+  auto* field = new TAreaAnaObject(form.get(), 10, 20, 0, 12, 3, 0, 0.1F);
+  form->Objects().Add(field, false);
+  ASSERT_TRUE(field->LinkObject());
+  ASSERT_EQ(field->GetLinkedObject(), nullptr);
+  const float before = TTesSimulationOptions::getCaseLoadMult();
+  std::string message;
+  ASSERT_TRUE(TTesSimulationOptions::setCaseLoadMult(1.2345, message)) << message;
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *form, false, false, 1.0), 1);
+  auto* made = dynamic_cast<T3DPowerAnaObject*>(scene.Objects().front().get());
+  ASSERT_NE(made, nullptr);
+  std::u16string text;
+  made->GetText(text);
+  EXPECT_EQ(text, u"1.23");
+  ASSERT_TRUE(TTesSimulationOptions::setCaseLoadMult(2.5, message)) << message;
+  made->GetText(text);
+  EXPECT_EQ(text, u"2.5");
+  made->Prepare();
+  EXPECT_TRUE(made->ShowSpinArrows);
+  field->ShowSpin = false;
+  made->Prepare();
+  EXPECT_FALSE(made->ShowSpinArrows);
+  TTesSimulationOptions::setCaseLoadMult(before, message);
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// The members of a geographic data view are labelled in 3D by their shape text; a symbol of
+// the generic kind shows no label even while linked.
+TEST(OnelineBuildTest, AGeographicSymbolIsLabelledByItsShapeTextByKind) {
+  const std::unique_ptr<TOPFSystem> read = test::ReadIeee14(0);
+  ASSERT_FALSE(read->Areas().empty());
+  auto form = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, read.get());
+  form->SetDrawWidth(100);
+  form->SetDrawHeight(100);
+  auto* bus = new TGDVBusObject(form.get(), 1, 0, "", 20, 40, 4, 10);
+  auto* area = new TGDVAreaObject(form.get(), read->Areas().front()->GetNumber(), 0, "", 50, 40, 4, 10);
+  auto* generic = new TGDVGenericObject(form.get(), 1, 0, "", 80, 40, 4, 10);
+  for (TGDVGenericObject* symbol : {static_cast<TGDVGenericObject*>(bus), static_cast<TGDVGenericObject*>(area),
+                                    generic})
+    form->Objects().Add(symbol, false);
+  ASSERT_TRUE(bus->LinkObject());
+  ASSERT_TRUE(area->LinkObject());
+  generic->SetLinkedObject(read->Buses().front());
+  ASSERT_FALSE(generic->GetShapeText().empty());
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *form, false, false, 1.0), 3);
+  const std::pair<TGDVGenericObject*, std::u16string> expected[] = {
+      {bus, UTF8ToWide(bus->GetShapeText())}, {area, UTF8ToWide(area->GetShapeText())}, {generic, u""}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* made = dynamic_cast<T3DGDVGenericObject*>(scene.Objects()[i].get());
+    ASSERT_NE(made, nullptr);
+    made->Prepare();
+    if (i < 2) {
+      EXPECT_FALSE(expected[i].second.empty());
+    }
+    EXPECT_EQ(made->Label, expected[i].second);
+  }
 }
 
 }  // namespace ky::oneline_build_test

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "contour/scene/OnelineSymbols.h"
+#include "foundation/LocaleSettings.h"
 #include "contour/scene/SceneTestSupport.h"
 
 namespace ky::oneline_symbols_test {
@@ -123,6 +125,30 @@ TEST(OnelineSymbolsTest, PiesShapesAndTexts) {
   EXPECT_FALSE(SubstationGlyphsShown(0));
   EXPECT_TRUE(SubstationBandShown(0.2, u"12 MW"));
   EXPECT_EQ(FieldElementText(u"1.02", u""), u"1.02 ");
+}
+
+TEST(OnelineSymbolsTest, AFieldValueInTheGeneralNumberForm) {
+  struct Case {
+    int Precision, ExponentDigits;
+    double Value;
+    const char* Expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {8, 2, 259.0, "259"},           {8, 2, 259.125, "259.125"},     {4, 2, 259.125, "259.1"},
+      {3, 2, 259.6, "260"},           {2, 0, 259.0, "2.6E2"},         {2, 3, 259.0, "2.6E002"},
+      {6, 0, -0.25, "-0.25"},         {6, 0, 0.0001234, "0.0001234"}, {6, 0, 0.000001234, "1.234E-6"},
+      {6, 0, 0.0, "0"},               {6, 0, -0.0, "0"},              {3, 0, 999.6, "1E3"},
+      {0, 0, 7.4, "7"},               {6, 0, -inf, "-INF"},           {6, 0, 1e20, "1E20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    EXPECT_EQ(FieldGeneralNumberText(c.Precision, c.ExponentDigits, c.Value), c.Expected);
+  }
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  TScopedFormatSettings scoped(comma);
+  EXPECT_EQ(FieldGeneralNumberText(8, 2, 259.125), "259,125");
+  EXPECT_EQ(FieldGeneralNumberText(2, 0, 259.0), "2,6E2");
 }
 
 TEST(OnelineSymbolsTest, FlowArrowTurnsAgainstNegativeFlowAndWritesItsRows) {
