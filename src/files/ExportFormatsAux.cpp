@@ -11,6 +11,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
+#include "objects/ObjectFieldDescriptions.h"
 #include "objects/SubDataLineSource.h"
 #include "ui/LogSink.h"
 
@@ -29,9 +30,11 @@ std::vector<std::string> ExportFormatsAuxWriteBlocks(const TAuxFileExportFormatD
   lines.push_back(FormatAuxSubDataOpenLine(ExportDataBlockClass().objectName(), indent));
   for (const TDataBlockDescription& block : format.Blocks) {
     if (!block.ObjectClass) continue;
-    lines.push_back(pad + ExportBlockTypeName(*block.ObjectClass) + delimiter +
-                    AuxQuoteValue(ExportBlockFilterText(block)) + delimiter +
-                    AuxQuoteValue(ExportBlockFieldsText(block.Fields)));
+    std::string line = pad + ExportBlockTypeName(*block.ObjectClass) + delimiter +
+                       AuxQuoteValue(ExportBlockFilterText(block)) + delimiter +
+                       AuxQuoteValue(ExportBlockFieldsText(block.Fields));
+    if (!block.SubData.empty()) line += delimiter + AuxQuoteValue(ExportBlockSubDataText(block.SubData));
+    lines.push_back(std::move(line));
   }
   lines.push_back(FormatAuxSubDataCloseLine(indent));
   return lines;
@@ -80,6 +83,11 @@ bool ExportFormatsAuxReadBlocks(TAuxFileExportFormatData& format, TSubDataLineSo
     if (items.size() > 2) block.Fields = ExportBlockFieldsFromText(items[2], &unknown);
     for (const std::string& name : unknown)
       ExportFormatsAuxWarn(log, format, line, "lists \"" + name + "\", which is no field,");
+    unknown.clear();
+    if (items.size() > 3) block.SubData = ExportBlockSubDataFromText(*block.ObjectClass, items[3], &unknown);
+    for (const std::string& name : unknown)
+      ExportFormatsAuxWarn(log, format, line,
+                           "lists \"" + name + "\", which is no SUBDATA type of " + items[0] + ",");
     blocks.push_back(std::move(block));
   }
   format.Blocks = std::move(blocks);
@@ -151,6 +159,38 @@ TSGFieldList ExportBlockFieldsFromText(std::string_view text, std::vector<std::s
   return fields;
 }
 
+std::string ExportBlockSubDataText(const std::vector<const TKyObjectClass*>& subData) {
+  std::string text;
+  for (const TKyObjectClass* sub : subData)
+    if (sub) text += (text.empty() ? "" : ", ") + sub->objectName();
+  return text;
+}
+
+std::vector<const TKyObjectClass*> ExportBlockSubDataFromText(const TKyObjectClass& cls, std::string_view text,
+                                                              std::vector<std::string>* unknown) {
+  std::vector<const TKyObjectClass*> chosen;
+  const std::vector<const TKyObjectClass*> offered = cls.GetSubDataClasses();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    const std::string name(
+        TrimBlankView(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    if (!name.empty()) {
+      const auto found = std::find_if(offered.begin(), offered.end(), [&name](const TKyObjectClass* sub) {
+        return sub && UpperTrim(sub->objectName()) == UpperTrim(name);
+      });
+      if (found == offered.end()) {
+        if (unknown) unknown->push_back(name);
+      } else if (std::find(chosen.begin(), chosen.end(), *found) == chosen.end()) {
+        chosen.push_back(*found);
+      }
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return chosen;
+}
+
 void RegisterExportFormatSubDataHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -169,6 +209,21 @@ void RegisterExportFormatSubDataHandlers() {
       RegisterAuxSubDataHandler(std::move(h));
     }
   });
+}
+
+void FillExportFormatForCompleteCase(TAuxFileExportFormatData& format, const TKyGenericDataModel& model) {
+  TKyClassList types;
+  model.GetAuxObjectClasses(types);
+  format.Blocks.clear();
+  for (const TKyObjectClass* cls : types) {
+    if (!cls) continue;
+    TDataBlockDescription block;
+    block.ObjectClass = cls;
+    for (const TSGFieldTypeBusLoc& field : KyDescribedFields(*cls, model)) block.Fields.AddField(field.FieldType, field.Location);
+    for (const TKyObjectClass* sub : cls->GetSubDataClasses())
+      if (sub) block.SubData.push_back(sub);
+    format.Blocks.push_back(std::move(block));
+  }
 }
 
 bool WriteExportFormatsAuxFile(const std::string& fileName, TKyGenericDataModel& model,

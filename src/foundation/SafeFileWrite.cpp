@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -98,21 +97,53 @@ bool WriteFileSafelyByName(const std::string& fileName,
 }
 
 bool AppendFileSafely(const std::string& fileName, std::string_view contents, std::string& errorText) {
-  std::string old;
-  {
-    std::ifstream in(fileName, std::ios::binary);
-    if (in) {
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (in.bad()) {
-        errorText = "\"" + fileName + "\" could not be read to append to it.";
-        return false;
-      }
-      old = text.str();
-    }
+  errorText.clear();
+  // The contents are added at the end of the file as it is; a write that fails cuts the
+  // file back to the length it had (or removes the file it made), so the old contents
+  // never change and the file is not copied for every append.
+  bool made = false;
+  int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    made = fd >= 0;
   }
-  old.append(contents);
-  return WriteFileSafely(fileName, old, errorText);
+  if (fd < 0) {
+    errorText = "Cannot open \"" + fileName + "\" to append to it: " + std::strerror(errno);
+    return false;
+  }
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) {
+    errorText = "Cannot append to \"" + fileName + "\": " + std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  const char* next = contents.data();
+  std::size_t left = contents.size();
+  int failure = 0;
+  while (left > 0) {
+    const ssize_t wrote = ::write(fd, next, left);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      failure = errno;
+      break;
+    }
+    next += wrote;
+    left -= static_cast<std::size_t>(wrote);
+  }
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (failure != 0) {
+    const bool restored = made ? ::unlink(fileName.c_str()) == 0 : ::ftruncate(fd, before.st_size) == 0;
+    ::close(fd);
+    errorText = "\"" + fileName + "\" was not appended to (" +
+                (restored ? std::string("the file is unchanged") : std::string("the file may end in part of the addition")) +
+                "): " + std::strerror(failure);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    errorText = "Cannot append to \"" + fileName + "\": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 bool CopyFileSafely(const std::string& from, const std::string& to, std::string& errorText) {

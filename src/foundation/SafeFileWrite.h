@@ -27,8 +27,10 @@ bool WriteFileSafely(const std::string& fileName, std::string_view contents,
 bool WriteFileSafelyByName(const std::string& fileName,
                            const std::function<bool(const std::string& temporaryName, std::string& errorText)>& write,
                            std::string& errorText);
-// The file's present contents (none when it does not exist) followed by Contents, written
-// as above: a write that fails leaves the old file whole.
+// Contents added at the end of the file (made when it does not exist) in place, without
+// copying the file: a write that fails (a full disk) cuts the file back to its old length,
+// or removes the file it made, and says so. Only a crash during the write can leave part
+// of Contents at the end; the old contents are never touched.
 bool AppendFileSafely(const std::string& fileName, std::string_view contents, std::string& errorText);
 // The copy of the file From as the file To, written as above: a copy that fails (a full disk)
 // leaves the old To whole. False with the reason when From cannot be read.

@@ -19,12 +19,14 @@ inline constexpr std::uint16_t KyFieldTypeExportFormatDigits = 798;
 inline constexpr std::uint16_t KyFieldTypeExportFormatDecimals = 799;
 
 // One block of a description: an object type, which of its objects (the filter kind of the
-// data model: all, the selected ones, a filter) and the fields each writes.
+// data model: all, the selected ones, a filter), the fields each writes and the SUBDATA
+// block types written with each (of those the type offers).
 struct TDataBlockDescription {
   const TKyObjectClass* ObjectClass = nullptr;
   std::uint8_t FilterKind = 0;
   std::string FilterName;
   TSGFieldList Fields;
+  std::vector<const TKyObjectClass*> SubData;
 };
 
 class TAuxFileExportFormatData : public TKyObject {

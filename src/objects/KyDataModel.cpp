@@ -196,27 +196,45 @@ std::unique_ptr<TAuxFileExportFormatData> TKyDataModel::NewAuxDisplayExportForma
   return std::make_unique<TAuxFileExportFormatDisplay>(name);
 }
 
-TAuxFileExportFormatData* TKyDataModel::FindKMLExportFormat(std::string_view name, bool add) {
+TAuxFileExportFormatData* TKyDataModel::FindExportFormat(const TKyObjectClass& family, std::string_view name,
+                                                         bool add) {
+  TExportFormatList* list = ExportFormatListOf(family);
   const std::string key = UpperTrim(name);
-  if (key.empty()) return nullptr;
-  for (const auto& format : kmlExportFormats_)
+  if (!list || key.empty()) return nullptr;
+  for (const auto& format : *list)
     if (UpperTrim(format->GetName()) == key) return format.get();
   if (!add) return nullptr;
-  std::unique_ptr<TAuxFileExportFormatData> made = NewKMLExportFormat(TrimBlankView(name));
+  const bool kml = list == &kmlExportFormats_;
+  std::unique_ptr<TAuxFileExportFormatData> made =
+      kml ? NewKMLExportFormat(TrimBlankView(name))
+          : list == &displayExportFormats_ ? NewAuxDisplayExportFormat(TrimBlankView(name))
+                                           : NewAuxDataExportFormat(TrimBlankView(name));
   if (!made) return nullptr;
-  made->TotalDigits = 8;
-  made->DecimalPlaces = 2;
-  kmlExportFormats_.push_back(std::move(made));
-  return kmlExportFormats_.back().get();
+  if (kml) {
+    made->TotalDigits = 8;
+    made->DecimalPlaces = 2;
+  }
+  list->push_back(std::move(made));
+  return list->back().get();
+}
+
+bool TKyDataModel::RemoveExportFormat(const TKyObjectClass& family, std::string_view name) {
+  TExportFormatList* list = ExportFormatListOf(family);
+  const std::string key = UpperTrim(name);
+  if (!list) return false;
+  const auto it = std::find_if(list->begin(), list->end(),
+                               [&key](const auto& format) { return UpperTrim(format->GetName()) == key; });
+  if (it == list->end()) return false;
+  list->erase(it);
+  return true;
+}
+
+TAuxFileExportFormatData* TKyDataModel::FindKMLExportFormat(std::string_view name, bool add) {
+  return FindExportFormat(TKMLExportFormatData::StaticClass(), name, add);
 }
 
 bool TKyDataModel::RemoveKMLExportFormat(std::string_view name) {
-  const std::string key = UpperTrim(name);
-  const auto it = std::find_if(kmlExportFormats_.begin(), kmlExportFormats_.end(),
-                               [&key](const auto& format) { return UpperTrim(format->GetName()) == key; });
-  if (it == kmlExportFormats_.end()) return false;
-  kmlExportFormats_.erase(it);
-  return true;
+  return RemoveExportFormat(TKMLExportFormatData::StaticClass(), name);
 }
 
 std::unique_ptr<TAuxFileExportFormatData> TKyDataModel::NewKMLExportFormat(std::string_view name) {

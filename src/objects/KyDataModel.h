@@ -172,10 +172,14 @@ class TKyDataModel : public TKyGenericDataModel {
   const TExportFormatList& DataExportFormats() const { return dataExportFormats_; }
   const TExportFormatList& DisplayExportFormats() const { return displayExportFormats_; }
   const TExportFormatList& KMLExportFormats() const { return kmlExportFormats_; }
-  // The KML description of the name (trimmed, without regard to case); made (at the end,
-  // through NewKMLExportFormat) when Add and there is none. Null for a blank name.
+  // The description of the name (trimmed, without regard to case) in the list of the family
+  // (TAuxFileExportFormatData, TAuxFileExportFormatDisplay or TKMLExportFormatData); made (at
+  // the end, through the family's New...ExportFormat) when Add and there is none. Null for a
+  // blank name. A new KML description writes 8 digits with 2 decimals.
+  TAuxFileExportFormatData* FindExportFormat(const TKyObjectClass& family, std::string_view name, bool add);
+  // Frees the family's description of the name; false when there is none.
+  bool RemoveExportFormat(const TKyObjectClass& family, std::string_view name);
   TAuxFileExportFormatData* FindKMLExportFormat(std::string_view name, bool add);
-  // Frees the KML description of the name; false when there is none.
   bool RemoveKMLExportFormat(std::string_view name);
 
   // Every case drops its records of a classification that goes (the open models of the data

@@ -52,6 +52,25 @@ std::string KyFieldValueTypeName(std::uint16_t fieldType) {
   }
 }
 
+std::vector<TSGFieldTypeBusLoc> KyDescribedFields(const TKyObjectClass& cls, const TKyGenericDataModel& model) {
+  TSGFieldList fields;
+  std::string note;
+  cls.GetUniqueKeyFieldList(fields, note);
+  std::vector<TSGFieldTypeBusLoc> sorted = fields.Items();
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TSGFieldTypeBusLoc& a, const TSGFieldTypeBusLoc& b) {
+    return KySortFieldsByVariableName(a.FieldType, a.Location, b.FieldType, b.Location) < 0;
+  });
+  std::vector<TSGFieldTypeBusLoc> described;
+  for (const TSGFieldTypeBusLoc& f : sorted) {
+    int highest = -1;
+    if (cls.SGGetFieldAvail(f.FieldType, f.Location, highest, &model).empty()) continue;
+    if (highest >= 0 && f.Location > highest) continue;
+    if (cls.sgGetFieldDescription(f.FieldType, f.Location).empty()) continue;
+    described.push_back(f);
+  }
+  return described;
+}
+
 std::vector<std::string> KyListObjectFieldDescriptions(const TKyGenericDataModel& model) {
   std::vector<std::string> lines{KyObjectFieldsHeader};
   TKyClassList classes;
@@ -69,16 +88,8 @@ std::vector<std::string> KyListObjectFieldDescriptions(const TKyGenericDataModel
     lines.push_back(note.empty() ? cls->objectName() : cls->objectName() + "\t\t\t" + note);
     for (const TKyObjectClass* sub : cls->GetSubDataClasses())
       if (sub) lines.push_back("\t" + sub->objectName());
-    std::vector<TSGFieldTypeBusLoc> sorted = fields.Items();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TSGFieldTypeBusLoc& a, const TSGFieldTypeBusLoc& b) {
-      return KySortFieldsByVariableName(a.FieldType, a.Location, b.FieldType, b.Location) < 0;
-    });
-    for (const TSGFieldTypeBusLoc& f : sorted) {
-      int highest = -1;
-      if (cls->SGGetFieldAvail(f.FieldType, f.Location, highest, &model).empty()) continue;
-      if (highest >= 0 && f.Location > highest) continue;
+    for (const TSGFieldTypeBusLoc& f : KyDescribedFields(*cls, model)) {
       const std::string description = WideToUTF8(cls->sgGetFieldDescription(f.FieldType, f.Location));
-      if (description.empty()) continue;
       std::string name(KyFieldCapRec(f.FieldType).VariableName);
       if (f.Location > 0) name += ":" + std::to_string(f.Location);
       lines.push_back("\t\t" + KyFieldKeyMark(*cls, f.FieldType, f.Location) + "\t" + name + "\t" +

@@ -13,6 +13,7 @@ namespace ky {
 
 class TKyGenericDataModel;
 class TKyObjectClass;
+struct TSGFieldTypeBusLoc;
 
 inline constexpr const char* KyObjectFieldsHeader =
     "Object Type\tSUBDATA Allowed\tKey/Required Fields\tVariable Name\tType of Variable\tDescription";
@@ -23,6 +24,10 @@ inline constexpr const char* KyObjectFieldsHeader =
 std::string KyFieldKeyMark(const TKyObjectClass& cls, std::uint16_t fieldType, int location);
 // "Real" (real and range kinds), "Integer" or "String" by the field type's value kind.
 std::string KyFieldValueTypeName(std::uint16_t fieldType);
+
+// The fields of the type that the listing describes (those the model offers, with a
+// description), sorted by variable name.
+std::vector<TSGFieldTypeBusLoc> KyDescribedFields(const TKyObjectClass& cls, const TKyGenericDataModel& model);
 
 // The listing of the model's object types (the lines in UTF-8).
 std::vector<std::string> KyListObjectFieldDescriptions(const TKyGenericDataModel& model);

@@ -21,6 +21,8 @@ bool& OnelineAlwaysDeleteObjectsOnly() {
   return always;
 }
 
+bool OnlyCutCopyDisplayObjects = false;
+
 namespace {
 
 // Marks of the removal walk.
@@ -275,7 +277,8 @@ void TNWin::DeleteSelection(bool withoutCopy) {
   if (selection_->IsEmpty()) return;
   selection_->AddAnchoredObjects(false);
   bool deleteRecords = false;
-  if (!OnelineAlwaysDeleteObjectsOnly() && SelectionHasCaseObjects(*selection_)) {
+  const bool onlyObjects = OnelineAlwaysDeleteObjectsOnly() || (OnlyCutCopyDisplayObjects && !withoutCopy);
+  if (!onlyObjects && SelectionHasCaseObjects(*selection_)) {
     const std::optional<int> answer = DeleteQuestion() ? DeleteQuestion()() : AskDeleteThroughSink();
     if (!answer) return;  // Cancel, or no user to answer
     deleteRecords = *answer == 0;

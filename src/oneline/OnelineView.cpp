@@ -225,10 +225,12 @@ void TNWin::ZoomToFit() {
   if (!any || !(bw > 0) || !(bh > 0) || !(vw > 0) || !(vh > 0)) return;
   const double dh = drawHeight_ != 0 ? drawHeight_ : 1;
   const double dw = drawWidth_ != 0 ? drawWidth_ : 1;
+  // The drawing's last row and column are pixels DrawHeight - 1 and DrawWidth - 1: one pixel
+  // more at the bottom and the right keeps the box's bottom and right edges on the drawing.
   const double mt = FitMarginTop() / dh * 0.5;
-  const double mb = FitMarginBottom() / dh * 0.5;
+  const double mb = (FitMarginBottom() + 1) / dh * 0.5;
   const double ml = FitMarginLeft() / dw * 0.5;
-  const double mr = FitMarginRight() / dw * 0.5;
+  const double mr = (FitMarginRight() + 1) / dw * 0.5;
   CenterOn(false, (left + right) / 2 + (mr - ml) * bw, (bottom + top) / 2 + (mt - mb) * bh);
   const double rv = bh / vh;
   const double rw = bw / vw;

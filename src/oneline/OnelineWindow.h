@@ -178,6 +178,9 @@ TOnelineClipboardBuffer& OnelineClipboard();
 // The program-wide answer "Always Delete Object(s) Only": deleting diagram objects of case
 // records keeps the records without asking, for the rest of the process.
 bool& OnelineAlwaysDeleteObjectsOnly();
+// Cut and copy on a oneline take only the display objects, never their records, and do
+// not ask (off at start; the default drawing values editor sets it).
+extern bool OnlyCutCopyDisplayObjects;
 
 // The header words of a diagram file.
 inline constexpr std::array<std::int16_t, 4> KyOnelineFileHeader{50, 0, 200, 200};

@@ -113,6 +113,18 @@ bool SaveConsolidatedCaseWith(TPowerSystem& ps, const std::function<bool()>& wri
   }
   ps.Consolidate(options.SavePreservesCB);
   for (TCtgRec* record : skipped) record->SetSkip(true);
+  // The switched shunts of each bus (a superbus's nodes' shunts now sit at its primary bus)
+  // are saved as one shunt holding all their blocks, and are separate again afterwards.
+  bool combined = false;
+  if (options.RTCreateShuntBlocks) {
+    const std::string started = ClockText();
+    int count = 0;
+    combined = ps.CombineSwitchedShunts(count);
+    if (combined)
+      TopologyLog(LogText("KYS_Log_FinishedConvertingshuntstoblocksat:1") + std::to_string(count) +
+                      LogText("KYS_Log_FinishedConvertingshuntstoblocksat:2") + started,
+                  true);
+  }
   // Branches that carry nothing are saved open and get their statuses back afterwards.
   std::vector<std::pair<TTRLine*, std::uint8_t>> opened;
   if (options.RTOpenDeadBranches)
@@ -124,6 +136,7 @@ bool SaveConsolidatedCaseWith(TPowerSystem& ps, const std::function<bool()>& wri
     });
   const bool written = write();
   for (const auto& [branch, status] : opened) branch->SetStatus(status);
+  if (combined) ps.UncombineSwitchedShunts();
   if (!options.SavePreservesCB) ps.AttachCTGSet(std::move(detached));
   ps.Expand(false);
   return written;

@@ -124,5 +124,31 @@ TEST_F(SafeFileWriteTest, EveryFormOfWriteKeepsTheOldFileWhenTheDiskIsFull) {
   }
 }
 
+// An append adds to the file in place (the file is never replaced), makes a missing file,
+// and one that fails on a file it made leaves no file behind.
+TEST_F(SafeFileWriteTest, AnAppendAddsInPlaceAndAFailedOneLeavesNoFileItMade) {
+  std::string error;
+  struct stat before {};
+  ASSERT_EQ(::stat(target_.c_str(), &before), 0);
+  ASSERT_TRUE(AppendFileSafely(target_.string(), ", more", error)) << error;
+  ASSERT_TRUE(WriteTextFileSafely(target_.string(), ", and more", true, error)) << error;
+  EXPECT_EQ(Contents(target_), "old contents, more, and more");
+  struct stat after {};
+  ASSERT_EQ(::stat(target_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+
+  const fs::path fresh = folder_ / "log.txt";
+  ASSERT_TRUE(AppendFileSafely(fresh.string(), "first", error)) << error;
+  EXPECT_EQ(Contents(fresh), "first");
+  fs::remove(fresh);
+  const test::TFileSizeCap cap(1024);
+  EXPECT_FALSE(AppendFileSafely(fresh.string(), std::string(4096, 'x'), error));
+  EXPECT_NE(error.find("unchanged"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_FALSE(AppendFileSafely((folder_ / "no" / "log.txt").string(), "x", error));
+  EXPECT_NE(error.find("no/log.txt"), std::string::npos) << error;
+}
+
 }  // namespace safe_file_write_test
 }  // namespace ky

@@ -34,10 +34,8 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 
 // Commands whose function comes with a later part of the program: pressed, each tells the
 // user that it is not in this build.
-const std::map<std::string, std::string> kNotYetBuilt = {
-    {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
-    {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
-};
+// (None at present.)
+const std::map<std::string, std::string> kNotYetBuilt = {};
 
 bool IsDisplayOnly(TKyCommandKind kind) {
   return kind == TKyCommandKind::SubMenu || kind == TKyCommandKind::Text || kind == TKyCommandKind::Progress;

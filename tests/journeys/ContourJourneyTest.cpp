@@ -52,6 +52,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/FlowArrow.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "objects/ColorMap.h"
@@ -603,6 +605,9 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
     field->XMAX = field->X;
   }
 
+  // The generators' label is the window's generator field.
+  form->GenFieldType = static_cast<std::int16_t>(FindFieldTypeByVariableName("GenMW").value_or(0));
+  form->GenFieldDecimals = 1;
   ASSERT_TRUE(Press("N3DView"));
   ASSERT_TRUE(form->ThreeDShown);
   TOGLSceneWidget* view = ThreeDViewOf(*form);
@@ -624,6 +629,21 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
       EXPECT_NEAR(flow->P, arrow->FlowValues().MW * GetDisplaySBase(), 1e-6);
       EXPECT_NE(flow->P, 0);
       EXPECT_EQ(flow->Show.Real, arrow->Flags.ShowMW);
+      // The dart lies over the diagram's arrow: its tip and wings where the diagram draws them
+      // (the position's Y taken with the aspect factor, as the build takes it).
+      const TFlowArrowShape drawnShape = FlowArrowShape(arrow->Axis(), arrow->FlowValues().MW);
+      const double s = flow->ArrowSize(), turn = flow->Angle + (flow->P < 0 ? M_PI : 0);
+      const double lift = arrow->Y * (dynamic_cast<TOGLOneline&>(view->Scene()).AspectFactor - 1);
+      const auto at = [&](double along, double across) {
+        return std::pair{flow->X + along * std::cos(turn) - across * std::sin(turn),
+                         flow->Y + flow->Depth + along * std::sin(turn) + across * std::cos(turn) - lift};
+      };
+      const auto lies = [](std::pair<double, double> got, TWorldPoint expected) {
+        return std::hypot(got.first - expected.X, got.second - expected.Y) < 1e-6;
+      };
+      EXPECT_TRUE(lies(at(2 * s, 0), drawnShape.Tip));
+      for (const double side : {s, -s})
+        EXPECT_TRUE(lies(at(0, side), drawnShape.Wing1) || lies(at(0, side), drawnShape.Wing2)) << side;
     }
     if (auto* field = dynamic_cast<T3DPowerAnaObject*>(object.get())) {
       ++fields;
@@ -641,7 +661,18 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
       flowing = shown;
     if (dynamic_cast<T3DBusObject*>(object.get())) ++buses, busColour = object->ColorValue();
     if (dynamic_cast<T3DLineObject*>(object.get())) ++lines;
-    if (dynamic_cast<T3DBusGenObject*>(object.get())) ++gens;
+    if (auto* gen3d = dynamic_cast<T3DBusGenObject*>(object.get())) {
+      ++gens;
+      double scale = 0;
+      bool fit = false;
+      std::u16string label;
+      gen3d->GetSymbolText(scale, fit, label);
+      ASSERT_NE(gen3d->LinkedObject, nullptr);
+      EXPECT_EQ(label, UTF8ToWide(gen3d->LinkedObject->SGGetField(static_cast<std::uint16_t>(form->GenFieldType), 0,
+                                                                  form->GenFieldDigits, 1)));
+      EXPECT_DOUBLE_EQ(scale, form->GetGenFieldSizeScale());
+      EXPECT_EQ(fit, form->GenFieldFit);
+    }
     if (dynamic_cast<T3DBusLoadObject*>(object.get())) ++loads;
     if (auto* text = dynamic_cast<T3DTextObject*>(object.get()); text && text->Text.ends_with(u" Mvar")) ++flowTexts;
     if (auto* found = dynamic_cast<T3DCBObject*>(object.get())) {
@@ -770,6 +801,7 @@ TEST_F(ContourJourney, TheIeee30ContourIn3DIsItsRasterOrItsColouredPolygons) {
   ASSERT_NE(view, nullptr);
   auto& scene = dynamic_cast<TOGLOneline&>(view->Scene());
   EXPECT_FALSE(scene.UsesGpuPath());
+  EXPECT_TRUE(form->ContourShown) << "the build of an active contour marks it shown";
 
   const std::unique_ptr<TContour> computed = ComputedAgain(*form, contour, GetPowerSystem());
   ASSERT_NE(computed, nullptr);
@@ -830,6 +862,7 @@ TEST_F(ContourJourney, TheIeee30ContourIn3DIsItsRasterOrItsColouredPolygons) {
   window_->Command("dxBarButtonRemoveContour")->setEnabled(true);
   window_->Command("dxBarButtonRemoveContour")->trigger();
   EXPECT_EQ(scene.ContourTexture(), nullptr);
+  EXPECT_FALSE(form->ContourShown);
   EXPECT_EQ(scene.Objects().size(), count - 1);
   scene.RemoveContourTexture();
   EXPECT_EQ(scene.Objects().size(), count - 1);

@@ -56,11 +56,12 @@ std::vector<std::vector<std::string>> ObjectTexts(const TKyForm& form) {
   form.Objects().ForEach([&texts](TScreenObject* o) {
     std::vector<std::string> lines{o->Class().ClassName()};
     o->WriteText(lines);
-    if (o->IsLine())
-      std::erase_if(lines, [](const std::string& line) {
-        return line.starts_with("XMIN:") || line.starts_with("XMAX:") || line.starts_with("YMIN:") ||
-               line.starts_with("YMAX:");
-      });
+    // A line's bounds hold its pen, which is pixels wide, so they follow the view's zoom;
+    // line symbols write their body's bounds too.
+    std::erase_if(lines, [](const std::string& line) {
+      return line.starts_with("XMIN:") || line.starts_with("XMAX:") || line.starts_with("YMIN:") ||
+             line.starts_with("YMAX:");
+    });
     texts.push_back(std::move(lines));
   });
   return texts;

@@ -76,6 +76,10 @@
 #include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
 #include "support/TestTempPath.h"
+#include "grids/forms/ExportFormatDialog.h"
+#include "network/buses/Gen.h"
+#include "case/forms/ChooseKyObject.h"
+#include "network/groups/Substation.h"
 
 namespace ky {
 namespace geography_journey {
@@ -389,6 +393,12 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   frame->showNormal();
   frame->setGeometry(0, 0, 1200, 700);
   RunByName("ShowFull1");
+  // Fitted whole: the lowest point of the placed objects lies on the drawing's last row.
+  double lowest = form->YMax();
+  form->Objects().ForEach([&lowest](TScreenObject* o) {
+    if (auto* poke = dynamic_cast<TPokeObject*>(o)) lowest = std::min(lowest, poke->YMIN.Value());
+  });
+  EXPECT_LE(form->YToPixel(lowest), form->DrawHeight() - 1);
   EXPECT_TRUE(frame->grab().save(QString::fromStdString((folder.parent_path() / "geography_placed_case118.png").string()), "PNG"));
 
   // The great-circle distance of a point outside the earth, then of one point twice.
@@ -402,6 +412,24 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     dialog.Latitude[0]->setText("10");
     dialog.CalculateButton->click();
     EXPECT_EQ(dialog.Result->text().trimmed(), "0.00 mi");
+    // "Choose To Location" offers buses and substations; a bus chosen gives its point.
+    TKyObject* chosenBus = GetPowerSystem()->GetBusByNumber(1);
+    WhenShown<TfrmReturnObject>([chosenBus](TfrmReturnObject& chooser) {
+      auto* types = chooser.findChild<QComboBox*>("cbObjectClass");
+      ASSERT_NE(types, nullptr);
+      ASSERT_EQ(types->count(), 2);
+      types->setCurrentIndex(1);
+      EXPECT_EQ(chooser.ObjectClass(), &TSubstation::StaticClass());
+      types->setCurrentIndex(0);
+      EXPECT_EQ(chooser.ObjectClass(), &TBus::StaticClass());
+      chooser.SelectFirstObject(chosenBus);
+      Render(chooser, "geography_point_chooser");
+      chooser.accept();
+    });
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "Choose To Location") button->click();
+    EXPECT_TRUE(dialog.ObjectText[1]->text().startsWith("Bus: ")) << dialog.ObjectText[1]->text().toStdString();
+    EXPECT_NEAR(dialog.Latitude[1]->text().toDouble(), static_cast<TBus*>(chosenBus)->GetLatitude(), 1e-9);
     Render(dialog, "geography_great_circle");
   });
   RunByName("dxBarBtnGreatCircleDistance");
@@ -490,6 +518,17 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     EXPECT_NE(dialog.ShapeList->currentWidget(), dialog.LabelEmpty);
     EXPECT_EQ(dialog.ShapeGrid().RecordCount(), 3);
     Render(dialog, "geography_gis_shape_list");
+    // Its menu: Delete (enabled on a row) and Paste offered, no expression columns.
+    TKyShapeFileShapeGrid& shapes = dialog.ShapeGrid();
+    ASSERT_TRUE(shapes.RightMouseDown(1, 2));
+    for (const auto& [key, shown] : {std::pair<const char*, bool>{"KYS_PMI_Delete", true},
+                                     {"KYS_PMI_Paste", true},
+                                     {"KYS_PMI_DefineExpression", false}}) {
+      TKyMenuItem* item = shapes.MenuItem(key);
+      ASSERT_NE(item, nullptr) << key;
+      EXPECT_EQ(item->Visible, shown) << key;
+    }
+    EXPECT_TRUE(shapes.MenuItem("KYS_PMI_Delete")->Enabled);
     // The projection the placement used: changing it is warned of, and the choice stays.
     const std::size_t boxes = sink_.boxes.size();
     (dialog.Mercator->isChecked() ? dialog.SimpleConic : dialog.Mercator)->setChecked(true);
@@ -558,6 +597,120 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   EXPECT_NE(document.find("<name>Buses</name>"), std::string::npos);
   EXPECT_NE(document.find("<name>Transmission Lines</name>"), std::string::npos);
   EXPECT_NE(document.find("BusName"), std::string::npos) << "the fields of the format shown";
+
+  // "Display Objects Export Format Description..." on the placed oneline: a block of its bus
+  // symbols written, one record each.
+  const std::string symbols = (Folder() / "symbols.aux").string();
+  WhenShown<TAuxFileExportFormatForm>([&symbols](TAuxFileExportFormatForm& dialog) {
+    EXPECT_TRUE(dialog.ExecuteButton->isEnabled());
+    dialog.InsertBlock(TBusObject::StaticClass());
+    dialog.AskFileName = [&symbols](bool) { return symbols; };
+    dialog.ExecuteButton->click();
+  });
+  ASSERT_TRUE(Press("dxBarButtonAuxFileExportFormatDisplay"));
+  std::ifstream symbolFile(symbols);
+  const std::string symbolText{std::istreambuf_iterator<char>(symbolFile), {}};
+  ASSERT_EQ(symbolText.rfind("DATA (" + TBusObject::StaticClass().objectName(), 0), 0U) << symbolText.substr(0, 200);
+  const std::size_t open = symbolText.find("{\n");
+  const std::size_t close = symbolText.find("\n}");
+  ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+  EXPECT_EQ(std::count(symbolText.begin() + static_cast<std::ptrdiff_t>(open) + 2,
+                       symbolText.begin() + static_cast<std::ptrdiff_t>(close) + 1, '\n'),
+            Count(*form, true));
+}
+
+// Window > Auxiliary Files > "AUX Export Format Desc...": a description of bus voltages and
+// generator curves built block by block, kept with the case, written to an auxiliary file and
+// read back, then executed; the complete case's format names every type of the case.
+TEST_F(GeographyJourney, DataExportFormatDescriptionsAreKeptExchangedAndWritten) {
+  TPowerSystem& ps = CaseWithCoordinates();
+  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "exportformats";
+  fs::create_directories(folder);
+  const std::string formats = (folder / "formats.aux").string();
+  const std::string data = (folder / "data.aux").string();
+  fs::remove(formats);
+  fs::remove(data);
+  ps.GetBusByNumber(1)->SetSelected(true);
+  WhenShown<TAuxFileExportFormatForm>([&](TAuxFileExportFormatForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "AUX Export Format Description");
+    EXPECT_TRUE(dialog.CompleteCase->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.ExecuteButton->isEnabled());
+    EXPECT_FALSE(dialog.ModifyFields->isEnabled()) << "no block yet";
+    // Two blocks; the fields and SUBDATA choosers answer as a user would.
+    dialog.ChooseFields = [](TSGFieldList& fields, const TKyObjectClass&) {
+      fields.AddField(FindFieldTypeByVariableName("BusPUVolt").value_or(0), 0);
+      return true;
+    };
+    dialog.InsertBlock(TBus::StaticClass());
+    EXPECT_EQ(dialog.FieldsList->item(0)->text(), "Click on Modify... to add fields");
+    dialog.ModifyFields->click();
+    ASSERT_EQ(dialog.FieldsList->count(), 1);
+    dialog.SetBlockFilter(0, "Selected");
+    dialog.ChooseSubData = [](std::vector<const TKyObjectClass*>& subData, const TKyObjectClass& cls) {
+      subData = cls.GetSubDataClasses();
+      return true;
+    };
+    dialog.InsertBlock(TGen::StaticClass());
+    ASSERT_TRUE(dialog.ModifySubData->isEnabled());
+    dialog.ModifySubData->click();
+    EXPECT_EQ(dialog.SubDataList->count(), 2);
+    dialog.Digits->setValue(9);
+    dialog.ROD->setValue(4);
+    // Moved up: the generators first.
+    ASSERT_TRUE(dialog.MoveBlock(-1));
+    EXPECT_EQ(dialog.Shown().Blocks[0].ObjectClass, &TGen::StaticClass());
+    EXPECT_FALSE(dialog.MoveUp->isEnabled());
+    ASSERT_TRUE(dialog.SaveFormatAs("Voltages"));
+    Render(dialog, "export_format_data");
+    // Written to a file and read back into the case after it was deleted.
+    dialog.AskFileName = [&formats](bool) { return formats; };
+    dialog.findChild<QPushButton*>("SaveAUX")->click();
+    ASSERT_TRUE(fs::exists(formats));
+    ASSERT_TRUE(dialog.DeleteFormat());
+    dialog.findChild<QPushButton*>("New")->click();
+    EXPECT_EQ(dialog.BlockGrid->rowCount(), 0);
+    dialog.findChild<QPushButton*>("LoadAUX")->click();
+    EXPECT_EQ(dialog.Names().FormatName->currentText(), "Voltages");
+    ASSERT_EQ(dialog.BlockGrid->rowCount(), 2);
+    EXPECT_EQ(dialog.Shown().Blocks[0].SubData.size(), 2U);
+    EXPECT_EQ(dialog.Shown().Blocks[1].FilterKind, KyFilterKindSelected);
+    EXPECT_EQ(dialog.Digits->value(), 9);
+    // Executed: the selected bus's voltage with 4 decimals.
+    dialog.AskFileName = [&data](bool) { return data; };
+    dialog.ExecuteButton->click();
+    // The whole case: a block per type of a whole-case file, the buses with all their fields.
+    dialog.CompleteCase->click();
+    TKyClassList types;
+    ps.GetAuxObjectClasses(types);
+    EXPECT_EQ(dialog.Shown().Blocks.size(), types.size());
+    const auto bus = std::find_if(dialog.Shown().Blocks.begin(), dialog.Shown().Blocks.end(),
+                                  [](const TDataBlockDescription& b) { return b.ObjectClass == &TBus::StaticClass(); });
+    ASSERT_NE(bus, dialog.Shown().Blocks.end());
+    EXPECT_GT(bus->Fields.Count(), 50);
+    Render(dialog, "export_format_complete_case");
+    dialog.accept();
+  });
+  ASSERT_TRUE(Press("dxBarButtonAuxFileExportFormatPS"));
+  ASSERT_EQ(ps.DataExportFormats().size(), 1U);
+  std::ifstream in(data);
+  const std::string written{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(written.find("DATA (Bus, [BusNum BusPUVolt]"), std::string::npos) << written;
+  EXPECT_NE(written.find("\n1 1.0600\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("DATA (Gen"), std::string::npos) << written;
+
+  // The display objects' descriptions: without an active diagram nothing to write, no
+  // whole-case format.
+  WhenShown<TAuxFileExportFormatForm>([](TAuxFileExportFormatForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Display Objects Export Format Description");
+    EXPECT_FALSE(dialog.CompleteCase->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.ExecuteButton->isEnabled());
+    dialog.InsertBlock(TBusObject::StaticClass());
+    ASSERT_TRUE(dialog.SaveFormatAs("Bus symbols"));
+    Render(dialog, "export_format_display");
+  });
+  ASSERT_TRUE(Press("dxBarButtonAuxFileExportFormatDisplay"));
+  ASSERT_EQ(ps.DisplayExportFormats().size(), 1U);
+  EXPECT_TRUE(ps.DataExportFormats().size() == 1U) << "the two families are kept apart";
 }
 
 // The criteria dialog's type groups, area and zone lists and reset, the style dialog's font

@@ -106,6 +106,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
+      {"display options' condition dialog", [] { return ExchangedFunction(&SetKyOnelineConditionDialog); }},
+      {"display options' 3D handover", [] { return ExchangedFunction(&SetKyOnelineOptionsAppliedIn3D); }},
       {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
       {"unlinked highlighting settings", [] { return StoreUnlinkedHighlight(KyUnlinkedHighlight()); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},

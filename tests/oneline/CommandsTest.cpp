@@ -175,6 +175,33 @@ TEST(CommandsTest, TheInstalledDeleteQuestionIsAskedInPlaceOfTheMessageSink) {
   SetKyMessageSink(previous);
 }
 
+TEST(CommandsTest, WhileCutAndCopyTakeDisplayObjectsOnlyACutAsksNothingAndKeepsTheRecords) {
+  RegisterOnelineObjectClasses();
+  const bool savedAlways = OnelineAlwaysDeleteObjectsOnly();
+  OnelineAlwaysDeleteObjectsOnly() = false;
+  OnlyCutCopyDisplayObjects = true;
+  int asked = 0;
+  SetOnelineDeleteQuestion([&asked]() -> std::optional<int> {
+    ++asked;
+    return 0;  // the objects and their records
+  });
+  TCaseWindow window;
+  window.Selection().Add(AddBox(window, 0, 0, 5, 5), true);
+  window.DeleteSelection(false);  // cut
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(window.Objects().Count(), 0);
+  EXPECT_EQ(window.recordDeletes, 0);
+  EXPECT_EQ(OnelineClipboard().Count, 1);
+  // A delete is no cut: it still asks.
+  window.Selection().Add(AddBox(window, 10, 0, 15, 5), true);
+  window.DeleteSelection(true);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window.recordDeletes, 1);
+  SetOnelineDeleteQuestion(nullptr);
+  OnlyCutCopyDisplayObjects = false;
+  OnelineAlwaysDeleteObjectsOnly() = savedAlways;
+}
+
 // A box that shows records of the plain object class.
 class TRecordBox : public TPokeObject {
  public:

@@ -90,9 +90,20 @@ TEST(OnelineViewTest, FittingCentresTheVisibleBoxesAndSkipsAnEmptyWindow) {
   hidden->SetLayer(0, window->FindLayer("Hidden", true));
   window->FindLayer("Hidden", false)->Shown = false;
   window->ZoomToFit();
-  EXPECT_DOUBLE_EQ(window->ViewCenterX(), 220);
-  EXPECT_DOUBLE_EQ(window->ViewCenterY(), 110);
-  EXPECT_DOUBLE_EQ(window->XMax() - window->XMin(), 40);
+  // The visible box fills the drawing to within a pixel, its four edges on it: the bottom
+  // and right edges on the last row and column, not one past them.
+  const int w = window->DrawWidth(), h = window->DrawHeight();
+  EXPECT_NEAR(window->ViewCenterX(), 220, 40.0 / w);
+  EXPECT_NEAR(window->ViewCenterY(), 110, 40.0 / w);
+  EXPECT_NEAR(window->XMax() - window->XMin(), 40, 2 * 40.0 / w);
+  const int left = window->XToPixel(200), right = window->XToPixel(240);
+  const int top = window->YToPixel(120), bottom = window->YToPixel(100);
+  EXPECT_GE(left, 0);
+  EXPECT_LE(right, w - 1);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(bottom, h - 1);
+  EXPECT_TRUE((left == 0 && right == w - 1) || (top == 0 && bottom == h - 1))
+      << left << " " << right << " " << top << " " << bottom;
 }
 
 TEST(OnelineViewTest, AStretchAppliedAndRemovedGivesBackEveryY) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusFieldTypes.h"
+#include "network/buses/SwitchedShunt.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "options/SolutionOptions.h"
@@ -182,6 +185,53 @@ TEST_F(RealTimePopulationTest, TheConsolidatedSaveWritesTheBusBranchCaseAndExpan
   // A failed write is the answer.
   EXPECT_FALSE(SaveConsolidatedCaseWith(ps_, [] { return false; }));
   EXPECT_EQ(ps_.BusCount(), 5);
+}
+
+// The shunts of nodes 1 and 2 (one superbus) are saved as one shunt of both blocks at the
+// primary bus, the log says how many were converted, and after the save (or with the option
+// off) each node has its own shunt again.
+TEST_F(RealTimePopulationTest, TheConsolidatedSaveConvertsTheShuntsOfASuperbusToBlocksOfOne) {
+  TopologyProcessingOptions().SetSavePreservesCB(false);
+  std::vector<TSwitchedSHunt*> shunts;
+  for (const auto& [at, mvar] : {std::pair{1, 0.2F}, std::pair{2, 0.3F}}) {
+    const std::array<float, 10> blockMvar{mvar};
+    const std::array<std::int16_t, 10> steps{2};
+    auto* shunt = new TSwitchedSHunt(Bus(at), Bus(at), 1, KySSModeDiscrete, 1, 1.05F, 0.95F, mvar, blockMvar, steps,
+                                     true, "1", KySSRegulatesVolt, 0.0F, 0.0F, 0.0F);
+    Bus(at)->SwitchedShuntList().push_back(shunt);
+    shunts.push_back(shunt);
+  }
+  for (const bool convert : {true, false}) {
+    SCOPED_TRACE(convert);
+    TKyTPOptionValues values = TopologyProcessingOptions().Values();
+    values.RTCreateShuntBlocks = convert;
+    TopologyProcessingOptions().SetValues(values);
+    log_.lines.clear();
+    std::vector<std::size_t> counts;
+    std::vector<TSwitchedShuntBlock> blocks;
+    ASSERT_TRUE(SaveConsolidatedCaseWith(ps_, [&] {
+      for (const TBus* bus : ps_.Buses())
+        if (!bus->SwitchedShunts().empty()) {
+          counts.push_back(bus->SwitchedShunts().size());
+          blocks = bus->SwitchedShunts().front()->GetBlocks();
+        }
+      return true;
+    }));
+    const std::string logged = WideToUTF8(GetLogText("TopologyProcessing", "KYS_Log_FinishedConvertingshuntstoblocksat:1")) + "2" +
+                               WideToUTF8(GetLogText("TopologyProcessing", "KYS_Log_FinishedConvertingshuntstoblocksat:2"));
+    const bool found = std::any_of(log_.lines.begin(), log_.lines.end(),
+                                   [&](const std::string& line) { return line.rfind(logged, 0) == 0; });
+    EXPECT_EQ(found, convert);
+    if (convert) {
+      EXPECT_EQ(counts, std::vector<std::size_t>{1});
+      ASSERT_EQ(blocks.size(), 2U);
+      EXPECT_FLOAT_EQ(blocks[0].MvarPerStep + blocks[1].MvarPerStep, 0.5F);
+    } else {
+      EXPECT_EQ(counts, std::vector<std::size_t>{2});
+    }
+    EXPECT_EQ(Bus(1)->SwitchedShunts(), std::vector<TSwitchedSHunt*>{shunts[0]});
+    EXPECT_EQ(Bus(2)->SwitchedShunts(), std::vector<TSwitchedSHunt*>{shunts[1]});
+  }
 }
 
 }  // namespace real_time_population_test

@@ -899,9 +899,13 @@ TEST_F(ScriptCommandsTest, BadInputFailsWithItsMessageAndChangesNoSavedFile) {
 // SaveDataUsingExportFormat writes one DATA section per block of the data export format
 // named, read with its blocks from the same file: the block's objects by its filter, the
 // key fields and the block's fields, numbers in the format's decimals; a block of the type's
-// file-format fields when it lists none; a missing format or filter refuses by name.
+// file-format fields when it lists none; the SUBDATA blocks the block names with each
+// object, and none it does not; a missing format or filter refuses by name.
 TEST_F(ScriptCommandsTest, SaveDataUsingExportFormatWritesTheFormatsBlocks) {
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\");")) << error_;
+  const std::string curve =
+      "DATA (Gen, [BusNum GenID])\n{\n2 \"1\"\n   <SUBDATA ReactiveCapability>\n   0 -40 50\n   40 -30 45\n"
+      "   </SUBDATA>\n}\n";
   const std::string formats =
       "DATA (AuxFileExportFormatData, [ExpDescName TotalDigits DecimalPlaces])\n{\n"
       "\"Voltages\" 8 3\n"
@@ -910,12 +914,25 @@ TEST_F(ScriptCommandsTest, SaveDataUsingExportFormatWritesTheFormatsBlocks) {
       "   Gen \"SELECTED\" \"GenMW\"\n"
       "   Area \"\" \"\"\n"
       "   </SUBDATA>\n"
+      "\"Curves\" 8 3\n"
+      "   <SUBDATA DataBlock>\n"
+      "   Gen \"\" \"GenMW\" \"reactivecapability, NoSuchBlock\"\n"
+      "   Load \"\" \"LoadMW\"\n"
+      "   </SUBDATA>\n"
       "\"Filtered\" 8 3\n"
       "   <SUBDATA DataBlock>\n"
       "   Bus \"No Such Filter\" \"BusPUVolt\"\n"
       "   </SUBDATA>\n}\n";
-  ASSERT_TRUE(RunFile(Write("formats.aux", formats + "SCRIPT\n{\nSaveDataUsingExportFormat(\"out.aux\", \"Voltages\");\n}\n")))
+  ASSERT_TRUE(RunFile(Write("formats.aux", curve + formats +
+                                              "SCRIPT\n{\nSaveDataUsingExportFormat(\"out.aux\", \"Voltages\");\n"
+                                              "SaveDataUsingExportFormat(\"curves.aux\", \"Curves\");\n}\n")))
       << error_;
+  EXPECT_TRUE(log_.Has("\"NoSuchBlock\", which is no SUBDATA type of Gen"));
+  // The block naming the curve writes it with the generator that has one, once.
+  const std::string curves = Read(Path("curves.aux"));
+  EXPECT_EQ(curves.find("<SUBDATA ReactiveCapability>"), curves.rfind("<SUBDATA ReactiveCapability>")) << curves;
+  EXPECT_NE(curves.find("2 \"1\" 40.000\n   <SUBDATA ReactiveCapability>"), std::string::npos) << curves;
+  EXPECT_EQ(curves.find("<SUBDATA", curves.find("DATA (Load")), std::string::npos) << "the load block names none";
   const std::string out = Read(Path("out.aux"));
   EXPECT_NE(out.find("DATA (Bus, [BusNum BusPUVolt]"), std::string::npos) << out.substr(0, 300);
   EXPECT_NE(out.find("\n1 1.060\n"), std::string::npos) << out.substr(0, 300);

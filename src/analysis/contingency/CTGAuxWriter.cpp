@@ -13,11 +13,36 @@
 #include "files/CustomAuxFileData.h"
 #include "files/OptionsAux.h"
 #include "foundation/SafeFileWrite.h"
+#include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
+#include "objects/ModeFlags.h"
 
 namespace ky {
 
+namespace {
+
+// The key choice of one file: the sections' keys and the actions' element texts follow it;
+// both settings are put back on every way out.
+class TCTGAuxKeyScope {
+ public:
+  explicit TCTGAuxKeyScope(const std::optional<int>& choice)
+      : keys_(choice.value_or(KeyIdentifierChoice.load())), subData_(GetSubDataKeyIdentifier()) {
+    if (choice) SetSubDataKeyIdentifier(static_cast<std::uint8_t>(*choice));
+  }
+  ~TCTGAuxKeyScope() { SetSubDataKeyIdentifier(subData_); }
+  TCTGAuxKeyScope(const TCTGAuxKeyScope&) = delete;
+  TCTGAuxKeyScope& operator=(const TCTGAuxKeyScope&) = delete;
+
+ private:
+  TKeyIdentifierChoiceScope keys_;
+  std::uint8_t subData_;
+};
+
+}  // namespace
+
 bool WriteContingencyAux(TPowerSystem& ps, std::ostream& out, const TCTGAuxWriteChoices& choices,
                          std::string& errorText) {
+  const TCTGAuxKeyScope keys(choices.KeyIdentifier);
   if (choices.Options &&
       (!WriteOptionObjectsToAux(out, ps, "Ctg_Options", "THE FOLLOWING ARE THE CONTINGENCY ANALYSIS OPTIONS",
                                 errorText) ||

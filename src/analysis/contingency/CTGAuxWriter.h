@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct TCTGAuxWriteChoices {
   bool SolutionOptions = true;  // each contingency's solution option overrides
   // Only these contingencies, in this order (null: every contingency of the list).
   const std::vector<TCtgRec*>* Records = nullptr;
+  // How the file names buses and elements, in its sections and in the contingencies'
+  // actions (0 numbers, 1 names and nominal kV, 2 labels); none: as the settings stand.
+  std::optional<int> KeyIdentifier;
 };
 
 bool WriteContingencyAux(TPowerSystem& ps, std::ostream& out, const TCTGAuxWriteChoices& choices,

@@ -76,6 +76,8 @@ struct TCTGSaveRelatedChoices {
   bool LimitMonitoring = true;
   bool ContingencyOptions = true;
   bool SolutionOptions = true;
+  // "Save Data Using": 0 numbers, 1 names and nominal kV, 2 labels (numbers without one).
+  int KeyIdentifier = 0;
 };
 
 // The list of applied and skipped actions of a contingency as the multiple-choice window

@@ -27,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
+#include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/FileClass.h"
 #include "objects/KyObjectText.h"
@@ -459,7 +460,10 @@ bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileNam
   choices.InjectionGroups = choices.InjectionGroupsShown;
   choices.Interfaces = choices.InterfacesShown;
   choices.Unlinked = choices.UnlinkedShown && GetSaveUnlinkedActions();
+  choices.KeyIdentifier = KeyIdentifierChoice.load();
   if (KyCTGGridHooks().SaveRelatedDialog && !KyCTGGridHooks().SaveRelatedDialog(choices)) return false;
+  // The key choice answered holds for the next saves too.
+  KeyIdentifierChoice.store(std::clamp(choices.KeyIdentifier, 0, 2));
 
   std::string file;
   if (fileName) {
@@ -494,6 +498,7 @@ bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileNam
   write.Results = choices.Results;
   write.SolutionOptions = choices.SolutionOptions;
   write.Records = &records;
+  write.KeyIdentifier = KeyIdentifierChoice.load();
   SetSaveUnlinkedActions(choices.Unlinked);
   // A failure while writing is reported and leaves the file as it was.
   bool written = false;

@@ -44,6 +44,7 @@
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/forms/OnelineOptionsDialog.h"
+#include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
 #include "oneline/defaults/forms/DefaultDrawingValuesForm.h"
 #include "oneline/casegroups/SubstationSymbol.h"
@@ -168,6 +169,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallThreeDViewEvents(window);
   // The case onelines' display options dialog.
   RegisterOnelineOptionsDialog();
+  InstallOnelineConditionDialog();
   // The insertion dialogs' "Default Drawing Values" opens the editor on the case.
   Tautolinedlg::SetProgramDefaultDrawingOpener(
       [](QWidget* owner) { ShowDefaultDrawingValuesDialog(owner, GetPowerSystem()); });

@@ -459,6 +459,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // "Auxiliary File Format": the reference document beside the program, or one the user
   // points to.
   void ShowAuxFormatDocument();
+  // The export format description dialog of the case's records, or of display objects.
+  void ShowExportFormatDialog(bool display);
   // The descriptions of a model's object types and fields: to a text file the user names, or
   // to a spreadsheet.
   void ExportFieldDescriptions(const TKyGenericDataModel& model, bool toText);

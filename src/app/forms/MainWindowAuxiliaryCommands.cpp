@@ -10,7 +10,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <array>
 #include <filesystem>
+#include <optional>
 
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -21,13 +23,17 @@
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
+#include "grids/forms/ExportFormatDialog.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "oneline/DocumentLink.h"
 #include "oneline/NWinDataModel.h"
+#include "objects/ExportFormats.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/forms/DefaultDrawingValuesForm.h"
+#include "script/ExportFormatWriting.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/NotAvailable.h"
@@ -55,9 +61,8 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 
 // The commands whose function a later part of the program brings; until then they tell the
 // user plainly that it is not in this build.
-constexpr const char* kNotYetBuilt[] = {
-    // The export format descriptions.
-    "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay"};
+// (None at present; a command joins the list with the reason in a comment.)
+constexpr std::array<const char*, 0> kNotYetBuilt{};
 
 }  // namespace
 
@@ -95,6 +100,10 @@ void TKyMainWindow::BindAuxiliaryCommands() {
   c.Bind("TextFileExportDisplayObjectFields", [displayFields] { displayFields(true); });
   c.Bind("ExcelFileExportDisplayObjectFields", [displayFields] { displayFields(false); });
   c.Bind("dxBarBtnAuxFileDescriptions", [this] { ShowAuxFormatDocument(); });
+  // The case's export format descriptions: of its records, and of the display objects of the
+  // active diagram (its types offered without one, but nothing to write).
+  c.Bind("dxBarButtonAuxFileExportFormatPS", [this] { ShowExportFormatDialog(false); });
+  c.Bind("dxBarButtonAuxFileExportFormatDisplay", [this] { ShowExportFormatDialog(true); });
   // The display options of the active case oneline (also its group's caption button).
   c.Bind("OnelineOptions1", [this] {
     if (auto* form = dynamic_cast<TKyForm*>(ActiveOneline())) form->ShowDisplayOptions();
@@ -103,6 +112,11 @@ void TKyMainWindow::BindAuxiliaryCommands() {
   // The default drawing values of new oneline objects (also the views' and the insertion
   // dialogs' "Default Drawing Values").
   c.Bind("DefaultDrawingValues1", [this] { ShowDefaultDrawingValuesDialog(this, GetPowerSystem()); });
+  // Where the hints of each kind of display object appear, and the hint window's settings.
+  c.Bind("dxBarBtnCustomHintValues", [this] {
+    ShowCustomHintValuesDialog(this, GetPowerSystem());
+    update();
+  });
   // The description lines of every native case file of a folder, in the log.
   c.Bind("dxBarButtonBrowseVUZCaseHeaders", [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse for a folder"),
@@ -136,6 +150,35 @@ void TKyMainWindow::BindAuxiliaryCommands() {
     OnelineWindowCommand(OnelineCommandHost(), "Paste1");
     ribbon_->Sync();
   });
+}
+
+void TKyMainWindow::ShowExportFormatDialog(bool display) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TNWin* window = display ? ActiveOneline() : nullptr;
+  TNWinDataModel plain(nullptr);
+  TNWinDataModel* displayModel = window ? window->GetDisplayModel() : nullptr;
+  const TKyGenericDataModel* types = display ? (displayModel ? displayModel : &plain) : nullptr;
+  TAuxFileExportFormatForm dialog(
+      this, ps, display ? TAuxFileExportFormatDisplay::StaticClass() : TAuxFileExportFormatData::StaticClass(), types,
+      displayModel);
+  dialog.AskFileName = [this](bool saving) {
+    TFileDialogRequest request;
+    request.Save = saving;
+    request.Title = saving ? tr("Save Data To") : tr("Load AUX");
+    request.Filters = {tr("Tessarine Auxiliary Files (*.aux)")};
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return std::string();
+    std::string file = answer->FileName.toStdString();
+    if (saving && std::filesystem::path(file).extension().empty()) file += ".aux";
+    return file;
+  };
+  dialog.SaveData = [](TKyGenericDataModel& model, const TAuxFileExportFormatData& format, const std::string& file,
+                       std::string& error) {
+    std::string text;
+    return WriteObjectsUsingExportFormat(model, format, text, error) && WriteFileSafely(file, text, error);
+  };
+  dialog.exec();
 }
 
 void TKyMainWindow::ExportFieldDescriptions(const TKyGenericDataModel& model, bool toText) {

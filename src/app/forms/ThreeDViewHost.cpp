@@ -15,12 +15,14 @@
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineStacks.h"
+#include "contour/scene/SceneMath.h"
 #include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"
 #include "contour/scene/forms/OGLSceneDialog.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineDisplayOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "oneline/caseview/OnelineLookup.h"
@@ -293,6 +295,16 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
 
 void InstallThreeDViewEvents(TKyMainWindow& window) {
   RegisterSceneOptionsDialog();
+  // The display options applied to a shown oneline: its scene takes the flows and background.
+  SetKyOnelineOptionsAppliedIn3D([](TKyForm& form) {
+    const auto at = Shown().find(&form);
+    if (at == Shown().end() || !at->second.Scene || !at->second.Widget) return;
+    TOGLOneline& scene = *at->second.Scene;
+    ApplyOnelineFlowSettings(scene, form);
+    scene.BackgroundColor = ColorToRGBA(form.BackgroundColor < 0 ? 0 : static_cast<TKyColor>(form.BackgroundColor));
+    at->second.Widget->SetAnimated(form.Display.Animate != 0 && scene.FlowSymbols > 0);
+    at->second.Widget->update();
+  });
   if (!window.findChild<QObject*>(QString::fromLatin1(kEventsName), Qt::FindDirectChildrenOnly))
     new TThreeDViewEvents(window);
 }

@@ -151,6 +151,7 @@ bool RecalculateContourCommand(TNWin* window) {
     return false;
   }
   RecalculateContour(*contour);
+  if (auto* form = dynamic_cast<TKyForm*>(window)) form->ContourShown = contour->Active;
   return true;
 }
 
@@ -161,6 +162,7 @@ bool RemoveContourCommand(TNWin* window) {
     return false;
   }
   contour->Active = false;
+  if (auto* form = dynamic_cast<TKyForm*>(window)) form->ContourShown = false;
   return true;
 }
 

@@ -198,11 +198,12 @@ void SetSelectedFromSelection(TNWin& window) {
 }
 
 // Copies the selection; when it holds objects of case records the user is asked, once for
-// the process after "No to All", whether the records go too.
+// the process after "No to All", whether the records go too (never while cut and copy take
+// display objects only).
 void CopySelection(TNWin& window) {
   static bool displayObjectsOnly = false;
   bool withRecords = false;
-  if (!displayObjectsOnly && window.SelectionHasCaseObjects(window.Selection())) {
+  if (!displayObjectsOnly && !OnlyCutCopyDisplayObjects && window.SelectionHasCaseObjects(window.Selection())) {
     const int answer = KyMessageDlg(GetMsgText("MainForm", "KYS_Msg_CopyCaseRecordsToo"), KyDlgConfirmation,
                                     KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnCancel, 0, KyResultNo, false);
     if (answer == KyResultCancel) return;

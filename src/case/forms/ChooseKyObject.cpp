@@ -1,6 +1,10 @@
 #include "case/forms/ChooseKyObject.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 
 #include <memory>
@@ -136,6 +140,29 @@ TKyObject* ChooseObjectOfClass(TKyGenericDataModel* model, const TKyObjectClass*
                                std::uint8_t deviceKind) {
   return TfrmReturnKyObject::ChooseObject(TfrmReturnObject::Factory(deviceKind), model, cls,
                                           std::move(callback), owner);
+}
+
+TKyObject* ChooseObjectOfClasses(TKyGenericDataModel* model, const std::vector<const TKyObjectClass*>& classes,
+                                 QWidget* owner) {
+  if (classes.empty() || !classes.front()) return nullptr;
+  TfrmReturnObject chooser(owner, model, classes.front());
+  chooser.Initialize();
+  if (classes.size() > 1) {
+    auto* types = new QComboBox(&chooser);
+    types->setObjectName(QStringLiteral("cbObjectClass"));
+    for (const TKyObjectClass* cls : classes) types->addItem(QString::fromStdU16String(cls->objectNamePretty()));
+    if (auto* box = qobject_cast<QBoxLayout*>(chooser.layout())) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(new QLabel(QObject::tr("Object Type"), &chooser));
+      row->addWidget(types, 1);
+      box->insertLayout(0, row);
+    }
+    QObject::connect(types, &QComboBox::currentIndexChanged, &chooser, [&chooser, &classes, model](int index) {
+      if (index >= 0 && index < static_cast<int>(classes.size()))
+        chooser.ChangeObjectClass(model, classes[static_cast<std::size_t>(index)]);
+    });
+  }
+  return chooser.exec() == QDialog::Accepted ? chooser.GetSelectedObject() : nullptr;
 }
 
 TKyObject* ChooseObjectForBusView(TKyGenericDataModel* model, IKyChooserDiagram* diagram,

@@ -72,6 +72,10 @@ class TfrmReturnObjectFromExistingLists : public TfrmReturnObject {
 // The "Find..." chooser: an object of the type chosen from the model, null on Cancel.
 TKyObject* ChooseObjectOfClass(TKyGenericDataModel* model, const TKyObjectClass* cls, QWidget* owner,
                                TKyChooserCallback callback = {}, std::uint8_t deviceKind = 255);
+// The chooser limited to a list of types: a type box above the lists switches among them
+// (the first type listed at the start). The object chosen, null on Cancel or without types.
+TKyObject* ChooseObjectOfClasses(TKyGenericDataModel* model, const std::vector<const TKyObjectClass*>& classes,
+                                 QWidget* owner);
 // The chooser in bus-view mode (electrical nodes rather than buses), over a model or a
 // diagram.
 TKyObject* ChooseObjectForBusView(TKyGenericDataModel* model, IKyChooserDiagram* diagram,

@@ -13,8 +13,15 @@
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineSymbols.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/fields/RecordField.h"
+#include "oneline/casesymbols/CaseMultiLineFields.h"
+#include "oneline/casesymbols/CaseGenericField.h"
+#include "oneline/ValueField.h"
+#include "oneline/OnelineLink.h"
+#include "oneline/DocumentLink.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/Picture.h"
 #include "oneline/TextObject.h"
@@ -33,6 +40,7 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/FlowArrow.h"
 #include "oneline/fields/PieChartKinds.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/symbols/LineSymbols.h"
@@ -43,6 +51,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/buses/Gen.h"
+#include "network/groups/BusGroup.h"
+#include "network/groups/PSSubsystem.h"
+#include "network/groups/SuperArea.h"
 #include "contour/scene/OnelineShapes.h"
 #include "contour/scene/SceneDevice.h"
 #include "oneline/caseview/KyForm.h"
@@ -88,8 +99,32 @@ class TClickForwarding : public Base {
     ForwardObjectClick(symbol_, button, shift);
   }
 
- private:
+ protected:
   TScreenObject& symbol_;
+};
+
+// The window of a diagram symbol as a case window (null for other windows).
+TKyFormGeneric* CaseWindowOf(const TScreenObject& symbol) { return dynamic_cast<TKyFormGeneric*>(symbol.Window); }
+
+// A generator: its glyph as the window shows generators, and the window's generator field
+// (the element's value of it) as its label.
+class TKy3DBusGenObject : public TClickForwarding<T3DBusGenObject> {
+ public:
+  using TClickForwarding::TClickForwarding;
+  bool ShowsSymbol() const override {
+    const TKyFormGeneric* window = CaseWindowOf(symbol_);
+    return !window || window->DrawsGeneratorWave();
+  }
+  void GetSymbolText(double& scale, bool& fit, std::u16string& text) const override {
+    T3DBusGenObject::GetSymbolText(scale, fit, text);
+    const TKyFormGeneric* window = CaseWindowOf(symbol_);
+    const TKyObject* element = symbol_.GetLinkedObject();
+    if (!window || !element || window->GenFieldType == 0) return;
+    text = UTF8ToWide(element->SGGetField(static_cast<std::uint16_t>(window->GenFieldType), window->GenFieldLocation,
+                                          window->GenFieldDigits, window->GenFieldDecimals));
+    scale = window->GetGenFieldSizeScale();
+    fit = window->GenFieldFit;
+  }
 };
 
 // The breaker of the diagram: closed as its symbol shows it; a left click sends the symbol's
@@ -110,9 +145,6 @@ class TKy3DCBObject : public T3DCBObject {
  private:
   TCBObject& symbol_;
 };
-
-// The window of a diagram symbol as a case window (null for other windows).
-TKyFormGeneric* CaseWindowOf(const TScreenObject& symbol) { return dynamic_cast<TKyFormGeneric*>(symbol.Window); }
 
 // A branch: its diagram polyline with flow symbols that move with the branch's flow at the
 // start of the polyline (the flow computation of the diagram's own line symbols).
@@ -317,6 +349,9 @@ class TKy3DAreaPieChartGaugeObject : public T3DPieChartObject {
   }
   bool GetShowTopTextOption() const override { return gauge_.GetShowHeader(); }
   bool GetShowBottomTextOption() const override { return gauge_.GetShowFooter(); }
+  // A gauge's texts follow its style at every detail level.
+  bool ShowsTopText() const override { return GetShowTopTextOption(); }
+  bool ShowsBottomText() const override { return GetShowBottomTextOption(); }
 
  private:
   TGenericPiechartGaugeObject& gauge_;
@@ -369,9 +404,25 @@ class TKy3DBoundShape : public Base {
   TLinkedShapeTextObject& shape_;
 };
 
+// An area, zone or super area: its label the case group's name, its number (three wide) or
+// both as the shape's caption kind says, a super area's its name; no prefix of the diagram's.
 class TKy3DAreaZoneObject : public TKy3DBoundShape<T3DAreaZoneObject> {
  public:
   using TKy3DBoundShape::TKy3DBoundShape;
+  void Prepare() override {
+    TKy3DBoundShape::Prepare();
+    Label.clear();
+    const TKyObject* record = shape_.GetLinkedObject();
+    if (shape_.LinkKind == KyLinkKindName) {
+      if (const auto* superArea = dynamic_cast<const TSuperArea*>(record)) Label = UTF8ToWide(superArea->GetName());
+    } else if (const auto* group = dynamic_cast<const TBusGroup*>(record)) {
+      const std::string name(TrimBlankView(group->GetName()));
+      const std::string number = IntToStrWidth(group->GetNumber(), 3);
+      Label = UTF8ToWide(shape_.CaptionKind == 0   ? name
+                         : shape_.CaptionKind == 1 ? number
+                                                   : name + " (" + number + ")");
+    }
+  }
   void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
     ForwardObjectClick(shape_, button, shift);
   }
@@ -387,6 +438,12 @@ class TKy3DInjectionGroupObject : public TKy3DBoundShape<T3DInjectionGroupObject
     HasLoad = group.ShowsGenLoadTotals() && totals.HasLoad;
     GenerationMW = static_cast<float>(totals.Gen);
     LoadMW = static_cast<float>(totals.Load);
+  }
+  // The label is the group's name (none without the group).
+  void Prepare() override {
+    TKy3DBoundShape::Prepare();
+    const TPSSubsystem* subsystem = dynamic_cast<const TPSSubsystem*>(shape_.GetLinkedObject());
+    Label = subsystem ? UTF8ToWide(subsystem->GetName()) : std::u16string();
   }
 };
 
@@ -461,9 +518,9 @@ class TKy3DGDVGenericObject : public TKy3DBoundShape<T3DGDVGenericObject> {
 class TKy3DFlowObject : public T3DFlowObject {
  public:
   TKy3DFlowObject(TOGLScene* scene, TLineFlowObject& flow, int layer, double x, double y, TRGBA fill, double w,
-                  double d, double textSize, int lineWidth, TRGBA text)
+                  double d, double textSize, int lineWidth, TRGBA text, double angle)
       : T3DFlowObject(scene, layer, flow.GetLinkedObject(), x, y, fill.R, fill.G, fill.B, 0, w, d, textSize,
-                      lineWidth, 0, text, flow.Angle) {
+                      lineWidth, 0, text, angle) {
     const TFlowValues values = flow.FlowValues();
     const double base = GetDisplaySBase();
     P = values.MW * base;
@@ -512,7 +569,10 @@ class TKy3DElementAnaObject : public T3DPowerAnaObject {
   }
 
  private:
-  std::u16string ElementTextOrEmpty() const { return OwnerKind <= 3 ? ElementText() : std::u16string(); }
+  // The power-unit and currency placeholders of the unit text are written out.
+  std::u16string ElementTextOrEmpty() const {
+    return OwnerKind <= 3 ? ExpandCaptionPlaceholders(ElementText()) : std::u16string();
+  }
   TKyAnalogGenericObject& field_;
   TFieldClicks clicks_;
 };
@@ -523,6 +583,40 @@ TFieldClicks FieldClicksOf(const TScreenObject& field) {
   if (dynamic_cast<const TAreaAnaObject*>(&field) || dynamic_cast<const TZoneAnaObject*>(&field))
     return TFieldClicks::Spin;
   return TFieldClicks::Forwarded;
+}
+
+// A field whose text is the diagram field's own (its value with prefix and suffix), read
+// through the field every frame: a substation field (its power-unit placeholders written out,
+// clicks passed on), and the fields bound to diagram data, generic model records, owners and
+// DC lines (neither).
+class TKy3DDiagramFieldAnaObject : public T3DPowerAnaObject {
+ public:
+  TKy3DDiagramFieldAnaObject(TOGLScene* scene, TTextObject& field, int layer, double x, double y, TRGBA colour,
+                             float height, int digits, int decimals, bool substation)
+      : T3DPowerAnaObject(scene, layer, &field, x, y, 0, colour.R, colour.G, colour.B, TRotation{}, height, 0, 0, 0,
+                          digits, decimals, field.GetFillColor()),
+        field_(field),
+        substation_(substation) {
+    Text = FieldText();
+  }
+  void GetText(std::u16string& text) const override { text = FieldText(); }
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    if (substation_) ForwardObjectClick(field_, button, shift);
+  }
+
+ private:
+  std::u16string FieldText() const {
+    const std::u16string text = UTF8ToWide(field_.FieldTextPlusSuffixText());
+    return substation_ ? ExpandCaptionPlaceholders(text) : text;
+  }
+  TTextObject& field_;
+  bool substation_;
+};
+
+// The fields whose 3D text is their own text and that need a valid link to be shown.
+bool IsDiagramDataField(const TScreenObject& field) {
+  return dynamic_cast<const TKyFormGenericFieldObject*>(&field) || dynamic_cast<const TPSKyAnalogDataObject*>(&field) ||
+         dynamic_cast<const TOwnerAnaObject*>(&field) || dynamic_cast<const TDCLineAnaObject*>(&field);
 }
 
 // The owner kind of a case field class: bus 0, generator 1, load 2, switched shunt 3, and 0
@@ -640,8 +734,8 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
   }
   if (auto* gen = dynamic_cast<TGenObject*>(&object)) {
     const TGeneratorShape g = GeneratorShapeOf(gen->Orientation, gen->GetScaledWidth(), gen->GetScaledHeight());
-    add(std::make_unique<TClickForwarding<T3DBusGenObject>>(*gen, &scene, layer, gen->GetLinkedObject(), gen->X, gen->Y,
-                                                            c.R, c.G, c.B, g.Rotation, g.Stem, g.Radius, thickness));
+    add(std::make_unique<TKy3DBusGenObject>(*gen, &scene, layer, gen->GetLinkedObject(), gen->X, gen->Y, c.R, c.G,
+                                            c.B, g.Rotation, g.Stem, g.Radius, thickness));
     return;
   }
   if (auto* load = dynamic_cast<TLoadObject*>(&object)) {
@@ -684,11 +778,11 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
   }
   if (branch) return;
   if (auto* flow = dynamic_cast<TLineFlowObject*>(&object)) {
-    flow->SetPokeRegion();
-    const double w = flow->XMAX - flow->XMIN, d = flow->YMAX - flow->YMIN;
+    const TFlowArrow3D arrow = FlowArrow3DOf(*flow);
     const double size = flow->Window ? flow->Window->TextHeightWorld(flow, 1.0, flow->FontSize) : 1;
-    add(std::make_unique<TKy3DFlowObject>(&scene, *flow, layer, flow->X, flow->Y - d, Bytes(flow->GetFillColor()), w,
-                                          d, size, thickness, Bytes(flow->GetFontColor())));
+    add(std::make_unique<TKy3DFlowObject>(&scene, *flow, layer, arrow.X, arrow.Y - arrow.Depth,
+                                          Bytes(flow->GetFillColor()), arrow.Width, arrow.Depth, size, thickness,
+                                          Bytes(flow->GetFontColor()), arrow.Angle));
     return;
   }
   if (auto* pie = dynamic_cast<TLinePieChartObject*>(&object)) {
@@ -739,6 +833,7 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
     return;
   }
   if (auto* text = dynamic_cast<TTextObject*>(&object); text && text->Window) {
+    const bool diagramData = IsDiagramDataField(*text);
     if (!text->HasValidLink()) return;
     text->SetPokeRegion();
     const auto height = static_cast<float>(text->Window->TextHeightWorld(text, text->GetTextScale(), text->FontSize));
@@ -749,6 +844,11 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
                                dynamic_cast<TLoadAnaObject*>(text) || dynamic_cast<TLineAnaObject*>(text) ||
                                dynamic_cast<TInterfaceFieldObject*>(text) || dynamic_cast<TAreaAnaObject*>(text) ||
                                dynamic_cast<TZoneAnaObject*>(text) || dynamic_cast<TSuperAreaAnaObject*>(text));
+    const bool substationField = dynamic_cast<TSubstationAnaObject*>(text) != nullptr;
+    // Links to documents and other diagrams, and supplemental data fields, are plain texts
+    // of the build's moment without a linked object.
+    const bool linkText = dynamic_cast<THTMLLinkObject*>(text) || dynamic_cast<TOnelinePokeObject*>(text) ||
+                          dynamic_cast<TKySupplementalDataFieldObject*>(text);
     if (elementField) {
       bool flag = false;
       int location = field->BUSLOC, fieldType = 0;
@@ -760,12 +860,23 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
                                                      text->YMAX, Bytes(text->GetFontColor()), height,
                                                      FieldOwnerKind(*text), fieldType, location,
                                                      FieldClicksOf(*text));
+    } else if (field && (diagramData || substationField)) {
+      made = std::make_unique<TKy3DDiagramFieldAnaObject>(&scene, *field, 6, text->XMIN, text->YMAX,
+                                                          Bytes(text->GetFontColor()), height, field->Digits,
+                                                          field->Decimals, substationField);
+    } else if (linkText) {
+      const std::int32_t fill = text->GetFillColor();
+      const TRGBA ink = Bytes(text->GetFontColor());
+      made = std::make_unique<T3DTextObject>(&scene, 6, nullptr, text->XMIN, text->YMAX, 0, ink.R, ink.G, ink.B,
+                                             TRotation{}, height, UTF8ToWide(text->FieldTextPlusSuffixText()),
+                                             fill >= 0, fill >= 0 ? static_cast<TKyColor>(fill) : 0);
     } else {
       made = std::make_unique<TKy3DFieldText>(&scene, *text, 6, text->XMIN, text->YMAX, Bytes(text->GetFontColor()),
                                               height, text->GetFillColor());
     }
     double right = text->XMAX;
-    if (std::fabs(text->XMAX - text->XMIN) < 0.1) {
+    // Fields bound to diagram data keep the box the diagram gives them.
+    if (!diagramData && std::fabs(text->XMAX - text->XMIN) < 0.1) {
       std::u16string shown;
       made->GetText(shown);
       // The glyphs are built first, so that the measure has their advances.
@@ -795,6 +906,15 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
 }  // namespace
 
 void SetOnelineBuildProbe(TOnelineBuildProbe probe) { Probe() = std::move(probe); }
+
+TFlowArrow3D FlowArrow3DOf(const TLineFlowObject& flow) {
+  const TFlowArrowAxis axis = flow.Axis();
+  const double h = std::hypot(axis.U.X, axis.U.Y);
+  // The diagram's wings stand one step along the axis, or three when the arrow points back.
+  const bool alongU = (flow.FlowValues().MW >= 0) != axis.Turned;
+  const TWorldPoint base = axis.At(alongU ? 1 : 3, 0);
+  return {base.X, base.Y, FlowArrowDrawAngle(flow.Angle), 6 * h, 2 * h};
+}
 
 TKyObject* FieldElementAt(const TPowerSystem* system, int ownerKind, int index, const std::string& id,
                           TKyObject* given) {
@@ -858,12 +978,16 @@ namespace {
 void OnelineBuildShowContour(TOGLOneline& scene, TKyForm& window) {
   TContour* contour = window.Contour();
   scene.SetContour(contour);
-  if (!contour || (GpuContourAvailable() && TBasicObjOptions::getContourUseGPUAcceleration())) return;
-  if (!contour->Active) return;
-  if (TContourTypeInfo* first = contour->TypeInfos.Item(0)) contour->SetTypeInfo(first);
-  contour->CollectDataPoints();
-  contour->Compute(1.0);
-  if (scene.ContourStyle == 0) scene.ReplaceContourTexture();
+  if (!contour) return;
+  if (contour->Active) window.ContourShown = true;
+  if (GpuContourAvailable() && TBasicObjOptions::getContourUseGPUAcceleration()) return;
+  if (window.ContourShown) {
+    if (TContourTypeInfo* first = contour->TypeInfos.Item(0)) contour->SetTypeInfo(first);
+    contour->CollectDataPoints();
+    contour->Compute(1.0);
+    contour->Active = true;
+  }
+  if (contour->Active && scene.ContourStyle == 0) scene.ReplaceContourTexture();
 }
 
 }  // namespace

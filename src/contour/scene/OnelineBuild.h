@@ -17,6 +17,7 @@ class TKyForm;
 class TKyObject;
 class TPowerSystem;
 class TKyFormGeneric;
+class TLineFlowObject;
 class TOGLScene;
 class TNWin;
 class TOGLOneline;
@@ -45,6 +46,14 @@ void ApplyOnelineFlowSettings(TOGLScene& scene, const TKyFormGeneric& window);
 // other kinds, an index of 0 or below, or one past the lists keep the element given.
 TKyObject* FieldElementAt(const TPowerSystem* system, int ownerKind, int index, const std::string& id,
                           TKyObject* given);
+
+// The 3D arrow of a diagram flow arrow, laid over it: the dart's base (X, Y) where the
+// diagram's arrow has its wings, the direction of a forward flow (radians), and a width of
+// six arrow sizes and a depth of two, the arrow size being the diagram's (half its length).
+struct TFlowArrow3D {
+  double X = 0, Y = 0, Angle = 0, Width = 0, Depth = 0;
+};
+TFlowArrow3D FlowArrow3DOf(const TLineFlowObject& flow);
 
 // A click on a 3D object sent to its diagram symbol: the symbol becomes its window's
 // selection; button 1 (left) runs its mouse-down, 2 (right) its right-button action, at the

@@ -103,8 +103,9 @@ class T3DPieChartObject : public T3DGraphObject {
   void DrawOverlay() override;
   int GetStackShape() const override { return 2; }
 
-  bool ShowsTopText() const { return DetailLevel > 0 && GetShowTopTextOption(); }
-  bool ShowsBottomText() const { return DetailLevel > 0 && GetShowBottomTextOption(); }
+  // The texts above and below the disk: not at detail level 0, then as the options say.
+  virtual bool ShowsTopText() const { return DetailLevel > 0 && GetShowTopTextOption(); }
+  virtual bool ShowsBottomText() const { return DetailLevel > 0 && GetShowBottomTextOption(); }
   std::u16string GetTopText() const { return TopText->Text; }
   std::u16string GetBottomText() const { return BottomText->Text; }
   // The value as a fraction (1 a full disk) with its show-percent flag, size factor and

@@ -286,7 +286,7 @@ TKyAnalogGenericObject* TBusViewOneLine::AddMemberBusNumberLabel(int number, boo
 // ---- The build ----
 
 void TBusViewOneLine::ApplyNamedDisplaySet() {
-  if (const TKyFormOptions* set = KyDisplayOptionSets().FindByName("Bus View Display Options")) {
+  if (const TKyFormOptions* set = KyDisplayOptionSets().FindByName(ViewDisplaySetName())) {
     TOnelineDisplayState state;
     FillDisplayState(state);
     set->ApplyToWindow(&state);

@@ -82,6 +82,10 @@ TSubstationViewOneLine::TSubstationViewOneLine(TPowerSystem* ps)
 
 TSubstationViewOneLine::~TSubstationViewOneLine() = default;
 
+std::string TSubstationViewOneLine::SaveViewDefaultCaption() const {
+  return WideToUTF8(GetBmcText("SubView", "KYS_Cap_SaveDefaultForSubView"));
+}
+
 std::string TSubstationViewOneLine::ViewCaption() const {
   const bool consolidated = Case && Case->GetModelIdentifier() == "ConsolidatedSystem";
   return WideToUTF8(GetBmcText("SubView", consolidated ? "KYS_Cap_ConsolidatedSubViewFor" : "KYS_Cap_SubViewFor")) +
@@ -371,7 +375,7 @@ void TSubstationViewOneLine::BuildView() {
     symbol->LinkObject();
     symbol->SetPokeRegion();
   }
-  if (const TKyFormOptions* set = KyDisplayOptionSets().FindByName("Sub View Display Options")) {
+  if (const TKyFormOptions* set = KyDisplayOptionSets().FindByName(ViewDisplaySetName())) {
     TOnelineDisplayState state;
     FillDisplayState(state);
     set->ApplyToWindow(&state);

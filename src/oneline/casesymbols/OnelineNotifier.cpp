@@ -11,6 +11,7 @@
 #include "oneline/ScreenObjectList.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineUtilities.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/PwrflowObject.h"
@@ -78,9 +79,7 @@ void OnelineRecordsRemoved(TPowerSystem& ps, bool deleteObjects) {
     RelinkAllOnelines(true);
     return;
   }
-  for (TNWin* window : OpenOnelineWindows())
-    if (TKyForm* form = AsKyForm(window); form && form->GetPowerSystem() == &ps)
-      form->DeleteUnlinkedObjects(nullptr);
+  RemoveUnlinkedFromCaseOnelines(&ps);
 }
 
 void InstallCaseOnelineNotifier() {

@@ -662,6 +662,7 @@ void TKyForm::ShowContourOptions() {
     CaseOnelineEvents().Beep();
     return;
   }
+  ContourShown = contour_->Active;
   TTesEnvironmentOptions::setSaveContour(*saveImage && contour_->Active);
   RequestRepaint();
   CaseOnelineEvents().CommandStateChanged(*this);

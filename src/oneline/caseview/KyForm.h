@@ -434,6 +434,11 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The display options dialog at the page (TOnelineOptionsPage; -1 the first page) on the
   // window; a beep while no dialog is installed. After OK the window repaints.
   virtual void ShowDisplayOptions(int page = KyDisplayOptionsFirstPage);
+  // The named display option set a generated view applies to itself at every build (empty
+  // for other onelines), and the caption of the display options' box that saves the window's
+  // options under it.
+  virtual std::string ViewDisplaySetName() const { return {}; }
+  virtual std::string SaveViewDefaultCaption() const { return {}; }
   // The apply-defaults dialog on the selection; what it chooses is applied as one undo step
   // and the window repaints (without a dialog: the notice of the plain window).
   void ApplyDefaultDrawValues() override;
@@ -626,6 +631,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The window's contour (made with the window when the case diagrams' contour types are
   // installed; null otherwise).
   TContour* Contour() const { return contour_.get(); }
+  // The contour-shown mark: set while the window shows its contour (the contour options'
+  // OK, a recalculation, a 3D build of a shown contour), cleared when it is removed. A 3D
+  // build of a window with the mark computes the contour afresh and shows it.
+  bool ContourShown = false;
   // The contour layer, before the objects: the contour draws itself and shows or hides its
   // key.
   void PaintBackground(TKyCanvas& canvas) override;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -245,6 +246,9 @@ TOnelineOptionsSettings ReadOnelineOptions(const TKyForm& form) {
   s.KeepDensity = d.KeepDensityAboveReference != 0;
   s.VoltageInKV = d.VoltsInKV != 0;
   s.GenAngleStep = form.GenAngleChange;
+  s.InjectionGroupTextRatio = form.Options.Single(6008);
+  s.MSLineDummyBusAngle = form.Options.Int32(6428, 10);
+  s.MSLineDummyBusRelSize = form.Options.Single(6024, 1);
   s.GenFieldType = form.GenFieldType;
   s.GenFieldLocation = form.GenFieldLocation;
   s.GenFieldDigits = form.GenFieldDigits;
@@ -325,6 +329,10 @@ void WriteOnelineOptions(TKyForm& form, const TOnelineOptionsSettings& s) {
   d.KeepDensityAboveReference = s.KeepDensity ? 1 : 0;
   d.VoltsInKV = s.VoltageInKV ? 1 : 0;
   form.GenAngleChange = s.GenAngleStep;
+  // A window without the name ratio keeps none while it stays 0.
+  if (form.Options.Has(6008) || s.InjectionGroupTextRatio != 0) form.Options.SetSingle(6008, s.InjectionGroupTextRatio);
+  form.Options.SetInt32(6428, s.MSLineDummyBusAngle);
+  form.Options.SetSingle(6024, s.MSLineDummyBusRelSize);
   form.GenFieldType = s.GenFieldType;
   form.GenFieldLocation = s.GenFieldLocation;
   form.GenFieldDigits = s.GenFieldDigits;
@@ -457,6 +465,32 @@ TKyDisplayOptionsDialog SetKyDisplayOptionsDialog(TKyDisplayOptionsDialog dialog
 }
 
 const TKyDisplayOptionsDialog& KyDisplayOptionsDialog() { return OnelineOptionsDialogSlot(); }
+
+namespace {
+TKyOnelineConditionDialog& OnelineConditionDialogSlot() {
+  static TKyOnelineConditionDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog dialog) {
+  return std::exchange(OnelineConditionDialogSlot(), std::move(dialog));
+}
+
+const TKyOnelineConditionDialog& KyOnelineConditionDialog() { return OnelineConditionDialogSlot(); }
+
+namespace {
+TKyOnelineOptionsAppliedIn3D& OnelineOptionsAppliedIn3DSlot() {
+  static TKyOnelineOptionsAppliedIn3D notice;
+  return notice;
+}
+}  // namespace
+
+TKyOnelineOptionsAppliedIn3D SetKyOnelineOptionsAppliedIn3D(TKyOnelineOptionsAppliedIn3D notice) {
+  return std::exchange(OnelineOptionsAppliedIn3DSlot(), std::move(notice));
+}
+
+const TKyOnelineOptionsAppliedIn3D& KyOnelineOptionsAppliedIn3D() { return OnelineOptionsAppliedIn3DSlot(); }
 
 std::int32_t UnlinkedSizeFromControl(int shown, std::int32_t stored) {
   return stored > 200 && shown == 200 ? stored : shown;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,11 @@ struct TOnelineOptionsSettings {
   std::array<std::int32_t, 4> BreakerFill{};
   std::array<bool, 4> BreakerUseFill{};
   std::uint8_t BreakerShape = 0;
+  // Injection group symbols: the part of their height the name takes (a fraction); the
+  // intermediate buses of multi-section lines: rotation (degrees) and relative size.
+  float InjectionGroupTextRatio = 0;
+  std::int32_t MSLineDummyBusAngle = 10;
+  float MSLineDummyBusRelSize = 1;
   // The case diagram's symbol settings without a field of their own on the window
   // (breakers in objects, rotors, substation identifier, corners, extra fields).
   TKyFormOptionValues Symbols;
@@ -226,5 +232,20 @@ enum class TOnelineOptionsPage : int {
 using TKyDisplayOptionsDialog = std::function<bool(TKyForm& window, int page)>;
 TKyDisplayOptionsDialog SetKyDisplayOptionsDialog(TKyDisplayOptionsDialog dialog);
 const TKyDisplayOptionsDialog& KyDisplayOptionsDialog();
+
+// The conditions the display options ask for through the select-by-criteria dialog of the
+// window's display objects: the objects custom detail shows, and the objects emphasised.
+enum class TOnelineConditionKind { CustomDetail, Emphasis };
+// The dialog the front end installs: the name of the chosen set in the program's display
+// condition list, none when the user cancelled. Without a dialog the buttons stay off.
+using TKyOnelineConditionDialog = std::function<std::optional<std::string>(TKyForm& window, TOnelineConditionKind kind)>;
+TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog dialog);
+const TKyOnelineConditionDialog& KyOnelineConditionDialog();
+
+// Told after the display options were stored to a window shown in its 3D view: the view takes
+// the window's animated-flow settings and background colour (the front end installs it).
+using TKyOnelineOptionsAppliedIn3D = std::function<void(TKyForm& window)>;
+TKyOnelineOptionsAppliedIn3D SetKyOnelineOptionsAppliedIn3D(TKyOnelineOptionsAppliedIn3D notice);
+const TKyOnelineOptionsAppliedIn3D& KyOnelineOptionsAppliedIn3D();
 
 }  // namespace ky

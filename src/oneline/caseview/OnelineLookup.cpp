@@ -47,6 +47,7 @@ class TFormViewWindow final : public ISavedViewWindow {
     if (TContour* contour = form_.Contour()) {
       contour->Active = false;
       contour->ShowKey(false);
+      form_.ContourShown = false;
     }
   }
   bool ChooseContour(std::int32_t objectType, std::int16_t fieldType, std::int32_t location) override {

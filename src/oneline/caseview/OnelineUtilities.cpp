@@ -2,6 +2,9 @@
 
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/symbols/DeviceSymbols.h"
 
@@ -29,6 +32,16 @@ TLoadGenericObject* FindLoadSymbol(TNWin* window, std::int32_t busNumber, std::s
 
 TSwitchedShuntGenericObject* FindSwitchedShuntSymbol(TNWin* window, std::int32_t busNumber, std::string_view id) {
   return OnelineUtilitiesFirstDevice<TSwitchedShuntGenericObject>(window, busNumber, id);
+}
+
+int RemoveUnlinkedFromCaseOnelines(const TPowerSystem* ofCase) {
+  int removed = 0;
+  for (TNWin* window : OpenOnelineWindows())
+    if (TKyForm* form = AsKyForm(window); form && (!ofCase || form->GetPowerSystem() == ofCase)) {
+      form->Selection().Clear();
+      removed += form->DeleteUnlinkedObjects(nullptr);
+    }
+  return removed;
 }
 
 }  // namespace ky

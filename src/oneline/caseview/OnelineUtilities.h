@@ -8,11 +8,17 @@ namespace ky {
 
 class TLoadGenericObject;
 class TNWin;
+class TPowerSystem;
 class TSwitchedShuntGenericObject;
 
 // The first load (switched shunt) symbol in the window's object order of the bus whose
 // trimmed ID equals the trimmed id (exact); null when there is none or no window.
 TLoadGenericObject* FindLoadSymbol(TNWin* window, std::int32_t busNumber, std::string_view id);
 TSwitchedShuntGenericObject* FindSwitchedShuntSymbol(TNWin* window, std::int32_t busNumber, std::string_view id);
+
+// After records left the case: every open case oneline (of the case when one is given)
+// empties its selection and deletes the display objects that link to no record any more.
+// The number of objects deleted.
+int RemoveUnlinkedFromCaseOnelines(const TPowerSystem* ofCase = nullptr);
 
 }  // namespace ky

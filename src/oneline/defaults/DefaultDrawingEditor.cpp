@@ -14,8 +14,6 @@
 
 namespace ky {
 
-bool OnlyCutCopyDisplayObjects = false;
-
 namespace {
 
 struct TDDEditorKindName {
@@ -56,6 +54,24 @@ std::optional<TDDKind> DDEditorKindOfName(const std::string& name) {
   for (const TDDEditorKindName& k : kDDEditorKindNames)
     if (AsciiUpperText(k.Name) == wanted) return k.Kind;
   return std::nullopt;
+}
+
+std::string DDEditorSymbolClassName(TDDKind kind) {
+  switch (kind) {
+    case TDDKind::Area: return "TAreaObject";
+    case TDDKind::Zone: return "TZoneObject";
+    case TDDKind::SuperArea: return "TSuperAreaObject";
+    case TDDKind::Background: return "TLine";
+    case TDDKind::Bus: return "TBusObject";
+    case TDDKind::Generator: return "TGenObject";
+    case TDDKind::Interface: return "TInterfaceObject";
+    case TDDKind::LineXFMR: return "TACTransmissionLineObject";
+    case TDDKind::Load: return "TLoadObject";
+    case TDDKind::Shunt: return "TSwitchedShuntObject";
+    case TDDKind::Substation: return "TSubstationObject";
+    case TDDKind::MSLine: return "TMSLineObject";
+  }
+  return {};
 }
 
 // Items: "Name (Number)", "Number (Name)", "Name", "Number".

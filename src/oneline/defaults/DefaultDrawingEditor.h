@@ -19,9 +19,6 @@ class TDefaultDrawingValues;
 class TDDObjectOptionList;
 class TKyGenericDataModel;
 
-// Cut and copy on a oneline take only the display objects, not the records (off at start).
-extern bool OnlyCutCopyDisplayObjects;
-
 // The twelve kinds with the names the list shows, sorted by name.
 struct TDDEditorKind {
   TDDKind Kind;
@@ -30,6 +27,9 @@ struct TDDEditorKind {
 std::vector<TDDEditorKind> DDEditorKinds();
 // The kind of a name the list shows (compared in capitals); none for another text.
 std::optional<TDDKind> DDEditorKindOfName(const std::string& name);
+
+// The class name of the kind's display symbols (TBusObject for buses ...).
+std::string DDEditorSymbolClassName(TDDKind kind);
 
 // The hint identifier styles: the radio item's stored code and back (another code: item 0).
 int HintIdentifierCodeOfItem(int item);

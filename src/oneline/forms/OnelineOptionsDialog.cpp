@@ -21,13 +21,20 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <mutex>
 
 #include "foundation/StringClass.h"
+#include "network/buses/Gen.h"
 #include "objects/FileClass.h"
+#include "objects/SGFieldList.h"
+#include "case/PowerSystem.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/OnelineServices.h"
+#include "oneline/ScreenObject.h"
 #include "oneline/UnlinkedMark.h"
+#include "oneline/forms/BrowsingPathDialog.h"
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "oneline/options/PieChartOptions.h"
@@ -233,6 +240,11 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   // The condition dialogs of custom detail and emphasis are the select-by-criteria dialog's;
   // without one the buttons stay off.
   btnCustomDetail->setEnabled(false);
+  connect(btnCustomDetail, &QPushButton::clicked, this, [this] { SetCustomDetail(); });
+  // "Custom" without a condition asks for one.
+  connect(DisplayOptions, &QComboBox::activated, this, [this](int index) {
+    if (index == 3 && !oneline_.DisplayDetailFilter() && btnCustomDetail->isEnabled()) SetCustomDetail();
+  });
 
   auto* back = new QGroupBox(QStringLiteral("Background Color "));
   auto* bl = new QHBoxLayout(back);
@@ -265,9 +277,13 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   txtBlinkingColor = ColorBox();
   bg->addRow(QStringLiteral("Interval"), edBlinkingInterval);
   bg->addRow(QStringLiteral("Color"), txtBlinkingColor);
-  ol->addWidget(chkOOSElementsBlink, 0, 0);
-  ol->addWidget(blinkGroup, 1, 0);
-  ol->addWidget(new QLabel(QStringLiteral("(These settings apply to all onelines)")), 2, 0);
+  UseDashes = new QCheckBox(QStringLiteral("Use dashed lines"));
+  chkHighlightOffLine = new QCheckBox(QStringLiteral("Draw an 'X' through off-line generators"));
+  ol->addWidget(UseDashes, 0, 0);
+  ol->addWidget(chkHighlightOffLine, 1, 0);
+  ol->addWidget(chkOOSElementsBlink, 2, 0);
+  ol->addWidget(blinkGroup, 3, 0);
+  ol->addWidget(new QLabel(QStringLiteral("(These settings apply to all onelines)")), 4, 0);
   connect(chkOOSElementsBlink, &QCheckBox::toggled, blinkGroup, [blinkGroup](bool on) { OnelineOptionsEnableGroup(blinkGroup, on); });
   grid->addWidget(oos, 0, 1, 2, 1);
 
@@ -276,7 +292,8 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   cbDoHighlighting = new QCheckBox(QStringLiteral("Do Emphasis"));
   tbAlphaHighlightTransparency = OnelineOptionsSlider(0, 255, 1, 16);
   buttonHighlightFilter = new QPushButton(QStringLiteral("Emphasis Filter"));
-  buttonHighlightFilter->setEnabled(false);
+  buttonHighlightFilter->setEnabled(static_cast<bool>(KyOnelineConditionDialog()));
+  connect(buttonHighlightFilter, &QPushButton::clicked, this, [this] { SetEmphasisFilter(); });
   el->addWidget(cbDoHighlighting, 0, 0);
   el->addWidget(buttonHighlightFilter, 0, 1);
   el->addWidget(new QLabel(QStringLiteral("Emphasis Amount")), 1, 0, 1, 2);
@@ -285,8 +302,40 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   el->addWidget(tbAlphaHighlightTransparency, 3, 0, 1, 2);
   connect(cbDoHighlighting, &QCheckBox::clicked, this, [this] { EmphasisRule(true); });
   grid->addWidget(emphasis, 2, 1);
-  grid->setRowStretch(3, 1);
+
+  // Settings of every oneline.
+  auto* all = new QGroupBox(QStringLiteral("All Onelines"));
+  auto* alll = new QVBoxLayout(all);
+  EnableMouseWheelZooming = new QCheckBox(QStringLiteral("Enable Mouse Wheel Zooming (All Onelines)"));
+  chkShowOneLineHints = new QCheckBox(QStringLiteral("Show Oneline Hints (All Onelines)"));
+  alll->addWidget(EnableMouseWheelZooming);
+  alll->addWidget(chkShowOneLineHints);
+  alll->addStretch(1);
+  grid->addWidget(all, 3, 0);
+  auto* browsing = new QGroupBox(QStringLiteral("Oneline Browsing Path"));
+  auto* brl = new QVBoxLayout(browsing);
+  lbOnelineBrowsingPath = new QListWidget;
+  lbOnelineBrowsingPath->setMaximumHeight(70);
+  btnOnelineBrowsingPath = new QPushButton(QStringLiteral("Edit Oneline Browsing Path"));
+  brl->addWidget(lbOnelineBrowsingPath);
+  brl->addWidget(btnOnelineBrowsingPath, 0, Qt::AlignLeft);
+  grid->addWidget(browsing, 3, 1);
+  // The path editor acts at once (the path is the program's).
+  connect(btnOnelineBrowsingPath, &QPushButton::clicked, this, [this] {
+    TfrmOnelineBrowsingPath editor(this, OnelineBrowsingPath());
+    if (editor.exec() != QDialog::Accepted) return;
+    std::vector<std::string> paths;
+    editor.StorePaths(paths);
+    SetOnelineBrowsingPath(std::move(paths));
+    FillBrowsingPathList();
+  });
+  grid->setRowStretch(4, 1);
   return page;
+}
+
+void TOneLineOpt::FillBrowsingPathList() {
+  lbOnelineBrowsingPath->clear();
+  for (const std::string& folder : OnelineBrowsingPath()) lbOnelineBrowsingPath->addItem(Q(folder));
 }
 
 void TOneLineOpt::EmphasisRule(bool fromClick) {
@@ -294,9 +343,35 @@ void TOneLineOpt::EmphasisRule(bool fromClick) {
   // filter; that dialog is not opened while the options dialog is being built, nor in
   // automation: the box then stays as loaded and only enables the amount.
   if (fromClick && cbDoHighlighting->isChecked() && !oneline_.EmphasisFilter() && !loading_ &&
-      !RemotixServerMode.load())
-    buttonHighlightFilter->click();
+      !RemotixServerMode.load() && buttonHighlightFilter->isEnabled()) {
+    SetEmphasisFilter();
+    // Still without a condition: nothing to emphasise.
+    if (!oneline_.EmphasisFilter()) cbDoHighlighting->setChecked(false);
+  }
   tbAlphaHighlightTransparency->setEnabled(cbDoHighlighting->isChecked());
+}
+
+void TOneLineOpt::SetCustomDetail() {
+  const TKyOnelineConditionDialog& ask = KyOnelineConditionDialog();
+  if (!ask) return;
+  // Both answers act on the window at once (Cancel of this dialog puts the snapshot back).
+  const std::optional<std::string> chosen = ask(oneline_, TOnelineConditionKind::CustomDetail);
+  if (chosen) oneline_.Options.SetText(7002, *chosen);
+  settings_.CustomDetailOn = chosen.has_value();
+  oneline_.Options.SetBool(6628, settings_.CustomDetailOn);
+  DisplayOptions->setCurrentIndex(chosen ? 3 : 0);
+  oneline_.RequestRepaint();
+}
+
+void TOneLineOpt::SetEmphasisFilter() {
+  const TKyOnelineConditionDialog& ask = KyOnelineConditionDialog();
+  if (!ask) return;
+  const std::optional<std::string> chosen = ask(oneline_, TOnelineConditionKind::Emphasis);
+  if (!chosen) return;
+  oneline_.Options.SetText(7001, *chosen);
+  cbDoHighlighting->setChecked(true);
+  tbAlphaHighlightTransparency->setEnabled(true);
+  oneline_.RequestRepaint();
 }
 
 QWidget* TOneLineOpt::BuildObjectPage() {
@@ -342,6 +417,12 @@ QWidget* TOneLineOpt::BuildObjectPage() {
     GenAngleChange->setEnabled(checked);
     angleLabel->setEnabled(checked);
   });
+  // "No Field", then the generator fields the program offers in field lists.
+  cbDisplayGenFieldInside = new QComboBox;
+  cbDisplayGenFieldInside->addItem(QStringLiteral("No Field"));
+  for (const std::u16string& caption : KyFillFieldComboBox(TGen::StaticClass(), false, oneline_.GetPowerSystem()))
+    cbDisplayGenFieldInside->addItem(QString::fromStdU16String(caption));
+  gl->addRow(QStringLiteral("Show Field Inside Generator"), cbDisplayGenFieldInside);
   seDisplayGenFieldInsideDigits = OnelineOptionsInt(0, 255);
   seDisplayGenFieldInsideDecimals = OnelineOptionsInt(0, 255);
   tbDisplayGenFieldInsideSizeScalar = OnelineOptionsSlider(0, 1000, 100, 200);
@@ -351,8 +432,26 @@ QWidget* TOneLineOpt::BuildObjectPage() {
   gl->addRow(QStringLiteral("Decimals"), seDisplayGenFieldInsideDecimals);
   gl->addRow(QStringLiteral("Relative Font Size"), tbDisplayGenFieldInsideSizeScalar);
   gl->addRow(cbDisplayGenFieldInsideShrinkToFit);
+  // The field's settings count only with a field.
+  connect(cbDisplayGenFieldInside, &QComboBox::currentIndexChanged, this, [this](int index) {
+    for (QWidget* w : std::initializer_list<QWidget*>{seDisplayGenFieldInsideDigits, seDisplayGenFieldInsideDecimals,
+                                                      tbDisplayGenFieldInsideSizeScalar, cbDisplayGenFieldInsideShrinkToFit})
+      w->setEnabled(index > 0);
+  });
   g->addWidget(gens, 2, 0, 1, 2);
-  g->setRowStretch(3, 1);
+  auto* groups = new QFormLayout;
+  rseTextToHeightRatioForInjectionGroups = OnelineOptionsReal(0, 100, 0, 10);
+  groups->addRow(QStringLiteral("Percent of Injection Group/Owner object height used by name:  "),
+                 rseTextToHeightRatioForInjectionGroups);
+  g->addLayout(groups, 3, 0, 1, 2);
+  auto* msLines = new QGroupBox(QStringLiteral("Multi-Section Line Display Objects "));
+  auto* ml = new QFormLayout(msLines);
+  seMSDumBusAngle = OnelineOptionsInt(-89, 89);
+  seMSLDumBusRelSize = OnelineOptionsReal(0, 999, 1, 0.1);
+  ml->addRow(QStringLiteral("Intermediate Bus Rotation Angle:  "), seMSDumBusAngle);
+  ml->addRow(QStringLiteral("Intermediate Bus Relative Size:  "), seMSLDumBusRelSize);
+  g->addWidget(msLines, 4, 0, 1, 2);
+  g->setRowStretch(5, 1);
   tabs->addTab(general, QStringLiteral("General Options (All)"));
 
   auto* breakers = new QWidget;
@@ -768,6 +867,8 @@ QWidget* TOneLineOpt::BuildGridPage() {
   auto* al = new QVBoxLayout(anchors);
   DisableAnchors = new QCheckBox(QStringLiteral("Temporarily Disable Anchors  "));
   al->addWidget(DisableAnchors);
+  cbIgnoreOverlappingObject = new QCheckBox(QStringLiteral("Do not prompt regarding relinking objects after dragging"));
+  al->addWidget(cbIgnoreOverlappingObject);
   v->addWidget(anchors);
   auto* gbHighlightUnlinked = new QGroupBox(QStringLiteral("Highlighting of Unlinked Objects"));
   auto* hf = new QFormLayout(gbHighlightUnlinked);
@@ -886,6 +987,7 @@ void TOneLineOpt::LoadFromOneline() {
   // Display Options
   DisplayOptions->setCurrentIndex(s.CustomDetailOn ? 3 : std::min<int>(s.DisplayDetail, 2));
   DisplayOptions->setEnabled(!oneline_.IsEditMode());
+  btnCustomDetail->setEnabled(!oneline_.IsEditMode() && KyOnelineConditionDialog());
   SetBoxColor(BackColor, s.BackgroundColor);
   for (std::size_t i = 0; i < 3; ++i) AbsFlows[i]->setChecked(s.AbsFlows[i]);
   const TKyOutageBlinkingInfo* blink = GetOutageBlinkingInfo();
@@ -896,6 +998,28 @@ void TOneLineOpt::LoadFromOneline() {
   cbDoHighlighting->setChecked(s.EmphasisOn);
   tbAlphaHighlightTransparency->setValue(s.EmphasisAmount);
   EmphasisRule(false);
+  UseDashes->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(0));
+  chkHighlightOffLine->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(2));
+  EnableMouseWheelZooming->setChecked(TTesEnvironmentOptions::getOOMouseWheelZoom());
+  {
+    // The stored field's caption among the offered ones; "No Field" when it is not offered.
+    int shown = 0;
+    if (s.GenFieldType != 0)
+      for (int i = 1; i < cbDisplayGenFieldInside->count(); ++i)
+        if (KyFieldTypeFromCaption(TGen::StaticClass(), cbDisplayGenFieldInside->itemText(i).toStdU16String(),
+                                   oneline_.GetPowerSystem()) ==
+            TKyFieldAddress{static_cast<std::uint16_t>(s.GenFieldType), s.GenFieldLocation}) {
+          shown = i;
+          break;
+        }
+    cbDisplayGenFieldInside->setCurrentIndex(shown);
+    emit cbDisplayGenFieldInside->currentIndexChanged(shown);
+  }
+  rseTextToHeightRatioForInjectionGroups->setValue(s.InjectionGroupTextRatio * 100);
+  seMSDumBusAngle->setValue(s.MSLineDummyBusAngle);
+  seMSLDumBusRelSize->setValue(s.MSLineDummyBusRelSize);
+  chkShowOneLineHints->setChecked(TTesEnvironmentOptions::getShowHints());
+  FillBrowsingPathList();
   // Display Object Options
   VoltageOptions->setCurrentIndex(s.VoltageInKV ? 1 : 0);
   cbDisplayCBsInObjects->setChecked(s.Symbols.BreakersOnObjects[0]);
@@ -1012,6 +1136,7 @@ void TOneLineOpt::LoadFromOneline() {
   XGrid->setValue(s.GridX);
   YGrid->setValue(s.GridY);
   DisableAnchors->setChecked(s.AnchorsDisabled);
+  cbIgnoreOverlappingObject->setChecked(IgnoreOverlappingObject());
   // The program-wide highlighting of unlinked objects.
   const TKyUnlinkedHighlight unlinked = KyUnlinkedHighlight();
   fHighlightUnlinkedObjects->setChecked(unlinked.On);
@@ -1061,6 +1186,10 @@ void TOneLineOpt::StoreToOneline() {
   SetOutageBlinking(blink.On, blink.IntervalMs, blink.Color);
   s.EmphasisOn = cbDoHighlighting->isChecked();
   s.EmphasisAmount = static_cast<std::uint8_t>(tbAlphaHighlightTransparency->value());
+  TTesEnvironmentOptions::setVisualizeOutagedObject(0, UseDashes->isChecked());
+  TTesEnvironmentOptions::setVisualizeOutagedObject(2, chkHighlightOffLine->isChecked());
+  TTesEnvironmentOptions::setOOMouseWheelZoom(EnableMouseWheelZooming->isChecked());
+  TTesEnvironmentOptions::setShowHints(chkShowOneLineHints->isChecked());
   // Display Object Options
   s.VoltageInKV = VoltageOptions->currentIndex() != 0;
   s.Symbols.BreakersOnObjects[0] = cbDisplayCBsInObjects->isChecked();
@@ -1104,6 +1233,20 @@ void TOneLineOpt::StoreToOneline() {
     return edit->value() == shown ? stored : edit->value() / factor;
   };
   const double base = GetDisplaySBase();
+  if (cbDisplayGenFieldInside->currentIndex() <= 0) {
+    s.GenFieldType = 0;
+    s.GenFieldLocation = 0;
+  } else {
+    const TKyFieldAddress field = KyFieldTypeFromCaption(
+        TGen::StaticClass(), cbDisplayGenFieldInside->currentText().toStdU16String(), oneline_.GetPowerSystem());
+    s.GenFieldType = static_cast<std::int16_t>(field.FieldType);
+    s.GenFieldLocation = field.Location;
+  }
+  s.InjectionGroupTextRatio =
+      static_cast<float>(real(rseTextToHeightRatioForInjectionGroups, settings_.InjectionGroupTextRatio, 100));
+  if (seMSDumBusAngle->value() != std::clamp(settings_.MSLineDummyBusAngle, -89, 89))
+    s.MSLineDummyBusAngle = seMSDumBusAngle->value();
+  s.MSLineDummyBusRelSize = static_cast<float>(real(seMSLDumBusRelSize, settings_.MSLineDummyBusRelSize, 1));
   s.MaxLine = static_cast<float>(real(MaxFlowMVA, settings_.MaxLine, base));
   s.MaxLoad = static_cast<float>(real(MaxLoadMVA, settings_.MaxLoad, base));
   s.MaxGen = static_cast<float>(real(MaxGenMVA, settings_.MaxGen, base));
@@ -1187,6 +1330,7 @@ void TOneLineOpt::StoreToOneline() {
   s.GridX = static_cast<float>(real(XGrid, settings_.GridX, 1));
   s.GridY = static_cast<float>(real(YGrid, settings_.GridY, 1));
   s.AnchorsDisabled = DisableAnchors->isChecked();
+  SetIgnoreOverlappingObject(cbIgnoreOverlappingObject->isChecked());
   // The program-wide highlighting of unlinked objects: sizes the page cannot show (above 200)
   // stay as they were while their control is untouched.
   {
@@ -1221,6 +1365,9 @@ void TOneLineOpt::StoreToOneline() {
   s.Memo = OnelineMemo->toPlainText().toStdString();
   WriteOnelineOptions(oneline_, s);
   settings_ = ReadOnelineOptions(oneline_);
+  // A oneline shown in 3D hands its flows and background to the 3D view.
+  if (oneline_.ThreeDShown && KyOnelineOptionsAppliedIn3D()) KyOnelineOptionsAppliedIn3D()(oneline_);
+  oneline_.RequestRepaint();
 }
 
 // ---- Named sets ----
@@ -1308,11 +1455,18 @@ void RegisterOnelineOptionsDialog() {
       // A snapshot before, put back on Cancel: what Apply or a chosen set stored goes again.
       const TOnelineOptionsSnapshot snapshot = TakeOnelineOptionsSnapshot(window);
       TOneLineOpt dialog(QApplication::activeWindow(), window);
+      // A generated view offers to keep its options as the set its kind of view applies.
+      const std::string viewSet = window.ViewDisplaySetName();
+      dialog.panSaveDefaultForBusView->setVisible(!viewSet.empty());
+      dialog.cbSaveDefaultForBusView->setChecked(!viewSet.empty());
+      if (!viewSet.empty()) dialog.cbSaveDefaultForBusView->setText(Q(window.SaveViewDefaultCaption()));
       dialog.ShowCategory(page);
       const bool ok = dialog.exec() == QDialog::Accepted;
       if (!ok) RestoreOnelineOptionsSnapshot(window, snapshot);
       // New onelines take this background from now on.
       if (ok && dialog.SetAsDefault->isChecked()) KyBuildingOptions().OnelineBackgroundColor = window.BackgroundColor;
+      if (ok && !viewSet.empty() && dialog.cbSaveDefaultForBusView->isChecked())
+        StoreOnelineOptionSet(window, viewSet);
       window.RequestRepaint();
       return ok;
     });

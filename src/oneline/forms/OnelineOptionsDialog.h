@@ -70,12 +70,18 @@ class TOneLineOpt : public QDialog {
   QPushButton* BackColor = nullptr;
   QCheckBox* SetAsDefault = nullptr;
   std::array<QCheckBox*, 3> AbsFlows{};
+  QCheckBox* UseDashes = nullptr;
+  QCheckBox* chkHighlightOffLine = nullptr;
   QCheckBox* chkOOSElementsBlink = nullptr;
   QDoubleSpinBox* edBlinkingInterval = nullptr;
   QPushButton* txtBlinkingColor = nullptr;
   QCheckBox* cbDoHighlighting = nullptr;
   QSlider* tbAlphaHighlightTransparency = nullptr;
   QPushButton* buttonHighlightFilter = nullptr;
+  QCheckBox* EnableMouseWheelZooming = nullptr;
+  QCheckBox* chkShowOneLineHints = nullptr;
+  QListWidget* lbOnelineBrowsingPath = nullptr;
+  QPushButton* btnOnelineBrowsingPath = nullptr;
 
   // ---- Display Object Options ----
   QComboBox* VoltageOptions = nullptr;
@@ -83,11 +89,15 @@ class TOneLineOpt : public QDialog {
   std::array<QCheckBox*, 3> cbDisplayCBsOn{};
   QCheckBox* cbDisplayGenRotors = nullptr;
   QSpinBox* GenAngleChange = nullptr;
+  QComboBox* cbDisplayGenFieldInside = nullptr;
   QSpinBox* seDisplayGenFieldInsideDigits = nullptr;
   QSpinBox* seDisplayGenFieldInsideDecimals = nullptr;
   QSlider* tbDisplayGenFieldInsideSizeScalar = nullptr;
   QCheckBox* cbDisplayGenFieldInsideShrinkToFit = nullptr;
   QComboBox* rgTransformerSymbol = nullptr;
+  QDoubleSpinBox* rseTextToHeightRatioForInjectionGroups = nullptr;
+  QSpinBox* seMSDumBusAngle = nullptr;
+  QDoubleSpinBox* seMSLDumBusRelSize = nullptr;
   std::array<QPushButton*, 4> BreakerOutline{};
   std::array<QCheckBox*, 4> BreakerUseFill{};
   std::array<QPushButton*, 4> BreakerFill{};
@@ -193,6 +203,7 @@ class TOneLineOpt : public QDialog {
   QDoubleSpinBox* XGrid = nullptr;
   QDoubleSpinBox* YGrid = nullptr;
   QCheckBox* DisableAnchors = nullptr;
+  QCheckBox* cbIgnoreOverlappingObject = nullptr;  // the relink prompt after a drag (every oneline)
 
   // ---- Substations ----
   std::array<QComboBox*, 4> rgSubSymbol{};  // UL, UR, LL, LR
@@ -230,6 +241,11 @@ class TOneLineOpt : public QDialog {
   // says so (a confirmation each way).
   void PtdfCrossCheck(bool fromFlows);
   void EmphasisRule(bool fromClick);
+  // "Set...": the custom detail's condition (Cancel turns custom detail off); "Emphasis
+  // Filter": the emphasis condition (Cancel changes nothing). Both act on the window at once.
+  void SetCustomDetail();
+  void SetEmphasisFilter();
+  void FillBrowsingPathList();
   void BalancePercent(std::array<QDoubleSpinBox*, 5>& edits, int edited);
   void AutoDetermine();
   void SavedSetChosen();

@@ -239,13 +239,14 @@ TDisplayObjectConditionPS& PreviousCriteriaSet(TDisplayObjectConditionList& list
 TDisplayObjectConditionPS* CommitCriteria(TDisplayObjectConditionList& list, const TCriteriaSetFactory& make,
                                           const std::string& previousName, const std::string& chosenName,
                                           const TCriteriaDialogValues& values,
-                                          const TDOCScreenObjectManagerList& entries, TCriteriaCheck& check) {
+                                          const TDOCScreenObjectManagerList& entries, TCriteriaCheck& check,
+                                          bool typeCheck) {
   TDisplayObjectConditionPS* working = nullptr;
   const std::string name = TrimCopy(chosenName);
   if (!name.empty()) {
     auto* named = dynamic_cast<TDisplayObjectConditionPS*>(list.FindByName(name));
     if (!named) named = static_cast<TDisplayObjectConditionPS*>(list.Add(make(name)));
-    check = ApplyCriteriaValues(values, entries, *named, true);
+    check = ApplyCriteriaValues(values, entries, *named, typeCheck);
     if (!check.Passed()) return nullptr;
     working = named;
   }

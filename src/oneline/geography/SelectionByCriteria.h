@@ -131,7 +131,8 @@ using TCriteriaSetFactory = std::function<std::unique_ptr<TDisplayObjectConditio
 TDisplayObjectConditionPS* CommitCriteria(TDisplayObjectConditionList& list, const TCriteriaSetFactory& make,
                                           const std::string& previousName, const std::string& chosenName,
                                           const TCriteriaDialogValues& values,
-                                          const TDOCScreenObjectManagerList& entries, TCriteriaCheck& check);
+                                          const TDOCScreenObjectManagerList& entries, TCriteriaCheck& check,
+                                          bool typeCheck = true);
 // The set of the previous-set name in the list, made and appended when missing.
 TDisplayObjectConditionPS& PreviousCriteriaSet(TDisplayObjectConditionList& list, const TCriteriaSetFactory& make,
                                                const std::string& previousName);

@@ -1,6 +1,7 @@
 #include "oneline/io/HintDefinitionTypes.h"
 
 #include <map>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "case/CaseObjectTypes.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"
@@ -152,6 +154,21 @@ void RegisterHintDefinitionObjectType() {
     };
     RegisterAuxSubDataHandler(std::move(items));
   });
+}
+
+bool SaveHintDefinitionsAuxFile(TKyGenericDataModel& model, THintValues& hints, const std::string& fileName,
+                                std::string& errorText) {
+  std::vector<TKyObject*> objects;
+  for (int i = 0; i < hints.Count(); ++i)
+    if (THintOptionObject* definition = hints.GetItem(i)) objects.push_back(&HintDefinitionObject(*definition));
+  TAuxWriteOptions options;
+  options.DefaultDecimals = 3;
+  options.DefaultWidth = 6;
+  std::ostringstream out;
+  if (!TCustomAuxFileData::WriteDataSection(out, model, errorText, options, objects, nullptr, HintDefinitionClass()))
+    return false;
+  out << "\n";
+  return WriteFileSafely(fileName, out.str(), errorText);
 }
 
 }  // namespace ky

@@ -4,9 +4,13 @@
 // auxiliary files, scripts and grids read and change them.
 #pragma once
 
+#include <string>
+
 namespace ky {
 
 class THintOptionObject;
+class THintValues;
+class TKyGenericDataModel;
 class TKyObject;
 class TKyObjectClass;
 
@@ -18,5 +22,10 @@ TKyObject& HintDefinitionObject(THintOptionObject& definition);
 // Adds the type to the case's registry with its SUBDATA block (start-up; repeated calls
 // change nothing).
 void RegisterHintDefinitionObjectType();
+
+// Every definition of the hint values as one DATA section (3 decimals, 6 digits) and an empty
+// line, written safely into the file; false with the reason.
+bool SaveHintDefinitionsAuxFile(TKyGenericDataModel& model, THintValues& hints, const std::string& fileName,
+                                std::string& errorText);
 
 }  // namespace ky

@@ -24,6 +24,9 @@
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/BasicObj.h"
+#include "objects/ModeFlags.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CTGOptions.h"
 #include "options/CtgAutoInsertOptions.h"
@@ -177,6 +180,41 @@ TEST_F(CTGGridTest, SavingAFilteredListAnsweredNoWritesOnlyTheRowsShown) {
     EXPECT_EQ(text.find("DropB") != std::string::npos, answer == KyResultYes) << text;
   }
   grid->Layout()->SetRowFilter(nullptr);
+}
+
+// "Save Data Using" decides how the saved actions name their elements; the answer is the
+// key choice of later saves, and the SUBDATA key setting is as it was after the save.
+TEST_F(CTGGridTest, TheSaveNamesTheActionsElementsByTheKeyChoiceAnswered) {
+  Set().AddBranchOutage("Named", *branches_[0]);
+  const TBus& from = *branches_[0]->GetFromBus();
+  const auto grid = Make<TKyCTGStringGrid>(ps_.get());
+  grid->RefreshData();
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "ctg_grid_keys.aux").string();
+  const int savedChoice = KeyIdentifierChoice.exchange(KyKeyIdentifierPrimary);
+  const std::uint8_t subData = GetSubDataKeyIdentifier();
+  int offered = -1;
+  for (const int answer : {1, 0}) {
+    SCOPED_TRACE(answer);
+    KyCTGGridHooks().SaveRelatedDialog = [&](TCTGSaveRelatedChoices& choices) {
+      offered = choices.KeyIdentifier;
+      choices.KeyIdentifier = answer;
+      return true;
+    };
+    std::string error;
+    ASSERT_TRUE(grid->SaveWithRelated(file, false, error)) << error;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string byName = "BRANCH '" + from.GetNameNomVoltText() + "'";
+    const std::string byNumber = "BRANCH " + std::to_string(from.GetBusNum()) + " ";
+    EXPECT_EQ(text.str().find(answer == 1 ? byName : byNumber) != std::string::npos, true) << text.str();
+    EXPECT_EQ(text.str().find(answer == 1 ? byNumber : byName), std::string::npos) << text.str();
+    EXPECT_EQ(KeyIdentifierChoice.load(), answer);
+    EXPECT_EQ(GetSubDataKeyIdentifier(), subData);
+  }
+  // The second save offered the first one's answer.
+  EXPECT_EQ(offered, 1);
+  KeyIdentifierChoice.store(savedChoice);
 }
 
 TEST_F(CTGGridTest, TheDVDQColumnsFollowTheVoltageSensitivityOption) {

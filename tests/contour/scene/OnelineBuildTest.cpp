@@ -14,6 +14,10 @@
 #include "oneline/TextObject.h"
 #include "foundation/FontStyles.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/fields/RecordField.h"
+#include "network/groups/Area.h"
+#include "foundation/NumberFormat.h"
 #include "support/Ieee14Case.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineSymbols.h"
@@ -236,8 +240,8 @@ TEST(OnelineBuildTest, AClickOnA3DSymbolReachesItsDiagramSymbol) {
 
 namespace ky::oneline_build_test {
 
-// A plain text carries its face, style bits and border into its 3D text; a link text keeps
-// the scene's font and draws no border.
+// A plain text carries its face, style bits and border into its 3D text, and is its linked
+// object; a link text keeps the scene's font, draws no border and links to nothing.
 TEST(OnelineBuildTest, APlainTextTakesItsFontAndBorderALinkTextDoesNot) {
   TSquashedWindow w;
   auto* plain = new TTextObject(w.form.get(), KyObjectModeIdle, 10, 20, "Plain");
@@ -269,6 +273,68 @@ TEST(OnelineBuildTest, APlainTextTakesItsFontAndBorderALinkTextDoesNot) {
   EXPECT_EQ(first->BorderColor, 0x0000FFU);
   EXPECT_NE(second->Font.FaceName, u"Courier New");
   EXPECT_EQ(second->BorderWidth, 0);
+  EXPECT_EQ(first->LinkedObject, plain);
+  EXPECT_EQ(second->LinkedObject, nullptr);
+  EXPECT_EQ(second->Text, UTF8ToWide(link->FieldTextPlusSuffixText()));
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// An area's 3D label is the case area's name, its number three wide, or both, as the shape's
+// caption kind says, without the prefix the diagram writes in front.
+TEST(OnelineBuildTest, AnAreaShapeIsLabelledByItsCaptionKindWithoutTheDiagramsPrefix) {
+  const std::unique_ptr<TOPFSystem> read = test::ReadIeee14(0);
+  ASSERT_FALSE(read->Areas().empty());
+  const TArea& area = *read->Areas().front();
+  auto form = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, read.get());
+  form->SetDrawWidth(100);
+  form->SetDrawHeight(100);
+  auto* shape = new TAreaObject(form.get(), area.GetNumber(), 40, 40, 10, 20);
+  form->Objects().Add(shape, false);
+  ASSERT_TRUE(shape->LinkObject());
+  shape->PrefixText = "Region ";
+  shape->ShowTypePrefix = true;
+  const std::string name(TrimBlankView(area.GetName()));
+  const std::string number = IntToStrWidth(area.GetNumber(), 3);
+  for (const auto& [kind, label] : {std::pair<int, std::string>{0, name}, {1, number}, {2, name + " (" + number + ")"}}) {
+    SCOPED_TRACE(kind);
+    shape->CaptionKind = static_cast<std::uint8_t>(kind);
+    TRecordingDevice device;
+    TTestOneline scene(&device);
+    ASSERT_EQ(BuildFromOneline(scene, *form, false, false, 1.0), 1);
+    auto* made = dynamic_cast<T3DAreaZoneObject*>(scene.Objects().front().get());
+    ASSERT_NE(made, nullptr);
+    made->Prepare();
+    EXPECT_EQ(made->Label, UTF8ToWide(label));
+  }
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// A field bound to the diagram's own data shows its text every frame in the box the diagram
+// gives it (not measured, even when narrow) and keeps clicks to itself.
+TEST(OnelineBuildTest, AFieldOfTheDiagramsDataShowsItsOwnTextInItsBox) {
+  TSquashedWindow w;
+  auto* field = new TKyFormGenericFieldObject(w.form.get(), 10, 20, "", 8, 1, 0);
+  field->XMIN = 10;
+  field->XMAX = 10.05;
+  w.form->Objects().Add(field, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  auto* made = dynamic_cast<T3DPowerAnaObject*>(scene.Objects().front().get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_NEAR(made->BoxWidth, 0.05, 1e-9);
+  EXPECT_DOUBLE_EQ(field->XMAX, 10.05);
+  std::u16string text;
+  made->GetText(text);
+  EXPECT_EQ(text, UTF8ToWide(field->FieldTextPlusSuffixText()));
+  made->MouseDown(0, 1, 0, 5, 5);
+  EXPECT_EQ(w.form->Selection().Count(), 0);
 }
 
 }  // namespace ky::oneline_build_test

@@ -206,10 +206,12 @@ TEST_F(CaseDeviceSymbol, DeletedRecordsLeaveTheCasesOnelinesOnlyWhenAsked) {
     otherWindow.AddObject(
         std::make_unique<TBusObject>(&otherWindow, KyObjectModeIdle, 2, 0, 0, 0.2, 10, 1, 1, 0));
 
+    window.Selection().Add(shown[0], false);
     ps.GetBusByNumber(2)->SetExternal(true);
     ASSERT_EQ(ps.RemoveExternalSystem(), 1);
     NotifyOnelinesRecordsRemoved(ps, deleteObjects);
     EXPECT_EQ(window.Objects().Count(), deleteObjects ? 1 : 3);
+    EXPECT_EQ(window.Selection().Count(), deleteObjects ? 0 : 1) << "deleting empties the selection";
     EXPECT_EQ(window.Objects().First()->Item, shown[0]);
     EXPECT_NE(shown[0]->GetLinkedObject(), nullptr);
     if (!deleteObjects) {

@@ -135,4 +135,17 @@ TEST_F(FormatDialogTest, EveryPageDrawsWhole) {
   EXPECT_EQ(TFormatForm::LastPageShown(), dialog.Pages->count() - 1);
 }
 
+// Opened with page -1 the dialog shows the page shown last; a page index given is shown.
+TEST_F(FormatDialogTest, PageMinusOneOpensOnThePageShownLast) {
+  int shown = -1;
+  const auto note = [&shown](QDialog& dialog) {
+    shown = static_cast<TFormatForm&>(dialog).Pages->currentIndex();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  ShowFormatMultipleObjects(window_, nullptr, 2, note);
+  EXPECT_EQ(shown, 2);
+  ShowFormatMultipleObjects(window_, nullptr, -1, note);
+  EXPECT_EQ(shown, 2);
+}
+
 }  // namespace ky::format_dialog_test

@@ -1,6 +1,8 @@
 // The dialog "Contingency Settings" (see CTGSettingsConfirmDialog.h).
 #include "analysis/contingency/forms/CTGSettingsConfirmDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -40,8 +42,8 @@ TfrmCTGSettingsConfirm::TfrmCTGSettingsConfirm(QWidget* owner) : TRootDialogNonK
   contingencies_->setEnabled(false);
   layout->addWidget(panel);
 
-  // The auxiliary writer names objects by number and writes SUBDATA sections; the other
-  // choices are shown but not offered.
+  // The actions travel in their contingencies' SUBDATA blocks: no reader takes them back
+  // from DATA sections, so that choice is shown but not offered.
   auto* keys = new QGroupBox(QStringLiteral("Save Data Using"), this);
   auto* keysLayout = new QVBoxLayout(keys);
   const char* keyCaptions[] = {"Number", "Name and Nominal kV", "Label (Use Number if no label)"};
@@ -50,7 +52,6 @@ TfrmCTGSettingsConfirm::TfrmCTGSettingsConfirm(QWidget* owner) : TRootDialogNonK
     keysLayout->addWidget(keys_[k]);
   }
   keys_[0]->setChecked(true);
-  keys->setEnabled(false);
   layout->addWidget(keys);
   subdataAsData_ = new QCheckBox(QStringLiteral("Replace SUBDATA with DATA"), this);
   subdataAsData_->setEnabled(false);
@@ -78,6 +79,7 @@ void TfrmCTGSettingsConfirm::SetChoices(const TCTGSaveRelatedChoices& c) {
   set(limitMonitoring_, true, c.LimitMonitoring);
   set(solutionOptions_, true, c.SolutionOptions);
   set(contingencyOptions_, true, c.ContingencyOptions);
+  keys_[std::clamp(c.KeyIdentifier, 0, 2)]->setChecked(true);
   CoupleInactiveViolations();
   adjustSize();
 }
@@ -103,6 +105,8 @@ TCTGSaveRelatedChoices TfrmCTGSettingsConfirm::Choices() const {
   c.LimitMonitoring = get(limitMonitoring_);
   c.SolutionOptions = get(solutionOptions_);
   c.ContingencyOptions = get(contingencyOptions_);
+  for (int k = 0; k < 3; ++k)
+    if (keys_[k]->isChecked()) c.KeyIdentifier = k;
   return c;
 }
 

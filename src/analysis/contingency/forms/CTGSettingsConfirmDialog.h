@@ -32,6 +32,7 @@ class TfrmCTGSettingsConfirm : public TRootDialogNonKyForm {
   QCheckBox* SaveLimitMonitoring() const { return limitMonitoring_; }
   QCheckBox* SaveSolutionOptions() const { return solutionOptions_; }
   QCheckBox* SaveContingencyOptions() const { return contingencyOptions_; }
+  QRadioButton* SaveDataUsing(int choice) const { return keys_[choice]; }
 
  private:
   // "Save Inactive Violations" is usable while the results are saved and shown with them.

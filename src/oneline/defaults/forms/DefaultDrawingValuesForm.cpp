@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <string>
 
 #include "files/AuxFileLoader.h"
@@ -21,8 +22,10 @@
 #include "grids/forms/KyStringGridView.h"
 #include "objects/FileClass.h"
 #include "case/PowerSystem.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/busview/ViewOpeners.h"
 #include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "ui/LogSink.h"
@@ -137,15 +140,7 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   auto* top = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   top->addLayout(body, 1);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(QStringLiteral("Select to Show Display Objects")));
-  ScreenObjListBox = new QListWidget;
-  ScreenObjListBox->setObjectName(QStringLiteral("ScreenObjListBox"));
-  for (const TDDEditorKind& kind : kinds_) ScreenObjListBox->addItem(Q(kind.Name));
-  ScreenObjListBox->setMaximumWidth(170);
-  left->addWidget(ScreenObjListBox, 1);
-  body->addLayout(left);
+  AddKindList(*body);
 
   auto* right = new QVBoxLayout;
   PageControl = new QTabWidget;
@@ -202,18 +197,7 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   fontRow->addStretch(1);
   g->addLayout(fontRow, 3, 0, 1, 2);
   top->addWidget(general);
-
-  auto* buttons = new QHBoxLayout;
-  btnSaveAll = DDFormButton("Save All To Aux File", "btnSaveAll");
-  btnLoadAll = DDFormButton("Load All From Aux File", "btnLoadAll");
-  btnClose = DDFormButton("Close", "btnClose");
-  btnHelp = DDFormButton("Help", "btnHelp");
-  buttons->addWidget(btnSaveAll);
-  buttons->addWidget(btnLoadAll);
-  buttons->addStretch(1);
-  buttons->addWidget(btnClose);
-  buttons->addWidget(btnHelp);
-  top->addLayout(buttons);
+  AddBottomButtons(*top);
 
   SetBackgroundColour(KyBuildingOptions().OnelineBackgroundColor);
   btnBackground->setEnabled(false);
@@ -242,6 +226,31 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   PageChanged();
 }
 
+void TfrmNewObjectInsertOptions::AddKindList(QHBoxLayout& body) {
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(QStringLiteral("Select to Show Display Objects")));
+  ScreenObjListBox = new QListWidget;
+  ScreenObjListBox->setObjectName(QStringLiteral("ScreenObjListBox"));
+  for (const TDDEditorKind& kind : kinds_) ScreenObjListBox->addItem(Q(kind.Name));
+  ScreenObjListBox->setMaximumWidth(170);
+  left->addWidget(ScreenObjListBox, 1);
+  body.addLayout(left);
+}
+
+void TfrmNewObjectInsertOptions::AddBottomButtons(QVBoxLayout& top) {
+  auto* buttons = new QHBoxLayout;
+  btnSaveAll = DDFormButton("Save All To Aux File", "btnSaveAll");
+  btnLoadAll = DDFormButton("Load All From Aux File", "btnLoadAll");
+  btnClose = DDFormButton("Close", "btnClose");
+  btnHelp = DDFormButton("Help", "btnHelp");
+  buttons->addWidget(btnSaveAll);
+  buttons->addWidget(btnLoadAll);
+  buttons->addStretch(1);
+  buttons->addWidget(btnClose);
+  buttons->addWidget(btnHelp);
+  top.addLayout(buttons);
+}
+
 TfrmNewObjectInsertOptions::~TfrmNewObjectInsertOptions() {
   // The views go before their grids.
   delete mainView_;
@@ -256,6 +265,10 @@ void TfrmNewObjectInsertOptions::SetBackgroundColour(std::int32_t colour) {
 
 void TfrmNewObjectInsertOptions::ChooseKind(int row) {
   if (row < 0 || row >= static_cast<int>(kinds_.size())) return;
+  if (hints_) {
+    ChooseHintKind(row);
+    return;
+  }
   setUpdatesEnabled(false);
   const TDDEditorKind& kind = kinds_[static_cast<std::size_t>(row)];
   TDDObjectOptionList& list = values_.GetList(kind.Kind);
@@ -329,19 +342,29 @@ void TfrmNewObjectInsertOptions::ResetAll(bool multiLevel) {
 }
 
 void TfrmNewObjectInsertOptions::SetDefaultFont() {
-  QFont start(Q(values_.DefaultFontName));
-  start.setPixelSize(std::max<int>(1, values_.GetDefaultFontHeight()));
-  start.setBold(values_.DefaultFontStyle & 1);
-  start.setItalic(values_.DefaultFontStyle & 2);
-  start.setUnderline(values_.DefaultFontStyle & 4);
-  start.setStrikeOut(values_.DefaultFontStyle & 8);
+  // The owning oneline's default font, else the store's.
+  TKyForm* window = owningOneline_;
+  const std::uint8_t style = window ? window->GetDefaultFontStyle() : values_.DefaultFontStyle;
+  QFont start(Q(window ? window->GetDefaultFontName() : values_.DefaultFontName));
+  start.setPixelSize(std::max<int>(1, window ? window->GetDefaultFontSize() : values_.GetDefaultFontHeight()));
+  start.setBold(style & 1);
+  start.setItalic(style & 2);
+  start.setUnderline(style & 4);
+  start.setStrikeOut(style & 8);
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(&ok, start, this, QStringLiteral("Set Default Font"));
   if (!ok) return;
-  values_.DefaultFontName = chosen.family().toStdString();
-  values_.SetDefaultFontHeight(chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize());
-  values_.DefaultFontStyle = static_cast<std::uint8_t>((chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) |
-                                                       (chosen.underline() ? 4 : 0) | (chosen.strikeOut() ? 8 : 0));
+  const int height = std::abs(chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize());
+  const auto chosenStyle = static_cast<std::uint8_t>((chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) |
+                                                     (chosen.underline() ? 4 : 0) | (chosen.strikeOut() ? 8 : 0));
+  if (window) {
+    window->SetDefaultFont(height, chosenStyle, window->GetDefaultFontColor(), chosen.family().toStdString());
+    window->RequestRepaint();
+  } else {
+    values_.DefaultFontName = chosen.family().toStdString();
+    values_.SetDefaultFontHeight(height);
+    values_.DefaultFontStyle = chosenStyle;
+  }
   if (!cbUseDefaultFontSize->isChecked()) {
     const WideString text =
         DDFormText("KYS_Msg_FontMessage:1", u"The default font has been set.") + u"\n" +
@@ -356,6 +379,10 @@ void TfrmNewObjectInsertOptions::SaveAll() {
   std::string file;
   if (!FileClass::BrowseForFile(false, "aux", file, "Save All To Aux File", "Auxiliary files (*.aux)|*.AUX")) return;
   if (!ps_) return;
+  if (hints_) {
+    SaveAllHints(file);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string error;
   const bool ok = SaveDefaultDrawingAuxFile(*ps_, file, error);
@@ -378,8 +405,9 @@ void TfrmNewObjectInsertOptions::CloseEditor() {
   accept();
 }
 
-void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps) {
+void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps, TKyForm* owningOneline) {
   TfrmNewObjectInsertOptions dialog(owner ? owner : QApplication::activeWindow(), KyDefaultDrawingValues(), ps);
+  dialog.SetOwningOneline(owningOneline);
   dialog.cbOnlyCutObjects->setChecked(OnlyCutCopyDisplayObjects);
   if (dialog.exec() == QDialog::Accepted) OnlyCutCopyDisplayObjects = dialog.cbOnlyCutObjects->isChecked();
 }

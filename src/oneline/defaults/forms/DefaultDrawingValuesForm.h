@@ -4,6 +4,7 @@
 // open bus and substation views the chosen background.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -12,16 +13,23 @@
 
 class QCheckBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace ky {
 
 class TDefaultDrawingValues;
+class THintValues;
+class TKyForm;
 class TKyStringGridView;
+class TfrmHintPositions;
 class TPowerSystem;
 
 // The numbered positions around a new object of the kind and the field each holds; a click
@@ -45,7 +53,13 @@ class TDDFieldPositionsPanel : public QWidget {
 class TfrmNewObjectInsertOptions : public TRootDialogForm {
  public:
   TfrmNewObjectInsertOptions(QWidget* owner, TDefaultDrawingValues& values, TPowerSystem* ps);
+  // Hint mode: where the hints of each kind appear, and the hint window's settings.
+  TfrmNewObjectInsertOptions(QWidget* owner, THintValues& hints, TPowerSystem* ps);
   ~TfrmNewObjectInsertOptions() override;
+  bool IsHintMode() const { return hints_ != nullptr; }
+  // The case oneline whose window opened the editor: "Set Default Font " edits its default
+  // font (else the store's).
+  void SetOwningOneline(TKyForm* oneline) { owningOneline_ = oneline; }
 
   // Chooses the kind of the list's row.
   void ChooseKind(int row);
@@ -75,8 +89,25 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   QPushButton* btnSaveAll = nullptr;
   QPushButton* btnLoadAll = nullptr;
   TDDFieldPositionsPanel* FieldPositions = nullptr;
+  // Hint mode.
+  QWidget* tabHintPositions = nullptr;
+  TfrmHintPositions* HintPositions = nullptr;
+  QSpinBox* edShowDelay = nullptr;
+  QSpinBox* edHideDelay = nullptr;
+  QSpinBox* edMaxWidth = nullptr;
+  std::array<QRadioButton*, 4> rgHintIdentifier{};
+  QPushButton* btnRecommendedHints = nullptr;
+  QPushButton* btnRemoveAllHints = nullptr;
+  QPushButton* btnWindowsHintFont = nullptr;
+  QPushButton* btnSetHintFont = nullptr;
 
  private:
+  // The kinds' list (left of the pages) and the row of Save All, Load All, Close and Help.
+  void AddKindList(QHBoxLayout& body);
+  void AddBottomButtons(QVBoxLayout& top);
+  void ChooseHintKind(int row);
+  void SetHintFont();
+  void SaveAllHints(const std::string& file);
   void PageChanged();
   void RefreshGrids();
   void ResetAll(bool multiLevel);
@@ -92,10 +123,15 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   QWidget* secondaryHolder_ = nullptr;
   bool fieldColumnsAdded_ = false;
   std::int32_t background_ = 0xFFFFFF;
+  THintValues* hints_ = nullptr;  // hint mode
+  TKyForm* owningOneline_ = nullptr;
 };
 
-// Opens the editor modally on the program's store and the case; OK stores the cut/copy
+// Opens the editor modally on the program's store and the case (from a oneline window: that
+// oneline's default font is the one "Set Default Font " edits); OK stores the cut/copy
 // setting. Installed as the insertion dialogs' "Default Drawing Values".
-void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps);
+void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps, TKyForm* owningOneline = nullptr);
+// Opens the editor modally in hint mode on the program's hint values and the case.
+void ShowCustomHintValuesDialog(QWidget* owner, TPowerSystem* ps);
 
 }  // namespace ky

@@ -55,26 +55,14 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
   setObjectName("TKMLExportFormatForm");
   setWindowTitle(tr("Export One-Line to KML Format"));
   auto* layout = new QVBoxLayout(this);
-  auto* named = new QHBoxLayout;
-  named->addWidget(new QLabel(tr("Name:  "), this));
-  FormatName = new QComboBox(this);
-  FormatName->setMinimumWidth(180);
-  named->addWidget(FormatName, 1);
-  auto* saveAs = new QPushButton(tr("Save As"), this);
-  auto* rename = new QPushButton(tr("Rename"), this);
-  auto* remove = new QPushButton(tr("Delete"), this);
-  auto* save = new QPushButton(tr("Save"), this);
-  auto* fresh = new QPushButton(tr("New"), this);
-  auto* saveAux = new QPushButton(tr("Save AUX"), this);
-  auto* loadAux = new QPushButton(tr("Load AUX"), this);
-  fresh->setObjectName("New");
-  saveAux->setObjectName("SaveAUX");
-  loadAux->setObjectName("LoadAUX");
-  for (QPushButton* button : {saveAs, rename, remove, save, fresh, saveAux, loadAux}) {
-    button->setEnabled(caseModel_ != nullptr);
-    named->addWidget(button);
-  }
-  layout->addLayout(named);
+  TExportFormatNames::THooks hooks;
+  hooks.Show = [this](const TAuxFileExportFormatData& format) { ShowFormat(format); };
+  hooks.Store = [this](TAuxFileExportFormatData& format) { StoreFormat(format); };
+  hooks.ShowNew = [this] { ShowStartValues(); };
+  hooks.AskFileName = [this](bool saving) { return AskFileName(saving); };
+  names_ = new TExportFormatNames(this, caseModel_, TKMLExportFormatData::StaticClass(), std::move(hooks));
+  FormatName = names_->FormatName;
+  layout->addWidget(names_);
   layout->addWidget(new QLabel(tr("Object types to export, which of their objects and the fields each lists "
                                   "(variable names, separated by commas):"),
                                this));
@@ -113,42 +101,6 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  const auto askName = [](const QString& present) {
-    return KyInputQuery(u"KML Export Format", u"Name of the export format", present.toStdString());
-  };
-  connect(saveAs, &QPushButton::clicked, this, [this, askName] {
-    if (const std::optional<std::string> name = askName(FormatName->currentText())) SaveFormatAs(*name);
-  });
-  connect(save, &QPushButton::clicked, this, [this, askName] {
-    if (ChosenFormat()) {
-      SaveFormatAs(FormatName->currentText().toStdString());
-    } else if (const std::optional<std::string> name = askName(QString())) {
-      SaveFormatAs(*name);
-    }
-  });
-  connect(rename, &QPushButton::clicked, this, [this, askName] {
-    if (!ChosenFormat()) return;
-    if (const std::optional<std::string> name = askName(FormatName->currentText()); name && !RenameFormat(*name))
-      KyShowMessage(u"An export format of that name exists already, or the name is blank.", false);
-  });
-  connect(remove, &QPushButton::clicked, this, [this] { DeleteFormat(); });
-  connect(fresh, &QPushButton::clicked, this, [this] { NewFormat(); });
-  connect(saveAux, &QPushButton::clicked, this, [this, askName] {
-    std::string name = FormatName->currentText().toStdString();
-    if (TrimBlankView(name).empty()) {
-      const std::optional<std::string> asked = askName(QString());
-      if (!asked) return;
-      name = *asked;
-    }
-    const std::string file = AskFileName(true);
-    std::string error;
-    if (!file.empty() && !SaveFormatToAux(name, file, error) && !error.empty()) KyShowMessage(UTF8ToWide(error), false);
-  });
-  connect(loadAux, &QPushButton::clicked, this, [this] {
-    const std::string file = AskFileName(false);
-    std::string error;
-    if (!file.empty() && !LoadFormatsFromAux(file, error)) KyShowMessage(UTF8ToWide(error), false);
-  });
   AskFileName = [this](bool saving) {
     const QString filter = tr("Tessarine Auxiliary Files (*.aux)");
     const QString file = saving ? QFileDialog::getSaveFileName(this, tr("Save AUX"), QString(), filter)
@@ -157,18 +109,11 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
     if (saving && !name.empty() && std::filesystem::path(name).extension().empty()) name += ".aux";
     return name;
   };
-  NewFormat();
-  connect(FormatName, &QComboBox::currentTextChanged, this, [this] {
-    if (const TAuxFileExportFormatData* format = ChosenFormat()) ShowFormat(*format);
-  });
-  FillFormatNames(std::string());
+  names_->NewFormat();
+  names_->FillFormatNames(std::string());
 }
 
-void TKMLExportFormatForm::NewFormat() {
-  {
-    const QSignalBlocker quiet(FormatName);
-    FormatName->setCurrentIndex(-1);
-  }
+void TKMLExportFormatForm::ShowStartValues() {
   for (int row = 0; row < Grid->rowCount(); ++row) {
     const std::string& name = KMLObjectClasses()[static_cast<std::size_t>(row)]->ClassName();
     const bool byDefault = name == "TBusObject" || name == "TSubstationObject" || name == "TACTransmissionLineObject";
@@ -178,44 +123,6 @@ void TKMLExportFormatForm::NewFormat() {
   }
   TotalDigits->setValue(8);
   DecimalPlaces->setValue(2);
-}
-
-bool TKMLExportFormatForm::SaveFormatToAux(const std::string& name, const std::string& fileName,
-                                           std::string& errorText) {
-  errorText.clear();
-  if (!caseModel_ || TrimBlankView(name).empty()) return false;
-  TKMLExportFormatData shown(TrimBlankView(name));
-  StoreFormat(shown);
-  return WriteExportFormatsAuxFile(fileName, *caseModel_, {&shown}, TKMLExportFormatData::StaticClass(), errorText);
-}
-
-bool TKMLExportFormatForm::LoadFormatsFromAux(const std::string& fileName, std::string& errorText) {
-  errorText.clear();
-  if (!caseModel_) return false;
-  const TKyClassList only = {&TKMLExportFormatData::StaticClass()};
-  TAuxLoadOptions options;
-  options.SectionKinds = AuxSectionData;
-  options.Classes = &only;
-  TKyGenericDataModel* model = caseModel_;
-  if (!LoadAuxDataFile(fileName, model, errorText, nullptr, options)) return false;
-  const std::string chosen = FormatName->currentText().toStdString();
-  FillFormatNames(chosen);
-  if (FormatName->currentIndex() < 0) FillFormatNames(std::string());
-  return true;
-}
-
-void TKMLExportFormatForm::FillFormatNames(const std::string& chosen) {
-  const QSignalBlocker quiet(FormatName);
-  FormatName->clear();
-  if (caseModel_)
-    for (const auto& format : caseModel_->KMLExportFormats()) FormatName->addItem(Q(format->GetName()));
-  FormatName->setCurrentIndex(chosen.empty() ? (FormatName->count() > 0 ? 0 : -1) : FormatName->findText(Q(chosen)));
-  if (const TAuxFileExportFormatData* format = ChosenFormat()) ShowFormat(*format);
-}
-
-TAuxFileExportFormatData* TKMLExportFormatForm::ChosenFormat() const {
-  if (!caseModel_ || FormatName->currentIndex() < 0) return nullptr;
-  return caseModel_->FindKMLExportFormat(FormatName->currentText().toStdString(), false);
 }
 
 void TKMLExportFormatForm::ShowFormat(const TAuxFileExportFormatData& format) {
@@ -252,31 +159,6 @@ void TKMLExportFormatForm::StoreFormat(TAuxFileExportFormatData& format) const {
   }
   format.TotalDigits = Digits();
   format.DecimalPlaces = Decimals();
-}
-
-bool TKMLExportFormatForm::SaveFormatAs(const std::string& name) {
-  TAuxFileExportFormatData* format = caseModel_ ? caseModel_->FindKMLExportFormat(name, true) : nullptr;
-  if (!format) return false;
-  StoreFormat(*format);
-  FillFormatNames(format->GetName());
-  return true;
-}
-
-bool TKMLExportFormatForm::RenameFormat(const std::string& name) {
-  TAuxFileExportFormatData* format = ChosenFormat();
-  if (!format || TrimBlankView(name).empty()) return false;
-  const TAuxFileExportFormatData* other = caseModel_->FindKMLExportFormat(name, false);
-  if (other && other != format) return false;
-  format->SetName(TrimBlankView(name));
-  FillFormatNames(format->GetName());
-  return true;
-}
-
-bool TKMLExportFormatForm::DeleteFormat() {
-  const TAuxFileExportFormatData* format = ChosenFormat();
-  if (!format || !caseModel_->RemoveKMLExportFormat(format->GetName())) return false;
-  FillFormatNames(std::string());
-  return true;
 }
 
 std::vector<TKMLExportBlock> TKMLExportFormatForm::Blocks(std::vector<std::string>* unknown) const {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include "grids/forms/ExportFormatDialog.h"
 #include "oneline/geography/KmlExport.h"
 
 class QComboBox;
@@ -40,21 +41,18 @@ class TKMLExportFormatForm : public QDialog {
   // The rows, digits and decimals from the description / into it (its blocks replaced).
   void ShowFormat(const TAuxFileExportFormatData& format);
   void StoreFormat(TAuxFileExportFormatData& format) const;
-  // Keeps what is shown as the case's description of that name (made when new) and chooses
-  // it; false for a blank name or without a case.
-  bool SaveFormatAs(const std::string& name);
-  // Renames the chosen description; false when the name is blank or another one's.
-  bool RenameFormat(const std::string& name);
-  // Frees the chosen description; false when none is chosen.
-  bool DeleteFormat();
-  // "New": no description chosen, the rows, digits and decimals as a new dialog shows them.
-  void NewFormat();
-  // "Save AUX": what is shown, as the description of the name, written to an auxiliary file
-  // (the case's list unchanged). "Load AUX": the file's KML descriptions read into the
-  // case's list (others of its sections passed over). False with the reason (empty when the
-  // user cancelled).
-  bool SaveFormatToAux(const std::string& name, const std::string& fileName, std::string& errorText);
-  bool LoadFormatsFromAux(const std::string& fileName, std::string& errorText);
+  // The case's named KML descriptions (see TExportFormatNames); "New" shows the rows,
+  // digits and decimals as a new dialog shows them.
+  bool SaveFormatAs(const std::string& name) { return names_->SaveFormatAs(name); }
+  bool RenameFormat(const std::string& name) { return names_->RenameFormat(name); }
+  bool DeleteFormat() { return names_->DeleteFormat(); }
+  void NewFormat() { names_->NewFormat(); }
+  bool SaveFormatToAux(const std::string& name, const std::string& fileName, std::string& errorText) {
+    return names_->SaveFormatToAux(name, fileName, errorText);
+  }
+  bool LoadFormatsFromAux(const std::string& fileName, std::string& errorText) {
+    return names_->LoadFormatsFromAux(fileName, errorText);
+  }
 
   // The file the auxiliary buttons use (saving or not); empty when cancelled. A file dialog
   // by default.
@@ -66,10 +64,10 @@ class TKMLExportFormatForm : public QDialog {
   QSpinBox* DecimalPlaces = nullptr;
 
  private:
-  void FillFormatNames(const std::string& chosen);
-  TAuxFileExportFormatData* ChosenFormat() const;
+  void ShowStartValues();
 
   TKyDataModel* caseModel_;
+  TExportFormatNames* names_ = nullptr;
 };
 
 }  // namespace ky

@@ -415,7 +415,8 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
   auto* buttons = new QDialogButtonBox;
   auto* ok = buttons->addButton(export_ ? tr("OK") : tr("OK, Select by this Criteria"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
-  buttons->addButton(QDialogButtonBox::Cancel);
+  okButton_ = ok;
+  cancelButton_ = buttons->addButton(QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     if (Commit()) accept();
   });
@@ -433,6 +434,11 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
 }
 
 TDisplayObjectConditionDialog::~TDisplayObjectConditionDialog() = default;
+
+void TDisplayObjectConditionDialog::SetButtonCaptions(const QString& ok, const QString& cancel) {
+  okButton_->setText(ok);
+  cancelButton_->setText(cancel);
+}
 
 std::string TDisplayObjectConditionDialog::PreviousName() const {
   return export_ ? "Previous Shape File Export Description Used" : "Previous Select By Criteria Set Used";
@@ -724,13 +730,14 @@ bool TDisplayObjectConditionDialog::Commit() {
   TCriteriaCheck check;
   if (!list_) {
     if (!own_) own_ = MakeSet("NoName");
-    check = ApplyCriteriaValues(Values(), *entries_, *own_, true);
+    check = ApplyCriteriaValues(Values(), *entries_, *own_, !AllowNoObjectTypes);
     working_ = check.Passed() ? own_.get() : nullptr;
   } else if (previousMode_) {
     const TCriteriaSetFactory make = [this](const std::string& name) { return MakeSet(name); };
-    working_ = CommitCriteria(*list_, make, PreviousName(), names_->currentText().toStdString(), Values(), *entries_, check);
+    working_ = CommitCriteria(*list_, make, PreviousName(), names_->currentText().toStdString(), Values(), *entries_, check,
+                              !AllowNoObjectTypes);
   } else if (auto* set = dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(names_->currentText().toStdString()))) {
-    check = ApplyCriteriaValues(Values(), *entries_, *set, true);
+    check = ApplyCriteriaValues(Values(), *entries_, *set, !AllowNoObjectTypes);
     working_ = check.Passed() ? set : nullptr;
   } else {
     SaveAs();

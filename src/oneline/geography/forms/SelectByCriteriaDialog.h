@@ -84,6 +84,11 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   QListWidget* ZoneList() const { return zoneList_; }
   QRadioButton* AreasByName() const { return areasByName_; }
   QPushButton* AddFilterButton() const { return addFilter_; }
+  // The captions of OK and Cancel (the display options' condition dialogs name them).
+  void SetButtonCaptions(const QString& ok, const QString& cancel);
+  QPushButton* OKButton() const { return okButton_; }
+  // OK accepts criteria without a chosen type of display object.
+  bool AllowNoObjectTypes = false;
   const std::vector<TCriteriaTypeGroup>& Groups() const { return groups_; }
 
  private:
@@ -146,6 +151,12 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   QListWidget* zoneList_ = nullptr;
   QRadioButton* areasByName_ = nullptr;
   QRadioButton* zonesByName_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
+
+// Installs the select-by-criteria dialog as the display options' condition dialog of custom
+// detail and emphasis (start-up).
+void InstallOnelineConditionDialog();
 
 }  // namespace ky

@@ -186,7 +186,7 @@ void TGreatCircleDistanceDialog::Calculate() {
 
 void TGreatCircleDistanceDialog::ChooseLocation(int location) {
   if (!ps_) return;
-  TKyObject* chosen = ChooseObjectOfClass(ps_, &TBus::StaticClass(), this);
+  TKyObject* chosen = ChooseObjectOfClasses(ps_, {&TBus::StaticClass(), &TSubstation::StaticClass()}, this);
   if (!chosen) return;
   double lat = 0;
   double lon = 0;

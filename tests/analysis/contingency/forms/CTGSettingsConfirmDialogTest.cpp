@@ -3,6 +3,7 @@
 #include "analysis/contingency/forms/CTGSettingsConfirmDialog.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,20 @@ TEST_F(CTGSettingsConfirmDialogTest, WithoutResultsTheResultBoxesAreHiddenAndThe
   const TCTGSaveRelatedChoices answer = dialog.Choices();
   EXPECT_FALSE(answer.Results || answer.InactiveViolations || answer.Unlinked || answer.Interfaces);
   EXPECT_TRUE(answer.ListDisplaySettings && answer.LimitMonitoring && answer.ContingencyOptions);
+}
+
+// "Save Data Using" opens on the key choice offered and answers the one clicked.
+TEST_F(CTGSettingsConfirmDialogTest, SaveDataUsingShowsAndAnswersTheKeyChoice) {
+  TfrmCTGSettingsConfirm dialog(nullptr);
+  TCTGSaveRelatedChoices offer;
+  offer.KeyIdentifier = 1;
+  dialog.SetChoices(offer);
+  dialog.show();
+  EXPECT_TRUE(dialog.SaveDataUsing(1)->isChecked());
+  ASSERT_TRUE(dialog.SaveDataUsing(2)->isEnabled());
+  QTest::mouseClick(dialog.SaveDataUsing(2), Qt::LeftButton);
+  EXPECT_EQ(dialog.Choices().KeyIdentifier, 2);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_settings_keys.png"));
 }
 
 TEST_F(CTGSettingsConfirmDialogTest, InactiveViolationsFollowTheResultsBox) {
