@@ -20,6 +20,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
@@ -184,8 +185,9 @@ TEST_F(TSMainFormPlotPagesTest, TheYBusTabShowsTheEnginesAdmittanceMatrix) {
   ASSERT_EQ(grid.RecordCount(), 9);
   const auto& rows = Ps.TSSolution().YBusRows();
   ASSERT_EQ(rows.size(), 9U);
-  // Bus 1 reaches bus 4 through the step-up transformer alone (x = 0.0576, no resistance):
-  // the entry is -1 / (j 0.0576).
+  // Bus 1 reaches bus 4 through the step-up transformer alone (x = 0.0576, r = 0 as read):
+  // the entry is -1 / (r + j x) of the stored branch, whose r is kept at its floor of 1e-7,
+  // so G is about -3.0e-5 rather than 0.
   const TTSBusObject* bus1 = nullptr;
   for (const auto& row : rows)
     if (row->GetBus()->GetBusNum() == 1) bus1 = row.get();
@@ -195,9 +197,13 @@ TEST_F(TSMainFormPlotPagesTest, TheYBusTabShowsTheEnginesAdmittanceMatrix) {
     if (rows[k]->GetBus()->GetBusNum() == 4) column4 = static_cast<int>(k) + 1;
   const TTSYbsObject* entry = bus1->FindEntry(column4);
   ASSERT_NE(entry, nullptr);
-  // The engine adds the lines' admittances in single precision.
-  EXPECT_NEAR(entry->G, 0.0, 1e-4);
-  EXPECT_NEAR(entry->B, 1.0 / 0.0576, 1e-3);
+  const TTRLine* branch = bus1->GetBus()->FindBranch(rows[static_cast<std::size_t>(column4 - 1)]->GetBus(), "1");
+  ASSERT_NE(branch, nullptr);
+  const double r = branch->GetR();
+  const double x = branch->GetX();
+  EXPECT_GT(r, 0.0);
+  EXPECT_NEAR(entry->G, -r / (r * r + x * x), 1e-9);
+  EXPECT_NEAR(entry->B, x / (r * r + x * x), 1e-9);
   // One "G+jB" column per bus, headed by its number.
   int matrixColumns = 0;
   for (int col = 1; col < grid.ColCount(); ++col)
