@@ -55,7 +55,6 @@ const TFieldPositionsPageInfo& FieldPositionsPageInfo(TFieldPositionsPage page) 
 }
 
 std::optional<TFieldPositionsPage> FieldPositionsPageOfKind(TDDKind kind) {
-  using P = TFieldPositionsPage;
   switch (kind) {
     case TDDKind::Area: return P::Area;
     case TDDKind::Zone: return P::Zone;

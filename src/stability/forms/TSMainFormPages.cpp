@@ -41,6 +41,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "plots/PlotModel.h"
+#include "plots/grids/PlotGrids.h"
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSEventGrid.h"
@@ -823,7 +824,9 @@ QWidget* TTSMainFrm::BuildSummaryPage(QWidget* parent) {
   // The three value options are stored only when they change, then the time values follow.
   const std::pair<QButtonGroup*, bool*> values[3] = {
       {angleGroup, &o.DisplayAnglesInRadians}, {speedGroup, &o.DisplayWAbsolute}, {hertzGroup, &o.DisplayWInHz}};
-  for (const auto& [group, option] : values) {
+  for (const auto& value : values) {
+    QButtonGroup* const group = value.first;
+    bool* const option = value.second;
     connect(group, &QButtonGroup::idClicked, this, [this, option](int id) {
       if (loading_ || *option == (id == 1)) return;
       *option = id == 1;
