@@ -2,18 +2,21 @@
 
 namespace ky {
 
-bool TKyRegion::ContainsPoint(std::int32_t x, std::int32_t y) const {
-  const double px = x + 0.5;
-  const double py = y + 0.5;
+bool PolygonContainsPoint(const std::vector<TIntPoint>& polygon, double x, double y) {
   bool inside = false;
-  for (const auto& polygon : polygons_) {
-    const std::size_t n = polygon.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-      const double xi = polygon[i].X, yi = polygon[i].Y;
-      const double xj = polygon[j].X, yj = polygon[j].Y;
-      if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
-    }
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = polygon[i].X, yi = polygon[i].Y;
+    const double xj = polygon[j].X, yj = polygon[j].Y;
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
   }
+  return inside;
+}
+
+bool TKyRegion::ContainsPoint(std::int32_t x, std::int32_t y) const {
+  // Crossings of all polygons count together, so the parities of the polygons combine.
+  bool inside = false;
+  for (const auto& polygon : polygons_) inside = inside != PolygonContainsPoint(polygon, x + 0.5, y + 0.5);
   return inside;
 }
 

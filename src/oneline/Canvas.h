@@ -66,6 +66,9 @@ struct TKyImage {
   }
 };
 
+// Whether (x, y) lies inside the polygon by alternate (even-odd) filling.
+bool PolygonContainsPoint(const std::vector<TIntPoint>& polygon, double x, double y);
+
 // A region of pixels: polygons combined with alternate (even-odd) filling.
 class TKyRegion {
  public:

@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
 #include "objects/BasicObj.h"
+#include "oneline/Canvas.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -1114,22 +1115,7 @@ void TMeasureLine::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*sh
   Window->PopupObjectMenu(Window->MeasureMenu(), px, py);
 }
 
-
 // ---- The polygon selection line ----
-
-namespace {
-
-// Even-odd test of a pixel point against the polygon.
-bool PolylineInsidePolygon(const std::vector<TIntPoint>& polygon, double x, double y) {
-  bool inside = false;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const double xi = polygon[i].X, yi = polygon[i].Y, xj = polygon[j].X, yj = polygon[j].Y;
-    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
-  }
-  return inside;
-}
-
-}  // namespace
 
 std::unique_ptr<TScreenObject> TSelectingObjectsLine::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TSelectingObjectsLine(*this));
@@ -1164,7 +1150,7 @@ bool TSelectingObjectsLine::SetDisplayOptions(std::uint32_t /*shift*/) {
     const double corners[4][2] = {{1.0 * b.Left, 1.0 * b.Top}, {1.0 * b.Right, 1.0 * b.Top},
                                   {1.0 * b.Left, 1.0 * b.Bottom}, {1.0 * b.Right, 1.0 * b.Bottom}};
     int in = 0;
-    for (const auto& c : corners) in += PolylineInsidePolygon(polygon, c[0], c[1]) ? 1 : 0;
+    for (const auto& c : corners) in += PolygonContainsPoint(polygon, c[0], c[1]) ? 1 : 0;
     bool take = inside ? in == 4 : in > 0;
     if (!inside && !take)
       for (const TIntPoint& p : polygon)
