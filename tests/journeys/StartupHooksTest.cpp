@@ -31,6 +31,7 @@
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "dialogs/dclines/forms/DCLineStabilityTab.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/loads/forms/LoadStabilityTab.h"
 #include "plots/PlotChoosers.h"
@@ -129,6 +130,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"stability objects' chooser", [] { return TSChooseObjectHookInstalled(); }},
       {"generator dialogs' stability tab", [] { return Exchanged(&SetGenStabilityPageMaker); }},
       {"load dialogs' stability tab", [] { return Exchanged(&SetLoadStabilityPageMaker); }},
+      {"DC line dialog's stability tab", [] { return Exchanged(&SetDCLineStabilityPageMaker); }},
       // The windows of a case go with it, whatever replaces or closes it.
       {"case going", [] {
          TKyDataModelList::TModelGoingHandler installed = KyDataModels().SetModelGoingHandler({});

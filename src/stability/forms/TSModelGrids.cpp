@@ -13,6 +13,7 @@
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "ui/MessageSink.h"
+#include "dialogs/dclines/forms/DCLineDisplayOptions.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
@@ -197,8 +198,45 @@ const TTSModelClass* TTSDCLineModelsStringGrid::GetTSClass() const { return &TTS
 
 void TTSDCLineModelsStringGrid::SetLocalMenuOptions() {
   TTransientStabilityStringGrid::SetLocalMenuOptions();
-  // The DC line dialog's stability page is not there yet: Delete only.
-  ShowLocalMenuItems({"KYS_PMI_Delete"}, true);
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog"}, true);
+}
+
+std::function<void(TPowerSystem&, TDCLine&)>& TTSDCLineModelsStringGrid::DCLineDialog() {
+  static std::function<void(TPowerSystem&, TDCLine&)> dialog = [](TPowerSystem& ps, TDCLine& line) {
+    TDCLineDisplayOptions options;
+    options.LoadFromDCLine(&line, ps);
+    options.ShowStabilityPage();
+    RunModalDialog(options);
+  };
+  return dialog;
+}
+
+TDCLine* TTSDCLineModelsStringGrid::RowLine() const {
+  const auto* record = dynamic_cast<const TTSGenericObject*>(GetRecord(CurrentRow()));
+  return record != nullptr ? dynamic_cast<TDCLine*>(record->GetOwner()) : nullptr;
+}
+
+void TTSDCLineModelsStringGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (ps == nullptr) return;
+  TDCLine* line = RowLine();
+  if (line == nullptr && ps->DCLineCount() > 0) line = ps->GetDCLine(1);
+  if (line == nullptr || !DCLineDialog()) return;
+  DCLineDialog()(*ps, *line);
+  // The records made or removed there show at once.
+  MarkRecordsChanged();
+  RefreshData();
+  Changed();
+}
+
+void TTSDCLineModelsStringGrid::DoShowDialog() {
+  TPowerSystem* ps = GetPowerSystem();
+  TDCLine* line = RowLine();
+  if (ps == nullptr || line == nullptr || !DCLineDialog()) return;
+  DCLineDialog()(*ps, *line);
+  MarkRecordsChanged();
+  RefreshData();
+  Changed();
 }
 
 bool TTSDCLineModelsStringGrid::DeleteRecord(TKyObject* record) {

@@ -16,6 +16,7 @@
 
 namespace ky {
 
+class TDCLine;
 class TTSGenericObject;
 class TTSModelClass;
 
@@ -81,6 +82,17 @@ class TTSDCLineModelsStringGrid : public TTransientStabilityStringGrid {
   void SetLocalMenuOptions() override;
   // From the DC line's list (which frees it).
   bool DeleteRecord(TKyObject* record) override;
+  // The DC line dialog on its "Stability" tab: Insert for the current row's line (the case's
+  // first line without one; nothing opens in a case without DC lines), Show Dialog for the
+  // record's line.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // The modal DC line dialog on the line's stability page; the grid's default opens
+  // TDCLineDisplayOptions, a test installs its own.
+  static std::function<void(TPowerSystem& ps, TDCLine& line)>& DCLineDialog();
+
+ private:
+  TDCLine* RowLine() const;
 };
 
 class TTSLoadModelStringGrid : public TTransientStabilityStringGrid {
