@@ -260,9 +260,11 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   mirror("tSetVLMag", "tOPFSetVLMag");
   mirror("tOPFSetVLMag", "tSetVLMag");
   connect(lpControl_, &QCheckBox::toggled, this, &TDCLineDisplayOptions::CheckSetpointLimits);
-  // A status click marks the case's islands for a recheck at once, before any apply.
+  // A status click marks the case's topology changed at once, before any apply.
   connect(status_, &QButtonGroup::idClicked, this, [this] {
-    if (ps_) ps_->SetIslandRecheckNeeded(true);
+    if (!ps_) return;
+    ps_->SetTopologyChanged(true);
+    ps_->SetIslandRecheckNeeded(true);
   });
   connect(edits_["eMinSetVL"], &QLineEdit::textChanged, this, &TDCLineDisplayOptions::CheckSetpointLimits);
   connect(edits_["eMaxSetVL"], &QLineEdit::textChanged, this, &TDCLineDisplayOptions::CheckSetpointLimits);
