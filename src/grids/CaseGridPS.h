@@ -59,6 +59,11 @@ struct TKyCaseDialogRequest {
   // The caption of the page the dialog opens on (a transformer field's "Transformer"); empty:
   // the dialog's own choice.
   std::string Page;
+  // A dialog a window event opens: the identification name that later window events find it
+  // by, and its place in percent of the screen (negative: the dialog's own place).
+  std::string WindowName;
+  float LeftPercent = -1;
+  float TopPercent = -1;
 };
 
 // What the case grids reach outside the grids. Each library installs its members at

@@ -31,6 +31,8 @@
 #include "grids/CaseGridPS.h"
 #include "grids/expressions/BGCalculatedField.h"
 #include "grids/expressions/CustomExpression.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "objects/CustomFieldDescriptions.h"
@@ -41,8 +43,13 @@
 #include "objects/KyDataModelHolder.h"
 #include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/busview/BusViewOptionSets.h"
+#include "oneline/geography/GeoDataViewOptions.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/options/CriteriaSets.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "script/ScriptCommands.h"
@@ -516,6 +523,53 @@ TEST_F(CaseFilesTest, AnAuxiliaryFileThatFailsAfterItsSectionsWereFoundWholeKeep
        [] {
          const TBGCalculatedFieldList& list = *KyProgramCalculatedFields();
          return list.Count() == 1 ? list.Item(0)->Name() : std::to_string(list.Count());
+       }},
+      {"grid layouts",
+       [] {
+         KyAddLayoutColumn(*BusLayout(), "BusName", 0, 80, 0, 0);
+         BusLayout()->SetCustomized(true);
+       },
+       [] { return std::to_string(BusLayout()->Customized()) + ":" + std::to_string(BusLayout()->ColumnCount()); }},
+      {"user-defined displays", [&] { KyUserDefinedDisplays().AddUserDefinedDisplay("Voltages", busClass, nullptr); },
+       [&] {
+         return std::to_string(KyUserDefinedDisplays().UserDefinedCount()) +
+                (KyUserDefinedDisplays().FindUserDefinedDisplay("Voltages", busClass) ? "+" : "-");
+       }},
+      {"filters", [&] { KyFilterList().Add(std::make_unique<TFilter>(busClass, "High voltage")); },
+       [&] { return std::to_string(KyFilterList().Count()) + (KyFilterList().FindByName(busClass, "High voltage") ? "+" : "-"); }},
+      {"display-object criteria",
+       [&] { KyDisplayObjectConditions().Add(std::make_unique<TDisplayObjectConditionPS>(model, CriteriaDisplayClasses(), "Marked")); },
+       [] { return std::to_string(KyDisplayObjectConditions().Count()) + (KyDisplayObjectConditions().FindByName("Marked") ? "+" : "-"); }},
+      {"shapefile export descriptions",
+       [&] {
+         KyShapefileExportDescriptions().Add(
+             std::make_unique<TShapeFileExportDescription>(model, CriteriaDisplayClasses(), "Export"));
+       },
+       [] {
+         const TDisplayObjectConditionList& list = KyShapefileExportDescriptions();
+         return std::to_string(list.Count()) + (list.FindByName("Export") ? "+" : "-");
+       }},
+      // The style shows through the filter of the row before: it must point at the filter put back.
+      {"geographic data view styles",
+       [&] {
+         TGeoDataViewStyle* style = KyGeoDataViewStyles().Add(
+             std::make_unique<TGeoDataViewStyle>("Load areas", GetPowerSystem(), busClass));
+         style->Visibility = TGeoVisibility::Filter;
+         style->Filter = KyFilterList().FindByName(busClass, "High voltage");
+         style->FilterName = "High voltage";  // as the style's filter field sets both
+         ASSERT_NE(style->Filter, nullptr);
+       },
+       [&] {
+         const TGeoDataViewStyle* style = KyGeoDataViewStyles().FindByNameAndClass("Load areas", busClass);
+         const TFilter* filter = KyFilterList().FindByName(busClass, "High voltage");
+         return std::to_string(KyGeoDataViewStyles().Count()) +
+                (style && filter && style->Filter == filter ? "+" : "-");
+       }},
+      {"geographic data view option sets",
+       [] { KyGeoDataViewOptionSets().Add(std::make_unique<TGeoDataViewOptions>("Regional", GetPowerSystem())); },
+       [] {
+         const TGeoDataViewOptionsList& sets = KyGeoDataViewOptionSets();
+         return std::to_string(sets.Count()) + (sets.FindByName("Regional") ? "+" : "-");
        }},
   };
   // Its sections are whole, so the lists are reset; its script then fails.

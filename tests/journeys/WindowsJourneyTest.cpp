@@ -9,12 +9,17 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGRunControl.h"
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
 #include "app/shell/CaseHistory.h"
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "network/branches/TRLine.h"
 #include "oneline/forms/OnelineWidget.h"
 
 namespace ky {
@@ -108,6 +113,38 @@ TEST_F(WindowsJourney, GridsTheExplorerAndAOnelineLiveInTheWorkArea) {
   EXPECT_EQ(groupings->windowTitle().toStdString(), "Bus Zero-Impedance Branch Groupings");
   area->activeSubWindow()->showMaximized();
   Snapshot("windows_zero_impedance_groupings");
+}
+
+// A oneline's "show contingency violations" of a branch: the main window opens the contingency
+// analysis window when none is open, brings a minimised one back, and it shows the element.
+TEST_F(WindowsJourney, ShowingABranchsContingencyViolationsOpensOrRestoresTheContingencyWindow) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  TTRLine* branch = ps->FindBranch(4, 5, "1");
+  ASSERT_NE(branch, nullptr);
+  const auto contingencyWindow = [this]() -> TfrmContingencyAnalysis* {
+    for (QWidget* open : window_->CaseToolWindows())
+      if (auto* form = qobject_cast<TfrmContingencyAnalysis*>(open)) return form;
+    return nullptr;
+  };
+  ASSERT_EQ(contingencyWindow(), nullptr);
+  const auto show = [&] {
+    SendMainWindowMessage(KyMsgShowContingencies, 0, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(branch)));
+    QApplication::processEvents();
+  };
+  show();
+  TfrmContingencyAnalysis* form = contingencyWindow();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->CurrentPage(), TCTGFormPage::Elements);
+  auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  QWidget* frame = child ? static_cast<QWidget*>(child) : form;
+  frame->showMinimized();
+  show();
+  EXPECT_EQ(contingencyWindow(), form);  // the same window, not a second one
+  EXPECT_FALSE(frame->isMinimized());
+  EXPECT_EQ(form->CurrentPage(), TCTGFormPage::Elements);
 }
 
 }  // namespace windows_journey

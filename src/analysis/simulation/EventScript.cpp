@@ -37,7 +37,7 @@ TLayout LayoutOf(std::uint8_t kind) {
     case K("BRANCH"): case K("TRANSFORMER"): case K("WRBRANCH"): case K("WRTRANSFORMER"): return TLayout::Branch;
     case K("AREA"): case K("WRAREA"): return TLayout::Area;
     case K("PTDF"): return TLayout::TwoAreas;
-    case K("SIMULATION"): case K("SOLVE"): return TLayout::Nothing;
+    case K("SIMULATION"): case K("SOLVE"): case K("DYNAMICS"): return TLayout::Nothing;
     case K("WRCASE"): return TLayout::File;
     case K("WINDOW"): return TLayout::Window;
     default: return TLayout::NotRead;
@@ -257,6 +257,7 @@ TEventScriptRead ReadEventScript(std::string_view text, std::string_view fileNam
   TEventScriptRead read;
   std::size_t start = 0;
   int lineNumber = 0;
+  bool inStartupSection = false;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -266,6 +267,12 @@ TEventScriptRead ReadEventScript(std::string_view text, std::string_view fileNam
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view trimmed = TrimBlankView(line);
     if (trimmed.empty() || trimmed.starts_with("//") || trimmed.starts_with('#')) continue;
+    // A project's start-up section names the files to open; the project opener reads it.
+    const std::string firstWord = AsciiUpperText(trimmed.substr(0, trimmed.find_first_of(" \t")));
+    if (inStartupSection || firstWord == "INITIALIZATION") {
+      inStartupSection = firstWord != "END";
+      continue;
+    }
     const std::string where = std::string(fileName) + ", line " + std::to_string(lineNumber);
     if (line.size() > KyEventScriptMaxLineLength) {
       read.Errors.push_back(where + ": longer than " + std::to_string(KyEventScriptMaxLineLength) + " characters");

@@ -120,9 +120,9 @@ bool TKyCaseEventHost::OpenOnelineFile(const std::string& fileName, TFormEvent& 
   return false;
 }
 
-bool TKyCaseEventHost::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& /*lookupName*/,
-                                      float /*leftPercent*/, float /*topPercent*/) {
-  return TEventWindows::OpenAreaDialog(ps, areaSlot);
+bool TKyCaseEventHost::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& lookupName,
+                                      float leftPercent, float topPercent) {
+  return TEventWindows::OpenAreaDialog(ps, areaSlot, lookupName, leftPercent, topPercent);
 }
 
 bool TKyCaseEventHost::DoWindowAction(TFormEvent& event, TPowerSystem& /*ps*/, bool& finished) {

@@ -1320,7 +1320,18 @@ TfrmContingencyAnalysis* TKyMainWindow::OpenContingencyAnalysis() {
 }
 
 void TKyMainWindow::ShowContingencyViolationsOf(TKyObject& element) {
-  if (TfrmContingencyAnalysis* form = OpenContingencyAnalysis()) form->ShowRelated(nullptr, &element);
+  TfrmContingencyAnalysis* form = OpenContingencyAnalysis();
+  if (!form) return;
+  // A minimised window comes back; one behind others comes to the front.
+  auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  QWidget* frame = child ? static_cast<QWidget*>(child) : form;
+  if (frame->isMinimized()) {
+    frame->showNormal();
+  } else {
+    frame->raise();
+    frame->activateWindow();
+  }
+  form->ShowRelated(nullptr, &element);
 }
 
 }  // namespace ky

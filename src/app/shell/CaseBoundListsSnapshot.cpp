@@ -3,16 +3,40 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/CaseSession.h"
+#include "case/PowerSystem.h"
+#include "files/NativeCaseFile.h"
+
 #include "grids/expressions/BGCalculatedField.h"
 #include "grids/expressions/CustomExpression.h"
 #include "network/PSElement.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/OnelineRecord.h"
 #include "oneline/busview/BusViewOptionSets.h"
+#include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/io/DisplayListBlocks.h"
 #include "oneline/options/DisplayOptionSets.h"
 
 namespace ky {
+
+namespace {
+
+// The blocks of the native case file that hold the program's lists of a case which point at
+// each other; the file's order is the order they are read back in.
+constexpr std::int32_t kCaseBoundListsSnapshotBlocks[] = {
+    native_case_block::GridLayouts,      native_case_block::UserDefinedDisplays,
+    native_case_block::AdvancedFilters,  native_case_block::SelectByCriteria,
+    native_case_block::ShapefileExports, native_case_block::GeoDataViewStyles,
+};
+
+const TNativeCaseBlock* CaseBoundListsSnapshotBlock(std::int32_t id) {
+  for (const TNativeCaseBlock& block : NativeCaseBlocks())
+    if (block.Id == id) return &block;
+  return nullptr;
+}
+
+}  // namespace
 
 TCaseBoundListsSnapshot::TCaseBoundListsSnapshot() : colours_(ProgramCustomColors()) {
   TKySupplementalClassificationList& classifications = KySupplementalClassifications();
@@ -24,6 +48,19 @@ TCaseBoundListsSnapshot::TCaseBoundListsSnapshot() : colours_(ProgramCustomColor
     list->SaveToStream(expressions_, KyCaseFileVersion);
   if (const TBGCalculatedFieldList* list = KyProgramCalculatedFields())
     list->SaveToStream(calculatedFields_, KyCaseFileVersion);
+  // The blocks' writers use nothing of the case but need one at hand.
+  auto* present = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+  if (!present) return;
+  for (const std::int32_t id : kCaseBoundListsSnapshotBlocks) {
+    const TNativeCaseBlock* block = CaseBoundListsSnapshotBlock(id);
+    if (!block || !block->Write || !block->Read) continue;
+    TKyMemoryStream stream;
+    TNativeCaseWriteContext context{stream, *present, KyCaseFileVersion, nullptr, {}};
+    if (block->Write(context)) blocks_.emplace_back(id, std::move(stream));
+  }
+  TOnelineWriter writer(geoViewSets_);
+  KyGeoDataViewOptionSets().WriteToStream(writer, KyCaseFileVersion);
+  geoViewSetIndex_ = KyCurrentGeoDataViewOptionsIndex();
 }
 
 TCaseBoundListsSnapshot::~TCaseBoundListsSnapshot() {
@@ -31,6 +68,8 @@ TCaseBoundListsSnapshot::~TCaseBoundListsSnapshot() {
 }
 
 void TCaseBoundListsSnapshot::Restore() {
+  // What the failed read left in the lists may point at its case, which is gone.
+  ClearCaseBoundLists();
   descriptions_.Restore();
   TKySupplementalClassificationList& classifications = KySupplementalClassifications();
   classifications.Clear();
@@ -53,6 +92,24 @@ void TCaseBoundListsSnapshot::Restore() {
     calculatedFields_.SetPosition(0);
     fields->Clear();
     fields->LoadFromStream(*model, calculatedFields_, KyCaseFileVersion, &ignored);
+  }
+  auto* present = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+  if (!present) return;
+  for (auto& [id, stream] : blocks_) {
+    const TNativeCaseBlock* block = CaseBoundListsSnapshotBlock(id);
+    if (!block) continue;
+    stream.SetPosition(0);
+    TNativeCaseReadContext context(stream, *present, KyCaseFileVersion, nullptr);
+    if (!block->Read(context)) continue;
+    for (const auto& action : context.AfterReadActions()) action();
+    for (const auto& action : context.SuccessActions()) action();
+  }
+  blocks_.clear();
+  if (geoViewSets_.Size() > 0) {
+    geoViewSets_.SetPosition(0);
+    TOnelineReader reader(geoViewSets_);
+    if (KyGeoDataViewOptionSets().ReadFromStream(reader, KyCaseFileVersion, present))
+      KyCurrentGeoDataViewOptionsIndex() = geoViewSetIndex_;
   }
 }
 

@@ -1,12 +1,18 @@
 // The program's lists that belong to a case as they stood at one moment, to be put back when
 // an open that cleared them fails: the custom field descriptions, supplemental
-// classifications, custom colours, display and bus view option sets, custom expressions and
-// calculated fields. The classifications themselves are taken out, so the case's records of
-// them stay; a snapshot dropped without Restore frees them as a reset would.
+// classifications, custom colours, display and bus view option sets, custom expressions,
+// calculated fields, grid layouts, user-defined displays, filters, display-object criteria,
+// shapefile export descriptions and geographic data view styles and option sets. The
+// classifications themselves are taken out, so the case's records of them stay; a snapshot
+// dropped without Restore frees them as a reset would. The lists that point at each other
+// (layouts and displays at filters, option sets at criteria, styles at filters) are kept as
+// the native case file keeps them and come back together in its order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "files/CustomFieldDescriptionsSnapshot.h"
@@ -34,6 +40,10 @@ class TCaseBoundListsSnapshot {
   TKyMemoryStream busViewSets_;
   TKyMemoryStream expressions_;
   TKyMemoryStream calculatedFields_;
+  // The native file's blocks of the lists that point at each other, in file order.
+  std::vector<std::pair<std::int32_t, TKyMemoryStream>> blocks_;
+  TKyMemoryStream geoViewSets_;
+  int geoViewSetIndex_ = 0;
 };
 
 // The snapshot as the case file readers take it (SetCaseBoundListsSnapshot): the action that

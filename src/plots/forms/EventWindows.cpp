@@ -32,7 +32,8 @@ bool TEventWindows::Open(TPowerSystem& ps, const TStripChartSetup& setup, int ar
   return true;
 }
 
-bool TEventWindows::OpenAreaDialog(TPowerSystem& ps, int areaSlot) {
+bool TEventWindows::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& lookupName, float leftPercent,
+                                   float topPercent) {
   TArea* area = ps.GetArea(areaSlot);
   if (!area || !KyCaseGridHooks().ShowDialog) return false;
   TKyCaseDialogRequest request;
@@ -41,6 +42,9 @@ bool TEventWindows::OpenAreaDialog(TPowerSystem& ps, int areaSlot) {
   request.Record = area;
   request.Position = areaSlot;
   request.Modal = false;
+  request.WindowName = lookupName;
+  request.LeftPercent = leftPercent;
+  request.TopPercent = topPercent;
   return KyShowCaseDialog(request) != KyResultCancel;
 }
 

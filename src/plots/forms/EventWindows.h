@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "plots/events/CaseEventShell.h"
@@ -24,9 +25,11 @@ class TEventWindows {
   bool Open(TPowerSystem& ps, const TStripChartSetup& setup, int areaSlot, const std::string& lookupName,
             const std::u16string& text, const std::u16string& caption, const TFormEvent& event,
             TEventPlacement& placed);
-  // The area dialog of the slot, shown without waiting through the program's element
-  // dialogs (false when none is installed or there is no such area).
-  static bool OpenAreaDialog(TPowerSystem& ps, int areaSlot);
+  // The area dialog of the slot through the program's element dialogs (false when none is
+  // installed or there is no such area), under the lookup name and at the place (percent of
+  // the screen; negative: its own) the window event gives.
+  static bool OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std::string& lookupName = {},
+                             float leftPercent = -1, float topPercent = -1);
   // Every visible chart of the case takes the clock.
   void UpdateAll(const TPowerSystem& ps, double time, bool refreshingAll);
   std::vector<TKyStripChartWin*> Windows() const;

@@ -88,6 +88,31 @@ TEST_F(EventScriptTest, EventsJoinTheChainInTimeOrderWithTheirElementsAndValues)
   EXPECT_EQ(file->FileName, "end state.cf");
 }
 
+// A project's start-up script holds its INITIALIZATION section beside the events: the section
+// is the project opener's, and the reader passes over it without errors.
+TEST_F(EventScriptTest, DynamicsEventsAreReadAndAProjectsStartupSectionIsPassedOver) {
+  const TEventScriptRead read = Read(
+      "INITIALIZATION\n"
+      "CASE KYB \"case.kyb\"\n"
+      "ONELINE \"case.kyd\"\n"
+      "AUTOSTART\n"
+      "END\n"
+      "0 DYNAMICS TIME 3600 7200 2\n"
+      "10 SOLVE NEWTON\n");
+  EXPECT_TRUE(read.Errors.empty()) << read.Errors.front();
+  ASSERT_EQ(read.Events, 2);
+  const auto* times = dynamic_cast<const TEvent4*>(ps_.EventChain());
+  ASSERT_NE(times, nullptr);
+  EXPECT_EQ(times->Kind, Kind("DYNAMICS"));
+  EXPECT_EQ(times->Action, Act("TIME"));
+  EXPECT_FLOAT_EQ(times->Value1, 3600);
+  EXPECT_FLOAT_EQ(times->Value2, 7200);
+  EXPECT_FLOAT_EQ(times->Value3, 2);
+  // A section left open takes the rest of the file.
+  FreeEventChain(ps_.EventChain());
+  EXPECT_EQ(Read("initialization\n10 SOLVE NEWTON\n").Events, 0);
+}
+
 TEST_F(EventScriptTest, LinesThatCannotBeReadAreLeftOutNamingFileLineAndField) {
   struct TRow {
     std::string Line;
@@ -97,6 +122,7 @@ TEST_F(EventScriptTest, LinesThatCannotBeReadAreLeftOutNamingFileLineAndField) {
       {"1O GEN 2 1 MW 100", "drill.scp, line 2, field 1 (time): \"1O\" is not a time in seconds or h:mm:ss"},
       {"10 GENERATOR 2 1 MW 100", "drill.scp, line 2, field 2 (kind): \"GENERATOR\" is not an event kind"},
       {"10 TRANSACTION 1 2 MW 5", "drill.scp, line 2, field 2 (kind): TRANSACTION events are not read from scripts"},
+      {"10 POUT 1 MW 5", "drill.scp, line 2, field 2 (kind): POUT events are not read from scripts"},
       {"10 GEN 99 1 MW 100", "drill.scp, line 2, field 3 (bus): the case has no bus 99"},
       {"10 GEN 2.5 1 MW 100", "drill.scp, line 2, field 3 (bus): \"2.5\" is not a whole number"},
       {"10 BRANCH 4 9 7 OPEN", "drill.scp, line 2, field 3 (from bus): the case has no branch 4 - 9 circuit 7"},

@@ -309,13 +309,16 @@ TEST_F(GraphWindowsTest, TheAreaWindowEventAsksForTheProgramsAreaDialog) {
     asked.push_back(request);
     return KyResultOK;
   };
-  EXPECT_TRUE(TEventWindows::OpenAreaDialog(ps_, 1));
+  EXPECT_TRUE(TEventWindows::OpenAreaDialog(ps_, 1, "AREAINFO_case_1", 30, 40));
   EXPECT_FALSE(TEventWindows::OpenAreaDialog(ps_, 4));
   KyCaseGridHooks().ShowDialog = previous;
   ASSERT_EQ(asked.size(), 1U);
   EXPECT_EQ(asked[0].Dialog, "Area Dialog");
   EXPECT_EQ(asked[0].Record, static_cast<TKyObject*>(ps_.GetArea(1)));
   EXPECT_FALSE(asked[0].Modal);
+  EXPECT_EQ(asked[0].WindowName, "AREAINFO_case_1");
+  EXPECT_FLOAT_EQ(asked[0].LeftPercent, 30);
+  EXPECT_FLOAT_EQ(asked[0].TopPercent, 40);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "case/contingency/LimitViol.h"
 #include "network/ContingencyObjectViolList.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
+#include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "case/PowerSystem.h"
 #include "case/forms/CTGProgress.h"
 #include "foundation/KyEvent.h"
@@ -60,6 +61,9 @@ namespace ky {
 namespace {
 
 constexpr const char* kSection = "CtgAnFrm";
+// The items of the combined tables menu that open windows (the tables' items carry their kind).
+constexpr int kCTGAnalysisFormWhatOccurredItem = -1;
+constexpr int kCTGAnalysisFormMatricesItem = -2;
 // The main pages in their order.
 constexpr const char* kPageCaptions[] = {"Contingencies", "Options", "Summary"};
 constexpr const char* kSummaryCaptions[] = {"Total # of contingencies", "# Processed", "# Unsolvable", "# Violations",
@@ -176,13 +180,15 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   layout->addLayout(statusRow);
 
   otherMenu_ = new QMenu(this);
-  otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ViolationMatrices")), this, [this] { ShowViolationMatrices(); });
+  menuViolationMatrices_ =
+      otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ViolationMatrices")), this, [this] { ShowViolationMatrices(); });
   otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_CompareLists")), this, [this] { CompareContingencyLists(); });
   otherMenu_->addAction(Q(GetBmcText(kSection, "KYS_BMC_ElementDefinitions")), this, [this] {
     auto* window = new TCTGele(this, ps_);
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     window->show();
   });
+  menuWhatOccurred_ = otherMenu_->addAction(QStringLiteral("What Actually Occurred?..."), this, [this] { ShowWhatOccurred(); });
   otherMenu_->addSeparator();
   const auto other = [this](const char* caption, std::function<void()> command) {
     return otherMenu_->addAction(QString::fromUtf8(caption), this, std::move(command));
@@ -211,6 +217,12 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   // The legacy tables of the whole list, for the clipboard and as a sheet of a spreadsheet
   // workbook.
   combinedMenu_ = otherMenu_->addMenu(QStringLiteral("Combined Tables"));
+  // The windows of the whole list come first, as on the violations page's button.
+  combinedMenu_->addAction(QStringLiteral("What actually occurred?..."), this, [this] { ShowWhatOccurred(); })
+      ->setData(kCTGAnalysisFormWhatOccurredItem);
+  combinedMenu_->addAction(QStringLiteral("Contingency Violation Matrices..."), this, [this] { ShowViolationMatrices(); })
+      ->setData(kCTGAnalysisFormMatricesItem);
+  combinedMenu_->addSeparator();
   const std::pair<const char*, int> tables[] = {{"Contingency Violation Table", 1},
                                                 {"Contingency Definition Table", 2},
                                                 {"Contingency Definition Violation Table", 0}};
@@ -608,8 +620,14 @@ void TfrmContingencyAnalysis::UpdateOtherMenu() {
   menuClearResults_->setEnabled(results);
   menuFilterResults_->setEnabled(results);
   for (QAction* item : {menuSetReference_, menuRestoreReference_, menuReport_}) item->setEnabled(!running);
-  // The violation tables need results; the definition table is always there.
-  for (QAction* item : combinedMenu_->actions()) item->setEnabled(item->data().toInt() == 2 || results);
+  menuViolationMatrices_->setEnabled(results);
+  menuWhatOccurred_->setEnabled(set.HasContingencies());
+  // The violation tables and matrices need results; the definition table is always there.
+  for (QAction* item : combinedMenu_->actions()) {
+    if (item->isSeparator()) continue;
+    const int kind = item->data().toInt();
+    item->setEnabled(kind == kCTGAnalysisFormWhatOccurredItem ? set.HasContingencies() : kind == 2 || results);
+  }
 }
 
 void TfrmContingencyAnalysis::CalculateViolationOTDFs() {
@@ -702,6 +720,12 @@ void TfrmContingencyAnalysis::ProduceReport() {
   }
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes)
     QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+}
+
+void TfrmContingencyAnalysis::ShowWhatOccurred() {
+  auto* window = new TWhatOccurredDuringCTGRecForm(this, ps_);
+  window->setAttribute(Qt::WA_DeleteOnClose, true);
+  window->show();
 }
 
 void TfrmContingencyAnalysis::ShowViolationMatrices() {

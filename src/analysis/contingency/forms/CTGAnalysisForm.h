@@ -96,6 +96,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   // The commands of the "Other" menu, enabled by the list's state and run.
   void UpdateOtherMenu();
   void ShowViolationMatrices();
+  void ShowWhatOccurred();
   void CompareContingencyLists();
 
   // ---- IKyCTGListOwner: what the contingency list grid asks of the window ----
@@ -188,6 +189,8 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QAction* menuRestoreReference_ = nullptr;
   QAction* menuFilterResults_ = nullptr;
   QAction* menuReport_ = nullptr;
+  QAction* menuViolationMatrices_ = nullptr;
+  QAction* menuWhatOccurred_ = nullptr;
   QAction* menuFillComments_ = nullptr;
   QMenu* combinedMenu_ = nullptr;
   TCTGOptionPagesPanel* optionPanel_ = nullptr;

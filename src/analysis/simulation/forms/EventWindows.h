@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "analysis/simulation/WindowEvents.h"
+#include "ui/EventWindowName.h"
 
 namespace ky {
 
@@ -39,9 +40,6 @@ class TEventWindowAdapter : public IKyEventWindow {
   QPointer<QWidget> window_;
   TNWin* diagram_;
 };
-
-// The name of the property that holds a window's identification name.
-inline constexpr const char* KyEventWindowNameProperty = "kyEventWindowName";
 
 // Adapters for the named windows: the top-level windows when Parent is null (the main
 // window's case), else Parent's named child windows, from the last to the first. Diagram

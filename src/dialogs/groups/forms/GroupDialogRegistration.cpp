@@ -1,6 +1,10 @@
 #include "dialogs/groups/forms/GroupDialogRegistration.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
@@ -13,9 +17,27 @@
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
+#include "ui/EventWindowName.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A dialog a window event opens carries the event's identification name, by which later
+// window events find it, and opens at the event's place in percent of the screen.
+void GroupDialogRegistrationPlaceForEvent(QDialog& dialog, const TKyCaseDialogRequest& request) {
+  if (!request.WindowName.empty())
+    dialog.setProperty(KyEventWindowNameProperty, QString::fromStdString(request.WindowName));
+  if (request.LeftPercent < 0 || request.TopPercent < 0) return;
+  const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  dialog.move(area.left() + qRound(area.width() * request.LeftPercent / 100.0),
+              area.top() + qRound(area.height() * request.TopPercent / 100.0));
+}
+
+}  // namespace
 
 void RegisterGroupDialogs() {
   static bool registered = false;
@@ -30,6 +52,7 @@ void RegisterGroupDialogs() {
       const int slot = area ? request.Case->FindAreaIndex(area->GetNumber()) : request.Position;
       if (!request.Case->GetArea(slot)) return KyResultCancel;
       TAreaRunOptions dialog(QApplication::activeWindow(), *request.Case, port, slot);
+      GroupDialogRegistrationPlaceForEvent(dialog, request);
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Owner Dialog") {

@@ -124,8 +124,8 @@ TEST_F(CTGAnalysisFormTest, OpensOnceWithItsPagesAndWithoutAReferenceDoesNotAsk)
   EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_StartRun"));
   EXPECT_EQ(Text(form.ButtonOne()), F("KYS_Cap_Load"));
   EXPECT_EQ(form.Status()->text().toStdString(), F("KYS_Cap_Initialized"));
-  // The three windows, a separator, the nine list commands and the combined tables.
-  EXPECT_EQ(form.OtherMenu()->actions().size(), 14);
+  // The four windows, a separator, the nine list commands and the combined tables.
+  EXPECT_EQ(form.OtherMenu()->actions().size(), 15);
 
   // A second request brings the same window forward; a minimised one is restored.
   form.showMinimized();
@@ -421,14 +421,22 @@ TEST_F(CTGAnalysisFormTest, TheListGridRunsSolvesAndDeletesThroughTheWindow) {
   EXPECT_EQ(Processed(), 0);
   form.UpdateOtherMenu();
   EXPECT_FALSE(item("Clear All Contingency Results")->isEnabled());
-  // Without results only the definition table is offered; it goes to the clipboard.
-  for (QAction* table : form.CombinedTablesMenu()->actions())
-    EXPECT_EQ(table->isEnabled(), table->data().toInt() == 2) << table->text().toStdString();
+  // Without results only the definition table and what the contingencies did are offered.
+  for (QAction* table : form.CombinedTablesMenu()->actions()) {
+    if (table->isSeparator()) continue;
+    EXPECT_EQ(table->isEnabled(), table->data().toInt() == 2 || table->data().toInt() == -1)
+        << table->text().toStdString();
+  }
+  ASSERT_NE(item("What Actually Occurred?..."), nullptr);
+  EXPECT_TRUE(item("What Actually Occurred?...")->isEnabled());
+  EXPECT_FALSE(form.OtherMenu()->actions().front()->isEnabled());  // the violation matrices
   sink_.answers = {KyResultYes};
   item("Delete All Contingencies")->trigger();
   EXPECT_FALSE(ps_.CTGSet().HasContingencies());
   EXPECT_FALSE(form.HasContingencies());
   EXPECT_EQ(grid.RecordCount(), 0);
+  form.UpdateOtherMenu();
+  EXPECT_FALSE(item("What Actually Occurred?...")->isEnabled());
 }
 
 TEST_F(CTGAnalysisFormTest, CalculatingOTDFsGivesTheListsBranchViolationsTheirFactors) {
@@ -683,7 +691,11 @@ TEST_F(CTGAnalysisFormTest, TheDefinitionsButtonsAndTheCombinedTablesButtons) {
     button->click();
     QMenu* menu = form.CombinedTablesMenu();
     EXPECT_TRUE(menu->isVisible());
-    for (QAction* item : menu->actions()) EXPECT_EQ(item->isEnabled(), item->data().toInt() == 2);
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator()) continue;
+      const int kind = item->data().toInt();
+      EXPECT_EQ(item->isEnabled(), kind == 2 || (kind == -1 && ps_.CTGSet().HasContingencies()));
+    }
     menu->hide();
   }
 }

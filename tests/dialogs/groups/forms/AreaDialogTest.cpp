@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -38,6 +40,7 @@
 #include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "ui/EventWindowName.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -306,6 +309,38 @@ TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaOwnerAndTransactionDialogs) {
   ASSERT_NE(made->GetMirror(), nullptr);
   EXPECT_NEAR(made->GetStoredMW() * GetDisplaySBase(), 25, 1e-6);
   EXPECT_NEAR(made->GetMirror()->GetStoredMW() * GetDisplaySBase(), -25, 1e-6);
+}
+
+// A window event's area dialog: found again by its identification name, at the event's place
+// in percent of the screen; a grid's request keeps the dialog's own place and no name.
+TEST_F(AreaDialogTest, AWindowEventsAreaDialogCarriesItsNameAndPlace) {
+  RegisterGroupDialogs();
+  struct TSeen {
+    QString Name;
+    QPoint Place;
+  };
+  std::vector<TSeen> seen;
+  const TModalRunner previous = SetModalRunner([&](QDialog& dialog) {
+    seen.push_back({dialog.property(KyEventWindowNameProperty).toString(), dialog.pos()});
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TKyCaseDialogRequest request;
+  request.Case = &ps_;
+  request.Dialog = "Area Dialog";
+  request.Record = ps_.GetArea(2);
+  request.WindowName = "AREAINFO_wecc240_2";
+  request.LeftPercent = 25;
+  request.TopPercent = 10;
+  KyShowCaseDialog(request);
+  request.WindowName.clear();
+  request.LeftPercent = request.TopPercent = -1;
+  KyShowCaseDialog(request);
+  SetModalRunner(previous);
+  ASSERT_EQ(seen.size(), 2U);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(seen[0].Name, QStringLiteral("AREAINFO_wecc240_2"));
+  EXPECT_EQ(seen[0].Place, QPoint(screen.left() + qRound(screen.width() * 0.25), screen.top() + qRound(screen.height() * 0.1)));
+  EXPECT_TRUE(seen[1].Name.isEmpty());
 }
 
 }  // namespace area_dialog_test
