@@ -59,6 +59,7 @@
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "grids/forms/GroupGridForms.h"
+#include "grids/forms/RelatedObjectGridForm.h"
 
 #include "app/forms/Ribbon.h"
 #include "app/shell/ContourRibbon.h"
@@ -68,6 +69,7 @@
 #include "oneline/casesymbols/forms/BrowseOnelineForm.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "powerflow/RealTimePopulation.h"
@@ -990,6 +992,10 @@ void TKyMainWindow::ResetToolbarLayout() {
 // ---------------------------------------------------------------------------------------
 // Case information
 
+namespace {
+constexpr int kMainWindowRibbonAdvancedFiltersNode = 61;
+}  // namespace
+
 void TKyMainWindow::InstallExplorerWindows() {
   // The listing window of a node: the economics displays by their own forms, any other node
   // of a record type as the model's records of that type in a grid window.
@@ -998,6 +1004,20 @@ void TKyMainWindow::InstallExplorerWindows() {
     auto* parent = static_cast<QWidget*>(owner ? owner : this);
     // The display objects of a diagram window.
     if (windowClass == "TDisplayObjectSimpleGridForm") return NewDisplayObjectGridForm(parent, node, static_cast<TNWin*>(window));
+    // The display-option records, screen layers and filters of a diagram window.
+    if (auto* diagram = static_cast<TNWin*>(window)) {
+      if (windowClass == "TKyFormRelatedObjectGridForm")
+        return node && node->ObjectClass ? new TKyFormRelatedObjectGridForm(parent, Q(node->GetText()), *node->ObjectClass,
+                                                                             diagram->GetDisplayModel())
+                                         : nullptr;
+      if (windowClass == "TfrmScreenLayers") return CreateScreenLayersForm(parent, *diagram);
+      if (windowClass == "TKyFilterListGridForm" && !model) model = diagram->GetCaseModel();
+    }
+    // Every filter list node opens the case's filter list window (the Advanced Filters node's).
+    if (windowClass == "TKyFilterListGridForm") {
+      const TKyCaseInfoDisplay* filters = FindCaseInfoDisplay(kMainWindowRibbonAdvancedFiltersNode);
+      return model && filters && filters->Create ? filters->Create(parent, model, window, node) : nullptr;
+    }
     if (!node || !model) return nullptr;
     if (auto* ps = dynamic_cast<TPowerSystem*>(model))
       for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries())

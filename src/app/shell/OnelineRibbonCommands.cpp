@@ -199,18 +199,19 @@ void SetSelectedFromSelection(TNWin& window) {
 
 // Copies the selection; when it holds objects of case records the user is asked, once for
 // the process after "No to All", whether the records go too (never while cut and copy take
-// display objects only).
-void CopySelection(TNWin& window) {
+// display objects only). False when the user cancelled.
+bool CopySelection(TNWin& window) {
   static bool displayObjectsOnly = false;
   bool withRecords = false;
   if (!displayObjectsOnly && !OnlyCutCopyDisplayObjects && window.SelectionHasCaseObjects(window.Selection())) {
     const int answer = KyMessageDlg(GetMsgText("MainForm", "KYS_Msg_CopyCaseRecordsToo"), KyDlgConfirmation,
                                     KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnCancel, 0, KyResultNo, false);
-    if (answer == KyResultCancel) return;
+    if (answer == KyResultCancel) return false;
     withRecords = answer == KyResultYes;
     if (answer == KyResultNoToAll) displayObjectsOnly = true;
   }
   window.CopyToClipboard(window.Selection(), withRecords);
+  return true;
 }
 
 struct TAlignCommand {
@@ -452,8 +453,8 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
   } else if (name == "Copy1") {
     // Paste follows the copy buffer.
     if (host.EditMode && count > 0) {
-      CopySelection(*window);
-      if (host.MarkClipboard) host.MarkClipboard();
+      // A cancelled copy leaves the clipboard as it was.
+      if (CopySelection(*window) && host.MarkClipboard) host.MarkClipboard();
       refresh(0);
     }
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {

@@ -30,6 +30,7 @@
 #include "foundation/ColorHelpers.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "oneline/forms/DiagramClipboard.h"
 #include "oneline/forms/DiagramFrame.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/OpenWindows.h"
@@ -447,16 +448,18 @@ bool WritePdfPage(QByteArray& bytes, int width, int height, const std::function<
   return true;
 }
 
-// The clipboard's content becomes the PDF page and, when there is one, the bitmap.
-bool PutPictureOnClipboard(const QByteArray& pdf, const QImage& image, std::string& errorText) {
+// The clipboard's content becomes the PDF page (when made) and, when there is one, the
+// bitmap; with Marked the diagram copy's mark too.
+bool PutPictureOnClipboard(const QByteArray& pdf, const QImage& image, std::string& errorText, bool marked = false) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) {
     errorText = "The clipboard cannot be reached.";
     return false;
   }
   auto* content = new QMimeData;
-  content->setData(QStringLiteral("application/pdf"), pdf);
+  if (!pdf.isEmpty()) content->setData(QStringLiteral("application/pdf"), pdf);
   if (!image.isNull()) content->setImageData(image);
+  if (marked) AddDiagramCopyMark(*content);
   clipboard->setMimeData(content);
   return true;
 }
@@ -496,7 +499,8 @@ bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::strin
 void TOnelineWidget::ClipboardCopied(TNWin& window, const TGroup& selection) {
   if (&window != &window_) return;
   std::string error;
-  CopyGroupPictureToClipboard(selection, error);  // a picture that cannot be made leaves the objects' copy
+  // A picture that cannot be made still leaves the mark of the objects' copy.
+  if (!CopyGroupPictureToClipboard(selection, error, true)) PutPictureOnClipboard({}, {}, error, true);
 }
 
 bool TOnelineWidget::CopyPictureToClipboard(std::string& errorText) {
@@ -509,7 +513,7 @@ bool TOnelineWidget::CopyPictureToClipboard(std::string& errorText) {
   return made && PutPictureOnClipboard(bytes, image, errorText);
 }
 
-bool TOnelineWidget::CopyGroupPictureToClipboard(const TGroup& group, std::string& errorText) {
+bool TOnelineWidget::CopyGroupPictureToClipboard(const TGroup& group, std::string& errorText, bool marked) {
   TIntRect bounds;
   if (group.IsEmpty() || !group.GetBounds(true, bounds, false)) {
     errorText = "Nothing to copy.";
@@ -542,7 +546,7 @@ bool TOnelineWidget::CopyGroupPictureToClipboard(const TGroup& group, std::strin
   window_.DrawingPicture = was;
   // The pass drew only the group: the screen is drawn again for what hit tests read.
   update();
-  return made && PutPictureOnClipboard(bytes, image, errorText);
+  return made && PutPictureOnClipboard(bytes, image, errorText, marked);
 }
 
 bool TOnelineWidget::SaveAsJpegWithDialog(const std::string& fileName, std::string& errorText) {

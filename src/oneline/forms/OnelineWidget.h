@@ -67,8 +67,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // vector pictures) and the bitmap of the screen.
   bool CopyPictureToClipboard(std::string& errorText);
   // The objects of the group alone, as a picture of their bounds (PDF page, and the bitmap
-  // unless a side passes 8192 pixels).
-  bool CopyGroupPictureToClipboard(const TGroup& group, std::string& errorText);
+  // unless a side passes 8192 pixels); with Marked the diagram copy's mark goes with them.
+  bool CopyGroupPictureToClipboard(const TGroup& group, std::string& errorText, bool marked = false);
   // Asks for a picture file (bitmap, PDF picture, JPEG or PNG, the type chosen last preselected),
   // adds the type's extension when the name has none and saves; a failure is shown. False
   // when nothing was saved. The dialog opens in the folder when one is given.

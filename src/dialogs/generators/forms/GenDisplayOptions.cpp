@@ -83,17 +83,23 @@ QTableWidget* CurveTable(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TGenDisplayOptions::TGenDisplayOptions(QWidget* owner) : QDialog(owner) {
+TGenDisplayOptions::TGenDisplayOptions(QWidget* owner, bool busLists) : QDialog(owner) {
   setObjectName("GenDisplayOptions");
   setWindowTitle("Generator Options");
   auto* top = new QVBoxLayout(this);
 
   auto* ids = new QGroupBox(this);
   auto* grid = new QGridLayout(ids);
+  if (busLists) {
+    busLists_ = std::make_unique<TKyBusDropDowns>(ids, "Number", "BusName");
+    busLists_->Case = [this] { return ps_; };
+    busLists_->FindByNumber = [this] { FindByNumberClick(); };
+    busLists_->FindByName = [this] { FindByNameClick(); };
+  }
   grid->addWidget(new QLabel("Bus Number", ids), 0, 0);
-  grid->addWidget(NamedEdit(ids, "Number"), 0, 1);
+  grid->addWidget(busLists ? static_cast<QWidget*>(busLists_->Numbers()) : NamedEdit(ids, "Number"), 0, 1);
   grid->addWidget(new QLabel("Bus Name", ids), 0, 2);
-  grid->addWidget(NamedEdit(ids, "BusName"), 0, 3);
+  grid->addWidget(busLists ? static_cast<QWidget*>(busLists_->Names()) : NamedEdit(ids, "BusName"), 0, 3);
   grid->addWidget(new QLabel("ID", ids), 0, 4);
   QLineEdit* id = NamedEdit(ids, "tGenID");
   id->setMaxLength(2);
@@ -445,6 +451,7 @@ void TGenDisplayOptions::Show(const TGenEntries& e) {
       {"fCostMultiplier", &e.CostMultiplier}, {"GenMVAEdit", &e.MVABase}, {"StepREdit", &e.StepR},
       {"StepXEdit", &e.StepX}, {"StepTapEdit", &e.StepTap}, {"PosREdit", &e.PosR}, {"PosXEdit", &e.PosX}};
   for (const auto& [name, text] : texts) Edit(name)->setText(ToQ(*text));
+  if (busLists_) busLists_->Show(ToQ(e.Number), ToQ(e.BusName));
   for (const TGenFaultText& f : kGenFaultTexts) Edit(f.Control)->setText(ToQ(e.*f.Text));
   for (int n = 1; n <= 4; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);

@@ -6,10 +6,12 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
+#include "dialogs/generators/forms/BusDropDowns.h"
 #include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
@@ -37,7 +39,8 @@ class TGenDisplayOptions : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TGenDisplayOptions(QWidget* owner = nullptr);
+  // BusLists: the bus number and name are lists of the case's buses (the run-mode dialog).
+  explicit TGenDisplayOptions(QWidget* owner = nullptr, bool busLists = false);
   ~TGenDisplayOptions() override;
 
   // Shows the generator (null: a new one at bus NewBus under NewID). Symbol: the diagram
@@ -130,6 +133,7 @@ class TGenDisplayOptions : public QDialog {
   void ShowFound(TGen* gen, const char* field);
 
   TPowerSystem* ps_ = nullptr;
+  std::unique_ptr<TKyBusDropDowns> busLists_;
   TGenKey shown_;
   TGenEntries entries_;
   TLoadedTexts loaded_;

@@ -51,7 +51,7 @@ QWidget* PageOf(QTabWidget& pages, const char* title) {
 }
 }  // namespace
 
-TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner) {
+TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner, true) {
   setObjectName("GenRunOptions");
   ShowReservesOnly();
   setWindowTitle(QString::fromStdU16String(GetMsgText("GenROpt", "KYS_Cap_GeneratorInfo")));

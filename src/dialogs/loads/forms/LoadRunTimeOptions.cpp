@@ -45,11 +45,16 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   setMinimumWidth(720);  // every page's tab in view
   auto* top = new QVBoxLayout(this);
   auto* ids = new QGridLayout;
+  // The bus lists fill with the case's buses on their first drop-down.
+  busLists_ = std::make_unique<TKyBusDropDowns>(this, "BusNumber", "BusName");
+  busLists_->Case = [this] { return ps_; };
+  busLists_->FindByNumber = [this] { FindByNumberClick(); };
+  busLists_->FindByName = [this] { FindByNameClick(); };
   ids->addWidget(new QLabel("Bus Number", this), 0, 0);
-  ids->addWidget(NamedEdit(this, "BusNumber"), 0, 1);
+  ids->addWidget(busLists_->Numbers(), 0, 1);
   ids->addWidget(BuildLoadSpin(this, this, [this](bool up) { SpinClick(up); }), 0, 2);
   ids->addWidget(new QLabel("Bus Name", this), 1, 0);
-  ids->addWidget(NamedEdit(this, "BusName"), 1, 1);
+  ids->addWidget(busLists_->Names(), 1, 1);
   ids->addWidget(new QLabel("ID", this), 0, 3);
   QLineEdit* id = NamedEdit(this, "tLoadID");
   id->setMaxLength(2);
@@ -138,8 +143,7 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
     shown_ = {load->GetBusNumber(), TrimBlank(load->GetID())};
     entries_ = LoadLoadRunEntries(ps, *load, loaded_);
     const TLoadRunEntries& e = entries_;
-    Edit("BusNumber")->setText(QString::number(shown_.Bus));
-    Edit("BusName")->setText(ToQ(e.BusName));
+    busLists_->Show(QString::number(shown_.Bus), ToQ(e.BusName));
     Edit("tLoadID")->setText(ToQ(e.ID));
     ShowLoadPlaceEntries(*this, e);
     const char* currents[6] = {"AMagLoad", "BMagLoad", "CMagLoad", "AAngLoad", "BAngLoad", "CAngLoad"};

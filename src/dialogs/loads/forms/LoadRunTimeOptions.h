@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/forms/BusDropDowns.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 #include "dialogs/loads/LoadRunEditor.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
@@ -74,6 +75,7 @@ class TLoadRunTimeOptions : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   TPowerSystem* ps_ = nullptr;
+  std::unique_ptr<TKyBusDropDowns> busLists_;
   TLoadKey shown_;
   TLoadRunEntries entries_;
   TLoadedTexts loaded_;

@@ -63,22 +63,14 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
     busName_ = NamedEdit(ids, "BusName");
   } else {
     // The run-mode boxes list the case's buses; the typed text stays the find's entry.
-    const auto list = [this, ids](const char* name, QComboBox*& combo, QLineEdit*& edit) {
-      auto* box = new TKyChooserComboBox(ids);
-      box->setObjectName(name);
-      box->setEditable(true);
-      box->setInsertPolicy(QComboBox::NoInsert);
-      box->lineEdit()->setObjectName(name);
-      box->BeforePopup = [this, box] {
-        FillBusLists();
-        droppedItem_ = box->currentIndex();
-      };
-      combo = box;
-      edit = box->lineEdit();
-    };
-    list("BusNumber", busList_, bus_);
-    list("busname", nameList_, busName_);
-    nameList_->setMinimumWidth(160);
+    busLists_ = std::make_unique<TKyBusDropDowns>(ids, "BusNumber", "busname");
+    busLists_->Case = [this] { return ps_; };
+    busLists_->FindByNumber = [this] { FindByNumberClick(); };
+    busLists_->FindByName = [this] { FindByNameClick(); };
+    busList_ = busLists_->Numbers();
+    nameList_ = busLists_->Names();
+    bus_ = busLists_->NumberEdit();
+    busName_ = busLists_->NameEdit();
   }
   id_ = NamedEdit(ids, "ShuntID");
   status_ = new QComboBox(ids);
@@ -111,17 +103,6 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   connect(bus_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNumberClick);
   connect(busName_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
   connect(id_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
-  // An item other than the one shown when the list dropped runs the find.
-  for (QComboBox* box : {busList_, nameList_})
-    if (box)
-      connect(box, &QComboBox::activated, this, [this, box](int item) {
-        if (item == droppedItem_) return;
-        droppedItem_ = item;
-        if (box == busList_)
-          FindByNumberClick();
-        else
-          FindByNameClick();
-      });
   connect(chooser, &QPushButton::clicked, this, [this] {
     if (ps_) MoveToObject(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
   });
@@ -374,8 +355,12 @@ void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps
 }
 
 void TSwitchedShuntDialog::Show(const TShuntEntries& e) {
-  bus_->setText(ToQ(e.BusNumber));
-  busName_->setText(ToQ(e.BusName));
+  if (busLists_) {
+    busLists_->Show(ToQ(e.BusNumber), ToQ(e.BusName));
+  } else {
+    bus_->setText(ToQ(e.BusNumber));
+    busName_->setText(ToQ(e.BusName));
+  }
   id_->setText(ToQ(e.ID));
   status_->setCurrentIndex(e.Status);
   nomMvar_->setText(ToQ(e.NominalMvar));
@@ -428,24 +413,6 @@ void TSwitchedShuntDialog::Show(const TShuntEntries& e) {
   units_[0]->setText(ToQ(e.UnitWord));
   ShowUnits();
   ControlModeClick();
-}
-
-void TSwitchedShuntDialog::FillBusLists() {
-  if (listsFilled_ || !ps_ || !busList_) return;
-  listsFilled_ = true;
-  QStringList numbers, names;
-  for (const TBus* bus : ps_->Buses()) {
-    numbers << QString::number(bus->GetBusNum());
-    names << ToQ(bus->GetName());
-  }
-  names.sort(Qt::CaseInsensitive);
-  // Filling the lists leaves the typed texts as they are.
-  for (const auto& [box, items] : {std::pair{busList_, numbers}, std::pair{nameList_, names}}) {
-    const QString typed = box->currentText();
-    box->addItems(items);
-    box->setCurrentIndex(-1);
-    box->setEditText(typed);
-  }
 }
 
 void TSwitchedShuntDialog::ClearZeroSeqClick() {

@@ -13,8 +13,10 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/forms/BusDropDowns.h"
 #include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/shunts/SwitchedShuntEditor.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -110,9 +112,7 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   QTabWidget* pages_ = nullptr;
   QLineEdit *bus_ = nullptr, *busName_ = nullptr, *id_ = nullptr;
   QComboBox *busList_ = nullptr, *nameList_ = nullptr;
-  bool listsFilled_ = false;
-  int droppedItem_ = -1;
-  void FillBusLists();
+  std::unique_ptr<TKyBusDropDowns> busLists_;  // run mode only
   QComboBox* status_ = nullptr;
   QLineEdit *nomMvar_ = nullptr, *nomMW_ = nullptr, *actMvar_ = nullptr, *actMW_ = nullptr;
   QButtonGroup *mode_ = nullptr, *regulates_ = nullptr;

@@ -28,9 +28,11 @@ bool ClipboardHoldsForeignPicture() {
 }
 
 void MarkClipboardAsDiagramCopy() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (const QMimeData* held = clipboard->mimeData(); held && held->hasFormat(KyDiagramCopyMimeType)) return;
   auto* data = new QMimeData;
-  data->setData(KyDiagramCopyMimeType, QByteArray("1"));
-  QGuiApplication::clipboard()->setMimeData(data);
+  AddDiagramCopyMark(*data);
+  clipboard->setMimeData(data);
 }
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
+#include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 
@@ -53,6 +55,36 @@ TEST_F(LoadRunTimeOptionsTest, OKWritesTheEditedPartAndARefusalKeepsTheInput) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(test::ChangedLines(before, LoadAux()).size(), 2U);
   EXPECT_FLOAT_EQ(Load()->GetPart(KyLoadPartZMW), 0.045F);
+}
+
+// The bus lists (the run-mode generator and switched shunt dialogs have the same) fill with
+// the case's buses on their first drop-down only, the typed text kept; picking another bus
+// number finds its load; once filled, the shown bus's items are selected.
+TEST_F(LoadRunTimeOptionsTest, TheBusListsFillOnTheirFirstDropDownAndAPickFindsThatBusLoad) {
+  TLoadRunTimeOptions dialog;
+  dialog.LoadFromLoad(Load(), ps_);
+  auto* numbers = dialog.findChild<QComboBox*>("BusNumber");
+  auto* names = dialog.findChild<QComboBox*>("BusName");
+  ASSERT_TRUE(numbers && names);
+  EXPECT_EQ(numbers->count(), 0);
+  dialog.show();
+  for (int drop = 0; drop < 2; ++drop) {
+    numbers->showPopup();
+    numbers->hidePopup();
+  }
+  int named = 0;
+  for (const TBus* bus : ps_.Buses()) named += !TrimBlank(bus->GetName()).empty();
+  ASSERT_EQ(numbers->count(), ps_.BusCount());
+  EXPECT_EQ(names->count(), named);
+  EXPECT_EQ(numbers->itemText(0), "1");
+  EXPECT_EQ(numbers->currentText(), "2");
+  const int four = numbers->findText("4");
+  ASSERT_GE(four, 0);
+  numbers->setCurrentIndex(four);
+  emit numbers->activated(four);
+  EXPECT_EQ(dialog.ShownKey(), (TLoadKey{4, "1"}));
+  EXPECT_EQ(numbers->currentIndex(), four);
+  EXPECT_EQ(names->currentText().trimmed(), QString::fromStdString(TrimBlank(ps_.GetBusByNumber(4)->GetName())));
 }
 
 // The walk, the finds (Enter in the bus number falls back to the bus's first load, the
