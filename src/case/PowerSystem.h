@@ -623,6 +623,11 @@ class TPowerSystem : public TKyDataModel {
   void LogInjectionGroupProblems(std::vector<std::string>& messages) const;
   // LogInjectionGroupProblems, then CheckInjectionGroups: after groups were read or copied.
   void ValidateInjectionGroups(std::vector<std::string>& messages);
+  // While load marking is on (the default): every load's transfer mark becomes 0, then the
+  // loads of Source get 1 and those of Sink 2 (either may be null).
+  void MarkInjectionGroupLoads(const TInjectionGroup* source, const TInjectionGroup* sink);
+  bool GetLoadMarking() const { return loadMarking_; }
+  void SetLoadMarking(bool on) { loadMarking_ = on; }
   // Every group links its unlinked group points (logging what it cannot link), then the
   // circular check runs for all.
   void RelinkInjectionGroupPoints(IKyLogSink* log);
@@ -2382,6 +2387,7 @@ class TPowerSystem : public TKyDataModel {
   // While set, deletions leave the case-wide passes over every bus (solution links between
   // buses, island member lists) to the bulk operation, which does them once at its end.
   bool bulkDeletion_ = false;
+  bool loadMarking_ = true;
   // What a bulk deletion freed, for the groups to forget in one pass at its end.
   std::vector<const TKyObject*> bulkGone_;
 

@@ -410,6 +410,9 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     if (!dc) EstimateNewlyEnergizedBusVoltages(ps);
     if (islandAGC == 0 && interchange) temporary.Arrange(ps);
     if (interchange) ps.StoreSolutionStartValues();
+    // The loads of the group that takes up an island's mismatch.
+    if (islandAGC == KyIslandAGCInjectionGroup)
+      ps.MarkInjectionGroupLoads(ps.FindInjectionGroupByName(O::getInjGrpName()), nullptr);
     if ((dc || estimateGeneration) && interchange) {
       const bool estimated = islandAGC != 0 ? ps.IslandInterchangeControlStep(false, rampTime)
                                             : ps.AreaInterchangeControlStep(!opfCaller, rampTime);

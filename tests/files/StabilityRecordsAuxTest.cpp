@@ -15,6 +15,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "objects/KyLabels.h"
 #include "objects/KyObject.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/Zone.h"
@@ -162,6 +163,65 @@ TEST_F(StabilityRecordsAuxTest, LoadAndDCLineModelsFindTheirOwners) {
   ASSERT_NE(line, nullptr) << text;
   EXPECT_EQ(line->GetParameterValue(5), 12.5);
   EXPECT_EQ(test::WriteFullPrecisionSections(target, 0, classes), text);
+}
+
+// Under a label key a model record's owner is the element that carries the label: the
+// generator for a machine model, for a load model the load, bus, owner, zone or area in that
+// order (each comma-separated part of the text in turn). The model is made in the owner's
+// list; a label nothing carries finds and makes nothing.
+TEST_F(StabilityRecordsAuxTest, ALabelKeyFindsTheModelsOwnerByItsLabel) {
+  TKyLabelObjectManager* labels = target.LabelManager();
+  ASSERT_NE(labels, nullptr);
+  TGen* gen = GenAt(target, 2);
+  TBusLoad* load = target.GetBusByNumber(3)->Loads().front();
+  TBus* bus = target.GetBusByNumber(4);
+  TZone* zone = target.GetZoneByNumber(target.GetBusByNumber(5)->GetZoneNum());
+  ASSERT_NE(gen, nullptr);
+  ASSERT_NE(zone, nullptr);
+  labels->AddLabel("UNIT2", gen, true);
+  labels->AddLabel("FEED", load, true);
+  // A bus carrying the load's label too: the load comes first.
+  labels->AddLabel("FEED", bus, true);
+  labels->AddLabel("NORTHBUS", bus, true);
+  labels->AddLabel("HILLS", zone, true);
+  const TTSModelClass& clod = TCLODLoadCharacteristicModel::StaticClass();
+  const TTSModelClass& gencls = TGENCLSMachineModel::StaticClass();
+  struct TRow {
+    const TTSModelClass* Class;
+    const char* Label;
+    TKyObject* Owner;
+  };
+  const TRow rows[] = {
+      {&gencls, " UNIT2 ", gen},
+      {&clod, "FEED", load},
+      {&clod, "NORTHBUS", bus},
+      {&clod, "NOBODY, HILLS", zone},
+      {&gencls, "FEED", nullptr},
+      {&clod, "NOBODY", nullptr},
+  };
+  for (const TRow& row : rows) {
+    TKyKeyLayout keys;
+    keys.Class = row.Class;
+    keys.LookupKind = KyLookupLabel;
+    keys.KeyCount = 1;
+    keys.KeyPositions = {{0, -1, -1}};
+    std::string error;
+    bool created = false;
+    std::uint8_t mode = KyCreateWithoutAsking;
+    TKyObject* found = target.FindOrCreateObject(keys, {row.Label}, error, created, mode);
+    if (!row.Owner) {
+      EXPECT_EQ(found, nullptr) << row.Label;
+      EXPECT_FALSE(created) << row.Label;
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << row.Label << ": " << error;
+    EXPECT_TRUE(created) << row.Label;
+    EXPECT_EQ(target.GetTSModelListOf(row.Owner, *row.Class)->FindByModelType(row.Class->ModelType()), found)
+        << row.Label;
+    // Found again, not made twice.
+    EXPECT_EQ(target.FindOrCreateObject(keys, {row.Label}, error, created, mode), found) << row.Label;
+    EXPECT_FALSE(created) << row.Label;
+  }
 }
 
 }  // namespace stability_records_aux_test

@@ -152,6 +152,29 @@ TEST_F(CustomExpressionTest, AModelExpressionVariableReadsTheNamedValue) {
   EXPECT_EQ(Cell(1), "");
 }
 
+// A variable that names an object and one of its fields reads it through a model expression
+// of that name ("x1" over the field), made at the end of the section; a later section naming
+// it again makes no second one, and a model expression of the name already there is kept.
+TEST_F(CustomExpressionTest, AnObjectFieldVariableReadsThroughAModelExpressionOfItsName) {
+  const std::string named = "Bus '2'<VAR>BusPUVolt</VAR>";
+  Define("Bus:1", "x1 + x2", "BusPUVolt", named);
+  ASSERT_EQ(Model().Count(), 1);
+  const TCustomExpressionObject* made = Model().FindByName(named);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Formula(), "x1");
+  EXPECT_EQ(Cell(1), "2.0200");
+  EXPECT_EQ(Cell(2), "2.0400");
+  Define("Bus:2", "x1 * 2", named);
+  EXPECT_EQ(Model().Count(), 1);
+  EXPECT_EQ(Cell(1, 1), "2.0400");
+
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString WhoAmI VariableName])\n"
+       "{\n\"Bus '1'<VAR>BusPUVolt</VAR>\" \"Expression\" \"x1 * 100\" \"Bus '1'\" \"BusPUVolt\"\n}\n");
+  Define("Bus:3", "x1", "Bus '1'<VAR>BusPUVolt</VAR>");
+  EXPECT_EQ(Model().Count(), 2);
+  EXPECT_EQ(Cell(1, 2), "100.0000");
+}
+
 TEST_F(CustomExpressionTest, RecordsWriteAndReadByVersion) {
   auto e = std::make_unique<TCustomExpression>("Bus");
   e->SetName("Dbl");

@@ -15,6 +15,7 @@
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
@@ -49,8 +50,8 @@ class InterchangeTest : public ::testing::Test {
     g3_ = Unit(3, 0.4F, 1.0);
     g4_ = Unit(4, 0.3F, 1.0);
     g5_ = Unit(5, 0.3F, 3.0);
-    test::AddZipLoad(Bus(2), 0.7F, 0.2F, 0, 0, 0, 0);
-    test::AddZipLoad(Bus(6), 1.2F, 0.3F, 0, 0, 0, 0);
+    load2_ = test::AddZipLoad(Bus(2), 0.7F, 0.2F, 0, 0, 0, 0);
+    load6_ = test::AddZipLoad(Bus(6), 1.2F, 0.3F, 0, 0, 0, 0);
     const int lines[][2] = {{1, 2}, {1, 3}, {2, 3}, {2, 4}, {3, 6}, {4, 5}, {4, 6}, {5, 6}};
     for (const auto& l : lines) test::AddTestLine(ps_, Bus(l[0]), Bus(l[1]), 0.01, 0.08, 0.02);
     ps_.RelinkAreasAndZones(true, true, true);
@@ -97,6 +98,8 @@ class InterchangeTest : public ::testing::Test {
   TGen* g3_ = nullptr;
   TGen* g4_ = nullptr;
   TGen* g5_ = nullptr;
+  TBusLoad* load2_ = nullptr;
+  TBusLoad* load6_ = nullptr;
 
   bool Logged(const std::string& key) const { return log_.Has(key); }
   // Area 2's units give 5 MW less than its load (area 2 schedules nothing): the generation
@@ -191,6 +194,47 @@ TEST_P(IslandAGCTable, MakesUpTheIslandDeviationByItsFactors) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, IslandAGCTable, ::testing::ValuesIn(kIslandRows),
                          [](const ::testing::TestParamInfo<TIslandRow>& row) { return std::string(row.param.Name); });
+
+// The loads of the injection groups a transfer or the island AGC uses carry the side they
+// belong to: the solve marks the make-up group's loads (source) when the island AGC works
+// through a group, and leaves the marks alone in every other mode and while marking is off.
+struct TLoadMarkRow {
+  const char* Name;
+  int Mode;
+  bool Marking;
+  // The marks of the loads at buses 2 (in the group) and 6 (not) after the solve; both
+  // start at 2.
+  int Mark2, Mark6;
+};
+
+void PrintTo(const TLoadMarkRow& row, std::ostream* out) { *out << row.Name; }
+
+const TLoadMarkRow kLoadMarkRows[] = {
+    {"InjectionGroupMode", KyIslandAGCInjectionGroup, true, 1, 0},
+    {"GenFactorMode", KyIslandAGCParticipationAlt, true, 2, 2},
+    {"MarkingOff", KyIslandAGCInjectionGroup, false, 2, 2},
+};
+
+class LoadMarkTable : public InterchangeTest, public ::testing::WithParamInterface<TLoadMarkRow> {};
+
+TEST_P(LoadMarkTable, TheSolveMarksTheLoadsOfTheMakeUpGroup) {
+  const TLoadMarkRow& row = GetParam();
+  auto& o = scope_.Values();
+  o.UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(row.Mode);
+  auto* group = ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Make-up", &ps_)));
+  group->AddOrUpdatePoint(g3_, KyPointGen, true, KyPFSpecified, 1);
+  group->AddOrUpdatePoint(load2_, KyPointLoad, true, KyPFSpecified, 1);
+  o.InjGrpName = "make-up ";
+  load2_->SetTransferMark(2);
+  load6_->SetTransferMark(2);
+  ps_.SetLoadMarking(row.Marking);
+  Solve();
+  EXPECT_EQ(load2_->GetTransferMark(), row.Mark2);
+  EXPECT_EQ(load6_->GetTransferMark(), row.Mark6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LoadMarkTable, ::testing::ValuesIn(kLoadMarkRows),
+                         [](const ::testing::TestParamInfo<TLoadMarkRow>& row) { return std::string(row.param.Name); });
 
 TArea* Area(InterchangeTest& t, int n) { return t.Area(n); }
 

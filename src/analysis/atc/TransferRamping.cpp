@@ -81,6 +81,11 @@ std::string TATCRun::Text(const char* key) { return WideToUTF8(GetLogText("TTC",
 // ---- Steps ----
 
 void PrepareATCTransaction(TATCRun& run) {
+  if (run.TwoInjectionGroups()) {
+    // Marking is switched on for the call and left on.
+    run.Case().SetLoadMarking(true);
+    run.Case().MarkInjectionGroupLoads(AsGroup(run.Seller()), AsGroup(run.Buyer()));
+  }
   TArea* seller = AsArea(run.Seller());
   TArea* buyer = AsArea(run.Buyer());
   if (!seller || !buyer) return;

@@ -3,6 +3,7 @@
 // the branch moves and look-ups both rely on.
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
@@ -63,11 +64,12 @@ bool TPowerSystem::DeleteThreeWindingXF(const T3WXFormer* transformer) {
 }
 
 void TPowerSystem::SortThreeWindingXFs() {
+  // By the primary, secondary and tertiary bus numbers, then the circuit.
   const auto key = [](const std::unique_ptr<T3WXFormer>& x) {
     int primary = 0, secondary = 0, tertiary = 0;
     std::string circuit;
     x->GetKeys(primary, secondary, tertiary, circuit);
-    return std::array<int, 3>{primary, secondary, tertiary};
+    return std::make_tuple(primary, secondary, tertiary, circuit);
   };
   std::stable_sort(threeWindingXFs_.begin(), threeWindingXFs_.end(),
                    [&key](const auto& a, const auto& b) { return key(a) < key(b); });

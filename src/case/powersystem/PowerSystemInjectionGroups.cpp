@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Subsystem.h"
 #include "objects/KyObjectText.h"
@@ -32,6 +34,19 @@ TInjectionGroup* TPowerSystem::FindInjectionGroupByName(std::string_view name) c
   for (const auto& group : injectionGroups_)
     if (UpperTrim(group->GetName()) == key) return group.get();
   return nullptr;
+}
+
+void TPowerSystem::MarkInjectionGroupLoads(const TInjectionGroup* source, const TInjectionGroup* sink) {
+  if (!loadMarking_) return;
+  for (TBus* bus : buses_)
+    for (TBusLoad* load : bus->Loads()) load->SetTransferMark(0);
+  const auto mark = [](const TInjectionGroup* group, std::uint8_t value) {
+    if (!group) return;
+    for (TPSElement* device : group->GetDevices(PointTypes({KyPointLoad})))
+      if (auto* load = dynamic_cast<TBusLoad*>(device)) load->SetTransferMark(value);
+  };
+  mark(source, 1);
+  mark(sink, 2);
 }
 
 void TPowerSystem::SortInjectionGroups() {

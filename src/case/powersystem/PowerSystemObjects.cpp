@@ -623,6 +623,10 @@ class TRecordRules {
   // when the keys name no element of the case.
   bool TSModelOwner(const TTSModelClass& cls, TKyObject*& owner) {
     owner = nullptr;
+    if (keys_.LookupKind == KyLookupLabel) {
+      owner = TSModelOwnerByLabel(cls);
+      return owner != nullptr;
+    }
     switch (cls.Attachment()) {
       case TTSAttachment::Gen: {
         TBus* bus = BusByKey(0);
@@ -659,6 +663,36 @@ class TRecordRules {
       owner = number ? ps_.GetAreaByNumber(*number) : ps_.GetAreaByName(TrimView(text));
     }
     return owner != nullptr;
+  }
+
+  // Under a label key the owner is the element that carries the label: a generator, a DC
+  // line, or for a load model the load, bus, owner, zone or area, tried in that order (each
+  // comma-separated part of the label text in turn when the whole text names none).
+  TKyObject* TSModelOwnerByLabel(const TTSModelClass& cls) {
+    TKyLabelObjectManager* labels = ps_.LabelManager();
+    if (!labels) return nullptr;
+    std::vector<const TKyObjectClass*> types;
+    switch (cls.Attachment()) {
+      case TTSAttachment::Gen: types = {&TGen::StaticClass()}; break;
+      case TTSAttachment::DCLine: types = {&TDCLine::StaticClass()}; break;
+      case TTSAttachment::Load:
+        types = {&TBusLoad::StaticClass(), &TBus::StaticClass(), &TOwnerObject::StaticClass(),
+                 &TZone::StaticClass(), &TArea::StaticClass()};
+        break;
+      default: return nullptr;
+    }
+    const auto find = [&](std::string_view label) -> TKyObject* {
+      for (const TKyObjectClass* type : types)
+        if (TKyObject* found = labels->FindObjectByLabel(label, type->objectName())) return found;
+      return nullptr;
+    };
+    const std::string label = TrimCopy(Key(0));
+    if (label.empty()) return nullptr;
+    if (TKyObject* found = find(label)) return found;
+    if (label.find(',') == std::string::npos) return nullptr;
+    for (const std::string& part : StringClass::SplitAtChar(label, ','))
+      if (TKyObject* found = find(TrimView(part))) return found;
+    return nullptr;
   }
 
   // A model record of the class: found in its element's list by its model type, else made
@@ -1278,7 +1312,8 @@ TKyObject* TPowerSystem::FindOrCreateObject(const TKyKeyLayout& keys,
   // never counted as created.
   if (const TApplicationObjectClass* application = AsApplicationClass(*keys.Class))
     return Applications().ApplicationForSubMode(application->SubMode());
-  if (keys.LookupKind == KyLookupLabel) return nullptr;
+  // By label only the model records go on: the element that carries the label owns them.
+  if (keys.LookupKind == KyLookupLabel && !dynamic_cast<const TTSModelClass*>(keys.Class)) return nullptr;
   // The result records of an analysis: its provider finds or makes them.
   if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(*keys.Class)) {
     std::vector<std::string> keyValues;

@@ -493,6 +493,7 @@ void ReadEPCTransformerData(TEPCReadContext& c, std::string& keyword) {
   ReplaceSharedStars(c, section);
   c.Case.ClearBusConnections();
   c.Case.CreateBusConnections();
+  if (c.Case.ThreeWindingXFCount() > 1) c.Case.SortThreeWindingXFs();
   CheckTaps(c);
 }
 

@@ -217,6 +217,7 @@ bool ReadNERCFlowgateRows(const std::vector<std::vector<std::string>>& rows, con
     const std::int32_t id = *FlowgateID(Cell(rows[r], kID));
     const std::string name = UniqueName(ownerCase, Cell(rows[r], kDescription), id);
     auto interface = std::make_unique<TInterface>(&ownerCase, id, name);
+    interface->SetReadFromFlowgateFile(true);
     std::vector<std::string> errors;
     for (; r < rows.size() && *FlowgateID(Cell(rows[r], kID)) == id; ++r) {
       const std::vector<std::string>& row = rows[r];

@@ -185,7 +185,9 @@ class TPROMODReader {
       std::array<float, 8> values{};
       values[0] = static_cast<float>(a / base_);
       values[2] = static_cast<float>(c / base_);
-      return case_.AddInterface(std::make_unique<TInterface>(&case_, number, name, values));
+      auto made = std::make_unique<TInterface>(&case_, number, name, values);
+      made->SetReadFromFlowgateFile(true);
+      return case_.AddInterface(std::move(made));
     };
     // Limits: forward A, reverse A, forward C, reverse C (MW, the reverse ones as written).
     return {make(forwardName_, number_, limits[0], limits[2]), make(reverseName_, number_ + 1, -limits[1], -limits[3])};

@@ -19,6 +19,7 @@
 #include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
+#include "objects/Variable.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -179,9 +180,35 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
   }
 
   void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override {
+    if (&cls == &TCustomExpression::StaticClass()) {
+      NameObjectFieldVariables();
+      return;
+    }
     if (&cls != &TModelCondition::StaticClass() && &cls != &TModelFilter::StaticClass()) return;
     filters_.RecheckAllFilters();
     conditions_.LogConditionLinks(log, &model_);
+  }
+
+  // A custom expression's variable read as the text of an object and a field ("Bus '5'<VAR>
+  // BusPUVolt</VAR>") reads it through a model expression of that name: formula "x1" over the
+  // one object field, made when the case has none of the name yet.
+  void NameObjectFieldVariables() {
+    TCustomExpressionList* list = KyProgramCustomExpressions();
+    if (!list) return;
+    for (int i = 0; i < list->Count(); ++i) {
+      const TCustomExpression* expression = list->Items(i);
+      for (int v = 1; v <= KyExpressionVariableCount; ++v) {
+        const auto* named = dynamic_cast<const TVariableObject*>(expression->Variable(v));
+        if (!named || named->Object) continue;
+        const std::string text = TrimCopy(WideToUTF8(named->Name));
+        if (text.find("<VAR>") == std::string::npos) continue;
+        bool created = false;
+        TCustomExpressionObject* model = expressions_.FindOrCreate(text, true, created);
+        if (!model || !created) continue;
+        model->SetFormula("x1");
+        model->PutData(KyFieldTypeVariableName, text, 0);
+      }
+    }
   }
 
   void ObjectDeleted(TKyObject* object) override {

@@ -305,6 +305,10 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // move loads measure their changes from it. Not kept in files.
   float GetReferenceMW() const { return referenceMW_; }
   void SetReferenceMW(float value) { referenceMW_ = value; }
+  // The side of a transfer the load belongs to, set by the case's marking of injection-group
+  // loads: 0 neither, 1 the source (seller) group, 2 the sink (buyer) group. Not kept in files.
+  std::uint8_t GetTransferMark() const { return transferMark_; }
+  void SetTransferMark(std::uint8_t value) { transferMark_ = value; }
   void SetOPFControl(bool value);
   std::uint8_t GetFlags() const { return flags_; }
 
@@ -449,6 +453,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   std::unique_ptr<TGELoad> geLoad_;
   bool addedByAnalysis_ = false;
   float referenceMW_ = 0;
+  std::uint8_t transferMark_ = 0;
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
   bool PutOwner(bool byNumber, const std::string& value);
   // The stream constructor's defaults.

@@ -177,6 +177,7 @@ void TInterface::AssignData(const TKyObject& source) {
   name_ = from->name_;
   limits_ = from->limits_;
   opfFlags_ = from->opfFlags_;
+  readFromFlowgateFile_ = from->readFromFlowgateFile_;
   constraintState_ = from->constraintState_;
   directionByte_ = from->directionByte_;
   marginalCost_ = from->marginalCost_;

@@ -204,6 +204,9 @@ class TInterface : public TPSElement {
   void SetFromToDirection(bool value);
   bool GetMonitorDirection() const { return (directionByte_ & KyInterfaceBothDirections) != 0; }
   void SetMonitorDirection(bool value);
+  // Made by a flowgate file's reader (kept in the case file).
+  bool GetReadFromFlowgateFile() const { return readFromFlowgateFile_; }
+  void SetReadFromFlowgateFile(bool value) { readFromFlowgateFile_ = value; }
   std::uint8_t GetOPFFlags() const { return opfFlags_; }
   void SetOPFFlags(std::uint8_t flags) { opfFlags_ = flags & 0x1F; }
   void SetOPFFlag(std::uint8_t mask, bool on);
@@ -512,6 +515,7 @@ class TInterface : public TPSElement {
   std::int16_t limitGroup_ = 1;
   float flowOffset_ = 0;
   std::uint8_t opfFlags_ = 0;
+  bool readFromFlowgateFile_ = false;
   std::uint8_t constraintState_ = 0;
   float marginalCost_ = 0;
   std::unique_ptr<TKyFullMatrix> compensation_;

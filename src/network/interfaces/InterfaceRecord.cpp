@@ -387,6 +387,7 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
         if (!in.Get(f3, "trailing flags")) return nullptr;
         --left;
         i->geData_ = Bit(f3, 1);
+        i->readFromFlowgateFile_ = Bit(f3, 2);
       }
     }
     if (!in.Skip(left, "trailing flags")) return nullptr;
@@ -468,7 +469,10 @@ bool TInterface::SaveToStream(TKyStream& stream, int version, std::string* error
       SetBit(f2, 8, withMatrices && ctgFlowsComputed_);
       w.PutByte(f2);
       if (withCost) w.Put(marginalCost_);
-      w.PutByte(geData_ ? 1 : 0);
+      unsigned f3 = 0;
+      SetBit(f3, 1, geData_);
+      SetBit(f3, 2, readFromFlowgateFile_);
+      w.PutByte(f3);
     }
   }
   if (version >= KyInterfaceVersionFlowOffset) w.Put(flowOffset_);

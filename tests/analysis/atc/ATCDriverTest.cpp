@@ -20,6 +20,7 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "options/ATCOptions.h"
@@ -268,6 +269,28 @@ TEST_F(ATCDriverTest, ForcedPreContingencyRampingEndsWhereItBegan) {
   EXPECT_TRUE(b41_->IsClosed());
   // The limiter holds the post-contingency limit found by ramping before the outage.
   EXPECT_GT(x.GetTransLim() * GetSBase(), 40);
+}
+
+// A transfer between two injection groups marks the loads of both sides when it is
+// prepared, with load marking switched on: the seller's loads 1, the buyer's 2 (a load in
+// both takes the buyer's mark), every other load 0.
+TEST_F(ATCDriverTest, ATransferBetweenGroupsMarksTheSellerAndBuyerLoads) {
+  TBusLoad* load2 = ps_.GetBusByNumber(2)->Loads().front();
+  TBusLoad* load4 = ps_.GetBusByNumber(4)->Loads().front();
+  TBusLoad* load3 = test::AddZipLoad(ps_.GetBusByNumber(3), 0.1F, 0, 0, 0, 0, 0);
+  auto* seller = ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Seller", &ps_)));
+  auto* buyer = ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Buyer", &ps_)));
+  seller->AddOrUpdatePoint(load2, KyPointLoad, true, KyPFSpecified, 1);
+  seller->AddOrUpdatePoint(load3, KyPointLoad, true, KyPFSpecified, 1);
+  buyer->AddOrUpdatePoint(load3, KyPointLoad, true, KyPFSpecified, 1);
+  load4->SetTransferMark(1);
+  ps_.SetLoadMarking(false);
+  TATCRun run(ps_, seller, buyer, &solver_, nullptr);
+  PrepareATCTransaction(run);
+  EXPECT_TRUE(ps_.GetLoadMarking());
+  EXPECT_EQ(load2->GetTransferMark(), 1);
+  EXPECT_EQ(load3->GetTransferMark(), 2);
+  EXPECT_EQ(load4->GetTransferMark(), 0);
 }
 
 // The full solution of a limiter's contingency is the record's own: a contingency with a

@@ -24,6 +24,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/ge/GEMotor.h"
+#include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
@@ -114,6 +115,28 @@ TEST_F(EPCDeviceRecordsTest, TheSampleReadsEverySection) {
   ASSERT_EQ(ReadEPC(text, again), "");
   EXPECT_EQ(devices(WriteEPC(again)), devices(text));
   EXPECT_NE(WriteEPC(ps, KyEPCVersion15).find("\"ONE     \" 138.00 \"m1\""), std::string::npos);
+}
+
+// The case's three-winding transformers come out of the read in the order of their primary,
+// secondary and tertiary bus numbers and then their circuit, whatever the file's order: a
+// copy of the sample's transformer with circuit "2" (and a star bus of its own) written after
+// it comes first.
+TEST_F(EPCDeviceRecordsTest, ThreeWindingTransformersAreSortedByTheirBusesAndCircuit) {
+  std::string file = test::kEPCDeviceSample;
+  const std::size_t at = file.find("\"3\" \"THREEW\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t begin = file.rfind('\n', at) + 1;
+  const std::size_t end = file.find('\n', at) + 1;
+  std::string copy = file.substr(begin, end - begin);
+  copy.replace(copy.find("\"3\" \"THREEW\""), 12, "\"2\" \"THREEV\"");
+  copy.replace(copy.find("9001 \"STAR\""), 11, "9002 \"STAR2\"");
+  file.insert(end, copy);
+  file.replace(file.find("transformer data [2]"), 20, "transformer data [3]");
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC(file, ps), "");
+  ASSERT_EQ(ps.ThreeWindingXFCount(), 2);
+  EXPECT_EQ(TrimCopy(ps.ThreeWindingXFs()[0]->GetCircuit()), "2");
+  EXPECT_EQ(TrimCopy(ps.ThreeWindingXFs()[1]->GetCircuit()), "3");
 }
 
 TEST_F(EPCDeviceRecordsTest, RecordsSurviveANativeSaveAtTheirVersionGates) {

@@ -153,6 +153,7 @@ TEST_F(NERCFlowgatesTest, CSVAndWorkbookGiveTheSameInterfaces) {
   const TInterface* gate = ps_.FindInterfaceByName("GATE");
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->GetNumber(), 17);
+  EXPECT_TRUE(gate->GetReadFromFlowgateFile());
   // The 345 kV branch of two buses named alike, all three windings, the area pair.
   ASSERT_EQ(gate->Elements().size(), 5U) << fromCSV;
   EXPECT_EQ(gate->Elements()[0]->GetElement(),

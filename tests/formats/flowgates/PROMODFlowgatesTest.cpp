@@ -45,6 +45,7 @@ TEST_F(PROMODFlowgatesTest, MonitoredLinesMakePairsNamedByTheirBranch) {
   EXPECT_EQ(Named("REVERSE " + branch)->GetNumber(), 1);
   EXPECT_EQ(Named("FORWARD " + branch + " #1")->GetNumber(), 2);
   EXPECT_EQ(Named("FORWARD " + branch)->Elements().size(), 1U);
+  for (int k = 0; k < ps_.InterfaceCount(); ++k) EXPECT_TRUE(ps_.GetInterfaceByIndex(k)->GetReadFromFlowgateFile()) << k;
   EXPECT_TRUE(Logged("PROMOD flowgates read successfully."));
 }
 

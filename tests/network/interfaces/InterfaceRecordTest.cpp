@@ -80,8 +80,8 @@ class InterfaceRecordTest : public InterfaceCaseTest {
     b.U8(11).U8(0x01).F32(1.0F).I32(0).I32(0).Id(" ", 1);
     Text16(b, "Zeta");
     // Two trailing flag bytes: Always, a marginal cost, not monitored, equality,
-    // unenforceable, computed; GE data.
-    b.U8(2).U8(0x02 | 0x04 | 0x10 | 0x20 | 0x80).F32(12.5F).U8(1);
+    // unenforceable, computed; GE data, read from a flowgate file.
+    b.U8(2).U8(0x02 | 0x04 | 0x10 | 0x20 | 0x80).F32(12.5F).U8(0x01 | 0x02);
     b.F32(0.25F);
     b.Append(EmptyLabels(230));
     return b.Bytes();
@@ -99,6 +99,7 @@ TEST_F(InterfaceRecordTest, TheCurrentRecordByteForByte) {
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(i->GetLimit(k), static_cast<float>(k));
   EXPECT_FALSE(i->IsFromToDirection());
   EXPECT_TRUE(i->GetMonitorDirection());
+  EXPECT_TRUE(i->GetReadFromFlowgateFile());
   EXPECT_EQ(i->GetLimitGroup(), -3);
   EXPECT_EQ(i->GetStoredConstraintState(), 2);
   EXPECT_FLOAT_EQ(i->GetStoredMarginalCost(), 12.5F);
