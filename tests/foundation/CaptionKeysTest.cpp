@@ -1,6 +1,8 @@
 // Every caption key the sources name has its text in the caption file the build makes: a
 // scan of src/ for the keys of log lines, messages, menu items and captions, looked up in
 // the loaded file. A key without text would reach the user as "LOG::KYS_Log_..." instead.
+// Keys the code completes are checked by their first part, and keys are matched whatever
+// the case of their letters, as the lookup matches them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +48,17 @@ struct TNamedKey {
   std::string Key;
   std::string Where;
   std::string Section;  // empty: not known
+  bool Composed = false;  // the first part of a key the code completes ("KYS_Log_For" + kind)
 };
+
+// Whether Text holds Prefix at At, letters in any case (the lookup folds the case of keys).
+bool HasPrefixAt(const std::string& text, std::size_t at, std::string_view prefix) {
+  if (text.size() - at < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[at + i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
 
 // `name = "text"` or `name{"text"}` anywhere in the file: the file's text constants.
 std::map<std::string, std::string> TextConstants(const std::string& text) {
@@ -93,15 +105,16 @@ std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
     const std::map<std::string, std::string> constants = TextConstants(text);
     for (std::size_t at = text.find("\"KYS_"); at != std::string::npos; at = text.find("\"KYS_", at + 1)) {
       for (const TKeyKind& kind : kKinds) {
-        if (text.compare(at + 1, kind.Prefix.size(), kind.Prefix) != 0) continue;
+        if (!HasPrefixAt(text, at + 1, kind.Prefix)) continue;
         std::size_t end = at + 1;
         while (end < text.size() && IsKeyChar(text[end])) ++end;
         if (end >= text.size() || text[end] != '"') break;
-        // The first part of a key composed further on ("KYS_Log_For" + kind + ...).
+        // The first part of a key composed further on ("KYS_Log_For" + kind + ...): some key
+        // of the list must start with it.
         std::size_t next = end + 1;
         while (next < text.size() && text[next] == ' ') ++next;
-        if (next < text.size() && text[next] == '+') break;
         TNamedKey key;
+        key.Composed = next < text.size() && text[next] == '+';
         key.Kind = &kind;
         key.Key = text.substr(at + 1, end - at - 1);
         key.Where = fs::relative(entry.path(), root).string() + ":" +
@@ -147,6 +160,12 @@ TEST(CaptionKeysTest, EveryKeyTheSourcesNameHasItsTextInTheCaptionFile) {
     // A key without a piece number may be joined with ":1", ":2" ... by its caller: any
     // piece of it will do.
     const std::string upper = NormalizeCaptionKeyPart(key.Key);
+    if (key.Composed) {
+      const auto first = byKey.lower_bound(upper);
+      if (first == byKey.end() || !first->first.starts_with(upper))
+        missing.push_back(key.Where + " " + key.Key + " (no key starts so)");
+      continue;
+    }
     auto found = byKey.find(upper);
     if (found == byKey.end() && upper.find(':') == std::string::npos) {
       found = byKey.lower_bound(upper + ":");
