@@ -36,6 +36,9 @@ const TKeyKind kKinds[] = {
     {"KYS_Msg_", "GetMsgText", [](const TKyCaptionList& s) -> const TKyGeneralEntryCaptionList& { return s.MSGList; }},
     {"KYS_PMI_", "GetPmiText", [](const TKyCaptionList& s) -> const TKyGeneralEntryCaptionList& { return s.PMIList; }},
     {"KYS_BMC_", "GetBmcText", [](const TKyCaptionList& s) -> const TKyGeneralEntryCaptionList& { return s.BMCList; }},
+    // Keys of other prefixes (captions, hints, memo texts) are read from the button and
+    // caption list as a rule, and from the others now and then: any list will do.
+    {"KYS_", "", nullptr},
 };
 
 bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
@@ -84,7 +87,7 @@ std::string SectionOfCall(const std::string& text, std::size_t quote, const TKey
                           const std::map<std::string, std::string>& constants) {
   std::size_t p = quote;
   while (p > 0 && std::isspace(static_cast<unsigned char>(text[p - 1]))) --p;
-  if (p == 0 || text[p - 1] != ',') return {};
+  if (p == 0 || text[p - 1] != ',' || kind.Routine.empty()) return {};
   const std::size_t open = text.rfind('(', p - 1);
   if (open == std::string::npos || open < kind.Routine.size() ||
       text.compare(open - kind.Routine.size(), kind.Routine.size(), kind.Routine) != 0)
@@ -98,6 +101,7 @@ std::string SectionOfCall(const std::string& text, std::size_t quote, const TKey
 
 std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
   std::vector<TNamedKey> keys;
+  std::set<std::string> paired;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
@@ -113,6 +117,16 @@ std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
         // of the list must start with it.
         std::size_t next = end + 1;
         while (next < text.size() && text[next] == ' ') ++next;
+        // A key paired with its text in the source ({"KYS_Cap_Load", u"Load..."}) is looked up
+        // in that table, not in the caption file.
+        if (next < text.size() && text[next] == ',') {
+          std::size_t pair = next + 1;
+          while (pair < text.size() && text[pair] == ' ') ++pair;
+          if (text.compare(pair, 2, "u\"") == 0) {
+            paired.insert(text.substr(at + 1, end - at - 1));
+            break;
+          }
+        }
         TNamedKey key;
         key.Composed = next < text.size() && text[next] == '+';
         key.Kind = &kind;
@@ -125,6 +139,7 @@ std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
       }
     }
   }
+  std::erase_if(keys, [&](const TNamedKey& key) { return paired.contains(key.Key); });
   return keys;
 }
 
@@ -149,7 +164,15 @@ TEST(CaptionKeysTest, EveryKeyTheSourcesNameHasItsTextInTheCaptionFile) {
   ASSERT_TRUE(loaded.Ok) << loaded.Message;
   std::map<const TKeyKind*, std::map<std::string, std::set<std::string>>> known;
   std::vector<std::string> empty;
-  for (const TKeyKind& kind : kKinds) known[&kind] = SectionsByKey(kind.List(store), empty);
+  for (const TKeyKind& kind : kKinds) {
+    if (kind.List) {
+      known[&kind] = SectionsByKey(kind.List(store), empty);
+      continue;
+    }
+    std::vector<std::string> ignored;
+    for (const TKeyKind& other : kKinds)
+      if (other.List) known[&kind].merge(SectionsByKey(other.List(store), ignored));
+  }
   EXPECT_TRUE(empty.empty()) << "entries whose text is empty: " << ::testing::PrintToString(empty);
 
   const std::vector<TNamedKey> keys = KeysOfSources(fs::path(KY_RESOURCES_DIR).parent_path() / "src");
