@@ -1,6 +1,8 @@
 // Every caption key the sources name has its text in the caption file the build makes: a
 // scan of src/ for the keys of log lines, messages, menu items and captions, looked up in
 // the loaded file. A key without text would reach the user as "LOG::KYS_Log_..." instead.
+// Keys the code completes are checked by their first part, and keys are matched whatever
+// the case of their letters, as the lookup matches them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,9 @@ const TKeyKind kKinds[] = {
     {"KYS_Msg_", "GetMsgText", [](const TKyCaptionList& s) -> const TKyGeneralEntryCaptionList& { return s.MSGList; }},
     {"KYS_PMI_", "GetPmiText", [](const TKyCaptionList& s) -> const TKyGeneralEntryCaptionList& { return s.PMIList; }},
     {"KYS_BMC_", "GetBmcText", [](const TKyCaptionList& s) -> const TKyGeneralEntryCaptionList& { return s.BMCList; }},
+    // Keys of other prefixes (captions, hints, memo texts) are read from the button and
+    // caption list as a rule, and from the others now and then: any list will do.
+    {"KYS_", "", nullptr},
 };
 
 bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
@@ -46,7 +51,17 @@ struct TNamedKey {
   std::string Key;
   std::string Where;
   std::string Section;  // empty: not known
+  bool Composed = false;  // the first part of a key the code completes ("KYS_Log_For" + kind)
 };
+
+// Whether Text holds Prefix at At, letters in any case (the lookup folds the case of keys).
+bool HasPrefixAt(const std::string& text, std::size_t at, std::string_view prefix) {
+  if (text.size() - at < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[at + i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
 
 // `name = "text"` or `name{"text"}` anywhere in the file: the file's text constants.
 std::map<std::string, std::string> TextConstants(const std::string& text) {
@@ -72,7 +87,7 @@ std::string SectionOfCall(const std::string& text, std::size_t quote, const TKey
                           const std::map<std::string, std::string>& constants) {
   std::size_t p = quote;
   while (p > 0 && std::isspace(static_cast<unsigned char>(text[p - 1]))) --p;
-  if (p == 0 || text[p - 1] != ',') return {};
+  if (p == 0 || text[p - 1] != ',' || kind.Routine.empty()) return {};
   const std::size_t open = text.rfind('(', p - 1);
   if (open == std::string::npos || open < kind.Routine.size() ||
       text.compare(open - kind.Routine.size(), kind.Routine.size(), kind.Routine) != 0)
@@ -86,6 +101,7 @@ std::string SectionOfCall(const std::string& text, std::size_t quote, const TKey
 
 std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
   std::vector<TNamedKey> keys;
+  std::set<std::string> paired;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
@@ -93,15 +109,26 @@ std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
     const std::map<std::string, std::string> constants = TextConstants(text);
     for (std::size_t at = text.find("\"KYS_"); at != std::string::npos; at = text.find("\"KYS_", at + 1)) {
       for (const TKeyKind& kind : kKinds) {
-        if (text.compare(at + 1, kind.Prefix.size(), kind.Prefix) != 0) continue;
+        if (!HasPrefixAt(text, at + 1, kind.Prefix)) continue;
         std::size_t end = at + 1;
         while (end < text.size() && IsKeyChar(text[end])) ++end;
         if (end >= text.size() || text[end] != '"') break;
-        // The first part of a key composed further on ("KYS_Log_For" + kind + ...).
+        // The first part of a key composed further on ("KYS_Log_For" + kind + ...): some key
+        // of the list must start with it.
         std::size_t next = end + 1;
         while (next < text.size() && text[next] == ' ') ++next;
-        if (next < text.size() && text[next] == '+') break;
+        // A key paired with its text in the source ({"KYS_Cap_Load", u"Load..."}) is looked up
+        // in that table, not in the caption file.
+        if (next < text.size() && text[next] == ',') {
+          std::size_t pair = next + 1;
+          while (pair < text.size() && text[pair] == ' ') ++pair;
+          if (text.compare(pair, 2, "u\"") == 0) {
+            paired.insert(text.substr(at + 1, end - at - 1));
+            break;
+          }
+        }
         TNamedKey key;
+        key.Composed = next < text.size() && text[next] == '+';
         key.Kind = &kind;
         key.Key = text.substr(at + 1, end - at - 1);
         key.Where = fs::relative(entry.path(), root).string() + ":" +
@@ -112,6 +139,7 @@ std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
       }
     }
   }
+  std::erase_if(keys, [&](const TNamedKey& key) { return paired.contains(key.Key); });
   return keys;
 }
 
@@ -136,7 +164,15 @@ TEST(CaptionKeysTest, EveryKeyTheSourcesNameHasItsTextInTheCaptionFile) {
   ASSERT_TRUE(loaded.Ok) << loaded.Message;
   std::map<const TKeyKind*, std::map<std::string, std::set<std::string>>> known;
   std::vector<std::string> empty;
-  for (const TKeyKind& kind : kKinds) known[&kind] = SectionsByKey(kind.List(store), empty);
+  for (const TKeyKind& kind : kKinds) {
+    if (kind.List) {
+      known[&kind] = SectionsByKey(kind.List(store), empty);
+      continue;
+    }
+    std::vector<std::string> ignored;
+    for (const TKeyKind& other : kKinds)
+      if (other.List) known[&kind].merge(SectionsByKey(other.List(store), ignored));
+  }
   EXPECT_TRUE(empty.empty()) << "entries whose text is empty: " << ::testing::PrintToString(empty);
 
   const std::vector<TNamedKey> keys = KeysOfSources(fs::path(KY_RESOURCES_DIR).parent_path() / "src");
@@ -147,6 +183,12 @@ TEST(CaptionKeysTest, EveryKeyTheSourcesNameHasItsTextInTheCaptionFile) {
     // A key without a piece number may be joined with ":1", ":2" ... by its caller: any
     // piece of it will do.
     const std::string upper = NormalizeCaptionKeyPart(key.Key);
+    if (key.Composed) {
+      const auto first = byKey.lower_bound(upper);
+      if (first == byKey.end() || !first->first.starts_with(upper))
+        missing.push_back(key.Where + " " + key.Key + " (no key starts so)");
+      continue;
+    }
     auto found = byKey.find(upper);
     if (found == byKey.end() && upper.find(':') == std::string::npos) {
       found = byKey.lower_bound(upper + ":");

@@ -45,9 +45,11 @@ TEST(TSOptionsTest, FreshOptionsHoldTheFactoryDefaults) {
 // the text of 6000 by its length.
 TEST(TSOptionsTest, DefaultBlockMatchesTheGoldenTagList) {
   TOPFSystem ps("Options");
-  const double frequency = ps.TSSolution().Frequency();
-  const double sLoad = TTesSolutionOptions::getMinVoltSLoad();
-  const double iLoad = TTesSolutionOptions::getMinVoltILoad();
+  // Written but not kept by the options: the system frequency (60 Hz), the MVA base and the
+  // two load-voltage thresholds of the power flow, all at their factory values.
+  const double frequency = 60.0;
+  const double sLoad = 0.7F;
+  const double iLoad = 0.5F;
   struct TTag {
     std::uint16_t Tag;
     double Value;

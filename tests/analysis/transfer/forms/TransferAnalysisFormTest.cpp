@@ -45,6 +45,8 @@
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
 #include "files/AuxFileLoader.h"
 #include "objects/BasicObj.h"
 #include "options/ATCOptions.h"
@@ -345,6 +347,32 @@ TEST_F(TransferAnalysisFormTest, ACaseDataChangeRefreshesTheLimiterTabs) {
   ASSERT_TRUE(event->Fire());
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.Grid(0)->RecordCount() == 1; })) << window.Grid(0)->RecordCount();
   EXPECT_EQ(window.Grid(1)->RecordCount(), 1);
+  window.SetLimiterList(nullptr, false);
+  state.Limiters.reset();
+}
+
+// A nomogram's segment interfaces are interfaces too: the interface tab leaves their
+// limiters out, and the nomogram tab lists only them.
+TEST_F(TransferAnalysisFormTest, NomogramLimitersHaveTheirOwnTab) {
+  ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Tie"));
+  TNomogram* nomogram = ps_.AddNomogram(std::make_unique<TNomogram>("Gate", &ps_));
+  for (const auto& [x, y] : {std::pair{0.0, 100.0}, {50.0, 80.0}, {100.0, 0.0}}) nomogram->AddBreakPoint(x, y);
+  nomogram->BuildSegmentInterfaces();
+  TATCCaseState& state = ATCCaseState(ps_);
+  state.Limiters = TTransferLimiterList::FromOptions(&ps_);
+  state.Limiters->SetAcceptAll(true);
+  const TTransferLimiterValues values{1, 0, 0.5, 0, 1, 1};
+  for (const char* element : {"INTERFACE Tie", "NOMOGRAM Gate_1", "NOMOGRAM Gate_2", "BRANCH 1 2 1"})
+    ASSERT_NE(state.Limiters->AddByText(element, "", false, values), nullptr) << element;
+  TfrmTransferLimiters window(ps_, false);
+  window.SetLimiterList(state.Limiters.get(), false);
+  EXPECT_EQ(window.Grid(0)->RecordCount(), 4);
+  EXPECT_EQ(window.Grid(1)->RecordCount(), 1);
+  ASSERT_EQ(window.Grid(2)->RecordCount(), 1);
+  EXPECT_EQ(window.LimiterAt(2, 1)->GetKind(), TTransferLimiterKind::Interface);
+  ASSERT_EQ(window.Grid(3)->RecordCount(), 2);
+  for (int row = 1; row <= 2; ++row)
+    EXPECT_EQ(window.LimiterAt(3, row)->GetKind(), TTransferLimiterKind::NomogramInterface) << row;
   window.SetLimiterList(nullptr, false);
   state.Limiters.reset();
 }
