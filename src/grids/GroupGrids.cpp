@@ -446,6 +446,15 @@ void TKyIslandStringGrid::RefreshData() {
 void TKyIslandStringGrid::RefreshDisplay() {
   if (TPowerSystem* ps = GetPowerSystem()) ps->DetermineIslands(false, false);
   TKyElementStringGrid::RefreshDisplay();
+  // The factory widths fit numbers; a slack bus's name ("Bus 1 HV") needs more. Widths the
+  // user set stay as they are.
+  if (Layout() && !Layout()->Customized()) WidenColumnsToContents(RecordCount());
+}
+
+std::u16string TKyIslandStringGrid::GetColHeader(int col) const {
+  const std::uint16_t fieldType = Layout() ? Layout()->GetColumnFieldType(col) : 0;
+  if (!TIsland::IsSlackBusField(fieldType)) return TKyElementStringGrid::GetColHeader(col);
+  return TBus::StaticClass().SGGetColHeader(fieldType, GetColumnLocation(col), nullptr);
 }
 
 void TKyIslandStringGrid::DoShowDialog() {

@@ -156,6 +156,9 @@ class TKyIslandStringGrid : public TKyElementStringGrid {
   void RefreshData() override;
   void RefreshDisplay() override;
   void DoShowDialog() override;
+  // The slack bus's columns are headed by the bus's own headers ("Number", "Name", "Area
+  // Name"): every row is an island, so the field list's "Slack Bus " prefix is left off.
+  std::u16string GetColHeader(int col) const override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;

@@ -279,7 +279,8 @@ bool ReadPointValues(const std::vector<std::string>& words, const TOlderTextFiel
 
 // Reads the kind-5 lines; false with the line's reason.
 bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std::pair<int, std::string>>& lines,
-                             TPowerSystem& ps, std::vector<TGroupRecord>& groups, std::string& errorText) {
+                             TPowerSystem& ps, std::vector<TGroupRecord>& groups, std::string& errorText,
+                             bool withoutCaseGroups) {
   // Devices are found as the auxiliary file's points find theirs.
   const TInjectionGroup finder("", &ps);
   bool inside = false;
@@ -343,7 +344,7 @@ bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std:
     return false;
   }
   for (const auto& [n, name] : groupPoints) {
-    bool known = ps.FindInjectionGroupByName(name) != nullptr;
+    bool known = !withoutCaseGroups && ps.FindInjectionGroupByName(name) != nullptr;
     for (const TGroupRecord& g : groups) known = known || AsciiSameText(g.Name, name);
     if (!known) {
       errorText = OlderTextLineError(fileName, n, "neither the case nor the file has the injection group " + KyQuoteKeyValue(name));
@@ -493,7 +494,8 @@ int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bo
 namespace {
 
 // The records of the file read and checked; the case changed only with Apply.
-int ReadRecords(const std::string& fileName, TPowerSystem& ps, int kind, bool apply, std::string& errorText) {
+int ReadRecords(const std::string& fileName, TPowerSystem& ps, int kind, bool apply, std::string& errorText,
+                bool withoutCaseGroups = false) {
   std::vector<std::pair<int, std::string>> lines;
   std::string headerName;
   if (!ReadOlderTextDataLines(fileName, lines, headerName, errorText)) return -1;
@@ -505,7 +507,7 @@ int ReadRecords(const std::string& fileName, TPowerSystem& ps, int kind, bool ap
   int records = 0;
   if (kind == KyOlderTextInjectionGroups) {
     std::vector<TGroupRecord> read;
-    if (!ReadInjectionGroupLines(fileName, lines, ps, read, errorText)) return -1;
+    if (!ReadInjectionGroupLines(fileName, lines, ps, read, errorText, withoutCaseGroups)) return -1;
     if (!read.empty()) changes.push_back([&ps, read] { ApplyInjectionGroups(ps, read); });
     records = static_cast<int>(read.size());
   } else if (kind == KyOlderTextDisplayFilters) {
@@ -671,8 +673,9 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
   return ReadRecords(fileName, ps, kind, true, errorText);
 }
 
-int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
-  return ReadRecords(fileName, ps, kind, false, errorText);
+int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText,
+                          bool withoutCaseGroups) {
+  return ReadRecords(fileName, ps, kind, false, errorText, withoutCaseGroups);
 }
 
 void InstallOlderTextRecordReader() {

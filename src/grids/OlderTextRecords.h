@@ -95,7 +95,10 @@ int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bo
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
 // The same read without changing the case: the number of records the file would read; -1
 // with the reason it would be refused.
-int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
+// WithoutCaseGroups: checked as if the case's injection groups were deleted first, so that a
+// group point must name a group of the file.
+int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText,
+                          bool withoutCaseGroups = false);
 
 // Lets the auxiliary file loader read the older text records of every kind above.
 void InstallOlderTextRecordReader();

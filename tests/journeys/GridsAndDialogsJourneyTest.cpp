@@ -1,17 +1,21 @@
 // Grids and their dialogs reached from the window: the branch grid's "Tap Transmission
 // Line" taps the line chosen in its dialog's chooser as a near bus and one of its lines; the model conditions
 // grid's Insert opens the condition dialog over the case's chooser; "Islands..." lists the
-// case's islands, whose Show Dialog opens the island's information window in Edit mode.
+// case's islands under the slack bus's own headers, whose Show Dialog opens the island's
+// information window in Edit mode; "Limit Monitoring..." lists the monitored lines by their
+// largest end percent though no column shows it.
 #include "journeys/JourneyTestCase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
@@ -21,8 +25,10 @@
 #include "grids/forms/ModelConditionDialog.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -153,11 +159,18 @@ TEST_F(GridsAndDialogsJourney, TheIslandGridsShowDialogOpensTheIslandsWindowInEd
   grid.SetCurrentCell(1, 1);
   // The slack bus of the one island, and its fourteen buses.
   EXPECT_EQ(TrimCopy(grid.CellText(1, 1)), "1");
-  int total = 0;
-  for (int col = 1; col < grid.ColCount(); ++col)
-    if (grid.CellText(0, col) == "Total Bus") total = col;
-  ASSERT_GT(total, 0);
-  EXPECT_EQ(TrimCopy(grid.CellText(1, total)), "14");
+  std::vector<std::string> headers;
+  for (int col = 1; col < grid.ColCount(); ++col) headers.push_back(grid.CellText(0, col));
+  const std::vector<std::string> expected{"Number",  "Name",     "Area Name", "Total Buses",
+                                          "Energized", "Gen MW", "Gen Mvar", "Load MW",
+                                          "Load Mvar", "Scheduled MW Exports", "DC MW Exports"};
+  EXPECT_EQ(headers, expected);
+  EXPECT_EQ(TrimCopy(grid.CellText(1, 4)), "14");
+  // The slack bus's name is not cut at the factory width.
+  ASSERT_NE(grid.View(), nullptr);
+  const std::string name = TrimCopy(grid.CellText(1, 2));
+  EXPECT_FALSE(name.empty());
+  EXPECT_GT(grid.ColWidth(2), grid.View()->TextWidth(name)) << name;
   Picture(*listing, "IslandGrid");
   grid.DoShowDialog();
   QApplication::processEvents();
@@ -174,6 +187,41 @@ TEST_F(GridsAndDialogsJourney, TheIslandGridsShowDialogOpensTheIslandsWindowInEd
   EXPECT_EQ(TrimCopy(open[0]->Edit(4)->text().toStdString()), "14");
   Picture(*open[0], "IslandInformation");
   open[0]->close();
+  QApplication::processEvents();
+}
+
+TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPercentThoughNoColumnShowsIt) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  // The case's branches carry no ratings: 100 MVA each, then a solve gives their loadings.
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, 100.0);
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("SingleSolution1"));
+  ASSERT_EQ(ps->GetSolutionStatus(), 0);
+  ASSERT_TRUE(Press("MonitoredElements1"));
+  QApplication::processEvents();
+  TMonEleForm* form = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = qobject_cast<TMonEleForm*>(widget)) form = found;
+  ASSERT_NE(form, nullptr);
+  form->SetElementsShown(TLimitElementsShown::Monitored);
+  form->ShowPage(TMonEleForm::Lines);
+  QApplication::processEvents();
+  TKyStringGrid& lines = form->Grid(TMonEleForm::Lines);
+  ASSERT_GT(lines.RecordCount(), 2);
+  const std::uint16_t maxPercent = *FindFieldTypeByVariableName("LineMaxPercent");
+  EXPECT_LT(lines.FindColumn(maxPercent, 0), 1);
+  std::vector<double> percents;
+  for (int row = 1; row <= lines.RecordCount(); ++row) {
+    bool valid = false;
+    percents.push_back(static_cast<double>(lines.GetRecord(row)->SGGetValue(maxPercent, 0, 0, valid)));
+  }
+  EXPECT_TRUE(std::is_sorted(percents.rbegin(), percents.rend())) << ::testing::PrintToString(percents);
+  EXPECT_GT(percents.front(), percents.back());
+  EXPECT_EQ(lines.Layout()->GetSortFieldType(), 0);  // a default, not the user's sort
+  Picture(*form, "LimitMonitoringLines");
+  form->close();
   QApplication::processEvents();
 }
 

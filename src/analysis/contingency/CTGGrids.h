@@ -16,6 +16,7 @@
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "dialogs/mslines/MSLineRecordsGrid.h"
 
 namespace ky {
 
@@ -362,16 +363,11 @@ class TKyBusOutageStringGrid : public TKyBusStringGrid {
 
 // The multi-section lines that are out of service (no section closed) and, while
 // AlsoCheckBusStatus is set, those in service whose end bus is not energised.
-class TKyMSLineOutageStringGrid : public TKyStringGridPS {
+class TKyMSLineOutageStringGrid : public TKyMSLineStringGrid {
  public:
   explicit TKyMSLineOutageStringGrid(TPowerSystem* ps, TKyStringGridCust* layout = nullptr);
   bool AlsoCheckBusStatus = true;
-  std::string PasteID() const override { return "Multi-Section Line Records"; }
-  void SetDefaultData(TKyStringGridCust& layout) override;
-  int BusIndexOfCell(int col, int row) const override;
-
- protected:
-  std::vector<TKyObject*> SourceRecords() override;
+  bool AcceptsRecord(const TKyObject& record) const override;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -59,44 +59,13 @@ bool TKyBusOutageStringGrid::AcceptsRecord(const TKyObject& record) const {
 }
 
 TKyMSLineOutageStringGrid::TKyMSLineOutageStringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
-    : TKyStringGridPS(75, layout, &TMSLine::StaticClass(), ps) {
-  SetDataModel(ps);
-}
+    : TKyMSLineStringGrid(ps, 75, layout) {}
 
-void TKyMSLineOutageStringGrid::SetDefaultData(TKyStringGridCust& layout) {
-  InitCustDefaults(layout);
-  KyAddDefaultColumns(layout,
-                      {{"BusNum", 0, 80},
-                       {"BusName"},
-                       {"BusNum", 1, 80},
-                       {"BusName", 1},
-                       {"LineCircuit", 0, 55},
-                       {"MSLineName", 0, 120},
-                       {"MSLineStatus"},
-                       {"MSLineNSections", 0, 60, 0}},
-                      defaultColumnWidth_, true);
-}
-
-int TKyMSLineOutageStringGrid::BusIndexOfCell(int col, int row) const {
-  const auto* line = dynamic_cast<const TMSLine*>(GetRecord(row));
-  if (!line) return 0;
-  return IndexOfBus(GetColumnLocation(col) == 1 ? line->GetToBus() : line->GetFromBus());
-}
-
-std::vector<TKyObject*> TKyMSLineOutageStringGrid::SourceRecords() {
-  std::vector<TKyObject*> records;
-  TPowerSystem* ps = GetPowerSystem();
-  if (!ps) return records;
-  const TKyObject* filter = GetFilter();
-  for (TMSLine* line = ps->FirstMSLine(); line; line = line->NextMSLine()) {
-    const bool inService = line->GetStatusCode() != 0;
-    const bool out = !inService || (AlsoCheckBusStatus && (!Energised(line->GetFromBus()) ||
-                                                           !Energised(line->GetToBus())));
-    if (!out) continue;
-    if (filter && !line->MeetsFilter(filter, true)) continue;
-    records.push_back(line);
-  }
-  return records;
+bool TKyMSLineOutageStringGrid::AcceptsRecord(const TKyObject& record) const {
+  const auto* line = dynamic_cast<const TMSLine*>(&record);
+  if (!line) return false;
+  return line->GetStatusCode() == 0 ||
+         (AlsoCheckBusStatus && (!Energised(line->GetFromBus()) || !Energised(line->GetToBus())));
 }
 
 }  // namespace ky

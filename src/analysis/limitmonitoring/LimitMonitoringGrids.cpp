@@ -1,12 +1,15 @@
 #include "analysis/limitmonitoring/LimitMonitoringGrids.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 #include "case/FastMonitoring.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/filters/Condition.h"
+#include "grids/filters/Filter.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
@@ -48,25 +51,44 @@ std::u16string ThreePieceText(std::string_view key) {
 }
 
 // For one reload of the grid in the modes "Monitored Elements" and "Violating Elements":
-// the grid's default sort when its layout has no sort of its own and shows the field.
+// the grid's default sort when its layout has no sort of its own. A field no column shows
+// (the branches' largest end percent) sorts the records by their own values.
 class TModeSort {
  public:
   TModeSort(TKyStringGrid& grid, TLimitElementsShown shown, std::string_view variable) : layout_(grid.Layout()) {
     const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(variable);
-    if (!layout_ || shown == TLimitElementsShown::All || layout_->GetSortFieldType() != 0 || !field ||
-        grid.FindColumn(*field, 0) < 1)
+    if (!layout_ || shown == TLimitElementsShown::All || layout_->GetSortFieldType() != 0 || !field) {
       layout_ = nullptr;
-    else
-      layout_->SetSort(*field, 0, layout_->GetSortDirection());
+      return;
+    }
+    const std::uint8_t direction = layout_->GetSortDirection();
+    if (grid.FindColumn(*field, 0) >= 1) {
+      layout_->SetSort(*field, 0, direction);
+    } else if (!layout_->AdvancedSort()) {
+      auto sort = std::make_unique<TFilter>(nullptr, KyTempSortFilterName, KyFilterLogicAND);
+      auto condition = std::make_unique<TCondition>(sort.get(), 1);
+      condition->SetField(*field, 0);
+      condition->SetOperator((direction & 1) != 0 ? KyOpDescending : KyOpAscending);
+      condition->SetAbsOrCase(direction == KySortLowToHighAbs || direction == KySortHighToLowAbs);
+      sort->AddCondition(std::move(condition));
+      layout_->SetAdvancedSort(std::move(sort));
+      layout_->SetSort(KySortAdvanced, 0, direction);
+      temporary_ = true;
+    } else {
+      layout_ = nullptr;
+    }
   }
   ~TModeSort() {
-    if (layout_) layout_->SetSort(0, 0, layout_->GetSortDirection());
+    if (!layout_) return;
+    layout_->SetSort(0, 0, layout_->GetSortDirection());
+    if (temporary_) layout_->SetAdvancedSort(nullptr);
   }
   TModeSort(const TModeSort&) = delete;
   TModeSort& operator=(const TModeSort&) = delete;
 
  private:
   TKyStringGridCust* layout_;
+  bool temporary_ = false;
 };
 
 }  // namespace

@@ -177,4 +177,10 @@ bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumbe
   return true;
 }
 
+void FinishDeviceSymbolEdit(TDeviceSymbolLink& link) {
+  if (!link.Symbol) return;
+  link.NewSymbol = false;
+  link.Symbol->EnforceMinimumSize();
+}
+
 }  // namespace ky

@@ -38,6 +38,10 @@ struct TDeviceSymbolLink {
   bool NewSymbol = false;
 };
 
+// The dialog closes, however it closes: the symbol is no longer a new one and brings its
+// width back within its size.
+void FinishDeviceSymbolEdit(TDeviceSymbolLink& link);
+
 // The first symbol of the class on the window keyed to the bus number and the trimmed ID.
 TBasicPwrflowObject* FindDeviceSymbol(const TNWin& window, const TKyObjectClass& cls, int busNumber,
                                       std::string_view id);

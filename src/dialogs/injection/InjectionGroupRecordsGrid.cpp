@@ -40,14 +40,11 @@ void AskSaveUnlinkedPartPoints(const TPowerSystem& ps, IObjectDialogPort& port) 
       port.Confirm(GetMsgText(kGridUnit, "KYS_Msg_WouldyouliketosaveunlinkedelementsinInjectionGroup")));
 }
 
-bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port) {
+bool AskDeleteGroupsBeforeImport(const TPowerSystem& ps, IObjectDialogPort& port) {
   const int count = ps.InjectionGroupCount();
   if (count == 0) return false;
-  if (!port.Confirm(GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:1") + UTF8ToWide(std::to_string(count)) +
-                    GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:2")))
-    return false;
-  DeleteAllInjectionGroups(ps);
-  return true;
+  return port.Confirm(GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:1") +
+                      UTF8ToWide(std::to_string(count)) + GetMsgText(kGridUnit, "KYS_Msg_DeleteexistingInjectionGroups:2"));
 }
 
 int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName) {
@@ -63,12 +60,26 @@ bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName
   // group is deleted for it.
   std::string error;
   TAuxFileLineSource source;
-  if (!source.Open(fileName, error) ||
-      (!IsAuxFileText(source) && CheckOlderTextRecords(fileName, ps, KyOlderTextInjectionGroups, error) < 0)) {
+  if (!source.Open(fileName, error)) {
     port.ShowMessage(UTF8ToWide(error));
     return false;
   }
-  if (DeleteGroupsBeforeImport(ps, port)) RequestRefreshAllDisplays();
+  const bool olderText = !IsAuxFileText(source);
+  if (olderText && CheckOlderTextRecords(fileName, ps, KyOlderTextInjectionGroups, error) < 0) {
+    port.ShowMessage(UTF8ToWide(error));
+    return false;
+  }
+  const bool deleteFirst = AskDeleteGroupsBeforeImport(ps, port);
+  // A group point naming a group the case has but the file lacks reads only while that group
+  // stays: checked again without the case's groups before any is deleted.
+  if (deleteFirst && olderText && CheckOlderTextRecords(fileName, ps, KyOlderTextInjectionGroups, error, true) < 0) {
+    port.ShowMessage(UTF8ToWide(error));
+    return false;
+  }
+  if (deleteFirst) {
+    DeleteAllInjectionGroups(ps);
+    RequestRefreshAllDisplays();
+  }
   TKyGenericDataModel* model = &ps;
   if (LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error)) return true;
   port.ShowMessage(UTF8ToWide(error));

@@ -19,9 +19,9 @@ bool HasUnlinkedPartPoints(const TPowerSystem& ps);
 // Before an auxiliary save: with unlinked points, asks whether they are written (as their
 // stored key text) and sets the answer for the save; without, the save writes none.
 void AskSaveUnlinkedPartPoints(const TPowerSystem& ps, IObjectDialogPort& port);
-// Before groups are imported: when the case has groups, asks whether they are deleted first
-// (Yes deletes them). A case without groups asks nothing. Answers whether they were deleted.
-bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port);
+// Before groups are imported: when the case has groups, asks whether they are deleted first.
+// A case without groups asks nothing. Answers Yes; the import deletes them.
+bool AskDeleteGroupsBeforeImport(const TPowerSystem& ps, IObjectDialogPort& port);
 
 // The older-format save of every group of the case: a file named .igr (in any letter case)
 // is written without the header block, after an overwrite question; any other file with it,
@@ -30,9 +30,10 @@ bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port);
 // groups written, 0 when cancelled or none, -1 when the file cannot be written (reported).
 int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName);
 // The import of groups from an auxiliary file or an older-format file: asks about the
-// groups the case has (DeleteGroupsBeforeImport), then reads the file whichever the answer.
+// groups the case has (AskDeleteGroupsBeforeImport), then reads the file whichever the answer.
 // False when the file could not be read (the reason is logged and shown through the port);
-// an older-format file that the case as it is refuses is refused before the question.
+// an older-format file that the case as it is refuses is refused before the question, and
+// one that the case without its groups refuses is refused after a Yes before any is deleted.
 bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port);
 
 // The dialogs the grid's commands open, installed by the front end (none: the command does

@@ -2,6 +2,7 @@
 // insert and delete, and the copy between display filters and limit reporting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/interfaces/InterfaceCase.h"
+#include "objects/FieldTypeTable.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 
@@ -49,6 +51,7 @@ TEST_F(LimitMonitoringGridsTest, TheElementGridsListWhatTheModeShows) {
   ASSERT_TRUE(B(4)->SetLimitGroup(group));  // 0.96 pu: low
   ASSERT_TRUE(B(5)->SetLimitGroup(static_cast<std::int16_t>(-group)));
   l34_->SetLimitGroup(static_cast<std::int16_t>(-1));
+  for (TTRLine* line : {l12_, l12b_, l23_, l34_, l45_, l51_}) line->SetRatingMVA(1, 100.0);
   auto buses = Made<TKyBusMonStringGrid>(&ps_, hooks_);
   auto branches = Made<TKyLineMonStringGrid>(&ps_, hooks_);
   EXPECT_EQ(buses->RecordCount(), 5);
@@ -61,6 +64,19 @@ TEST_F(LimitMonitoringGridsTest, TheElementGridsListWhatTheModeShows) {
       << "bus 5's Monitor flag is off; the monitored buses are sorted by their per-unit voltage";
   EXPECT_EQ(branches->RecordCount(), 5);
   for (const TKyObject* row : Rows(*branches)) EXPECT_NE(row, l34_);
+  // No column shows the branches' largest end percent, yet they are sorted by it, highest
+  // first, and the layout keeps no sort of its own.
+  const std::uint16_t maxPercent = *FindFieldTypeByVariableName("LineMaxPercent");
+  ASSERT_LT(branches->FindColumn(maxPercent, 0), 1);
+  std::vector<double> percents;
+  for (const TKyObject* row : Rows(*branches)) {
+    bool valid = false;
+    percents.push_back(static_cast<double>(row->SGGetValue(maxPercent, 0, 0, valid)));
+  }
+  EXPECT_TRUE(std::is_sorted(percents.rbegin(), percents.rend())) << ::testing::PrintToString(percents);
+  EXPECT_GT(percents.front(), percents.back());
+  EXPECT_EQ(branches->Layout()->GetSortFieldType(), 0);
+  EXPECT_EQ(branches->Layout()->AdvancedSort(), nullptr);
 
   Show(TLimitElementsShown::Violating);
   buses->RefreshData();

@@ -84,16 +84,15 @@ TEST_F(InjectionGroupRecordsGridTest, UnlinkedPointsAreAskedAboutOnlyWhenThereAr
 }
 
 TEST_F(InjectionGroupRecordsGridTest, AnImportAsksToDeleteOnlyExistingGroups) {
-  EXPECT_FALSE(DeleteGroupsBeforeImport(ps_, port_));
+  EXPECT_FALSE(AskDeleteGroupsBeforeImport(ps_, port_));
   EXPECT_TRUE(port_.asked.empty()) << "a case without groups asks nothing";
   AddGroup("West");
   AddGroup("East");
   port_.script = {{"Delete the 2 existing injection groups", 0}};
-  EXPECT_FALSE(DeleteGroupsBeforeImport(ps_, port_));
-  EXPECT_EQ(ps_.InjectionGroupCount(), 2);
+  EXPECT_FALSE(AskDeleteGroupsBeforeImport(ps_, port_));
   port_.script = {{"Delete the 2 existing injection groups", 1}};
-  EXPECT_TRUE(DeleteGroupsBeforeImport(ps_, port_));
-  EXPECT_EQ(ps_.InjectionGroupCount(), 0);
+  EXPECT_TRUE(AskDeleteGroupsBeforeImport(ps_, port_));
+  EXPECT_EQ(ps_.InjectionGroupCount(), 2);  // the import deletes them, once the file reads
 }
 
 std::string ReadText(const std::filesystem::path& file) {
@@ -174,6 +173,21 @@ TEST_F(InjectionGroupRecordsGridTest, OlderFormatSaveWritesIgrPlainAndOffersAppe
   ASSERT_EQ(port_.messages.size(), 1U);
   EXPECT_NE(port_.messages[0].find(bad + ", line 2: "), std::string::npos) << port_.messages[0];
   EXPECT_EQ(ps_.InjectionGroupCount(), 1);
+
+  // A point naming the case's group "West", which the file lacks: with No it reads beside
+  // West; with Yes it is refused before West is deleted.
+  const std::string nested = (dir / "nested.igr").string();
+  std::ofstream(nested) << "INJECTIONGROUP 'North'\n  INJECTIONGROUP 'West' 1 'SPECIFIED' NO\n  END\n";
+  port_.messages.clear();
+  port_.script = {{"Delete the 1 existing injection groups", 1}};
+  EXPECT_FALSE(ImportInjectionGroupsFromFile(ps_, nested, port_));
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find(nested + ", line 2: "), std::string::npos) << port_.messages[0];
+  ASSERT_EQ(ps_.InjectionGroupCount(), 1);
+  EXPECT_EQ(ps_.GetInjectionGroup(0)->GetName(), "West");
+  port_.script = {{"Delete the 1 existing injection groups", 0}};
+  EXPECT_TRUE(ImportInjectionGroupsFromFile(ps_, nested, port_));
+  EXPECT_EQ(ps_.InjectionGroupCount(), 2);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

@@ -17,6 +17,8 @@
 #include "analysis/qv/QVResults.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/stringgrid/SpreadsheetSend.h"
 #include "network/buses/Bus.h"
@@ -32,6 +34,9 @@ namespace {
 constexpr const char* kPlotCurve = "KYS_PMI_PlotQVCurve";
 constexpr const char* kText = "KYS_PMI_Text";
 constexpr const char* kExcel = "KYS_PMI_Excel";
+constexpr const char* kShow = "KYS_PMI_ShowCurveElement";
+constexpr const char* kBus = "KYS_PMI_Bus";
+constexpr const char* kContingency = "KYS_PMI_Contingency";
 
 std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> cells;
@@ -116,12 +121,27 @@ void TQVResultsStringGrid::SetLocalMenuOptions() {
                                                         "Text Files (*.txt)");
       if (!file.isEmpty()) SaveCurvesText(file.toStdString());
     });
+  if (!MenuItem(kShow)) {
+    TKyMenuItem* show = AddLocalMenuTopItem(kShow, GetPmiText("QVResultsStringGrid", kShow), nullptr);
+    show->Add(kBus, GetPmiText("QVResultsStringGrid", kBus), [this] { ShowCurrentCurveBus(); });
+    show->Add(kContingency, GetPmiText("QVResultsStringGrid", kContingency), [] {
+      KyShowMessage(GetMsgText("QVResultsStringGrid", "KYS_Msg_NotimplementedyetComingsoontoaPCnearyou"), false);
+    });
+  }
+}
+
+void TQVResultsStringGrid::ShowCurrentCurveBus() {
+  const TQVResultListContainer* curve = CurrentCurve();
+  TPowerSystem* ps = GetPowerSystem();
+  if (!curve || !ps || !curve->Bus()) return;
+  TKyBusStringGrid::ShowBusDialog(curve->Bus()->GetBusNum(), curve->Bus()->GetTableIndex(), *ps, nullptr);
 }
 
 void TQVResultsStringGrid::UpdateExtraMenuItems() {
   if (TKyMenuItem* item = MenuItem(kPlotCurve)) item->Enabled = CurrentCurve() != nullptr;
   if (TKyMenuItem* item = MenuItem(kExcel)) item->Enabled = CurrentCurve() != nullptr;
   if (TKyMenuItem* item = MenuItem(kText)) item->Enabled = RecordCount() > 0;
+  if (TKyMenuItem* item = MenuItem(kShow)) item->Enabled = CurrentCurve() != nullptr;
 }
 
 TQVResultListContainer* TQVResultsStringGrid::CurrentCurve() const {

@@ -44,6 +44,8 @@ class TQVResultsStringGrid : public TKyStringGridPS {
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   void UpdateExtraMenuItems() override;
+  // The bus dialog of the current row's curve (the local menu's Show > Bus).
+  void ShowCurrentCurveBus();
   TQVResultListContainer* CurrentCurve() const;
   // Plots the current row's curve in a new window (the error in a message box otherwise).
   QWidget* PlotCurrentCurve();

@@ -590,10 +590,7 @@ void TGenDisplayOptions::ShowReservesOnly() {
 }
 
 void TGenDisplayOptions::done(int result) {
-  if (symbol_.Symbol) {
-    symbol_.NewSymbol = false;
-    symbol_.Symbol->EnforceMinimumSize();
-  }
+  FinishDeviceSymbolEdit(symbol_);
   QDialog::done(result);
 }
 

@@ -323,6 +323,11 @@ bool TLoadDisplayOptions::SaveToLoad() {
   return r.Accepted;
 }
 
+void TLoadDisplayOptions::done(int result) {
+  FinishDeviceSymbolEdit(symbol_);
+  QDialog::done(result);
+}
+
 void TLoadDisplayOptions::OKClick() {
   if (SaveToLoad()) accept();
 }

@@ -79,6 +79,11 @@ class TLoadDisplayOptions : public QDialog {
   // the transient-stability forms installed none. A load not made yet has it disabled.
   ILoadStabilityPage* StabilityPage() const { return stability_.get(); }
 
+ protected:
+  // Closing, however it closes: the symbol is no longer a new one and brings its width back
+  // within its size.
+  void done(int result) override;
+
  private:
   TLoadEditEntries Read() const;
   void Show(const TLoadEditEntries& e);

@@ -113,6 +113,10 @@ TEST_F(CTGOutageWindowsTest, MultiSectionLinesHaveTheirOwnOutagePage) {
   second->ChangeLineStatus(nullptr, false, 0, true);
   EXPECT_EQ(listed(), 1);
   EXPECT_EQ(window.MSLines().GetRecord(1), line);
+  // The page's grid is the multi-section line grid with its commands.
+  window.MSLines().PrepareLocalMenu();
+  EXPECT_NE(window.MSLines().MenuItem(KyPmiLongLineVoltageProfile), nullptr);
+  EXPECT_NE(window.MSLines().MenuItem(KyPmiMergeSections), nullptr);
   window.Pages()->setCurrentIndex(5);
   window.show();
   EXPECT_TRUE(window.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_outages_mslines.png"));

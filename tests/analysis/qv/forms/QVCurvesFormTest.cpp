@@ -27,6 +27,8 @@
 #include "analysis/qv/QVTestCases.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "options/ApplicationOptions.h"
+#include "grids/CaseGridPS.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/stringgrid/SpreadsheetSend.h"
 #include "objects/KyObjectText.h"
@@ -157,6 +159,26 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
   EXPECT_EQ(TrimCopy(grid.GetCellText(1, grid.Layout()->IndexOfFieldType(1))), "2");
 
   grid.SetCurrentCell(1, 1);
+  // The local menu's Show: the curve's bus opens its dialog; its contingency is not offered yet.
+  grid.PrepareLocalMenu();
+  TKyMenuItem* show = grid.MenuItem("KYS_PMI_ShowCurveElement");
+  ASSERT_TRUE(show && show->Enabled);
+  ASSERT_NE(show->Find("KYS_PMI_Bus"), nullptr);
+  ASSERT_NE(show->Find("KYS_PMI_Contingency"), nullptr);
+  const auto savedDialog = KyCaseGridHooks().ShowDialog;
+  std::vector<const TKyObject*> opened;
+  KyCaseGridHooks().ShowDialog = [&](const TKyCaseDialogRequest& request) {
+    opened.push_back(request.Record);
+    return KyResultCancel;
+  };
+  show->Find("KYS_PMI_Bus")->Command();
+  KyCaseGridHooks().ShowDialog = savedDialog;
+  EXPECT_EQ(opened, (std::vector<const TKyObject*>{c_.Bus2}));
+  const std::size_t boxes = sink_.boxes.size();
+  show->Find("KYS_PMI_Contingency")->Command();
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_EQ(WideToUTF8(sink_.boxes.back().Text), "Not implemented yet. Coming soon to a PC near you!");
+
   QPointer<QWidget> window = grid.PlotCurrentCurve();
   ASSERT_FALSE(window.isNull());
   auto* plot = static_cast<TfrmQVPlot*>(window.data());

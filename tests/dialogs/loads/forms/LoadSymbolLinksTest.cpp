@@ -75,6 +75,17 @@ TEST_F(LoadSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsThenTheDialogsLookI
   EXPECT_GT(window_->UndoStack().EntryCount(), 1);
 }
 
+// Cancel as well as OK: a symbol squeezed to nothing comes back to the diagram's least size.
+TEST_F(LoadSymbolLinksTest, ClosingBringsTheSymbolBackToItsLeastSize) {
+  TLoadObject* symbol = AddSymbol(4, "1");
+  symbol->SetScaledWidth(0.0);
+  TLoadDisplayOptions dialog;
+  dialog.LoadFromLoad(FindLoadOfKey(ps_, {4, "1"}), "1", 4, ps_, {symbol, window_.get(), true});
+  dialog.reject();
+  EXPECT_FALSE(dialog.Symbol().NewSymbol);
+  EXPECT_GT(symbol->GetScaledWidth(), 0.0);
+}
+
 TEST_F(LoadSymbolLinksTest, AGridOpenedLoadShowsItsSymbolAndAnEditIsOneUndoGroup) {
   TLoadObject* symbol = AddSymbol(4, "1");
   TLoadDisplayOptions dialog;
