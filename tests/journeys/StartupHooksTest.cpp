@@ -14,6 +14,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "case/tools/OnelineRenumbering.h"
 #include "grids/CaseGridPS.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/ElementUnitHelpers.h"
 #include "objects/FileClass.h"
@@ -31,6 +32,8 @@
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "dialogs/dclines/forms/DCLineStabilityTab.h"
+#include "stability/forms/TSDataForm.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/loads/forms/LoadStabilityTab.h"
 #include "plots/PlotChoosers.h"
@@ -87,6 +90,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"grids: substation view", [&grid] { return static_cast<bool>(grid.OpenSubstationViewOneline); }},
       {"grids: geographic data view", [&grid] { return static_cast<bool>(grid.GeoDataView); }},
       {"grids: geographic data view options", [&grid] { return static_cast<bool>(grid.GeoDataViewOptionsName); }},
+      {"model condition dialog's chooser", [] { return ExchangedFunction(&SetKyCriteriaChooser); }},
       {"grids: EPC export of records",
        [&grid] { return static_cast<bool>(grid.EPCSupportsClass) && static_cast<bool>(grid.SaveRecordsAsEPC); }},
       // The stability engine's model classes give the records their states.
@@ -129,6 +133,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"stability objects' chooser", [] { return TSChooseObjectHookInstalled(); }},
       {"generator dialogs' stability tab", [] { return Exchanged(&SetGenStabilityPageMaker); }},
       {"load dialogs' stability tab", [] { return Exchanged(&SetLoadStabilityPageMaker); }},
+      {"DC line dialog's stability tab", [] { return Exchanged(&SetDCLineStabilityPageMaker); }},
+      {"stability data windows' data files", [] { return static_cast<bool>(TfrmTransientStabilityData::DataFileCommand()); }},
       // The windows of a case go with it, whatever replaces or closes it.
       {"case going", [] {
          TKyDataModelList::TModelGoingHandler installed = KyDataModels().SetModelGoingHandler({});
