@@ -27,6 +27,7 @@
 #include "objects/KyDataObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/ApplicationOptions.h"
+#include "options/CaseOptionsSnapshot.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -187,7 +188,9 @@ bool ReadAux(const TCaseOpenRequest& request, TPowerSystem& fresh, TCaseOpenResu
   }
   // What the reset clears, for a read that fails after it.
   std::function<void()> putBack;
+  std::function<void()> optionsBack;
   if (ok && request.ResetOptions) {
+    optionsBack = CaseSpecificOptionsSnapshot();
     ResetCaseSpecificOptionsOnOpen();
     if (const std::function<void()> reset = CaseListsReset(request)) {
       putBack = InstalledListsSnapshot();
@@ -199,6 +202,7 @@ bool ReadAux(const TCaseOpenRequest& request, TPowerSystem& fresh, TCaseOpenResu
                         : LoadAuxFile(request.FileName, model, KyAuxFileKindAux, LogOf(request.Log), error,
                                       &loaded);
   if (!ok && putBack) putBack();
+  if (!ok && optionsBack) optionsBack();
   result.Warnings = loaded.Refused;
   if (!ok) {
     result.Code = KyCaseReadFailed;

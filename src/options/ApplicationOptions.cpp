@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "foundation/FileStringList.h"
+#include "options/CaseOptionsSnapshot.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
@@ -575,6 +577,39 @@ void ResetCaseSpecificOptionsOnOpen() {
   for (int subMode : KyResetCaseSpecificOrder)
     if (const TApplicationOptionsClass* c = OptionClassRegistry(subMode))
       c->resetCaseSpecificOptions();
+}
+
+std::function<void()> CaseSpecificOptionsSnapshot() {
+  std::vector<std::function<void()>> setBack;
+  for (int subMode : KyResetCaseSpecificOrder) {
+    for (const TApplicationOptionsClass* c = OptionClassRegistry(subMode); c; c = c->OptionsParent()) {
+      for (const TOptionFieldDef& d : c->OwnOptions()) {
+        if (d.Reset != TOptionReset::Case) continue;
+        switch (d.Kind) {
+          case TOptionKind::Boolean:
+            if (d.GetBoolean && d.SetBoolean)
+              setBack.push_back([set = d.SetBoolean, v = d.GetBoolean()] { std::string m; set(v, m); });
+            break;
+          case TOptionKind::Integer:
+          case TOptionKind::Enumeration:
+            if (d.GetInteger && d.SetInteger)
+              setBack.push_back([set = d.SetInteger, v = d.GetInteger()] { std::string m; set(v, m); });
+            break;
+          case TOptionKind::Real:
+            if (d.GetReal && d.SetReal)
+              setBack.push_back([set = d.SetReal, v = d.GetReal()] { std::string m; set(v, m); });
+            break;
+          case TOptionKind::Text:
+            if (d.GetText && d.SetText)
+              setBack.push_back([set = d.SetText, v = d.GetText()] { std::string m; set(v, m); });
+            break;
+        }
+      }
+    }
+  }
+  return [setBack = std::move(setBack)] {
+    for (const std::function<void()>& set : setBack) set();
+  };
 }
 
 void SaveAllOptionsToRegistry(TKyRegistry& registry) {

@@ -52,6 +52,7 @@
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -571,6 +572,16 @@ TEST_F(CaseFilesTest, AnAuxiliaryFileThatFailsAfterItsSectionsWereFoundWholeKeep
          const TGeoDataViewOptionsList& sets = KyGeoDataViewOptionSets();
          return std::to_string(sets.Count()) + (sets.FindByName("Regional") ? "+" : "-");
        }},
+      {"the tools' case-specific options",
+       [] {
+         std::string m;
+         ASSERT_TRUE(TTesSolutionOptions::setConvergenceTol(0, 0.000123L, m)) << m;
+         ASSERT_TRUE(TTesSolutionOptions::setMaxItr(0, 77, m)) << m;
+       },
+       [] {
+         return std::to_string(static_cast<double>(TTesSolutionOptions::getConvergenceTol(0))) + "/" +
+                std::to_string(TTesSolutionOptions::getMaxItr(0));
+       }},
   };
   // Its sections are whole, so the lists are reset; its script then fails.
   WriteText(folder_ / "fails.aux",
@@ -586,6 +597,7 @@ TEST_F(CaseFilesTest, AnAuxiliaryFileThatFailsAfterItsSectionsWereFoundWholeKeep
     EXPECT_EQ(GetPowerSystem(), present);
     EXPECT_EQ(row.State(), filled);
   }
+  TTesSolutionOptions::ClassInfo().initFieldsFromFactory();
 }
 
 TEST_F(CaseFilesTest, ACaseOpensItsAuxiliaryFileWhateverTheLetterCaseOfItsExtension) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/OptionsDialogValues.h"
@@ -16,8 +18,11 @@
 #include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
+#include "foundation/StringClass.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -68,6 +73,44 @@ TEST_F(OptionsDialogValuesTest, ValuesReadAndAppliedBackChangeNoOption) {
   ApplySolEnvValues(shown, &ps);
   EXPECT_EQ(OptionTexts(), before);
   EXPECT_DOUBLE_EQ(GetSimulationClock(), 86400.0 + 61.0);
+}
+
+TEST_F(OptionsDialogValuesTest, AMainOnelineOfAnotherNameIsTakenFromTheCasesFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder = test::UniqueTempPath("mainoneline");
+  fs::create_directories(folder);
+  std::ofstream(folder / "main.kyd") << "x";
+  test::TRecordingLog log;
+  IKyLogSink* before = SetKyLogSink(&log);
+  TTesEnvironmentOptions::setMainOneLineFile(u"/elsewhere/Main.kyd");
+  struct TRow {
+    std::u16string chosen;
+    bool opened;
+    std::string mainAfter;  // below the folder; empty: unchanged
+  };
+  for (const TRow& row : {TRow{u"MAIN.KYD", false, ""},  // the same name in other letters
+                          TRow{u"main.kyd", false, ""}, TRow{u"other", false, "other.KYD"},
+                          TRow{u"main.kyd", true, "main.kyd"}}) {
+    const std::u16string present = TTesEnvironmentOptions::getMainOneLineFile();
+    log.lines.clear();
+    const std::optional<std::string> file = ChangeMainOneline(row.chosen, folder.string());
+    EXPECT_EQ(file.has_value(), row.opened) << WideToUTF8(row.chosen);
+    if (row.mainAfter.empty()) {
+      EXPECT_EQ(TTesEnvironmentOptions::getMainOneLineFile(), present);
+      EXPECT_TRUE(log.lines.empty());
+      continue;
+    }
+    const std::string expected = (folder / row.mainAfter).string();
+    EXPECT_EQ(WideToUTF8(TTesEnvironmentOptions::getMainOneLineFile()), expected);
+    if (file) {
+      EXPECT_EQ(*file, expected);
+    }
+    ASSERT_EQ(log.lines.size(), 1U);  // opened or missing, the log says which file
+    EXPECT_NE(log.lines[0].find(expected), std::string::npos) << log.lines[0];
+  }
+  SetKyLogSink(before);
+  TTesEnvironmentOptions::setMainOneLineFile(u"");
+  fs::remove_all(folder);
 }
 
 TEST_F(OptionsDialogValuesTest, ToleranceBaseAndCheckRules) {

@@ -4,7 +4,13 @@
 // window's work area and are pictured together.
 #include "journeys/JourneyTestCase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -15,10 +21,16 @@
 
 #include "analysis/contingency/CTGRunControl.h"
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
+#include "analysis/contingency/forms/CTGOutageWindows.h"
+#include "app/forms/OptionsDialog.h"
+#include "app/shell/SolveStep.h"
 #include "app/shell/CaseHistory.h"
+#include "case/CTGSet.h"
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "grids/forms/KyStringGridView.h"
+#include "grids/forms/RenumberForms.h"
 #include "network/branches/TRLine.h"
 #include "oneline/forms/OnelineWidget.h"
 
@@ -145,6 +157,62 @@ TEST_F(WindowsJourney, ShowingABranchsContingencyViolationsOpensOrRestoresTheCon
   EXPECT_EQ(contingencyWindow(), form);  // the same window, not a second one
   EXPECT_FALSE(frame->isMinimized());
   EXPECT_EQ(form->CurrentPage(), TCTGFormPage::Elements);
+}
+
+// Renumber Buses beside two record windows, tiled: its window fits its tile, the band of
+// controls scrolls sideways when the tile is narrower than it, and the grid starts below it.
+TEST_F(WindowsJourney, TheBusRenumberingWindowFitsItsTile) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  for (const char* command : {"GeneratorRecords1", "LoadRecords1"}) ASSERT_TRUE(Press(command)) << command;
+  ASSERT_TRUE(RunByName("RenumberBuses1"));  // the edition hides the case tools' group
+  auto* area = window_->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  for (bool vertical : {false, true}) {
+    ASSERT_TRUE(Press(vertical ? "dxBarButtonTileVertically" : "Tile1"));
+    QApplication::processEvents();
+    TBusNumberSwapListForm* form = nullptr;
+    for (QMdiSubWindow* frame : area->subWindowList()) {
+      EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry())) << frame->windowTitle().toStdString();
+      if (auto* found = qobject_cast<TBusNumberSwapListForm*>(frame->widget())) form = found;
+    }
+    ASSERT_NE(form, nullptr);
+    const QSize needed = form->ControlsBand()->widget()->minimumSizeHint();
+    EXPECT_GE(form->GridTop(), needed.height());
+    EXPECT_EQ(form->GridView().geometry().top(), form->GridTop());
+    EXPECT_EQ(form->ControlsBand()->horizontalScrollBar()->maximum() > 0, form->width() < needed.width());
+    Snapshot(vertical ? "renumbering_tiled_vertically" : "renumbering_tiled");
+  }
+}
+
+// The options dialog, opened from the ribbon, opens the case's post power flow solution
+// actions and the areas' make-up power and sets the animation's solution; what the user sets
+// there changes at once, even when the options are then cancelled.
+TEST_F(WindowsJourney, TheOptionsDialogOpensTheCasesActionAndMakeUpPowerForms) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  const bool skip = ps->CTGSet().PostPowerFlowActions().Skip;
+  std::vector<std::string> opened;
+  window_->SetOptionsDialogRunner([&](TKySolEnvOpt& dialog) {
+    dialog.SetModalRunner([&](QDialog& form) {
+      opened.push_back(form.objectName().isEmpty() ? form.metaObject()->className() : form.objectName().toStdString());
+      if (auto* actions = qobject_cast<TfrmPostPowerFlowSolutionActions*>(&form)) actions->SkipActions()->click();
+      return int(QDialog::Rejected);
+    });
+    dialog.PostPowerFlowActions()->click();
+    dialog.DisableAGC()->setChecked(false);
+    dialog.IslandAGC(2)->click();
+    dialog.AreaMakeUpPower()->click();
+    // The animation's solution: the optimal power flow from now on, cancelled or not.
+    dialog.AnimationSolution()->setCurrentIndex(1);
+    dialog.AnimationSolution()->activated(1);
+    return int(QDialog::Rejected);
+  });
+  ASSERT_FALSE(window_->Solver().OPFRequested());
+  ASSERT_TRUE(Press("CaseOptions1"));
+  EXPECT_TRUE(window_->Solver().OPFRequested());
+  EXPECT_EQ(opened, (std::vector<std::string>{"ky::TfrmPostPowerFlowSolutionActions", "TAreaCTGMakeUpGenGridForm"}));
+  EXPECT_EQ(ps->CTGSet().PostPowerFlowActions().Skip, !skip);
 }
 
 }  // namespace windows_journey

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <filesystem>
+#include <optional>
+
 #include "analysis/simulation/SimulationEvents.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
@@ -15,6 +18,7 @@
 #include "app/shell/OptionControls.h"
 #include "app/shell/Program.h"
 #include "app/shell/OptionsDialogValues.h"
+#include "app/shell/SolveStep.h"
 #include "app/forms/ShellWindows.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -80,9 +84,19 @@ int TKyMainWindow::ShowOptionsDialog(int page) {
     const int unexpected = events ? events->Simulation().UnexpectedEvents : 0;
     dialog.SetUnexpectedEventsLevel(unexpected);
     dialog.SetInRunMode(program_.Modes().Mode() == 1);
+    // The animation's solution changes at once, as the choice is made.
+    if (solver_)
+      dialog.SetAnimationSolution(solver_->OPFRequested(), [this](bool opf) { solver_->SetOPFRequested(opf); });
     result = optionsRunner_ ? optionsRunner_(dialog) : dialog.exec();
     if (result == QDialog::Accepted || result == KyOptionsSaveToAux) {
-      ApplySolEnvValues(dialog.Values(), ps);
+      const TKySolEnvValues values = dialog.Values();
+      ApplySolEnvValues(values, ps);
+      // A main oneline of another name is opened from the case's folder at once.
+      if (ps && !values.MainOneline.empty()) {
+        const std::string folder = std::filesystem::path(ps->GetCaseFileName()).parent_path().string();
+        if (const std::optional<std::string> file = ChangeMainOneline(values.MainOneline, folder))
+          OpenOnelineCommand(*file, 1);
+      }
       // A new unexpected-events level goes to the case as the simulation's event.
       if (const std::optional<int> level = dialog.UnexpectedEventsLevel(); level && *level != unexpected && ps) {
         RunCaseEventNow(*this, std::make_unique<TEvent>(EventKindCode("SIMULATION"), 0, 0, 0, "", nullptr,

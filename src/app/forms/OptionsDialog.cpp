@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -33,11 +34,13 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -113,6 +116,9 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   numbers->addRow(tr("Maximum Number of Iterations"), maxIterations_);
   numbers->addRow(tr("Maximum Control Loop Iterations"), maxLoopIterations_);
   numbers->addRow(tr("Assumed %1 Per Unit Base").arg(power), mvaBase_);
+  animationSolution_ = Choice({tr("Power Flow"), Q(GetBmcText("KySolEnv", "KYS_Cap_OPF"))});
+  animationSolution_->setEnabled(false);  // until the caller gives the animation's state
+  numbers->addRow(tr("Play Animation/Solution Method"), animationSolution_);
   c->addLayout(numbers);
   flatStart_ = Box(c, tr("Initialize from Flat Start Values"));
   allowIslands_ = Box(c, tr("Dynamically add/remove slack buses as topology is changed"));
@@ -141,6 +147,11 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   connect(changeBase, &QPushButton::clicked, this, [this] { ChangeSystemBase(); });
   auto* restore = new QPushButton(tr("Restore Defaults"));
   auto* restoreRow = new QHBoxLayout;
+  auto* postActions = new QPushButton(tr("Define Post Power Flow Solution Actions"));
+  postActions->setEnabled(case_ != nullptr);
+  postActions_ = postActions;
+  connect(postActions, &QPushButton::clicked, this, [this] { OpenPostPowerFlowActions(); });
+  restoreRow->addWidget(postActions);
   restoreRow->addStretch();
   restoreRow->addWidget(restore);
   c->addLayout(restoreRow);
@@ -194,6 +205,13 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   }
   injectionGroup_ = new QComboBox;
   choiceLayout->addWidget(injectionGroup_);
+  auto* makeUpPower = new QPushButton(tr("Specify Area Make Up Power Values"));
+  makeUpPower_ = makeUpPower;
+  connect(makeUpPower, &QPushButton::clicked, this, [this] { OpenAreaMakeUpPower(); });
+  auto* makeUpRow = new QHBoxLayout;
+  makeUpRow->addWidget(makeUpPower);
+  makeUpRow->addStretch();
+  choiceLayout->addLayout(makeUpRow);
   i->addWidget(choice);
   auto* reactive = new QGroupBox(tr("Reactive Power of Loads"));
   auto* reactiveLayout = new QFormLayout(reactive);
@@ -257,6 +275,12 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   environmentForm->addRow(tr("Transformer Symbol"), transformerSymbol_);
   e->addLayout(environmentForm);
   e->addWidget(BuildCustomColours());
+  auto* resetPositions = new QPushButton(tr("Reset Default Positions and Styles for all Dialogs"));
+  connect(resetPositions, &QPushButton::clicked, this, [this] { ResetDialogPositions(); });
+  auto* resetRow = new QHBoxLayout;
+  resetRow->addWidget(resetPositions);
+  resetRow->addStretch();
+  e->addLayout(resetRow);
   e->addStretch();
   AddCategory(environment, tr("Environment"), nullptr);
 
@@ -270,9 +294,14 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   useDefaultOneline_ = new QCheckBox(tr("Use Default Oneline"));
   defaultOneline_ = new QComboBox;
   defaultOneline_->setEditable(true);
+  mainOneline_ = new QComboBox;
+  mainOneline_->setEditable(true);
   // The oneline files of the present folder.
-  for (const QString& file : QDir::current().entryList({QStringLiteral("*.kyd")}, QDir::Files, QDir::Name))
+  for (const QString& file : QDir::current().entryList({QStringLiteral("*.kyd")}, QDir::Files, QDir::Name)) {
     defaultOneline_->addItem(file);
+    mainOneline_->addItem(file);
+  }
+  onelineForm->addRow(tr("Main Oneline"), mainOneline_);
   onelineForm->addRow(useDefaultOneline_, defaultOneline_);
   minScreenFont_ = Real(0, 100, 1);
   minMetaFont_ = Real(0, 100, 1);
@@ -575,6 +604,7 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   showGEData_->setChecked(v.ShowGEDataInGrids);
   saveOnelines_->setCurrentIndex(v.SaveOnelinesWithCase);
   useDefaultOneline_->setChecked(v.UseDefaultOneline);
+  mainOneline_->setCurrentText(QString::fromStdU16String(v.MainOneline));
   defaultOneline_->setCurrentText(QFileInfo(QString::fromStdU16String(v.DefaultOneline)).fileName());
   minScreenFont_->setValue(v.MinScreenFontSize);
   minMetaFont_->setValue(v.MinMetaFontSize);
@@ -688,6 +718,7 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   v.ShowGEDataInGrids = showGEData_->isChecked();
   v.SaveOnelinesWithCase = saveOnelines_->currentIndex();
   v.UseDefaultOneline = useDefaultOneline_->isChecked();
+  v.MainOneline = mainOneline_->currentText().trimmed().toStdU16String();
   // The list shows the file's name; a name left as shown keeps the stored file.
   if (defaultOneline_->currentText() != QFileInfo(QString::fromStdU16String(shown_.DefaultOneline)).fileName())
     v.DefaultOneline = defaultOneline_->currentText().toStdU16String();
@@ -798,6 +829,7 @@ void TKySolEnvOpt::UpdateEnabled() {
   const int choice = IslandAGCChoice();
   for (QRadioButton* button : islandAGC_) button->setEnabled(agc);
   islandTolerance_->setEnabled(agc && choice != 0);
+  makeUpPower_->setEnabled(agc && choice == 2 && case_);
   const bool group = agc && choice == 3;
   for (QWidget* w : std::initializer_list<QWidget*>{injectionGroup_, constantPF_, constantRatio_, islandEnforceAGC_,
                                                     islandMWLimits_, islandPositiveLoad_})
@@ -813,6 +845,23 @@ void TKySolEnvOpt::UpdateEnabled() {
   maxArchive_->setEnabled(archive);
   for (QAbstractButton* button : delimiters_) button->setEnabled(archive);
   otherDelimiter_->setEnabled(archive && delimiters_[4]->isChecked());
+}
+
+void TKySolEnvOpt::SetAnimationSolution(bool opf, std::function<void(bool)> change) {
+  animationChange_ = std::move(change);
+  const QSignalBlocker quiet(animationSolution_);
+  animationSolution_->setCurrentIndex(opf ? 1 : 0);
+  animationSolution_->setEnabled(static_cast<bool>(animationChange_));
+  connect(animationSolution_, &QComboBox::activated, this, [this, opf = opf](int index) mutable {
+    if (!animationChange_ || (index == 1) == opf) return;
+    opf = index == 1;
+    animationChange_(opf);
+    if (!opf || !case_) return;
+    const std::vector<TArea*>& areas = case_->Areas();
+    if (std::none_of(areas.begin(), areas.end(), [](const TArea* area) { return area && area->IsOnOPFControl(); }))
+      KyMessageDlg(GetMsgText("KySolEnv", "KYS_Msg_WarningSettingAnimationSolutionToOPF"), KyDlgWarning, KyBtnOK, 0,
+                   KyResultOK, false);
+  });
 }
 
 void TKySolEnvOpt::IslandChoiceClicked(int choice) {

@@ -92,6 +92,20 @@ class TKySolEnvOpt : public TRootDialogForm {
   // "DC Loss Setup" (with "Use DC Approximation in Power Flow" only): the loss estimate form.
   void OpenDCLossSetup();
   QAbstractButton* DCLossSetup() const { return dcLossSetup_; }
+  // "Define Post Power Flow Solution Actions" and "Specify Area Make Up Power Values" (with AGC
+  // on and the areas' make-up power chosen only): the case's modal forms, changed at once.
+  void OpenPostPowerFlowActions();
+  void OpenAreaMakeUpPower();
+  QAbstractButton* PostPowerFlowActions() const { return postActions_; }
+  QAbstractButton* AreaMakeUpPower() const { return makeUpPower_; }
+  // "Play Animation/Solution Method": the animation's solution (0 the power flow, 1 the optimal
+  // power flow) shown from `opf` and changed at once through `change`; choosing the optimal
+  // power flow while no area is on OPF control warns that the dispatch will not change.
+  void SetAnimationSolution(bool opf, std::function<void(bool)> change);
+  QComboBox* AnimationSolution() const { return animationSolution_; }
+  // "Reset Default Positions and Styles for all Dialogs": every form class forgets where and
+  // how it was last shown, with the message that says so.
+  void ResetDialogPositions();
   QRadioButton* ConsiderReactiveFlow() const { return dcReactive_; }
   // The GE EPC data of the case: "Load Additional Data from ECF" reads the file the chooser
   // gives (an open dialog unless set; empty: cancelled) and tells a failure with its reason;
@@ -111,6 +125,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   // colour at once; the grid shows every slot in its colour.
   void EditCustomColour(int slot);
   QAbstractButton* CustomColourCell(int slot) const { return customColours_[static_cast<std::size_t>(slot - 1)]; }
+  QComboBox* MainOneline() const { return mainOneline_; }
   QComboBox* StartDay() const { return startDay_; }
   QLineEdit* StartTime() const { return startTime_; }
 
@@ -197,6 +212,10 @@ class TKySolEnvOpt : public TRootDialogForm {
   std::function<int(QDialog&)> modalRunner_;
   std::function<std::string()> fileChooser_;
   QAbstractButton* dcLossSetup_ = nullptr;
+  QAbstractButton* postActions_ = nullptr;
+  QComboBox* animationSolution_ = nullptr;
+  std::function<void(bool)> animationChange_;
+  QAbstractButton* makeUpPower_ = nullptr;
   bool runMode_ = false;
   std::array<QAbstractButton*, 16> customColours_{};
   QCheckBox* neverEnds_;
@@ -236,6 +255,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   QComboBox* saveOnelines_;
   QCheckBox* useDefaultOneline_;
   QComboBox* defaultOneline_;
+  QComboBox* mainOneline_;
   QDoubleSpinBox* minScreenFont_;
   QDoubleSpinBox* minMetaFont_;
   QCheckBox* outagedDashes_;

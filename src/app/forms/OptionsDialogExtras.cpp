@@ -1,9 +1,11 @@
 // The parts of the main options dialog that act on the program rather than on the option
 // objects: the unexpected-events level of the simulation (applied by the caller as a case
 // event), and the buttons that act at once: the oneline browsing path, the user's custom
-// colours, the DC loss setup, the regulated sides of the transformers and the case's GE EPC
-// data.
+// colours, the DC loss setup, the regulated sides of the transformers, the case's GE EPC
+// data, its post power flow solution actions and area make-up power, and the reset of every
+// dialog's remembered place.
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -15,17 +17,24 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "analysis/contingency/forms/CTGOutageWindows.h"
 #include "app/forms/OptionsDialog.h"
 #include "app/shell/OptionsDialogValues.h"
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCFormat.h"
+#include "grids/GovernorPowerFlow.h"
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/ge/GERecords.h"
 #include "grids/forms/DCLossEstimateForm.h"
 #include "oneline/CustomColors.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/forms/BrowsingPathDialog.h"
+#include "ui/FormDefaultStyles.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
 
@@ -43,7 +52,46 @@ QPushButton* AddButtonRow(QBoxLayout* column, const QString& caption) {
   return button;
 }
 
+// The areas' contingency make-up power of the case, edited in place.
+class TAreaCTGMakeUpGenGridForm : public TRootDialogNonKyForm {
+ public:
+  TAreaCTGMakeUpGenGridForm(QWidget* owner, TPowerSystem& ps)
+      : TRootDialogNonKyForm(owner), grid_(std::make_unique<TAreaCTGMakeUpGenGrid>(&ps)) {
+    setWindowTitle(tr("Area Make Up Power Values"));
+    setObjectName(QStringLiteral("TAreaCTGMakeUpGenGridForm"));
+    grid_->AfterConstruction();
+    auto* layout = new QVBoxLayout(this);
+    view_ = new TKyStringGridView(*grid_, this);
+    layout->addWidget(view_, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    grid_->RefreshData();
+    resize(560, 320);
+  }
+  // The view goes before the grid it shows.
+  ~TAreaCTGMakeUpGenGridForm() override { delete view_; }
+
+ private:
+  std::unique_ptr<TAreaCTGMakeUpGenGrid> grid_;
+  TKyStringGridView* view_ = nullptr;
+};
+
 }  // namespace
+
+void TKySolEnvOpt::OpenPostPowerFlowActions() {
+  if (!case_) return;
+  TfrmPostPowerFlowSolutionActions form(this, *case_);
+  RunModal(form);
+}
+
+void TKySolEnvOpt::OpenAreaMakeUpPower() {
+  if (!case_ || !makeUpPower_->isEnabled()) return;
+  TAreaCTGMakeUpGenGridForm form(this, *case_);
+  RunModal(form);
+}
+
+void TKySolEnvOpt::ResetDialogPositions() { ResetFormSettings(true); }
 
 QWidget* TKySolEnvOpt::BuildUnexpectedEvents() {
   auto* box = new QGroupBox(tr("Unexpected Events"));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -20,6 +22,7 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -136,6 +139,7 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   v.SaveOnelinesWithCase = E::getDefaultOnelinePrompt();
   v.UseDefaultOneline = E::getUseDefaultOneline();
   v.DefaultOneline = E::getDefaultOnelineFile();
+  v.MainOneline = UTF8ToWide(std::filesystem::path(WideToUTF8(E::getMainOneLineFile())).filename().string());
   v.MinScreenFontSize = E::getMinScreenFontSize();
   v.MinMetaFontSize = E::getMinMetaFontSize();
   v.OutagedDashes = E::getVisualizeOutagedObject(0);
@@ -465,6 +469,26 @@ bool RecalculateRegulatedSidesBySensitivities(TPowerSystem& ps) {
   if (ps.GetSolutionStatus() != KySolutionSolved) return false;
   ps.DetermineXFRegulatedBusSides(false, 1);
   return true;
+}
+
+std::optional<std::string> ChangeMainOneline(const std::u16string& chosen, const std::string& caseFolder) {
+  namespace fs = std::filesystem;
+  using E = TTesEnvironmentOptions;
+  const std::string present = fs::path(WideToUTF8(E::getMainOneLineFile())).filename().string();
+  const std::string name = WideToUTF8(chosen);
+  if (AsciiUpperText(name) == AsciiUpperText(present)) return std::nullopt;
+  fs::path file = fs::path(caseFolder) / name;
+  if (!file.has_extension()) file += ".KYD";
+  E::setMainOneLineFile(UTF8ToWide(file.string()));
+  std::error_code ec;
+  const bool exists = fs::is_regular_file(file, ec);
+  const char* key = exists ? "KYS_Log_OpeningNewOneline" : "KYS_Log_RequestedOnelineDoesNotExist";
+  const std::string section = "MainForm";
+  AddMessageToLog(GetLogText(section, std::string(key) + ":1") + UTF8ToWide(file.string()) +
+                      GetLogText(section, std::string(key) + ":2") + UTF8ToWide(NowAsText(true, true, false)),
+                  false);
+  if (!exists) return std::nullopt;
+  return file.string();
 }
 
 }  // namespace ky

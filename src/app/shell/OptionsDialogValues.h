@@ -87,6 +87,8 @@ struct TKySolEnvValues {
   int SaveOnelinesWithCase = 0;  // 0 Always, 1 Prompt Dialog, 2 Never
   bool UseDefaultOneline = false;
   std::u16string DefaultOneline;
+  // The main oneline's file name (without folder) as shown; applied by ChangeMainOneline.
+  std::u16string MainOneline;
   double MinScreenFontSize = 0;
   double MinMetaFontSize = 0;
   bool OutagedDashes = false;
@@ -128,6 +130,11 @@ TKySolEnvValues WithFactorySolutionValues(const TKySolEnvValues& values, const T
 // Applies the values in the dialog's order; a setter that refuses leaves its option. The case
 // (none: no case) is marked changed.
 void ApplySolEnvValues(const TKySolEnvValues& values, TPowerSystem* ps);
+// The main oneline chosen in the dialog: when `chosen` names another file than the present
+// main oneline (letter case aside), that file in the case's folder (".KYD" added without an
+// extension) becomes the main oneline and the log says whether it is opened; the file to
+// open when it exists, else none.
+std::optional<std::string> ChangeMainOneline(const std::u16string& chosen, const std::string& caseFolder);
 
 // The MVA base text read as the close check reads it: 100 when it is not a number. The dialog
 // stays open for 0.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -177,6 +178,16 @@ TLimitGroupDialog::TLimitGroupDialog(QWidget* owner, TLimitSet* group, TPowerSys
 }
 
 TLimitGroupDialog::~TLimitGroupDialog() = default;
+
+void TLimitGroupDialog::showEvent(QShowEvent* event) {
+  TRootDialogNonKyForm::showEvent(event);
+  QWidget* owner = parentWidget();
+  if (event->spontaneous() || !owner || !isWindow()) return;
+  const QPoint centre = owner->mapToGlobal(owner->rect().center());
+  QRect frame = frameGeometry();
+  frame.moveCenter(centre);
+  move(frame.topLeft());
+}
 
 void TLimitGroupDialog::ShowValues() {
   TLimitSet* g = session_.Current();

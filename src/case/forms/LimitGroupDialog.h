@@ -66,6 +66,10 @@ class TLimitGroupDialog : public TRootDialogNonKyForm {
   QLabel* LineUsage() const { return lineUsage_; }
   QLabel* InterfaceUsage() const { return interfaceUsage_; }
 
+ protected:
+  // The dialog opens centred on the window that opened it.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TPowerSystem& ps_;
   TLimitGroupEditSession session_;

@@ -11,7 +11,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "case/tools/BusGroupSwap.h"
 #include "case/PowerSystem.h"
@@ -112,11 +116,17 @@ TBusNumberSwapListForm::TBusNumberSwapListForm(QWidget* owner, TPowerSystem& ps)
   top->addWidget(sourceBox);
   top->addLayout(middle, 1);
   top->addWidget(changeBox_, 0, Qt::AlignTop);
-  controls_ = new QWidget(this);
+  controls_ = new QWidget;
   controls_->setLayout(top);
-  // The controls keep their room: the window gets no narrower than they need.
-  setMinimumWidth(controls_->minimumSizeHint().width());
-  resize(std::max(width(), minimumWidth()), height());
+  // The controls keep their room: in a window narrower than they need (a tile of the work
+  // area) their band scrolls sideways instead of being cut.
+  band_ = new QScrollArea(this);
+  band_->setFrameShape(QFrame::NoFrame);
+  band_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  band_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  band_->setWidgetResizable(true);
+  band_->setWidget(controls_);
+  resize(std::max(width(), controls_->minimumSizeHint().width()), height());
 
   view_ = new TKyStringGridView(tool_.Grid(), this);
   tool_.Grid().RefreshData();
@@ -174,9 +184,17 @@ void TBusNumberSwapListForm::Change() {
   tool_.ChangeBusNumbers(&progress);
 }
 
+int TBusNumberSwapListForm::GridTop() const {
+  const QSize needed = controls_->minimumSizeHint();
+  int top = std::max(kGridTop, needed.height());
+  if (width() < needed.width()) top += band_->horizontalScrollBar()->sizeHint().height();
+  return top;
+}
+
 void TBusNumberSwapListForm::LayOutGrid() {
-  controls_->setGeometry(0, 0, width(), kGridTop);
-  view_->setGeometry(0, kGridTop, width(), std::max(0, height() - kGridTop));
+  const int top = GridTop();
+  band_->setGeometry(0, 0, width(), top);
+  view_->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 
 void TBusNumberSwapListForm::resizeEvent(QResizeEvent* event) {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace ky {
 
@@ -55,6 +56,10 @@ class TBusNumberSwapListForm : public TRootDialogForm {
   QPushButton* SetupButton() const { return setup_; }
   QPushButton* ClearButton() const { return clear_; }
   QPushButton* ChangeButton() const { return change_; }
+  // The band of controls above the grid, and where the grid starts: 155 pixels down, or lower
+  // when the controls need more, with room for the band's scroll bar in a narrow window.
+  QScrollArea* ControlsBand() const { return band_; }
+  int GridTop() const;
 
   // The controls from the tool's rules (every source button calls it).
   void UpdateControls();
@@ -70,6 +75,7 @@ class TBusNumberSwapListForm : public TRootDialogForm {
 
   TBusSwapListTool tool_;
   QWidget* controls_;
+  QScrollArea* band_;
   QButtonGroup* sources_;
   QButtonGroup* changeOptions_;
   QGroupBox* changeBox_;

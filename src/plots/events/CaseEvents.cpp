@@ -499,17 +499,17 @@ bool AreaEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
   return true;
 }
 
-// Times outside a week are refused; the event then reports failure.
+// A time outside a week leaves that time as it was; the event still succeeds, as a speed
+// that is not positive does: the step increment is taken either way.
 bool DynamicsEvent(TEvent& event, ICaseEventShell& shell) {
   if (event.Action != A("TIME")) return false;
   TCaseEventSimulation& sim = shell.Simulation();
   auto accepted = [](double t) { return t >= 0 && t < kWeekSeconds; };
-  bool valid = true;
-  if (accepted(event.Value1)) sim.StartTime = event.Value1; else valid = false;
-  if (accepted(event.Value2)) sim.EndTime = event.Value2; else valid = false;
+  if (accepted(event.Value1)) sim.StartTime = event.Value1;
+  if (accepted(event.Value2)) sim.EndTime = event.Value2;
   const auto* four = dynamic_cast<const TEvent4*>(&event);
   sim.StepIncrement = four ? four->Value3 : 0;
-  return valid;
+  return true;
 }
 
 bool SimulationEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {

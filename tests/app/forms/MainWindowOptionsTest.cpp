@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QStatusBar>
 #include <QTabBar>
@@ -20,7 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
+#include "analysis/contingency/forms/CTGOutageWindows.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
@@ -28,7 +32,9 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/OptionControls.h"
 #include "app/shell/Program.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "network/groups/Area.h"
 #include "case/basecase/BaseCase.h"
 #include "oneline/CustomColors.h"
 #include "oneline/OnelineServices.h"
@@ -40,6 +46,7 @@
 #include "options/ListDisplayOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/ScriptTestServices.h"
+#include "ui/FormDefaultStyles.h"
 #include "support/SharedData.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -530,6 +537,65 @@ TEST_F(MainWindowOptionsTest, TheDCLossSetupAndTheRegulatedSidesButtonsActAtOnce
   EXPECT_EQ(ps->GetSolutionStatus(), 0);
   EXPECT_EQ(SO::getChkTaps(), taps);
   EXPECT_EQ(SO::getChkShunts(), shunts);
+}
+
+TEST_F(MainWindowOptionsTest, TheCasesActionFormsAndTheDialogResetOpenFromTheOptionsDialog) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  TKySolEnvOpt dialog(window_.get(), ps);
+  std::vector<std::string> opened;
+  dialog.SetModalRunner([&opened, ps](QDialog& form) {
+    opened.push_back(form.objectName().isEmpty() ? form.metaObject()->className() : form.objectName().toStdString());
+    // The post power flow form changes the case at once: what the user ticks stays.
+    if (auto* actions = qobject_cast<TfrmPostPowerFlowSolutionActions*>(&form)) {
+      actions->SkipActions()->setChecked(!ps->CTGSet().PostPowerFlowActions().Skip);
+    }
+    return int(QDialog::Rejected);
+  });
+  const bool skip = ps->CTGSet().PostPowerFlowActions().Skip;
+  dialog.PostPowerFlowActions()->click();
+  EXPECT_EQ(ps->CTGSet().PostPowerFlowActions().Skip, !skip);
+  ps->CTGSet().PostPowerFlowActions().Skip = skip;
+
+  // The areas' make-up power: only with AGC on and the areas' values chosen.
+  for (auto [agcOff, choice, enabled] : {std::tuple{false, 2, true}, std::tuple{true, 2, false},
+                                         std::tuple{false, 1, false}}) {
+    dialog.DisableAGC()->setChecked(false);
+    dialog.IslandAGC(choice)->click();
+    dialog.DisableAGC()->setChecked(agcOff);
+    EXPECT_EQ(dialog.AreaMakeUpPower()->isEnabled(), enabled) << agcOff << " " << choice;
+    dialog.OpenAreaMakeUpPower();
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"ky::TfrmPostPowerFlowSolutionActions", "TAreaCTGMakeUpGenGridForm"}));
+
+  // The animation's solution changes at once; the optimal power flow with no area on OPF
+  // control warns, and choosing the power flow again clears it without a word.
+  std::vector<bool> changes;
+  dialog.SetAnimationSolution(false, [&changes](bool opf) { changes.push_back(opf); });
+  EXPECT_EQ(dialog.AnimationSolution()->currentIndex(), 0);
+  std::size_t shown = sink_.boxes.size();
+  for (int index : {1, 1, 0}) {
+    dialog.AnimationSolution()->setCurrentIndex(index);
+    dialog.AnimationSolution()->activated(index);
+  }
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));  // choosing it again changes nothing
+  ASSERT_EQ(sink_.boxes.size(), shown + 1);
+  EXPECT_NE(sink_.boxes.back().Text.find(u"no area of the case is on optimal power flow control"),
+            std::u16string::npos);
+  for (TArea* area : ps->Areas()) area->SetAGCStatus(KyAGCOPF);
+  shown = sink_.boxes.size();
+  dialog.AnimationSolution()->activated(1);
+  EXPECT_EQ(changes.back(), true);
+  EXPECT_EQ(sink_.boxes.size(), shown);
+
+  // Every form class forgets its place, and the user is told.
+  FormDefaultStyles().StoreClassPlacement("TKySolEnvOpt", 400, 300, 10, 20);
+  const std::size_t boxes = sink_.boxes.size();
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == "Reset Default Positions and Styles for all Dialogs") button->click();
+  EXPECT_EQ(FormDefaultStyles().Count(), 0);
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_NE(sink_.boxes.back().Text.find(u"reset to the factory defaults"), std::u16string::npos);
 }
 
 TEST_F(MainWindowOptionsTest, TheGEDataButtonsReadDropAndShowTheCasesGEData) {

@@ -1,5 +1,6 @@
 // The main window's renumbering commands on the IEEE 30-bus case: the swap lists open as
-// child windows on the full case only, and the file renumberings open their dialog.
+// child windows on the full case only and fit their tiles, and the file renumberings open
+// their dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,8 +9,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/forms/MainWindowTestCase.h"
@@ -49,13 +53,23 @@ TEST_F(MainWindowRenumberTest, TheSwapListsOpenAsChildWindowsOnTheFullCaseOnly) 
   EXPECT_EQ(ChildWindowsOf<TBusNumberSwapListForm>(), 2);
   EXPECT_EQ(ChildWindowsOf<TfrmAreaZoneSubSwap>(), 1);
   EXPECT_EQ(KyRefreshMDIChildren(), static_cast<int>(window_->MdiArea()->subWindowList().size()));
-  if (const char* folder = std::getenv("KY_WINDOW_PICTURES")) {
-    window_->resize(1280, 900);
-    window_->show();
-    window_->MdiArea()->tileSubWindows();
-    QApplication::processEvents();
-    window_->grab().save(QString::fromLatin1(folder) + "/main-window-renumbering.png");
+  // Tiled, every window fits its tile: a bus list narrower than its controls scrolls them
+  // sideways, and its grid starts below them.
+  window_->resize(1280, 900);
+  window_->show();
+  window_->MdiArea()->tileSubWindows();
+  QApplication::processEvents();
+  const QRect area = window_->MdiArea()->viewport()->rect();
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList()) {
+    EXPECT_TRUE(area.contains(frame->geometry())) << frame->windowTitle().toStdString();
+    auto* form = qobject_cast<TBusNumberSwapListForm*>(frame->widget());
+    if (!form) continue;
+    const QSize needed = form->ControlsBand()->widget()->minimumSizeHint();
+    EXPECT_GE(form->GridTop(), std::max(155, needed.height()));
+    EXPECT_EQ(form->ControlsBand()->horizontalScrollBar()->maximum() > 0, form->width() < needed.width());
   }
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
+    window_->grab().save(QString::fromLatin1(folder) + "/main-window-renumbering.png");
   KyDataModels().SetCurrentIndex(KyConsolidatedCaseSlot);
   EXPECT_EQ(window_->ShowBusRenumbering(), nullptr);
   EXPECT_EQ(window_->ShowGroupRenumbering(), nullptr);

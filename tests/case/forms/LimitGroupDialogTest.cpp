@@ -1,5 +1,5 @@
 // The limit group dialog on the offscreen platform: the cost grid checked on OK, groups
-// added, switched and cancelled, renames refused, and the usage counts.
+// added, switched and cancelled, renames refused, the usage counts, and where it opens.
 #include "case/forms/LimitGroupDialog.h"
 
 #include <QCheckBox>
@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTableWidget>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,22 @@ TEST_F(LimitGroupDialogTest, ARenameToAnotherGroupsNameIsRefused) {
   dialog.AddNewClick(true);
   EXPECT_EQ(summer_->GetName(), "Autumn");
   EXPECT_EQ(dialog.GroupList()->currentText(), "Autumn");
+}
+
+TEST_F(LimitGroupDialogTest, TheDialogOpensCentredOnTheWindowThatOpenedIt) {
+  QWidget owner;
+  owner.setGeometry(40, 30, 700, 520);
+  owner.show();
+  // A size and place remembered for the dialog keep its size, not its place.
+  for (int shown = 0; shown < 2; ++shown) {
+    TLimitGroupDialog dialog(&owner, summer_, ps_);
+    dialog.show();
+    const QPoint centre = dialog.frameGeometry().center();
+    const QPoint ownerCentre = owner.mapToGlobal(owner.rect().center());
+    EXPECT_LE((centre - ownerCentre).manhattanLength(), 2) << shown;
+    dialog.move(0, 0);
+    dialog.hide();
+  }
 }
 
 TEST_F(LimitGroupDialogTest, TheUsageCountsIncludeUnmonitoredUsers) {
