@@ -19,6 +19,7 @@
 // that everything can be tested without widgets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -756,6 +757,9 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // Menu, paste and editing.
   void BuildLocalMenu();
   std::unique_ptr<TKyMenuItem> localMenu_;
+  // The local menu's "all yes" and "all no" items, found once per menu (a cell's style asks
+  // for their text at every paint); BuildLocalMenu lets them go.
+  std::array<const TKyMenuItem*, 2> toggleItems_{};
   TKyMenuItem* recordsMenu_ = nullptr;
   TSGFieldList pasteFields_;
   bool pasting_ = false;

@@ -264,11 +264,17 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
         if (f && f->FormatFontName(*record, s.FontName)) break;
     }
     bool chosen = false;
-    const bool toggle = record && fieldType != 0 && IsToggleCell(col, row, true);
+    // The toggle check of the cell asks the same editable check (IsToggleCell with
+    // requireEditable): asked once here.
+    const bool editable = record && fieldType != 0 && IsCellEditable(col, row);
+    bool toggle = false;
+    if (record && fieldType != 0 &&
+        (((CanEditCells() >= 1 || ForceEditable) && editable) || AllowsToggleOnReadOnly() || ForceEditable))
+      toggle = IsToggleCell(col, row, false);
     if (record && fieldType != 0) {
       if (IsSpecialExternalCell(col, row))
         s.Text = KyResolveColor(TKyCaseInfoOptions::getCaseInfoSpecialExternalColor());
-      if (IsCellEditable(col, row)) s.Text = KyResolveColor(TKyCaseInfoOptions::getCaseInfoEnterColor());
+      if (editable) s.Text = KyResolveColor(TKyCaseInfoOptions::getCaseInfoEnterColor());
       if (toggle) {
         s.Text = KyResolveColor(TKyCaseInfoOptions::getCaseInfoToggleColor());
         chosen = true;

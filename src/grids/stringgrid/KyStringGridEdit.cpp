@@ -103,7 +103,8 @@ bool TKyStringGrid::ToggleField(std::uint16_t fieldType, int location, TKyObject
 
 std::string TKyStringGrid::ToggleMenuText(bool yes) {
   if (!localMenu_) return {};
-  const TKyMenuItem* item = localMenu_->Find(yes ? "KYS_PMI_AllYes" : "KYS_PMI_AllNo");
+  const TKyMenuItem*& item = toggleItems_[yes ? 0 : 1];
+  if (!item) item = localMenu_->Find(yes ? "KYS_PMI_AllYes" : "KYS_PMI_AllNo");
   if (!item) return {};
   const std::u16string& caption = item->Caption;
   return caption.size() > 11 ? WideToUTF8(caption.substr(11, 20)) : std::string();

@@ -50,6 +50,7 @@ TKyMenuItem& TKyStringGrid::LocalMenu() {
 
 void TKyStringGrid::BuildLocalMenu() {
   localMenu_ = std::make_unique<TKyMenuItem>("", u"", nullptr);
+  toggleItems_ = {};
   TKyMenuItem& m = *localMenu_;
   auto add = [](TKyMenuItem& parent, std::string_view key, std::function<void()> command) {
     return parent.Add(std::string(key), Pmi(key), std::move(command));
