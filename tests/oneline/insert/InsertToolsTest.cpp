@@ -470,6 +470,44 @@ TEST_F(InsertToolsTest, PastedDevicesWithoutTheirBusGoToTheBusAtTheClickUnderFre
   OnelineClipboard() = {};
 }
 
+// Pasting symbols copied with their records into the case they came from: the buses keep
+// their values, their area is merged and the branch takes the copied values, each with its
+// log line.
+TEST_F(InsertToolsTest, PastedRecordsOfTheCaseKeepItsBusesMergeItsAreasAndOverwriteItsBranch) {
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  ps_->CreateBusConnections();
+  for (int number : {1, 2}) ASSERT_NE(ps_->SetBusArea(ps_->GetBusByNumber(number), 1, false, false, "North"), nullptr);
+  TBusObject* from = PlaceBus(1, 20, 50);
+  TBusObject* to = PlaceBus(2, 60, 50);
+  auto* line = new TACTransmissionLineObject(window_.get(), 0, 0, 1, 2, "1");
+  line->GetLineBody()->Vertices = {{20, 50}, {60, 50}};
+  window_->Objects().Add(line, false);
+  line->LinkObject();
+  line->SetPokeRegion();
+  ASSERT_EQ(line->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  window_->Selection().Clear();
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{from, to, line}) window_->Selection().Add(o, true);
+  window_->CopyToClipboard(window_->Selection(), true);
+  TOnelineClipboardBuffer& copied = OnelineClipboard();
+  ASSERT_TRUE(copied.Objects && copied.Extras);
+  branch->SetR(0.05);
+
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  std::string error;
+  const bool pasted = PasteIntoOneline(*window_, *copied.Objects, copied.Count, copied.Extras.get(), false, &error);
+  SetKyLogSink(previous);
+  ASSERT_TRUE(pasted) << error;
+  EXPECT_EQ(ps_->BusCount(), 2);
+  EXPECT_NEAR(branch->GetR(), 0.01, 1e-7);  // the record keeps single precision
+  EXPECT_EQ(log.Count("Paste: bus 1 is in the case already; its values are kept."), 1);
+  EXPECT_EQ(log.Count("Paste: bus 2 is in the case already; its values are kept."), 1);
+  EXPECT_GE(log.Count("Paste: area 1 is merged with the case's area of that number."), 1);
+  EXPECT_EQ(log.Count("Paste: the branch from bus 1 to bus 2 circuit 1 takes the pasted values."), 1);
+}
+
 TEST_F(InsertToolsTest, AZoomOfZeroIsRefusedAndKeepsTheView) {
   test::TQueuedAnswerSinkScope messages;
   const double zoom = window_->Zoom;
