@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/ExplorerNodeTable.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/Picture.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/forms/DiagramClipboard.h"
@@ -102,6 +104,38 @@ TEST_F(OnelineClipboardJourney, CopiesPutThePictureAndTheMarkAndPasteTakesTheObj
   int pictures = 0;
   form->Objects().ForEach([&](TScreenObject* o) { pictures += dynamic_cast<TImageObject*>(o) != nullptr; });
   EXPECT_EQ(pictures, 0);
+
+  // Cut of a bus symbol (the display objects only) over another program's picture: the
+  // symbol goes, the clipboard holds its picture and the mark, and Paste brings the objects
+  // back rather than the picture.
+  {
+    QImage before(30, 20, QImage::Format_RGB32);
+    before.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(before);
+    QApplication::processEvents();
+    form->Selection().SelectOnly(buses[1]);
+    Selected(*form);
+    TIntRect cutBounds;
+    ASSERT_TRUE(form->Selection().GetBounds(true, cutBounds, false));
+    const int shown = form->Objects().Count();
+    SetOnelineDeleteQuestion([] { return std::optional<int>(1); });
+    const bool cut = RunByName("Cut1");
+    SetOnelineDeleteQuestion({});
+    ASSERT_TRUE(cut);
+    // The symbol goes with the objects anchored to it; the picture holds them all.
+    EXPECT_LT(form->Objects().Count(), shown);
+    const QMimeData& held = Clipboard();
+    EXPECT_EQ(held.data(KyDiagramCopyMimeType), DiagramCopyMark());
+    ASSERT_TRUE(held.hasImage());
+    const QImage picture = qvariant_cast<QImage>(held.imageData());
+    EXPECT_GE(picture.width(), cutBounds.Right - cutBounds.Left);
+    EXPECT_GE(picture.height(), cutBounds.Bottom - cutBounds.Top);
+    ASSERT_TRUE(RunByName("Paste1"));
+    EXPECT_EQ(form->Objects().Count(), shown);
+    int pasted = 0;
+    form->Objects().ForEach([&](TScreenObject* o) { pasted += dynamic_cast<TImageObject*>(o) != nullptr; });
+    EXPECT_EQ(pasted, 0);
+  }
 
   // A copy cancelled at its question leaves another program's picture where it was.
   QImage foreign(30, 20, QImage::Format_RGB32);

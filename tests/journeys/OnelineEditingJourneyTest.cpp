@@ -424,6 +424,21 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(dialog->Chooser()->GetSelectedObject(), bus5);
   dialog->FindTheObject->click();
   EXPECT_NEAR(form->ViewCenterX(), bus5->X, 1.0);
+  // "Only Include Objects Visible at Current Zoom Level" lists only what the view shows: a
+  // symbol a filter hides leaves the list, and comes back with the box cleared.
+  {
+    const auto listed = [&dialog](TScreenObject* symbol) {
+      return dialog->Chooser()->GetFirstListStrings().IndexOfObject(symbol) >= 0;
+    };
+    ASSERT_TRUE(listed(bus5));
+    bus5->HiddenByFilter = true;
+    dialog->OnlyVisible->setChecked(true);
+    EXPECT_FALSE(listed(bus5));
+    EXPECT_TRUE(listed(Symbols<TBusObject>()[0]));
+    dialog->OnlyVisible->setChecked(false);
+    EXPECT_TRUE(listed(bus5));
+    bus5->HiddenByFilter = false;
+  }
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_find")), "PNG"));
   dialog->close();
 
@@ -602,6 +617,48 @@ TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideIt
   EXPECT_EQ(KyToolBarCommand().Command(), 0);
   ASSERT_TRUE(RunByName("Undo"));
   EXPECT_TRUE(Symbols<TRectangleObject>().empty());
+
+  // A background line's menu in Edit mode: "Open Dialog..." opens the line's options dialog.
+  {
+    auto* line = new TLine(form, KyObjectModeIdle, 0, 1, 0);
+    line->AddPoint(left, top);
+    line->AddPoint(right, top);
+    line->SetPokeRegion();
+    form->Objects().Add(line, false);
+    form->RepaintView();
+    QApplication::processEvents();
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      QAction* open = nullptr;
+      for (QAction* action : menu->actions()) {
+        items << action->text();
+        if (action->text() == QStringLiteral("Open Dialog...")) open = action;
+      }
+      menu->close();
+      if (open) open->trigger();
+    });
+    QString opened;
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = dialog->windowTitle();
+        dialog->reject();
+      }
+      if (!opened.isEmpty() || ++polls > 200) poll.stop();
+    });
+    poll.start(10);
+    QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(120, 40));
+    QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(120, 40));
+    for (int i = 0; i < 100 && poll.isActive(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(items.contains(QStringLiteral("Open Dialog..."))) << items.join(" | ").toStdString();
+    EXPECT_EQ(opened, QStringLiteral("Line Options Dialog"));
+    form->Selection().Clear();
+    form->DeleteObject(line, true, false);
+    QApplication::processEvents();
+  }
 
   // Bus 1 by its tool and a click, then "Split Bus..." with a tie: the new bus beside it.
   busNumber_ = 1;

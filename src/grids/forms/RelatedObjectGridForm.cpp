@@ -25,8 +25,4 @@ TKyFormRelatedObjectGridForm::TKyFormRelatedObjectGridForm(QWidget* owner, const
                                        caption.isEmpty() ? QString::fromStdU16String(recordClass.objectNamePretty())
                                                          : caption) {}
 
-TKyFormRelatedObjectGrid& TKyFormRelatedObjectGridForm::RelatedGrid() const {
-  return static_cast<TKyFormRelatedObjectGrid&>(Grid());
-}
-
 }  // namespace ky

@@ -5,7 +5,6 @@
 
 namespace ky {
 
-class TKyFormRelatedObjectGrid;
 class TKyGenericDataModel;
 class TKyObjectClass;
 
@@ -16,7 +15,6 @@ class TKyFormRelatedObjectGridForm : public TKySingleStringGridContainerForm {
   // Caption: the window's title; empty: the record class's own display name.
   TKyFormRelatedObjectGridForm(QWidget* owner, const QString& caption, const TKyObjectClass& recordClass,
                                TKyGenericDataModel* displayModel);
-  TKyFormRelatedObjectGrid& RelatedGrid() const;
 };
 
 }  // namespace ky

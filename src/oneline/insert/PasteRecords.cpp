@@ -88,8 +88,9 @@ bool ReadPasteRecords(TKyStream& stream, TPowerSystem& ps, std::int32_t& busCoun
         if (!r.Bus || !PasteRecordsSkipLabels(*r.Bus, stream, version)) return fail("a bus record is damaged" + where());
         break;
       case kPasteArea:
+        // The area's reader takes its labels itself (as the zone's does).
         r.Area = TArea::CreateFromStream(stream, version, &ps, r.BusNumber, &error);
-        if (!r.Area || !PasteRecordsSkipLabels(*r.Area, stream, version)) return fail("an area record is damaged" + where());
+        if (!r.Area) return fail("an area record is damaged" + where());
         break;
       case kPasteZone:
         r.Zone = TZone::CreateFromStream(stream, version, &ps, &error);

@@ -25,6 +25,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/forms/FormatDialog.h"
+#include "oneline/insert/forms/ZoomDialog.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/MessageSink.h"
@@ -73,6 +74,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"default drawing: every level answered at once", ApplyToAllLevelsWithoutAsking, 0},
       {"default drawing: oneline background", building.OnelineBackgroundColor, 0xFFFFFF},
       {"format dialog: page shown", TFormatForm::LastPageShown(), 0},
+      {"zoom dialog: auto-zoom when panning", TZoomDlg::AutoZoomWhenPanning(), 1},
       {"custom case information: height", custom.Height, 400},
       {"custom case information: width", custom.Width, 500},
       {"custom case information: tab position", custom.TabPosition, 0},

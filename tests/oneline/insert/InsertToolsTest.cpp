@@ -20,6 +20,7 @@
 
 #include "case/OPFSystem.h"
 #include "case/tools/SplitBus.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -299,6 +300,105 @@ TEST_F(InsertToolsTest, ADrawnDeviceIsShownAgainOnNoAndANewOneGetsTheNextFreeIDO
   EXPECT_EQ(Symbols<TGenObject>().back()->GetLinkedObject(), nullptr);
 }
 
+// A load click nearer a substation symbol than any bus: its buses' undrawn loads, sorted, and
+// "Add a new load at" the substation; the last entry asks for the bus and takes its first free
+// ID. A shunt at a bus without shunts is "1", unasked.
+TEST_F(InsertToolsTest, ALoadAtASubstationOffersItsUndrawnLoadsAndANewOneAtTheChosenBus) {
+  class TPicks : public IKyCaseOnelineEvents {
+   public:
+    TPicks() : previous_(SetCaseOnelineEvents(this)) {}
+    ~TPicks() override { SetCaseOnelineEvents(previous_); }
+    int ChooseFromList(TKyForm&, const std::u16string&, const std::u16string&,
+                       const std::vector<std::u16string>& choices) override {
+      Lists.emplace_back();
+      for (const std::u16string& choice : choices) Lists.back().push_back(WideToUTF8(choice));
+      const int pick = Picks.empty() ? -1 : Picks.front();
+      if (!Picks.empty()) Picks.erase(Picks.begin());
+      return pick;
+    }
+    std::vector<int> Picks;
+    std::vector<std::vector<std::string>> Lists;
+
+   private:
+    IKyCaseOnelineEvents* previous_;
+  } picks;
+  ps_->InsertBus(new TBus(ps_.get(), "B3", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), false);
+  TBus* bus3 = ps_->GetBusByNumber(3);
+  bus3->AddLoad(new TBusLoad("2", 1, bus3, 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1), false);
+  for (int number : {1, 2, 3})
+    ps_->SetBusSubstationByNumber(ps_->GetBusByNumber(number), 7, false, TPowerSystem::KyEmptiedSubstationKeep, "",
+                                  "North");
+  auto* station = new TSubstationObject(window_.get(), 7, 40, 60, 10.0, 20.0);
+  window_->Objects().Add(station, false);
+  station->LinkObject();
+  station->SetPokeRegion();
+  ASSERT_NE(station->GetLinkedObject(), nullptr);
+  const double cx = station->X + 0.5 * station->GetScaledWidth(), cy = station->Y - 0.5 * station->GetScaledHeight();
+
+  // The second undrawn load.
+  picks.Picks = {1};
+  ASSERT_TRUE(Click(14, cx, cy));
+  ASSERT_EQ(picks.Lists.size(), 1U);
+  const std::vector<std::string>& offered = picks.Lists[0];
+  ASSERT_EQ(offered.size(), 3U);
+  EXPECT_TRUE(std::is_sorted(offered.begin(), offered.begin() + 2));
+  EXPECT_EQ(offered[2].rfind("Add a new load at ", 0), 0U) << offered[2];
+  ASSERT_EQ(Symbols<TLoadObject>().size(), 1U);
+  TLoadObject* first = Symbols<TLoadObject>()[0];
+  EXPECT_NE(first->GetLinkedObject(), nullptr);
+  EXPECT_NE(offered[1].find(std::to_string(first->DeviceNumber)), std::string::npos);
+
+  // The one load left undrawn is taken without a list; its dialog makes it larger.
+  picks.Lists.clear();
+  KyInsertionHooks().SymbolDialog = [](TKyForm&, TScreenObject& symbol) {
+    static_cast<TLoadObject&>(symbol).SetSize(9);
+    return true;
+  };
+  ASSERT_TRUE(Click(14, cx, cy));
+  EXPECT_TRUE(picks.Lists.empty());
+  ASSERT_EQ(Symbols<TLoadObject>().size(), 2U);
+  EXPECT_NE(Symbols<TLoadObject>()[1]->GetLinkedObject(), first->GetLinkedObject());
+
+  // Every load drawn: Yes to a new one, then the bus (bus 3, last of the sorted three) and
+  // its free ID after the highest there ("2"); the symbol starts at the size its level kept.
+  picks.Picks = {2};
+  sink_.sink.answers = {KyResultYes};
+  double sizeShown = 0;
+  KyInsertionHooks().SymbolDialog = [&sizeShown](TKyForm&, TScreenObject& symbol) {
+    sizeShown = static_cast<TLoadObject&>(symbol).GetSize();
+    return true;
+  };
+  ASSERT_TRUE(Click(14, cx, cy));
+  KyInsertionHooks().SymbolDialog = {};
+  EXPECT_DOUBLE_EQ(sizeShown, 9);
+  ASSERT_EQ(picks.Lists.size(), 1U);
+  EXPECT_EQ(picks.Lists[0].size(), 3U);
+  ASSERT_EQ(Symbols<TLoadObject>().size(), 3U);
+  TLoadObject* added = Symbols<TLoadObject>()[2];
+  EXPECT_EQ(added->DeviceNumber, 3);
+  EXPECT_EQ(TrimBlank(added->DeviceID), "3");
+
+  // A cancelled bus choice places nothing.
+  picks.Picks = {-1};
+  sink_.sink.answers = {KyResultYes};
+  const int objects = window_->Objects().Count();
+  const std::size_t undo = UndoDepth();
+  ASSERT_TRUE(Click(14, cx, cy));
+  EXPECT_EQ(window_->Objects().Count(), objects);
+  EXPECT_EQ(UndoDepth(), undo);
+
+  // A shunt at bus 1, which has none: "1" without a question.
+  PlaceBus(1, 20, 20);
+  picks.Lists.clear();
+  sink_.sink.boxes.clear();
+  ASSERT_TRUE(Click(16, 20, 22));
+  ASSERT_EQ(Symbols<TSwitchedShuntObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TSwitchedShuntObject>()[0]->DeviceID, "1");
+  EXPECT_EQ(Symbols<TSwitchedShuntObject>()[0]->DeviceNumber, 1);
+  EXPECT_TRUE(picks.Lists.empty());
+  EXPECT_TRUE(sink_.sink.boxes.empty());
+}
+
 TEST_F(InsertToolsTest, TheBusAfterTheCapacityIsRefused) {
   for (int number = 3; number <= KyMaxBuses; ++number)
     ps_->InsertBus(new TBus(ps_.get(), "", number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), false);
@@ -368,6 +468,44 @@ TEST_F(InsertToolsTest, PastedDevicesWithoutTheirBusGoToTheBusAtTheClickUnderFre
   });
   EXPECT_EQ(shown, 2);
   OnelineClipboard() = {};
+}
+
+// Pasting symbols copied with their records into the case they came from: the buses keep
+// their values, their area is merged and the branch takes the copied values, each with its
+// log line.
+TEST_F(InsertToolsTest, PastedRecordsOfTheCaseKeepItsBusesMergeItsAreasAndOverwriteItsBranch) {
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  ps_->CreateBusConnections();
+  for (int number : {1, 2}) ASSERT_NE(ps_->SetBusArea(ps_->GetBusByNumber(number), 1, false, false, "North"), nullptr);
+  TBusObject* from = PlaceBus(1, 20, 50);
+  TBusObject* to = PlaceBus(2, 60, 50);
+  auto* line = new TACTransmissionLineObject(window_.get(), 0, 0, 1, 2, "1");
+  line->GetLineBody()->Vertices = {{20, 50}, {60, 50}};
+  window_->Objects().Add(line, false);
+  line->LinkObject();
+  line->SetPokeRegion();
+  ASSERT_EQ(line->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  window_->Selection().Clear();
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{from, to, line}) window_->Selection().Add(o, true);
+  window_->CopyToClipboard(window_->Selection(), true);
+  TOnelineClipboardBuffer& copied = OnelineClipboard();
+  ASSERT_TRUE(copied.Objects && copied.Extras);
+  branch->SetR(0.05);
+
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  std::string error;
+  const bool pasted = PasteIntoOneline(*window_, *copied.Objects, copied.Count, copied.Extras.get(), false, &error);
+  SetKyLogSink(previous);
+  ASSERT_TRUE(pasted) << error;
+  EXPECT_EQ(ps_->BusCount(), 2);
+  EXPECT_NEAR(branch->GetR(), 0.01, 1e-7);  // the record keeps single precision
+  EXPECT_EQ(log.Count("Paste: bus 1 is in the case already; its values are kept."), 1);
+  EXPECT_EQ(log.Count("Paste: bus 2 is in the case already; its values are kept."), 1);
+  EXPECT_GE(log.Count("Paste: area 1 is merged with the case's area of that number."), 1);
+  EXPECT_EQ(log.Count("Paste: the branch from bus 1 to bus 2 circuit 1 takes the pasted values."), 1);
 }
 
 TEST_F(InsertToolsTest, AZoomOfZeroIsRefusedAndKeepsTheView) {

@@ -31,7 +31,6 @@ class TKyBusDropDowns {
   // Both lists from the case once (the number list: every bus's number; the name list: the
   // names that are not blank, in bus-number order); the typed texts stay.
   void Fill();
-  bool Filled() const { return filled_; }
   // The shown bus's number and name as the entries; in filled lists their items are selected.
   void Show(const QString& number, const QString& name);
 

@@ -23,7 +23,7 @@ namespace ky {
 namespace {
 
 // Auto-zoom when panning, for every dialog of the process; on in a new run.
-bool& AutoZoomWhenPanning() {
+bool& ZoomDialogAutoZoomWhenPanning() {
   static bool on = true;
   return on;
 }
@@ -38,6 +38,8 @@ QDoubleSpinBox* NewValueBox(QWidget* parent, const char* name, double low, doubl
 }
 
 }  // namespace
+
+bool TZoomDlg::AutoZoomWhenPanning() { return ZoomDialogAutoZoomWhenPanning(); }
 
 TZoomDlg::TZoomDlg(QWidget* parent, TKyForm& window)
     : QDialog(parent), window_(window), diagram_(std::make_unique<TOnelineChooserDiagram>(window)) {
@@ -79,7 +81,7 @@ TZoomDlg::TZoomDlg(QWidget* parent, TKyForm& window)
   FindTheObject->setObjectName("FindTheObject");
   cbAutomaticallyZoomWhenPanning = new QCheckBox(tr("Auto-Zoom when Panning."), find);
   cbAutomaticallyZoomWhenPanning->setObjectName("cbAutomaticallyZoomWhenPanning");
-  cbAutomaticallyZoomWhenPanning->setChecked(AutoZoomWhenPanning());
+  cbAutomaticallyZoomWhenPanning->setChecked(ZoomDialogAutoZoomWhenPanning());
   findRow->addWidget(FindTheObject);
   findRow->addWidget(cbAutomaticallyZoomWhenPanning);
   findRow->addStretch();
@@ -136,7 +138,7 @@ TZoomDlg::TZoomDlg(QWidget* parent, TKyForm& window)
   connect(RestoreDefaults, &QPushButton::clicked, this, &TZoomDlg::RestoreDefaultsClick);
   connect(OnlyVisible, &QCheckBox::toggled, this, &TZoomDlg::OnlyVisibleClick);
   connect(ObjectType, &QButtonGroup::idClicked, this, &TZoomDlg::ObjectTypeClick);
-  connect(cbAutomaticallyZoomWhenPanning, &QCheckBox::toggled, this, [](bool on) { AutoZoomWhenPanning() = on; });
+  connect(cbAutomaticallyZoomWhenPanning, &QCheckBox::toggled, this, [](bool on) { ZoomDialogAutoZoomWhenPanning() = on; });
   resize(620, 420);
   LoadValues();
 }

@@ -27,6 +27,8 @@ class TZoomDlg : public QDialog {
  public:
   TZoomDlg(QWidget* parent, TKyForm& window);
   ~TZoomDlg() override;
+  // Auto-zoom when panning, shared by every dialog of the process.
+  static bool AutoZoomWhenPanning();
 
   // The values shown again from the window.
   void LoadValues();
