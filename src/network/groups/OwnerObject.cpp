@@ -330,6 +330,18 @@ bool TOwnersList::DeleteEmptyOwners(const TOwnerObject* owner) {
 
 namespace {
 
+// Lists a generator or branch with an owner during a relink. The owners' lists were
+// cleared first and the devices are visited one at a time, so a device already listed with
+// the owner in this relink is the owner's last entry of its kind: looking there replaces a
+// search of the owner's whole device lists, which made the relink of a large case quadratic.
+void OwnerObjectListDevice(TOwnerObject& owner, TGen* gen) {
+  if (owner.GenCount() == 0 || owner.GetGen(owner.GenCount()) != gen) owner.AddGen(gen);
+}
+void OwnerObjectListDevice(TOwnerObject& owner, TTRLine* branch) {
+  if (owner.BranchCount() == 0 || owner.GetBranch(owner.BranchCount()) != branch)
+    owner.AddBranch(branch);
+}
+
 // Merges and normalises a share list and lists the device with the owner of every share
 // above 0 (made when missing); answers whether the list is left with one share of the
 // bus's owner alone (default ownership).
@@ -340,7 +352,7 @@ bool LinkShares(TOwnersList& owners, TDeviceOwnerList& list, Device* device,
   for (int k = 0; k < list.Count(); ++k) {
     TDeviceOwner* share = list.GetItem(k);
     share->Owner = share->Percent > 0 ? owners.FindOrAddOwner(share->Number, "", false) : nullptr;
-    if (share->Owner) share->Owner->AddDevice(device);
+    if (share->Owner) OwnerObjectListDevice(*share->Owner, device);
   }
   return list.Count() == 1 && list.GetItem(0)->Number == busOwner;
 }
@@ -377,7 +389,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
         !LinkShares(*this, gen->EnsureOwnerList(), gen, busOwner))
       continue;
     gen->ClearOwners();
-    if (TOwnerObject* owner = FindOwner(busOwner)) owner->AddDevice(gen);
+    if (TOwnerObject* owner = FindOwner(busOwner)) OwnerObjectListDevice(*owner, gen);
   }
   for (TTRLine* branch = case_->FirstBranch(); branch; branch = branch->NextBranch()) {
     const std::int32_t busOwner = BusOwnerNumber(branch->GetFromBus());
@@ -385,7 +397,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
         !LinkShares(*this, *branch->OwnerList(), branch, busOwner))
       continue;
     branch->FreeOwnerList();
-    if (TOwnerObject* owner = FindOwner(busOwner)) owner->AddDevice(branch);
+    if (TOwnerObject* owner = FindOwner(busOwner)) OwnerObjectListDevice(*owner, branch);
   }
   if (deleteEmpty) DeleteEmptyOwners(nullptr);
   if (LinksHook()) LinksHook()(*case_);

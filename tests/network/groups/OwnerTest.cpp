@@ -139,7 +139,10 @@ TEST_F(OwnerTest, GeneratorSharesAreMergedAndNormalised) {
     EXPECT_EQ(gen->HasDefaultOwner(), r.linked.empty());
     std::vector<int> listedBy;
     for (int i = 0; i < ps.Owners().Count(); ++i)
-      if (ps.Owners().GetOwner(i)->HasDevice(gen)) listedBy.push_back(ps.Owners().GetOwner(i)->GetNumber());
+      if (ps.Owners().GetOwner(i)->HasDevice(gen)) {
+        listedBy.push_back(ps.Owners().GetOwner(i)->GetNumber());
+        EXPECT_EQ(ps.Owners().GetOwner(i)->GenCount(), 1);  // listed once, however many shares
+      }
     EXPECT_EQ(listedBy, r.listedBy);
   }
 }
