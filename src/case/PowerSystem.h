@@ -679,9 +679,10 @@ class TPowerSystem : public TKyDataModel {
   // Set when a bus's limit group or monitoring changed through its fields.
   bool GetLimitSettingsChanged() const { return limitSettingsChanged_; }
   void SetLimitSettingsChanged(bool value) { limitSettingsChanged_ = value; }
-  // Set when an entry changed the structure of the network (area, slack bus).
-  bool GetStructureChanged() const { return structureChanged_; }
-  void SetStructureChanged(bool value) { structureChanged_ = value; }
+  // Set when the network's structure changed (a status, an area, a slack bus, a read of
+  // buses); the next determination of the islands rebuilds the topology and clears it.
+  bool GetTopologyChanged() const { return topologyChanged_; }
+  void SetTopologyChanged(bool value) { topologyChanged_ = value; }
   // The slack buses of the case, in the order they became slack.
   const std::vector<TBus*>& SlackBuses() const { return slackBuses_; }
   void AddSlackBus(TBus* bus);
@@ -2291,7 +2292,7 @@ class TPowerSystem : public TKyDataModel {
   // The transactions forget an area that leaves the case.
   void ForgetAreaInTransactions(const TArea* area);
   bool limitSettingsChanged_ = false;
-  bool structureChanged_ = false;
+  bool topologyChanged_ = false;
   bool ownersChanged_ = false;
   bool ownerLinksDeferred_ = false;
   int substationCreateAnswer_ = 0;

@@ -65,7 +65,7 @@ TTRLine* AddOrUpdateBranch(TPowerSystem& ownerCase, bool merge, std::int32_t fro
   }
   branch->SetElectricalData(values.Ratings, values.Status, values.R, values.X, values.B,
                             values.TapRatio, values.PhaseDeg);
-  ownerCase.SetStructureChanged(true);
+  ownerCase.SetTopologyChanged(true);
   return branch;
 }
 

@@ -443,4 +443,12 @@ std::string FitTextToWidth(std::string_view text, int len, bool dropLeadingBlank
 
 std::string Blanks(int n) { return n <= 0 ? std::string() : std::string(static_cast<size_t>(n), ' '); }
 
+std::string FormatRealRoundTripInWidth(double value, int width) {
+  return BlankPadLeft(FormatRealRoundTrip(value), width);
+}
+
+std::string FormatSingleRoundTripInWidth(float value, int width) {
+  return BlankPadLeft(FormatSingleRoundTrip(value), width);
+}
+
 }  // namespace ky

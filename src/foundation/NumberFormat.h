@@ -25,6 +25,10 @@ std::string FormatRealRoundTrip(double value, char separator = '.');
 // The shortest text with '.' that reads back, through a double, to the very same single;
 // "0" for either zero, "INF"/"NAN" as below.
 std::string FormatSingleRoundTrip(float value);
+// The two above right-aligned in Width (a longer text is never cut): the one padded form that
+// every writer of a number's exact text in a column uses.
+std::string FormatRealRoundTripInWidth(double value, int width);
+std::string FormatSingleRoundTripInWidth(float value, int width);
 // Numbers kept as singles and shown times a scale (a per-unit value times the MVA base, a
 // rating, a value on a transformer's own base): every writer of such a number goes through
 // these two, so that a value typed as 0.00176 or 20 is written 0.00176 or 20 again.

@@ -8,15 +8,6 @@
 
 namespace ky {
 
-namespace {
-
-std::string PadTo8(std::string text) {
-  if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
-  return text;
-}
-
-}  // namespace
-
 std::string KySubDataNumberText(float value, double scale) {
   if (scale == 0 || !std::isfinite(scale)) scale = 1;
   const double shown = static_cast<double>(value) * scale;
@@ -26,7 +17,7 @@ std::string KySubDataNumberText(float value, double scale) {
       if (TextReadsBackToScaledSingle(text, value, scale)) return text;
     }
   }
-  return PadTo8(FormatScaledSingleRoundTrip(value, scale));
+  return BlankPadLeft(FormatScaledSingleRoundTrip(value, scale), 8);
 }
 
 }  // namespace ky

@@ -247,8 +247,8 @@ std::vector<std::string> TScreenObjectStyle::WriteColorMapSubData(char delimiter
   lines.push_back(pad + "<SUBDATA " + std::string(kColorMapKind) + ">");
   lines.push_back(pad + "  // Percentage Scalar Color");
   for (auto it = map.Points().rbegin(); it != map.Points().rend(); ++it)
-    lines.push_back(pad + "  " + BlankPadLeft(FormatSingleRoundTrip(it->Percent), 8) + d +
-                    BlankPadLeft(FormatSingleRoundTrip(it->Scalar), 8) + d + std::to_string(it->Color()));
+    lines.push_back(pad + "  " + FormatSingleRoundTripInWidth(it->Percent, 8) + d +
+                    FormatSingleRoundTripInWidth(it->Scalar, 8) + d + std::to_string(it->Color()));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }

@@ -229,7 +229,7 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
     AddEquivalentLoad(bus, circuit, -s);
   }
   ps.FreeSolutionStructures(false, false);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   return summary;
 }
 
@@ -377,7 +377,7 @@ bool BuildEquivalent(TPowerSystem& ps, bool removeFromOnelines, std::string& err
   }
   for (TArea* a : ps.Areas()) a->SetExternal(false);
   for (TZone* z : ps.Zones()) z->SetExternal(false);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   NotifyOnelinesRecordsRemoved(ps, removeFromOnelines);
   AddMessageToLog(GetLogText("EquivNew", "KYS_Log_Equivalentsuccessfullybuilt"), false);
   ps.SetModified(true);

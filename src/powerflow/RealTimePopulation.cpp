@@ -66,9 +66,9 @@ void PopulateWithRealTimeData(TPowerSystem& ps) {
   }
   ClearSwitchingDeviceMarks(ps);
   ps.DetermineTopologyGroups(false, false);
-  // Statuses written since the last solution structures were built changed the network.
-  const TYBus* yBus = ps.GetYBus();
-  if (!yBus || yBus->GetNetworkChanged()) ps.DetermineIslands(true, true);
+  // A case whose topology changed since its islands were last determined (or that has no
+  // solution structures yet) has them determined again.
+  if (ps.GetTopologyChanged() || !ps.GetYBus()) ps.DetermineIslands(true, true);
   PropagateMeasuredVoltages(ps, options.PopulationUseVoltageTop, options.PopulationUseAngleTap);
   if (!ps.GetYBus()) ps.BuildYBus(false);
   ps.CalculateBranchFlows(false);

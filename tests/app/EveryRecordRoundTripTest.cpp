@@ -637,10 +637,11 @@ struct TKnownLoss {
 };
 
 constexpr const char* R_SELECTION = "the selection mark belongs to the session: no record carries it";
-constexpr const char* R_TIMESTEP = "a time-step result choice: the case records do not carry it yet";
-constexpr const char* R_PVQV = "a PV or QV monitoring choice: the case records do not carry it yet";
-constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice: the case records do not carry it yet";
-constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
+constexpr const char* R_TIMESTEP = "a time-step result choice: the element's record gives it no field and no flag bit";
+constexpr const char* R_PVQV = "a PV or QV monitoring choice: the element's record gives it no field and no flag bit";
+constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice or an ATC value: the element's record gives it no field and no flag bit";
+constexpr const char* R_GE = "extra data of an imported format kept beside the element: the auxiliary file writes the fields a type offers, and a type offers them only while GE data are shown in grids (off here)";
+constexpr const char* R_GE_UNSTORED = "extra data of an imported format that the layout of its GE record leaves out: a record read back starts without it";
 constexpr const char* R_NO_PLACE = "the record of the file has no place for it (its layout leaves it out)";
 constexpr const char* R_UNLINKED = "the record of an unlinked point is its text alone: its factor and flags are taken from the text when the point links again";
 constexpr const char* R_DESIRED = "the value set lies outside the shunt's band, and a desired value read from a file outside the band becomes the band's middle";
@@ -697,8 +698,9 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"GeoDataViewOptions", "(objects)", kNever, R_GDV_SETS},
     {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
     {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine", "CustomInteger CustomSingle CustomString ObjectMemo", 231, R_OLDER},
-    {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", kNever, R_GE},
-    {"MTDCBus, StudyMWTransactions", "GEType", kNever, R_GE},
+    {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", 123, R_OLDER},
+    {"StudyMWTransactions", "GE*", 123, R_OLDER},
+    {"MTDCBus", "GEType", kNever, R_GE_UNSTORED},
     {"Bus", "GEVoltCheckLim", kNever, R_NO_PLACE},
     {"PartPoint", "PPntParFac PPntUseFixedParFac", kNever, R_UNLINKED},
     {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_NO_PLACE},
@@ -706,10 +708,9 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"MachineModel_GEN_BPA_MMG2, MachineModel_GEN_BPA_MMG3, MachineModel_GEN_BPA_MMG4, MachineModel_GEN_BPA_MMG5, MachineModel_GEN_BPA_MMG6", "TSD", kNever, R_NO_PLACE},
     {"Shunt", "DesiredVoltage", kNever, R_DESIRED},
     {"Shunt", "GEOriginalMode", kNever, R_NO_PLACE},
-    {"MTDCConverter", "GEBusName GEBusVolt GETransformerRX", kNever, R_GE},
-    {"MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GENormStatus", kNever, R_GE},
-    {"MTDCTransmissionLine", "GEaLoss", kNever, R_GE},
-    {"StudyMWTransactions", "GECircuitID GEFlag GEProjectID GETransactionName", kNever, R_GE},
+    {"MTDCConverter", "GEBusName GEBusVolt GETransformerRX:1", kNever, R_GE_UNSTORED},
+    {"MTDCConverter, MTDCTransmissionLine", "GENormStatus", kNever, R_GE_UNSTORED},
+    {"MTDCTransmissionLine", "GEaLoss", kNever, R_GE_UNSTORED},
     {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
     {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
     {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_SCALE},

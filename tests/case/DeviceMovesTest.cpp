@@ -64,7 +64,7 @@ TEST_F(DeviceMovesTest, GeneratorTakesAFreeIDAtItsNewBus) {
   EXPECT_EQ(answer, KyResultYes);
   EXPECT_EQ(gen_->GetBus(), B(20));
   EXPECT_EQ(NormalizeDeviceID(gen_->GetID()), "2");
-  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_TRUE(ps_.GetTopologyChanged());
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
 }
 

@@ -38,7 +38,9 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "script/TransientStabilityData.h"
+#include "stability/forms/TSDataForm.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSModelGrids.h"
 #include "stability/forms/TSSettingsConfirm.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
@@ -80,14 +82,14 @@ class StabilityJourney : public test::JourneyTestCase {
   }
   // The case information display of the command (enabled as the explorer's model nodes are)
   // opened as a click opens it: its listing, the one new window.
-  TKyStringGridContainerForm* OpenListing(const char* command) {
+  TfrmTransientStabilityData* OpenListing(const char* command) {
     const std::vector<QString> before = window_->OpenWindowCaptionsNow();
     window_->Command(command)->setEnabled(true);
     if (!Press(command)) return nullptr;
     const std::vector<QString> after = window_->OpenWindowCaptionsNow();
     if (after.size() != before.size() + 1) return nullptr;
     for (QWidget* widget : QApplication::allWidgets())
-      if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
+      if (auto* form = qobject_cast<TfrmTransientStabilityData*>(widget); form && form->windowTitle() == after.back())
         return form;
     return nullptr;
   }
@@ -147,10 +149,10 @@ class StabilityJourney : public test::JourneyTestCase {
       if (const TTSGenericObject* governor = gen->GetTSModels()->Governors.GetActiveModel())
         types.push_back(governor->ModelType());
     std::sort(types.begin(), types.end());
-    TKyStringGridContainerForm* listing = OpenListing("dxbbtnGovernors");
+    TfrmTransientStabilityData* listing = OpenListing("dxbbtnGovernors");
     EXPECT_NE(listing, nullptr);
     if (listing == nullptr) return types;
-    EXPECT_EQ(listing->Grid().RecordCount(), 4);
+    EXPECT_EQ(listing->Grid()->RecordCount(), 4);
     listing->resize(1600, 220);
     QApplication::processEvents();
     const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / ("stability_" + name + ".png");
@@ -189,13 +191,13 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   window_->Command("dxbbtnGovernors")->setEnabled(true);  // on a tab this edition hides
   ASSERT_TRUE(Press("dxbbtnGovernors"));
   QApplication::processEvents();
-  TKyStringGridContainerForm* governors = nullptr;
+  TfrmTransientStabilityData* governors = nullptr;
   for (QWidget* open : QApplication::allWidgets())
-    if (auto* form = qobject_cast<TKyStringGridContainerForm*>(open);
-        form != nullptr && form->windowTitle() == QStringLiteral("Governor"))
+    if (auto* form = qobject_cast<TfrmTransientStabilityData*>(open);
+        form != nullptr && form->windowTitle() == QStringLiteral("Transient Stability Data - Governor"))
       governors = form;
   ASSERT_NE(governors, nullptr);
-  EXPECT_EQ(governors->Grid().RecordCount(), 4);
+  EXPECT_EQ(governors->Grid()->RecordCount(), 4);
   governors->resize(1600, 220);
   QApplication::processEvents();
   const fs::path listing = fs::path(::testing::TempDir()) / "journeys" / "stability_governors.png";
@@ -351,10 +353,10 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
   ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   EXPECT_EQ(Machines(*ps), 3);
 
-  TKyStringGridContainerForm* listing = OpenListing("dxbbtnExciters");
+  TfrmTransientStabilityData* listing = OpenListing("dxbbtnExciters");
   ASSERT_NE(listing, nullptr);
-  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Exciter"));
-  ExpectActiveRecordsOfBuses(listing->Grid(), 3);
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Transient Stability Data - Exciter"));
+  ExpectActiveRecordsOfBuses(*listing->Grid(), 3);
   for (const TGen* gen : ps->Gens())
     EXPECT_EQ(gen->GetTSModels()->Exciters.GetActiveModel()->ModelType(), "IEEET1");
   Picture(listing, "exciters_listing");
@@ -412,9 +414,9 @@ TEST_F(StabilityJourney, TheBPAExcitersAreListedAndRunFromTheWindow) {
     ASSERT_NE(gen, nullptr);
     EXPECT_EQ(gen->GetTSModels()->Exciters.GetActiveModel()->ModelType(), types[static_cast<std::size_t>(bus - 1)]);
   }
-  TKyStringGridContainerForm* listing = OpenListing("dxbbtnExciters");
+  TfrmTransientStabilityData* listing = OpenListing("dxbbtnExciters");
   ASSERT_NE(listing, nullptr);
-  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Exciter"));
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Transient Stability Data - Exciter"));
   Picture(listing, "bpa_exciters_listing");
   listing->close();
 
@@ -444,10 +446,10 @@ TEST_F(StabilityJourney, TheStabilizersAreListedAndAnswerAFaultRunFromTheWindow)
   ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   EXPECT_EQ(Machines(*ps), 5);
 
-  TKyStringGridContainerForm* listing = OpenListing("dxbbtnStabilizers");
+  TfrmTransientStabilityData* listing = OpenListing("dxbbtnStabilizers");
   ASSERT_NE(listing, nullptr);
-  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Stabilizer"));
-  ExpectActiveRecordsOfBuses(listing->Grid(), 3);
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Transient Stability Data - Stabilizer"));
+  ExpectActiveRecordsOfBuses(*listing->Grid(), 3);
   const std::vector<std::string> types = {"ST2CUT", "ST2CUT", "IEEEST"};
   for (int bus = 1; bus <= 3; ++bus)
     EXPECT_EQ(ps->GetGenByBusAndID(bus, "1")->GetTSModels()->Stabilizers.GetActiveModel()->ModelType(),

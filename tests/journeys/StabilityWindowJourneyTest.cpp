@@ -44,7 +44,13 @@
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "script/TransientStabilityData.h"
+#include "dialogs/dclines/forms/DCLineDisplayOptions.h"
+#include "network/dc/DCLine.h"
+#include "stability/forms/TSDCLineModelPage.h"
+#include "stability/forms/TSDataForm.h"
+#include "stability/forms/TSModelGrids.h"
 #include "stability/forms/TSEventDialog.h"
+#include "stability/run/TSGenModelEditing.h"
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSNetworkGrids.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -644,12 +650,13 @@ TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
   form->close();
 
   // The explorer's Machine Models entry: every machine model record of the case.
-  auto* machines = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(138));
+  auto* machines = qobject_cast<TfrmTransientStabilityData*>(window_->OpenCaseInfoDisplay(138));
   ASSERT_NE(machines, nullptr);
   int records = 0;
   for (TGen* gen : GetPowerSystem()->Gens()) records += gen->TSModels().Machines.GetCount();
   EXPECT_GT(records, 0);
-  EXPECT_EQ(machines->Grid().RecordCount(), records);
+  ASSERT_NE(machines->Grid(), nullptr);
+  EXPECT_EQ(machines->Grid()->RecordCount(), records);
   machines->show();
   QApplication::processEvents();
   Pictures(*machines, "stability_machine_models");
@@ -669,6 +676,59 @@ TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
   QApplication::processEvents();
   Pictures(*summary, "stability_model_summary");
   summary->close();
+}
+
+// The explorer's DC Line Models entry opens the family's data window; its Insert opens the DC
+// line dialog on its Stability tab, where the user gives the line a converter model, which
+// the window then counts and lists.
+TEST_F(StabilityWindowJourney, TheDCLineModelsWindowGivesALineAConverterModel) {
+  ASSERT_NO_FATAL_FAILURE(OpenKundurWithDynamics());
+  TPowerSystem& ps = *GetPowerSystem();
+  auto* line = new TDCLine(ps.Buses()[0], '1', ps.Buses()[1]);
+  ASSERT_GT(ps.AddDCLine(line, true), 0);
+  const std::uint8_t filter = ModelTypeSupportFilter();
+  ModelTypeSupportFilter() = KyTSFilterOwn | KyTSFilterPTI | KyTSFilterGE | KyTSFilterBPA;
+  auto* form = qobject_cast<TfrmTransientStabilityData*>(window_->OpenCaseInfoDisplay(143));
+  ASSERT_NE(form, nullptr);
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->windowTitle().toStdString(), "Transient Stability Data - DC Line Model");
+  ASSERT_NE(form->FindNode("BPA_D"), nullptr);
+  EXPECT_TRUE(form->NodeLook(*form->FindNode("BPA_D")).Grey);
+  bool onStability = false;
+  const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
+      const auto items = chooser->Tree()->findItems(QStringLiteral("BPA_D"), Qt::MatchExactly);
+      if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
+      chooser->Tree()->setCurrentItem(items.front());
+      return static_cast<int>(QDialog::Accepted);
+    }
+    auto* options = qobject_cast<TDCLineDisplayOptions*>(&dialog);
+    if (options == nullptr) return static_cast<int>(QDialog::Rejected);
+    auto* page = qobject_cast<TTDCLineTSOptionsBasic*>(options->Pages()->currentWidget());
+    onStability = page != nullptr;
+    if (page == nullptr) return static_cast<int>(QDialog::Rejected);
+    page->InsertButton()->click();
+    options->show();
+    QApplication::processEvents();
+    Pictures(*options, "stability_dcline_dialog");
+    options->OKClick();
+    return dialog.result();
+  });
+  emit form->LocalMenu()->aboutToShow();
+  QAction* insert = form->LocalMenu()->actions().front();
+  EXPECT_EQ(insert->text().toStdString(), "Insert DC Line Model");
+  insert->trigger();
+  SetModalRunner(former);
+  EXPECT_TRUE(onStability);
+  ASSERT_EQ(line->TSModels().GetCount(), 1);
+  EXPECT_EQ(line->TSModels().GetItem(0)->ModelType(), "BPA_D");
+  EXPECT_TRUE(line->TSModels().GetItem(0)->IsActive());
+  EXPECT_EQ(form->NodeLook(*form->FindNode("BPA_D")).Text, "BPA_D (1)");
+  EXPECT_EQ(form->Grid()->RecordCount(), 1);
+  Pictures(*form, "stability_dcline_models");
+  form->close();
+  ModelTypeSupportFilter() = filter;
 }
 
 }  // namespace stability_window_journey

@@ -32,6 +32,8 @@
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "dialogs/dclines/forms/DCLineStabilityTab.h"
+#include "stability/forms/TSDataForm.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/loads/forms/LoadStabilityTab.h"
 #include "plots/PlotChoosers.h"
@@ -131,6 +133,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"stability objects' chooser", [] { return TSChooseObjectHookInstalled(); }},
       {"generator dialogs' stability tab", [] { return Exchanged(&SetGenStabilityPageMaker); }},
       {"load dialogs' stability tab", [] { return Exchanged(&SetLoadStabilityPageMaker); }},
+      {"DC line dialog's stability tab", [] { return Exchanged(&SetDCLineStabilityPageMaker); }},
+      {"stability data windows' data files", [] { return static_cast<bool>(TfrmTransientStabilityData::DataFileCommand()); }},
       // The windows of a case go with it, whatever replaces or closes it.
       {"case going", [] {
          TKyDataModelList::TModelGoingHandler installed = KyDataModels().SetModelGoingHandler({});

@@ -145,6 +145,31 @@ TEST_F(RealTimePopulationTest, WithoutMeasuredVoltagesGroupsFlowsAndMismatchesAr
     EXPECT_EQ(line.rfind(WideToUTF8(GetLogText("TopologyProcessing", key)), 0), 0U) << line;
 }
 
+TEST_F(RealTimePopulationTest, OnlyAChangedTopologyHasItsIslandsDeterminedAgain) {
+  ps_.DetermineIslands(true, true);
+  EXPECT_FALSE(ps_.GetTopologyChanged());
+  ASSERT_NE(Bus(3)->GetIsland(), nullptr);
+  ASSERT_EQ(Bus(3)->GetIsland(), Bus(1)->GetIsland());
+  // A status written past the status change (as a measurement's raw value would be) leaves
+  // the topology marked unchanged: the population keeps the islands it has.
+  TTRLine* line13 = ps_.FindBranch(1, 3, "1");
+  ASSERT_NE(line13, nullptr);
+  line13->SetStatus(0);
+  line23_->SetStatus(0);
+  PopulateWithRealTimeData(ps_);
+  EXPECT_EQ(Bus(3)->GetIsland(), Bus(1)->GetIsland());
+  // Opening them through the status change marks the topology changed; the population cuts
+  // 3 off from 1 and clears the mark.
+  line13->SetStatus(1);
+  line23_->SetStatus(1);
+  ASSERT_EQ(line13->ChangeLineStatus(ps_.GetYBus(), true, 0, false), 1);
+  ASSERT_EQ(line23_->ChangeLineStatus(ps_.GetYBus(), true, 0, false), 1);
+  EXPECT_TRUE(ps_.GetTopologyChanged());
+  PopulateWithRealTimeData(ps_);
+  EXPECT_FALSE(ps_.GetTopologyChanged());
+  EXPECT_NE(Bus(3)->GetIsland(), Bus(1)->GetIsland());
+}
+
 TEST_F(RealTimePopulationTest, WithTheReferenceOptionOffNoReferenceIsKept) {
   SetReferenceOption(false);
   Measure(2, "1.04");

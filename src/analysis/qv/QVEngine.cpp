@@ -369,7 +369,7 @@ void TQVRun::InsertCondenser(TBus* bus, bool keep) {
   condenser_->SetVoltSetpoint(static_cast<float>(bus->GetVoltPU()));
   // The slack bus stays the slack bus of its island.
   if (type == KyBusTypeSlack) bus->SetBusType(KyBusTypeSlack);
-  ps_.SetStructureChanged(true);
+  ps_.SetTopologyChanged(true);
 }
 
 void TQVRun::RemoveCondenser() {

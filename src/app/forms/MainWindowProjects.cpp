@@ -5,6 +5,7 @@
 // topology commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFileDialog>
 
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "options/EnvironmentOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "script/TransientStabilityData.h"
+#include "stability/forms/TSDataForm.h"
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSSettingsConfirm.h"
 #include "ui/LogSink.h"
@@ -201,6 +203,16 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
     form->OpenAdvancedSolutionOptions = [this] { ShowOptionsDialog(2); };
     ShowCaseToolWindow(form);
   });
+  // The data windows' Load and Save menus reach the same commands.
+  TfrmTransientStabilityData::DataFileCommand() = [window = QPointer<TKyMainWindow>(this)](
+                                                      QWidget* parent, TPowerSystem& ps, int kind, bool save) {
+    if (!window) return;
+    if (save)
+      ExportTransientStabilityDataCommand(*window, ps, kind, window->program_.Session().CurrentFolder());
+    else
+      ImportTransientStabilityDataCommand(parent, ps, kind, window->program_.Session().CurrentFolder());
+    window->RefreshAllDisplays();
+  };
   // Load PTI Data, Load GE Data, Load BPA Data: the import of dynamic model data of that kind.
   for (const auto& [name, kind] : {std::pair{"dxBarBtnLoadTSPTIData", KyTSDataPTI},
                                    std::pair{"dxBarBtnLoadTSGEData", KyTSDataGE},

@@ -186,21 +186,21 @@ void TPowerSystem::DeleteGenAt(int slot, bool /*notifyDiagrams*/) {
   gens_.erase(gens_.begin() + (slot - 1));
   delete gen;
   SetOwnersChanged(true);
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   CleanUpAfterDelete();
 }
 
 void TPowerSystem::DeleteLoad(TBusLoad* load) {
   if (!load) return;
   if (TBus* bus = load->GetBus()) bus->DeleteLoad(load);
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   SetOwnersChanged(true);
   CleanUpAfterDelete();
 }
 
 void TPowerSystem::DeleteObjectAndMark(TKyObject* object) {
   if (object) DeleteObject(object);
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   SetOwnersChanged(true);
 }
 

@@ -59,7 +59,7 @@ bool TPowerSystem::MoveGenerator(TBus* target, TGen* gen, bool confirm, int* ans
   gen->SetID(id);
   gen->MoveToBus(target, nullptr);
   SortGenerators();
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   NotifyOnelinesDeviceMoved(gen, target->GetBusNum(), id);
   return true;
 }
@@ -83,7 +83,7 @@ bool TPowerSystem::MoveGeneratorPercent(TBus* target, TGen* gen, float percent, 
                         gen->GetVoltSetpoint(), movedMvar, movedMW);
   if (InsertGen(part) == 0) return false;  // the table is full and freed it
   target->AddGen(part);
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   if (percent >= 100) NotifyOnelinesDeviceMoved(gen, target->GetBusNum(), gen->GetID());
   return true;
 }
@@ -98,7 +98,7 @@ bool TPowerSystem::MoveLoad(TBus* target, TBusLoad* load, bool confirm, int* ans
   if (!Confirmed(confirm, question + " ?", answer, several)) return false;
   load->SetID(id);
   load->MoveToBus(target);
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   NotifyOnelinesDeviceMoved(load, target->GetBusNum(), load->GetID());
   return true;
 }
@@ -156,7 +156,7 @@ bool TPowerSystem::MoveSwitchedShunt(TBus* target, TSwitchedSHunt* shunt, bool c
   shunt->SetIDText(id);
   shunt->SetBus(target);
   TSwitchedShuntList(*target).AddShunt(shunt);
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   return true;
 }
 
@@ -216,7 +216,7 @@ bool TPowerSystem::MoveSwitchedShuntPercent(TBus* target, TSwitchedSHunt* shunt,
   shunt->SetNominalMvar(shunt->GetNominalMvar() - moved);
   part->SetNominalMvar(moved);
   if (percent >= 100) NotifyOnelinesDeviceMoved(shunt, target->GetBusNum(), shunt->GetID());
-  SetStructureChanged(true);
+  SetTopologyChanged(true);
   return true;
 }
 

@@ -133,7 +133,7 @@ int TPowerSystem::RemoveExternalSystem() {
   bulkGone_.clear();
   if (!gensGone.empty() || !busesGone.empty()) {
     SetOwnersChanged(true);
-    SetStructureChanged(true);
+    SetTopologyChanged(true);
     CleanUpAfterDelete();
   }
   bulkDeletion_ = false;

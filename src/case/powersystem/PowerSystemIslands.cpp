@@ -407,6 +407,8 @@ void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRe
 }
 
 void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
+  // The topology is rebuilt here: what changed it is taken into account.
+  SetTopologyChanged(false);
   const int n = BusCount();
   // 1. Slack candidates from the user's slack buses.
   const std::vector<TBus*> candidates = SlackCandidates();

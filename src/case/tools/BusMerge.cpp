@@ -128,7 +128,7 @@ TBusMergeOutcome MergeBusList(TPowerSystem& ps, TBusMergeRequest& request, TBus*
     }
   }
   MergeBusesOffDiagrams(ps, request.Buses, kept);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   ps.SetModified(true);
   remaining = kept;
   return TBusMergeOutcome::Merged;

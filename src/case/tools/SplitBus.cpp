@@ -56,7 +56,7 @@ bool CreateSplitBus(TPowerSystem& ps, TBus* existing, int number, std::string na
       result.BusTie = tie;
     }
   }
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   ps.SetModified(true);
   return true;
 }

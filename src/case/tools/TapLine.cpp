@@ -120,7 +120,7 @@ bool TapLine(TPowerSystem& ps, TTRLine* line, bool makeMSLine, bool solvedAtTerm
     if (created->LinkSections()) ps.AddMSLine(std::move(created));
   }
   if (removeLine) ps.DeleteBranch(line);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   ps.SetModified(true);
   if (first) *first = a;
   if (second) *second = b;

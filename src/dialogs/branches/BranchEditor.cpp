@@ -621,7 +621,7 @@ TBranchSaveResult SaveBranchEntries(TPowerSystem& ps, const TBranchKey& shown, c
   } else if (choice == TKeyChoice::Add) {
     auto* branch = new TTRLine(fromBus, toBus, circuit, static_cast<std::uint8_t>(entries.Status), 0);
     if (!ps.InsertBranch(branch)) return result;
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
     target = branch;
   } else {
     ps.ChangeBranchTerminals(present, fromBus, nullptr, false, false, circuit, toBus);

@@ -103,7 +103,7 @@ std::optional<int> DeleteBusOfNumber(TPowerSystem& ps, int number, IObjectDialog
   }
   ps.DeleteBus(bus);
   ps.SetModified(true);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   const TBus* then = ps.GetBus(std::min(slot, ps.BusCount()));
   return then ? then->GetBusNum() : 0;
 }
@@ -381,7 +381,7 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
     bus = new TBus(&ps, name, number, v.Area, v.Zone, type, 1.000001, 0.000001, static_cast<float>(v.KV), 0, 0);
     if (ps.InsertBus(bus, true) == 0) return result;  // the insertion freed the bus
     defaultKV = v.KV;
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
     if (v.LoadMW != 0 || v.LoadMvar != 0)
       bus->AddLoad(new TBusLoad("1 ", 1, bus, v.Area, v.Zone, static_cast<float>(v.LoadMW / sbase),
                                 static_cast<float>(v.LoadMvar / sbase), 0, 0, 0, 0, 1, 1),

@@ -175,7 +175,7 @@ std::optional<TGenKey> DeleteGenOfKey(TPowerSystem& ps, const TGenKey& key, IObj
   if (beforeDelete) beforeDelete(*gen);
   if (!ps.DeleteGen(gen)) return std::nullopt;
   ps.SetModified(true);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   const TGen* after = ps.GetGen(std::min(slot, ps.GenCount()));
   return after ? TGenKey{after->GetBusNumber(), Trimmed(after->GetID())} : TGenKey{};
 }
@@ -580,7 +580,7 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
         BusAddGen(*bus, gen);
       }
       ps.SortGenerators();
-      ps.SetStructureChanged(true);
+      ps.SetTopologyChanged(true);
       // The open onelines re-key the generator's symbols and fields to the new bus and ID.
       ps.NotifyOnelinesDeviceMoved(gen, bus->GetBusNum(), gen->GetID());
     } else if (regEdited && regBus) {
@@ -601,7 +601,7 @@ TGenSaveResult SaveGenEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntrie
     if (ps.InsertGen(gen) == 0) return result;  // the table is full: reported and freed
     BusAddGen(*bus, gen);
     gen->SetMVABase(static_cast<float>(newMVABase));
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
   }
   result.Shown = {bus->GetBusNum(), Trimmed(gen->GetID())};
   if (edited("Voltage", e.Voltage))

@@ -220,7 +220,7 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
     }
     ps.SetModified(true);
     load = newLoad(e.Status == 1 ? 1 : 0);
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
   } else if (busNumber != load->GetBusNumber() || EnteredLoadID(load->GetID()) != id) {
     // 6. A changed key: another load may not have it; then add a copy or move this one.
     if (ps.GetLoadByBusAndID(busNumber, id)) {
@@ -234,7 +234,7 @@ TLoadEditSaveResult SaveLoadEditEntries(TPowerSystem& ps, const TLoadEditFill& f
         Msg("KYS_Msg_AddaNewObject"), Msg("KYS_Msg_MoveExistingObject"));
     if (choice == TKeyChoice::Cancel) return result;
     ps.SetModified(true);
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
     if (choice == TKeyChoice::Add) {
       load = newLoad(1);
       writeAll = false;
@@ -272,7 +272,7 @@ std::optional<TLoadKey> DeleteLoadOfKey(TPowerSystem& ps, const TLoadKey& key, I
   if (beforeDelete) beforeDelete(*load);
   ps.DeleteLoad(load);
   ps.SetModified(true);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   ps.MarkCaseModified();
   return after;
 }

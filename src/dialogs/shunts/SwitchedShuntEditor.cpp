@@ -368,7 +368,7 @@ std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key
   if (!ps.DeleteObject(shunt)) return std::nullopt;
   bus->SetDeviceChangedMark(true);
   ps.SetModified(true);
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   return after.value_or(TShuntKey{});
 }
 
@@ -588,7 +588,7 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
                                      static_cast<std::uint8_t>(entries.Regulates == 0 ? 0 : 1), v.NominalMW, 0, 0);
     shunt->SetWind(entries.Regulates == 2);
     TSwitchedShuntList(*bus).AddShunt(shunt);
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
     target = shunt;
     // The rest as for an edited shunt (every value was read).
     v.LimitsWritten = v.TargetWritten = v.HighTargetWritten = v.ContinuousWritten = true;
@@ -597,7 +597,7 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
     target->SetBus(bus);
     target->SetIDText(id);
     TSwitchedShuntList(*bus).AddShunt(target);
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
   }
   target->SetRegBus(regBus);
   WriteShunt(*target, written, v, std::move(blocks), blocksChanged || isNew);

@@ -218,7 +218,7 @@ TEPCBusTypes ClosedNetworkTypes(TPowerSystem& ps) {
       Case.ClearIslands();
       State.Restore(false, false, false);
       Case.FreeSolutionStructures(false, false);
-      Case.SetStructureChanged(true);
+      Case.SetTopologyChanged(true);
     }
     TPutBack(const TPutBack&) = delete;
     TPutBack& operator=(const TPutBack&) = delete;

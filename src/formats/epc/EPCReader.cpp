@@ -447,7 +447,7 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
     } catch (const TEPCNumberFailure& failure) {
       c.Stop(failure);
     }
-    if (key == "bus data" && !c.Abort) ownerCase.SetStructureChanged(true);
+    if (key == "bus data" && !c.Abort) ownerCase.SetTopologyChanged(true);
   }
 
   if (!c.Abort) {

@@ -112,7 +112,7 @@ class TBuilder {
     }
     zScale_ = base_ / fileBase;
     yScale_ = fileBase / base_;
-    case_.SetStructureChanged(true);
+    case_.SetTopologyChanged(true);
 
     std::vector<std::string>& description = case_.Description();
     for (const TDescriptionLine& line : parsed_.Description) {

@@ -1708,7 +1708,7 @@ bool TRawReader::Read() {
   if (!ReadHeader()) return false;
   ReadBuses();
   if (layout_ >= 24) ReadLoads();
-  case_.SetStructureChanged(true);
+  case_.SetTopologyChanged(true);
   if (layout_ >= 31) ReadFixedShunts();
   ReadGenerators();
   ReadBranches();

@@ -394,7 +394,10 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
   SetStatus(newStatus);
   // The next solution smooths the angles across the branch (or its path) from it.
   SetStatusChangedMark(true);
-  if (fromBus_ && fromBus_->GetCase()) fromBus_->GetCase()->SetStartValuesEstimated(false);
+  if (fromBus_ && fromBus_->GetCase()) {
+    fromBus_->GetCase()->SetStartValuesEstimated(false);
+    fromBus_->GetCase()->SetTopologyChanged(true);
+  }
   return 1;
 }
 

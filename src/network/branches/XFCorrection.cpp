@@ -346,7 +346,7 @@ std::string TXFCorrection::SGGetFieldText(std::uint16_t fieldType, int location,
       const std::optional<float> v =
           fieldType == KyFieldXFCorTap ? GetPointPosition(location + 1) : GetPointFactor(location + 1);
       if (!v) return {};
-      if (decimals == KyRoundTripDecimals) return BlankPadLeft(FormatSingleRoundTrip(*v), width);
+      if (decimals == KyRoundTripDecimals) return FormatSingleRoundTripInWidth(*v, width);
       int places = decimals;
       const int n = PointCount();
       if (n > 0 && (positions_.front() < 0.5F || positions_[static_cast<std::size_t>(n - 1)] > 1.5F))

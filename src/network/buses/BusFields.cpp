@@ -1121,7 +1121,7 @@ bool TBus::PutAreaEntry(std::uint16_t fieldType, const std::string& value) {
   if (!number) return true;
   if (area_ && area_->GetNumber() == *number) return true;
   if (!case_->SetBusArea(this, *number, false, false, std::string_view())) return true;
-  case_->SetStructureChanged(true);
+  case_->SetTopologyChanged(true);
   case_->SetModified(true);
   return true;
 }
@@ -1281,7 +1281,7 @@ bool TBus::PutSlackEntry(const std::string& value) {
       case_->AddSlackBus(this);
     else
       case_->RemoveSlackBus(this);
-    case_->SetStructureChanged(true);
+    case_->SetTopologyChanged(true);
     case_->SetModified(true);
   }
   return true;

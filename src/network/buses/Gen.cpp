@@ -243,7 +243,7 @@ void TGen::ApplySetpoints(std::uint8_t status, float mwMin, float mwMax, float m
 void TGen::SetStatus(std::uint8_t status) {
   status_ = status;
   if (GetBus() && ControlArea())
-    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetStructureChanged(true);
+    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetTopologyChanged(true);
 }
 
 bool TGen::IsOnline(bool allowFastStart) const {

@@ -67,7 +67,7 @@ bool TGen::ChangeStatus(std::uint8_t status) {
   SetStatus(status);
   if (status == 1 && TTesMiscOptions::getEnforceRampLimits()) mw_ = mwMin_;
   if (TBus* bus = GetBus(); bus && !bus->IsConnected())
-    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetStructureChanged(true);
+    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetTopologyChanged(true);
   statusChanged_ = 1;
   return true;
 }
@@ -286,7 +286,7 @@ int TGen::ActivateLDC() {
 void TGen::SetAGC(bool value) {
   agc_ = value ? 1 : 0;
   if (GetBus() && ControlArea())
-    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetStructureChanged(true);
+    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetTopologyChanged(true);
 }
 
 double TGen::EffectiveParticipation(bool force, double change) const {

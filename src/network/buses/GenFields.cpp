@@ -330,7 +330,7 @@ void MarkStructureIfOffAtSlack(const TGen& gen) {
   TPowerSystem* ps = gen.GetCase();
   const TBus* bus = gen.GetBus();
   if (ps && bus && !gen.IsOnline(false) && bus->GetBusType() == KyBusTypeSlack)
-    ps->SetStructureChanged(true);
+    ps->SetTopologyChanged(true);
 }
 
 // Whether the bid curves follow a new fuel cost. Batch entries (no messages) rescale; with

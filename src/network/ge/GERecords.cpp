@@ -632,6 +632,10 @@ bool TGEBranch::Put(std::uint16_t t, std::string_view text, int location) {
     case fGELineAmpacity: Ampacity[at] = RealOr(text, Ampacity[at]); break;
     default: break;
   }
+  // A physical line value set by hand makes the record one with line data, or a save drops it.
+  if (t == fGELinePoleType || t == fGELineWireStation || t == fGELineConductor || t == fGELineCondPerBundle ||
+      t == fGELineRating || t == fGELineSectionRXC || t == fGELineAmpacity)
+    HasLineData = true;
   return true;
 }
 

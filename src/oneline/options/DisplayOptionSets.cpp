@@ -1113,7 +1113,7 @@ constexpr std::string_view kPieBlock = "PieSizeColorOptions";
 constexpr const char* kPieKindNames[] = {"Branch", "Interface"};
 
 // Files take the numbers at the shortest text that reads back to the same single.
-std::string PieNumber(float value) { return BlankPadLeft(FormatSingleRoundTrip(value), 8); }
+std::string PieNumber(float value) { return FormatSingleRoundTripInWidth(value, 8); }
 
 std::string PieFieldText(int selector) {
   const TPieFieldRef f = PieFieldSelectorToFieldType(selector);

@@ -403,7 +403,7 @@ std::vector<std::string> TGeoDataViewStyle::WriteValueMapSubData(TGeoValueMapKin
   lines.push_back(pad + "<SUBDATA " + std::string(GeoValueMapBlockName(kind)) + ">");
   lines.push_back(pad + "  " + std::string(kComments[static_cast<int>(kind)]));
   for (const TValuePoint& p : map->Points())
-    lines.push_back(pad + "  " + p.FieldValue + delimiter + BlankPadLeft(FormatSingleRoundTrip(p.MapValue), 8));
+    lines.push_back(pad + "  " + p.FieldValue + delimiter + FormatSingleRoundTripInWidth(p.MapValue, 8));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }

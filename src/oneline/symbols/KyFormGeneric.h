@@ -364,10 +364,11 @@ class TKyFormGeneric : public TNWin {
   // (the top bit is kept for three-winding symbols' own use).
   std::uint8_t TransformerSymbolStyle = 0;
   int DefaultTransformerStyle = 0;
-  // The section ticks of multi-section lines: their angle (degrees) to the normal and their
-  // length as a share of the symbol's width.
-  std::int32_t MSLineTickAngle = 0;
-  float MSLineTickLength = 1.0F;
+  // The marks of a multi-section line's intermediate buses (its section ticks): their angle
+  // (degrees) to the normal (code 6428) and their length as a share of the symbol's width
+  // (code 6024), both set on the display options' object page.
+  std::int32_t MSLineTickAngle() const { return Options.Int32(6428, 10); }
+  double MSLineTickLength() const { return Options.Single(6024, 1.0F); }
   // Status squares are drawn on closed loads, generators and shunts too (codes 6641-6643).
   virtual bool ForcesStatusSquares(int kind) const { return Options.Bool(static_cast<std::int16_t>(6641 + kind), true); }
   // Generators draw their rotor wave (code 6645).

@@ -546,8 +546,8 @@ void TMSLineGenericObject::DrawSections(TKyCanvas& canvas, bool erase) {
     colour = Window->BackgroundColor;
     width += 2;
   }
-  const double tickAngle = (window ? window->MSLineTickAngle : 0) * M_PI / 180;
-  const double tickLength = GetScaledWidth() * (window ? window->MSLineTickLength : 1.0F) / 2;
+  const double tickAngle = (window ? window->MSLineTickAngle() : 10) * M_PI / 180;
+  const double tickLength = GetScaledWidth() * (window ? window->MSLineTickLength() : 1.0) / 2;
   const std::vector<TSectionPlace> places = SectionPlaces();
   for (std::size_t k = 0; k < places.size(); ++k) {
     const TSectionPlace& p = places[k];

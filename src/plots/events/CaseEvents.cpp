@@ -245,7 +245,7 @@ bool MoveOrJoinGen(TEvent& event, TPowerSystem& ps, TGen& gen) {
     gen.SetID(id);
     gen.MoveToBus(target, nullptr);
     ps.SortGenerators();
-    ps.SetStructureChanged(true);
+    ps.SetTopologyChanged(true);
   }
   ps.SetModified(true);
   return true;
@@ -381,7 +381,7 @@ void SetPhaseRatio(TPowerSystem& ps, TTRLine& branch, double phase, double ratio
 bool SetBranchStatus(TPowerSystem& ps, TTRLine& branch, std::uint8_t status) {
   branch.ChangeLineStatus(ps.GetYBus(), ps.GetYBus() != nullptr, status, false);
   if (branch.GetStatusByte() != status) return false;
-  ps.SetStructureChanged(true);
+  ps.SetTopologyChanged(true);
   return true;
 }
 
@@ -419,7 +419,7 @@ bool BranchAction(TEvent& event, TPowerSystem& ps, TTRLine& branch) {
       const bool inService = Round(event.Value1) != 0;
       if (inService != branch.GetNotBypassed()) {
         branch.ChangeBypassStatus(ps.GetYBus(), inService);
-        ps.SetStructureChanged(true);
+        ps.SetTopologyChanged(true);
       }
       return true;
     }

@@ -85,6 +85,14 @@ TfrmTSBlockDiagram* TfrmTSBlockDiagram::CreateBesideOwner(QWidget* owner) {
   return window;
 }
 
+TfrmTSBlockDiagram* TfrmTSBlockDiagram::CreateAtOffset(QWidget* owner) {
+  auto* window = new TfrmTSBlockDiagram(owner);
+  window->hide();
+  if (owner != nullptr) window->move(owner->mapToGlobal(QPoint(500, 0)));
+  window->LoadDocument();
+  return window;
+}
+
 void TfrmTSBlockDiagram::LoadDocument() {
   documentFound_ = QFileInfo::exists(Q(DocumentPath()));
   document_->setText(QStringLiteral("Document: ") + Q(DocumentPath()));

@@ -29,6 +29,9 @@ class TfrmTSBlockDiagram : public QWidget {
  public:
   // A window beside the owner (the host dialog), hidden until a model is shown.
   static TfrmTSBlockDiagram* CreateBesideOwner(QWidget* owner);
+  // A window of the owner (the data window) at the owner's point (500, 0), hidden until a
+  // model is shown; it does not follow the owner.
+  static TfrmTSBlockDiagram* CreateAtOffset(QWidget* owner);
   ~TfrmTSBlockDiagram() override;
 
   // False when the document is missing; else the window shows the model type's page (the

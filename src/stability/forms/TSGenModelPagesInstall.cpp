@@ -5,11 +5,14 @@
 #include <QTabWidget>
 
 #include "case/PowerSystem.h"
+#include "dialogs/dclines/forms/DCLineStabilityTab.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/loads/forms/LoadStabilityTab.h"
 #include "network/buses/BusLoad.h"
+#include "stability/forms/TSDCLineModelPage.h"
 #include "stability/forms/TSLoadModelPages.h"
 #include "stability/forms/TSGenModelPages.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -77,11 +80,34 @@ std::unique_ptr<ILoadStabilityPage> MakeLoadStabilityTabPage(QWidget* host, TPow
   return std::make_unique<TLoadStabilityTabPage>(host, ps, load);
 }
 
+class TDCLineStabilityTabPage final : public IDCLineStabilityPage {
+ public:
+  TDCLineStabilityTabPage(QWidget* host, TPowerSystem& ps, TDCLine* line)
+      : page_(new TTDCLineTSOptionsBasic(host, TTSGenericDCLineModel::StaticClass(), line, ps)) {
+    page_->setObjectName(QStringLiteral("tabStability"));
+  }
+  QWidget* Widget() override { return page_; }
+  void SetDCLine(TDCLine* line) override {
+    if (page_) page_->SetDCLine(line);
+  }
+  void StoreSelectedModel() override {
+    if (page_) page_->StoreSelectedModel();
+  }
+
+ private:
+  QPointer<TTDCLineTSOptionsBasic> page_;
+};
+
+std::unique_ptr<IDCLineStabilityPage> MakeDCLineStabilityTabPage(QWidget* host, TPowerSystem& ps, TDCLine* line) {
+  return std::make_unique<TDCLineStabilityTabPage>(host, ps, line);
+}
+
 }  // namespace
 
 void RegisterGenStabilityPages() {
   SetGenStabilityPageMaker(&MakeGenStabilityTabPage);
   SetLoadStabilityPageMaker(&MakeLoadStabilityTabPage);
+  SetDCLineStabilityPageMaker(&MakeDCLineStabilityTabPage);
 }
 
 }  // namespace ky

@@ -29,6 +29,7 @@
 #include "stability/engine/MotorModels.h"
 #include "stability/forms/TSGenModelPages.h"
 #include "stability/forms/TSIndMotorForm.h"
+#include "stability/forms/TSModelParameterFields.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
@@ -90,28 +91,18 @@ TLoadTSOptionsBasic::TLoadTSOptionsBasic(QWidget* owner, bool showInherited, std
     pages_->addTab(modelTabs_[i], QString::fromLatin1(tabs[i][1]));
   }
 
-  container_ = new QWidget(modelTabs_[0]);
-  container_->setObjectName(QStringLiteral("tntPanelContainer"));
-  auto* containerLayout = new QVBoxLayout(container_);
-  containerLayout->setContentsMargins(0, 0, 0, 0);
-  auto* control = new QWidget(container_);
-  control->setObjectName(QStringLiteral("panelControl"));
-  auto* grid = new QGridLayout(control);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Type"), control), 0, 0);
-  combo_ = new QComboBox(control);
-  combo_->setObjectName(QStringLiteral("TntComboBoxModels"));
-  combo_->setMinimumContentsLength(26);
-  grid->addWidget(combo_, 0, 1, 1, 2);
-  insert_ = new QPushButton(QStringLiteral("Insert"), control);
-  insert_->setObjectName(QStringLiteral("btnInsertModel"));
-  delete_ = new QPushButton(QStringLiteral("Delete"), control);
-  delete_->setObjectName(QStringLiteral("btnDeleteModel"));
-  grid->addWidget(insert_, 0, 3);
-  grid->addWidget(delete_, 0, 4);
-  active_ = new QCheckBox(QStringLiteral("Active"), control);
-  active_->setObjectName(QStringLiteral("chkActive"));
-  grid->addWidget(active_, 1, 1);
+  const TTSModelPageControls c = BuildModelPageControls(modelTabs_[0], this);
+  container_ = c.Container;
+  combo_ = c.Combo;
+  insert_ = c.Insert;
+  delete_ = c.Delete;
+  active_ = c.Active;
+  blockButton_ = c.BlockDiagram;
+  parameters_ = c.Parameters;
+  scroll_ = c.Scroll;
+  fieldPanel_ = c.FieldPanel;
+  QWidget* control = c.ControlGrid->parentWidget();
+  QGridLayout* grid = c.ControlGrid;
   onlyOne_ = new QLabel(QStringLiteral("(Only One Active, Except for Supplementary Models)"), control);
   onlyOne_->setObjectName(QStringLiteral("labelOnlyOneActive"));
   supplementary_ = new QLabel(QStringLiteral("(Supplementary Model - May be Active With Others)"), control);
@@ -120,15 +111,10 @@ TLoadTSOptionsBasic::TLoadTSOptionsBasic(QWidget* owner, bool showInherited, std
   supplementary_->hide();
   grid->addWidget(onlyOne_, 1, 2, 1, 3);
   grid->addWidget(supplementary_, 1, 2, 1, 3);
-  blockButton_ = new QPushButton(QStringLiteral("Show Block Diagram"), control);
-  blockButton_->setObjectName(QStringLiteral("tntBtnShowBlockDiagram"));
-  blockButton_->setEnabled(false);
-  grid->addWidget(blockButton_, 2, 1);
   torque_ = new QPushButton(QStringLiteral("Show Torque Speed Dialog"), control);
   torque_->setObjectName(QStringLiteral("btnTorqueSpeed"));
   grid->addWidget(torque_, 2, 2);
-  grid->setColumnStretch(5, 1);
-  containerLayout->addWidget(control);
+  // The reference-object panels go between the controls and the parameters.
   for (int i = 0; i < 2; ++i) {
     extraPanels_[i] = new QWidget(container_);
     extraPanels_[i]->setObjectName(QStringLiteral("TntPanExtraObject%1").arg(i + 1));
@@ -143,20 +129,8 @@ TLoadTSOptionsBasic::TLoadTSOptionsBasic(QWidget* owner, bool showInherited, std
     row->addWidget(extraEdits_[i], 1);
     row->addWidget(choose);
     extraPanels_[i]->hide();
-    containerLayout->addWidget(extraPanels_[i]);
+    c.ContainerLayout->insertWidget(1 + i, extraPanels_[i]);
   }
-  parameters_ = new QGroupBox(QStringLiteral("Parameters"), container_);
-  parameters_->setObjectName(QStringLiteral("groupModelParameters"));
-  auto* parameterLayout = new QVBoxLayout(parameters_);
-  scroll_ = new QScrollArea(parameters_);
-  scroll_->setObjectName(QStringLiteral("panTSParameterFields"));
-  scroll_->setWidgetResizable(false);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  fieldPanel_ = new QWidget;
-  scroll_->setWidget(fieldPanel_);
-  scroll_->viewport()->installEventFilter(this);
-  parameterLayout->addWidget(scroll_, 1);
-  containerLayout->addWidget(parameters_, 1);
   modelTabs_[0]->layout()->addWidget(container_);
 
   pages_->addTab(BuildStatesTab(), QStringLiteral("Terminal and State Values"));
@@ -367,41 +341,8 @@ void TLoadTSOptionsBasic::RefreshModelPage() {
 
 void TLoadTSOptionsBasic::BuildParameterFields(TTSGenericObject* model) {
   busy_ = true;
-  const int count = OwnFieldCount(model);
   active_->setChecked(model != nullptr && model->IsActive());
-  while (static_cast<int>(fieldEdits_.size()) > count) {
-    delete fieldEdits_.back();
-    delete fieldLabels_.back();
-    fieldEdits_.pop_back();
-    fieldLabels_.pop_back();
-  }
-  while (static_cast<int>(fieldEdits_.size()) < count) {
-    const int k = static_cast<int>(fieldEdits_.size()) + 1;
-    auto* edit = new TKyRealUpDownEdit(fieldPanel_);
-    edit->setObjectName(Q("spinMP" + std::to_string(k)));
-    edit->SetMinValue(-1e30);
-    edit->SetMaxValue(1e30);
-    edit->SetDigits(9);
-    edit->SetIncrement(1);
-    auto* label = new QLabel(fieldPanel_);
-    label->setObjectName(Q("labelMP" + std::to_string(k)));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fieldEdits_.push_back(edit);
-    fieldLabels_.push_back(label);
-  }
-  labelWidth_ = 46;
-  for (int k = 1; k <= count; ++k) {
-    QLabel* label = fieldLabels_[static_cast<std::size_t>(k - 1)];
-    TKyRealUpDownEdit* edit = fieldEdits_[static_cast<std::size_t>(k - 1)];
-    label->setText(Q(TrimBlank(model->ModelClass().ParameterName(k))));
-    label->setToolTip(Q(TrimBlank(model->ModelClass().ParameterDescription(k))));
-    labelWidth_ = std::max(labelWidth_, label->sizeHint().width());
-    const double value = model->GetParameterValueOnDisplayBase(k);
-    edit->SetDecimals(TSParameterDecimals(value));
-    edit->SetValue(value);
-    edit->setToolTip(label->toolTip());
-    edit->SetModified(false);
-  }
+  labelWidth_ = FillModelParameterFields(model, OwnFieldCount(model), *fieldPanel_, fieldEdits_, fieldLabels_);
   LayoutParameterFields();
   busy_ = false;
 }
@@ -420,15 +361,7 @@ void TLoadTSOptionsBasic::StoreModelEdits(TTSGenericObject* model) {
   if (model == nullptr || IsInherited(model)) return;
   TTSGenericObjectList* list = OwnList();
   if (list == nullptr || !list->Contains(model)) return;
-  bool changed = false;
-  const int count = std::min(FieldCount(), OwnFieldCount(model));
-  for (int k = 1; k <= count; ++k) {
-    TKyRealUpDownEdit* edit = fieldEdits_[static_cast<std::size_t>(k - 1)];
-    if (!edit->Modified()) continue;
-    model->SetParameterValueOnDisplayBase(k, edit->Value());
-    edit->SetModified(false);
-    changed = true;
-  }
+  bool changed = StoreModelParameterFields(*model, OwnFieldCount(model), fieldEdits_);
   if (active_->isEnabled() && active_->isChecked() != model->IsActive()) {
     TSSetLoadModelActive(*model, active_->isChecked());
     changed = true;

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -40,6 +42,36 @@
 namespace ky {
 
 namespace {
+
+// The choosers' splitter: its two panes keep the ratio of their tags at every resize; a move
+// of the handle stores each pane's height as its tag.
+class TSPlotPagesTagSplitter final : public QSplitter {
+ public:
+  explicit TSPlotPagesTagSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) {
+    setObjectName(QStringLiteral("SplitterHorizontal"));
+    connect(this, &QSplitter::splitterMoved, this, [this] {
+      const QList<int> heights = sizes();
+      if (heights.size() == 2) SetTags(heights[0], heights[1]);
+    });
+  }
+  void SetTags(int first, int second) {
+    tags_[0] = std::max(first, 0);
+    tags_[1] = std::max(second, 0);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QSplitter::resizeEvent(event);
+    const QList<int> heights = sizes();
+    if (heights.size() != 2 || tags_[0] + tags_[1] <= 0) return;
+    const int sum = heights[0] + heights[1];
+    const int first = static_cast<int>(std::lround(static_cast<double>(tags_[0]) / (tags_[0] + tags_[1]) * sum));
+    setSizes({first, sum - first});
+  }
+
+ private:
+  int tags_[2] = {60, 40};
+};
 
 QWidget* TSPlotPagesNamed(const char* name, QWidget* parent) {
   auto* page = new QWidget(parent);
@@ -160,6 +192,8 @@ QWidget* TTSMainFrm::BuildPlotsPage() {
   containerLayout->addWidget(designer_, 1);
   containerLayout->addLayout(GenerateAndSaveButtons(container, "btnGeneratePlotsFromDesigner", "btnSavePlotDefinitions2", 0));
   splitter->addWidget(container);
+  // The choosers' side never takes more than leaves the designer its own minimum width.
+  container->setMinimumWidth(std::max(container->minimumWidth(), splitter->widget(0)->minimumWidth()));
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({320, 760});
   designerLayout->addWidget(splitter, 1);
@@ -197,8 +231,9 @@ void TTSMainFrm::SetUpPlotChoosers(QWidget* parent) {
   auto* step2 = new QLabel(QStringLiteral("(2) Select a set of fields and a set of objects"), side);
   step2->setWordWrap(true);
   layout->addWidget(step2);
-  // The objects and the fields share the height in the ratio 60 to 40.
-  auto* split = new QSplitter(Qt::Vertical, side);
+  // The objects and the fields share the height in the ratio their tags hold (60 to 40 at
+  // first, then what the user last left).
+  auto* split = new TSPlotPagesTagSplitter(side);
   split->setObjectName(QStringLiteral("SplitterHorizontal"));
   auto* objects = new QGroupBox(QStringLiteral("Choose Objects"), split);
   objects->setObjectName(QStringLiteral("groupChooseObjects"));
@@ -223,8 +258,7 @@ void TTSMainFrm::SetUpPlotChoosers(QWidget* parent) {
   fieldsLayout->addWidget(lbFieldChooser_);
   split->addWidget(objects);
   split->addWidget(fields);
-  split->setStretchFactor(0, 60);
-  split->setStretchFactor(1, 40);
+  split->SetTags(60, 40);
   layout->addWidget(split, 1);
   layout->addWidget(new QLabel(QStringLiteral("(3) Click the Add>> button"), side));
   const char* names[3] = {"btnAddToPlot", "btnAddToPlotGroupByField", "btnAddToPlotGroupByObject"};

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "ui/MessageSink.h"
+#include "dialogs/dclines/forms/DCLineDisplayOptions.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
@@ -23,6 +25,7 @@
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
 #include "objects/SGFieldList.h"
+#include "stability/forms/TSDataForm.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSLoadCharDialog.h"
 #include "stability/records/TSGenericObject.h"
@@ -53,7 +56,21 @@ bool TSModelGridsFamilyOfBase(const TTSModelClass& base, TTSGenModelFamily& fami
 
 TTransientStabilityStringGrid::TTransientStabilityStringGrid(TPowerSystem* ps, const TTSModelClass& modelClass,
                                                              int columnWidth)
-    : TKyElementStringGrid(columnWidth, nullptr, &modelClass, ps, nullptr), modelClass_(modelClass) {}
+    : TKyElementStringGrid(columnWidth, nullptr, &modelClass, ps, nullptr),
+      modelClass_(modelClass),
+      maxColumnWidth_(2 * columnWidth) {}
+
+void TTransientStabilityStringGrid::RefreshData() {
+  TKyElementStringGrid::RefreshData();
+  if (maxColumnWidth_ <= 0 || ColCount() <= 1) return;
+  TKyStringGridCust* layout = Layout();
+  for (int col = 1; col < ColCount(); ++col) {
+    const int width = std::min(ColWidth(col), maxColumnWidth_);
+    if (layout != nullptr && col < layout->ColumnCount()) layout->SetColumnWidth(col, width);
+    if (ColWidth(col) > width) SetColWidth(col, width);
+  }
+  maxColumnWidth_ = -1;
+}
 
 std::string TTransientStabilityStringGrid::PasteID() const { return "Transient Stability " + modelClass_.objectName(); }
 
@@ -197,8 +214,45 @@ const TTSModelClass* TTSDCLineModelsStringGrid::GetTSClass() const { return &TTS
 
 void TTSDCLineModelsStringGrid::SetLocalMenuOptions() {
   TTransientStabilityStringGrid::SetLocalMenuOptions();
-  // The DC line dialog's stability page is not there yet: Delete only.
-  ShowLocalMenuItems({"KYS_PMI_Delete"}, true);
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog"}, true);
+}
+
+std::function<void(TPowerSystem&, TDCLine&)>& TTSDCLineModelsStringGrid::DCLineDialog() {
+  static std::function<void(TPowerSystem&, TDCLine&)> dialog = [](TPowerSystem& ps, TDCLine& line) {
+    TDCLineDisplayOptions options;
+    options.LoadFromDCLine(&line, ps);
+    options.ShowStabilityPage();
+    RunModalDialog(options);
+  };
+  return dialog;
+}
+
+TDCLine* TTSDCLineModelsStringGrid::RowLine() const {
+  const auto* record = dynamic_cast<const TTSGenericObject*>(GetRecord(CurrentRow()));
+  return record != nullptr ? dynamic_cast<TDCLine*>(record->GetOwner()) : nullptr;
+}
+
+void TTSDCLineModelsStringGrid::DoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (ps == nullptr) return;
+  TDCLine* line = RowLine();
+  if (line == nullptr && ps->DCLineCount() > 0) line = ps->GetDCLine(1);
+  if (line == nullptr || !DCLineDialog()) return;
+  DCLineDialog()(*ps, *line);
+  // The records made or removed there show at once.
+  MarkRecordsChanged();
+  RefreshData();
+  Changed();
+}
+
+void TTSDCLineModelsStringGrid::DoShowDialog() {
+  TPowerSystem* ps = GetPowerSystem();
+  TDCLine* line = RowLine();
+  if (ps == nullptr || line == nullptr || !DCLineDialog()) return;
+  DCLineDialog()(*ps, *line);
+  MarkRecordsChanged();
+  RefreshData();
+  Changed();
 }
 
 bool TTSDCLineModelsStringGrid::DeleteRecord(TKyObject* record) {
@@ -233,7 +287,9 @@ TTSLoadModelStringGrid::LoadDialog() {
 }
 
 void TTSLoadModelStringGrid::DoInsert() {
-  if (TPowerSystem* ps = GetPowerSystem(); ps != nullptr && LoadDialog()) LoadDialog()(*ps, kind_, nullptr, nullptr);
+  // The dialog starts on the grid's kind of owner ("System" for every list).
+  if (TPowerSystem* ps = GetPowerSystem(); ps != nullptr && LoadDialog())
+    LoadDialog()(*ps, kind_, nullptr, TSLoadOwnersClass(owners_));
   RefreshDisplay();
   Changed();
 }
@@ -245,6 +301,13 @@ void TTSLoadModelStringGrid::DoShowDialog() {
   TKyObject* element = record->GetOwner();
   if (LoadDialog()) LoadDialog()(*ps, kind_, element, element != nullptr ? &element->Class() : nullptr);
   RefreshData();
+}
+
+std::vector<TKyObject*> TTSLoadModelStringGrid::Candidates() const {
+  std::vector<TKyObject*> rows;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (TTSGenericObject* record : CollectTSLoadModels(*ps, ModelClass(), kind_, owners_)) rows.push_back(record);
+  return rows;
 }
 
 bool TTSLoadModelStringGrid::DataIsStale() const { return TSLoadModelsChangedSince(kind_, stamp_); }
@@ -266,13 +329,25 @@ bool TTSLoadModelStringGrid::DeleteRecord(TKyObject* record) {
 
 // ---- the families of the model explorer ----
 
-std::unique_ptr<TTransientStabilityStringGrid> MakeTSFamilyGrid(TPowerSystem* ps, const TTSModelClass& family) {
+std::unique_ptr<TTransientStabilityStringGrid> MakeTSModelGrid(TPowerSystem* ps, const TTSModelClass& family,
+                                                               const TTSModelClass& cls, TTSLoadOwners owners,
+                                                               int columnWidth) {
+  std::unique_ptr<TTransientStabilityStringGrid> grid;
   TTSGenModelFamily gen{};
-  if (TSModelGridsFamilyOfBase(family, gen)) return std::make_unique<TTSGenModelsStringGrid>(ps, family, family);
-  if (&family == &TTSGenericDCLineModel::StaticClass()) return std::make_unique<TTSDCLineModelsStringGrid>(ps, family);
-  for (TTSLoadModelKind kind : {TTSLoadModelKind::Characteristic, TTSLoadModelKind::Relay})
-    if (&family == &TSLoadFamilyBaseClass(kind)) return std::make_unique<TTSLoadModelStringGrid>(ps, family, kind);
-  return nullptr;
+  if (TSModelGridsFamilyOfBase(family, gen)) {
+    grid = std::make_unique<TTSGenModelsStringGrid>(ps, cls, family, columnWidth);
+  } else if (&family == &TTSGenericDCLineModel::StaticClass()) {
+    grid = std::make_unique<TTSDCLineModelsStringGrid>(ps, cls, columnWidth);
+  } else if (const std::optional<TTSLoadModelKind> kind = TSLoadKindOfFamilyBase(family)) {
+    auto load = std::make_unique<TTSLoadModelStringGrid>(ps, cls, *kind, columnWidth);
+    load->SetOwners(owners);
+    grid = std::move(load);
+  }
+  return grid;
+}
+
+std::unique_ptr<TTransientStabilityStringGrid> MakeTSFamilyGrid(TPowerSystem* ps, const TTSModelClass& family) {
+  return MakeTSModelGrid(ps, family, family, TTSLoadOwners::All, 80);
 }
 
 void RegisterTSModelGridDisplays() {
@@ -287,18 +362,11 @@ void RegisterTSModelGridDisplays() {
       {145, &TSLoadFamilyBaseClass(TTSLoadModelKind::Relay)}};
   for (const auto& [id, family] : entries)
     RegisterCaseInfoDisplay(id, family->objectName(), family,
-                            [family = family](void* owner, TKyGenericDataModel* model, void*,
-                                              TGUINodeObject* node) -> void* {
-                              std::unique_ptr<TTransientStabilityStringGrid> grid =
-                                  MakeTSFamilyGrid(dynamic_cast<TPowerSystem*>(model), *family);
-                              if (!grid) return nullptr;
-                              grid->AfterConstruction();
-                              TKyStringGrid* shown = grid.get();
-                              // The window is named as the explorer names the entry.
-                              const QString caption = node != nullptr ? Q(node->GetText()) : Q(family->objectNamePretty());
-                              auto* form = new TKyStringGridContainerForm(static_cast<QWidget*>(owner), std::move(grid),
-                                                                          caption);
-                              shown->RefreshDisplay();
+                            [family = family](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                              auto* ps = dynamic_cast<TPowerSystem*>(model);
+                              if (ps == nullptr) return nullptr;
+                              auto* form = new TfrmTransientStabilityData(static_cast<QWidget*>(owner), *family, *ps);
+                              if (form->Grid() != nullptr) form->Grid()->RefreshDisplay();
                               return form;
                             });
 }

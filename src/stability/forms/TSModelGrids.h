@@ -12,10 +12,12 @@
 
 #include "case/TransientModelClasses.h"
 #include "grids/CaseElementGrids.h"
+#include "stability/run/TSDataTree.h"
 #include "stability/run/TSLoadModelEditing.h"
 
 namespace ky {
 
+class TDCLine;
 class TTSGenericObject;
 class TTSModelClass;
 
@@ -33,6 +35,9 @@ class TTransientStabilityStringGrid : public TKyElementStringGrid {
   // A change of a device status redraws the grid at once.
   void CellEdited(int col, int row) override;
   std::u16string IgnorePreFilterString() const override { return {}; }
+  // The case grid's refill; the first one also stores the widths into the layout, none wider
+  // than twice the default column width (later fills keep the user's widths).
+  void RefreshData() override;
   // Told after a record was inserted or deleted (the data form repaints its counts).
   std::function<void()> ModelsChanged;
   // A family's "All" grid writes a DATA section per model type in the family's order, of
@@ -50,6 +55,7 @@ class TTransientStabilityStringGrid : public TKyElementStringGrid {
 
  private:
   const TTSModelClass& modelClass_;
+  int maxColumnWidth_;
 };
 
 class TTSGenModelsStringGrid : public TTransientStabilityStringGrid {
@@ -81,6 +87,17 @@ class TTSDCLineModelsStringGrid : public TTransientStabilityStringGrid {
   void SetLocalMenuOptions() override;
   // From the DC line's list (which frees it).
   bool DeleteRecord(TKyObject* record) override;
+  // The DC line dialog on its "Stability" tab: Insert for the current row's line (the case's
+  // first line without one; nothing opens in a case without DC lines), Show Dialog for the
+  // record's line.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // The modal DC line dialog on the line's stability page; the grid's default opens
+  // TDCLineDisplayOptions, a test installs its own.
+  static std::function<void(TPowerSystem& ps, TDCLine& line)>& DCLineDialog();
+
+ private:
+  TDCLine* RowLine() const;
 };
 
 class TTSLoadModelStringGrid : public TTransientStabilityStringGrid {
@@ -103,9 +120,16 @@ class TTSLoadModelStringGrid : public TTransientStabilityStringGrid {
   // none); the grid's default opens TLoadCharTSOptions, a test installs its own.
   static std::function<void(TPowerSystem& ps, TTSLoadModelKind kind, TKyObject* element, const TKyObjectClass* cls)>&
   LoadDialog();
+  // Whose lists the grid reads (every list at first); the data window's owner groups set it.
+  void SetOwners(TTSLoadOwners owners) { owners_ = owners; }
+  TTSLoadOwners Owners() const { return owners_; }
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
 
  private:
   TTSLoadModelKind kind_;
+  TTSLoadOwners owners_ = TTSLoadOwners::All;
   std::uint16_t stamp_ = 0;
 };
 
@@ -115,12 +139,19 @@ class TTSStringGridJustOneModelType : public TTransientStabilityStringGrid {
   using TTransientStabilityStringGrid::TTransientStabilityStringGrid;
 };
 
+// The grid of a family (the base given) for one of its classes (the base itself: every
+// record), of the owners' lists for load families, with the given default column width
+// (AfterConstruction is the caller's). Null for a class of no family.
+std::unique_ptr<TTransientStabilityStringGrid> MakeTSModelGrid(TPowerSystem* ps, const TTSModelClass& family,
+                                                               const TTSModelClass& cls, TTSLoadOwners owners,
+                                                               int columnWidth);
+
 // The family grid of a model explorer entry's record class (a family base): generator
 // families, DC line models, load characteristics or relays; null for another class.
 std::unique_ptr<TTransientStabilityStringGrid> MakeTSFamilyGrid(TPowerSystem* ps, const TTSModelClass& family);
 
-// Registers the model explorer's family entries (machine models to load relays), each a
-// window of its family grid.
+// Registers the model explorer's family entries (machine models to load relays), each the
+// family's data window (TSDataForm.h).
 void RegisterTSModelGridDisplays();
 
 }  // namespace ky

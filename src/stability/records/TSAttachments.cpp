@@ -203,7 +203,7 @@ std::string TSTextValueText(double value) {
   std::string text = FormatRealWithDecimalsDot(8, 6, single);
   const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
   if (!std::isfinite(single) || (back && static_cast<float>(*back) == single)) return text;
-  return BlankPadLeft(FormatSingleRoundTrip(single), 8);
+  return FormatSingleRoundTripInWidth(single, 8);
 }
 
 namespace {

@@ -51,7 +51,7 @@ std::string MultipleText(std::uint8_t k) { return std::to_string(static_cast<int
 // Texts
 
 std::string KyTSSingleText(int width, int decimals, float value) {
-  if (decimals == KyRoundTripDecimals) return BlankPadLeft(FormatSingleRoundTrip(value), width);
+  if (decimals == KyRoundTripDecimals) return FormatSingleRoundTripInWidth(value, width);
   int d = std::clamp(decimals, 0, 15);
   if (!std::isfinite(value)) return FormatRealWithDecimalsDot(width, d, value);
   for (;; ++d) {

@@ -185,7 +185,7 @@ std::string EnumText(const TOption& o, std::uint8_t value) {
 // The text of a double with at least Decimals decimals, more when that many do not give
 // the value back.
 std::string DoubleText(int width, int decimals, double value) {
-  if (decimals == KyRoundTripDecimals) return BlankPadLeft(FormatRealRoundTrip(value), width);
+  if (decimals == KyRoundTripDecimals) return FormatRealRoundTripInWidth(value, width);
   int d = std::clamp(decimals, 0, 15);
   if (!std::isfinite(value)) return FormatRealWithDecimalsDot(width, d, value);
   for (;; ++d) {

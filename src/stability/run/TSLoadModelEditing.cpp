@@ -87,24 +87,29 @@ std::vector<TTSModelEntry> TSLoadModelEntries(TPowerSystem& ps, TKyObject* owner
   return entries;
 }
 
-TTSInsertOutcome TSInsertLoadModel(TPowerSystem& ps, TKyObject* owner, TTSLoadModelKind kind,
-                                   const std::string& modelType, TTSGenericObject*& target) {
+TTSInsertOutcome TSInsertModelIntoList(TPowerSystem& ps, TTSGenericObjectList* list, const TTSModelClass& family,
+                                       TKyObject* owner, const std::string& modelType, TTSGenericObject*& target) {
   target = nullptr;
-  TTSGenericObjectList* list = TSLoadModelListOf(ps, owner, kind);
   if (list == nullptr) return TTSInsertOutcome::Refused;
   target = list->FindByModelType(modelType);
   if (target != nullptr) return TTSInsertOutcome::Existed;
-  const TTSModelClass* cls = ps.FindTSModelClassByName(&TSLoadFamilyBaseClass(kind), modelType);
+  const TTSModelClass* cls = ps.FindTSModelClassByName(&family, modelType);
   if (cls == nullptr) return TTSInsertOutcome::Refused;
   std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, owner);
   if (!record) return TTSInsertOutcome::Refused;
-  // A second relay starts inactive although relays may be active together.
+  // A second record starts inactive even where several may be active together.
   record->SetActive(list->GetActiveModel() == nullptr);
   TTSGenericObject* made = record.get();
   if (!list->AddModel(record, true)) return TTSInsertOutcome::Refused;
   target = made;
   ps.SetModified(true);
   return TTSInsertOutcome::Added;
+}
+
+TTSInsertOutcome TSInsertLoadModel(TPowerSystem& ps, TKyObject* owner, TTSLoadModelKind kind,
+                                   const std::string& modelType, TTSGenericObject*& target) {
+  return TSInsertModelIntoList(ps, TSLoadModelListOf(ps, owner, kind), TSLoadFamilyBaseClass(kind), owner, modelType,
+                               target);
 }
 
 std::string TSLoadModelExistsText(const std::string& modelType, const TKyObject* owner) {

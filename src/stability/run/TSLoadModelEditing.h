@@ -41,6 +41,10 @@ std::vector<TTSModelEntry> TSLoadModelEntries(TPowerSystem& ps, TKyObject* owner
 // where several may be active); Refused: no list, no such type, or the list refused it.
 TTSInsertOutcome TSInsertLoadModel(TPowerSystem& ps, TKyObject* owner, TTSLoadModelKind kind,
                                    const std::string& modelType, TTSGenericObject*& target);
+// The insert of any owner's model list (the load and DC line pages): as above, the record
+// made for the owner from the family's class of that type.
+TTSInsertOutcome TSInsertModelIntoList(TPowerSystem& ps, TTSGenericObjectList* list, const TTSModelClass& family,
+                                       TKyObject* owner, const std::string& modelType, TTSGenericObject*& target);
 std::string TSLoadModelExistsText(const std::string& modelType, const TKyObject* owner);
 // Checked: active (the list's only active model unless several may be active); unchecked:
 // not active.

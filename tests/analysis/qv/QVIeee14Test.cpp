@@ -87,7 +87,7 @@ class Ieee14QV : public ::testing::Test {
     BusAddGen(*bus, gen);
     const std::int16_t type = bus->GetBusType();
     bus->SetBusType(KyBusTypeGenerator);
-    ps_.SetStructureChanged(true);
+    ps_.SetTopologyChanged(true);
     const std::vector<std::uint8_t> modes = bus->SaveSwitchedShuntModes();
     bus->FixSwitchedShunts();
     TSystemState start(ps_, false);

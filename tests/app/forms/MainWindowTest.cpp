@@ -533,11 +533,11 @@ TEST_F(MainWindowTest, FurtherCaseInformationCommandsOpenTheListingsOfTheirNodes
       {"dxBarBtnGenLineDrop", "Generator Line Drop and Reactive Current Compensation"},
       {"dxBarBtnModelConditions", "Model Conditions"},
       {"dxBarBtnModelFilters", "Model Filters"},
-      {"dxbbtnMachineModels", "Machine Models"},
-      {"dxbbtnOtherGenerator", "Generator Other Models"},
-      {"dxbbtnDCLineModels", "DC Line Models"},
-      {"dxbbtnLoadCharactModels", "Load Characteristics"},
-      {"dxbbtnLoadRelays", "Load Relays"}};
+      {"dxbbtnMachineModels", "Transient Stability Data - Machine Model"},
+      {"dxbbtnOtherGenerator", "Transient Stability Data - Gen Other Model"},
+      {"dxbbtnDCLineModels", "Transient Stability Data - DC Line Model"},
+      {"dxbbtnLoadCharactModels", "Transient Stability Data - Load Characteristic"},
+      {"dxbbtnLoadRelays", "Transient Stability Data - Load Relay"}};
   for (const auto& [command, caption] : rows) {
     SCOPED_TRACE(command);
     const std::vector<QString> before = window_->OpenWindowCaptionsNow();

@@ -20,7 +20,11 @@
 #include "network/branches/TRLine.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "objects/FieldChooserTree.h"
+#include "oneline/ScreenObject.h"
 #include "oneline/busview/BusViewSettings.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/forms/FormatDialog.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/MessageSink.h"
@@ -47,6 +51,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   const TKyFieldTreeDisplayChoices tree{};
   const TCTGBlocksPanelState blocks{};
   const QSize element = TCTGElementDialog::RememberedDialogSize();
+  const TKyBuildingOptions building{};
   const Row rows[] = {
       {"message boxes: automation mode", RemotixServerMode.load(), 0},
       {"light scheme: fields not used", KyCaseInfoLightScheme.CaseInfoNotUsedColor, 0xC0C0C0},
@@ -63,6 +68,11 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"explorer: record counts", p.ExplorerShowNumberOfObjects, 0},
       {"diagrams: region selection mode", region.Shape, 0},
       {"diagrams: only inside the window", region.SelectInside, 1},
+      {"diagrams: no relink prompt after a drag", IgnoreOverlappingObject(), 0},
+      {"default drawing: new text takes the default font size", UseDefaultFontSize, 1},
+      {"default drawing: every level answered at once", ApplyToAllLevelsWithoutAsking, 0},
+      {"default drawing: oneline background", building.OnelineBackgroundColor, 0xFFFFFF},
+      {"format dialog: page shown", TFormatForm::LastPageShown(), 0},
       {"custom case information: height", custom.Height, 400},
       {"custom case information: width", custom.Width, 500},
       {"custom case information: tab position", custom.TabPosition, 0},

@@ -167,7 +167,7 @@ TEST_F(BusFieldsTest, AreaNumberZeroIsRefusedWithItsMessage) {
   EXPECT_TRUE(bus->PutData(kAreaNum, "5"));  // a new area is made
   ASSERT_NE(bus->GetArea(), nullptr);
   EXPECT_EQ(bus->GetArea()->GetNumber(), 5);
-  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_TRUE(ps_.GetTopologyChanged());
   EXPECT_TRUE(ps_.GetModified());
 }
 
@@ -211,16 +211,16 @@ TEST_F(BusFieldsTest, SlackFlagUpdatesTheSlackList) {
   EXPECT_EQ(bus->GetBusType(), KyBusTypeSlack);
   ASSERT_EQ(ps_.SlackBuses().size(), 1U);
   EXPECT_EQ(ps_.SlackBuses()[0], bus);
-  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_TRUE(ps_.GetTopologyChanged());
   EXPECT_EQ(Text(bus, kBusSlack), "YES");
-  ps_.SetStructureChanged(false);
+  ps_.SetTopologyChanged(false);
   EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));
   EXPECT_EQ(bus->GetBusType(), KyBusTypeLoad);
   EXPECT_TRUE(ps_.SlackBuses().empty());
-  EXPECT_TRUE(ps_.GetStructureChanged());
-  ps_.SetStructureChanged(false);
+  EXPECT_TRUE(ps_.GetTopologyChanged());
+  ps_.SetTopologyChanged(false);
   EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));  // no change of state
-  EXPECT_FALSE(ps_.GetStructureChanged());
+  EXPECT_FALSE(ps_.GetTopologyChanged());
 }
 
 TEST_F(BusFieldsTest, AnIslandsSlackBusThatStopsBeingSlackLeavesItsNewType) {

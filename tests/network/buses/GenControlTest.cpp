@@ -96,7 +96,7 @@ TEST_F(GenControlTest, StatusChangesMarkTheUnitAndClosingWithRampsStartsAtMinimu
   EXPECT_FLOAT_EQ(gen_->GetGenMW(), 0.2F);
   EXPECT_TRUE(gen_->GetStatusChanged());
   EXPECT_EQ(gen_->EffectiveParticipation(false, 1), 0);  // while StatusChanged
-  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_TRUE(ps_.GetTopologyChanged());
 }
 
 TEST_F(GenControlTest, UnitAtItsLimitDoesNotParticipateTowardsIt) {

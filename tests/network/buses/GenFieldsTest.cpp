@@ -305,12 +305,12 @@ TEST_F(GenFieldsTest, CapabilityCurveAndUnitCommitmentToggles) {
 
 TEST_F(GenFieldsTest, OpeningTheUnitAtTheSlackBusChangesTheStructure) {
   bus_->SetBusType(KyBusTypeSlack);
-  ps_.SetStructureChanged(false);
+  ps_.SetTopologyChanged(false);
   ASSERT_TRUE(gen_->PutData(kGenStatus, "Closed"));
-  EXPECT_FALSE(ps_.GetStructureChanged());
+  EXPECT_FALSE(ps_.GetTopologyChanged());
   ASSERT_TRUE(gen_->PutData(kGenStatus, "Open"));
   EXPECT_EQ(gen_->GetGenStatus(), 0);
-  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_TRUE(ps_.GetTopologyChanged());
 }
 
 // Grids ask the location kind and the blank acceptance through the object root.

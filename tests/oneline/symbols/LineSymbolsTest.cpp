@@ -1016,6 +1016,42 @@ TEST(MultiSectionLine, TicksDevicesAndVertexSections) {
   EXPECT_EQ(fractions[2], 1.0);
 }
 
+// The intermediate bus marks take their angle and size from the window's settings: the
+// constructor's 10 degrees and 1.0, then other values as the display options store them.
+TEST(MultiSectionLine, TicksTakeTheWindowsIntermediateBusAngleAndSize) {
+  auto window = NewCaseWindow();
+  auto ms = NewLine<TMSLineGenericObject>(window.get(), {{0, 50}, {60, 50}});
+  ms->SetScaledWidth(20);
+  ms->SectionCount = 2;
+  struct TCase {
+    std::int32_t Angle;
+    float Size;
+  };
+  bool first = true;
+  for (const TCase c : {TCase{10, 1.0F}, TCase{0, 1.0F}, TCase{45, 2.5F}, TCase{-30, 0.5F}}) {
+    if (!first) {
+      window->Options.SetInt32(6428, c.Angle);
+      window->Options.SetSingle(6024, c.Size);
+    }
+    first = false;
+    TKyRecordingCanvas canvas;
+    ms->Draw(canvas, false);
+    const auto strokes = CallsOf(canvas, TKyCanvasCall::Polyline);
+    ASSERT_EQ(strokes.size(), 3u) << c.Angle;
+    const double length = 20 * c.Size / 2;
+    std::size_t k = 1;
+    for (const double side : {M_PI / 2, -M_PI / 2}) {
+      const double a = side + c.Angle * M_PI / 180;
+      const TIntPoint from{window->XToPixel(30), window->YToPixel(50)};
+      const TIntPoint to{window->XToPixel(30 + length * std::cos(a)), window->YToPixel(50 + length * std::sin(a))};
+      ASSERT_EQ(strokes[k].Points.size(), 2u);
+      EXPECT_EQ(strokes[k].Points[0], from) << c.Angle;
+      EXPECT_EQ(strokes[k].Points[1], to) << c.Angle << " " << c.Size;
+      ++k;
+    }
+  }
+}
+
 TEST(MultiSectionLine, FractionsFromTheBodyStartWithALaterFirstVertex) {
   auto window = NewCaseWindow();
   auto ms = NewLine<TMSLineGenericObject>(window.get(), {{0, 0}, {10, 0}, {20, 0}, {40, 0}, {80, 0}});

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <QApplication>
+#include <QSplitter>
+
 #include <gtest/gtest.h>
 
 #include "case/forms/ChooseKyObject.h"
@@ -121,6 +124,33 @@ TEST_F(TSMainFormPlotPagesTest, TheChoosersFollowTheDeviceTypeAndEnableTheAddBut
   // The definition grids show it.
   form_->SelectStep(form_->Page("tabSheetPlotDefinitionGrids"));
   EXPECT_EQ(form_->PlotGrid(0).RecordCount(), 1);
+}
+
+TEST_F(TSMainFormPlotPagesTest, TheChoosersKeepTheHeightsRatioTheUserLeft) {
+  auto* split = form_->findChild<QSplitter*>(QStringLiteral("SplitterHorizontal"));
+  ASSERT_NE(split, nullptr);
+  form_->SelectStep(form_->Page("tabSheetPlotDesigner"));
+  form_->show();
+  auto ratio = [split] {
+    const QList<int> h = split->sizes();
+    return static_cast<double>(h[0]) / (h[0] + h[1]);
+  };
+  // 60 to 40 at first, at any height.
+  for (int height : {800, 1000}) {
+    form_->resize(1400, height);
+    QApplication::processEvents();
+    EXPECT_NEAR(ratio(), 0.6, 0.01) << height;
+  }
+  // A move of the handle becomes the ratio kept.
+  const QList<int> h = split->sizes();
+  const int sum = h[0] + h[1];
+  const int first = sum * 45 / 100;
+  split->setSizes({first, sum - first});
+  ASSERT_NEAR(ratio(), 0.45, 0.01);
+  emit split->splitterMoved(first, 1);
+  form_->resize(1400, 1000);
+  QApplication::processEvents();
+  EXPECT_NEAR(ratio(), 0.45, 0.01);
 }
 
 TEST_F(TSMainFormPlotPagesTest, AMakePlotButtonOpensTheDesignerOnThePlot) {

@@ -66,6 +66,25 @@ TEST_F(TSModelGridsTest, ATypeNotFullySupportedShowsItsSupportFirst) {
   }
 }
 
+TEST_F(TSModelGridsTest, TheFirstFillCutsColumnsToTwiceTheDefaultWidthAndLaterFillsKeepWidths) {
+  const TTSModelClass& machines = TSGenFamilyBaseClass(TTSGenModelFamily::Machine);
+  std::unique_ptr<TTransientStabilityStringGrid> grid = MakeTSModelGrid(&Ps, machines, machines, TTSLoadOwners::All, 70);
+  ASSERT_NE(grid, nullptr);
+  grid->AfterConstruction();
+  ASSERT_NE(grid->Layout(), nullptr);
+  ASSERT_GT(grid->Layout()->ColumnCount(), 4);
+  grid->Layout()->SetColumnWidth(3, 500);
+  grid->Layout()->SetColumnWidth(4, 90);
+  grid->RefreshDisplay();
+  EXPECT_EQ(grid->ColWidth(3), 140);
+  EXPECT_EQ(grid->Layout()->GetColumnWidth(3), 140);
+  EXPECT_EQ(grid->ColWidth(4), 90);
+  // The user's width stays at the next fill.
+  grid->SetColWidth(3, 400);
+  grid->RefreshData();
+  EXPECT_EQ(grid->ColWidth(3), 400);
+}
+
 TEST_F(TSModelGridsTest, TheMachineFamilyGridListsDeletesAndOpensTheGenerators) {
   const TTSModelClass& machines = TSGenFamilyBaseClass(TTSGenModelFamily::Machine);
   std::unique_ptr<TTransientStabilityStringGrid> grid = MakeTSFamilyGrid(&Ps, machines);

@@ -35,7 +35,7 @@ std::string SegmentNumber(double value) {
   const std::string text = Number(8, 4, value);
   bool ok = false;
   if (DotOrLocaleStrToRealCheck(TrimCopy(text), ok, 0) == value && ok) return text;
-  return BlankPadLeft(FormatRealRoundTrip(value), 8);
+  return FormatRealRoundTripInWidth(value, 8);
 }
 
 TKyFieldDef Real(std::uint16_t field, int level = KyAuthorityKeyField) {

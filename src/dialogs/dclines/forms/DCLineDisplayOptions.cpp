@@ -19,6 +19,7 @@
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/dclines/forms/DCDialogWidgets.h"
+#include "dialogs/dclines/forms/DCLineStabilityTab.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
@@ -259,13 +260,21 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   mirror("tSetVLMag", "tOPFSetVLMag");
   mirror("tOPFSetVLMag", "tSetVLMag");
   connect(lpControl_, &QCheckBox::toggled, this, &TDCLineDisplayOptions::CheckSetpointLimits);
-  // A status click marks the case's islands for a recheck at once, before any apply.
+  // A status click marks the case's topology changed at once, before any apply.
   connect(status_, &QButtonGroup::idClicked, this, [this] {
-    if (ps_) ps_->SetIslandRecheckNeeded(true);
+    if (!ps_) return;
+    ps_->SetTopologyChanged(true);
+    ps_->SetIslandRecheckNeeded(true);
   });
   connect(edits_["eMinSetVL"], &QLineEdit::textChanged, this, &TDCLineDisplayOptions::CheckSetpointLimits);
   connect(edits_["eMaxSetVL"], &QLineEdit::textChanged, this, &TDCLineDisplayOptions::CheckSetpointLimits);
   pages_->setCurrentIndex(0);
+}
+
+TDCLineDisplayOptions::~TDCLineDisplayOptions() = default;
+
+void TDCLineDisplayOptions::ShowStabilityPage() {
+  if (stability_) pages_->setCurrentWidget(stability_->Widget());
 }
 
 QLineEdit* TDCLineDisplayOptions::Edit(const char* name) const {
@@ -285,6 +294,19 @@ void TDCLineDisplayOptions::LoadFromDCLine(TDCLine* line, TPowerSystem& ps, cons
   Show(entries_);
   custom_->LoadFromObject(hasShown_ ? line : nullptr);
   primaryLabel_->setText(ObjectLabelText(hasShown_ ? line : nullptr));
+  // The stability page is made for the first existing line shown; moving to another line
+  // stores the models' pending edits first.
+  if (hasShown_ && !stability_)
+    if (TDCLineStabilityPageMaker maker = GetDCLineStabilityPageMaker()) {
+      stability_ = maker(pages_, ps, line);
+      if (stability_) pages_->addTab(stability_->Widget(), "Stability");
+      stabilityLine_ = line;
+    }
+  if (stability_) {
+    if (stabilityLine_ != line && ps.GetDCLineIndex(stabilityLine_) > 0) stability_->StoreSelectedModel();
+    stability_->SetDCLine(hasShown_ ? line : nullptr);
+    stabilityLine_ = hasShown_ ? line : nullptr;
+  }
 }
 
 void TDCLineDisplayOptions::LabelsClick() {
@@ -383,6 +405,10 @@ bool TDCLineDisplayOptions::ApplyChanges() {
   }
   if (!r.Accepted) return false;
   TDCLine* written = r.HasShown ? FindDCLineOfKey(*ps_, r.Shown) : nullptr;
+  if (stability_ && written) {
+    stability_->StoreSelectedModel();
+    stabilityLine_ = written;
+  }
   const bool customWritten = written && custom_->Edited() && custom_->SaveToObject(*written).empty();
   if (customWritten) ps_->SetModified(true);
   if (!r.Applied && !customWritten) return true;
@@ -486,6 +512,9 @@ void TDCLineDisplayOptions::DeleteClick() {
   const bool more = DeleteDCLineOfKey(*ps_, shown_, *port_, deleted, next);
   if (!deleted) return;
   Applied = true;
+  // The page let go of the line before anything reads it again.
+  if (stability_) stability_->SetDCLine(nullptr);
+  stabilityLine_ = nullptr;
   // The symbol the dialog was opened from goes with its line.
   if (TDCLineObject* symbol = std::exchange(symbol_, nullptr); symbol && symbol->Window)
     symbol->Window->DeleteObject(symbol, true, true);

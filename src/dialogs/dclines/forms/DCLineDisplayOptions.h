@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
@@ -26,6 +27,7 @@ namespace ky {
 
 class TDCLine;
 class TDCLineObject;
+class IDCLineStabilityPage;
 class TfrmKyDataObject;
 class TKyObject;
 class TPowerSystem;
@@ -35,6 +37,7 @@ class TDCLineDisplayOptions : public QDialog {
 
  public:
   explicit TDCLineDisplayOptions(QWidget* owner = nullptr);
+  ~TDCLineDisplayOptions() override;
 
   // Shows the line (null: a new line, from the symbol's ends when given).
   void LoadFromDCLine(TDCLine* line, TPowerSystem& ps, const TDCLineSymbolEnds* symbol = nullptr);
@@ -65,6 +68,11 @@ class TDCLineDisplayOptions : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* CustomFrame() const { return custom_; }
+  // The line's converter model page ("Stability"); null until an existing line is shown, or
+  // when the stability forms are not installed.
+  IDCLineStabilityPage* StabilityPage() const { return stability_.get(); }
+  // Makes the "Stability" tab the active page (the model grids open the dialog on it).
+  void ShowStabilityPage();
   bool HasShownLine() const { return hasShown_; }
   TDCLineKey ShownKey() const { return shown_; }
   QLabel* SetpointWarning() const { return warning_; }
@@ -96,6 +104,8 @@ class TDCLineDisplayOptions : public QDialog {
   QGroupBox* lmpGroup_ = nullptr;
   QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr, *link_ = nullptr;
   TDCLineObject* symbol_ = nullptr;
+  std::unique_ptr<IDCLineStabilityPage> stability_;
+  TDCLine* stabilityLine_ = nullptr;
   std::function<TDCLine*()> chooser_;
 };
 
