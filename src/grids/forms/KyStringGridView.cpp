@@ -967,7 +967,10 @@ void TKyStringGridView::ApplySizes() {
   setFont(GridFont(grid_));
   horizontalHeader()->setFont(GridFont(grid_));
   verticalHeader()->setMinimumSectionSize(1);
-  verticalHeader()->setDefaultSectionSize(std::max(grid_.RowHeight(), 1));
+  // The grid counts a row by its font's nominal height; a cell's text line takes the font's
+  // full height (descenders and underscores below the baseline), and Qt cuts a line taller
+  // than the cell's text box at the box: a row holds at least the line and the bottom edge.
+  verticalHeader()->setDefaultSectionSize(std::max(grid_.RowHeight(), QFontMetrics(GridFont(grid_)).height() + 1));
   horizontalHeader()->setMinimumSectionSize(1);
   for (int c = 0; c < grid_.ColCount(); ++c) setColumnWidth(c, grid_.ColWidth(c));
   const QFontMetrics metrics(horizontalHeader()->font());
@@ -1072,7 +1075,7 @@ int TKyStringGridView::TextWidth(const std::string& text) const {
 }
 
 int TKyStringGridView::VisibleRowCount() const {
-  return std::max(viewport()->height() / std::max(grid_.RowHeight(), 1), 1);
+  return std::max(viewport()->height() / std::max(verticalHeader()->defaultSectionSize(), 1), 1);
 }
 
 void TKyStringGridView::PositionChanged() {

@@ -41,6 +41,8 @@ TEST(GridPlainTextTest, KeptGlyphsSetThePixelsOfQtsLayoutOrLeaveTheText) {
       {"0.00", right, QRect(3, 7, 60, 15), std::nullopt},
       {"AVATAR Wolf", left, QRect(2, 2, 110, 16), std::nullopt},
       {"office fjord", right, QRect(2, 2, 110, 16), std::nullopt},
+      // Descenders and an underscore in a box of the line's height: inside it, none cut.
+      {"BUS_D gjpqy", left, QRect(2, 2, 110, 18), true},
       {"LAGUNA NIGUEL", left, QRect(2, 2, 40, 13), false},  // wider than the box: cut by it
       {"123", right, QRect(2, 2, 60, 6), false},            // taller than the box: cut by it
       {"\xC3\x85sgard", left, QRect(2, 2, 100, 16), false},  // not ASCII
