@@ -20,6 +20,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
+#include "network/groups/Island.h"
 #include "network/groups/AreaAGCCheck.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
@@ -398,6 +399,65 @@ void TKyZoneStringGrid::DoShowDialog() {
   request.Modal = !IsRunMode();
   KyShowCaseDialog(request);
   RefreshData();
+}
+
+// ---------------------------------------------------------------------------------------
+// Islands
+
+TKyIslandStringGrid::TKyIslandStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
+    : TKyElementStringGrid(columnWidth, layout, &TIsland::StaticClass(), ps, nullptr) {
+  HelpContext = 2058;
+}
+
+std::vector<TKyObject*> TKyIslandStringGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  if (const TPowerSystem* ps = GetPowerSystem())
+    for (TIsland* island = ps->FirstIsland(); island; island = island->NextIsland) list.push_back(island);
+  return list;
+}
+
+void TKyIslandStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  AddColumns(layout,
+             {{"BusNum", 0, KyDefaultWidth, 1, 9},
+              {"BusName", 0, KyDefaultWidth, 1, 9},
+              {"AreaName", 0, KyDefaultWidth, 1, 9},
+              {"IslandTotalBus", 0, KyDefaultWidth, 1, 9},
+              {"IslandEnergized", 0, KyDefaultWidth, 1, 9},
+              {"BGGenMW", 0, KyDefaultWidth, 1, 9},
+              {"BGGenMVR", 0, KyDefaultWidth, 1, 9},
+              {"BGLoadMW", 0, KyDefaultWidth, 1, 9},
+              {"BGLoadMVR", 0, KyDefaultWidth, 1, 9},
+              {"IslandSchedMWExport", 0, 100, 1, 9},
+              {"IslandDCMWExport", 0, 100, 1, 9}},
+             defaultColumnWidth_);
+}
+
+void TKyIslandStringGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_ShowDialog"}, true);
+}
+
+void TKyIslandStringGrid::RefreshData() {
+  MarkRecordsChanged();
+  TKyElementStringGrid::RefreshData();
+}
+
+void TKyIslandStringGrid::RefreshDisplay() {
+  if (TPowerSystem* ps = GetPowerSystem()) ps->DetermineIslands(false, false);
+  TKyElementStringGrid::RefreshDisplay();
+}
+
+void TKyIslandStringGrid::DoShowDialog() {
+  TPowerSystem* ps = GetPowerSystem();
+  auto* island = dynamic_cast<TIsland*>(GetRecord(CurrentRow()));
+  if (!ps || !island || IsRunMode()) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = "Island Information";
+  request.Case = ps;
+  request.Record = island;
+  request.Modal = false;
+  KyShowCaseDialog(request);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -142,6 +142,25 @@ class TKyZoneStringGrid : public TKyBusGroupStringGrid {
   std::vector<TKyObject*> Candidates() const override;
 };
 
+// ---- Islands ----
+
+// The electrical islands of the case; a refresh determines them again. Show Dialog opens
+// the island's information window in Edit mode only.
+class TKyIslandStringGrid : public TKyElementStringGrid {
+ public:
+  explicit TKyIslandStringGrid(TPowerSystem* ps, int columnWidth = 75, TKyStringGridCust* layout = nullptr);
+  std::string PasteID() const override { return "Island Records"; }
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  // Every reload takes the case's present islands (a solve makes them anew).
+  void RefreshData() override;
+  void RefreshDisplay() override;
+  void DoShowDialog() override;
+
+ protected:
+  std::vector<TKyObject*> Candidates() const override;
+};
+
 // ---- Super areas ----
 
 class TKySuperAreaStringGrid : public TKyElementStringGrid {

@@ -163,7 +163,19 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
   selectionChangedByPress_ = false;
   pressObject_ = nullptr;
   dragInOverview_ = false;
-  if (window_.HandleToolPress(button, shift, px, py)) return;
+  window_.ToolPressDrags = false;
+  if (window_.HandleToolPress(button, shift, px, py)) {
+    // The tool's new object is sized by dragging the button held since this press.
+    if (window_.ToolPressDrags && button == TKyMouseButton::Left) {
+      window_.ToolPressDrags = false;
+      leftHeld_ = true;
+      leftPressTime_ = window_.Now();
+      pressHandled_ = true;
+      lastPx_ = px;
+      lastPy_ = py;
+    }
+    return;
+  }
   if (window_.IsToolCapturingMouse()) return;
   window_.UndoRecording = true;
   doubleClickSeen_ = false;

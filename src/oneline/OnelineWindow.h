@@ -791,6 +791,9 @@ class TNWin : public TBWin {
   bool ClickSelects = true;
   bool DoubleClickEdits = true;
   bool ClickAllUnderCursor = true;
+  // Set by a tool press that left a new object being sized by its handle: the press goes on
+  // as a drag of the held button until its release.
+  bool ToolPressDrags = false;
   float LeftMarginFactor = 0;
   float BottomMarginFactor = 0;
   double PaintRectLeft = 0, PaintRectRight = 0, PaintRectBottom = 0, PaintRectTop = 0;

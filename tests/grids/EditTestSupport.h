@@ -192,6 +192,7 @@ class TRecordingFrontEnd : public TKyHeadlessGridFrontEnd {
   }
   std::string ChooseFieldVariableName(const TKyObjectClass&, TKyGenericDataModel*) override { return fieldName; }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
+  void SetBusy(bool on) override { busy.push_back(on); }
   TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override {
     offered = objects.size();
     return chosenObject < objects.size() ? objects[chosenObject] : nullptr;
@@ -210,6 +211,7 @@ class TRecordingFrontEnd : public TKyHeadlessGridFrontEnd {
   std::vector<int> colorAsked;
   std::vector<int> colorFills;
   std::vector<std::string> opened;
+  std::vector<bool> busy;
 };
 
 // The front end and a message sink installed for the test's duration.

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@
 #include "network/buses/BusLoad.h"
 #include "oneline/Picture.h"
 #include "case/forms/MergeBusDialog.h"
+#include "case/forms/SplitBusDialog.h"
+#include "oneline/Shapes.h"
 #include "ui/forms/UpDownEdit.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
@@ -560,6 +563,74 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   form->ZoomToFit();
   QApplication::processEvents();
   EXPECT_TRUE(View()->grab().save(QString::fromStdString(PicturePath("oneline_connected")), "PNG"));
+}
+
+// A rectangle is sized by dragging the press that placed it, and a split bus is drawn beside
+// the bus it came from with its tie.
+TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideItsBus) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  TKyForm* form = GetActiveOnelineForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(View(), nullptr);
+  window_->activateWindow();
+  View()->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  const double left = form->PixelToX(40), top = form->PixelToY(40);
+  const double right = form->PixelToX(200), bottom = form->PixelToY(140);
+
+  // The rectangle tool, then a press, a drag and the release: its corners are where the
+  // press and the release were.
+  ASSERT_TRUE(RunByName("BackgroundRectangle1"));
+  QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+  QTest::mouseMove(View(), QPoint(120, 90));
+  QTest::mouseMove(View(), QPoint(200, 140));
+  QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 140));
+  QApplication::processEvents();
+  ASSERT_EQ(Symbols<TRectangleObject>().size(), 1U);
+  TRectangleObject* rectangle = Symbols<TRectangleObject>()[0];
+  const double pixel = std::abs(form->PixelToX(1) - form->PixelToX(0));
+  EXPECT_NEAR(rectangle->XMIN, left, 1.5 * pixel);
+  EXPECT_NEAR(rectangle->YMAX, top, 1.5 * pixel);
+  EXPECT_NEAR(rectangle->XMAX, right, 1.5 * pixel);
+  EXPECT_NEAR(rectangle->YMIN, bottom, 1.5 * pixel);
+  EXPECT_EQ(KyToolBarCommand().Command(), 0);
+  ASSERT_TRUE(RunByName("Undo"));
+  EXPECT_TRUE(Symbols<TRectangleObject>().empty());
+
+  // Bus 1 by its tool and a click, then "Split Bus..." with a tie: the new bus beside it.
+  busNumber_ = 1;
+  ASSERT_TRUE(RunByName("Bus1"));
+  ClickAt(form->PixelToX(120), form->PixelToY(200));
+  ASSERT_EQ(Symbols<TBusObject>().size(), 1U);
+  TBusObject* existing = Symbols<TBusObject>()[0];
+  const int buses = ps->BusCount();
+  const double besideX = existing->X + 1.2 * existing->GetScaledWidth();
+  QTimer::singleShot(0, [] {
+    if (auto* split = dynamic_cast<TfrmSplitBus*>(QApplication::activeModalWidget())) {
+      split->ExistingNumber()->setText("1");
+      split->InsertTie()->setChecked(true);
+      split->OK();
+    }
+  });
+  ASSERT_TRUE(RunByName("mnuBusSplit"));
+  QApplication::processEvents();
+  ASSERT_EQ(ps->BusCount(), buses + 1);
+  ASSERT_EQ(Symbols<TBusObject>().size(), 2U);
+  TBusObject* added = Symbols<TBusObject>()[1];
+  ASSERT_NE(added->LinkedBus(), nullptr);
+  EXPECT_NE(added->LinkedBus()->GetBusNum(), 1);
+  EXPECT_DOUBLE_EQ(added->X, besideX);
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 1U);  // the tie
+  form->Selection().Clear();
+  form->ZoomToFit();
+  QApplication::processEvents();
+  EXPECT_TRUE(View()->grab().save(QString::fromStdString(PicturePath("split_bus")), "PNG"));
 }
 
 }  // namespace oneline_editing_journey

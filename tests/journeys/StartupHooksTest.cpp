@@ -14,6 +14,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "case/tools/OnelineRenumbering.h"
 #include "grids/CaseGridPS.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/ElementUnitHelpers.h"
 #include "objects/FileClass.h"
@@ -87,6 +88,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"grids: substation view", [&grid] { return static_cast<bool>(grid.OpenSubstationViewOneline); }},
       {"grids: geographic data view", [&grid] { return static_cast<bool>(grid.GeoDataView); }},
       {"grids: geographic data view options", [&grid] { return static_cast<bool>(grid.GeoDataViewOptionsName); }},
+      {"model condition dialog's chooser", [] { return ExchangedFunction(&SetKyCriteriaChooser); }},
       {"grids: EPC export of records",
        [&grid] { return static_cast<bool>(grid.EPCSupportsClass) && static_cast<bool>(grid.SaveRecordsAsEPC); }},
       // The stability engine's model classes give the records their states.

@@ -8,6 +8,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
 #include "objects/GridLayoutContainer.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/ViolationGrids.h"
@@ -102,12 +103,18 @@ void TKyViolationCTGGenericStringGrid::DoShowDialog() {
 }
 
 void TKyViolationCTGGenericStringGrid::CellEdited(int col, int row) {
-  TKyStringGridPS::CellEdited(col, row);
   static const std::optional<std::uint16_t> skip = FindFieldTypeByVariableName("CTGSkip");
   static const std::optional<std::uint16_t> selected = FindFieldTypeByVariableName("Selected");
   const std::uint16_t field = FieldTypeOfColumn(col);
-  if ((skip && field == *skip) || (selected && field == *selected))
-    if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
+  if ((!skip || field != *skip) && (!selected || field != *selected)) {
+    TKyStringGridPS::CellEdited(col, row);
+    return;
+  }
+  {
+    const TKyGridBusy busy;
+    TKyStringGridPS::CellEdited(col, row);
+  }
+  if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
 }
 
 int TKyViolationCTGGenericStringGrid::CreateContingentInterfaces() {

@@ -67,8 +67,14 @@ void LayOutStubsAfterMoves(TfrmEquipmentTransfer& form, TKyForm* oneline) {
 void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus) {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
+  // The new bus is drawn beside the existing one on the case diagram the command came from.
+  TKyForm* oneline = window.ActiveCaseOneline();
+  const std::uint64_t token = oneline ? OpenOnelineWindowToken(*oneline) : 0;
   TfrmSplitBus dialog(&window, *ps, bus);
   if (dialog.exec() != QDialog::Accepted || !dialog.GetNewBus()) return;
+  if (auto* drawn = oneline ? dynamic_cast<TKyForm*>(OpenOnelineWindowOfToken(token)) : nullptr;
+      drawn && dialog.GetExistingBus())
+    AddSplitBusSymbol(*drawn, *dialog.GetExistingBus(), *dialog.GetNewBus());
   ShowEquipmentMover(window, dialog.GetExistingBus(), dialog.GetNewBus());
   window.RefreshAllDisplays();
 }

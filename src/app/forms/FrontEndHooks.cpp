@@ -35,6 +35,7 @@
 #include "formats/forms/PTIRAWFileLoadOptions.h"
 #include "grids/CaseGridPS.h"
 #include "grids/forms/GridContainerForms.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/ElementUnitHelpers.h"
@@ -120,6 +121,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   // The grids' front end and their notices; pictures and the option dialogs of diagram
   // objects; the services of the open diagram windows, the case diagrams' pies and menus.
   InstallQtGridFrontEnd();
+  SetKyCriteriaChooser(TfrmReturnObject::Factory());
   InstallGridContainerNotices();
   InstallQtImageDecoder();
   InstallQtImageEncoder();

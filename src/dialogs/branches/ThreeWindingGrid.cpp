@@ -1,5 +1,7 @@
 #include "dialogs/branches/ThreeWindingGrid.h"
 
+#include "grids/stringgrid/KyGridFrontEnd.h"
+
 #include <utility>
 
 #include "grids/stringgrid/GridContainers.h"
@@ -15,9 +17,14 @@ T3WXFStringGrid::T3WXFStringGrid(TPowerSystem* ps, std::function<T3WXFormer*()> 
 void T3WXFStringGrid::Reload() { RefreshDisplay(); }
 
 void T3WXFStringGrid::CellEdited(int col, int row) {
-  TKyXFStringGrid::CellEdited(col, row);
   const std::uint16_t field = FieldTypeOfColumn(col);
-  if (field == brf::OwnerNum || field == brf::OwnPercent) NotifyAllForms();
+  if (field != brf::OwnerNum && field != brf::OwnPercent) {
+    TKyXFStringGrid::CellEdited(col, row);
+    return;
+  }
+  const TKyGridBusy busy;
+  TKyXFStringGrid::CellEdited(col, row);
+  NotifyAllForms();
 }
 
 std::vector<TKyObject*> T3WXFStringGrid::SourceRecords() {

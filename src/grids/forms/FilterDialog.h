@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "objects/SGFieldList.h"
+#include "ui/forms/ReturnKyObject.h"
 #include "ui/forms/RootDialogForm.h"
 
 class QButtonGroup;
@@ -296,5 +297,9 @@ std::optional<TKyObject*> KyShowFilterDialog(QWidget* owner, const TKyObjectClas
 // and Show Dialog and registers the grid windows (advanced filters, filter conditions, model
 // conditions, model filters) as case information displays.
 void RegisterFilterDialogs();
+
+// The chooser the model condition dialog embeds (the front end installs the case's own
+// chooser; the generic one until then). Answers the one installed before.
+TKyObjectChooserFactory SetKyCriteriaChooser(TKyObjectChooserFactory factory);
 
 }  // namespace ky

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/CaptionLookup.h"
@@ -57,7 +58,17 @@ std::vector<TKyFieldAddress> FilterDialogRegistrationColumnFields(const TKyStrin
   return fields;
 }
 
+TKyObjectChooserFactory& FilterDialogRegistrationCriteriaChooser() {
+  static TKyObjectChooserFactory factory;
+  return factory;
+}
+
 }  // namespace
+
+TKyObjectChooserFactory SetKyCriteriaChooser(TKyObjectChooserFactory factory) {
+  std::swap(FilterDialogRegistrationCriteriaChooser(), factory);
+  return factory;
+}
 
 void RegisterFilterDialogs() {
   KyFilterGridHooks().ChooseObjectType = [](TKyGenericDataModel* model) -> const TKyObjectClass* {
@@ -108,7 +119,8 @@ void RegisterFilterDialogs() {
   const auto editCondition = [](TKyGenericDataModel* model, TModelCondition* condition) {
     TKyClassList classes;
     if (model) model->GetAuxObjectClasses(classes);
-    TfrmModelCondition dialog(QApplication::activeWindow(), model, TfrmReturnKyObject::Factory(), classes,
+    const TKyObjectChooserFactory& installed = FilterDialogRegistrationCriteriaChooser();
+    TfrmModelCondition dialog(QApplication::activeWindow(), model, installed ? installed : TfrmReturnKyObject::Factory(), classes,
                               ModelConditionsOf(model), &KyFilterList());
     dialog.LoadCondition(condition);
     dialog.exec();

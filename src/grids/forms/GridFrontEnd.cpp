@@ -153,6 +153,13 @@ std::optional<TKySpreadsheetChoice> TKyQtGridFrontEnd::ChooseSpreadsheetTarget(
 
 bool TKyQtGridFrontEnd::SpreadsheetAvailable(int) { return true; }
 
+void TKyQtGridFrontEnd::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
 namespace {
 
 // The program's advanced filters as the choosers' filter panels offer them; Define Filter

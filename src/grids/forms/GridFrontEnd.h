@@ -40,6 +40,7 @@ class TKyQtGridFrontEnd : public IKyGridFrontEnd {
                                                               const std::string& baseName, int maxLength,
                                                               int rememberedWorkbook) override;
   bool SpreadsheetAvailable(int target) override;
+  void SetBusy(bool busy) override;
 };
 
 // Installs the Qt front end for the program's grids (once, at start-up).

@@ -25,6 +25,7 @@
 #include "grids/StudyTransGrid.h"
 #include "grids/ThreeWindingGrid.h"
 #include "grids/forms/CaseGridForms.h"
+#include "grids/forms/IslandRunOptionsForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/SubstationAutoInsertDialog.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -33,6 +34,7 @@
 #include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
+#include "network/groups/Island.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
@@ -40,6 +42,7 @@
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/ContainerPlacement.h"
 #include "ui/forms/MultChoice.h"
 
 namespace ky {
@@ -87,6 +90,11 @@ TZoneRecList::TZoneRecList(QWidget* owner, TPowerSystem& ps)
 TSuperAreaRecList::TSuperAreaRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, KyMakeGrid<TKySuperAreaStringGrid>(&ps, 80, KyProgramLayout(KyGridSuperArea)),
                                  QStringLiteral("Super Area Records")) {
+  SetHelp(this, Grid().HelpContext);
+}
+
+TIslandRecList::TIslandRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, KyMakeGrid<TKyIslandStringGrid>(&ps), QStringLiteral("Case Islands")) {
   SetHelp(this, Grid().HelpContext);
 }
 
@@ -299,6 +307,7 @@ void RegisterGroupGridForms() {
       {13, "GenVarLim", &TGenVarLim::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TVarLim(o, ps); }},
       {28, "3WXFormer", &T3WXFormer::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TXF3WCaseInfo(o, ps); }},
       {31, "Area", &TArea::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TAreaRecList(o, ps); }},
+      {36, "Islands", &TIsland::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TIslandRecList(o, ps); }},
       {40, "Owner", &TOwnerObject::StaticClass(), [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TOwnerDataList(o, ps); }},
       {42, "Substation", &TSubstation::StaticClass(),
        [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TfrmSubstationList(o, ps); }},
@@ -322,6 +331,15 @@ void RegisterGroupGridForms() {
   }
   // The two insert dialogs; every other dialog goes to the hook installed before.
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    // The island's information window stays open beside the grid until it is closed.
+    if (request.Dialog == "Island Information" && request.Case) {
+      auto* form = new TIslandRunOptions(QApplication::activeWindow(), *request.Case);
+      form->setAttribute(Qt::WA_DeleteOnClose);
+      form->ShowIsland(dynamic_cast<TIsland*>(request.Record));
+      PlaceFormInContainer(form);
+      form->show();
+      return KyResultOK;
+    }
     if (request.Dialog == "Auto Insertion of Substations" && request.Case) {
       TfrmAutoInsertionSubstations dialog(QApplication::activeWindow(), *request.Case);
       return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;

@@ -41,6 +41,13 @@ class TSuperAreaRecList : public TKyStringGridContainerForm {
   TSuperAreaRecList(QWidget* owner, TPowerSystem& ps);
 };
 
+// "Case Islands": the island grid.
+class TIslandRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TIslandRecList(QWidget* owner, TPowerSystem& ps);
+};
+
 class TOwnerDataList : public TKyStringGridContainerForm {
   Q_OBJECT
  public:

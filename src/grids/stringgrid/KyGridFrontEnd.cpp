@@ -105,6 +105,9 @@ IKyGridFrontEnd& KyGridFrontEnd() {
   return Headless();
 }
 
+TKyGridBusy::TKyGridBusy() { KyGridFrontEnd().SetBusy(true); }
+TKyGridBusy::~TKyGridBusy() { KyGridFrontEnd().SetBusy(false); }
+
 std::optional<std::string> PromptForAuxOutputFile(const std::string& filter, const std::string& defaultExtension) {
   return KyGridFrontEnd().ChooseSaveFile(filter.empty() ? std::string(KyAuxFileFilter) : filter,
                                          defaultExtension.empty() ? std::string(".aux") : defaultExtension);

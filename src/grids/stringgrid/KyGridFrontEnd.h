@@ -121,6 +121,17 @@ class IKyGridFrontEnd {
       int maxLength, int rememberedWorkbook) = 0;
   // Whether the program can send to the target (0 the first spreadsheet kind, 1 the second).
   virtual bool SpreadsheetAvailable(int target) = 0;
+  // The wait cursor on (true) and off again around a grid's longer handling of an edit.
+  virtual void SetBusy(bool /*busy*/) {}
+};
+
+// The front end's wait cursor for the life of the object.
+class TKyGridBusy {
+ public:
+  TKyGridBusy();
+  ~TKyGridBusy();
+  TKyGridBusy(const TKyGridBusy&) = delete;
+  TKyGridBusy& operator=(const TKyGridBusy&) = delete;
 };
 
 // The built-in front end: its own clipboard, no dialogs.

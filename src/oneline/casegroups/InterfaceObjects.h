@@ -69,6 +69,8 @@ class TInterfaceObject : public TInterfaceGenericObject {
   // place of the field before it. None for an empty list or an unlinked symbol. With
   // DrawNow each field's screen rectangle is painted as it is added.
   std::vector<TInterfaceFieldObject*> AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow);
+  // The default fields by whoever adds a symbol's default fields.
+  void AddFields(const TDDAnaTypeList& list, bool drawNow) override { AddInterfaceFields(list, drawNow); }
 
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
   // The Java-compatible oneline's record: the body's, then the interface's MW flow as the

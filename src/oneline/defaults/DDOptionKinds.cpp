@@ -142,6 +142,7 @@ class TDDAreaZoneOption : public TDDBaseAnaTypesOption {
       case KyDDFieldHeight: return RealText(Height, width, decimals);
       case KyDDFieldOrientation: return Shape == 1 ? "Ellipse" : "Rectangle";
       case KyDDFieldData: return kDataTexts[std::min<int>(DefaultData, 2)];
+      case KyDDFieldType: return std::to_string(DefaultType);
       default: return TDDBaseAnaTypesOption::SGGetFieldText(fieldType, location, width, decimals, reserved);
     }
   }
@@ -157,6 +158,11 @@ class TDDAreaZoneOption : public TDDBaseAnaTypesOption {
         else if (std::string_view("1EOeo").find(t.front()) != std::string_view::npos) Shape = 1;
         return true;
       }
+      case KyDDFieldType:
+        if (const std::optional<std::int64_t> kind = WholeTextToInt64(std::string(TrimBlankView(value)));
+            kind && *kind >= 0 && *kind <= 255)
+          DefaultType = static_cast<std::uint8_t>(*kind);
+        return true;
       case KyDDFieldData: {
         const std::string lower = AsciiLowerText(TrimBlankView(value));
         if (lower.empty()) return true;

@@ -51,6 +51,7 @@ inline constexpr std::uint16_t KyDDFieldFillColor = 486;
 inline constexpr std::uint16_t KyDDFieldPosition = 487;
 inline constexpr std::uint16_t KyDDFieldFontSize = 488;
 inline constexpr std::uint16_t KyDDFieldData = 489;
+inline constexpr std::uint16_t KyDDFieldType = 490;  // the kind of group symbol last placed
 inline constexpr std::uint16_t KyDDFieldCBSize = 491;
 inline constexpr std::uint16_t KyDDFieldPieSize = 492;
 inline constexpr std::uint16_t KyDDFieldXFMRSize = 493;

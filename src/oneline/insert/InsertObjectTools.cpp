@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "case/MainWindowRequests.h"
@@ -30,6 +31,7 @@
 #include "oneline/ValueField.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/LinkedShapeText.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
@@ -45,6 +47,7 @@
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/RecordField.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/insert/InsertSupport.h"
 #include "oneline/insert/InsertTools.h"
 #include "options/EnvironmentOptions.h"
@@ -88,23 +91,52 @@ TScreenObject* InsertObjectPlaceSymbol(TKyForm& window, TBasicPwrflowObject* sym
   return InsertDialogThenFinish(window, *symbol, [symbol] { symbol->SetPokeRegion(); }) ? symbol : nullptr;
 }
 
+// A stored value as the text the option fields take.
+std::string InsertObjectValueText(const std::optional<TDDValue>& value) {
+  if (!value) return {};
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  if (const auto* whole = std::get_if<std::int64_t>(&*value)) return std::to_string(*whole);
+  return std::to_string(static_cast<std::int64_t>(std::get<double>(*value)));
+}
+
 }  // namespace
+
+void InsertApplyGroupLook(TLinkedShapeTextObject& symbol) {
+  const TDefaultDrawingValues& store = KyDefaultDrawingValues();
+  store.ApplyDefaults(symbol, 0);
+  const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(symbol);
+  if (const std::string shape = InsertObjectValueText(store.GetDefaultValue(cls, KyDDFieldOrientation, 0)); !shape.empty())
+    symbol.SetShapeStyle(ShapeOfText(shape));
+  if (const int caption = CaptionKindOfText(InsertObjectValueText(store.GetDefaultValue(cls, KyDDFieldData, 0)));
+      caption >= 0)
+    symbol.CaptionKind = static_cast<std::uint8_t>(caption);
+}
+
+void InsertRememberGroupLook(const TLinkedShapeTextObject& symbol) {
+  // Kept in the option of the symbol's own family, which the next one reads.
+  const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(symbol);
+  TDefaultDrawingValues& store = KyDefaultDrawingValues();
+  InsertRemember(cls, KyDDFieldHeight, symbol.Height, 0);
+  InsertRemember(cls, KyDDFieldWidth, symbol.Width, 0);
+  store.SetDefaultValue(cls, KyDDFieldType, TDDValue(std::to_string(symbol.LinkKind)), 0);
+  store.SetDefaultValue(cls, KyDDFieldOrientation,
+                        TDDValue(std::string(symbol.GetShapeStyle() == KyShapeEllipse ? "1" : "0")), 0);
+  store.SetDefaultValue(cls, KyDDFieldData, TDDValue(std::to_string(symbol.CaptionKind)), 0);
+}
 
 TScreenObject* InsertSubsystemSymbol(TKyForm& window, int kind) {
   const double x = window.LastClickX, y = window.LastClickY;
-  if (kind == 0) {
-    auto* symbol = InsertPlace(window, std::make_unique<TSuperAreaObject>(&window, "", x, y, 10.0, 20.0));
-    if (!InsertObjectPlaceSymbol(window, symbol)) return nullptr;
-    InsertRemember("TAreaZoneObject", KyDDFieldHeight, symbol->Height, 0);
-    InsertRemember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
-    if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, 0);
-    return symbol;
-  }
-  if (kind == 1) {
-    auto* symbol = InsertPlace(window, std::make_unique<TKyOwnerObject>(&window, 0, x, y, 10.0, 20.0));
-    if (!InsertObjectPlaceSymbol(window, symbol)) return nullptr;
-    InsertRemember("TAreaZoneObject", KyDDFieldHeight, symbol->Height, 0);
-    InsertRemember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
+  if (kind == 0 || kind == 1) {
+    // Super areas and owners start as the last one placed; owners get no default fields.
+    std::unique_ptr<TLinkedShapeTextObject> made;
+    if (kind == 0) made = std::make_unique<TSuperAreaObject>(&window, "", x, y, 10.0, 20.0);
+    else made = std::make_unique<TKyOwnerObject>(&window, 0, x, y, 10.0, 20.0);
+    TLinkedShapeTextObject* symbol = InsertPlace(window, std::move(made));
+    symbol->Thickness = 1;
+    InsertApplyGroupLook(*symbol);
+    if (!InsertDialogThenFinish(window, *symbol, [symbol] { symbol->SetPokeRegion(); })) return nullptr;
+    InsertRememberGroupLook(*symbol);
+    if (kind == 0 && symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, 0);
     return symbol;
   }
   // Their options dialogs treat a newly inserted symbol as new (the defaults, no undo of
@@ -212,6 +244,11 @@ TScreenObject* InsertBranchPieChart(TKyForm& window, int kind) {
     nearBus = (nearFrom ? from : to)->GetBusNum();
     farBus = (nearFrom ? to : from)->GetBusNum();
     size = InsertStoredValue(kInsertObjectBranchClass, KyDDFieldPieSize, InsertObjectLowerKV(from, to), 10);
+    // An arrow's ends go the way its branch symbol was drawn: from the end it started at.
+    if (kind == 1 && branchSymbol && (branchSymbol->FromBus == nearBus || branchSymbol->FromBus == farBus)) {
+      farBus = branchSymbol->FromBus == nearBus ? farBus : nearBus;
+      nearBus = branchSymbol->FromBus;
+    }
   }
   std::unique_ptr<TLinePieChartObject> made;
   if (kind == 0) made = std::make_unique<TLinePieChartObject>(&window, x, y, nearBus, farBus, circuit, size);

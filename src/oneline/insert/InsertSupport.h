@@ -15,6 +15,7 @@ namespace ky {
 class TBasicPwrflowObject;
 class TKyAnalogGenericObject;
 class TKyObject;
+class TLinkedShapeTextObject;
 class TScreenObject;
 
 // The object joins the window's list (the window is modified); answers it.
@@ -40,6 +41,11 @@ void InsertCancel(TKyForm& window, TScreenObject* object);
 void InsertRemember(std::string_view cls, std::uint16_t field, double value, double kV);
 // The stored number of the class at the kV; Fallback when none is stored.
 double InsertStoredValue(std::string_view cls, std::uint16_t field, double kV, double fallback);
+// Area, zone, super area and owner symbols: the look the last one of the family left (the
+// defaults at kV 0 with their shape and identifier style), and after OK the size, kind,
+// shape and identifier style it leaves for the next one.
+void InsertApplyGroupLook(TLinkedShapeTextObject& symbol);
+void InsertRememberGroupLook(const TLinkedShapeTextObject& symbol);
 // The default fields of the symbol's class at the kV.
 void InsertAddDefaultFields(TBasicPwrflowObject& symbol, double kV);
 // The nominal kV of the record a new field shows: its bus's, the lower of a branch's two

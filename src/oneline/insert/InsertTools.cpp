@@ -388,7 +388,7 @@ TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
   else if (kind == 1) symbol = InsertPlace(window, std::make_unique<TAreaObject>(&window, 0, x, y, 10.0, 20.0));
   else symbol = InsertPlace(window, std::make_unique<TZoneObject>(&window, 0, x, y, 10.0, 20.0));
   symbol->Thickness = 1;
-  if (kind != 0) KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+  if (kind != 0) InsertApplyGroupLook(static_cast<TLinkedShapeTextObject&>(*symbol));
   // Selected once it stays (FinishInsertion), so that a cancel leaves the selection as it was.
   if (!InsertRunDialogOf(window, *symbol, kind != 0)) {
     InsertCancel(window, symbol);
@@ -397,10 +397,7 @@ TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
   InsertFinish(window, *symbol);
   float unused = 0;
   const double kV = kind == 0 ? symbol->GetNominalVoltage(unused) : 0;
-  if (kind != 0) {
-    InsertRemember("TAreaZoneObject", KyFieldTypeSOSize, symbol->Height, 0);  // the size is the height
-    InsertRemember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
-  }
+  if (kind != 0) InsertRememberGroupLook(static_cast<const TLinkedShapeTextObject&>(*symbol));
   if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, kV);
   return symbol;
 }
@@ -1025,6 +1022,15 @@ TBusObject* InsertToolsBusSymbolOf(TKyForm& window, std::int32_t number) {
   return found;
 }
 
+// The lines among the selected bus symbols, inserted automatically without a question.
+void InsertToolsLinesAmongSelection(TKyForm& window) {
+  TAutoInsertSettings settings = KyAutoInsertSettings();
+  settings.AIUseOnlySelected = true;
+  TAutoInsertKinds kinds;
+  kinds.Branches = true;
+  AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+}
+
 }  // namespace
 
 TKyMergedBusPlace MeasureMergedBusSymbols(const TKyForm& window) {
@@ -1115,11 +1121,36 @@ TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32
   bus->SetPokeRegion();
   if (bus->LinkedBus()) InsertAddDefaultFields(*bus, kV);
   window.Selection().Add(bus, false);
-  TAutoInsertSettings settings = KyAutoInsertSettings();
-  settings.AIUseOnlySelected = true;
-  TAutoInsertKinds kinds;
-  kinds.Branches = true;
-  AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  InsertToolsLinesAmongSelection(window);
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return bus;
+}
+
+// ---- The bus a split made ----
+
+TBusObject* AddSplitBusSymbol(TKyForm& window, const TBus& existing, const TBus& newBus) {
+  window.Selection().Clear();
+  TBusObject* beside = InsertToolsBusSymbolOf(window, existing.GetBusNum());
+  if (!beside) return nullptr;
+  window.BeginUndoGroup();
+  window.Selection().Add(beside, false);
+  const double width = beside->GetScaledWidth(), height = beside->GetScaledHeight();
+  const double x = beside->X + (beside->Orientation == kRight ? 1.2 * width : 0);
+  const double y = beside->Y + (beside->Orientation == kRight ? 0 : 1.2 * height);
+  auto* bus = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, newBus.GetBusNum(), x, y,
+                                                               beside->Height, beside->Width, beside->Thickness,
+                                                               beside->Orientation, beside->GetShapeStyle()));
+  bus->SetScaledWidth(width);
+  bus->SetScaledHeight(height);
+  const double kV = newBus.GetNomVolt();
+  if (bus->LinkObject()) KyDefaultDrawingValues().ApplyDefaults(*bus, kV);
+  bus->SetPokeRegion();
+  if (bus->LinkedBus()) InsertAddDefaultFields(*bus, kV);
+  // The lines among the two, the bus tie among them, without a question.
+  window.Selection().Add(bus, false);
+  InsertToolsLinesAmongSelection(window);
   window.EndUndoGroup();
   window.Modified = true;
   window.RepaintView();
@@ -1158,11 +1189,7 @@ int InsertBusesInRectangle(TKyForm& window, double x1, double y1, double x2, dou
     window.Selection().Add(symbol, false);
     ++made;
   }
-  TAutoInsertSettings settings = KyAutoInsertSettings();
-  settings.AIUseOnlySelected = true;
-  TAutoInsertKinds kinds;
-  kinds.Branches = true;
-  AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  InsertToolsLinesAmongSelection(window);
   window.EndUndoGroup();
   window.Modified = true;
   window.RepaintView();

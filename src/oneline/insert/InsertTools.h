@@ -182,6 +182,13 @@ int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUn
 // automatically. Answers how many bus symbols were made.
 int InsertConnectedObjects(TKyForm& window, bool lines, bool devices);
 
+// After a bus split: a bus symbol of the new bus beside the existing bus's first symbol (its
+// shape, orientation, thickness and size, 1.2 of its width to the right when it points right,
+// else 1.2 of its height up), styled by the new bus's kV with its default fields, both
+// selected and the lines among them (the bus tie) inserted; one undo group. Null when the
+// existing bus has no symbol (the selection is cleared either way).
+TBusObject* AddSplitBusSymbol(TKyForm& window, const TBus& existing, const TBus& newBus);
+
 // New buses in the rectangle of the two corners (world units): the graph of the buses around
 // the selection's bus and substation symbols (the program's bus layout options) is laid out
 // there; buses the window draws keep their symbols, the others get bus symbols at their

@@ -2,6 +2,8 @@
 #include <array>
 
 #include "foundation/StringClass.h"
+#include "oneline/GraphicObject.h"
+#include "oneline/PokeObject.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/caseview/KyForm.h"
@@ -19,6 +21,7 @@ enum class TToolAction : std::uint8_t {
   NoGroup,    // without an undo group
   Zoom,       // zoom about the press; no undo group, the tool stays
   Nothing,    // an empty undo group
+  Sizing,     // in one undo group, then the held press sizes the new object by its corner
 };
 
 struct TToolEntry {
@@ -92,9 +95,9 @@ void Closest(TKyForm& w) {
 constexpr TToolEntry kTools[] = {
     {7, TToolAction::Insert, Text},
     {8, TToolAction::Drawing, BackgroundLine},
-    {9, TToolAction::Insert, Rectangle},
-    {10, TToolAction::Insert, Ellipse},
-    {11, TToolAction::Insert, Arc},
+    {9, TToolAction::Sizing, Rectangle},
+    {10, TToolAction::Sizing, Ellipse},
+    {11, TToolAction::Sizing, Arc},
     {12, TToolAction::Insert, Bus},
     {13, TToolAction::Insert, Gen},
     {14, TToolAction::Insert, Load},
@@ -156,10 +159,25 @@ constexpr TToolEntry kTools[] = {
     {74, TToolAction::Insert, InterfacePie},
     {49, TToolAction::Insert, BusGauge},
     {52, TToolAction::Insert, LineGauge},
-    {38, TToolAction::Insert, TextBox},
-    {40, TToolAction::Insert, CaseInfoMemo},
+    {38, TToolAction::Sizing, TextBox},
+    {40, TToolAction::Sizing, CaseInfoMemo},
     {37, TToolAction::Insert, Picture},
 };
+
+// The new graphic follows the held press by its lower-right handle: the cursor goes to that
+// corner and the drag offset keeps it there.
+void ToolDispatchStartSizing(TKyForm& window, TScreenObject* made) {
+  auto* graphic = dynamic_cast<TGraphicObject*>(made);
+  if (!graphic) return;
+  const double width = graphic->GetScaledWidth(), height = graphic->GetScaledHeight();
+  window.MoveCursorTo(graphic->X + width, graphic->Y - height);
+  graphic->DragOffsetX = width;
+  graphic->DragOffsetY = -height;
+  graphic->Mode = KyObjectModeDragging;
+  graphic->ActiveHandle = 8;
+  window.ToolPressDrags = true;
+  window.SetCursor(TOnelineCursor::SizeNWSE);
+}
 
 TToolEntry EntryOf(int code) {
   for (const TToolEntry& entry : kTools)
@@ -192,6 +210,19 @@ bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint
     case TToolAction::NoGroup:
       entry.Run(window);
       break;
+    case TToolAction::Sizing: {
+      if (window.SnapToGrid) {
+        window.LastClickX = window.SnapX(window.LastClickX);
+        window.LastClickY = window.SnapY(window.LastClickY);
+      }
+      const int before = window.Objects().Count();
+      window.BeginUndoGroup();
+      entry.Run(window);
+      window.EndUndoGroup();
+      // The routine made the object the only selected one.
+      if (window.Objects().Count() > before) ToolDispatchStartSizing(window, window.Selection().Current());
+      break;
+    }
     case TToolAction::Insert:
     case TToolAction::Nothing:
       window.BeginUndoGroup();

@@ -11,6 +11,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/EditTestSupport.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
@@ -152,7 +153,11 @@ TEST_F(CTGWhatOccurredGridTest, TheViolationsGridLocatesRowsOpensTheElementsDial
   grid->RefreshDisplay();
   const int skipCol = grid->FindColumn(*FindFieldTypeByVariableName("CTGSkip"), 0);
   ASSERT_GE(skipCol, 1);
-  grid->ToggleCell(skipCol, 1);
+  {
+    const grid_edit_support::TInstalledFrontEnd front;
+    grid->ToggleCell(skipCol, 1);
+    EXPECT_EQ(front.frontEnd.busy, (std::vector<bool>{true, false}));  // under the wait cursor
+  }
   EXPECT_TRUE(pairAt(1)->Contingency->Skip);
   EXPECT_EQ(notices.refreshes, 1);
   grid->CellEdited(1, 1);

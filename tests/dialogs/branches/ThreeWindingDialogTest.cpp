@@ -7,6 +7,7 @@
 #include "dialogs/branches/ThreeWindingDialog.h"
 #include "dialogs/branches/ThreeWindingGrid.h"
 #include "grids/CaseGridPS.h"
+#include "grids/EditTestSupport.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
@@ -228,7 +229,7 @@ TEST(ThreeWindingDialog, TheStatusOpensAndClosesEveryWindingAtOnceOnlyWhereTheVi
 }
 
 // The winding grid lists the windings, primary first; an edit of a winding's owner refreshes
-// every open grid window, other edits do not.
+// every open grid window under the wait cursor, other edits do not.
 TEST(ThreeWindingDialog, TheWindingGridListsTheWindingsAndAnOwnerEditRefreshesTheGridWindows) {
   TFixture f;
   ASSERT_TRUE(f.ok);
@@ -246,12 +247,16 @@ TEST(ThreeWindingDialog, TheWindingGridListsTheWindingsAndAnOwnerEditRefreshesTh
   ASSERT_EQ(grid.RecordCount(), 3);
   for (int w = 0; w < 3; ++w) EXPECT_EQ(grid.GetRecord(w + 1), xf->GetWinding(w)) << w;
   const test::TCountingGridWindow window;
+  const grid_edit_support::TInstalledFrontEnd front;
   grid.CellEdited(grid.FindColumn(brf::LineTap, 0), 1);
   EXPECT_EQ(window.Refreshed, 0);
+  EXPECT_TRUE(front.frontEnd.busy.empty());
   const int ownerColumn = grid.FindColumn(brf::OwnerNum, 0);
   ASSERT_GT(ownerColumn, 0);
   grid.CellEdited(ownerColumn, 1);
   EXPECT_EQ(window.Refreshed, 1);
+  // The wait cursor on for the owner edit and off again.
+  EXPECT_EQ(front.frontEnd.busy, (std::vector<bool>{true, false}));
 }
 
 }  // namespace three_winding_dialog_test

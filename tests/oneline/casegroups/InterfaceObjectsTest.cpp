@@ -239,6 +239,15 @@ TEST_F(InterfaceObjects, DefaultFieldsGoBesideTheStartAndTheMiddle) {
       EXPECT_EQ(fields[k]->GetTextSize(), fontSize);
     }
   }
+  // Through the slot every symbol answers, as the insertion and the palette call it.
+  {
+    auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "Ties"));
+    symbol->GetLineBody()->Vertices = {{0, 0}, {10, 0}};
+    ASSERT_TRUE(symbol->LinkObject());
+    const int before = window_->Objects().Count();
+    static_cast<TBasicPwrflowObject*>(symbol)->AddFields(list, false);
+    EXPECT_EQ(window_->Objects().Count(), before + 7);
+  }
   TInterfaceObject unlinked(window_.get(), 0.0, 0.0, "Missing");
   unlinked.GetLineBody()->Vertices = {{0, 0}, {10, 0}};
   EXPECT_FALSE(unlinked.LinkObject());

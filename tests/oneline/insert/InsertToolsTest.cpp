@@ -19,17 +19,21 @@
 #include <unistd.h>
 
 #include "case/OPFSystem.h"
+#include "case/tools/SplitBus.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "oneline/Picture.h"
+#include "oneline/GraphicObject.h"
+#include "oneline/Interaction.h"
 #include "oneline/Polyline.h"
 #include "oneline/RegionSelection.h"
 #include "oneline/TextBox.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/LinkedShapeText.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseInformationBox.h"
 #include "oneline/defaults/DDOptions.h"
@@ -648,6 +652,103 @@ TEST_F(InsertToolsTest, ALineGaugeTakesTheRatingItsLimitGroupSelectsAsItsMaximum
   EXPECT_DOUBLE_EQ(gauge->HighLimit, 100);
 }
 
+// A branch pie takes the end nearer the click first; a flow arrow the end its branch symbol
+// was drawn from, wherever it is clicked.
+TEST_F(InsertToolsTest, AFlowArrowRunsTheWayItsBranchSymbolWasDrawn) {
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  // Drawn from bus 2 (left) to bus 1 (right).
+  auto* line = new TACTransmissionLineObject(window_.get(), 0, 0, 2, 1, "1");
+  line->GetLineBody()->Vertices.push_back({0, 10});
+  line->GetLineBody()->Vertices.push_back({100, 10});
+  window_->Objects().Add(line, false);
+  line->LinkObject();
+  line->SetPokeRegion();
+  ASSERT_EQ(line->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  struct {
+    int Code;
+    double X;
+    std::int32_t First, Second;
+  } const rows[] = {{20, 10, 2, 1}, {20, 90, 1, 2}, {26, 10, 2, 1}, {26, 90, 2, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Code) + " at " + std::to_string(row.X));
+    ASSERT_TRUE(Click(row.Code, row.X, 10));
+    auto* pie = dynamic_cast<TLinePieChartObject*>(window_->Selection().Current());
+    ASSERT_NE(pie, nullptr);
+    EXPECT_EQ(dynamic_cast<TLineFlowObject*>(pie) != nullptr, row.Code == 26);
+    EXPECT_EQ(pie->NearBus, row.First);
+    EXPECT_EQ(pie->FarBus, row.Second);
+  }
+}
+
+// The size, shape and identifier style the dialog gave an area, zone, super area or owner
+// symbol are where the next one of its family starts; a cancelled one leaves nothing.
+TEST_F(InsertToolsTest, AGroupSymbolStartsWithTheLookTheLastOneOfItsFamilyWasGiven) {
+  struct {
+    int Code;
+    const char* Class;
+    std::int64_t Kind;
+  } const rows[] = {{53, "TAreaObject", KyLinkKindArea}, {54, "TZoneObject", KyLinkKindZone},
+                    {55, "TSuperAreaObject", KyLinkKindName}, {50, "TAreaObject", KyLinkKindOwner}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Code);
+    ResetDefaultDrawingValues();
+    bool cancel = false;
+    KyInsertionHooks().SymbolDialog = [&cancel](TKyForm&, TScreenObject& o) {
+      auto* symbol = dynamic_cast<TLinkedShapeTextObject*>(&o);
+      if (!symbol) return true;
+      symbol->SetShapeStyle(cancel ? KyShapeRectangle : KyShapeEllipse);
+      symbol->CaptionKind = cancel ? 0 : 2;
+      symbol->Height = cancel ? 3 : 7;
+      symbol->Width = cancel ? 9 : 30;
+      return !cancel;
+    };
+    ASSERT_TRUE(Click(row.Code, 30, 30));
+    cancel = true;
+    ASSERT_TRUE(Click(row.Code, 30, 30));
+    TLinkedShapeTextObject* next = nullptr;
+    KyInsertionHooks().SymbolDialog = [&next](TKyForm&, TScreenObject& o) {
+      next = dynamic_cast<TLinkedShapeTextObject*>(&o);
+      return true;
+    };
+    ASSERT_TRUE(Click(row.Code, 60, 30));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetShapeStyle(), KyShapeEllipse);
+    EXPECT_EQ(next->CaptionKind, 2);
+    EXPECT_DOUBLE_EQ(next->Height, 7);
+    EXPECT_DOUBLE_EQ(next->Width, 30);
+    const auto kind = KyDefaultDrawingValues().GetDefaultValue(row.Class, KyDDFieldType, 0);
+    ASSERT_TRUE(kind.has_value());
+    EXPECT_EQ(kind->index() == 2 ? std::stoll(std::get<std::string>(*kind))
+                                 : kind->index() == 1 ? std::get<std::int64_t>(*kind)
+                                                      : static_cast<std::int64_t>(std::get<double>(*kind)),
+              row.Kind);
+  }
+}
+
+// A split bus is drawn beside the symbol of the bus it came from, joined by its bus tie.
+TEST_F(InsertToolsTest, TheNewBusOfASplitIsDrawnBesideTheExistingOneWithItsTie) {
+  TBusObject* existing = PlaceBus(1, 20, 50);
+  TSplitBusResult split;
+  std::string error;
+  ASSERT_TRUE(CreateSplitBus(*ps_, ps_->GetBusByNumber(1), 3, "", true, false, split, error)) << error;
+  const std::size_t undo = UndoDepth();
+  TBusObject* bus = AddSplitBusSymbol(*window_, *ps_->GetBusByNumber(1), *split.NewBus);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(bus->LinkedBus(), split.NewBus);
+  EXPECT_DOUBLE_EQ(bus->X, existing->X + 1.2 * existing->GetScaledWidth());
+  EXPECT_DOUBLE_EQ(bus->Y, existing->Y);
+  EXPECT_EQ(bus->Orientation, existing->Orientation);
+  EXPECT_EQ(window_->Selection().Count(), 2);
+  ASSERT_EQ(Symbols<TACTransmissionLineObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>()[0]->GetLinkedObject(), static_cast<TKyObject*>(split.BusTie));
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  // A bus without a symbol draws nothing.
+  EXPECT_EQ(AddSplitBusSymbol(*window_, *ps_->GetBusByNumber(2), *split.NewBus), nullptr);
+  EXPECT_EQ(window_->Selection().Count(), 0);
+}
+
 TEST_F(InsertToolsTest, ThePolygonSelectionLineSelectsWhatItEnclosesAndGoes) {
   TBusObject* inside = PlaceBus(1, 20, 50);
   TBusObject* outside = PlaceBus(2, 60, 50);
@@ -743,6 +844,44 @@ TEST_F(InsertToolsTest, ACaseMemoNeedsItsDialogToNameAFieldAndAPictureFileAKnown
   EXPECT_EQ(picture->StackLevel, KyStackLevelBackground);
   SetKyImageDecoder({});
   std::filesystem::remove_all(folder);
+}
+
+// The shapes sized by dragging: the press that placed the object goes on as a drag of its
+// lower-right corner, which follows the cursor to the release; the drag adds no undo step.
+TEST_F(InsertToolsTest, ThePressThatPlacesAShapeSizesItByItsCornerUntilTheRelease) {
+  KyInsertionHooks().CaseInfoMemo = [](TKyForm&) { return std::optional<TKyCaseMemoChoice>(TKyCaseMemoChoice{}); };
+  TOnelineInteraction mouse(*window_);
+  for (const int code : {9, 10, 38, 40}) {
+    SCOPED_TRACE(code);
+    window_->Selection().Clear();
+    const std::size_t undo = UndoDepth();
+    KyInsertTool().Kind = code;
+    KyInsertTool().Pending = true;
+    mouse.MouseDown(TKyMouseButton::Left, 0, window_->XToPixel(20), window_->YToPixel(80));
+    auto* shape = dynamic_cast<TGraphicObject*>(window_->Selection().Current());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->ActiveHandle, 8);
+    for (const auto& [x, y] : {std::pair{30.0, 70.0}, std::pair{45.0, 62.0}})
+      mouse.MouseMove(0, window_->XToPixel(x), window_->YToPixel(y), true);
+    mouse.MouseUp(TKyMouseButton::Left, 0, window_->XToPixel(45), window_->YToPixel(62));
+    EXPECT_NEAR(shape->XMIN, 20, 0.11);
+    EXPECT_NEAR(shape->YMAX, 80, 0.11);
+    EXPECT_NEAR(shape->XMAX, 45, 0.11);
+    EXPECT_NEAR(shape->YMIN, 62, 0.11);
+    EXPECT_EQ(shape->Mode, KyObjectModeIdle);
+    EXPECT_EQ(GroupsFrom(undo), 1U);
+    EXPECT_EQ(KyInsertTool().Kind, 0);
+  }
+  // Without a held button nothing follows the cursor after the press.
+  KyInsertTool().Kind = 9;
+  KyInsertTool().Pending = true;
+  mouse.MouseDown(TKyMouseButton::Left, 0, window_->XToPixel(60), window_->YToPixel(40));
+  auto* rectangle = dynamic_cast<TRectangleObject*>(window_->Selection().Current());
+  ASSERT_NE(rectangle, nullptr);
+  const double right = rectangle->XMAX;
+  mouse.MouseUp(TKyMouseButton::Left, 0, window_->XToPixel(60), window_->YToPixel(40));
+  mouse.MouseMove(0, window_->XToPixel(90), window_->YToPixel(10), false);
+  EXPECT_EQ(rectangle->XMAX, right);
 }
 
 TEST_F(InsertToolsTest, ABackgroundLineBecomesAnACLineAndARectangleASubstationEachInOneUndoStep) {

@@ -1,9 +1,9 @@
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,19 +72,18 @@ TAutoTapLineDlg::TAutoTapLineDlg(TPowerSystem& ps, QWidget* owner) : QDialog(own
   setWindowTitle("Auto Tap Transmission Line");
   auto* top = new QVBoxLayout(this);
 
-  auto* chooser = new QGroupBox("Line to Tap", this);
-  auto* lineRow = new QGridLayout(chooser);
-  line_ = NamedLabel(chooser, "ChosenLine");
-  line_->setMinimumWidth(320);
-  auto* find = new QPushButton("Find ...", chooser);
-  near_ = new QComboBox(chooser);
-  near_->setObjectName("NearBus");
-  lineRow->addWidget(new QLabel("Line:", chooser), 0, 0);
-  lineRow->addWidget(line_, 0, 1);
-  lineRow->addWidget(find, 0, 2);
-  lineRow->addWidget(new QLabel("Near Bus:", chooser), 1, 0);
-  lineRow->addWidget(near_, 1, 1, 1, 2);
-  top->addWidget(chooser);
+  // The chooser lists the near buses and the lines at the one chosen.
+  auto* chooserPanel = new QFrame(this);
+  chooserPanel->setObjectName("ChooserPanel");
+  chooserPanel->setMinimumSize(460, 240);
+  chooser_ = new TfrmReturnObject(this, &ps_, &TTRLine::StaticClass());
+  chooser_->EmbedInPanel(chooserPanel);
+  chooser_->Initialize();
+  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->SetPairMode(true);
+  chooser_->ChangeObjectClass(&ps_, &TTRLine::StaticClass());
+  chooser_->SetCallback([this](TKyObject*) { LineChosen(); });
+  top->addWidget(chooserPanel, 1);
 
   auto* bus = new QGridLayout;
   busNum_ = new QSpinBox(this);
@@ -132,7 +131,6 @@ TAutoTapLineDlg::TAutoTapLineDlg(TPowerSystem& ps, QWidget* owner) : QDialog(own
 
   connect(tap, &QPushButton::clicked, this, [this] { TapBtnClick(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(find, &QPushButton::clicked, this, [this] { FindLineClick(); });
   for (QRadioButton* r : area_) connect(r, &QRadioButton::toggled, this, [this] { AreaGroupClick(); });
   for (QRadioButton* r : zone_) connect(r, &QRadioButton::toggled, this, [this] { ZoneGroupClick(); });
   connect(treatMS_, &QCheckBox::clicked, this, [this] { TreatMSClick(); });
@@ -144,7 +142,7 @@ TAutoTapLineDlg::TAutoTapLineDlg(TPowerSystem& ps, QWidget* owner) : QDialog(own
           [this, chooseGroup] { chooseGroup(TArea::StaticClass(), areaNum_); });
   connect(static_cast<QPushButton*>(findZone_), &QPushButton::clicked, this,
           [this, chooseGroup] { chooseGroup(TZone::StaticClass(), zoneNum_); });
-  ShowLine();
+  LineChosen();
 }
 
 void TAutoTapLineDlg::SetInitial(TTRLine* line, double percent) {
@@ -154,44 +152,26 @@ void TAutoTapLineDlg::SetInitial(TTRLine* line, double percent) {
 }
 
 void TAutoTapLineDlg::ChooseLine(TTRLine* line, int nearEnd) {
-  if (line && line->GetFromBus() && line->GetToBus()) {
-    from_ = line->GetFromBus()->GetBusNum();
-    to_ = line->GetToBus()->GetBusNum();
-    circuit_ = line->GetCircuit();
-  } else {
-    from_ = to_ = 0;
-    circuit_.clear();
-  }
-  ShowLine();
-  near_->setCurrentIndex(nearEnd == 1 && near_->count() > 1 ? 1 : 0);
+  if (line && line->GetFromBus() && line->GetToBus())
+    chooser_->SelectObjectPair(nearEnd == 1 ? line->GetToBus() : line->GetFromBus(), line);
+  LineChosen();
 }
 
-TTRLine* TAutoTapLineDlg::ChosenLine() const {
-  return from_ > 0 ? FindBranchOfKey(ps_, {from_, to_, circuit_}) : nullptr;
+TTRLine* TAutoTapLineDlg::ChosenLine(TBus** nearBus) const {
+  TKyObject* nearObject = nullptr;
+  auto* line = dynamic_cast<TTRLine*>(chooser_->GetSelectedPair(nearObject));
+  auto* bus = dynamic_cast<TBus*>(nearObject);
+  if (line && bus != line->GetFromBus() && bus != line->GetToBus()) bus = line->GetFromBus();
+  if (nearBus) *nearBus = line ? bus : nullptr;
+  return line;
 }
 
-void TAutoTapLineDlg::ShowLine() {
-  TTRLine* line = ChosenLine();
-  near_->clear();
-  if (!line) {
-    line_->setText("(no line chosen)");
-    treatMS_->setEnabled(true);
-    return;
-  }
-  line_->setText(ToQ(line->whoAmI(2, 0)));
-  for (const TBus* bus : {line->GetFromBus(), line->GetToBus()})
-    near_->addItem(ToQ(std::to_string(bus->GetBusNum()) + " " + bus->GetName()));
+void TAutoTapLineDlg::LineChosen() {
   // A section of a multi-section line joins that line.
-  const bool section = line->GetMSLine() != nullptr;
+  const TTRLine* line = ChosenLine();
+  const bool section = line && line->GetMSLine() != nullptr;
   treatMS_->setEnabled(!section);
   treatMS_->setChecked(section ? false : rememberedMS_);
-}
-
-void TAutoTapLineDlg::FindLineClick() {
-  if (auto* line = dynamic_cast<TTRLine*>(ChooseObjectOfClass(&ps_, &TTRLine::StaticClass(), this))) {
-    ChooseLine(line, 0);
-    busNum_->setValue(DefaultTapBusNumber(ps_, line));
-  }
 }
 
 void TAutoTapLineDlg::AreaGroupClick() {
@@ -217,7 +197,8 @@ void TAutoTapLineDlg::TapBtnClick() {
                        Msg("KYS_Msg_BusNumberAlreadyExists:2"));
     return;
   }
-  TTRLine* line = ChosenLine();
+  TBus* nearBus = nullptr;
+  TTRLine* line = ChosenLine(&nearBus);
   if (!line) {
     port_->ShowMessage(Msg("KYS_Msg_LineSpecDoesNotExist"));
     return;
@@ -227,7 +208,6 @@ void TAutoTapLineDlg::TapBtnClick() {
   request.Name = TrimBlank(EditText(busName_));
   request.ShuntModel = shunt_[0]->isChecked() ? KyTapShuntsAsLineShunts : KyTapShuntsInPiModel;
   request.MakeMSLine = treatMS_->isEnabled() && treatMS_->isChecked();
-  const TBus* nearBus = near_->currentIndex() == 1 ? line->GetToBus() : line->GetFromBus();
   request = TapRequestFromNearBus(*line, nearBus, percent_->value(), ChoiceOf(area_), areaNum_->value(),
                                   ChoiceOf(zone_), zoneNum_->value(), request);
   const std::int32_t fromNumber = line->GetFromBus() ? line->GetFromBus()->GetBusNum() : 0;

@@ -1,5 +1,5 @@
-// "Auto Tap Transmission Line": the line to tap, the near end, the position from the near
-// end, the new bus's number, name, area and zone, and how the line's charging is carried
+// "Auto Tap Transmission Line": the line to tap (chosen in the embedded chooser as a near
+// bus and one of its lines), the position from the near end, the new bus's number, name, area and zone, and how the line's charging is carried
 // over. "Tap" taps the line through TapTransmissionLine; a refused tap keeps the dialog
 // open with everything as entered and the case unchanged.
 #pragma once
@@ -9,17 +9,17 @@
 #include "dialogs/ObjectDialogKit.h"
 
 class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
 namespace ky {
 
+class TBus;
 class TPowerSystem;
 class TTRLine;
+class TfrmReturnObject;
 
 class TAutoTapLineDlg : public QDialog {
   Q_OBJECT
@@ -29,12 +29,15 @@ class TAutoTapLineDlg : public QDialog {
 
   // The line (may be null) and the position in percent from its from bus.
   void SetInitial(TTRLine* line, double percent);
-  // The chosen line and near end (0 from bus, 1 to bus).
+  // Selects the line in the chooser with its from bus (0) or to bus (1) as near bus.
   void ChooseLine(TTRLine* line, int nearEnd = 0);
+  // The line chosen in the chooser (null: none) and its near bus.
+  TTRLine* ChosenLine(TBus** nearBus = nullptr) const;
 
   // The commands.
   void TapBtnClick();
-  void FindLineClick();
+  // The chooser moved to another line.
+  void LineChosen();
   void AreaGroupClick();
   void ZoneGroupClick();
   void TreatMSClick();
@@ -49,7 +52,7 @@ class TAutoTapLineDlg : public QDialog {
   QSpinBox* BusNumber() const { return busNum_; }
   QLineEdit* BusName() const { return busName_; }
   QDoubleSpinBox* Percent() const { return percent_; }
-  QComboBox* NearEnd() const { return near_; }
+  TfrmReturnObject& Chooser() const { return *chooser_; }
   QRadioButton* AreaChoice(int i) const { return area_[i]; }
   QRadioButton* ZoneChoice(int i) const { return zone_[i]; }
   QSpinBox* AreaNumber() const { return areaNum_; }
@@ -58,20 +61,14 @@ class TAutoTapLineDlg : public QDialog {
   QCheckBox* TreatAsMSLine() const { return treatMS_; }
 
  private:
-  TTRLine* ChosenLine() const;
-  void ShowLine();
-
   TPowerSystem& ps_;
-  int from_ = 0, to_ = 0;
-  std::string circuit_;
   bool tapDone_ = false;
   std::int32_t tapBus_ = 0, tappedFrom_ = 0, tappedTo_ = 0;
   bool rememberedMS_ = false;
   TMessageSinkDialogPort sinkPort_;
   IObjectDialogPort* port_ = &sinkPort_;
 
-  QLabel* line_ = nullptr;
-  QComboBox* near_ = nullptr;
+  TfrmReturnObject* chooser_ = nullptr;
   QSpinBox* busNum_ = nullptr;
   QLineEdit* busName_ = nullptr;
   QDoubleSpinBox* percent_ = nullptr;

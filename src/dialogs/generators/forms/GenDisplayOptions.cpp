@@ -582,6 +582,14 @@ void TGenDisplayOptions::ShowReservesOnly() {
   reserves_.Page()->setEnabled(false);
 }
 
+void TGenDisplayOptions::done(int result) {
+  if (symbol_.Symbol) {
+    symbol_.NewSymbol = false;
+    symbol_.Symbol->EnforceMinimumSize();
+  }
+  QDialog::done(result);
+}
+
 void TGenDisplayOptions::OKClick() {
   if (SaveToGen()) accept();
 }

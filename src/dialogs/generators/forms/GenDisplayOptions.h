@@ -103,6 +103,9 @@ class TGenDisplayOptions : public QDialog {
   void ShowStabilityKindPage(int kind);
 
  protected:
+  // Closing, however it closes: the symbol is no longer a new one and brings its width back
+  // within its size.
+  void done(int result) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

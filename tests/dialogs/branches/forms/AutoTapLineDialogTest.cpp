@@ -3,7 +3,6 @@
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/branches/BranchEditor.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -42,7 +42,12 @@ TEST_F(AutoTapLineDialogTest, TapFromTheToEndWithTheNearAreaAndASpecifiedZone) {
   dialog.SetPort(&port_);
   dialog.SetInitial(line_, 50);
   EXPECT_EQ(dialog.BusNumber()->value(), 15);  // buses 2 ... 14 are taken
-  dialog.NearEnd()->setCurrentIndex(1);
+  // The embedded chooser: bus 4 as near bus, then the line among its lines.
+  dialog.Chooser().SelectObjectPair(ps_.GetBusByNumber(4), line_);
+  TBus* nearBus = nullptr;
+  EXPECT_EQ(dialog.ChosenLine(&nearBus), line_);
+  ASSERT_NE(nearBus, nullptr);
+  EXPECT_EQ(nearBus->GetBusNum(), 4);
   dialog.Percent()->setValue(30);
   dialog.BusName()->setText("Tap");
   dialog.ZoneChoice(2)->setChecked(true);
@@ -82,11 +87,15 @@ TEST_F(AutoTapLineDialogTest, ARefusedNumberAndCancelChangeNothing) {
     dialog.reject();
   }
   {
-    TAutoTapLineDlg dialog(ps_);
+    // A case without lines: the chooser offers none, so none is chosen.
+    TOPFSystem empty("empty");
+    TAutoTapLineDlg dialog(empty);
     dialog.SetPort(&port_);
     dialog.SetInitial(nullptr, 50);
-    dialog.TapBtnClick();  // no line chosen
+    EXPECT_EQ(dialog.ChosenLine(), nullptr);
+    dialog.TapBtnClick();
     EXPECT_EQ(port_.messages.size(), 2U);
+    EXPECT_EQ(empty.BusCount(), 0);
     dialog.reject();
   }
   EXPECT_EQ(Aux(), before);

@@ -64,6 +64,17 @@ TEST_F(GenSymbolLinksTest, AUnitDrawnAtABusTakesTheDefaultsAndKeepsItsDrawingThe
   EXPECT_FALSE(dialog.Symbol().NewSymbol);
 }
 
+// Cancel as well as OK: a symbol pointing down keeps its width within two thirds of its size.
+TEST_F(GenSymbolLinksTest, ClosingBringsTheSymbolsWidthBackWithinItsSize) {
+  auto* symbol = AddDeviceSymbol<TGenObject>(2, "1");
+  symbol->SetScaledWidth(5.0 * symbol->GetScaledHeight());
+  TGenDisplayOptions dialog;
+  dialog.LoadFromGen(FindGenOfKey(ps_, {2, "1"}), ps_, 0, "1", {symbol, window_.get(), true});
+  dialog.reject();
+  EXPECT_FALSE(dialog.Symbol().NewSymbol);
+  EXPECT_NEAR(symbol->GetScaledWidth(), symbol->GetScaledHeight() * 2.0 / 3.0, 1e-9);
+}
+
 TEST_F(GenSymbolLinksTest, AMovedUnitTakesItsSymbolAndFieldsAlongInOneUndoGroup) {
   auto* symbol = AddDeviceSymbol<TGenObject>(2, "1");
   auto* field = window_->AddObject(std::make_unique<TGenAnaObject>(window_.get(), 0.0, 5.0, 2, "1", 0, 6, 2, 1.0F));
