@@ -252,11 +252,13 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
   QTimer closer;
   closer.setInterval(20);
   QStringList later;
-  QObject::connect(&closer, &QTimer::timeout, [&busItems, &later] {
+  int menusShown = 0;
+  QObject::connect(&closer, &QTimer::timeout, [&busItems, &later, &menusShown] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
+    ++menusShown;
     if (!busItems.isEmpty()) {
-      // A menu after the pie's (the branch's, shown by the same press) is closed.
+      // Any menu after the pie's is noted and closed: the count below refuses it.
       later << menu->actions().value(0)->text();
       menu->close();
       return;
@@ -279,6 +281,8 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
   QTest::mousePress(View(reopened), Qt::RightButton, Qt::NoModifier, at);
   QApplication::processEvents();
   closer.stop();
+  // One press, one menu: the pie's, and no other object's after it.
+  EXPECT_EQ(menusShown, 1) << later.join(" | ").toStdString();
   ASSERT_EQ(busItems.size(), 4) << busItems.join(" | ").toStdString();
   const QString from = QString::fromStdString(branch->GetFromBus()->whoAmI(3, 0));
   EXPECT_TRUE(busItems[0].startsWith("Bus Information > Bus " + from)) << busItems[0].toStdString();
