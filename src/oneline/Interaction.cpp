@@ -137,17 +137,18 @@ int TOnelineInteraction::HelpContextAtCursor() const {
   const double x = window_.LastPointX;
   const double y = window_.LastPointY;
   const int lowest = window_.IsEditMode() ? KyStackLevelBase : KyStackLevelBackground;
-  int context = 0;
+  // From the top level down; within a level the object drawn last is the one seen, as a press
+  // picks it (equal draw numbers: the earlier in the list).
+  const TPokeObject* found = nullptr;
   ForLevelsDown(window_, lowest, [&](bool byLevel, int level) {
     for (TScreenLListRec* r = window_.Objects().First(); r; r = r->Next) {
       const auto* poke = dynamic_cast<const TPokeObject*>(r->Item);
       if (!poke || (byLevel && poke->StackLevel != level) || !Contains(*poke, x, y)) continue;
-      context = poke->GetHelpContext();
-      return false;
+      if (!found || poke->DrawSequence > found->DrawSequence) found = poke;
     }
-    return true;
+    return found == nullptr;
   });
-  return context;
+  return found ? found->GetHelpContext() : 0;
 }
 
 void TOnelineInteraction::RecordMoveUndo() {

@@ -67,9 +67,9 @@ class TOnelineInteraction {
   // The object under the pixel: objects that claim priority (bus symbols) first, the one
   // drawn last winning; then the others by stack level from the top. Class null: any.
   TScreenObject* HitTest(int px, int py, const TKyObjectClass* cls = nullptr) const;
-  // F1 over the diagram: the help context of the first object in list order under the last
-  // cursor point, by stack level from the top (down to the background level in Run mode);
-  // 0 when no object there has one.
+  // F1 over the diagram: the help context of the object seen under the last cursor point, by
+  // stack level from the top (down to the background level in Run mode), within a level the
+  // one drawn last; 0 when no object there has one.
   int HelpContextAtCursor() const;
 
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py);

@@ -268,6 +268,13 @@ std::u16string TScreenObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
     if (kind != kNoKind && !SupportsKind(kind)) return {};
   }
   std::u16string caption = TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  // A field a screen class declares takes that class's display-field text when it has one.
+  if (const TKyObjectClass* declaring = FieldDeclaringClass(fieldType);
+      !caption.empty() && declaring && dynamic_cast<const TScreenObjectClass*>(declaring)) {
+    std::u16string own =
+        GetDisplayFieldCaption(declaring->objectName(), KyObjectFieldVariableName(fieldType, location));
+    if (!own.empty() && own.rfind(u"DFL::", 0) != 0) return own;
+  }
   // The keys of the linked record are the object's own: files write them and read them back.
   if (caption.empty() && screen_.LinkClass && !IsSupplementalDataLink()) {
     const auto isKey = [&](const std::vector<TKyFieldAddress>& keys) {

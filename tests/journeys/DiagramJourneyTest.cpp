@@ -34,6 +34,7 @@
 #include "oneline/TextObject.h"
 #include "network/branches/TRLine.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
@@ -247,9 +248,21 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
   const auto* branch = dynamic_cast<const TTRLine*>(pie->GetLinkedObject());
   ASSERT_NE(branch, nullptr);
   QStringList busItems;
-  QTimer::singleShot(0, [&busItems] {
+  // The menu comes up inside the press's handling: a repeating timer waits for it.
+  QTimer closer;
+  closer.setInterval(20);
+  QStringList later;
+  int menusShown = 0;
+  QObject::connect(&closer, &QTimer::timeout, [&busItems, &later, &menusShown] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
+    ++menusShown;
+    if (!busItems.isEmpty()) {
+      // Any menu after the pie's is noted and closed: the count below refuses it.
+      later << menu->actions().value(0)->text();
+      menu->close();
+      return;
+    }
     for (QAction* action : menu->actions())
       if (QMenu* sub = action->menu())
         for (QAction* item : sub->actions()) busItems << action->text() + " > " + item->text();
@@ -259,18 +272,62 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
     menu->close();
     if (first) first->trigger();
   });
+  closer.start();
   const int windows = static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size());
   TIntRect pieBox;
   ASSERT_TRUE(pie->GetBoundsRect(pieBox));
   const QPoint at((pieBox.Left + pieBox.Right) / 2, (pieBox.Top + pieBox.Bottom) / 2);
+  // The menu comes up on the press and takes the release, as a menu does.
   QTest::mousePress(View(reopened), Qt::RightButton, Qt::NoModifier, at);
-  QTest::mouseRelease(View(reopened), Qt::RightButton, Qt::NoModifier, at);
   QApplication::processEvents();
+  closer.stop();
+  // One press, one menu: the pie's, and no other object's after it.
+  EXPECT_EQ(menusShown, 1) << later.join(" | ").toStdString();
   ASSERT_EQ(busItems.size(), 4) << busItems.join(" | ").toStdString();
   const QString from = QString::fromStdString(branch->GetFromBus()->whoAmI(3, 0));
   EXPECT_TRUE(busItems[0].startsWith("Bus Information > Bus " + from)) << busItems[0].toStdString();
   EXPECT_TRUE(busItems[2].contains("Quick Power Flow")) << busItems[2].toStdString();
   EXPECT_EQ(static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size()), windows + 1);
+
+  // F1 with the pointer over the pie, which lies on its line: the pie's page.
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(fs::path(page).filename().string());
+    return true;
+  });
+  QTest::mouseMove(View(reopened), at);
+  QApplication::processEvents();
+  EXPECT_EQ(View(reopened)->Interaction().HelpContextAtCursor(), KyHelpContextLinePie);
+  View(reopened)->setFocus();
+  QTest::keyClick(View(reopened), Qt::Key_F1);
+  QApplication::processEvents();
+  EXPECT_EQ(pages, (std::vector<std::string>{"onelines.html#object-options"}));
+
+  // A right click on a bus field opens the field's own menu, not its bus symbol's.
+  TBusAnaObject* busField = nullptr;
+  reopened->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* f = dynamic_cast<TBusAnaObject*>(o); f && !busField && f->GetLinkedObject() && !f->HiddenByFilter)
+      busField = f;
+  });
+  ASSERT_NE(busField, nullptr);
+  QStringList fieldItems;
+  QTimer fieldCloser;
+  fieldCloser.setInterval(20);
+  QObject::connect(&fieldCloser, &QTimer::timeout, [&fieldItems, &fieldCloser] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    fieldCloser.stop();
+    for (QAction* action : menu->actions()) fieldItems << action->text();
+    menu->close();
+  });
+  fieldCloser.start();
+  TIntRect fieldBox;
+  ASSERT_TRUE(busField->GetBoundsRect(fieldBox));
+  const QPoint onField((fieldBox.Left + fieldBox.Right) / 2, (fieldBox.Top + fieldBox.Bottom) / 2);
+  QTest::mousePress(View(reopened), Qt::RightButton, Qt::NoModifier, onField);
+  QApplication::processEvents();
+  ASSERT_FALSE(fieldItems.isEmpty());
+  EXPECT_EQ(fieldItems.front(), "Bus Field Information Dialog...") << fieldItems.join(" | ").toStdString();
 }
 
 }  // namespace diagram_journey

@@ -7,7 +7,11 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "objects/ClassLoadScope.h"
 #include "oneline/NWinDataModel.h"
+#include "oneline/Picture.h"
 #include "oneline/Shapes.h"
+#include "oneline/TextObject.h"
+#include "oneline/ValueField.h"
+#include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 
 namespace ky::display_fields_test {
@@ -62,6 +66,26 @@ TEST(DisplayFieldsTest, EachClassOffersItsCatalogue) {
   ASSERT_TRUE(extra);
   ASSERT_EQ(extra->Count(), 1);
   EXPECT_EQ(extra->GetField(0)->FieldType, KyFieldTypeSOAuxiliaryID);
+}
+
+// A field a screen class declares is captioned by that class's display-field text; the
+// classes below it share it.
+TEST(DisplayFieldsTest, TextAndPictureFieldsTakeTheirClasssCaptions) {
+  test::TProgramCaptions captions;
+  const struct {
+    const TKyObjectClass* Class;
+    std::uint16_t FieldType;
+    std::u16string Caption;
+  } cases[] = {
+      {&TTextObject::StaticClass(), KyFieldTypeTextObjectFullText, u"Full Text"},
+      {&TAnalogObject::StaticClass(), KyFieldTypeTextObjectFullText, u"Full Text"},
+      {&TImageObject::StaticClass(), 1697, u"File Name"},
+      {&TImageObject::StaticClass(), KyFieldTypeSOTransparency, u"Transparency"},
+  };
+  for (const auto& c : cases) {
+    int highest = 0;
+    EXPECT_EQ(c.Class->SGGetFieldAvail(c.FieldType, 0, highest, nullptr), c.Caption) << c.Class->ClassName();
+  }
 }
 
 TEST(DisplayFieldsTest, TextsSetTheFieldsByTheirRules) {

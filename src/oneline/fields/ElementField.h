@@ -34,6 +34,8 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
   bool IsCaseBound() const override { return true; }
   bool HasValidLink() const override { return LinkedObject != nullptr; }
   TKyObject* GetLinkedObject() const override { return LinkedObject; }
+  // Run-mode clicks step values and open the fields' menus, so the window hit-tests them.
+  bool ClickableInRunMode() const override { return true; }
 
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;

@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -614,11 +616,32 @@ void TOnelineWidget::resizeEvent(QResizeEvent* event) {
   update();
 }
 
+namespace {
+// Notes a menu or dialog that an object's press or release brings up by other ways than the window's
+// own menus (a pie's or a field's menu, a Run-mode dialog): the release then is not a click.
+class TOnelineWidgetPressWatch : public QObject {
+ public:
+  explicit TOnelineWidgetPressWatch(bool& seen) : seen_(seen) { qApp->installEventFilter(this); }
+  ~TOnelineWidgetPressWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && (qobject_cast<QMenu*>(watched) || qobject_cast<QDialog*>(watched)))
+      seen_ = true;
+    return false;
+  }
+
+ private:
+  bool& seen_;
+};
+}  // namespace
+
 void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
   menuDuringPress_ = false;
-  interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  {
+    const TOnelineWidgetPressWatch watch(menuDuringPress_);
+    interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  }
   // A menu shown by the press took the release: the button is no longer held.
   if (menuDuringPress_)
     interaction_->ClearMouseState();
@@ -649,7 +672,11 @@ bool OnelineRightReleaseHookInstalled() { return static_cast<bool>(OnelineRightR
 void TOnelineWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   const bool menuShown = menuDuringPress_;
-  interaction_->MouseUp(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  {
+    // An object may answer the release with its menu too.
+    const TOnelineWidgetPressWatch watch(menuDuringPress_);
+    interaction_->MouseUp(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
+  }
   if (event->buttons() == Qt::NoButton) holdTimer_.stop();
   update();
   if (event->button() == Qt::RightButton && !menuShown && !menuDuringPress_ && OnelineRightReleaseHook())

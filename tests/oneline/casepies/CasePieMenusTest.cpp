@@ -13,12 +13,19 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Zone.h"
+#include "oneline/Canvas.h"
+#include "oneline/Interaction.h"
+#include "oneline/Painting.h"
+#include "oneline/Polyline.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 
 namespace ky {
@@ -205,6 +212,66 @@ TEST_F(CasePieMenus, RecordItemsOpenTheRecordsInformationDialog) {
   TLinePieChartObject unbound(&bare, 0, 0, 1, 2, "1", 10);
   EXPECT_FALSE(ShowCasePieRecordDialog(unbound, *line_));
   hook = before;
+}
+
+// A menu of the window's objects that keeps the keys it was asked to show.
+class TCasePieMenusObjectUi : public IKyCaseObjectUi {
+ public:
+  void PopupObjectMenu(TNWin&, const TScreenObject&, const std::vector<TKyCaseMenuItem>& items, int, int) override {
+    Shown.clear();
+    for (const TKyCaseMenuItem& i : items) Shown.push_back(i.CaptionKey);
+  }
+  std::vector<std::string> Shown;
+};
+
+// In Run mode a press where a pie or a field lies on its line reaches what is drawn on top:
+// the pie's menu and help, the field's menu; beside them the line's own menu.
+TEST_F(CasePieMenus, ARunModePressOverALinePicksThePieOrFieldDrawnOnIt) {
+  TCasePieMenusObjectUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  auto* line = window_->AddObject(std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, 1, 2, "1"));
+  line->GetLineBody()->AddPoint(0, 0);
+  line->GetLineBody()->AddPoint(100, 0);
+  ASSERT_TRUE(line->LinkObject());
+  auto* pie = window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 50, 0, 1, 2, "1", 10));
+  auto* field = window_->AddObject(std::make_unique<TLineAnaObject>(window_.get(), 15, 0, 1, 2, "1", 0, 6, 1, 0.0F));
+  ASSERT_TRUE(pie->LinkObject());
+  ASSERT_TRUE(field->LinkObject());
+  window_->SetMode(KyOnelineRunMode);
+  TKyRecordingCanvas canvas;
+  PaintOnelineWindow(*window_, canvas, {});
+  // The field's text hangs below its position: move it so that the line runs through it.
+  field->MoveBy(0, -(field->YMIN + field->YMAX) / 2);
+  PaintOnelineWindow(*window_, canvas, {});
+  TOnelineInteraction input(*window_);
+  window_->ClickAllUnderCursor = false;  // as on a case window
+  const struct {
+    double X, Y;
+    TScreenObject* Picked;
+    std::string FirstItem;
+  } cases[] = {
+      {50, 0, pie, "KYS_PMI_PieChartInformationDialog"},
+      {(field->XMIN + field->XMAX) / 2, 0, field, "KYS_PMI_LineFieldInformationDialog"},
+      {85, 0, line, "KYS_PMI_LineInformationDialog"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FirstItem);
+    ASSERT_TRUE(line->ContainsPoint(c.X, c.Y));
+    const int px = window_->XToPixel(c.X);
+    const int py = window_->YToPixel(c.Y);
+    EXPECT_EQ(input.HitTest(px, py), c.Picked);
+    frontEnd_.Shown.clear();
+    ui.Shown.clear();
+    input.MouseDown(TKyMouseButton::Right, 0, px, py);
+    input.MouseUp(TKyMouseButton::Right, 0, px, py);
+    const std::vector<std::string> shown = c.Picked == pie ? Keys(frontEnd_.Shown) : ui.Shown;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), c.FirstItem);
+  }
+  // F1 where the pie lies on the line: the pie's help.
+  input.MouseMove(0, window_->XToPixel(50), window_->YToPixel(0));
+  EXPECT_EQ(input.HelpContextAtCursor(), KyHelpContextLinePie);
+  SetCaseObjectUi(uiBefore);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
   int PopUpMenu(const TScreenObject&, const std::vector<TCasePieMenuItem>& items, int, int) override {
     QMenu menu(QApplication::activeWindow());
     QMenu* buses = nullptr;  // the window's "Bus Information", made at its first bus item
+    int triggered = -1;      // an item run by other ways than a click in the menu
     for (std::size_t i = 0; i < items.size(); ++i) {
       const TCasePieMenuItem& item = items[i];
       QAction* action = nullptr;
@@ -151,9 +152,10 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
         action = menu.addAction(caption.empty() ? Q(item.CaptionKey) : QString::fromStdU16String(caption));
       }
       action->setData(static_cast<int>(i));
+      QObject::connect(action, &QAction::triggered, &menu, [&triggered, i] { triggered = static_cast<int>(i); });
     }
     QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? chosen->data().toInt() : -1;
+    return chosen ? chosen->data().toInt() : triggered;
   }
   bool ShowOptions(TScreenObject& object) override {
     TPowerSystem* ps = object.Window ? dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel()) : nullptr;
