@@ -41,6 +41,8 @@ class TLine : public TGraphicObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::int64_t GetInstanceSize() const override;
+  // Before a press drags it: the grabbed vertex where it is, else the line's position.
+  std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool IsLine() const override { return true; }
 

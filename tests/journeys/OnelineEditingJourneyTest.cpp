@@ -423,7 +423,7 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   dialog->Chooser()->SelectFirstObject(bus5);
   EXPECT_EQ(dialog->Chooser()->GetSelectedObject(), bus5);
   dialog->FindTheObject->click();
-  EXPECT_NEAR(form->ViewCenterX(), bus5->X, 1.0);
+  EXPECT_NEAR(form->ViewCenterX(), bus5->GetCenterX(), 1.0);
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_find")), "PNG"));
   dialog->close();
 
