@@ -1,6 +1,7 @@
 #include "oneline/GraphicObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -447,7 +448,11 @@ void TGraphicObject::HandleDrag(double tx, double ty) {
 void TGraphicObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   TPokeObject::MouseDrag(shift, px, py, redraw);
   if (!Window || Mode != KyObjectModeDragging || ActiveHandle == 0 || Immobilized) return;
+  const double before[6] = {XMIN, YMIN, XMAX, YMAX, SecondX, SecondY};
   HandleDrag(Window->PixelToX(px) - DragOffsetX, Window->PixelToY(py) - DragOffsetY);
+  const double after[6] = {XMIN, YMIN, XMAX, YMAX, SecondX, SecondY};
+  // A handle drag that changed the box keeps the press's undo record as its own step.
+  if (!std::equal(std::begin(before), std::end(before), std::begin(after))) Window->ObjectsMoved = true;
   redraw = true;
 }
 

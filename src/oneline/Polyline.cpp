@@ -485,6 +485,8 @@ void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
     const TLinePoint target{x, y};
     const bool onNeighbour = (k + 1 < Vertices.size() && Vertices[k + 1] == target) || (k > 0 && Vertices[k - 1] == target);
     if (!onNeighbour && !(Vertices[k] == target)) {
+      if (!Window->ObjectsMoved) RecordVertexDragStart();
+      Window->ObjectsMoved = true;
       Vertices[k] = target;
       Window->Modified = true;
       redraw = true;
@@ -493,6 +495,24 @@ void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
     return;
   }
   TPokeObject::MouseDrag(shift, px, py, redraw);
+}
+
+void TLine::RecordVertexDragStart() {
+  // The press recorded the selection's move before it knew which vertex the drag takes: that
+  // record of this line (the press's, the newest group) becomes the grabbed vertex's start.
+  const auto& entries = Window->UndoStack().Entries();
+  if (entries.empty()) return;
+  const std::int32_t group = entries.back().GroupId;
+  for (auto e = entries.rbegin(); e != entries.rend() && e->GroupId == group; ++e) {
+    auto* record = dynamic_cast<TUndoFormatMoveResizeLine*>(e->Payload.get());
+    if (e->Object != this || !record || record->Action != 3) continue;
+    const TLinePoint& start = Vertices[static_cast<std::size_t>(GrabbedVertex)];
+    record->Index = GrabbedVertex;
+    record->Action = 2;
+    record->X = start.X;
+    record->Y = start.Y;
+    return;
+  }
 }
 
 void TLine::ForEachStretchedY(const std::function<void(double&)>& visit) {

@@ -138,6 +138,8 @@ class TLine : public TGraphicObject {
 
   // The vertex handle under the pixel: 1 with GrabbedVertex set, else 0.
   int FindVertexHandleAt(int px, int py);
+  // At a vertex drag's first change: the press's move record of the line becomes the vertex's.
+  void RecordVertexDragStart();
   // A grabbed vertex is being dragged.
   bool IsDraggingVertex() const {
     return ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging;
