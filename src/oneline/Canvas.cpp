@@ -1,6 +1,21 @@
 #include "oneline/Canvas.h"
 
+#include <atomic>
+
 namespace ky {
+
+namespace {
+std::atomic<TKyTextMeasure> CanvasTextMeasure{nullptr};
+}  // namespace
+
+TKyTextMeasure SetTextMeasure(TKyTextMeasure measure) { return CanvasTextMeasure.exchange(measure); }
+
+TIntPoint MeasureTextExtent(const TKyFont& font, const std::string& text) {
+  if (const TKyTextMeasure measure = CanvasTextMeasure.load()) return measure(font, text);
+  TKyRecordingCanvas standIn;
+  standIn.SetFont(font);
+  return standIn.TextExtent(text);
+}
 
 bool PolygonContainsPoint(const std::vector<TIntPoint>& polygon, double x, double y) {
   bool inside = false;

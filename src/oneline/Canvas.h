@@ -127,6 +127,14 @@ class TKyCanvas {
   TIntPoint penPos_;
 };
 
+// How texts are measured for a box before they are painted (a text placed, moved or changed
+// since the last paint): the front end installs its painter's font metrics; without one
+// the recording canvas's fixed-pitch stand-in answers.
+using TKyTextMeasure = TIntPoint (*)(const TKyFont& font, const std::string& text);
+// Answers the measure installed before.
+TKyTextMeasure SetTextMeasure(TKyTextMeasure measure);
+TIntPoint MeasureTextExtent(const TKyFont& font, const std::string& text);
+
 // The rectangle with two opposite corners, given in any order.
 inline TIntRect BoxOf(TIntPoint a, TIntPoint b) {
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};

@@ -1,6 +1,7 @@
 #include "oneline/GraphicObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,7 @@
 #include "foundation/StringClass.h"
 #include "objects/KyDataModel.h"
 #include "objects/SupplementalData.h"
+#include "oneline/UndoStack.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 
@@ -23,6 +25,7 @@ constexpr std::int32_t kDoubleSizesFrom = OnelineVersionFromDate(2005, 2, 10);  
 constexpr std::int32_t kLinkFrom = OnelineVersionFromDate(2006, 8, 31);     // 39711
 
 bool Horizontal(int code) { return code == 1 || code == 3; }
+bool GraphicObjectHasDirection(int code) { return code >= 1 && code <= 6; }
 bool Vertical(int code) { return code == 2 || code == 4; }
 
 std::string Trimmed(const std::string& text) {
@@ -121,6 +124,36 @@ void TGraphicObject::SetScaledHeight(double h) {
 
 double TGraphicObject::GetWidth() const {
   return ((SupportedFormatKinds() >> KyFormatWidth) & 1u) != 0 ? GetScaledWidth() : GetScaledHeight();
+}
+
+std::unique_ptr<TUndoFormatGeneric> TGraphicObject::CreateMoveUndo() const {
+  return std::make_unique<TUndoFormatMoveResizeGraphic>(Window, X, Y, Orientation, Width, Height);
+}
+
+double TGraphicObject::GetExtentAlong() const {
+  if (!GraphicObjectHasDirection(Orientation)) return 0;
+  return Horizontal(Orientation) ? GetScaledWidth() : GetScaledHeight();
+}
+
+double TGraphicObject::GetExtentAcross() const {
+  if (!GraphicObjectHasDirection(Orientation)) return 0;
+  return Horizontal(Orientation) ? GetScaledHeight() : GetScaledWidth();
+}
+
+void TGraphicObject::SetLength(double length) {
+  if (!GraphicObjectHasDirection(Orientation)) return;
+  if (Horizontal(Orientation))
+    SetScaledWidth(length);
+  else
+    SetScaledHeight(length);
+}
+
+void TGraphicObject::SetBreadth(double breadth) {
+  if (!GraphicObjectHasDirection(Orientation)) return;
+  if (Horizontal(Orientation))
+    SetScaledHeight(breadth);
+  else
+    SetScaledWidth(breadth);
 }
 
 double TGraphicObject::GetCappedZoom(float referencePercent) const {
@@ -415,7 +448,11 @@ void TGraphicObject::HandleDrag(double tx, double ty) {
 void TGraphicObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   TPokeObject::MouseDrag(shift, px, py, redraw);
   if (!Window || Mode != KyObjectModeDragging || ActiveHandle == 0 || Immobilized) return;
+  const double before[6] = {XMIN, YMIN, XMAX, YMAX, SecondX, SecondY};
   HandleDrag(Window->PixelToX(px) - DragOffsetX, Window->PixelToY(py) - DragOffsetY);
+  const double after[6] = {XMIN, YMIN, XMAX, YMAX, SecondX, SecondY};
+  // A handle drag that changed the box keeps the press's undo record as its own step.
+  if (!std::equal(std::begin(before), std::end(before), std::begin(after))) Window->ObjectsMoved = true;
   redraw = true;
 }
 

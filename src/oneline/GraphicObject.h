@@ -42,6 +42,8 @@ class TGraphicObject : public TPokeObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::int64_t GetInstanceSize() const override { return sizeof(TGraphicObject); }
+  // The position, orientation, width and height before a move or a resize.
+  std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool IsGraphicObject() const override { return true; }
 
@@ -65,6 +67,12 @@ class TGraphicObject : public TPokeObject {
   void SetSize(double h) override { SetScaledHeight(h); }
   double GetWidth() const override;
   void SetWidth(double w) override { SetScaledWidth(w); }
+  // The scaled extent along the orientation (the width for codes 1 and 3, the height for 2,
+  // 4, 5 and 6) and the other one; codes without a direction have neither (0, unchanged).
+  double GetExtentAlong() const;
+  double GetExtentAcross() const;
+  void SetLength(double length);
+  void SetBreadth(double breadth);
 
   // ---- Slots of the graphic object ----
   // The smaller of the effective zoom and ReferencePercent / 100.

@@ -12,6 +12,7 @@
 #include "oneline/HitIndex.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
+#include "oneline/Polyline.h"
 #include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
 #include "oneline/WindowRecords.h"
@@ -179,6 +180,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
   }
   if (window_.IsToolCapturingMouse()) return;
   window_.UndoRecording = true;
+  window_.ObjectsMoved = false;
   doubleClickSeen_ = false;
   ObjectHandledDrag = false;
   const bool left = button == TKyMouseButton::Left;
@@ -366,6 +368,8 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
       TOnelineCursor cursor = TOnelineCursor::Default;
       if (auto* text = dynamic_cast<TTextObject*>(current))
         text->FindTextHandleAt(px, py, &cursor);
+      else if (auto* line = dynamic_cast<TLine*>(current))
+        line->FindVertexHandleAt(px, py);
       else if (auto* poke = dynamic_cast<TPokeObject*>(current))
         poke->FindHandleAt(px, py, &cursor);
       window_.SetCursor(cursor);
@@ -490,13 +494,14 @@ void TOnelineInteraction::MouseUp(TKyMouseButton button, std::uint32_t shift, in
   }
   const bool left = button == TKyMouseButton::Left;
   TGroup& selection = window_.Selection();
-  // The press opened a group of move entries; unless an object recorded its drag itself, the
-  // selection's own release handling records where the drag ended.
+  // The press opened a group of move entries holding where the selection stood. A drag that
+  // moved, resized or reshaped something keeps it as that drag's undo step; a press that
+  // changed nothing (or an object that recorded its drag itself) drops it again.
   // Only the press's own group goes: when it recorded nothing the newest group is an
   // earlier action's, which stays undoable.
   const auto& entries = window_.UndoStack().Entries();
-  if (left && !ObjectHandledDrag && !selection.IsEmpty() && !doubleClickSeen_ && pressUndoGroup_ >= 0 &&
-      !entries.empty() && entries.back().GroupId == pressUndoGroup_)
+  if (left && !ObjectHandledDrag && !window_.ObjectsMoved && !selection.IsEmpty() && !doubleClickSeen_ &&
+      pressUndoGroup_ >= 0 && !entries.empty() && entries.back().GroupId == pressUndoGroup_)
     window_.DiscardLastUndoGroup();
   pressUndoGroup_ = -1;
   doubleClickSeen_ = false;

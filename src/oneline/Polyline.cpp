@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
 #include "objects/BasicObj.h"
+#include "oneline/UndoStack.h"
 #include "oneline/Canvas.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
@@ -111,6 +112,14 @@ bool TLine::GetVertex(int index, double& x, double& y) const {
   x = Vertices[static_cast<std::size_t>(index)].X;
   y = Vertices[static_cast<std::size_t>(index)].Y;
   return true;
+}
+
+std::unique_ptr<TUndoFormatGeneric> TLine::CreateMoveUndo() const {
+  if (ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount()) {
+    const TLinePoint& v = Vertices[static_cast<std::size_t>(GrabbedVertex)];
+    return std::make_unique<TUndoFormatMoveResizeLine>(Window, GrabbedVertex, 2, v.X, v.Y);
+  }
+  return std::make_unique<TUndoFormatMoveResizeLine>(Window, 0, 3, X, Y);
 }
 
 TLinePoint& TLine::AddPoint(double x, double y) {
@@ -356,6 +365,8 @@ void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py
       // A line keeps at least two vertices.
       if (VertexCount() >= 3) {
         const int k = GrabbedVertex;
+        const TLinePoint gone = Vertices[static_cast<std::size_t>(k)];
+        Window->AddUndoRecord(this, KyUndoFormat, std::make_unique<TUndoFormatMoveResizeLine>(Window, k, 1, gone.X, gone.Y));
         NotifyVertexDeleted(k);
         Vertices.erase(Vertices.begin() + k);
         Window->Modified = true;
@@ -369,6 +380,7 @@ void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py
         SnapPoint(x, y);
         const int k = SegmentUnderPointer + 1;
         Vertices.insert(Vertices.begin() + k, TLinePoint{x, y});
+        Window->AddUndoRecord(this, KyUndoFormat, std::make_unique<TUndoFormatMoveResizeLine>(Window, k, 0, x, y));
         NotifyVertexInserted(k);
         Window->Modified = true;
         SetPokeRegion();
@@ -473,6 +485,8 @@ void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
     const TLinePoint target{x, y};
     const bool onNeighbour = (k + 1 < Vertices.size() && Vertices[k + 1] == target) || (k > 0 && Vertices[k - 1] == target);
     if (!onNeighbour && !(Vertices[k] == target)) {
+      if (!Window->ObjectsMoved) RecordVertexDragStart();
+      Window->ObjectsMoved = true;
       Vertices[k] = target;
       Window->Modified = true;
       redraw = true;
@@ -481,6 +495,24 @@ void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
     return;
   }
   TPokeObject::MouseDrag(shift, px, py, redraw);
+}
+
+void TLine::RecordVertexDragStart() {
+  // The press recorded the selection's move before it knew which vertex the drag takes: that
+  // record of this line (the press's, the newest group) becomes the grabbed vertex's start.
+  const auto& entries = Window->UndoStack().Entries();
+  if (entries.empty()) return;
+  const std::int32_t group = entries.back().GroupId;
+  for (auto e = entries.rbegin(); e != entries.rend() && e->GroupId == group; ++e) {
+    auto* record = dynamic_cast<TUndoFormatMoveResizeLine*>(e->Payload.get());
+    if (e->Object != this || !record || record->Action != 3) continue;
+    const TLinePoint& start = Vertices[static_cast<std::size_t>(GrabbedVertex)];
+    record->Index = GrabbedVertex;
+    record->Action = 2;
+    record->X = start.X;
+    record->Y = start.Y;
+    return;
+  }
 }
 
 void TLine::ForEachStretchedY(const std::function<void(double&)>& visit) {

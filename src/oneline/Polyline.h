@@ -41,6 +41,8 @@ class TLine : public TGraphicObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::int64_t GetInstanceSize() const override;
+  // Before a press drags it: the grabbed vertex where it is, else the line's position.
+  std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool IsLine() const override { return true; }
 
@@ -136,6 +138,8 @@ class TLine : public TGraphicObject {
 
   // The vertex handle under the pixel: 1 with GrabbedVertex set, else 0.
   int FindVertexHandleAt(int px, int py);
+  // At a vertex drag's first change: the press's move record of the line becomes the vertex's.
+  void RecordVertexDragStart();
   // A grabbed vertex is being dragged.
   bool IsDraggingVertex() const {
     return ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging;

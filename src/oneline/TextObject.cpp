@@ -8,6 +8,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "foundation/Windows1252Text.h"
+#include "oneline/UndoStack.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/GraphicObject.h"
@@ -80,7 +81,10 @@ const TKyObjectClass& TTextObject::StaticClass() {
           return t.GetPrefixText() + (t.Text.empty() ? std::string() : t.FieldTextPlusSuffixText());
         };
         full.SetText = [](TKyObject& o, int, const std::string& value) {
-          if (!value.empty()) static_cast<TTextObject&>(o).Text = value;
+          if (value.empty()) return;
+          auto& text = static_cast<TTextObject&>(o);
+          text.Text = value;
+          text.MeasureBox();
         };
         spec.Fields.push_back(std::move(full));
         TKyFieldDef rotation;
@@ -122,6 +126,10 @@ std::unique_ptr<TScreenObject> TTextObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TTextObject(*this));
 }
 
+std::unique_ptr<TUndoFormatGeneric> TTextObject::CreateMoveUndo() const {
+  return std::make_unique<TUndoFormatMoveResizeText>(Window, X, Y, Orientation, Rotation, GetTextSize());
+}
+
 void TTextObject::SetRotation(std::int16_t angle) {
   Rotation = angle;
   if (angle != 0 && !Corners) Corners = std::array<double, 8>{};
@@ -161,7 +169,63 @@ void TTextObject::SetPokeRegion() {
   YMAX = Y;
   if (XMAX == 0 || XMAX < XMIN) XMAX = X;
   if (YMIN == 0 || YMIN > YMAX) YMIN = Y;
+  // A box still collapsed onto the position (never measured nor painted) takes the text's.
+  if (XMAX == XMIN && YMIN == YMAX) {
+    MeasureBox();
+    return;
+  }
   NormalizeBounds();
+}
+
+void TTextObject::MeasureBox() {
+  XMIN = X;
+  YMAX = Y;
+  const int height = std::abs(TextPixelHeight());
+  if (!Window || height < 1) {
+    if (XMAX == 0 || XMAX < XMIN) XMAX = X;
+    if (YMIN == 0 || YMIN > YMAX) YMIN = Y;
+    NormalizeBounds();
+    return;
+  }
+  // Measured as the painter measures it, once per text, font and height.
+  TKyFont font;
+  font.Name = FontName;
+  font.Height = height;
+  font.Style = FontStyle;
+  const std::string shown = GetDisplayText();
+  std::string key = shown;
+  key += '\x1f';
+  key += FontName;
+  key += '\x1f';
+  key += std::to_string(height);
+  key += '\x1f';
+  key += std::to_string(FontStyle);
+  if (key != measuredFor_) {
+    measuredExtent_ = MeasureTextExtent(font, shown);
+    measuredFor_ = std::move(key);
+  }
+  PlaceBox(measuredExtent_.X * Window->XUnitsPerPixel(), measuredExtent_.Y * Window->YUnitsPerPixel());
+}
+
+void TTextObject::PlaceBox(double w, double h) {
+  if (Rotation == 0) {
+    Corners.reset();
+    XMIN = X;
+    YMAX = Y;
+    XMAX = X + w;
+    YMIN = Y - h;
+    NormalizeBounds();
+    return;
+  }
+  const double a = Rotation * std::numbers::pi / 180.0;
+  const double blx = X + h * std::sin(a), bly = Y - h * std::cos(a);
+  const std::array<double, 8> c = {X, Y, blx, bly, blx + w * std::cos(a), bly + w * std::sin(a),
+                                   X + w * std::cos(a), Y + w * std::sin(a)};
+  Corners = c;
+  XMIN = std::min({c[0], c[2], c[4], c[6]});
+  XMAX = std::max({c[0], c[2], c[4], c[6]});
+  YMIN = std::min({c[1], c[3], c[5], c[7]});
+  YMAX = std::max({c[1], c[3], c[5], c[7]});
 }
 
 void TTextObject::AfterDrawText(TKyCanvas& canvas, bool /*erase*/) {
@@ -171,17 +235,7 @@ void TTextObject::AfterDrawText(TKyCanvas& canvas, bool /*erase*/) {
     return;
   }
   const TIntPoint extent = canvas.TextExtent(GetDisplayText());
-  const double a = Rotation * std::numbers::pi / 180.0;
-  const double w = extent.X * Window->XUnitsPerPixel();
-  const double h = extent.Y * Window->YUnitsPerPixel();
-  const double blx = X + h * std::sin(a), bly = Y - h * std::cos(a);
-  const std::array<double, 8> c = {X, Y, blx, bly, blx + w * std::cos(a), bly + w * std::sin(a),
-                                   X + w * std::cos(a), Y + w * std::sin(a)};
-  Corners = c;
-  XMIN = std::min({c[0], c[2], c[4], c[6]});
-  XMAX = std::max({c[0], c[2], c[4], c[6]});
-  YMIN = std::min({c[1], c[3], c[5], c[7]});
-  YMAX = std::max({c[1], c[3], c[5], c[7]});
+  PlaceBox(extent.X * Window->XUnitsPerPixel(), extent.Y * Window->YUnitsPerPixel());
 }
 
 bool TTextObject::ContainsPoint(double x, double y) const {
@@ -392,8 +446,9 @@ std::vector<TOnelineHandleSquare> TTextObject::DrawSelectionHandles(bool erase, 
   for (TTextHandlePoint p : layout.Markers) squares.push_back(square(p, plainPen, plainBrush, false));
   for (TTextHandlePoint p : layout.Resize)
     squares.push_back(Resizable ? square(p, colours[0], colours[1], false) : square(p, plainPen, plainBrush, false));
-  // The anchor is the rotation handle.
-  if (layout.Anchor) squares.push_back(square(kTL, plainPen, colours[4], true));
+  // The anchor is the rotation handle of an object that can turn.
+  if (layout.Anchor)
+    squares.push_back(CanRotate() ? square(kTL, plainPen, colours[4], true) : square(kTL, plainPen, plainBrush, false));
   return squares;
 }
 
@@ -415,7 +470,7 @@ int TTextObject::FindTextHandleAt(int px, int py, TOnelineCursor* cursor) {
   const bool level = std::fabs(std::atan(std::tan(a))) < std::numbers::pi / 4;
   TOnelineCursor shape = TOnelineCursor::Default;
   switch (found) {
-    case 1: shape = TOnelineCursor::Rotate; break;
+    case 1: shape = CanRotate() ? TOnelineCursor::Rotate : TOnelineCursor::Default; break;
     case 5: shape = level ? TOnelineCursor::SizeNS : TOnelineCursor::SizeWE; break;
     case 7: shape = level ? TOnelineCursor::SizeWE : TOnelineCursor::SizeNS; break;
     case 8: shape = level ? TOnelineCursor::SizeNWSE : TOnelineCursor::SizeNESW; break;

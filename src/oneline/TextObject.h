@@ -25,6 +25,8 @@ class TTextObject : public TPokeObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::int64_t GetInstanceSize() const override { return sizeof(TTextObject); }
+  // The position, rotation and text size before a move, a turn or a scaling.
+  std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool IsTextObject() const override { return true; }
 
@@ -46,6 +48,9 @@ class TTextObject : public TPokeObject {
   // Computes the rotated corners and the box after the text was drawn.
   virtual void AfterDrawText(TKyCanvas& canvas, bool erase);
   bool IsRotated() const { return Rotation != 0; }
+  // Whether the anchor handle turns the object (drawn round in the rotation colour); an object
+  // that cannot turn shows a plain square there.
+  virtual bool CanRotate() const { return true; }
   void SetRotation(std::int16_t angle);
 
   // ---- Fonts (format kinds 0-3, 25) ----
@@ -64,7 +69,12 @@ class TTextObject : public TPokeObject {
   std::int32_t GetMinThickness() const override { return 0; }
 
   // ---- Geometry and drawing ----
+  // Keeps the box measured or painted last; a box still collapsed onto the position (a text
+  // never measured nor painted) is measured (MeasureBox).
   void SetPokeRegion() override;
+  // The box of the text as the painter would draw it now, through the installed text measure
+  // (so a text placed or changed has its extent before a paint).
+  void MeasureBox();
   bool ContainsPoint(double x, double y) const override;
   // As a poke object; anywhere while rotated (the corners are worked out when drawn).
   THitBound HitBound() const override;
@@ -107,6 +117,12 @@ class TTextObject : public TPokeObject {
   // The corners in world units: anchor (top-left), top-right, bottom-left, bottom-right.
   std::array<std::array<double, 2>, 4> HandleCorners() const;
   void ScaleByHandle(int px, int py);
+  // The box (and the corners of a turned text) for a text w by h world units wide and high.
+  void PlaceBox(double w, double h);
+
+  // The last text extent measured without a paint and what it was measured for.
+  std::string measuredFor_;
+  TIntPoint measuredExtent_;
 };
 
 }  // namespace ky

@@ -5,6 +5,8 @@
 #include "foundation/NumericHelpers.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Polyline.h"
+#include "oneline/TextObject.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -117,6 +119,65 @@ bool TUndoFormatMoveResizeGeneric::Undo(TScreenObject*& object, std::string& err
     poke->Orientation = Orientation;
     poke->SetPokeRegion();
   }
+  return true;
+}
+
+bool TUndoFormatMoveResizeGraphic::Undo(TScreenObject*& object, std::string& error) {
+  if (!TUndoFormatMoveResizeGeneric::Undo(object, error)) return false;
+  if (auto* graphic = dynamic_cast<TGraphicObject*>(object)) {
+    graphic->Width = OldWidth;
+    graphic->Height = OldHeight;
+    graphic->SetPokeRegion();
+  }
+  return true;
+}
+
+bool TUndoFormatMoveResizeText::Undo(TScreenObject*& object, std::string& error) {
+  if (!TUndoFormatMoveResizeGeneric::Undo(object, error)) return false;
+  if (auto* text = dynamic_cast<TTextObject*>(object)) {
+    text->SetRotation(static_cast<std::int16_t>(OldRotation));
+    text->SetTextSize(OldTextSize);
+    text->MeasureBox();
+  }
+  return true;
+}
+
+bool TUndoFormatMoveResizeLine::Undo(TScreenObject*& object, std::string& error) {
+  auto* line = dynamic_cast<TLine*>(object);
+  if (!line) {
+    error = "Invalid class type";
+    return false;
+  }
+  const int count = line->VertexCount();
+  switch (Action) {
+    case 0:
+      if (Index < 0 || Index >= count) return true;
+      line->NotifyVertexDeleted(Index);
+      line->Vertices.erase(line->Vertices.begin() + Index);
+      break;
+    case 1:
+      if (Index < 0 || Index > count) return true;
+      line->Vertices.insert(line->Vertices.begin() + Index, TLinePoint{X, Y});
+      line->NotifyVertexInserted(Index);
+      break;
+    case 2:
+      if (Index < 0 || Index >= count) return true;
+      line->Vertices[static_cast<std::size_t>(Index)] = TLinePoint{X, Y};
+      break;
+    default: {
+      const std::int16_t handle = line->ActiveHandle;
+      line->ActiveHandle = 0;
+      line->MoveTo(true, false, X, Y);
+      line->ActiveHandle = handle;
+      break;
+    }
+  }
+  if (!line->Vertices.empty()) {
+    line->X = line->Vertices.front().X;
+    line->Y = line->Vertices.front().Y;
+  }
+  line->SetPokeRegion();
+  if (auto* parent = dynamic_cast<TPokeObject*>(line->Parent)) parent->SetPokeRegion();
   return true;
 }
 

@@ -127,6 +127,45 @@ class TUndoFormatMoveResizeGeneric : public TUndoFormatGeneric {
   std::int16_t Orientation;
 };
 
+// A move or resize of a sized object: the position, then its width and height (kept as
+// stored, so an undo after a zoom restores them exactly).
+class TUndoFormatMoveResizeGraphic : public TUndoFormatMoveResizeGeneric {
+ public:
+  TUndoFormatMoveResizeGraphic(TNWin* window, double oldX, double oldY, std::int16_t orientation, double width,
+                               double height)
+      : TUndoFormatMoveResizeGeneric(window, oldX, oldY, orientation), OldWidth(width), OldHeight(height) {}
+  bool Undo(TScreenObject*& object, std::string& error) override;
+  std::int64_t GetMemorySize() const override { return sizeof(*this); }
+  double OldWidth;
+  double OldHeight;
+};
+
+// A move, turn or scaling of a text: the position, then its rotation and text size.
+class TUndoFormatMoveResizeText : public TUndoFormatMoveResizeGeneric {
+ public:
+  TUndoFormatMoveResizeText(TNWin* window, double oldX, double oldY, std::int16_t orientation,
+                            std::int32_t rotation, std::int32_t textSize)
+      : TUndoFormatMoveResizeGeneric(window, oldX, oldY, orientation), OldRotation(rotation), OldTextSize(textSize) {}
+  bool Undo(TScreenObject*& object, std::string& error) override;
+  std::int64_t GetMemorySize() const override { return sizeof(*this); }
+  std::int32_t OldRotation;
+  std::int32_t OldTextSize;
+};
+
+// An edit of a polyline: a vertex inserted at the index (action 0), deleted there (1, the
+// record holds where it was), moved (2, from where) or the whole line moved (3, from where).
+class TUndoFormatMoveResizeLine : public TUndoFormatGeneric {
+ public:
+  TUndoFormatMoveResizeLine(TNWin* window, int index, int action, double x, double y)
+      : TUndoFormatGeneric(window), Index(index), Action(action), X(x), Y(y) {}
+  bool Undo(TScreenObject*& object, std::string& error) override;
+  std::int64_t GetMemorySize() const override { return sizeof(*this); }
+  int Index;
+  int Action;
+  double X;
+  double Y;
+};
+
 // One named field of one class, restored typed: the record refuses an object of another
 // class ("Invalid class type"). Its size is the class's instance size plus the value's.
 template <class T, class V>

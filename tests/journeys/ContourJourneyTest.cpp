@@ -592,8 +592,8 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   ASSERT_TRUE(arrow->LinkObject());
   if (QMdiSubWindow* frame = CaseOnelineHostOf(*window_)->FrameOf(*form)) frame->showMaximized();
   Snapshot("three_d_ieee30_flat" + ratio);
-  // Two fields not drawn yet (no width): the bus field is measured on a copy, the generator
-  // field keeps the measured right edge.
+  // Two fields not drawn yet (their boxes collapsed onto their positions): each comes out with
+  // the width of its text, which the diagram knows without a paint.
   TGen* firstGen = GetPowerSystem()->Gens().front();
   auto* busField = new TBusAnaObject(form, form->XMin() + 1, form->GetViewYMin() + 3,
                                      firstGen->GetBus()->GetBusNum(), 0, 6, 3, 0);
@@ -615,7 +615,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   ASSERT_TRUE(view->IsContextReady()) << view->FailureReason().toStdString();
   for (const WideString& text : GeneralMessageList().Texts())
     EXPECT_EQ(WideToUTF8(text).find("Hardware does not support 3D rendering"), std::string::npos);
-  EXPECT_DOUBLE_EQ(busField->XMAX, busField->X);
+  EXPECT_GT(busField->XMAX, busField->X + 0.1);
   EXPECT_GT(genField->XMAX, genField->X + 0.1);
   int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0, flowTexts = 0, pies = 0, fields = 0, flowArrows = 0;
   T3DCBObject* breaker = nullptr;

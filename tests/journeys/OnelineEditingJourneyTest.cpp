@@ -6,6 +6,7 @@
 // and the closest facilities at a click.
 #include "journeys/JourneyTestCase.h"
 
+#include <QMouseEvent>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -423,7 +424,7 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   dialog->Chooser()->SelectFirstObject(bus5);
   EXPECT_EQ(dialog->Chooser()->GetSelectedObject(), bus5);
   dialog->FindTheObject->click();
-  EXPECT_NEAR(form->ViewCenterX(), bus5->X, 1.0);
+  EXPECT_NEAR(form->ViewCenterX(), bus5->GetCenterX(), 1.0);
   // "Only Include Objects Visible at Current Zoom Level" lists only what the view shows: a
   // symbol a filter hides leaves the list, and comes back with the box cleared.
   {
@@ -615,6 +616,32 @@ TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideIt
   EXPECT_NEAR(rectangle->XMAX, right, 1.5 * pixel);
   EXPECT_NEAR(rectangle->YMIN, bottom, 1.5 * pixel);
   EXPECT_EQ(KyToolBarCommand().Command(), 0);
+
+  // Its corner handle dragged out: one Undo puts the size back and the rectangle stays.
+  form->Selection().SelectOnly(rectangle);
+  View()->repaint();
+  ASSERT_TRUE(rectangle->HandlesDrawn);
+  {
+    // The pointer comes over the handle with no button held.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(199, 139), View()->mapToGlobal(QPointF(199, 139)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &hover);
+  }
+  EXPECT_EQ(rectangle->ActiveHandle, 8);
+  QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, QPoint(199, 139));
+  QTest::mouseMove(View(), QPoint(220, 150));
+  QTest::mouseMove(View(), QPoint(240, 170));
+  QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 170));
+  QApplication::processEvents();
+  EXPECT_NEAR(rectangle->XMAX, form->PixelToX(241), 1.5 * pixel);
+  EXPECT_NEAR(rectangle->YMIN, form->PixelToY(171), 1.5 * pixel);
+  EXPECT_NEAR(rectangle->XMIN, left, 1.5 * pixel);
+  ASSERT_TRUE(RunByName("Undo"));
+  ASSERT_EQ(Symbols<TRectangleObject>().size(), 1U);
+  EXPECT_NEAR(rectangle->XMAX, right, 1.5 * pixel);
+  EXPECT_NEAR(rectangle->YMIN, bottom, 1.5 * pixel);
+  EXPECT_NEAR(rectangle->XMIN, left, 1.5 * pixel);
+
   ASSERT_TRUE(RunByName("Undo"));
   EXPECT_TRUE(Symbols<TRectangleObject>().empty());
 

@@ -19,6 +19,7 @@
 #include "network/ElementUnitHelpers.h"
 #include "objects/FileClass.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/Canvas.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -105,6 +106,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"case pies' front end", [] { return Exchanged(&SetCasePieFrontEnd); }},
       {"field events of case diagrams", [] { return Exchanged(&SetFieldCaseEvents); }},
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},
+      {"texts measured before a paint", [] { return Exchanged(&SetTextMeasure); }},
       {"alignment dialog", [] { return OnelineAlignmentDialogInstalled(); }},
       {"format dialog", [] { return OnelineFormatDialogInstalled(); }},
       {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},

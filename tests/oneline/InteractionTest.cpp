@@ -292,6 +292,33 @@ TEST(InteractionTest, AReleaseDropsOnlyThePressOwnUndoGroup) {
   EXPECT_EQ(window->Objects().Count(), 2);
 }
 
+// A vertex grabbed by the hover and dragged leaves one undo step that puts it back, whether
+// the press selects (a click on the line) or acts on the selection straight away.
+TEST(InteractionTest, AVertexDragIsOneUndoStep) {
+  for (const bool clickSelects : {true, false}) {
+    SCOPED_TRACE(clickSelects ? "click selects" : "press acts on the selection");
+    auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+    window->ClientWidth = 100;
+    window->ClientHeight = 100;
+    auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 10, 50));
+    for (const double x : {10.0, 50.0, 90.0}) line->AddPoint(x, 50);
+    line->SetPokeRegion();
+    window->Selection().Add(line, true);
+    line->HandlesDrawn = true;
+    window->ClickSelects = clickSelects;
+    TOnelineInteraction input(*window);
+    input.MouseMove(0, 50, 50, false, false);
+    input.MouseDown(TKyMouseButton::Left, 0, 50, 50);
+    input.MouseMove(0, 50, 30, true, false);
+    input.MouseUp(TKyMouseButton::Left, 0, 50, 30);
+    EXPECT_EQ(line->Vertices, (std::vector<TLinePoint>{{10, 50}, {50, 70}, {90, 50}}));
+    ASSERT_EQ(window->UndoStack().EntryCount(), 1);
+    window->UndoLastGroup();
+    EXPECT_EQ(line->Vertices, (std::vector<TLinePoint>{{10, 50}, {50, 50}, {90, 50}}));
+    EXPECT_EQ(window->Objects().Count(), 1);
+  }
+}
+
 // Records the cursors the window asks for.
 class TCursorObserver : public IKyOnelineWindowObserver {
  public:

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "OnelineTestSupport.h"
+#include "oneline/Polyline.h"
+#include "oneline/Shapes.h"
+#include "oneline/TextObject.h"
 
 namespace ky::undo_test {
 
@@ -217,6 +220,67 @@ TEST(UndoStackTest, FormatChangesJoinTheOpenGroup) {
   std::string error;
   ASSERT_TRUE(payload->Undo(object, error));
   EXPECT_EQ(box->FillColor, -1);
+}
+
+// What a press and drag changed comes back by one undo: a shape's size, a text's turn and
+// size, a polyline's vertex moved, inserted or deleted.
+TEST(UndoStackTest, TheMoveRecordsPutBackSizesTurnsAndVertexEdits) {
+  TUndoLimit limit(50);
+  auto window = NewWindow();
+  auto undo = [](std::unique_ptr<TUndoFormatGeneric> record, TScreenObject* object) {
+    std::string error;
+    EXPECT_TRUE(record->Undo(object, error)) << error;
+  };
+  window->UndoRecording = false;
+  auto* box = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 10, 10, 4, 6, 1, 6));
+  std::unique_ptr<TUndoFormatGeneric> record = box->CreateMoveUndo();
+  box->MoveTo(false, false, 30, 30);
+  box->SetScaledWidth(20);
+  box->SetScaledHeight(1);
+  undo(std::move(record), box);
+  EXPECT_EQ(box->X, 10);
+  EXPECT_EQ(box->GetScaledWidth(), 6);
+  EXPECT_EQ(box->GetScaledHeight(), 4);
+
+  auto* text = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 5, 5, "Caption"));
+  const std::uint16_t size = text->FontSize;
+  record = text->CreateMoveUndo();
+  text->SetRotation(45);
+  text->FontSize = static_cast<std::uint16_t>(size * 2);
+  undo(std::move(record), text);
+  EXPECT_EQ(text->Rotation, 0);
+  EXPECT_FALSE(text->Corners.has_value());
+  EXPECT_EQ(text->FontSize, size);
+
+  auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0));
+  line->AddPoint(10, 50);
+  line->AddPoint(90, 50);
+  line->ActiveHandle = 1;
+  line->GrabbedVertex = 1;
+  record = line->CreateMoveUndo();
+  line->Vertices[1] = TLinePoint{90, 80};
+  undo(std::move(record), line);
+  EXPECT_EQ(line->Vertices[1], (TLinePoint{90, 50}));
+
+  // A Ctrl click on the line inserts a vertex, one on the vertex deletes it; each comes back.
+  window->UndoRecording = true;
+  line->ActiveHandle = 0;
+  line->GrabbedVertex = -1;
+  const auto ctrlClick = [&](double x, double y) {
+    window->BeginUndoGroup();
+    line->MouseDown(TKyMouseButton::Left, KyCtrlKey, window->XToPixel(x), window->YToPixel(y));
+    window->EndUndoGroup();
+  };
+  ctrlClick(50, 50);
+  ASSERT_EQ(line->VertexCount(), 3);
+  window->UndoLastGroup();
+  EXPECT_EQ(line->VertexCount(), 2);
+  line->AddPoint(90, 10);
+  ctrlClick(90, 50);
+  ASSERT_EQ(line->VertexCount(), 2);
+  window->UndoLastGroup();
+  ASSERT_EQ(line->VertexCount(), 3);
+  EXPECT_EQ(line->Vertices[1], (TLinePoint{90, 50}));
 }
 
 }  // namespace ky::undo_test

@@ -77,8 +77,10 @@ TBasicPwrflowObject* FindDeviceSymbol(const TNWin& window, const TKyObjectClass&
 TDeviceSymbolEntries LoadDeviceSymbolEntries(const TBasicPwrflowObject* symbol) {
   TDeviceSymbolEntries e;
   if (!symbol) return e;
-  e.Size = symbol->GetSize();
-  e.Width = symbol->GetWidth();
+  // The display size runs along the symbol's orientation and the width across it, as the
+  // drawing defaults give them.
+  e.Size = symbol->GetExtentAlong();
+  e.Width = symbol->GetExtentAcross();
   e.Thickness = symbol->Thickness;
   e.Orientation = std::clamp<int>(symbol->Orientation - 1, 0, 3);
   e.Anchored = symbol->IsAnchored();
@@ -122,15 +124,18 @@ void SaveDeviceSymbolEntries(TDeviceSymbolLink& link, TDeviceSymbolEntries& e, i
     if (window) window->UndoRecording = false;
   }
   if (window) RecordKeyForUndo(*window, *symbol);
-  const double size = symbol->GetSize();
-  const double width = e.ScaleWidth && size != 0 ? e.Size / size * symbol->GetWidth() : e.Width;
+  const double size = symbol->GetExtentAlong();
+  const double width = e.ScaleWidth && size != 0 ? e.Size / size * symbol->GetExtentAcross() : e.Width;
   {
     TGroup group(window);
     group.NotifyMainWindow = false;
     group.Add(symbol, true);
-    group.SetFormatDouble(KyFormatWidth, width);
-    group.SetFormatDouble(KyFormatSize, e.Size);
-    e.Width = symbol->GetWidth();
+    // The extents of the orientation the symbol takes: a Right or Left symbol is as wide as
+    // its display size.
+    const bool across = e.Orientation == 0 || e.Orientation == 2;
+    group.SetFormatDouble(KyFormatWidth, across ? e.Size : width);
+    group.SetFormatDouble(KyFormatSize, across ? width : e.Size);
+    e.Width = across ? symbol->GetScaledHeight() : symbol->GetScaledWidth();
     group.SetFormatInteger(e.Thickness, KyFormatThickness);
     group.SetFormatInteger(e.Orientation + 1, KyFormatOrientation);
     group.SetFormatBoolean(e.Anchored, KyFormatAnchored);

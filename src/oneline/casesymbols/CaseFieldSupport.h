@@ -40,6 +40,7 @@ Field* AddDefaultField(TNWin& window, std::unique_ptr<Field> field, const TDDAna
   raw->AttachToAnchor(&symbol, true);
   raw->UpdateUnitSuffix();
   raw->LinkObject();
+  raw->SetPokeRegion();
   return raw;
 }
 

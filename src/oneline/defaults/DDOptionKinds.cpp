@@ -31,10 +31,24 @@ TDDAnaType Entry(int fieldType, int position, int digits, int decimals) {
   return e;
 }
 
+// The extent along the symbol's orientation and the one across it (a bar of orientation
+// Right takes its length in its width).
 void SetLength(TScreenObject& symbol, double length, double breadth) {
-  if (auto* poke = dynamic_cast<TPokeObject*>(&symbol)) {
+  if (auto* graphic = dynamic_cast<TGraphicObject*>(&symbol)) {
+    graphic->SetLength(length);
+    graphic->SetBreadth(breadth);
+  } else if (auto* poke = dynamic_cast<TPokeObject*>(&symbol)) {
     poke->SetSize(length);
     poke->SetWidth(breadth);
+  }
+}
+
+// Group symbols hang their box from its top-left corner whatever their orientation code:
+// the height is their length.
+void SetBoxSize(TScreenObject& symbol, double height, double width) {
+  if (auto* poke = dynamic_cast<TPokeObject*>(&symbol)) {
+    poke->SetSize(height);
+    poke->SetWidth(width);
   }
 }
 
@@ -190,7 +204,7 @@ class TDDAreaZoneOption : public TDDBaseAnaTypesOption {
   }
   void ApplyToSymbol(TScreenObject& symbol) const override {
     ApplyColours(symbol);
-    SetLength(symbol, Height, Width);
+    SetBoxSize(symbol, Height, Width);
   }
 
  private:
@@ -814,7 +828,7 @@ class TDDSubstationOption : public TDDBaseAnaTypesOption {
     t.Style = Style;
   }
   void ApplyToSymbol(TScreenObject& symbol) const override {
-    SetLength(symbol, Height, Width);
+    SetBoxSize(symbol, Height, Width);
     ApplyColours(symbol);
   }
 };

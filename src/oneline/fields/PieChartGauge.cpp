@@ -768,6 +768,56 @@ double TGenericPiechartGaugeObject::PieSizeForDrag(int handle, double x, double 
   return size > 0 ? size : Size;
 }
 
+namespace {
+
+// The move or resize of a pie chart or gauge.
+class TPieChartGaugeMoveUndo : public TUndoFormatMoveResizeGeneric {
+ public:
+  explicit TPieChartGaugeMoveUndo(const TGenericPiechartGaugeObject& pie)
+      : TUndoFormatMoveResizeGeneric(pie.Window, pie.X, pie.Y, pie.Orientation),
+        OldSize(pie.Size),
+        OldGaugeWidth(pie.GaugeWidth),
+        OldAngle(pie.Angle),
+        OldRotation(pie.Rotation) {}
+  bool Undo(TScreenObject*& object, std::string& error) override {
+    auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(object);
+    if (!pie) {
+      error = "Invalid class type";
+      return false;
+    }
+    pie->Size = OldSize;
+    pie->GaugeWidth = OldGaugeWidth;
+    pie->Angle = OldAngle;
+    pie->SetRotation(OldRotation);
+    return TUndoFormatMoveResizeGeneric::Undo(object, error);
+  }
+  std::int64_t GetMemorySize() const override { return sizeof(*this); }
+
+  float OldSize, OldGaugeWidth, OldAngle;
+  std::int16_t OldRotation;
+};
+
+}  // namespace
+
+std::unique_ptr<TUndoFormatGeneric> TGenericPiechartGaugeObject::CreateMoveUndo() const {
+  return std::make_unique<TPieChartGaugeMoveUndo>(*this);
+}
+
+void TGenericPiechartGaugeObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
+  TKyAnalogGenericObject::MouseDrag(shift, px, py, redraw);
+  if (!Window || Mode != KyObjectModeDragging || (ActiveHandle != 5 && ActiveHandle != 7 && ActiveHandle != 8))
+    return;
+  const double x = Window->PixelToX(px), y = Window->PixelToY(py);
+  if (Immobilized) return;
+  if (x != XMIN || y != YMAX) Window->ObjectsMoved = true;
+  if (IsGauge())
+    ScaleGaugeForDrag(ActiveHandle, x, y);
+  else
+    Size = static_cast<float>(PieSizeForDrag(ActiveHandle, x, y));
+  SetPokeRegion();
+  redraw = true;
+}
+
 void TGenericPiechartGaugeObject::ScaleGaugeForDrag(int handle, double x, double y) {
   SetPokeRegion();
   const double dy = handle == 5 || handle == 8 ? y - YMIN : 0;

@@ -77,7 +77,12 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
   bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
-  bool CanRotate() const { return false; }
+  bool CanRotate() const override { return false; }
+  // The position, then the size, gauge width, angle and turn before a move or a resize.
+  std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
+  // After the text's own handling, a resize handle (5 bottom, 7 right, 8 corner) sizes the
+  // chart, or the gauge's length and width.
+  void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
   int GetHelpContext() const override { return 161; }
 
   TKyPieChartGaugeStyle* GetStyle() const { return Style; }

@@ -13,6 +13,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/DeleteConfirmDialog.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/QtCanvas.h"
 #include "oneline/forms/ShapeFileRecordDialog.h"
 #include "ui/forms/DiagramEmbedding.h"
 #include "ui/forms/MultChoice.h"
@@ -76,6 +77,8 @@ void InstallOnelineWindowServices() {
   });
   InstallOnelineDeleteConfirmation();
   InstallDiagramEmbedding();
+  // Texts measured for their boxes before a paint, as the painter measures them.
+  SetTextMeasure(&QtCanvasTextExtent);
 }
 
 }  // namespace ky

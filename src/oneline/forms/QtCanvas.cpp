@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -396,6 +397,18 @@ TKyOffscreenCanvas::TKyOffscreenCanvas(int width, int height) : image_(width, he
 const QImage& TKyOffscreenCanvas::Finish() {
   if (painter_) painter_->end();
   return image_;
+}
+
+TIntPoint QtCanvasTextExtent(const TKyFont& font, const std::string& text) {
+  // The metrics of the font asked last are kept for the thread (texts come font by font).
+  thread_local std::string keptKey;
+  thread_local std::optional<QFontMetrics> kept;
+  std::string key = font.Name + '\x1f' + std::to_string(font.Height) + '\x1f' + std::to_string(font.Style);
+  if (!kept || key != keptKey) {
+    kept.emplace(TKyQtCanvas::ToQFont(font));
+    keptKey = std::move(key);
+  }
+  return {kept->horizontalAdvance(QString::fromStdString(text)), kept->height()};
 }
 
 }  // namespace ky

@@ -81,6 +81,10 @@ class TKyQtCanvas : public TKyCanvas {
   std::vector<QPoint> points_;
 };
 
+// A text's extent in a canvas font as the diagram painter measures it (the text measure the
+// front end installs, so that the core knows a text's box before its first paint).
+TIntPoint QtCanvasTextExtent(const TKyFont& font, const std::string& text);
+
 // An offscreen surface for rendering diagrams in tests and exports: 96 dots per inch, no
 // antialiasing, the bundled DejaVu Sans font, white background.
 class TKyOffscreenCanvas {

@@ -105,6 +105,7 @@ void LoadTextDialog(TfrmTextdopt& dialog, const TTextObject& text) {
 void SaveTextDialog(const TfrmTextdopt& dialog, TTextObject& text) {
   text.Text = dialog.eText->text().toStdString();
   text.SetRotation(static_cast<std::int16_t>(dialog.seRotationAngle->Value()));
+  text.MeasureBox();
 }
 
 bool EditTextObject(QWidget* owner, TTextObject& text) {

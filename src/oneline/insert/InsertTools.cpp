@@ -259,8 +259,8 @@ TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber) {
     const double kV = linked->GetNomVolt();
     const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(*bus);
     // The symbol's own size (along its orientation) and width (across it).
-    InsertRemember(cls, KyFieldTypeSOSize, bus->GetSize(), kV);
-    InsertRemember(cls, KyFieldTypeSOWidth, bus->GetWidth(), kV);
+    InsertRemember(cls, KyFieldTypeSOSize, bus->GetExtentAlong(), kV);
+    InsertRemember(cls, KyFieldTypeSOWidth, bus->GetExtentAcross(), kV);
     InsertRemember(cls, KyFieldTypeSOThickness, bus->Thickness, kV);
     // The orientation is kept under its text.
     static constexpr const char* kOrientations[] = {"Right", "Up", "Left", "Down"};
@@ -371,7 +371,7 @@ TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind) {
     float unused = 0;
     kV = symbol->GetNominalVoltage(unused);
     const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(*symbol);
-    InsertRemember(cls, KyFieldTypeSOSize, symbol->GetSize(), kV);
+    InsertRemember(cls, KyFieldTypeSOSize, symbol->GetExtentAlong(), kV);
     InsertRemember(cls, KyFieldTypeSOThickness, symbol->Thickness, kV);
     InsertRemember(cls, KyFieldTypeSOOrientation, symbol->Orientation, kV);
   }

@@ -27,8 +27,9 @@ TEST_F(ApplyDefaultsTest, ASymbolTakesTheSetOfItsLevel) {
   EXPECT_EQ(symbol.Thickness, 1);
   EXPECT_EQ(symbol.FillColor, 0);
   EXPECT_EQ(symbol.Direction, 1) << "turned to the set's orientation";
-  EXPECT_DOUBLE_EQ(symbol.GetSize(), 5);
-  EXPECT_FLOAT_EQ(static_cast<float>(symbol.GetWidth()), 0.2f);
+  EXPECT_EQ(symbol.Orientation, 1);
+  EXPECT_DOUBLE_EQ(symbol.GetScaledWidth(), 5) << "a bar of orientation Right is long along X";
+  EXPECT_FLOAT_EQ(static_cast<float>(symbol.GetScaledHeight()), 0.2f);
 
   // A load set has no fill: the symbol's stays.
   TGraphicObject load(window_.get(), KyObjectModeIdle, 0, 50, 50, 1, 1, 1, 1);
@@ -37,6 +38,29 @@ TEST_F(ApplyDefaultsTest, ASymbolTakesTheSetOfItsLevel) {
   EXPECT_EQ(load.FillColor, 77);
   EXPECT_DOUBLE_EQ(load.GetSize(), 10);
   EXPECT_DOUBLE_EQ(load.GetWidth(), 3.75);
+}
+
+TEST_F(ApplyDefaultsTest, ABusBarTakesItsSizeAlongTheSetsOrientation) {
+  struct Case {
+    const char* orientation;
+    std::int16_t code;
+    double width;
+    double height;
+  };
+  TDDBaseOption& set = *KyDefaultDrawingValues().GetList(TDDKind::Bus).FindOption(100);
+  for (const Case& c : {Case{"Right", 1, 5, 0.2}, Case{"Up", 2, 0.2, 5}, Case{"Left", 3, 5, 0.2},
+                        Case{"Down", 4, 0.2, 5}}) {
+    for (std::int16_t from : {std::int16_t{1}, std::int16_t{2}}) {
+      SCOPED_TRACE(std::string(c.orientation) + " from " + std::to_string(from));
+      set.PutData(KyDDFieldOrientation, c.orientation, 0);
+      TGraphicObject bar(window_.get(), KyObjectModeIdle, 0, 0, 0, 1, 3, 1, from);
+      set.ApplyTo(bar);
+      EXPECT_EQ(bar.Orientation, c.code);
+      EXPECT_NEAR(bar.GetScaledWidth(), c.width, 1e-6);
+      EXPECT_NEAR(bar.GetScaledHeight(), c.height, 1e-6);
+      EXPECT_DOUBLE_EQ(bar.GetExtentAlong(), 5);
+    }
+  }
 }
 
 TEST_F(ApplyDefaultsTest, TextTakesTheFontSizeOnlyWhenAsked) {

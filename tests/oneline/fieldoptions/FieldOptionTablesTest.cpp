@@ -231,6 +231,7 @@ TEST_F(FieldObjectMode, PreviewLeavesTheFieldAsItWas) {
 
 TEST_F(FieldObjectMode, OkIsOneUndoGroupAndAnEditedVoltageReachesTheBus) {
   auto& field = Add(std::make_unique<TBusAnaObject>(window_.get(), 10, 10, 1, 0, 6, 3, 0.0F));
+  field.SetPokeRegion();  // the box a placed field has
   const std::vector<std::string> before = Text(field);
   TFieldObjectDialogValues v = FieldObjectDialogValues(field, K::Bus);
   v.State.Width = "8";

@@ -2,6 +2,8 @@
 // by format index, the aux fields, and the gauge's axis, fill, orientation, text and drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FieldsTestSupport.h"
 #include "foundation/StringClass.h"
 #include "objects/CustomFieldDescriptions.h"
@@ -229,6 +231,30 @@ TEST(PieChartGaugeTest, ACornerDragTakesTheSmallerFactor) {
   EXPECT_DOUBLE_EQ(pie.PieSizeForDrag(7, 50, 45), 20);
   // A factor of 0 changes nothing.
   EXPECT_DOUBLE_EQ(pie.PieSizeForDrag(7, 40, 45), 40);
+}
+
+TEST(PieChartGaugeTest, ItsAnchorHandleIsAPlainSquareAndItsCornerHandleSizesIt) {
+  auto window = NewWindow();
+  TTestPie pie(window.get(), 50, 50, 40);
+  pie.SetPokeRegion();
+  const std::vector<TOnelineHandleSquare> squares = pie.DrawSelectionHandles(false, 7);
+  ASSERT_FALSE(squares.empty());
+  for (const TOnelineHandleSquare& square : squares) EXPECT_FALSE(square.Round) << "a pie does not turn";
+  TTextObject text(window.get(), KyObjectModeIdle, 50, 50, "A caption of some length");
+  text.FontSize = 200;
+  text.SetPokeRegion();
+  const std::vector<TOnelineHandleSquare> textSquares = text.DrawSelectionHandles(false, 7);
+  EXPECT_TRUE(std::any_of(textSquares.begin(), textSquares.end(),
+                          [](const TOnelineHandleSquare& square) { return square.Round; }))
+      << "a text's anchor turns it";
+  // The corner handle dragged to (50, 45): the smaller factor, 0.5.
+  pie.Mode = KyObjectModeDragging;
+  pie.ActiveHandle = 8;
+  bool redraw = false;
+  pie.MouseDrag(0, window->XToPixel(50), window->YToPixel(45), redraw);
+  EXPECT_TRUE(redraw);
+  EXPECT_NEAR(pie.Size, 20, 0.5);
+  EXPECT_NEAR(pie.XMAX - pie.XMIN, 10, 0.5);
 }
 
 TEST(PieChartGaugeTest, APieBeyondItsZoomLimitGetsItsRegion) {

@@ -878,6 +878,9 @@ TEST_F(InsertToolsTest, TheNewBusOfASplitIsDrawnBesideTheExistingOneWithItsTie) 
   EXPECT_DOUBLE_EQ(bus->X, existing->X + 1.2 * existing->GetScaledWidth());
   EXPECT_DOUBLE_EQ(bus->Y, existing->Y);
   EXPECT_EQ(bus->Orientation, existing->Orientation);
+  // The defaults of its level keep the bar lying along its orientation, clear of the other.
+  EXPECT_GT(bus->GetScaledWidth(), bus->GetScaledHeight());
+  EXPECT_GT(bus->XMIN, existing->XMAX);
   EXPECT_EQ(window_->Selection().Count(), 2);
   ASSERT_EQ(Symbols<TACTransmissionLineObject>().size(), 1U);
   EXPECT_EQ(Symbols<TACTransmissionLineObject>()[0]->GetLinkedObject(), static_cast<TKyObject*>(split.BusTie));
@@ -885,6 +888,29 @@ TEST_F(InsertToolsTest, TheNewBusOfASplitIsDrawnBesideTheExistingOneWithItsTie) 
   // A bus without a symbol draws nothing.
   EXPECT_EQ(AddSplitBusSymbol(*window_, *ps_->GetBusByNumber(2), *split.NewBus), nullptr);
   EXPECT_EQ(window_->Selection().Count(), 0);
+}
+
+TEST_F(InsertToolsTest, ZoomToFitRightAfterFieldsArePlacedKeepsTheirTextsInside) {
+  ps_->GetBusByNumber(1)->SetName("A bus whose name runs far past its bar");
+  TBusObject* bus = PlaceBus(1, 45, 50);
+  TDDAnaTypeList list;
+  for (std::int16_t position : {2, 6}) {
+    TDDAnaType name;
+    name.FieldType = -2;
+    name.Position = position;
+    list.SetPosition(name);
+  }
+  const std::vector<TBusAnaObject*> fields = bus->AddBusFields(list);
+  ASSERT_EQ(fields.size(), 2U);
+  for (TBusAnaObject* field : fields) EXPECT_GT(field->XMAX - field->XMIN, bus->GetScaledWidth()) << "known unpainted";
+  window_->ZoomToFit();
+  for (TBusAnaObject* field : fields) {
+    field->SetPokeRegion();
+    EXPECT_GE(field->XMIN, window_->XMin());
+    EXPECT_LE(field->XMAX, window_->XMax());
+    EXPECT_GE(field->YMIN, window_->GetViewYMin());
+    EXPECT_LE(field->YMAX, window_->YMax());
+  }
 }
 
 TEST_F(InsertToolsTest, ThePolygonSelectionLineSelectsWhatItEnclosesAndGoes) {

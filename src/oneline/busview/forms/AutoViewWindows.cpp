@@ -55,10 +55,7 @@ class TScreenMeasureCanvas : public TKyCanvas {
   void Arc(const TIntRect&, TIntPoint, TIntPoint) override {}
   void Pie(const TIntRect&, TIntPoint, TIntPoint) override {}
   void TextOut(std::int32_t, std::int32_t, const std::string&) override {}
-  TIntPoint TextExtent(const std::string& text) override {
-    const QFontMetrics metrics(TKyQtCanvas::ToQFont(Font()));
-    return {metrics.horizontalAdvance(Q(text)), metrics.height()};
-  }
+  TIntPoint TextExtent(const std::string& text) override { return QtCanvasTextExtent(Font(), text); }
   void StretchDraw(const TIntRect&, const TKyImage&, const TIntRect&) override {}
   void FillRegion(const TKyRegion&) override {}
 };

@@ -344,7 +344,8 @@ TEST_F(BusSymbolTest, ADoubleClickedSymbolOpensBusOptionsAndLinksToTheBusTheSave
 
 TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   TBusObject* symbol = AddBusSymbol(3);
-  const double size = symbol->GetSize(), width = symbol->GetWidth();
+  // The display size runs along the bar, the width across it.
+  const double size = symbol->GetExtentAlong(), width = symbol->GetExtentAcross();
   TBusDisplayOptions dialog;
   dialog.SetSymbol(symbol);
   dialog.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
@@ -360,8 +361,8 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
 
   dialog.Edit("Voltage")->setText("0");  // refused: the symbol keeps its look
   EXPECT_FALSE(dialog.ApplyChanges());
-  EXPECT_EQ(symbol->GetSize(), size);
-  EXPECT_EQ(symbol->GetWidth(), width);
+  EXPECT_EQ(symbol->GetExtentAlong(), size);
+  EXPECT_EQ(symbol->GetExtentAcross(), width);
   EXPECT_EQ(symbol->Style, 0);
 
   // A width that is no number is refused, naming it, before the bus or the symbol is written.
@@ -375,7 +376,7 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_NE(sink_.boxes[0].find("Invalid Display Width"), std::string::npos) << sink_.boxes[0];
   EXPECT_EQ(Aux(TBus::StaticClass()), unchanged);
-  EXPECT_EQ(symbol->GetSize(), size);
+  EXPECT_EQ(symbol->GetExtentAlong(), size);
   dialog.Look().Width->setText("0.5");
   dialog.Edit("BusName")->setText(name);
 

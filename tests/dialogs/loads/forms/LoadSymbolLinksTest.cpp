@@ -63,9 +63,9 @@ TEST_F(LoadSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsThenTheDialogsLookI
   EXPECT_EQ(symbol->DeviceID, "2");
   EXPECT_EQ(symbol->Color, 255) << "the drawing default";
   EXPECT_EQ(symbol->Thickness, 2) << "the dialog's value over the default";
-  EXPECT_DOUBLE_EQ(symbol->GetSize(), 7.0);
-  EXPECT_DOUBLE_EQ(symbol->GetWidth(), 3.0);
   EXPECT_EQ(symbol->Orientation, 3);
+  EXPECT_DOUBLE_EQ(symbol->GetExtentAlong(), 7.0) << "a Left load is as wide as its display size";
+  EXPECT_DOUBLE_EQ(symbol->GetExtentAcross(), 3.0);
   EXPECT_EQ(window_->UndoStack().EntryCount(), 1) << "the drawing stays the only undo entry";
   EXPECT_FALSE(dialog.Symbol().NewSymbol);
 
