@@ -515,6 +515,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool IsCellEditable(int col, int row) const;
   bool IsSpecialExternalCell(int col, int row) const;
   bool IsToggleCell(int col, int row, bool requireEditable);
+  // Whether a toggle cell of this grid may be toggled, given whether the cell itself is editable.
+  bool ToggleAllowed(bool cellEditable) const;
   bool IsColorCell(int col, int row) const;
   virtual bool AllowsToggleOnReadOnly() const { return false; }
   virtual bool SetFieldFromText(std::uint16_t fieldType, const std::string& text, TKyObject& record,

@@ -264,13 +264,9 @@ TKyCellStyle TKyStringGrid::CellStyle(int col, int row) {
         if (f && f->FormatFontName(*record, s.FontName)) break;
     }
     bool chosen = false;
-    // The toggle check of the cell asks the same editable check (IsToggleCell with
-    // requireEditable): asked once here.
+    // The cell's editable check serves its colour and its toggle rule: asked once here.
     const bool editable = record && fieldType != 0 && IsCellEditable(col, row);
-    bool toggle = false;
-    if (record && fieldType != 0 &&
-        (((CanEditCells() >= 1 || ForceEditable) && editable) || AllowsToggleOnReadOnly() || ForceEditable))
-      toggle = IsToggleCell(col, row, false);
+    const bool toggle = record && fieldType != 0 && ToggleAllowed(editable) && IsToggleCell(col, row, false);
     if (record && fieldType != 0) {
       if (IsSpecialExternalCell(col, row))
         s.Text = KyResolveColor(TKyCaseInfoOptions::getCaseInfoSpecialExternalColor());

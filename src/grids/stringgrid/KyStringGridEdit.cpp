@@ -69,14 +69,15 @@ bool TKyStringGrid::IsSpecialExternalCell(int col, int row) const {
          CanEditCells() >= 1;
 }
 
+bool TKyStringGrid::ToggleAllowed(bool cellEditable) const {
+  return ((CanEditCells() >= 1 || ForceEditable) && cellEditable) || AllowsToggleOnReadOnly() || ForceEditable;
+}
+
 bool TKyStringGrid::IsToggleCell(int col, int row, bool requireEditable) {
   if (col < 0) return false;
   TKyObject* record = GetRecord(row);
   if (!record) return false;
-  if (requireEditable) {
-    const bool gridEdits = CanEditCells() >= 1 || ForceEditable;
-    if (!((gridEdits && IsCellEditable(col, row)) || AllowsToggleOnReadOnly() || ForceEditable)) return false;
-  }
+  if (requireEditable && !ToggleAllowed(IsCellEditable(col, row))) return false;
   std::u16string no;
   std::u16string yes;
   bool flag = false;
