@@ -27,6 +27,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"

@@ -7,6 +7,7 @@
 #include "journeys/JourneyTestCase.h"
 
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
