@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/groups/forms/AreaDialog.h"
 #include "dialogs/groups/AreaEditor.h"

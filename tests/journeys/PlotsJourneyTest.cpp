@@ -15,6 +15,7 @@
 
 #include "app/forms/Ribbon.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
 #include "plots/PlotList.h"
