@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +40,7 @@
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "case/PowerSystem.h"
+#include "ui/forms/CircularListBox.h"
 #include "case/forms/CTGProgress.h"
 #include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
@@ -265,8 +265,14 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
 }
 
+TLogFont& CTGMessageFont() {
+  static TLogFont font;
+  return font;
+}
+
 TfrmContingencyAnalysis::~TfrmContingencyAnalysis() {
   ctgGrid_->SetOwnerForm(nullptr);
+  CTGMessageFont() = messages_->GetLogFont();
   if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
   // The views go before the grids they show.
   for (TKyStringGridView* view : {ctgView_, violView_, definitionView_, makeUpView_, monitoringView_}) delete view;
@@ -358,7 +364,10 @@ void TfrmContingencyAnalysis::BuildSummaryPage() {
     values->addRow(QString::fromUtf8(kSummaryCaptions[k]), summary_[k]);
   }
   layout->addLayout(values);
-  messages_ = new QListWidget(page);
+  messages_ = new TCircularListBox(false, page);
+  messages_->Log().SetMaxLines(1500);
+  if (const TLogFont& font = CTGMessageFont(); !font.Name.empty())
+    messages_->SetLogFont(font.Size, font.Name, font.Color, font.Bold, font.Italic);
   layout->addWidget(messages_, 1);
   pages_->addTab(page, QString::fromUtf8(kPageCaptions[2]));
 }
@@ -398,7 +407,7 @@ void TfrmContingencyAnalysis::RefreshLists(bool has) {
     UpdateSummary(set.Count(), set.GetVisitedCount(), set.GetViolationTotals(true, true, true, true).Contingencies,
                   set.GetUnsolvableCount());
   } else {
-    messages_->clear();
+    messages_->Clear();
     UpdateSummary(0, 0, 0, 0);
   }
   UpdateRunControls();
