@@ -13,8 +13,13 @@
 #include "grids/stringgrid/GridContainers.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "objects/KyDataModelHolder.h"
+#include "foundation/StringClass.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
 
 namespace ky {
 namespace main_window_messages_journey {
@@ -70,6 +75,26 @@ TEST_F(MainWindowMessagesJourney, TheActiveDataModelIsSetBySlotAndOtherSlotsAreI
   EXPECT_EQ(KyDataModels().GetCurrentIndex(), KyConsolidatedCaseSlot);
   SendMainWindowMessage(KyMsgActiveDataModel, 1, KyFullCaseSlot);
   EXPECT_EQ(KyDataModels().GetCurrentIndex(), KyFullCaseSlot);
+}
+
+// "Newton OPF", placed on no bar and run by its name: one solution with the OPF on.
+TEST_F(MainWindowMessagesJourney, TheNewtonOPFSolvesOnceWithTheOPF) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  GetPowerSystem()->GetArea(1)->SetAGCStatus(KyAGCOPF);
+  const auto opfLines = [this] {
+    const TCircularListBoxGeneric& log = window_->LogWindow()->LogBox()->Log();
+    int count = 0;
+    for (int i = 0; i < log.Count(); ++i)
+      if (const std::string line = WideToUTF8(log.Line(i));
+          line.find("OPF solution in") != std::string::npos || line.find("OPF did not converge in") != std::string::npos)
+        ++count;
+    return count;
+  };
+  const int before = opfLines();
+  window_->Command("NewtonOPF")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opfLines(), before + 1);
 }
 
 }  // namespace main_window_messages_journey
