@@ -41,6 +41,7 @@
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "case/PowerSystem.h"
 #include "ui/forms/CircularListBox.h"
+#include "ui/forms/SplitterShares.h"
 #include "case/forms/CTGProgress.h"
 #include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
@@ -306,6 +307,7 @@ void TfrmContingencyAnalysis::BuildListPage() {
           [this] { SetDefinitionsShown(!DefinitionsShown(), true); });
   lower->setStretchFactor(0, 3);
   lower->setStretchFactor(1, 7);
+  KeepSplitterShares(*lower, {300, 700});
   ctgGrid_ = MakeGrid<TKyCTGStringGrid>(&ps_);
   ctgGrid_->SetLinkedGrids(definitionGrid_.get(), violGrid_.get());
   ctgGrid_->SetOwnerForm(this);
@@ -313,6 +315,7 @@ void TfrmContingencyAnalysis::BuildListPage() {
   gridLayout->addWidget(ctgView_);
   listSplitter_->setStretchFactor(0, 6);
   listSplitter_->setStretchFactor(1, 4);
+  KeepSplitterShares(*listSplitter_, {60, 40});
   layout->addWidget(listSplitter_);
   connect(ctgView_, &TKyStringGridView::clicked, this, [this] { FollowContingencyRow(); });
   pages_->addTab(page, QString::fromUtf8(kPageCaptions[0]));
