@@ -12,6 +12,7 @@
 #include <string>
 
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseGridPS.h"
 #include "script/forms/ScriptActionsForm.h"

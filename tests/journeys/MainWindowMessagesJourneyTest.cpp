@@ -9,6 +9,7 @@
 
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/stringgrid/GridContainers.h"
 #include "grids/stringgrid/KyStringGrid.h"

@@ -10,6 +10,7 @@
 
 #include "app/forms/CaseOnelineHost.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "network/CaseBuilder.h"
 #include "oneline/caseview/KyForm.h"
