@@ -15,6 +15,7 @@
 #include "network/CaseBuilder.h"
 #include "oneline/caseview/KyForm.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace save_as_onelines_journey {
@@ -28,8 +29,8 @@ class SaveAsOnelinesJourney : public test::JourneyTestCase {
     JourneyTestCase::SetUp();
     keptPrompt_ = E::getDefaultOnelinePrompt();
     E::setDefaultOnelinePrompt(2, message_);  // the onelines are not written beside the case
-    folder_ = fs::path(::testing::TempDir()) / "journeys" / "save_as_onelines";
-    fs::remove_all(folder_);
+    // A folder of this test alone: the tests of the suite may run side by side.
+    folder_ = test::UniqueTempPath("save_as_onelines");
     fs::create_directories(folder_);
     window_->SetFileDialog([this](const TKyMainWindow::TFileDialogRequest&) {
       return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(answer_), 0});
