@@ -19,6 +19,7 @@
 #include "network/groups/StudyTrans.h"
 #include "ui/EventWindowName.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
 
@@ -51,6 +52,16 @@ void RegisterGroupDialogs() {
       const auto* area = dynamic_cast<const TArea*>(request.Record);
       const int slot = area ? request.Case->FindAreaIndex(area->GetNumber()) : request.Position;
       if (!request.Case->GetArea(slot)) return KyResultCancel;
+      // Asked for without waiting from a window that is not modal itself: beside the other
+      // windows, owned by the main window, which closes it when its case goes.
+      if (!request.Modal && KyMainWindow() && !QApplication::activeModalWidget()) {
+        static TMessageSinkDialogPort modelessPort;
+        auto* modeless = new TAreaRunOptions(KyMainWindow(), *request.Case, modelessPort, slot);
+        modeless->setAttribute(Qt::WA_DeleteOnClose);
+        GroupDialogRegistrationPlaceForEvent(*modeless, request);
+        modeless->show();
+        return KyResultOK;
+      }
       TAreaRunOptions dialog(QApplication::activeWindow(), *request.Case, port, slot);
       GroupDialogRegistrationPlaceForEvent(dialog, request);
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
