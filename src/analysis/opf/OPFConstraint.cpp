@@ -207,8 +207,13 @@ void TKyLPConstraint::MarkUnenforceable() {
       if (type == KyOPFRowGenMax && gen->GetReserveMaxMark() == 0) gen->SetReserveMaxMark(1);
       if (type == KyOPFRowGenMin && gen->GetReserveMinMark() == 0) gen->SetReserveMinMark(1);
     }
+  } else if (type == KyOPFRowLoadMax || type == KyOPFRowLoadMin) {
+    if (auto* load = dynamic_cast<TBusLoad*>(element)) {
+      if (type == KyOPFRowLoadMax && load->GetReserveMaxMark() == 0) load->SetReserveMaxMark(1);
+      if (type == KyOPFRowLoadMin && load->GetReserveMinMark() == 0) load->SetReserveMinMark(1);
+    }
   }
-  // Balance rows (areas, super areas, islands) and the loads' limits mark nothing here.
+  // Balance rows (areas, super areas, islands) mark nothing here.
 }
 
 TKyObject* TKyLPConstraint::ParseDescription(const std::string& text, TPowerSystem* ps,

@@ -23,6 +23,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/Island.h"
@@ -320,6 +321,11 @@ void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts) {
     gen->SetReserveMaxMark(0);
     gen->SetReserveMinMark(0);
   }
+  for (TBus* bus : ps.Buses())
+    for (TBusLoad* load : bus->LoadChain()) {
+      load->SetReserveMaxMark(0);
+      load->SetReserveMinMark(0);
+    }
 }
 
 namespace {

@@ -854,6 +854,11 @@ double KyOPFGenReserveHeadroom(const TGen& gen, bool maximum) {
   return KyOPFReserveHeadroom(gen, gen.GetMW(false), gen.GetMWMax(), gen.GetMWMin(), maximum);
 }
 
+namespace {
+// How near its limit (percent of it) a unit whose reserve-limit row was binding keeps the row.
+constexpr double kOPFTableauReserveKeepPercent = 75;
+}  // namespace
+
 void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
   TPowerSystem& ps = *GetCase();
   TKyLPControlArray& controls = *GetControls();
@@ -869,9 +874,16 @@ void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
     if (std::find(units.begin(), units.end(), gen) == units.end()) continue;
     for (const int type : {KyOPFRowGenMax, KyOPFRowGenMin}) {
       const double headroom = KyOPFGenReserveHeadroom(*gen, type == KyOPFRowGenMax);
-      // 1.0001 x (MW + reserves) above the maximum, or MW less the down reserve below the minimum.
-      const bool violated = type == KyOPFRowGenMax ? headroom < -1e-4 * gen->GetMWMax() : headroom < 0;
-      if (!violated || FindRow(1ULL << type, gen, nullptr, true, true) != 0) continue;
+      // 1.0001 x (MW + reserves) above the maximum, or MW less the down reserve below the minimum;
+      // else a row that ended at its penalty in an earlier run keeps it while the unit stays
+      // near that limit (its mark clears once the unit is well inside).
+      const bool max = type == KyOPFRowGenMax;
+      const double limit = max ? gen->GetMWMax() : gen->GetMWMin();
+      const double value = max ? limit - headroom : limit + headroom;
+      const bool violated = max ? headroom < -1e-4 * gen->GetMWMax() : headroom < 0;
+      const bool kept = !violated && (max ? gen->TestReserveMaxMark(kOPFTableauReserveKeepPercent, limit, value)
+                                          : gen->TestReserveMinMark(kOPFTableauReserveKeepPercent, limit, value));
+      if ((!violated && !kept) || FindRow(1ULL << type, gen, nullptr, true, true) != 0) continue;
       TKyRowSpec spec;
       spec.Type = type;
       spec.Element = gen;
@@ -884,14 +896,11 @@ void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
         return;
       }
       rowAdded = true;
-      if (GetSolutionLogLevel() >= 1) {
-        const bool max = type == KyOPFRowGenMax;
-        const double limit = max ? gen->GetMWMax() : gen->GetMWMin();
+      if (GetSolutionLogLevel() >= 1)
         LogText(Text(max ? "KYS_Log_AddingReserveMaxLimitConstraintforGenerator"
                          : "KYS_Log_AddingReserveMinLimitConstraintforGenerator") +
-                OPFTableauWide(gen->GetDescription(1, false)) + u" " + Number((max ? limit - headroom : limit + headroom) * GetSBase()) +
-                u" " + Number(limit * GetSBase()));
-      }
+                OPFTableauWide(gen->GetDescription(1, false)) + u" " + Number(value * GetSBase()) + u" " +
+                Number(limit * GetSBase()));
     }
   }
 }

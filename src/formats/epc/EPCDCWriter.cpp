@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
@@ -141,6 +142,13 @@ void PrepareEPCDCBusNumbers(TPowerSystem& ps) {
       for (int i = 0; i < record->Buses().Count() && !renumber; ++i)
         renumber = !used.insert(record->Buses().GetItem(i)->GetNumber()).second;
   if (renumber) used.clear();
+  // The smallest number from 1 up not given yet.
+  const auto nextFree = [&used] {
+    std::int32_t number = 1;
+    while (used.count(number)) ++number;
+    used.insert(number);
+    return number;
+  };
   // Each two-terminal side: its GE record's number, else the smallest number free.
   for (int slot = 1; slot <= ps.DCLineCount(); ++slot) {
     TDCLine* line = ps.GetDCLine(slot);
@@ -148,21 +156,23 @@ void PrepareEPCDCBusNumbers(TPowerSystem& ps) {
     for (int end : {KyDCRectifier, KyDCInverter}) {
       std::int32_t number = 0;
       if (const TGEDCBus* ge = line->GetGEDCBus(end)) number = ge->Number;
-      if (number == 0) {
-        number = 1;
-        while (used.count(number)) ++number;
-      }
-      used.insert(number);
+      if (number == 0)
+        number = nextFree();
+      else
+        used.insert(number);
       line->SetGEBusNumber(end, number);
     }
   }
-  // The multi-terminal DC buses numbered after every number given, record by record; their
-  // own numbers come back with RestoreEPCDCBusNumbers.
-  if (renumber) {
-    int next = used.empty() ? 1 : *used.rbegin() + 1;
+  // The multi-terminal DC buses, record by record, each taking the next free number (so none
+  // meets a number a two-terminal side kept from its GE record); their own numbers come back
+  // with RestoreEPCDCBusNumbers.
+  if (renumber)
     for (int k = 0; k < ps.MTDCCount(); ++k)
-      if (TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k)) next = record->RenumberDCBusesFrom(next);
-  }
+      if (TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k)) {
+        std::vector<std::int32_t> numbers;
+        for (int i = 0; i < record->Buses().Count(); ++i) numbers.push_back(nextFree());
+        record->RenumberDCBuses(numbers);
+      }
   for (int k = 0; k < ps.MTDCCount(); ++k)
     if (TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k)) record->AssignConverterDCBuses();
 }

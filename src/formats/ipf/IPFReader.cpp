@@ -488,6 +488,8 @@ void TReader::Finish() {
   Case.CreateBusConnections();
   SpreadVoltages();
   SetAreaSlacks();
+  // Which units and shunts regulate which buses, as the cards left them.
+  Case.BuildRemoteRegulation(true, true);
   ShareRemoteRegulation();
   Case.ProcessMultiSectionLines(0);
   Case.CalculateBranchFlows(false);

@@ -309,6 +309,13 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // loads: 0 neither, 1 the source (seller) group, 2 the sink (buyer) group. Not kept in files.
   std::uint8_t GetTransferMark() const { return transferMark_; }
   void SetTransferMark(std::uint8_t value) { transferMark_ = value; }
+  // The OPF's reserve-limit marks of the load's maximum and minimum MW rows: 0 off, 1 set
+  // by a row that ended at its penalty, 2 always. Cleared with the OPF's binding flags; not
+  // kept in files.
+  std::uint8_t GetReserveMaxMark() const { return reserveMaxMark_; }
+  std::uint8_t GetReserveMinMark() const { return reserveMinMark_; }
+  void SetReserveMaxMark(std::uint8_t mark) { reserveMaxMark_ = mark; }
+  void SetReserveMinMark(std::uint8_t mark) { reserveMinMark_ = mark; }
   void SetOPFControl(bool value);
   std::uint8_t GetFlags() const { return flags_; }
 
@@ -454,6 +461,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   bool addedByAnalysis_ = false;
   float referenceMW_ = 0;
   std::uint8_t transferMark_ = 0;
+  std::uint8_t reserveMaxMark_ = 0;
+  std::uint8_t reserveMinMark_ = 0;
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
   bool PutOwner(bool byNumber, const std::string& value);
   // The stream constructor's defaults.

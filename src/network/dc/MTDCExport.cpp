@@ -91,16 +91,16 @@ void TMultiTerminalDC::RestoreAfterPTIWrite() {
   }
 }
 
-int TMultiTerminalDC::RenumberDCBusesFrom(int start) {
+void TMultiTerminalDC::RenumberDCBuses(const std::vector<std::int32_t>& numbers) {
   renumbering_ = std::make_unique<TCrossRefList>();
-  int next = start;
+  std::size_t k = 0;
   for (const auto& bus : buses_) {
-    renumbering_->Add(bus->GetNumber(), next);
-    bus->SetNumber(static_cast<std::int16_t>(next));
-    ++next;
+    if (k >= numbers.size()) break;
+    renumbering_->Add(bus->GetNumber(), numbers[k]);
+    bus->SetNumber(static_cast<std::int16_t>(numbers[k]));
+    ++k;
   }
   ApplyRenumbering(true);
-  return next;
 }
 
 void TMultiTerminalDC::RestoreDCBusNumbers() {

@@ -838,8 +838,9 @@ class TMultiTerminalDC : public TKyBranchDataObject {
 
   void PrepareForPTIWrite();
   void RestoreAfterPTIWrite();
-  // Numbers the DC buses Start, Start + 1 ... in list order; answers the next free number.
-  int RenumberDCBusesFrom(int start);
+  // Gives the DC buses the numbers given, in list order (a bus beyond the list keeps its
+  // own); RestoreDCBusNumbers gives them back.
+  void RenumberDCBuses(const std::vector<std::int32_t>& numbers);
   void RestoreDCBusNumbers();
   void AssignConverterDCBuses();
   std::uint8_t GetSavedMode() const { return savedMode_; }

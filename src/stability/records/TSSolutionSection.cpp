@@ -45,6 +45,8 @@ constexpr std::uint16_t kSnapShotTag = 2005;
 constexpr std::uint16_t kPlotsTag = 2010;
 // Stored results and the snapshot go into files above this version.
 constexpr int kResultsAboveVersion = 208;
+// The plot definitions go into files from this version.
+constexpr int kPlotsFromVersion = 219;
 // The load relay records, with a length (this program's own block).
 constexpr std::uint16_t kRelaysTag = 1100;
 
@@ -133,7 +135,7 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
     stream.WriteValue(TSResultSelectionTag(kind));
     WriteTSResultSelectionCaseBlock(stream, *case_, kind);
   }
-  if (plots_ && !plots_->IsEmpty() &&
+  if (plots_ && !plots_->IsEmpty() && version >= kPlotsFromVersion &&
       (!stream.WriteValue(kPlotsTag) || !plots_->Save(stream, version, errorText))) {
     if (errorText.empty()) errorText = "the stream did not take the transient stability plot definitions";
     return false;

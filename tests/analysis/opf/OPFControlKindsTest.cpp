@@ -501,6 +501,59 @@ TEST_P(OPFControlKindsTest, ASingleRegulatingControlForUpAndDown) {
   TOPFOptions::setOPFIncludeReserveRequirements(false);
 }
 
+// A unit's reserve-limit row comes in when MW and reserves pass its limit, or, once a row of
+// it ended at its penalty (mark 1), while the unit stays above 75 percent of its maximum, or
+// its MW less its down reserve stays below 75 percent of its minimum (a minimum near zero:
+// within 0.05 of it); otherwise the mark clears. Mark 2 always keeps the row. The unit at bus
+// 4 runs at 60 MW offering regulating and spinning reserve.
+TEST_P(OPFControlKindsTest, AReserveLimitRowThatWasBindingStaysNearTheLimit) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  TOPFOptions::setOPFIncludeReserveRequirements(true);
+  TArea* area = ps_.GetAreaByNumber(2);
+  area->ReserveConstraint().EnforceRegulating = true;
+  area->ReserveConstraint().EnforceContingency = true;
+  TGen* unit = ps_.GetGenByBusAndID(4, "1");
+  unit->SetReserveAvailable(KyReserveRegulating, true);
+  unit->SetReserveAvailable(KyReserveSpinning, true);
+  unit->SetReserveMW(KyReserveSpinning, 0);
+  const struct {
+    bool Maximum;
+    std::uint8_t Mark;
+    float Limit;  // the unit's MW maximum or minimum
+    float RegDown;
+    bool Row;
+    std::uint8_t MarkAfter;
+  } rows[] = {
+      {true, 0, 0.7F, 0, false, 0},     {true, 1, 0.7F, 0, true, 1},  {true, 1, 1.0F, 0, false, 0},
+      {true, 2, 3.0F, 0, true, 2},      {true, 0, 0.59F, 0, true, 0}, {false, 1, 0.0F, 0.58F, true, 1},
+      {false, 1, 0.0F, 0, false, 0},    {false, 1, 0.5F, 0, false, 0}, {false, 2, 0.0F, 0, true, 2},
+      {false, 0, 0.61F, 0, true, 0},
+  };
+  for (const auto& row : rows) {
+    unit->SetRegReserveMWDown(row.RegDown);
+    unit->SetMWMax(row.Maximum ? row.Limit : 3.0F);
+    unit->SetMWMin(row.Maximum ? 0.0F : row.Limit);
+    unit->SetReserveMaxMark(row.Maximum ? row.Mark : 0);
+    unit->SetReserveMinMark(row.Maximum ? 0 : row.Mark);
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    TKyLPOPFTableau tableau(100, &controls, &ps_);
+    const int type = row.Maximum ? KyOPFRowGenMax : KyOPFRowGenMin;
+    EXPECT_EQ(tableau.FindRow(1ULL << type, unit, nullptr, true, true) != 0, row.Row)
+        << row.Maximum << " " << int(row.Mark) << " " << row.Limit;
+    EXPECT_EQ(row.Maximum ? unit->GetReserveMaxMark() : unit->GetReserveMinMark(), row.MarkAfter)
+        << row.Maximum << " " << int(row.Mark) << " " << row.Limit;
+  }
+  unit->SetReserveMaxMark(0);
+  unit->SetReserveMinMark(0);
+  unit->SetRegReserveMWDown(0);
+  unit->SetMWMax(3.0F);
+  unit->SetMWMin(0.0F);
+  area->ReserveConstraint().EnforceRegulating = false;
+  area->ReserveConstraint().EnforceContingency = false;
+  TOPFOptions::setOPFIncludeReserveRequirements(false);
+}
+
 // The small-ACE correction of a balance row (area 2's ACE set through the transaction): only
 // while a correction runs, and only for a row at its penalty with an ACE inside the area's
 // tolerance or a row marked before; the value then turns to take the slack back, between

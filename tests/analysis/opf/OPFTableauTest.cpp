@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSystem.h"
@@ -202,6 +203,34 @@ TEST_F(OPFTableauTest, ConstraintsKeyAndDescribeThemselves) {
   TKyLPConstraint c(KyOPFRowArea, area, nullptr, nullptr);
   EXPECT_DOUBLE_EQ(c.CoefficientThreshold(KyOPFControlPhaseShifter), 0.05);
   EXPECT_DOUBLE_EQ(c.CoefficientThreshold(KyOPFControlGenMW), 0.001);
+}
+
+// A reserve-limit row at its penalty marks its unit's or load's limit (a mark of 2 stays);
+// clearing every binding flag clears the marks, clearing only the branches' keeps them.
+TEST_F(OPFTableauTest, ReserveLimitRowsAtTheirPenaltyMarkTheirDevice) {
+  TGen* unit = gens_[1];
+  TBusLoad* load = Bus(4)->LoadChain().front();
+  const auto mark = [&](int type) {
+    if (type == KyOPFRowGenMax) return unit->GetReserveMaxMark();
+    if (type == KyOPFRowGenMin) return unit->GetReserveMinMark();
+    return type == KyOPFRowLoadMax ? load->GetReserveMaxMark() : load->GetReserveMinMark();
+  };
+  const struct {
+    int Type;
+    TKyObject* Element;
+  } rows[] = {{KyOPFRowGenMax, unit}, {KyOPFRowGenMin, unit}, {KyOPFRowLoadMax, load}, {KyOPFRowLoadMin, load}};
+  for (const auto& row : rows) {
+    TKyLPConstraint(row.Type, row.Element, nullptr, nullptr).MarkUnenforceable();
+    EXPECT_EQ(mark(row.Type), 1) << row.Type;
+  }
+  ClearOPFBindingFlags(ps_, false, false);
+  for (const auto& row : rows) EXPECT_EQ(mark(row.Type), 1) << row.Type;
+  ClearOPFBindingFlags(ps_, true, false);
+  for (const auto& row : rows) EXPECT_EQ(mark(row.Type), 0) << row.Type;
+  load->SetReserveMaxMark(2);
+  TKyLPConstraint(KyOPFRowLoadMax, load, nullptr, nullptr).MarkUnenforceable();
+  EXPECT_EQ(load->GetReserveMaxMark(), 2);
+  EXPECT_EQ(load->GetReserveMinMark(), 0);
 }
 
 // Every branch row's coefficient of every generator and load control is the change of the

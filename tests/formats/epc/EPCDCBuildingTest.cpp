@@ -322,6 +322,19 @@ TEST_F(EPCDCBuildingTest, DCBusNumbersOfTheWrite) {
   EXPECT_EQ(ps.MTDCRecords().GetItem(0)->Buses().GetItem(0)->GetNumber(), 1);
   EXPECT_EQ(second->Buses().GetItem(1)->GetNumber(), 2);
   EXPECT_EQ(second->Lines().GetItem(0)->GetToBusNumber(), 2);
+
+  // A side that keeps the number of its GE record (6) leaves a gap: the renumbered buses take
+  // the free numbers 4, 5, 7, 8, 9, none of them 6 again.
+  auto ge = std::make_unique<TGEDCBus>();
+  ge->Number = 6;
+  ps.GetDCLine(1)->SetGEDCBus(KyDCRectifier, std::move(ge));
+  const std::string gapText = WriteEPC(ps);
+  EXPECT_EQ(ps.GetDCLine(1)->GetGEBusNumber(KyDCInverter), 1);
+  EXPECT_EQ(ps.GetDCLine(2)->GetGEBusNumber(KyDCInverter), 3);
+  EXPECT_NE(gapText.find("\n      8 \"S1      \" 500.00       9 \"S2"), std::string::npos) << gapText;
+  EXPECT_NE(gapText.find("\n       4 \"DC1         \""), std::string::npos) << gapText;
+  EXPECT_NE(gapText.find("\n       7 \"DC3         \""), std::string::npos) << gapText;
+  EXPECT_EQ(second->Buses().GetItem(0)->GetNumber(), 1);
 }
 
 // Without DC the bus and converter sections are written empty and the line section not at

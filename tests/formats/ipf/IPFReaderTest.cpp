@@ -2,7 +2,10 @@
 // of DC converter transformers and the finishing pass, on a deck whose cards are shuffled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/GarbledFields.h"
 #include "formats/ipf/IPFCardsTest.h"
@@ -226,6 +229,12 @@ TEST_F(IPFReaderTest, AreasInterchangesPercentChangesAndRemoteShares) {
   // G1 gave no percentage: it takes what G2's 40 leaves.
   EXPECT_NEAR(ps.GetBusByNameAndKV("G1", true, 230)->Generators().front()->GetRMPCT(), 60, 1e-4);
   EXPECT_TRUE(Logged("Some Remotely Regulating BG records have no Remote Percentage specified."));
+  // The read leaves N1 knowing the buses that regulate it (its own unit among them), before any
+  // solve.
+  std::vector<std::string> regulating;
+  for (const TBus* b : ps.GetBusByNameAndKV("N1", true, 230)->RegulatingBuses()) regulating.push_back(b->GetName());
+  std::sort(regulating.begin(), regulating.end());
+  EXPECT_EQ(regulating, (std::vector<std::string>{"G1", "G2", "N1"}));
 }
 
 // A card whose number field holds anything but blanks or a number stops the read with the

@@ -101,10 +101,10 @@ TEST_F(MTDCExportTest, RectifierHoldingTheVoltageIsSwappedAndRestored) {
   record->RestoreAfterPTIWrite();
 }
 
-TEST_F(MTDCExportTest, RenumberingFromAStartAndBack) {
+TEST_F(MTDCExportTest, RenumberingAndBack) {
   TMultiTerminalDC* record = Record({7, 3, 12}, KyMTDCInverter);
-  EXPECT_EQ(record->RenumberDCBusesFrom(5), 8);
-  EXPECT_EQ(Numbers(*record), (std::vector<int>{5, 6, 7, 5, 6, 6, 7}));
+  record->RenumberDCBuses({5, 6, 8});
+  EXPECT_EQ(Numbers(*record), (std::vector<int>{5, 6, 8, 5, 6, 6, 8}));
   record->RestoreDCBusNumbers();
   EXPECT_EQ(Numbers(*record), (std::vector<int>{7, 3, 12, 7, 3, 3, 12}));
   record->RestoreDCBusNumbers();  // without a list nothing changes

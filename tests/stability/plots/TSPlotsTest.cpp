@@ -253,6 +253,22 @@ TEST_F(TSPlotsTest, DefinitionsRoundTripThroughTheCaseBlockAndAuxiliaryFiles) {
   TKyGenericDataModel* model = &Ps;
   ASSERT_TRUE(LoadAuxFile(file.string(), model, KyAuxFileKindAux, nullptr, error)) << error << "\n" << text;
   EXPECT_EQ(Describe(*list_), expected) << text;
+
+  // A file of a version before the plot block carries no plots; one of the first version with
+  // it does.
+  for (const int version : {218, 219}) {
+    TKyMemoryStream older;
+    ASSERT_TRUE(Ps.TSSolution().WriteTSOptions(older, version, error)) << error;
+    older.SetPosition(0);
+    ASSERT_TRUE(Ps.TSSolution().ReadTSOptions(older, version, error)) << version << ": " << error;
+    const TKyTSPlotList* back = TSPlotList(Ps.TSSolution());
+    EXPECT_EQ(back ? back->Count() : 0, version < 219 ? 0 : 1) << version;
+    if (version < 219) {
+      // The plots come back for the next row from the file of the present version.
+      stream.SetPosition(0);
+      ASSERT_TRUE(Ps.TSSolution().ReadTSOptions(stream, 230, error)) << error;
+    }
+  }
 }
 
 TEST_F(TSPlotsTest, ADeletedElementLeavesNoSeries) {
