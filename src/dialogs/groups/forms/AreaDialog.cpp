@@ -224,8 +224,10 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
   // Find... beside OK, Save and Cancel.
   btnFind = new QPushButton(QStringLiteral("Find..."), this);
-  if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+  if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout())) {
     row->insertWidget(0, btnFind);
+    AddPrintButton(this, row);
+  }
   btnOK = buttons.Ok;
   btnSave = buttons.Save;
   btnCancel = buttons.Cancel;
