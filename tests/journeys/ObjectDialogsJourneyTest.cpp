@@ -33,7 +33,12 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "oneline/Polyline.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 
@@ -49,6 +54,8 @@ struct TDialogFamily {
   std::function<const TKyObjectClass&()> Type;
   std::function<TKyObject*(TPowerSystem&)> Element;
   std::vector<std::string> Shown;
+  // The element's own symbol among the objects linked to it (fields and pies link too).
+  std::function<bool(const TScreenObject&)> IsSymbol;
   // Whether the Run-mode dialog writes its custom page (the bus information writes nothing
   // outside Edit mode).
   bool RunModeWrites = true;
@@ -99,7 +106,7 @@ class ObjectDialogsJourney : public test::JourneyTestCase, public ::testing::Wit
       return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
     });
   }
-  std::string Aux(TPowerSystem& ps, const TKyObjectClass& type) {
+  static std::string Aux(TPowerSystem& ps, const TKyObjectClass& type) {
     return test::WriteFullPrecisionSections(ps, 0, {&type});
   }
   // The grid window of the type's records the command opened.
@@ -179,55 +186,59 @@ class ObjectDialogsJourney : public test::JourneyTestCase, public ::testing::Wit
     EXPECT_TRUE(changed.empty()) << family << ": " << ::testing::PrintToString(changed);
   }
 
+  void Walk(TKyForm& form, TPowerSystem& ps, TKyObject& element, bool writes, const char* mode);
+
   fs::path project_;
 };
 
-TEST_P(ObjectDialogsJourney, TheGridAndTheSymbolOpenTheDialogWhichWritesOnlyWhatTheUserChanged) {
+// In the mode the program is in: Show Dialog on the element's row of its grid, then its
+// symbol's menu item of the dialog; each time the dialog shows the element and OK writes the
+// Selected flag ticked on its Custom page and nothing else.
+void ObjectDialogsJourney::Walk(TKyForm& form, TPowerSystem& ps, TKyObject& element, bool writes, const char* mode) {
   const TDialogFamily& family = GetParam();
-  ASSERT_TRUE(Press("mnuOpenProject"));
-  ASSERT_FALSE(KyOnelineHost()->Forms().empty());
-  TKyForm* form = KyOnelineHost()->Forms()[0];
-  TPowerSystem* ps = GetPowerSystem();
-  ASSERT_NE(ps, nullptr);
-  // The training edition's users work in Run mode.
-  ASSERT_TRUE(program_->Modes().EnterRunMode());
-  QApplication::processEvents();
-  ASSERT_FALSE(form->IsEditMode());
-  TKyObject* element = family.Element(*ps);
-  ASSERT_NE(element, nullptr);
   const TKyObjectClass& type = family.Type();
-
-  // From the grid: Show Dialog on the element's row.
+  const std::string name = std::string(family.Name) + "_" + mode;
   ASSERT_TRUE(Press(family.GridCommand));
-  TKyStringGrid* grid = GridOf(*element);
+  TKyStringGrid* grid = GridOf(element);
   ASSERT_NE(grid, nullptr) << family.GridCommand;
   int row = 0;
   for (int r = 1; r <= grid->RecordCount(); ++r)
-    if (grid->GetRecord(r) == element) row = r;
+    if (grid->GetRecord(r) == &element) row = r;
   grid->SetCurrentCell(1, row);
-  std::string before = Aux(*ps, type);
-  ASSERT_TRUE(AnswerDialog(family, std::string("dialog_from_grid_") + family.Name, [grid] { grid->DoShowDialog(); }))
-      << family.Name << ": Show Dialog opened nothing";
-  ExpectNoOtherFieldChanged(before, Aux(*ps, type), family.Name);
-  EXPECT_EQ(element->GetSelected(), family.RunModeWrites) << family.Name;
-  element->SetSelected(false);
+  element.SetSelected(false);
+  std::string before = Aux(ps, type);
+  ASSERT_TRUE(AnswerDialog(family, "dialog_from_grid_" + name, [grid] { grid->DoShowDialog(); }))
+      << name << ": Show Dialog opened nothing";
+  ExpectNoOtherFieldChanged(before, Aux(ps, type), name.c_str());
+  EXPECT_EQ(element.GetSelected(), writes) << name;
+  element.SetSelected(false);
 
-  // From the oneline: a double click on the element's symbol.
   TScreenObject* symbol = nullptr;
-  form->Objects().ForEach([&](TScreenObject* o) {
-    if (!symbol && o->GetLinkedObject() == element) symbol = o;
+  form.Objects().ForEach([&](TScreenObject* o) {
+    if (!symbol && o->GetLinkedObject() == &element && family.IsSymbol(*o)) symbol = o;
   });
   ASSERT_NE(symbol, nullptr) << family.Name << " has no symbol on the training oneline";
   TOnelineWidget* view = nullptr;
   for (TOnelineWidget* v : window_->findChildren<TOnelineWidget*>())
-    if (&v->Window() == form) view = v;
+    if (&v->Window() == &form) view = v;
   ASSERT_NE(view, nullptr);
-  form->CenterOn(true, symbol->GetX(), symbol->GetY());
+  // A branch symbol is pressed a fifth along its first segment, away from the pie in its
+  // middle; another symbol in the middle of its box.
+  double x = symbol->GetX(), y = symbol->GetY();
+  const auto* branch = dynamic_cast<const TMultiLineGenericObject*>(symbol);
+  if (const TLine* body = branch ? branch->GetLineBody() : nullptr; body && body->VertexCount() >= 2) {
+    x = body->Vertices[0].X + 0.2 * (body->Vertices[1].X - body->Vertices[0].X);
+    y = body->Vertices[0].Y + 0.2 * (body->Vertices[1].Y - body->Vertices[0].Y);
+  }
+  form.CenterOn(true, x, y);
   QApplication::processEvents();
-  TIntRect box;
-  ASSERT_TRUE(symbol->GetBoundsRect(box));
-  before = Aux(*ps, type);
-  const QPoint middle((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  QPoint middle(form.XToPixel(x), form.YToPixel(y));
+  if (!branch) {
+    TIntRect box;
+    ASSERT_TRUE(symbol->GetBoundsRect(box));
+    middle = QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  }
+  before = Aux(ps, type);
   // The menu comes up on the press: a repeating timer takes its dialog item.
   QStringList items;
   QTimer menuTaker;
@@ -236,45 +247,68 @@ TEST_P(ObjectDialogsJourney, TheGridAndTheSymbolOpenTheDialogWhichWritesOnlyWhat
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     menuTaker.stop();
+    // The record's dialog: an information or dialog item before an options item.
     QAction* dialogItem = nullptr;
-    for (QAction* action : menu->actions()) {
-      items << action->text();
-      if (!dialogItem && !action->menu() && action->isEnabled() &&
-          (action->text().contains("Dialog") || action->text().contains("Information")))
-        dialogItem = action;
-    }
+    for (const char* word : {"Information", "Dialog", "Options"})
+      for (QAction* action : menu->actions())
+        if (!dialogItem && !action->menu() && action->isEnabled() && action->text().remove('&').contains(word))
+          dialogItem = action;
+    for (QAction* action : menu->actions()) items << action->text();
     menu->close();
     if (dialogItem) dialogItem->trigger();
   });
-  ASSERT_TRUE(AnswerDialog(family, std::string("dialog_from_symbol_") + family.Name, [&] {
+  ASSERT_TRUE(AnswerDialog(family, "dialog_from_symbol_" + name, [&] {
     menuTaker.start();
     QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, middle);
     QApplication::processEvents();
     menuTaker.stop();
-  })) << family.Name << ": the symbol's menu opened no dialog: " << items.join(" | ").toStdString();
-  ExpectNoOtherFieldChanged(before, Aux(*ps, type), family.Name);
-  EXPECT_EQ(element->GetSelected(), family.RunModeWrites) << family.Name;
+  })) << name << ": the symbol's menu opened no dialog: " << items.join(" | ").toStdString();
+  ExpectNoOtherFieldChanged(before, Aux(ps, type), name.c_str());
+  EXPECT_EQ(element.GetSelected(), writes) << name;
+  element.SetSelected(false);
+}
+
+TEST_P(ObjectDialogsJourney, TheGridAndTheSymbolOpenTheDialogWhichWritesOnlyWhatTheUserChanged) {
+  const TDialogFamily& family = GetParam();
+  ASSERT_TRUE(Press("mnuOpenProject"));
+  ASSERT_FALSE(KyOnelineHost()->Forms().empty());
+  TKyForm* form = KyOnelineHost()->Forms()[0];
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  TKyObject* element = family.Element(*ps);
+  ASSERT_NE(element, nullptr);
+  // The training edition's users work in Run mode; Edit mode is a script word away.
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  QApplication::processEvents();
+  ASSERT_FALSE(form->IsEditMode());
+  Walk(*form, *ps, *element, family.RunModeWrites, "run");
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  QApplication::processEvents();
+  ASSERT_TRUE(form->IsEditMode());
+  Walk(*form, *ps, *element, true, "edit");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Families, ObjectDialogsJourney,
     ::testing::Values(
         TDialogFamily{"Bus", "BusRecords1", []() -> const TKyObjectClass& { return TBus::StaticClass(); },
-                      [](TPowerSystem& ps) -> TKyObject* { return ps.GetBusByNumber(5); }, {"5"}, false},
+                      [](TPowerSystem& ps) -> TKyObject* { return ps.GetBusByNumber(5); }, {"5"},
+                      [](const TScreenObject& o) { return dynamic_cast<const TBusObject*>(&o) != nullptr; }, false},
         TDialogFamily{"Generator", "GeneratorRecords1", []() -> const TKyObjectClass& { return TGen::StaticClass(); },
                       [](TPowerSystem& ps) -> TKyObject* {
                         TBus* bus = ps.GetBusByNumber(2);
                         return bus ? bus->FindGen("1") : nullptr;
                       },
-                      {"2"}},
+                      {"2"}, [](const TScreenObject& o) { return dynamic_cast<const TGenObject*>(&o) != nullptr; }},
         TDialogFamily{"Load", "LoadRecords1", []() -> const TKyObjectClass& { return TBusLoad::StaticClass(); },
                       [](TPowerSystem& ps) -> TKyObject* {
                         TBus* bus = ps.GetBusByNumber(4);
                         return bus ? bus->FindLoad("1") : nullptr;
                       },
-                      {"4"}},
+                      {"4"}, [](const TScreenObject& o) { return dynamic_cast<const TLoadObject*>(&o) != nullptr; }},
         TDialogFamily{"Line", "LineTransformerRecords1", []() -> const TKyObjectClass& { return TTRLine::StaticClass(); },
-                      [](TPowerSystem& ps) -> TKyObject* { return ps.FindBranch(2, 4, "1"); }, {"2", "4"}}),
+                      [](TPowerSystem& ps) -> TKyObject* { return ps.FindBranch(2, 4, "1"); }, {"2", "4"},
+                      [](const TScreenObject& o) { return dynamic_cast<const TBranchObject*>(&o) != nullptr; }}),
     [](const ::testing::TestParamInfo<TDialogFamily>& param) { return std::string(param.param.Name); });
 
 }  // namespace object_dialogs_journey
