@@ -63,16 +63,20 @@ QBoxLayout* LastRow(QBoxLayout* layout) {
   return last ? qobject_cast<QBoxLayout*>(last->layout()) : nullptr;
 }
 
-TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {
+TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout, bool withDelete) {
   TOkSaveCancelButtons b;
   auto* row = new QHBoxLayout;
   row->addStretch();
   for (auto [button, caption, name] : {std::tuple{&b.Ok, "OK", "ok"}, std::tuple{&b.Save, "Save", "Save"},
+                                       std::tuple{&b.Delete, "Delete", "Delete"},
                                        std::tuple{&b.Cancel, "Cancel", "cancel"}}) {
+    if (button == &b.Delete && !withDelete) continue;
     *button = new QPushButton(caption, dialog);
     (*button)->setObjectName(name);
     row->addWidget(*button);
   }
+  b.Ok->setDefault(true);
+  b.Row = row;
   layout->addLayout(row);
   QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return b;

@@ -35,14 +35,18 @@ bool SymbolNumberRefused(const QLineEdit& edit, double shown);
 // A named button that Enter in an edit of the dialog does not press.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 
-// The OK, Save and Cancel buttons of an object dialog, right-aligned in a row added to the end of
-// Layout, with the names tests find them by ("ok", "Save", "cancel"); Cancel rejects the dialog.
+// The OK, Save, Delete (when asked) and Cancel buttons of an object dialog, right-aligned in a
+// row added to the end of Layout, with the names tests find them by ("ok", "Save", "Delete",
+// "cancel"); OK is the default button and Cancel rejects the dialog. Buttons of a dialog's own
+// (Find..., Print, a link button) go into Row.
 struct TOkSaveCancelButtons {
   QPushButton* Ok = nullptr;
   QPushButton* Save = nullptr;
+  QPushButton* Delete = nullptr;
   QPushButton* Cancel = nullptr;
+  QBoxLayout* Row = nullptr;
 };
-TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout);
+TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout, bool withDelete = false);
 // "Print" (named "print") at the end of a form's button row: the form base's question whether
 // to print, then the printer's dialog (nothing is asked without a user).
 QPushButton* AddPrintButton(TRootDialogNonKyForm* form, QBoxLayout* row);
