@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <tuple>
@@ -82,11 +83,35 @@ TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout, boo
   return b;
 }
 
+void TKyLazyComboBox::FillNow() {
+  if (filled_ || !Fill) return;
+  filled_ = true;
+  // The handlers of the box see no change: what it shows stays as it was.
+  const QSignalBlocker quiet(this);
+  const QString shown = currentText();
+  Fill(*this);
+  setCurrentIndex(findText(shown));
+  if (isEditable()) setEditText(shown);
+}
+
+void TKyLazyComboBox::showPopup() {
+  FillNow();
+  QComboBox::showPopup();
+}
+
+void FillOnFirstDropDown(QComboBox* box, std::function<void(QComboBox&)> fill) {
+  if (auto* lazy = dynamic_cast<TKyLazyComboBox*>(box)) {
+    lazy->Fill = std::move(fill);
+    return;
+  }
+  if (box && fill) fill(*box);
+}
+
 TNumberNameRow AddNumberNameRow(QWidget* parent, QBoxLayout* row, const char* numberCaption, const char* numberName,
                                 const char* nameCaption, const char* nameName, bool editable) {
   TNumberNameRow r;
   auto box = [&](const char* name, int width) {
-    auto* b = new QComboBox(parent);
+    auto* b = new TKyLazyComboBox(parent);
     b->setObjectName(name);
     b->setEditable(editable);
     b->setMaxVisibleItems(16);

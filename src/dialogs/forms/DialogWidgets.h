@@ -1,6 +1,7 @@
 // Small helpers the object dialogs' widgets share.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -12,7 +13,6 @@
 #include "dialogs/GeographyEntries.h"
 
 class QBoxLayout;
-class QComboBox;
 class QDialog;
 class QGroupBox;
 class QPushButton;
@@ -53,6 +53,24 @@ QPushButton* AddPrintButton(TRootDialogNonKyForm* form, QBoxLayout* row);
 // The row a layout ends with (the button row of a dialog built top to bottom); null when it
 // ends with something else.
 QBoxLayout* LastRow(QBoxLayout* layout);
+
+// A list box whose items are put in at its first drop-down (the number and name lists of a
+// dialog over a large table): the text shown stays, and the item equal to it is selected.
+class TKyLazyComboBox : public QComboBox {
+ public:
+  explicit TKyLazyComboBox(QWidget* parent) : QComboBox(parent) {}
+  std::function<void(QComboBox&)> Fill;
+  bool Filled() const { return filled_; }
+  // Puts the items in now (once).
+  void FillNow();
+  void showPopup() override;
+
+ private:
+  bool filled_ = false;
+};
+// The items of a box of the rows below go in at its first drop-down; a box of another kind
+// gets them now.
+void FillOnFirstDropDown(QComboBox* box, std::function<void(QComboBox&)> fill);
 
 // The top row of a dialog that finds its element by number or by name: the caption and box
 // of the number, the two spin buttons, the caption and box of the name (which stretches),

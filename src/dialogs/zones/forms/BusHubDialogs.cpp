@@ -65,11 +65,13 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   const TNumberNameRow find = AddNumberNameRow(this, head, "Number", "BusHubNum", "Name", "BusHubName", true);
   number_ = find.Number;
   name_ = find.Name;
-  for (int i = 0; i < ps_.BusHubs().Count(); ++i) {
-    const TBusHub* hub = ps_.BusHubs().GetHub(i);
-    number_->addItem(ToQ(std::to_string(hub->GetNumber())));
-    name_->addItem(ToQ(hub->GetName()));
-  }
+  // The lists take the case's hubs at their first drop-down.
+  FillOnFirstDropDown(number_, [this](QComboBox& box) {
+    for (int i = 0; i < ps_.BusHubs().Count(); ++i) box.addItem(ToQ(std::to_string(ps_.BusHubs().GetHub(i)->GetNumber())));
+  });
+  FillOnFirstDropDown(name_, [this](QComboBox& box) {
+    for (int i = 0; i < ps_.BusHubs().Count(); ++i) box.addItem(ToQ(ps_.BusHubs().GetHub(i)->GetName()));
+  });
   head->addWidget(new QLabel("Number of Buses", this));
   QLineEdit* count = NamedEdit(this, "NumBuses", true);
   count->setFixedWidth(60);
