@@ -33,6 +33,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObject.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -213,6 +215,7 @@ void ObjectDialogsJourney::Walk(TKyForm& form, TPowerSystem& ps, TKyObject& elem
   EXPECT_EQ(element.GetSelected(), writes) << name;
   element.SetSelected(false);
 
+  if (!family.IsSymbol) return;  // the training oneline draws no symbol of the family
   TScreenObject* symbol = nullptr;
   form.Objects().ForEach([&](TScreenObject* o) {
     if (!symbol && o->GetLinkedObject() == &element && family.IsSymbol(*o)) symbol = o;
@@ -308,7 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"4"}, [](const TScreenObject& o) { return dynamic_cast<const TLoadObject*>(&o) != nullptr; }},
         TDialogFamily{"Line", "LineTransformerRecords1", []() -> const TKyObjectClass& { return TTRLine::StaticClass(); },
                       [](TPowerSystem& ps) -> TKyObject* { return ps.FindBranch(2, 4, "1"); }, {"2", "4"},
-                      [](const TScreenObject& o) { return dynamic_cast<const TBranchObject*>(&o) != nullptr; }}),
+                      [](const TScreenObject& o) { return dynamic_cast<const TBranchObject*>(&o) != nullptr; }},
+        TDialogFamily{"Transformer", "LineTransformerRecords1", []() -> const TKyObjectClass& { return TTRLine::StaticClass(); },
+                      [](TPowerSystem& ps) -> TKyObject* { return ps.FindBranch(4, 7, "1"); }, {"4", "7"},
+                      [](const TScreenObject& o) { return dynamic_cast<const TBranchObject*>(&o) != nullptr; }},
+        TDialogFamily{"Area", "AreaRecords1", []() -> const TKyObjectClass& { return TArea::StaticClass(); },
+                      [](TPowerSystem& ps) -> TKyObject* { return ps.GetAreaByNumber(1); }, {"1"}, {}},
+        TDialogFamily{"Zone", "ZoneRecords1", []() -> const TKyObjectClass& { return TZone::StaticClass(); },
+                      [](TPowerSystem& ps) -> TKyObject* { return ps.GetZoneByNumber(1); }, {"1"}, {}}),
     [](const ::testing::TestParamInfo<TDialogFamily>& param) { return std::string(param.param.Name); });
 
 }  // namespace object_dialogs_journey
