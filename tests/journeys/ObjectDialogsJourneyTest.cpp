@@ -34,6 +34,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObject.h"
@@ -318,7 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
         TDialogFamily{"Area", "AreaRecords1", []() -> const TKyObjectClass& { return TArea::StaticClass(); },
                       [](TPowerSystem& ps) -> TKyObject* { return ps.GetAreaByNumber(1); }, {"1"}, {}},
         TDialogFamily{"Zone", "ZoneRecords1", []() -> const TKyObjectClass& { return TZone::StaticClass(); },
-                      [](TPowerSystem& ps) -> TKyObject* { return ps.GetZoneByNumber(1); }, {"1"}, {}}),
+                      [](TPowerSystem& ps) -> TKyObject* { return ps.GetZoneByNumber(1); }, {"1"}, {}},
+        TDialogFamily{"Owner", "mnuOwnerRecords", []() -> const TKyObjectClass& { return TOwnerObject::StaticClass(); },
+                      [](TPowerSystem& ps) -> TKyObject* {
+                        return ps.Owners().Count() > 0 ? ps.Owners().GetOwner(0) : nullptr;
+                      },
+                      {}, {}}),
     [](const ::testing::TestParamInfo<TDialogFamily>& param) { return std::string(param.param.Name); });
 
 }  // namespace object_dialogs_journey
