@@ -17,6 +17,7 @@
 
 #include "GroupDialogFixture.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/Wecc240Hubs.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -24,6 +25,11 @@
 #include "foundation/StringClass.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/SymbolDialogs.h"
+#include "oneline/symbols/PwrflowObject.h"
 
 namespace ky {
 namespace bus_hub_dialog_test {
@@ -215,6 +221,28 @@ TEST_F(BusHubDialogTest, TheHubGridsRequestsShowOneWindowReTargeted) {
   EXPECT_EQ(open[0]->ShownNumber(), 30);
   CloseAndFree(open[0]);
   EXPECT_TRUE(OpenWindows<TBusHubDialog>().empty());
+}
+
+// A bus hub symbol opens its hub's window in Run mode only (Edit mode has the symbol's
+// options); an open window is re-targeted.
+TEST_F(BusHubDialogTest, ARunModeBusHubSymbolOpensItsHubsWindow) {
+  RegisterZoneDialogs();
+  RegisterCaseBoundSymbolClasses();
+  test::TTestOneline window(&ps_);
+  window.SetMode(KyOnelineRunMode);
+  auto* symbol = window.AddObject(std::make_unique<TKyBusHubObject>(&window, 30, 10.0, 10.0, 5.0, 10.0));
+  ASSERT_TRUE(symbol->LinkObject());
+  SetRunMode(false);
+  OpenSymbolDialog(*symbol);
+  EXPECT_TRUE(OpenWindows<TBusHubDialog>().empty());
+  SetRunMode(true);
+  ShowBusHubWindow(ps_, 0);
+  OpenSymbolDialog(*symbol);
+  SetRunMode(false);
+  std::vector<TBusHubDialog*> open = OpenWindows<TBusHubDialog>();
+  ASSERT_EQ(open.size(), 1U);
+  EXPECT_EQ(open[0]->ShownNumber(), 30);
+  CloseAndFree(open[0]);
 }
 
 }  // namespace bus_hub_dialog_test
