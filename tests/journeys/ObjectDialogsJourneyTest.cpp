@@ -26,6 +26,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "files/AuxFullPrecisionWriter.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
