@@ -108,6 +108,7 @@ TfrmSelectObjects::TfrmSelectObjects(QWidget* owner, TPowerSystem& ownerCase, TC
   cutPageLayout->addLayout(cutRow, 3);
   tiers_ = new QSpinBox(cutPage);
   tiers_->setRange(0, 10);
+  tiers_->setMinimumWidth(60);
   energized_ = new QCheckBox("Require paths to be energized", cutPage);
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(new QLabel("Include how many tiers of neighbors?", cutPage));

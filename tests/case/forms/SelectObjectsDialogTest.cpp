@@ -16,6 +16,7 @@
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -41,6 +42,7 @@ class SelectObjectsDialogTest : public ky::testing::FormsTest {
     d.AddChosenCut();
   }
   void ChooseStart(TfrmSelectObjects& d, int bus) { d.StartBus()->SelectFirstObject(B(bus)); }
+  test::TProgramCaptions captions_;  // the choosers' captions, as the program shows them
   test::TQueuedAnswerSink sink_;
   TOPFSystem ps_{"Cut"};
 };
@@ -69,6 +71,7 @@ TEST_F(SelectObjectsDialogTest, TheChecksThenTheStartBussHalf) {
   dialog.CheckAllTypes(false);
   for (int i = 0; i < dialog.Types()->count(); ++i)
     if (dialog.Types()->item(i)->text() == "Bus") dialog.Types()->item(i)->setCheckState(Qt::Checked);
+  dialog.show();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/network_cut_dialog.png"));
   ASSERT_TRUE(dialog.SetFields());
   EXPECT_TRUE(B(1)->GetSelected());
