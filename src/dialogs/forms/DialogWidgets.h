@@ -60,7 +60,6 @@ class TKyLazyComboBox : public QComboBox {
  public:
   explicit TKyLazyComboBox(QWidget* parent) : QComboBox(parent) {}
   std::function<void(QComboBox&)> Fill;
-  bool Filled() const { return filled_; }
   // Puts the items in now (once).
   void FillNow();
   void showPopup() override;
