@@ -3,26 +3,27 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "foundation/TextToNumber.h"
+#include "grids/CaseGridPS.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
@@ -36,7 +37,11 @@ namespace {
 constexpr const char* kSelectObjectsDialogUnit = "SelectForm";
 const char* const kTypeNames[] = {"Bus", "Branch", "Gen", "Load", "Shunt", "DCLine"};
 
-QString Identifier(const TKyObject* object) { return QString::fromStdString(object->GetDescription(2, true)); }
+// A cut entry's identifier: name first (style 2) or number first (style 3), so that the
+// sorted list runs by name or by number.
+QString Identifier(const TKyObject* object, bool byNumber) {
+  return QString::fromStdString(object->GetDescription(byNumber ? 3 : 2, true));
+}
 
 QDoubleSpinBox* KVBox(QWidget* parent, double value) {
   auto* box = new QDoubleSpinBox(parent);
@@ -53,76 +58,137 @@ TfrmSelectObjects::TfrmSelectObjects(QWidget* owner, TPowerSystem& ownerCase, TC
                  : mode == TCutField::Equivalencing ? "Set Equivalencing Field for Each Bus Inside a Network Cut"
                                                     : "Set Scale Field for Each Bus Inside a Network Cut");
   setModal(true);
-  // The cut.
-  auto* cutBox = new QGroupBox("Define Network Cut", this);
-  auto* cutLayout = new QVBoxLayout(cutBox);
-  candidates_ = new QComboBox(cutBox);
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) candidateObjects_.push_back(b);
-  for (const auto& i : case_.Interfaces()) candidateObjects_.push_back(i.get());
-  for (int slot = 1; slot <= case_.DCLineCount(); ++slot) candidateObjects_.push_back(case_.GetDCLine(slot));
-  for (const TKyObject* o : candidateObjects_) candidates_->addItem(Identifier(o));
-  auto* add = new QPushButton("Add to cut", cutBox);
-  auto* addRow = new QHBoxLayout;
-  addRow->addWidget(candidates_, 1);
-  addRow->addWidget(add);
-  cutLayout->addLayout(addRow);
-  cutList_ = new QListWidget(cutBox);
-  cutList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  cutLayout->addWidget(cutList_);
-  delete_ = new QPushButton("Delete selected points", cutBox);
-  delete_->setEnabled(false);
-  cutLayout->addWidget(delete_);
-  tiers_ = new QSpinBox(cutBox);
-  tiers_->setRange(0, 10);
-  energized_ = new QCheckBox("Require paths to be energized", cutBox);
-  auto* searchForm = new QFormLayout;
-  searchForm->addRow("Include how many tiers of neighbors?", tiers_);
-  searchForm->addRow(energized_);
-  cutLayout->addLayout(searchForm);
-  startBus_ = new QLineEdit(this);
-  auto* startForm = new QFormLayout;
-  startForm->addRow("Select objects on this side of the cut (start bus number)", startBus_);
+  pages_ = new QTabWidget(this);
 
-  // What to set.
-  auto* setBox = new QGroupBox(mode == TCutField::Selected ? "Set Selected Field"
-                               : mode == TCutField::Equivalencing ? "Set Equivalencing Field"
-                                                                  : "Set Scale Field",
-                               this);
-  auto* setLayout = new QVBoxLayout(setBox);
-  types_ = new QListWidget(setBox);
+  // Page 1: the cut, picked from the case's choosers, and the start bus.
+  auto* cutPage = new QWidget(pages_);
+  auto* cutPageLayout = new QVBoxLayout(cutPage);
+  auto* cutRow = new QHBoxLayout;
+  cutTabs_ = new QTabWidget(cutPage);
+  const TKyObjectClass* classes[3] = {&TTRLine::StaticClass(), &TInterface::StaticClass(), &TDCLine::StaticClass()};
+  const char* tabNames[3] = {"Branches", "Interfaces", "DC Lines"};
+  for (int t = 0; t < 3; ++t) {
+    auto* panel = new QFrame(cutTabs_);
+    panel->setMinimumSize(380, 320);
+    cutChoosers_[t] = new TfrmReturnObject(this, &case_, classes[t]);
+    cutChoosers_[t]->EmbedInPanel(panel);
+    // Several at once, each branch in one list (no near and far bus lists).
+    cutChoosers_[t]->SetMultiSelect(true);
+    cutChoosers_[t]->Initialize();
+    cutChoosers_[t]->SetCallback([this](TKyObject*) { UpdateAddButton(); });
+    cutTabs_->addTab(panel, tabNames[t]);
+  }
+  cutRow->addWidget(cutTabs_, 3);
+  add_ = new QPushButton("Add >>", cutPage);
+  auto* addColumn = new QVBoxLayout;
+  addColumn->addStretch(1);
+  addColumn->addWidget(add_);
+  addColumn->addStretch(1);
+  cutRow->addLayout(addColumn);
+  auto* listBox = new QGroupBox("Network Cut", cutPage);
+  auto* listLayout = new QVBoxLayout(listBox);
+  cutList_ = new QListWidget(listBox);
+  cutList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  cutList_->setSortingEnabled(true);
+  listLayout->addWidget(cutList_, 1);
+  sortBy_ = new QButtonGroup(listBox);
+  auto* byName = new QRadioButton("Sort by Name", listBox);
+  auto* byNumber = new QRadioButton("Sort by Number", listBox);
+  sortBy_->addButton(byName, 0);
+  sortBy_->addButton(byNumber, 1);
+  byName->setChecked(true);
+  auto* sortRow = new QHBoxLayout;
+  sortRow->addWidget(byName);
+  sortRow->addWidget(byNumber);
+  listLayout->addLayout(sortRow);
+  delete_ = new QPushButton("Delete selected points", listBox);
+  delete_->setEnabled(false);
+  listLayout->addWidget(delete_);
+  cutRow->addWidget(listBox, 2);
+  cutPageLayout->addLayout(cutRow, 3);
+  tiers_ = new QSpinBox(cutPage);
+  tiers_->setRange(0, 10);
+  tiers_->setMinimumWidth(60);
+  energized_ = new QCheckBox("Require paths to be energized", cutPage);
+  auto* searchRow = new QHBoxLayout;
+  searchRow->addWidget(new QLabel("Include how many tiers of neighbors?", cutPage));
+  searchRow->addWidget(tiers_);
+  searchRow->addSpacing(16);
+  searchRow->addWidget(energized_);
+  searchRow->addStretch(1);
+  cutPageLayout->addLayout(searchRow);
+  auto* startBox = new QGroupBox("Select objects on this side of the cut", cutPage);
+  auto* startPanel = new QFrame(startBox);
+  startPanel->setMinimumSize(380, 170);
+  auto* startLayout = new QVBoxLayout(startBox);
+  startLayout->addWidget(startPanel);
+  startBus_ = new TfrmReturnObject(this, &case_, &TBus::StaticClass());
+  startBus_->EmbedInPanel(startPanel);
+  startBus_->Initialize();
+  for (QWidget* hidden : {static_cast<QWidget*>(startBus_->panFilter), static_cast<QWidget*>(startBus_->panSearch),
+                          static_cast<QWidget*>(startBus_->panNumber)})
+    hidden->hide();
+  cutPageLayout->addWidget(startBox, 2);
+  pages_->addTab(cutPage, "Define Network Cut");
+
+  // Page 2: what to set.
+  auto* setPage = new QWidget(pages_);
+  auto* setLayout = new QHBoxLayout(setPage);
+  auto* typesBox = new QGroupBox("Types of Objects to Select", setPage);
+  auto* typesLayout = new QVBoxLayout(typesBox);
+  types_ = new QListWidget(typesBox);
   for (const char* name : kTypeNames) {
     auto* item = new QListWidgetItem(name, types_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
   types_->sortItems();
-  types_->setVisible(mode == TCutField::Selected);
-  setLayout->addWidget(types_);
-  howToSet_ = new QButtonGroup(setBox);
+  typesLayout->addWidget(types_);
+  auto* checkRow = new QHBoxLayout;
+  auto* checkAll = new QPushButton("Check All", typesBox);
+  auto* uncheckAll = new QPushButton("Uncheck All", typesBox);
+  checkRow->addWidget(checkAll);
+  checkRow->addWidget(uncheckAll);
+  typesLayout->addLayout(checkRow);
+  typesBox->setVisible(mode == TCutField::Selected);
+  setLayout->addWidget(typesBox);
+  auto* howBox = new QGroupBox(mode == TCutField::Selected        ? "How to set Selected Field"
+                               : mode == TCutField::Equivalencing ? "How to set Equivalencing Field"
+                                                                  : "How to set Scale Field",
+                               setPage);
+  auto* howLayout = new QVBoxLayout(howBox);
+  howToSet_ = new QButtonGroup(howBox);
   const bool equiv = mode == TCutField::Equivalencing;
-  auto* yes = new QRadioButton(equiv ? "External" : "Yes", setBox);
-  auto* no = new QRadioButton(equiv ? "Study" : "No", setBox);
+  auto* yes = new QRadioButton(equiv ? "External" : "Yes", howBox);
+  auto* no = new QRadioButton(equiv ? "Study" : "No", howBox);
   howToSet_->addButton(yes, 1);
   howToSet_->addButton(no, 0);
   yes->setChecked(true);
-  auto* howRow = new QHBoxLayout;
-  howRow->addWidget(yes);
-  howRow->addWidget(no);
-  setLayout->addLayout(howRow);
-  useFilters_ = new QCheckBox("Use Area/Zone Filters", setBox);
-  filterKV_ = new QCheckBox("Filter by KV:", setBox);
-  minKV_ = KVBox(setBox, 0);
-  maxKV_ = KVBox(setBox, 9999);
-  lowerMinKV_ = KVBox(setBox, 0);
-  lowerMaxKV_ = KVBox(setBox, 9999);
-  auto* kvForm = new QFormLayout;
-  kvForm->addRow(useFilters_);
+  howLayout->addWidget(yes);
+  howLayout->addWidget(no);
+  auto* optionsColumn = new QVBoxLayout;
+  optionsColumn->addWidget(howBox);
+  auto* filtersBox = new QGroupBox("Filters", setPage);
+  auto* kvForm = new QFormLayout(filtersBox);
+  useFilters_ = new QCheckBox("Use Area/Zone Filters", filtersBox);
+  auto* editFilters = new QPushButton("Edit Area/Zone Filters", filtersBox);
+  filterKV_ = new QCheckBox("Filter by KV:", filtersBox);
+  minKV_ = KVBox(filtersBox, 0);
+  maxKV_ = KVBox(filtersBox, 9999);
+  lowerMinKV_ = KVBox(filtersBox, 0);
+  lowerMaxKV_ = KVBox(filtersBox, 9999);
+  kvForm->addRow(useFilters_, editFilters);
   kvForm->addRow(filterKV_);
   kvForm->addRow("Min", minKV_);
   kvForm->addRow("Max", maxKV_);
   kvForm->addRow("Lower Min", lowerMinKV_);
   kvForm->addRow("Lower Max", lowerMaxKV_);
-  setLayout->addLayout(kvForm);
+  optionsColumn->addWidget(filtersBox);
+  optionsColumn->addStretch(1);
+  setLayout->addLayout(optionsColumn);
+  pages_->addTab(setPage, mode == TCutField::Selected        ? "Set Selected Field"
+                          : mode == TCutField::Equivalencing ? "Set Equivalencing Field"
+                                                             : "Set Scale Field");
   const auto enableKV = [this] {
     const bool on = filterKV_->isChecked();
     bool branchTypes = false;
@@ -138,6 +204,14 @@ TfrmSelectObjects::TfrmSelectObjects(QWidget* owner, TPowerSystem& ownerCase, TC
   enableKV();
   connect(filterKV_, &QCheckBox::toggled, this, enableKV);
   connect(types_, &QListWidget::itemChanged, this, enableKV);
+  connect(checkAll, &QPushButton::clicked, this, [this] { CheckAllTypes(true); });
+  connect(uncheckAll, &QPushButton::clicked, this, [this] { CheckAllTypes(false); });
+  connect(editFilters, &QPushButton::clicked, this, [this] {
+    if (KyCaseGridHooks().ShowAreaZoneOwnerFilters) KyCaseGridHooks().ShowAreaZoneOwnerFilters(case_);
+    for (TfrmReturnObject* chooser : cutChoosers_) chooser->Refresh();
+    startBus_->Refresh();
+    UpdateAddButton();
+  });
 
   ok_ = new QPushButton("OK, Set Fields", this);
   auto* cancel = new QPushButton("Cancel", this);
@@ -145,33 +219,41 @@ TfrmSelectObjects::TfrmSelectObjects(QWidget* owner, TPowerSystem& ownerCase, TC
   buttons->addStretch(1);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel);
-  auto* columns = new QHBoxLayout;
-  columns->addWidget(cutBox, 1);
-  columns->addWidget(setBox);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  layout->addLayout(startForm);
+  layout->addWidget(pages_, 1);
   layout->addLayout(buttons);
-  connect(add, &QPushButton::clicked, this, &TfrmSelectObjects::AddChosenCut);
+  connect(add_, &QPushButton::clicked, this, &TfrmSelectObjects::AddChosenCut);
+  connect(cutTabs_, &QTabWidget::currentChanged, this, [this] { UpdateAddButton(); });
+  connect(sortBy_, &QButtonGroup::idClicked, this, [this] { RefillCutList(); });
   connect(delete_, &QPushButton::clicked, this, &TfrmSelectObjects::DeleteSelectedCuts);
   connect(cutList_, &QListWidget::itemSelectionChanged, this,
           [this] { delete_->setEnabled(!cutList_->selectedItems().isEmpty()); });
   connect(ok_, &QPushButton::clicked, this, [this] { SetFields(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  UpdateAddButton();
+}
+
+void TfrmSelectObjects::UpdateAddButton() {
+  const int tab = std::clamp(cutTabs_->currentIndex(), 0, 2);
+  add_->setEnabled(cutChoosers_[tab]->HasSelection());
+}
+
+void TfrmSelectObjects::CheckAllTypes(bool checked) {
+  for (int i = 0; i < types_->count(); ++i) types_->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void TfrmSelectObjects::AddChosenCut() {
-  const int index = candidates_->currentIndex();
-  if (index < 0 || index >= static_cast<int>(candidateObjects_.size())) return;
-  TKyObject* object = candidateObjects_[static_cast<std::size_t>(index)];
-  if (std::find(cut_.begin(), cut_.end(), object) == cut_.end()) cut_.push_back(object);
+  const int tab = std::clamp(cutTabs_->currentIndex(), 0, 2);
+  for (TKyObject* object : cutChoosers_[tab]->GetSelectedObjects())
+    if (object && std::find(cut_.begin(), cut_.end(), object) == cut_.end()) cut_.push_back(object);
   RefillCutList();
 }
 
 void TfrmSelectObjects::RefillCutList() {
   cutList_->clear();
+  const bool byNumber = sortBy_->checkedId() == 1;
   for (std::size_t i = 0; i < cut_.size(); ++i) {
-    auto* item = new QListWidgetItem(Identifier(cut_[i]), cutList_);
+    auto* item = new QListWidgetItem(Identifier(cut_[i], byNumber), cutList_);
     item->setData(Qt::UserRole, static_cast<qulonglong>(i));
   }
   cutList_->sortItems();
@@ -195,8 +277,7 @@ void TfrmSelectObjects::DeleteSelectedCuts() {
 }
 
 bool TfrmSelectObjects::SetFields() {
-  const std::optional<int> number = WholeTextToInt(TrimBlankView(startBus_->text().toStdString()));
-  const TBus* start = number ? case_.GetBusByNumber(*number) : nullptr;
+  const TBus* start = dynamic_cast<const TBus*>(startBus_->GetSelectedObject());
   const auto refuse = [](const char* key) {
     KyMessageDlg(GetMsgText(kSelectObjectsDialogUnit, key), KyDlgError, KyBtnOK, 0, KyResultOK, false);
     return false;

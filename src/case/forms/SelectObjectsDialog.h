@@ -1,5 +1,6 @@
-// "Set Selected Field Inside a Network Cut": the user names a start bus and a cut (AC
-// branches, interfaces, DC lines), then sets a field of what lies on the start bus's side
+// "Set Selected Field Inside a Network Cut": the user picks a cut (AC branches, interfaces,
+// DC lines, each from the case's chooser on its tab) and a start bus (the bus chooser of the
+// lower panel), then sets a field of what lies on the start bus's side
 // (case/tools/NetworkCut.h): Selected of chosen object types, the buses' equivalencing field
 // or their scaling field, by the dialog's mode.
 #pragma once
@@ -11,17 +12,17 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 
 namespace ky {
 
 class TKyObject;
 class TPowerSystem;
+class TfrmReturnObject;
 
 class TfrmSelectObjects : public TRootDialogForm {
   Q_OBJECT
@@ -29,7 +30,7 @@ class TfrmSelectObjects : public TRootDialogForm {
  public:
   TfrmSelectObjects(QWidget* owner, TPowerSystem& ownerCase, TCutField mode = TCutField::Selected);
 
-  // Adds the candidate chosen in the list of cut objects (no duplicates).
+  // Adds the objects chosen in the shown tab's chooser to the cut (no duplicates).
   void AddChosenCut();
   // Asks for each selected cut entry (Yes, No, All) and removes those confirmed.
   void DeleteSelectedCuts();
@@ -37,9 +38,18 @@ class TfrmSelectObjects : public TRootDialogForm {
   // accepted. False (the dialog open, the case unchanged) with the message shown.
   bool SetFields();
 
+  // Checks or unchecks every object type.
+  void CheckAllTypes(bool checked);
+
   const std::vector<TKyObject*>& Cut() const { return cut_; }
-  QLineEdit* StartBus() const { return startBus_; }
-  QComboBox* Candidates() const { return candidates_; }
+  // The start bus's chooser and the cut's choosers: 0 branches, 1 interfaces, 2 DC lines.
+  TfrmReturnObject* StartBus() const { return startBus_; }
+  TfrmReturnObject* CutChooser(int tab) const { return cutChoosers_[tab]; }
+  QTabWidget* CutTabs() const { return cutTabs_; }
+  QTabWidget* Pages() const { return pages_; }
+  QPushButton* AddButton() const { return add_; }
+  // Cut entries by name (default) or by number.
+  QButtonGroup* SortBy() const { return sortBy_; }
   QListWidget* CutList() const { return cutList_; }
   QSpinBox* Tiers() const { return tiers_; }
   QCheckBox* RequireEnergized() const { return energized_; }
@@ -50,13 +60,17 @@ class TfrmSelectObjects : public TRootDialogForm {
 
  private:
   void RefillCutList();
+  void UpdateAddButton();
 
   TPowerSystem& case_;
   TCutField mode_;
-  std::vector<TKyObject*> candidateObjects_;
   std::vector<TKyObject*> cut_;
-  QLineEdit* startBus_;
-  QComboBox* candidates_;
+  TfrmReturnObject* startBus_;
+  TfrmReturnObject* cutChoosers_[3];
+  QTabWidget* cutTabs_;
+  QTabWidget* pages_;
+  QPushButton* add_;
+  QButtonGroup* sortBy_;
   QListWidget* cutList_;
   QPushButton* delete_;
   QSpinBox* tiers_;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <tuple>
@@ -63,26 +64,54 @@ QBoxLayout* LastRow(QBoxLayout* layout) {
   return last ? qobject_cast<QBoxLayout*>(last->layout()) : nullptr;
 }
 
-TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {
+TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout, bool withDelete) {
   TOkSaveCancelButtons b;
   auto* row = new QHBoxLayout;
   row->addStretch();
   for (auto [button, caption, name] : {std::tuple{&b.Ok, "OK", "ok"}, std::tuple{&b.Save, "Save", "Save"},
+                                       std::tuple{&b.Delete, "Delete", "Delete"},
                                        std::tuple{&b.Cancel, "Cancel", "cancel"}}) {
+    if (button == &b.Delete && !withDelete) continue;
     *button = new QPushButton(caption, dialog);
     (*button)->setObjectName(name);
     row->addWidget(*button);
   }
+  b.Ok->setDefault(true);
+  b.Row = row;
   layout->addLayout(row);
   QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return b;
+}
+
+void TKyLazyComboBox::FillNow() {
+  if (filled_ || !Fill) return;
+  filled_ = true;
+  // The handlers of the box see no change: what it shows stays as it was.
+  const QSignalBlocker quiet(this);
+  const QString shown = currentText();
+  Fill(*this);
+  setCurrentIndex(findText(shown));
+  if (isEditable()) setEditText(shown);
+}
+
+void TKyLazyComboBox::showPopup() {
+  FillNow();
+  QComboBox::showPopup();
+}
+
+void FillOnFirstDropDown(QComboBox* box, std::function<void(QComboBox&)> fill) {
+  if (auto* lazy = dynamic_cast<TKyLazyComboBox*>(box)) {
+    lazy->Fill = std::move(fill);
+    return;
+  }
+  if (box && fill) fill(*box);
 }
 
 TNumberNameRow AddNumberNameRow(QWidget* parent, QBoxLayout* row, const char* numberCaption, const char* numberName,
                                 const char* nameCaption, const char* nameName, bool editable) {
   TNumberNameRow r;
   auto box = [&](const char* name, int width) {
-    auto* b = new QComboBox(parent);
+    auto* b = new TKyLazyComboBox(parent);
     b->setObjectName(name);
     b->setEditable(editable);
     b->setMaxVisibleItems(16);

@@ -1,6 +1,7 @@
 // Small helpers the object dialogs' widgets share.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -12,7 +13,6 @@
 #include "dialogs/GeographyEntries.h"
 
 class QBoxLayout;
-class QComboBox;
 class QDialog;
 class QGroupBox;
 class QPushButton;
@@ -35,20 +35,41 @@ bool SymbolNumberRefused(const QLineEdit& edit, double shown);
 // A named button that Enter in an edit of the dialog does not press.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 
-// The OK, Save and Cancel buttons of an object dialog, right-aligned in a row added to the end of
-// Layout, with the names tests find them by ("ok", "Save", "cancel"); Cancel rejects the dialog.
+// The OK, Save, Delete (when asked) and Cancel buttons of an object dialog, right-aligned in a
+// row added to the end of Layout, with the names tests find them by ("ok", "Save", "Delete",
+// "cancel"); OK is the default button and Cancel rejects the dialog. Buttons of a dialog's own
+// (Find..., Print, a link button) go into Row.
 struct TOkSaveCancelButtons {
   QPushButton* Ok = nullptr;
   QPushButton* Save = nullptr;
+  QPushButton* Delete = nullptr;
   QPushButton* Cancel = nullptr;
+  QBoxLayout* Row = nullptr;
 };
-TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout);
+TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout, bool withDelete = false);
 // "Print" (named "print") at the end of a form's button row: the form base's question whether
 // to print, then the printer's dialog (nothing is asked without a user).
 QPushButton* AddPrintButton(TRootDialogNonKyForm* form, QBoxLayout* row);
 // The row a layout ends with (the button row of a dialog built top to bottom); null when it
 // ends with something else.
 QBoxLayout* LastRow(QBoxLayout* layout);
+
+// A list box whose items are put in at its first drop-down (the number and name lists of a
+// dialog over a large table): the text shown stays, and the item equal to it is selected.
+class TKyLazyComboBox : public QComboBox {
+ public:
+  explicit TKyLazyComboBox(QWidget* parent) : QComboBox(parent) {}
+  std::function<void(QComboBox&)> Fill;
+  // Puts the items in now (once).
+  void FillNow();
+  void showPopup() override;
+
+ private:
+  bool filled_ = false;
+};
+// The items of a box of the rows below go in at its first drop-down; a box of another kind
+// gets them now.
+void FillOnFirstDropDown(QComboBox* box, std::function<void(QComboBox&)> fill);
 
 // The top row of a dialog that finds its element by number or by name: the caption and box
 // of the number, the two spin buttons, the caption and box of the name (which stretches),

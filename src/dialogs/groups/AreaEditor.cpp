@@ -83,6 +83,8 @@ void TAreaEditor::Load(int slot) {
   loaded_.Clear();
   loaded_.Remember("LoadMWMultValue", v.LoadMWMult);
   loaded_.Remember("LoadMvarMultValue", v.LoadMvarMult);
+  loaded_.Remember("Tolerance", v.Tolerance);
+  loaded_.Remember("UnspecifiedStudyMW", v.UnspecifiedMW);
   acceptedItem_ = -1;
 }
 
@@ -198,7 +200,10 @@ bool TAreaEditor::Save() {
   const double base = GetDisplaySBase();
   ps_.SetModified(true);
   area->SetName(name);
-  area->SetAGCTolerance(ReadEntryNumberDef(Values.Tolerance, area->GetAGCTolerance() * base) / base);
+  // The two figures are shown rounded: written only when the user changed them, so that a
+  // save keeps the stored values' digits.
+  if (loaded_.Edited("Tolerance", Values.Tolerance))
+    area->SetAGCTolerance(ReadEntryNumberDef(Values.Tolerance, area->GetAGCTolerance() * base) / base);
   area->SetReportLimits(Values.ReportLimits);
   area->SetAutoSS(Values.AutoShunts ? 1 : 0);
   area->SetAutoXF(Values.AutoTransformers ? 1 : 0);
@@ -211,8 +216,9 @@ bool TAreaEditor::Save() {
   area->SetEnforceGenMWLimits(Values.GenMWLimits ? 2 : 0);
   area->SetMarginalCostReference(static_cast<std::uint8_t>(Values.CostReferenceKind), Values.CostReferenceText);
   area->SetSuperAreaByName(TrimBlank(Values.SuperArea), true);
-  area->SetUnspecifiedInterchange(ReadEntryNumberDef(Values.UnspecifiedMW, area->GetUnspecifiedInterchange() * base) /
-                                  base);
+  if (loaded_.Edited("UnspecifiedStudyMW", Values.UnspecifiedMW))
+    area->SetUnspecifiedInterchange(
+        ReadEntryNumberDef(Values.UnspecifiedMW, area->GetUnspecifiedInterchange() * base) / base);
   area->SetEDUsePenaltyFactors(Values.EDIncludeLossPF);
   if (loaded_.Edited("LoadMWMultValue", Values.LoadMWMult))
     area->SetSchedValue(0, ReadEntryNumberDef(Values.LoadMWMult, area->GetSchedValue(0)));

@@ -136,6 +136,7 @@ void TKyTransmissionCorridorGrid::DoShowDialog() {
   request.Case = ps;
   request.Record = corridor;
   request.Position = CorridorFieldLocation(*ps, KeyOfCorridor(*corridor));
+  request.Modal = false;  // an open corridor window takes the corridor
   KyShowCaseDialog(request);
   RefreshData();
 }

@@ -11,6 +11,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/AreaAGCCheck.h"
 #include "objects/ModeFlags.h"
+#include "options/EnvironmentOptions.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
@@ -101,6 +102,20 @@ TEST_F(AreaEditorTest, SaveWritesMultipliersOnlyWhenEditedAndRefusesATakenName) 
   EXPECT_DOUBLE_EQ(area->GetSchedValue(0), 1.23456) << "not edited: not rounded to the shown text";
   EXPECT_DOUBLE_EQ(area->GetSchedValue(1), 0.5);
   EXPECT_NEAR(area->GetAGCTolerance(), tolerance, 1e-9);
+
+  // The tolerance and the unspecified interchange are shown rounded too: untouched, their
+  // stored digits stay; typed, they are written.
+  area->SetAGCTolerance(0.0123456);
+  area->SetUnspecifiedInterchange(0.0123456);
+  editor.Load(1);
+  ASSERT_TRUE(editor.Save());
+  EXPECT_DOUBLE_EQ(area->GetAGCTolerance(), 0.0123456);
+  EXPECT_DOUBLE_EQ(area->GetUnspecifiedInterchange(), 0.0123456);
+  editor.Values.Tolerance = "2";
+  editor.Values.UnspecifiedMW = "-30";
+  ASSERT_TRUE(editor.Save());
+  EXPECT_NEAR(area->GetAGCTolerance() * GetDisplaySBase(), 2, 1e-9);
+  EXPECT_NEAR(area->GetUnspecifiedInterchange() * GetDisplaySBase(), -30, 1e-9);
 
   const std::string before = area->GetName();
   editor.Values.Name = " " + AsciiUpperText(TrimBlank(ps_.GetArea(2)->GetName())) + " ";

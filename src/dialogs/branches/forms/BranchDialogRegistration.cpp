@@ -13,6 +13,7 @@
 #include "dialogs/mslines/forms/MSLineDialogRegistration.h"
 #include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -80,9 +81,11 @@ void RegisterBranchDialogs() {
     RegisterSymbolDialog(*cls, ShowBranchSymbolDialog);
   RegisterSymbolDialog(T3WXformerObject::StaticClass(), ShowThreeWindingSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
-    // Run mode shows the run-mode dialog once the main window has installed its event sender.
-    if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record &&
-        RunModeEventSender()) {
+    // Run mode shows the run-mode dialog once the main window has installed its event sender;
+    // so does a request for the branch's information (the run-mode grids and menus ask so).
+    const bool information = request.Dialog == case_dialog::BranchInformation ||
+                             (request.Dialog == case_dialog::BranchOptions && IsRunMode());
+    if (information && request.Case && request.Record && RunModeEventSender()) {
       TLineRunOptions dialog(QApplication::activeWindow());
       dialog.LoadFromBranch(dynamic_cast<TTRLine*>(request.Record), *request.Case);
       if (!request.Page.empty()) dialog.ShowPage(QString::fromStdString(request.Page));

@@ -58,10 +58,13 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : TRootDialogNo
   const TNumberNameRow find = AddNumberNameRow(this, head, "Bus Number", "BusNumber", "Bus Name", "BusName", true);
   number_ = find.Number;
   name_ = find.Name;
-  for (const TBus* bus : ps_.Buses()) {
-    number_->addItem(ToQ(std::to_string(bus->GetBusNum())));
-    name_->addItem(ToQ(bus->GetName()));
-  }
+  // The lists take the case's buses at their first drop-down.
+  FillOnFirstDropDown(number_, [this](QComboBox& box) {
+    for (const TBus* bus : ps_.Buses()) box.addItem(ToQ(std::to_string(bus->GetBusNum())));
+  });
+  FillOnFirstDropDown(name_, [this](QComboBox& box) {
+    for (const TBus* bus : ps_.Buses()) box.addItem(ToQ(bus->GetName()));
+  });
   auto* findNumber = new QPushButton("Find By Number", this);
   auto* findName = new QPushButton("Find By Name", this);
   head->addWidget(findNumber);

@@ -222,23 +222,13 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   custom_ = new TfrmKyDataObject(TDCLine::StaticClass(), pages_);
   pages_->addTab(custom_, "Custom");
 
-  auto* buttons = new QHBoxLayout;
-  ok_ = new QPushButton("OK", this);
-  ok_->setObjectName("OK");
-  ok_->setDefault(true);
-  save_ = new QPushButton("Save", this);
-  save_->setObjectName("Save");
-  delete_ = new QPushButton("Delete", this);
-  delete_->setObjectName("Delete");
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("Cancel");
-  link_ = new QPushButton("Link to New DC Line", this);
-  link_->setObjectName("btnLinktoNewDCLine");
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, root, true);
+  ok_ = buttons.Ok;
+  save_ = buttons.Save;
+  delete_ = buttons.Delete;
+  link_ = NamedButton(this, "btnLinktoNewDCLine", "Link to New DC Line");
   link_->hide();
-  buttons->addWidget(link_);
-  buttons->addStretch(1);
-  for (QPushButton* b : {ok_, save_, delete_, cancel}) buttons->addWidget(b);
-  root->addLayout(buttons);
+  buttons.Row->insertWidget(0, link_);
   connect(ok_, &QPushButton::clicked, this, &TDCLineDisplayOptions::OKClick);
   // Save keeps the dialog on the line; the symbol it was opened from is let go.
   connect(save_, &QPushButton::clicked, this, [this] {
@@ -246,7 +236,6 @@ TDCLineDisplayOptions::TDCLineDisplayOptions(QWidget* owner) : QDialog(owner) {
   });
   connect(link_, &QPushButton::clicked, this, &TDCLineDisplayOptions::LinkToNewDCLineClick);
   connect(delete_, &QPushButton::clicked, this, &TDCLineDisplayOptions::DeleteClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // The setpoint is shown twice; either copy follows the other.
   auto mirror = [this](const char* from, const char* to) {

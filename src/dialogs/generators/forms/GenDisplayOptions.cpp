@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -365,18 +364,14 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner, bool busLists) : QDialog(
   reserves_.Add(*pages_);
   top->addWidget(pages_, 1);
 
-  auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(QDialogButtonBox::Ok);
-  buttons->addButton(QDialogButtonBox::Cancel);
-  save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
-  save_->setObjectName("Save");
-  delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
-  delete_->setObjectName("Delete");
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top, true);
+  ok_ = buttons.Ok;
+  save_ = buttons.Save;
+  delete_ = buttons.Delete;
+  buttonRow_ = buttons.Row;
   connect(delete_, &QPushButton::clicked, this, &TGenDisplayOptions::DeleteClick);
   connect(ok_, &QPushButton::clicked, this, &TGenDisplayOptions::OKClick);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(save_, &QPushButton::clicked, this, [this] { SaveToGen(); });
-  top->addWidget(buttons);
 }
 
 TGenDisplayOptions::~TGenDisplayOptions() = default;

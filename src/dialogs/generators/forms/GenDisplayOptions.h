@@ -16,6 +16,7 @@
 #include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -121,6 +122,8 @@ class TGenDisplayOptions : public QDialog {
   const TLoadedTexts& Loaded() const { return loaded_; }
   const TGenEntries& Entries() const { return entries_; }
   IObjectDialogPort& Port() const { return *port_; }
+  // The row of OK, Save, Delete and Cancel, for buttons of the run-mode dialog's own.
+  QBoxLayout* ButtonRow() const { return buttonRow_; }
   // Run mode: the reserve and owner pages are shown only (the run-mode dialog's changes go
   // out as events and never change owners or groups) and nothing is deleted.
   void ShowReservesOnly();
@@ -150,6 +153,7 @@ class TGenDisplayOptions : public QDialog {
   QWidget *cubic_ = nullptr, *piecewise_ = nullptr;
   QTableWidget *bids_ = nullptr, *cap_ = nullptr;
   QPushButton *ok_ = nullptr, *save_ = nullptr, *delete_ = nullptr;
+  QBoxLayout* buttonRow_ = nullptr;
   QPushButton *changeArea_ = nullptr, *changeZone_ = nullptr;
   QCheckBox* defaultOwner_ = nullptr;
   QLabel* primaryLabel_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,10 +64,9 @@ TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner, true)
   if (auto* top = qobject_cast<QVBoxLayout*>(layout())) top->insertLayout(top->count() - 1, row);
   for (const TFlagBox& f : kFlagBoxes)
     if (auto* box = findChild<QCheckBox*>(f.name)) box->installEventFilter(this);
-  if (auto* buttons = findChild<QDialogButtonBox*>()) {
-    print_ = buttons->addButton("Print", QDialogButtonBox::ActionRole);
-    print_->setObjectName("print");
-    print_->setAutoDefault(false);
+  if (QBoxLayout* buttons = ButtonRow()) {
+    print_ = NamedButton(this, "print", "Print");
+    buttons->addWidget(print_);
     connect(print_, &QPushButton::clicked, this, [this] { PrintWindowPicture(*this, [this] { return grab().toImage(); }); });
   }
   // A typed output takes the generator off AGC when the environment option says so.

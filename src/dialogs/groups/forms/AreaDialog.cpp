@@ -69,10 +69,13 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   FindByNumber = bar.FindByNumber;
   AreaName = bar.Name;
   FindByName = bar.FindByName;
-  for (TArea* a : ps.Areas()) {
-    areanumber->addItem(QString::number(a->GetNumber()));
-    AreaName->addItem(Text(a->GetName()).trimmed());
-  }
+  // The lists take the case's areas at their first drop-down.
+  FillOnFirstDropDown(areanumber, [&ps](QComboBox& box) {
+    for (TArea* a : ps.Areas()) box.addItem(QString::number(a->GetNumber()));
+  });
+  FillOnFirstDropDown(AreaName, [&ps](QComboBox& box) {
+    for (TArea* a : ps.Areas()) box.addItem(Text(a->GetName()).trimmed());
+  });
   // The area's labels: the primary one shown, "Labels ..." opens the label manager.
   QPushButton* labels = nullptr;
   layout->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
@@ -224,8 +227,10 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
   // Find... beside OK, Save and Cancel.
   btnFind = new QPushButton(QStringLiteral("Find..."), this);
-  if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+  if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout())) {
     row->insertWidget(0, btnFind);
+    AddPrintButton(this, row);
+  }
   btnOK = buttons.Ok;
   btnSave = buttons.Save;
   btnCancel = buttons.Cancel;

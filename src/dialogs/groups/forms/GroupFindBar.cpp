@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "dialogs/forms/DialogWidgets.h"
+
 namespace ky {
 
 TGroupFindBar AddGroupFindBar(QWidget* parent, QBoxLayout* layout, const QString& numberCaption,
@@ -17,7 +19,7 @@ TGroupFindBar AddGroupFindBar(QWidget* parent, QBoxLayout* layout, const QString
   TGroupFindBar bar;
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(numberCaption, parent));
-  bar.Number = new QComboBox(parent);
+  bar.Number = new TKyLazyComboBox(parent);
   bar.Number->setEditable(true);
   row->addWidget(bar.Number);
   auto* spin = new QVBoxLayout;
@@ -31,7 +33,7 @@ TGroupFindBar AddGroupFindBar(QWidget* parent, QBoxLayout* layout, const QString
   bar.FindByNumber = new QPushButton(QStringLiteral("Find By Number"), parent);
   row->addWidget(bar.FindByNumber);
   row->addWidget(new QLabel(nameCaption, parent));
-  bar.Name = new QComboBox(parent);
+  bar.Name = new TKyLazyComboBox(parent);
   bar.Name->setEditable(true);
   bar.Name->setMinimumWidth(150);
   row->addWidget(bar.Name, 1);

@@ -120,11 +120,14 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IObjectD
   btnCancel = buttons.Cancel;
   resize(720, 420);
 
-  for (int i = 0; i < ps.Owners().Count(); ++i) {
-    const TOwnerObject* o = ps.Owners().GetOwner(i);
-    OwnerNum->addItem(QString::number(o->GetNumber()));
-    OwnerName->addItem(QString::fromStdString(o->GetName()).trimmed());
-  }
+  // The lists take the case's owners at their first drop-down.
+  FillOnFirstDropDown(OwnerNum, [&ps](QComboBox& box) {
+    for (int i = 0; i < ps.Owners().Count(); ++i) box.addItem(QString::number(ps.Owners().GetOwner(i)->GetNumber()));
+  });
+  FillOnFirstDropDown(OwnerName, [&ps](QComboBox& box) {
+    for (int i = 0; i < ps.Owners().Count(); ++i)
+      box.addItem(QString::fromStdString(ps.Owners().GetOwner(i)->GetName()).trimmed());
+  });
   ShowOwner();
   connect(SpinUp, &QToolButton::clicked, this, [this] {
     editor_->Step(1);

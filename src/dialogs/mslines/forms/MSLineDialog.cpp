@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -153,17 +152,13 @@ TMSLineOptions::TMSLineOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   pages_->addTab(displayPage_, "Display Options");
   top->addWidget(pages_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  auto* ok = buttons->addButton(QDialogButtonBox::Ok);
-  save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
-  delete_ = buttons->addButton("Delete", QDialogButtonBox::DestructiveRole);
-  auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  top->addWidget(buttons);
+  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top, true);
+  save_ = buttons.Save;
+  delete_ = buttons.Delete;
 
-  connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+  connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(fromBus_, &QComboBox::activated, this, [this](int i) { ChooseFromBus(fromBus_->itemData(i).toInt()); });
   connect(toBus_, &QComboBox::activated, this, [this](int i) { ChooseToBus(toBus_->itemData(i).toInt()); });
   connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { SelectRow(row); });

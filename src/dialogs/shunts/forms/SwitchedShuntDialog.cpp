@@ -18,6 +18,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "foundation/CaptionLookup.h"
@@ -299,6 +300,7 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   }
   pl->setRowStretch(2, 1);
   pages_->addTab(place, "Owners, Area, Zone");
+  custom_ = AddCustomPage(*pages_, TSwitchedSHunt::StaticClass());
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
@@ -347,6 +349,8 @@ void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps
     delete_->setEnabled(shunt != nullptr && DialogWritesCase(ps));
   }
   primaryLabel_->setText(ObjectLabelText(shunt));
+  custom_->LoadFromObject(shunt);
+  custom_->setEnabled(shunt != nullptr && DialogWritesCase(ps));
   // The sensitivity: in Run mode, of present values only.
   const bool sensitivity = !editMode_ && shunt && DialogWritesCase(ps);
   senseLabel_->setVisible(sensitivity);
@@ -481,6 +485,10 @@ bool TSwitchedShuntDialog::ApplyChanges() {
   // The symbol's look is checked with the other entries, before anything is written.
   if (editMode_ && symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "CapROpt", *pages_))
     return false;
+  // So is the custom page.
+  if (DialogWritesCase(*ps_) &&
+      !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
+    return false;
   const TShuntEntries e = Read();
   const TShuntSaveResult r = editMode_ ? SaveEditShuntEntries(*ps_, shown_, e, loaded_, *port_)
                                        : SaveRunShuntEntries(*ps_, shown_, e, loaded_, *port_);
@@ -493,8 +501,11 @@ bool TSwitchedShuntDialog::ApplyChanges() {
   // Any answer but a missing nominal value ends the symbol's first save.
   symbol_.NewSymbol = false;
   if (!r.Accepted) return false;
-  Applied = Applied || r.Applied;
-  if (r.Applied) LoadFromShunt(FindShuntOfKey(*ps_, r.Shown), *ps_, 0, symbol_);
+  // The custom fields and memo are written when they were edited, also when nothing else was.
+  const bool custom = DialogWritesCase(*ps_) && StoreCustomPage(*custom_, FindShuntOfKey(*ps_, r.Shown));
+  if (custom) ps_->SetModified(true);
+  Applied = Applied || r.Applied || custom;
+  if (r.Applied || custom) LoadFromShunt(FindShuntOfKey(*ps_, r.Shown), *ps_, 0, symbol_);
   return true;
 }
 

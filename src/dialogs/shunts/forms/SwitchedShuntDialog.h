@@ -34,6 +34,7 @@ class QTabWidget;
 namespace ky {
 
 class TKyObject;
+class TfrmKyDataObject;
 class TPowerSystem;
 class TSwitchedSHunt;
 
@@ -133,6 +134,7 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   QPushButton* delete_ = nullptr;
   QWidget* mwPanel_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   QWidget* displayPage_ = nullptr;
   TDeviceSymbolGroup display_;
   TDeviceSymbolLink symbol_;

@@ -65,11 +65,13 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   const TNumberNameRow find = AddNumberNameRow(this, head, "Number", "BusHubNum", "Name", "BusHubName", true);
   number_ = find.Number;
   name_ = find.Name;
-  for (int i = 0; i < ps_.BusHubs().Count(); ++i) {
-    const TBusHub* hub = ps_.BusHubs().GetHub(i);
-    number_->addItem(ToQ(std::to_string(hub->GetNumber())));
-    name_->addItem(ToQ(hub->GetName()));
-  }
+  // The lists take the case's hubs at their first drop-down.
+  FillOnFirstDropDown(number_, [this](QComboBox& box) {
+    for (int i = 0; i < ps_.BusHubs().Count(); ++i) box.addItem(ToQ(std::to_string(ps_.BusHubs().GetHub(i)->GetNumber())));
+  });
+  FillOnFirstDropDown(name_, [this](QComboBox& box) {
+    for (int i = 0; i < ps_.BusHubs().Count(); ++i) box.addItem(ToQ(ps_.BusHubs().GetHub(i)->GetName()));
+  });
   head->addWidget(new QLabel("Number of Buses", this));
   QLineEdit* count = NamedEdit(this, "NumBuses", true);
   count->setFixedWidth(60);
@@ -348,6 +350,59 @@ void TTransmissionCorridorDialog::SaveClick() {
 void TTransmissionCorridorDialog::OKClick() {
   SaveClick();
   accept();
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows shown without waiting
+
+namespace {
+
+// The open windows of the dialog class on the case (shown, not waiting).
+template <class Dialog>
+std::vector<Dialog*> OpenBusHubWindows(const TPowerSystem& ps) {
+  std::vector<Dialog*> open;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->isVisible() && !dialog->isModal() &&
+                                                      &dialog->Case() == &ps)
+      open.push_back(dialog);
+  return open;
+}
+
+template <class Dialog>
+void BringUpBusHubWindow(Dialog& dialog) {
+  dialog.show();
+  dialog.raise();
+  dialog.activateWindow();
+}
+
+}  // namespace
+
+TBusHubDialog& ShowBusHubWindow(TPowerSystem& ps, int index) {
+  // An open hub window is re-targeted and brought up; else a new one frees itself on close.
+  const std::vector<TBusHubDialog*> open = OpenBusHubWindows<TBusHubDialog>(ps);
+  TBusHubDialog* dialog = open.empty() ? nullptr : open.back();
+  if (!dialog) {
+    dialog = new TBusHubDialog(ps, index, QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+  } else {
+    dialog->LoadFromHub(index);
+  }
+  BringUpBusHubWindow(*dialog);
+  return *dialog;
+}
+
+TTransmissionCorridorDialog& ShowCorridorWindow(TPowerSystem& ps, TCorridorKey key) {
+  // Every open corridor window takes the corridor; only when none is open is one made.
+  const std::vector<TTransmissionCorridorDialog*> open = OpenBusHubWindows<TTransmissionCorridorDialog>(ps);
+  for (TTransmissionCorridorDialog* dialog : open) {
+    dialog->LoadFromCorridor(key);
+    BringUpBusHubWindow(*dialog);
+  }
+  if (!open.empty()) return *open.back();
+  auto* dialog = new TTransmissionCorridorDialog(ps, key, QApplication::activeWindow());
+  dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+  BringUpBusHubWindow(*dialog);
+  return *dialog;
 }
 
 }  // namespace ky

@@ -53,6 +53,7 @@ class TBusHubDialog : public QDialog {
   void DeleteCorridorOfRow(int row);
 
   int ShownNumber() const { return nav_.ShownNumber(); }
+  TPowerSystem& Case() const { return ps_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   QComboBox* NumberBox() const { return number_; }
   QComboBox* NameBox() const { return name_; }
@@ -95,6 +96,7 @@ class TTransmissionCorridorDialog : public QDialog {
   void OKClick();
 
   TCorridorKey Shown() const { return shown_; }
+  TPowerSystem& Case() const { return ps_; }
   QComboBox* NumberBox() const { return number_; }
   QComboBox* NameBox() const { return name_; }
   QLineEdit* Edit(const char* name) const;
@@ -111,5 +113,12 @@ class TTransmissionCorridorDialog : public QDialog {
   QComboBox *number_ = nullptr, *name_ = nullptr;
   TKyStringGridView *buses_ = nullptr, *lines_ = nullptr;
 };
+
+// The windows the grids, the hub dialog's corridor page and a bus hub symbol open: shown
+// without waiting, freed when closed. An open hub window of the case is re-targeted to the
+// hub at the 0-based list slot and brought up; every open corridor window of the case takes
+// the corridor, and a new one is made only when none is open.
+TBusHubDialog& ShowBusHubWindow(TPowerSystem& ps, int index);
+TTransmissionCorridorDialog& ShowCorridorWindow(TPowerSystem& ps, TCorridorKey key);
 
 }  // namespace ky

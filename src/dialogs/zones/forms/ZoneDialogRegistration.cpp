@@ -11,6 +11,7 @@
 #include "dialogs/zones/forms/ZoneDialog.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/TransmissionCorridor.h"
@@ -18,6 +19,7 @@
 #include "objects/ModeFlags.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
@@ -67,6 +69,15 @@ bool ShowSuperAreaSymbolDialog(TScreenObject& symbol) {
   return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
+// A bus hub symbol: the hub's dialog, in Run mode only (Edit mode has the symbol's options).
+bool ShowBusHubSymbolDialog(TScreenObject& symbol) {
+  const auto* hub = dynamic_cast<const TBusHub*>(symbol.GetLinkedObject());
+  TPowerSystem* ps = hub ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps || !IsRunMode()) return false;
+  ShowBusHubWindow(*ps, ps->BusHubs().IndexOfNumber(hub->GetNumber()));
+  return false;  // nothing changed yet: the window stays open beside the diagram
+}
+
 }  // namespace
 
 void RegisterZoneDialogs() {
@@ -76,6 +87,7 @@ void RegisterZoneDialogs() {
   RegisterSymbolDialog(TSubstationObject::StaticClass(), ShowSubstationSymbolDialog);
   RegisterSymbolDialog(TZoneObject::StaticClass(), ShowZoneSymbolDialog);
   RegisterSymbolDialog(TSuperAreaObject::StaticClass(), ShowSuperAreaSymbolDialog);
+  RegisterSymbolDialog(TKyBusHubObject::StaticClass(), ShowBusHubSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if ((request.Dialog == "Zone Information" || request.Dialog == "Zone Options") && request.Case) {
       const auto* zone = dynamic_cast<const TZone*>(request.Record);
@@ -105,12 +117,17 @@ void RegisterZoneDialogs() {
       return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Bus Hub Dialog" && request.Case) {
-      TBusHubDialog dialog(*request.Case, request.Position, QApplication::activeWindow());
-      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      const auto* hub = dynamic_cast<const TBusHub*>(request.Record);
+      ShowBusHubWindow(*request.Case, hub ? request.Case->BusHubs().IndexOfNumber(hub->GetNumber()) : request.Position);
+      return KyResultOK;
     }
     if (request.Dialog == case_dialog::TransmissionCorridor && request.Case) {
       const auto* corridor = dynamic_cast<const TTransmissionCorridor*>(request.Record);
       if (!corridor) return KyResultCancel;
+      if (!request.Modal) {
+        ShowCorridorWindow(*request.Case, KeyOfCorridor(*corridor));
+        return KyResultOK;
+      }
       TTransmissionCorridorDialog dialog(*request.Case, KeyOfCorridor(*corridor), QApplication::activeWindow());
       return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }

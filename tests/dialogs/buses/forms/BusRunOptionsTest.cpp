@@ -66,6 +66,22 @@ TEST_F(BusRunOptionsTest, PrintAsksFirst) {
   test::ExpectPrintAsksFirst(dialog, sink_);
 }
 
+// The bus lists take the case's buses at their first drop-down only; the bus shown stays.
+TEST_F(BusRunOptionsTest, TheBusListsFillAtTheirFirstDropDown) {
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(FirstBus(false)->GetBusNum());
+  auto* numbers = dialog.findChild<QComboBox*>("BusNumber");
+  ASSERT_NE(numbers, nullptr);
+  const QString shown = numbers->currentText();
+  EXPECT_EQ(numbers->count(), 0);
+  numbers->showPopup();
+  numbers->hidePopup();
+  EXPECT_EQ(numbers->count(), static_cast<int>(ps_.Buses().size()));
+  EXPECT_EQ(numbers->currentText(), shown);
+  EXPECT_EQ(numbers->itemText(numbers->currentIndex()), shown);
+  EXPECT_EQ(dialog.findChild<QComboBox*>("BusName")->count(), 0);  // each list on its own drop-down
+}
+
 TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
   TBus* bus = FirstBus(false);
   ASSERT_NE(bus, nullptr);

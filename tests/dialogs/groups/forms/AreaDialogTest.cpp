@@ -22,6 +22,7 @@
 #include <array>
 
 #include "analysis/economics/forms/ReservePageForms.h"
+#include "dialogs/DialogFormsTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 #include "network/groups/BusGroupReserves.h"
 #include "dialogs/Wecc240Case.h"
@@ -222,6 +223,16 @@ TEST_F(AreaDialogTest, TheLabelRowShowsTheShownAreasLabelAndOpensTheLabelManager
   SetModalRunner(before);
   EXPECT_EQ(managed, "ky::TfrmLabelManagerDialog");
   EXPECT_TRUE(dialog.findChild<QPushButton*>("btnAliases")->isHidden());
+}
+
+TEST_F(AreaDialogTest, PrintAsksFirst) {
+  test::TStrictSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  {
+    TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+    test::ExpectPrintAsksFirst(dialog, sink);
+  }
+  SetKyMessageSink(previous);
 }
 
 TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {

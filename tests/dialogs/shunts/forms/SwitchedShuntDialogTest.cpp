@@ -8,6 +8,7 @@
 #include "dialogs/shunts/forms/SwitchedShuntDialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
@@ -86,6 +88,26 @@ TEST_F(SwitchedShuntDialogTest, OKWritesTheBlocksAndCancelAndTheBaseCaseViewWrit
   EXPECT_FLOAT_EQ(blocks[0].MvarPerStep, -0.25F);
   EXPECT_EQ(blocks[1].Steps, 3);
   EXPECT_EQ(test::ChangedLines(before, Aux()).size(), 2U);  // one record out, one in
+}
+
+// The Custom page in both modes: the shunt's custom fields, memo and Selected; a ticked Selected
+// is written by OK though nothing else was edited, and the file's fields stay as they were.
+TEST_F(SwitchedShuntDialogTest, TheCustomPageWritesSelectedAloneInBothModes) {
+  for (const bool editMode : {false, true}) {
+    SCOPED_TRACE(editMode);
+    TSwitchedSHunt* shunt = Shunt(4001);
+    shunt->SetSelected(false);
+    const std::string before = Aux();
+    TSwitchedShuntDialog dialog(editMode);
+    dialog.LoadFromShunt(shunt, ps_);
+    auto* custom = dialog.findChild<TfrmKyDataObject*>();
+    ASSERT_NE(custom, nullptr);
+    custom->SelectedBox()->setChecked(true);
+    dialog.OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(Shunt(4001)->GetSelected());
+    EXPECT_EQ(Aux(), before);
+  }
 }
 
 TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {

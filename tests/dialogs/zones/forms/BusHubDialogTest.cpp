@@ -4,15 +4,20 @@
 // lists the hub's corridors and the corridor dialog's columns follow the corridor shown.
 #include "dialogs/zones/forms/BusHubDialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QPointer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <vector>
+
 #include "GroupDialogFixture.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/Wecc240Hubs.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -20,6 +25,11 @@
 #include "foundation/StringClass.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/SymbolDialogs.h"
+#include "oneline/symbols/PwrflowObject.h"
 
 namespace ky {
 namespace bus_hub_dialog_test {
@@ -32,6 +42,23 @@ class BusHubDialogTest : public test::TGroupDialogTest {
   }
   TBusHub* Hub(int number) { return ps_.BusHubs().FindByNumber(number); }
   static std::string Cell(const TKyStringGrid& grid, int row, int col) { return TrimBlank(grid.GetCellText(row, col)); }
+  template <class Dialog>
+  static std::vector<Dialog*> OpenWindows() {
+    std::vector<Dialog*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<Dialog*>(w); d && d->isVisible()) open.push_back(d);
+    return open;
+  }
+  static std::vector<TTransmissionCorridorDialog*> OpenCorridorWindows() {
+    return OpenWindows<TTransmissionCorridorDialog>();
+  }
+  // A window freed on close is gone once the deferred delete has run.
+  static void CloseAndFree(QWidget* window) {
+    QPointer<QWidget> guard(window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+  }
   static void Type(QComboBox* box, const char* text) {
     box->setEditText(text);
     emit box->lineEdit()->returnPressed();
@@ -109,16 +136,20 @@ TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
   EXPECT_EQ(dialog.ShownNumber(), 20);
   EXPECT_EQ(dialog.NumberBox()->currentText(), "20");
 
-  // Show Dialog on a corridor row opens its dialog on that corridor.
+  // Show Dialog on a corridor row opens a corridor window on that corridor without waiting;
+  // the next row re-targets it.
   RegisterZoneDialogs();
-  TCorridorKey opened;
-  const TModalRunner previous = SetModalRunner([&opened](QDialog& d) {
-    opened = dynamic_cast<TTransmissionCorridorDialog&>(d).Shown();
-    return static_cast<int>(QDialog::Rejected);
-  });
   dialog.ShowCorridorOfRow(1);
-  SetModalRunner(previous);
-  EXPECT_EQ(opened, (TCorridorKey{20, 30}));
+  std::vector<TTransmissionCorridorDialog*> corridors = OpenCorridorWindows();
+  ASSERT_EQ(corridors.size(), 1U);
+  EXPECT_EQ(corridors[0]->Shown(), (TCorridorKey{20, 30}));
+  EXPECT_FALSE(corridors[0]->isModal());
+  dialog.ShowCorridorOfRow(0);
+  corridors = OpenCorridorWindows();
+  ASSERT_EQ(corridors.size(), 1U);
+  EXPECT_EQ(corridors[0]->Shown(), (TCorridorKey{10, 20}));
+  CloseAndFree(corridors[0]);
+  EXPECT_TRUE(OpenCorridorWindows().empty());
   EXPECT_FALSE(ps_.GetModified());
 
   dialog.Pages()->setCurrentIndex(0);
@@ -167,21 +198,51 @@ TEST_F(BusHubDialogTest, TheCorridorDialogsColumnsFollowTheCorridorShown) {
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/corridor_dialog.png"));
 }
 
-TEST_F(BusHubDialogTest, TheHubGridsRequestOpensTheDialogAtTheHubsPosition) {
+// The hub grid's request opens one hub window without waiting at the hub's list position;
+// the next request re-targets it, and closing frees it.
+TEST_F(BusHubDialogTest, TheHubGridsRequestsShowOneWindowReTargeted) {
   RegisterZoneDialogs();
-  int shown = 0;
-  const TModalRunner previous = SetModalRunner([&shown](QDialog& d) {
-    shown = dynamic_cast<TBusHubDialog&>(d).ShownNumber();
-    return static_cast<int>(QDialog::Rejected);
-  });
   TKyCaseDialogRequest request;
   request.Dialog = "Bus Hub Dialog";
   request.Case = &ps_;
   request.Record = Hub(20);
   request.Position = ps_.BusHubs().IndexOfNumber(20);
-  EXPECT_EQ(KyShowCaseDialog(request), KyResultCancel);
-  SetModalRunner(previous);
-  EXPECT_EQ(shown, 20);
+  request.Modal = false;
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultOK);
+  std::vector<TBusHubDialog*> open = OpenWindows<TBusHubDialog>();
+  ASSERT_EQ(open.size(), 1U);
+  EXPECT_EQ(open[0]->ShownNumber(), 20);
+  EXPECT_FALSE(open[0]->isModal());
+  request.Record = Hub(30);
+  request.Position = ps_.BusHubs().IndexOfNumber(30);
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultOK);
+  open = OpenWindows<TBusHubDialog>();
+  ASSERT_EQ(open.size(), 1U);
+  EXPECT_EQ(open[0]->ShownNumber(), 30);
+  CloseAndFree(open[0]);
+  EXPECT_TRUE(OpenWindows<TBusHubDialog>().empty());
+}
+
+// A bus hub symbol opens its hub's window in Run mode only (Edit mode has the symbol's
+// options); an open window is re-targeted.
+TEST_F(BusHubDialogTest, ARunModeBusHubSymbolOpensItsHubsWindow) {
+  RegisterZoneDialogs();
+  RegisterCaseBoundSymbolClasses();
+  test::TTestOneline window(&ps_);
+  window.SetMode(KyOnelineRunMode);
+  auto* symbol = window.AddObject(std::make_unique<TKyBusHubObject>(&window, 30, 10.0, 10.0, 5.0, 10.0));
+  ASSERT_TRUE(symbol->LinkObject());
+  SetRunMode(false);
+  OpenSymbolDialog(*symbol);
+  EXPECT_TRUE(OpenWindows<TBusHubDialog>().empty());
+  SetRunMode(true);
+  ShowBusHubWindow(ps_, 0);
+  OpenSymbolDialog(*symbol);
+  SetRunMode(false);
+  std::vector<TBusHubDialog*> open = OpenWindows<TBusHubDialog>();
+  ASSERT_EQ(open.size(), 1U);
+  EXPECT_EQ(open[0]->ShownNumber(), 30);
+  CloseAndFree(open[0]);
 }
 
 }  // namespace bus_hub_dialog_test
