@@ -26,6 +26,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 
 #include <algorithm>
@@ -615,9 +617,58 @@ void TKyInplaceEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyl
 // ---------------------------------------------------------------------------------------
 // View
 
+namespace {
+
+// The view's vertical scroll bar: a step of its value repaints the bar only about the
+// slider's old and new places. Qt repaints the whole bar at every step, and its raster engine
+// hands a fill of about a hundred rows or more with a gradient (the style's groove down a tall
+// bar) to pooled worker threads and waits for them, which cost a scrolled page nearly as much
+// as its cells' texts. Away from the slider a bar looks the same at every value, so the pixels
+// are a whole repaint's; a step to or from an end of the range (where a style may mark an
+// arrow), a transient bar and every other change repaint all of it.
+class TKyGridScrollBar final : public QScrollBar {
+ public:
+  TKyGridScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    const QRect was = paintedSlider_;
+    if (change != SliderValueChange || was.isEmpty() || paintedAtEnd_ || AtEnd() ||
+        style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+      QScrollBar::sliderChange(change);
+      return;
+    }
+    // A style may draw a little past the slider (its edge lines).
+    const int margin = std::max(std::min(width(), height()) / 4, 2);
+    for (const QRect& slider : {was, Slider()}) update(slider.adjusted(-margin, -margin, margin, margin) & rect());
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    paintedSlider_ = Slider();
+    paintedAtEnd_ = AtEnd();
+  }
+
+ private:
+  bool AtEnd() const { return value() <= minimum() || value() >= maximum(); }
+  QRect Slider() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+  }
+
+  QRect paintedSlider_;
+  bool paintedAtEnd_ = true;
+};
+
+}  // namespace
+
 TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), model_(new TKyStringGridModel(grid, this)) {
   setHorizontalHeader(new TKyGridHeaderView(grid, this));
+  // Qt's item view connects its own handlers to the bar it made; they follow the new one.
+  setVerticalScrollBar(new TKyGridScrollBar(Qt::Vertical, this));
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TKyStringGridView::verticalScrollbarValueChanged);
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TKyStringGridView::verticalScrollbarAction);
   setModel(model_);
   setShowGrid(false);
   verticalHeader()->hide();
