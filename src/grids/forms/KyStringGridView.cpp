@@ -26,7 +26,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QScrollBar>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QToolTip>
 
@@ -194,6 +196,7 @@ struct TKyGridPlainText::TGlyphs {
   std::vector<std::int8_t> Pair = std::vector<std::int8_t>(static_cast<std::size_t>(kCount * kCount), 0);
   std::vector<quint32> Indexes;
   std::vector<QPointF> Positions;
+  std::vector<QRectF> Inks;
   QGlyphRun Run;
 };
 
@@ -208,6 +211,14 @@ double KyGridLayoutFixed(double v) { return std::trunc(v * 64) / 64; }
 }  // namespace
 
 bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
+  return Draw(p, box, align, text, false);
+}
+
+bool TKyGridPlainText::DrawCutAtBox(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
+  return Draw(p, box, align, text, true);
+}
+
+bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text, bool cut) {
   if (text.isEmpty()) return true;
   const QFont& font = p.font();
   if (!glyphs_ || !(glyphs_->Font == font)) glyphs_ = std::make_unique<TGlyphs>(font);
@@ -216,6 +227,7 @@ bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, 
   const auto n = static_cast<std::size_t>(text.size());
   g.Indexes.resize(n);
   g.Positions.resize(n);
+  g.Inks.resize(n);
   double width = 0;
   QRectF ink;
   int previous = -1;
@@ -226,22 +238,43 @@ bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, 
     const auto at = static_cast<std::size_t>(k);
     g.Indexes[i] = g.Glyph[at];
     g.Positions[i] = QPointF(width, 0);
-    ink |= g.Ink[at].translated(width, 0);
+    g.Inks[i] = g.Ink[at].translated(width, 0);
+    ink |= g.Inks[i];
     width += g.Advance[at];
     previous = k;
   }
   double x = box.x();
   if (align & Qt::AlignRight) x += box.width() - width;
   else if (align & Qt::AlignHCenter) x += (box.width() - width) / 2;
+  const double top = box.y() + (box.height() - g.Height) / 2;
+  const double lineX = x;
   x = KyGridLayoutFixed(x);
-  const double y = KyGridLayoutFixed(box.y() + (box.height() - g.Height) / 2) + g.Ascent;
-  // Ink on pixels outside the box is cut there by Qt's layout.
+  const double y = KyGridLayoutFixed(top) + g.Ascent;
+  // Ink on pixels outside the box is cut there by Qt's layout where the line's own box (its
+  // advance by its height) does not fit in the cell's box, and drawn where it does.
   const QRectF inked = ink.translated(x, y);
-  if (!ink.isEmpty() && (std::floor(inked.left()) < box.x() || std::ceil(inked.right()) > box.x() + box.width() ||
-                         std::floor(inked.top()) < box.y() || std::ceil(inked.bottom()) > box.y() + box.height()))
-    return false;
-  g.Run.setRawData(g.Indexes.data(), g.Positions.data(), static_cast<int>(n));
+  const bool inside = ink.isEmpty() || !(std::floor(inked.left()) < box.x() || std::ceil(inked.right()) > box.x() + box.width() ||
+                                          std::floor(inked.top()) < box.y() || std::ceil(inked.bottom()) > box.y() + box.height());
+  if (!inside && (!cut || QRectF(box).contains(QRectF(lineX, top, width, g.Height)))) return false;
+  // Cut: the glyphs whose ink lies wholly beside the box (a pixel to spare) would set nothing.
+  std::size_t first = 0;
+  std::size_t last = n;
+  if (!inside) {
+    const double left = box.x() - x - 2;
+    const double right = box.x() + box.width() - x + 2;
+    while (first < last && (g.Inks[first].isEmpty() || g.Inks[first].right() < left)) ++first;
+    while (last > first && (g.Inks[last - 1].isEmpty() || g.Inks[last - 1].left() > right)) --last;
+    if (first == last) return true;
+  }
+  g.Run.setRawData(g.Indexes.data() + first, g.Positions.data() + first, static_cast<int>(last - first));
+  if (inside) {
+    p.drawGlyphRun(QPointF(x, y), g.Run);
+    return true;
+  }
+  p.save();
+  p.setClipRect(box, Qt::IntersectClip);
   p.drawGlyphRun(QPointF(x, y), g.Run);
+  p.restore();
   return true;
 }
 
@@ -289,7 +322,7 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QString shown = value.trimmed();
     // Texts in a font of their own go through Qt's layout (the kept glyphs are the view font's).
     const bool ownFont = s.FontStyle >= 0 || !s.FontName.empty();
-    if (ownFont || !plainText_.Draw(*p, box, alignment, shown)) p->drawText(box, alignment, shown);
+    if (ownFont || !plainText_.DrawCutAtBox(*p, box, alignment, shown)) p->drawText(box, alignment, shown);
   }
   if (s.FillRange) {
     QPen pen(s.ColourCell && s.ColourValue >= 0 ? KyStringGridViewColour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
@@ -660,11 +693,39 @@ class TKyGridScrollBar final : public QScrollBar {
   bool paintedAtEnd_ = true;
 };
 
+// The view's style: the application's, less the row panel Qt's table view has the style draw
+// under each cell before the cell delegate paints it. The grid's delegate fills all of its
+// cell with an opaque colour first, so the panel is never seen, and the style's drawing of it
+// (its outline colours worked out anew at every call) took a tenth of a scrolled page.
+class TKyGridViewStyle final : public QProxyStyle {
+ public:
+  explicit TKyGridViewStyle(QStyle* base) : QProxyStyle(base) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* view = qobject_cast<const TKyStringGridView*>(widget);
+    if (element == PE_PanelItemViewRow && view && view->model() == &view->Model()) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+// One such style for every grid view (none where the application's style cannot be made again).
+QStyle* KyGridViewStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base) return nullptr;
+    style = new TKyGridViewStyle(base);
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 }  // namespace
 
 TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), model_(new TKyStringGridModel(grid, this)) {
   setHorizontalHeader(new TKyGridHeaderView(grid, this));
+  if (QStyle* style = KyGridViewStyle()) setStyle(style);
   // Qt's item view connects its own handlers to the bar it made; they follow the new one.
   setVerticalScrollBar(new TKyGridScrollBar(Qt::Vertical, this));
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TKyStringGridView::verticalScrollbarValueChanged);
