@@ -120,10 +120,11 @@ void PaintEdges(QPainter& p, const QRect& r, const TKyCellStyle& s) {
 
 // Qt lays a cell's text out line by line and shapes it (kerning, ligatures) at every paint,
 // which is most of a page's time. Most cell texts are short runs of printable ASCII characters
-// in the grid's one font that the font lays out glyph by glyph at each glyph's own advance;
-// those are drawn from the glyphs and advances kept here, found once per character and per
-// neighbouring pair (a pair the font kerns or joins, or a character it does not hold, sends
-// the text to Qt's layout), at the positions Qt's layout gives them.
+// in the grid's one font that the font lays out glyph by glyph at each glyph's own advance and
+// its pair kerning; those are drawn from the glyphs, advances and kerning kept here, found once
+// per character and per neighbouring pair (a pair the font joins or places otherwise, or a
+// character it does not hold, sends the text to Qt's layout), at the positions Qt's layout
+// gives them.
 struct TKyGridPlainText::TGlyphs {
   static constexpr int kFirst = 0x20;
   static constexpr int kCount = 0x7F - kFirst;
@@ -139,26 +140,30 @@ struct TKyGridPlainText::TGlyphs {
     Run.setRawFont(Raw);
   }
 
-  // The glyph of the text's runs when it is one glyph of the kept font (empty otherwise).
-  std::vector<quint32> Glyphs(const QString& text) const {
+  // The glyphs of the text and their places along the line when it is one run of the kept
+  // font (none otherwise).
+  std::vector<std::pair<quint32, QPointF>> Glyphs(const QString& text) const {
     QTextLayout layout(text, Font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    std::vector<quint32> glyphs;
+    std::vector<std::pair<quint32, QPointF>> glyphs;
     if (runs.size() != 1 || !(runs.front().rawFont() == Raw)) return glyphs;
-    for (quint32 g : runs.front().glyphIndexes()) glyphs.push_back(g);
+    const QList<quint32> indexes = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    if (indexes.size() != positions.size()) return glyphs;
+    for (qsizetype i = 0; i < indexes.size(); ++i) glyphs.emplace_back(indexes[i], positions[i]);
     return glyphs;
   }
 
   bool CharacterKnown(int k) {
     if (Single[k] == 0) {
       const QString c(QChar(static_cast<char16_t>(kFirst + k)));
-      const std::vector<quint32> glyphs = Glyphs(c);
+      const auto glyphs = Glyphs(c);
       Single[k] = glyphs.size() == 1 ? 1 : -1;
       if (Single[k] > 0) {
-        Glyph[k] = glyphs.front();
+        Glyph[k] = glyphs.front().first;
         Advance[k] = Metrics.horizontalAdvance(c);
         Ink[k] = Raw.boundingRect(Glyph[k]);
       }
@@ -166,19 +171,26 @@ struct TKyGridPlainText::TGlyphs {
     return Single[k] > 0;
   }
 
-  // A pair laid out as its two glyphs side by side, neither kerned nor joined.
-  bool PairPlain(int a, int b) {
-    std::int8_t& known = Pair[static_cast<std::size_t>(a * kCount + b)];
+  // A pair laid out as its two glyphs on one baseline, neither joined nor placed off its
+  // advance: the second glyph moved along by KERN (the font's kerning of the pair, 0 for most)
+  // and the pair's advance the two glyphs' own and the kerning. A font kerns a pair the same
+  // wherever it stands in a text, so a text's glyphs stand at the sums of these.
+  bool PairKnown(int a, int b, double& kern) {
+    const auto at = static_cast<std::size_t>(a * kCount + b);
+    std::int8_t& known = Pair[at];
     if (known == 0) {
       QString pair;
       pair += QChar(static_cast<char16_t>(kFirst + a));
       pair += QChar(static_cast<char16_t>(kFirst + b));
-      const std::vector<quint32> glyphs = Glyphs(pair);
-      known = glyphs.size() == 2 && glyphs[0] == Glyph[a] && glyphs[1] == Glyph[b] &&
-                      Metrics.horizontalAdvance(pair) == Advance[a] + Advance[b]
-                  ? 1
-                  : -1;
+      const auto glyphs = Glyphs(pair);
+      known = -1;
+      if (glyphs.size() == 2 && glyphs[0].first == Glyph[a] && glyphs[1].first == Glyph[b] &&
+          glyphs[0].second.x() == 0 && glyphs[1].second.y() == glyphs[0].second.y()) {
+        Kern[at] = glyphs[1].second.x() - Advance[a];
+        if (Metrics.horizontalAdvance(pair) == Advance[a] + Kern[at] + Advance[b]) known = 1;
+      }
     }
+    kern = Kern[at];
     return known > 0;
   }
 
@@ -194,6 +206,7 @@ struct TKyGridPlainText::TGlyphs {
   // Each glyph's ink about its origin (on the baseline).
   std::array<QRectF, kCount> Ink{};
   std::vector<std::int8_t> Pair = std::vector<std::int8_t>(static_cast<std::size_t>(kCount * kCount), 0);
+  std::vector<double> Kern = std::vector<double>(static_cast<std::size_t>(kCount * kCount), 0.0);
   std::vector<quint32> Indexes;
   std::vector<QPointF> Positions;
   std::vector<QRectF> Inks;
@@ -233,8 +246,10 @@ bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, 
   int previous = -1;
   for (std::size_t i = 0; i < n; ++i) {
     const int k = static_cast<int>(text[static_cast<qsizetype>(i)].unicode()) - TGlyphs::kFirst;
-    if (k < 0 || k >= TGlyphs::kCount || !g.CharacterKnown(k) || (previous >= 0 && !g.PairPlain(previous, k)))
+    double kern = 0;
+    if (k < 0 || k >= TGlyphs::kCount || !g.CharacterKnown(k) || (previous >= 0 && !g.PairKnown(previous, k, kern)))
       return false;
+    width += kern;
     const auto at = static_cast<std::size_t>(k);
     g.Indexes[i] = g.Glyph[at];
     g.Positions[i] = QPointF(width, 0);

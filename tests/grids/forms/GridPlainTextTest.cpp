@@ -92,7 +92,8 @@ TEST(GridPlainTextTest, KeptGlyphsSetThePixelsOfQtsLayoutOrLeaveTheText) {
 }
 
 // Texts Qt's layout cuts at the box (wider or taller than it) are drawn from the kept glyphs cut
-// the same way, at each alignment and with glyphs wholly outside the box; the rest as above.
+// the same way, at each alignment and with glyphs wholly outside the box, kerned pairs at their
+// kerning; the rest as above.
 TEST(GridPlainTextTest, KeptGlyphsCutAtTheBoxSetThePixelsOfQtsLayout) {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -112,6 +113,8 @@ TEST(GridPlainTextTest, KeptGlyphsCutAtTheBoxSetThePixelsOfQtsLayout) {
       {"BUS_D gjpqy", left, QRect(2, 2, 110, 10), true},  // descenders below the box
       {"BUS_D gjpqy", left, QRect(4, 2, 30, 11), true},   // and wider than it
       {"CHINO 2 1", left, QRect(2, 1, 90, 13), true},
+      {"AVATAR Wolf", left, QRect(2, 2, 110, 16), true},        // kerned pairs
+      {"RAYMOND WAY TAP 1", right, QRect(3, 2, 45, 14), true},  // kerned and cut
       {"\xC3\x85sgard VALLEY", left, QRect(2, 2, 30, 16), false},  // not ASCII
   };
   for (const int pixels : {12, 15}) {
