@@ -306,7 +306,11 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   auto roleColour = [&](int role, TKyColor fallback, TKyColor own) {
     return ownModel ? KyStringGridViewColour(own) : RoleColour(index, role, fallback);
   };
-  p->save();
+  // A cell sets only the pen, the brush and the font, and gives them back as they came (a save
+  // and restore of the painter's whole state at every cell cost as much as the cell's fills).
+  const QPen enteredPen = p->pen();
+  const QBrush enteredBrush = p->brush();
+  const QFont enteredFont = p->font();
   p->fillRect(r, roleColour(Qt::BackgroundRole, s.Background, s.Background));
   // Room for text: a drawn edge takes one pixel.
   QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
@@ -357,7 +361,9 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
       p->fillRect(QRect(r.right() - 4, r.bottom() - 4, 5, 5),
                   KyStringGridViewColour(KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor())));
   }
-  p->restore();
+  p->setPen(enteredPen);
+  p->setBrush(enteredBrush);
+  p->setFont(enteredFont);
 }
 
 TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
