@@ -3,12 +3,15 @@
 // window is made and shown at 1200 x 800 and painted, then scrolled from its first row to its
 // last one page at a time, each page painted before the next (the window closed afterwards,
 // not timed). Where KY_BENCH_PICTURE names a PNG file, the first page and the page half way
-// down are saved as pictures to look at (the second with ".middle.png" added to the name).
+// down are saved as pictures to look at (the second with ".middle.png" added to the name), and
+// the whole window as the screen holds it at that page and after the last one (".middle.window.png",
+// ".window.png": the scroll bars as their repaints left them).
 //
 // Counters: records, pages (the pages painted), page_ms (the mean time of a page).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QString>
 
@@ -60,12 +63,15 @@ void BM_BusRecordsOpenAndScroll(benchmark::State& state) {
       ++pages;
       if (picture && bar->value() >= bar->maximum() / 2) {
         view.viewport()->grab().save(QString::fromUtf8(picture) + QStringLiteral(".middle.png"));
+        window->screen()->grabWindow(window->winId()).save(QString::fromUtf8(picture) + QStringLiteral(".middle.window.png"));
         picture = nullptr;
       }
     }
     scrollSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     records = window->Grid().RecordCount();
     state.PauseTiming();
+    if (const char* shot = std::getenv("KY_BENCH_PICTURE"); shot && *shot)
+      window->screen()->grabWindow(window->winId()).save(QString::fromUtf8(shot) + QStringLiteral(".window.png"));
     window.reset();
     QApplication::processEvents();
     state.ResumeTiming();

@@ -26,6 +26,10 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QScrollBar>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 
 #include <algorithm>
@@ -116,10 +120,11 @@ void PaintEdges(QPainter& p, const QRect& r, const TKyCellStyle& s) {
 
 // Qt lays a cell's text out line by line and shapes it (kerning, ligatures) at every paint,
 // which is most of a page's time. Most cell texts are short runs of printable ASCII characters
-// in the grid's one font that the font lays out glyph by glyph at each glyph's own advance;
-// those are drawn from the glyphs and advances kept here, found once per character and per
-// neighbouring pair (a pair the font kerns or joins, or a character it does not hold, sends
-// the text to Qt's layout), at the positions Qt's layout gives them.
+// in the grid's one font that the font lays out glyph by glyph at each glyph's own advance and
+// its pair kerning; those are drawn from the glyphs, advances and kerning kept here, found once
+// per character and per neighbouring pair (a pair the font joins or places otherwise, or a
+// character it does not hold, sends the text to Qt's layout), at the positions Qt's layout
+// gives them.
 struct TKyGridPlainText::TGlyphs {
   static constexpr int kFirst = 0x20;
   static constexpr int kCount = 0x7F - kFirst;
@@ -135,26 +140,30 @@ struct TKyGridPlainText::TGlyphs {
     Run.setRawFont(Raw);
   }
 
-  // The glyph of the text's runs when it is one glyph of the kept font (empty otherwise).
-  std::vector<quint32> Glyphs(const QString& text) const {
+  // The glyphs of the text and their places along the line when it is one run of the kept
+  // font (none otherwise).
+  std::vector<std::pair<quint32, QPointF>> Glyphs(const QString& text) const {
     QTextLayout layout(text, Font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    std::vector<quint32> glyphs;
+    std::vector<std::pair<quint32, QPointF>> glyphs;
     if (runs.size() != 1 || !(runs.front().rawFont() == Raw)) return glyphs;
-    for (quint32 g : runs.front().glyphIndexes()) glyphs.push_back(g);
+    const QList<quint32> indexes = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    if (indexes.size() != positions.size()) return glyphs;
+    for (qsizetype i = 0; i < indexes.size(); ++i) glyphs.emplace_back(indexes[i], positions[i]);
     return glyphs;
   }
 
   bool CharacterKnown(int k) {
     if (Single[k] == 0) {
       const QString c(QChar(static_cast<char16_t>(kFirst + k)));
-      const std::vector<quint32> glyphs = Glyphs(c);
+      const auto glyphs = Glyphs(c);
       Single[k] = glyphs.size() == 1 ? 1 : -1;
       if (Single[k] > 0) {
-        Glyph[k] = glyphs.front();
+        Glyph[k] = glyphs.front().first;
         Advance[k] = Metrics.horizontalAdvance(c);
         Ink[k] = Raw.boundingRect(Glyph[k]);
       }
@@ -162,19 +171,26 @@ struct TKyGridPlainText::TGlyphs {
     return Single[k] > 0;
   }
 
-  // A pair laid out as its two glyphs side by side, neither kerned nor joined.
-  bool PairPlain(int a, int b) {
-    std::int8_t& known = Pair[static_cast<std::size_t>(a * kCount + b)];
+  // A pair laid out as its two glyphs on one baseline, neither joined nor placed off its
+  // advance: the second glyph moved along by KERN (the font's kerning of the pair, 0 for most)
+  // and the pair's advance the two glyphs' own and the kerning. A font kerns a pair the same
+  // wherever it stands in a text, so a text's glyphs stand at the sums of these.
+  bool PairKnown(int a, int b, double& kern) {
+    const auto at = static_cast<std::size_t>(a * kCount + b);
+    std::int8_t& known = Pair[at];
     if (known == 0) {
       QString pair;
       pair += QChar(static_cast<char16_t>(kFirst + a));
       pair += QChar(static_cast<char16_t>(kFirst + b));
-      const std::vector<quint32> glyphs = Glyphs(pair);
-      known = glyphs.size() == 2 && glyphs[0] == Glyph[a] && glyphs[1] == Glyph[b] &&
-                      Metrics.horizontalAdvance(pair) == Advance[a] + Advance[b]
-                  ? 1
-                  : -1;
+      const auto glyphs = Glyphs(pair);
+      known = -1;
+      if (glyphs.size() == 2 && glyphs[0].first == Glyph[a] && glyphs[1].first == Glyph[b] &&
+          glyphs[0].second.x() == 0 && glyphs[1].second.y() == glyphs[0].second.y()) {
+        Kern[at] = glyphs[1].second.x() - Advance[a];
+        if (Metrics.horizontalAdvance(pair) == Advance[a] + Kern[at] + Advance[b]) known = 1;
+      }
     }
+    kern = Kern[at];
     return known > 0;
   }
 
@@ -190,8 +206,10 @@ struct TKyGridPlainText::TGlyphs {
   // Each glyph's ink about its origin (on the baseline).
   std::array<QRectF, kCount> Ink{};
   std::vector<std::int8_t> Pair = std::vector<std::int8_t>(static_cast<std::size_t>(kCount * kCount), 0);
+  std::vector<double> Kern = std::vector<double>(static_cast<std::size_t>(kCount * kCount), 0.0);
   std::vector<quint32> Indexes;
   std::vector<QPointF> Positions;
+  std::vector<QRectF> Inks;
   QGlyphRun Run;
 };
 
@@ -206,6 +224,14 @@ double KyGridLayoutFixed(double v) { return std::trunc(v * 64) / 64; }
 }  // namespace
 
 bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
+  return Draw(p, box, align, text, false);
+}
+
+bool TKyGridPlainText::DrawCutAtBox(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
+  return Draw(p, box, align, text, true);
+}
+
+bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text, bool cut) {
   if (text.isEmpty()) return true;
   const QFont& font = p.font();
   if (!glyphs_ || !(glyphs_->Font == font)) glyphs_ = std::make_unique<TGlyphs>(font);
@@ -214,32 +240,56 @@ bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, 
   const auto n = static_cast<std::size_t>(text.size());
   g.Indexes.resize(n);
   g.Positions.resize(n);
+  g.Inks.resize(n);
   double width = 0;
   QRectF ink;
   int previous = -1;
   for (std::size_t i = 0; i < n; ++i) {
     const int k = static_cast<int>(text[static_cast<qsizetype>(i)].unicode()) - TGlyphs::kFirst;
-    if (k < 0 || k >= TGlyphs::kCount || !g.CharacterKnown(k) || (previous >= 0 && !g.PairPlain(previous, k)))
+    double kern = 0;
+    if (k < 0 || k >= TGlyphs::kCount || !g.CharacterKnown(k) || (previous >= 0 && !g.PairKnown(previous, k, kern)))
       return false;
+    width += kern;
     const auto at = static_cast<std::size_t>(k);
     g.Indexes[i] = g.Glyph[at];
     g.Positions[i] = QPointF(width, 0);
-    ink |= g.Ink[at].translated(width, 0);
+    g.Inks[i] = g.Ink[at].translated(width, 0);
+    ink |= g.Inks[i];
     width += g.Advance[at];
     previous = k;
   }
   double x = box.x();
   if (align & Qt::AlignRight) x += box.width() - width;
   else if (align & Qt::AlignHCenter) x += (box.width() - width) / 2;
+  const double top = box.y() + (box.height() - g.Height) / 2;
+  const double lineX = x;
   x = KyGridLayoutFixed(x);
-  const double y = KyGridLayoutFixed(box.y() + (box.height() - g.Height) / 2) + g.Ascent;
-  // Ink on pixels outside the box is cut there by Qt's layout.
+  const double y = KyGridLayoutFixed(top) + g.Ascent;
+  // Ink on pixels outside the box is cut there by Qt's layout where the line's own box (its
+  // advance by its height) does not fit in the cell's box, and drawn where it does.
   const QRectF inked = ink.translated(x, y);
-  if (!ink.isEmpty() && (std::floor(inked.left()) < box.x() || std::ceil(inked.right()) > box.x() + box.width() ||
-                         std::floor(inked.top()) < box.y() || std::ceil(inked.bottom()) > box.y() + box.height()))
-    return false;
-  g.Run.setRawData(g.Indexes.data(), g.Positions.data(), static_cast<int>(n));
+  const bool inside = ink.isEmpty() || !(std::floor(inked.left()) < box.x() || std::ceil(inked.right()) > box.x() + box.width() ||
+                                          std::floor(inked.top()) < box.y() || std::ceil(inked.bottom()) > box.y() + box.height());
+  if (!inside && (!cut || QRectF(box).contains(QRectF(lineX, top, width, g.Height)))) return false;
+  // Cut: the glyphs whose ink lies wholly beside the box (a pixel to spare) would set nothing.
+  std::size_t first = 0;
+  std::size_t last = n;
+  if (!inside) {
+    const double left = box.x() - x - 2;
+    const double right = box.x() + box.width() - x + 2;
+    while (first < last && (g.Inks[first].isEmpty() || g.Inks[first].right() < left)) ++first;
+    while (last > first && (g.Inks[last - 1].isEmpty() || g.Inks[last - 1].left() > right)) --last;
+    if (first == last) return true;
+  }
+  g.Run.setRawData(g.Indexes.data() + first, g.Positions.data() + first, static_cast<int>(last - first));
+  if (inside) {
+    p.drawGlyphRun(QPointF(x, y), g.Run);
+    return true;
+  }
+  p.save();
+  p.setClipRect(box, Qt::IntersectClip);
   p.drawGlyphRun(QPointF(x, y), g.Run);
+  p.restore();
   return true;
 }
 
@@ -256,7 +306,11 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   auto roleColour = [&](int role, TKyColor fallback, TKyColor own) {
     return ownModel ? KyStringGridViewColour(own) : RoleColour(index, role, fallback);
   };
-  p->save();
+  // A cell sets only the pen, the brush and the font, and gives them back as they came (a save
+  // and restore of the painter's whole state at every cell cost as much as the cell's fills).
+  const QPen enteredPen = p->pen();
+  const QBrush enteredBrush = p->brush();
+  const QFont enteredFont = p->font();
   p->fillRect(r, roleColour(Qt::BackgroundRole, s.Background, s.Background));
   // Room for text: a drawn edge takes one pixel.
   QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
@@ -287,7 +341,7 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QString shown = value.trimmed();
     // Texts in a font of their own go through Qt's layout (the kept glyphs are the view font's).
     const bool ownFont = s.FontStyle >= 0 || !s.FontName.empty();
-    if (ownFont || !plainText_.Draw(*p, box, alignment, shown)) p->drawText(box, alignment, shown);
+    if (ownFont || !plainText_.DrawCutAtBox(*p, box, alignment, shown)) p->drawText(box, alignment, shown);
   }
   if (s.FillRange) {
     QPen pen(s.ColourCell && s.ColourValue >= 0 ? KyStringGridViewColour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
@@ -307,7 +361,9 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
       p->fillRect(QRect(r.right() - 4, r.bottom() - 4, 5, 5),
                   KyStringGridViewColour(KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor())));
   }
-  p->restore();
+  p->setPen(enteredPen);
+  p->setBrush(enteredBrush);
+  p->setFont(enteredFont);
 }
 
 TKyGridHeaderView::TKyGridHeaderView(TKyStringGrid& grid, QWidget* parent)
@@ -615,9 +671,86 @@ void TKyInplaceEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyl
 // ---------------------------------------------------------------------------------------
 // View
 
+namespace {
+
+// The view's vertical scroll bar: a step of its value repaints the bar only about the
+// slider's old and new places. Qt repaints the whole bar at every step, and its raster engine
+// hands a fill of about a hundred rows or more with a gradient (the style's groove down a tall
+// bar) to pooled worker threads and waits for them, which cost a scrolled page nearly as much
+// as its cells' texts. Away from the slider a bar looks the same at every value, so the pixels
+// are a whole repaint's; a step to or from an end of the range (where a style may mark an
+// arrow), a transient bar and every other change repaint all of it.
+class TKyGridScrollBar final : public QScrollBar {
+ public:
+  TKyGridScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    const QRect was = paintedSlider_;
+    if (change != SliderValueChange || was.isEmpty() || paintedAtEnd_ || AtEnd() ||
+        style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+      QScrollBar::sliderChange(change);
+      return;
+    }
+    // A style may draw a little past the slider (its edge lines).
+    const int margin = std::max(std::min(width(), height()) / 4, 2);
+    for (const QRect& slider : {was, Slider()}) update(slider.adjusted(-margin, -margin, margin, margin) & rect());
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    paintedSlider_ = Slider();
+    paintedAtEnd_ = AtEnd();
+  }
+
+ private:
+  bool AtEnd() const { return value() <= minimum() || value() >= maximum(); }
+  QRect Slider() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+  }
+
+  QRect paintedSlider_;
+  bool paintedAtEnd_ = true;
+};
+
+// The view's style: the application's, less the row panel Qt's table view has the style draw
+// under each cell before the cell delegate paints it. The grid's delegate fills all of its
+// cell with an opaque colour first, so the panel is never seen, and the style's drawing of it
+// (its outline colours worked out anew at every call) took a tenth of a scrolled page.
+class TKyGridViewStyle final : public QProxyStyle {
+ public:
+  explicit TKyGridViewStyle(QStyle* base) : QProxyStyle(base) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* view = qobject_cast<const TKyStringGridView*>(widget);
+    if (element == PE_PanelItemViewRow && view && view->model() == &view->Model()) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+// One such style for every grid view (none where the application's style cannot be made again).
+QStyle* KyGridViewStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base) return nullptr;
+    style = new TKyGridViewStyle(base);
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
+
 TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), model_(new TKyStringGridModel(grid, this)) {
   setHorizontalHeader(new TKyGridHeaderView(grid, this));
+  if (QStyle* style = KyGridViewStyle()) setStyle(style);
+  // Qt's item view connects its own handlers to the bar it made; they follow the new one.
+  setVerticalScrollBar(new TKyGridScrollBar(Qt::Vertical, this));
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TKyStringGridView::verticalScrollbarValueChanged);
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TKyStringGridView::verticalScrollbarAction);
   setModel(model_);
   setShowGrid(false);
   verticalHeader()->hide();

@@ -95,8 +95,13 @@ class TKyGridPlainText {
   // and neighbouring pairs the font lays out glyph by glyph. False where it drew nothing and
   // the caller draws the text through Qt's layout.
   bool Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text);
+  // The same, and also a text whose ink passes the box where Qt's layout cuts it at the box
+  // (a line wider or taller than the box), cut the same way.
+  bool DrawCutAtBox(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text);
 
  private:
+  bool Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text, bool cut);
+
   struct TGlyphs;
   std::unique_ptr<TGlyphs> glyphs_;
 };

@@ -10,9 +10,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPaintEvent>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -158,6 +163,63 @@ TEST_F(KyStringGridViewTest, SearchAndMetricsWindowsWorkOnTheGrid) {
   metrics.rbIgnoreBlanks->setChecked(true);
   metrics.Compute(*grid_);
   EXPECT_TRUE(metrics.Memo1->toPlainText().contains(QStringLiteral("1.50 = Average")));
+}
+
+// The most rows one paint event of a widget covered.
+class TPaintedHeight : public QObject {
+ public:
+  int Tallest = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      int rows = 0;
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) rows += r.height();
+      Tallest = std::max(Tallest, rows);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A step of the vertical bar's value repaints the bar only about its slider, and the screen
+// then holds what a whole repaint of the bar draws: steps inside the range, two steps before
+// one paint, steps to and from the ends.
+TEST_F(KyStringGridViewTest, AScrollStepRepaintsTheBarAboutItsSliderAsAWholeRepaintWould) {
+  MakeRecords(3000);
+  grid_->RefreshData();
+  TKyStringGridView view(*grid_);
+  view.resize(400, 400);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QScrollBar* bar = view.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 10 * bar->pageStep());
+  TPaintedHeight painted;
+  bar->installEventFilter(&painted);
+  const auto onScreen = [&] {
+    QApplication::processEvents();
+    const QPoint at = bar->mapTo(&view, QPoint(0, 0));
+    return view.screen()->grabWindow(view.winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
+  };
+  const int middle = bar->maximum() / 2;
+  const struct {
+    std::vector<int> Values;
+    bool Inside;
+  } steps[] = {{{bar->pageStep()}, false},
+               {{middle}, true},
+               {{middle + 1}, true},
+               {{middle - 40, middle + 90}, true},
+               {{bar->maximum()}, false},
+               {{bar->maximum() - 3}, false},
+               {{0}, false},
+               {{7}, false}};
+  for (const auto& step : steps) {
+    painted.Tallest = 0;
+    for (int value : step.Values) bar->setValue(value);
+    const QImage stepped = onScreen();
+    if (step.Inside) {
+      EXPECT_LT(painted.Tallest, bar->height() / 2) << "value " << step.Values.back();
+    }
+    bar->update();
+    EXPECT_EQ(stepped, onScreen()) << "value " << step.Values.back();
+  }
 }
 
 }  // namespace ky_string_grid_view_test
