@@ -62,17 +62,24 @@ QColor TKyQtCanvas::ToQColor(std::int32_t colour) {
 
 void TKyQtCanvas::SetPen(const TKyPen& pen) {
   TKyCanvas::SetPen(pen);
-  if (pen.Style == KyPenClear) {
-    painter_.setPen(Qt::NoPen);
-  } else {
-    QPen qpen(ToQColor(pen.Color));
-    qpen.setWidth(std::max(1, pen.Width));
-    qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    qpen.setJoinStyle(Qt::RoundJoin);
-    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
-    qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
-    painter_.setPen(qpen);
+  // The Qt pen of the canvas pen set last is kept (a diagram sets a pen for every shape, most
+  // often the one it had).
+  if (!qtPenKept_ || !(pen == qtPenOf_)) {
+    if (pen.Style == KyPenClear) {
+      qtPen_ = QPen(Qt::NoPen);
+    } else {
+      QPen qpen(ToQColor(pen.Color));
+      qpen.setWidth(std::max(1, pen.Width));
+      qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+      qpen.setJoinStyle(Qt::RoundJoin);
+      static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+      qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
+      qtPen_ = qpen;
+    }
+    qtPenOf_ = pen;
+    qtPenKept_ = true;
   }
+  painter_.setPen(qtPen_);
   painter_.setCompositionMode(pen.Inverting ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
   // A styled pen draws without a brush.
   if (pen.Style != KyPenSolid && pen.Style != KyPenClear) SetBrush({brush_.Color, true});
@@ -80,7 +87,12 @@ void TKyQtCanvas::SetPen(const TKyPen& pen) {
 
 void TKyQtCanvas::SetBrush(const TKyBrush& brush) {
   TKyCanvas::SetBrush(brush);
-  painter_.setBrush(brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Color)));
+  if (!qtBrushKept_ || !(brush == qtBrushOf_)) {
+    qtBrush_ = brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Color));
+    qtBrushOf_ = brush;
+    qtBrushKept_ = true;
+  }
+  painter_.setBrush(qtBrush_);
 }
 
 QFont TKyQtCanvas::ToQFont(const TKyFont& font) {

@@ -4,10 +4,12 @@
 // escapement (tenths of a degree, counter-clockwise).
 #pragma once
 
+#include <QBrush>
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPen>
 #include <QPoint>
 
 #include <cstdint>
@@ -94,6 +96,13 @@ class TKyQtCanvas : public TKyCanvas {
   const QPoint* Points(const std::vector<TIntPoint>& points);
 
   QPainter& painter_;
+  // The Qt pen and brush of the canvas pen and brush set last.
+  QPen qtPen_;
+  TKyPen qtPenOf_;
+  bool qtPenKept_ = false;
+  QBrush qtBrush_;
+  TKyBrush qtBrushOf_;
+  bool qtBrushKept_ = false;
   bool fontSet_ = false;
   TKeptFont* keptFont_ = nullptr;
   std::uint64_t keptFontGeneration_ = 0;
