@@ -11,6 +11,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/ScreenObjectList.h"
 #include "oneline/WindowRecords.h"
 
 namespace ky {
@@ -38,16 +39,23 @@ class TPass {
   }
 
   void FileObjects() {
-    window_.Objects().ForEach([this](TScreenObject* object) {
+    const std::vector<TScreenObject*>& objects = window_.Objects().Items();
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      if (k + kAhead < objects.size()) AskForObject(objects[k + kAhead]);
+      TScreenObject* object = objects[k];
       if (!request_.OnlyHighlighted) object->ApplyDisplayFilters();
       File(object, Chosen(object));
-    });
+    }
   }
 
   void RunLevel(bool allLevels, int level) {
     for (auto& bucket : window_.DrawBuckets) bucket.clear();
-    for (TScreenObject* object : filed_[allLevels ? 0 : static_cast<std::size_t>(level - KyStackLevelBase)])
-      Visit(object);
+    const std::vector<TScreenObject*>& filed =
+        filed_[allLevels ? 0 : static_cast<std::size_t>(level - KyStackLevelBase)];
+    for (std::size_t k = 0; k < filed.size(); ++k) {
+      if (k + kAhead < filed.size()) AskForObject(filed[k + kAhead]);
+      Visit(filed[k]);
+    }
     if (!window_.DeferDrawing) return;
     for (auto& bucket : window_.DrawBuckets) {
       for (TScreenObject* object : bucket) {
@@ -62,6 +70,15 @@ class TPass {
   int Drawn() const { return sequence_; }
 
  private:
+  // The objects lie far apart in memory and each one's first touch waits for it: the walks
+  // ask for the parts they read a few objects ahead.
+  static constexpr std::size_t kAhead = 4;
+  static void AskForObject(const TScreenObject* object) {
+    __builtin_prefetch(object);
+    __builtin_prefetch(&object->HiddenByFilter);
+    __builtin_prefetch(&object->DrawnMark);
+  }
+
   bool Chosen(const TScreenObject* object) const { return !request_.OnlyObjects || chosen_.contains(object); }
 
   // The object (and a group's members) with its draw sequence reset; a chosen leaf goes to
