@@ -54,6 +54,7 @@ class TPass {
         filed_[allLevels ? 0 : static_cast<std::size_t>(level - KyStackLevelBase)];
     for (std::size_t k = 0; k < filed.size(); ++k) {
       if (k + kAhead < filed.size()) AskForObject(filed[k + kAhead]);
+      if (k + kLayerAhead < filed.size()) AskForLayers(filed[k + kLayerAhead]);
       Visit(filed[k]);
     }
     if (!window_.DeferDrawing) return;
@@ -73,10 +74,16 @@ class TPass {
   // The objects lie far apart in memory and each one's first touch waits for it: the walks
   // ask for the parts they read a few objects ahead.
   static constexpr std::size_t kAhead = 4;
+  static constexpr std::size_t kLayerAhead = 2;
   static void AskForObject(const TScreenObject* object) {
     __builtin_prefetch(object);
+    __builtin_prefetch(&object->DrawEnabled);
     __builtin_prefetch(&object->HiddenByFilter);
     __builtin_prefetch(&object->DrawnMark);
+  }
+  // Its layers' list, once the object itself has come.
+  static void AskForLayers(const TScreenObject* object) {
+    if (!object->Layers.empty()) __builtin_prefetch(object->Layers.data());
   }
 
   bool Chosen(const TScreenObject* object) const { return !request_.OnlyObjects || chosen_.contains(object); }

@@ -62,27 +62,33 @@ QColor TKyQtCanvas::ToQColor(std::int32_t colour) {
 
 void TKyQtCanvas::SetPen(const TKyPen& pen) {
   TKyCanvas::SetPen(pen);
-  // The Qt pen of the canvas pen set last is kept (a diagram sets a pen for every shape, most
-  // often the one it had).
-  if (!qtPenKept_ || !(pen == qtPenOf_)) {
-    if (pen.Style == KyPenClear) {
-      qtPen_ = QPen(Qt::NoPen);
-    } else {
-      QPen qpen(ToQColor(pen.Color));
-      qpen.setWidth(std::max(1, pen.Width));
-      qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-      qpen.setJoinStyle(Qt::RoundJoin);
-      static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
-      qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
-      qtPen_ = qpen;
-    }
-    qtPenOf_ = pen;
-    qtPenKept_ = true;
-  }
-  painter_.setPen(qtPen_);
+  painter_.setPen(QtPen(pen));
   painter_.setCompositionMode(pen.Inverting ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
   // A styled pen draws without a brush.
   if (pen.Style != KyPenSolid && pen.Style != KyPenClear) SetBrush({brush_.Color, true});
+}
+
+const QPen& TKyQtCanvas::QtPen(const TKyPen& pen) {
+  for (const auto& [of, qpen] : qtPens_)
+    if (of == pen) return qpen;
+  QPen qpen(Qt::NoPen);
+  if (pen.Style != KyPenClear) {
+    qpen = QPen(ToQColor(pen.Color));
+    qpen.setWidth(std::max(1, pen.Width));
+    qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    qpen.setJoinStyle(Qt::RoundJoin);
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
+  }
+  // The oldest goes when the few kept are all taken.
+  if (qtPens_.size() < kKeptPens) {
+    qtPens_.emplace_back(pen, qpen);
+    return qtPens_.back().second;
+  }
+  auto& slot = qtPens_[nextPen_];
+  nextPen_ = (nextPen_ + 1) % kKeptPens;
+  slot = {pen, qpen};
+  return slot.second;
 }
 
 void TKyQtCanvas::SetBrush(const TKyBrush& brush) {
@@ -145,7 +151,16 @@ void TKyQtCanvas::SetFont(const TKyFont& font) {
   if (font.Name != font_.Name || font.Height != font_.Height || font.Style != font_.Style) keptFont_ = nullptr;
   TKyCanvas::SetFont(font);
   // The Qt fonts of the canvas fonts, kept for the thread (a diagram sets one for every text).
-  painter_.setFont(KeptFont().Font);
+  // The painter keeps the one set last while nothing else set its font (its font is still a
+  // copy of what it was given then).
+  TKeptFont& kept = KeptFont();
+  if (!fontSet_ || painterFontOf_ != &kept || painterFontGeneration_ != keptFontGeneration_ ||
+      !painter_.font().isCopyOf(painterFont_)) {
+    painter_.setFont(kept.Font);
+    painterFont_ = painter_.font();
+    painterFontOf_ = &kept;
+    painterFontGeneration_ = keptFontGeneration_;
+  }
   fontSet_ = true;
 }
 

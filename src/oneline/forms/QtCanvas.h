@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QFont>
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "oneline/Canvas.h"
@@ -92,20 +94,28 @@ class TKyQtCanvas : public TKyCanvas {
   // antialiasing, painting over at full opacity, moved by whole pixels only.
   bool PaintsPlainPixels() const;
 
+  // The Qt pen of a canvas pen, kept with the last few.
+  const QPen& QtPen(const TKyPen& pen);
+
   // The points as Qt points, in a buffer the canvas keeps (a diagram draws many short lines).
   const QPoint* Points(const std::vector<TIntPoint>& points);
 
   QPainter& painter_;
-  // The Qt pen and brush of the canvas pen and brush set last.
-  QPen qtPen_;
-  TKyPen qtPenOf_;
-  bool qtPenKept_ = false;
+  // The Qt pens of the last few canvas pens set (a diagram sets a pen for every shape, from a
+  // few), and the Qt brush of the canvas brush set last.
+  static constexpr std::size_t kKeptPens = 16;
+  std::vector<std::pair<TKyPen, QPen>> qtPens_;
+  std::size_t nextPen_ = 0;
   QBrush qtBrush_;
   TKyBrush qtBrushOf_;
   bool qtBrushKept_ = false;
   bool fontSet_ = false;
   TKeptFont* keptFont_ = nullptr;
   std::uint64_t keptFontGeneration_ = 0;
+  // The kept font set on the painter last and the painter's font then.
+  const TKeptFont* painterFontOf_ = nullptr;
+  std::uint64_t painterFontGeneration_ = 0;
+  QFont painterFont_;
   std::vector<QPoint> points_;
   // Where kept texts are drawn once to find their pixels (made at the first).
   std::unique_ptr<QImage> scratch_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -200,6 +201,25 @@ TEST(DiagramCanvasTest, KeptTextsSetThePixelsOfDrawnOnes) {
       for (int x = 0; x < kept.width(); ++x) differing += kept.pixel(x, y) != drawn.pixel(x, y);
     EXPECT_EQ(differing, 0) << "font height " << c.Font.Height;
   }
+}
+
+// The canvas leaves the painter's font alone when its font is set again, unless something
+// else set the painter's font meanwhile.
+TEST(DiagramCanvasTest, ACanvasFontSetAgainReplacesAFontThePainterGotMeanwhile) {
+  QImage image(20, 20, QImage::Format_RGB32);
+  QPainter painter(&image);
+  TKyQtCanvas canvas(painter);
+  const TKyFont font{"Arial", 13, 0, 0, 0};
+  canvas.SetFont(font);
+  painter.save();
+  painter.restore();
+  canvas.SetFont(font);
+  EXPECT_EQ(painter.font().pixelSize(), 13);
+  QFont other = painter.font();
+  other.setPixelSize(30);
+  painter.setFont(other);
+  canvas.SetFont(font);
+  EXPECT_EQ(painter.font().pixelSize(), 13);
 }
 
 TEST(DiagramCanvasTest, ASampleDiagramRenders) {
