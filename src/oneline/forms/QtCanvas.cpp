@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
