@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "oneline/Canvas.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenObject.h"
+#include "oneline/ScreenObjectList.h"
 #include "oneline/WindowRecords.h"
 
 namespace ky {
@@ -23,6 +26,11 @@ bool ShouldDraw(const TNWin& window, const TScreenObject& object) {
          window.DrawUnlinkedInRunMode();
 }
 
+// One paint of the window. The objects are walked once: each object's filters are applied,
+// its draw sequence reset, and its leaves (a group's members in its place) filed by stack
+// level in list order; each level then draws its own file. A diagram of many objects pays
+// for every touch of an object, so a walk of the whole list per level would cost more than
+// the levels' drawing of small objects.
 class TPass {
  public:
   TPass(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequest& request)
@@ -30,9 +38,25 @@ class TPass {
     if (request.OnlyObjects) request.OnlyObjects->ForEach([this](TScreenObject* o) { chosen_.insert(o); });
   }
 
+  void FileObjects() {
+    const std::vector<TScreenObject*>& objects = window_.Objects().Items();
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      if (k + kAhead < objects.size()) AskForObject(objects[k + kAhead]);
+      TScreenObject* object = objects[k];
+      if (!request_.OnlyHighlighted) object->ApplyDisplayFilters();
+      File(object, Chosen(object));
+    }
+  }
+
   void RunLevel(bool allLevels, int level) {
     for (auto& bucket : window_.DrawBuckets) bucket.clear();
-    window_.Objects().ForEach([&](TScreenObject* object) { Visit(object, allLevels, level, Chosen(object)); });
+    const std::vector<TScreenObject*>& filed =
+        filed_[allLevels ? 0 : static_cast<std::size_t>(level - KyStackLevelBase)];
+    for (std::size_t k = 0; k < filed.size(); ++k) {
+      if (k + kAhead < filed.size()) AskForObject(filed[k + kAhead]);
+      if (k + kLayerAhead < filed.size()) AskForLayers(filed[k + kLayerAhead]);
+      Visit(filed[k]);
+    }
     if (!window_.DeferDrawing) return;
     for (auto& bucket : window_.DrawBuckets) {
       for (TScreenObject* object : bucket) {
@@ -47,14 +71,42 @@ class TPass {
   int Drawn() const { return sequence_; }
 
  private:
+  // The objects lie far apart in memory and each one's first touch waits for it: the walks
+  // ask for the parts they read a few objects ahead.
+  static constexpr std::size_t kAhead = 4;
+  static constexpr std::size_t kLayerAhead = 2;
+  static void AskForObject(const TScreenObject* object) {
+    __builtin_prefetch(object);
+    __builtin_prefetch(&object->DrawEnabled);
+    __builtin_prefetch(&object->HiddenByFilter);
+    __builtin_prefetch(&object->DrawnMark);
+  }
+  // Its layers' list, once the object itself has come.
+  static void AskForLayers(const TScreenObject* object) {
+    if (!object->Layers.empty()) __builtin_prefetch(object->Layers.data());
+  }
+
   bool Chosen(const TScreenObject* object) const { return !request_.OnlyObjects || chosen_.contains(object); }
 
-  void Visit(TScreenObject* object, bool allLevels, int level, bool chosen) {
+  // The object (and a group's members) with its draw sequence reset; a chosen leaf goes to
+  // its level's file (every leaf to the first without stack levels; a leaf at no level is
+  // drawn at none).
+  void File(TScreenObject* object, bool chosen) {
+    object->DrawSequence = 0;
     if (TMultiplePokeObject* group = object->AsGroupObject()) {
-      for (TScreenObject* member : group->Members()) Visit(member, allLevels, level, chosen || Chosen(member));
+      for (TScreenObject* member : group->Members()) File(member, chosen || Chosen(member));
       return;
     }
-    if (!chosen || (!allLevels && object->StackLevel != level)) return;
+    if (!chosen) return;
+    std::size_t slot = 0;
+    if (window_.UseStackLevels) {
+      if (object->StackLevel < KyStackLevelBase || object->StackLevel > KyStackLevelTop) return;
+      slot = static_cast<std::size_t>(object->StackLevel - KyStackLevelBase);
+    }
+    filed_[slot].push_back(object);
+  }
+
+  void Visit(TScreenObject* object) {
     if (!request_.OnlyHighlighted) object->DrawnMark = false;
     if (request_.OnlyHighlighted && !object->HighlightedByCondition) return;
     if (!ShouldDraw(window_, *object)) return;
@@ -79,14 +131,9 @@ class TPass {
   TKyCanvas& canvas_;
   const TOnelinePaintRequest& request_;
   std::unordered_set<const TScreenObject*> chosen_;
+  std::array<std::vector<TScreenObject*>, KyStackLevelTop - KyStackLevelBase + 1> filed_;
   int sequence_ = 0;
 };
-
-void ResetSequences(TScreenObject* object) {
-  object->DrawSequence = 0;
-  if (TMultiplePokeObject* group = object->AsGroupObject())
-    for (TScreenObject* member : group->Members()) ResetSequences(member);
-}
 
 }  // namespace
 
@@ -97,13 +144,12 @@ int PaintOnelineWindow(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequ
     window.PaintRectBottom = window.GetViewYMin();
     window.PaintRectTop = window.YMax();
   }
-  if (!request.OnlyHighlighted) window.ApplyDisplayFilters();
-  window.Objects().ForEach(ResetSequences);
+  TPass pass(window, canvas, request);
+  pass.FileObjects();
   window.LinkSymbols.clear();
 
   // The background layer (a contour) lies under everything else.
   if (!request.OnlyHighlighted && !request.OnlyObjects) window.PaintBackground(canvas);
-  TPass pass(window, canvas, request);
   if (window.UseStackLevels) {
     for (int level = KyStackLevelBase; level <= KyStackLevelTop; ++level) {
       if (level == KyStackLevelBackground && !request.OnlyHighlighted && !request.OnlyObjects)

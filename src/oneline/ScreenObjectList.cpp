@@ -295,6 +295,22 @@ void TScreenLList::DisableRecordBackPointers() {
   useBackPointers_ = false;
 }
 
+const std::vector<TScreenObject*>& TScreenLList::Items() const {
+  // Appends keep the revision: the links added follow the last one read.
+  if (!itemsKept_ || itemsRevision_ != revision_) {
+    items_.clear();
+    itemsLast_ = nullptr;
+    itemsRevision_ = revision_;
+    itemsKept_ = true;
+  }
+  if (items_.size() != static_cast<std::size_t>(count_))
+    for (const TScreenLListRec* r = itemsLast_ ? itemsLast_->Next : first_; r; r = r->Next) {
+      items_.push_back(r->Item);
+      itemsLast_ = r;
+    }
+  return items_;
+}
+
 void TScreenLList::AssignTo(TScreenLList& destination) const {
   if (&destination == this) return;
   destination.window_ = window_;

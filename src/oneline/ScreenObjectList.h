@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ky {
 
@@ -90,6 +91,10 @@ class TScreenLList {
   // clearing it.
   void AssignTo(TScreenLList& destination) const;
 
+  // The objects in order, kept between changes of the links: where the links lie apart in
+  // memory a walk waits on each, and a paint of many objects reads them as an array.
+  const std::vector<TScreenObject*>& Items() const;
+
   // Walks the objects in order.
   template <class F>
   void ForEach(F&& f) const {
@@ -115,6 +120,11 @@ class TScreenLList {
   TNWin* window_ = nullptr;
   bool useBackPointers_ = false;
   std::uint64_t revision_ = 0;
+  // What Items answers: the objects up to the last link read, at the revision then.
+  mutable std::vector<TScreenObject*> items_;
+  mutable const TScreenLListRec* itemsLast_ = nullptr;
+  mutable std::uint64_t itemsRevision_ = 0;
+  mutable bool itemsKept_ = false;
 };
 
 }  // namespace ky

@@ -2,6 +2,11 @@
 // objects of a layer, and the one list whose positions are valid.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "OnelineTestSupport.h"
 
 namespace ky::list_test {
@@ -117,6 +122,38 @@ TEST(ScreenObjectListTest, OnlyOneListHoldsValidPositions) {
   EXPECT_FALSE(window->Objects().IndexValid());
   EXPECT_EQ(window->Objects().PositionOf(o[2]), 2);
   EXPECT_EQ(window->Selection().PositionOf(o[2]), 0);
+}
+
+// The kept array of the objects follows every change of the links, read after each.
+TEST(ScreenObjectListTest, ItemsFollowEveryChangeOfTheLinks) {
+  auto window = NewWindow();
+  std::vector<TPokeObject*> o = Fill(*window, 4);
+  TScreenLList& list = window->Objects();
+  auto walked = [&list] {
+    std::vector<TScreenObject*> objects;
+    list.ForEach([&objects](TScreenObject* object) { objects.push_back(object); });
+    return objects;
+  };
+  auto extra = std::make_unique<TCountedPoke>(window.get(), 0, 0);
+  TCountedPoke* inserted = extra.get();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"appended", [&] { o.push_back(AddBox(*window, 9, 0, 10, 1)); }},
+      {"moved to the front", [&] { list.BringToFront(o[1]); }},
+      {"sent to the back", [&] { list.SendToBack(o[3]); }},
+      {"inserted", [&] { list.InsertAfter(extra.release(), list.First()); }},
+      {"removed", [&] {
+         list.Remove(inserted, false);
+         delete inserted;
+       }},
+      {"appended after a removal", [&] { o.push_back(AddBox(*window, 11, 0, 12, 1)); }},
+      {"cleared", [&] { list.Clear(); }},
+      {"appended to an empty list", [&] { AddBox(*window, 0, 0, 1, 1); }},
+  };
+  EXPECT_EQ(list.Items(), walked());
+  for (const auto& [change, make] : changes) {
+    make();
+    EXPECT_EQ(list.Items(), walked()) << change;
+  }
 }
 
 TEST(ScreenObjectListTest, ClearFreesEveryObject) {

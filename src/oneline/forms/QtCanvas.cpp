@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -50,31 +51,55 @@ int Span16(int start, int end) {
 
 }  // namespace
 
+TKyQtCanvas::TKyQtCanvas(QPainter& painter) : painter_(painter) {}
+
+TKyQtCanvas::~TKyQtCanvas() {
+  if (scratchPainter_) scratchPainter_->end();
+}
+
 QColor TKyQtCanvas::ToQColor(std::int32_t colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 void TKyQtCanvas::SetPen(const TKyPen& pen) {
   TKyCanvas::SetPen(pen);
-  if (pen.Style == KyPenClear) {
-    painter_.setPen(Qt::NoPen);
-  } else {
-    QPen qpen(ToQColor(pen.Color));
-    qpen.setWidth(std::max(1, pen.Width));
-    qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    qpen.setJoinStyle(Qt::RoundJoin);
-    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
-    qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
-    painter_.setPen(qpen);
-  }
+  painter_.setPen(QtPen(pen));
   painter_.setCompositionMode(pen.Inverting ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
   // A styled pen draws without a brush.
   if (pen.Style != KyPenSolid && pen.Style != KyPenClear) SetBrush({brush_.Color, true});
 }
 
+const QPen& TKyQtCanvas::QtPen(const TKyPen& pen) {
+  for (const auto& [of, qpen] : qtPens_)
+    if (of == pen) return qpen;
+  QPen qpen(Qt::NoPen);
+  if (pen.Style != KyPenClear) {
+    qpen = QPen(ToQColor(pen.Color));
+    qpen.setWidth(std::max(1, pen.Width));
+    qpen.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    qpen.setJoinStyle(Qt::RoundJoin);
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    qpen.setStyle(pen.Style < 5 ? styles[pen.Style] : Qt::SolidLine);
+  }
+  // The oldest goes when the few kept are all taken.
+  if (qtPens_.size() < kKeptPens) {
+    qtPens_.emplace_back(pen, qpen);
+    return qtPens_.back().second;
+  }
+  auto& slot = qtPens_[nextPen_];
+  nextPen_ = (nextPen_ + 1) % kKeptPens;
+  slot = {pen, qpen};
+  return slot.second;
+}
+
 void TKyQtCanvas::SetBrush(const TKyBrush& brush) {
   TKyCanvas::SetBrush(brush);
-  painter_.setBrush(brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Color)));
+  if (!qtBrushKept_ || !(brush == qtBrushOf_)) {
+    qtBrush_ = brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Color));
+    qtBrushOf_ = brush;
+    qtBrushKept_ = true;
+  }
+  painter_.setBrush(qtBrush_);
 }
 
 QFont TKyQtCanvas::ToQFont(const TKyFont& font) {
@@ -127,7 +152,16 @@ void TKyQtCanvas::SetFont(const TKyFont& font) {
   if (font.Name != font_.Name || font.Height != font_.Height || font.Style != font_.Style) keptFont_ = nullptr;
   TKyCanvas::SetFont(font);
   // The Qt fonts of the canvas fonts, kept for the thread (a diagram sets one for every text).
-  painter_.setFont(KeptFont().Font);
+  // The painter keeps the one set last while nothing else set its font (its font is still a
+  // copy of what it was given then).
+  TKeptFont& kept = KeptFont();
+  if (!fontSet_ || painterFontOf_ != &kept || painterFontGeneration_ != keptFontGeneration_ ||
+      !painter_.font().isCopyOf(painterFont_)) {
+    painter_.setFont(kept.Font);
+    painterFont_ = painter_.font();
+    painterFontOf_ = &kept;
+    painterFontGeneration_ = keptFontGeneration_;
+  }
   fontSet_ = true;
 }
 
@@ -284,12 +318,12 @@ bool TKyQtCanvas::DrawKeptShape(const QRect& rect, int angle16, int span16) {
   return true;
 }
 
-const TKyQtCanvas::TShapedText& TKyQtCanvas::Shaped(const std::string& text, const QString& qtext) {
+TKyQtCanvas::TShapedText& TKyQtCanvas::Shaped(const std::string& text) {
   std::unordered_map<std::string, TShapedText>& kept = KeptFont().Shaped;
   if (kept.size() > 20000) kept.clear();
   const auto [at, added] = kept.try_emplace(text);
   if (added) {
-    QTextLayout layout(qtext, painter_.font());
+    QTextLayout layout(QString::fromStdString(text), painter_.font());
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -302,21 +336,132 @@ const TKyQtCanvas::TShapedText& TKyQtCanvas::Shaped(const std::string& text, con
   return at->second;
 }
 
+void TKyQtCanvas::DrawRuns(const TShapedText& shaped, std::int32_t x, std::int32_t y, double baseline) {
+  painter_.save();
+  painter_.setPen(ToQColor(font_.Color));
+  painter_.translate(x, y);
+  if (font_.Escapement != 0) painter_.rotate(-font_.Escapement / 10.0);
+  for (const QGlyphRun& run : shaped.Runs) painter_.drawGlyphRun(QPointF(0, baseline), run);
+  painter_.restore();
+}
+
+QImage* TKyQtCanvas::PlainImage() const {
+  QPaintDevice* device = painter_.device();
+  if (!device || device->devType() != QInternal::Image || painter_.hasClipping() || !PaintsPlainPixels()) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  return image;
+}
+
+// A diagram draws thousands of short texts, and the painter's glyph drawing (finding each
+// glyph's picture, blitting it) costs more than setting the few pixels a text has. The
+// fonts are drawn without antialiasing, so a glyph run sets plain pixels in the pen's colour,
+// and the same run drawn a whole number of pixels away sets the same pixels moved by as
+// much (its glyph positions are in 64ths of a pixel, which whole pixels leave exact). A text
+// drawn a second time is drawn once onto a transparent scratch picture, and the rows of
+// pixels it set there are kept; after that they are set directly in the pen's colour where
+// the painter sets plain pixels (see PaintsPlainPixels), clipped to the image only. A text
+// whose scratch drawing is not plain (antialiased) or reaches the scratch's edge stays with
+// the painter.
+void TKyQtCanvas::KeepTextSpans(TShapedText& shaped, double baseline) {
+  shaped.Kept = -1;
+  constexpr int kWidth = 1024, kHeight = 256;
+  QRectF ink;
+  for (const QGlyphRun& run : shaped.Runs) ink |= run.boundingRect();
+  const QRect box = ink.translated(0, baseline).toAlignedRect().adjusted(-3, -3, 3, 3);
+  if (box.width() > kWidth || box.height() > kHeight) return;
+  if (!scratch_) {
+    scratch_ = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    scratch_->fill(Qt::transparent);
+    scratchPainter_ = std::make_unique<QPainter>(scratch_.get());
+  }
+  QPainter& p = *scratchPainter_;
+  const QRect area(0, 0, box.width(), box.height());
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(area, Qt::transparent);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setRenderHints(painter_.renderHints());
+  p.setFont(painter_.font());
+  p.setPen(QColor(0, 0, 0));
+  for (const QGlyphRun& run : shaped.Runs) p.drawGlyphRun(QPointF(-box.left(), baseline - box.top()), run);
+  std::vector<TTextSpan> spans;
+  for (int y = 0; y < area.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch_->constScanLine(y));
+    for (int x = 0; x < area.width();) {
+      const int alpha = qAlpha(row[x]);
+      if (alpha == 0) {
+        ++x;
+        continue;
+      }
+      if (alpha != 255 || x == 0 || y == 0 || y == area.height() - 1) return;
+      const int from = x;
+      while (x < area.width() && qAlpha(row[x]) == 255) ++x;
+      if (x == area.width() || qAlpha(row[x]) != 0) return;
+      spans.push_back({static_cast<std::int16_t>(y + box.top()), static_cast<std::int16_t>(from + box.left()),
+                       static_cast<std::int16_t>(x - from)});
+    }
+  }
+  shaped.Spans = std::move(spans);
+  shaped.Kept = 2;
+}
+
+bool TKyQtCanvas::DrawKeptText(TShapedText& shaped, std::int32_t x, std::int32_t y, double baseline) {
+  // A text drawn once may be a value that changes at every paint: its pixels are kept when
+  // it is drawn again.
+  if (shaped.Kept < 0) return false;
+  if (shaped.Kept == 0) {
+    shaped.Kept = 1;
+    return false;
+  }
+  QImage* image = PlainImage();
+  if (!image) return false;
+  if (shaped.Kept == 1) KeepTextSpans(shaped, baseline);
+  if (shaped.Kept != 2) return false;
+  const QTransform& at = painter_.deviceTransform();
+  const int left = x + static_cast<int>(at.dx()), top = y + static_cast<int>(at.dy());
+  const QRgb colour = ToQColor(font_.Color).rgba();
+  const int width = image->width(), height = image->height();
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  for (const TTextSpan& span : shaped.Spans) {
+    const int row = top + span.Y;
+    if (row < 0 || row >= height) continue;
+    const int from = std::max(0, left + span.X), to = std::min(width, left + span.X + span.Length);
+    if (from >= to) continue;
+    auto* pixels = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(row) * stride);
+    std::fill(pixels + from, pixels + to, colour);
+  }
+  return true;
+}
+
 void TKyQtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
-  const QString qtext = QString::fromStdString(text);
   const TFontFigures figures = FontFigures();
+  const QPaintDevice* device = painter_.device();
+  if (fontSet_ && (font_.Style & 12) == 0 && device && device->devicePixelRatio() == 1) {
+    TShapedText& shaped = Shaped(text);
+    const double baseline = figures.Ascent - shaped.LineAscent;
+    if (font_.Escapement == 0) {
+      // Unturned: the box moved by whole pixels is the same box.
+      if (!brush_.Clear) painter_.fillRect(QRect(x, y, Advance(text), figures.Height), ToQColor(brush_.Color));
+      if (!DrawKeptText(shaped, x, y, baseline)) DrawRuns(shaped, x, y, baseline);
+      return;
+    }
+    painter_.save();
+    painter_.translate(x, y);
+    painter_.rotate(-font_.Escapement / 10.0);
+    if (!brush_.Clear) painter_.fillRect(QRect(0, 0, Advance(text), figures.Height), ToQColor(brush_.Color));
+    painter_.restore();
+    DrawRuns(shaped, x, y, baseline);
+    return;
+  }
   painter_.save();
   painter_.setPen(ToQColor(font_.Color));
   painter_.translate(x, y);
   if (font_.Escapement != 0) painter_.rotate(-font_.Escapement / 10.0);
   if (!brush_.Clear) painter_.fillRect(QRect(0, 0, Advance(text), figures.Height), ToQColor(brush_.Color));
-  const QPaintDevice* device = painter_.device();
-  if (fontSet_ && (font_.Style & 12) == 0 && device && device->devicePixelRatio() == 1) {
-    const TShapedText& shaped = Shaped(text, qtext);
-    for (const QGlyphRun& run : shaped.Runs) painter_.drawGlyphRun(QPointF(0, figures.Ascent - shaped.LineAscent), run);
-  } else {
-    painter_.drawText(0, figures.Ascent, qtext);
-  }
+  painter_.drawText(0, figures.Ascent, QString::fromStdString(text));
   painter_.restore();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -148,6 +149,77 @@ TEST(DiagramCanvasTest, KeptCirclesAndPiesSetThePixelsOfDrawnOnes) {
       for (int x = 0; x < 120; ++x) differing += picture.pixel(x, y) != drawn.pixel(x, y);
     EXPECT_EQ(differing, 0) << "radius " << c.Radius << ", pen width " << c.Pen.Width;
   }
+}
+
+// Texts drawn again come from the pixels kept for them where the painter sets plain pixels:
+// each text drawn three times (the painter's, then kept, then from what was kept, partly off
+// the picture on each side and on a painter moved by whole pixels) must set the pixels the
+// painter's own text drawing sets there, its box filled or not.
+TEST(DiagramCanvasTest, KeptTextsSetThePixelsOfDrawnOnes) {
+  struct TCase {
+    TKyFont Font;
+    TKyBrush Brush;
+    QPoint Moved;
+  };
+  const TCase cases[] = {
+      {{"Arial", 13, 0, 0x000000, 0}, {0xFFFFFF, true}, {0, 0}},
+      {{"Arial", 9, 1, 0x0000C0, 0}, {0x00FFFF, false}, {7, -3}},
+      {{"Arial", 21, 2, 0x208000, 0}, {0xFFFFFF, true}, {-5, 4}},
+  };
+  const std::string texts[] = {"123.4 MW", "Bus 7 (Tiger) j", "\xC3\x85sa -0.05 Mvar", "  "};
+  const TIntPoint places[] = {{4, 6}, {-9, 70}, {150, -5}, {60, 112}};
+  for (const TCase& c : cases) {
+    QImage kept(180, 120, QImage::Format_RGB32), drawn(180, 120, QImage::Format_RGB32);
+    kept.fill(Qt::white);
+    drawn.fill(Qt::white);
+    {
+      QPainter onKept(&kept), onDrawn(&drawn);
+      for (QPainter* p : {&onKept, &onDrawn}) {
+        p->setRenderHint(QPainter::TextAntialiasing, false);
+        p->translate(c.Moved);
+      }
+      TKyQtCanvas canvas(onKept);
+      canvas.SetFont(c.Font);
+      canvas.SetBrush(c.Brush);
+      onDrawn.setFont(TKyQtCanvas::ToQFont(c.Font));
+      onDrawn.setPen(TKyQtCanvas::ToQColor(c.Font.Color));
+      const QFontMetrics metrics(onDrawn.font());
+      for (int time = 0; time < 3; ++time)
+        for (std::size_t k = 0; k < std::size(texts); ++k) {
+          const TIntPoint at = places[(k + static_cast<std::size_t>(time)) % std::size(places)];
+          const TIntPoint place{at.X + 3 * time, at.Y + 11 * time};
+          canvas.TextOut(place.X, place.Y, texts[k]);
+          const QString text = QString::fromStdString(texts[k]);
+          if (!c.Brush.Clear)
+            onDrawn.fillRect(QRect(place.X, place.Y, metrics.horizontalAdvance(text), metrics.height()),
+                             TKyQtCanvas::ToQColor(c.Brush.Color));
+          onDrawn.drawText(place.X, place.Y + metrics.ascent(), text);
+        }
+    }
+    int differing = 0;
+    for (int y = 0; y < kept.height(); ++y)
+      for (int x = 0; x < kept.width(); ++x) differing += kept.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "font height " << c.Font.Height;
+  }
+}
+
+// The canvas leaves the painter's font alone when its font is set again, unless something
+// else set the painter's font meanwhile.
+TEST(DiagramCanvasTest, ACanvasFontSetAgainReplacesAFontThePainterGotMeanwhile) {
+  QImage image(20, 20, QImage::Format_RGB32);
+  QPainter painter(&image);
+  TKyQtCanvas canvas(painter);
+  const TKyFont font{"Arial", 13, 0, 0, 0};
+  canvas.SetFont(font);
+  painter.save();
+  painter.restore();
+  canvas.SetFont(font);
+  EXPECT_EQ(painter.font().pixelSize(), 13);
+  QFont other = painter.font();
+  other.setPixelSize(30);
+  painter.setFont(other);
+  canvas.SetFont(font);
+  EXPECT_EQ(painter.font().pixelSize(), 13);
 }
 
 TEST(DiagramCanvasTest, ASampleDiagramRenders) {
