@@ -48,9 +48,9 @@ bool LinkedTo(const TScreenObject& object, const TKyObject* record) {
 
 // The symbol kinds that stand for a branch on a diagram and go while a fault splits it.
 bool IsBranchDisplay(const TScreenObject& object) {
-  const std::string_view name = object.Class().ClassName();
-  return name == "TACTransmissionLineObject" || name == "TLinePieChartObject" || name == "TCBObject" ||
-         name == "TLineAnaObject";
+  const TKyObjectClass& cls = object.Class();
+  return cls.InheritsFromNamed("TACTransmissionLineObject") || cls.InheritsFromNamed("TLinePieChartObject") ||
+         cls.InheritsFromNamed("TCBObject") || cls.InheritsFromNamed("TLineAnaObject");
 }
 
 }  // namespace
