@@ -5,10 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/GroupGrids.h"
 #include "grids/filters/DisplayFilterGrids.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyGridMenu.h"
@@ -66,6 +71,35 @@ TEST_F(DisplayFilterGridsTest, ShownSetToAllInRunModeWithoutEditRightsHidesTheGr
   for (const TArea* area : ps_->Areas()) EXPECT_TRUE(area->GetFilterIncluded());
   for (const TZone* zone : ps_->Zones()) EXPECT_TRUE(zone->GetFilterIncluded());
   EXPECT_TRUE(ps_->Owners().FindOwner(4)->GetShown());
+}
+
+// Drawing a grid asks each toggle cell whether it toggles; the question changes nothing, so a
+// grid shown leaves the case unmodified (the next case opened asks no question about saving),
+// while a toggle clicked marks it.
+TEST_F(DisplayFilterGridsTest, DrawingToggleCellsLeavesTheCaseUnmodifiedAndAToggleMarksIt) {
+  ASSERT_NE(KyInsertOwner(*ps_, 4, "Four"), nullptr);
+  std::vector<std::pair<const char*, std::unique_ptr<TKyStringGrid>>> grids;
+  grids.emplace_back("area filters", Make<TKyAreaFilterStringGrid>(ps_.get()));
+  grids.emplace_back("zone filters", Make<TKyZoneFilterStringGrid>(ps_.get()));
+  grids.emplace_back("owner filters", Make<TKyOwnerFilterStringGrid>(ps_.get()));
+  grids.emplace_back("areas", Make<TKyAreaStringGrid>(ps_.get()));
+  grids.emplace_back("generators", Make<TKyGenStringGrid>(ps_.get()));
+  for (auto& [name, grid] : grids) {
+    ps_->SetModified(false);
+    ASSERT_GE(grid->RecordCount(), 1) << name;
+    int toggles = 0;
+    for (int row = 1; row <= grid->RecordCount(); ++row)
+      for (int col = 0; col < grid->ColCount(); ++col) {
+        grid->CellStyle(col, row);
+        toggles += grid->IsToggleCell(col, row, false);
+      }
+    EXPECT_GT(toggles, 0) << name;
+    EXPECT_FALSE(ps_->GetModified()) << name;
+  }
+  ps_->SetModified(false);
+  TKyStringGrid& areas = *grids.front().second;
+  areas.ToggleCell(ShownColumn(areas), 1);
+  EXPECT_TRUE(ps_->GetModified());
 }
 
 TEST_F(DisplayFilterGridsTest, TheOwnerFilterGridOffersNoInsertOrDeleteAndSavesTheWholeSection) {

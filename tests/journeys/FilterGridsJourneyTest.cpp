@@ -18,7 +18,9 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/filters/DisplayFilterGrids.h"
 #include "grids/forms/GroupGridForms.h"
+#include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace filter_grids_journey {
@@ -58,9 +60,13 @@ TEST_F(FilterGridsJourney, TheAreaFilterGridsDialogStandsBesideTheWindowAndGoesW
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(picture.string()), "PNG"));
 
-  // Another case: the dialog of the first one's area is gone before that case goes.
-  sink_.answers = {KyResultNo};  // the filter window's tab marked the case: not saved
+  // Another case: the dialog of the first one's area is gone before that case goes. The
+  // filter window shown left the case unmodified: no question about saving it.
+  EXPECT_FALSE(GetPowerSystem()->GetModified());
+  sink_.boxes.clear();
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  for (const TKyMessageBoxRequest& box : sink_.boxes)
+    EXPECT_EQ(box.Text.find(u"has been modified"), WideString::npos) << WideToUTF8(box.Text);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.isNull());
   EXPECT_TRUE(AreaDialogs().empty());

@@ -6,12 +6,20 @@
 // largest end percent though no column shows it.
 #include "journeys/JourneyTestCase.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,16 +28,22 @@
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "grids/BranchGrids.h"
+#include "grids/forms/ExplorerFieldPane.h"
 #include "grids/forms/IslandRunOptionsForm.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "grids/forms/KyStringGridView.h"
+#include "grids/forms/ModelExplorerForm.h"
 #include "grids/forms/ModelConditionDialog.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldChooserTree.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "ui/forms/ExplorerTree.h"
+#include "ui/forms/FieldChooser.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -223,6 +237,72 @@ TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPer
   Picture(*form, "LimitMonitoringLines");
   form->close();
   QApplication::processEvents();
+}
+
+// The case explorer's bus grid: a column dragged with Ctrl out of its header onto the Fields
+// pane leaves the grid, and the field is no longer greyed in the tree; dragged from the tree
+// back onto the header it is a column again where it drops.
+TEST_F(GridsAndDialogsJourney, AColumnDraggedFromTheExplorersGridOntoItsFieldPaneIsRemoved) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  ASSERT_TRUE(Press("dxBarLargeButtonModelExplorer"));
+  TfrmModelExplorerModel* explorer = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* form = qobject_cast<TfrmModelExplorerModel*>(widget); form && form->isVisible()) explorer = form;
+  ASSERT_NE(explorer, nullptr);
+  TKyStringGrid* grid = explorer->GetActiveGrid();
+  ASSERT_NE(grid, nullptr);
+  TKyGridHeaderView* header = nullptr;
+  for (auto* view : explorer->findChildren<TKyStringGridView*>())
+    if (&view->Grid() == grid) header = static_cast<TKyGridHeaderView*>(view->horizontalHeader());
+  ASSERT_NE(header, nullptr);
+  explorer->Panes()->setCurrentWidget(explorer->FieldPane());
+  explorer->UpdateToolbar();
+  QApplication::processEvents();
+  TExplorerFieldPane& pane = *explorer->FieldPane();
+  ASSERT_FALSE(pane.Editor()->isHidden());
+  TKyStringGridCust& layout = *grid->Layout();
+  // A value column (the key columns' fields stand in the tree's key group only).
+  const int col = layout.ColumnCount() - 2;
+  ASSERT_GT(col, grid->FixedCols());
+  const std::uint16_t field = layout.GetColumnFieldType(col);
+  const int columns = layout.ColumnCount();
+  const auto greyed = [&] {
+    int grey = 0;
+    for (QTreeWidgetItemIterator it(pane.Tree()); *it; ++it)
+      if (const auto* node = dynamic_cast<const TSGFieldNodeObject*>(NodeOfItem(*it));
+          node && node->FieldType == field && IsOutsideKeyGroup(*it) && !node->HasObjects())
+        ++grey;
+    return grey;
+  };
+  EXPECT_EQ(greyed(), 1);
+  // The Ctrl press on the header and the move start the drag; the pane takes the drop.
+  const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, 5);
+  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  std::unique_ptr<QMimeData> dragged(header->StartColumnDrag(col));
+  ASSERT_NE(dragged, nullptr);
+  QWidget* target = pane.Tree()->viewport();
+  QDragEnterEvent enter(QPoint(20, 20), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  QApplication::processEvents();
+  EXPECT_EQ(layout.ColumnCount(), columns - 1);
+  for (int c = 0; c < layout.ColumnCount(); ++c) EXPECT_NE(layout.GetColumnFieldType(c), field) << c;
+  EXPECT_EQ(greyed(), 0);
+  Picture(*explorer, "ExplorerColumnDraggedToFieldPane");
+  // The field picked in the tree and dragged back onto the header is a column again.
+  pane.Tree()->clearSelection();
+  for (QTreeWidgetItemIterator it(pane.Tree()); *it; ++it)
+    if (const auto* node = dynamic_cast<const TSGFieldNodeObject*>(NodeOfItem(*it));
+        node && node->FieldType == field && IsOutsideKeyGroup(*it))
+      (*it)->setSelected(true);
+  std::unique_ptr<QMimeData> fields(pane.Tree()->model()->mimeData(pane.Tree()->selectionModel()->selectedIndexes()));
+  ASSERT_NE(fields, nullptr);
+  header->DropFields(header->sectionViewportPosition(col) + 3, *fields);
+  EXPECT_EQ(layout.ColumnCount(), columns);
+  EXPECT_EQ(layout.GetColumnFieldType(col), field);
 }
 
 }  // namespace grids_dialogs_journey

@@ -1,5 +1,8 @@
 #include "grids/forms/ExplorerFieldPane.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QLabel>
@@ -27,12 +30,25 @@ namespace ky {
 namespace {
 
 // The field tree: its selected fields drag into a grid's header, which adds them as columns
-// where they drop.
+// where they drop; columns dragged out of a grid's header drop here to be removed.
 class TExplorerFieldPaneTree : public QTreeWidget {
  public:
-  using QTreeWidget::QTreeWidget;
+  TExplorerFieldPaneTree(QWidget* parent, std::function<bool(const QMimeData&)> dropColumns)
+      : QTreeWidget(parent), dropColumns_(std::move(dropColumns)) {}
 
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (TKyGridHeaderView::ColumnDragSource(*event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (TKyGridHeaderView::ColumnDragSource(*event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+  }
+  void dropEvent(QDropEvent* event) override {
+    if (dropColumns_(*event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+  }
   QStringList mimeTypes() const override { return {QString::fromLatin1(KyGridFieldListMimeType)}; }
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& /*items*/) const override {
     const TSGFieldList fields = GetSelectedTreeFields(const_cast<TExplorerFieldPaneTree*>(this));
@@ -41,7 +57,20 @@ class TExplorerFieldPaneTree : public QTreeWidget {
     for (const TSGFieldTypeBusLoc& f : fields.Items()) list.emplace_back(f.FieldType, f.Location);
     return KyGridFieldListMimeData(list);
   }
+
+ private:
+  std::function<bool(const QMimeData&)> dropColumns_;
 };
+
+// Removes the layout columns from right to left, giving back each one's field.
+TSGFieldList ExplorerFieldPaneRemoveColumns(TKyStringGridCust& layout, int left, int right) {
+  TSGFieldList removed;
+  for (int col = std::min(right, layout.ColumnCount() - 1); col >= left; --col) {
+    removed.AddField(layout.GetColumnFieldType(col), layout.GetColumnLocation(col));
+    layout.DeleteColumn(col);
+  }
+  return removed;
+}
 
 }  // namespace
 
@@ -62,10 +91,12 @@ TExplorerFieldPane::TExplorerFieldPane(QWidget* parent, std::function<TKyStringG
   top->addWidget(remove);
   top->addWidget(add);
   editorLayout->addLayout(top);
-  tree_ = new TExplorerFieldPaneTree(editor_);
+  tree_ = new TExplorerFieldPaneTree(editor_, [this](const QMimeData& dropped) { return DropGridColumns(dropped); });
   tree_->setObjectName("TreeViewAvailFields");
   tree_->setDragEnabled(true);
-  tree_->setDragDropMode(QAbstractItemView::DragOnly);
+  tree_->setDragDropMode(QAbstractItemView::DragDrop);
+  tree_->setAcceptDrops(true);
+  tree_->viewport()->setAcceptDrops(true);
   tree_->setHeaderHidden(true);
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setItemDelegate(new TKyFieldNodeDelegate(tree_));
@@ -161,11 +192,7 @@ void TExplorerFieldPane::RemoveClick() {
   TKyStringGridCust& layout = *grid->Layout();
   const TKyGridRect selection = grid->Selection();
   const int left = std::max(selection.Left, grid->FixedCols());
-  TSGFieldList removed;
-  for (int col = std::min(selection.Right, layout.ColumnCount() - 1); col >= left; --col) {
-    removed.AddField(layout.GetColumnFieldType(col), layout.GetColumnLocation(col));
-    layout.DeleteColumn(col);
-  }
+  const TSGFieldList removed = ExplorerFieldPaneRemoveColumns(layout, left, selection.Right);
   if (removed.Empty()) return;
   layout.SetCustomized(true);
   grid->RefreshDisplay();
@@ -174,6 +201,26 @@ void TExplorerFieldPane::RemoveClick() {
   TKyGridRect shrunk = selection;
   shrunk.Right = shrunk.Left;
   grid->SetSelection(shrunk);
+}
+
+bool TExplorerFieldPane::DropGridColumns(const QMimeData& dropped) {
+  TKyGridHeaderView* header = TKyGridHeaderView::ColumnDragSource(dropped);
+  if (!header) return false;
+  TKyStringGrid& grid = header->Grid();
+  TKyStringGridCust* layout = grid.Layout();
+  const int dragged = grid.DragColumn;
+  if (!layout || grid.ColumnEditMode == 2 || dragged < grid.FixedCols()) return false;
+  // The selected columns go when they hold the dragged one, else the dragged one alone.
+  const TKyGridRect selection = grid.Selection();
+  const bool inSelection = dragged >= selection.Left && dragged <= selection.Right;
+  const int left = inSelection ? std::max(selection.Left, grid.FixedCols()) : dragged;
+  const TSGFieldList removed = ExplorerFieldPaneRemoveColumns(*layout, left, inSelection ? selection.Right : dragged);
+  grid.EndHeaderDrag();
+  if (removed.Empty()) return false;
+  layout->SetCustomized(true);
+  grid.RefreshDisplay();
+  UpdateFieldPane(true);
+  return true;
 }
 
 void TExplorerFieldPane::FindClick() {

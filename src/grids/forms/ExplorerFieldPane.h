@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QSpinBox;
 class QTreeWidget;
@@ -33,6 +34,10 @@ class TExplorerFieldPane : public QWidget {
   void UpdateFieldPane(bool editable);
   void AddClick();
   void RemoveClick();
+  // Columns dragged out of a grid's header and dropped on the tree: that grid's selected
+  // columns are removed (the dragged one alone when the selection does not hold it). False
+  // when the data names no open grid header or nothing was removed.
+  bool DropGridColumns(const QMimeData& dropped);
   // "Find Field...": the field chooser over the grid's type; the chosen field is selected.
   void FindClick();
   // "Frozen Columns": the grid keeps that many columns fixed, and so does its layout.

@@ -407,7 +407,7 @@ int TKyGridHeaderView::DropColumnAt(int x) const {
 }
 
 void TKyGridHeaderView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType)) && grid_.ColumnEditMode != 2) {
+  if (TakesDrag(*event->mimeData()) && grid_.ColumnEditMode != 2) {
     event->acceptProposedAction();
     return;
   }
@@ -415,7 +415,7 @@ void TKyGridHeaderView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TKyGridHeaderView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType))) {
+  if (!TakesDrag(*event->mimeData())) {
     QHeaderView::dragMoveEvent(event);
     return;
   }
@@ -458,8 +458,16 @@ void TKyGridHeaderView::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void TKyGridHeaderView::dropEvent(QDropEvent* event) {
-  if (!event->mimeData()->hasFormat(QString::fromLatin1(KyGridFieldListMimeType))) {
+  if (!TakesDrag(*event->mimeData())) {
     QHeaderView::dropEvent(event);
+    return;
+  }
+  if (ColumnDragSource(*event->mimeData()) == this) {
+    // The column dragged out of this header moves to where it drops.
+    const int to = DropColumnAt(event->position().toPoint().x());
+    EndAutoScroll();
+    if (grid_.DropDraggedColumn(grid_.DragColumn, to)) event->acceptProposedAction();
+    viewport()->update();
     return;
   }
   if (DropFields(event->position().toPoint().x(), *event->mimeData())) event->acceptProposedAction();

@@ -142,10 +142,23 @@ class TKyGridHeaderView : public QHeaderView {
   void AutoScrollTick();
   // The first column shown at the left of the scrolled part.
   int LeftColumn() const;
+  // A column dragged out of the header: a Ctrl press (without Shift) on a column that may
+  // move selects it (unless the selection holds it already); a move past the drag distance
+  // drags it. Dropped back on this header the column moves there; dropped on an explorer's
+  // field pane the grid's selected columns are removed. StartColumnDrag: the data the drag
+  // carries, naming this header (null when the column may not be dragged); the grid's
+  // DragColumn holds the column until the drag ends.
+  QMimeData* StartColumnDrag(int col);
+  TKyStringGrid& Grid() const { return grid_; }
+  // The header a column drag's data names, when it is still open.
+  static TKyGridHeaderView* ColumnDragSource(const QMimeData& data);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   bool viewportEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -153,10 +166,14 @@ class TKyGridHeaderView : public QHeaderView {
 
  private:
   void EndAutoScroll();
+  // Fields from a field tree, or a column of this header dragged out.
+  bool TakesDrag(const QMimeData& dragged) const;
 
   TKyStringGrid& grid_;
   QTimer* autoScrollTimer_ = nullptr;
   int autoScrollStep_ = 0;
+  int pressedColumn_ = -1;
+  QPoint pressedAt_;
 };
 
 class TKyStringGridView : public QTableView, public IKyGridView {
@@ -235,6 +252,8 @@ namespace ky {
 // Fields dragged from a field tree onto a grid's header (each becomes a column where it is
 // dropped): the drag's data, one "field type:location" line per field.
 inline constexpr const char* KyGridFieldListMimeType = "application/x-ky-grid-field-list";
+// Columns dragged out of a grid's header; the data names the header.
+inline constexpr const char* KyGridColumnDragMimeType = "application/x-ky-grid-columns";
 QMimeData* KyGridFieldListMimeData(const std::vector<std::pair<std::uint16_t, int>>& fields);
 std::vector<std::pair<std::uint16_t, int>> KyGridFieldListFromMimeData(const QMimeData& data);
 // The grid's key code of a Qt key (0 for keys the grid does not know).

@@ -130,6 +130,13 @@ TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
   return TNameKeyedGroup::None;
 }
 
+// The type of a class list that bears that class name (null when none): the writers take the
+// types they write by name from the display's or the case's list.
+const TKyObjectClass* KyFormDataModelClassNamed(const TKyClassList& list, std::string_view name) {
+  const auto it = std::find_if(list.begin(), list.end(), [&](const TKyObjectClass* c) { return c && c->ClassName() == name; });
+  return it == list.end() ? nullptr : *it;
+}
+
 // The items of a label key: blanks part them, "//" ends them, single quotes group words and
 // a doubled quote inside a group stands for one.
 std::vector<std::string> LabelKeyItems(std::string_view text) {
@@ -576,24 +583,16 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   // case's option lists.
   TKyClassList inherited;
   TNWinDataModel::GetDisplayObjectClasses(inherited);
-  const auto inheritedNamed = [&](std::string_view name) -> const TKyObjectClass* {
-    const auto it = std::find_if(inherited.begin(), inherited.end(),
-                                 [&](const TKyObjectClass* c) { return c->ClassName() == name; });
-    return it == inherited.end() ? nullptr : *it;
-  };
   const auto wholeInherited = [&](std::string_view name) {
-    if (const TKyObjectClass* cls = inheritedNamed(name))
+    if (const TKyObjectClass* cls = KyFormDataModelClassNamed(inherited, name))
       if (const auto list = TNWinDataModel::GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
   };
   TKyGenericDataModel* caseModel = form_->CaseModelReference();
   TKyClassList caseClasses;
   if (caseModel) caseModel->GetObjectClasses(caseClasses);
   const auto wholeOfCase = [&](std::string_view name) {
-    for (const TKyObjectClass* cls : caseClasses)
-      if (cls && cls->ClassName() == name) {
-        if (const auto list = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
-        return;
-      }
+    if (const TKyObjectClass* cls = KyFormDataModelClassNamed(caseClasses, name))
+      if (const auto list = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
   };
   // Colours, filters, selection conditions, formatting sets and layers, whole.
   wholeInherited("TCustomColors");
@@ -692,16 +691,11 @@ bool TKyFormDataModel::WriteWholeSections(std::ostream& out, const std::vector<T
   TKyGenericDataModel* caseModel = form_->CaseModelReference();
   if (caseModel) caseModel->GetObjectClasses(caseClasses);
   for (std::string_view name : classNames) {
-    const auto named = [name](const TKyObjectClass* c) { return c->ClassName() == name; };
     std::optional<std::vector<TKyObject*>> objects;
-    const TKyObjectClass* cls = nullptr;
-    if (const auto it = std::find_if(own.begin(), own.end(), named); it != own.end()) {
-      cls = *it;
-      objects = GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
-    }
-    const auto inCase = std::find_if(caseClasses.begin(), caseClasses.end(), named);
-    if (!objects && inCase != caseClasses.end()) {
-      cls = *inCase;
+    const TKyObjectClass* cls = KyFormDataModelClassNamed(own, name);
+    if (cls) objects = GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+    if (const TKyObjectClass* inCase = KyFormDataModelClassNamed(caseClasses, name); !objects && inCase) {
+      cls = inCase;
       objects = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
     }
     if (objects && !section(*cls, *objects)) return false;

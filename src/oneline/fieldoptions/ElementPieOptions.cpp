@@ -8,6 +8,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/PSShuntObject.h"
 #include "network/buses/SwitchedShunt.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
@@ -17,6 +18,7 @@
 #include "network/groups/SuperArea.h"
 #include "objects/KyObject.h"
 #include "oneline/caseview/ElementChoices.h"
+#include "oneline/caseview/KyForm.h"
 
 namespace ky {
 
@@ -223,6 +225,27 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
   pie.DeviceID = FitId(TrimBlank(chosen->GetID()));
   pie.SetLinkedObject(chosen);
   return TrimBlank(chosen->GetID());
+}
+
+bool PrefillUnlinkedPie(TCaseElementPie& pie) {
+  const auto* form = dynamic_cast<const TKyForm*>(pie.Window);
+  if (!form) return false;
+  if (pie.Kind == EPK::Bus) {
+    if (pie.DeviceNumber != 0) return false;
+    const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(form->ClosestBusText(false, pie.X, pie.Y)));
+    if (!number || *number <= 0) return false;
+    pie.DeviceNumber = *number;
+    return true;
+  }
+  if ((pie.Kind != EPK::Generator && pie.Kind != EPK::SwitchedShunt) || pie.HasValidLink()) return false;
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  auto* device = dynamic_cast<TPSShuntObject*>(pie.Kind == EPK::Generator
+                                                   ? form->FindClosestGenerator(symbol, distance, pie.X, pie.Y)
+                                                   : form->FindClosestSwitchedShunt(symbol, distance, pie.X, pie.Y));
+  if (!device || !device->GetBus()) return false;
+  LinkPieToBusDevice(pie, *device->GetBus(), device->GetID());
+  return true;
 }
 
 TPieBusChoices PieBusChoices(const TPowerSystem& ps, TPieKind kind) {

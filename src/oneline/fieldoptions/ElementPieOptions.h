@@ -78,6 +78,12 @@ TPieKeyTexts PieKeyTexts(const TCaseElementPie& pie);
 // (the ID given when the bus has no such device, nothing linked).
 std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::string& id);
 
+// Where the options dialog of a pie on a case diagram starts when the pie names no element
+// yet: an unlinked generator or switched shunt pie is linked at once to the device whose
+// symbol lies nearest to it (taking its bus number and ID), a bus pie keyed 0 takes the
+// number of the bus whose symbol lies nearest. Answers whether the key changed.
+bool PrefillUnlinkedPie(TCaseElementPie& pie);
+
 // The buses the key lists of a generator, bus or switched shunt pie offer: the case's buses
 // in number order that meet the area/zone filter (only those with generators, or with
 // switched shunts, for those kinds); numbers without padding, names where not blank.

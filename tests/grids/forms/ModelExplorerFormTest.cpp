@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -211,6 +213,87 @@ TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownF
   explorer.SetActiveGrid(nullptr);
   EXPECT_FALSE(pane.Notice()->isHidden());
   EXPECT_EQ(pane.Tree()->topLevelItemCount(), 0);
+}
+
+// A header column dragged out of the grid with Ctrl: dropped on the field pane the grid's
+// selected columns go (the dragged one alone when the selection does not hold it) and their
+// fields lose the grey; dropped back on the header the column moves; a fixed column set, a
+// row-header column and a header that is gone drag nothing.
+TEST_F(ModelExplorerFormTest, ColumnsDraggedOutOfTheHeaderOntoTheFieldPaneAreRemoved) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.show();
+  auto* display = dynamic_cast<TKySingleStringGridContainerForm*>(explorer.DisplayForm());
+  ASSERT_TRUE(display);
+  TKyStringGrid& grid = display->Grid();
+  TExplorerFieldPane& pane = *explorer.FieldPane();
+  auto* header = static_cast<TKyGridHeaderView*>(display->View().horizontalHeader());
+  auto fields = [&] {
+    std::vector<std::uint16_t> shown;
+    for (int col = 1; col < grid.Layout()->ColumnCount(); ++col) shown.push_back(grid.Layout()->GetColumnFieldType(col));
+    return shown;
+  };
+  // As a drag does: the target takes the drag when it enters, then the drop.
+  auto dropOn = [](QWidget* target, const QMimeData& data, QPoint at = QPoint(10, 10)) {
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+  };
+  auto ctrlPress = [&](int col) {
+    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, 5);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  };
+  using grid_test_support::kInteger;
+  using grid_test_support::kReal;
+  using grid_test_support::kText;
+  ASSERT_EQ(fields(), (std::vector<std::uint16_t>{kInteger, kText, kReal}));
+
+  // The press selects the column it is on; the drop on the tree removes it.
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  ctrlPress(2);
+  EXPECT_EQ(grid.Selection().Left, 2);
+  EXPECT_EQ(grid.Selection().Right, 2);
+  std::unique_ptr<QMimeData> dragged(header->StartColumnDrag(2));
+  ASSERT_NE(dragged, nullptr);
+  EXPECT_TRUE(dropOn(pane.Tree()->viewport(), *dragged));
+  EXPECT_EQ(fields(), (std::vector<std::uint16_t>{kInteger, kReal}));
+  EXPECT_TRUE(grid.Layout()->Customized());
+  EXPECT_EQ(grid.DragColumn, -1);
+
+  // Dropped back on its own header the column moves to where it drops: here past the end.
+  dragged.reset(header->StartColumnDrag(1));
+  EXPECT_TRUE(dropOn(header->viewport(), *dragged,
+                     QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) + 4, 5)));
+  EXPECT_EQ(fields(), (std::vector<std::uint16_t>{kReal, kInteger}));
+
+  // A selection of two columns holding the dragged one goes as a whole; one not holding it
+  // stays and only the dragged column goes.
+  grid.AddFieldsAtColumn({{kText, 0}}, 3);
+  grid.RefreshDisplay();
+  grid.SetSelection(TKyGridRect{1, 1, 2, 1});
+  dragged.reset(header->StartColumnDrag(2));
+  EXPECT_TRUE(pane.DropGridColumns(*dragged));
+  EXPECT_EQ(fields(), (std::vector<std::uint16_t>{kText}));
+  grid.AddFieldsAtColumn({{kReal, 0}}, 2);
+  grid.RefreshDisplay();
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  dragged.reset(header->StartColumnDrag(2));
+  EXPECT_TRUE(pane.DropGridColumns(*dragged));
+  EXPECT_EQ(fields(), (std::vector<std::uint16_t>{kText}));
+
+  // Nothing to drag: the row-header column, a fixed column set; and data naming no header.
+  EXPECT_EQ(header->StartColumnDrag(0), nullptr);
+  grid.ColumnEditMode = 2;
+  EXPECT_EQ(header->StartColumnDrag(1), nullptr);
+  grid.ColumnEditMode = 0;
+  QMimeData stale;
+  stale.setData(QString::fromLatin1(KyGridColumnDragMimeType), "12345");
+  EXPECT_FALSE(pane.DropGridColumns(stale));
+  EXPECT_FALSE(dropOn(pane.Tree()->viewport(), stale));
+  EXPECT_EQ(fields(), (std::vector<std::uint16_t>{kText}));
 }
 
 // "Frozen Columns" runs from one past the row-header column to the last but one column and

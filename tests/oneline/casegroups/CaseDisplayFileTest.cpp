@@ -478,7 +478,7 @@ TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
   ps_.CreateLabelManager();
   TKyLabelObjectManager& labels = *ps_.LabelManager();
   labels.AddLabel("N1", ps_.GetBusByNumber(1), true);
-  labels.AddLabel("S 2", ps_.GetBusByNumber(2), true);
+  labels.AddLabel("S' 2", ps_.GetBusByNumber(2), true);
   auto* gen = new TGen("2", ps_.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F);
   ps_.InsertGen(gen);
   ps_.GetBusByNumber(1)->GeneratorChain().push_back(gen);
@@ -490,8 +490,10 @@ TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
            "\"Nobody\" 1 1\n"
            "}\n"
            "DATA (DisplayTransmissionLine, [Label SOX SOY])\n{\n"
-           "\"'N1' 'S 2' '1'\" 20 0\n"  // the branch has no label: its buses' labels name it
-           "\"'N1' 'S 2' '9'\" 20 5\n"  // no such circuit
+           // The branch has no label: its buses' labels name it (single quotes group words, a
+           // doubled quote inside stands for one).
+           "\"'N1' 'S'' 2' '1'\" 20 0\n"
+           "\"'N1' 'S'' 2' '9'\" 20 5\n"  // no such circuit
            "\"'N1' 'Nobody' '1'\" 20 6\n"
            "}\n"
            "DATA (DisplayGen, [Label SOX SOY])\n{\n"

@@ -12,6 +12,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/casegroups/FaultDisplayStore.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/defaults/DDAnaType.h"
@@ -181,6 +182,27 @@ TEST_F(FaultDisplayStore, HidesEveryKindThatStandsForTheBranch) {
     EXPECT_EQ(rows[i].Object->StackLevel, levels[i] - (rows[i].Hidden ? KyFaultHiddenStackShift : 0)) << rows[i].Kind;
   EXPECT_TRUE(TWinStoreFaultSpecificObjects::FreeStore(*window_));
   for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].Object->StackLevel, levels[i]) << rows[i].Kind;
+}
+
+// Every field of the faulted branch is hidden with its symbol, the transformer and series
+// capacitor fields as well as the plain line field, and comes back when the store goes.
+TEST_F(FaultDisplayStore, TheBranchsFieldsOfEveryKindAreHiddenWithItsSymbol) {
+  AddLineSymbol(40, 0);
+  std::vector<TScreenObject*> fields = {
+      window_->AddObject(std::make_unique<TLineAnaObject>(window_.get(), 10, 2, 1, 2, "1", 0, 5, 1, 0.0F)),
+      window_->AddObject(std::make_unique<TTransAnaObject>(window_.get(), 20, 2, 1, 2, "1", 0, 5, 1, 0.0F)),
+      window_->AddObject(std::make_unique<TSeriesCapAnaObject>(window_.get(), 30, 2, 1, 2, "1", 0, 5, 1))};
+  std::vector<std::int16_t> levels;
+  for (TScreenObject* field : fields) {
+    ASSERT_TRUE(field->LinkObject()) << field->Class().ClassName();
+    levels.push_back(field->StackLevel);
+  }
+  ASSERT_TRUE(TWinStoreFaultSpecificObjects::StoreForLine(*window_, *line_));
+  TWinStoreFaultSpecificObjects::StoreOf(*window_)->ShowInlineFault(*line_, *buses_[2], *first_, *second_, 0.5);
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    EXPECT_EQ(fields[i]->StackLevel, levels[i] - KyFaultHiddenStackShift) << fields[i]->Class().ClassName();
+  EXPECT_TRUE(TWinStoreFaultSpecificObjects::FreeStore(*window_));
+  for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i]->StackLevel, levels[i]);
 }
 
 TEST_F(FaultDisplayStore, ASteepOrDiagonalLineGetsALevelBar) {

@@ -275,7 +275,9 @@ TElementPieGaugeDialog::TElementPieGaugeDialog(QWidget* owner, TCaseElementPie& 
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 
-  // Fill from the pie, then follow the controls.
+  // Fill from the pie (one that names no element yet starts at the nearest one), then
+  // follow the controls.
+  if (editMode) PrefillUnlinkedPie(pie);
   const TPieKeyTexts texts = PieKeyTexts(pie);
   TPowerSystem* ps = CaseOfSymbolWindow(pie);
   if (BusKeyed(kind)) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -34,6 +35,8 @@
 #include "oneline/fieldoptions/FieldOptionsTestSupport.h"
 #include "oneline/fieldoptions/forms/ElementPieDialog.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "ui/forms/FieldChooser.h"
 
 namespace ky {
@@ -237,6 +240,40 @@ TEST_F(ElementPieDialog, AMissingIDPreviewsAndStoresTheSameGenerator) {
   dialog.ApplyToPie();
   EXPECT_EQ(pie_->DeviceID, "2 ");
   EXPECT_EQ(pie_->GetLinkedObject(), gens_[1]);
+}
+
+// A pie that names no element yet opens on the one whose symbol lies nearest: a generator
+// pie linked at once to the nearest generator, a bus pie keyed 0 on the nearest bus; opened
+// outside Edit mode it keeps its key.
+TEST_F(ElementPieDialog, AnUnlinkedPieOpensOnTheNearestElement) {
+  const std::int32_t second = c_.Buses[1]->GetObjectNumber();
+  for (auto [gen, x] : {std::pair{gens_[0], 90.0}, std::pair{gens_[2], 53.0}}) {
+    auto* symbol = new TGenGenericObject(window_.get(), 0, gen->GetBus()->GetObjectNumber(), gen->GetID(), x, 50, 4, 4, 1, 0);
+    symbol->SetLinkedObjectDirect(gen);
+    window_->Objects().Add(symbol, false);
+  }
+  window_->Objects().Add(new TBusGenericObject(window_.get(), 0, second, 50, 58, 0.2, 10, 1, 0, 0), false);
+  struct TRow {
+    PK kind;
+    bool editMode;
+    TKyObject* linked;
+    std::int32_t number;
+  };
+  for (const TRow& row : {TRow{PK::Generator, true, gens_[2], second}, TRow{PK::Generator, false, nullptr, 0},
+                          TRow{PK::Bus, true, nullptr, second}, TRow{PK::Bus, false, nullptr, 0}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.kind) << " edit " << row.editMode);
+    auto* pie = window_->AddObject(std::make_unique<TCaseElementPie>(row.kind, window_.get(), 50, 50, 10));
+    ASSERT_FALSE(pie->LinkObject());
+    TElementPieGaugeDialog dialog(nullptr, *pie, row.editMode);
+    EXPECT_EQ(pie->DeviceNumber, row.number);
+    EXPECT_EQ(dialog.BusNumber->currentText().trimmed().toInt(), row.number);
+    if (row.kind == PK::Generator) {
+      EXPECT_EQ(pie->GetLinkedObject(), row.linked);
+    }
+    if (row.linked) {
+      EXPECT_EQ(dialog.ID->text().trimmed().toStdString(), "1");
+    }
+  }
 }
 
 TEST_F(ElementPieDialog, KeysThatAreNoNumberKeepTheOldOne) {
