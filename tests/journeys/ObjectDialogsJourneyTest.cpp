@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -138,10 +139,20 @@ class ObjectDialogsJourney : public test::JourneyTestCase, public ::testing::Wit
       timer.stop();
       answered = Answer(family, picture, *modal);
     });
+    const QWidgetList before = QApplication::topLevelWidgets();
     timer.start();
     open();
     QApplication::processEvents();
     timer.stop();
+    // A dialog asked for without waiting stands beside the windows (the area dialog from its
+    // grid): the new visible dialog is answered the same way.
+    if (!answered)
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(widget) && widget->isVisible() && !before.contains(widget)) {
+          answered = Answer(family, picture, *widget);
+          QApplication::processEvents();
+          break;
+        }
     return answered;
   }
   bool Answer(const TDialogFamily& family, const std::string& picture, QWidget& modal) {
