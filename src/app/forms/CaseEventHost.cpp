@@ -4,9 +4,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "analysis/simulation/CaseEventExecutor.h"
 #include "analysis/simulation/WindowEvents.h"
@@ -21,9 +26,14 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "ui/EventWindowName.h"
 #include "ui/MessageSink.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/options/SavedViews.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "plots/events/CaseEvents.h"
 #include "plots/forms/EventWindows.h"
 
@@ -55,6 +65,36 @@ TNWin* DiagramOf(QWidget& window) {
 }
 
 constexpr const char* kHostName = "kyCaseEventHost";
+
+// Marks a name the host gave a oneline window itself (an event's name is never replaced).
+constexpr const char* kCaseEventHostOwnName = "kyEventWindowNameOwn";
+
+// Every case oneline window of the case carries its identification name: "ONELINE", the case
+// name and the upper-cased file name (a second and later window of one file with its
+// sequence number in 3 characters). Names follow the file as a Save As renames it.
+void CaseEventHostNameOnelines(const TKyMainWindow& main, const TPowerSystem& ps) {
+  const std::vector<TNWin*> onelines = OpenOnelineWindows();
+  std::map<std::u16string, int> seen;
+  for (TOnelineWidget* view : main.findChildren<TOnelineWidget*>()) {
+    TNWin& diagram = view->Window();
+    if (diagram.CaseModelReference() != &ps) continue;
+    if (std::find(onelines.begin(), onelines.end(), &diagram) == onelines.end()) continue;
+    QWidget* host = view;
+    while (host->parentWidget() && !host->isWindow() && !qobject_cast<QMdiSubWindow*>(host)) host = host->parentWidget();
+    const QVariant named = host->property(KyEventWindowNameProperty);
+    if (named.isValid() && !host->property(kCaseEventHostOwnName).toBool()) continue;
+    std::u16string file =
+        AsciiUpperText(UTF8ToWide(std::filesystem::path(WideToUTF8(diagram.FileName)).filename().string()));
+    const int count = ++seen[file];
+    if (count > 1) {
+      std::string number = std::to_string(count);
+      if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+      file += UTF8ToWide(number.substr(number.size() - 3));
+    }
+    host->setProperty(KyEventWindowNameProperty, QString::fromStdU16String(ComposeWindowName(u"ONELINE", CaseNameOf(ps), file)));
+    host->setProperty(kCaseEventHostOwnName, true);
+  }
+}
 
 }  // namespace
 
@@ -125,8 +165,22 @@ bool TKyCaseEventHost::OpenAreaDialog(TPowerSystem& ps, int areaSlot, const std:
   return TEventWindows::OpenAreaDialog(ps, areaSlot, lookupName, leftPercent, topPercent);
 }
 
-bool TKyCaseEventHost::DoWindowAction(TFormEvent& event, TPowerSystem& /*ps*/, bool& finished) {
+bool TKyCaseEventHost::DoWindowAction(TFormEvent& event, TPowerSystem& ps, bool& finished) {
+  CaseEventHostNameOnelines(window_, ps);
   const auto windows = CollectEventWindows(nullptr, DiagramOf);
+  // A oneline's saved views, for VIEW events.
+  for (const auto& adapter : windows)
+    if (auto* form = dynamic_cast<TKyFormGeneric*>(adapter->Diagram()))
+      adapter->SavedViews = [form](std::u16string_view name) -> std::optional<TEventWindowView> {
+        const TSaveViewListElem* view = form->SavedViews ? form->SavedViews->FindByName(WideToUTF8(name)) : nullptr;
+        if (!view) return std::nullopt;
+        TEventWindowView shown;
+        shown.Zoom = view->ZoomLevel;
+        shown.KeepsTopLeft = view->TopLeft;
+        (view->TopLeft ? shown.Left : shown.CentreX) = view->X;
+        (view->TopLeft ? shown.Top : shown.CentreY) = view->Y;
+        return shown;
+      };
   finished = DoWindowEvent(event, EventWindowPointers(windows), ReferenceOf(window_), now_);
   return true;
 }

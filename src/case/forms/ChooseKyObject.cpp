@@ -111,7 +111,8 @@ void TfrmReturnObject::PopupMenu1Popup() {
 
 void TfrmReturnObject::DataModelReplaced(TKyGenericDataModel* model, bool flag) {
   TfrmReturnKyObject::DataModelReplaced(model, flag);
-  if (model && fill_->Model && model->GetModelIdentifier() == fill_->Model->GetModelIdentifier())
+  // The model listed may be gone already: it is known by its identifier.
+  if (model && fill_->Model && model->GetModelIdentifier() == modelIdentifier_)
     SetDeviceKind(model, ObjectClass(), CaseFill().DeviceKind);
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -44,6 +45,7 @@ void TfrmReturnKyObject::FillSecondList() {
 
 void TfrmReturnKyObject::SetModel(TKyGenericDataModel* model) {
   fill_->SetModel(model);
+  modelIdentifier_ = fill_->Model ? fill_->Model->GetModelIdentifier() : std::string();
   TfrmBaseReturnStringWithFilter::SetModel(fill_->Model);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "objects/ObjectChooser.h"
@@ -65,6 +66,9 @@ class TfrmReturnKyObject : public TfrmBaseReturnStringWithFilter, public IKyChoo
   void SyncFill();
 
   std::unique_ptr<TKyObjectChooserFill> fill_;
+  // The identifier of the model listed, kept so that a model that replaced it can be told
+  // from another after the one listed is gone.
+  std::string modelIdentifier_;
 };
 
 }  // namespace ky

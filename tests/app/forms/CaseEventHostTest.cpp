@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,10 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/options/SavedViews.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "case/PowerSystem.h"
 #include "dialogs/branches/RunBranchEditor.h"
 #include "grids/GroupGrids.h"
@@ -170,6 +175,63 @@ TEST_F(CaseEventHostTest, AOnelineEventOpensTheFileThroughTheOnelineHost) {
   EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find(file.string()), std::string::npos);
   SetKyOnelineHost(previous);
   std::filesystem::remove(file);
+}
+
+// The case's onelines carry their identification names, so window events find them: ONELINE,
+// the case name and the upper-cased file name, a second window of the same file with its
+// sequence number; ZOOM and PAN reach the oneline named, VIEW goes to a saved view.
+TEST_F(CaseEventHostTest, WindowEventsFindTheCaseOnelinesByTheirFileNames) {
+  // A case name of letters and digits: other characters become "_", which the lookup takes
+  // for the end of the name's middle part.
+  ps_->SetCaseFileName("/cases/ninebus.raw");
+  window_->Command("NewOneline1")->trigger();
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  std::vector<TNWin*> diagrams;
+  for (TOnelineWidget* view : window_->findChildren<TOnelineWidget*>()) diagrams.push_back(&view->Window());
+  ASSERT_EQ(diagrams.size(), 2U);
+  for (TNWin* diagram : diagrams) diagram->FileName = u"/somewhere/Study.kyd";
+  const auto windowEvent = [](const char* action, std::u16string_view name, float value1, float value2) {
+    auto event = std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction(action), 0, "ONELINE", 0, 0,
+                                                     0, 0, true, name, nullptr, false);
+    event->Value1 = value1;
+    event->Value2 = value2;
+    return event;
+  };
+  bool finished = false;
+  const std::unique_ptr<TFormEvent> zoom = windowEvent("ZOOM", u"study.kyd", 250, 0);
+  ASSERT_TRUE(ExecuteCaseEvent(*zoom, *ps_, *host_, finished));
+  EXPECT_TRUE(finished);
+  const auto zoomed = std::count_if(diagrams.begin(), diagrams.end(), [](TNWin* d) { return std::abs(d->Zoom - 2.5) < 1e-9; });
+  EXPECT_EQ(zoomed, 1);
+  // The names: one plain, one with the sequence number.
+  std::vector<QString> names;
+  for (const auto& adapter : CollectEventWindows(nullptr, nullptr))
+    names.push_back(QString::fromStdU16String(adapter->IdentificationName()));
+  EXPECT_EQ(std::count(names.begin(), names.end(), QStringLiteral("ONELINE_ninebus_STUDY.KYD")), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), QStringLiteral("ONELINE_ninebus_STUDY.KYD002")), 1);
+  // The other window by its sequence number: PAN centres it at once.
+  const std::unique_ptr<TFormEvent> pan = windowEvent("PAN", u"STUDY.KYD002", 12, 34);
+  ASSERT_TRUE(ExecuteCaseEvent(*pan, *ps_, *host_, finished));
+  const auto panned = std::count_if(diagrams.begin(), diagrams.end(), [](TNWin* d) {
+    return std::abs(d->ViewCenterX() - 12) < 1e-6 && std::abs(d->ViewCenterY() - 34) < 1e-6;
+  });
+  EXPECT_EQ(panned, 1);
+  // VIEW: a saved view of the zoomed window.
+  const auto found = std::find_if(diagrams.begin(), diagrams.end(), [](TNWin* d) { return std::abs(d->Zoom - 2.5) < 1e-9; });
+  ASSERT_NE(found, diagrams.end());
+  TNWin* first = *found;
+  auto* form = dynamic_cast<TKyFormGeneric*>(first);
+  ASSERT_NE(form, nullptr);
+  if (!form->SavedViews) form->SavedViews = std::make_shared<TSaveViewList>();
+  TSaveViewListElem* saved = form->SavedViews->Add("Close", 400, 6, 5);
+  saved->TopLeft = false;
+  auto view = windowEvent("VIEW", u"STUDY.KYD", 0, 0);
+  view->ViewName = u"Close";
+  ASSERT_TRUE(ExecuteCaseEvent(*view, *ps_, *host_, finished));
+  EXPECT_NEAR(first->Zoom, 4.0, 1e-9);
+  EXPECT_NEAR(first->ViewCenterX(), 5, 1e-6);
+  EXPECT_NEAR(first->ViewCenterY(), 6, 1e-6);
 }
 
 TEST_F(CaseEventHostTest, ACommandsEventRunsOnceOnTheOpenCase) {

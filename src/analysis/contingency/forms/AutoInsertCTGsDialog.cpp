@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,11 +19,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "analysis/contingency/CTGListMaintenance.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
@@ -140,12 +144,19 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
   withinCount_ = new QSpinBox(filterBox);
   withinCount_->setRange(0, 20);
   withinLabel_ = new QLabel("buses of bus", filterBox);
-  withinBus_ = new QSpinBox(filterBox);
-  withinBus_->setRange(0, 2147483647);
   auto* withinRow = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{within_, withinCount_, withinLabel_, withinBus_}) withinRow->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{within_, withinCount_, withinLabel_}) withinRow->addWidget(w);
+  withinRow->addStretch();
   filterGrid->addLayout(withinRow, 4, 0, 1, 3);
-  connect(within_, &QCheckBox::toggled, this, [this] { UpdateControlStates(); });
+  // The bus chooser's panel stays empty until the box is first checked.
+  withinPanel_ = new QFrame(filterBox);
+  withinPanel_->setObjectName("panBusChooser");
+  withinPanel_->hide();
+  filterGrid->addWidget(withinPanel_, 5, 0, 1, 3);
+  connect(within_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) MakeWithinBusChooser();
+    UpdateControlStates();
+  });
   layout->addWidget(filterBox);
 
   auto* actionBox = new QGroupBox("Action Type to Create", this);
@@ -196,7 +207,8 @@ TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
   for (int k = 0; k < 3; ++k) ShowFilterButton(k);
   within_->setChecked(O::getCtgAutoInsOnlyIncludeWithin());
   withinCount_->setValue(O::getCtgAutoInsOnlyIncludeWithinNum());
-  withinBus_->setValue(O::getCtgAutoInsOnlyIncludeWithinBus());
+  if (withinBus_ && O::getCtgAutoInsOnlyIncludeWithinBus() != 0)
+    if (TBus* bus = case_.GetBusByNumber(O::getCtgAutoInsOnlyIncludeWithinBus())) withinBus_->SelectObject(bus);
   UpdateControlStates();
 }
 
@@ -263,7 +275,7 @@ void TAutoInsertCTGs::UpdateControlStates() {
   }
   withinCount_->setEnabled(within_->isChecked());
   withinLabel_->setEnabled(within_->isChecked());
-  withinBus_->setEnabled(within_->isChecked());
+  if (withinBus_) withinBus_->SetChooserEnabled(within_->isChecked());
 }
 
 void TAutoInsertCTGs::StoreOptions() {
@@ -285,7 +297,26 @@ void TAutoInsertCTGs::StoreOptions() {
   }
   O::setCtgAutoInsOnlyIncludeWithin(within_->isChecked());
   O::setCtgAutoInsOnlyIncludeWithinNum(withinCount_->value(), m);
-  O::setCtgAutoInsOnlyIncludeWithinBus(withinBus_->value());
+  const TBus* bus = GetOnlyIncludeBus();
+  O::setCtgAutoInsOnlyIncludeWithinBus(bus ? bus->GetBusNum() : 0);
+}
+
+void TAutoInsertCTGs::MakeWithinBusChooser() {
+  if (withinBus_) return;
+  withinPanel_->setMinimumSize(420, 200);
+  withinBus_ = new TfrmReturnObject(this, &case_, &TBus::StaticClass());
+  withinBus_->EmbedInPanel(withinPanel_);
+  withinBus_->Initialize();
+  for (QWidget* hidden : {withinBus_->panFilter, withinBus_->panSearch, withinBus_->panNumber}) hidden->hide();
+  withinBus_->ChangeObjectClass(&case_, &TBus::StaticClass());
+  withinPanel_->show();
+  // The dialog grows to hold the chooser.
+  if (QLayout* own = layout()) own->activate();
+  resize(std::max(width(), sizeHint().width()), std::max(height(), sizeHint().height()));
+}
+
+TBus* TAutoInsertCTGs::GetOnlyIncludeBus() const {
+  return withinBus_ ? dynamic_cast<TBus*>(withinBus_->GetSelectedObject()) : nullptr;
 }
 
 bool TAutoInsertCTGs::AutoInsertClick() {

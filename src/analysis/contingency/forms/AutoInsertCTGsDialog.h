@@ -20,7 +20,9 @@ class QSpinBox;
 
 namespace ky {
 
+class TBus;
 class TFilter;
+class TfrmReturnObject;
 class TPowerSystem;
 
 class TAutoInsertCTGs : public TRootDialogNonKyForm {
@@ -61,7 +63,11 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   void DefineFilter(int kind);
   QCheckBox* OnlyIncludeWithin() const { return within_; }
   QSpinBox* WithinCount() const { return withinCount_; }
-  QSpinBox* WithinBus() const { return withinBus_; }
+  // The bus chooser below "Only include elements within", made the first time the box is
+  // checked (none before).
+  TfrmReturnObject* WithinBusChooser() const { return withinBus_; }
+  // The bus chosen there; none when the chooser was never made or nothing is chosen.
+  TBus* GetOnlyIncludeBus() const;
   QRadioButton* OpenBreakers() const { return openBreakers_; }
   QRadioButton* OpenAction() const { return open_; }
 
@@ -73,6 +79,7 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   TPowerSystem& case_;
   bool hasBreakers_ = false;
   std::array<QRadioButton*, 6> elementTypes_{};
+  void MakeWithinBusChooser();
   std::array<QSpinBox*, 3> counts_{};
   std::array<QLabel*, 3> countLabels_{};
   std::array<QLineEdit*, 4> prefixes_{};
@@ -88,7 +95,8 @@ class TAutoInsertCTGs : public TRootDialogNonKyForm {
   QCheckBox* within_ = nullptr;
   QSpinBox* withinCount_ = nullptr;
   QLabel* withinLabel_ = nullptr;
-  QSpinBox* withinBus_ = nullptr;
+  QWidget* withinPanel_ = nullptr;
+  TfrmReturnObject* withinBus_ = nullptr;
   QRadioButton* open_ = nullptr;
   QRadioButton* openBreakers_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // The LODF window, its grids and the advanced calculation dialog (see LODFForm.h).
 #include "analysis/sensitivity/forms/LODFForm.h"
+#include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
 
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 
@@ -11,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,11 +67,6 @@ constexpr int kFirstColumnWarning = 256;
 QString Msg(std::string_view unit, std::string_view key) { return QString::fromStdU16String(GetMsgText(unit, key)); }
 
 void Inform(const QString& text) { KyShowMessageOK(text.toStdU16String()); }
-
-QString BranchText(const TTRLine* b) {
-  return KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
-         QString::fromStdString(std::string(TrimBlankView(b->GetCircuit())));
-}
 
 QString Number(double value, int width, int decimals) {
   return QString::fromStdString(FormatRealWithDecimalsDot(width, decimals, value)).trimmed();
@@ -341,13 +338,10 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   RegisterLODFGridLayouts();
 
   // The branch chooser: the branch and the end it is chosen at.
-  chooser_ = new QGroupBox("Branch", this);
-  auto* chooserLayout = new QFormLayout(chooser_);
-  branches_ = new QComboBox(chooser_);
-  branches_->setMinimumContentsLength(40);
-  end_ = new QComboBox(chooser_);
-  chooserLayout->addRow("Branch", branches_);
-  chooserLayout->addRow("Chosen at", end_);
+  chooser_ = new QFrame(this);
+  chooser_->setObjectName("panChooser");
+  chooser_->setMinimumSize(420, 180);
+  branches_ = std::make_unique<TKySensitivityDeviceChooser>(chooser_, case_, TTRLine::StaticClass());
 
   action_ = new QComboBox(this);
   action_->addItems({"Outage Sensitivities", "Closure Sensitivities"});
@@ -504,13 +498,7 @@ TLODFForm::TLODFForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner), 
   layout->addLayout(bottom);
   layout->addWidget(pages_, 1);
 
-  connect(branches_, &QComboBox::currentIndexChanged, this, [this] {
-    const TTRLine* b = ChosenBranch();
-    chosenFrom_ = b ? b->GetFromBus()->GetBusNum() : 0;
-    chosenTo_ = b ? b->GetToBus()->GetBusNum() : 0;
-    chosenCircuit_ = b ? std::string(TrimBlankView(b->GetCircuit())) : std::string();
-    FillEndBox();
-  });
+  branches_->SetCallback([this] { RememberChosenBranch(); });
   connect(method_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessage(UTF8ToWide(message), false);
@@ -545,32 +533,32 @@ TLODFForm::~TLODFForm() {
 }
 
 void TLODFForm::FillBranchBox() {
-  branches_->clear();
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-    branches_->addItem(BranchText(b), QVariant::fromValue(static_cast<void*>(b)));
-  branches_->setCurrentIndex(-1);
-  FillEndBox();
+  branches_->Refill();
+  RememberChosenBranch();
 }
 
-void TLODFForm::FillEndBox() {
-  end_->clear();
-  if (const TTRLine* b = ChosenBranch()) {
-    end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
-    end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
-    end_->setCurrentIndex(0);
-  }
+void TLODFForm::RememberChosenBranch() {
+  // Kept by its key, so that a case change that rebuilt the branch finds it again.
+  TBus* at = nullptr;
+  const auto* b = dynamic_cast<const TTRLine*>(branches_->Chosen(&at));
+  chosenFrom_ = b ? b->GetFromBus()->GetBusNum() : 0;
+  chosenTo_ = b ? b->GetToBus()->GetBusNum() : 0;
+  chosenCircuit_ = b ? std::string(TrimBlankView(b->GetCircuit())) : std::string();
+  chosenToEnd_ = b && at == b->GetToBus();
 }
 
 void TLODFForm::ChooseBranch(const TTRLine* branch, bool toEnd) {
-  branches_->setCurrentIndex(branch ? branches_->findData(QVariant::fromValue(static_cast<void*>(const_cast<TTRLine*>(branch)))) : -1);
-  if (ChosenBranch()) end_->setCurrentIndex(toEnd ? 1 : 0);
+  branches_->ChooseBranch(branch, toEnd);
+  RememberChosenBranch();
 }
 
-TTRLine* TLODFForm::ChosenBranch() const {
-  return branches_->currentIndex() < 0 ? nullptr : static_cast<TTRLine*>(branches_->currentData().value<void*>());
-}
+TTRLine* TLODFForm::ChosenBranch() const { return dynamic_cast<TTRLine*>(branches_->Chosen()); }
 
-bool TLODFForm::ChosenAtToEnd() const { return ChosenBranch() && end_->currentIndex() == 1; }
+bool TLODFForm::ChosenAtToEnd() const {
+  TBus* at = nullptr;
+  const auto* b = dynamic_cast<const TTRLine*>(branches_->Chosen(&at));
+  return b && at == b->GetToBus();
+}
 
 void TLODFForm::SetOutputOption(int option) {
   if (QAbstractButton* button = output_->button(option)) button->click();
@@ -654,7 +642,7 @@ void TLODFForm::RefreshAfterChange() {
     return;
   }
   // The chosen branch may be gone: it is found again by its key, never read.
-  const bool toEnd = end_->currentIndex() == 1;
+  const bool toEnd = chosenToEnd_;
   const int from = chosenFrom_, to = chosenTo_;
   const std::string circuit = chosenCircuit_;
   FillBranchBox();

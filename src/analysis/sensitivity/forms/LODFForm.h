@@ -31,6 +31,8 @@ class QTabWidget;
 
 namespace ky {
 
+class TKySensitivityDeviceChooser;
+
 class TKyCaseChangeResponder;
 class TKyStringGridView;
 
@@ -183,7 +185,7 @@ class TLODFForm : public QWidget {
 
  private:
   void FillBranchBox();
-  void FillEndBox();
+  void RememberChosenBranch();
   void UpdateLayout();
   void UpdateEnableStates();
   void SetRunning(bool running);
@@ -207,10 +209,10 @@ class TLODFForm : public QWidget {
   // The chosen branch by its numbers and circuit, taken while it exists.
   int chosenFrom_ = 0, chosenTo_ = 0;
   std::string chosenCircuit_;
+  bool chosenToEnd_ = false;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
   QWidget* chooser_;
-  QComboBox* branches_;
-  QComboBox* end_;
+  std::unique_ptr<TKySensitivityDeviceChooser> branches_;
   QComboBox* action_;
   QButtonGroup* method_;
   QPushButton* calculate_;

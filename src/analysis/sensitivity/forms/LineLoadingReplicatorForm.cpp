@@ -1,5 +1,6 @@
 // The line loading replicator window (see LineLoadingReplicatorForm.h).
 #include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
+#include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
 
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 
@@ -10,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,25 +76,27 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
 
   auto* chooser = new QGroupBox("Device", this);
   auto* chooserLayout = new QFormLayout(chooser);
-  devices_ = new QComboBox(chooser);
-  devices_->setMinimumContentsLength(36);
-  end_ = new QComboBox(chooser);
+  auto* devicePanel = new QFrame(chooser);
+  devicePanel->setObjectName("panChooserDevice");
+  devicePanel->setMinimumWidth(360);
+  devices_ = std::make_unique<TKySensitivityDeviceChooser>(devicePanel, case_, TTRLine::StaticClass());
   presentFlow_ = new QLineEdit(chooser);
   presentFlow_->setReadOnly(true);
   desired_ = new QDoubleSpinBox(chooser);
   desired_->setDecimals(3);
   desired_->setRange(-99999999.0, 99999999.0);
-  chooserLayout->addRow("Device", devices_);
-  chooserLayout->addRow("Measured at", end_);
+  chooserLayout->addRow(devicePanel);
   chooserLayout->addRow(WithUnit("Present Flow (ppp)"), presentFlow_);
   chooserLayout->addRow(WithUnit("Desired Flow (ppp)"), desired_);
 
   auto* groupFrame = new QGroupBox("Available Injection Groups", this);
   auto* groupLayout = new QVBoxLayout(groupFrame);
-  groups_ = new QComboBox(groupFrame);
-  groups_->setMinimumContentsLength(24);
+  auto* groupPanel = new QFrame(groupFrame);
+  groupPanel->setObjectName("panChooserInjectionGroup");
+  groupPanel->setMinimumWidth(240);
+  groups_ = std::make_unique<TKySensitivityDeviceChooser>(groupPanel, case_, TInjectionGroup::StaticClass());
   onlyAGC_ = new QCheckBox("Only Include AGCAble Generation and Load", groupFrame);
-  groupLayout->addWidget(groups_);
+  groupLayout->addWidget(groupPanel, 1);
   groupLayout->addWidget(onlyAGC_);
   groupLayout->addStretch(1);
 
@@ -196,11 +200,7 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   layout->addWidget(results, 1);
 
   connect(deviceType_, &QButtonGroup::idClicked, this, [this](int id) { SetDeviceType(id); });
-  connect(devices_, &QComboBox::activated, this, [this] {
-    FillEndBox();
-    ShowPresentFlow(true);
-  });
-  connect(end_, &QComboBox::activated, this, [this] { ShowPresentFlow(true); });
+  devices_->SetCallback([this] { ShowPresentFlow(true); });
   connect(method_, &QButtonGroup::idClicked, this, [this] { WriteOptions(); });
   connect(onlyAGC_, &QCheckBox::toggled, this, [this] { WriteOptions(); });
   connect(useMaxMin_, &QRadioButton::toggled, this, limitsChosen);
@@ -220,7 +220,7 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
     FillGroupBox();
     ShowPresentFlow(true);
   });
-  resize(1050, 640);
+  resize(1050, 700);
 }
 
 TfrmLineLoadingReplicator::~TfrmLineLoadingReplicator() { KyStopCaseChanges(responder_); }
@@ -244,59 +244,31 @@ void TfrmLineLoadingReplicator::SetDeviceType(int type) {
 }
 
 void TfrmLineLoadingReplicator::FillDeviceBox() {
-  devices_->clear();
-  if (deviceType_->checkedId() == Branch) {
-    for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-      devices_->addItem(KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
-                            QString::fromStdString(std::string(TrimBlankView(b->GetCircuit()))),
-                        KySensitivityObjectData(b));
-  } else {
-    for (const auto& item : case_.Interfaces()) devices_->addItem(QString::fromStdString(item->GetName()), KySensitivityObjectData(item.get()));
-  }
-  devices_->setCurrentIndex(-1);
-  FillEndBox();
+  if (deviceType_->checkedId() == Branch) devices_->SetClass(TTRLine::StaticClass());
+  else devices_->SetClass(TInterface::StaticClass());
+  devices_->Refill();
 }
 
-void TfrmLineLoadingReplicator::FillEndBox() {
-  end_->clear();
-  TBus* ignored = nullptr;
-  const auto* b = dynamic_cast<const TTRLine*>(ChosenDevice(&ignored));
-  end_->setEnabled(b != nullptr);
-  if (!b) return;
-  end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
-  end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
-  end_->setCurrentIndex(0);
-}
-
-void TfrmLineLoadingReplicator::FillGroupBox() {
-  groups_->clear();
-  for (const auto& group : case_.InjectionGroups()) groups_->addItem(QString::fromStdString(group->GetName()), KySensitivityObjectData(group.get()));
-  groups_->setCurrentIndex(-1);
-}
+void TfrmLineLoadingReplicator::FillGroupBox() { groups_->Refill(); }
 
 TKyObject* TfrmLineLoadingReplicator::ChosenDevice(TBus** measuringBus) const {
-  TKyObject* device = devices_->currentIndex() < 0 ? nullptr : static_cast<TKyObject*>(devices_->currentData().value<void*>());
-  *measuringBus = nullptr;
-  if (auto* b = dynamic_cast<TTRLine*>(device)) *measuringBus = end_->currentIndex() == 1 ? b->GetToBus() : b->GetFromBus();
-  return device;
+  return devices_->Chosen(measuringBus);
 }
 
 void TfrmLineLoadingReplicator::ChooseBranch(const TTRLine* branch, bool toEnd) {
   if (deviceType_->checkedId() != Branch) SetDeviceType(Branch);
-  devices_->setCurrentIndex(branch ? devices_->findData(KySensitivityObjectData(branch)) : -1);
-  FillEndBox();
-  if (branch) end_->setCurrentIndex(toEnd ? 1 : 0);
+  devices_->ChooseBranch(branch, toEnd);
   ShowPresentFlow(true);
 }
 
 void TfrmLineLoadingReplicator::ChooseInterface(const TInterface* item) {
   if (deviceType_->checkedId() != Interface) SetDeviceType(Interface);
-  devices_->setCurrentIndex(item ? devices_->findData(KySensitivityObjectData(item)) : -1);
+  devices_->Choose(item);
   ShowPresentFlow(true);
 }
 
 void TfrmLineLoadingReplicator::ChooseInjectionGroup(const TInjectionGroup* group) {
-  groups_->setCurrentIndex(group ? groups_->findData(KySensitivityObjectData(group)) : -1);
+  groups_->Choose(group);
 }
 
 void TfrmLineLoadingReplicator::ShowPresentFlow(bool setDesired) {
@@ -327,7 +299,7 @@ bool TfrmLineLoadingReplicator::CalculateInjectionChanges() {
   ClearResults();
   TReplicatorRequest request;
   request.Device = ChosenDevice(&request.MeasuringBus);
-  request.Group = groups_->currentIndex() < 0 ? nullptr : static_cast<TInjectionGroup*>(groups_->currentData().value<void*>());
+  request.Group = dynamic_cast<TInjectionGroup*>(groups_->Chosen());
   // The flow wanted as typed, against the device's own (unrounded) present flow.
   request.DesiredFlow = desired_->value() / GetDisplaySBase();
   request.OnlyAGC = onlyAGC_->isChecked();

@@ -22,6 +22,8 @@ class QTableWidget;
 
 namespace ky {
 
+class TKySensitivityDeviceChooser;
+
 class TInjectionGroup;
 class TInterface;
 class TKyCaseChangeResponder;
@@ -68,7 +70,6 @@ class TfrmLineLoadingReplicator : public QWidget {
 
  private:
   void FillDeviceBox();
-  void FillEndBox();
   void FillGroupBox();
   TKyObject* ChosenDevice(TBus** measuringBus) const;
   void ShowChanges();
@@ -79,9 +80,8 @@ class TfrmLineLoadingReplicator : public QWidget {
   TLineLoadingChangeList changes_;
   QButtonGroup* deviceType_;
   QButtonGroup* method_;
-  QComboBox* devices_;
-  QComboBox* end_;
-  QComboBox* groups_;
+  std::unique_ptr<TKySensitivityDeviceChooser> devices_;
+  std::unique_ptr<TKySensitivityDeviceChooser> groups_;
   QLineEdit* presentFlow_;
   QDoubleSpinBox* desired_;
   QRadioButton* useMaxMin_;

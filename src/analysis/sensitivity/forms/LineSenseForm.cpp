@@ -1,5 +1,6 @@
 // The flow and voltage sensitivity form and its grids (see LineSenseForm.h).
 #include "analysis/sensitivity/forms/LineSenseForm.h"
+#include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
 
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,13 +175,13 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
 
   auto* chooser = new QGroupBox("Device", this);
   auto* chooserLayout = new QFormLayout(chooser);
-  devices_ = new QComboBox(chooser);
-  devices_->setMinimumContentsLength(40);
-  end_ = new QComboBox(chooser);
+  auto* chooserPanel = new QFrame(chooser);
+  chooserPanel->setObjectName("panChooser");
+  chooserPanel->setMinimumSize(420, 190);
+  devices_ = std::make_unique<TKySensitivityDeviceChooser>(chooserPanel, case_, TTRLine::StaticClass());
   currentFlow_ = new QLineEdit(chooser);
   currentFlow_->setReadOnly(true);
-  chooserLayout->addRow("Device", devices_);
-  chooserLayout->addRow("Measured at", end_);
+  chooserLayout->addRow(chooserPanel);
   chooserLayout->addRow("Current Value", currentFlow_);
 
   auto* calculate = new QPushButton("Calculate Sensitivities", this);
@@ -225,11 +227,7 @@ TKyLineSenseForm::TKyLineSenseForm(QWidget* owner, TPowerSystem& ownerCase) : QW
 
   connect(deviceType_, &QButtonGroup::idClicked, this, [this](int id) { SetDeviceType(id); });
   connect(flowType_, &QButtonGroup::idClicked, this, [this](int id) { SetFlowType(id); });
-  connect(devices_, &QComboBox::activated, this, [this] {
-    FillEndBox();
-    SenseDeviceChosen();
-  });
-  connect(end_, &QComboBox::activated, this, [this] { SenseDeviceChosen(); });
+  devices_->SetCallback([this] { SenseDeviceChosen(); });
   connect(calculate, &QPushButton::clicked, this, [this] { CalculateSensitivitiesNow(true); });
   connect(outOfService, &QPushButton::clicked, this, [this] {
     SetSensitivitiesAtOutOfServiceToClosest(case_);
@@ -299,66 +297,37 @@ void TKyLineSenseForm::SetFlowType(int type) {
 }
 
 void TKyLineSenseForm::FillDeviceBox() {
-  devices_->clear();
-  switch (DeviceTypeChosen()) {
-    case Branch:
-      for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-        devices_->addItem(KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
-                              QString::fromStdString(std::string(TrimBlankView(b->GetCircuit()))),
-                          QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(b))));
-      break;
-    case Interface:
-      for (const auto& item : case_.Interfaces())
-        devices_->addItem(QString::fromStdString(item->GetName()),
-                          QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(item.get()))));
-      break;
-    default:
-      for (TBus* bus : case_.Buses())
-        devices_->addItem(KySensitivityBusText(bus), QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(bus))));
-      break;
-  }
-  devices_->setCurrentIndex(-1);
-  FillEndBox();
+  static const TKyObjectClass* const kClasses[] = {&TTRLine::StaticClass(), &TInterface::StaticClass(), &TBus::StaticClass()};
+  const int type = DeviceTypeChosen();
+  devices_->SetClass(*kClasses[type >= Branch && type <= Bus ? type : Bus]);
+  devices_->Refill();
   flowFrame_->setVisible(DeviceTypeChosen() != Bus);
   magnitudeFrame_->setVisible(DeviceTypeChosen() == Bus);
 }
 
-void TKyLineSenseForm::FillEndBox() {
-  end_->clear();
-  const auto* b = dynamic_cast<const TTRLine*>(ChosenDevice());
-  end_->setEnabled(b != nullptr);
-  if (!b) return;
-  end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
-  end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
-  end_->setCurrentIndex(0);
-}
-
 TKyObject* TKyLineSenseForm::ChosenDevice(bool* atFromEnd) const {
-  TKyObject* device = devices_->currentIndex() < 0 ? nullptr : static_cast<TKyObject*>(devices_->currentData().value<void*>());
-  if (atFromEnd) *atFromEnd = !dynamic_cast<TTRLine*>(device) || end_->currentIndex() != 1;
+  TBus* at = nullptr;
+  TKyObject* device = devices_->Chosen(&at);
+  const auto* branch = dynamic_cast<const TTRLine*>(device);
+  if (atFromEnd) *atFromEnd = !branch || at != branch->GetToBus();
   return device;
 }
 
 void TKyLineSenseForm::ChooseBranch(const TTRLine* branch, bool toEnd) {
   if (DeviceTypeChosen() != Branch) SetDeviceType(Branch);
-  devices_->setCurrentIndex(
-      devices_->findData(QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(const_cast<TTRLine*>(branch))))));
-  FillEndBox();
-  if (branch) end_->setCurrentIndex(toEnd ? 1 : 0);
+  devices_->ChooseBranch(branch, toEnd);
   SenseDeviceChosen();
 }
 
 void TKyLineSenseForm::ChooseInterface(const TInterface* item) {
   if (DeviceTypeChosen() != Interface) SetDeviceType(Interface);
-  devices_->setCurrentIndex(devices_->findData(
-      QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(const_cast<TInterface*>(item))))));
+  devices_->Choose(item);
   SenseDeviceChosen();
 }
 
 void TKyLineSenseForm::ChooseBus(const TBus* bus) {
   if (DeviceTypeChosen() != Bus) SetDeviceType(Bus);
-  devices_->setCurrentIndex(
-      devices_->findData(QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(const_cast<TBus*>(bus))))));
+  devices_->Choose(bus);
   SenseDeviceChosen();
 }
 
@@ -372,9 +341,7 @@ void TKyLineSenseForm::SelectSenseDevice() {
         const int from = b->GetFromBus()->GetBusNum(), to = b->GetToBus()->GetBusNum();
         if (((from == choice.FromBus && to == choice.ToBus) || (from == choice.ToBus && to == choice.FromBus)) &&
             TrimBlankView(b->GetCircuit()) == TrimBlankView(choice.Circuit)) {
-          devices_->setCurrentIndex(devices_->findData(QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(b)))));
-          FillEndBox();
-          end_->setCurrentIndex(from == choice.FromBus ? 0 : 1);
+          devices_->ChooseBranch(b, from != choice.FromBus);
           return;
         }
       }
@@ -382,13 +349,11 @@ void TKyLineSenseForm::SelectSenseDevice() {
     }
     case Interface:
       if (choice.InterfaceIndex >= 0 && choice.InterfaceIndex < static_cast<int>(case_.Interfaces().size()))
-        devices_->setCurrentIndex(choice.InterfaceIndex);
+        devices_->Choose(case_.Interfaces()[static_cast<std::size_t>(choice.InterfaceIndex)].get());
       return;
     default:
       if (choice.BusNumber == 0) return;
-      if (const TBus* bus = case_.GetBusByNumber(choice.BusNumber))
-        devices_->setCurrentIndex(devices_->findData(
-            QVariant::fromValue(static_cast<void*>(static_cast<TKyObject*>(const_cast<TBus*>(bus))))));
+      if (const TBus* bus = case_.GetBusByNumber(choice.BusNumber)) devices_->Choose(bus);
       return;
   }
 }
@@ -415,7 +380,9 @@ void TKyLineSenseForm::SenseDeviceChosen() {
       currentFlow_->setText(flow == KyFlowSenseMW ? LineSenseFormNumber(p * sBase, 8, 2) + " MW" : LineSenseFormNumber(q * sBase, 8, 2) + " Mvar");
     }
   } else if (auto* item = dynamic_cast<TInterface*>(device); item && DeviceTypeChosen() == Interface) {
-    choice.InterfaceIndex = devices_->currentIndex();
+    choice.InterfaceIndex = -1;
+    for (std::size_t i = 0; i < case_.Interfaces().size(); ++i)
+      if (case_.Interfaces()[i].get() == item) choice.InterfaceIndex = static_cast<int>(i);
     const char* fields[] = {"FGMW", "FGMVR", "FGMVA"};
     const char* units[] = {" MW", " Mvar", " MVA"};
     if (const std::optional<std::uint16_t> id = FindFieldTypeByVariableName(fields[flow]))

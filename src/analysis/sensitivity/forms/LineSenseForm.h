@@ -13,13 +13,14 @@
 #include "grids/CaseElementGrids.h"
 
 class QButtonGroup;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
 namespace ky {
+
+class TKySensitivityDeviceChooser;
 
 class TInterface;
 class TKyCaseChangeResponder;
@@ -109,7 +110,6 @@ class TKyLineSenseForm : public QWidget {
 
  private:
   void FillDeviceBox();
-  void FillEndBox();
   void SelectSenseDevice();
   void StoreChoice();
 
@@ -119,8 +119,7 @@ class TKyLineSenseForm : public QWidget {
   QButtonGroup* flowType_;
   QGroupBox* flowFrame_;
   QGroupBox* magnitudeFrame_;
-  QComboBox* devices_;
-  QComboBox* end_;
+  std::unique_ptr<TKySensitivityDeviceChooser> devices_;
   QLineEdit* currentFlow_;
   QPushButton* closeButton_;
   QTabWidget* pages_;

@@ -1,9 +1,8 @@
-// Small pieces the sensitivity windows share: a bus shown as "number (name)", an object
-// kept as the data of a combo box item, and the main window's request for its options dialog.
+// Small pieces the sensitivity windows share: the main window's request for its options
+// dialog and the message of a calculation that could not be made.
 #pragma once
 
 #include <QString>
-#include <QVariant>
 
 #include <cstdint>
 #include <string>
@@ -18,14 +17,6 @@ namespace ky {
 // "DC Model Options...": the main window opens its options dialog (KyMsgShowOptionsDialog) on
 // the DC options page.
 inline constexpr int KyOptionsPageDC = 1;
-
-inline QString KySensitivityBusText(const TBus* bus) {
-  return QString("%1 (%2)").arg(bus->GetBusNum()).arg(QString::fromStdString(std::string(TrimBlankView(bus->GetName()))));
-}
-
-inline QVariant KySensitivityObjectData(const TKyObject* object) {
-  return QVariant::fromValue(static_cast<void*>(const_cast<TKyObject*>(object)));
-}
 
 // A calculation that could not be made says why over the window it was asked from, in the
 // words of the script's refusal: "The <what> could not be calculated: <reason>."

@@ -1,5 +1,6 @@
 // The TLR form and its grids (see TLRForm.h).
 #include "analysis/sensitivity/forms/TLRForm.h"
+#include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
 
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,10 +55,6 @@
 namespace ky {
 
 namespace {
-
-QString NumberAndName(int number, const std::string& name) {
-  return QString("%1 (%2)").arg(number).arg(QString::fromStdString(std::string(TrimBlankView(name))));
-}
 
 void TLRFormRefuse(std::string_view key) {
   QApplication::beep();
@@ -261,25 +259,27 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
   QGroupBox* kindFrame = RadioGroup(transactorFrame, "Transactor Object",
                                     {"Area", "Zone", "Super Area", "Slack", "Inj. Group", "Bus"}, transactorType_);
   QGroupBox* typeFrame = RadioGroup(transactorFrame, "Type", {"Buyer", "Seller"}, buyerSeller_);
-  transactors_ = new QComboBox(transactorFrame);
-  transactors_->setMinimumContentsLength(28);
+  transactorPanel_ = new QFrame(transactorFrame);
+  transactorPanel_->setObjectName("panChooserTransactor");
+  transactorPanel_->setMinimumSize(320, 170);
+  transactors_ = std::make_unique<TKySensitivityDeviceChooser>(transactorPanel_, case_, TArea::StaticClass());
   onlyAGC_ = new QCheckBox("Include only AGCable Generators", transactorFrame);
   transactorLayout->addWidget(kindFrame, 0, 0, 2, 1);
   transactorLayout->addWidget(typeFrame, 0, 1);
-  transactorLayout->addWidget(transactors_, 0, 2, Qt::AlignTop);
+  transactorLayout->addWidget(transactorPanel_, 0, 2);
   transactorLayout->addWidget(onlyAGC_, 1, 1, 1, 2);
   transactorLayout->setColumnStretch(2, 1);
 
   deviceFrame_ = new QGroupBox("Device", this);
   auto* deviceLayout = new QFormLayout(deviceFrame_);
-  devices_ = new QComboBox(deviceFrame_);
-  devices_->setMinimumContentsLength(36);
-  end_ = new QComboBox(deviceFrame_);
+  auto* devicePanel = new QFrame(deviceFrame_);
+  devicePanel->setObjectName("panChooserDevice");
+  devicePanel->setMinimumSize(360, 170);
+  devices_ = std::make_unique<TKySensitivityDeviceChooser>(devicePanel, case_, TTRLine::StaticClass());
   currentFlow_ = new QLineEdit(deviceFrame_);
   currentFlow_->setReadOnly(true);
   currentFlowLabel_ = new QLabel("Current Flow", deviceFrame_);
-  deviceLayout->addRow("Device", devices_);
-  deviceLayout->addRow("Measured at", end_);
+  deviceLayout->addRow(devicePanel);
   deviceLayout->addRow(currentFlowLabel_, currentFlow_);
 
   multipleFrame_ = new QGroupBox("Multiple Elements", this);
@@ -367,12 +367,8 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
   connect(deviceType_, &QButtonGroup::idClicked, this, [this](int id) { SetDeviceType(id); });
   connect(transactorType_, &QButtonGroup::idClicked, this, [this](int id) { SetTransactorType(id); });
   connect(buyerSeller_, &QButtonGroup::idClicked, this, [this](int id) { SetBuyerSeller(id); });
-  connect(transactors_, &QComboBox::activated, this, [this] { TLRTransactorChosen(); });
-  connect(devices_, &QComboBox::activated, this, [this] {
-    FillEndBox();
-    TLRDeviceChosen();
-  });
-  connect(end_, &QComboBox::activated, this, [this] { TLRDeviceChosen(); });
+  transactors_->SetCallback([this] { TLRTransactorChosen(); });
+  devices_->SetCallback([this] { TLRDeviceChosen(); });
   connect(calcOption_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TTLROptions::setTLRCalcOptions(id, message)) KyShowMessageOK(UTF8ToWide(message));
@@ -502,39 +498,21 @@ void TKyTLRForm::SetElementScope(int scope) {
 }
 
 void TKyTLRForm::FillTransactorBox() {
-  transactors_->clear();
-  switch (TransactorTypeChosen()) {
-    case Area:
-      for (const TArea* area : case_.Areas()) transactors_->addItem(NumberAndName(area->GetNumber(), area->GetName()), KySensitivityObjectData(area));
-      break;
-    case Zone:
-      for (const TZone* zone : case_.Zones()) transactors_->addItem(NumberAndName(zone->GetNumber(), zone->GetName()), KySensitivityObjectData(zone));
-      break;
-    case SuperArea:
-      for (int i = 0; i < case_.SuperAreaCount(); ++i)
-        transactors_->addItem(QString::fromStdString(case_.GetSuperArea(i)->GetName()), KySensitivityObjectData(case_.GetSuperArea(i)));
-      break;
-    case InjectionGroup:
-      for (const auto& group : case_.InjectionGroups())
-        transactors_->addItem(QString::fromStdString(group->GetName()), KySensitivityObjectData(group.get()));
-      break;
-    case Bus:
-      for (const TBus* bus : case_.Buses()) transactors_->addItem(KySensitivityBusText(bus), KySensitivityObjectData(bus));
-      break;
-    default:
-      break;
-  }
-  transactors_->setCurrentIndex(-1);
-  transactors_->setEnabled(TransactorTypeChosen() != Slack);
+  static const TKyObjectClass* const kClasses[] = {&TArea::StaticClass(), &TZone::StaticClass(), &TSuperArea::StaticClass(),
+                                                   nullptr, &TInjectionGroup::StaticClass(), &TBus::StaticClass()};
+  const int type = TransactorTypeChosen();
+  if (const TKyObjectClass* cls = type >= Area && type <= Bus ? kClasses[type] : nullptr) transactors_->SetClass(*cls);
+  transactors_->Refill();
+  transactorPanel_->setEnabled(type != Slack);
 }
 
 TKyObject* TKyTLRForm::ChosenTransactor() const {
-  if (TransactorTypeChosen() == Slack || transactors_->currentIndex() < 0) return nullptr;
-  return static_cast<TKyObject*>(transactors_->currentData().value<void*>());
+  if (TransactorTypeChosen() == Slack) return nullptr;
+  return transactors_->Chosen();
 }
 
 void TKyTLRForm::ChooseTransactor(const TKyObject* object) {
-  transactors_->setCurrentIndex(object ? transactors_->findData(KySensitivityObjectData(object)) : -1);
+  transactors_->Choose(object);
   TLRTransactorChosen();
 }
 
@@ -580,53 +558,33 @@ void TKyTLRForm::SelectTLRTransactor() {
       onlyAGC_->setEnabled(false);
       break;
   }
-  transactors_->setEnabled(TransactorTypeChosen() != Slack);
-  transactors_->setCurrentIndex(found ? transactors_->findData(KySensitivityObjectData(found)) : -1);
+  transactorPanel_->setEnabled(TransactorTypeChosen() != Slack);
+  transactors_->Choose(found);
 }
 
 void TKyTLRForm::FillDeviceBox() {
-  devices_->clear();
-  if (DeviceTypeChosen() == Branch) {
-    for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-      devices_->addItem(KySensitivityBusText(b->GetFromBus()) + " to " + KySensitivityBusText(b->GetToBus()) + " circuit " +
-                            QString::fromStdString(std::string(TrimBlankView(b->GetCircuit()))),
-                        KySensitivityObjectData(b));
-  } else if (DeviceTypeChosen() == Interface) {
-    for (const auto& item : case_.Interfaces()) devices_->addItem(QString::fromStdString(item->GetName()), KySensitivityObjectData(item.get()));
-  }
-  devices_->setCurrentIndex(-1);
-  FillEndBox();
-}
-
-void TKyTLRForm::FillEndBox() {
-  end_->clear();
-  const auto* b = DeviceTypeChosen() == Branch ? dynamic_cast<const TTRLine*>(ChosenDevice()) : nullptr;
-  end_->setEnabled(b != nullptr);
-  if (!b) return;
-  end_->addItem("From bus " + KySensitivityBusText(b->GetFromBus()));
-  end_->addItem("To bus " + KySensitivityBusText(b->GetToBus()));
-  end_->setCurrentIndex(0);
+  if (DeviceTypeChosen() == Interface) devices_->SetClass(TInterface::StaticClass());
+  else if (DeviceTypeChosen() == Branch) devices_->SetClass(TTRLine::StaticClass());
+  devices_->Refill();
 }
 
 TKyObject* TKyTLRForm::ChosenDevice(bool* atFromEnd) const {
-  TKyObject* device = MultipleMode() || devices_->currentIndex() < 0
-                          ? nullptr
-                          : static_cast<TKyObject*>(devices_->currentData().value<void*>());
-  if (atFromEnd) *atFromEnd = !dynamic_cast<TTRLine*>(device) || end_->currentIndex() != 1;
+  TBus* at = nullptr;
+  TKyObject* device = MultipleMode() ? nullptr : devices_->Chosen(&at);
+  const auto* branch = dynamic_cast<const TTRLine*>(device);
+  if (atFromEnd) *atFromEnd = !branch || at != branch->GetToBus();
   return device;
 }
 
 void TKyTLRForm::ChooseBranch(const TTRLine* branch, bool toEnd) {
   if (DeviceTypeChosen() != Branch) SetDeviceType(Branch);
-  devices_->setCurrentIndex(branch ? devices_->findData(KySensitivityObjectData(branch)) : -1);
-  FillEndBox();
-  if (branch) end_->setCurrentIndex(toEnd ? 1 : 0);
+  devices_->ChooseBranch(branch, toEnd);
   TLRDeviceChosen();
 }
 
 void TKyTLRForm::ChooseInterface(const TInterface* item) {
   if (DeviceTypeChosen() != Interface) SetDeviceType(Interface);
-  devices_->setCurrentIndex(item ? devices_->findData(KySensitivityObjectData(item)) : -1);
+  devices_->Choose(item);
   TLRDeviceChosen();
 }
 
@@ -639,16 +597,14 @@ void TKyTLRForm::SelectTLRDevice() {
       const bool forward = from == last.FromBus && to == last.ToBus;
       if ((forward || (from == last.ToBus && to == last.FromBus)) &&
           TrimBlankView(b->GetCircuit()) == TrimBlankView(last.Circuit)) {
-        devices_->setCurrentIndex(devices_->findData(KySensitivityObjectData(b)));
-        FillEndBox();
-        end_->setCurrentIndex(forward ? 0 : 1);
+        devices_->ChooseBranch(b, !forward);
         return;
       }
     }
   } else if (DeviceTypeChosen() == Interface && !last.InterfaceName.empty()) {
     for (const auto& item : case_.Interfaces())
       if (item->GetName() == last.InterfaceName) {
-        devices_->setCurrentIndex(devices_->findData(KySensitivityObjectData(item.get())));
+        devices_->Choose(item.get());
         return;
       }
   }

@@ -25,6 +25,8 @@ class QTabWidget;
 
 namespace ky {
 
+class TKySensitivityDeviceChooser;
+
 class TInterface;
 class TKyCaseChangeResponder;
 class TKyObjectSelectGridForm;
@@ -144,7 +146,7 @@ class TKyTLRForm : public QWidget {
 
   QTabWidget* Pages() const { return pages_; }
   QLineEdit* CurrentFlowEdit() const { return currentFlow_; }
-  QComboBox* TransactorBox() const { return transactors_; }
+  QWidget* TransactorBox() const { return transactorPanel_; }
   QCheckBox* OnlyAGCBox() const { return onlyAGC_; }
   TKyStringGridPS& PageGrid(int page) const { return *grids_[page]; }
   // The explanation of the group sensitivities, shown on the injection group pages only.
@@ -158,7 +160,6 @@ class TKyTLRForm : public QWidget {
  private:
   void FillTransactorBox();
   void FillDeviceBox();
-  void FillEndBox();
   void SelectTLRTransactor();
   void SelectTLRDevice();
   void TLRTransactorChosen();
@@ -176,9 +177,9 @@ class TKyTLRForm : public QWidget {
   QButtonGroup* calcOption_;
   QButtonGroup* method_;
   QCheckBox* onlyAGC_;
-  QComboBox* transactors_;
-  QComboBox* devices_;
-  QComboBox* end_;
+  QWidget* transactorPanel_;
+  std::unique_ptr<TKySensitivityDeviceChooser> transactors_;
+  std::unique_ptr<TKySensitivityDeviceChooser> devices_;
   QLineEdit* currentFlow_;
   QLabel* currentFlowLabel_;
   QGroupBox* deviceFrame_;

@@ -61,7 +61,17 @@ void TEventWindowAdapter::Refresh() {
 
 std::vector<std::unique_ptr<TEventWindowAdapter>> CollectEventWindows(QWidget* parent,
                                                                       const std::function<TNWin*(QWidget&)>& diagram) {
-  QList<QWidget*> widgets = parent ? parent->findChildren<QWidget*>() : QApplication::topLevelWidgets();
+  // Without a parent: every top-level window and the windows inside each (the main window's
+  // work area), each top-level one before its own.
+  QList<QWidget*> widgets;
+  if (parent) {
+    widgets = parent->findChildren<QWidget*>();
+  } else {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      widgets.append(top);
+      widgets.append(top->findChildren<QWidget*>());
+    }
+  }
   std::vector<std::unique_ptr<TEventWindowAdapter>> windows;
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
     QWidget* w = *it;

@@ -41,8 +41,9 @@ class TEventWindowAdapter : public IKyEventWindow {
   TNWin* diagram_;
 };
 
-// Adapters for the named windows: the top-level windows when Parent is null (the main
-// window's case), else Parent's named child windows, from the last to the first. Diagram
+// Adapters for the named windows: the top-level windows and the windows inside them when
+// Parent is null (the main window's case), else Parent's named child windows, from the last
+// to the first. Diagram
 // gives a window's oneline document (none for other windows).
 std::vector<std::unique_ptr<TEventWindowAdapter>> CollectEventWindows(QWidget* parent,
                                                                       const std::function<TNWin*(QWidget&)>& diagram);

@@ -6,22 +6,33 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "analysis/transfer/ATCExtraMonitorRecords.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "foundation/CaptionLookup.h"
-#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
 
 namespace ky {
 
+namespace {
+
+const TKyObjectClass& ATCExtraMonitorClassOf(TfrmATCExtraMonitor::TMonitorType type) {
+  if (type == TfrmATCExtraMonitor::LineFlow) return TTRLine::StaticClass();
+  return TInterface::StaticClass();
+}
+
+}  // namespace
+
 TfrmATCExtraMonitor::TfrmATCExtraMonitor(QWidget* owner, TPowerSystem& ps, TKyObject* element)
-    : QDialog(owner), ps_(ps) {
+    : TRootDialogForm(owner), ps_(&ps), caseName_(ps.GetModelName()) {
+  setObjectName(QStringLiteral("frmATCExtraMonitor"));
   setWindowTitle(QStringLiteral("ATC Extra Monitor"));
   auto* layout = new QVBoxLayout(this);
   auto* type = new QGroupBox(QStringLiteral("Monitor Type"), this);
@@ -35,16 +46,26 @@ TfrmATCExtraMonitor::TfrmATCExtraMonitor(QWidget* owner, TPowerSystem& ps, TKyOb
   group->addButton(interfaces_, InterfaceFlow);
   group->addButton(lines_, LineFlow);
   layout->addWidget(type);
-  chooser_ = new QListWidget(this);
-  layout->addWidget(chooser_, 1);
+  const bool line = dynamic_cast<TTRLine*>(element) != nullptr;
+  (line ? lines_ : interfaces_)->setChecked(true);
+
+  auto* chooserPanel = new QFrame(this);
+  chooserPanel->setObjectName(QStringLiteral("panChooser"));
+  chooserPanel->setMinimumSize(460, 260);
+  chooser_ = new TfrmReturnObject(this, ps_, &ATCExtraMonitorClassOf(MonitorType()));
+  chooser_->EmbedInPanel(chooserPanel);
+  chooser_->Initialize();
+  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->ChangeObjectClass(ps_, &ATCExtraMonitorClassOf(MonitorType()));
+  layout->addWidget(chooserPanel, 1);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(group, &QButtonGroup::idClicked, this, [this](int id) { SetMonitorType(static_cast<TMonitorType>(id)); });
-  SetMonitorType(dynamic_cast<TTRLine*>(element) ? LineFlow : InterfaceFlow);
   Choose(element);
-  resize(420, 420);
+  resize(520, 440);
 }
 
 TfrmATCExtraMonitor::TMonitorType TfrmATCExtraMonitor::MonitorType() const {
@@ -53,34 +74,37 @@ TfrmATCExtraMonitor::TMonitorType TfrmATCExtraMonitor::MonitorType() const {
 
 void TfrmATCExtraMonitor::SetMonitorType(TMonitorType type) {
   (type == LineFlow ? lines_ : interfaces_)->setChecked(true);
-  FillChooser();
-}
-
-void TfrmATCExtraMonitor::FillChooser() {
-  chooser_->clear();
-  objects_.clear();
-  const TKyObjectClass& cls = MonitorType() == LineFlow ? static_cast<const TKyObjectClass&>(TTRLine::StaticClass())
-                                                        : static_cast<const TKyObjectClass&>(TInterface::StaticClass());
-  if (const std::optional<std::vector<TKyObject*>> list = ps_.GetObjectList(cls)) objects_ = *list;
-  for (const TKyObject* object : objects_)
-    chooser_->addItem(QString::fromStdString(TrimBlank(object->GetDescription(2, false))));
+  const TKyObjectClass* cls = &ATCExtraMonitorClassOf(type);
+  if (chooser_->ObjectClass() != cls) chooser_->ChangeObjectClass(ps_, cls);
 }
 
 TKyObject* TfrmATCExtraMonitor::Chosen() const {
-  const int row = chooser_->currentRow();
-  return chooser_->currentItem() && chooser_->currentItem()->isSelected() && row >= 0 &&
-                 row < static_cast<int>(objects_.size())
-             ? objects_[static_cast<std::size_t>(row)]
-             : nullptr;
+  TKyObject* chosen = chooser_->GetSelectedObject();
+  if (MonitorType() == LineFlow) return dynamic_cast<TTRLine*>(chosen);
+  return dynamic_cast<TInterface*>(chosen);
 }
 
 void TfrmATCExtraMonitor::Choose(TKyObject* element) {
-  for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i] == element) {
-      chooser_->setCurrentRow(static_cast<int>(i));
-      return;
-    }
-  chooser_->setCurrentRow(-1);
+  // A branch is found among the branches of its from bus.
+  if (auto* line = dynamic_cast<TTRLine*>(element); line && line->GetFromBus() && chooser_->SecondListShown())
+    chooser_->SelectObjectPair(line->GetFromBus(), line);
+  else if (element)
+    chooser_->SelectObject(element);
+}
+
+void TfrmATCExtraMonitor::DataModelReplaced(TKyGenericDataModel* model, bool flag) {
+  TRootDialogForm::DataModelReplaced(model, flag);
+  auto* ps = dynamic_cast<TPowerSystem*>(model);
+  if (!ps || ps == ps_) return;
+  if (ps->GetModelName() != caseName_) {
+    // The dialog's case went: nothing of it can be chosen any more.
+    ps_ = ps;
+    chooser_->ChangeObjectClass(ps_, chooser_->ObjectClass());
+    reject();
+    return;
+  }
+  ps_ = ps;
+  chooser_->ChangeObjectClass(ps_, chooser_->ObjectClass());
 }
 
 TKyATCExtraMonitorGridForm::TKyATCExtraMonitorGridForm(QWidget* owner, TPowerSystem& ps)

@@ -3,41 +3,44 @@
 // element, an interface or a branch.
 #pragma once
 
-#include <QDialog>
-
-#include <vector>
+#include <string>
 
 #include "grids/forms/KyGridContainerForm.h"
+#include "ui/forms/RootDialogForm.h"
 
-class QListWidget;
 class QRadioButton;
 
 namespace ky {
 
+class TfrmReturnObject;
 class TKyATCExtraMonitorGrid;
 class TKyObject;
 class TPowerSystem;
 
-class TfrmATCExtraMonitor : public QDialog {
+// The element is picked in the case's object chooser (interfaces, or the branches at a bus).
+// A case of the same name that replaces the dialog's case while it is up becomes its case;
+// when a case of another name comes, the dialog's case is gone and it closes as cancelled.
+class TfrmATCExtraMonitor : public TRootDialogForm {
  public:
   enum TMonitorType { InterfaceFlow = 0, LineFlow = 1 };
   // Element: the monitored element shown first (none: a new monitor).
   TfrmATCExtraMonitor(QWidget* owner, TPowerSystem& ps, TKyObject* element);
   TMonitorType MonitorType() const;
   void SetMonitorType(TMonitorType type);
-  QListWidget* Chooser() const { return chooser_; }
-  // The element chosen; none when no row is selected.
+  TfrmReturnObject* Chooser() const { return chooser_; }
+  TPowerSystem& Case() const { return *ps_; }
+  // The element chosen; none when nothing of the type is selected.
   TKyObject* Chosen() const;
   void Choose(TKyObject* element);
 
- private:
-  void FillChooser();
+  void DataModelReplaced(TKyGenericDataModel* model, bool flag) override;
 
-  TPowerSystem& ps_;
+ private:
+  TPowerSystem* ps_;
+  std::string caseName_;
   QRadioButton* interfaces_ = nullptr;
   QRadioButton* lines_ = nullptr;
-  QListWidget* chooser_ = nullptr;
-  std::vector<TKyObject*> objects_;
+  TfrmReturnObject* chooser_ = nullptr;
 };
 
 class TKyATCExtraMonitorGridForm : public TKyStringGridContainerForm {

@@ -3,6 +3,8 @@
 // the checks of "Do Insert Contingencies".
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 
+#include "case/forms/ChooseKyObject.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -91,10 +93,15 @@ TEST_F(AutoInsertCTGsDialogTest, TheOptionsGoIntoTheControlsAndBack) {
   dialog.BusIdentifier(2)->setChecked(true);
   dialog.IncludeNomVolt()->setChecked(true);
   dialog.UseFilter(0)->setChecked(false);
+  // The bus chooser is made when the box is first checked.
+  EXPECT_EQ(dialog.WithinBusChooser(), nullptr);
   dialog.OnlyIncludeWithin()->setChecked(true);
   EXPECT_TRUE(dialog.WithinCount()->isEnabled());
+  ASSERT_NE(dialog.WithinBusChooser(), nullptr);
+  EXPECT_TRUE(dialog.WithinBusChooser()->Embedded());
   dialog.WithinCount()->setValue(3);
-  dialog.WithinBus()->setValue(2);
+  dialog.WithinBusChooser()->SelectObject(ps_.GetBusByNumber(2));
+  EXPECT_EQ(dialog.GetOnlyIncludeBus(), ps_.GetBusByNumber(2));
   dialog.StoreOptions();
   EXPECT_EQ(O::getCtgAutoInsElementType(), 4);
   EXPECT_EQ(O::getBusIdentifier(), 2);
@@ -104,6 +111,10 @@ TEST_F(AutoInsertCTGsDialogTest, TheOptionsGoIntoTheControlsAndBack) {
   EXPECT_TRUE(O::getCtgAutoInsOnlyIncludeWithin());
   EXPECT_EQ(O::getCtgAutoInsOnlyIncludeWithinNum(), 3);
   EXPECT_EQ(O::getCtgAutoInsOnlyIncludeWithinBus(), 2);
+  // Opened again, the chooser is there with the stored bus chosen.
+  TAutoInsertCTGs again(nullptr, ps_);
+  ASSERT_NE(again.WithinBusChooser(), nullptr);
+  EXPECT_EQ(again.GetOnlyIncludeBus(), ps_.GetBusByNumber(2));
 }
 
 TEST_F(AutoInsertCTGsDialogTest, TheAreaZoneButtonOpensTheCasesFilterWindow) {

@@ -31,6 +31,7 @@
 #include "analysis/transfer/ATCScenarioChangeGrids.h"
 #include "analysis/transfer/ATCScenarios.h"
 #include "analysis/transfer/forms/ATCExtraMonitorForm.h"
+#include "case/forms/ChooseKyObject.h"
 #include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -216,7 +217,8 @@ TEST_F(TransferAnalysisFormTest, PastedScenarioColumnsRaiseTheCountOfTheirKind) 
 }
 
 // The extra monitor window: empty it says so; Insert opens the dialog, whose OK with a branch
-// chosen adds its flow monitor and whose OK with nothing chosen changes nothing.
+// chosen in the case's chooser adds its flow monitor and whose OK with nothing chosen changes
+// nothing.
 TEST_F(TransferAnalysisFormTest, ExtraMonitorsAreDefinedThroughTheirWindowAndDialog) {
   TKyATCExtraMonitorGridForm window(nullptr, ps_);
   window.show();
@@ -229,8 +231,11 @@ TEST_F(TransferAnalysisFormTest, ExtraMonitorsAreDefinedThroughTheirWindowAndDia
       auto* dialog = dynamic_cast<TfrmATCExtraMonitor*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ATC Extra Monitor"));
-      dialog->SetMonitorType(TfrmATCExtraMonitor::LineFlow);
-      EXPECT_EQ(dialog->Chooser()->count(), 6);
+      // Nothing chosen: interfaces, of which the case has none.
+      dialog->SetMonitorType(choose ? TfrmATCExtraMonitor::LineFlow : TfrmATCExtraMonitor::InterfaceFlow);
+      EXPECT_EQ(dialog->Chooser()->ObjectClass(),
+                choose ? static_cast<const TKyObjectClass*>(&TTRLine::StaticClass()) : &TInterface::StaticClass());
+      EXPECT_TRUE(dialog->Chooser()->Embedded());
       if (choose) dialog->Choose(ps_.FindBranch(2, 3, "1"));
       dialog->show();
       Save(*dialog, "ATCExtraMonitorDialog.png");
@@ -254,6 +259,31 @@ TEST_F(TransferAnalysisFormTest, ExtraMonitorsAreDefinedThroughTheirWindowAndDia
   Save(window, "ATCExtraMonitors.png");
   GetATCExtraMonitors().Clear();
   SetATCExtraMonitorChooser(nullptr);
+}
+
+// A case of the same name that replaces the dialog's case becomes the dialog's case, its
+// chooser listing the new case's objects; a case of another name closes it as cancelled.
+TEST_F(TransferAnalysisFormTest, TheExtraMonitorDialogFollowsACaseThatReplacesItsOwn) {
+  TOPFSystem same{"ring"};
+  transfer_test_cases::AddTwoAreaRing(same);
+  TOPFSystem other{"another"};
+  TfrmATCExtraMonitor dialog(nullptr, ps_, ps_.FindBranch(2, 3, "1"));
+  dialog.show();
+  ASSERT_EQ(dialog.Chosen(), ps_.FindBranch(2, 3, "1"));
+  dialog.DataModelReplaced(&same, true);
+  EXPECT_EQ(&dialog.Case(), &same);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_GT(dialog.Chooser()->GetFirstListStrings().Count(), 0);
+  for (int row = 0; row < dialog.Chooser()->GetFirstListStrings().Count(); ++row) {
+    const TKyObject* listed = dialog.Chooser()->GetFirstListStrings().Object(row);
+    EXPECT_TRUE(listed && listed->GetDataModel() == static_cast<IKyObjectDataModel*>(&same)) << row;
+  }
+  dialog.Choose(same.FindBranch(2, 3, "1"));
+  EXPECT_EQ(dialog.Chosen(), same.FindBranch(2, 3, "1"));
+  dialog.DataModelReplaced(&other, true);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.Chosen(), nullptr);
 }
 
 TEST_F(TransferAnalysisFormTest, ScenarioNamesAndTheIslandAGCTolerance) {

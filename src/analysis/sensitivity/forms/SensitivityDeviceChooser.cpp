@@ -1,0 +1,76 @@
+#include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+
+namespace ky {
+
+TKySensitivityDeviceChooser::TKySensitivityDeviceChooser(QWidget* panel, TPowerSystem& ps, const TKyObjectClass& cls)
+    : ps_(ps), chooser_(new TfrmReturnObject(panel, &ps, &cls)) {
+  chooser_->EmbedInPanel(panel);
+  chooser_->Initialize();
+  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->ChangeObjectClass(&ps_, &cls);
+}
+
+const TKyObjectClass* TKySensitivityDeviceChooser::ObjectClass() const { return chooser_->ObjectClass(); }
+
+void TKySensitivityDeviceChooser::SetClass(const TKyObjectClass& cls) {
+  if (chooser_->ObjectClass() == &cls) return;
+  chooser_->ChangeObjectClass(&ps_, &cls);
+  chosen_ = false;
+}
+
+void TKySensitivityDeviceChooser::Refill() {
+  chooser_->ChangeObjectClass(&ps_, chooser_->ObjectClass());
+  chosen_ = false;
+}
+
+void TKySensitivityDeviceChooser::SetCallback(std::function<void()> callback) {
+  chooser_->SetCallback([this, callback = std::move(callback)](TKyObject*) {
+    chosen_ = true;
+    if (callback) callback();
+  });
+}
+
+TKyObject* TKySensitivityDeviceChooser::Chosen(TBus** atBus) const {
+  if (atBus) *atBus = nullptr;
+  if (!chosen_) return nullptr;
+  if (chooser_->ObjectClass() == &TTRLine::StaticClass()) {
+    TKyObject* first = nullptr;
+    auto* branch = dynamic_cast<TTRLine*>(chooser_->GetSelectedPair(first));
+    if (!branch) return nullptr;
+    auto* bus = dynamic_cast<TBus*>(first);
+    if (bus != branch->GetFromBus() && bus != branch->GetToBus()) bus = branch->GetFromBus();
+    if (atBus) *atBus = bus;
+    return branch;
+  }
+  return chooser_->GetSelectedObject();
+}
+
+void TKySensitivityDeviceChooser::ChooseBranch(const TTRLine* branch, bool toEnd) {
+  if (!branch) return Choose(nullptr);
+  SetClass(TTRLine::StaticClass());
+  auto* b = const_cast<TTRLine*>(branch);
+  TBus* at = toEnd ? b->GetToBus() : b->GetFromBus();
+  if (chooser_->SecondListShown() && at) chooser_->SelectObjectPair(at, b);
+  else chooser_->SelectObject(b);
+  chosen_ = true;
+  TBus* chosenAt = nullptr;
+  chosen_ = Chosen(&chosenAt) == b;
+}
+
+void TKySensitivityDeviceChooser::Choose(const TKyObject* object) {
+  chosen_ = false;
+  if (!object) return;
+  chooser_->SelectObject(const_cast<TKyObject*>(object));
+  chosen_ = true;
+  chosen_ = Chosen() == object;
+}
+
+}  // namespace ky
