@@ -64,26 +64,26 @@ void RegisterGroupDialogs() {
       }
       TAreaRunOptions dialog(QApplication::activeWindow(), *request.Case, port, slot);
       GroupDialogRegistrationPlaceForEvent(dialog, request);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Owner Dialog") {
       const auto* owner = dynamic_cast<const TOwnerObject*>(request.Record);
       const int index = owner ? request.Case->Owners().IndexOfOwner(owner->GetNumber()) : request.Position;
       if (index < 0) return KyResultCancel;
       TOwnerDialog dialog(QApplication::activeWindow(), index, *request.Case, port);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Transaction Dialog") {
       // A transaction, or a new one between the two areas of Records under the ID.
       if (auto* transaction = dynamic_cast<TStudyTrans*>(request.Record)) {
         TStudyTransDlg dialog(QApplication::activeWindow(), *transaction, *request.Case, port);
-        return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+        return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
       }
       TArea* exporting = request.Records.size() == 2 ? dynamic_cast<TArea*>(request.Records[0]) : nullptr;
       TArea* importing = request.Records.size() == 2 ? dynamic_cast<TArea*>(request.Records[1]) : nullptr;
       if (!exporting || !importing || exporting == importing) return previous ? previous(request) : KyResultCancel;
       TStudyTransDlg dialog(QApplication::activeWindow(), *exporting, *importing, request.ID, *request.Case, port);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };
