@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -92,6 +93,7 @@ int AutoInsertInterfaces(TPowerSystem& ps, const TAutoInsertInterfacesRequest& r
     }
   }
   ps.SetModified(true);
+  NotifyInterfaceListChanged(ps);
   AddMessageToLog(GetLogText("lisInter", "KYS_Log_InterfaceRecordsAutomaticallyInserted") +
                       UTF8ToWide(std::to_string(count)),
                   true);

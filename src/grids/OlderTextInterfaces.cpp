@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "case/InterfaceAutoInsert.h"
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
@@ -163,7 +164,11 @@ int ReadInterfacesOld(const std::string& fileName, const std::vector<std::pair<i
     });
   }
   // An element may name an interface of a later record.
-  if (!records.empty()) changes.push_back([&ps] { ps.RelinkInterfaceElements(nullptr); });
+  if (!records.empty())
+    changes.push_back([&ps] {
+      ps.RelinkInterfaceElements(nullptr);
+      NotifyInterfaceListChanged(ps);
+    });
   return static_cast<int>(records.size());
 }
 

@@ -1,5 +1,6 @@
 #include "case/PowerSystem.h"
 #include "case/CaseDestroyedHooks.h"
+#include "case/OnelineRecordsRemoved.h"
 #include "case/CaseObjectTypes.h"
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
@@ -305,8 +306,10 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
   if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);
   // What depends on the class is put in order once per batch.
-  if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass())
+  if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass()) {
     SetInterfaceRenumberOnAdd(true);
+    NotifyInterfaceListChanged(*this);
+  }
   if (&cls == &TBus::StaticClass()) ReorderAfterBusChange();
   if (&cls == &TGen::StaticClass()) SortGenerators();
   if (&cls == &TZone::StaticClass()) SortZones();

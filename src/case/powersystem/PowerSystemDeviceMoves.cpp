@@ -12,6 +12,7 @@
 #include "network/buses/BusShuntWrapper.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "objects/GridLayoutContainer.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -243,6 +244,17 @@ void SetOnelineRecordsRemovedService(TOnelineRecordsRemovedService service) { gR
 
 void NotifyOnelinesRecordsRemoved(TPowerSystem& ps, bool deleteObjects) {
   if (gRecordsRemoved) gRecordsRemoved(ps, deleteObjects);
+}
+
+namespace {
+TOnelineInterfacesChangedService gInterfacesChanged = nullptr;
+}  // namespace
+
+void SetOnelineInterfacesChangedService(TOnelineInterfacesChangedService service) { gInterfacesChanged = service; }
+
+void NotifyInterfaceListChanged(TPowerSystem& ps) {
+  if (gInterfacesChanged) gInterfacesChanged(ps);
+  if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
 }
 
 }  // namespace ky

@@ -5,6 +5,7 @@
 
 #include "case/Direction.h"
 #include "case/FastMonitoring.h"
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "network/ElementUnitHelpers.h"
@@ -260,7 +261,7 @@ int TPowerSystem::DeleteInterfacesWithoutElements(bool log) {
     AddMessageToLog(WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:1")) + std::to_string(count) +
                         WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:2")),
                     false);
-    if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
+    NotifyInterfaceListChanged(*this);
   }
   return count;
 }

@@ -176,8 +176,7 @@ void TPowerSystem::UpdateLossFractions() {
   if (lineShunts) {
     for (TArea* area : areas_) area->UpdateLossRatio(false, lineShunts);
     for (TSuperArea* sa : superAreas_) sa->UpdateLossRatio(false);
-    for (TIsland* island = islandHead_; island; island = island->NextIsland)
-      if (island->Energized) island->UpdateLossFraction(false, lineShunts);
+    TIsland::UpdateLossFractions(islandHead_, *this, lineShunts);
     return;
   }
   // Without line shunts what each bus adds to its island is taken while the areas walk their
@@ -196,8 +195,7 @@ void TPowerSystem::UpdateLossFractions() {
   for (TSuperArea* sa : superAreas_) sa->UpdateLossRatio(false);
   for (int k = 1; k <= n; ++k)
     if (!taken[static_cast<std::size_t>(k)]) parts[static_cast<std::size_t>(k)] = TIsland::BusMWParts(*GetBus(k));
-  for (TIsland* island = islandHead_; island; island = island->NextIsland)
-    if (island->Energized) island->UpdateLossFraction(parts);
+  TIsland::UpdateLossFractions(islandHead_, parts);
 }
 
 void TPowerSystem::SetTransactionsFromTieFlows() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "formats/CaseFormats.h"
 #include "formats/flowgates/Flowgates.h"
@@ -279,6 +280,7 @@ bool ReadNERCFlowgateRows(const std::vector<std::vector<std::string>>& rows, con
     TInterface* interface = ownerCase.GetInterfaceByIndex(i);
     if (interface && interface->Elements().empty()) ownerCase.DeleteInterface(interface, true);
   }
+  NotifyInterfaceListChanged(ownerCase);
   return true;
 }
 

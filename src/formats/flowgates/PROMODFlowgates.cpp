@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "formats/CaseFormats.h"
 #include "formats/flowgates/Flowgates.h"
@@ -347,6 +348,7 @@ bool ReadPROMODFlowgates(const std::string& fileName, const std::string* text, T
     return false;
   }
   reader.Walk(true);
+  NotifyInterfaceListChanged(ownerCase);
   LogFormatLine(log, PROMODFlowgatesLog("KYS_Log_ReadPROMODFlowgatessuccessfully"));
   return true;
 }

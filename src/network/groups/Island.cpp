@@ -434,20 +434,79 @@ TIsland::TBusMWParts TIsland::BusMWParts(const TBus& bus) {
   return parts;
 }
 
-void TIsland::UpdateLossFraction(const std::vector<TBusMWParts>& parts) {
-  // The terms of GetMWTotals(false, false) in bus-table order, as its walk adds them.
-  TMWTotals t;
-  TShuntParts shunts;
-  for (const TBusMWParts& bus : parts) {
-    if (bus.Island != this) continue;
-    t.Load += bus.Load;
-    t.Gen += bus.Gen;
-    shunts.Switched += bus.Shunts.Switched;
-    shunts.Fixed += bus.Shunts.Fixed;
+namespace {
+
+// The running MW totals of one island while the buses are walked once for all islands.
+struct TIslandLossSums {
+  TIsland* Island = nullptr;
+  double Load = 0;
+  double Gen = 0;
+  TIsland::TShuntParts Shunts;
+};
+
+// The sums of the energised islands of the list, and a look-up of an island's sums that
+// remembers the last island asked (neighbouring buses mostly share one).
+class TIslandLossSumTable {
+ public:
+  explicit TIslandLossSumTable(TIsland* head) {
+    for (TIsland* island = head; island; island = island->NextIsland)
+      if (island->Energized) {
+        index_.emplace(island, sums_.size());
+        sums_.push_back({island, 0, 0, {}});
+      }
   }
-  TotalShuntParts(shunts);
-  t.Shunt = shunts.Total;
-  LossFraction = LossFractionOf(t.Load, t.Gen, GetDCExports(0, false), t.Shunt);
+  TIslandLossSums* Find(const TIsland* island) {
+    if (!island) return nullptr;
+    if (island == last_) return lastSums_;
+    const auto it = index_.find(island);
+    last_ = island;
+    lastSums_ = it == index_.end() ? nullptr : &sums_[it->second];
+    return lastSums_;
+  }
+  // Each island's fraction from its totals, as its own walk ends.
+  void Finish() {
+    for (TIslandLossSums& s : sums_) {
+      TotalShuntParts(s.Shunts);
+      const double shunt = s.Shunts.Total;
+      s.Island->LossFraction = LossFractionOf(s.Load, s.Gen, s.Island->GetDCExports(0, false), shunt);
+    }
+  }
+
+ private:
+  std::vector<TIslandLossSums> sums_;
+  std::unordered_map<const TIsland*, std::size_t> index_;
+  const TIsland* last_ = nullptr;
+  TIslandLossSums* lastSums_ = nullptr;
+};
+
+}  // namespace
+
+void TIsland::UpdateLossFractions(TIsland* head, const std::vector<TBusMWParts>& parts) {
+  // The terms of GetMWTotals(false, false) in bus-table order, as each island's walk adds them.
+  TIslandLossSumTable table(head);
+  for (const TBusMWParts& bus : parts) {
+    TIslandLossSums* s = table.Find(bus.Island);
+    if (!s) continue;
+    s->Load += bus.Load;
+    s->Gen += bus.Gen;
+    s->Shunts.Switched += bus.Shunts.Switched;
+    s->Shunts.Fixed += bus.Shunts.Fixed;
+  }
+  table.Finish();
+}
+
+void TIsland::UpdateLossFractions(TIsland* head, const TPowerSystem& ps, bool lineShunts) {
+  // GetMWTotals(false, lineShunts)'s walk, each bus's terms added to its own island's sums.
+  TIslandLossSumTable table(head);
+  for (const TBus* bus : ps.Buses()) {
+    if (!bus) continue;
+    TIslandLossSums* s = table.Find(bus->GetIsland());
+    if (!s || s->Island->System != &ps) continue;
+    s->Load += bus->GetLoadMW(false);
+    s->Gen += bus->GetGenMW();
+    AddShuntPartsOf(*bus, 1, lineShunts, s->Shunts);
+  }
+  table.Finish();
 }
 
 void TIsland::RestoreLossFraction() {

@@ -175,9 +175,13 @@ class TIsland : public TKyObject {
     TShuntParts Shunts;
   };
   static TBusMWParts BusMWParts(const TBus& bus);
-  // UpdateLossFraction(false, false), the same to the last bit, from the parts of every bus
-  // of the case's table already taken (Parts[k] for the bus at table position k).
-  void UpdateLossFraction(const std::vector<TBusMWParts>& parts);
+  // UpdateLossFraction(false, false) of every energised island of the list from Head, the
+  // same to the last bit, from the parts of every bus of the case's table already taken
+  // (Parts[k] for the bus at table position k): one pass over the parts for all islands.
+  static void UpdateLossFractions(TIsland* head, const std::vector<TBusMWParts>& parts);
+  // UpdateLossFraction(false, lineShunts) of every energised island of the list from Head,
+  // the same to the last bit, in one walk of the case's buses for all islands.
+  static void UpdateLossFractions(TIsland* head, const TPowerSystem& ps, bool lineShunts);
   bool LossFractionKnown() const { return LossFraction > -0.5F; }
   void SaveLossFraction() { SavedLossFraction = LossFraction; }
   void RestoreLossFraction();

@@ -6,6 +6,7 @@
 
 #include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
+#include "network/interfaces/Interface.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObjectList.h"
@@ -82,12 +83,18 @@ void OnelineRecordsRemoved(TPowerSystem& ps, bool deleteObjects) {
   RemoveUnlinkedFromCaseOnelines(&ps);
 }
 
+void OnelineInterfacesChanged(TPowerSystem& /*ps*/) {
+  // Each symbol looks its interface up by name in its own window's case.
+  RelinkClassInAllOnelines(TInterface::StaticClass(), true);
+}
+
 void InstallCaseOnelineNotifier() {
   TPowerSystem::TOnelineNotifier notifier;
   notifier.DeviceMoved = &Moved;
   notifier.BranchChanged = &BranchChanged;
   TPowerSystem::SetOnelineNotifier(notifier);
   SetOnelineRecordsRemovedService(&OnelineRecordsRemoved);
+  SetOnelineInterfacesChangedService(&OnelineInterfacesChanged);
 }
 
 }  // namespace ky

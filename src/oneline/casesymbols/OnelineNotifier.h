@@ -22,5 +22,7 @@ void BranchChanged(TKyObject* branch, int fromNumber, std::string_view circuit, 
 // Records of the case went: with DeleteObjects every open oneline of the case frees the
 // display objects whose records are gone; otherwise every open oneline relinks its objects.
 void OnelineRecordsRemoved(TPowerSystem& ps, bool deleteObjects);
+// The case's interface list changed: every open oneline links its interface symbols again.
+void OnelineInterfacesChanged(TPowerSystem& ps);
 
 }  // namespace ky

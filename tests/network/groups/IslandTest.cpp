@@ -313,6 +313,75 @@ TEST_F(IslandTest, TheCasesLossFractionsEqualEachIslandsAndAreasOwnWalk) {
   }
 }
 
+// Many islands whose buses alternate in the bus table (bus n in island n mod 7): the case's
+// one pass for all islands gives each island's loss fraction to the last bit of its own walk
+// over the whole table, with line shunts, without them, and with one island not energised.
+TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWalk) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("Interleaved islands");
+  constexpr int kIslands = 7;
+  constexpr int kBuses = 7 * 6;
+  for (int n = 1; n <= kBuses; ++n)
+    test::AddTestBus(ps, n,
+                     test::TTestBus()
+                         .InArea(1 + n % 3)
+                         .OfType(n <= kIslands ? KyBusTypeSlack : KyBusTypeLoad)
+                         .AtVoltage(0.93 + 0.0037 * (n % 11))
+                         .WithShunt(0.0013F * static_cast<float>(n % 5), 0.01F));
+  std::vector<TTRLine*> lines;
+  for (int n = 1; n + kIslands <= kBuses; ++n)
+    lines.push_back(test::AddTestLine(ps, ps.GetBusByNumber(n), ps.GetBusByNumber(n + kIslands), 0.1));
+  for (std::size_t k = 0; k < lines.size(); k += 3)
+    lines[k]->LineShunts().push_back(
+        std::make_unique<TLineShunts>(lines[k], 0.0071F * static_cast<float>(k % 4 + 1), 0.1F, k % 2 == 0, 1, "1"));
+  for (int n = 1; n <= kBuses; ++n) {
+    TBus* bus = ps.GetBusByNumber(n);
+    if (n % 4 != 1) {
+      auto* gen = new TGen("1", bus, 1, 0, 5, -1, 1, 1.0F, 0.1F, 0.1F + 0.0137F * static_cast<float>(n));
+      ps.InsertGen(gen);
+      bus->AddGen(gen);
+    }
+    bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), 1, 0.09F + 0.0113F * static_cast<float>(n % 13),
+                              0.01F, 0, 0, 0, 0, 1, 1),
+                 false);
+  }
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.RebuildGroupBusLists();
+  ps.DetermineIslands(true, true);
+  ASSERT_EQ(ps.IslandCount(), kIslands);
+  std::vector<TIsland*> islands;
+  for (int n = 1; n <= kIslands; ++n) islands.push_back(ps.GetBusByNumber(n)->GetIsland());
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"line shunts", [] {}},
+      {"no line shunts", [&] {
+         for (TTRLine* line : lines) line->LineShunts().clear();
+       }},
+      {"an island not energised", [&] { islands[3]->Energized = false; }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    state.Set();
+    for (TIsland* island : islands) island->LossFraction = -1;
+    ps.UpdateLossFractions();
+    for (std::size_t k = 0; k < islands.size(); ++k) {
+      TIsland* island = islands[k];
+      const float once = island->LossFraction;
+      if (!island->Energized) {
+        EXPECT_EQ(once, -1);
+        continue;
+      }
+      island->UpdateLossFraction(false);
+      EXPECT_EQ(once, island->LossFraction) << "island of bus " << k + 1;
+      EXPECT_NE(once, 0);
+    }
+  }
+  SetKyLogSink(previous);
+}
+
 TEST_F(IslandTest, FieldsAnswerTotalsAndTheSlackBus) {
   EXPECT_EQ(a_->SGGetField(KyFieldIslandLoadMW, 0, 8, 2), "  180.00");
   EXPECT_EQ(a_->SGGetField(KyFieldIslandGenMW, 0, 0, 1), "210.0");

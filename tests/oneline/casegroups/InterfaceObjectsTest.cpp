@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -23,6 +24,8 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/OnelineNotifier.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -341,6 +344,42 @@ TEST_F(InterfaceObjects, DeletingThroughTheSymbolUnlinksEveryDisplayFirst) {
   // Unlinked, deleting again changes nothing.
   EXPECT_TRUE(symbol->DeleteLinkedRecord());
   EXPECT_EQ(ps_.FindInterfaceByName("Aa"), other_);
+}
+
+// When the interface list changes as a whole, the open onelines link their interface
+// displays again by name: automatic insertion makes the interface a symbol and a field name,
+// makes it again in place of the one they showed ("Delete Existing"), and a read section of
+// interfaces brings one a third symbol names.
+TEST_F(InterfaceObjects, DisplaysFindTheInterfacesTheListGainsAsAWhole) {
+  InstallCaseOnelineNotifier();
+  RegisterOpenOnelineWindow(*window_, {});
+  struct TUnregister {
+    TKyForm& Window;
+    ~TUnregister() { UnregisterOpenOnelineWindow(Window); }
+  } unregister{*window_};
+  auto* tie = new TTRLine(ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), "1", 1, KyBranchDeviceLine);
+  tie->SetX(0.1);
+  ASSERT_TRUE(ps_.InsertBranch(tie));
+  ps_.RelinkAreasAndZones(true, true, true);
+  auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "A1-A2"));
+  auto* field = window_->AddObject(std::make_unique<TInterfaceFieldObject>(window_.get(), 0.0, 0.0, "A1-A2", 1, 6, 1));
+  auto* read = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "Read"));
+  ASSERT_FALSE(symbol->LinkObject() || field->LinkObject() || read->LinkObject());
+  for (const bool deleteExisting : {false, true}) {
+    SCOPED_TRACE(deleteExisting ? "Delete Existing" : "added");
+    TAutoInsertInterfacesRequest request;
+    request.DeleteExisting = deleteExisting;
+    ASSERT_EQ(AutoInsertInterfaces(ps_, request), 1);
+    TInterface* made = ps_.FindInterfaceByName("A1-A2");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(symbol->GetLinkedObject(), made);
+    EXPECT_EQ(field->GetLinkedObject(), made);
+  }
+  ps_.BeginClassLoad(TInterface::StaticClass());
+  TInterface* added = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 7, "Read"));
+  EXPECT_EQ(read->GetLinkedObject(), nullptr);
+  ps_.EndClassLoad(TInterface::StaticClass(), nullptr);
+  EXPECT_EQ(read->GetLinkedObject(), added);
 }
 
 TEST_F(InterfaceObjects, FieldCodesUnitsAndAbsoluteFlows) {
