@@ -73,6 +73,12 @@ TNWinDataModel::~TNWinDataModel() = default;
 
 namespace {
 bool IsGeographyClass(const TKyObjectClass& cls) { return &cls == &TGeographyFormOptions::StaticClass(); }
+
+// The geography records read reach the window in file order, and go.
+void NWinDataModelApplyGeography(std::vector<std::unique_ptr<TGeographyFormOptions>>& records) {
+  for (std::unique_ptr<TGeographyFormOptions>& options : records) TGeographyFormOptions::CheckAfterAuxRead(options);
+  records.clear();
+}
 }  // namespace
 
 void TNWinDataModel::GetObjectClasses(TKyClassList& list) const {
@@ -298,9 +304,12 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
   }
 
   // Every record of the window's geography options read in a section is a new object taken
-  // from the window (a look-up outside a section finds none: the options have no keys).
+  // from the window (a look-up outside a section finds none: the options have no keys). The
+  // record before reaches the window first, so a setting this one leaves alone is the one
+  // read last.
   if (IsGeographyClass(cls)) {
     if (!loading_) return nullptr;
+    NWinDataModelApplyGeography(geography_);
     geography_.push_back(std::make_unique<TGeographyFormOptions>(window_));
     created = true;
     return geography_.back().get();
@@ -423,9 +432,7 @@ void TNWinDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   RemoveQueuedObjects();
   for (const std::string& warning : std::exchange(loadWarnings_, {}))
     if (log) log->AddLine(UTF8ToWide(warning), false);
-  // The geography records read reach the window in file order.
-  for (std::unique_ptr<TGeographyFormOptions>& options : geography_) TGeographyFormOptions::CheckAfterAuxRead(options);
-  geography_.clear();
+  NWinDataModelApplyGeography(geography_);
   lookup_.reset();
   lookupClass_ = nullptr;
   TKyGenericDataModel::EndClassLoad(cls, log);

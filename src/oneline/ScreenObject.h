@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,20 @@ struct TOnelineHintLine {
   std::string Caption;
 };
 
+// The fields a display type lists for its objects where they differ from its link class's
+// (the formatting dialogs' field lists and captions). The nearest type's entry holds.
+struct TDisplayFieldChoice {
+  // Commonly used: the link class's commonly used fields followed by Common, or Common alone.
+  bool LinkCommon = false;
+  std::vector<TKyFieldAddress> Common{};
+  // Allowed: every field of the link class with a caption followed by Allowed, or Allowed
+  // alone.
+  bool LinkAllowed = true;
+  std::vector<TKyFieldAddress> Allowed{};
+  // The caption of a field in the lists; nothing: the link class's caption.
+  std::optional<std::u16string> (*Caption)(std::uint16_t fieldType, int location) = nullptr;
+};
+
 // The descriptor of the screen object classes: besides the field rows it answers, without
 // an instance, which format kinds the class supports (fields of unsupported kinds are not
 // offered) and which class of records its objects show (the display object type names and
@@ -153,6 +168,8 @@ struct TScreenObjectClassSpec {
   // type and its descendants.
   bool SupportsXOut = false;
   bool HasFlowArrows = false;
+  // The type's own field lists (static data; null: its parent's, else its link class's).
+  const TDisplayFieldChoice* FieldChoice = nullptr;
 };
 
 class TScreenObjectClass : public TKyObjectClass {
@@ -186,10 +203,23 @@ class TScreenObjectClass : public TKyObjectClass {
   std::u16string DescribeAdvancedFilterLink(const TKyObjectClass& filterClass) const override;
   std::u16string DescribeDeviceFilterLink(const TKyObjectClass& filterClass) const override;
   void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // The fields an object of the type may show, in the order the lists show them; false for
+  // a type that shows no field (the base: every field of the link class with a caption).
+  bool GetListOfFieldTypeBusLocsAllowed(TSGFieldList& list, const IKyObjectDataModel* model) const;
+  // The caption of a field in those lists (the link class's unless the type names its own);
+  // empty for a field the type does not offer.
+  std::u16string GetFieldAvailForLinkObjectClass(std::uint16_t fieldType, int location,
+                                                 const IKyObjectDataModel* model) const;
+  // The same with another link class (an object whose records are of any class).
+  std::u16string FieldCaptionForLink(const TKyObjectClass* link, std::uint16_t fieldType, int location,
+                                     const IKyObjectDataModel* model) const;
+  // Whether objects of the type show a field's value (they offer a field choice).
+  bool ShowsFields() const;
   bool UsesAreaZoneFilter() const override { return true; }
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 
  private:
+  const TDisplayFieldChoice* NearestFieldChoice() const;
   TScreenObjectClassSpec screen_;
 };
 
@@ -353,10 +383,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The field whose caption for the link class equals the text.
   bool FindFieldListValueForLinkObjectClass(const std::u16string& caption,
                                             std::uint16_t& fieldType, int& location) const;
-  virtual bool GetListOfFieldTypeBusLocsAllowed(TSGFieldList& list) const {
-    list.Clear();
-    return false;
-  }
+  // The class's list (TScreenObjectClass::GetListOfFieldTypeBusLocsAllowed) over the
+  // object's data model.
+  virtual bool GetListOfFieldTypeBusLocsAllowed(TSGFieldList& list) const;
   virtual bool GetDisplayFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
     return GetSGFieldTypeAndBusloc(fieldType, location);
   }

@@ -14,6 +14,7 @@
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineServices.h"
@@ -355,9 +356,11 @@ void TScreenObjectClass::addFileFormatFields(TSGFieldList& list) const {
   add(KyFieldTypeSOStyle, 0, KyFormatShapeStyle);
   add(KyFieldTypeSODashed, 0, KyFormatPenStyle);
   add(KyFieldTypeSOTransparency, 0, KyFormatTransparent);
-  list.AddField(KyFieldTypeSOBelongsToGroup, 0);
-  list.AddField(KyFieldTypeShapeFileRecordNumber, 0);
-  list.AddField(KyFieldTypeShapeFileName, 0);
+  // The group and shape file fields, unless the type withdraws them (a type's files carry no
+  // field it does not offer).
+  for (const std::uint16_t fieldType :
+       {KyFieldTypeSOBelongsToGroup, KyFieldTypeShapeFileRecordNumber, KyFieldTypeShapeFileName})
+    if (!WithdrawsField(fieldType)) list.AddField(fieldType, 0);
   for (const std::uint16_t fieldType : screen_.FileFields) list.AddField(fieldType, 0);
 }
 
@@ -382,11 +385,49 @@ std::u16string TScreenObjectClass::DescribeDeviceFilterLink(const TKyObjectClass
          u" meets the device filter";
 }
 
+const TDisplayFieldChoice* TScreenObjectClass::NearestFieldChoice() const {
+  for (const TKyObjectClass* c = this; c; c = c->Parent())
+    if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(c); screen && screen->screen_.FieldChoice)
+      return screen->screen_.FieldChoice;
+  return nullptr;
+}
+
+bool TScreenObjectClass::ShowsFields() const { return SupportsKind(KyFormatVariableName); }
+
 void TScreenObjectClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
-  if (screen_.LinkClass)
-    screen_.LinkClass->GetListOfCommonlyUsedFieldTypes(list);
-  else
-    list.Clear();
+  list.Clear();
+  const TDisplayFieldChoice* choice = NearestFieldChoice();
+  if (screen_.LinkClass && (!choice || choice->LinkCommon)) screen_.LinkClass->GetListOfCommonlyUsedFieldTypes(list);
+  if (!choice) return;
+  for (const TKyFieldAddress& f : choice->Common)
+    if (list.IndexOfField(f.FieldType, f.Location) < 0) list.AddField(f.FieldType, f.Location);
+}
+
+bool TScreenObjectClass::GetListOfFieldTypeBusLocsAllowed(TSGFieldList& list, const IKyObjectDataModel* /*model*/) const {
+  list.Clear();
+  const TDisplayFieldChoice* choice = NearestFieldChoice();
+  if (!choice && !ShowsFields()) return false;
+  if (!choice && !screen_.LinkClass) return false;
+  if (screen_.LinkClass && (!choice || choice->LinkAllowed))
+    AddAllAvailableFields(*screen_.LinkClass, list);
+  if (choice)
+    for (const TKyFieldAddress& f : choice->Allowed)
+      if (list.IndexOfField(f.FieldType, f.Location) < 0) list.AddField(f.FieldType, f.Location);
+  return true;
+}
+
+std::u16string TScreenObjectClass::FieldCaptionForLink(const TKyObjectClass* link, std::uint16_t fieldType,
+                                                       int location, const IKyObjectDataModel* model) const {
+  if (const TDisplayFieldChoice* choice = NearestFieldChoice(); choice && choice->Caption)
+    if (std::optional<std::u16string> own = choice->Caption(fieldType, location)) return *own;
+  if (!link) return {};
+  int highest = 0;
+  return link->SGGetFieldAvail(fieldType, location, highest, model);
+}
+
+std::u16string TScreenObjectClass::GetFieldAvailForLinkObjectClass(std::uint16_t fieldType, int location,
+                                                                   const IKyObjectDataModel* model) const {
+  return FieldCaptionForLink(screen_.LinkClass, fieldType, location, model);
 }
 
 const TKyObjectClass& TScreenObject::StaticClass() {
@@ -911,10 +952,11 @@ bool TScreenObject::MeetsAreaZoneFilter() const {
 }
 
 std::u16string TScreenObject::GetFieldAvailForLinkObjectClass(std::uint16_t fieldType, int location) const {
-  const TKyObjectClass* link = GetLinkObjectClass();
-  if (!link) return {};
-  int highest = 0;
-  return link->SGGetFieldAvail(fieldType, location, highest, GetDataModel());
+  return ScreenClass().FieldCaptionForLink(GetLinkObjectClass(), fieldType, location, GetDataModel());
+}
+
+bool TScreenObject::GetListOfFieldTypeBusLocsAllowed(TSGFieldList& list) const {
+  return ScreenClass().GetListOfFieldTypeBusLocsAllowed(list, GetDataModel());
 }
 
 bool TScreenObject::FindFieldListValueForLinkObjectClass(const std::u16string& caption,

@@ -9,7 +9,9 @@
 // pie's menu offers its branch's buses.
 #include "journeys/JourneyTestCase.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,12 +32,14 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/TextObject.h"
 #include "network/branches/TRLine.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
@@ -467,6 +472,69 @@ TEST_F(DiagramJourney, TheFormatDialogsLayerListIsSortedAndDefineFillsItAgain) {
   EXPECT_EQ(after, (QStringList{"Alpha", "beta", "Default Layer", "zeta roads"}));
   EXPECT_EQ(chosenAfter, "zeta roads");
   EXPECT_FALSE(form->LayerDialogFromChooser);
+}
+
+// The active oneline's dynamic formatting: for branches, each kind of object that shows a
+// field offers it (" ...->") and lists the fields it may show by its own captions: a branch
+// pie its styles (not the default one), the line, transformer and series capacitor fields
+// their commonly used fields or, unchecked, all they may show. (The branch's kinds share the
+// name "Display Branch", so the fields tell them apart.)
+TEST_F(DiagramJourney, TheDynamicFormattingDialogListsTheFieldsOfEachKindOfObject) {
+  ASSERT_NE(OpenInEditMode(), nullptr);
+  QStringList places, pieFields, lineAll;
+  std::vector<QStringList> branchFields;
+  QString header;
+  SetModalRunner([&](QDialog& dialog) {
+    auto* formats = dynamic_cast<TConditionalDynamicFormatForm*>(&dialog);
+    if (!formats) return static_cast<int>(QDialog::Rejected);
+    formats->SelectObjectType(&TTRLine::StaticClass(), true);
+    QListWidget* list = formats->lvContextObjects;
+    for (int row = 0; row < list->count(); ++row) places << list->item(row)->text();
+    // A kind chosen, then checked: its commonly used fields.
+    const auto fieldsAt = [&](int row) {
+      list->setCurrentRow(row);
+      list->item(row)->setCheckState(Qt::Checked);
+      QStringList fields;
+      for (int i = 0; i < formats->lvFields->count(); ++i) fields << formats->lvFields->item(i)->text();
+      return fields;
+    };
+    const QString pie = QString::fromStdU16String(TLinePieChartObject::StaticClass().objectNamePretty()) + " ...->";
+    const QString field = QString::fromStdU16String(TLineAnaObject::StaticClass().objectNamePretty()) + " ...->";
+    int lineRow = -1;
+    for (int row = 1; row < list->count(); ++row) {
+      if (places[row] == pie) pieFields = fieldsAt(row);
+      if (places[row] != field) continue;
+      branchFields.push_back(fieldsAt(row));
+      if (branchFields.back().size() == 7) lineRow = row;
+    }
+    // The line field with every field it may show.
+    if (lineRow < 0) return static_cast<int>(QDialog::Rejected);
+    list->setCurrentRow(lineRow);
+    formats->chkCommonlyUsedFields->click();
+    for (int i = 0; i < formats->lvFields->count(); ++i) lineAll << formats->lvFields->item(i)->text();
+    header = formats->lblFields->text();
+    formats->show();
+    QApplication::processEvents();
+    formats->grab().save(QString::fromStdString((folder_ / "dynamic_formatting_fields.png").string()), "PNG");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  ASSERT_TRUE(RunByName("dxBarBtnDynamicFormattingOneline"));
+  ASSERT_FALSE(places.isEmpty()) << "the dialog did not open";
+  // The window's default style (the type field) is no field of the list.
+  EXPECT_EQ(pieFields, (QStringList{"MVA", "MW", "MVar", "Amp/MVA", "CTG", "PTDF"})) << places.join(", ").toStdString();
+  std::vector<std::size_t> counts;
+  for (const QStringList& fields : branchFields) counts.push_back(static_cast<std::size_t>(fields.size()));
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<std::size_t>{2, 4, 7}));  // series capacitor, transformer, line
+  EXPECT_GT(lineAll.size(), 7);
+  for (const QStringList& fields : branchFields) {
+    if (fields.size() != 7) continue;
+    for (const QString& f : fields) EXPECT_TRUE(lineAll.contains(f)) << f.toStdString();
+  }
+  EXPECT_TRUE(std::is_sorted(lineAll.begin(), lineAll.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  }));
+  EXPECT_TRUE(header.endsWith("Fields")) << header.toStdString();
 }
 
 }  // namespace diagram_journey

@@ -33,6 +33,7 @@
 #include "grids/forms/FilterDialog.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
+#include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
 #include "oneline/ScreenObject.h"
 
@@ -47,6 +48,12 @@ QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText(kSect
 QString Msg(const char* key) { return QString::fromStdU16String(GetMsgText(kSection, key)); }
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString Pretty(const TKyObjectClass* cls) { return cls ? QString::fromStdU16String(cls->objectNamePretty()) : QString(); }
+// A kind of display object offers a field choice when it lists fields it may show.
+bool OffersFieldChoice(const TKyObjectClass* cls) {
+  const auto* screen = dynamic_cast<const TScreenObjectClass*>(cls);
+  TSGFieldList allowed;
+  return screen && screen->GetListOfFieldTypeBusLocsAllowed(allowed, nullptr) && allowed.Count() > 0;
+}
 
 // The drop-down of the names shows each set's priority after its name.
 class TNameItemDelegate : public QStyledItemDelegate {
@@ -608,7 +615,7 @@ void TConditionalDynamicFormatForm::FillContextList() {
   std::vector<const TKyObjectClass*> classes = ListScreenObjectClassesOfType(objectType_, windowClass_);
   std::sort(classes.begin(), classes.end(), [](const auto* a, const auto* b) { return Pretty(a) < Pretty(b); });
   for (const TKyObjectClass* cls : classes) {
-    auto* item = new QListWidgetItem(Pretty(cls), lvContextObjects);
+    auto* item = new QListWidgetItem(Pretty(cls) + (OffersFieldChoice(cls) ? " ...->" : ""), lvContextObjects);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(contexts_.FindByClass(cls) ? Qt::Checked : Qt::Unchecked);
     contextClasses_.push_back(cls);
@@ -653,18 +660,26 @@ void TConditionalDynamicFormatForm::FillFieldList() {
   lvFields->clear();
   fieldItems_.clear();
   const TCDFContextObject* context = FieldsContext();
-  // Of the places, the case information display offers a field choice.
-  if (context && fieldsRow_ == 0 && objectType_) {
+  // The case information display lists the type's fields; a kind of display object the
+  // fields it may show, by the captions it gives them.
+  const TScreenObjectClass* place =
+      fieldsRow_ > 0 && fieldsRow_ < static_cast<int>(contextClasses_.size())
+          ? dynamic_cast<const TScreenObjectClass*>(contextClasses_[static_cast<std::size_t>(fieldsRow_)])
+          : nullptr;
+  if (context && objectType_ && (fieldsRow_ == 0 || place)) {
     TSGFieldList offered;
     const bool common = chkCommonlyUsedFields->isChecked();
-    if (common) objectType_->GetListOfCommonlyUsedFieldTypes(offered);
+    if (place && common) place->GetListOfCommonlyUsedFieldTypes(offered);
+    else if (place) place->GetListOfFieldTypeBusLocsAllowed(offered, model_);
+    else if (common) objectType_->GetListOfCommonlyUsedFieldTypes(offered);
     else AddAllAvailableFields(*objectType_, offered);
     std::vector<std::pair<QString, TKyFieldAddress>> items;
     for (const TSGFieldTypeBusLoc& field : offered) {
       if (field.FieldType == 0 || field.FieldType == kFieldSOType) continue;
       int highest = 0;
       const QString caption = QString::fromStdU16String(
-          objectType_->SGGetFieldAvail(field.FieldType, field.Location, highest, model_));
+          place ? place->GetFieldAvailForLinkObjectClass(field.FieldType, field.Location, model_)
+                : objectType_->SGGetFieldAvail(field.FieldType, field.Location, highest, model_));
       if (caption.isEmpty()) continue;
       items.emplace_back(caption, field.Address());
     }

@@ -53,16 +53,16 @@ class TGroupFieldClass : public TScreenObjectClass {
 }  // namespace
 
 const TKyObjectClass& GroupFieldClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                      std::vector<std::uint16_t> extra, bool withoutStep) {
+                                      std::vector<std::uint16_t> extra, bool withoutStep,
+                                      const TDisplayFieldChoice* choice) {
   TKyObjectClassSpec spec;
   spec.ClassName = name;
   spec.Parent = &parent;
-  return *new TGroupFieldClass(
-      // A field is typed apart from its record's symbol: "Display", the record type, "Field".
-      spec,
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link,
-                             "Display" + link.objectName() + "Field"},
-      std::move(extra), withoutStep);
+  // A field is typed apart from its record's symbol: "Display", the record type, "Field".
+  TScreenObjectClassSpec screen{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link,
+                                "Display" + link.objectName() + "Field"};
+  screen.FieldChoice = choice;
+  return *new TGroupFieldClass(spec, screen, std::move(extra), withoutStep);
 }
 
 void TellGroupFieldInput(const char* key) {

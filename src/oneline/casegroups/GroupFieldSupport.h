@@ -12,15 +12,19 @@
 
 namespace ky {
 
+struct TDisplayFieldChoice;
+
 // Run mode on a case whose values may change (present or difference values); a field of
 // number 0 (the whole case) counts although it links no record.
 bool GroupFieldClicksAllowed(const TKyAnalogGenericObject& field);
 std::uint8_t FieldWidth(const TAnalogObject& field);
 std::uint8_t FieldDecimals(const TAnalogObject& field);
 // The class of a group field: case-bound, showing records of the link class; its file
-// format fields are the screen object's, the step per click unless WithoutStep, then Extra.
+// format fields are the screen object's, the step per click unless WithoutStep, then Extra;
+// Choice: its own field lists (static data), when they differ from its records'.
 const TKyObjectClass& GroupFieldClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                      std::vector<std::uint16_t> extra, bool withoutStep);
+                                      std::vector<std::uint16_t> extra, bool withoutStep,
+                                      const TDisplayFieldChoice* choice = nullptr);
 // Tells the refusal of a written value (text key of the field texts), only while messages
 // from field writes are on.
 void TellGroupFieldInput(const char* key);

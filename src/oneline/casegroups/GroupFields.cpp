@@ -1,9 +1,11 @@
 #include "oneline/casegroups/GroupFields.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -146,12 +148,35 @@ double DisplayBase() { return GetDisplaySBase(); }
 
 }  // namespace
 
+// The group fields list their flows to another group and the area's cost besides their
+// records' fields.
+namespace {
+std::optional<std::u16string> GroupFieldsAreaCaption(std::uint16_t fieldType, int /*location*/) {
+  switch (fieldType) {
+    case 385: return ExpandCaptionPlaceholders(u"Total Cost ($$$)");
+    case 412: return ExpandCaptionPlaceholders(u"ppp Flow to Other Area");
+    case 413: return ExpandCaptionPlaceholders(u"qqq Flow to Other Area");
+    case 414: return u"Sched. Flow to Other Area";
+    default: return std::nullopt;
+  }
+}
+std::optional<std::u16string> GroupFieldsZoneCaption(std::uint16_t fieldType, int /*location*/) {
+  switch (fieldType) {
+    case 412: return ExpandCaptionPlaceholders(u"ppp Flow to Other Zone");
+    case 413: return ExpandCaptionPlaceholders(u"qqq Flow to Other Zone");
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 // ---- Area field ----
 
 const TKyObjectClass& TAreaAnaObject::StaticClass() {
+  static const TDisplayFieldChoice choice{true, {{385, 0}, {412, 0}, {413, 0}, {414, 0}}, true,
+                                          {{385, 0}, {412, 0}, {413, 0}, {414, 0}}, GroupFieldsAreaCaption};
   static const TKyObjectClass& cls =
       GroupFieldClass("TAreaAnaObject", TAreaAnaGenericObject::StaticClass(), TArea::StaticClass(),
-                      {KyFieldTypeBGNum, KyFieldTypeMWTRID}, false);
+                      {KyFieldTypeBGNum, KyFieldTypeMWTRID}, false, &choice);
   return cls;
 }
 const TKyObjectClass& TAreaAnaObject::Class() const { return StaticClass(); }
@@ -398,9 +423,10 @@ void TAreaAnaObject::ApplySpinDelta(double delta) {
 // ---- Zone field ----
 
 const TKyObjectClass& TZoneAnaObject::StaticClass() {
+  static const TDisplayFieldChoice choice{true, {{412, 0}, {413, 0}}, true, {}, GroupFieldsZoneCaption};
   static const TKyObjectClass& cls =
       GroupFieldClass("TZoneAnaObject", TKyAnalogGenericObject::StaticClass(), TZone::StaticClass(),
-                      {KyFieldTypeBGNum}, false);
+                      {KyFieldTypeBGNum}, false, &choice);
   return cls;
 }
 const TKyObjectClass& TZoneAnaObject::Class() const { return StaticClass(); }

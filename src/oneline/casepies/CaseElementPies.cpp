@@ -239,6 +239,35 @@ TKyFieldDef TextKeyRow(std::uint16_t fieldType, std::string TCaseElementPie::*te
   return d;
 }
 
+// The fields a member offers, in order (the branch member: its records' fields).
+std::vector<const char*> OfferedFieldNamesOf(TKind kind) {
+  switch (kind) {
+    case TKind::Bus: return {"BusGenMW", "BusGenMVR", "BusSS", "BusPUVolt", "BusAngle", "BusMCMW"};
+    case TKind::Generator: return {"GenMW", "GenMVR", "GenMVA", "GenVoltSet"};
+    case TKind::SwitchedShunt: return {"SSAMVR"};
+    case TKind::Area:
+    case TKind::Zone:
+    case TKind::SuperArea: return {"BGGenMW", "BGGenMVR", "BGShuntMVR"};
+    case TKind::Substation: return {"BGGenMW", "BGGenMVR", "BGShuntMVR", "BGMinPUVolt"};
+    case TKind::Owner: return {"GenMW", "GenMVR"};
+    case TKind::InjectionGroup: return {"PVInjGrpGenMW", "PVInjGrpGenMVR"};
+    case TKind::Line: return {};
+  }
+  return {};
+}
+
+const TDisplayFieldChoice* OfferedFieldChoiceOf(TKind kind) {
+  if (kind == TKind::Line) return nullptr;
+  static std::array<TDisplayFieldChoice, 10> choices;
+  TDisplayFieldChoice& c = choices[static_cast<std::size_t>(kind)];
+  c.Common.clear();
+  for (const char* name : OfferedFieldNamesOf(kind))
+    if (const std::uint16_t field = FieldOf(kind, name)) c.Common.push_back({field, 0});
+  c.LinkAllowed = false;
+  c.Allowed = c.Common;
+  return &c;
+}
+
 TCasePieFields KeyFieldsOf(TKind kind) {
   using P = TCaseElementPie;
   TCasePieFields f;
@@ -264,6 +293,7 @@ TCasePieFields KeyFieldsOf(TKind kind) {
     case TKind::SuperArea: f.Rows = {TextKeyRow(kSANameField, &P::Text)}; break;
     case TKind::InjectionGroup: f.Rows = {TextKeyRow(kInjGrpNameField, &P::Text)}; break;
   }
+  f.Choice = OfferedFieldChoiceOf(kind);
   return f;
 }
 

@@ -68,6 +68,7 @@ TCasePieFields LineGaugeFields() {
                  {KyFieldTypeSOSHighLimit, 0},
                  {KyFieldTypeSOSLowLimit, 0},
                  {KyFieldTypeSOUseDeviceLimits, 0}};
+  f.Choice = &LinePieFieldChoice();
   return f;
 }
 

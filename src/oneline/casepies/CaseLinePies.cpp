@@ -52,6 +52,7 @@ TCasePieFields LinePieFields() {
   f.Withdrawn = {KyFieldTypeVariableName, KyFieldTypeIncrementValue};
   f.DropFromFile = f.Withdrawn;
   f.AddToFile = {{KyFieldTypeSOStyle, 0}};
+  f.Choice = &LinePieFieldChoice();
   return f;
 }
 
@@ -87,6 +88,9 @@ TCasePieFields FlowArrowFields() {
   f.DropFromFile = {KyFieldTypeSOPrefix, KyFieldTypeIncrementValue};
   f.AddToFile = {{kAutoAngleField, 0}, {kTextAboveField, 0}, {kFlowTypeField, 0},
                  {kFlowTypeField, 1},  {kFlowTypeField, 2},  {kFlowTypeField, 3}};
+  // An arrow shows its branch's flow, no field of its own choice.
+  static const TDisplayFieldChoice none{false, {}, false, {}, nullptr};
+  f.Choice = &none;
   return f;
 }
 

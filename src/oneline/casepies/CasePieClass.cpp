@@ -76,6 +76,7 @@ const TKyObjectClass& CasePieClass(const char* className, const TKyObjectClass& 
   spec.Fields = std::move(fields.Rows);
   TScreenObjectClassSpec screen{formatKinds, &link, objectName};
   screen.WithdrawnFields = std::move(fields.Withdrawn);
+  screen.FieldChoice = fields.Choice;
   auto* cls = new TCasePieClass(std::move(spec), std::move(screen), prettyFallback, pathFallback,
                                 std::move(fields.DropFromFile), std::move(fields.AddToFile));
   return *cls;

@@ -14,6 +14,8 @@
 
 namespace ky {
 
+struct TDisplayFieldChoice;
+
 // The fields a class adds to its parent's and how its list of file fields differs: the
 // parent's list (with the class's own keys) without the dropped field types, then the added
 // fields. Withdrawn fields are not offered at all.
@@ -22,6 +24,8 @@ struct TCasePieFields {
   std::vector<std::uint16_t> Withdrawn;
   std::vector<std::uint16_t> DropFromFile;
   std::vector<TKyFieldAddress> AddToFile;
+  // The class's own field lists (static data), when they differ from its parent's.
+  const TDisplayFieldChoice* Choice = nullptr;
 };
 
 const TKyObjectClass& CasePieClass(const char* className, const TKyObjectClass& parent, const TKyObjectClass& link,

@@ -4,7 +4,28 @@
 #include <cctype>
 #include <cmath>
 
+#include "foundation/StringClass.h"
+#include "oneline/ScreenObject.h"
+
 namespace ky {
+
+namespace {
+std::optional<std::u16string> LinePieStyleCaption(std::uint16_t fieldType, int location) {
+  return UTF8ToWide(PieStyleName(FieldToPieStyle(fieldType, location)));
+}
+}  // namespace
+
+const TDisplayFieldChoice& LinePieFieldChoice() {
+  static const TDisplayFieldChoice choice = [] {
+    TDisplayFieldChoice c;
+    c.Common = {{490, 0}, {139, 0}, {139, 1}, {139, 2}, {145, 0}, {402, 0}, {442, 0}};
+    c.LinkAllowed = false;
+    c.Allowed = c.Common;
+    c.Caption = LinePieStyleCaption;
+    return c;
+  }();
+  return choice;
+}
 
 TPieStyleField PieStyleToField(std::uint8_t style) {
   switch (style) {

@@ -11,6 +11,8 @@
 
 namespace ky {
 
+struct TDisplayFieldChoice;
+
 // Pie styles of branch pies and gauges; 255 follows the window's option.
 inline constexpr std::uint8_t KyPieStyleMVA = 0;
 inline constexpr std::uint8_t KyPieStyleMW = 1;
@@ -29,6 +31,8 @@ TPieStyleField PieStyleToField(std::uint8_t style);
 std::uint8_t FieldToPieStyle(std::uint16_t fieldType, int location);
 // "MVA", "MW", "MVar", "Amp/MVA", "CTG", "PTDF", "Default".
 std::string PieStyleName(std::uint8_t style);
+// The fields of branch pies and gauges: the style fields, each by its style's name.
+const TDisplayFieldChoice& LinePieFieldChoice();
 // Parses a style name by its first letters (without case); nothing for an unknown name.
 std::optional<std::uint8_t> ParsePieStyleName(const std::string& text);
 // The style after this one in the toggle cycle MVA, MW, Mvar, Amp/MVA, CTG, PTDF, Default.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
@@ -15,6 +16,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -76,6 +78,28 @@ void SetTapAndPhase(TTRLine& branch, double tap, double phase) {
   }
 }
 
+// The branch fields' own lists: the line field's commonly used flows and losses, the
+// transformer's tap and phase fields, the series capacitor's status and value.
+std::optional<std::u16string> CaseBranchFieldsTransformerCaption(std::uint16_t fieldType, int /*location*/) {
+  if (fieldType == 124 || fieldType == 125) return FieldTypeCaption(fieldType);
+  if (fieldType == 154 || fieldType == 384) return u"Transformer " + FieldTypeCaption(fieldType);
+  return std::nullopt;
+}
+
+std::optional<std::u16string> CaseBranchFieldsSeriesCapCaption(std::uint16_t fieldType, int /*location*/) {
+  if (fieldType == 504) return u"Capacitor Value";
+  if (fieldType == 503) return u"Bypassed/NotBypassed";
+  return std::nullopt;
+}
+
+const TDisplayFieldChoice kLineFieldChoice{
+    false, {{132, 0}, {133, 0}, {134, 0}, {136, 0}, {130, 0}, {131, 0}, {129, 0}}, true, {}, nullptr};
+const TDisplayFieldChoice kTransformerFieldChoice{
+    false, {{124, 0}, {125, 0}, {384, 0}, {154, 0}}, false, {{124, 0}, {125, 0}, {384, 0}, {154, 0}},
+    CaseBranchFieldsTransformerCaption};
+const TDisplayFieldChoice kSeriesCapFieldChoice{false, {{503, 0}, {504, 0}}, false, {{503, 0}, {504, 0}},
+                                                CaseBranchFieldsSeriesCapCaption};
+
 }  // namespace
 
 // ---- Line field ----
@@ -83,7 +107,7 @@ void SetTapAndPhase(TTRLine& branch, double tap, double phase) {
 const TKyObjectClass& TLineAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
       CaseBoundClass("TLineAnaObject", TLineAnaGenericObject::StaticClass(), TTRLine::StaticClass(),
-                     {BranchFieldEndNameField()});
+                     {BranchFieldEndNameField()}, {}, &kLineFieldChoice);
   return cls;
 }
 const TKyObjectClass& TLineAnaObject::Class() const { return StaticClass(); }
@@ -366,7 +390,8 @@ std::int32_t TLineAnaObject::GetFontColor() const {
 
 const TKyObjectClass& TTransAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      CaseBoundClass("TTransAnaObject", TLineAnaObject::StaticClass(), TTRLine::StaticClass());
+      CaseBoundClass("TTransAnaObject", TLineAnaObject::StaticClass(), TTRLine::StaticClass(), {}, {},
+                     &kTransformerFieldChoice);
   return cls;
 }
 const TKyObjectClass& TTransAnaObject::Class() const { return StaticClass(); }
@@ -490,7 +515,8 @@ void TTransAnaObject::TakeTapStepAsDelta() {
 
 const TKyObjectClass& TSeriesCapAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      CaseBoundClass("TSeriesCapAnaObject", TLineAnaObject::StaticClass(), TTRLine::StaticClass());
+      CaseBoundClass("TSeriesCapAnaObject", TLineAnaObject::StaticClass(), TTRLine::StaticClass(), {}, {},
+                     &kSeriesCapFieldChoice);
   return cls;
 }
 const TKyObjectClass& TSeriesCapAnaObject::Class() const { return StaticClass(); }

@@ -163,8 +163,12 @@ namespace {
 
 template <class ClassType>
 const TKyObjectClass& NewCaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                        std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
+                                        std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields,
+                                        const TDisplayFieldChoice* choice = nullptr) {
   const char* objectName = CaseBoundObjectName(name);
+  TScreenObjectClassSpec screen{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link,
+                                objectName ? objectName : "", false, std::move(fileFields)};
+  screen.FieldChoice = choice;
   return *new ClassType(
       [&] {
         TKyObjectClassSpec spec;
@@ -173,8 +177,7 @@ const TKyObjectClass& NewCaseBoundClass(const char* name, const TKyObjectClass& 
         spec.Fields = std::move(fields);
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link,
-                             objectName ? objectName : "", false, std::move(fileFields)});
+      std::move(screen));
 }
 
 // The bus symbol's class: a record's orientation is applied before its other fields.
@@ -191,8 +194,9 @@ class TBusObjectClass : public TScreenObjectClass {
 }  // namespace
 
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
-  return NewCaseBoundClass<TScreenObjectClass>(name, parent, link, std::move(fields), std::move(fileFields));
+                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields,
+                                     const TDisplayFieldChoice* choice) {
+  return NewCaseBoundClass<TScreenObjectClass>(name, parent, link, std::move(fields), std::move(fileFields), choice);
 }
 
 const TKyObjectClass& TBusObject::StaticClass() {

@@ -17,6 +17,8 @@
 
 namespace ky {
 
+struct TDisplayFieldChoice;
+
 class TBus;
 class TNWin;
 class TBusAnaObject;
@@ -38,9 +40,10 @@ TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol);
 
 // The class of a case-bound symbol or field: the parent's format kinds, showing records of
 // the link class (its object type name follows from that class), with fields of its own
-// (those of FileFields also written to files).
+// (those of FileFields also written to files) and, for a field, its own field lists.
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                     std::vector<TKyFieldDef> fields = {}, std::vector<std::uint16_t> fileFields = {});
+                                     std::vector<TKyFieldDef> fields = {}, std::vector<std::uint16_t> fileFields = {},
+                                     const TDisplayFieldChoice* choice = nullptr);
 // The hint of a case-bound symbol: while the hint settings show the identifier for its
 // class, the linked record's type name, ": " and the record in the hints' identifier style;
 // empty for an unlinked symbol or when the settings show none.

@@ -137,8 +137,11 @@ template class TCaseLineKindField<TMSLineAnaGenericObject>;
 // ---- DC line field ----
 
 const TKyObjectClass& TDCLineAnaObject::StaticClass() {
+  static const TDisplayFieldChoice choice{
+      false, {{167, 0}, {1370, 0}, {1369, 0}, {171, 0}, {168, 0}, {169, 0}}, true, {}, nullptr};
   static const TKyObjectClass& cls =
-      CaseBoundClass("TDCLineAnaObject", TDCLineAnaGenericObject::StaticClass(), TDCLine::StaticClass());
+      CaseBoundClass("TDCLineAnaObject", TDCLineAnaGenericObject::StaticClass(), TDCLine::StaticClass(), {}, {},
+                     &choice);
   return cls;
 }
 const TKyObjectClass& TDCLineAnaObject::Class() const { return StaticClass(); }
@@ -196,8 +199,10 @@ bool TDCLineAnaObject::PutDataText(std::uint16_t fieldType, const std::string& v
 // ---- Multi-section line field ----
 
 const TKyObjectClass& TMSLineAnaObject::StaticClass() {
+  static const TDisplayFieldChoice choice{false, {{315, 0}, {132, 0}, {133, 0}, {134, 0}, {136, 0}}, true, {}, nullptr};
   static const TKyObjectClass& cls =
-      CaseBoundClass("TMSLineAnaObject", TMSLineAnaGenericObject::StaticClass(), TMSLine::StaticClass());
+      CaseBoundClass("TMSLineAnaObject", TMSLineAnaGenericObject::StaticClass(), TMSLine::StaticClass(), {}, {},
+                     &choice);
   return cls;
 }
 const TKyObjectClass& TMSLineAnaObject::Class() const { return StaticClass(); }

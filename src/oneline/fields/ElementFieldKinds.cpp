@@ -38,7 +38,9 @@ std::string FirstTwo(const std::string& text) { return text.substr(0, std::min<s
 }  // namespace
 
 const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectClass& parent,
-                                            std::vector<TKyFieldDef> fields) {
+                                            std::vector<TKyFieldDef> fields, const TDisplayFieldChoice* choice) {
+  TScreenObjectClassSpec screen{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), nullptr, "Text"};
+  screen.FieldChoice = choice;
   return *new TScreenObjectClass(
       [&] {
         TKyObjectClassSpec spec;
@@ -47,7 +49,7 @@ const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectCla
         spec.Fields = std::move(fields);
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), nullptr, "Text"});
+      std::move(screen));
 }
 
 namespace {

@@ -14,6 +14,8 @@
 
 namespace ky {
 
+struct TDisplayFieldChoice;
+
 // A device ID of at most two characters (stored as a length byte and two characters).
 void WriteDeviceId(TOnelineWriter& writer, const std::string& id);
 std::string ReadDeviceId(TOnelineReader& reader);
@@ -40,8 +42,10 @@ TKyFieldDef BranchEndBusField(std::int32_t T::*nearBus, std::int32_t T::*farBus)
 }
 
 // The class of a field kind (screen object class of the parent's format kinds).
+// Choice: the kind's own field lists (static data), when they differ from its records'.
 const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectClass& parent,
-                                            std::vector<TKyFieldDef> fields = {});
+                                            std::vector<TKyFieldDef> fields = {},
+                                            const TDisplayFieldChoice* choice = nullptr);
 
 // The device ID field (GenID, LoadID or ShuntID) of a generator, load or shunt field: the ID
 // as stored, read only (a file's value is taken by PutData).

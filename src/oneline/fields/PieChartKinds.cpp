@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "foundation/StringClass.h"
 #include "oneline/OnelineRecord.h"
@@ -254,9 +255,18 @@ TInterfacePieGenericObject::TInterfacePieGenericObject(TNWin* window, double x, 
   Text = name;
 }
 
+namespace {
+std::optional<std::u16string> InterfacePieListCaption(std::uint16_t fieldType, int /*location*/) {
+  return UTF8ToWide(InterfaceSelectorCaption(fieldType));
+}
+}  // namespace
+
 const TKyObjectClass& TInterfacePieGenericObject::StaticClass() {
+  // Its selectors, each by its text.
+  static const TDisplayFieldChoice choice{false, {{490, 0}, {139, 0}, {402, 0}, {442, 0}}, false,
+                                          {{490, 0}, {139, 0}, {402, 0}, {442, 0}}, InterfacePieListCaption};
   static const TKyObjectClass& cls =
-      ElementFieldKindClass("TInterfacePieGenericObject", TGenericPiechartGaugeObject::StaticClass());
+      ElementFieldKindClass("TInterfacePieGenericObject", TGenericPiechartGaugeObject::StaticClass(), {}, &choice);
   return cls;
 }
 const TKyObjectClass& TInterfacePieGenericObject::Class() const { return StaticClass(); }

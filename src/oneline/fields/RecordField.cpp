@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
@@ -19,7 +20,11 @@ namespace ky {
 
 namespace {
 
-const TKyObjectClass& FieldClass(const char* name, std::vector<TKyFieldDef> fields, const char* objectName) {
+const TKyObjectClass& FieldClass(const char* name, std::vector<TKyFieldDef> fields, const char* objectName,
+                                 const TDisplayFieldChoice* choice = nullptr) {
+  TScreenObjectClassSpec screen{
+      static_cast<const TScreenObjectClass&>(TKyAnalogGenericObject::StaticClass()).FormatKinds(), nullptr, objectName};
+  screen.FieldChoice = choice;
   return *new TScreenObjectClass(
       [&] {
         TKyObjectClassSpec spec;
@@ -28,8 +33,7 @@ const TKyObjectClass& FieldClass(const char* name, std::vector<TKyFieldDef> fiel
         spec.Fields = std::move(fields);
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TKyAnalogGenericObject::StaticClass()).FormatKinds(),
-                             nullptr, objectName});
+      std::move(screen));
 }
 
 TKyFieldDef ReadOnlyText(std::uint16_t type, std::function<std::string(const TKyObject&, int)> get,
@@ -227,6 +231,29 @@ bool TKyAnalogDataObject::ReadRecord(TOnelineReader& reader) {
 
 // ---- Window field ----
 
+namespace {
+
+// The window field lists its kinds, each by its name.
+std::optional<std::u16string> RecordFieldKindCaption(std::uint16_t fieldType, int location) {
+  for (std::size_t k = 0; k < kKinds.size(); ++k)
+    if (kKinds[k].first == fieldType && kKinds[k].second == location) return UTF8ToWide(kKindNames[k]);
+  return std::u16string();
+}
+
+const TDisplayFieldChoice& WindowFieldChoice() {
+  static const TDisplayFieldChoice choice = [] {
+    TDisplayFieldChoice c;
+    for (const auto& [type, location] : kKinds) c.Common.push_back({type, location});
+    c.LinkAllowed = false;
+    c.Allowed = c.Common;
+    c.Caption = RecordFieldKindCaption;
+    return c;
+  }();
+  return choice;
+}
+
+}  // namespace
+
 const TKyObjectClass& TKyFormGenericFieldObject::StaticClass() {
   static const TKyObjectClass& cls = FieldClass(
       "TKyFormGenericFieldObject",
@@ -235,7 +262,7 @@ const TKyObjectClass& TKyFormGenericFieldObject::StaticClass() {
            [](const TKyObject& o, int) { return KindName(static_cast<const TKyFormGenericFieldObject&>(o).ANATYPE); },
            KyAuthorityEditable),
        NotOffered(KyFieldTypeIncrementValue)},
-      "OnelineField");
+      "OnelineField", &WindowFieldChoice());
   return cls;
 }
 const TKyObjectClass& TKyFormGenericFieldObject::Class() const { return StaticClass(); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/SGFieldList.h"
 #include "oneline/PokeObject.h"
 #include "oneline/ScreenObject.h"
 #include "plots/grids/PlotRecordServices.h"
@@ -72,9 +75,32 @@ const TKyObjectClass& BranchSymbolClass() {
   return cls;
 }
 
+constexpr std::uint16_t kBusNumField = 1, kBusNameField = 2;
+
+// A field of loads that shows a field of its load, its commonly used ones named its own way.
+std::optional<std::u16string> LoadFieldCaption(std::uint16_t fieldType, int /*location*/) {
+  if (fieldType == kBusNumField) return u"The Number";
+  return std::nullopt;
+}
+const TKyObjectClass& LoadFieldClass() {
+  static const TDisplayFieldChoice choice{false, {{kBusNumField, 0}, {kBusNameField, 0}}, true, {},
+                                          LoadFieldCaption};
+  static const TKyObjectClass& cls = []() -> const TKyObjectClass& {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TDFDialogLoadField";
+    spec.Parent = &TPokeObject::StaticClass();
+    TScreenObjectClassSpec screen{KyScreenObjectFormatKinds | (1u << KyFormatVariableName), &TBusLoad::StaticClass(),
+                                  "DFDialogLoadField"};
+    screen.FieldChoice = &choice;
+    return *new TScreenObjectClass(std::move(spec), std::move(screen));
+  }();
+  return cls;
+}
+
 class DynamicFormatDialogTest : public testing::FormsTest {
  protected:
   static void SetUpTestSuite() {
+    RegisterDFScreenObjectClass("TNWin", LoadFieldClass());
     RegisterDFScreenObjectClass("TNWin", BusSymbolClass());
     RegisterDFScreenObjectClass("TNWin", LoadSymbolClass());
     RegisterDFScreenObjectClass("TNWin", BranchSymbolClass());
@@ -481,6 +507,56 @@ TEST_F(DynamicFormatDialogTest, TheCaseInformationDisplayKeepsTheFieldsChosen) {
   const TCDFContextObject* saved = list_.GetItem(0)->Contexts.FindCaseInfo();
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->Fields.Count(), all);
+}
+
+// A kind of display object that shows fields offers them: its commonly used ones by its own
+// captions, unchecked every field it may show, sorted; a symbol offers none.
+TEST_F(DynamicFormatDialogTest, AKindOfDisplayObjectListsTheFieldsItMayShow) {
+  auto dialog = Open(TDFDialogMode::Case);
+  dialog->SelectObjectType(&TBusLoad::StaticClass(), true);
+  QListWidget* places = dialog->lvContextObjects;
+  // The field and the symbol share their name; only the field is marked.
+  const QString fieldName = QString::fromStdU16String(LoadFieldClass().objectNamePretty());
+  int fieldRow = -1, marked = 0, unmarked = 0;
+  for (int row = 1; row < places->count(); ++row) {
+    const QString text = places->item(row)->text();
+    if (text == fieldName + " ...->") {
+      fieldRow = row;
+      ++marked;
+    }
+    if (text == fieldName) ++unmarked;
+  }
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(unmarked, 1);
+  ASSERT_GT(fieldRow, 0);
+  places->setCurrentRow(fieldRow);
+  places->item(fieldRow)->setCheckState(Qt::Checked);
+  ASSERT_TRUE(dialog->panFields->isVisibleTo(dialog.get()));
+  // The commonly used fields in their order, the kind's own caption first.
+  int highest = 0;
+  QStringList expected{"The Number"};
+  const std::u16string name = TBusLoad::StaticClass().SGGetFieldAvail(kBusNameField, 0, highest, nullptr);
+  if (!name.empty()) expected << QString::fromStdU16String(name);
+  QStringList shown;
+  for (int row = 0; row < dialog->lvFields->count(); ++row) shown << dialog->lvFields->item(row)->text();
+  EXPECT_EQ(shown, expected);
+  const TCDFContextObject* context = dialog->WorkingContexts().FindByClass(&LoadFieldClass());
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->Fields.Count(), 2);
+
+  // Unchecked: every field of the load, sorted.
+  dialog->chkCommonlyUsedFields->click();
+  TSGFieldList loadFields;
+  AddAllAvailableFields(TBusLoad::StaticClass(), loadFields);
+  EXPECT_EQ(dialog->lvFields->count(), loadFields.Count());
+  shown.clear();
+  for (int row = 0; row < dialog->lvFields->count(); ++row) shown << dialog->lvFields->item(row)->text();
+  EXPECT_TRUE(shown.contains("The Number"));
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  }));
+  EXPECT_EQ(dialog->lblFields->text(), fieldName.contains("Field") ? fieldName + "s" : fieldName + " Fields");
+  Render(*dialog, "DynamicFormattingPlaceFields");
 }
 
 TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {

@@ -255,6 +255,16 @@ TEST_F(CaseDisplayFile, GeographySettingsTravelWithTheDisplay) {
   ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking));
   EXPECT_EQ(reader->MapProjection, 1);
   EXPECT_FALSE(reader->ShowLonLat);
+  // Each record reaches the window before the next is read: an unknown projection after a
+  // known one keeps the one read.
+  {
+    std::ofstream out(path_);
+    out << "DATA (GeographyDisplayOptions, [MapProjection ShowLonLat])\n{\n\"Mercator\" \"NO\"\n"
+           "\"Lambert\" \"YES\"\n}\n";
+  }
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking));
+  EXPECT_EQ(reader->MapProjection, 2);
+  EXPECT_TRUE(reader->ShowLonLat);
 }
 
 // A record that creates its object gives it the starting values of its kind before the

@@ -29,6 +29,7 @@
 #include "network/TestModelRecords.h"
 #include "objects/FormerObjectNames.h"
 #include "objects/KyGenericDataModel.h"
+#include "objects/SGFieldList.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -215,9 +216,14 @@ TEST_F(GeoDataViewObject, KeyFieldsAnswerFromTheKeysAndTheRecord) {
 
 TEST(GeoDataViewObjectFields, FieldsTheStyleDecidesAreNotOffered) {
   int highest = 0;
+  // Nor are they among the fields the objects' files carry.
+  TSGFieldList fileFields;
+  TGDVBusObject::StaticClass().addFileFormatFields(fileFields);
+  ASSERT_GT(fileFields.Count(), 0);
   for (std::uint16_t field : {229, 489, 1442, 1487, 1787, 1837}) {
     SCOPED_TRACE(field);
     EXPECT_TRUE(TGDVBusObject::StaticClass().SGGetFieldAvail(field, 0, highest, nullptr).empty());
+    EXPECT_LT(fileFields.IndexOfField(field, 0), 0);
   }
   // The linked shape offers the shape file record; the objects of a view do not.
   EXPECT_FALSE(TLinkedShapeTextObject::StaticClass().SGGetFieldAvail(1442, 0, highest, nullptr).empty());
