@@ -30,11 +30,12 @@ endif()
 #   GoogleTest for test programs and the common Qt Widgets headers for forms. Each kind
 #   is compiled once, in a small host target (ky_pch_core, ky_pch_test, ky_pch_forms,
 #   ky_pch_forms_test), and every library or test program of that kind reuses it.
-# - Test programs are compiled at -Og in optimised builds: they are mostly GoogleTest
-#   macros, which cost several times more to compile at -O3 and run no faster for it.
-#   The code under test keeps the build type's optimisation.
+# - Test programs are compiled at -O0 in optimised builds: they are mostly GoogleTest
+#   macros, which cost several times more to compile at -O3 and run no faster for it
+#   (-O0 costs 8 % less than -Og). The code under test keeps the build type's optimisation.
 # - Optimised builds compile libraries at -O2; a library that holds hot numerical
 #   kernels (sparse solves, Newton-Raphson, integration) says NUMERIC and keeps -O3.
+#   Forms libraries (widgets, dialogs: no hot loops) compile at -O1, a quarter cheaper.
 # - Test programs are unity builds (KY_UNITY_TESTS): their sources are compiled in
 #   batches of KY_UNITY_BATCH_SIZE files per translation unit, so GoogleTest and the
 #   project headers are parsed and instantiated once per batch. A test file therefore
@@ -59,7 +60,13 @@ option(KY_PRECOMPILED_HEADERS "Precompile the common standard and test headers" 
 set(KY_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 set(KY_LIBRARY_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O2>")
 set(KY_NUMERIC_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O3>")
-set(KY_TEST_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-Og>")
+set(KY_FORMS_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O1>")
+set(KY_TEST_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O0>")
+
+# GCC collects its own garbage from a heap of 128 MB on; a unity unit here needs 0.5-1 GB,
+# so about a tenth of every compilation went to collections that free little. From 512 MB
+# on, most units finish before the first one. The objects made are the same.
+add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:--param=ggc-min-heapsize=524288>")
 
 # Warnings switched off wherever a precompiled header is used. Through one, GCC no longer
 # treats the standard headers as system headers for its late (optimiser) warnings, so at
@@ -83,7 +90,9 @@ function(_ky_pch_host kind out_var)
     endif()
     add_library(${host} OBJECT ${stub})
     target_compile_options(${host} PRIVATE ${KY_WARNINGS} ${KY_PCH_WARNINGS})
-    if(NOT kind MATCHES "test")
+    if(kind STREQUAL "forms")
+      target_compile_options(${host} PRIVATE ${KY_FORMS_OPTIMIZATION})
+    elseif(NOT kind MATCHES "test")
       target_compile_options(${host} PRIVATE ${KY_LIBRARY_OPTIMIZATION})
     endif()
     if(kind MATCHES "test")
@@ -179,6 +188,8 @@ function(_ky_library target kind)
   target_compile_options(${target} PRIVATE ${KY_WARNINGS})
   if(ARG_NUMERIC)
     target_compile_options(${target} PRIVATE ${KY_NUMERIC_OPTIMIZATION})
+  elseif(kind STREQUAL "forms")
+    target_compile_options(${target} PRIVATE ${KY_FORMS_OPTIMIZATION})
   else()
     target_compile_options(${target} PRIVATE ${KY_LIBRARY_OPTIMIZATION})
   endif()
