@@ -35,7 +35,9 @@ endif()
 #   (-O0 costs 8 % less than -Og). The code under test keeps the build type's optimisation.
 # - Optimised builds compile libraries at -O2; a library that holds hot numerical
 #   kernels (sparse solves, Newton-Raphson, integration) says NUMERIC and keeps -O3.
-#   Forms libraries (widgets, dialogs: no hot loops) compile at -O1, a quarter cheaper.
+#   Forms libraries (widgets, dialogs: no hot loops) compile at -O1, a quarter cheaper; the
+#   two that paint grids and diagrams cell by cell and object by object say PAINT and keep
+#   -O2 (their precompiled header is then one of their own, at the same optimisation).
 # - Test programs are unity builds (KY_UNITY_TESTS): their sources are compiled in
 #   batches of KY_UNITY_BATCH_SIZE files per translation unit, so GoogleTest and the
 #   project headers are parsed and instantiated once per batch. A test file therefore
@@ -176,7 +178,7 @@ function(_ky_refuse_qt target deps)
 endfunction()
 
 function(_ky_library target kind)
-  cmake_parse_arguments(ARG "NUMERIC;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NUMERIC;NO_UNITY;PAINT" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     _ky_collect_sources(ARG_SOURCES)
   endif()
@@ -188,7 +190,7 @@ function(_ky_library target kind)
   target_compile_options(${target} PRIVATE ${KY_WARNINGS})
   if(ARG_NUMERIC)
     target_compile_options(${target} PRIVATE ${KY_NUMERIC_OPTIMIZATION})
-  elseif(kind STREQUAL "forms")
+  elseif(kind STREQUAL "forms" AND NOT ARG_PAINT)
     target_compile_options(${target} PRIVATE ${KY_FORMS_OPTIMIZATION})
   else()
     target_compile_options(${target} PRIVATE ${KY_LIBRARY_OPTIMIZATION})
@@ -198,7 +200,10 @@ function(_ky_library target kind)
   if(ARG_NO_UNITY)
     set_target_properties(${target} PROPERTIES KY_NO_UNITY ON)
   endif()
-  if(kind STREQUAL "forms")
+  if(kind STREQUAL "forms" AND ARG_PAINT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    _ky_build_cost(${target} forms_paint)
+  elseif(kind STREQUAL "forms")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     _ky_build_cost(${target} forms)
   else()
