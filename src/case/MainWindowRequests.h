@@ -32,6 +32,12 @@ inline constexpr std::uint32_t KyMsgMergeBuses = 1024 + 182;
 // model, 2 or 5 the active one): 0 to 2 it was replaced, every open dialog takes the new one;
 // 3 to 5 it changed in place, every open dialog shows it anew.
 inline constexpr std::uint32_t KyMsgDataModelNotice = 1024 + 189;
+// The owners' element lists were rebuilt: every owner data list window refreshes, once the
+// work that rebuilt them has ended.
+inline constexpr std::uint32_t KyMsgOwnerListsChanged = 1024 + 186;
+// The active data model: WParam 1 sets it to the slot in LParam (0 the case, 1 the
+// consolidated one; any other slot is ignored).
+inline constexpr std::uint32_t KyMsgActiveDataModel = 1024 + 127;
 // The main window brings its commands up to date (what is enabled, shown and checked).
 inline constexpr std::uint32_t KyMsgUpdateCommands = 1024 + 109;
 

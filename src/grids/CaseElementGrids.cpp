@@ -192,12 +192,6 @@ void TKyLoadStringGrid::DoShowDialog() {
 
 void TKyLoadStringGrid::DoInsert() { InsertWithDialog(case_dialog::LoadOptions, "1 "); }
 
-TKyBusGroupLoadStringGrid::TKyBusGroupLoadStringGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout,
-                                                     int defaultColumnWidth)
-    : TKyLoadStringGrid(ps, defaultColumnWidth, layout), group_(group) {
-  if (Layout()) Layout()->SetUseDisplayFilter(false);
-}
-
 // ---------------------------------------------------------------------------------------
 // Switched shunts
 
@@ -260,12 +254,6 @@ void TKySSStringGrid::DoShowDialog() {
 }
 
 void TKySSStringGrid::DoInsert() { InsertWithDialog(case_dialog::ShuntOptions, "1"); }
-
-TKyBusGroupSSStringGrid::TKyBusGroupSSStringGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout,
-                                                 int defaultColumnWidth)
-    : TKySSStringGrid(ps, defaultColumnWidth, layout), group_(group) {
-  if (Layout()) Layout()->SetUseDisplayFilter(false);
-}
 
 void KyCreateInjectionGroupFromSelection(TKyStringGridPS& grid) {
   TKyCaseDialogRequest request;

@@ -174,6 +174,23 @@ bool KyBusInGroup(const TBus* bus, const TKyObject* group);
 // substation or island.
 bool KyDeviceInGroup(const TKyObject& device, const TKyObject* group);
 
+// The devices of one area, zone, substation or island (null: all) in their type's grid
+// (`TBase`): no display filter, no prefilter note.
+template <class TBase>
+class TKyBusGroupDeviceGrid : public TBase {
+ public:
+  TKyBusGroupDeviceGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout = nullptr,
+                        int defaultColumnWidth = 75)
+      : TBase(ps, defaultColumnWidth, layout), group_(group) {
+    if (this->Layout()) this->Layout()->SetUseDisplayFilter(false);
+  }
+  bool InBusGroup(const TKyObject& record) const override { return KyDeviceInGroup(record, group_); }
+  std::u16string IgnorePreFilterString() const override { return {}; }
+
+ private:
+  TKyObject* group_;
+};
+
 // ---- Generators ----
 
 class TKyGenStringGrid : public TKyElementStringGrid {
@@ -222,16 +239,7 @@ class TKyGenStringGrid : public TKyElementStringGrid {
 bool KyWriteGenCostSection(std::ostream& out, TPowerSystem& ps, const std::vector<TKyObject*>& gens,
                            std::string& errorText);
 
-class TKyBusGroupGenStringGrid : public TKyGenStringGrid {
- public:
-  TKyBusGroupGenStringGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout = nullptr,
-                           int defaultColumnWidth = 75);
-  bool InBusGroup(const TKyObject& record) const override { return KyDeviceInGroup(record, group_); }
-  std::u16string IgnorePreFilterString() const override { return {}; }
-
- private:
-  TKyObject* group_;
-};
+using TKyBusGroupGenStringGrid = TKyBusGroupDeviceGrid<TKyGenStringGrid>;
 
 // ---- Loads ----
 
@@ -252,16 +260,7 @@ class TKyLoadStringGrid : public TKyElementStringGrid {
   std::optional<double> TableSignature() const override;
 };
 
-class TKyBusGroupLoadStringGrid : public TKyLoadStringGrid {
- public:
-  TKyBusGroupLoadStringGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout = nullptr,
-                            int defaultColumnWidth = 75);
-  bool InBusGroup(const TKyObject& record) const override { return KyDeviceInGroup(record, group_); }
-  std::u16string IgnorePreFilterString() const override { return {}; }
-
- private:
-  TKyObject* group_;
-};
+using TKyBusGroupLoadStringGrid = TKyBusGroupDeviceGrid<TKyLoadStringGrid>;
 
 // ---- Switched shunts ----
 
@@ -283,16 +282,7 @@ class TKySSStringGrid : public TKyElementStringGrid {
   std::u16string GridTextTail() const override;
 };
 
-class TKyBusGroupSSStringGrid : public TKySSStringGrid {
- public:
-  TKyBusGroupSSStringGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout = nullptr,
-                          int defaultColumnWidth = 75);
-  bool InBusGroup(const TKyObject& record) const override { return KyDeviceInGroup(record, group_); }
-  std::u16string IgnorePreFilterString() const override { return {}; }
-
- private:
-  TKyObject* group_;
-};
+using TKyBusGroupSSStringGrid = TKyBusGroupDeviceGrid<TKySSStringGrid>;
 
 // The injection group dialog with the selected records of a generator, load or shunt grid
 // as the new group's points; then every open grid form refreshes.

@@ -1,16 +1,12 @@
 // The generator grid and its commands: curve plots, the cost and capability data in files,
 // the conversion of voltage setpoints for line-drop compensation (see CaseElementGrids.h).
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "case/PowerSystem.h"
 #include "files/AuxGrammar.h"
-#include "files/AuxOutputQuestions.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
-#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
@@ -63,19 +59,6 @@ constexpr std::string_view kCostFields[] = {"GenCostModel", "GenFixedCost", "Gen
 
 // Writes the text to the file, after what the file holds when Append; through a complete new
 // file either way.
-bool WriteOrAppend(const std::string& fileName, const std::string& text, bool append, std::string& errorText) {
-  std::string contents;
-  if (append) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream held;
-    held << in.rdbuf();
-    contents = held.str();
-    if (!contents.empty()) contents += "\n";
-  }
-  contents += text;
-  return WriteFileSafely(fileName, contents, errorText);
-}
-
 // Whether the file reads as an auxiliary file (DATA or SCRIPT sections).
 bool IsAuxFile(const std::string& fileName) {
   TAuxFileLineSource source;
@@ -252,12 +235,12 @@ void TKyGenStringGrid::SaveFuelCostAux() {
   const std::optional<std::string> file =
       KyGridFrontEnd().ChooseSaveFile("Auxiliary Files (*.aux)|*.aux|All Files (*.*)|*.*", "aux");
   if (!file) return;
-  const std::optional<bool> append = KyAskAppendToExisting(*file);
-  if (!append) return;
-  std::ostringstream text;
+  // The auxiliary file writer's own question (overwrite or append) and safe write.
   std::string error;
-  if (!KyWriteGenCostSection(text, *ps, gens, error) || !WriteOrAppend(*file, text.str(), *append, error))
-    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, true);
+  const bool written = TCustomAuxFileData::WriteAuxFileOutput(
+      *file, [&](std::ostream& out, std::string& errorText) { return KyWriteGenCostSection(out, *ps, gens, errorText); },
+      error);
+  if (!written && !error.empty()) KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, true);
 }
 
 void TKyGenStringGrid::SaveOlderFormat(int kind) {
@@ -313,12 +296,6 @@ void TKyGenStringGrid::ConvertLDCRCCSetpoints() {
     if (auto* gen = dynamic_cast<TGen*>(GetRecord(row))) gen->ActivateLDC();
     UpdateRow(row, -1, 0, ColCount() - 1, true);
   }
-}
-
-TKyBusGroupGenStringGrid::TKyBusGroupGenStringGrid(TPowerSystem* ps, TKyObject* group, TKyStringGridCust* layout,
-                                                   int defaultColumnWidth)
-    : TKyGenStringGrid(ps, defaultColumnWidth, layout), group_(group) {
-  if (Layout()) Layout()->SetUseDisplayFilter(false);
 }
 
 }  // namespace ky

@@ -373,7 +373,7 @@ int TGraphicObject::FindTwoPointHandleAt(int px, int py) {
     const double top = Window->YToPixel(points[i][1]) - 3.5;
     if (px >= left && px < left + 7 && py >= top && py < top + 7) ActiveHandle = static_cast<std::int16_t>(11 + i);
   }
-  Window->SetCursor(ActiveHandle != 0 ? TOnelineCursor::SizeNWSE : TOnelineCursor::Default);
+  Window->SetCursor(ActiveHandle != 0 ? TOnelineCursor::SizeAll : TOnelineCursor::Default);
   return ActiveHandle;
 }
 

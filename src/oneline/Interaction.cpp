@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "foundation/StringClass.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/HitIndex.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
@@ -225,7 +226,11 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
 
   const double x = window_.PixelToX(px);
   const double y = window_.PixelToY(py);
-  if (!window_.ClickSelects) {
+  // A handle shape shown over the selection (set while hovering) means the press grabs that
+  // handle, also on its outer half where no object lies under the press.
+  const bool overHandle = !window_.Selection().IsEmpty() && window_.ScreenCursor != TOnelineCursor::Default &&
+                          window_.ScreenCursor != TOnelineCursor::HandPoint;
+  if (!window_.ClickSelects || overHandle) {
     if (left) {
       window_.BeginUndoGroup();
       pressUndoGroup_ = window_.UndoGroupId;
@@ -344,6 +349,10 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   }
   TGroup& selection = window_.Selection();
   if (selection.IsEmpty()) {
+    if (window_.IsToolActive())
+      window_.SetCursor(TOnelineCursor::Cross);
+    else if (window_.ClickSelects && window_.IsEditMode())
+      window_.SetCursor(TOnelineCursor::Default);
     if (leftHeld_ && leftPressTime_ > leftReleaseTime_ &&
         window_.Now() - leftPressTime_ > kGrabPanDelaySeconds && AllowDragPanning) {
       double scale = 1;
@@ -365,14 +374,17 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   if (selection.Count() == 1 && !leftHeld_ && !rightHeld_) {
     TScreenObject* current = selection.Current();
     if (current && current->HandlesDrawn) {
-      TOnelineCursor cursor = TOnelineCursor::Default;
+      // Each kind sets the cursor of the handle it finds; off the handles the default one.
+      int found = 0;
       if (auto* text = dynamic_cast<TTextObject*>(current))
-        text->FindTextHandleAt(px, py, &cursor);
+        found = text->FindTextHandleAt(px, py);
       else if (auto* line = dynamic_cast<TLine*>(current))
-        line->FindVertexHandleAt(px, py);
+        found = line->FindVertexHandleAt(px, py);
+      else if (auto* graphic = dynamic_cast<TGraphicObject*>(current))
+        found = graphic->FindTwoPointHandleAt(px, py);
       else if (auto* poke = dynamic_cast<TPokeObject*>(current))
-        poke->FindHandleAt(px, py, &cursor);
-      window_.SetCursor(cursor);
+        found = poke->FindHandleAt(px, py);
+      if (found == 0) window_.SetCursor(TOnelineCursor::Default);
     }
   }
   const int state = selection.CommonEditState();

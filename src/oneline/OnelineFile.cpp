@@ -323,7 +323,7 @@ void TNWin::CopyToClipboard(const TGroup& group, bool withExtras) {
   NotifySelectionChanged(0);
 }
 
-bool TNWin::PasteFromStream(TKyStream& stream, int count, const std::vector<TKyObject*>* formatRecords,
+bool TNWin::PasteFromStream(TKyStream& stream, int count, const std::vector<TOnelineKeyChange>* keyChanges,
                             bool keepPositions, std::string* errorText) {
   const bool notices = UserNotices;
   UserNotices = false;
@@ -370,8 +370,9 @@ bool TNWin::PasteFromStream(TKyStream& stream, int count, const std::vector<TKyO
     if (!keepPositions) object->MoveTo(false, true, object->X + targetX - refX, object->Y + targetY - refY);
     if (auto* poke = dynamic_cast<TPokeObject*>(object)) poke->SetPokeRegion();
     selection_->Add(object, true);
-    if (formatRecords)
-      for (TKyObject* record : *formatRecords) object->MatchesRecord(record);
+    if (keyChanges)
+      for (const TOnelineKeyChange& change : *keyChanges)
+        if (object->MatchesRecord(change)) break;
     object->LinkObject();
     object->MakeAuxiliaryIDUnique();
     if (count <= 4) object->VerifyOverlappingObject();

@@ -11,6 +11,7 @@
 #include "foundation/KyEvent.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
+#include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/FormatCopy.h"
@@ -458,6 +459,14 @@ TScreenLayer* TNWin::FindLayer(std::string_view name, bool create) {
   return layers_->Add(TScreenLayer::NewPlain(trimmed, this));
 }
 
+std::vector<std::string> TNWin::LayerNames() const {
+  std::vector<std::string> names;
+  for (const auto& layer : layers_->Items()) names.push_back(layer->Name);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return KyCompareTextNoCase(a, b) < 0; });
+  return names;
+}
+
 TScreenLayer* TNWin::LayerByNameOrDefault(std::string_view name) const {
   TScreenLayer* found = layers_->FindLayerByName(name);
   return found ? found : DefaultLayer();
@@ -596,6 +605,7 @@ void TNWin::CaptureMouse(bool capture) {
 }
 
 void TNWin::SetCursor(TOnelineCursor cursor) {
+  ScreenCursor = cursor;
   const auto observers = observers_;
   for (IKyOnelineWindowObserver* o : observers) o->SetCursor(*this, cursor);
 }

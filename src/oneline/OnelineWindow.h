@@ -326,10 +326,10 @@ class TNWin : public TBWin {
   // cut at its position afterwards.
   void WriteObject(TKyStream& stream, const TScreenLList& group, int formatIndex);
   // Reads the window text, the layers and Count objects from the clipboard stream into the
-  // window and selects them: moved to the last press (unless KeepPositions), given the
-  // format records, linked, given unique key texts and, for four objects or fewer, asked to
-  // check what they overlap. True when at least one object was read.
-  bool PasteFromStream(TKyStream& stream, int count, const std::vector<TKyObject*>* formatRecords,
+  // window and selects them: moved to the last press (unless KeepPositions), re-keyed by the
+  // first of the key changes that names them, linked, given unique key texts and, for four
+  // objects or fewer, asked to check what they overlap. True when at least one object was read.
+  bool PasteFromStream(TKyStream& stream, int count, const std::vector<TOnelineKeyChange>* keyChanges,
                        bool keepPositions, std::string* errorText = nullptr);
   // Copies the objects of the group into the program's clipboard buffer (nothing for an
   // empty group) and tells the observers to fill the system clipboard.
@@ -522,6 +522,8 @@ class TNWin : public TBWin {
   // layer with a non-blank name is made plain.
   TScreenLayer* FindLayer(std::string_view name, bool create);
   TScreenLayer* LayerByNameOrDefault(std::string_view name) const;
+  // The names of the layers, sorted without regard to case (the lists that offer layers).
+  std::vector<std::string> LayerNames() const;
   // The last layer whose zoom range is exactly the pair.
   TScreenLayer* LayerByZoomRange(double low, double high) const;
 
@@ -791,6 +793,9 @@ class TNWin : public TBWin {
   bool ClickSelects = true;
   bool DoubleClickEdits = true;
   bool ClickAllUnderCursor = true;
+  // The cursor the window asked for last: a handle shape set over the selection makes the
+  // next press act on the selection (a press on a handle's outer half, off the object).
+  TOnelineCursor ScreenCursor{};
   // Set by a tool press that left a new object being sized by its handle: the press goes on
   // as a drag of the held button until its release.
   bool ToolPressDrags = false;

@@ -14,7 +14,8 @@
 namespace ky {
 
 // The cursor a handle (or, in Run mode, an object under the mouse) asks for.
-enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS, Rotate, HandPoint };
+// Cross: over a line's vertex and while a tool is active; SizeAll: over a two-point handle.
+enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS, Rotate, HandPoint, Cross, SizeAll };
 
 class TPokeObject : public TScreenObject {
  public:

@@ -351,6 +351,7 @@ int TLine::FindVertexHandleAt(int px, int py) {
       GrabbedVertex = i;
     }
   }
+  Window->SetCursor(ActiveHandle != 0 ? TOnelineCursor::Cross : TOnelineCursor::Default);
   return ActiveHandle;
 }
 

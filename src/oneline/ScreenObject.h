@@ -194,6 +194,23 @@ class TScreenObjectClass : public TKyObjectClass {
 };
 
 // One selection handle square to paint (pixels; right and bottom outside) with its colours.
+// A record whose key changed (a pasted device placed under another bus or ID): the objects
+// keyed to its old bus and ID take the new ones. An old bus of 0 names a device copied
+// without its bus; such a change goes with the objects of the first bus that claims it.
+struct TOnelineKeyChange {
+  const TKyObject* Record = nullptr;
+  std::int32_t OldBus = 0;
+  std::string OldID;
+  std::int32_t NewBus = 0;
+  std::string NewID;
+  mutable std::int32_t ClaimedBus = 0;
+
+  bool BusMatches(std::int32_t bus) const { return OldBus != 0 ? OldBus == bus : ClaimedBus == 0 || ClaimedBus == bus; }
+  void Claim(std::int32_t bus) const {
+    if (OldBus == 0) ClaimedBus = bus;
+  }
+};
+
 struct TOnelineHandleSquare {
   TIntRect Rect;
   std::int32_t PenColor = 0;
@@ -328,8 +345,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   void SetLinkedObject(TKyObject* object) override;
   void SetLinkedObjectDirect(TKyObject* object);
   void MarkElementLost() override { LinkedObject = nullptr; }
-  // Whether the object takes the format of the record (a paste's format records).
-  virtual bool MatchesRecord(const TKyObject* /*record*/) { return false; }
+  // A record's key change (see TOnelineKeyChange): an object keyed to the record's old key
+  // takes the new one and relinks; true when it did.
+  virtual bool MatchesRecord(const TOnelineKeyChange& /*change*/) { return false; }
   // The record's field caption for the link class; empty without one.
   std::u16string GetFieldAvailForLinkObjectClass(std::uint16_t fieldType, int location) const;
   // The field whose caption for the link class equals the text.

@@ -100,6 +100,7 @@ std::vector<TOptionFieldDef> BuildRows() {
       .SetterReal(RealSetter(&O::setLineNavigationPixelSize));
   d.Add(0, 0, &R::LineNavigationShowHints, Init, "LineNavigationShowHints");
   d.Add(620, 0, &R::MainOneLineFile, Case);
+  d.Add(0, 0, &R::CompanionDisplayFile, Case, "CompanionDisplayFile");
   d.Add(622, 0, &R::DefaultOnelineFile, Init);
   d.Add(1133, 0, &R::SEOAutoUpdateOnelineFind, Init);
   d.Add(1136, 0, &R::SEOArchiveKYBFileChecked, Init);
@@ -214,6 +215,7 @@ float O::getLineNavigationTime() { return gEnv.LineNavigationTime; }
 float O::getLineNavigationPixelSize() { return gEnv.LineNavigationPixelSize; }
 bool O::getLineNavigationShowHints() { return gEnv.LineNavigationShowHints; }
 std::u16string O::getMainOneLineFile() { return gEnv.MainOneLineFile; }
+std::u16string O::getCompanionDisplayFile() { return gEnv.CompanionDisplayFile; }
 std::u16string O::getDefaultOnelineFile() { return gEnv.DefaultOnelineFile; }
 bool O::getSEOAutoUpdateOnelineFind() { return gEnv.SEOAutoUpdateOnelineFind; }
 bool O::getSEOArchiveKYBFileChecked() { return gEnv.SEOArchiveKYBFileChecked; }
@@ -254,6 +256,7 @@ KY_PLAIN_SETTER(SetGenMWToMinWhenOpenedFromOneline, bool)
 KY_PLAIN_SETTER(DisplayUnlinked, bool)
 KY_PLAIN_SETTER(LineNavigationShowHints, bool)
 KY_PLAIN_SETTER(MainOneLineFile, const std::u16string&)
+KY_PLAIN_SETTER(CompanionDisplayFile, const std::u16string&)
 KY_PLAIN_SETTER(DefaultOnelineFile, const std::u16string&)
 KY_PLAIN_SETTER(SEOAutoUpdateOnelineFind, bool)
 KY_PLAIN_SETTER(SEOArchiveKYBFileChecked, bool)

@@ -48,6 +48,8 @@ struct TTesEnvironmentDefaults {
   float LineNavigationPixelSize = 9.0f;
   bool LineNavigationShowHints = true;
   std::u16string MainOneLineFile;
+  // The case's companion display file: "A" and the main oneline's file name, beside it.
+  std::u16string CompanionDisplayFile;
   std::u16string DefaultOnelineFile;
   bool SEOAutoUpdateOnelineFind = true;
   bool SEOArchiveKYBFileChecked = false;
@@ -111,6 +113,7 @@ class TTesEnvironmentOptions : public TApplicationOptions {
   static float getLineNavigationPixelSize();
   static bool getLineNavigationShowHints();
   static std::u16string getMainOneLineFile();
+  static std::u16string getCompanionDisplayFile();
   static std::u16string getDefaultOnelineFile();
   static bool getSEOAutoUpdateOnelineFind();
   static bool getSEOArchiveKYBFileChecked();
@@ -162,6 +165,7 @@ class TTesEnvironmentOptions : public TApplicationOptions {
   static bool setLineNavigationShowHints(bool value);
   // File names are kept as the user gives them.
   static bool setMainOneLineFile(const std::u16string& value);
+  static bool setCompanionDisplayFile(const std::u16string& value);
   static bool setDefaultOnelineFile(const std::u16string& value);
   static bool setSEOAutoUpdateOnelineFind(bool value);
   static bool setSEOArchiveKYBFileChecked(bool value);

@@ -143,6 +143,10 @@ class CaseFilesTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(Session().OpenCaseFile("ieee14.aux", 17, true, error)) << error;
     ASSERT_TRUE(Session().SaveCaseAs(name, 0, error)) << error;
+    // Save As kept the auxiliary file's oneline as the case's main one; these cases carry none.
+    TTesEnvironmentOptions::setMainOneLineFile(u"");
+    TTesEnvironmentOptions::setCompanionDisplayFile(u"");
+    ASSERT_TRUE(Session().SaveCurrentCase(std::string(), error)) << error;
   }
   bool Open(const std::string& name, std::uint8_t type, bool unattended) {
     std::string error;

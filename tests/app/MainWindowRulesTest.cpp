@@ -386,8 +386,13 @@ class OptionStoreTest : public ::testing::Test {
   void SetUp() override {
     RunProgramStartup();
     previous_ = SetKyMessageSink(&sink_);
+    for (const TKyOptionRow& row : ProgramOptionRows(nullptr)) before_.push_back(row.Get());
   }
+  // The options are the process's own: the next test finds them as this one did.
   void TearDown() override {
+    std::vector<TKyOptionRow> rows = ProgramOptionRows(nullptr);
+    for (std::size_t i = 0; i < rows.size() && i < before_.size(); ++i)
+      if (!rows[i].ReadOnly && rows[i].Get() != before_[i]) rows[i].Set(before_[i]);
     SetKyMessageSink(previous_);
     ResetProgramSettings();
   }
@@ -414,6 +419,7 @@ class OptionStoreTest : public ::testing::Test {
   }
   test::TQueuedAnswerSink sink_;
   IKyMessageSink* previous_ = nullptr;
+  std::vector<TKyOptionValue> before_;
 };
 
 TEST_F(OptionStoreTest, SavedOptionsComeBackWithTheirTypesAndOPFValuesAreNeverWritten) {

@@ -246,6 +246,47 @@ TEST_F(SolveStepTest, AnOPFStepSolvesAPowerFlowOnlyWhenTheOPFFailedAndTheCaseAsk
   }
 }
 
+// A solution whose controls changed the generation brings the chosen loss sensitivities up to
+// date; with no function chosen, an unchanged solution or a solved OPF, they stay.
+TEST_F(SolveStepTest, AChangedSolutionRecomputesTheChosenLossSensitivities) {
+  const std::string computing = WideToUTF8(GetLogText("MainForm", "KYS_Log_CalculatingLossSensWait"));
+  const int keptFunction = Sol::getLossSenseFunc();
+  const struct {
+    int Function;
+    bool Changed, OPF;
+    bool Computed;
+  } rows[] = {
+      {1, true, false, true},
+      {0, true, false, false},
+      {1, false, false, false},
+      {1, true, true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Function * 100 + row.Changed * 10 + row.OPF);
+    Sol::setLossSenseFunc(row.Function);
+    hooks_.Solve = [&](TPowerSystem&, int, bool& changed, int) {
+      changed = row.Changed;
+      return 0;
+    };
+    hooks_.RunOPF = [](TPowerSystem&, bool, int& iterations) {
+      iterations = 1;
+      return true;
+    };
+    TBus* load = ps_.GetBusByNumber(2);
+    load->SetLossSens(9.0f, 9.0f);  // not what any computation gives this lossless pair
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    TKySolveStepDriver driver(hooks_);
+    driver.SetCase(&ps_);
+    driver.SetOPFRequested(row.OPF);
+    driver.SolveStep(true, 1);
+    SetKyLogSink(previous);
+    EXPECT_EQ(log.Has("Animated: " + computing), row.Computed);
+    EXPECT_EQ(load->GetLossSensMW() != 9.0f, row.Computed);
+  }
+  Sol::setLossSenseFunc(keptFunction);
+}
+
 TEST(FaultRequestTest, ALineIsTakenFromTheNearerEnd) {
   const struct {
     int Given;

@@ -27,6 +27,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
@@ -36,6 +37,8 @@
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/FormatDialog.h"
@@ -100,6 +103,23 @@ class DiagramJourney : public test::JourneyTestCase {
       return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
     });
   }
+  // The bundled project through File > Open Project, its oneline in Edit mode: this edition
+  // offers no Edit mode button, so the script word switches it on, and the hidden editing
+  // commands run by name. Null (with a failure) when it does not open.
+  TKyForm* OpenInEditMode() {
+    AnswerFileDialog(Project());
+    if (!Press("mnuOpenProject") || KyOnelineHost()->Forms().size() != 1U) {
+      ADD_FAILURE() << "the project did not open one oneline";
+      return nullptr;
+    }
+    std::string error;
+    if (!RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) {
+      ADD_FAILURE() << error;
+      return nullptr;
+    }
+    QApplication::processEvents();
+    return KyOnelineHost()->Forms()[0];
+  }
   TOnelineWidget* View(const TKyForm* form) const {
     for (TOnelineWidget* view : window_->findChildren<TOnelineWidget*>())
       if (&view->Window() == form) return view;
@@ -120,16 +140,10 @@ class DiagramJourney : public test::JourneyTestCase {
 };
 
 TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackObjectByObject) {
-  AnswerFileDialog(Project());
-  ASSERT_TRUE(Press("mnuOpenProject"));
-  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
-  TKyForm* form = KyOnelineHost()->Forms()[0];
-  // This edition offers no Edit mode button: the script word switches it on, and the
-  // hidden editing commands run by name.
-  std::string error;
-  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
-  QApplication::processEvents();
+  TKyForm* form = OpenInEditMode();
+  ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->IsEditMode());
+  std::string error;
 
   TBusObject* bus5 = nullptr;
   TTextObject* title = nullptr;
@@ -328,6 +342,131 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
   QApplication::processEvents();
   ASSERT_FALSE(fieldItems.isEmpty());
   EXPECT_EQ(fieldItems.front(), "Bus Field Information Dialog...") << fieldItems.join(" | ").toStdString();
+}
+
+// Edit > Copy of a generator with its fields and Edit > Paste beside a bus that has a unit of
+// that ID: the pasted unit takes a free ID there, and the pasted symbol and fields both show it
+// (the fields kept the copied key before and showed the first unit).
+TEST_F(DiagramJourney, APastedUnitsSymbolAndFieldsShowTheUnitThePasteMade) {
+  TKyForm* form = OpenInEditMode();
+  ASSERT_NE(form, nullptr);
+  TPowerSystem* ps = form->GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  TGenObject* unit = nullptr;
+  TBusObject* bus3 = nullptr;
+  std::vector<TScreenObject*> copied;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* g = dynamic_cast<TGenObject*>(o); g && !unit && g->DeviceNumber == 2 && g->GetLinkedObject()) unit = g;
+    if (auto* b = dynamic_cast<TBusObject*>(o); b && b->LinkedBus() && b->LinkedBus()->GetBusNum() == 3) bus3 = b;
+  });
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(bus3, nullptr);
+  ASSERT_NE(ps->GetGenByBusAndID(3, unit->DeviceID), nullptr) << "bus 3 has a unit of the copied ID";
+  // The training oneline draws its units without fields: one is placed beside the unit, as
+  // its insert tool would.
+  auto* field = form->AddObject(std::make_unique<TGenAnaObject>(form, unit->X + 3, unit->Y, unit->DeviceNumber,
+                                                                unit->DeviceID, 0, 6, 1, 0.0F));
+  ASSERT_TRUE(field->LinkObject());
+  ASSERT_EQ(field->GetLinkedObject(), unit->GetLinkedObject());
+  copied = {unit, field};
+  // A click on the unit and a Shift click on its field select the two.
+  form->RepaintView();
+  QApplication::processEvents();
+  for (TScreenObject* o : copied) {
+    TIntRect box;
+    ASSERT_TRUE(o->GetBoundsRect(box));
+    QTest::mouseClick(View(form), Qt::LeftButton, o == unit ? Qt::NoModifier : Qt::ShiftModifier,
+                      QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+    QTest::qWait(20);
+  }
+  ASSERT_EQ(form->Selection().Count(), 2);
+  // The copy asks whether the unit's record goes too: yes.
+  sink_.answers.push_back(KyResultYes);
+  ASSERT_TRUE(RunByName("Copy1"));
+  EXPECT_TRUE(sink_.answers.empty());
+  // A click beside bus 3 (below its bar) takes the paste there.
+  ClickAt(form, bus3->X, bus3->Y - 3);
+  ASSERT_TRUE(RunByName("Paste1"));
+  QApplication::processEvents();
+  const TKyObject* made = ps->GetGenByBusAndID(3, "2");
+  ASSERT_NE(made, nullptr);
+  int following = 0;
+  form->Selection().ForEach([&](TScreenObject* o) {
+    if (!dynamic_cast<TGenObject*>(o) && !dynamic_cast<TGenAnaObject*>(o)) return;
+    ++following;
+    EXPECT_EQ(o->GetLinkedObject(), made) << o->Class().ClassName();
+  });
+  EXPECT_EQ(following, static_cast<int>(copied.size()));
+  form->RepaintView();
+  QApplication::processEvents();
+  Snapshot("diagram_pasted_unit");
+}
+
+// Format > Levels/Layers... lists the window's layers sorted without regard to case, the
+// selection's layer chosen; "Define..." opens the Screen Layers window modally and fills the
+// list again afterwards with the layer chosen there kept.
+TEST_F(DiagramJourney, TheFormatDialogsLayerListIsSortedAndDefineFillsItAgain) {
+  TKyForm* form = OpenInEditMode();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->FindLayer("zeta roads", true), nullptr);
+  ASSERT_NE(form->FindLayer("Alpha", true), nullptr);
+  TBusObject* bus = nullptr;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* b = dynamic_cast<TBusObject*>(o); b && !bus && b->IsLayerVisible()) bus = b;
+  });
+  ASSERT_NE(bus, nullptr);
+  // A click in the middle of the bus selects it.
+  form->RepaintView();
+  QApplication::processEvents();
+  TIntRect busBox;
+  ASSERT_TRUE(bus->GetBoundsRect(busBox));
+  QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((busBox.Left + busBox.Right) / 2, (busBox.Top + busBox.Bottom) / 2));
+  QTest::qWait(50);
+  ASSERT_EQ(form->Selection().Current(), bus);
+  QStringList before, after;
+  QString chosenBefore, chosenAfter, modalLayers;
+  SetModalRunner([&](QDialog& dialog) {
+    auto* format = dynamic_cast<TFormatForm*>(&dialog);
+    if (!format) return static_cast<int>(QDialog::Rejected);
+    for (int i = 0; i < format->cblayers->count(); ++i) before << format->cblayers->itemText(i);
+    chosenBefore = format->cblayers->currentText();
+    format->cblayers->setCurrentIndex(format->cblayers->findText("zeta roads"));
+    // The Screen Layers window: modal; a layer added there (as its Insert would) and closed.
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* layers = qobject_cast<QDialog*>(top);
+        if (!layers || layers == format || !layers->isVisible() || !layers->isModal()) continue;
+        closer.stop();
+        modalLayers = layers->windowTitle();
+        form->FindLayer("beta", true);
+        layers->close();
+        return;
+      }
+    });
+    closer.start();
+    QPushButton* define = nullptr;
+    for (QPushButton* button : format->findChildren<QPushButton*>())
+      if (button->text() == "Define...") define = button;
+    if (!define) return static_cast<int>(QDialog::Rejected);
+    define->click();
+    closer.stop();
+    for (int i = 0; i < format->cblayers->count(); ++i) after << format->cblayers->itemText(i);
+    chosenAfter = format->cblayers->currentText();
+    format->show();
+    QApplication::processEvents();
+    format->grab().save(QString::fromStdString((folder_ / "format_levels_layers.png").string()), "PNG");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  ASSERT_TRUE(RunByName("dxBarBtnLevelLayer"));
+  EXPECT_EQ(before, (QStringList{"Alpha", "Default Layer", "zeta roads"}));
+  EXPECT_EQ(chosenBefore, "Default Layer");
+  EXPECT_FALSE(modalLayers.isEmpty()) << "the Screen Layers window did not come up modal";
+  EXPECT_EQ(after, (QStringList{"Alpha", "beta", "Default Layer", "zeta roads"}));
+  EXPECT_EQ(chosenAfter, "zeta roads");
+  EXPECT_FALSE(form->LayerDialogFromChooser);
 }
 
 }  // namespace diagram_journey

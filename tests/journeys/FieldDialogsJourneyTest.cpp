@@ -50,6 +50,7 @@
 #include "oneline/fieldoptions/forms/GroupSymbolDialogs.h"
 #include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/PieChartGaugeDialog.h"
 #include "oneline/insert/InsertTools.h"
 #include "script/ScriptCommands.h"
 
@@ -161,9 +162,18 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
   QApplication::processEvents();
   const std::vector<std::string> before = Text(*gauge);
   std::vector<std::string> opened;
+  QStringList stylesShown;
   SetModalRunner([&](QDialog& dialog) {
     opened.push_back(dialog.windowTitle().toStdString());
+    // The style dialog a "Show Style Dialog" opens: a style is added there, and it closes.
+    if (dynamic_cast<TPieChartGaugeDialog*>(&dialog)) {
+      form->PieGaugeStyles.Add(form->PieGaugeStyles.CreateStyle("Journey style", false));
+      return static_cast<int>(QDialog::Accepted);
+    }
     auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+    // When the style dialog closes the gauge's dialog lists the styles again.
+    d.btnShowStyleDialog->click();
+    for (int i = 0; i < d.Controls.Style->count(); ++i) stylesShown << d.Controls.Style->itemText(i);
     d.show();
     QApplication::processEvents();
     d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/generator_gauge_options.png"));
@@ -185,8 +195,9 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
     return static_cast<int>(QDialog::Rejected);
   });
   DoubleClickOn(*form, *gauge);
-  ASSERT_EQ(opened.size(), 1U);
+  ASSERT_EQ(opened.size(), 2U);
   EXPECT_EQ(opened[0], "Generator Pie Chart/Gauge Dialog ");
+  EXPECT_TRUE(stylesShown.contains("Journey style")) << stylesShown.join(" | ").toStdString();
   EXPECT_EQ(Text(*gauge), before) << "Cancel leaves the gauge as it was";
   // OK with another high limit stores it.
   SetModalRunner([&](QDialog& dialog) {

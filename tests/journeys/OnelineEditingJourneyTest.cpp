@@ -7,6 +7,7 @@
 #include "journeys/JourneyTestCase.h"
 
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -642,6 +643,31 @@ TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideIt
   EXPECT_NEAR(rectangle->YMIN, bottom, 1.5 * pixel);
   EXPECT_NEAR(rectangle->XMIN, left, 1.5 * pixel);
 
+  // The handle's outer half, off the rectangle: the size cursor shows, the press grabs the
+  // handle and the drag sizes the rectangle (the selection stays).
+  form->Selection().SelectOnly(rectangle);
+  View()->repaint();
+  {
+    QMouseEvent hover(QEvent::MouseMove, QPointF(204, 144), View()->mapToGlobal(QPointF(204, 144)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &hover);
+  }
+  EXPECT_EQ(rectangle->ActiveHandle, 8);
+  EXPECT_EQ(View()->cursor().shape(), Qt::SizeFDiagCursor);
+  QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, QPoint(204, 144));
+  QTest::mouseMove(View(), QPoint(230, 160));
+  QTest::mouseMove(View(), QPoint(250, 180));
+  QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 180));
+  QApplication::processEvents();
+  EXPECT_EQ(form->Selection().Current(), rectangle);
+  EXPECT_NEAR(rectangle->XMAX, form->PixelToX(246), 1.5 * pixel);
+  EXPECT_NEAR(rectangle->YMIN, form->PixelToY(176), 1.5 * pixel);
+  EXPECT_NEAR(rectangle->XMIN, left, 1.5 * pixel);
+  View()->repaint();
+  EXPECT_TRUE(View()->grab().save(QString::fromStdString(PicturePath("rectangle_sized_by_outer_handle")), "PNG"));
+  ASSERT_TRUE(RunByName("Undo"));
+  EXPECT_NEAR(rectangle->XMAX, right, 1.5 * pixel);
+
   ASSERT_TRUE(RunByName("Undo"));
   EXPECT_TRUE(Symbols<TRectangleObject>().empty());
 
@@ -654,6 +680,15 @@ TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideIt
     form->Objects().Add(line, false);
     form->RepaintView();
     QApplication::processEvents();
+    // Selected, its vertex under the pointer shows the cross cursor; off it the default.
+    form->Selection().SelectOnly(line);
+    View()->repaint();
+    for (const auto& [at, shape] : {std::pair{QPointF(200, 40), Qt::CrossCursor}, std::pair{QPointF(120, 90), Qt::ArrowCursor}}) {
+      QMouseEvent hover(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(View(), &hover);
+      EXPECT_EQ(View()->cursor().shape(), shape) << at.x();
+    }
+    form->Selection().Clear();
     QStringList items;
     QTimer::singleShot(0, [&items] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

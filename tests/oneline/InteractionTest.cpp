@@ -349,6 +349,74 @@ TEST(InteractionTest, HoveringOverTheHandlesOfTheSelectedTextShowsTheirCursor) {
   window->RemoveObserver(&observer);
 }
 
+// The cursor over each kind's handle of the one selected object (line vertices show the cross).
+TEST(InteractionTest, HoveringOverTheSelectedObjectsHandleShowsItsKindsCursor) {
+  struct TCase {
+    const char* Kind;
+    TOnelineCursor Cursor;
+  };
+  for (const TCase& c : {TCase{"rectangle corner", TOnelineCursor::SizeNWSE}, TCase{"line vertex", TOnelineCursor::Cross}}) {
+    SCOPED_TRACE(c.Kind);
+    auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+    TScreenObject* object = nullptr;
+    int hx = 0, hy = 0;
+    if (c.Cursor == TOnelineCursor::Cross) {
+      auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0));
+      line->Vertices = {{10, 50}, {50, 50}, {90, 20}};
+      line->SetPokeRegion();
+      object = line;
+      hx = 51, hy = 49;
+    } else {
+      auto* rect = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 40, 40, 20, 20, 1, 5));
+      rect->DrawSelectionHandles(false, 7);
+      object = rect;
+      hx = window->XToPixel(rect->XMIN) - 2, hy = window->YToPixel(rect->YMAX) - 2;
+    }
+    window->Selection().Add(object, true);
+    object->HandlesDrawn = true;
+    TCursorObserver observer;
+    window->AddObserver(&observer);
+    TOnelineInteraction input(*window);
+    input.MouseMove(0, hx, hy);
+    ASSERT_FALSE(observer.cursors.empty());
+    EXPECT_EQ(observer.cursors.back(), c.Cursor);
+    EXPECT_EQ(window->ScreenCursor, c.Cursor);
+    input.MouseMove(0, 5, 95);  // off the object
+    EXPECT_EQ(observer.cursors.back(), TOnelineCursor::Default);
+    window->RemoveObserver(&observer);
+  }
+}
+
+// A press on the outer half of a corner handle, where no object lies under it, still grabs the
+// handle the cursor shows: the drag sizes the selected rectangle instead of clearing the selection.
+TEST(InteractionTest, APressOnAHandlesOuterHalfGrabsTheHandle) {
+  auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
+  window->ClickAllUnderCursor = false;
+  auto* rect = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 40, 40, 20, 20, 1, 5));
+  rect->FillColor = 0xC0C0C0;  // filled: only its box can be hit
+  window->Selection().Add(rect, true);
+  rect->DrawSelectionHandles(false, 7);
+  const double left = rect->XMIN, top = rect->YMAX, right = rect->XMAX, bottom = rect->YMIN;
+  const int px = window->XToPixel(left) - 2, py = window->YToPixel(top) - 2;
+  TOnelineInteraction input(*window);
+  ASSERT_EQ(input.HitTest(px, py), nullptr);
+  input.MouseMove(0, px, py);
+  input.MouseDown(TKyMouseButton::Left, 0, px, py);
+  input.MouseMove(0, px - 10, py - 10, true, false);
+  input.MouseUp(TKyMouseButton::Left, 0, px - 10, py - 10);
+  EXPECT_EQ(Selected(*window), (std::vector<TScreenObject*>{rect}));
+  // Sized about its centre (orientation 5): the corner follows the drag, the opposite one
+  // mirrors it.
+  EXPECT_NEAR(rect->XMIN, left - 10, 1e-9);
+  EXPECT_NEAR(rect->YMAX, top + 10, 1e-9);
+  EXPECT_NEAR(rect->XMAX, right + 10, 1e-9);
+  EXPECT_NEAR(rect->YMIN, bottom - 10, 1e-9);
+  // Off the handles the default cursor is back and a press there clears the selection.
+  input.MouseMove(0, 5, 95);
+  Click(input, 5, 95);
+  EXPECT_TRUE(window->Selection().IsEmpty());
+}
+
 TEST(InteractionTest, InRunModeTheObjectUnderTheCursorChoosesTheCursor) {
   auto window = NewWindow();  // pixel (px, py) is world (px, 100 - py)
   auto* link = window->AddObject(std::make_unique<THTMLLinkObject>(window.get(), KyObjectModeIdle, 10, 90));

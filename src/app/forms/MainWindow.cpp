@@ -89,6 +89,7 @@
 #include "ui/ChooserModel.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/CaseHold.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -354,11 +355,18 @@ std::vector<QPointer<QWidget>> TKyMainWindow::WindowsOfTheCase() const {
 }
 
 bool TKyMainWindow::CaseWindowWaiting() const {
+  // A dialog that works on records of the case holds it while it is up, even when no other
+  // window of the case waits on it (an automation call that arrives while it runs).
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && CaseHoldOf(*top) == TKyCaseHold::Holds) return true;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!QApplication::activePopupWidget() && !modal) return false;
+  // The script command window replaces the case by its own commands: nothing waits on it.
+  if (!QApplication::activePopupWidget() && CaseHoldOf(*modal) == TKyCaseHold::Free) return false;
   // Any window of the case may be the one whose handler waits: a chooser or a box is often
   // owned by the main window rather than by the window that asked for it.
-  if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget()) return false;
   for (const QPointer<QWidget>& window : WindowsOfTheCase())
-    if (window && window != QApplication::activeModalWidget()) return true;
+    if (window && window != modal) return true;
   return false;
 }
 

@@ -20,6 +20,7 @@
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
@@ -34,6 +35,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/forms/DefaultDrawingValuesForm.h"
 #include "script/ExportFormatWriting.h"
+#include "script/forms/ScriptActionsForm.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/NotAvailable.h"
@@ -98,6 +100,12 @@ void TKyMainWindow::BindAuxiliaryCommands() {
     ExportFieldDescriptions(window && window->GetDisplayModel() ? *window->GetDisplayModel() : plain, toText);
   };
   c.Bind("TextFileExportDisplayObjectFields", [displayFields] { displayFields(true); });
+  // The script command window, modal; its commands may replace the case while it is up.
+  c.Bind("dxBarBtnScriptMode", [this] {
+    TfrmScriptActions dialog(this);
+    dialog.SetRegistryKey(KyScriptsRegistryKey);
+    RunModalDialog(dialog);
+  });
   c.Bind("ExcelFileExportDisplayObjectFields", [displayFields] { displayFields(false); });
   c.Bind("dxBarBtnAuxFileDescriptions", [this] { ShowAuxFormatDocument(); });
   // The case's export format descriptions: of its records, and of the display objects of the

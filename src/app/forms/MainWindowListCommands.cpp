@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/PowerFlowListForms.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "objects/KyDataModelHolder.h"
 #include "ui/forms/ContainerPlacement.h"
 
@@ -39,6 +41,9 @@ QWidget* TKyMainWindow::ShowDisplayFilters() {
   delete form.data();
   form = new TFilterListForm(this, *ps);
   form->setAttribute(Qt::WA_DeleteOnClose);
+  // What the filters show changed: every grid window still open shows it once the form has
+  // gone (also when it went with its case, whose windows are gone by then).
+  connect(form, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [] { NotifyAllForms(); }); });
   PlaceFormInContainer(form);
   form->show();
   return form;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QFileDialog>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -33,9 +34,11 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/CaseGridPS.h"
 #include "grids/forms/DynamicFormatDialog.h"
+#include "grids/forms/GroupGridForms.h"
 #include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Substation.h"
+#include "objects/KyDataModelHolder.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
@@ -397,6 +400,16 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       break;
     case KyMsgPowerFlowAbortPoll:
       abortWatch_->Poll();
+      break;
+    case KyMsgOwnerListsChanged:
+      // Sent in the middle of a read or an edit: the lists refresh once it has ended.
+      QTimer::singleShot(0, this, [this] {
+        for (TOwnerDataList* list : findChildren<TOwnerDataList*>()) list->RefreshGrids();
+      });
+      break;
+    case KyMsgActiveDataModel:
+      if (wParam == 1 && (lParam == KyFullCaseSlot || lParam == KyConsolidatedCaseSlot))
+        KyDataModels().SetCurrentIndex(static_cast<std::uint8_t>(lParam));
       break;
     default:
       break;

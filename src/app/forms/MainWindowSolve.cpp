@@ -191,20 +191,35 @@ void TKyMainWindow::BindSolutionCommands() {
     RefreshAllDisplays();
     SingleSolution();
   });
+  // One solution with the OPF on, whatever the case asks; the case's own choice is put back.
+  const auto solveWithOPF = [this] {
+    const bool kept = solver_->OPFRequested();
+    solver_->SetOPFRequested(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+      const TKySolutionAbortWatch::TScope watched(*abortWatch_);
+      solver_->SolveStep(true, 3);
+    }
+    QApplication::restoreOverrideCursor();
+    solver_->SetOPFRequested(kept);
+  };
+  // "Newton OPF" (placed on no bar, run by its name).
+  c.Bind("NewtonOPF", [this, solveWithOPF] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    if (solver_->Case() != ps) solver_->SetCase(ps);
+    solveWithOPF();
+    UpdateRibbonState(0, false);
+    UpdateStatusBar();
+  });
   // The single OPF solution, in Run mode only, timed in the log.
-  c.Bind("SingleOPFSolution1", [this] {
+  c.Bind("SingleOPFSolution1", [this, solveWithOPF] {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps || program_.Modes().Mode() != 1) return;
     if (solver_->Case() != ps) solver_->SetCase(ps);
     AddMessageToLog(GetLogText("MainForm", "KYS_Log_StartingSingleOPFSolution"), true);
     const auto started = std::chrono::steady_clock::now();
-    const bool kept = solver_->OPFRequested();
-    solver_->SetOPFRequested(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TKySolutionAbortWatch::TScope watched(*abortWatch_);
-    solver_->SolveStep(true, 3);
-    QApplication::restoreOverrideCursor();
-    solver_->SetOPFRequested(kept);
+    solveWithOPF();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%9.2f",
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

@@ -31,6 +31,7 @@
 #include "objects/KyDataObject.h"
 #include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/busview/BusViewOptionSets.h"
@@ -674,10 +675,66 @@ bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& e
   return true;
 }
 
+namespace {
+
+// A case saved under a new name takes its main oneline along: the one oneline a new case made
+// takes the case's name without asking; otherwise the open main oneline is renamed when the
+// user agrees. The companion display file ("A" and the main oneline's name) follows.
+void CaseSessionNameOnelinesForSaveAs(const std::string& oldName, const std::string& newName) {
+  using E = TTesEnvironmentOptions;
+  const std::string oldBare = oldName.empty() ? std::string() : fs::path(oldName).stem().string();
+  const std::string newOneline = fs::path(newName).stem().string() + ".kyd";
+  IKyOnelineHost* host = KyOnelineHost();
+  const std::vector<TKyForm*> forms = host ? host->Forms() : std::vector<TKyForm*>{};
+  const auto rename = [&](std::size_t index) {
+    forms[index]->SetOnelineFileName(newOneline);
+    forms[index]->AskForName = false;
+    host->OnelineChanged(index);
+  };
+  std::string main = WideToUTF8(E::getMainOneLineFile());
+  std::vector<std::size_t> made;
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    if (forms[i] && forms[i]->AskForName) made.push_back(i);
+  if (oldName.empty() && made.size() == 1) {
+    rename(made.front());
+    main = newOneline;
+  } else if (!oldBare.empty() && oldBare != fs::path(newName).stem().string()) {
+    if (main.empty()) main = oldBare + ".kyd";
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      const std::string file = forms[i] ? WideToUTF8(forms[i]->GetFileName()) : std::string();
+      if (file.empty() || !AsciiSameText(file, fs::path(main).filename().string()) || AsciiSameText(file, newOneline))
+        continue;
+      const int answer =
+          KyMessageDlg(CaseSessionMsg("KYS_Msg_ChangeNameOfMainOneline:1") + UTF8ToWide(main) + u" " +
+                           CaseSessionMsg("KYS_Msg_ChangeNameOfMainOneline:2") + u" " + UTF8ToWide(newOneline) + u"?",
+                       KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false);
+      if (answer == KyResultYes) {
+        rename(i);
+        main = newOneline;
+        host->FreeArrangement();
+      }
+      break;
+    }
+  }
+  std::string companion = WideToUTF8(E::getCompanionDisplayFile());
+  if (!oldBare.empty() && AsciiSameText(fs::path(companion).filename().string(), "A" + oldBare + ".kyd")) companion.clear();
+  if (main.empty()) {
+    main = fs::path(newName).replace_extension(".kyd").string();
+    AddMessageToLog(Log("KYS_Log_MainOnelineNameChangedTo") + UTF8ToWide(main), true);
+  }
+  if (companion.empty()) companion = (fs::path(main).parent_path() / ("A" + fs::path(main).filename().string())).string();
+  E::setMainOneLineFile(UTF8ToWide(main));
+  E::setCompanionDisplayFile(UTF8ToWide(companion));
+}
+
+}  // namespace
+
 bool TKyCaseSession::SaveCaseAs(const std::string& fileName, std::uint8_t fileType, std::string& errorText) {
   const std::uint8_t oldType = saveFileType_;
   saveFileType_ = fileType;
   const std::string name = Resolve(fileName);
+  // The full case names its onelines after itself; a template leaves them.
+  if (fileType != 1 && GetCurrentModelIndex() == KyFullCaseSlot) CaseSessionNameOnelinesForSaveAs(caseFileName_, name);
   const bool saved = SaveCurrentCase(name, errorText);
   if (!saved || fileType == 1) {
     // A template is written without the case taking its name or type.

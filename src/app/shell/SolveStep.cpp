@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/sensitivity/LossSensitivity.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
@@ -200,6 +201,13 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       if (TTesEnvironmentOptions::getShowBlackouts() && !TTesSolutionOptions::getDoOneIteration()) BlackoutOccurred();
     }
     if (result == 0) {
+      // The generation or the energised network changed: the chosen loss sensitivities follow
+      // (a solved OPF left its own).
+      const int lossFunction = TTesSolutionOptions::getLossSenseFunc() & 0x7F;
+      if (refreshSensitivities_ && !opfSolved && lossFunction != KyLossSenseNone) {
+        AddMessageToLog(prefix + SolveStepLog("KYS_Log_CalculatingLossSensWait"), true);
+        CalculateLossSensitivities(ps, lossFunction, true, false);
+      }
       if (!single) AccountAreaCosts();
       if (!TTesSolutionOptions::getRestoreSolution()) {
         if (!lastSolution_) lastSolution_ = std::make_unique<TSystemState>(ps, false);

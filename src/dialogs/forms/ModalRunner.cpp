@@ -15,4 +15,14 @@ int RunModalDialog(QDialog& dialog) { return Runner() ? Runner()(dialog) : dialo
 
 TModalRunner SetModalRunner(TModalRunner runner) { return std::exchange(Runner(), std::move(runner)); }
 
+int RunCaseDialog(QDialog& dialog) {
+  MarkCaseHold(dialog, TKyCaseHold::Holds);
+  return RunModalDialog(dialog);
+}
+
+int ExecCaseDialog(QDialog& dialog) {
+  MarkCaseHold(dialog, TKyCaseHold::Holds);
+  return dialog.exec();
+}
+
 }  // namespace ky

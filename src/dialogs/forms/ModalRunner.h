@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "ui/forms/CaseHold.h"
+
 namespace ky {
 
 using TModalRunner = std::function<int(QDialog&)>;
@@ -15,5 +17,11 @@ using TModalRunner = std::function<int(QDialog&)>;
 int RunModalDialog(QDialog& dialog);
 // Installs a runner (empty: exec) and answers the one before.
 TModalRunner SetModalRunner(TModalRunner runner);
+
+// Shows a dialog that works on records of the case: marked as holding it (ui/forms/CaseHold.h)
+// while it is up, through RunModalDialog.
+int RunCaseDialog(QDialog& dialog);
+// The same shown with QDialog::exec, whatever runner is installed.
+int ExecCaseDialog(QDialog& dialog);
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 #include "grids/forms/ExplorerFieldPane.h"
 
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@
 
 #include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
+#include "grids/forms/KyStringGridView.h"
 #include "objects/FieldChooserTree.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/KyGenericDataModel.h"
@@ -21,6 +23,27 @@
 #include "ui/forms/FieldChooser.h"
 
 namespace ky {
+
+namespace {
+
+// The field tree: its selected fields drag into a grid's header, which adds them as columns
+// where they drop.
+class TExplorerFieldPaneTree : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  QStringList mimeTypes() const override { return {QString::fromLatin1(KyGridFieldListMimeType)}; }
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& /*items*/) const override {
+    const TSGFieldList fields = GetSelectedTreeFields(const_cast<TExplorerFieldPaneTree*>(this));
+    if (fields.Empty()) return nullptr;
+    std::vector<std::pair<std::uint16_t, int>> list;
+    for (const TSGFieldTypeBusLoc& f : fields.Items()) list.emplace_back(f.FieldType, f.Location);
+    return KyGridFieldListMimeData(list);
+  }
+};
+
+}  // namespace
 
 TExplorerFieldPane::TExplorerFieldPane(QWidget* parent, std::function<TKyStringGrid*()> activeGrid)
     : QWidget(parent), activeGrid_(std::move(activeGrid)), nodes_(std::make_unique<TSGFieldNodeObjectList>()) {
@@ -39,8 +62,10 @@ TExplorerFieldPane::TExplorerFieldPane(QWidget* parent, std::function<TKyStringG
   top->addWidget(remove);
   top->addWidget(add);
   editorLayout->addLayout(top);
-  tree_ = new QTreeWidget(editor_);
+  tree_ = new TExplorerFieldPaneTree(editor_);
   tree_->setObjectName("TreeViewAvailFields");
+  tree_->setDragEnabled(true);
+  tree_->setDragDropMode(QAbstractItemView::DragOnly);
   tree_->setHeaderHidden(true);
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setItemDelegate(new TKyFieldNodeDelegate(tree_));

@@ -17,7 +17,9 @@
 #include <QWidgetAction>
 #include <QSpinBox>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
+#include <QIcon>
 #include <QToolButton>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "objects/ExplorerHistory.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/forms/ColorKeyForm.h"
@@ -92,22 +95,9 @@ const TButtonSpec kButtons[] = {
 }  // namespace
 
 TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* owner) : TRootDialogForm(owner) {
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(0);
-  top_ = new QVBoxLayout;
-  bottom_ = new QVBoxLayout;
-  left_ = new QHBoxLayout;
-  right_ = new QHBoxLayout;
   content_ = new QWidget(this);
   content_->setObjectName("ContainerContent");
-  grid->addLayout(top_, 0, 0, 1, 3);
-  grid->addLayout(left_, 1, 0);
-  grid->addWidget(content_, 1, 1);
-  grid->addLayout(right_, 1, 2);
-  grid->addLayout(bottom_, 2, 0, 1, 3);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(1, 1);
+  docks_.push_back(MakeDockSides(this, content_));
 
   for (int i = 0; i < 3; ++i) {
     bars_[i] = new QToolBar(kBarNames[i], this);
@@ -203,6 +193,38 @@ TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* 
   SetBarStyle(2, 0);
   RegisterGridContainer(this);
   UpdateToolbar();
+}
+
+TKyMultipleStringGridContainerForm::TDockSides TKyMultipleStringGridContainerForm::MakeDockSides(QWidget* panel,
+                                                                                               QWidget* centre) {
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  TDockSides sides{panel, new QVBoxLayout, new QVBoxLayout, new QHBoxLayout, new QHBoxLayout};
+  grid->addLayout(sides.Top, 0, 0, 1, 3);
+  grid->addLayout(sides.Left, 1, 0);
+  grid->addWidget(centre, 1, 1);
+  grid->addLayout(sides.Right, 1, 2);
+  grid->addLayout(sides.Bottom, 2, 0, 1, 3);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
+  return sides;
+}
+
+void TKyMultipleStringGridContainerForm::SetToolbarDockParent(QWidget* panel, QWidget* centre) {
+  if (!panel) return;
+  std::size_t at = 0;
+  while (at < docks_.size() && docks_[at].Panel != panel) ++at;
+  if (at == docks_.size()) {
+    if (panel->layout() || !centre) return;
+    docks_.push_back(MakeDockSides(panel, centre));
+  }
+  if (at == dock_) return;
+  dock_ = at;
+  const bool quiet = suppressLayoutSave_;
+  suppressLayoutSave_ = true;
+  for (int bar = 0; bar < 3; ++bar) SetBarStyle(bar, styles_[bar]);
+  suppressLayoutSave_ = quiet;
 }
 
 TKyMultipleStringGridContainerForm::~TKyMultipleStringGridContainerForm() {
@@ -431,7 +453,8 @@ void TKyMultipleStringGridContainerForm::FilterChoiceChanged() {
   const TKyObjectClass* record = lastFilterClass_;
   QString hint;
   if (type && record && type != record)
-    hint = Q16(DeviceChosen() ? record->DescribeDeviceFilterLink(*type) : record->DescribeAdvancedFilterLink(*type));
+    hint = Q16(WideStringClass::WrapTextBalanced(
+        DeviceChosen() ? record->DescribeDeviceFilterLink(*type) : record->DescribeAdvancedFilterLink(*type), 40, 8));
   filterObjects_->setToolTip(hint);
 }
 
@@ -678,7 +701,11 @@ void TKyMultipleStringGridContainerForm::FillFilterMenu(QMenu& menu, TKyStringGr
     QMenu* sub = menu.addMenu(Q16(type->objectNamePretty()) +
                               (names.empty() ? QString() : QString(" (%1)").arg(names.size())));
     sub->setEnabled(!names.empty());
-    if (type != cls) sub->menuAction()->setToolTip(Q16(cls->DescribeAdvancedFilterLink(*type)));
+    if (type != cls)
+      sub->menuAction()->setToolTip(Q16(WideStringClass::WrapTextBalanced(cls->DescribeAdvancedFilterLink(*type), 40, 8)));
+    // The type of the grid's present advanced filter is marked.
+    if (present && present->GetObjectClass() == type)
+      sub->setIcon(QIcon::fromTheme(QStringLiteral("view-filter"), style()->standardIcon(QStyle::SP_DialogApplyButton)));
     addNames(*sub, *type, names);
   }
 }
@@ -729,12 +756,14 @@ void TKyMultipleStringGridContainerForm::SetBarStyle(int index, std::uint8_t sty
   // The search and filter bars dock only at the top or the bottom.
   if (index > 0 && (style == 1 || style == 3)) style = 2;
   QToolBar* bar = bars_[index];
-  for (QBoxLayout* side : {top_, bottom_, left_, right_}) side->removeWidget(bar);
+  for (const TDockSides& d : docks_)
+    for (QBoxLayout* side : {d.Top, d.Bottom, d.Left, d.Right}) side->removeWidget(bar);
   styles_[index] = style;
   if (style == 0 || Embedded()) {
     bar->hide();
   } else {
-    QBoxLayout* side = style == 1 ? left_ : style == 2 ? top_ : style == 3 ? right_ : bottom_;
+    const TDockSides& d = docks_[dock_];
+    QBoxLayout* side = style == 1 ? d.Left : style == 2 ? d.Top : style == 3 ? d.Right : d.Bottom;
     bar->setOrientation(style == 1 || style == 3 ? Qt::Vertical : Qt::Horizontal);
     // Rows: the toolbar, then the filter bar, then the search bar.
     int position = 0;

@@ -63,6 +63,11 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   virtual std::uint8_t DefaultToolbarStyle() const { return 2; }
   virtual std::uint8_t DefaultSearchBarStyle() const { return 0; }
   virtual std::uint8_t DefaultFilterBarStyle() const { return 0; }
+  // Moves the bars' four docks onto the panel, around the centre widget (the panel, which
+  // has no layout of its own the first time, gets the docks then), so that a form whose
+  // grid sits on one page of its own shows the bars there; each bar keeps its side. The
+  // panel lives inside the form (it holds the bars while they are there).
+  void SetToolbarDockParent(QWidget* panel, QWidget* centre);
   // The bars' context menu ("Toolbar", "Search Bar", "Filter Bar").
   QMenu* BuildBarsMenu(QWidget* parent);
   // The key under which the window class keeps its bar layout.
@@ -122,7 +127,15 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   void StoreLayout();
 
   QWidget* content_ = nullptr;
-  QBoxLayout *top_ = nullptr, *bottom_ = nullptr, *left_ = nullptr, *right_ = nullptr;
+  // The docks at the four sides of a panel: the form's own around its content, and those
+  // SetToolbarDockParent made.
+  struct TDockSides {
+    QWidget* Panel = nullptr;
+    QBoxLayout *Top = nullptr, *Bottom = nullptr, *Left = nullptr, *Right = nullptr;
+  };
+  TDockSides MakeDockSides(QWidget* panel, QWidget* centre);
+  std::vector<TDockSides> docks_;
+  std::size_t dock_ = 0;  // the docks the bars are in
   QToolBar* bars_[3] = {nullptr, nullptr, nullptr};
   std::uint8_t styles_[3] = {2, 0, 0};
   bool suppressLayoutSave_ = true;

@@ -9,6 +9,7 @@
 
 #include "case/Direction.h"
 #include "case/LODFChoice.h"
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
@@ -54,6 +55,15 @@ constexpr double kMilesToKm = 1.609344;
 bool TRLineFieldsUseDC() { return TPowerSystem::UseDCApprox(); }
 
 TTRLine& TRLineFieldsMutable(const TTRLine& line) { return const_cast<TTRLine&>(line); }
+
+// The amps mode the limit check of the branch's limit set uses: 0 amp limits (a line between
+// equal voltages compares amps), 1 MVA ("Treat Line Limits as Equivalent Amps" off, or no set).
+int TRLineFieldsAmpMode(const TTRLine& line) {
+  const int group = line.GetLimitGroup() == 0 ? 1 : std::abs(static_cast<int>(line.GetLimitGroup()));
+  const TPowerSystem* ps = line.GetCase();
+  const TLimitSet* set = ps ? ps->GetLimitSet(group) : nullptr;
+  return set && TLimitSet::EffectiveAmpMVA(set, false) == KyLimitAmpMVA ? 0 : 1;
+}
 
 // ---- Rows ----
 
@@ -572,9 +582,10 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       double atTo = 0;
       double atFrom = 0;
       // The base case keeps no limiting flow: present values in every display mode (the last
-      // argument chooses amps or MVA ratings, not the display mode).
+      // argument chooses amps or MVA ratings, not the display mode), in the unit the limit
+      // check of the branch's limit set uses.
       TRLineFieldsMutable(*this).GetLimitingFlow(dc, false, inMVA, limit, atTo, atFrom, GetLimitRatingIndex(),
-                                     0);
+                                                 TRLineFieldsAmpMode(*this));
       if (ft == LineLimitValue) {
         value = limit;
         return true;
@@ -797,7 +808,9 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
       return true;
     }
     case LineLimitType:
-      text = UsesAmpsRating(0) ? std::string("Amps") : WideToUTF8(ApparentPowerUnitText()) + " ";
+      // The unit the limit check uses: amps only where the limit set treats limits as amps.
+      text = UsesAmpsRating(TRLineFieldsAmpMode(*this)) ? std::string("Amps")
+                                                         : WideToUTF8(ApparentPowerUnitText()) + " ";
       return true;
     case OwnerName: {
       if (location < 0 || location > 3) return true;

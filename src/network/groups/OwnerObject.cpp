@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/ElementKeyFields.h"
@@ -401,6 +402,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
   }
   if (deleteEmpty) DeleteEmptyOwners(nullptr);
   if (LinksHook()) LinksHook()(*case_);
+  SendMainWindowMessage(KyMsgOwnerListsChanged, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------

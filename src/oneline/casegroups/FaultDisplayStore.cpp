@@ -11,6 +11,8 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/defaults/DDAnaType.h"
@@ -46,11 +48,12 @@ bool LinkedTo(const TScreenObject& object, const TKyObject* record) {
   return record && object.GetLinkedObject() == record;
 }
 
-// The symbol kinds that stand for a branch on a diagram and go while a fault splits it.
+// The symbol kinds that stand for a branch on a diagram and go while a fault splits it, with
+// the kinds made from them (line flow arrows are line pies, transformer and series capacitor
+// fields line fields).
 bool IsBranchDisplay(const TScreenObject& object) {
-  const std::string_view name = object.Class().ClassName();
-  return name == "TACTransmissionLineObject" || name == "TLinePieChartObject" || name == "TCBObject" ||
-         name == "TLineAnaObject";
+  return dynamic_cast<const TACTransmissionLineObject*>(&object) || dynamic_cast<const TLinePieChartObject*>(&object) ||
+         dynamic_cast<const TCBObject*>(&object) || dynamic_cast<const TLineAnaObject*>(&object);
 }
 
 }  // namespace

@@ -91,6 +91,18 @@ TSwitchedBusObject* DeviceSymbolUnder(const TScreenObject& field) {
       field, [](const TScreenObject& object) { return dynamic_cast<const Symbol*>(&object) != nullptr; }));
 }
 
+// A key change of the record kind at the field's bus and ID (both trimmed): the field takes
+// the new bus and ID and relinks.
+template <class Record>
+bool CaseDeviceFieldsFollowKeyChange(TGLSAnaGenericObject& field, const TOnelineKeyChange& change) {
+  if (!dynamic_cast<const Record*>(change.Record) || !change.BusMatches(field.DeviceNumber)) return false;
+  const std::int32_t bus = field.DeviceNumber;
+  if (!field.ChangeDeviceKey(bus, change.NewBus, change.NewID, change.OldID)) return false;
+  change.Claim(bus);
+  field.LinkObject();
+  return true;
+}
+
 }  // namespace
 
 IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events) {
@@ -125,6 +137,10 @@ TGenAnaObject::TGenAnaObject(TNWin* window, double x, double y, std::int32_t bus
 
 std::unique_ptr<TScreenObject> TGenAnaObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TGenAnaObject(*this));
+}
+
+bool TGenAnaObject::MatchesRecord(const TOnelineKeyChange& change) {
+  return CaseDeviceFieldsFollowKeyChange<TGen>(*this, change);
 }
 
 bool TGenAnaObject::LinkObject() {
@@ -371,6 +387,10 @@ std::unique_ptr<TScreenObject> TLoadAnaObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TLoadAnaObject(*this));
 }
 
+bool TLoadAnaObject::MatchesRecord(const TOnelineKeyChange& change) {
+  return CaseDeviceFieldsFollowKeyChange<TBusLoad>(*this, change);
+}
+
 bool TLoadAnaObject::LinkObject() {
   TPowerSystem* system = CaseOfSymbolWindow(*this);
   TBus* bus = system ? system->GetBusByNumber(DeviceNumber) : nullptr;
@@ -532,6 +552,10 @@ TShuntAnaObject::TShuntAnaObject(TNWin* window, double x, double y, std::int32_t
 
 std::unique_ptr<TScreenObject> TShuntAnaObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TShuntAnaObject(*this));
+}
+
+bool TShuntAnaObject::MatchesRecord(const TOnelineKeyChange& change) {
+  return CaseDeviceFieldsFollowKeyChange<TSwitchedSHunt>(*this, change);
 }
 
 bool TShuntAnaObject::LinkObject() {

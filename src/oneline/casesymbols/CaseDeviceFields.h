@@ -47,6 +47,8 @@ class TGenAnaObject : public TGenAnaGenericObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
+  // A key change of the kind's record at the field's bus and ID: the field follows it.
+  bool MatchesRecord(const TOnelineKeyChange& change) override;
 
   bool LinkObject() override;
   TGen* LinkedGen() const;
@@ -91,6 +93,8 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
+  // A key change of the kind's record at the field's bus and ID: the field follows it.
+  bool MatchesRecord(const TOnelineKeyChange& change) override;
 
   // The bus by number, then its load by ID (an empty ID, or two blanks on a bus with one
   // load, gives the first load).
@@ -146,6 +150,8 @@ class TShuntAnaObject : public TShuntAnaGenericObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
+  // A key change of the kind's record at the field's bus and ID: the field follows it.
+  bool MatchesRecord(const TOnelineKeyChange& change) override;
 
   // The bus by number, then its switched shunt by ID (the first one for an empty or blank ID).
   bool LinkObject() override;

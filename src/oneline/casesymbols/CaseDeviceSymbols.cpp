@@ -1,6 +1,8 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "case/PowerSystem.h"
@@ -40,6 +42,13 @@ constexpr TDeviceSymbolMessages kMessages[] = {
     {"TSwitchedShuntObject", 957, "KYS_Msg_AswitchedshuntmusthaveabusnumbergreaterthanzeroTry",
      "KYS_Msg_ShuntatbusnumberdoesnotexistinthiscaseDisplayLinkE"},
 };
+
+// An ID as a two-character key field holds it (cut, padded with blanks).
+std::string CaseDeviceSymbolsStoredID(std::string_view id) {
+  std::string key(id.substr(0, 2));
+  key.resize(2, ' ');
+  return key;
+}
 
 }  // namespace
 
@@ -463,17 +472,17 @@ bool TCaseDeviceSymbol<Base, Kind>::GetRecordFlag(std::uint16_t fieldType, int l
 }
 
 template <class Base, class Kind>
-bool TCaseDeviceSymbol<Base, Kind>::MatchesKeyChange(const TKyObject& record, std::int32_t oldBus,
-                                                     const std::string& oldID, std::int32_t newBus,
-                                                     const std::string& newID) {
-  if (!dynamic_cast<const typename Kind::Record*>(&record) || oldBus != this->DeviceNumber) return false;
-  // Loads compare the IDs as stored, generators and shunts trimmed.
+bool TCaseDeviceSymbol<Base, Kind>::MatchesRecord(const TOnelineKeyChange& change) {
+  if (!dynamic_cast<const typename Kind::Record*>(change.Record) || !change.BusMatches(this->DeviceNumber))
+    return false;
+  // Loads compare the IDs as stored (two characters), generators and shunts trimmed.
   const bool same = std::is_same_v<typename Kind::Record, TBusLoad>
-                        ? oldID == this->DeviceID
-                        : TrimBlankView(oldID) == TrimBlankView(this->DeviceID);
+                        ? CaseDeviceSymbolsStoredID(change.OldID) == CaseDeviceSymbolsStoredID(this->DeviceID)
+                        : TrimBlankView(change.OldID) == TrimBlankView(this->DeviceID);
   if (!same) return false;
-  this->DeviceNumber = newBus;
-  this->DeviceID = CutDeviceID(newID);
+  change.Claim(this->DeviceNumber);
+  this->DeviceNumber = change.NewBus;
+  this->DeviceID = CutDeviceID(change.NewID);
   LinkObject();
   return true;
 }

@@ -103,8 +103,7 @@ class TCaseDeviceSymbol : public Base {
   bool GetRecordFlag(std::uint16_t fieldType, int location) const override;
   // A key change of the linked class's record with the symbol's old bus number and ID:
   // the symbol takes the new keys and relinks.
-  bool MatchesKeyChange(const TKyObject& record, std::int32_t oldBus, const std::string& oldID,
-                        std::int32_t newBus, const std::string& newID);
+  bool MatchesRecord(const TOnelineKeyChange& change) override;
   // After a drag in Edit mode: the bus symbol under the symbol (found by the caller) takes
   // the device when it is another bus; Request carries the question's answer back (No to
   // All stops the drag's further questions through the program-wide flag).

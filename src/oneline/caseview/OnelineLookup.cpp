@@ -1,12 +1,15 @@
 #include "oneline/caseview/OnelineLookup.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
 #include "contour/Contour.h"
 #include "foundation/StringClass.h"
 #include "oneline/OpenWindows.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/SavedViews.h"
 
@@ -29,6 +32,12 @@ class TFormViewWindow final : public ISavedViewWindow {
   void ScrollTopLeftTo(double x, double y) override { form_.ScrollTopLeftTo(false, x, y); }
   void CenterOn(double x, double y) override { form_.CenterOn(false, x, y); }
   void Refresh() override { form_.Refresh(); }
+  // A view that keeps hidden layers hides exactly those: every other layer is shown.
+  std::vector<std::string> LayerNames() const override { return form_.LayerNames(); }
+  void SetLayerVisible(const std::string& name, bool visible) override {
+    TScreenLayer* layer = form_.Layers().FindLayerByName(name);
+    if (form_.Layers().IsModifiableLayer(layer)) layer->Shown = visible;
+  }
   // The window's contour: its present type by class code and key; choosing a type of the
   // window's list makes it current with its colour map and recomputes a contour that is on.
   bool ContourActive() const override { return form_.Contour() && form_.Contour()->Active; }

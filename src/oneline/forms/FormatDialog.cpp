@@ -197,7 +197,10 @@ void TFormatForm::BuildLevelsPage() {
     if (ok) AddLayer(name.toStdString());
   });
   connect(define, &QPushButton::clicked, this, [this] {
-    if (QWidget* layers = CreateScreenLayersForm(this, window_)) layers->show();
+    // A mixed layer stays mixed: the chooser then selects nothing.
+    const bool mixed = cblayers->currentIndex() < 0;
+    EditLayers(this, window_, cblayers->currentText().toStdString(), *cblayers);
+    if (mixed) cblayers->setCurrentIndex(-1);
   });
   v->addLayout(form);
   auto* zoomBox = new QGroupBox(Q("Settings for resizing when zooming"));
@@ -596,9 +599,9 @@ void TFormatForm::Load() {
 }
 
 void TFormatForm::FillLayers(const std::string& select) {
-  cblayers->clear();
-  for (const auto& layer : window_.Layers().Items()) cblayers->addItem(Q(layer->Name));
-  cblayers->setCurrentIndex(select.empty() ? -1 : cblayers->findText(Q(select)));
+  FillLayerCombo(*cblayers, window_, select);
+  // No common layer: nothing selected.
+  if (select.empty()) cblayers->setCurrentIndex(-1);
 }
 
 void TFormatForm::ObjectTypeChosen() {

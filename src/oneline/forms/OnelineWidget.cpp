@@ -348,6 +348,8 @@ void TOnelineWidget::SetCursor(TNWin& /*window*/, TOnelineCursor cursor) {
     case TOnelineCursor::SizeNS: setCursor(Qt::SizeVerCursor); return;
     case TOnelineCursor::Rotate: setCursor(Qt::CrossCursor); return;
     case TOnelineCursor::HandPoint: setCursor(Qt::PointingHandCursor); return;
+    case TOnelineCursor::Cross: setCursor(Qt::CrossCursor); return;
+    case TOnelineCursor::SizeAll: setCursor(Qt::SizeAllCursor); return;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "oneline/forms/ScreenLayerDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -14,7 +15,9 @@
 
 #include "foundation/CaptionLookup.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/forms/ScreenLayerGrid.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -144,6 +147,27 @@ TKyStringGridContainerForm* CreateScreenLayersForm(QWidget* owner, TNWin& window
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->show();
   return form;
+}
+
+void FillLayerCombo(QComboBox& combo, const TNWin& window, const std::string& name) {
+  combo.clear();
+  for (const std::string& layer : window.LayerNames()) combo.addItem(Q(layer));
+  const TScreenLayer* chosen = window.Layers().FindLayerByName(name);
+  const std::string shown = chosen ? chosen->Name : std::string(KyDefaultLayerName);
+  combo.setCurrentIndex(combo.findText(Q(shown)));
+}
+
+void EditLayers(QWidget* owner, TNWin& window, const std::string& name, QComboBox& combo) {
+  const bool fromChooser = window.LayerDialogFromChooser;
+  window.LayerDialogFromChooser = true;
+  if (TKyStringGridContainerForm* form = CreateScreenLayersForm(owner, window)) {
+    // Shown by its maker; modal it must be shown anew. It frees itself when closed.
+    form->hide();
+    form->setWindowModality(Qt::ApplicationModal);
+    form->exec();
+  }
+  window.LayerDialogFromChooser = fromChooser;
+  FillLayerCombo(combo, window, name);
 }
 
 }  // namespace ky

@@ -2,11 +2,14 @@
 // question before a layer is deleted, and the window holding the layer grid of a diagram.
 #pragma once
 
+#include <string>
+
 #include "oneline/LayerAndPointEdits.h"
 #include "ui/forms/RootDialogForm.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
@@ -61,5 +64,13 @@ class TScreenLayerDeleteDialog : public TRootDialogForm {
 // The "Screen Layers" window of a diagram: its layer grid, with the dialogs above as the
 // grid's Insert, Show Dialog and delete question. The window is shown.
 TKyStringGridContainerForm* CreateScreenLayersForm(QWidget* owner, TNWin& window);
+
+// A layer chooser: the window's layer names (sorted without regard to case), the name
+// selected, else "Default Layer".
+void FillLayerCombo(QComboBox& combo, const TNWin& window, const std::string& name);
+// The "Screen Layers" window opened from a layer chooser, modal: the selection stays while
+// layers are made unselectable there; then the chooser is filled again with the name
+// selected (else "Default Layer").
+void EditLayers(QWidget* owner, TNWin& window, const std::string& name, QComboBox& combo);
 
 }  // namespace ky

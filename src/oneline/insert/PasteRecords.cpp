@@ -44,16 +44,6 @@ struct TPasteRecord {
   std::string ID;
 };
 
-// A device the paste placed: the symbols copied with the old bus and ID take the new ones.
-struct TPasteDeviceChange {
-  std::int16_t Code;
-  std::int32_t OldBus;
-  std::string OldID;
-  std::int32_t NewBus;
-  std::string NewID;
-  bool Used = false;
-};
-
 bool PasteRecordsSkipLabels(const TKyDataObject& object, TKyStream& stream, int version) {
   if (!object.KeepsLabels(&stream, version)) return true;
   std::int32_t length = 0;
@@ -140,7 +130,7 @@ void PasteRecordsNote(const std::string& text) { AddMessageToLog(UTF8ToWide(text
 
 // Puts the records into the case; the device changes for the symbols.
 void ApplyPasteRecords(TKyForm& window, TPowerSystem& ps, std::int32_t busCount, std::vector<TPasteRecord>& list,
-                       std::vector<TPasteDeviceChange>& changes) {
+                       std::vector<TOnelineKeyChange>& changes) {
   TBus* pasteBus = nullptr;
   if (busCount == 0) {
     TBusGenericObject* symbol = nullptr;
@@ -217,7 +207,8 @@ void ApplyPasteRecords(TKyForm& window, TPowerSystem& ps, std::int32_t busCount,
           if (ps.InsertGen(raw) == 0) break;  // the case refused (and freed) the unit
           bus->AddGen(raw);
         }
-        changes.push_back({r.Code, r.BusNumber, TrimCopy(r.ID), bus->GetBusNum(), id, false});
+        // The copied symbols and fields of the device follow it to its new bus and ID.
+        changes.push_back({device, r.BusNumber, r.ID, bus->GetBusNum(), id});
         break;
       }
       case kPasteBranch: {
@@ -252,7 +243,7 @@ void ApplyPasteRecords(TKyForm& window, TPowerSystem& ps, std::int32_t busCount,
 bool PasteIntoOneline(TKyForm& window, TKyStream& objects, int count, TKyStream* records, bool absolute,
                       std::string* errorText) {
   TPowerSystem* ps = window.GetPowerSystem();
-  std::vector<TPasteDeviceChange> changes;
+  std::vector<TOnelineKeyChange> changes;
   if (records && ps) {
     records->SetPosition(0);
     std::int32_t busCount = 0;
@@ -268,27 +259,8 @@ bool PasteIntoOneline(TKyForm& window, TKyStream& objects, int count, TKyStream*
     }
   }
   objects.SetPosition(0);
-  const bool pasted = window.PasteFromStream(objects, count, nullptr, absolute, errorText);
+  const bool pasted = window.PasteFromStream(objects, count, &changes, absolute, errorText);
   objects.SetPosition(0);
-  // The device symbols of the copy show the devices where the paste put them.
-  window.Selection().ForEach([&](TScreenObject* object) {
-    auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object);
-    if (!symbol) return;
-    const std::int16_t code = dynamic_cast<TLoadGenericObject*>(object)             ? kPasteLoad
-                              : dynamic_cast<TSwitchedShuntGenericObject*>(object) ? kPasteShunt
-                              : dynamic_cast<TGenGenericObject*>(object)           ? kPasteGen
-                                                                                   : 0;
-    // A copy without bus symbols carries its devices without a bus (bus 0): the ID tells.
-    for (TPasteDeviceChange& c : changes)
-      if (!c.Used && c.Code == code && (c.OldBus == 0 || c.OldBus == symbol->DeviceNumber) &&
-          c.OldID == TrimCopy(symbol->DeviceID)) {
-        c.Used = true;
-        symbol->DeviceNumber = c.NewBus;
-        symbol->DeviceID = c.NewID;
-        symbol->LinkObject();
-        break;
-      }
-  });
   window.RequestRepaint();
   return pasted;
 }

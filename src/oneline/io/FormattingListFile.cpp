@@ -5,11 +5,16 @@
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
 #include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "case/PowerSystem.h"
 #include "network/groups/GroupMemberFormats.h"
+#include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
 
 namespace ky {
 
@@ -90,6 +95,16 @@ void RegisterFormattingListFileServices() {
                                      std::uint16_t fieldType, int location) {
       if (const auto* sets = dynamic_cast<const TConditionalDynamicFormattingList*>(&formats))
         sets->CollectForMembers(&list, members, &memberClass, nullptr, fieldType, location);
+    });
+    // A filter the program deletes leaves every set that meets it, of the cases and of each
+    // open diagram's own list, without filter rather than with a freed one.
+    KyFilterList().AddDeletionListener([](const TFilter& filter) {
+      for (int slot = 0; slot < KyDataModelSlotCount; ++slot)
+        if (TKyGenericDataModel* model = KyDataModels().GetModel(slot))
+          if (TConditionalDynamicFormattingList* sets = CaseList(*model)) sets->ForgetRemovedFilter(&filter);
+      for (TNWin* window : OpenOnelineWindows())
+        if (TKyGenericDataModel* display = window->GetDisplayModel())
+          if (TConditionalDynamicFormattingList* sets = CaseList(*display)) sets->ForgetRemovedFilter(&filter);
     });
     RegisterNativeCaseFileBlocks();
     TNativeCaseBlock block;

@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "ui/forms/PanelPlacement.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/forms/UpDownEdit.h"
 
@@ -394,15 +395,8 @@ void TTfrmKyStringGridOptions::Apply() { ApplyListDisplayOptions(State()); }
 void TTfrmKyStringGridOptions::EmbedInto(QWidget* panel) {
   DoNotSavePlacement = true;
   buttonRow_->hide();
-  setParent(panel, Qt::Widget);
   layout()->setContentsMargins(0, 0, 0, 0);
-  if (QLayout* panelLayout = panel->layout()) {
-    panelLayout->addWidget(this);
-  } else {
-    auto* fill = new QVBoxLayout(panel);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(this);
-  }
+  KyPlaceFormInPanel(*this, *panel);
   show();
 }
 

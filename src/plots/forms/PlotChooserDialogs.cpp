@@ -1,6 +1,8 @@
 #include "plots/forms/PlotChooserDialogs.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include "grids/filters/Filter.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
@@ -8,6 +10,7 @@
 #include "objects/KyGenericDataModel.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/CenterFormOnControl.h"
 #include "ui/forms/FieldChooser.h"
 
 namespace ky {
@@ -15,7 +18,19 @@ namespace ky {
 namespace {
 // The numeric fields: real, integer and numeric range values.
 constexpr TKyFieldKindSet kPlotFieldKinds = 19;
+QPointer<QWidget>& PlotChooserDialogsOwnerControl() {
+  static QPointer<QWidget> control;
+  return control;
+}
 }  // namespace
+
+TKyPlotChooserOwner::TKyPlotChooserOwner(QWidget* control) : previous_(PlotChooserDialogsOwnerControl().data()) {
+  PlotChooserDialogsOwnerControl() = control;
+}
+
+TKyPlotChooserOwner::~TKyPlotChooserOwner() { PlotChooserDialogsOwnerControl() = previous_; }
+
+QWidget* TKyPlotChooserOwner::Control() { return PlotChooserDialogsOwnerControl().data(); }
 
 std::optional<TKyObject*> TKyQtPlotChoosers::ChooseFilter(const TKyObjectClass& objectType, TKyObject* present,
                                                           TKyGenericDataModel* model) {
@@ -44,8 +59,15 @@ std::optional<std::unique_ptr<TKyObject>> TKyQtPlotChoosers::DefineAdvancedSort(
     copy->Assign(*given);
     copy->SetName(KyTempSortFilterName);
   }
-  TfrmFilter dialog(QApplication::activeWindow(), nullptr, &objectType, KyFilterDialogModeSort, 2007, model);
+  QWidget* control = TKyPlotChooserOwner::Control();
+  TfrmFilter dialog(control ? control->window() : QApplication::activeWindow(), nullptr, &objectType,
+                    KyFilterDialogModeSort, 2007, model);
   dialog.LoadFilter(copy.get());
+  // Over the button once shown (the form's own placement comes back when it shows).
+  if (control)
+    QTimer::singleShot(0, &dialog, [&dialog, owner = QPointer<QWidget>(control)] {
+      KyCenterFormOverControlHorizontally(owner, &dialog);
+    });
   const int result = dialog.exec();
   if (result != KyResultOK && result != KyResultNo) return std::nullopt;
   // The answer is the copy written from the rows, or null after Remove (which freed it).

@@ -8,7 +8,23 @@
 
 #include "plots/PlotChoosers.h"
 
+class QWidget;
+
 namespace ky {
+
+// While one lives, the advanced-sort dialog opens centred horizontally over the control (the
+// button that asked for it) and owned by the control's window.
+class TKyPlotChooserOwner {
+ public:
+  explicit TKyPlotChooserOwner(QWidget* control);
+  ~TKyPlotChooserOwner();
+  TKyPlotChooserOwner(const TKyPlotChooserOwner&) = delete;
+  TKyPlotChooserOwner& operator=(const TKyPlotChooserOwner&) = delete;
+  static QWidget* Control();
+
+ private:
+  QWidget* previous_;
+};
 
 class TKyQtPlotChoosers : public IKyPlotChoosers {
  public:

@@ -35,6 +35,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include <QDialog>
 #include "ui/MessageSink.h"
+#include "ui/forms/PanelPlacement.h"
 
 namespace ky {
 
@@ -70,7 +71,7 @@ QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* layout, const QStringList
 
 // ---------------------------------------------------------------------------------------
 
-TKyPlotTree::TKyPlotTree(TKyPlotDesigner& designer) : QTreeWidget(&designer), designer_(designer) {
+TKyPlotTree::TKyPlotTree(TKyPlotDesigner& designer) : QTreeWidget(designer.Content()), designer_(designer) {
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setDragEnabled(true);
@@ -127,10 +128,11 @@ TKyPlotDesigner::~TKyPlotDesigner() {
   delete SeriesList;
 }
 
-TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* parent) : QWidget(parent), list_(list) {
+TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* owner)
+    : TKyMultipleStringGridContainerForm(owner), list_(list) {
   setWindowTitle(QStringLiteral("Plot Information"));
   setObjectName("plotDesigner");
-  auto* split = new QSplitter(this);
+  auto* split = new QSplitter(Content());
   auto* left = new QGroupBox(QStringLiteral("Plots, Subplots, Axis Groups"), split);
   auto* leftLayout = new QVBoxLayout(left);
   tree_ = new TKyPlotTree(*this);
@@ -175,18 +177,13 @@ TKyPlotDesigner::TKyPlotDesigner(TKyPlotList& list, QWidget* parent) : QWidget(p
     pages_->addTab(page, title);
     allPages_.emplace_back(page, title);
   }
-  // The series list shows the series as they are now whenever its page comes up.
-  QObject::connect(pages_, &QTabWidget::currentChanged, this, [this] {
-    if (updating_ || refreshingList_ || pages_->currentWidget() != allPages_[5].first) return;
-    refreshingList_ = true;
-    seriesGrid_->RefreshDisplay();
-    refreshingList_ = false;
-  });
+  QObject::connect(pages_, &QTabWidget::currentChanged, this, [this] { PlotDescriptionPageChanged(); });
   split->setStretchFactor(1, 1);
   split->setSizes({240, 520});
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(split);
+  SetToolbarDockParent(seriesListBottom_, SeriesList);
   FillTree();
   ShowObject(nullptr);
   if (tree_->topLevelItemCount() > 0 && tree_->ObjectOf(tree_->topLevelItem(0)))
@@ -351,7 +348,10 @@ QWidget* TKyPlotDesigner::BuildObjectsPage() {
   });
   QObject::connect(chooseSortObject, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseSortObject); });
   QObject::connect(chooseSortField, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseSortField); });
-  QObject::connect(define, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::DefineAdvancedSort); });
+  QObject::connect(define, &QPushButton::clicked, this, [this, define] {
+    const TKyPlotChooserOwner owner(define);
+    ChooseForSubPlot(&TKySubPlot::DefineAdvancedSort);
+  });
   QObject::connect(chooseType, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseObjectType); });
   QObject::connect(chooseFilter, &QPushButton::clicked, this, [this] { ChooseForSubPlot(&TKySubPlot::ChooseObjectFilter); });
   return page;
@@ -569,9 +569,33 @@ QWidget* TKyPlotDesigner::BuildSeriesListPage() {
   seriesGrid_->SetRefreshCallback([this] {
     if (!updating_) RebuildTreeAndSelect(list_.GetSelectedObject());
   });
-  SeriesList = new TKyStringGridView(*seriesGrid_, page);
-  layout->addWidget(SeriesList);
+  // The grid with the bars that act on it around it.
+  seriesListBottom_ = new QWidget(page);
+  seriesListBottom_->setObjectName("panPlotSeriesListBottom");
+  SeriesList = new TKyStringGridView(*seriesGrid_, seriesListBottom_);
+  layout->addWidget(seriesListBottom_, 1);
+  AddGridView(SeriesList);
   return page;
+}
+
+void TKyPlotDesigner::PlotDescriptionPageChanged() {
+  SetToolbarDockParent(seriesListBottom_, SeriesList);
+  // The series list shows the series as they are now whenever its page comes up.
+  if (updating_ || refreshingList_ || pages_->currentWidget() != allPages_[5].first) return;
+  refreshingList_ = true;
+  seriesGrid_->RefreshDisplay();
+  refreshingList_ = false;
+}
+
+void TKyPlotDesigner::reject() {
+  if (isWindow()) TKyMultipleStringGridContainerForm::reject();
+}
+
+void TKyPlotDesigner::EmbedIn(QWidget* panel) {
+  DoNotSavePlacement = true;
+  setWindowTitle(QString());
+  KyPlaceFormInPanel(*this, *panel);
+  show();
 }
 
 QWidget* TKyPlotDesigner::BuildSeriesPage() {
@@ -1072,15 +1096,11 @@ void TKyPlotDesigner::RefreshCurrentPlotLayout() {
 }
 
 QDialog* KyShowLockedPlotDesigner(TKyPlotList& list, TKyPlotRelatedObject* selected, bool modal, QWidget* parent) {
-  auto* dialog = new QDialog(parent);
-  dialog->setWindowTitle(QStringLiteral("Plot Information"));
+  auto* dialog = new TKyPlotDesigner(list, parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose, !modal);
-  auto* designer = new TKyPlotDesigner(list, dialog);
-  designer->setObjectName("lockedPlotDesigner");
-  designer->SelectObject(selected, false);
-  designer->LockStructure();
-  auto* layout = new QVBoxLayout(dialog);
-  layout->addWidget(designer);
+  dialog->setObjectName("lockedPlotDesigner");
+  dialog->SelectObject(selected, false);
+  dialog->LockStructure();
   dialog->resize(900, 560);
   if (!modal) {
     dialog->show();

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QTreeWidget>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "grids/forms/GridContainerForms.h"
 #include "plots/PlotList.h"
 
 class QButtonGroup;
@@ -74,10 +74,21 @@ struct TKyAxisControls {
   QDoubleSpinBox* Minimum = nullptr;
 };
 
-class TKyPlotDesigner : public QWidget {
+// A grid container of one grid, the series list of the current axis group, whose bars sit
+// on that list's page.
+class TKyPlotDesigner : public TKyMultipleStringGridContainerForm {
  public:
-  TKyPlotDesigner(TKyPlotList& list, QWidget* parent = nullptr);
+  explicit TKyPlotDesigner(TKyPlotList& list, QWidget* owner = nullptr);
   ~TKyPlotDesigner() override;
+
+  // The designer as a panel of a host window: no frame, no caption, filling the panel.
+  void EmbedIn(QWidget* panel);
+  // Moves the bars onto the series list's page and, on that page, shows the series as they
+  // are now (also called by hosts after they moved the bars elsewhere).
+  void PlotDescriptionPageChanged();
+  QWidget* SeriesListBottom() const { return seriesListBottom_; }
+  // Escape closes the designer only when it is a window of its own, never its host's panel.
+  void reject() override;
 
   TKyPlotList& PlotList() const { return list_; }
   TKyPlotTree* Tree() const { return tree_; }
@@ -210,10 +221,11 @@ class TKyPlotDesigner : public QWidget {
   bool updating_ = false;
   bool locked_ = false;
   bool refreshingList_ = false;
+  QWidget* seriesListBottom_ = nullptr;
   std::vector<QLineEdit*> subPlotNumbers_, axisGroupNumbers_;
 };
 
-// The structure-locked designer on the list with the object selected, in a dialog: shown
+// The structure-locked designer on the list with the object selected, as a dialog: shown
 // modally (and freed) when Modal, else returned open for the caller.
 QDialog* KyShowLockedPlotDesigner(TKyPlotList& list, TKyPlotRelatedObject* selected, bool modal,
                                   QWidget* parent = nullptr);

@@ -72,9 +72,9 @@ TKyCasePlotsForm::TKyCasePlotsForm(TKyGenericDataModel& model, TKyPlotList& list
 
   auto* right = new QWidget(split);
   auto* rightLayout = new QVBoxLayout(right);
-  designer_ = new TKyPlotDesigner(list_, right);
+  designer_ = new TKyPlotDesigner(list_, this);
+  designer_->EmbedIn(right);
   designer_->Tree()->expandAll();
-  rightLayout->addWidget(designer_, 1);
   auto* buttons = new QHBoxLayout;
   auto* generate = new QPushButton(QStringLiteral("Generate Selected Plots"), right);
   auto* save = new QPushButton(QStringLiteral("Save Plot Definitions to Auxiliary File"), right);

@@ -9,6 +9,7 @@
 
 #include "case/PowerSystem.h"
 #include "ui/LogSink.h"
+#include "ui/forms/CaseHold.h"
 
 namespace ky {
 
@@ -19,6 +20,8 @@ constexpr std::uint32_t kMsgScriptCommandRan = 1024 + 190;
 
 TfrmScriptActions::TfrmScriptActions(QWidget* owner) : TRootDialogNonKyForm(owner) {
   setWindowTitle(QStringLiteral("Script Command Execution Dialog"));
+  // Its commands may open another case or a new one while it is up.
+  MarkCaseHold(*this, TKyCaseHold::Free);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Script command(s), each ended by \";\":"), this));
   cbCommand_ = new QComboBox(this);

@@ -186,10 +186,10 @@ QWidget* TTSMainFrm::BuildPlotsPage() {
   auto* container = TSPlotPagesNamed("panPlotDesignerContainer", splitter);
   auto* containerLayout = new QVBoxLayout(container);
   containerLayout->setContentsMargins(0, 0, 0, 0);
-  designer_ = new TKyPlotDesigner(*list, container);
+  designer_ = new TKyPlotDesigner(*list, this);
+  designer_->EmbedIn(container);
   designer_->Tree()->expandAll();
   designer_->Pages()->setProperty("kyNoSteps", true);
-  containerLayout->addWidget(designer_, 1);
   containerLayout->addLayout(GenerateAndSaveButtons(container, "btnGeneratePlotsFromDesigner", "btnSavePlotDefinitions2", 0));
   splitter->addWidget(container);
   // The choosers' side never takes more than leaves the designer its own minimum width.

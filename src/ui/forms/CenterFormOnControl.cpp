@@ -10,4 +10,9 @@ void KyCenterFormOnControl(const QWidget* control, QWidget* form) {
   form->move(origin.x() + (control->width() - form->width()) / 2, origin.y() + (control->height() - form->height()) / 2);
 }
 
+void KyCenterFormOverControlHorizontally(const QWidget* control, QWidget* form) {
+  if (!control || !form) return;
+  form->move(control->mapToGlobal(QPoint(0, 0)).x() + (control->width() - form->width()) / 2, form->y());
+}
+
 }  // namespace ky

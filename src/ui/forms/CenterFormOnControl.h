@@ -10,5 +10,7 @@ namespace ky {
 // difference of the widths (control minus form, whole pixels), and its top likewise with the
 // heights. Nothing without a control or a form.
 void KyCenterFormOnControl(const QWidget* control, QWidget* form);
+// The same along the width only; the form keeps its top.
+void KyCenterFormOverControlHorizontally(const QWidget* control, QWidget* form);
 
 }  // namespace ky

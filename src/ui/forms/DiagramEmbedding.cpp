@@ -1,6 +1,8 @@
 // Forms embedded in diagram windows (see DiagramEmbedding.h).
 #include "ui/forms/DiagramEmbedding.h"
 
+#include <QMdiSubWindow>
+
 #include <utility>
 
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -54,7 +56,12 @@ TKyEmbedResult EmbedOrReleaseForm(QWidget& form) {
   }
   QWidget* diagram = e.ActiveDiagram ? e.ActiveDiagram() : nullptr;
   if (!diagram || !e.Embed) return TKyEmbedResult::Nothing;
+  // A child window of the main window's work area leaves its frame, which goes with it
+  // instead of standing empty there.
+  auto* frame = qobject_cast<QMdiSubWindow*>(form.parentWidget());
+  if (frame) frame->setWidget(nullptr);
   e.Embed(*diagram, form);
+  if (frame) frame->deleteLater();
   form.show();
   return TKyEmbedResult::Embedded;
 }

@@ -113,6 +113,12 @@ TEST_F(CaseExplorerTest, OpensOnBusOverTheExampleAndItsFieldPaneChangesTheGridsC
     explorer->FillFilterObjects();
   }
   ASSERT_GT(explorer->FilterObjectsBox()->count(), 0);
+  // Its hint describes the link to the buses, its words wrapped into lines.
+  const QString hint = explorer->FilterObjectsBox()->toolTip();
+  EXPECT_FALSE(hint.isEmpty());
+  if (hint.size() > 90) {
+    EXPECT_TRUE(hint.contains('\n')) << hint.toStdString();
+  }
   const QString device = explorer->FilterObjectsBox()->itemText(0);
   explorer->ChooseFilterObject(0);
   ASSERT_TRUE(grid->GetFilter());
@@ -135,6 +141,14 @@ TEST_F(CaseExplorerTest, OpensOnBusOverTheExampleAndItsFieldPaneChangesTheGridsC
   EXPECT_EQ(entry->text(), "All of them");
   entry->trigger();
   EXPECT_EQ(grid->GetFilter(), all);
+  // The drop-down marks the sub-menu of the present filter's type.
+  explorer->FillDropDown("Filter");
+  for (QAction* action : explorer->DropDown("Filter")->menu()->actions()) {
+    if (!action->menu()) continue;
+    EXPECT_EQ(!action->icon().isNull(),
+              action->text() == QString::fromStdU16String(related->objectNamePretty()) + " (1)")
+        << action->text().toStdString();
+  }
   explorer->RemoveFilter();
   KyFilterList().Clear();
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -193,6 +194,18 @@ TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownF
   QTreeWidgetItem* removed = itemOf(grid_test_support::kKV);
   EXPECT_FALSE(shown(removed));
   EXPECT_TRUE(removed->isSelected());  // the removed field is selected in the tree
+
+  // Dragged from the tree onto the grid's header, the selected field becomes a column where
+  // it drops.
+  const QModelIndexList picked = pane.Tree()->selectionModel()->selectedIndexes();
+  std::unique_ptr<QMimeData> dragged(pane.Tree()->model()->mimeData(picked));
+  ASSERT_NE(dragged, nullptr);
+  auto* header = static_cast<TKyGridHeaderView*>(display->View().horizontalHeader());
+  header->DropFields(header->sectionViewportPosition(1) + 3, *dragged);
+  ASSERT_EQ(grid.Layout()->ColumnCount(), columns + 1);
+  EXPECT_EQ(grid.Layout()->GetColumnFieldType(1), grid_test_support::kKV);
+  grid.SetSelection(TKyGridRect{1, 1, 1, 1});
+  pane.RemoveClick();
 
   // Without a grid the notice shows.
   explorer.SetActiveGrid(nullptr);

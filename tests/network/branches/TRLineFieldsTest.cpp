@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "network/buses/Bus.h"
 #include "network/branches/LineShunts.h"
@@ -559,6 +560,32 @@ TEST_F(TRLineFieldsTest, LoadingTrackInRunMode) {
   EXPECT_TRUE(TTRLine::StaticClass().SGGetColHeader(kPVTrackLimits2, 0, nullptr).empty());
   EXPECT_EQ(TTRLine::StaticClass().SGGetColHeader(kPVTrackLimits2, 2, nullptr), u" 2.00");
   PVRunParameters().clear();
+}
+
+// The limit type and the limit values are in the unit the limit check uses: amps for a line
+// between equal voltages only while its limit set treats line limits as equivalent amps.
+TEST_F(TRLineFieldsTest, TheLimitTypeAndValuesFollowTheLimitSetsAmpsChoice) {
+  TTRLine* line = Line();  // 138 kV at both ends
+  TTRLine* xf = Transformer();
+  line->SetLimitGroup(1);
+  xf->SetLimitGroup(1);
+  TLimitSet* set = ps_.GetLimitSet(1);
+  ASSERT_NE(set, nullptr);
+  const std::uint16_t type = *FindFieldTypeByVariableName("LineLimitType");
+  const std::uint16_t value = *FindFieldTypeByVariableName("LineLimitValue");
+  const std::uint16_t percent = *FindFieldTypeByVariableName("LineLimitPercent");
+  bool valid = false;
+  set->SetAmpMVA(KyLimitMVA);
+  EXPECT_EQ(line->SGGetField(type, 0, 0, 0), "MVA ");
+  EXPECT_EQ(xf->SGGetField(type, 0, 0, 0), "MVA ");
+  EXPECT_NEAR(line->SGGetValue(value, 0, 0, valid), 100.0, 1e-6);  // rating A, 1 pu
+  const double mvaPercent = line->SGGetValue(percent, 2, 0, valid);
+  EXPECT_NEAR(mvaPercent, line->GetMaxMVAFlow(false) * 100.0, 1e-3);
+  set->SetAmpMVA(KyLimitAmpMVA);
+  EXPECT_EQ(line->SGGetField(type, 0, 0, 0), "Amps");
+  EXPECT_EQ(xf->SGGetField(type, 0, 0, 0), "MVA ");
+  EXPECT_NEAR(line->SGGetValue(value, 0, 0, valid), 100.0 / (std::sqrt(3.0) * 138.0) * 1000.0, 1e-3);
+  EXPECT_NE(line->SGGetValue(percent, 2, 0, valid), mvaPercent);  // amps at 1.02 and 0.99 pu
 }
 
 }  // namespace tr_line_fields_test

@@ -11,6 +11,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/Polyline.h"
 #include "oneline/casegroups/FaultDisplayStore.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/defaults/DDAnaType.h"
@@ -154,6 +155,32 @@ TEST_F(FaultDisplayStore, SplitsTheLineAtTheFaultAndPutsItBack) {
   EXPECT_EQ(symbol->StackLevel, level);
   EXPECT_EQ(ObjectCount(), before);
   EXPECT_FALSE(TWinStoreFaultSpecificObjects::FreeStore(*window_));
+}
+
+// The faulted branch's objects go while the fault shows, also those of the kinds made from the
+// listed ones (a line's flow arrows are a line pie): only objects of the branch.
+TEST_F(FaultDisplayStore, HidesEveryKindThatStandsForTheBranch) {
+  TACTransmissionLineObject* symbol = AddLineSymbol(40, 0);
+  auto* pie = window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 10, 0, 1, 2, "1", 2.0));
+  auto* arrows = window_->AddObject(std::make_unique<TLineFlowObject>(window_.get(), 20, 0, 1, 2, "1", 2.0));
+  auto* other = window_->AddObject(std::make_unique<TLineFlowObject>(window_.get(), 20, 5, 1, 3, "1", 2.0));
+  const struct {
+    const char* Kind;
+    TScreenObject* Object;
+    bool Hidden;
+  } rows[] = {{"line symbol", symbol, true}, {"line pie", pie, true}, {"flow arrows", arrows, true},
+              {"another branch's arrows", other, false}};
+  std::vector<std::int16_t> levels;
+  for (const auto& row : rows) {
+    row.Object->LinkObject();
+    levels.push_back(row.Object->StackLevel);
+  }
+  ASSERT_TRUE(TWinStoreFaultSpecificObjects::StoreForLine(*window_, *line_));
+  TWinStoreFaultSpecificObjects::StoreOf(*window_)->HideBranchObjects(*line_);
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(rows[i].Object->StackLevel, levels[i] - (rows[i].Hidden ? KyFaultHiddenStackShift : 0)) << rows[i].Kind;
+  EXPECT_TRUE(TWinStoreFaultSpecificObjects::FreeStore(*window_));
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].Object->StackLevel, levels[i]) << rows[i].Kind;
 }
 
 TEST_F(FaultDisplayStore, ASteepOrDiagonalLineGetsALevelBar) {

@@ -399,10 +399,10 @@ TEST_F(CaseDeviceSymbol, ServiceDrawValuesAndTheSlackFlag) {
 TEST_F(CaseDeviceSymbol, KeyChangesFollowTheRecord) {
   auto load = NewLoadSymbol(1, "2");
   TBusLoad* second = buses_[0]->FindLoad("2");
-  EXPECT_FALSE(load->MatchesKeyChange(*second, 2, "2", 2, "7"));
-  EXPECT_FALSE(load->MatchesKeyChange(*buses_[0], 1, "2", 2, "7")) << "another class";
+  EXPECT_FALSE(load->MatchesRecord(TOnelineKeyChange{second, 2, "2", 2, "7"}));
+  EXPECT_FALSE(load->MatchesRecord(TOnelineKeyChange{buses_[0], 1, "2", 2, "7"})) << "another class";
   second->SetID("7");
-  EXPECT_TRUE(load->MatchesKeyChange(*second, 1, "2", 1, "7"));
+  EXPECT_TRUE(load->MatchesRecord(TOnelineKeyChange{second, 1, "2", 1, "7"}));
   EXPECT_EQ(load->DeviceID, "7");
   EXPECT_EQ(load->GetLinkedObject(), second);
 }

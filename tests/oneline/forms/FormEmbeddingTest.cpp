@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -115,6 +117,40 @@ TEST(FormEmbeddingTest, AGridsFormGoesIntoTheActiveDiagramAndComesBack) {
   EXPECT_EQ(form->pos(), onScreen);
   grid.PrepareLocalMenu();
   EXPECT_EQ(grid.EmbedItem->Caption, u"Embed");
+  delete form;
+}
+
+// A form shown as a child window of a work area takes its frame along: no empty frame stays
+// behind while it is embedded.
+TEST(FormEmbeddingTest, AWorkAreaWindowLeavesNoEmptyFrame) {
+  test::TProgramCaptions captions;
+  TPowerSystem ps("Embedding");
+  TKyForm oneline(std::array<float, 4>{0, 400, 0, 300}, &ps);
+  TOnelineWidget diagram(oneline);
+  diagram.resize(400, 300);
+  diagram.show();
+  QMdiArea area;
+  area.resize(500, 400);
+  area.show();
+  std::unique_ptr<TScalarColorMap> map = TScreenObjectStyle::NewDefaultColorMap();
+  TScalarColorPointStringGrid grid(75, false);
+  grid.AfterConstruction();
+  grid.SetMap(map.get());
+  auto* form = new TRootDialogNonKyForm;
+  form->DoNotSavePlacement = true;
+  auto* layout = new QVBoxLayout(form);
+  layout->addWidget(new TKyStringGridView(grid, form));
+  area.addSubWindow(form)->show();
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  TEmbeddingScope scope(oneline);
+  grid.EmbedItem->Command();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form->parentWidget(), &diagram);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(area.subWindowList().isEmpty());
+  grid.EmbedItem->Command();  // released: a window of its own
+  EXPECT_TRUE(form->isWindow());
   delete form;
 }
 

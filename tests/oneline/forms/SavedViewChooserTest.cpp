@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "oneline/ScreenLayer.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/SavedViewChooser.h"
 #include "oneline/options/SavedViews.h"
@@ -45,6 +46,28 @@ TEST(SavedViewChooser, ListsTheWindowsViewsInOrderAndShowsTheChosenOne) {
   EXPECT_EQ(chooser.Window(), nullptr);
   EXPECT_TRUE(Rows(chooser).empty());
   EXPECT_EQ(chooser.ViewAt(0), nullptr);
+}
+
+// A view that keeps its hidden layers hides exactly those (names without regard to case) and
+// shows every other layer; the window's layer list reads sorted without regard to case.
+TEST(SavedViewChooser, TheChosenViewHidesExactlyItsHiddenLayers) {
+  test::TProgramCaptions captions;
+  TKyForm form({0, 100, 0, 100}, nullptr);
+  for (const char* name : {"Roads", "rivers", "Labels"}) form.Layers().Add(TScreenLayer::NewPlain(name, &form));
+  form.Layers().FindLayerByName("Labels")->Shown = false;
+  EXPECT_EQ(form.LayerNames(), (std::vector<std::string>{"Default Layer", "Labels", "rivers", "Roads"}));
+  form.SavedViews = std::make_shared<TSaveViewList>();
+  TSaveViewListElem* view = form.SavedViews->Add("Plain", 0, 80, 10);
+  view->HiddenLayers = {"ROADS", "Default Layer"};
+  TSaveViewListElemChooser chooser(nullptr);
+  chooser.SetUpChooser(&form);
+  chooser.Model().SetCurrentRow(0);
+  ASSERT_TRUE(chooser.ApplyChosenView());
+  const struct {
+    const char* Layer;
+    bool Shown;
+  } rows[] = {{"Roads", false}, {"rivers", true}, {"Labels", true}, {"Default Layer", true}};
+  for (const auto& row : rows) EXPECT_EQ(form.Layers().FindLayerByName(row.Layer)->Shown, row.Shown) << row.Layer;
 }
 
 }  // namespace

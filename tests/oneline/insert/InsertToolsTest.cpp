@@ -48,6 +48,7 @@
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/ActiveOneline.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -467,6 +468,59 @@ TEST_F(InsertToolsTest, PastedDevicesWithoutTheirBusGoToTheBusAtTheClickUnderFre
     if (o->GetLinkedObject() == bus2->Loads().back() || o->GetLinkedObject() == bus2->SwitchedShunts().front()) ++shown;
   });
   EXPECT_EQ(shown, 2);
+  OnelineClipboard() = {};
+}
+
+// Devices pasted at a bus that has their IDs take new ones, and every copied object keyed to
+// a device follows it: its symbol and its fields alike (the fields kept the old key before).
+TEST_F(InsertToolsTest, PastedDevicesNewKeysReachTheirSymbolsAndFields) {
+  TBus* bus1 = ps_->GetBusByNumber(1);
+  TBus* bus2 = ps_->GetBusByNumber(2);
+  auto* gen2 = new TGen("1", bus2, 1, 0, 100, -50, 50, 1.0F, 0, 10);
+  ASSERT_NE(ps_->InsertGen(gen2), 0);
+  bus2->AddGen(gen2);
+  bus1->AddLoad(new TBusLoad("1", 1, bus1, 1, 1, 0.2F, 0.1F, 0, 0, 0, 0, 1, 1), false);
+  PlaceBus(2, 60, 50);
+  auto* genSymbol = window_->AddObject(
+      std::make_unique<TGenObject>(window_.get(), KyObjectModeIdle, 1, "1", 20.0, 20.0, 5.0, 5.0, std::int16_t{1}, std::int16_t{1}));
+  auto* genField = window_->AddObject(std::make_unique<TGenAnaObject>(window_.get(), 20, 30, 1, "1", 0, 6, 1, 0.0F));
+  auto* loadSymbol =
+      window_->AddObject(std::make_unique<TLoadObject>(window_.get(), KyObjectModeIdle, 1, "1 ", 30, 20, 5.0, 7.5, 1, 1));
+  auto* loadField = window_->AddObject(std::make_unique<TLoadAnaObject>(window_.get(), 30, 30, 1, "1", 0, 6, 1, 0.0F));
+  window_->Selection().Clear();
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{genSymbol, genField, loadSymbol, loadField}) {
+    ASSERT_TRUE(o->LinkObject()) << o->Class().ClassName();
+    window_->Selection().Add(o, true);
+  }
+  window_->CopyToClipboard(window_->Selection(), true);
+  TOnelineClipboardBuffer& copied = OnelineClipboard();
+  ASSERT_TRUE(copied.Objects && copied.Extras);
+  window_->LastDownX = 62;
+  window_->LastDownY = 48;
+  std::string error;
+  ASSERT_TRUE(PasteIntoOneline(*window_, *copied.Objects, copied.Count, copied.Extras.get(), false, &error)) << error;
+  const TKyObject* newGen = ps_->GetGenByBusAndID(2, "2");
+  const TKyObject* newLoad = bus2->FindLoad("2");
+  ASSERT_TRUE(newGen && newLoad);
+  struct TRow {
+    const char* Kind;
+    const TKyObject* Device;
+  };
+  const TRow rows[] = {{"TGenObject", newGen}, {"TGenAnaObject", newGen}, {"TLoadObject", newLoad}, {"TLoadAnaObject", newLoad}};
+  std::vector<std::string> pasted;
+  window_->Selection().ForEach([&](TScreenObject* o) { pasted.push_back(o->Class().ClassName()); });
+  ASSERT_EQ(pasted.size(), std::size(rows));
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Kind);
+    int found = 0;
+    window_->Selection().ForEach([&](TScreenObject* o) {
+      if (o->Class().ClassName() != row.Kind) return;
+      ++found;
+      EXPECT_EQ(o->GetLinkedObject(), row.Device);
+      EXPECT_EQ(static_cast<TPokeObject*>(o)->DeviceNumber, 2);
+    });
+    EXPECT_EQ(found, 1);
+  }
   OnelineClipboard() = {};
 }
 

@@ -14,6 +14,8 @@
 #include "files/NativeCaseFile.h"
 #include "grids/filters/Condition.h"
 #include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "objects/KyDataModelHolder.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "objects/FieldTypeTable.h"
@@ -229,6 +231,42 @@ TEST(FormattingListFileTest, OpenDiagramsBlinkWhileASetThatReachesThemBlinks) {
   second.RemoveObserver(&observer);
   UnregisterOpenOnelineWindow(first);
   UnregisterOpenOnelineWindow(second);
+}
+
+}  // namespace ky::formatting_file_test
+
+namespace ky::formatting_file_test {
+
+// An advanced filter the program deletes leaves the sets that met it, the case's and an
+// open diagram's own, without filter instead of pointing at the freed one.
+TEST(FormattingListFileTest, ADeletedFilterLeavesTheCasesAndTheDiagramsSetsWithout) {
+  test::RegisterScriptServices();
+  RegisterPlotRecordServices();
+  RegisterFormattingListFileServices();
+  auto owned = std::make_unique<TPowerSystem>("case");
+  TPowerSystem& ps = *owned;
+  KyDataModels().SetModel(std::move(owned), KyFullCaseSlot);
+  auto diagram = std::make_unique<TNWin>(std::array<float, 4>{0, 100, 0, 100}, &ps);
+  TNWin& window = *diagram;
+  RegisterOpenOnelineWindow(window, {});
+  TFilter* heavy = KyFilterList().Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Heavy"));
+  TFilter* light = KyFilterList().Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Light"));
+  TConditionalDynamicFormatting& caseSet = AddSymbolSet(ps, "Case");
+  TConditionalDynamicFormatting& otherSet = AddSymbolSet(ps, "Other");
+  TConditionalDynamicFormatting& windowSet = AddSymbolSet(*window.GetDisplayModel(), "Oneline");
+  caseSet.Filter = heavy;
+  otherSet.Filter = light;
+  windowSet.Filter = heavy;
+
+  KyFilterList().RemoveFilter(heavy);
+  EXPECT_EQ(caseSet.Filter, nullptr);
+  EXPECT_EQ(windowSet.Filter, nullptr);
+  EXPECT_EQ(otherSet.Filter, light);  // a set of another filter keeps it
+
+  UnregisterOpenOnelineWindow(window);
+  diagram.reset();
+  KyFilterList().RemoveFilter(light);
+  KyDataModels().FreeModel(KyFullCaseSlot);
 }
 
 }  // namespace ky::formatting_file_test

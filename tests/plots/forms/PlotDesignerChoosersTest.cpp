@@ -258,6 +258,26 @@ TEST_F(PlotDesignerChoosers, TheProgramsSortDialogEditsACopyOfTheSort) {
   ASSERT_TRUE(defined.has_value());
   EXPECT_EQ(defined->get(), nullptr);
   EXPECT_EQ(present->ConditionCount(), 1);
+  // Asked for by a button, it opens centred along the button's width.
+  QWidget window;
+  window.setGeometry(100, 100, 700, 200);
+  auto* button = new QPushButton(QStringLiteral("Define..."), &window);
+  button->setGeometry(500, 50, 120, 30);
+  window.show();
+  int centre = -1;
+  QTimer::singleShot(0, [&centre] {
+    QTimer::singleShot(0, [&centre] {  // after the dialog placed itself
+      auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      centre = dialog->x() + dialog->width() / 2;
+      dialog->reject();
+    });
+  });
+  {
+    const TKyPlotChooserOwner owner(button);
+    EXPECT_FALSE(dialogs.DefineAdvancedSort(TBus::StaticClass(), present.get(), &ps_).has_value());
+  }
+  EXPECT_NEAR(centre, button->mapToGlobal(QPoint(0, 0)).x() + button->width() / 2, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -167,9 +168,18 @@ TEST_F(PlotDesigner, TheSeriesListAndTheLockedDesignerOfTheGrids) {
   designer.SelectObject(first->AxisGroup(), false);
   EXPECT_TRUE(designer.PageShown("Plot Series List"));
   EXPECT_EQ(designer.SeriesGrid().RecordCount(), 2);
+  // The bars sit on the series list's page and act on its grid; when a host took them
+  // elsewhere, a change of page brings them back.
+  EXPECT_EQ(designer.GetActiveGrid(), &designer.SeriesGrid());
+  EXPECT_EQ(designer.Bar(0)->parentWidget(), designer.SeriesListBottom());
+  auto* elsewhere = new QWidget(designer.Content());
+  designer.SetToolbarDockParent(elsewhere, new QWidget(elsewhere));
+  EXPECT_EQ(designer.Bar(0)->parentWidget(), elsewhere);
+  designer.Pages()->setCurrentIndex(designer.Pages()->currentIndex() == 0 ? 1 : 0);
+  EXPECT_EQ(designer.Bar(0)->parentWidget(), designer.SeriesListBottom());
   // Show Dialog and Insert of a grid open this one, locked, on the record.
   QDialog* dialog = KyShowLockedPlotDesigner(list_, first, false);
-  auto* locked = dialog->findChild<TKyPlotDesigner*>("lockedPlotDesigner");
+  auto* locked = dynamic_cast<TKyPlotDesigner*>(dialog);
   ASSERT_NE(locked, nullptr);
   EXPECT_TRUE(locked->StructureLocked());
   EXPECT_EQ(locked->CurrentObject(), first);

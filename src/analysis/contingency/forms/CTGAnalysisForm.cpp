@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +40,8 @@
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 #include "case/PowerSystem.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/SplitterShares.h"
 #include "case/forms/CTGProgress.h"
 #include "foundation/KyEvent.h"
 #include "foundation/CaptionLookup.h"
@@ -265,8 +266,14 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
 }
 
+TLogFont& CTGMessageFont() {
+  static TLogFont font;
+  return font;
+}
+
 TfrmContingencyAnalysis::~TfrmContingencyAnalysis() {
   ctgGrid_->SetOwnerForm(nullptr);
+  CTGMessageFont() = messages_->GetLogFont();
   if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
   // The views go before the grids they show.
   for (TKyStringGridView* view : {ctgView_, violView_, definitionView_, makeUpView_, monitoringView_}) delete view;
@@ -300,6 +307,7 @@ void TfrmContingencyAnalysis::BuildListPage() {
           [this] { SetDefinitionsShown(!DefinitionsShown(), true); });
   lower->setStretchFactor(0, 3);
   lower->setStretchFactor(1, 7);
+  KeepSplitterShares(*lower, {300, 700});
   ctgGrid_ = MakeGrid<TKyCTGStringGrid>(&ps_);
   ctgGrid_->SetLinkedGrids(definitionGrid_.get(), violGrid_.get());
   ctgGrid_->SetOwnerForm(this);
@@ -307,6 +315,7 @@ void TfrmContingencyAnalysis::BuildListPage() {
   gridLayout->addWidget(ctgView_);
   listSplitter_->setStretchFactor(0, 6);
   listSplitter_->setStretchFactor(1, 4);
+  KeepSplitterShares(*listSplitter_, {60, 40});
   layout->addWidget(listSplitter_);
   connect(ctgView_, &TKyStringGridView::clicked, this, [this] { FollowContingencyRow(); });
   pages_->addTab(page, QString::fromUtf8(kPageCaptions[0]));
@@ -358,7 +367,10 @@ void TfrmContingencyAnalysis::BuildSummaryPage() {
     values->addRow(QString::fromUtf8(kSummaryCaptions[k]), summary_[k]);
   }
   layout->addLayout(values);
-  messages_ = new QListWidget(page);
+  messages_ = new TCircularListBox(false, page);
+  messages_->Log().SetMaxLines(1500);
+  if (const TLogFont& font = CTGMessageFont(); !font.Name.empty())
+    messages_->SetLogFont(font.Size, font.Name, font.Color, font.Bold, font.Italic);
   layout->addWidget(messages_, 1);
   pages_->addTab(page, QString::fromUtf8(kPageCaptions[2]));
 }
@@ -398,7 +410,7 @@ void TfrmContingencyAnalysis::RefreshLists(bool has) {
     UpdateSummary(set.Count(), set.GetVisitedCount(), set.GetViolationTotals(true, true, true, true).Contingencies,
                   set.GetUnsolvableCount());
   } else {
-    messages_->clear();
+    messages_->Clear();
     UpdateSummary(0, 0, 0, 0);
   }
   UpdateRunControls();

@@ -20,7 +20,6 @@
 class QAction;
 class QCheckBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QSplitter;
@@ -38,6 +37,13 @@ class TKyCTGStringGrid;
 class TKyStringGridView;
 class TKyViolWithCTGStringGrid;
 class TPowerSystem;
+
+class TCircularListBox;
+struct TLogFont;
+
+// The font and colour of the window's message list: a window starts with it (when set) and
+// leaves its own for the next.
+TLogFont& CTGMessageFont();
 
 class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, public IKyCTGListOwner {
   Q_OBJECT
@@ -126,7 +132,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QCheckBox* SaveInCaseFile() const { return saveInCaseFile_; }
   QMenu* OtherMenu() const { return otherMenu_; }
   QMenu* CombinedTablesMenu() const { return combinedMenu_; }
-  QListWidget* Messages() const { return messages_; }
+  TCircularListBox* Messages() const { return messages_; }
   // The Summary page's values: 0 total, 1 processed, 2 unsolvable, 3 violations, 4 start
   // time, 5 end time, 6 run time, 7 average time per contingency.
   QLabel* SummaryValue(int index) const { return summary_[index]; }
@@ -197,7 +203,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   TfrmCTGViolCompare* violCompare_ = nullptr;
   TCTGOptionControls optionControls_;
   int referenceMode_;
-  QListWidget* messages_ = nullptr;
+  TCircularListBox* messages_ = nullptr;
   QLabel* summary_[8] = {};
   std::unique_ptr<TKyCTGStringGrid> ctgGrid_;
   std::unique_ptr<TKyViolWithCTGStringGrid> violGrid_;

@@ -40,7 +40,12 @@ std::u16string Msg(const char* key, const char* piece) {
   return GetMsgText(kCrossCompoundSection, std::string(key) + piece);
 }
 
-int linearOpenCount = 0;
+// The windows of linear models count as open from before their grid is made, so that the
+// grid's columns already offer the bid point fields.
+std::unique_ptr<TKyStringGrid> EconomicsGridFormsLinearCostGrid(TPowerSystem& ps) {
+  KyChangeOpenLinearModelLists(1);
+  return KyMakeCostModelGrid(&ps, 1);
+}
 
 TKyGenCostStringGrid& CostGridOf(const TKyStringGridContainerForm& form) {
   return static_cast<TKyGenCostStringGrid&>(form.Grid());
@@ -64,20 +69,12 @@ TGenCubicCostRecList::TGenCubicCostRecList(QWidget* owner, TPowerSystem& ps)
 TKyGenCostStringGrid& TGenCubicCostRecList::CostGrid() const { return CostGridOf(*this); }
 
 TGenLinearCostRecList::TGenLinearCostRecList(QWidget* owner, TPowerSystem& ps)
-    : TKyStringGridContainerForm(owner, KyMakeCostModelGrid(&ps, 1),
-                                 Bmc(kRecListSection, "KYS_BMC_GeneratorsusingLinearCostModels")) {
-  ++linearOpenCount;
-  KyChangeOpenLinearModelLists(1);
-}
+    : TKyStringGridContainerForm(owner, EconomicsGridFormsLinearCostGrid(ps),
+                                 Bmc(kRecListSection, "KYS_BMC_GeneratorsusingLinearCostModels")) {}
 
-TGenLinearCostRecList::~TGenLinearCostRecList() {
-  --linearOpenCount;
-  KyChangeOpenLinearModelLists(-1);
-}
+TGenLinearCostRecList::~TGenLinearCostRecList() { KyChangeOpenLinearModelLists(-1); }
 
 TKyGenCostStringGrid& TGenLinearCostRecList::CostGrid() const { return CostGridOf(*this); }
-
-int TGenLinearCostRecList::OpenCount() { return linearOpenCount; }
 
 TGenLinearCubicCostRecList::TGenLinearCubicCostRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, KyMakeCostModelGrid(&ps, -1),

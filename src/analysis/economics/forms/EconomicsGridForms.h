@@ -36,7 +36,8 @@ class TGenCubicCostRecList : public TKyStringGridContainerForm {
   TKyGenCostStringGrid& CostGrid() const;
 };
 
-// The generators using piecewise linear cost models. The open windows are counted.
+// The generators using piecewise linear cost models. The open windows are counted
+// (KyOpenLinearModelLists) from before the grid is made, as the load benefit windows are.
 class TGenLinearCostRecList : public TKyStringGridContainerForm {
   Q_OBJECT
 
@@ -44,7 +45,6 @@ class TGenLinearCostRecList : public TKyStringGridContainerForm {
   TGenLinearCostRecList(QWidget* owner, TPowerSystem& ps);
   ~TGenLinearCostRecList() override;
   TKyGenCostStringGrid& CostGrid() const;
-  static int OpenCount();
 };
 
 // All generators with the columns of both cost models.

@@ -40,12 +40,12 @@ bool ShowBranchSymbolDialog(TScreenObject& symbol) {
     if (!branch) return false;
     TLineRunOptions dialog(QApplication::activeWindow());
     dialog.LoadFromBranch(branch, *ps);
-    const int result = RunModalDialog(dialog);
+    const int result = RunCaseDialog(dialog);
     return dialog.Applied || result == QDialog::Accepted;
   }
   TLineDisplayOptions dialog(QApplication::activeWindow());
   dialog.LoadFromBranch(branch, *ps, {line, line->Window, false});
-  const int result = RunModalDialog(dialog);
+  const int result = RunCaseDialog(dialog);
   return dialog.Applied || result == QDialog::Accepted;
 }
 
@@ -66,7 +66,7 @@ bool ShowThreeWindingSymbolDialog(TScreenObject& symbol) {
   if (index >= ps->ThreeWindingXFCount()) return false;
   TXF3WindDlg dialog(*ps, QApplication::activeWindow());
   dialog.LoadTransformer(index);
-  return RunModalDialog(dialog) == QDialog::Accepted;
+  return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void RegisterBranchDialogs() {
       TLineRunOptions dialog(QApplication::activeWindow());
       dialog.LoadFromBranch(dynamic_cast<TTRLine*>(request.Record), *request.Case);
       if (!request.Page.empty()) dialog.ShowPage(QString::fromStdString(request.Page));
-      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      const int result = ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
     }
     if (request.Dialog == case_dialog::BranchOptions && request.Case) {
@@ -97,13 +97,13 @@ void RegisterBranchDialogs() {
       auto* branch = dynamic_cast<TTRLine*>(request.Record);
       if (!branch) dialog.NewFromBusNumber = request.BusNumber;
       dialog.LoadFromBranch(branch, *request.Case);
-      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      const int result = ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
     }
     // The case-wide line-shunt grid: the shunt shown (or a new one) is written into the case.
     if (request.Dialog == case_dialog::LineShuntInformation && request.Case && request.Position == 0) {
       TLineShuntOptions dialog(QApplication::activeWindow(), *request.Case, dynamic_cast<TLineShunts*>(request.Record));
-      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     // A branch dialog's "Line Shunts" window: its working list.
     if (request.Dialog == case_dialog::LineShuntInformation && request.Position == 1) {
@@ -121,7 +121,7 @@ void RegisterBranchDialogs() {
     if (request.Dialog == case_dialog::AutoTapLine && request.Case) {
       TAutoTapLineDlg dialog(*request.Case, QApplication::activeWindow());
       dialog.SetInitial(dynamic_cast<TTRLine*>(request.Record), request.Position);
-      dialog.exec();
+      ExecCaseDialog(dialog);
       return dialog.TapDone() ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Three Winding Transformer Information" && request.Case) {
@@ -149,7 +149,7 @@ void RegisterBranchDialogs() {
       }
       TXF3WindDlg dialog(*request.Case, QApplication::activeWindow());
       dialog.LoadTransformer(index);
-      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

@@ -29,12 +29,12 @@ bool ShowBusSymbolDialog(TScreenObject& symbol) {
     if (!bus) return false;
     TBusRunOptions dialog(*ps, QApplication::activeWindow());
     dialog.LoadFromBus(bus->GetBusNum());
-    return RunModalDialog(dialog) == QDialog::Accepted;
+    return RunCaseDialog(dialog) == QDialog::Accepted;
   }
   TBusDisplayOptions dialog(QApplication::activeWindow());
   dialog.SetSymbol(busSymbol);
   dialog.LoadFromBus(bus, *ps, bus ? TBusDialogMode::Existing : TBusDialogMode::Drawn);
-  RunModalDialog(dialog);
+  RunCaseDialog(dialog);
   return dialog.Applied;
 }
 
@@ -51,14 +51,14 @@ void RegisterBusDialogs() {
       TBusDisplayOptions dialog(QApplication::activeWindow());
       dialog.LoadFromBus(bus, *request.Case, bus ? TBusDialogMode::Existing : TBusDialogMode::Insert);
       if (request.HideDelete) dialog.DeleteButton()->hide();
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::BusInformation && request.Case) {
       const auto* bus = dynamic_cast<const TBus*>(request.Record);
       if (!bus) return KyResultCancel;  // Run mode shows existing buses only
       TBusRunOptions dialog(*request.Case, QApplication::activeWindow());
       dialog.LoadFromBus(bus->GetBusNum());
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

@@ -34,7 +34,7 @@ TMultiTerminalDC* PartRecord(const TKyCaseDialogRequest& request) { return KyMTD
 template <class TForm>
 int ShowPartForm(const TKyCaseDialogRequest& request, TMultiTerminalDC& record) {
   TForm dialog(QApplication::activeWindow(), request.Position, record, *request.Case);
-  return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+  return ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
 }
 
 // A DC line symbol of a case diagram: the dialog of its line in either mode, without Delete
@@ -58,7 +58,7 @@ bool ShowDCLineSymbolDialog(TScreenObject& symbol) {
   if (runMode)
     for (const char* name : {"Delete", "btnLinktoNewDCLine"})
       if (auto* button = dialog.findChild<QPushButton*>(name)) button->setVisible(false);
-  const int result = RunModalDialog(dialog);
+  const int result = RunCaseDialog(dialog);
   return dialog.Applied || result == QDialog::Accepted;
 }
 
@@ -76,7 +76,7 @@ void RegisterDCLineDialogs() {
       // A request for a shown line may name the page to open on by its title.
       for (int page = 0; request.Record && !request.ID.empty() && page < dialog.Pages()->count(); ++page)
         if (dialog.Pages()->tabText(page) == QString::fromStdString(request.ID)) dialog.Pages()->setCurrentIndex(page);
-      const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      const int result = ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
     }
     if (request.Dialog == case_dialog::MTDCRecord && request.Case) {
@@ -84,7 +84,7 @@ void RegisterDCLineDialogs() {
       auto* record = dynamic_cast<TMultiTerminalDC*>(request.Record);
       const int index = record ? MTDCRecordIndex(*request.Case, record) : request.Position - 1;
       TMTDCForm dialog(QApplication::activeWindow(), std::max(0, index), *request.Case);
-      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (TMultiTerminalDC* record = request.Case ? PartRecord(request) : nullptr) {
       if (request.Dialog == case_dialog::MTDCBusRecord) return ShowPartForm<TMTDCBusForm>(request, *record);

@@ -33,11 +33,11 @@ bool ShowGenSymbolDialog(TScreenObject& symbol) {
     TGenRunOptions dialog(QApplication::activeWindow());
     dialog.SetEventSender(RunModeEventSender());
     dialog.LoadFromGen(gen, *ps);
-    return RunModalDialog(dialog) == QDialog::Accepted;
+    return RunCaseDialog(dialog) == QDialog::Accepted;
   }
   TGenDisplayOptions dialog(QApplication::activeWindow());
   dialog.LoadFromGen(gen, *ps, genSymbol->DeviceNumber, genSymbol->DeviceID, {genSymbol, genSymbol->Window, false});
-  return RunModalDialog(dialog) == QDialog::Accepted;
+  return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace
@@ -55,13 +55,13 @@ void RegisterGenDialogs() {
       TGenRunOptions dialog(QApplication::activeWindow());
       dialog.SetEventSender(RunModeEventSender());
       dialog.LoadFromGen(gen, *request.Case);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::GenOptions && request.Case) {
       TGenDisplayOptions dialog(QApplication::activeWindow());
       dialog.LoadFromGen(dynamic_cast<TGen*>(request.Record), *request.Case, request.BusNumber,
                          request.ID.empty() ? std::string("1") : request.ID);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

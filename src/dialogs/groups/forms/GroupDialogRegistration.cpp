@@ -19,6 +19,7 @@
 #include "network/groups/StudyTrans.h"
 #include "ui/EventWindowName.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
 
@@ -51,28 +52,38 @@ void RegisterGroupDialogs() {
       const auto* area = dynamic_cast<const TArea*>(request.Record);
       const int slot = area ? request.Case->FindAreaIndex(area->GetNumber()) : request.Position;
       if (!request.Case->GetArea(slot)) return KyResultCancel;
+      // Asked for without waiting from a window that is not modal itself: beside the other
+      // windows, owned by the main window, which closes it when its case goes.
+      if (!request.Modal && KyMainWindow() && !QApplication::activeModalWidget()) {
+        static TMessageSinkDialogPort modelessPort;
+        auto* modeless = new TAreaRunOptions(KyMainWindow(), *request.Case, modelessPort, slot);
+        modeless->setAttribute(Qt::WA_DeleteOnClose);
+        GroupDialogRegistrationPlaceForEvent(*modeless, request);
+        modeless->show();
+        return KyResultOK;
+      }
       TAreaRunOptions dialog(QApplication::activeWindow(), *request.Case, port, slot);
       GroupDialogRegistrationPlaceForEvent(dialog, request);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Owner Dialog") {
       const auto* owner = dynamic_cast<const TOwnerObject*>(request.Record);
       const int index = owner ? request.Case->Owners().IndexOfOwner(owner->GetNumber()) : request.Position;
       if (index < 0) return KyResultCancel;
       TOwnerDialog dialog(QApplication::activeWindow(), index, *request.Case, port);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Transaction Dialog") {
       // A transaction, or a new one between the two areas of Records under the ID.
       if (auto* transaction = dynamic_cast<TStudyTrans*>(request.Record)) {
         TStudyTransDlg dialog(QApplication::activeWindow(), *transaction, *request.Case, port);
-        return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+        return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
       }
       TArea* exporting = request.Records.size() == 2 ? dynamic_cast<TArea*>(request.Records[0]) : nullptr;
       TArea* importing = request.Records.size() == 2 ? dynamic_cast<TArea*>(request.Records[1]) : nullptr;
       if (!exporting || !importing || exporting == importing) return previous ? previous(request) : KyResultCancel;
       TStudyTransDlg dialog(QApplication::activeWindow(), *exporting, *importing, request.ID, *request.Case, port);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

@@ -31,12 +31,12 @@ bool ShowLoadSymbolDialog(TScreenObject& symbol) {
     if (!load) return false;
     TLoadRunTimeOptions dialog(QApplication::activeWindow());
     dialog.LoadFromLoad(load, *ps);
-    return RunModalDialog(dialog) == QDialog::Accepted;
+    return RunCaseDialog(dialog) == QDialog::Accepted;
   }
   TLoadDisplayOptions dialog(QApplication::activeWindow());
   dialog.LoadFromLoad(load, loadSymbol->DeviceID, loadSymbol->DeviceNumber, *ps,
                       {loadSymbol, loadSymbol->Window, false});
-  return RunModalDialog(dialog) == QDialog::Accepted;
+  return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace
@@ -53,13 +53,13 @@ void RegisterLoadDialogs() {
       if (!load) return KyResultCancel;
       TLoadRunTimeOptions dialog(QApplication::activeWindow());
       dialog.LoadFromLoad(load, *request.Case);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::LoadOptions && request.Case) {
       TLoadDisplayOptions dialog(QApplication::activeWindow());
       dialog.LoadFromLoad(dynamic_cast<TBusLoad*>(request.Record), request.ID.empty() ? std::string("1") : request.ID,
                           request.BusNumber, *request.Case);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

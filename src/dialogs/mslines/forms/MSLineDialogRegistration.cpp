@@ -32,7 +32,7 @@ bool ShowMSLineSymbolDialog(TScreenObject& symbol) {
   if (!line && !editable) return false;
   TMSLineOptions dialog(*ps, QApplication::activeWindow());
   dialog.LoadFromMSLine(line, editable, {lineSymbol, lineSymbol->Window, false});
-  return RunModalDialog(dialog) == QDialog::Accepted;
+  return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void RegisterMSLineDialogs() {
       TMSLineOptions dialog(*request.Case, QApplication::activeWindow());
       dialog.LoadFromMSLine(dynamic_cast<TMSLine*>(request.Record),
                             request.Dialog == case_dialog::MSLineOptions && !IsRunMode());
-      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return ExecCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::RenumberDummyBuses && request.Case) {
       RunRenumberingDialog(QApplication::activeWindow(), *request.Case, "LisMSLin", "KYS_BMC_RenumberDummyBuses",

@@ -30,7 +30,7 @@ bool ShowShuntSymbolDialog(TScreenObject& symbol) {
   TSwitchedShuntDialog dialog(editMode, QApplication::activeWindow());
   dialog.LoadFromShunt(shunt, *ps, shuntSymbol->DeviceNumber,
                        editMode ? TDeviceSymbolLink{shuntSymbol, shuntSymbol->Window, false} : TDeviceSymbolLink{});
-  const int result = RunModalDialog(dialog);
+  const int result = RunCaseDialog(dialog);
   return dialog.Applied || result == QDialog::Accepted;
 }
 
@@ -48,7 +48,7 @@ void RegisterSwitchedShuntDialogs() {
       if (run && !shunt) return KyResultCancel;  // Run mode shows existing shunts only
       TSwitchedShuntDialog dialog(!run, QApplication::activeWindow());
       dialog.LoadFromShunt(shunt, *request.Case, request.BusNumber);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

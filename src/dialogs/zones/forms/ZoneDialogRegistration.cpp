@@ -39,12 +39,12 @@ bool ShowSubstationSymbolDialog(TScreenObject& symbol) {
     if (!sub) return false;
     TSubstationRunOptions dialog(*ps, QApplication::activeWindow());
     dialog.LoadFromSubstation(sub->GetNumber());
-    return RunModalDialog(dialog) == QDialog::Accepted;
+    return RunCaseDialog(dialog) == QDialog::Accepted;
   }
   TSubstationDesignDialog dialog(*ps, QApplication::activeWindow());
   dialog.SetSymbol(subSymbol);
   dialog.LoadFromSubstation(sub ? sub->GetNumber() : 0);
-  return RunModalDialog(dialog) == QDialog::Accepted || subSymbol->GetLinkedObject() != sub;
+  return RunCaseDialog(dialog) == QDialog::Accepted || subSymbol->GetLinkedObject() != sub;
 }
 
 // A zone symbol: the run-mode zone dialog of its zone.
@@ -54,7 +54,7 @@ bool ShowZoneSymbolDialog(TScreenObject& symbol) {
   if (!ps) return false;
   TZoneDialog dialog(false, *ps, QApplication::activeWindow());
   dialog.LoadFromZone(zone->GetNumber());
-  return RunModalDialog(dialog) == QDialog::Accepted;
+  return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
 // A super area symbol: the super area dialog on its super area.
@@ -66,7 +66,7 @@ bool ShowSuperAreaSymbolDialog(TScreenObject& symbol) {
   while (position < ps->SuperAreaCount() && ps->GetSuperArea(position) != sa) ++position;
   if (position >= ps->SuperAreaCount()) return false;
   TSuperAreaDialog dialog(*ps, position, QApplication::activeWindow());
-  return RunModalDialog(dialog) == QDialog::Accepted;
+  return RunCaseDialog(dialog) == QDialog::Accepted;
 }
 
 // A bus hub symbol: the hub's dialog, in Run mode only (Edit mode has the symbol's options).
@@ -96,25 +96,25 @@ void RegisterZoneDialogs() {
       // Modal in both modes: the dialog holds the case, which must not close beneath it.
       TZoneDialog dialog(editMode, *request.Case, QApplication::activeWindow());
       dialog.LoadFromZone(zone->GetNumber());
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Super Area Information" && request.Case) {
       const auto* sa = dynamic_cast<const TSuperArea*>(request.Record);
       TSuperAreaDialog dialog(*request.Case, sa ? request.Position : -1, QApplication::activeWindow());
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::SubstationDesign && request.Case) {
       const auto* sub = dynamic_cast<const TSubstation*>(request.Record);
       TSubstationDesignDialog dialog(*request.Case, QApplication::activeWindow());
       dialog.LoadFromSubstation(sub ? sub->GetNumber() : 0);
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::SubstationInformation && request.Case) {
       const auto* sub = dynamic_cast<const TSubstation*>(request.Record);
       if (!sub) return KyResultCancel;  // Run mode shows existing substations only
       TSubstationRunOptions dialog(*request.Case, QApplication::activeWindow());
       dialog.LoadFromSubstation(sub->GetNumber());
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Bus Hub Dialog" && request.Case) {
       const auto* hub = dynamic_cast<const TBusHub*>(request.Record);
@@ -129,7 +129,7 @@ void RegisterZoneDialogs() {
         return KyResultOK;
       }
       TTransmissionCorridorDialog dialog(*request.Case, KeyOfCorridor(*corridor), QApplication::activeWindow());
-      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

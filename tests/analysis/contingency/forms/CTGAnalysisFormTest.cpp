@@ -36,6 +36,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/KyCaseInUse.h"
+#include "ui/forms/CircularListBox.h"
 #include "objects/FieldTypeTable.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -261,7 +262,7 @@ TEST_F(CTGAnalysisFormTest, SummaryPageButtonsAndAnEmptyList) {
   EXPECT_FALSE(form.ButtonOne()->isVisible());
   EXPECT_FALSE(form.ButtonTwo()->isVisible());
   EXPECT_EQ(form.SummaryValue(0)->text().toStdString(), "0");
-  EXPECT_EQ(form.Messages()->count(), 0);
+  EXPECT_EQ(form.Messages()->Log().Count(), 0);
 
   // Contingencies added elsewhere: the change event (from a pool thread) brings the run
   // controls back on the main thread.
@@ -283,6 +284,31 @@ struct TParallelOn {
   TParallelOn() { CTGAllowParallelProcessing() = true; }
   ~TParallelOn() { CTGAllowParallelProcessing() = false; }
 };
+
+// The Summary page's message list keeps 1500 lines, and its font and colour are the ones the
+// last window left.
+TEST_F(CTGAnalysisFormTest, TheMessageListTakesTheFontTheLastWindowLeft) {
+  const TLogFont kept = CTGMessageFont();
+  TfrmContingencyAnalysis& first = Open();
+  ASSERT_NE(first.Messages(), nullptr);
+  EXPECT_EQ(first.Messages()->Log().MaxLines(), 1500);
+  first.Messages()->SetLogFont(13, "DejaVu Serif", 0x0000C0, true, true);
+  delete form_.data();
+  TfrmContingencyAnalysis& second = Open();
+  const TLogFont font = second.Messages()->GetLogFont();
+  EXPECT_EQ(font.Size, 13);
+  EXPECT_EQ(font.Name, "DejaVu Serif");
+  EXPECT_EQ(font.Color, 0x0000C0);
+  EXPECT_TRUE(font.Bold);
+  EXPECT_TRUE(font.Italic);
+  // Seen on the Summary page.
+  second.Messages()->Log().AddLine(u"Solving base case.", true);
+  second.Pages()->setCurrentIndex(2);
+  second.resize(900, 500);
+  QApplication::processEvents();
+  second.grab().save(QString::fromStdString(::testing::TempDir() + "/ctg_summary_messages.png"), "PNG");
+  CTGMessageFont() = kept;
+}
 
 TEST_F(CTGAnalysisFormTest, StoppingAParallelRunStopsTheWorkers) {
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";

@@ -34,6 +34,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
+#include "network/buses/LinearModelLists.h"
 #include "network/buses/SpecificObjectBid.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestCaptions.h"
@@ -83,15 +84,15 @@ TEST_F(EconomicsGridFormsTest, ExplorerEntriesOpenTheCostModelWindows) {
   };
   for (const TRow& r : rows) {
     SCOPED_TRACE(r.Id);
-    const int linearBefore = TGenLinearCostRecList::OpenCount();
+    const int linearBefore = KyOpenLinearModelLists();
     std::unique_ptr<QWidget> window(KyOpenEconomicsExplorerEntry(nullptr, ps_, r.Id));
     auto* form = dynamic_cast<TKyStringGridContainerForm*>(window.get());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->windowTitle().startsWith(QString::fromUtf8(r.Caption))) << form->windowTitle().toStdString();
     EXPECT_EQ(Rows(form->Grid()), r.Gens);
-    EXPECT_EQ(TGenLinearCostRecList::OpenCount(), linearBefore + (r.Id == 15 ? 1 : 0));
+    EXPECT_EQ(KyOpenLinearModelLists(), linearBefore + (r.Id == 15 ? 1 : 0));
     window.reset();
-    EXPECT_EQ(TGenLinearCostRecList::OpenCount(), linearBefore);
+    EXPECT_EQ(KyOpenLinearModelLists(), linearBefore);
   }
   // Folders open nothing.
   EXPECT_EQ(KyOpenEconomicsExplorerEntry(nullptr, ps_, 108), nullptr);
