@@ -176,12 +176,21 @@ TfrmInterfaceDefinitions::TfrmInterfaceDefinitions(QWidget* owner, TPowerSystem&
     pagElesByType->setCurrentIndex(1);
   }
   resize(900, 560);
+  RegisterGridContainer(this);
 }
 
 TfrmInterfaceDefinitions::~TfrmInterfaceDefinitions() {
+  UnregisterGridContainer(this);
   // The views go before the grids they show.
   for (TKyStringGridView* view : views_) delete view;
   views_.clear();
+}
+
+std::vector<TKyStringGrid*> TfrmInterfaceDefinitions::ContainedGrids() const {
+  std::vector<TKyStringGrid*> grids{interfaces_.get(), pairs_.get(), ofElement_.get()};
+  for (const auto& grid : elementGrids_) grids.push_back(grid.get());
+  for (const auto& grid : typeGrids_) grids.push_back(grid.get());
+  return grids;
 }
 
 TKyStringGridView* TfrmInterfaceDefinitions::View(TKyStringGrid& grid, QWidget* parent) {

@@ -4,12 +4,14 @@
 // generators, loads, injection groups, multi-section lines and interfaces (optionally only
 // those some interface uses) and, below,
 // the interfaces that contain the selected one, and every interface/element pair. The lower
-// panes collapse and stay as the user left them for the next browser.
+// panes collapse and stay as the user left them for the next browser. The browser is a grid
+// window of the case: case-wide changes (interfaces made elsewhere) refresh its grids.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "grids/stringgrid/GridContainers.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
@@ -27,13 +29,16 @@ class TKyStringGrid;
 class TKyStringGridView;
 class TPowerSystem;
 
-class TfrmInterfaceDefinitions : public TRootDialogNonKyForm {
+class TfrmInterfaceDefinitions : public TRootDialogNonKyForm, public IKyGridContainer {
   Q_OBJECT
 
  public:
   // PairsPage: open on page "Interface Elements", sub-page "All Interface/Element Pairs".
   TfrmInterfaceDefinitions(QWidget* owner, TPowerSystem& ps, bool pairsPage = false);
   ~TfrmInterfaceDefinitions() override;
+
+  TPowerSystem& Case() const { return ps_; }
+  std::vector<TKyStringGrid*> ContainedGrids() const override;
 
   TKyFGDefStringGrid& InterfaceGrid() const { return *interfaces_; }
   TElementStringGrid& ElementGrid(int index) const { return *elementGrids_[static_cast<std::size_t>(index)]; }
