@@ -8,8 +8,10 @@
 // contingent interface opens "Interface Definitions", or brings the open one to the front.
 #include "journeys/JourneyTestCase.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -44,6 +46,8 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "ui/ProgressWindow.h"
+#include "ui/forms/ShowProgress.h"
 #include "ui/forms/UpDownEdit.h"
 
 namespace ky {
@@ -346,6 +350,34 @@ TEST_F(GridsAndDialogsJourney, AContingentInterfaceOpensTheInterfaceDefinitionsO
   EXPECT_EQ(again[0]->InterfaceGrid().RecordCount(), 2);
   again[0]->close();
   QApplication::processEvents();
+}
+
+// The program shows a core operation's progress (the flowgate book's read, among others) in a
+// progress window that follows it and goes when the operation ends; it does not stay above a
+// question the operation may ask.
+TEST_F(GridsAndDialogsJourney, ACoreOperationsProgressShowsInAProgressWindow) {
+  const auto windows = [] {
+    std::vector<TfrmShowProgress*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TfrmShowProgress*>(widget); form && form->isVisible()) open.push_back(form);
+    return open;
+  };
+  {
+    TKyProgress progress(u"Opening NERC Flowgate Excel File", u"Opening the Excel File", 100);
+    ASSERT_TRUE(progress.ShownInWindow());
+    progress.SetMessage(u"Reading data into Tessarine");
+    progress.StepBy(40);
+    const std::vector<TfrmShowProgress*> open = windows();
+    ASSERT_EQ(open.size(), 1U);
+    EXPECT_EQ(open[0]->windowTitle(), "Opening NERC Flowgate Excel File");
+    EXPECT_EQ(open[0]->panTop()->text(), "Reading data into Tessarine");
+    EXPECT_EQ(open[0]->ProgressBar1()->value(), 40);
+    EXPECT_EQ(open[0]->ProgressBar1()->maximum(), 100);
+    EXPECT_FALSE(open[0]->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    Picture(*open[0], "FlowgateBookProgress");
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(windows().empty());
 }
 
 }  // namespace grids_dialogs_journey
