@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -139,10 +140,17 @@ class ObjectDialogsJourney : public test::JourneyTestCase, public ::testing::Wit
       answered = Answer(family, picture, *modal);
     });
     timer.start();
+    const QWidgetList before = QApplication::topLevelWidgets();
     open();
     QApplication::processEvents();
     timer.stop();
-    return answered;
+    if (answered) return true;
+    // A dialog asked for without waiting (the area dialog from its grid) stands beside the
+    // windows: the new one shown.
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<QDialog*>(window) && window->isVisible() && !before.contains(window))
+        return Answer(family, picture, *window);
+    return false;
   }
   bool Answer(const TDialogFamily& family, const std::string& picture, QWidget& modal) {
     std::vector<QString> texts;
