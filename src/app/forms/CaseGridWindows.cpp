@@ -46,6 +46,7 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "case/forms/MergeBusDialog.h"
 #include "case/forms/SaveYBusDialog.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/BranchGridForms.h"
