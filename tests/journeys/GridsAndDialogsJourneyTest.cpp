@@ -3,13 +3,18 @@
 // grid's Insert opens the condition dialog over the case's chooser; "Islands..." lists the
 // case's islands under the slack bus's own headers, whose Show Dialog opens the island's
 // information window in Edit mode; "Limit Monitoring..." lists the monitored lines by their
-// largest end percent though no column shows it.
+// largest end percent though no column shows it; the bus grid's "Merge Selected Buses" opens
+// the bus merging dialog on the selected rows' buses, and a contingency violation grid's
+// contingent interface opens "Interface Definitions", or brings the open one to the front.
 #include "journeys/JourneyTestCase.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -23,11 +28,20 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
 #include "analysis/limitmonitoring/forms/MonEleForm.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
+#include "case/forms/MergeBusDialog.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
+#include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
+#include "dialogs/interfaces/InterfaceDefinitions.h"
 #include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/ViolationGrids.h"
 #include "grids/forms/ExplorerFieldPane.h"
 #include "grids/forms/IslandRunOptionsForm.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -38,6 +52,7 @@
 #include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
+#include "network/interfaces/Interface.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldChooserTree.h"
 #include "objects/FieldTypeTable.h"
@@ -45,6 +60,9 @@
 #include "ui/forms/ExplorerTree.h"
 #include "ui/forms/FieldChooser.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "ui/ProgressWindow.h"
+#include "ui/forms/ShowProgress.h"
+#include "ui/forms/UpDownEdit.h"
 
 namespace ky {
 namespace grids_dialogs_journey {
@@ -303,6 +321,143 @@ TEST_F(GridsAndDialogsJourney, AColumnDraggedFromTheExplorersGridOntoItsFieldPan
   header->DropFields(header->sectionViewportPosition(col) + 3, *fields);
   EXPECT_EQ(layout.ColumnCount(), columns);
   EXPECT_EQ(layout.GetColumnFieldType(col), field);
+}
+
+TEST_F(GridsAndDialogsJourney, TheBusGridsMergeOpensTheMergingDialogOnTheSelectedBuses) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  ASSERT_TRUE(program_->Modes().EnterEditMode());  // merging changes the case
+  QApplication::processEvents();
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  const int buses = ps->BusCount();
+  TKyStringGridContainerForm* listing = OpenListing("BusRecords1");
+  ASSERT_NE(listing, nullptr);
+  auto* grid = dynamic_cast<TKyBusStringGrid*>(&listing->Grid());
+  ASSERT_NE(grid, nullptr);
+  grid->RefreshDisplay();
+  // Two adjacent rows: buses 13 and 14 of the number-sorted list.
+  int first = 0;
+  for (int row = 1; row <= grid->RecordCount(); ++row)
+    if (grid->GetRecord(row) == static_cast<TKyObject*>(ps->GetBusByNumber(13))) first = row;
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(grid->GetRecord(first + 1), static_cast<TKyObject*>(ps->GetBusByNumber(14)));
+  grid->SetCurrentCell(1, first);
+  grid->SetSelection({1, first, 1, first + 1});
+  grid->PrepareLocalMenu();
+  TKyMenuItem* merge = grid->MenuItem("KYS_PMI_MergeSelectedBuses");
+  ASSERT_TRUE(merge && merge->Visible && merge->Enabled);
+  std::vector<std::string> listed;
+  ky::testing::WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TMergeBusDlg*>(modal);
+    if (!dialog) {
+      modal->close();
+      return;
+    }
+    for (int line = 0; line < dialog->BusList()->count(); ++line)
+      listed.push_back(dialog->BusList()->item(line)->text().toStdString());
+    dialog->NumberEdit()->SetValue(13);  // keep bus 13
+    Picture(*dialog, "BusMergingDialogFromTheBusGrid");
+    dialog->Merge();
+    if (dialog->isVisible()) dialog->close();
+  });
+  merge->Command();
+  QApplication::processEvents();
+  ASSERT_EQ(listed.size(), 2U);
+  EXPECT_NE(listed[0].find("(13)") == std::string::npos, listed[1].find("(13)") == std::string::npos);
+  EXPECT_EQ(ps->BusCount(), buses - 1);
+  EXPECT_NE(ps->GetBusByNumber(13), nullptr);
+  EXPECT_EQ(ps->GetBusByNumber(14), nullptr);
+}
+
+TEST_F(GridsAndDialogsJourney, AContingentInterfaceOpensTheInterfaceDefinitionsOrBringsItToTheFront) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  // Tight ratings, so that the outage of line 2-4 leaves branch violations.
+  for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, 0.2);  // per unit: 20 MVA
+  TTRLine* outage = ps->FindBranch(2, 4, "1");
+  ASSERT_NE(outage, nullptr);
+  ps->CTGSet().AddBranchOutage("Out12", *outage);
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("SingleSolution1"));
+  ASSERT_TRUE(RunByName("ContingencyAnalysis"));  // hidden in this edition
+  TfrmContingencyAnalysis* form = nullptr;
+  for (QWidget* open : window_->CaseToolWindows())
+    if (auto* found = qobject_cast<TfrmContingencyAnalysis*>(open)) form = found;
+  ASSERT_NE(form, nullptr);
+  form->ControlRun()->click();
+  QApplication::processEvents();
+  ASSERT_EQ(ps->CTGSet().GetRunState(), KyCTGRunFinished);
+  form->ShowRelated(ps->CTGSet().Records().front().get(), nullptr);
+  TKyViolWithCTGStringGrid& violations = *form->ViolationGrid();
+  std::vector<int> branchRows;
+  for (int row = 1; row <= violations.RecordCount(); ++row)
+    if (const auto* v = dynamic_cast<const TLimitViol*>(violations.GetRecord(row));
+        v && dynamic_cast<const TTRLine*>(v->Element))
+      branchRows.push_back(row);
+  ASSERT_GE(branchRows.size(), 2U) << violations.RecordCount();
+  const auto definitions = [ps] {
+    std::vector<TfrmInterfaceDefinitions*> open;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* found = qobject_cast<TfrmInterfaceDefinitions*>(widget); found && found->isVisible() && &found->Case() == ps)
+        open.push_back(found);
+    return open;
+  };
+  const auto create = [&](int row) {
+    violations.SetCurrentCell(1, row);
+    violations.SetSelection({1, row, 1, row});
+    violations.PrepareLocalMenu();
+    TKyMenuItem* item = violations.MenuItem("KYS_PMI_CreateContingentInterfaceForSelection");
+    ASSERT_TRUE(item && item->Visible && item->Enabled);
+    item->Command();
+    QApplication::processEvents();
+  };
+  create(branchRows[0]);
+  std::vector<TfrmInterfaceDefinitions*> open = definitions();
+  ASSERT_EQ(open.size(), 1U);
+  ASSERT_EQ(ps->InterfaceCount(), 1);
+  // The browser lists the interface made, with its elements, once the grids refreshed.
+  EXPECT_EQ(open[0]->InterfaceGrid().RecordCount(), 1);
+  EXPECT_GE(ps->GetInterfaceByIndex(0)->ElementCount(), 2);
+  Picture(*open[0], "InterfaceDefinitionsFromAViolation");
+  // A second interface: the same browser, in front, with both.
+  form->raise();
+  create(branchRows[1]);
+  const std::vector<TfrmInterfaceDefinitions*> again = definitions();
+  ASSERT_EQ(again.size(), 1U);
+  EXPECT_EQ(again[0], open[0]);
+  EXPECT_EQ(ps->InterfaceCount(), 2);
+  EXPECT_EQ(again[0]->InterfaceGrid().RecordCount(), 2);
+  again[0]->close();
+  QApplication::processEvents();
+}
+
+// The program shows a core operation's progress (the flowgate book's read, among others) in a
+// progress window that follows it and goes when the operation ends; it does not stay above a
+// question the operation may ask.
+TEST_F(GridsAndDialogsJourney, ACoreOperationsProgressShowsInAProgressWindow) {
+  const auto windows = [] {
+    std::vector<TfrmShowProgress*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TfrmShowProgress*>(widget); form && form->isVisible()) open.push_back(form);
+    return open;
+  };
+  {
+    TKyProgress progress(u"Opening NERC Flowgate Excel File", u"Opening the Excel File", 100);
+    ASSERT_TRUE(progress.ShownInWindow());
+    progress.SetMessage(u"Reading data into Tessarine");
+    progress.StepBy(40);
+    const std::vector<TfrmShowProgress*> open = windows();
+    ASSERT_EQ(open.size(), 1U);
+    EXPECT_EQ(open[0]->windowTitle(), "Opening NERC Flowgate Excel File");
+    EXPECT_EQ(open[0]->panTop()->text(), "Reading data into Tessarine");
+    EXPECT_EQ(open[0]->ProgressBar1()->value(), 40);
+    EXPECT_EQ(open[0]->ProgressBar1()->maximum(), 100);
+    EXPECT_FALSE(open[0]->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    Picture(*open[0], "FlowgateBookProgress");
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(windows().empty());
 }
 
 }  // namespace grids_dialogs_journey

@@ -16,6 +16,7 @@
 #include "grids/CaseGridPS.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
+#include "ui/ProgressWindow.h"
 #include "network/ElementUnitHelpers.h"
 #include "objects/FileClass.h"
 #include "objects/GridLayoutContainer.h"
@@ -80,6 +81,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       // The grids' front end and what their commands reach.
       {"grid front end", [] { return Exchanged(&SetKyGridFrontEnd); }},
       {"display notices", [] { return Exchanged(&SetKyDisplayNotices); }},
+      {"progress windows", [] { return KyProgressWindowHookInstalled(); }},
       {"grids: element dialogs", [&grid] { return static_cast<bool>(grid.ShowDialog); }},
       {"grids: quick power flow list", [&grid] { return static_cast<bool>(grid.ShowBusInQuickList); }},
       {"grids: area/zone/owner filters", [&grid] { return static_cast<bool>(grid.ShowAreaZoneOwnerFilters); }},

@@ -2,6 +2,7 @@
 // their progress at most once per interval.
 #include "ui/CountedLog.h"
 #include "ui/ProgressLog.h"
+#include "ui/ProgressWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace counted_log_test {
@@ -110,6 +112,47 @@ TEST(ProgressLogTest, ALineAtMostEveryIntervalWithTheTimeLeftAtThePaceSoFar) {
   SetKyLogSink(previous);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Contingency analysis: 12 of 99, 0:00:06 elapsed, 0:00:43 left",
                                                   "Contingency analysis: 22 of 99, 0:00:11 elapsed, 0:00:38 left"}));
+}
+
+// An operation's progress goes to a window when the front end shows them, else (a headless
+// run, or an automation client served) to the log as timed lines, asking nothing.
+TEST(ProgressLogTest, AProgressWithoutAWindowLogsItsCountUnderItsCaption) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  using namespace std::chrono_literals;
+  std::chrono::steady_clock::time_point now{};
+  int windows = 0;
+  const TKyProgressWindowHook before = SetKyProgressWindowHook({});
+  {
+    TKyProgress progress(u"Reading", u"Opening", 100, 5s, [&] { return now; });
+    EXPECT_FALSE(progress.ShownInWindow());
+    progress.SetMessage(u"Reading data");  // a window's text only
+    now += 6s;
+    progress.StepBy(10);
+    TKyProgressShare share(&progress, 3);
+    now += 6s;
+    share.Done(3);
+    now += 6s;
+    progress.StepBy(5);  // held at the maximum
+  }
+  SetKyProgressWindowHook([&windows](const WideString&, const WideString&, int) -> std::unique_ptr<IKyProgressWindow> {
+    ++windows;
+    return nullptr;  // no window could be made: the log again
+  });
+  RemotixServerMode = true;
+  {
+    TKyProgress served(u"Served", u"", 4, 0s, [&] { return now; });
+    served.StepBy(1);
+  }
+  RemotixServerMode = false;
+  SetKyProgressWindowHook(before);
+  SetKyLogSink(previous);
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Reading: 10 of 100, 0:00:06 elapsed, 0:00:54 left",
+                                                  "Reading: 100 of 100, 0:00:12 elapsed, 0:00:00 left",
+                                                  "Reading: 100 of 100, 0:00:18 elapsed, 0:00:00 left",
+                                                  "Served: 0 of 4, 0:00:00 elapsed",
+                                                  "Served: 1 of 4, 0:00:00 elapsed, 0:00:00 left"}));
 }
 
 TEST(ProgressLogTest, LineTexts) {

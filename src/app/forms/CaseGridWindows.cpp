@@ -1,6 +1,9 @@
 // The case information windows in the program (see CaseGridWindows.h).
 #include "app/forms/CaseGridWindows.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
@@ -41,7 +44,9 @@
 #include "plots/events/CaseEvents.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/RootDialogNonKyForm.h"
+#include "case/forms/MergeBusDialog.h"
 #include "case/forms/SaveYBusDialog.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/BranchGridForms.h"
@@ -52,6 +57,7 @@
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/forms/PlotDesigner.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenModelPagesInstall.h"
@@ -100,6 +106,33 @@ constexpr TDisplayCaption kCaptions[] = {
     {99, "Fault Analysis Branches (Output)"},
     {100, "Fault Analysis Loads (Output)"},
 };
+
+}  // namespace
+
+namespace {
+
+// "Interface Definitions" on the case: an open one comes to the front, else a new one opens
+// in the work area.
+void ShowCaseGridInterfaceDefinitions(TPowerSystem& ps) {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* form = qobject_cast<TfrmInterfaceDefinitions*>(widget); form && &form->Case() == &ps) {
+      QWidget* placed = form->PlacementWidget();
+      if (placed->isMinimized()) placed->showNormal();
+      placed->show();
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(placed); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+      placed->raise();
+      placed->activateWindow();
+      return;
+    }
+  auto* main = dynamic_cast<TKyMainWindow*>(KyMainWindow());
+  auto* form = new TfrmInterfaceDefinitions(KyMainWindow(), ps);
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  if (main) main->PlaceInWorkArea(form);
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
 
 }  // namespace
 
@@ -163,6 +196,21 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
       const int slot = gen ? request.Case->GetGenIndex(gen) : request.Position;
       TGenTSOptions dialog(KyMainWindow(), std::nullopt, slot, *request.Case);
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    // The bus grid's merge: the buses of its selected rows, top to bottom, modally; OK only
+    // when they were merged.
+    if (request.Dialog == case_dialog::BusMerging && request.Case) {
+      std::vector<TBus*> buses;
+      for (TKyObject* record : request.Records)
+        if (auto* bus = dynamic_cast<TBus*>(record)) buses.push_back(bus);
+      TMergeBusDlg dialog(KyMainWindow(), *request.Case);
+      dialog.LoadFromBuses(buses);
+      RunCaseDialog(dialog);
+      return dialog.Merged() ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::InterfaceDefinitions && request.Case) {
+      ShowCaseGridInterfaceDefinitions(*request.Case);
+      return KyResultOK;
     }
     if (request.Dialog == "Area Composite Incremental Cost") {
       KyShowAreaCompositeCostForm(KyMainWindow(), dynamic_cast<TArea*>(request.Record),

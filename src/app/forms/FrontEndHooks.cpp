@@ -37,6 +37,7 @@
 #include "grids/forms/GridContainerForms.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "ui/forms/ShowProgress.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/events/TimedEvent.h"
@@ -117,6 +118,7 @@ bool OpenSubstationLayout(TKyMainWindow& window, const std::string& fileName) {
 void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   // Questions and notices; the main window and its container area.
   InstallKyUiFrontEnd();
+  InstallProgressWindows();
   SetKyMainWindow(&window, window.MdiArea());
   // The grids' front end and their notices; pictures and the option dialogs of diagram
   // objects; the services of the open diagram windows, the case diagrams' pies and menus.

@@ -17,6 +17,7 @@
 #include "objects/GridLayoutContainer.h"
 #include "oneline/OpenWindows.h"
 #include "ui/LogSink.h"
+#include "ui/ProgressWindow.h"
 
 namespace ky {
 
@@ -50,17 +51,24 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
     port.ShowMessage(InterfaceFileCommandsMsg("KYS_Msg_NERCBookWorkbookFormatNotRead") + UTF8ToWide(" " + fileName));
     return -1;
   }
-  // The question counts and deletes all but the segment interfaces, which belong to their
-  // nomograms.
-  if (const int present = CountPlainInterfaces(ps); present > 0) {
-    const std::u16string question = GetMsgText(kInterfaceFileCommandsUnit, "KYS_Msg_Deleteexistinginterfaces:1") +
-                                    UTF8ToWide(std::to_string(present)) +
-                                    GetMsgText(kInterfaceFileCommandsUnit, "KYS_Msg_Deleteexistinginterfaces:2");
-    if (port.Confirm(question)) DeletePlainInterfaces(ps);
-  }
+  // The book's progress window (CSV too): the opening takes a tenth, the reader the rest.
+  bool read = false;
   TNERCReadResult result;
-  const bool read = csv ? ReadNERCFlowgatesFromCSV(fileName, ps, GetKyLogSink(), result)
-                        : ReadNERCFlowgatesFromWorkbook(fileName, ps, GetKyLogSink(), result);
+  {
+    TKyProgress progress(u"Opening NERC Flowgate Excel File", u"Opening the Excel File", 100);
+    progress.SetMessage(u"Reading data into Tessarine");
+    progress.StepBy(10);
+    // The question counts and deletes all but the segment interfaces, which belong to their
+    // nomograms.
+    if (const int present = CountPlainInterfaces(ps); present > 0) {
+      const std::u16string question = GetMsgText(kInterfaceFileCommandsUnit, "KYS_Msg_Deleteexistinginterfaces:1") +
+                                      UTF8ToWide(std::to_string(present)) +
+                                      GetMsgText(kInterfaceFileCommandsUnit, "KYS_Msg_Deleteexistinginterfaces:2");
+      if (port.Confirm(question)) DeletePlainInterfaces(ps);
+    }
+    read = csv ? ReadNERCFlowgatesFromCSV(fileName, ps, GetKyLogSink(), result, {}, &progress)
+               : ReadNERCFlowgatesFromWorkbook(fileName, ps, GetKyLogSink(), result, {}, &progress);
+  }
   // Symbols of the flowgates read (or of the interfaces deleted) show them from now on.
   RelinkAllOnelines(true);
   RefreshGridForms();
@@ -76,7 +84,12 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
 bool SendNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
   if (fileName.empty()) return false;
   std::string errorText;
-  if (!WriteNERCFlowgatesToWorkbook(fileName, ps, errorText)) {
+  bool written = false;
+  {
+    TKyProgress progress(u"Writing NERC Flowgate Excel File", u"Writing the Excel File", ps.InterfaceCount());
+    written = WriteNERCFlowgatesToWorkbook(fileName, ps, errorText, &progress);
+  }
+  if (!written) {
     port.ShowMessage(UTF8ToWide(errorText));
     return false;
   }

@@ -10,6 +10,7 @@
 namespace ky {
 
 class IKyLogSink;
+class TKyProgress;
 class TPowerSystem;
 
 // ---- PROMOD interface files ----
@@ -38,19 +39,24 @@ struct TNERCReadResult {
 };
 
 // Reads the rows (header row first) into interfaces; the number added, or an error text
-// naming the file and row (the case then unchanged).
+// naming the file and row (the case then unchanged). A progress, when given, moves from
+// where it stands to its maximum as the rows are read.
 bool ReadNERCFlowgateRows(const std::vector<std::vector<std::string>>& rows, const std::string& fileName,
                           TPowerSystem& ownerCase, IKyLogSink* log, TNERCReadResult& result,
-                          const TFlowgateKeepQuestion& keep = {});
+                          const TFlowgateKeepQuestion& keep = {}, TKyProgress* progress = nullptr);
 bool ReadNERCFlowgatesFromCSV(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
-                              TNERCReadResult& result, const TFlowgateKeepQuestion& keep = {});
+                              TNERCReadResult& result, const TFlowgateKeepQuestion& keep = {},
+                              TKyProgress* progress = nullptr);
 // The worksheet named "Flowgates" or "Flowgate" (any case), else the only worksheet.
 bool ReadNERCFlowgatesFromWorkbook(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
-                                   TNERCReadResult& result, const TFlowgateKeepQuestion& keep = {});
+                                   TNERCReadResult& result, const TFlowgateKeepQuestion& keep = {},
+                                   TKyProgress* progress = nullptr);
 
 // The rows of the book for the case's interfaces (header row first).
 std::vector<std::vector<std::string>> NERCFlowgateRows(TPowerSystem& ownerCase);
 // Writes the rows as a new workbook with one worksheet "FLOWGATES"; false with the reason.
-bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText);
+// A progress, when given, moves from where it stands to its maximum as the rows are written.
+bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText,
+                                  TKyProgress* progress = nullptr);
 
 }  // namespace ky

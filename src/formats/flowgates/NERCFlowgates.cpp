@@ -28,6 +28,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressWindow.h"
 
 namespace ky {
 
@@ -201,7 +202,7 @@ const std::vector<std::string>& NERCBookHeaders() {
 
 bool ReadNERCFlowgateRows(const std::vector<std::vector<std::string>>& rows, const std::string& fileName,
                           TPowerSystem& ownerCase, IKyLogSink* log, TNERCReadResult& result,
-                          const TFlowgateKeepQuestion& keep) {
+                          const TFlowgateKeepQuestion& keep, TKyProgress* progress) {
   result = TNERCReadResult{};
   // Every ID must be a whole number: checked before anything is made.
   for (std::size_t r = 1; r < rows.size(); ++r)
@@ -214,7 +215,8 @@ bool ReadNERCFlowgateRows(const std::vector<std::vector<std::string>>& rows, con
   const TBusNameIndex index = BuildNameIndex(ownerCase);
   const TFlowgateKeepQuestion ask = keep ? keep : TFlowgateKeepQuestion(AskKeep);
   int answerState = -1;  // ask
-  for (std::size_t r = 1; r < rows.size();) {
+  TKyProgressShare share(progress, static_cast<int>(rows.size()) - 1);
+  for (std::size_t r = 1; r < rows.size(); share.Done(static_cast<int>(r) - 1)) {
     const std::int32_t id = *FlowgateID(Cell(rows[r], kID));
     const std::string name = UniqueName(ownerCase, Cell(rows[r], kDescription), id);
     auto interface = std::make_unique<TInterface>(&ownerCase, id, name);
@@ -285,7 +287,7 @@ bool ReadNERCFlowgateRows(const std::vector<std::vector<std::string>>& rows, con
 }
 
 bool ReadNERCFlowgatesFromCSV(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
-                              TNERCReadResult& result, const TFlowgateKeepQuestion& keep) {
+                              TNERCReadResult& result, const TFlowgateKeepQuestion& keep, TKyProgress* progress) {
   result = TNERCReadResult{};
   TFileStringList lines;
   if (!lines.LoadFromFile(fileName, &result.ErrorText)) return false;
@@ -320,11 +322,12 @@ bool ReadNERCFlowgatesFromCSV(const std::string& fileName, TPowerSystem& ownerCa
     result.ErrorText = fileName + ": " + MsgText("KYS_MSG_NERCBookofflowgatescsvempty");
     return false;
   }
-  return ReadNERCFlowgateRows(rows, fileName, ownerCase, log, result, keep);
+  return ReadNERCFlowgateRows(rows, fileName, ownerCase, log, result, keep, progress);
 }
 
 bool ReadNERCFlowgatesFromWorkbook(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
-                                   TNERCReadResult& result, const TFlowgateKeepQuestion& keep) {
+                                   TNERCReadResult& result, const TFlowgateKeepQuestion& keep,
+                                   TKyProgress* progress) {
   result = TNERCReadResult{};
   std::vector<TXlsxSheet> sheets;
   if (!ReadXlsxSheets(fileName, sheets, result.ErrorText)) return false;
@@ -357,7 +360,7 @@ bool ReadNERCFlowgatesFromWorkbook(const std::string& fileName, TPowerSystem& ow
   }
   std::vector<std::vector<std::string>> rows{NERCBookHeaders()};
   for (std::size_t r = 1; r < sheet->Rows.size() && !Cell(sheet->Rows[r], kID).empty(); ++r) rows.push_back(sheet->Rows[r]);
-  return ReadNERCFlowgateRows(rows, fileName, ownerCase, log, result, keep);
+  return ReadNERCFlowgateRows(rows, fileName, ownerCase, log, result, keep, progress);
 }
 
 std::vector<std::vector<std::string>> NERCFlowgateRows(TPowerSystem& ownerCase) {
@@ -406,16 +409,17 @@ std::vector<std::vector<std::string>> NERCFlowgateRows(TPowerSystem& ownerCase) 
 
 namespace {
 bool WriteNERCRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows,
-                   std::string& errorText);
+                   std::string& errorText, TKyProgress* progress);
 }  // namespace
 
-bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText) {
+bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText,
+                                  TKyProgress* progress) {
   errorText.clear();
   const std::vector<std::vector<std::string>> rows = NERCFlowgateRows(ownerCase);
   // The workbook goes to a temporary file that replaces the file once it is whole.
   return WriteFileSafelyByName(
       fileName, [&](const std::string& temporaryName, std::string& reason) {
-        return WriteNERCRows(temporaryName, rows, reason);
+        return WriteNERCRows(temporaryName, rows, reason, progress);
       },
       errorText);
 }
@@ -423,14 +427,15 @@ bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& own
 namespace {
 
 bool WriteNERCRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows,
-                   std::string& errorText) {
+                   std::string& errorText, TKyProgress* progress) {
   lxw_workbook* book = workbook_new(fileName.c_str());
   if (!book) {
     errorText = "the workbook could not be made.";
     return false;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(book, "FLOWGATES");
-  for (std::size_t r = 0; r < rows.size() && sheet; ++r)
+  TKyProgressShare share(progress, static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size() && sheet; share.Done(static_cast<int>(++r)))
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       const std::string& text = rows[r][c];
       const auto row = static_cast<lxw_row_t>(r);

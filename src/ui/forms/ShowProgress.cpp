@@ -1,13 +1,17 @@
 #include "ui/forms/ShowProgress.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QPointer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/DialogHelpers.h"
+#include "ui/ProgressWindow.h"
 
 namespace ky {
 
@@ -65,5 +69,48 @@ void TfrmShowProgress::StepBy(std::int32_t amount) {
 }
 
 void TfrmShowProgress::SetMessage(const QString& text) { panTop_->setText(text); }
+
+namespace {
+
+class TShowProgressWindow : public IKyProgressWindow {
+ public:
+  TShowProgressWindow(const WideString& caption, const WideString& message, int maximum)
+      : form_(new TfrmShowProgress(QApplication::activeWindow(), true, QString::fromStdU16String(caption),
+                                   QString::fromStdU16String(message), 0, maximum, 1, 0)) {
+    form_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    form_->show();
+    QApplication::processEvents();
+  }
+  ~TShowProgressWindow() override {
+    if (form_) form_->close();
+  }
+  TShowProgressWindow(const TShowProgressWindow&) = delete;
+  TShowProgressWindow& operator=(const TShowProgressWindow&) = delete;
+  void SetMessage(const WideString& text) override {
+    if (!form_) return;
+    form_->SetMessage(QString::fromStdU16String(text));
+    form_->repaint();
+  }
+  void SetPosition(int position, int maximum) override {
+    if (!form_) return;
+    QProgressBar* bar = form_->ProgressBar1();
+    if (bar->maximum() != maximum) bar->setRange(0, std::max(maximum, 0));
+    if (bar->value() == position) return;
+    bar->setValue(position);
+    bar->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QPointer<TfrmShowProgress> form_;  // freed on close
+};
+
+}  // namespace
+
+void InstallProgressWindows() {
+  SetKyProgressWindowHook([](const WideString& caption, const WideString& message, int maximum) {
+    return std::unique_ptr<IKyProgressWindow>(std::make_unique<TShowProgressWindow>(caption, message, maximum));
+  });
+}
 
 }  // namespace ky

@@ -39,4 +39,9 @@ class TfrmShowProgress : public TRootDialogNonKyForm {
   std::int32_t step_ = 1;
 };
 
+// Installs the hook through which core operations show their progress (ui/ProgressWindow.h)
+// in a progress window owned by the active window. Unlike the window above it does not stay
+// on top of every window, so that a question the operation asks is never hidden behind it.
+void InstallProgressWindows();
+
 }  // namespace ky

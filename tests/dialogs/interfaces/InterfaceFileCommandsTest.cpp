@@ -3,8 +3,10 @@
 // and read back, and interface records in the older text format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "../DialogTestSupport.h"
@@ -28,6 +30,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/ProgressWindow.h"
 
 namespace ky {
 namespace {
@@ -154,6 +157,55 @@ TEST_F(InterfaceFileCommandsTest, TheWorkbookWrittenReadsBackAsTheCSVRead) {
     ASSERT_EQ(b->ElementCount(), a->ElementCount());
     EXPECT_EQ(b->GetElement(0)->GetElement()->whoAmI(4, 0), a->GetElement(0)->GetElement()->whoAmI(4, 0));
   }
+}
+
+// What a progress window shows, step by step, while it is open.
+struct TRecordedProgress {
+  std::vector<std::string> Opened;  // caption | message | maximum
+  std::vector<std::string> Messages;
+  std::vector<int> Positions;
+  int Open = 0;
+};
+
+class TRecordingProgressWindow : public IKyProgressWindow {
+ public:
+  explicit TRecordingProgressWindow(TRecordedProgress& record) : record_(record) { ++record_.Open; }
+  ~TRecordingProgressWindow() override { --record_.Open; }
+  void SetMessage(const WideString& text) override { record_.Messages.push_back(WideToUTF8(text)); }
+  void SetPosition(int position, int) override { record_.Positions.push_back(position); }
+
+ private:
+  TRecordedProgress& record_;
+};
+
+// The book's commands show their progress in a window that is gone when they end: the read
+// opens on a tenth and the reader moves it to the end; the write counts the interfaces.
+TEST_F(InterfaceFileCommandsTest, TheBooksReadAndWriteShowTheirProgress) {
+  TRecordedProgress record;
+  const TKyProgressWindowHook previous = SetKyProgressWindowHook(
+      [&record](const WideString& caption, const WideString& message, int maximum) -> std::unique_ptr<IKyProgressWindow> {
+        record.Opened.push_back(WideToUTF8(caption) + " | " + WideToUTF8(message) + " | " + std::to_string(maximum));
+        return std::make_unique<TRecordingProgressWindow>(record);
+      });
+  port_.script.push_back({"Delete them", 1});
+  EXPECT_EQ(LoadNERCBook(ps_, BookCSV(), port_), 2);
+  const std::vector<std::string> opened{"Opening NERC Flowgate Excel File | Opening the Excel File | 100"};
+  EXPECT_EQ(record.Opened, opened);
+  EXPECT_EQ(record.Messages, std::vector<std::string>{"Reading data into Tessarine"});
+  ASSERT_GE(record.Positions.size(), 3U);
+  EXPECT_EQ(record.Positions[0], 0);
+  EXPECT_EQ(record.Positions[1], 10);
+  EXPECT_TRUE(std::is_sorted(record.Positions.begin(), record.Positions.end()));
+  EXPECT_EQ(record.Positions.back(), 100);
+  EXPECT_EQ(record.Open, 0);
+
+  record = {};
+  ASSERT_TRUE(SendNERCBook(ps_, Path("book.xlsx"), port_));
+  EXPECT_EQ(record.Opened, std::vector<std::string>{"Writing NERC Flowgate Excel File | Writing the Excel File | 2"});
+  ASSERT_FALSE(record.Positions.empty());
+  EXPECT_EQ(record.Positions.back(), 2);
+  EXPECT_EQ(record.Open, 0);
+  SetKyProgressWindowHook(previous);
 }
 
 TEST_F(InterfaceFileCommandsTest, MissingRefusedAndFailedFilesSayWhyAndReadNothing) {

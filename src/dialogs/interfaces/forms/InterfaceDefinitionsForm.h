@@ -37,6 +37,7 @@ class TfrmInterfaceDefinitions : public TRootDialogNonKyForm, public IKyGridCont
   TfrmInterfaceDefinitions(QWidget* owner, TPowerSystem& ps, bool pairsPage = false);
   ~TfrmInterfaceDefinitions() override;
 
+  TPowerSystem& Case() const { return ps_; }
   std::vector<TKyStringGrid*> ContainedGrids() const override;
 
   TKyFGDefStringGrid& InterfaceGrid() const { return *interfaces_; }
