@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/zones/forms/BusHubDialogs.h"
 #include "grids/CaseGridPS.h"
+#include "network/groups/BusHub.h"
 #include "script/forms/ScriptActionsForm.h"
 
 namespace ky {
@@ -109,6 +112,34 @@ TEST_F(CaseHoldJourney, TheScriptWindowReplacesTheCaseAndAPlainBoxWaitsOnTheCase
     ASSERT_NE(GetPowerSystem(), nullptr);
     EXPECT_EQ(GetPowerSystem()->BusCount(), 0);
   }
+}
+
+// The hub window a grid or a symbol opens without waiting shows the case's records: it goes
+// with its case, also when it was opened while no window of the program was active.
+TEST_F(CaseHoldJourney, AHubWindowOpenedWithoutAnActiveWindowGoesWithItsCase) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  TPowerSystem* first = GetPowerSystem();
+  ASSERT_NE(first, nullptr);
+  TBusHub* hub = first->BusHubs().FindOrAdd(7, "North", false);
+  ASSERT_NE(hub, nullptr);
+  QApplication::setActiveWindow(nullptr);
+  TKyCaseDialogRequest request;
+  request.Dialog = "Bus Hub Dialog";
+  request.Case = first;
+  request.Record = hub;
+  request.Modal = false;
+  ASSERT_TRUE(KyCaseGridHooks().ShowDialog);
+  KyCaseGridHooks().ShowDialog(request);
+  QPointer<TBusHubDialog> shown;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* dialog = dynamic_cast<TBusHubDialog*>(top); dialog && dialog->isVisible()) shown = dialog;
+  ASSERT_FALSE(shown.isNull());
+  std::string error;
+  ASSERT_TRUE(OpenAnotherCase(error)) << error;
+  EXPECT_NE(GetPowerSystem(), first);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown.isNull());
+  delete shown.data();  // before the fixture's main window goes, were it left
 }
 
 }  // namespace case_hold_journey

@@ -29,6 +29,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
 
@@ -368,6 +369,15 @@ std::vector<Dialog*> OpenBusHubWindows(const TPowerSystem& ps) {
   return open;
 }
 
+// The owner of a new window: the modal window that is up, else the main window, which closes
+// the windows it owns when their case goes (the active window may be none, or one that
+// outlives the case).
+QWidget* BusHubWindowOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* main = KyMainWindow()) return main;
+  return QApplication::activeWindow();
+}
+
 template <class Dialog>
 void BringUpBusHubWindow(Dialog& dialog) {
   dialog.show();
@@ -382,7 +392,7 @@ TBusHubDialog& ShowBusHubWindow(TPowerSystem& ps, int index) {
   const std::vector<TBusHubDialog*> open = OpenBusHubWindows<TBusHubDialog>(ps);
   TBusHubDialog* dialog = open.empty() ? nullptr : open.back();
   if (!dialog) {
-    dialog = new TBusHubDialog(ps, index, QApplication::activeWindow());
+    dialog = new TBusHubDialog(ps, index, BusHubWindowOwner());
     dialog->setAttribute(Qt::WA_DeleteOnClose, true);
   } else {
     dialog->LoadFromHub(index);
@@ -399,7 +409,7 @@ TTransmissionCorridorDialog& ShowCorridorWindow(TPowerSystem& ps, TCorridorKey k
     BringUpBusHubWindow(*dialog);
   }
   if (!open.empty()) return *open.back();
-  auto* dialog = new TTransmissionCorridorDialog(ps, key, QApplication::activeWindow());
+  auto* dialog = new TTransmissionCorridorDialog(ps, key, BusHubWindowOwner());
   dialog->setAttribute(Qt::WA_DeleteOnClose, true);
   BringUpBusHubWindow(*dialog);
   return *dialog;

@@ -115,7 +115,8 @@ class TTransmissionCorridorDialog : public QDialog {
 };
 
 // The windows the grids, the hub dialog's corridor page and a bus hub symbol open: shown
-// without waiting, freed when closed. An open hub window of the case is re-targeted to the
+// without waiting, freed when closed, owned by the main window (by the modal window up, if
+// any), so that they go with their case. An open hub window of the case is re-targeted to the
 // hub at the 0-based list slot and brought up; every open corridor window of the case takes
 // the corridor, and a new one is made only when none is open.
 TBusHubDialog& ShowBusHubWindow(TPowerSystem& ps, int index);
