@@ -30,6 +30,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
@@ -209,6 +210,50 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
   });
   DoubleClickOn(*form, *gauge);
   EXPECT_FLOAT_EQ(gauge->OwnHighLimit, 3.0F);
+}
+
+// The area pie tool clicked beside bus 5's symbol: the pie's dialog opens on bus 5's area
+// (the oneline has no area symbol), and OK leaves the pie linked to it.
+TEST_F(FieldDialogsJourney, AnAreaPiePlacedBesideABusOpensOnThatBussArea) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  const TBus* five = GetPowerSystem()->GetBusByNumber(5);
+  ASSERT_NE(five, nullptr);
+  ASSERT_NE(five->GetArea(), nullptr);
+  const TScreenObject* fiveSymbol = nullptr;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* bus = dynamic_cast<TBusObject*>(o); bus && !fiveSymbol && bus->GetLinkedObject() == five) fiveSymbol = o;
+  });
+  ASSERT_NE(fiveSymbol, nullptr);
+  std::vector<std::string> opened;
+  std::string shownNumber;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+    shownNumber = d.BusNumber->currentText().trimmed().toStdString();
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/area_pie_on_nearest_area.png"));
+    d.OKClicked();
+    return d.result();
+  });
+  const int before = form->Objects().Count();
+  ASSERT_TRUE(RunByName("dxBarButtonInsertAreaPieChart"));
+  QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(form->XToPixel(fiveSymbol->X + 1), form->YToPixel(fiveSymbol->Y + 4)));
+  QApplication::processEvents();
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0], "Area Pie Chart/Gauge Dialog");
+  EXPECT_EQ(shownNumber, std::to_string(five->GetArea()->GetNumber()));
+  ASSERT_EQ(form->Objects().Count(), before + 1);
+  TCaseElementPie* pie = nullptr;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* p = dynamic_cast<TCaseElementPie*>(o)) pie = p;
+  });
+  ASSERT_NE(pie, nullptr);
+  EXPECT_EQ(pie->GetLinkedObject(), five->GetArea());
 }
 
 TEST_F(FieldDialogsJourney, ADoubleClickOnAThreeWindingSymbolOpensItsOptions) {

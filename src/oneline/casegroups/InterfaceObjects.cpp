@@ -51,16 +51,6 @@ std::string RecordHint(const TKyObject* record) {
   return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(0, 0);
 }
 
-// The last visible area or zone symbol of the window that holds the point.
-TAreaZoneGenericObject* GroupSymbolAt(const TNWin& window, double x, double y) {
-  TAreaZoneGenericObject* found = nullptr;
-  window.Objects().ForEach([&](TScreenObject* object) {
-    auto* group = dynamic_cast<TAreaZoneGenericObject*>(object);
-    if (group && !group->HiddenByFilter && group->GetLinkedObject() && group->ContainsPoint(x, y)) found = group;
-  });
-  return found;
-}
-
 bool IsGroupPairElement(const TInterfaceElement& element) {
   return element.GetElementType() == KyIntElemArea || element.GetElementType() == KyIntElemZone;
 }
@@ -144,14 +134,16 @@ void TInterfaceObject::EndEdit() {
   PiePending = true;
   FirstEdit = true;
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
-  if (!system || !Window || !LineBody || LineBody->Vertices.size() < 2) return;
+  const TKyForm* form = AsKyForm(Window);
+  if (!system || !form || !LineBody || LineBody->Vertices.size() < 2) return;
   const TLinePoint a = LineBody->Vertices.front();
   const TLinePoint b = LineBody->Vertices.back();
-  const TAreaZoneGenericObject* startSymbol = GroupSymbolAt(*Window, a.X, a.Y);
-  const TAreaZoneGenericObject* endSymbol = GroupSymbolAt(*Window, b.X, b.Y);
+  const TBasicPwrflowObject* startSymbol = form->FindAreaZoneAt(a.X, a.Y);
+  const TBasicPwrflowObject* endSymbol = form->FindAreaZoneAt(b.X, b.Y);
   if (!startSymbol || !endSymbol) return;
   const TKyObject* startGroup = startSymbol->GetLinkedObject();
   const TKyObject* endGroup = endSymbol->GetLinkedObject();
+  if (!startGroup || !endGroup) return;
   for (const auto& interface : system->Interfaces()) {
     for (const auto& element : interface->Elements()) {
       if (!IsGroupPairElement(*element)) continue;

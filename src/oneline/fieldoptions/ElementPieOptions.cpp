@@ -12,13 +12,16 @@
 #include "network/buses/SwitchedShunt.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/Area.h"
 #include "network/groups/BusGroup.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PSSubsystem.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "objects/KyObject.h"
 #include "oneline/caseview/ElementChoices.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/BusSymbol.h"
 
 namespace ky {
 
@@ -227,9 +230,37 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
   return TrimBlank(chosen->GetID());
 }
 
+namespace {
+
+// The group an unlinked area, zone, super area or substation pie opens on: the record of the
+// nearest symbol of its kind, else the group of the nearest linked bus (a super area through
+// that bus's area).
+TKyObject* ElementPieOptionsNearestGroup(const TKyForm& form, TPieKind kind, double x, double y) {
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  if (kind == EPK::Substation) return form.FindClosestSubstation(symbol, distance, x, y);
+  const std::uint8_t groupKind = kind == EPK::Area ? 0 : kind == EPK::Zone ? 1 : 2;
+  if (TKyObject* group = form.FindClosestAreaZone(groupKind, symbol, distance, x, y)) return group;
+  TBusGenericObject* busSymbol = nullptr;
+  const auto* bus = dynamic_cast<const TBus*>(form.FindClosestBus(true, busSymbol, distance, x, y));
+  if (!bus) return nullptr;
+  if (kind == EPK::Area) return bus->GetArea();
+  if (kind == EPK::Zone) return bus->GetZone();
+  return bus->GetArea() ? bus->GetArea()->GetSuperArea() : nullptr;
+}
+
+}  // namespace
+
 bool PrefillUnlinkedPie(TCaseElementPie& pie) {
   const auto* form = dynamic_cast<const TKyForm*>(pie.Window);
   if (!form) return false;
+  if (pie.Kind == EPK::Area || pie.Kind == EPK::Zone || pie.Kind == EPK::SuperArea || pie.Kind == EPK::Substation) {
+    if (pie.GetLinkedObject()) return false;
+    TKyObject* group = ElementPieOptionsNearestGroup(*form, pie.Kind, pie.X, pie.Y);
+    if (!group) return false;
+    LinkPieToElement(pie, group);
+    return true;
+  }
   if (pie.Kind == EPK::Bus) {
     if (pie.DeviceNumber != 0) return false;
     const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(form->ClosestBusText(false, pie.X, pie.Y)));

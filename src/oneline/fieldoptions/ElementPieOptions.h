@@ -81,7 +81,10 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
 // Where the options dialog of a pie on a case diagram starts when the pie names no element
 // yet: an unlinked generator or switched shunt pie is linked at once to the device whose
 // symbol lies nearest to it (taking its bus number and ID), a bus pie keyed 0 takes the
-// number of the bus whose symbol lies nearest. Answers whether the key changed.
+// number of the bus whose symbol lies nearest, and an unlinked area, zone or super area pie
+// is linked to the group of the nearest symbol of its kind, else to the group of the nearest
+// linked bus (a super area through that bus's area), a substation pie to the nearest
+// substation. Answers whether the key changed.
 bool PrefillUnlinkedPie(TCaseElementPie& pie);
 
 // The buses the key lists of a generator, bus or switched shunt pie offer: the case's buses

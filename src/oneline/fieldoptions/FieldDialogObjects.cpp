@@ -3,6 +3,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "grids/GroupGrids.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -16,6 +17,7 @@
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseMultiLineFields.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/casepies/CasePieUndo.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "ui/MessageSink.h"
@@ -84,6 +86,12 @@ TFieldSpecification FieldDialogObjectsSpecOf(const TKyAnalogGenericObject& field
   return spec;
 }
 
+// A bus number the window's look-ups give as text; none for "0" (no symbol found).
+std::optional<std::int32_t> FieldDialogObjectsNumber(const std::string& text) {
+  const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(text));
+  return number && *number > 0 ? number : std::nullopt;
+}
+
 int FieldDialogObjectsLowestPreviewCode(K kind) {
   switch (kind) {
     case K::Bus:
@@ -134,14 +142,29 @@ TFieldObjectDialogValues FieldObjectDialogValues(TKyAnalogGenericObject& field, 
   if (kind == K::Transformer && !v.State.DeltaEnabled) v.State.Delta.clear();
   v.Anchored = field.IsAnchored();
   v.Rotation = field.Rotation;
+  const auto* form = dynamic_cast<const TKyForm*>(field.Window);
   if (auto* bus = dynamic_cast<TBusAnaGenericObject*>(&field)) {
-    v.Number = FieldDialogNumberText(bus->DeviceNumber, 6);
-    v.Name = FieldDialogBusName(ps, bus->DeviceNumber);
+    std::int32_t number = bus->DeviceNumber;
+    // An unset bus number on a case diagram shows the bus whose symbol lies nearest.
+    if (number <= 0 && form)
+      number = FieldDialogObjectsNumber(form->ClosestBusText(false, field.X, field.Y)).value_or(number);
+    v.Number = FieldDialogNumberText(number, 6);
+    v.Name = FieldDialogBusName(ps, number);
     v.ConstantLoadPF = bus->ConstantLoadPF;
   } else if (auto* device = dynamic_cast<TGLSAnaGenericObject*>(&field)) {
-    v.Number = FieldDialogNumberText(device->DeviceNumber, 6);
-    v.Name = FieldDialogBusName(ps, device->DeviceNumber);
+    std::int32_t number = device->DeviceNumber;
     v.ID = TrimBlank(device->DeviceID);
+    // An unset bus number on a case diagram shows the bus and ID of the generator, load or
+    // switched shunt whose symbol lies nearest.
+    const int deviceKind = kind == K::Generator ? 1 : kind == K::Load ? 2 : 3;
+    if (const auto nearest = number <= 0 && form ? FieldDialogObjectsNumber(form->ClosestDeviceBusText(
+                                                       deviceKind, field.X, field.Y))
+                                                 : std::nullopt) {
+      number = *nearest;
+      v.ID = TrimBlank(form->ClosestDeviceID(deviceKind, field.X, field.Y));
+    }
+    v.Number = FieldDialogNumberText(number, 6);
+    v.Name = FieldDialogBusName(ps, number);
     if (auto* load = dynamic_cast<TLoadAnaGenericObject*>(&field)) v.ConstantLoadPF = load->ConstantLoadPF;
   } else if (auto* branch = dynamic_cast<TLineAnaGenericObject*>(&field)) {
     v.Number = FieldDialogNumberText(branch->NearBus, 6);

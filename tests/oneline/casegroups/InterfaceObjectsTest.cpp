@@ -21,6 +21,7 @@
 #include "network/interfaces/InterfaceElement.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/InterfaceObjects.h"
@@ -99,6 +100,15 @@ TEST_F(InterfaceObjects, SymbolDrawnBetweenAreaSymbolsLinksEitherWay) {
   auto offSymbols = Drawn(25.0, 100.0);
   EXPECT_EQ(offSymbols->GetLinkedObject(), nullptr);
   EXPECT_TRUE(offSymbols->PiePending);
+  // Area 2's symbol on a hidden layer is not under the end the user drew to.
+  {
+    TScreenObject* second = window_->Objects().Items()[1];
+    TScreenLayer* shown = second->GetLayer(0);
+    TScreenLayer hidden("Hidden", false, true, false, 0, 99, window_.get(), false);
+    second->SetLayer(0, &hidden);
+    EXPECT_EQ(Drawn(45.0, 25.0)->GetLinkedObject(), nullptr);
+    second->SetLayer(0, shown);
+  }
 
   // Linking by name alone takes the nearest group symbol for the start.
   TInterfaceObject byName(window_.get(), 0.0, 0.0, " Ties ");

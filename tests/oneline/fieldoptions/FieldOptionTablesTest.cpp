@@ -20,10 +20,13 @@
 #include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/fieldoptions/BreakerOptions.h"
 #include "oneline/fieldoptions/FieldDialogObjects.h"
 #include "oneline/fieldoptions/FieldOptionsTestSupport.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -227,6 +230,37 @@ TEST_F(FieldObjectMode, PreviewLeavesTheFieldAsItWas) {
   v.State.Item = FieldDialogItemOfCode(K::Bus, 0);
   EXPECT_NE(PreviewFieldObject(field, v).find("1.000"), std::string::npos) << PreviewFieldObject(field, v);
   EXPECT_EQ(Text(field), before) << "Cancel after previews leaves the object byte for byte";
+}
+
+// A field whose bus number is unset opens on the nearest symbol of its kind: a bus field on
+// the nearest bus, a generator or load field on the bus and ID of the nearest generator or
+// load; a field with its number set keeps its own.
+TEST_F(FieldObjectMode, AnUnsetBusNumberOpensOnTheNearestSymbolOfItsKind) {
+  window_->Objects().Add(new TBusGenericObject(window_.get(), 0, 2, 50, 58, 0.2, 10, 1, 0, 0), false);
+  window_->Objects().Add(new TGenGenericObject(window_.get(), 0, 1, "G", 40, 50, 4, 4, 1, 0), false);
+  window_->Objects().Add(new TLoadGenericObject(window_.get(), 0, 2, "L7", 60, 50, 4, 4, 1, 0), false);
+  struct TRow {
+    K Kind;
+    std::int32_t Own;
+    const char* Number;
+    const char* ID;
+    const char* Name;
+  };
+  for (const TRow& row : {TRow{K::Bus, 0, "2", "", "South"}, TRow{K::Generator, 0, "1", "G", "North"},
+                          TRow{K::Load, 0, "2", "L7", "South"}, TRow{K::Generator, 2, "2", "1", "South"}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.Kind) << " own " << row.Own);
+    std::unique_ptr<TKyAnalogGenericObject> made;
+    if (row.Kind == K::Bus) made = std::make_unique<TBusAnaObject>(window_.get(), 50, 50, row.Own, 0, 6, 3, 0.0F);
+    if (row.Kind == K::Generator)
+      made = std::make_unique<TGenAnaObject>(window_.get(), 50, 50, row.Own, "1", 0, 6, 3, 0.0F);
+    if (row.Kind == K::Load) made = std::make_unique<TLoadAnaObject>(window_.get(), 50, 50, row.Own, "1", 0, 6, 3, 0.0F);
+    TKyAnalogGenericObject& field = Add(std::move(made));
+    const TFieldObjectDialogValues v = FieldObjectDialogValues(field, row.Kind);
+    EXPECT_EQ(TrimBlank(v.Number), row.Number);
+    EXPECT_EQ(v.ID, row.ID);
+    EXPECT_EQ(v.Name, row.Name);
+    EXPECT_EQ(field.DeviceNumber, row.Own) << "only the dialog's values change until OK";
+  }
 }
 
 TEST_F(FieldObjectMode, OkIsOneUndoGroupAndAnEditedVoltageReachesTheBus) {

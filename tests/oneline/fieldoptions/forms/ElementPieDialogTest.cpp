@@ -23,11 +23,16 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "network/groups/Substation.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "oneline/PieChartGaugeStyle.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/caseview/SymbolDialogs.h"
@@ -272,6 +277,54 @@ TEST_F(ElementPieDialog, AnUnlinkedPieOpensOnTheNearestElement) {
     }
     if (row.linked) {
       EXPECT_EQ(dialog.ID->text().trimmed().toStdString(), "1");
+    }
+  }
+}
+
+// An unlinked group pie opens on the group of the nearest symbol of its kind, else on the
+// nearest bus's group (a super area through the bus's area); a substation pie on the
+// nearest substation.
+TEST_F(ElementPieDialog, AnUnlinkedGroupPieOpensOnTheNearestGroup) {
+  TBus* second = c_.Buses[1];
+  ps_.AddArea(nullptr, 12, 0, 0, nullptr, 0, "East");
+  TSuperArea* coast = ps_.AddSuperArea(new TSuperArea(&ps_, "Coast"));
+  second->GetArea()->SetSuperArea(coast);
+  ps_.SetBusSubstationByNumber(second, 3, false, 0, "S3", "Ridge");
+  RegisterAreaZoneSymbolClasses();
+  RegisterSubstationSymbolClasses();
+  auto* busSymbol = new TBusGenericObject(window_.get(), 0, second->GetBusNum(), 50, 58, 0.2, 10, 1, 0, 0);
+  busSymbol->SetLinkedObjectDirect(second);
+  window_->Objects().Add(busSymbol, false);
+  int index = 0;
+  TSubstation* ridge = ps_.GetSubstationByNumber(3, index);
+  auto* substation = new TSubstationObject(window_.get(), 3, 80, 60, 10, 20);
+  substation->SetLinkedObjectDirect(ridge);
+  window_->Objects().Add(substation, false);
+  struct TRow {
+    PK Kind;
+    bool AreaSymbol;  // an area symbol of area 12 lies near the pie
+    TKyObject* Linked;
+  };
+  bool areaSymbol = false;
+  for (const TRow& row : {TRow{PK::Area, false, second->GetArea()}, TRow{PK::Area, true, ps_.GetAreaByNumber(12)},
+                          TRow{PK::Zone, true, second->GetZone()}, TRow{PK::SuperArea, false, coast},
+                          TRow{PK::Substation, false, ridge}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.Kind) << " area symbol " << row.AreaSymbol);
+    if (row.AreaSymbol && !areaSymbol) {
+      areaSymbol = true;
+      auto* area = new TAreaObject(window_.get(), 12, 52, 50, 10, 10);
+      area->SetLinkedObjectDirect(ps_.GetAreaByNumber(12));
+      window_->Objects().Add(area, false);
+    }
+    auto* pie = window_->AddObject(std::make_unique<TCaseElementPie>(row.Kind, window_.get(), 50, 50, 10));
+    pie->DeviceNumber = -7;
+    ASSERT_FALSE(pie->LinkObject());
+    TElementPieGaugeDialog dialog(nullptr, *pie, true);
+    EXPECT_EQ(pie->GetLinkedObject(), row.Linked);
+    if (row.Kind == PK::SuperArea) {
+      EXPECT_EQ(pie->Text, "Coast");
+    } else {
+      EXPECT_EQ(dialog.BusNumber->currentText().trimmed().toInt(), pie->DeviceNumber);
     }
   }
 }
