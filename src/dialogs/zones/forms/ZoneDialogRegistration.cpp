@@ -118,7 +118,13 @@ void RegisterZoneDialogs() {
     }
     if (request.Dialog == "Bus Hub Dialog" && request.Case) {
       const auto* hub = dynamic_cast<const TBusHub*>(request.Record);
-      ShowBusHubWindow(*request.Case, hub ? request.Case->BusHubs().IndexOfNumber(hub->GetNumber()) : request.Position);
+      const int position = hub ? request.Case->BusHubs().IndexOfNumber(hub->GetNumber()) : request.Position;
+      // A caller that waits gets the dialog and its answer; the others the hub's window.
+      if (request.Modal) {
+        TBusHubDialog dialog(*request.Case, position, QApplication::activeWindow());
+        return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      }
+      ShowBusHubWindow(*request.Case, position);
       return KyResultOK;
     }
     if (request.Dialog == case_dialog::TransmissionCorridor && request.Case) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <vector>
 
@@ -220,6 +221,13 @@ TEST_F(BusHubDialogTest, TheHubGridsRequestsShowOneWindowReTargeted) {
   ASSERT_EQ(open.size(), 1U);
   EXPECT_EQ(open[0]->ShownNumber(), 30);
   CloseAndFree(open[0]);
+  EXPECT_TRUE(OpenWindows<TBusHubDialog>().empty());
+  // A request that waits gets the dialog and its answer, not a window beside the others.
+  request.Modal = true;
+  QTimer::singleShot(0, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultCancel);
   EXPECT_TRUE(OpenWindows<TBusHubDialog>().empty());
 }
 
