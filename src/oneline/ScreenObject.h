@@ -223,7 +223,6 @@ class TScreenObjectClass : public TKyObjectClass {
   TScreenObjectClassSpec screen_;
 };
 
-// One selection handle square to paint (pixels; right and bottom outside) with its colours.
 // A record whose key changed (a pasted device placed under another bus or ID): the objects
 // keyed to its old bus and ID take the new ones. An old bus of 0 names a device copied
 // without its bus; such a change goes with the objects of the first bus that claims it.
@@ -241,6 +240,7 @@ struct TOnelineKeyChange {
   }
 };
 
+// One selection handle square to paint (pixels; right and bottom outside) with its colours.
 struct TOnelineHandleSquare {
   TIntRect Rect;
   std::int32_t PenColor = 0;

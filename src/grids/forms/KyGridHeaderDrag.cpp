@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -71,7 +72,10 @@ void TKyGridHeaderView::mouseMoveEvent(QMouseEvent* event) {
   if (!carried) return;
   auto* drag = new QDrag(this);
   drag->setMimeData(carried);
+  // The drag runs its own event loop: what runs there may free the grid and its header.
+  const QPointer<TKyGridHeaderView> alive(this);
   drag->exec(Qt::MoveAction);
+  if (!alive) return;
   EndAutoScroll();
   grid_.EndHeaderDrag();
   viewport()->update();
