@@ -49,6 +49,7 @@ void TBusJacobianMatrix::Clear(bool vectors) {
   diagonal_.assign(U(size_) + 1, -1);
   structureBuilt_ = false;
   factored_ = false;
+  factorPending_ = false;
   transposed_ = false;
   polar_ = false;
   if (vectors) {
@@ -73,6 +74,7 @@ void TBusJacobianMatrix::Reset(int size) {
 
 void TBusJacobianMatrix::SetState(bool factored, bool transposed, std::uint8_t stateByte) {
   factored_ = factored;
+  factorPending_ = false;
   transposed_ = transposed;
   stateByte_ = stateByte;
 }
@@ -376,6 +378,7 @@ bool TBusJacobianMatrix::Build() {
   structureBuilt_ = true;
   ++buildCount_;
   factored_ = false;
+  factorPending_ = false;
   transposed_ = false;
   LinkCase(ps, remote);
   return true;

@@ -78,6 +78,11 @@ class TBusJacobianMatrix {
   bool IsTransposed() const { return transposed_; }
   std::uint8_t GetStateByte() const { return stateByte_; }
   void SetState(bool factored, bool transposed, std::uint8_t stateByte);
+  // The values are filled and their factorisation is left to the first who needs the factors
+  // (FactorIfPending in powerflow/BlockFactor.h): not Factored() until then. Any new state
+  // (SetState, Clear, Build) ends it.
+  bool FactorPending() const { return factorPending_; }
+  void SetFactorPending() { factorPending_ = true; }
   // Marks that the values changed (set by every fill; cleared by the one who reads it).
   bool GetChanged() const { return changed_; }
   void SetChanged(bool value) { changed_ = value; }
@@ -178,6 +183,7 @@ class TBusJacobianMatrix {
   int size_ = 0;
   bool structureBuilt_ = false;
   bool factored_ = false;
+  bool factorPending_ = false;
   bool transposed_ = false;
   std::uint8_t stateByte_ = 0;
   bool changed_ = false;

@@ -659,7 +659,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   if (withOptions) RestoreSolutionOptions();
   RestoreLines(false);
 
-  if (const TBusJacobianMatrix* jac = case_.GetJacobian(); jac && jac->Factored())
+  if (const TBusJacobianMatrix* jac = case_.GetJacobian(); jac && (jac->Factored() || jac->FactorPending()))
     case_.Jacobian().SetState(false, false, 0);
   if (TYBus* y = case_.GetYBus()) {
     if (y->Serial() == refilledYBus_ && y->FillCount() == refilledAtFill_)

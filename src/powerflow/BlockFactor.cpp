@@ -9,6 +9,7 @@
 #include "foundation/IndexCast.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "powerflow/SolutionSupport.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -208,6 +209,11 @@ void MarkPath(const TBusJacobianMatrix& jac, int step, std::vector<std::uint8_t>
 }  // namespace
 
 bool BlockLUFactor(TBusJacobianMatrix& jac, TBlockWorkspace& work) { return Factor(jac, work, nullptr); }
+
+bool FactorIfPending(TBusJacobianMatrix& jac) {
+  if (jac.FactorPending() && !jac.Factored()) BlockLUFactor(jac, SolutionWorkspace());
+  return jac.Factored();
+}
 
 bool BlockLUFactorForward(TBusJacobianMatrix& jac, TBlockWorkspace& work, std::vector<TBusPQ>& rhs) {
   return Factor(jac, work, &rhs);

@@ -47,6 +47,9 @@ struct TSparseSolveItem {
 // Factors the blocks in place and marks the matrix factored; false (nothing done) when the
 // structure is not built.
 bool BlockLUFactor(TBusJacobianMatrix& jac, TBlockWorkspace& work);
+// Factors the blocks when their factorisation was left pending (SetFactorPending): the
+// factors the solution would have made when it filled them. Answers Factored().
+bool FactorIfPending(TBusJacobianMatrix& jac);
 // The same with the forward substitution of Rhs done along the way.
 bool BlockLUFactorForward(TBusJacobianMatrix& jac, TBlockWorkspace& work, std::vector<TBusPQ>& rhs);
 // Rhs := L^-1 Rhs.

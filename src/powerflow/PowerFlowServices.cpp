@@ -128,7 +128,7 @@ bool PrepareSensitivityMatrix(TPowerSystem& ps, bool dc, bool& acReady, bool reb
   if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return false;
   // An unfactored Jacobian may still hold the factors of an earlier point (a power flow that
   // took no iteration, a restored state): only a factored one is trusted.
-  const bool fill = rebuild || jac.GetPolar() || !ValuesArePresent(ps) || !jac.Factored();
+  const bool fill = rebuild || jac.GetPolar() || !ValuesArePresent(ps) || !FactorIfPending(jac);
   if (fill) {
     // New values are never transposed.
     jac.SetState(false, false, jac.GetStateByte());

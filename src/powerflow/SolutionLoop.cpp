@@ -735,7 +735,15 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
           CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
         if (factorsWanted) BuildJacobian(ps, true);
       }
-      if (factorsWanted) {
+      if (factorsWanted && callerKind == KyCallerContingency) {
+        // A contingency's controls ask for the factors only when they act (a unit at a
+        // reactive limit shifted, a shunt or transformer moved), and the pass that finds
+        // nothing to change asks for none: the factorisation of these values is left to the
+        // first who asks (FactorIfPending), which makes the same factors.
+        TBusJacobianMatrix& jac = ps.Jacobian();
+        jac.SetState(false, jac.IsTransposed(), jac.GetStateByte());
+        jac.SetFactorPending();
+      } else if (factorsWanted) {
         const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
         BlockLUFactor(ps.Jacobian(), SolutionWorkspace());
       } else {

@@ -21,7 +21,7 @@ bool ReadyJacobian(TPowerSystem& ps, bool refill) {
   if (ps.BusCount() == 0) return false;
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return false;
-  if (refill || !jac.Factored()) {
+  if (refill || !FactorIfPending(jac)) {
     jac.SetState(false, false, jac.GetStateByte());
     BuildJacobian(ps);
     BlockLUFactor(jac, SolutionWorkspace());

@@ -585,7 +585,7 @@ bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifte
     const int d = c.Row;
     TBus* meter = c.Kind == KyXFTypeLTC ? xf.GetRegBus() : b.GetFromBus();
     const bool self = c.Kind == KyXFTypeLTC && (selfStepping || xf.IsSingleRegulation() || xf.LDCInForce());
-    const double s = CalculateXFTapSense(b, meter, ps, self, first && !ps.Jacobian().Factored());
+    const double s = CalculateXFTapSense(b, meter, ps, self, first && !FactorIfPending(ps.Jacobian()));
     first = false;
     xf.SetSensitivity(s);
     xf.SetControlFlag(2, true);

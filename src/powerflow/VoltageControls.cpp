@@ -481,7 +481,7 @@ void EstimateClosingPathVoltages(TPowerSystem& ps, TTRLine* closing, TBus* from,
   const int ti = to->GetTableIndex();
   if (fi < 1 || fi > n || ti < 1 || ti > n) return;
   TBusJacobianMatrix& jac = ps.Jacobian();
-  const bool rebuilt = !jac.StructureBuilt() || !jac.Factored();
+  const bool rebuilt = !jac.StructureBuilt() || !FactorIfPending(jac);
   if (rebuilt) {
     // The closing branch takes part for the moment.
     TYBus* y = ps.BuildYBus(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "case/OPFSystem.h"
 #include "powerflow/BlockFactor.h"
 #include "powerflow/PowerFlowTestCases.h"
+#include "powerflow/SolutionSupport.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -120,6 +122,34 @@ TEST(BlockFactor, TransposingValuesTwiceRestoresEveryBlock) {
     EXPECT_EQ(c.Jac().Blocks()[k].C, c.original[k].C);
     EXPECT_EQ(c.Jac().Blocks()[k].D, c.original[k].D);
   }
+}
+
+// A factorisation left pending is done by the first user of the factors (here the solution's
+// own request, which would otherwise refill the blocks from the case): the same factors as
+// an eager one, bit for bit; a new state drops it and leaves the values unfactored.
+TEST(BlockFactor, PendingFactorisationGivesTheEagerFactorsOrNoneAfterANewState) {
+  TBlockCase c(60, 50, TBusJacobianMatrix::KyOrderingScalable, 29);
+  ASSERT_TRUE(BlockLUFactor(c.Jac(), c.work));
+  const std::vector<TJacobianBlock> eager = c.Jac().Blocks();
+  auto sameBlocks = [&c](const std::vector<TJacobianBlock>& expected) {
+    const std::vector<TJacobianBlock>& blocks = c.Jac().Blocks();
+    if (blocks.size() != expected.size()) return false;
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+      if (std::memcmp(&blocks[k], &expected[k], sizeof blocks[k]) != 0) return false;
+    return true;
+  };
+  c.Restore();
+  c.Jac().SetFactorPending();
+  EXPECT_FALSE(c.Jac().Factored());
+  ASSERT_TRUE(ReadyJacobian(c.ps, false));
+  EXPECT_TRUE(c.Jac().Factored());
+  EXPECT_FALSE(c.Jac().FactorPending());
+  EXPECT_TRUE(sameBlocks(eager));
+  c.Restore();
+  c.Jac().SetFactorPending();
+  c.Jac().SetState(false, false, 0);
+  EXPECT_FALSE(FactorIfPending(c.Jac()));
+  EXPECT_TRUE(sameBlocks(c.original));
 }
 
 TEST(BlockFactor, ZeroDeterminantInBackSubstitutionIsLoggedAndPatched) {

@@ -365,7 +365,8 @@ TEST_F(ExampleSolveTest, TheFactorsAfterASolveAreThoseOfItsSolvedPoint) {
     bool changed = false;
     ASSERT_GT(SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, row.Caller, false, false, -1), 0);
     ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
-    EXPECT_EQ(ps_.Jacobian().Factored(), row.KeepsFactors);
+    // (A contingency's solve leaves the factorisation of its final point to the first user.)
+    EXPECT_EQ(ps_.Jacobian().Factored() || ps_.Jacobian().FactorPending(), row.KeepsFactors);
     ASSERT_TRUE(ReadyJacobian(ps_, false));
     std::vector<TBusPQ> x(ps_.Buses().size() + 1, TBusPQ{0, 0});
     x[static_cast<std::size_t>(ps_.GetBusByNumber(14)->GetTableIndex())] = {0.1F, 0.05F};

@@ -25,6 +25,7 @@
 #include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
 #include "case/BusJacobianMatrix.h"
+#include "powerflow/BlockFactor.h"
 #include "powerflow/TransformerControl.h"
 
 namespace ky {
@@ -284,7 +285,7 @@ TControlOptionTexts RunControlOptionTexts(const TPowerSystem& ps, TTRLine& branc
     TBus* meter = xf.ControlType == 2 ? const_cast<TPowerSystem&>(ps).GetBusByNumber(xf.RegBus) : branch.GetFromBus();
     if (meter) {
       auto& system = const_cast<TPowerSystem&>(ps);
-      const double sense = CalculateXFTapSense(branch, meter, system, true, !system.Jacobian().Factored());
+      const double sense = CalculateXFTapSense(branch, meter, system, true, !FactorIfPending(system.Jacobian()));
       data->SetSensitivity(sense);
       texts.Sensitivity =
           xf.ControlType == 2 ? EntryText(7, 4, sense) : EntryText(7, 2, sense * GetDisplaySBase());
