@@ -80,7 +80,9 @@ class DiagramJourney : public test::JourneyTestCase {
  protected:
   void SetUp() override {
     JourneyTestCase::SetUp();
-    folder_ = fs::path(::testing::TempDir()) / "journeys" / "diagram";
+    // A folder of each test's own: the tests may run at once, and each copies the project in.
+    folder_ = fs::path(::testing::TempDir()) / "journeys" / "diagram" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::error_code ec;
     fs::remove_all(folder_, ec);
     fs::create_directories(folder_);
