@@ -159,6 +159,8 @@ TEST_F(ScheduleDialogsTest, ThreeGeneratorsPickedAtOnceMakeThreeSubscriptionsAnd
   picker.Candidates()->selectAll();
   picker.AddClick();
   EXPECT_EQ(picked.size(), 3U);
+  ASSERT_EQ(picker.Picked()->count(), 3);
+  EXPECT_EQ(picker.Picked()->item(0)->text(), "1, 2");  // as the type's list shows it
   Picture(picker, "AddScheduleSubscribers");
 }
 
