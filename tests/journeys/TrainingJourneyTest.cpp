@@ -9,6 +9,8 @@
 // the record, the open case staying.
 #include "journeys/JourneyTestCase.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,7 +35,9 @@
 
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
+#include "analysis/timestep/TimeStepResultGrids.h"
 #include "analysis/timestep/TimeStepRunControl.h"
+#include "analysis/timestep/forms/ScheduleDialogs.h"
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseOnelines.h"
@@ -45,6 +49,7 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObjectText.h"
 #include "contour/Contour.h"
@@ -52,6 +57,7 @@
 #include "oneline/fields/ElementField.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/symbols/LineSymbols.h"
+#include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
 namespace training_journey {
@@ -578,6 +584,32 @@ TEST_F(TrainingJourney, ADamagedOrIncompleteProjectIsRefusedAndTheOpenCaseStays)
     EXPECT_NE(said.find(file.string()), std::string::npos) << said;
     EXPECT_NE(said.find(c.Said), std::string::npos) << said;
   }
+}
+
+// Inserting a subscription in the time-step window opens the subscription dialog, which
+// lists the generators by bus number and ID.
+TEST_F(TrainingJourney, TheSubscriptionDialogListsGeneratorsByBusAndID) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  TTimeOPFForm* form = TimeStepForm();
+  ASSERT_NE(form, nullptr);
+  TKyStringGridPS* grid = form->ResultGrid(KyGridSchedSubscriptions);
+  ASSERT_NE(grid, nullptr);
+  std::string first = "no dialog";
+  ky::testing::WhenModal([&first](QWidget* modal) {
+    if (auto* dialog = dynamic_cast<TfrmSchedSubscription*>(modal)) {
+      first = dialog->ObjectList()->itemText(0).toStdString();
+      dialog->reject();
+    } else if (auto* other = dynamic_cast<QDialog*>(modal)) {
+      other->reject();
+    }
+  });
+  grid->DoInsert();
+  ASSERT_FALSE(GetPowerSystem()->Gens().empty());
+  const TGen* gen = GetPowerSystem()->Gens().front();
+  EXPECT_EQ(first, std::to_string(gen->GetBus()->GetBusNum()) + ", " + TrimBlank(gen->GetID()));
 }
 
 }  // namespace training_journey

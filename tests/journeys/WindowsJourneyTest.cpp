@@ -33,6 +33,9 @@
 #include "grids/forms/RenumberForms.h"
 #include "network/branches/TRLine.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "options/CaseInfoOptions.h"
+#include "options/ListDisplayOptions.h"
+#include "options/forms/KyStringGridOptionsForm.h"
 
 namespace ky {
 namespace windows_journey {
@@ -213,6 +216,36 @@ TEST_F(WindowsJourney, TheOptionsDialogOpensTheCasesActionAndMakeUpPowerForms) {
   EXPECT_TRUE(window_->Solver().OPFRequested());
   EXPECT_EQ(opened, (std::vector<std::string>{"ky::TfrmPostPowerFlowSolutionActions", "TAreaCTGMakeUpGenGridForm"}));
   EXPECT_EQ(ps->CTGSet().PostPowerFlowActions().Skip, !skip);
+}
+
+// The list display page sits inside the options dialog; what it shows reaches the options on
+// OK only, and its colour schemes leave the highlight colour alone.
+TEST_F(WindowsJourney, TheOptionsDialogsListDisplayPageAppliesOnOKOnly) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  const TListDisplayOptionsState kept = LoadListDisplayOptions();
+  const std::int32_t highlight = TKyCaseInfoOptions::getSEOCaseInfoHighlightSelectedColor();
+  ASSERT_NE(KyCaseInfoLightScheme.CaseInfoBackgroundColor, KyCaseInfoDarkScheme.CaseInfoBackgroundColor);
+  ASSERT_NE(TKyCaseInfoOptions::getCaseInfoBackgroundColor(), KyCaseInfoDarkScheme.CaseInfoBackgroundColor);
+  for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+    bool shown = false;
+    window_->SetOptionsDialogRunner([answer, &shown](TKySolEnvOpt& dialog) {
+      auto* page = dialog.findChild<TTfrmKyStringGridOptions*>();
+      if (!page || !dialog.SelectCategory(QStringLiteral("Case Information Displays"))) return int(QDialog::Rejected);
+      dialog.show();
+      QApplication::processEvents();
+      // Embedded: no caption bar, no buttons of its own, the page's controls on view.
+      shown = page->btnDarkColors()->isVisible() && !page->btnOK()->isVisible() && page->parentWidget() != nullptr;
+      page->btnDarkColors()->click();
+      return answer;
+    });
+    ASSERT_TRUE(Press("CaseOptions1"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(TKyCaseInfoOptions::getCaseInfoBackgroundColor() == KyCaseInfoDarkScheme.CaseInfoBackgroundColor,
+              answer == int(QDialog::Accepted))
+        << answer;
+  }
+  EXPECT_EQ(TKyCaseInfoOptions::getSEOCaseInfoHighlightSelectedColor(), highlight);
+  ApplyListDisplayOptions(kept);
 }
 
 }  // namespace windows_journey

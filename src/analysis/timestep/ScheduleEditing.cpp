@@ -256,34 +256,61 @@ std::string SubscriptionKeyCaptionKey(const std::string& objectType) {
   return it == kKeys.end() ? std::string() : it->second;
 }
 
+namespace {
+
+std::string ScheduleEditingBusNumber(const TBus* bus) { return bus ? std::to_string(bus->GetBusNum()) : std::string("0"); }
+
+// A device at a bus: its bus number and its ID.
+std::string ScheduleEditingDeviceText(const TPSShuntObject& device) {
+  return ScheduleEditingBusNumber(device.GetBus()) + ", " + TrimBlank(device.GetID());
+}
+
+std::string ScheduleEditingGroupText(const TBusGroup& group) {
+  return std::to_string(group.GetNumber()) + " " + TrimBlank(group.GetName());
+}
+
+std::string ScheduleEditingAreaNumber(const TArea* area) {
+  return area ? std::to_string(area->GetNumber()) : std::string("0");
+}
+
+}  // namespace
+
 std::vector<TKySubscriptionObject> SubscriptionObjects(const TPowerSystem& ps, const std::string& objectType) {
   std::vector<TKySubscriptionObject> objects;
-  auto add = [&](TKyObject* o) {
-    if (o) objects.push_back({o, o->whoAmI(0, 0)});
+  auto add = [&](TKyObject* o, std::string text) {
+    if (o) objects.push_back({o, std::move(text)});
   };
   if (objectType == "Generator") {
-    for (TGen* g : ps.Gens()) add(g);
+    for (TGen* g : ps.Gens()) add(g, ScheduleEditingDeviceText(*g));
   } else if (objectType == "Load") {
     for (TBus* b : ps.Buses())
-      for (TBusLoad* l : b->Loads()) add(l);
+      for (TBusLoad* l : b->Loads()) add(l, ScheduleEditingDeviceText(*l));
   } else if (objectType == "Line/Transformer") {
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) add(b);
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+      add(b, ScheduleEditingBusNumber(b->GetFromBus()) + ", " + ScheduleEditingBusNumber(b->GetToBus()) + ", " +
+                 TrimBlank(b->GetCircuit()));
   } else if (objectType == "Shunt") {
     for (TBus* b : ps.Buses())
-      for (TSwitchedSHunt* s : b->SwitchedShuntList()) add(s);
+      for (TSwitchedSHunt* s : b->SwitchedShuntList()) add(s, ScheduleEditingDeviceText(*s));
   } else if (objectType == "Area") {
-    for (TArea* a : ps.Areas()) add(a);
+    for (TArea* a : ps.Areas()) add(a, ScheduleEditingGroupText(*a));
   } else if (objectType == "Transaction") {
     for (TArea* a : ps.Areas())
-      for (TStudyTrans* t : a->StudyTransactions()) add(t);
+      for (TStudyTrans* t : a->StudyTransactions())
+        add(t, ScheduleEditingAreaNumber(t->GetExportingArea()) + ", " + ScheduleEditingAreaNumber(t->GetImportingArea()) +
+                   ", " + TrimBlank(t->GetID()));
   } else if (objectType == "Zone") {
-    for (TZone* z : ps.Zones()) add(z);
+    for (TZone* z : ps.Zones()) add(z, ScheduleEditingGroupText(*z));
   } else if (objectType == "Interface") {
-    for (const auto& i : ps.Interfaces()) add(i.get());
+    for (const auto& i : ps.Interfaces())
+      if (i) add(i.get(), std::to_string(i->GetNumber()) + " " + i->whoAmI(0, 0));
   } else if (objectType == "DC Line") {
-    for (TDCLine* d : ps.DCLines()) add(d);
+    for (TDCLine* d : ps.DCLines())
+      add(d, ScheduleEditingBusNumber(d->GetRectifierBus()) + ", " + ScheduleEditingBusNumber(d->GetInverterBus()) + ", " +
+                 std::string(1, d->GetCircuitID()));
   } else if (objectType == "Injection Group") {
-    for (const auto& g : ps.InjectionGroups()) add(g.get());
+    for (const auto& g : ps.InjectionGroups())
+      if (g) add(g.get(), g->whoAmI(0, 0));
   }
   return objects;
 }

@@ -11,6 +11,7 @@
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "case/PowerSystem.h"
 #include "foundation/DateTime.h"
+#include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
 #include "support/TestCaptions.h"
@@ -232,6 +233,27 @@ TEST_F(ScheduleEditingTest, SubscriptionSavesMakeOnePerObjectAndRefuseDuplicates
   sink_.boxes.clear();
   EXPECT_EQ(TKySubscriptionEditor::CheckNumberText(" -1.0 "), 1);
   EXPECT_EQ(TKySubscriptionEditor::CheckNumberText("1.0000"), 0);
+}
+
+// Each type lists its objects by their key fields: bus and ID, both ends and circuit, number
+// and name.
+TEST_F(ScheduleEditingTest, EachTypeListsItsObjectsByTheirKeys) {
+  const std::string line = "1, 2, " + TrimBlank(c_.line12->GetCircuit());
+  const std::string area = "1 " + TrimBlank(c_.area->GetName());
+  const std::string zone = "1 " + TrimBlank(c_.zone->GetName());
+  const struct {
+    const char* Type;
+    const TKyObject* Object;
+    std::string Text;
+  } rows[] = {{"Generator", c_.gen, "2, 1"},  {"Load", c_.load, "1, 1"},  {"Line/Transformer", c_.line12, line},
+              {"Shunt", c_.shunt, "1, 1"},    {"Area", c_.area, area},    {"Zone", c_.zone, zone},
+              {"Interface", c_.iface, "1 IF1"}};
+  for (const auto& row : rows) {
+    const std::vector<TKySubscriptionObject> objects = SubscriptionObjects(c_.ps, row.Type);
+    ASSERT_FALSE(objects.empty()) << row.Type;
+    EXPECT_EQ(objects.front().Object, row.Object) << row.Type;
+    EXPECT_EQ(objects.front().Text, row.Text) << row.Type;
+  }
 }
 
 TEST_F(ScheduleEditingTest, ObjectTypesFieldKindsAndSchedulesOfAKind) {

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/timestep/TimeStepResultGrids.h"
@@ -439,7 +440,9 @@ void TfrmAddSubscribers::DeleteClick() {
 void TfrmAddSubscribers::FillPicked() {
   picked_->clear();
   for (TKyObject* o : list_) {
-    auto* item = new QListWidgetItem(Q(TrimBlank(o->whoAmI(3, 40))), picked_);
+    // The picked objects read as the type's list shows them.
+    const auto listed = std::find_if(objects_.begin(), objects_.end(), [o](const TKySubscriptionObject& x) { return x.Object == o; });
+    auto* item = new QListWidgetItem(Q(listed != objects_.end() ? listed->Text : TrimBlank(o->whoAmI(3, 40))), picked_);
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(o)));
   }
   delete_->setEnabled(false);

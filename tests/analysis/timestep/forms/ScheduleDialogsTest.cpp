@@ -144,7 +144,7 @@ TEST_F(ScheduleDialogsTest, ThreeGeneratorsPickedAtOnceMakeThreeSubscriptionsAnd
   EXPECT_EQ(names, (std::vector<std::string>{"ss1", "ss2", "ss3"}));
   sink_.boxes.clear();
   dialog.TakePickedObjects({more[0]});  // one object is chosen in the list, its fields anew
-  EXPECT_EQ(dialog.ObjectList()->currentText().toStdString(), more[0]->whoAmI(0, 0));
+  EXPECT_EQ(dialog.ObjectList()->currentText(), "1, 2");  // bus number, generator ID
   ASSERT_TRUE(dialog.ChooseField(*FindFieldTypeByVariableName("GenMW"), 0));
   EXPECT_EQ(dialog.SaveClick(), 0);
   EXPECT_NE(LastBox().find("already subscribes"), std::string::npos) << LastBox();
@@ -159,6 +159,8 @@ TEST_F(ScheduleDialogsTest, ThreeGeneratorsPickedAtOnceMakeThreeSubscriptionsAnd
   picker.Candidates()->selectAll();
   picker.AddClick();
   EXPECT_EQ(picked.size(), 3U);
+  ASSERT_EQ(picker.Picked()->count(), 3);
+  EXPECT_EQ(picker.Picked()->item(0)->text(), "1, 2");  // as the type's list shows it
   Picture(picker, "AddScheduleSubscribers");
 }
 
