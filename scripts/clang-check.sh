@@ -38,7 +38,7 @@ fi
 [ ${#paths[@]} -eq 0 ] && paths=(src)
 # The precompiled headers the translation units are compiled with (the tests' two only when
 # tests are checked).
-pch=(ky_pch_core ky_pch_forms)
+pch=(ky_pch_core ky_pch_forms ky_pch_forms_paint)
 case " ${paths[*]} " in *" tests"*|*" ."*) pch+=(ky_pch_test ky_pch_forms_test) ;; esac
 cmake --build "$build" -j "$jobs" --target "${pch[@]}"
 python3 scripts/compile-check.py --build "$build" --syntax --jobs "$jobs" "${paths[@]}"
