@@ -125,9 +125,7 @@ TfrmSelectObjects::TfrmSelectObjects(QWidget* owner, TPowerSystem& ownerCase, TC
   startBus_ = new TfrmReturnObject(this, &case_, &TBus::StaticClass());
   startBus_->EmbedInPanel(startPanel);
   startBus_->Initialize();
-  for (QWidget* hidden : {static_cast<QWidget*>(startBus_->panFilter), static_cast<QWidget*>(startBus_->panSearch),
-                          static_cast<QWidget*>(startBus_->panNumber)})
-    hidden->hide();
+  startBus_->HideFilterSearchAndNumberPanels();
   cutPageLayout->addWidget(startBox, 2);
   pages_->addTab(cutPage, "Define Network Cut");
 

@@ -109,7 +109,7 @@ TTSEventDialog::TTSEventDialog(QWidget* owner, TTSEventObject* event, TTSEventOb
   chooser_ = new TfrmReturnObject(this, &ps_, &TBus::StaticClass());
   chooser_->EmbedInPanel(chooserPanel);
   chooser_->Initialize();
-  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->HideFilterSearchAndNumberPanels();
   body->addWidget(chooserBox, 1);
 
   auto* right = new QVBoxLayout;

@@ -116,8 +116,7 @@ TLoadCharTSOptions::TLoadCharTSOptions(QWidget* owner, std::optional<TTSLoadMode
   chooser_ = new TfrmReturnObject(this, &ps_, &TBus::StaticClass());
   chooser_->EmbedInPanel(chooserHost);
   chooser_->Initialize();
-  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber})
-    if (hidden != nullptr) hidden->hide();
+  chooser_->HideFilterSearchAndNumberPanels();
   chooser_->SetCallback([this](TKyObject*) { ChooserSelectionChanged(); });
   connect(elementType_, &QButtonGroup::idClicked, this, [this] { ElementTypeClick(); });
   int start = 0;

@@ -246,8 +246,7 @@ void TTSMainFrm::SetUpPlotChoosers(QWidget* parent) {
   objectChooser_->EmbedInPanel(chooserPanel);
   objectChooser_->Initialize();
   objectChooser_->SetMultiSelect(true);
-  for (QWidget* hidden : {objectChooser_->panFilter, objectChooser_->panSearch, objectChooser_->panNumber})
-    if (hidden != nullptr) hidden->hide();
+  objectChooser_->HideFilterSearchAndNumberPanels();
   objectChooser_->SetCallback([this](TKyObject*) { UpdateAddToPlotButtons(); });
   auto* fields = new QGroupBox(QStringLiteral("Choose Fields"), split);
   fields->setObjectName(QStringLiteral("groupChooseFields"));

@@ -582,6 +582,10 @@ void TfrmBaseReturnString::EmbedInPanel(QWidget* panel) {
   DoNotSavePlacement = true;
 }
 
+void TfrmBaseReturnString::HideFilterSearchAndNumberPanels() {
+  for (QWidget* panel : {panFilter, panSearch, panNumber}) panel->hide();
+}
+
 void TfrmBaseReturnString::ConfigureAsListBox() {
   panButtons->hide();
   if (!wide_) panFilter->hide();

@@ -157,6 +157,8 @@ class TfrmBaseReturnString : public TRootDialogForm {
   // (the wide family keeps the latter two).
   void EmbedInPanel(QWidget* panel);
   bool Embedded() const { return embedded_; }
+  // An embedded chooser that is only a list: its filter, search and count panels hidden.
+  void HideFilterSearchAndNumberPanels();
 
   void SetCallback(TKyChooserCallback callback) { callback_ = std::move(callback); }
   bool HasCallback() const { return static_cast<bool>(callback_); }

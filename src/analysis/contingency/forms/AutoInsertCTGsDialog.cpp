@@ -307,7 +307,7 @@ void TAutoInsertCTGs::MakeWithinBusChooser() {
   withinBus_ = new TfrmReturnObject(this, &case_, &TBus::StaticClass());
   withinBus_->EmbedInPanel(withinPanel_);
   withinBus_->Initialize();
-  for (QWidget* hidden : {withinBus_->panFilter, withinBus_->panSearch, withinBus_->panNumber}) hidden->hide();
+  withinBus_->HideFilterSearchAndNumberPanels();
   withinBus_->ChangeObjectClass(&case_, &TBus::StaticClass());
   withinPanel_->show();
   // The dialog grows to hold the chooser.

@@ -104,7 +104,7 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   location_->EmbedInPanel(chooserPanel);
   location_->Initialize();
   // Embedded without its filter, search-button and count panels (typing still searches).
-  for (QWidget* hidden : {location_->panFilter, location_->panSearch, location_->panNumber}) hidden->hide();
+  location_->HideFilterSearchAndNumberPanels();
   percent_ = new QSpinBox(dataPage);
   percent_->setRange(0, 100);
   dataLayout->addWidget(chooserPanel, 1);

@@ -14,7 +14,7 @@ TKySensitivityDeviceChooser::TKySensitivityDeviceChooser(QWidget* panel, TPowerS
     : ps_(ps), chooser_(new TfrmReturnObject(panel, &ps, &cls)) {
   chooser_->EmbedInPanel(panel);
   chooser_->Initialize();
-  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->HideFilterSearchAndNumberPanels();
   chooser_->ChangeObjectClass(&ps_, &cls);
 }
 

@@ -21,7 +21,7 @@ TTimeDomainOPFChooseLineDlg::TTimeDomainOPFChooseLineDlg(QWidget* owner, TBus* b
   chooser_->EmbedInPanel(panel);
   chooser_->Initialize();
   // Embedded without its filter, search-button and count panels (typing still searches).
-  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->HideFilterSearchAndNumberPanels();
   chooser_->SetPairMode(true);
   chooser_->ChangeObjectClass(&ps, &TTRLine::StaticClass());
   if (bus || branch) chooser_->SelectObjectPair(bus, branch);

@@ -55,7 +55,7 @@ TfrmATCExtraMonitor::TfrmATCExtraMonitor(QWidget* owner, TPowerSystem& ps, TKyOb
   chooser_ = new TfrmReturnObject(this, ps_, &ATCExtraMonitorClassOf(MonitorType()));
   chooser_->EmbedInPanel(chooserPanel);
   chooser_->Initialize();
-  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->HideFilterSearchAndNumberPanels();
   chooser_->ChangeObjectClass(ps_, &ATCExtraMonitorClassOf(MonitorType()));
   layout->addWidget(chooserPanel, 1);
 

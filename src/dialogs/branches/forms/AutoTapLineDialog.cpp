@@ -79,7 +79,7 @@ TAutoTapLineDlg::TAutoTapLineDlg(TPowerSystem& ps, QWidget* owner) : QDialog(own
   chooser_ = new TfrmReturnObject(this, &ps_, &TTRLine::StaticClass());
   chooser_->EmbedInPanel(chooserPanel);
   chooser_->Initialize();
-  for (QWidget* hidden : {chooser_->panFilter, chooser_->panSearch, chooser_->panNumber}) hidden->hide();
+  chooser_->HideFilterSearchAndNumberPanels();
   chooser_->SetPairMode(true);
   chooser_->ChangeObjectClass(&ps_, &TTRLine::StaticClass());
   chooser_->SetCallback([this](TKyObject*) { LineChosen(); });
