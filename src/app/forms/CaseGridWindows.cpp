@@ -2,8 +2,6 @@
 #include "app/forms/CaseGridWindows.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
@@ -114,18 +112,12 @@ namespace {
 // "Interface Definitions" on the case: an open one comes to the front, else a new one opens
 // in the work area.
 void ShowCaseGridInterfaceDefinitions(TPowerSystem& ps) {
+  auto* main = dynamic_cast<TKyMainWindow*>(KyMainWindow());
   for (QWidget* widget : QApplication::allWidgets())
     if (auto* form = qobject_cast<TfrmInterfaceDefinitions*>(widget); form && &form->Case() == &ps) {
-      QWidget* placed = form->PlacementWidget();
-      if (placed->isMinimized()) placed->showNormal();
-      placed->show();
-      if (auto* frame = qobject_cast<QMdiSubWindow*>(placed); frame && frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
-      placed->raise();
-      placed->activateWindow();
+      if (main) main->ShowScreenWindow(*form->PlacementWidget());
       return;
     }
-  auto* main = dynamic_cast<TKyMainWindow*>(KyMainWindow());
   auto* form = new TfrmInterfaceDefinitions(KyMainWindow(), ps);
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   if (main) main->PlaceInWorkArea(form);

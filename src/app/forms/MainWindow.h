@@ -268,6 +268,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // float, or its class keeps another window mode); a class without a remembered placement
   // opens at nine tenths of the work area.
   void PlaceInWorkArea(QWidget* form);
+  // A window of the screen list (a top-level window or a frame of the area) brought up:
+  // restored when minimised, made the active frame of the area or raised.
+  void ShowScreenWindow(QWidget& shown);
 
   // ---- Windows ----
   void TileWindows(bool vertically);
@@ -425,8 +428,6 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TOnelineWidget* ActiveOnelineWidget() const;
   // Save View: the saved-view dialog of the active case diagram (modal).
   void SaveViewOfActiveOneline();
-  // A window of the screen list (a top-level window or a frame of the area) brought up.
-  void ShowScreenWindow(QWidget& shown);
   // The diagram windows as the keyboard shortcuts see them.
   IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();
