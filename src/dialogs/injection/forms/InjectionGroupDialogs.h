@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "grids/forms/GridContainerForms.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QButtonGroup;
@@ -28,7 +29,7 @@ class TKyPPointGrid;
 class TPowerSystem;
 class TfrmReturnObject;
 
-class TfrmPPoints : public TRootDialogNonKyForm {
+class TfrmPPoints : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:
@@ -39,6 +40,8 @@ class TfrmPPoints : public TRootDialogNonKyForm {
 
   TInjectionGroupEditor& Editor() const { return *editor_; }
   TKyPPointGrid& PointGrid() const { return *grid_; }
+  // The panel of the "Participation Points" page on which the bars dock around the grid.
+  QWidget* PointsPanel() const { return pointsPanel_; }
   // The commands of the buttons (the input boxes are the widget's part).
   void NewGroup();
   void RenameGroup();
@@ -58,6 +61,7 @@ class TfrmPPoints : public TRootDialogNonKyForm {
   std::unique_ptr<TInjectionGroupEditor> editor_;
   std::unique_ptr<TKyPPointGrid> grid_;
   QWidget* gridView_ = nullptr;
+  QWidget* pointsPanel_ = nullptr;
   bool filling_ = false;
 };
 
