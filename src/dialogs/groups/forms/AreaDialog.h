@@ -55,7 +55,6 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
   // and is refreshed; on another page the bars go back to the Tie Lines page and no grid is
   // active.
   void ShowGridPage(int index);
-  QWidget* GridPage(int index) const { return gridPages_[static_cast<std::size_t>(index)]; }
 
   QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr,
             *SuperArea = nullptr;

@@ -137,13 +137,13 @@ TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& 
   insertRow->addStretch(1);
   pointsLayout->addLayout(insertRow);
   // The bars dock on the grid's panel.
-  pointsPanel_ = new QWidget(pointsPage);
-  pointsPanel_->setObjectName(QStringLiteral("panPoints"));
-  auto* view = new TKyStringGridView(*grid_, pointsPanel_);
+  auto* pointsPanel = new QWidget(pointsPage);
+  pointsPanel->setObjectName(QStringLiteral("panPoints"));
+  auto* view = new TKyStringGridView(*grid_, pointsPanel);
   gridView_ = view;
-  SetToolbarDockParent(pointsPanel_, view);
+  SetToolbarDockParent(pointsPanel, view);
   AddGridView(view);
-  pointsLayout->addWidget(pointsPanel_, 1);
+  pointsLayout->addWidget(pointsPanel, 1);
   tabs->addTab(pointsPage, QStringLiteral("Participation Points"));
   layout->addWidget(tabs, 1);
 

@@ -40,8 +40,6 @@ class TfrmPPoints : public TKyMultipleStringGridContainerForm {
 
   TInjectionGroupEditor& Editor() const { return *editor_; }
   TKyPPointGrid& PointGrid() const { return *grid_; }
-  // The panel of the "Participation Points" page on which the bars dock around the grid.
-  QWidget* PointsPanel() const { return pointsPanel_; }
   // The commands of the buttons (the input boxes are the widget's part).
   void NewGroup();
   void RenameGroup();
@@ -61,7 +59,6 @@ class TfrmPPoints : public TKyMultipleStringGridContainerForm {
   std::unique_ptr<TInjectionGroupEditor> editor_;
   std::unique_ptr<TKyPPointGrid> grid_;
   QWidget* gridView_ = nullptr;
-  QWidget* pointsPanel_ = nullptr;
   bool filling_ = false;
 };
 
