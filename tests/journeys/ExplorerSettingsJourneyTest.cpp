@@ -14,9 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "app/forms/Ribbon.h"
 #include "foundation/KyRegistry.h"
 #include "grids/forms/ModelExplorerForm.h"
 #include "objects/ExplorerHistory.h"
+#include "support/SharedData.h"
 
 namespace ky {
 namespace explorer_settings_journey {
