@@ -1,6 +1,7 @@
 // The line loading replicator window (see LineLoadingReplicatorForm.h).
 #include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
 #include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
+#include "analysis/sensitivity/forms/SensitivityRecordGrids.h"
 
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 
@@ -14,13 +15,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <string>
@@ -32,6 +31,7 @@
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/PSShuntObject.h"
@@ -174,12 +174,9 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   figures->addWidget(new QLabel(WithUnit("Flow Achieved (ppp)"), changesPage));
   figures->addWidget(flowAchieved_);
   figures->addStretch(1);
-  grid_ = new QTableWidget(0, 8, changesPage);
-  grid_->setHorizontalHeaderLabels({"Type", "Bus Number", "Bus Name", "ID", "Distribution Factor",
-                                    WithUnit("Injection Change (ppp)"), WithUnit("Present Injection (ppp)"),
-                                    WithUnit("New Injection (ppp)")});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  grid_ = std::make_unique<TInjectionChangeStringGrid>(&case_);
+  grid_->AfterConstruction();
+  auto* gridView = new TKyStringGridView(*grid_, changesPage);
   warning_ = new QLabel("Global AGC control and global phase shifter control are disabled when choosing to implement changes.",
                         changesPage);
   warning_->setWordWrap(true);
@@ -190,7 +187,7 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   implementRow->addWidget(implement_);
   implementRow->addWidget(implementAndSolve_);
   changesLayout->addLayout(figures);
-  changesLayout->addWidget(grid_, 1);
+  changesLayout->addWidget(gridView, 1);
   changesLayout->addLayout(implementRow);
   results->addTab(changesPage, "Injection Changes");
 
@@ -223,7 +220,11 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   resize(1050, 700);
 }
 
-TfrmLineLoadingReplicator::~TfrmLineLoadingReplicator() { KyStopCaseChanges(responder_); }
+TfrmLineLoadingReplicator::~TfrmLineLoadingReplicator() {
+  KyStopCaseChanges(responder_);
+  // The grid view goes before the grid it shows.
+  qDeleteAll(findChildren<TKyStringGridView*>());
+}
 
 void TfrmLineLoadingReplicator::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) WriteOptions();
@@ -282,8 +283,10 @@ void TfrmLineLoadingReplicator::ShowPresentFlow(bool setDesired) {
 }
 
 void TfrmLineLoadingReplicator::ClearResults() {
+  grid_->Bind(nullptr);
+  records_.clear();
   changes_ = TLineLoadingChangeList();
-  grid_->setRowCount(0);
+  grid_->RefreshDisplay();
   totalIncrease_->clear();
   flowAchieved_->clear();
   EnableImplement(false);
@@ -327,25 +330,13 @@ bool TfrmLineLoadingReplicator::CalculateInjectionChanges() {
 }
 
 void TfrmLineLoadingReplicator::ShowChanges() {
-  grid_->setRowCount(changes_.Count());
-  for (int row = 0; row < changes_.Count(); ++row) {
-    const TLineLoadingChange& c = *changes_.GetChange(row);
-    const auto* device = dynamic_cast<const TPSShuntObject*>(c.Device);
-    const TBus* bus = device ? device->GetBus() : nullptr;
-    const QString cells[] = {c.IsGen ? "Gen" : "Load",
-                             bus ? QString::number(bus->GetBusNum()) : QString(),
-                             bus ? QString::fromStdString(std::string(TrimBlankView(bus->GetName()))) : QString(),
-                             device ? QString::fromStdString(std::string(TrimBlankView(device->GetID()))) : QString(),
-                             QString::fromStdString(FormatRealWithDecimalsDot(8, 3, c.DistributionFactor)).trimmed(),
-                             Display(c.InjectionChange(), 3),
-                             Display(c.PresentInjection(), 3),
-                             Display(c.NewInjection(), 3)};
-    for (int col = 0; col < 8; ++col) {
-      auto* item = new QTableWidgetItem(cells[col]);
-      if (col == 1 || col >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      grid_->setItem(row, col, item);
-    }
+  if (records_.size() != static_cast<std::size_t>(changes_.Count())) {
+    grid_->Bind(nullptr);
+    records_ = MakeInjectionChangeRecords(changes_);
+    grid_->Bind(&records_);
   }
+  grid_->MarkRecordsChanged();
+  grid_->RefreshDisplay();
 }
 
 void TfrmLineLoadingReplicator::ImplementChanges(bool solve) {

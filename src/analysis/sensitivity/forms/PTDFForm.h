@@ -65,15 +65,21 @@ class TKyInterfacePTDFStringGrid : public TKyStringGridPS {
   bool listAll_ = false;
 };
 
-// The case's transfer directions.
-class TKyDirectionStringGrid : public TKyStringGridPS {
+// The case's transfer directions, by number and then name. The local menu inserts
+// directions automatically and reads and writes them in the older text format.
+class TKyDirectionStringGrid : public TKyElementStringGrid {
  public:
   explicit TKyDirectionStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "Direction Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  // "Auto Insert Directions": the insertion dialog on the case; after an insertion the grid
+  // and AfterInsert (the PTDF window's refresh) follow. The number inserted, -1 when none.
+  int AutoInsert();
+  std::function<void()> AfterInsert;
 
  protected:
-  std::vector<TKyObject*> SourceRecords() override;
+  std::vector<TKyObject*> Candidates() const override;
 };
 
 // The multiple-direction grids: the key columns, then one column per included direction
