@@ -6,6 +6,8 @@
 #include "journeys/JourneyOnelines.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <QDoubleSpinBox>
 #include <QTabWidget>
@@ -26,6 +28,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "objects/FileTypeTable.h"
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "options/EnvironmentOptions.h"
@@ -70,6 +73,13 @@ TEST_F(SensitivityRecordsJourney, TheReplicatorListsItsChangesAsInjectionChangeR
   EXPECT_EQ(TrimBlank(grid.GetCellText(1, 1)), "Gen");
   EXPECT_EQ(TrimBlank(grid.GetCellText(1, 2)), std::to_string(static_cast<TGen*>(first->Change().Device)->GetBus()->GetBusNum()));
   SnapshotOf(*form, "replicator_change_records");
+  // The grid's auxiliary-file save writes the changes as InjectionChange records.
+  const std::string file = std::string(::testing::TempDir()) + "/journeys/injection_changes.aux";
+  ASSERT_TRUE(grid.SaveRecords(file, false, false, nullptr, AuxFormAuxDef));
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("DATA (InjectionChange, [", 0), 0U) << text;
+  EXPECT_NE(text.find("GenericMW:1"), std::string::npos) << text;
 }
 
 TEST_F(SensitivityRecordsJourney, TheOverloadCorrectionFromABranchsMenuListsGeneratorAndSubstationRecords) {
