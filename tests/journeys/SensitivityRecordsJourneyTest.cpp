@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "case/forms/AutoInsertDirectionsDialog.h"
+#include "case/forms/DirectionDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyGridMenu.h"
@@ -161,6 +163,21 @@ TEST_F(SensitivityRecordsJourney, TheDirectionListInsertsDirectionsAndShowsThemB
   grid.RefreshDisplay();
   EXPECT_EQ(grid.GetRecord(1), ps->GetDirection(ps->DirectionCount() - 1));
   EXPECT_EQ(TrimBlank(grid.GetCellText(1, 4)), "YES");
+  // Its dialog (the row's, as a double click opens it): taken out of the monitored list.
+  grid.SetCurrentCell(1, 1);
+  const TModalRunner runner = SetModalRunner([&](QDialog& dialog) {
+    auto* edit = dynamic_cast<TfrmDirectionDialog*>(&dialog);
+    if (!edit) return static_cast<int>(QDialog::Rejected);
+    EXPECT_EQ(edit->Shown(), grid.GetRecord(1));
+    edit->IncludeBox()->setChecked(false);
+    SnapshotOf(*edit, "direction_dialog");
+    edit->accept();
+    return edit->result();
+  });
+  grid.DoShowDialog();
+  SetModalRunner(runner);
+  EXPECT_FALSE(static_cast<TDirection*>(grid.GetRecord(1))->GetInclude());
+  EXPECT_EQ(TrimBlank(grid.GetCellText(1, 4)), "NO");
   SnapshotOf(*form, "ptdf_direction_list");
 }
 

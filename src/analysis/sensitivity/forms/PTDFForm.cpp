@@ -33,6 +33,7 @@
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "case/forms/AutoInsertDirectionsDialog.h"
+#include "case/forms/DirectionDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/OlderTextRecords.h"
 #include "grids/filters/DisplayFilterGrids.h"
@@ -257,8 +258,28 @@ int TKyDirectionStringGrid::AutoInsert() {
   RunCaseDialog(dialog);
   MarkRecordsChanged();
   RefreshDisplay();
-  if (inserted >= 0 && AfterInsert) AfterInsert();
+  if (inserted >= 0 && AfterChange) AfterChange();
   return inserted;
+}
+
+namespace {
+
+void ShowDirectionDialog(TKyDirectionStringGrid& grid, TDirection* direction) {
+  TPowerSystem* ps = grid.GetPowerSystem();
+  if (!ps) return;
+  TfrmDirectionDialog dialog(nullptr, *ps, direction);
+  RunCaseDialog(dialog);
+  grid.MarkRecordsChanged();
+  grid.RefreshDisplay();
+  if (grid.AfterChange) grid.AfterChange();
+}
+
+}  // namespace
+
+void TKyDirectionStringGrid::DoInsert() { ShowDirectionDialog(*this, nullptr); }
+
+void TKyDirectionStringGrid::DoShowDialog() {
+  if (auto* direction = dynamic_cast<TDirection*>(GetRecord(CurrentRow()))) ShowDirectionDialog(*this, direction);
 }
 
 std::vector<TKyObject*> TKyDirectionStringGrid::Candidates() const {
@@ -408,7 +429,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   auto* directionsLayout = new QVBoxLayout(directionsFrame_);
   directionGrid_ = std::make_unique<TKyDirectionStringGrid>(&case_);
   directionGrid_->AfterConstruction();
-  directionGrid_->AfterInsert = [this] { RefreshAfterChange(); };
+  directionGrid_->AfterChange = [this] { RefreshAfterChange(); };
   auto* directionView = new TKyStringGridView(*directionGrid_, directionsFrame_);
   directionView->setMinimumHeight(110);
   directionsLayout->addWidget(directionView, 1);

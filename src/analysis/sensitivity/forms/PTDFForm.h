@@ -73,10 +73,14 @@ class TKyDirectionStringGrid : public TKyElementStringGrid {
   std::string PasteID() const override { return "Direction Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
   void AddLocalMenuItems() override;
+  // Insert and Show Dialog: the direction dialog on a new direction or the row's, modally;
+  // then the grid and AfterChange (the PTDF window's refresh).
+  void DoInsert() override;
+  void DoShowDialog() override;
   // "Auto Insert Directions": the insertion dialog on the case; after an insertion the grid
-  // and AfterInsert (the PTDF window's refresh) follow. The number inserted, -1 when none.
+  // and AfterChange follow. The number inserted, -1 when none.
   int AutoInsert();
-  std::function<void()> AfterInsert;
+  std::function<void()> AfterChange;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
