@@ -349,7 +349,11 @@ void TKyMainWindow::BuildCommands() {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TBusHubDataList(this, *ps));
   });
   c.Bind("dxBarButtonTransmissionCorridorAnalysis", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TTCAForm(*ps, this));
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      auto* form = new TTCAForm(*ps, ActiveCaseOneline(), this);
+      if (colorDialog_) form->SetColorChooser(colorDialog_);
+      ShowCaseToolWindow(form);
+    }
   });
   c.Bind("SCOPF", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
