@@ -65,8 +65,6 @@ class TfrmLineLoadingReplicator : public QWidget {
   QPushButton* ImplementAndSolveButton() const { return implementAndSolve_; }
   TInjectionChangeStringGrid& ChangeGrid() const { return *grid_; }
   const TLineLoadingChangeList& Changes() const { return changes_; }
-  // The change records the grid shows, in list order.
-  const std::vector<std::unique_ptr<TInjectionChangeRecord>>& ChangeRecords() const { return records_; }
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -57,7 +57,6 @@ class TKyLineSenseStringGrid : public TKySensitivityRecordGrid {
  public:
   TKyLineSenseStringGrid(TPowerSystem* ps, int layoutID, const TKyObjectClass& recordClass, bool increase);
   void SetLocalMenuOptions() override;
-  bool Increase() const { return increase_; }
 
  protected:
   bool increase_;
