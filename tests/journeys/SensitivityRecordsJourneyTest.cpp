@@ -11,6 +11,9 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -75,6 +78,19 @@ TEST_F(SensitivityRecordsJourney, TheReplicatorListsItsChangesAsInjectionChangeR
   EXPECT_EQ(TrimBlank(grid.GetCellText(1, 1)), "Gen");
   EXPECT_EQ(TrimBlank(grid.GetCellText(1, 2)), std::to_string(static_cast<TGen*>(first->Change().Device)->GetBus()->GetBusNum()));
   SnapshotOf(*form, "replicator_change_records");
+  // "Set Max and Min Load Values" (with the loads' own limits chosen) opens the load records.
+  QPushButton* loadLimits = nullptr;
+  for (QPushButton* button : form->findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("Set Max and Min Load Values")) loadLimits = button;
+  ASSERT_NE(loadLimits, nullptr);
+  EXPECT_TRUE(loadLimits->isEnabled());
+  const auto windows = [this] { return window_->findChildren<QMdiSubWindow*>().size(); };
+  const auto before = windows();
+  loadLimits->click();
+  QApplication::processEvents();
+  EXPECT_EQ(windows(), before + 1);
+  form->UseMultiplierButton()->setChecked(true);
+  EXPECT_FALSE(loadLimits->isEnabled());
   // The grid's auxiliary-file save writes the changes as InjectionChange records.
   const std::string file = std::string(::testing::TempDir()) + "/journeys/injection_changes.aux";
   ASSERT_TRUE(grid.SaveRecords(file, false, false, nullptr, AuxFormAuxDef));

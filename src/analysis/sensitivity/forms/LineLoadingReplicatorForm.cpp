@@ -26,6 +26,7 @@
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -46,6 +47,9 @@
 namespace ky {
 
 namespace {
+
+// The explorer node of the case's load records.
+constexpr std::intptr_t kReplicatorLoadsNode = 19;
 
 // A caption with the power unit word in place of "ppp".
 QString WithUnit(const char* caption) {
@@ -117,8 +121,6 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   useMaxMin_ = new QRadioButton("Use Max and Min Load Values", limitsFrame);
   useMultiple_ = new QRadioButton("Use Multiplier on Present Value", limitsFrame);
   setLoadLimits_ = new QPushButton("Set Max and Min Load Values", limitsFrame);
-  setLoadLimits_->setToolTip("The loads' limits are set in the case's load records");
-  setLoadLimits_->setEnabled(false);  // the load records open from the main window
   minMultiplier_ = new QDoubleSpinBox(limitsFrame);
   maxMultiplier_ = new QDoubleSpinBox(limitsFrame);
   for (QDoubleSpinBox* box : {minMultiplier_, maxMultiplier_}) {
@@ -140,6 +142,7 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   const auto limitsChosen = [this, minLabel, maxLabel] {
     const bool maxMin = useMaxMin_->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{minMultiplier_, maxMultiplier_, minLabel, maxLabel}) w->setEnabled(!maxMin);
+    setLoadLimits_->setEnabled(maxMin);
   };
   limitsChosen();
 
@@ -201,6 +204,9 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   connect(method_, &QButtonGroup::idClicked, this, [this] { WriteOptions(); });
   connect(onlyAGC_, &QCheckBox::toggled, this, [this] { WriteOptions(); });
   connect(useMaxMin_, &QRadioButton::toggled, this, limitsChosen);
+  // The case's load records, where the loads' own limits are set (not modal).
+  connect(setLoadLimits_, &QPushButton::clicked, this,
+          [] { SendMainWindowMessage(KyMsgOpenCaseInfoDisplay, 0, kReplicatorLoadsNode); });
   connect(calculate, &QPushButton::clicked, this, [this] { CalculateInjectionChanges(); });
   connect(implement_, &QPushButton::clicked, this, [this] { ImplementChanges(false); });
   connect(implementAndSolve_, &QPushButton::clicked, this, [this] { ImplementChanges(true); });
