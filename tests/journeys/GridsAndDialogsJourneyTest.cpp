@@ -39,6 +39,7 @@
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
 #include "dialogs/interfaces/InterfaceDefinitions.h"
+#include "files/CaseFileDispatch.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/ViolationGrids.h"

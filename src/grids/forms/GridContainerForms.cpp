@@ -211,14 +211,19 @@ TKyMultipleStringGridContainerForm::TDockSides TKyMultipleStringGridContainerFor
   return sides;
 }
 
+void TKyMultipleStringGridContainerForm::AddToolbarDock(QWidget* panel, QWidget* centre) {
+  if (!panel || !centre || panel->layout()) return;
+  for (const TDockSides& d : docks_)
+    if (d.Panel == panel) return;
+  docks_.push_back(MakeDockSides(panel, centre));
+}
+
 void TKyMultipleStringGridContainerForm::SetToolbarDockParent(QWidget* panel, QWidget* centre) {
   if (!panel) return;
+  AddToolbarDock(panel, centre);
   std::size_t at = 0;
   while (at < docks_.size() && docks_[at].Panel != panel) ++at;
-  if (at == docks_.size()) {
-    if (panel->layout() || !centre) return;
-    docks_.push_back(MakeDockSides(panel, centre));
-  }
+  if (at == docks_.size()) return;
   if (at == dock_) return;
   dock_ = at;
   const bool quiet = suppressLayoutSave_;
@@ -249,10 +254,19 @@ void TKyMultipleStringGridContainerForm::ApplySavedLayout() {
   if (layout()) layout()->activate();
 }
 
-bool TKyMultipleStringGridContainerForm::Embedded() const {
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (dynamic_cast<TKyMultipleStringGridContainerForm*>(w)) return true;
-  return false;
+TKyMultipleStringGridContainerForm* TKyMultipleStringGridContainerForm::Host() const {
+  for (const QWidget* w = this; !w->isWindow() && w->parentWidget();) {
+    w = w->parentWidget();
+    if (auto* host = dynamic_cast<TKyMultipleStringGridContainerForm*>(const_cast<QWidget*>(w))) return host;
+  }
+  return nullptr;
+}
+
+bool TKyMultipleStringGridContainerForm::Embedded() const { return Host() != nullptr; }
+
+void TKyMultipleStringGridContainerForm::KeepBarsHidden() {
+  barsHidden_ = true;
+  for (QToolBar* bar : bars_) bar->hide();
 }
 
 void TKyMultipleStringGridContainerForm::AddBinding(QAction* action, const std::string& key, bool followVisibility) {
@@ -323,17 +337,12 @@ std::vector<TKyStringGrid*> TKyMultipleStringGridContainerForm::ContainedGrids()
 
 void TKyMultipleStringGridContainerForm::SetActiveGrid(TKyStringGrid* grid) {
   activeGrid_ = grid;
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* host = dynamic_cast<TKyMultipleStringGridContainerForm*>(w)) {
-      host->SetActiveGrid(grid);
-      break;
-    }
+  if (TKyMultipleStringGridContainerForm* host = Host()) host->SetActiveGrid(grid);
   UpdateToolbar();
 }
 
 TKyStringGrid* TKyMultipleStringGridContainerForm::GetActiveGrid() const {
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* host = dynamic_cast<TKyMultipleStringGridContainerForm*>(w)) return host->GetActiveGrid();
+  if (const TKyMultipleStringGridContainerForm* host = Host()) return host->GetActiveGrid();
   return activeGrid_;
 }
 
@@ -759,7 +768,7 @@ void TKyMultipleStringGridContainerForm::SetBarStyle(int index, std::uint8_t sty
   for (const TDockSides& d : docks_)
     for (QBoxLayout* side : {d.Top, d.Bottom, d.Left, d.Right}) side->removeWidget(bar);
   styles_[index] = style;
-  if (style == 0 || Embedded()) {
+  if (style == 0 || barsHidden_ || Embedded()) {
     bar->hide();
   } else {
     const TDockSides& d = docks_[dock_];
@@ -810,7 +819,7 @@ void TKyMultipleStringGridContainerForm::showEvent(QShowEvent* event) {
   TRootDialogForm::showEvent(event);
   ApplySavedLayout();
   suppressLayoutSave_ = false;
-  if (Embedded()) {
+  if (barsHidden_ || Embedded()) {
     suppressLayoutSave_ = true;
     for (QToolBar* bar : bars_) bar->hide();
     suppressLayoutSave_ = false;

@@ -68,6 +68,9 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   // grid sits on one page of its own shows the bars there; each bar keeps its side. The
   // panel lives inside the form (it holds the bars while they are there).
   void SetToolbarDockParent(QWidget* panel, QWidget* centre);
+  // Gives the panel (which has no layout yet) its docks around the centre widget without
+  // moving the bars there, so that SetToolbarDockParent(panel, nullptr) finds them later.
+  void AddToolbarDock(QWidget* panel, QWidget* centre);
   // The bars' context menu ("Toolbar", "Search Bar", "Filter Bar").
   QMenu* BuildBarsMenu(QWidget* parent);
   // The key under which the window class keeps its bar layout.
@@ -113,6 +116,12 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   virtual void ToolbarsPopupHook(QMenu& /*menu*/) {}
   // The form embedded in another container: no bars of its own.
   bool Embedded() const;
+  // For a form of the class that shows no grid (a dialog's mode without grid pages): its
+  // bars stay hidden.
+  void KeepBarsHidden();
+  // The container the form sits in within its own window (a form that is a window of its
+  // own, even one owned by a container, sits in none).
+  TKyMultipleStringGridContainerForm* Host() const;
 
  private:
   void RunGridCommand(const std::string& key);
@@ -139,6 +148,7 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   QToolBar* bars_[3] = {nullptr, nullptr, nullptr};
   std::uint8_t styles_[3] = {2, 0, 0};
   bool suppressLayoutSave_ = true;
+  bool barsHidden_ = false;
   bool layoutApplied_ = false;
   TKyStringGrid* activeGrid_ = nullptr;
   std::vector<TKyStringGridView*> views_;

@@ -1,6 +1,6 @@
 // The grid windows on the offscreen platform: the toolbar follows the active grid, the zoom
 // box applies its text, two windows of one class share their bar layout, a window nested in
-// another has no bars and drives the host's, and every open window is refreshed by
+// another has no bars and drives the host's (a dialog it owns has its own), and every open window is refreshed by
 // NotifyAllForms.
 #include "grids/forms/GridContainerForms.h"
 
@@ -30,8 +30,8 @@ using grid_test_support::TGridRecord;
 
 class TRecordWindow : public TKySingleStringGridContainerForm {
  public:
-  explicit TRecordWindow(std::vector<TKyObject*> records)
-      : TKySingleStringGridContainerForm(nullptr, Make(std::move(records)), "Records") {}
+  explicit TRecordWindow(std::vector<TKyObject*> records, QWidget* owner = nullptr)
+      : TKySingleStringGridContainerForm(owner, Make(std::move(records)), "Records") {}
   static std::unique_ptr<TKyStringGrid> Make(std::vector<TKyObject*> records) {
     auto grid = grid_test_support::MakeGrid();
     grid->source = std::move(records);
@@ -201,6 +201,14 @@ TEST_F(GridContainerFormsTest, ANestedWindowHasNoBarsAndDrivesTheHostsToolbar) {
   // nested grid once, through the nested window.
   EXPECT_TRUE(host.ContainedGrids().empty());
   EXPECT_EQ(nested->ContainedGrids(), std::vector<TKyStringGrid*>{&nested->Grid()});
+  // A dialog the host owns is a window of its own, not nested: it shows its bars, which
+  // serve its own grid, and leaves the host's active grid alone.
+  TRecordWindow owned({&b_}, &host);
+  owned.show();
+  owned.SetActiveGrid(&owned.Grid());
+  EXPECT_TRUE(owned.Bar(0)->isVisible());
+  EXPECT_EQ(owned.GetActiveGrid(), &owned.Grid());
+  EXPECT_EQ(host.GetActiveGrid(), &nested->Grid());
 }
 
 TEST_F(GridContainerFormsTest, NotifyAllFormsRefreshesEveryOpenWindowAndKeyFieldsShareTheHeadingKind) {

@@ -12,14 +12,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 #include "case/PowerSystem.h"
 #include "dialogs/groups/BusHubGrids.h"
+#include "grids/forms/ColorDataFillDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/NumberFormat.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/autoinsert/BusHubInsert.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/CustomColorDialog.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -33,9 +42,39 @@ QDoubleSpinBox* Percent(QWidget* parent, double maximum, int decimals = 1) {
   return box;
 }
 
+// A radio group of the four texts, the stored choice checked (Fallback when out of range).
+QGroupBox* CorridorFormChoices(QWidget* parent, const char* title, const std::array<const char*, 4>& texts,
+                               int stored, int fallback, QButtonGroup*& group) {
+  auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+  auto* boxLayout = new QVBoxLayout(box);
+  group = new QButtonGroup(box);
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QRadioButton(QString::fromLatin1(texts[static_cast<std::size_t>(i)]), box);
+    group->addButton(button, i);
+    boxLayout->addWidget(button);
+  }
+  group->button(stored >= 0 && stored < 4 ? stored : fallback)->setChecked(true);
+  return box;
+}
+
+// The box shows its colour (0x00BBGGRR), kept as the button's property "colour".
+void CorridorFormShowColor(QToolButton& box, std::int32_t colour) {
+  box.setProperty("colour", colour);
+  box.setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid palette(mid); }")
+                        .arg(KyColorOfValue(colour).name()));
+}
+
+QToolButton* CorridorFormColorBox(QWidget* parent, std::int32_t colour) {
+  auto* box = new QToolButton(parent);
+  box->setFixedSize(48, 20);
+  CorridorFormShowColor(*box, colour);
+  return box;
+}
+
 }  // namespace
 
-TTCAForm::TTCAForm(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps) {
+TTCAForm::TTCAForm(TPowerSystem& ps, TKyForm* oneline, QWidget* parent)
+    : QWidget(parent), ps_(ps), onelineToken_(oneline ? OpenOnelineWindowToken(*oneline) : 0) {
   setWindowFlag(Qt::Window, true);
   setWindowTitle(QStringLiteral("Transmission Corridor Analysis Form"));
   const TCorridorToolSettings& s = CorridorToolSettings(ps_);
@@ -62,25 +101,17 @@ TTCAForm::TTCAForm(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps)
   form->addRow(QStringLiteral("Minimum Flow Thru Percent to Add Corridor"), minFlow_);
   form->addRow(QStringLiteral("Min. Percent (PTDF*Percent in TC) to add Line"), minLine_);
   top->addLayout(form);
-  auto* methods = new QGroupBox(QStringLiteral("Calculation Method"), this);
-  auto* methodLayout = new QVBoxLayout(methods);
-  method_ = new QButtonGroup(methods);
-  const char* const texts[4] = {"From Specified From/To Bus Hubs", "From Specified From Hub to All; No Delete",
-                                "From Specified From Hub to All; Delete All",
-                                "All Combinations; Delete Existing Corridors"};
-  for (int i = 0; i < 4; ++i) {
-    auto* button = new QRadioButton(QString::fromLatin1(texts[i]), methods);
-    method_->addButton(button, i);
-    methodLayout->addWidget(button);
-  }
-  method_->button(s.Method >= 0 && s.Method < 4 ? s.Method : 0)->setChecked(true);
-  top->addWidget(methods);
+  top->addWidget(CorridorFormChoices(this, "Calculation Method",
+                                     {"From Specified From/To Bus Hubs", "From Specified From Hub to All; No Delete",
+                                      "From Specified From Hub to All; Delete All",
+                                      "All Combinations; Delete Existing Corridors"},
+                                     s.Method, 0, method_));
   layout->addLayout(top);
   auto* run = new QHBoxLayout;
   auto* calculate = new QPushButton(QStringLiteral("Do Hub Calculations"), this);
   result_ = new QLineEdit(this);
   result_->setReadOnly(true);
-  result_->setPlaceholderText(QStringLiteral("Calculation Result"));
+  result_->setPlaceholderText(QStringLiteral("Calculaton Result"));
   run->addWidget(calculate);
   run->addWidget(result_, 1);
   layout->addLayout(run);
@@ -92,23 +123,48 @@ TTCAForm::TTCAForm(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps)
   corridorLayout->addWidget(corridors_);
   layout->addWidget(corridorBox, 1);
   auto* insertBox = new QGroupBox(QStringLiteral("One-line Auto Insert"), this);
-  auto* insertLayout = new QFormLayout(insertBox);
+  auto* insertLayout = new QHBoxLayout(insertBox);
+  auto* sizes = new QFormLayout;
   weight_ = Percent(insertBox, 1e9);
   width_ = Percent(insertBox, 1e9);
   height_ = Percent(insertBox, 1e9);
   weight_->setValue(s.Weight);
   width_->setValue(s.MinWidth);
   height_->setValue(s.MinHeight);
-  insertLayout->addRow(QStringLiteral("Minimum Weight"), weight_);
-  insertLayout->addRow(QStringLiteral("Minimum Width"), width_);
-  insertLayout->addRow(QStringLiteral("Minimum Height"), height_);
+  sizes->addRow(QStringLiteral("Minimum Weight"), weight_);
+  sizes->addRow(QStringLiteral("Minimum Wiidth"), width_);
+  sizes->addRow(QStringLiteral("Minimum Height"), height_);
+  insertLayout->addLayout(sizes);
+  insertLayout->addWidget(CorridorFormChoices(insertBox, "Shape",
+                                              {"Rectangle", "Oval", "Triangle", "Gen and Load PieChart"}, s.Shape,
+                                              1, shape_));
+  auto* look = new QFormLayout;
+  genColor_ = CorridorFormColorBox(insertBox, s.GenColor);
+  loadColor_ = CorridorFormColorBox(insertBox, s.LoadColor);
+  look->addRow(QStringLiteral("Gen Fill Color"), genColor_);
+  look->addRow(QStringLiteral("Load Fill Color"), loadColor_);
+  layers_ = new QComboBox(insertBox);
+  look->addRow(QStringLiteral("Screen Layers"), layers_);
+  hubsAdded_ = new QLineEdit(insertBox);
+  hubsDeleted_ = new QLineEdit(insertBox);
+  for (QLineEdit* box : {hubsAdded_, hubsDeleted_}) box->setReadOnly(true);
+  look->addRow(QStringLiteral("Hubs Added"), hubsAdded_);
+  look->addRow(QStringLiteral("Hubs Deleted"), hubsDeleted_);
   autoInsert_ = new QPushButton(QStringLiteral("Do Auto Insert"), insertBox);
-  autoInsert_->setEnabled(false);
-  insertLayout->addRow(autoInsert_);
+  look->addRow(autoInsert_);
+  insertLayout->addLayout(look, 1);
   layout->addWidget(insertBox);
+  if (TKyForm* diagram = Oneline()) {
+    for (const std::string& name : diagram->LayerNames()) layers_->addItem(Q(name));
+    layers_->setCurrentIndex(0);
+  }
+  autoInsert_->setEnabled(Oneline() != nullptr);
+  connect(genColor_, &QToolButton::clicked, this, [this] { ChooseFillColor(*genColor_); });
+  connect(loadColor_, &QToolButton::clicked, this, [this] { ChooseFillColor(*loadColor_); });
+  connect(autoInsert_, &QPushButton::clicked, this, [this] { DoAutoInsert(); });
   connect(calculate, &QPushButton::clicked, this, [this] { DoHubCalculations(); });
   RefreshCorridors();
-  resize(760, 560);
+  resize(820, 640);
 }
 
 TTCAForm::~TTCAForm() {
@@ -126,6 +182,44 @@ void TTCAForm::StoreSettings() {
   s.Weight = weight_->value();
   s.MinWidth = width_->value();
   s.MinHeight = height_->value();
+  s.Shape = shape_->checkedId();
+  s.GenColor = genColor_->property("colour").toInt();
+  s.LoadColor = loadColor_->property("colour").toInt();
+}
+
+TKyForm* TTCAForm::Oneline() const {
+  return onelineToken_ ? dynamic_cast<TKyForm*>(OpenOnelineWindowOfToken(onelineToken_)) : nullptr;
+}
+
+void TTCAForm::ChooseFillColor(QToolButton& box) {
+  const std::int32_t present = box.property("colour").toInt();
+  const std::optional<std::int32_t> chosen =
+      colorChooser_ ? colorChooser_(present) : KyExecuteColorDialog(this, present);
+  if (chosen) CorridorFormShowColor(box, *chosen);
+}
+
+void TTCAForm::DoAutoInsert() {
+  TKyForm* diagram = Oneline();
+  if (!diagram) {
+    autoInsert_->setEnabled(false);
+    return;
+  }
+  StoreSettings();
+  const TCorridorToolSettings& s = CorridorToolSettings(ps_);
+  TBusHubInsertOptions options;
+  options.Weight = s.Weight;
+  options.MinWidth = s.MinWidth;
+  options.MinHeight = s.MinHeight;
+  options.Shape = static_cast<TBusHubInsertShape>(s.Shape);
+  options.GenColor = s.GenColor;
+  options.LoadColor = s.LoadColor;
+  options.Layer = layers_->currentText().toStdString();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TBusHubInsertCounts counts = AutoInsertBusHubs(*diagram, options);
+  QApplication::restoreOverrideCursor();
+  if (!counts.Ran) return;
+  hubsDeleted_->setText(QString::number(counts.Deleted));
+  hubsAdded_->setText(QStringLiteral("%1").arg(counts.Added, 5));
 }
 
 void TTCAForm::DoHubCalculations() {

@@ -56,12 +56,12 @@ QString BusText(const TBus* bus) {
 }  // namespace
 
 TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialogPort& port, int slot)
-    : TRootDialogNonKyForm(owner), ps_(ps), port_(port),
+    : TKyMultipleStringGridContainerForm(owner), ps_(ps), port_(port),
       editor_(std::make_unique<TAreaEditor>(ps, port, slot)),
       rows_(std::make_unique<TAreaTransactionRows>(ps, port)) {
   setWindowTitle(QStringLiteral("Area Dialog"));
   setMinimumSize(500, 440);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Content());
   const TGroupFindBar bar = AddGroupFindBar(this, layout, QStringLiteral("Area Number"), QStringLiteral("Area Name"));
   areanumber = bar.Number;
   SpinUp = bar.Up;
@@ -219,9 +219,13 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   const char* const gridPageNames[] = {"Tie Lines", "Buses", "Gens", "Loads"};
   for (std::size_t p = 0; p < gridPages_.size(); ++p) {
     gridPages_[p] = new QWidget(pages);
-    new QVBoxLayout(gridPages_[p]);
+    gridHolders_[p] = new QWidget(gridPages_[p]);
+    new QVBoxLayout(gridHolders_[p]);
+    gridHolders_[p]->layout()->setContentsMargins(0, 0, 0, 0);
+    AddToolbarDock(gridPages_[p], gridHolders_[p]);
     pages->addTab(gridPages_[p], QString::fromLatin1(gridPageNames[p]));
   }
+  SetToolbarDockParent(gridPages_[0], nullptr);
   layout->addWidget(pages, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
@@ -321,8 +325,9 @@ void TAreaRunOptions::MakeGrids(TArea* area) {
   for (std::size_t p = 0; p < grids_.size(); ++p) {
     grids_[p]->AfterConstruction();
     grids_[p]->HelpContext = help[p];
-    views_[p] = new TKyStringGridView(*grids_[p], gridPages_[p]);
-    gridPages_[p]->layout()->addWidget(views_[p]);
+    views_[p] = new TKyStringGridView(*grids_[p], gridHolders_[p]);
+    gridHolders_[p]->layout()->addWidget(views_[p]);
+    AddGridView(views_[p]);
   }
 }
 
@@ -332,9 +337,13 @@ TKyStringGrid* TAreaRunOptions::PageGrid(int index) const {
 }
 
 void TAreaRunOptions::ShowGridPage(int index) {
-  for (std::size_t p = 0; p < gridPages_.size(); ++p)
-    if (pages->widget(index) == gridPages_[p])
-      if (TKyStringGrid* grid = PageGrid(static_cast<int>(p))) grid->RefreshDisplay();
+  const auto shown = std::find(gridPages_.begin(), gridPages_.end(), pages->widget(index));
+  const int page = shown == gridPages_.end() ? -1 : static_cast<int>(shown - gridPages_.begin());
+  SetToolbarDockParent(gridPages_[page < 0 ? 0 : static_cast<std::size_t>(page)], nullptr);
+  // The grid is refreshed first: the toolbar follows the commands of the grid as shown.
+  TKyStringGrid* grid = PageGrid(page);
+  if (grid) grid->RefreshDisplay();
+  SetActiveGrid(grid);
 }
 
 void TAreaRunOptions::ShowArea() {

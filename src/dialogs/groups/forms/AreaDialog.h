@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "grids/forms/GridContainerForms.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -32,7 +32,7 @@ class TKyStringGrid;
 class TKyStringGridView;
 class TPowerSystem;
 
-class TAreaRunOptions : public TRootDialogNonKyForm {
+class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
  public:
   // Shows the area at the 1-based slot of the case's area table.
   TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialogPort& port, int slot);
@@ -51,7 +51,9 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   // The grid of the Tie Lines (0), Buses (1), Gens (2) or Loads (3) page, bound to the area
   // shown; null without an area.
   TKyStringGrid* PageGrid(int index) const;
-  // The tab at Index shown: a grid page's grid is refreshed.
+  // The tab at Index shown: a grid page takes the bars and its grid becomes the active one
+  // and is refreshed; on another page the bars go back to the Tie Lines page and no grid is
+  // active.
   void ShowGridPage(int index);
 
   QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr,
@@ -97,7 +99,8 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   // The grids of the area's tie lines, buses, generators and loads, made again for each
   // area shown; the views go before their grids.
   void MakeGrids(TArea* area);
-  std::array<QWidget*, 4> gridPages_{};
+  // Each grid page docks the bars around its holder, which holds the grid's view.
+  std::array<QWidget*, 4> gridPages_{}, gridHolders_{};
   std::array<std::unique_ptr<TKyStringGrid>, 4> grids_;
   std::array<TKyStringGridView*, 4> views_{};
   TArea* gridArea_ = nullptr;

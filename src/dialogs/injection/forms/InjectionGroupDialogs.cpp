@@ -60,7 +60,7 @@ void NotifyGridForms() {
 
 TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& port, TInjectionGroup* group,
                          const std::vector<TKyObject*>& elements)
-    : TRootDialogNonKyForm(owner), ps_(ps), port_(port) {
+    : TKyMultipleStringGridContainerForm(owner), ps_(ps), port_(port) {
   setWindowTitle(QStringLiteral("Injection Groups"));
   setProperty("helpContext", 905);
   editor_ = std::make_unique<TInjectionGroupEditor>(ps, port, group, elements);
@@ -75,7 +75,7 @@ TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& 
     ShowState();
   };
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Content());
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Name"), this));
   comboName = new QComboBox(this);
@@ -136,8 +136,14 @@ TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& 
   insertRow->addWidget(new QLabel(QStringLiteral("(or right-click to insert or delete points)"), pointsPage));
   insertRow->addStretch(1);
   pointsLayout->addLayout(insertRow);
-  gridView_ = new TKyStringGridView(*grid_, pointsPage);
-  pointsLayout->addWidget(gridView_, 1);
+  // The bars dock on the grid's panel.
+  auto* pointsPanel = new QWidget(pointsPage);
+  pointsPanel->setObjectName(QStringLiteral("panPoints"));
+  auto* view = new TKyStringGridView(*grid_, pointsPanel);
+  gridView_ = view;
+  SetToolbarDockParent(pointsPanel, view);
+  AddGridView(view);
+  pointsLayout->addWidget(pointsPanel, 1);
   tabs->addTab(pointsPage, QStringLiteral("Participation Points"));
   layout->addWidget(tabs, 1);
 

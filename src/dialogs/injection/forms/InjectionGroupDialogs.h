@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "grids/forms/GridContainerForms.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QButtonGroup;
@@ -28,7 +29,7 @@ class TKyPPointGrid;
 class TPowerSystem;
 class TfrmReturnObject;
 
-class TfrmPPoints : public TRootDialogNonKyForm {
+class TfrmPPoints : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:

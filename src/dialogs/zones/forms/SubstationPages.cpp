@@ -1,5 +1,7 @@
 #include "dialogs/zones/forms/SubstationPages.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -19,6 +21,7 @@
 #include "dialogs/groups/SubstationEditor.h"
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyStringGrid.h"
+#include "grids/forms/GridContainerForms.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/groups/Substation.h"
 
@@ -132,10 +135,14 @@ void TGroupGridPages::AddPage(QWidget* page, QWidget* holder) {
 void TGroupGridPages::AddPages(QTabWidget* pages, std::initializer_list<const char*> captions) {
   for (const char* caption : captions) {
     auto* page = new QWidget(pages);
-    AddPage(page);
-    page->layout()->setContentsMargins(0, 0, 0, 0);
+    // In a container the bars dock on the page around the holder of the view.
+    QWidget* holder = form_ ? new QWidget(page) : nullptr;
+    AddPage(page, holder);
+    holders_.back()->layout()->setContentsMargins(0, 0, 0, 0);
+    if (form_) form_->AddToolbarDock(page, holder);
     pages->addTab(page, caption);
   }
+  if (form_ && !pages_.empty()) form_->SetToolbarDockParent(pages_.front(), nullptr);
 }
 
 void TGroupGridPages::Bind(const TFactory& factory) {
@@ -146,12 +153,23 @@ void TGroupGridPages::Bind(const TFactory& factory) {
     auto* view = new TKyStringGridView(*grids_[i], holders_[i]);
     holders_[i]->layout()->addWidget(view);
     views_.push_back(view);
+    if (form_) form_->AddGridView(view);
   }
 }
 
 void TGroupGridPages::Refresh(const QWidget* page) {
   for (std::size_t i = 0; i < pages_.size() && i < grids_.size(); ++i)
     if (pages_[i] == page) grids_[i]->RefreshDisplay();
+}
+
+void TGroupGridPages::ShowPage(const QWidget* page) {
+  if (!form_ || pages_.empty()) return Refresh(page);
+  const auto shown = std::find(pages_.begin(), pages_.end(), page);
+  const std::size_t at = shown == pages_.end() ? 0 : static_cast<std::size_t>(shown - pages_.begin());
+  form_->SetToolbarDockParent(pages_[at], nullptr);
+  // The grid is refreshed first: the toolbar follows the commands of the grid as shown.
+  Refresh(page);
+  form_->SetActiveGrid(shown != pages_.end() && at < grids_.size() ? grids_[at].get() : nullptr);
 }
 
 }  // namespace ky

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace ky {
 
+class TKyMultipleStringGridContainerForm;
 class TKyObject;
 class TKyStringGrid;
 class TKyStringGridView;
@@ -77,6 +78,9 @@ class TGroupGridPages {
   TGroupGridPages& operator=(const TGroupGridPages&) = delete;
   ~TGroupGridPages();
 
+  // The dialog is a grid container: its grids count among the form's grids, and each page
+  // docks the form's bars around the grid (before AddPages).
+  void SetContainer(TKyMultipleStringGridContainerForm* form) { form_ = form; }
   // A page for the next grid; Holder (the page when null) receives the grid's view.
   void AddPage(QWidget* page, QWidget* holder = nullptr);
   // A page per caption that holds its grid's view edge to edge.
@@ -84,6 +88,9 @@ class TGroupGridPages {
   void Bind(const TFactory& factory);
   // Refreshes the grid on the page (nothing for another page).
   void Refresh(const QWidget* page);
+  // In a container: the page shown takes the bars and its grid becomes the active one and is
+  // refreshed; another page sends the bars to the first grid page and leaves no grid active.
+  void ShowPage(const QWidget* page);
   TKyStringGrid& Grid(int index) const { return *grids_[static_cast<std::size_t>(index)]; }
   bool Empty() const { return grids_.empty(); }
 
@@ -92,6 +99,7 @@ class TGroupGridPages {
   std::vector<QWidget*> pages_, holders_;
   std::vector<std::unique_ptr<TKyStringGrid>> grids_;
   std::vector<TKyStringGridView*> views_;
+  TKyMultipleStringGridContainerForm* form_ = nullptr;
 };
 
 // The end of both dialogs' construction: the tail pages, the pages into the layout (a grid

@@ -49,9 +49,10 @@ QComboBox* EditableBox(QWidget* parent, const char* name) {
 }  // namespace
 
 TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
-    : TRootDialogNonKyForm(owner), editMode_(editMode), ps_(ps) {
+    : TKyMultipleStringGridContainerForm(owner), editMode_(editMode), ps_(ps) {
   setWindowTitle("Zone Information");
-  auto* top = new QVBoxLayout(this);
+  if (editMode) KeepBarsHidden();
+  auto* top = new QVBoxLayout(Content());
   auto* head = new QHBoxLayout;
   auto* down = new QPushButton("<", this);
   auto* up = new QPushButton(">", this);
@@ -156,8 +157,9 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
     pl->addStretch(1);
     pages->addTab(page, "Information");
     // The zone's live grids, made again for every zone shown.
+    grids_.SetContainer(this);
     grids_.AddPages(pages, {"Tie Lines", "Zone Buses", "Zone Gens", "Zone Loads", "Zone Switched Shunts"});
-    connect(pages, &QTabWidget::currentChanged, this, [this, pages](int shown) { grids_.Refresh(pages->widget(shown)); });
+    connect(pages, &QTabWidget::currentChanged, this, [this, pages](int shown) { grids_.ShowPage(pages->widget(shown)); });
   }
   reserves_ = new TfrmOPFBGReservesForm(pages);
   pages->addTab(reserves_, "OPF");
@@ -179,7 +181,9 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(sizeHint().expandedTo(QSize(editMode ? 620 : 760, editMode ? 400 : 460)));
+  // At least what the contents need (every page tab in view); the bars' full length is not
+  // needed, their overflow button shows the rest.
+  resize(minimumSizeHint().expandedTo(QSize(editMode ? 620 : 760, editMode ? 400 : 460)));
 }
 
 QLineEdit* TZoneDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -240,7 +244,7 @@ void TZoneDialog::LoadFromZone(int number, bool setName, bool setNumber) {
       return grids;
     });
   }
-  if (!editMode_) grids_.Refresh(pages_->currentWidget());
+  if (!editMode_) grids_.ShowPage(pages_->currentWidget());
   loading_ = false;
 }
 

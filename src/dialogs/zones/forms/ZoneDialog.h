@@ -12,7 +12,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/zones/forms/SubstationPages.h"
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "grids/forms/GridContainerForms.h"
 
 class QComboBox;
 class QLabel;
@@ -28,7 +28,7 @@ class TfrmOPFBGReservesForm;
 class TKyStringGrid;
 class TPowerSystem;
 
-class TZoneDialog : public TRootDialogNonKyForm {
+class TZoneDialog : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:
@@ -61,6 +61,8 @@ class TZoneDialog : public TRootDialogNonKyForm {
   TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
   TfrmKyDataObject* Custom() const { return custom_; }
   // Run mode: the grid of a page (0 tie lines, 1 buses, 2 generators, 3 loads, 4 switched shunts).
+  // The bars dock on the grid page shown (on the Tie Lines page while another is shown, no
+  // grid active then); Edit mode shows no bars.
   TKyStringGrid& Grid(int page) const { return grids_.Grid(page); }
 
  private:

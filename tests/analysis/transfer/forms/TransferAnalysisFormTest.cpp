@@ -436,7 +436,7 @@ TEST_F(TransferAnalysisFormTest, TheCorridorWindowRefusesAHubPairThatIsNone) {
     hub->AddMember(ps_.GetBusByNumber(n == 1 ? 1 : 4));
   }
   {
-    TTCAForm form(ps_);
+    TTCAForm form(ps_, nullptr);
     ASSERT_EQ(form.FromHub()->count(), 2);
     // A new case's thresholds show as they are (and so go back unchanged).
     EXPECT_DOUBLE_EQ(form.MinFlowThru()->value(), 0.05);
@@ -459,7 +459,7 @@ TEST_F(TransferAnalysisFormTest, TheCorridorWindowRefusesAHubPairThatIsNone) {
     form.close();
   }
   // The settings stay with the case for the next opening.
-  TTCAForm again(ps_);
+  TTCAForm again(ps_, nullptr);
   EXPECT_EQ(again.FromHub()->currentIndex(), 1);
   EXPECT_DOUBLE_EQ(again.MinFlowThru()->value(), 12.5);
 }

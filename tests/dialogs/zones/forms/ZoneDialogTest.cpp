@@ -3,7 +3,7 @@
 // zone shown and OK writes the memo; in Edit mode the
 // chosen rows' buses move into another zone (a missing one is made), and only the name is
 // saved, on Save or OK; Cancel and the base-case view write nothing; both modes keep the
-// zone's reserve requirements and check the custom page first.
+// zone's reserve requirements and check the custom page first. Edit mode shows no grid bars.
 #include "dialogs/zones/forms/ZoneDialog.h"
 
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -112,6 +113,9 @@ TEST_F(ZoneDialogTest, EditModeMovesTheChosenBusesAndSavesOnlyTheName) {
 
   TZoneDialog dialog(true, ps_);
   dialog.LoadFromZone(3);
+  // Edit mode has no grid page: none of the grid bars shows.
+  dialog.show();
+  for (int bar = 0; bar < 3; ++bar) EXPECT_FALSE(dialog.Bar(bar)->isVisible()) << bar;
   QTableWidget* buses = dialog.Buses();
   ASSERT_GE(buses->rowCount(), 2);
   EXPECT_EQ(buses->item(0, 0)->text(), "1001");
