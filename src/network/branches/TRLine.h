@@ -373,6 +373,10 @@ class TTRLine : public TKyBranchDataObject {
   void PrefetchXFData() const { __builtin_prefetch(&xfData_); }
   // Takes ownership of the data (null frees the present data).
   void SetXFData(std::unique_ptr<TXFormer> data);
+  // A number that moves on whenever a branch of the process gains, replaces or loses its
+  // transformer data: a case's list of its transformers made at one stamp holds while the
+  // stamp and the branch list stay as they were.
+  static std::uint64_t TransformerDataStamp();
   std::int16_t GetXFType() const { return xfType_; }
   void SetXFType(std::int16_t type) { xfType_ = type; }
   // Stores both into the transformer data when present.
