@@ -867,6 +867,11 @@ class TPowerSystem : public TKyDataModel {
   // (BranchListChanged), so the array never names a branch that left the list. Valid until
   // the list changes.
   const std::vector<TTRLine*>& BranchesInListOrder() const;
+  // The branches of that array that have transformer data, in list order, for walks that
+  // look at transformers only. Made again on first use after the list changed or any branch
+  // of the process gained, replaced or lost its transformer data
+  // (TTRLine::TransformerDataStamp); valid until then.
+  const std::vector<TTRLine*>& TransformersInListOrder() const;
   // The head of removed list 1 or 2; null for another number.
   TTRLine* FirstRemovedBranch(int list) const;
   int BranchCount() const;
@@ -2151,7 +2156,19 @@ class TPowerSystem : public TKyDataModel {
   // BranchesInListOrder's array and whether it still holds the list.
   mutable std::vector<TTRLine*> branchArray_;
   mutable bool branchArrayValid_ = false;
-  void BranchListChanged() { branchArrayValid_ = false; }
+  // TransformersInListOrder's array, whether it still holds the list's transformers, and
+  // the transformer-data stamp it was made at.
+  mutable std::vector<TTRLine*> transformerArray_;
+  mutable bool transformerArrayValid_ = false;
+  mutable std::uint64_t transformerArrayStamp_ = 0;
+  // Whether every branch's list number is its place in the list: set by the walks that
+  // number them all, cleared with every change of the list.
+  bool branchesNumbered_ = false;
+  void BranchListChanged() {
+    branchArrayValid_ = false;
+    transformerArrayValid_ = false;
+    branchesNumbered_ = false;
+  }
   std::array<TTRLine*, 2> removedBranchHeads_{};
   std::unique_ptr<TYBus> yBus_;
   std::uint8_t consolidationState_ = 0;

@@ -79,15 +79,11 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
     ++start[static_cast<std::size_t>(from) + 1];
     ++start[static_cast<std::size_t>(to) + 1];
   }
-  // (The terms read the branch's impedances, which lie just past its line-shunt list: those
-  // are asked for a few branches ahead, as the call leaves no room to reach them earlier.)
+  // (The terms read the branch's line-shunt list and impedances: those are asked for a few
+  // branches ahead, as the call leaves no room to reach them earlier.)
   constexpr std::size_t kAhead = 6;
   for (std::size_t k = 0; k < branches.size(); ++k) {
-    if (k + kAhead < branches.size()) {
-      const auto* shunts = &std::as_const(*branches[k + kAhead].Branch).LineShunts();
-      __builtin_prefetch(shunts);
-      __builtin_prefetch(shunts + 1);
-    }
+    if (k + kAhead < branches.size()) branches[k + kAhead].Branch->PrefetchLineShuntsAndImpedances();
     TLaidOutBranch& b = branches[k];
     if (!b.Open()) b.Terms = b.Branch->GetPiModelTerms(b.Status);
   }

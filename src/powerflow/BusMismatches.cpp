@@ -107,10 +107,6 @@ thread_local TBusStates tBusStates;
 // The gathers of bus states on this thread, counted.
 thread_local std::uint64_t tGatherCount = 0;
 
-// How many buses ahead a walk over the bus table asks for the line of a bus's voltage, type
-// and status (TBus::PrefetchVoltage), so that the bus objects' fetches overlap.
-constexpr std::size_t kBusPrefetchAhead = 16;
-
 // With StorePrevious every bus also keeps its present voltage as the one the values are
 // for (the start of a Jacobian fill). Inside a solution loop the plain marks come from its
 // kernel.
@@ -128,7 +124,7 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i < n; ++i) {
     TBus* bus = buses[i - 1];
-    if (i + kBusPrefetchAhead < n) buses[i - 1 + kBusPrefetchAhead]->PrefetchVoltage();
+    if (i + TBus::kPrefetchAhead < n) buses[i - 1 + TBus::kPrefetchAhead]->PrefetchVoltage();
     if (storePrevious) bus->StorePreviousVoltage();
     states.EF[i] = {bus->GetBusE(), bus->GetBusF()};
     states.V[i] = bus->GetVoltPU();

@@ -155,9 +155,9 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
     CountRegulator(mark);
   }
 
-  for (TTRLine* branch : ps.BranchesInListOrder()) {
+  for (TTRLine* branch : ps.TransformersInListOrder()) {
     TXFormer* xf = branch->XFData();
-    if (!xf || !xf->GetRegBus()) continue;
+    if (!xf->GetRegBus()) continue;
     const std::int16_t type = xf->GetXFType();
     const bool phaseShifter = type == 4;
     if (xf->GetXFAuto() != 0) {

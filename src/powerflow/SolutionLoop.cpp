@@ -796,9 +796,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       __builtin_prefetch(&std::as_const(further).GetRatings());
       __builtin_prefetch(&further.GetCircuit());
       __builtin_prefetch(&further.StoredFlows(), 1);
-      const auto* shunts = &std::as_const(further).LineShunts();
-      __builtin_prefetch(shunts);
-      __builtin_prefetch(shunts + 1);
+      further.PrefetchLineShuntsAndImpedances();
     }
     if (k + kBranchPrefetchAhead / 2 < branches.size()) {
       const TTRLine& nearer = *branches[k + kBranchPrefetchAhead / 2];

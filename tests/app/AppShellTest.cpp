@@ -360,12 +360,13 @@ TEST_F(ShellTest, TheCaseCheckLogsItsFindingsAndOnlyErrorsRefuseRunMode) {
   EXPECT_EQ(ValidateCase(ps).Errors, 0);
   EXPECT_EQ(ValidateCase(ps).Warnings, 0);
 
-  // Run mode is framed by the check's two log lines, the second with the counts.
+  // Run mode is framed by the check's two log lines: the case file and the time, then the
+  // counts.
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   log.Clear();
   EXPECT_TRUE(program_->Modes().EnterRunMode());
-  EXPECT_TRUE(log.Has(" started at "));
-  EXPECT_TRUE(log.Has("errors   0, warnings   0"));
+  EXPECT_TRUE(log.Has("Validation of case " + ps.GetCaseFileName() + " started at "));
+  EXPECT_TRUE(log.Has("Validation of case " + ps.GetCaseFileName() + " completed: errors   0, warnings   0, at "));
 
   // A slack bus without a generator is an error: Run mode is refused and the count logged.
   TBus* bare = nullptr;
@@ -380,7 +381,8 @@ TEST_F(ShellTest, TheCaseCheckLogsItsFindingsAndOnlyErrorsRefuseRunMode) {
   EXPECT_FALSE(program_->Modes().EnterRunMode());
   EXPECT_EQ(program_->Modes().Mode(), 0);
   EXPECT_TRUE(log.Has("does not have an attached generator"));
-  EXPECT_TRUE(log.Has("errors   1, warnings   1"));  // and the note of two slack buses
+  EXPECT_TRUE(log.Has(" started at "));
+  EXPECT_FALSE(log.Has(" completed: "));  // the findings are the log's, without counts
   bare->SetBusType(bareType);
 
   // A bus in a wrong slot contradicts the case's tables: an error, and Run mode is refused.

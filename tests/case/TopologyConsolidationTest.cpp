@@ -13,6 +13,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/interfaces/Interface.h"
@@ -604,24 +605,77 @@ std::vector<const TTRLine*> ListWalk(const TPowerSystem& ps) {
   return list;
 }
 
+std::vector<const TTRLine*> TransformersOfListWalk(const TPowerSystem& ps) {
+  std::vector<const TTRLine*> list;
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (b->XFData()) list.push_back(b);
+  return list;
+}
+
+std::unique_ptr<TXFormer> FixedTransformerData(TTRLine* branch) {
+  return std::make_unique<TXFormer>(KyXFTypeFixed, branch, nullptr, 0.9, 1.1, 0.9, 1.1, 0.00625, 0.0F, 0.0F);
+}
+
+// The case's transformer array as the list's branches with transformer data now stand.
+void ExpectTransformersOfTheList(TPowerSystem& ps) {
+  const std::vector<TTRLine*>& array = ps.TransformersInListOrder();
+  EXPECT_EQ(std::vector<const TTRLine*>(array.begin(), array.end()), TransformersOfListWalk(ps));
+}
+
 // After each writer the array holds the list as it now stands, though it was made before
 // the change (so a writer that leaves it as it was fails here).
 TEST_P(BranchListWriterTable, TheArrayFollowsEveryChangeOfTheList) {
+  for (TTRLine* line : {Find(3, 10), Find(2, 10)}) line->SetXFData(FixedTransformerData(line));
   GetParam().Prepare(*this);
   (void)ps_.BranchesInListOrder();
   (void)copy_.BranchesInListOrder();
+  // The islands number the branches in list order; numbers given before the change are
+  // not the ones after it.
+  ps_.DetermineIslands(false, false);
+  (void)ps_.TransformersInListOrder();
+  (void)copy_.TransformersInListOrder();
   const std::vector<const TTRLine*> before = ListWalk(ps_);
   TPowerSystem& changed = GetParam().Write(*this);
   const std::vector<const TTRLine*> after = ListWalk(changed);
   EXPECT_NE(after, before);
   const std::vector<TTRLine*>& array = changed.BranchesInListOrder();
   EXPECT_EQ(std::vector<const TTRLine*>(array.begin(), array.end()), after);
+  ExpectTransformersOfTheList(changed);
+  changed.DetermineIslands(false, false);
+  for (std::size_t k = 0; k < after.size(); ++k) EXPECT_EQ(after[k]->GetListNumber(), static_cast<int>(k) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, BranchListWriterTable, ::testing::ValuesIn(kBranchListWriterRows),
                          [](const ::testing::TestParamInfo<TBranchListWriterRow>& row) {
                            return std::string(row.param.Name);
                          });
+
+// Each writer of a branch's transformer data, on the lines 3-10 (none) and 2-10 (fixed
+// transformer data): the case's transformer array, made before, follows it.
+TEST_F(TopologyConsolidationTest, TheTransformerArrayFollowsEveryWriterOfTransformerData) {
+  using TWrite = void (*)(TTRLine& line, TTRLine& transformer);
+  const std::pair<const char*, TWrite> rows[] = {
+      {"data given", [](TTRLine& line, TTRLine&) { line.SetXFData(FixedTransformerData(&line)); }},
+      {"data freed", [](TTRLine&, TTRLine& transformer) { transformer.SetXFData(nullptr); }},
+      {"no longer a transformer", [](TTRLine&, TTRLine& transformer) { transformer.SetIsTransformer(false); }},
+      {"made a transformer", [](TTRLine& line, TTRLine&) { line.SetIsTransformer(true); }},
+      {"a tap off 1", [](TTRLine& line, TTRLine&) { line.SetTap(1.05); }},
+      {"a transformer's data assigned", [](TTRLine& line, TTRLine& transformer) { line.AssignData(transformer); }},
+      {"a line's data assigned", [](TTRLine& line, TTRLine& transformer) { transformer.AssignData(line); }},
+  };
+  for (const auto& [name, write] : rows) {
+    SCOPED_TRACE(name);
+    TTRLine* line = FindConnectedBranch(Bus(3), Bus(10), "1");
+    TTRLine* transformer = FindConnectedBranch(Bus(2), Bus(10), "1");
+    line->SetXFData(nullptr);
+    transformer->SetXFData(FixedTransformerData(transformer));
+    const std::vector<TTRLine*> before = ps_.TransformersInListOrder();
+    ASSERT_EQ(before, std::vector<TTRLine*>{transformer});
+    write(*line, *transformer);
+    EXPECT_NE(TransformersOfListWalk(ps_), std::vector<const TTRLine*>(before.begin(), before.end()));
+    ExpectTransformersOfTheList(ps_);
+  }
+}
 
 }  // namespace topology_consolidation_test
 }  // namespace ky

@@ -72,7 +72,7 @@ bool TKyAppModes::EnterRunMode() {
   if (modeSwitched_ && Mode() == 1) return true;
   modeSwitched_ = true;
   if (TPowerSystem* ps = Case()) {
-    const TKyCaseValidation counts = ValidateCaseWithLog(*ps);
+    const TKyCaseValidation counts = ValidateCaseEnteringRunMode(*ps, hooks_.Validate);
     if (counts.Errors > 0) {
       KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrorsThatMust"), KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
       if (hooks_.ModeChanged) hooks_.ModeChanged(Mode());

@@ -41,7 +41,7 @@ class TKyAppModes {
     // The open case (default: the full case of the data model list).
     std::function<TPowerSystem*()> CurrentCase;
     // The case check before Run mode (default: ValidateCase; entering Run mode frames it
-    // with the log lines of ValidateCaseWithLog).
+    // with its own log lines, ValidateCaseEnteringRunMode).
     std::function<TKyCaseValidation(TPowerSystem&)> Validate;
     // Runs that keep the program in Run mode (default: the case's contingency run state).
     std::function<bool()> ContingencyRunning;
@@ -80,9 +80,6 @@ class TKyAppModes {
   // The case check of the validation hook (the program's own check without one).
   TKyCaseValidation ValidateCase(TPowerSystem& ps) const {
     return hooks_.Validate ? hooks_.Validate(ps) : ky::ValidateCase(ps);
-  }
-  TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps) const {
-    return hooks_.Validate ? hooks_.Validate(ps) : ky::ValidateCaseWithLog(ps);
   }
 
   // Handles the two mode messages; false for any other message.

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,21 @@ TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps) {
   AddMessageToLog(piece(ended, 1) + name + piece(ended, 2) + NowText() + piece(ended, 3) + Width3(counts.Errors) +
                       piece(ended, 4) + Width3(counts.Warnings),
                   true);
+  return counts;
+}
+
+TKyCaseValidation ValidateCaseEnteringRunMode(TPowerSystem& ps,
+                                              const std::function<TKyCaseValidation(TPowerSystem&)>& check) {
+  const std::u16string file = UTF8ToWide(ps.GetCaseFileName());
+  const auto piece = [](std::string_view key, int n) { return CaseValidationLog(std::string(key) + ":" + std::to_string(n)); };
+  constexpr std::string_view started = "KYS_Log_ValidationOfCaseStarted";
+  constexpr std::string_view completed = "KYS_Log_ValidationOfCaseCompleted";
+  AddMessageToLog(piece(started, 1) + file + piece(started, 2) + NowText(), true);
+  const TKyCaseValidation counts = check ? check(ps) : ValidateCase(ps);
+  if (counts.Errors <= 0)
+    AddMessageToLog(piece(completed, 1) + file + piece(completed, 2) + Width3(counts.Errors) + piece(completed, 3) +
+                        Width3(counts.Warnings) + piece(completed, 4) + NowText(),
+                    true);
   return counts;
 }
 

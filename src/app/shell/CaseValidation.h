@@ -7,6 +7,8 @@
 // mode, warnings only count.
 #pragma once
 
+#include <functional>
+
 namespace ky {
 
 class TPowerSystem;
@@ -21,5 +23,12 @@ TKyCaseValidation ValidateCase(TPowerSystem& ps);
 // ValidateCase framed by a log line with the case name and the time before it and one with
 // the counts and the time after it.
 TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps);
+
+// The check of the switch to Run mode (Check, ValidateCase without one) framed by its own two
+// log lines: one with the case's file name and the time before it, and, when the check found
+// no error, one with the file name, both counts and the time after it (the errors themselves
+// are in the log).
+TKyCaseValidation ValidateCaseEnteringRunMode(TPowerSystem& ps,
+                                              const std::function<TKyCaseValidation(TPowerSystem&)>& check);
 
 }  // namespace ky

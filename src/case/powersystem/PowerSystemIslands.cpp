@@ -207,6 +207,7 @@ void TPowerSystem::ShiftIslandAngles(TIsland* island, double angle) {
 void TPowerSystem::NumberBranches() {
   std::int32_t k = 0;
   for (TTRLine* b : BranchesInListOrder()) b->SetListNumber(++k);
+  branchesNumbered_ = true;
 }
 
 void TPowerSystem::CheckAreaIslandControl() {
@@ -583,14 +584,9 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
                            agcColor, false);
     area->SetAGCStatus(KyAGCOff);
   }
-  // 19. (The interface list is renumbered by its own owner.) The same walk of the branches
-  // gathers the transformers of step 21 (as MarkRadialPhaseShifters).
-  std::vector<TTRLine*> transformers;
-  std::int32_t number = 0;
-  for (TTRLine* b : BranchesInListOrder()) {
-    b->SetListNumber(++number);
-    if (b->XFData()) transformers.push_back(b);
-  }
+  // 19. (The interface list is renumbered by its own owner.) Numbers already given in list
+  // order since the list last changed stand as they are.
+  if (!branchesNumbered_) NumberBranches();
   // 20.
   for (const TLoss& loss : losses)
     if (TIsland* island = loss.Slack->GetIsland(); island && island->SlackBus == loss.Slack) {
@@ -598,7 +594,7 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
       island->SavedLossFraction = loss.Stored;
     }
   // 21.
-  MarkRadialAmong(*this, transformers);
+  MarkRadialPhaseShifters();
 }
 
 void TPowerSystem::DetermineConsolidatedIslands(bool allowNewSlack) {
@@ -658,6 +654,7 @@ bool TPowerSystem::ValidateIslandSlacks() {
         b->GetFromBus()->GetIsland() != b->GetToBus()->GetIsland())
       redo = true;
   }
+  branchesNumbered_ = true;
   if (redo) return true;
   // 6. Every bus of an energised island is reached from its slack: the memo's marks when
   // the network cannot have changed what each slack reaches, else a walk from each slack.
@@ -789,11 +786,6 @@ void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transf
 
 }  // namespace
 
-void TPowerSystem::MarkRadialPhaseShifters() {
-  std::vector<TTRLine*> transformers;
-  for (TTRLine* b : BranchesInListOrder())
-    if (b->XFData()) transformers.push_back(b);
-  MarkRadialAmong(*this, transformers);
-}
+void TPowerSystem::MarkRadialPhaseShifters() { MarkRadialAmong(*this, TransformersInListOrder()); }
 
 }  // namespace ky

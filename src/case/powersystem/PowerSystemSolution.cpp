@@ -31,9 +31,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// How many buses ahead the walks over every bus's voltage ask for its memory
-// (TBus::PrefetchVoltage): far enough for the fetch to arrive before the bus is reached.
-constexpr int kVoltagePrefetchAhead = 16;
+// TBus::kPrefetchAhead, as the bus positions of the walks below count.
+constexpr int kVoltagePrefetchAhead = static_cast<int>(TBus::kPrefetchAhead);
 
 // An angle brought into [-pi, pi].
 double Wrapped(double angle) {
@@ -524,7 +523,7 @@ void TPowerSystem::ApplyRectangularStepElsewhere(const std::vector<std::uint8_t>
 void TPowerSystem::SettleAngles() {
   if (!anglesPending_) return;
   const std::size_t n = buses_.size();
-  const auto ahead = static_cast<std::size_t>(kVoltagePrefetchAhead);
+  const std::size_t ahead = TBus::kPrefetchAhead;
   for (std::size_t k = 0; k < n; ++k) {
     if (k + ahead < n) buses_[k + ahead]->PrefetchVoltage();
     buses_[k]->SettleAngle();

@@ -262,6 +262,18 @@ const std::vector<TTRLine*>& TPowerSystem::BranchesInListOrder() const {
   return branchArray_;
 }
 
+const std::vector<TTRLine*>& TPowerSystem::TransformersInListOrder() const {
+  const std::uint64_t stamp = TTRLine::TransformerDataStamp();
+  if (!transformerArrayValid_ || !branchArrayValid_ || transformerArrayStamp_ != stamp) {
+    transformerArray_.clear();
+    for (TTRLine* b : BranchesInListOrder())
+      if (b->XFData()) transformerArray_.push_back(b);
+    transformerArrayValid_ = true;
+    transformerArrayStamp_ = stamp;
+  }
+  return transformerArray_;
+}
+
 bool TPowerSystem::InsertBranch(TTRLine* branch) {
   if (!branch) return false;
   if (!branch->GetFromBus() || !branch->GetToBus()) {
@@ -382,6 +394,7 @@ void TPowerSystem::RebuildBranchList(bool resetRemovedLists) {
   removedBranchHeads_[1] = lists[2].Head;
   std::int32_t number = 0;
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) b->SetListNumber(++number);
+  branchesNumbered_ = true;
 }
 
 int TPowerSystem::CountBranchesOfType(int type) const {

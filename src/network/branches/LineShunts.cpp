@@ -1,5 +1,6 @@
 #include "network/branches/LineShunts.h"
 
+#include <atomic>
 #include <cctype>
 
 #include "case/PowerSystem.h"
@@ -20,6 +21,9 @@
 namespace ky {
 
 namespace {
+
+// TLineShunts::CountInProcess: made and freed line shunts.
+std::atomic<std::size_t> lineShuntsInProcess{0};
 
 constexpr std::uint16_t KyFieldBusNum = 1;
 constexpr std::uint16_t KyFieldBusNameNomVolt = 980;
@@ -160,12 +164,18 @@ const TKyObjectClass& TLineShunts::Class() const { return StaticClass(); }
 TLineShunts::TLineShunts(TTRLine* branch, float g, float b, bool atFromEnd, std::uint8_t status,
                          std::string_view id)
     : branch_(branch) {
+  lineShuntsInProcess.fetch_add(1, std::memory_order_relaxed);
   std::string useId = CutID(id);
   if (useId.empty() && branch_) useId = GetUniqueLineShuntID(*branch_, atFromEnd);
   SetData(useId, atFromEnd, g, b, status);
 }
 
-TLineShunts::~TLineShunts() { branch_ = nullptr; }
+TLineShunts::~TLineShunts() {
+  branch_ = nullptr;
+  lineShuntsInProcess.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t TLineShunts::CountInProcess() { return lineShuntsInProcess.load(std::memory_order_relaxed); }
 
 void TLineShunts::SetData(std::string_view id, bool atFromEnd, float g, float b,
                           std::uint8_t status) {

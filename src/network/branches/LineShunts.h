@@ -7,6 +7,7 @@
 // G and B are per unit of the system MVA base.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ class TLineShunts : public TKyObject {
 
   static const TLineShuntsClass& StaticClass();
   const TKyObjectClass& Class() const override;
+
+  // How many line shunts the process holds, in every case: none means that no branch
+  // anywhere has one, which answers a case-wide look for them without a walk.
+  static std::size_t CountInProcess();
 
   // Reads one record of the branch's record. The end is taken from the stored end-bus
   // number: the to-bus number or -1 read as the to end, anything else as the from end.

@@ -2,6 +2,7 @@
 #include "network/branches/TRLine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -37,6 +38,10 @@
 namespace ky {
 
 namespace {
+
+// TTRLine::TransformerDataStamp; every writer of a branch's transformer data moves it on.
+std::atomic<std::uint64_t> trLineTransformerDataStamp{0};
+void TRLineTransformerDataChanged() { trLineTransformerDataStamp.fetch_add(1, std::memory_order_relaxed); }
 
 void SetBit(std::uint8_t& flags, std::uint8_t mask, bool on) {
   flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
@@ -110,6 +115,7 @@ TTRLine::~TTRLine() {
     if (TSCMutualImpList* couplings = ownerCase->MutualImpedanceList()) couplings->RemoveAllOfBranch(*this);
   }
   xfData_.reset();
+  TRLineTransformerDataChanged();
   threeWindingXF_ = nullptr;
   {
     // Taken out of the member first, so that a line shunt going away sees an empty list.
@@ -219,6 +225,7 @@ void TTRLine::AssignData(const TKyObject& source) {
   } else {
     xfData_.reset();
   }
+  TRLineTransformerDataChanged();
   SetTap(src->tap_);
   SetYBusEntries(0, nullptr, nullptr);
   mvaMarginalCost_ = src->mvaMarginalCost_;
@@ -642,6 +649,7 @@ void TTRLine::CreateDefaultXFData() {
                                        KyXFDefaultTapMax, KyXFDefaultRegMin,
                                        KyXFDefaultRegMax, KyXFDefaultTapStep, 0.0F, 0.0F);
   xfType_ = type;
+  TRLineTransformerDataChanged();
 }
 
 void TTRLine::ChangeMVABase(double newBase, double oldBase) {
@@ -667,14 +675,18 @@ void TTRLine::SetIsTransformer(bool value) {
     seriesCap_ = false;
   } else {
     xfData_.reset();
+    TRLineTransformerDataChanged();
     SetTap(1);
   }
 }
 
 void TTRLine::SetXFData(std::unique_ptr<TXFormer> data) {
   xfData_ = std::move(data);
+  TRLineTransformerDataChanged();
   if (xfData_) xfData_->SetBranch(this);
 }
+
+std::uint64_t TTRLine::TransformerDataStamp() { return trLineTransformerDataStamp.load(std::memory_order_relaxed); }
 
 void TTRLine::SetMagnetizingAdmittance(double g, double b) {
   if (xfData_) xfData_->SetMagnetizing(static_cast<float>(g), static_cast<float>(b));

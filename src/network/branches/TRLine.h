@@ -373,6 +373,10 @@ class TTRLine : public TKyBranchDataObject {
   void PrefetchXFData() const { __builtin_prefetch(&xfData_); }
   // Takes ownership of the data (null frees the present data).
   void SetXFData(std::unique_ptr<TXFormer> data);
+  // A number that moves on whenever a branch of the process gains, replaces or loses its
+  // transformer data: a case's list of its transformers made at one stamp holds while the
+  // stamp and the branch list stay as they were.
+  static std::uint64_t TransformerDataStamp();
   std::int16_t GetXFType() const { return xfType_; }
   void SetXFType(std::int16_t type) { xfType_ = type; }
   // Stores both into the transformer data when present.
@@ -475,6 +479,13 @@ class TTRLine : public TKyBranchDataObject {
   // Line shunts of the branch (owned).
   std::vector<std::unique_ptr<TLineShunts>>& LineShunts() { return lineShunts_; }
   const std::vector<std::unique_ptr<TLineShunts>>& LineShunts() const { return lineShunts_; }
+  // Asks for the memory of the line-shunt list and the impedances that lie just past it
+  // ahead of their use (the pi-model terms and the flows read both): a walk over many
+  // branches calls it a few branches ahead. Nothing is read or changed.
+  void PrefetchLineShuntsAndImpedances() const {
+    __builtin_prefetch(&lineShunts_);
+    __builtin_prefetch(&r_);
+  }
   // Generators whose step-up R and X are added to the branch (0 from end, 1 to end).
   std::vector<TGen*>& StepUpGenerators(int end) { return stepUpGenerators_[end == 0 ? 0 : 1]; }
   const std::vector<TGen*>& StepUpGenerators(int end) const {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -419,10 +420,17 @@ class TBus : public TPSElement {
     voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
     anglePending_ = true;
   }
-  // Asks for the memory of the bus's voltage (its parts, magnitude and angle) ahead of its
-  // use: a walk over many buses calls it a few buses ahead so that their memory is fetched
-  // while it works, rather than waiting on each bus in turn. Nothing is read or changed.
-  void PrefetchVoltage() const { __builtin_prefetch(&busE_, 1); }
+  // Asks for the memory of the bus's voltage (the angle mark, magnitude, angle and parts that
+  // follow it) ahead of its use: a walk over many buses calls it kPrefetchAhead buses ahead
+  // so that their memory is fetched while it works, rather than waiting on each bus in turn.
+  // Nothing is read or changed.
+  void PrefetchVoltage() const {
+    __builtin_prefetch(&anglePending_, 1);
+    __builtin_prefetch(&busF_, 1);
+  }
+  // How many buses ahead a walk over the bus table asks for a bus's voltage: far enough for
+  // the fetch to arrive before the bus is reached.
+  static constexpr std::size_t kPrefetchAhead = 16;
   // The voltage as held, and the same put back: every reading of the voltage afterwards
   // (an angle left for later included) gives what it gave when it was taken, and no angle is
   // worked out for it.

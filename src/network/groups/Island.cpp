@@ -198,7 +198,7 @@ double TIsland::GetGenTotal(int kind) const {
 }
 
 bool CaseHasLineShunts(const TPowerSystem* ps) {
-  if (!ps) return false;
+  if (!ps || TLineShunts::CountInProcess() == 0) return false;
   for (const TTRLine* b : ps->BranchesInListOrder())
     if (!b->LineShunts().empty()) return true;
   for (const TTRLine* head : {ps->FirstRemovedBranch(1), ps->FirstRemovedBranch(2)})

@@ -134,6 +134,17 @@ class IslandTest : public ::testing::Test {
 // What the OPF can move for an area on OPF control (area 1) in each island: its generators'
 // and loads that are OPF controls; with the group spanning only the island, also its study
 // transactions with an area of another controlling group. Reserve offers by row kind.
+// Whether the case has line shunts follows them being made and freed anywhere in it.
+TEST_F(IslandTest, TheCaseHasLineShuntsWhileABranchHoldsOne) {
+  TTRLine* line23 = ps_.FindBranch(2, 3, "1");
+  EXPECT_TRUE(CaseHasLineShunts(&ps_));
+  line23->LineShunts().clear();
+  EXPECT_FALSE(CaseHasLineShunts(&ps_));
+  TTRLine* line45 = ps_.FindBranch(4, 5, "1");
+  line45->LineShunts().push_back(std::make_unique<TLineShunts>(line45, 0.0F, 0.2F, true, 0, "1"));
+  EXPECT_TRUE(CaseHasLineShunts(&ps_));
+}
+
 TEST_F(IslandTest, OPFControlsOfAGroupInAnIsland) {
   TArea* one = Area(1);
   one->SetAGCStatus(KyAGCOPF);
