@@ -358,7 +358,9 @@ bool BalanceParallelTapChangers(TPowerSystem& ps, const std::vector<TTRLine*>& t
   bool changed = false;
   const bool messages = LTCMessagesOn();
   TZBRBusConnection groups(ps, false, transformers);
-  for (int i = 1; i <= ps.BusCount(); ++i) {
+  // (Only a bus with two tap changers or more can hold a parallel group: the others are not
+  // read.)
+  for (const int i : groups.PositionsWithSeveral()) {
     const TBus* bus = ps.GetBus(i);
     if (groups.CountParallelTransformers(bus) <= 0) continue;
     groups.ResetCursor(bus);
