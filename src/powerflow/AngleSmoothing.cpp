@@ -299,11 +299,15 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   // and without a noted mark in the case no branch holds one.
   bool anyJustClosed = false;
   bool anyBypassMark = false;
+  // (The branch array in list order: each branch's address is at hand without waiting for
+  // the one before it.)
   const bool noted = ps.ChangeMarksNoted();
-  for (const TTRLine* b = noted ? ps.FirstBranch() : nullptr; b && !anyJustClosed; b = b->NextBranch()) {
-    anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
-    anyBypassMark = anyBypassMark || b->GetBypassChangedMark();
-  }
+  if (noted)
+    for (const TTRLine* b : ps.BranchesInListOrder()) {
+      anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
+      anyBypassMark = anyBypassMark || b->GetBypassChangedMark();
+      if (anyJustClosed) break;
+    }
   // (Step 2 clears the marks it meets.)
   const bool anyMark = anyJustClosed || anyBypassMark;
 
@@ -403,14 +407,15 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   PerformAngleSmoothing(list, ps);
   list.clear();
 
-  // 6. Buses just energised; in the same walk the candidates of step 7, energised buses
-  // without a voltage in zero-impedance groups (checked again when their turn comes).
+  // 6. Buses just energised; in the same walk the candidates of step 7, energised buses in
+  // zero-impedance groups of more than one bus (their voltage checked when their turn
+  // comes; a bus alone in its group has no member to take a voltage from).
   std::vector<TBus*> energised;
   std::vector<TBus*> deadInGroups;
   for (TBus* bus : buses) {
     if (!bus->IsConnected()) continue;
     if (noted && bus->GetNewlyEnergized()) energised.push_back(bus);
-    if (bus->GetZBRHead()) deadInGroups.push_back(bus);
+    if (const TBus* head = bus->GetZBRHead(); head && !head->ZBRMembers().empty()) deadInGroups.push_back(bus);
   }
   if (!energised.empty()) {
     if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);

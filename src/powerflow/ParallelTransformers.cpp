@@ -127,6 +127,13 @@ int TZBRBusConnection::CountParallelTransformers(const TBus* bus) const {
   return 0;
 }
 
+std::vector<int> TZBRBusConnection::PositionsWithSeveral() const {
+  std::vector<int> positions;
+  for (std::size_t i = 1; i < lists_.size(); ++i)
+    if (lists_[i].size() >= 2) positions.push_back(static_cast<int>(i));
+  return positions;
+}
+
 int TZBRBusConnection::GetBusEntryCount(const TBus* bus) const {
   const std::vector<TTRLine*>* list = ListOf(bus);
   return list ? static_cast<int>(list->size()) : 0;

@@ -56,6 +56,9 @@ class TZBRBusConnection {
   // Positive when the bus's list holds two consecutive branches to the same far bus.
   int CountParallelTransformers(const TBus* bus) const;
   int GetBusEntryCount(const TBus* bus) const;
+  // The positions (ascending) whose lists hold two branches or more: the only buses where
+  // CountParallelTransformers can be positive.
+  std::vector<int> PositionsWithSeveral() const;
   // Empties the group; the walk starts at the bus's first branch.
   void ResetCursor(const TBus* bus);
   // The next run of two or more consecutive branches to the same far bus (with

@@ -33,6 +33,8 @@ namespace ky {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// How many branches ahead the limit walk asks for a branch's transformer link.
+constexpr std::size_t kLimitsPrefetchAhead = 8;
 constexpr std::string_view kSection = "Branches";
 // Message kinds of the solution options' log switches and colours.
 constexpr int kLTCMessages = 2;
@@ -296,7 +298,12 @@ bool ApplyTransformerControlStep(TPowerSystem& ps, TTransformerStepState& state,
 
 void EnforceTransformerLimits(TPowerSystem& ps, bool doTaps, bool doPhaseShifters) {
   if (!doTaps && !doPhaseShifters) return;
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+  // (The branch array in list order, each branch's transformer link asked for a few
+  // branches ahead.)
+  const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    if (k + kLimitsPrefetchAhead < branches.size()) branches[k + kLimitsPrefetchAhead]->PrefetchXFData();
+    TTRLine* b = branches[k];
     TXFormer* xf = b->XFData();
     if (!xf || !xf->CheckAutoControl(false)) continue;
     const std::int16_t kind = b->GetXFType();
@@ -351,7 +358,9 @@ bool BalanceParallelTapChangers(TPowerSystem& ps, const std::vector<TTRLine*>& t
   bool changed = false;
   const bool messages = LTCMessagesOn();
   TZBRBusConnection groups(ps, false, transformers);
-  for (int i = 1; i <= ps.BusCount(); ++i) {
+  // (Only a bus with two tap changers or more can hold a parallel group: the others are not
+  // read.)
+  for (const int i : groups.PositionsWithSeveral()) {
     const TBus* bus = ps.GetBus(i);
     if (groups.CountParallelTransformers(bus) <= 0) continue;
     groups.ResetCursor(bus);

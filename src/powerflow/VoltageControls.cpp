@@ -75,6 +75,22 @@ WideString BusSubject(const TBus& bus) {
   return UTF8ToWide("bus " + bus.GetDescription(getBusIdentifierStyle(), false));
 }
 
+// The positions of the buses that the case's regulation record holds, in table order
+// without repeats; false without a record that still fits the bus table (each entry's bus
+// at its slot).
+bool RecordedRegulatedPositions(const TPowerSystem& ps, std::vector<int>& positions) {
+  positions.clear();
+  const TSolutionData* data = ps.GetSolutionData();
+  if (!data || !data->RegulatedBuses.Known) return false;
+  for (const TRegulatedBusRecord::TEntry& e : data->RegulatedBuses.Buses) {
+    if (ps.GetBus(e.Slot) != e.Bus) return false;
+    positions.push_back(e.Slot);
+  }
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return true;
+}
+
 }  // namespace
 
 // =======================================================================================
@@ -87,7 +103,14 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
   const int n = ps.BusCount();
   const TYBus* y = ps.GetYBus();
   if (!TTesSolutionOptions::getDisableGenMVRCheck()) {
-    for (int i = 1; i <= n; ++i) {
+    // Only a bus given regulating buses can release its regulators' limits: the buses the
+    // regulation set-up recorded (in table order), or every bus without a record.
+    std::vector<int> heads;
+    if (!RecordedRegulatedPositions(ps, heads)) {
+      heads.resize(U(n));
+      for (int i = 1; i <= n; ++i) heads[U(i - 1)] = i;
+    }
+    for (const int i : heads) {
       TBus* bus = ps.GetBus(i);
       if (bus->GetRemoteRegAVRState() != 0 && !bus->RegulatingBuses().empty() && bus->ReleaseRemoteRegLimits())
         changed = true;
@@ -373,9 +396,14 @@ bool AreaAllowsShuntControl(const TSwitchedSHunt& s) {
 
 bool MoveSwitchedShuntsBySensitivity(TPowerSystem& ps) {
   const int n = ps.BusCount();
+  // Only a bus with a shunt in a controlling mode has anything to move: inside a solution
+  // loop those are among the kernel's buses that are not plain (in table order).
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const std::size_t count = kernel ? kernel->NonPlain.size() : U(n);
+  const auto position = [kernel](std::size_t k) { return kernel ? kernel->NonPlain[k] : static_cast<int>(k) + 1; };
   bool work = false;
-  for (int i = 1; i <= n && !work; ++i) {
-    const TBus* bus = ps.GetBus(i);
+  for (std::size_t j = 0; j < count && !work; ++j) {
+    const TBus* bus = ps.GetBus(position(j));
     if (InnerLoopBus(*bus)) continue;
     const TSwitchedSHunt* s = bus->FirstRegulatingShunt();
     if (!s || !AreaAllowsShuntControl(*s)) continue;
@@ -389,7 +417,8 @@ bool MoveSwitchedShuntsBySensitivity(TPowerSystem& ps) {
   const bool log = !TTesSolutionOptions::getLogDisableLogging(kShuntMessages);
   const std::int32_t color = TTesSolutionOptions::getLogColorLogging(kShuntMessages);
   std::vector<TBusPQ> pairs(U(n) + 1);
-  for (int i = 1; i <= n; ++i) {
+  for (std::size_t j = 0; j < count; ++j) {
+    const int i = position(j);
     TBus* bus = ps.GetBus(i);
     if (!bus->IsConnected() || InnerLoopBus(*bus)) continue;
     TSwitchedSHunt* s = bus->FirstRegulatingShunt();

@@ -22,6 +22,9 @@ namespace ky {
 
 namespace {
 
+// How many branches ahead the walks of the branch array ask for a branch's transformer link.
+constexpr std::size_t kRegulationPrefetchAhead = 8;
+
 TBus* HeadOf(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; }
 
 // The rank a branch device type gives its terminal buses.
@@ -67,9 +70,15 @@ void TPowerSystem::ComputeNodeRanks() {
   for (const TDCLine* line : dcLines_)
     for (TBus* terminal : {line->GetRectifierBus(), line->GetInverterBus()})
       if (terminal) terminal->SetNodeRank(14);
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+  // (The branch array in list order: each branch's address is at hand without waiting for
+  // the one before it, and its transformer link is asked for a few branches ahead.)
+  const std::vector<TTRLine*>& branches = BranchesInListOrder();
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    if (k + kRegulationPrefetchAhead < branches.size()) branches[k + kRegulationPrefetchAhead]->PrefetchXFData();
+    const TTRLine* b = branches[k];
     if (b->IsTransformer() && b->GetXFType() == KyXFTypeLTC && b->XFData()->GetRegBus())
       b->XFData()->GetRegBus()->SetNodeRank(15);
+  }
   for (TBus* bus : buses_)
     if (const TSwitchedSHunt* shunt = bus->FirstRegulatingShunt())
       (shunt->GetRegBus() ? shunt->GetRegBus() : bus)->SetNodeRank(16);
@@ -91,7 +100,7 @@ void TPowerSystem::BuildZBRGroups() {
   }
   FreeZBRLines();
   const double threshold = 2e-6 * GetSBase();
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (TTRLine* b : BranchesInListOrder())
     if (std::fabs(b->GetR()) < threshold && std::fabs(b->GetX()) < threshold)
       zbrLines_.insert(zbrLines_.begin(), TZBRLine{b, b->GetStatusByte()});
   ComputeNodeRanks();
