@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     Families, GroupDialogBarsJourney,
     ::testing::Values(
         TBarsFamily{"Area", "AreaRecords1", [](TPowerSystem& ps) -> TKyObject* { return ps.GetAreaByNumber(1); },
-                    {"Buses", "Tie Lines", "Gens", "Loads"}, "Info / Interchange"},
+                    {"Buses", "Tie Lines", "Gens", "Loads", "Info / Interchange"}, "Options"},
         TBarsFamily{"Zone", "ZoneRecords1", [](TPowerSystem& ps) -> TKyObject* { return ps.GetZoneByNumber(1); },
                     {"Zone Buses", "Tie Lines", "Zone Gens", "Zone Loads", "Zone Switched Shunts"}, "Information"},
         TBarsFamily{"InjectionGroup", "mnuParticipationGroups",
