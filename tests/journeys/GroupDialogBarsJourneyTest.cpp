@@ -25,6 +25,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 
 namespace ky {
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     Families, GroupDialogBarsJourney,
     ::testing::Values(
         TBarsFamily{"Area", "AreaRecords1", [](TPowerSystem& ps) -> TKyObject* { return ps.GetAreaByNumber(1); },
-                    {"Buses", "Tie Lines", "Gens", "Loads"}, "Info / Interchange"},
+                    {"Buses", "Tie Lines", "Gens", "Loads", "Info / Interchange"}, "Options"},
         TBarsFamily{"Zone", "ZoneRecords1", [](TPowerSystem& ps) -> TKyObject* { return ps.GetZoneByNumber(1); },
                     {"Zone Buses", "Tie Lines", "Zone Gens", "Zone Loads", "Zone Switched Shunts"}, "Information"},
         TBarsFamily{"InjectionGroup", "mnuParticipationGroups",
@@ -167,7 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ps.AddInjectionGroup(std::move(group));
                       return made;
                     },
-                    {"Participation Points"}, nullptr}),
+                    {"Participation Points"}, nullptr},
+        TBarsFamily{"SuperArea", "SuperAreas2",
+                    [](TPowerSystem& ps) -> TKyObject* {
+                      auto* sa = ps.AddSuperArea(new TSuperArea(&ps, "North"));
+                      sa->AddArea(ps.GetAreaByNumber(1));
+                      return sa;
+                    },
+                    // Visited twice: the bars come back to the areas after another page.
+                    {"Area in Super Area", "Area in Super Area"}, "Summary Information"}),
     [](const ::testing::TestParamInfo<TBarsFamily>& param) { return std::string(param.param.Name); });
 
 }  // namespace group_dialog_bars_journey

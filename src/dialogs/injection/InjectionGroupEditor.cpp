@@ -134,7 +134,8 @@ TGroupStatistics TInjectionGroupEditor::Statistics() const {
 
 bool TInjectionGroupEditor::StoreWorkingCopy() {
   if (!copy_ || !DialogWritesCase(ps_)) return false;
-  if (TInjectionGroup* stored = ps_.FindInjectionGroupByName(copy_->GetName())) {
+  TInjectionGroup* stored = ps_.FindInjectionGroupByName(copy_->GetName());
+  if (stored) {
     stored->Assign(*copy_);
     stored->SetName(copy_->GetName());
     ps_.CheckInjectionGroups();
@@ -143,10 +144,12 @@ bool TInjectionGroupEditor::StoreWorkingCopy() {
     auto group = std::make_unique<TInjectionGroup>(copy_->GetName(), &ps_);
     group->Assign(*copy_);
     group->SetName(copy_->GetName());
+    stored = group.get();
     ps_.AddInjectionGroup(std::move(group));
     ps_.CheckInjectionGroups();
   }
   ps_.SetModified(true);
+  if (OnStored) OnStored(*stored);
   return true;
 }
 

@@ -8,6 +8,7 @@
 // IInjectionGroupPort; nothing is written in the base-case and difference views.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ class TInjectionGroupEditor {
 
   // Null after the last group was deleted.
   TInjectionGroup* WorkingCopy() const { return copy_.get(); }
+  // Told with the case's group each time the copy went into it (the dialog's custom page
+  // then writes its entries into that group).
+  std::function<void(TInjectionGroup& stored)> OnStored;
   // Whether the copy is a fresh copy of the stored group of its name.
   bool Saved() const { return saved_; }
   // The name list: the copy's name first while it is not saved, then the case's groups.

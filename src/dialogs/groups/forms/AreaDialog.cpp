@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,7 +29,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
-#include "dialogs/groups/AreaTransactionRows.h"
+#include "dialogs/groups/AreaStudyTransGrid.h"
 #include "dialogs/groups/forms/GroupFindBar.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
@@ -58,7 +57,7 @@ QString BusText(const TBus* bus) {
 TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialogPort& port, int slot)
     : TKyMultipleStringGridContainerForm(owner), ps_(ps), port_(port),
       editor_(std::make_unique<TAreaEditor>(ps, port, slot)),
-      rows_(std::make_unique<TAreaTransactionRows>(ps, port)) {
+      transactions_(std::make_unique<TKyAreaStudyTransactionStringGrid>(&ps, port)) {
   setWindowTitle(QStringLiteral("Area Dialog"));
   setMinimumSize(500, 440);
   auto* layout = new QVBoxLayout(Content());
@@ -113,12 +112,18 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   infoLayout->addLayout(infoTop);
   fAreaStudyTransactionsShowAll = new QCheckBox(QStringLiteral("Only show areas with transactions"), info);
   infoLayout->addWidget(fAreaStudyTransactionsShowAll);
-  transactions = new QTableWidget(0, 4, info);
-  transactions->setHorizontalHeaderLabels(
-      {QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("MW Export"), QStringLiteral("ID")});
-  transactions->verticalHeader()->setVisible(false);
-  transactions->setMinimumHeight(120);
-  infoLayout->addWidget(transactions, 1);
+  StudyTransPanel = new QWidget(info);
+  StudyTransPanel->setObjectName(QStringLiteral("StudyTransPanel"));
+  auto* transactionsHolder = new QWidget(StudyTransPanel);
+  new QVBoxLayout(transactionsHolder);
+  transactionsHolder->layout()->setContentsMargins(0, 0, 0, 0);
+  AddToolbarDock(StudyTransPanel, transactionsHolder);
+  transactions_->AfterConstruction();
+  transactionsView_ = new TKyStringGridView(*transactions_, transactionsHolder);
+  transactionsView_->setMinimumHeight(120);
+  transactionsHolder->layout()->addWidget(transactionsView_);
+  AddGridView(transactionsView_);
+  infoLayout->addWidget(StudyTransPanel, 1);
   pages->addTab(info, QStringLiteral("Info / Interchange"));
 
   // Options.
@@ -277,11 +282,6 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     TTesEnvironmentOptions::setMWTRAreaShowAll(!on);
     FillTransactions();
   });
-  connect(transactions, &QTableWidget::cellChanged, this, [this](int row, int column) {
-    if (filling_ || column != 2) return;
-    rows_->PutAmount(row, transactions->item(row, column)->text().toStdString());
-    FillTransactions();
-  });
   connect(pages, &QTabWidget::currentChanged, this, [this](int index) { ShowGridPage(index); });
   connect(rgCostOfEnergyAndLossesReferenceType, &QButtonGroup::idClicked, this, [this] { UpdateCostReference(); });
   connect(btnFindEnergyAndLossesReference, &QPushButton::clicked, this, [this] {
@@ -307,6 +307,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
 
 TAreaRunOptions::~TAreaRunOptions() {
   for (TKyStringGridView*& view : views_) delete view;
+  delete transactionsView_;
 }
 
 void TAreaRunOptions::MakeGrids(TArea* area) {
@@ -339,9 +340,10 @@ TKyStringGrid* TAreaRunOptions::PageGrid(int index) const {
 void TAreaRunOptions::ShowGridPage(int index) {
   const auto shown = std::find(gridPages_.begin(), gridPages_.end(), pages->widget(index));
   const int page = shown == gridPages_.end() ? -1 : static_cast<int>(shown - gridPages_.begin());
-  SetToolbarDockParent(gridPages_[page < 0 ? 0 : static_cast<std::size_t>(page)], nullptr);
+  const bool info = StudyTransPanel->parentWidget() == pages->widget(index);
+  SetToolbarDockParent(info ? StudyTransPanel : gridPages_[page < 0 ? 0 : static_cast<std::size_t>(page)], nullptr);
   // The grid is refreshed first: the toolbar follows the commands of the grid as shown.
-  TKyStringGrid* grid = PageGrid(page);
+  TKyStringGrid* grid = info ? transactions_.get() : PageGrid(page);
   if (grid) grid->RefreshDisplay();
   SetActiveGrid(grid);
 }
@@ -424,24 +426,8 @@ void TAreaRunOptions::ShowSummary() {
 }
 
 void TAreaRunOptions::FillTransactions() {
-  filling_ = true;
-  rows_->Refresh(editor_->Area(), TTesEnvironmentOptions::getMWTRAreaShowAll());
-  const auto& rows = rows_->Rows();
-  transactions->setRowCount(static_cast<int>(rows.size()));
-  const double base = GetDisplaySBase();
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    const TAreaTransactionRow& row = rows[static_cast<std::size_t>(r)];
-    auto readOnly = [](QString text) {
-      auto* item = new QTableWidgetItem(text);
-      item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      return item;
-    };
-    transactions->setItem(r, 0, readOnly(QString::number(row.Other->GetNumber())));
-    transactions->setItem(r, 1, readOnly(Text(row.Other->GetName()).trimmed()));
-    transactions->setItem(r, 2, new QTableWidgetItem(QString::number(row.Transaction ? row.Transaction->GetStoredMW() * base : 0.0, 'f', 1)));
-    transactions->setItem(r, 3, readOnly(row.Transaction ? Text(row.Transaction->GetID()) : QString()));
-  }
-  filling_ = false;
+  transactions_->SetArea(editor_->Area());
+  transactions_->RefreshDisplay();
 }
 
 void TAreaRunOptions::ReadControls() {

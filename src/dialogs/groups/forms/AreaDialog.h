@@ -1,5 +1,5 @@
 // "Area Dialog" over TAreaEditor (dialogs/groups/AreaEditor.h): the area's interchange and
-// study transactions (the rows of TAreaTransactionRows), its automatic control options and
+// study transactions (the grid of AreaStudyTransGrid.h), its automatic control options and
 // the area control mode with its slack settings, its OPF reserves, its custom fields, and
 // grids of its tie lines, buses, generators and loads.
 #pragma once
@@ -17,14 +17,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
 
 namespace ky {
 
 class IObjectDialogPort;
 class TAreaEditor;
-class TAreaTransactionRows;
+class TKyAreaStudyTransactionStringGrid;
 class TArea;
 class TfrmKyDataObject;
 class TfrmOPFBGReservesForm;
@@ -39,7 +38,8 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
   ~TAreaRunOptions() override;
 
   TAreaEditor& Editor() const { return *editor_; }
-  TAreaTransactionRows& TransactionRows() const { return *rows_; }
+  // The study-transaction grid of the "Info / Interchange" page, bound to the area shown.
+  TKyAreaStudyTransactionStringGrid& Transactions() const { return *transactions_; }
   void ShowArea();
   void ReadControls();
   bool Save();
@@ -80,7 +80,8 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
             *cbIGSlackEnforcePosLoad = nullptr, *cbIGSlackEnforceGenMWLimits = nullptr, *rbUseConstantPF = nullptr;
   QDoubleSpinBox *rsePFQMult = nullptr, *rseIGLoadChange = nullptr;
   QButtonGroup* AreaControl = nullptr;
-  QTableWidget* transactions = nullptr;
+  // Holds the study-transaction grid; the bars dock around it on the Info / Interchange page.
+  QWidget* StudyTransPanel = nullptr;
   QTabWidget* pages = nullptr;
   // The OPF page: the area's reserve requirements and results.
   TfrmOPFBGReservesForm* reserves = nullptr;
@@ -94,7 +95,8 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
   TPowerSystem& ps_;
   IObjectDialogPort& port_;
   std::unique_ptr<TAreaEditor> editor_;
-  std::unique_ptr<TAreaTransactionRows> rows_;
+  std::unique_ptr<TKyAreaStudyTransactionStringGrid> transactions_;
+  TKyStringGridView* transactionsView_ = nullptr;  // goes before its grid
   bool filling_ = false;
   // The grids of the area's tie lines, buses, generators and loads, made again for each
   // area shown; the views go before their grids.

@@ -22,6 +22,7 @@
 #include "case/forms/ChooseKyObject.h"
 #include "case/forms/SelectObjectsDialog.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/injection/forms/AutoInsertGroupsDialog.h"
 #include "dialogs/injection/forms/InjectionGroupForms.h"
@@ -145,6 +146,9 @@ TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& 
   AddGridView(view);
   pointsLayout->addWidget(pointsPanel, 1);
   tabs->addTab(pointsPage, QStringLiteral("Participation Points"));
+  tabs_ = tabs;
+  custom_ = AddCustomPage(*tabs, TInjectionGroup::StaticClass());
+  editor_->OnStored = [this](TInjectionGroup& stored) { StoreCustomPage(*custom_, &stored); };
   layout->addWidget(tabs, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -176,6 +180,7 @@ TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& 
   connect(btnDefineNew, &QPushButton::clicked, this, [this] { NewGroup(); });
   connect(btnRename, &QPushButton::clicked, this, [this] { RenameGroup(); });
   connect(btnSave, &QPushButton::clicked, this, [this] {
+    if (!CustomAccepted()) return;
     editor_->Save();
     NotifyGridForms();
     ShowState();
@@ -186,6 +191,7 @@ TfrmPPoints::TfrmPPoints(QWidget* owner, TPowerSystem& ps, IInjectionGroupPort& 
   });
   connect(btnInsert, &QPushButton::clicked, this, [this] { InsertPoints(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {
+    if (!CustomAccepted()) return;
     editor_->Ok();
     grid_->SetGroup(nullptr);
     NotifyGridForms();
@@ -220,6 +226,22 @@ void TfrmPPoints::ShowState() {
   txtTotalLoadMvarPF->setText(ToQ(s.LoadMvarPercent));
   txtTotalSShuntMvarPF->setText(ToQ(s.ShuntMvarPercent));
   grid_->SetGroup(editor_->WorkingCopy());
+  const TInjectionGroup* copy = editor_->WorkingCopy();
+  const TInjectionGroup* stored = copy ? ps_.FindInjectionGroupByName(copy->GetName()) : nullptr;
+  const std::string name = stored ? stored->GetName() : std::string();
+  // Loaded again only when another group is shown: edits on the tab outlive a point insert.
+  if (!customLoaded_ || stored != customGroup_ || name != customName_) {
+    custom_->LoadFromObject(stored);
+    customGroup_ = stored;
+    customName_ = name;
+    customLoaded_ = true;
+  }
+  custom_->setEnabled(DialogWritesCase(ps_) && copy);
+}
+
+bool TfrmPPoints::CustomAccepted() {
+  if (!editor_->WorkingCopy() || !DialogWritesCase(ps_)) return true;
+  return CustomPageAccepts(*custom_, *tabs_, [this](const std::u16string& m) { port_.ShowMessage(m); });
 }
 
 void TfrmPPoints::NewGroup() {
@@ -529,7 +551,7 @@ void RegisterInjectionGroupDialogs() {
       static TMessageSinkInjectionGroupPort port;
       TfrmPPoints dialog(QApplication::activeWindow(), *request.Case, port,
                          dynamic_cast<TInjectionGroup*>(request.Record), request.Records);
-      return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      return RunCaseDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;
   };

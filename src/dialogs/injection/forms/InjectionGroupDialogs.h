@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "grids/forms/GridContainerForms.h"
@@ -27,6 +28,7 @@ class TInjectionGroupEditor;
 class TKyObject;
 class TKyPPointGrid;
 class TPowerSystem;
+class TfrmKyDataObject;
 class TfrmReturnObject;
 
 class TfrmPPoints : public TKyMultipleStringGridContainerForm {
@@ -40,6 +42,10 @@ class TfrmPPoints : public TKyMultipleStringGridContainerForm {
 
   TInjectionGroupEditor& Editor() const { return *editor_; }
   TKyPPointGrid& PointGrid() const { return *grid_; }
+  // The "Custom" tab: the custom fields and memo of the case's group of the shown name
+  // (cleared for a group not stored yet), written into it whenever the copy is stored.
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
+  QTabWidget* Pages() const { return tabs_; }
   // The commands of the buttons (the input boxes are the widget's part).
   void NewGroup();
   void RenameGroup();
@@ -59,6 +65,15 @@ class TfrmPPoints : public TKyMultipleStringGridContainerForm {
   std::unique_ptr<TInjectionGroupEditor> editor_;
   std::unique_ptr<TKyPPointGrid> grid_;
   QWidget* gridView_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  // The group the custom tab was last loaded from (by address and name, since a deleted
+  // group's address may come back).
+  const TInjectionGroup* customGroup_ = nullptr;
+  std::string customName_;
+  bool customLoaded_ = false;
+  // False (with the message shown and the tab brought up) when the custom tab refuses.
+  bool CustomAccepted();
   bool filling_ = false;
 };
 

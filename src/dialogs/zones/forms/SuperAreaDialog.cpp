@@ -1,19 +1,16 @@
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,10 +23,12 @@
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/groups/SuperAreaAreasGrid.h"
 #include "dialogs/zones/forms/SubstationPages.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "objects/ModeFlags.h"
@@ -53,9 +52,10 @@ std::u16string NamedQuestion(std::string_view key, const std::string& name) {
 
 }  // namespace
 
-TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner) : TRootDialogNonKyForm(owner), ps_(ps) {
+TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner)
+    : TKyMultipleStringGridContainerForm(owner), ps_(ps) {
   setWindowTitle("Super Area Information");
-  auto* top = new QVBoxLayout(this);
+  auto* top = new QVBoxLayout(Content());
 
   auto* nameRow = new QHBoxLayout;
   names_ = new QComboBox(this);
@@ -82,28 +82,25 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   top->addLayout(nameRow);
 
   auto* body = new QHBoxLayout;
-  auto* membersBox = new QGroupBox("Areas in Super Area", this);
-  auto* ml = new QVBoxLayout(membersBox);
-  members_ = new QTableWidget(0, 3, membersBox);
-  members_->setObjectName("SuperAreaAreas");
-  members_->setHorizontalHeaderLabels({"Area Num", "Area Name", "Part. Factor"});
-  members_->verticalHeader()->hide();
-  members_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  members_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  members_->setMinimumWidth(300);
-  members_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  members_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* insert = new QAction("Insert", members_);
-  members_->addAction(insert);
-  auto* remove = new QAction("Delete", members_);
-  members_->addAction(remove);
-  connect(insert, &QAction::triggered, this, [this] {
+  membersBox_ = new QGroupBox("Areas in Super Area", this);
+  auto* membersHolder = new QWidget(membersBox_);
+  new QVBoxLayout(membersHolder);
+  membersHolder->layout()->setContentsMargins(0, 0, 0, 0);
+  AddToolbarDock(membersBox_, membersHolder);
+  members_ = std::make_unique<TSuperAreaAreasStringGrid>(&ps_);
+  members_->AfterConstruction();
+  members_->ChooseAreasToInsert = [this] {
     std::string numbers;
     ChooseObjectNumbers(&ps_, &TArea::StaticClass(), this, "", numbers);
     InsertAreas(numbers);
-  });
-  ml->addWidget(members_);
-  body->addWidget(membersBox, 1);
+  };
+  members_->ListChanged = [this] { work_.Stored = false; };
+  membersView_ = new TKyStringGridView(*members_, membersHolder);
+  membersView_->setObjectName("SuperAreaAreas");
+  membersView_->setMinimumWidth(360);
+  membersHolder->layout()->addWidget(membersView_);
+  AddGridView(membersView_);
+  body->addWidget(membersBox_, 1);
 
   auto* right = new QVBoxLayout;
   auto* controlBox = new QGroupBox("Super Area Control Options", this);
@@ -141,9 +138,9 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   right->addStretch(1);
   body->addLayout(right);
   pages_ = new QTabWidget(this);
-  auto* mainPage = new QWidget(pages_);
-  mainPage->setLayout(body);
-  pages_->addTab(mainPage, "Areas and Control");
+  mainPage_ = new QWidget(pages_);
+  mainPage_->setLayout(body);
+  pages_->addTab(mainPage_, "Area in Super Area");
   // Totals of the super area in the case; the ACE tolerance is the page's one entry.
   summary_ = new QWidget(pages_);
   auto* sl = new QGridLayout(summary_);
@@ -215,15 +212,6 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   connect(byName, &QPushButton::clicked, this, [this] { AddAreaByNameClick(); });
   connect(byNumber, &QPushButton::clicked, this, [this] { AddAreasByNumberClick(); });
   connect(addAreaNums_, &QLineEdit::returnPressed, this, [this] { AddAreasByNumberClick(); });
-  connect(remove, &QAction::triggered, this, [this] {
-    ReadFactors();
-    std::vector<int> rows;
-    for (const QModelIndex& index : members_->selectionModel()->selectedRows()) rows.push_back(index.row());
-    std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows)
-      if (row < static_cast<int>(work_.Members.size())) work_.Members.erase(work_.Members.begin() + row);
-    LoadFromWork();
-  });
   connect(costRef_, &QButtonGroup::idClicked, this, [this](int item) { CostReferenceClick(item); });
   connect(costRefFind_, &QPushButton::clicked, this, [this] {
     const bool group = work_.CostRefType == 2;
@@ -231,6 +219,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
                                       : &TBus::StaticClass();
     CostReferenceChosen(ChooseObjectOfClass(&ps_, cls, this));
   });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) { ShowPage(index); });
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -238,7 +227,17 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   work_ = LoadSuperAreaWork(ps_, shown ? shown->GetName() : std::string());
   LoadFromWork();
   LoadReserves();
+  ShowPage(pages_->currentIndex());
   resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+TSuperAreaDialog::~TSuperAreaDialog() { delete membersView_; }
+
+void TSuperAreaDialog::ShowPage(int index) {
+  SetToolbarDockParent(membersBox_, nullptr);
+  const bool areas = pages_->widget(index) == mainPage_;
+  if (areas) members_->RefreshDisplay();
+  SetActiveGrid(areas ? members_.get() : nullptr);
 }
 
 QLineEdit* TSuperAreaDialog::Summary(const char* name) const { return summary_->findChild<QLineEdit*>(name); }
@@ -289,19 +288,8 @@ void TSuperAreaDialog::LoadFromWork() {
   useAreaPF_->setChecked(work_.UseAreaPF);
   useAreaPF_->setEnabled(writes && work_.ControlType == 1);
 
-  const bool factorEditable = writes && work_.ControlType == 1;
-  members_->setRowCount(static_cast<int>(work_.Members.size()));
-  for (int row = 0; row < members_->rowCount(); ++row) {
-    const TSuperAreaMemberCopy& m = work_.Members[static_cast<std::size_t>(row)];
-    const TArea* area = ps_.GetAreaByNumber(m.Area);
-    const std::string cells[] = {std::to_string(m.Area), area ? area->GetName() : std::string(), EntryText(8, 4, m.Factor)};
-    for (int col = 0; col < 3; ++col) {
-      auto* item = new QTableWidgetItem(ToQ(TrimBlank(cells[col])));
-      if (col < 2 || !factorEditable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      if (col != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      members_->setItem(row, col, item);
-    }
-  }
+  members_->SetMemberList(&work_.Members, writes && work_.ControlType == 1);
+  members_->RefreshDisplay();
   save_->setVisible(writes);
   delete_->setVisible(writes);
   rename_->setVisible(writes);
@@ -321,18 +309,8 @@ void TSuperAreaDialog::ReadFactors() {
   if (const std::string typed = TrimBlank(EditText(Summary("TheTolerance")));
       typed != toleranceShown_ && ReadSuperAreaTolerance(work_, typed))
     toleranceShown_ = typed;
-  if (work_.ControlType != 1) return;
-  for (int row = 0; row < members_->rowCount() && row < static_cast<int>(work_.Members.size()); ++row) {
-    const QTableWidgetItem* item = members_->item(row, 2);
-    if (!item) continue;
-    TSuperAreaMemberCopy& m = work_.Members[static_cast<std::size_t>(row)];
-    // Only a changed text is read, so a factor rounded for display keeps its stored value.
-    if (item->text().toStdString() == TrimBlank(EntryText(8, 4, m.Factor))) continue;
-    if (const std::optional<double> value = ReadEntryNumber(item->text().toStdString())) {
-      m.Factor = static_cast<float>(*value);
-      work_.Stored = false;
-    }
-  }
+  // The areas grid writes a typed factor into the member list itself.
+  members_->CommitEdit();
 }
 
 bool TSuperAreaDialog::ToleranceRefused() {

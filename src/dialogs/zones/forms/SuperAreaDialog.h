@@ -6,17 +6,19 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/groups/SuperAreaEditor.h"
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "grids/forms/GridContainerForms.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QGroupBox;
 class QTabWidget;
-class QTableWidget;
 
 namespace ky {
 
@@ -24,13 +26,17 @@ class TfrmKyDataObject;
 class TfrmOPFBGReservesForm;
 class TKyObject;
 class TPowerSystem;
+class TKyStringGridView;
+class TSuperAreaAreasStringGrid;
 
-class TSuperAreaDialog : public TRootDialogNonKyForm {
+// A grid container: the grid bars dock in "Areas in Super Area" around the areas grid.
+class TSuperAreaDialog : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:
   // Position: the super area's place in the case's list, or -1 for a new one.
   TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner = nullptr);
+  ~TSuperAreaDialog() override;
 
   // The commands.
   void SelectName(int index);  // the name drop-down's entry at Index
@@ -60,7 +66,11 @@ class TSuperAreaDialog : public TRootDialogNonKyForm {
   QComboBox* Names() const { return names_; }
   QComboBox* AreaChoices() const { return addAreas_; }
   QLineEdit* AreaNumbers() const { return addAreaNums_; }
-  QTableWidget* Members() const { return members_; }
+  // The areas grid, bound to the pending member list.
+  TSuperAreaAreasStringGrid& Members() const { return *members_; }
+  // The page tab at Index shown: on the areas page the bars dock around the areas grid, which
+  // becomes active and is refreshed; on another page they stay there and no grid is active.
+  void ShowPage(int index);
   QButtonGroup* AreaControl() const { return control_; }
   QCheckBox* UseAreaPF() const { return useAreaPF_; }
   // The OPF page: the super area's reserve requirements, loaded when another super area is
@@ -91,7 +101,10 @@ class TSuperAreaDialog : public TRootDialogNonKyForm {
   QLineEdit* addAreaNums_ = nullptr;
   QButtonGroup* control_ = nullptr;
   QCheckBox* useAreaPF_ = nullptr;
-  QTableWidget* members_ = nullptr;
+  std::unique_ptr<TSuperAreaAreasStringGrid> members_;
+  TKyStringGridView* membersView_ = nullptr;  // goes before its grid
+  QGroupBox* membersBox_ = nullptr;
+  QWidget* mainPage_ = nullptr;
   QPushButton *save_ = nullptr, *delete_ = nullptr, *rename_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/groups/AreaStudyTransGrid.h"
+#include "foundation/StringClass.h"
 #include "dialogs/generators/GenSetPFEditor.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
@@ -97,14 +100,41 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   EXPECT_EQ(area->GetAGCStatus(), 4);
 
   // Every other area has a row; an amount on an empty row makes the pair.
-  ASSERT_EQ(dialog.transactions->rowCount(), 3);
-  dialog.transactions->item(0, 2)->setText("12");
-  TArea* other = ps_.GetAreaByNumber(dialog.transactions->item(0, 0)->text().toInt());
+  TKyAreaStudyTransactionStringGrid& transactions = dialog.Transactions();
+  const auto col = [&](std::uint16_t field) {
+    for (int c = 1; c < transactions.ColCount(); ++c)
+      if (transactions.FieldTypeOfColumn(c) == field) return c;
+    return -1;
+  };
+  constexpr std::uint16_t kSched = 194, kID = 1158, kNumber = 33;
+  ASSERT_EQ(transactions.RecordCount(), 3);
+  for (const auto& [field, header] : {std::pair<std::uint16_t, const char*>{kNumber, "Number"}, {34, "Name"},
+                                      {kSched, "MW Export"}})
+    EXPECT_EQ(WideToUTF8(transactions.GetColHeader(col(field))), header);
+  EXPECT_EQ(TrimBlank(transactions.CellText(1, col(kSched))), "0");
+  const auto* first = dynamic_cast<const TTempStudyTransObject*>(transactions.GetRecord(1));
+  ASSERT_TRUE(first);
+  TArea* other = first->Other();
   ASSERT_TRUE(other);
+  transactions.SetCurrentCell(col(kSched), 1);
+  transactions.GridSetEditText(col(kSched), 1, "12");
+  transactions.CommitEdit();
   TStudyTrans* made = area->FindStudyTransactionByKey(other, "1");
   ASSERT_TRUE(made);
   EXPECT_NEAR(made->GetStoredMW() * GetDisplaySBase(), 12, 1e-6);
-  EXPECT_EQ(dialog.transactions->item(0, 3)->text(), "1");
+  EXPECT_EQ(TrimBlank(transactions.CellText(1, col(kID))), "1");
+  // Back to 0 the pair is empty and goes again.
+  transactions.SetCurrentCell(col(kSched), 1);
+  transactions.GridSetEditText(col(kSched), 1, "0");
+  transactions.CommitEdit();
+  EXPECT_EQ(area->FindStudyTransactionByKey(other, "1"), nullptr);
+  EXPECT_EQ(transactions.RecordCount(), 3);
+  transactions.SetCurrentCell(col(kSched), 1);
+  transactions.GridSetEditText(col(kSched), 1, "12");
+  transactions.CommitEdit();
+  dialog.pages->setCurrentWidget(dialog.StudyTransPanel->parentWidget());
+  EXPECT_TRUE(dialog.StudyTransPanel->isAncestorOf(dialog.Bar(0)));
+  EXPECT_EQ(dialog.GetActiveGrid(), &transactions);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog.png")));
 
   // Participation factors for this area: the area scope with the area preselected.
@@ -320,6 +350,39 @@ TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaOwnerAndTransactionDialogs) {
   ASSERT_NE(made->GetMirror(), nullptr);
   EXPECT_NEAR(made->GetStoredMW() * GetDisplaySBase(), 25, 1e-6);
   EXPECT_NEAR(made->GetMirror()->GetStoredMW() * GetDisplaySBase(), -25, 1e-6);
+}
+
+TEST_F(AreaDialogTest, TheStudyTransactionGridsInsertAndShowDialogOpenTheTransactionAndDeleteTakesThePair) {
+  RegisterGroupDialogs();
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  TArea* area = dialog.Editor().Area();
+  ASSERT_NE(area, nullptr);
+  TKyAreaStudyTransactionStringGrid& grid = dialog.Transactions();
+  ASSERT_GE(grid.RecordCount(), 2);
+  TArea* other = dynamic_cast<const TTempStudyTransObject&>(*grid.GetRecord(2)).Other();
+  std::vector<std::string> opened;
+  const TModalRunner previous = SetModalRunner([&](QDialog& shown) {
+    if (auto* transaction = dynamic_cast<TStudyTransDlg*>(&shown)) opened.push_back(transaction->Editor().ID());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  grid.SetCurrentCell(1, 2);
+  grid.DoShowDialog();  // a row without a pair inserts one
+  TStudyTrans* made = area->FindStudyTransactionByKey(other, "1");
+  ASSERT_NE(made, nullptr) << "the pair stays though the dialog was cancelled";
+  const auto row = [&] {
+    for (int r = 1; r <= grid.RecordCount(); ++r)
+      if (dynamic_cast<const TTempStudyTransObject&>(*grid.GetRecord(r)).Transaction() == made) return r;
+    return 0;
+  };
+  ASSERT_GT(row(), 0);
+  grid.SetCurrentCell(1, row());
+  grid.DoShowDialog();
+  SetModalRunner(previous);
+  EXPECT_EQ(opened, (std::vector<std::string>{"1", "1"}));
+  grid.SetCurrentCell(1, row());
+  grid.DoDelete();
+  EXPECT_EQ(area->FindStudyTransactionByKey(other, "1"), nullptr);
+  EXPECT_EQ(other->FindStudyTransactionByKey(area, "1"), nullptr);
 }
 
 // A window event's area dialog: found again by its identification name, at the event's place

@@ -11,16 +11,23 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/injection/InjectionTestPort.h"
 #include "dialogs/injection/PartPointGrid.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
 #include "network/groups/InjectionGroup.h"
+#include "ui/forms/CaseHold.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -98,6 +105,59 @@ TEST_F(InjectionGroupDialogsTest, InsertPointsThenOkStoresTheCopyAndCancelStores
     EXPECT_EQ(stored->PointCount(), ok ? 2 : 1);
     EXPECT_EQ(ps_.InjectionGroupCount(), 1);
   }
+}
+
+TEST_F(InjectionGroupDialogsTest, TheCustomTabShowsTheStoredGroupAndIsWrittenWithEveryStore) {
+  TInjectionGroup* stored = ps_.FindInjectionGroupByName("Area One");
+  stored->SetMemo("first note");
+  {
+    TfrmPPoints dialog(nullptr, ps_, port_, stored);
+    TfrmKyDataObject& custom = *dialog.CustomFrame();
+    EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(custom.parentWidget())), "Custom");
+    EXPECT_EQ(custom.Memo()->toPlainText(), "first note");
+    custom.Memo()->setPlainText("second note");
+    dialog.ShowState();  // as after a point insert: the tab keeps its edit
+    EXPECT_EQ(custom.Memo()->toPlainText(), "second note");
+    EXPECT_EQ(stored->GetMemo(), "first note");  // nothing before the store
+    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+  }
+  EXPECT_EQ(stored->GetMemo(), "second note");
+  // A new group: the tab starts empty and its entries go into the group OK makes.
+  TfrmPPoints dialog(nullptr, ps_, port_, nullptr, {ps_.GetGenByBusAndID(1, "1")});
+  dialog.Pages()->setCurrentWidget(dialog.CustomFrame()->parentWidget());
+  EXPECT_TRUE(dialog.CustomFrame()->Memo()->toPlainText().isEmpty());
+  dialog.CustomFrame()->Memo()->setPlainText("made here");
+  Save(dialog, "injection-groups-custom");
+  QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+  const TInjectionGroup* made = ps_.FindInjectionGroupByName("DefaultIG1");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetMemo(), "made here");
+  EXPECT_EQ(stored->GetMemo(), "second note");
+}
+
+TEST_F(InjectionGroupDialogsTest, TheGridsRequestShowsTheDialogAsHoldingTheCase) {
+  RegisterInjectionGroupDialogs();
+  // A dialog shown past the runner would wait for a user: closed here so that the test fails
+  // instead of hanging.
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, &guard, [] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+  });
+  guard.start(50);
+  bool ran = false;
+  SetModalRunner([&](QDialog& opened) {
+    ran = true;
+    EXPECT_NE(dynamic_cast<TfrmPPoints*>(&opened), nullptr);
+    EXPECT_EQ(CaseHoldOf(opened), TKyCaseHold::Holds);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TKyCaseDialogRequest request;
+  request.Dialog = case_dialog::InjectionGroups;
+  request.Case = &ps_;
+  request.Record = ps_.FindInjectionGroupByName("Area One");
+  ASSERT_TRUE(KyCaseGridHooks().ShowDialog);
+  EXPECT_EQ(KyCaseGridHooks().ShowDialog(request), KyResultCancel);
+  EXPECT_TRUE(ran) << "the dialog was not shown through the case dialogs' runner";
 }
 
 TEST_F(InjectionGroupDialogsTest, MaintenanceZeroesOfflineUnitsAndStaysOpen) {

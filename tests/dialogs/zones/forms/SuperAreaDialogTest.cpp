@@ -6,6 +6,8 @@
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "dialogs/zones/forms/ZoneDialog.h"
 
+#include <array>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,14 +18,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QAction>
-#include <QTableWidget>
 
 #include "GroupDialogFixture.h"
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/groups/SuperAreaAreasGrid.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
+#include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
@@ -43,8 +46,26 @@ class SuperAreaDialogTest : public test::TGroupDialogTest {
   std::string Aux() { return TGroupDialogTest::Aux({&TSuperArea::StaticClass(), &TArea::StaticClass()}); }
   static std::vector<int> Shown(const TSuperAreaDialog& dialog) {
     std::vector<int> out;
-    for (int row = 0; row < dialog.Members()->rowCount(); ++row) out.push_back(dialog.Members()->item(row, 0)->text().toInt());
+    for (int row = 1; row <= dialog.Members().RecordCount(); ++row)
+      out.push_back(dynamic_cast<const TSuperAreaAreaRecord&>(*dialog.Members().GetRecord(row)).Area());
     return out;
+  }
+  // The areas grid's column of the field.
+  static int Col(const TSuperAreaDialog& dialog, std::uint16_t field) {
+    for (int col = 0; col < dialog.Members().ColCount(); ++col)
+      if (dialog.Members().FieldTypeOfColumn(col) == field) return col;
+    return -1;
+  }
+  static constexpr std::uint16_t kFactor = 99;
+  static std::string Factor(TSuperAreaDialog& dialog, int row) {
+    return TrimBlank(dialog.Members().CellText(row, Col(dialog, kFactor)));
+  }
+  // Types the factor into the row's cell as the in-place editor reports it.
+  static void TypeFactor(TSuperAreaDialog& dialog, int row, const std::string& text) {
+    TSuperAreaAreasStringGrid& grid = dialog.Members();
+    grid.SetCurrentCell(Col(dialog, kFactor), row);
+    grid.GridSetEditText(Col(dialog, kFactor), row, text);
+    grid.CommitEdit();
   }
   // A saved super area of the areas in Numbers.
   void Saved(const std::string& numbers) {
@@ -139,12 +160,14 @@ TEST_F(SuperAreaDialogTest, LeavingAnUnsavedCopyAsksAndTheFactorIsEditableOnlyOn
   Saved("1");
   TSuperAreaDialog dialog(ps_, 0);
   EXPECT_EQ(dialog.Names()->currentText(), "DefaultSA1");
-  const Qt::ItemFlags fixed = dialog.Members()->item(0, 2)->flags();
-  EXPECT_FALSE(fixed & Qt::ItemIsEditable);
+  std::string reason;
+  EXPECT_FALSE(dialog.Members().IsCellEditable(Col(dialog, kFactor), 1));
+  EXPECT_FALSE(dialog.Members().CellDisabledText(1, Col(dialog, kFactor), reason));
+  EXPECT_EQ(reason, "Superarea is not on participation factor control");
   dialog.AreaControl()->button(1)->click();
-  EXPECT_TRUE(dialog.Members()->item(0, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(dialog.Members().IsCellEditable(Col(dialog, kFactor), 1));
   EXPECT_TRUE(dialog.UseAreaPF()->isEnabled());
-  dialog.Members()->item(0, 2)->setText("0.5");
+  TypeFactor(dialog, 1, "0.5");
   dialog.OKClick();
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FLOAT_EQ(ps_.GetSuperArea(0)->Members()[0].ParticipationFactor, 0.5F);
@@ -167,22 +190,59 @@ TEST_F(SuperAreaDialogTest, TheAreasGridsInsertAddsTheChosenAreasOnceWithFactorO
   Saved("3");
   const std::string before = Aux();
   TSuperAreaDialog dialog(ps_, 0);
-  const QList<QAction*> actions = dialog.Members()->actions();
-  ASSERT_EQ(actions.size(), 2);
-  EXPECT_EQ(actions[0]->text(), "Insert");
-  EXPECT_EQ(actions[1]->text(), "Delete");
   dialog.AreaControl()->button(1)->click();  // participation factors editable
-  dialog.Members()->item(0, 2)->setText("0.5");
+  TypeFactor(dialog, 1, "0.5");
   dialog.InsertAreas("");  // the chooser cancelled
   dialog.InsertAreas("1-3");
   EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
   const std::vector<std::string> factors = {"1.0000", "1.0000", "0.5000"};
-  for (int row = 0; row < 3; ++row) EXPECT_EQ(dialog.Members()->item(row, 2)->text().toStdString(), factors[row]);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(Factor(dialog, row), factors[row - 1]);
   dialog.InsertAreas("2");  // listed already
   EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(dialog.Work().Stored);
   EXPECT_EQ(Aux(), before);  // written only by a save
   dialog.reject();
+}
+
+TEST_F(SuperAreaDialogTest, TheAreasGridDeletesAndEditsOnlyThePendingListAndOKWritesJustThoseChanges) {
+  {
+    TSuperAreaDialog first(ps_, -1);
+    first.AreaNumbers()->setText("1-3");
+    first.AddAreasByNumberClick();
+    first.AreaControl()->button(1)->click();
+    first.OKClick();
+  }
+  TSuperArea* sa = ps_.GetSuperArea(0);
+  ASSERT_NE(sa, nullptr);
+  for (int i = 0; i < 3; ++i) sa->GetMember(i)->ParticipationFactor = 0.123456789F;  // more digits than shown
+  const std::string before = Aux();
+
+  TSuperAreaDialog dialog(ps_, 0);
+  TSuperAreaAreasStringGrid& grid = dialog.Members();
+  const std::vector<std::string> headers = {"Area Num", "Area Name", "Part. Factor"};
+  for (std::size_t i = 0; i < headers.size(); ++i)
+    EXPECT_EQ(WideToUTF8(grid.GetColHeader(Col(dialog, std::array<std::uint16_t, 3>{33, 34, kFactor}[i]))), headers[i]);
+  EXPECT_EQ(Factor(dialog, 1), "0.1235");
+  TypeFactor(dialog, 2, "0.5");
+  grid.SetCurrentCell(Col(dialog, 33), 3);
+  sink_.answers = {KyResultYes};  // the grid's own question before a delete
+  grid.DoDelete();
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Aux(), before);  // nothing reaches the case before the save
+  EXPECT_FALSE(dialog.Work().Stored);
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(sa->Members().size(), 2U);
+  EXPECT_EQ(sa->Members()[0].ParticipationFactor, 0.123456789F);  // not read back from "0.1235"
+  EXPECT_EQ(sa->Members()[1].ParticipationFactor, 0.5F);
+  EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+
+  // Without a member list the factor column tells why it cannot be edited.
+  TSuperAreaAreasStringGrid unbound(&ps_);
+  unbound.AfterConstruction();
+  std::string reason;
+  EXPECT_EQ(unbound.DisabledReason(1, kFactor, 0, reason), 0);
+  EXPECT_EQ(reason, "No superarea defined");
 }
 
 TEST_F(SuperAreaDialogTest, InRunModeAControlTypeTheAreasCannotTakeFallsBackToNone) {
