@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
@@ -344,6 +345,15 @@ void TAreaRunOptions::ShowGridPage(int index) {
   TKyStringGrid* grid = PageGrid(page);
   if (grid) grid->RefreshDisplay();
   SetActiveGrid(grid);
+}
+
+void TAreaRunOptions::RefreshGrids() {
+  const std::vector<TArea*>& areas = ps_.Areas();
+  if (gridArea_ && std::find(areas.begin(), areas.end(), gridArea_) == areas.end()) {
+    MakeGrids(editor_->Area());
+    ShowGridPage(pages->currentIndex());
+  }
+  TKyMultipleStringGridContainerForm::RefreshGrids();
 }
 
 void TAreaRunOptions::ShowArea() {
