@@ -56,7 +56,7 @@ TBusHubInsertCounts AutoInsertBusHubs(TKyForm& window, const TBusHubInsertOption
   window.BeginUndoGroup();
   counts.Deleted = DeleteBusHubShapes(window);
   TBusHubList& hubs = ps->BusHubs();
-  for (int i = 0; i < hubs.Count(); ++i) hubs.GetHub(i)->SetListIndex(i);
+  hubs.StoreIndices();
   struct TSum {
     double X = 0, Y = 0;
     int Count = 0;

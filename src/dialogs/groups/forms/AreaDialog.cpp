@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
@@ -346,6 +347,15 @@ void TAreaRunOptions::ShowGridPage(int index) {
   TKyStringGrid* grid = info ? transactions_.get() : PageGrid(page);
   if (grid) grid->RefreshDisplay();
   SetActiveGrid(grid);
+}
+
+void TAreaRunOptions::RefreshGrids() {
+  const std::vector<TArea*>& areas = ps_.Areas();
+  if (gridArea_ && std::find(areas.begin(), areas.end(), gridArea_) == areas.end()) {
+    MakeGrids(editor_->Area());
+    ShowGridPage(pages->currentIndex());
+  }
+  TKyMultipleStringGridContainerForm::RefreshGrids();
 }
 
 void TAreaRunOptions::ShowArea() {

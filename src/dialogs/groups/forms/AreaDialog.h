@@ -55,6 +55,10 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
   // and is refreshed; on another page the bars go back to the Tie Lines page and no grid is
   // active.
   void ShowGridPage(int index);
+  // Every open grid window is refreshed after a change of the case: when the area the grid
+  // pages list has gone from the case meanwhile (an empty area deleted in the areas' grid),
+  // they are made again for the area the dialog's number finds now (none: no grids).
+  void RefreshGrids() override;
 
   QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr,
             *SuperArea = nullptr;

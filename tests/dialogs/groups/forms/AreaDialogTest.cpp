@@ -41,6 +41,7 @@
 #include "dialogs/groups/forms/StudyTransDialog.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -300,6 +301,21 @@ TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
       QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
     }
   }
+}
+
+// An empty area deleted in the areas' grid while its dialog stays open: the refresh every
+// grid window gets afterwards finds the grid pages without their area, not bound to it.
+TEST_F(AreaDialogTest, TheGridPagesLetGoOfAnAreaDeletedWhileTheDialogIsOpen) {
+  TArea* empty = ps_.AddArea(nullptr, 998, 0.01, 0, nullptr, 0, "Empty");
+  ASSERT_NE(empty, nullptr);
+  TAreaRunOptions dialog(nullptr, ps_, port_, ps_.FindAreaIndex(998));
+  dialog.show();
+  dialog.pages->setCurrentWidget(dialog.pages->widget(dialog.pages->count() - 3));
+  ASSERT_NE(dialog.PageGrid(1), nullptr);
+  ASSERT_TRUE(ps_.DeleteArea(empty));
+  NotifyAllForms();
+  for (int page = 0; page < 4; ++page) EXPECT_EQ(dialog.PageGrid(page), nullptr) << page;
+  EXPECT_EQ(dialog.GetActiveGrid(), nullptr);
 }
 
 TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaOwnerAndTransactionDialogs) {
