@@ -32,6 +32,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casepies/CaseElementPies.h"
@@ -212,14 +213,16 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
   EXPECT_FLOAT_EQ(gauge->OwnHighLimit, 3.0F);
 }
 
-// The area pie tool clicked beside bus 5's symbol: the pie's dialog opens on bus 5's area
-// (the oneline has no area symbol), and OK leaves the pie linked to it.
-TEST_F(FieldDialogsJourney, AnAreaPiePlacedBesideABusOpensOnThatBussArea) {
+// A group pie tool clicked beside bus 5's symbol: the area pie's dialog opens on bus 5's
+// area (the oneline has no area symbol), the owner and injection group pies' on the group
+// of the owner or injection group symbol drawn there; OK leaves the pie linked to it.
+TEST_F(FieldDialogsJourney, AGroupPiePlacedBesideASymbolOpensOnItsGroup) {
   TKyForm* form = DrawIeee14Oneline();
   ASSERT_NE(form, nullptr);
   std::string error;
   ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
-  const TBus* five = GetPowerSystem()->GetBusByNumber(5);
+  TPowerSystem* ps = GetPowerSystem();
+  const TBus* five = ps->GetBusByNumber(5);
   ASSERT_NE(five, nullptr);
   ASSERT_NE(five->GetArea(), nullptr);
   const TScreenObject* fiveSymbol = nullptr;
@@ -227,33 +230,63 @@ TEST_F(FieldDialogsJourney, AnAreaPiePlacedBesideABusOpensOnThatBussArea) {
     if (auto* bus = dynamic_cast<TBusObject*>(o); bus && !fiveSymbol && bus->GetLinkedObject() == five) fiveSymbol = o;
   });
   ASSERT_NE(fiveSymbol, nullptr);
-  std::vector<std::string> opened;
-  std::string shownNumber;
-  SetModalRunner([&](QDialog& dialog) {
-    opened.push_back(dialog.windowTitle().toStdString());
-    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
-    shownNumber = d.BusNumber->currentText().trimmed().toStdString();
-    d.show();
+  // An owner and an injection group symbol beside bus 5, others far off.
+  TOwnerObject* owner = ps->FindOrAddOwner(41);
+  TOwnerObject* farOwner = ps->FindOrAddOwner(42);
+  ps->AddInjectionGroup(std::make_unique<TInjectionGroup>("Journey group", ps));
+  ps->AddInjectionGroup(std::make_unique<TInjectionGroup>("Far group", ps));
+  TInjectionGroup* group = ps->FindInjectionGroupByName("Journey group");
+  const double x = fiveSymbol->X, y = fiveSymbol->Y;
+  for (auto* symbol : {static_cast<TScreenObject*>(form->AddObject(std::make_unique<TKyOwnerObject>(form, 41, x + 2, y + 5, 2, 4))),
+                       static_cast<TScreenObject*>(form->AddObject(std::make_unique<TKyOwnerObject>(form, 42, form->XMin() + 1, form->YMin() + 3, 2, 4))),
+                       static_cast<TScreenObject*>(form->AddObject(std::make_unique<TInjectionGroupObject>(form, 0, x + 2, y + 3, 2, 4, "Journey group"))),
+                       static_cast<TScreenObject*>(form->AddObject(std::make_unique<TInjectionGroupObject>(form, 0, form->XMin() + 1, form->YMin() + 6, 2, 4, "Far group")))})
+    ASSERT_TRUE(symbol->LinkObject());
+  ASSERT_NE(farOwner, nullptr);
+  struct TRow {
+    const char* Command;
+    const char* Title;
+    const TKyObject* Group;
+    std::string Shown;  // the key box's text
+    const char* Picture;
+  };
+  const TRow rows[] = {
+      {"dxBarButtonInsertAreaPieChart", "Area Pie Chart/Gauge Dialog", five->GetArea(),
+       std::to_string(five->GetArea()->GetNumber()), "area_pie_on_nearest_area.png"},
+      {"dxBarButtonInsertOwnerPieChart", "Owner Pie Chart/Gauge Dialog", owner, "41", "owner_pie_on_nearest_owner.png"},
+      {"dxBarButtonInsertInjectionGroupPieChart", "Injection Group Pie Chart/Gauge Dialog", group, "Journey group",
+       "injection_group_pie_on_nearest_group.png"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Command);
+    std::vector<std::string> opened;
+    std::string shown;
+    SetModalRunner([&](QDialog& dialog) {
+      opened.push_back(dialog.windowTitle().toStdString());
+      auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+      shown = (d.BusNumber ? d.BusNumber : d.BusName)->currentText().trimmed().toStdString();
+      d.show();
+      QApplication::processEvents();
+      d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/" + row.Picture));
+      d.OKClicked();
+      return d.result();
+    });
+    const int before = form->Objects().Count();
+    ASSERT_TRUE(RunByName(row.Command));
+    QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(form->XToPixel(x + 1), form->YToPixel(y + 4)));
     QApplication::processEvents();
-    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/area_pie_on_nearest_area.png"));
-    d.OKClicked();
-    return d.result();
-  });
-  const int before = form->Objects().Count();
-  ASSERT_TRUE(RunByName("dxBarButtonInsertAreaPieChart"));
-  QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(form->XToPixel(fiveSymbol->X + 1), form->YToPixel(fiveSymbol->Y + 4)));
-  QApplication::processEvents();
-  ASSERT_EQ(opened.size(), 1U);
-  EXPECT_EQ(opened[0], "Area Pie Chart/Gauge Dialog");
-  EXPECT_EQ(shownNumber, std::to_string(five->GetArea()->GetNumber()));
-  ASSERT_EQ(form->Objects().Count(), before + 1);
-  TCaseElementPie* pie = nullptr;
-  form->Objects().ForEach([&](TScreenObject* o) {
-    if (auto* p = dynamic_cast<TCaseElementPie*>(o)) pie = p;
-  });
-  ASSERT_NE(pie, nullptr);
-  EXPECT_EQ(pie->GetLinkedObject(), five->GetArea());
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0], row.Title);
+    EXPECT_EQ(shown.substr(0, row.Shown.size()), row.Shown);
+    ASSERT_EQ(form->Objects().Count(), before + 1);
+    TCaseElementPie* pie = nullptr;
+    form->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* p = dynamic_cast<TCaseElementPie*>(o)) pie = p;
+    });
+    ASSERT_NE(pie, nullptr);
+    EXPECT_EQ(pie->GetLinkedObject(), row.Group);
+  }
 }
 
 TEST_F(FieldDialogsJourney, ADoubleClickOnAThreeWindingSymbolOpensItsOptions) {
