@@ -381,7 +381,7 @@ bool TDirection::Toggle(std::uint16_t fieldType, int location, bool forceOn, boo
     return true;
   if (fieldType != fDirInclude || location != 0) return false;
   include_ = KyToggledBoolean(include_, forceOn, forceOff);
-  MarkModified();
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified();
   return true;
 }
 

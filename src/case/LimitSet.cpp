@@ -481,12 +481,13 @@ bool TLimitSet::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool
       if (!rate) return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption,
                                           noCaption, text);
       const int count = IsBusRateField(fieldType) ? kBusRateSets : kBranchRateSets;
-      *rate = *rate >= count || *rate < 1 ? 1 : *rate + 1;
-      yesCaption = UTF8ToWide(RateLetter(*rate));
+      const int next = *rate >= count || *rate < 1 ? 1 : *rate + 1;
+      yesCaption = UTF8ToWide(RateLetter(next));
+      if (!KyToggleIsQuery(forceOn, forceOff)) *rate = next;
       break;
     }
   }
-  MarkModified(true);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(true);
   return true;
 }
 

@@ -17,6 +17,11 @@ std::pair<int, int> ExplorerStartSize(int desktopWidth, int desktopHeight) {
           std::min(static_cast<int>(std::lround(0.7 * desktopHeight)), 700)};
 }
 
+int ExplorerPaneViewStyle(int explorerStyle) {
+  if (explorerStyle < 3) return 0;
+  return explorerStyle == 3 ? 3 : 2;
+}
+
 std::pair<int, int> ExplorerOpenSize(int desktopWidth, int desktopHeight) {
   const TKyExplorerSettings& settings = KyExplorerSettings();
   if (settings.Width > 0 && settings.Height > 0) return {settings.Width, settings.Height};

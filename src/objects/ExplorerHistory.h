@@ -34,6 +34,16 @@ class IKyExplorer {
 struct TKyExplorerSettings {
   int RecentNumber = 10;
   int WidthExplorePane = 180;
+  int WidthFieldsPane = 180;
+  // A pane the user hid; it comes back from the button left at the window's edge.
+  bool HideExplorePane = false;
+  bool HideFieldsPane = false;
+  // The look of the explorers' bars and panes (0 standard, 1 enhanced, 2 flat, 3 XP-like,
+  // 4 office-like); every colour scheme chosen sets it back to 4.
+  int ExplorerStyle = 4;
+  // Asking for a display that an open explorer already shows: 0 always opens another
+  // explorer, 1 never does (the open one comes to the front), 2 asks.
+  int OpenSecondExplorer = 1;
   // The trees show each display's count of objects after its name.
   bool ShowNumberOfObjects = false;
   // Where the Fields pane stands: 0 a tab beside Explore, 1 the right side, 2 the left side.
@@ -43,6 +53,8 @@ struct TKyExplorerSettings {
   int Height = 0;
 };
 TKyExplorerSettings& KyExplorerSettings();
+// The panes' look that goes with a bar style: 0 standard below 3, 3 at 3, 2 above.
+int ExplorerPaneViewStyle(int explorerStyle);
 // The size the session's explorers start at: 80 % of the desktop's width and 70 % of its
 // height, each rounded to the nearest whole number, at most 1000 by 700.
 std::pair<int, int> ExplorerStartSize(int desktopWidth, int desktopHeight);

@@ -579,8 +579,8 @@ bool TKyObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool
   if (!def || def->ValueType != TKyFieldValueType::Boolean || !def->GetBoolean ||
       !def->SetBoolean || !LocationOffered(*def, cls, location))
     return false;
-  def->SetBoolean(*this, location,
-                  KyToggledBoolean(def->GetBoolean(*this, location), forceOn, forceOff));
+  if (!KyToggleIsQuery(forceOn, forceOff))
+    def->SetBoolean(*this, location, KyToggledBoolean(def->GetBoolean(*this, location), forceOn, forceOff));
   return true;
 }
 

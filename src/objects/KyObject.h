@@ -76,6 +76,9 @@ inline constexpr std::string_view KySecretFieldMask = "********";
 // The Toggle rule of a Boolean field: both forces set keep the value, one force sets it,
 // neither inverts it.
 bool KyToggledBoolean(bool value, bool forceOn, bool forceOff);
+// Both forces set only ask whether the field toggles (a grid drawing its toggle cells, a menu
+// naming its toggle items): the answer changes nothing, the case's modified mark included.
+inline bool KyToggleIsQuery(bool forceOn, bool forceOff) { return forceOn && forceOff; }
 
 // ---- Field rows of a descriptor ----
 

@@ -1,7 +1,7 @@
 // A user picks the objects of the analysis tools in the case's own chooser: the transfer
 // tool's extra monitor dialog, the contingency auto-insertion's bus within reach and the
 // sensitivity windows' devices.
-#include "journeys/JourneyTestCase.h"
+#include "journeys/JourneyToolWindows.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -24,20 +24,7 @@
 namespace ky {
 namespace analysis_choosers_journey {
 
-class AnalysisChoosersJourney : public test::JourneyTestCase {
- protected:
-  // Saves a dialog's picture beside the main window's snapshots.
-  void SnapshotOf(QWidget& widget, const std::string& name) {
-    const std::filesystem::path file = Snapshot(name + "_main");
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString((file.parent_path() / (name + ".png")).string()), "PNG"));
-  }
-  template <class T>
-  T* OpenWindowOf() const {
-    for (QWidget* widget : window_->CaseToolWindows())
-      if (auto* form = dynamic_cast<T*>(widget)) return form;
-    return nullptr;
-  }
-};
+class AnalysisChoosersJourney : public test::JourneyToolWindowCase {};
 
 TEST_F(AnalysisChoosersJourney, AnExtraMonitorsBranchIsPickedInTheCasesChooser) {
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));

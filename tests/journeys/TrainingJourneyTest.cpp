@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QFontMetrics>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QThread>
 
 #include <chrono>
@@ -45,6 +47,7 @@
 #include "app/shell/ProjectFile.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
@@ -120,6 +123,13 @@ class TrainingJourney : public test::JourneyTestCase {
     for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
       if (auto* form = qobject_cast<TTimeOPFForm*>(frame->widget())) return form;
     return nullptr;
+  }
+  // The subscription grid of the time-step window of a paused practice run of the project.
+  TKyStringGridPS* PausedPracticeSubscriptions() {
+    if (!OpenProject(Project()) || !Press("dxBarBtnRunMode") || !Press("dxBarBtnTakeNimPractice") || !Press("dxbbtnPause"))
+      return nullptr;
+    TTimeOPFForm* form = TimeStepForm();
+    return form ? form->ResultGrid(KyGridSchedSubscriptions) : nullptr;
   }
   // Lets the window run (its timers step a timed run) until the condition holds.
   static bool RunUntil(const std::function<bool()>& done, int seconds) {
@@ -589,13 +599,7 @@ TEST_F(TrainingJourney, ADamagedOrIncompleteProjectIsRefusedAndTheOpenCaseStays)
 // Inserting a subscription in the time-step window opens the subscription dialog, which
 // lists the generators by bus number and ID.
 TEST_F(TrainingJourney, TheSubscriptionDialogListsGeneratorsByBusAndID) {
-  ASSERT_TRUE(OpenProject(Project()));
-  ASSERT_TRUE(Press("dxBarBtnRunMode"));
-  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
-  ASSERT_TRUE(Press("dxbbtnPause"));
-  TTimeOPFForm* form = TimeStepForm();
-  ASSERT_NE(form, nullptr);
-  TKyStringGridPS* grid = form->ResultGrid(KyGridSchedSubscriptions);
+  TKyStringGridPS* grid = PausedPracticeSubscriptions();
   ASSERT_NE(grid, nullptr);
   std::string first = "no dialog";
   ky::testing::WhenModal([&first](QWidget* modal) {
@@ -610,6 +614,50 @@ TEST_F(TrainingJourney, TheSubscriptionDialogListsGeneratorsByBusAndID) {
   ASSERT_FALSE(GetPowerSystem()->Gens().empty());
   const TGen* gen = GetPowerSystem()->Gens().front();
   EXPECT_EQ(first, std::to_string(gen->GetBus()->GetBusNum()) + ", " + TrimBlank(gen->GetID()));
+}
+
+// "Select/View Objects" of the subscription dialog opens the picker on the case's generator
+// chooser, the only page shown; every generator picked there makes the dialog's entry for
+// several objects.
+TEST_F(TrainingJourney, TheSubscriptionPickerChoosesGeneratorsInTheCasesChooser) {
+  TKyStringGridPS* grid = PausedPracticeSubscriptions();
+  ASSERT_NE(grid, nullptr);
+  const int gens = static_cast<int>(GetPowerSystem()->Gens().size());
+  ASSERT_GT(gens, 1);
+  QStringList pages;
+  int listed = -1;
+  int picked = -1;
+  std::string entry = "no dialog";
+  ky::testing::WhenModal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TfrmSchedSubscription*>(modal);
+    if (!dialog) {
+      if (auto* other = dynamic_cast<QDialog*>(modal)) other->reject();
+      return;
+    }
+    ky::testing::WhenModal([&](QWidget* inner) {
+      auto* picker = dynamic_cast<TfrmAddSubscribers*>(inner);
+      if (!picker) {
+        if (auto* other = dynamic_cast<QDialog*>(inner)) other->reject();
+        return;
+      }
+      for (int t = 0; t < picker->Pages()->count(); ++t)
+        if (picker->Pages()->isTabVisible(t)) pages << picker->Pages()->tabText(t);
+      listed = picker->Chooser()->GetFirstListStrings().Count();
+      picker->Chooser()->btnSelectAll->click();
+      picker->AddButton()->click();
+      picked = picker->Picked()->count();
+      SnapshotOf(picker, "training_subscription_picker");
+      picker->accept();
+    });
+    dialog->SelectViewObjectsClick();
+    entry = dialog->ObjectList()->currentText().toStdString();
+    dialog->reject();
+  });
+  grid->DoInsert();
+  EXPECT_EQ(pages, QStringList{"Gens"});
+  EXPECT_EQ(listed, gens);
+  EXPECT_EQ(picked, gens);
+  EXPECT_EQ(entry, "Multiple Objects (" + std::to_string(gens) + ")");
 }
 
 }  // namespace training_journey

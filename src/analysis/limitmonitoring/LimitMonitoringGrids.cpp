@@ -24,6 +24,10 @@ namespace ky {
 
 namespace {
 
+// Bus and limit group names of twelve characters shown whole, as in the limit group grid.
+constexpr int kLimitMonitoringBusNameWidth = 110;
+constexpr int kLimitMonitoringGroupNameWidth = 120;
+
 constexpr std::string_view kSection = "MonElements";
 constexpr const char* kReportingFromFilters = "KYS_PMI_ReportingFilters";
 constexpr const char* kFiltersFromReporting = "KYS_PMI_FiltersReporting";
@@ -198,12 +202,12 @@ void TKyLineMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   KyAddDefaultColumns(layout,
                       {{"BusNum", 0, KyDefaultWidth, 0, 6},
-                       {"BusName", 0, KyDefaultWidth, 0, 12},
+                       {"BusName", 0, kLimitMonitoringBusNameWidth, 0, 12},
                        {"BusNum", 1, KyDefaultWidth, 0, 6},
-                       {"BusName", 1, KyDefaultWidth, 0, 12},
+                       {"BusName", 1, kLimitMonitoringBusNameWidth, 0, 12},
                        {"LineCircuit", 0, KyDefaultWidth, 0, 2},
                        {"LineMonEle", 0, KyDefaultWidth, 0, 4},
-                       {"LSName", 0, KyDefaultWidth, 0, 12},
+                       {"LSName", 0, kLimitMonitoringGroupNameWidth, 0, 12},
                        {"LineLimitFlow", 2, KyDefaultWidth, 2, 8},
                        {"LineLimitValue", 0, KyDefaultWidth, 2, 8},
                        {"LineLimitPercent", 2, KyDefaultWidth, 2, 8},
@@ -376,7 +380,7 @@ void TKyLimitSetStringGrid::RefreshData() {
 void TKyLimitSetStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   KyAddDefaultColumns(layout,
-                      {{"LSName", 0, 120, 0, 12},
+                      {{"LSName", 0, kLimitMonitoringGroupNameWidth, 0, 12},
                        {"LSDisabled", 0, KyDefaultWidth, 0, 4},
                        {"LSLinePercent", 0, KyDefaultWidth, 1, 8},
                        {"LSLineRateSet", 0, KyDefaultWidth, 0, 2},

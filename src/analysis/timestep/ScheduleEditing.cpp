@@ -256,6 +256,22 @@ std::string SubscriptionKeyCaptionKey(const std::string& objectType) {
   return it == kKeys.end() ? std::string() : it->second;
 }
 
+const TKyObjectClass* SubscriptionObjectClass(const std::string& objectType) {
+  static const std::map<std::string, const TKyObjectClass*> kClasses = {
+      {"Generator", &TGen::StaticClass()},
+      {"Load", &TBusLoad::StaticClass()},
+      {"Line/Transformer", &TTRLine::StaticClass()},
+      {"Shunt", &TSwitchedSHunt::StaticClass()},
+      {"Area", &TArea::StaticClass()},
+      {"Transaction", &TStudyTrans::StaticClass()},
+      {"Zone", &TZone::StaticClass()},
+      {"Interface", &TInterface::StaticClass()},
+      {"DC Line", &TDCLine::StaticClass()},
+      {"Injection Group", &TInjectionGroup::StaticClass()}};
+  const auto it = kClasses.find(objectType);
+  return it == kClasses.end() ? nullptr : it->second;
+}
+
 namespace {
 
 std::string ScheduleEditingBusNumber(const TBus* bus) { return bus ? std::to_string(bus->GetBusNum()) : std::string("0"); }

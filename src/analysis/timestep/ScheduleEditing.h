@@ -93,6 +93,8 @@ struct TKySubscriptionObject {
 std::vector<TKySubscriptionObject> SubscriptionObjects(const TPowerSystem& ps, const std::string& objectType);
 // The key column caption key of a type.
 std::string SubscriptionKeyCaptionKey(const std::string& objectType);
+// The record class of a type's objects (null for a type not offered).
+const TKyObjectClass* SubscriptionObjectClass(const std::string& objectType);
 
 // A settable field of a type: field type, location, caption.
 struct TKySubscriptionField {

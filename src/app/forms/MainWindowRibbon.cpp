@@ -374,15 +374,6 @@ void TKyMainWindow::BuildCommands() {
   c.Bind("dxBarLargeButtonModelExplorer", [this] {
     const TKyCurrentDataModel current = GetCurrentDataModel(false);
     if (!current.Model) return;
-    // The explorers start from the stored settings and store what they end with.
-    TKyProgramSettings& stored = KyProgramSettings();
-    TKyExplorerSettings& settings = KyExplorerSettings();
-    if (CaseExplorerHistory().Explorers().empty()) {
-      settings.RecentNumber = stored.ExplorerRecentNumber;
-      settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
-      settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
-      settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
-    }
     const bool opened = CaseExplorerHistory().Explorers().empty();
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
     if (!explorer) return;
@@ -392,11 +383,6 @@ void TKyMainWindow::BuildCommands() {
       PlaceFormInContainer(explorer);
       explorer->PlacementWidget()->resize(size);
     }
-    connect(explorer, &QObject::destroyed, this, [] {
-      KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber;
-      KyProgramSettings().ExplorerShowNumberOfObjects = KyExplorerSettings().ShowNumberOfObjects;
-      KyProgramSettings().ExplorerFieldsPaneLocation = static_cast<std::uint8_t>(KyExplorerSettings().FieldsPaneLocation);
-    });
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {
@@ -944,8 +930,36 @@ void TKyMainWindow::LoadOptions() {
   ResetToolbarLayout();
 }
 
+namespace {
+
+// The explorers work on the process's explorer settings; the options store keeps them.
+void MainWindowRibbonLoadExplorerSettings(const TKyProgramSettings& stored) {
+  TKyExplorerSettings& settings = KyExplorerSettings();
+  settings.HideExplorePane = stored.ExplorerHideExplorePane;
+  settings.HideFieldsPane = stored.ExplorerHideFieldsPane;
+  settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
+  settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
+  settings.WidthFieldsPane = stored.ExplorerWidthFieldsPane;
+  settings.RecentNumber = stored.ExplorerRecentNumber;
+  settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
+}
+
+void MainWindowRibbonStoreExplorerSettings(TKyProgramSettings& stored) {
+  const TKyExplorerSettings& settings = KyExplorerSettings();
+  stored.ExplorerHideExplorePane = settings.HideExplorePane;
+  stored.ExplorerHideFieldsPane = settings.HideFieldsPane;
+  stored.ExplorerFieldsPaneLocation = static_cast<std::uint8_t>(settings.FieldsPaneLocation);
+  stored.ExplorerWidthExplorePane = settings.WidthExplorePane;
+  stored.ExplorerWidthFieldsPane = settings.WidthFieldsPane;
+  stored.ExplorerRecentNumber = settings.RecentNumber;
+  stored.ExplorerShowNumberOfObjects = settings.ShowNumberOfObjects;
+}
+
+}  // namespace
+
 void TKyMainWindow::ApplyLoadedRibbonSettings() {
   TKyProgramSettings& s = KyProgramSettings();
+  MainWindowRibbonLoadExplorerSettings(s);
   if (s.HasRibbonColor) ApplyRibbonColor(s.RibbonColor);
   if (s.HasShowLegacyMenus) SetLegacyMenusShown(s.ShowLegacyMenus);
   if (s.HasRibbonGroupsShown) ribbon_->SetGroupsShown(s.RibbonGroupsShown);
@@ -959,6 +973,7 @@ void TKyMainWindow::SaveOptions() {
   TKyProgramSettings& s = KyProgramSettings();
   s.MessageLogTimeStamps = log_->LogBox()->Log().ShowTimeStamps();
   s.RibbonColor = ribbonColor_;
+  MainWindowRibbonStoreExplorerSettings(s);
   s.ShowLegacyMenus = ribbonModel_.TabVisible("dxRibTabLegacyMenus");
   s.RibbonGroupsShown = ribbon_->GroupsShown();
   s.QuickAccessBelowRibbon = ribbon_->QuickAccessBelow();
@@ -976,6 +991,8 @@ void TKyMainWindow::ApplyRibbonColor(int index) {
   static const char* const kSchemes[] = {"", "QWidget#ribbon { background: #e4e6ea; }",
                                          "QWidget#ribbon { background: #3a3d41; color: #f0f0f0; }"};
   ribbon_->setStyleSheet(kSchemes[ribbonColor_]);
+  // The explorers' bars and panes follow the scheme.
+  SetAllExplorersStyle();
 }
 
 void TKyMainWindow::SetLegacyMenusShown(bool shown) {

@@ -1,21 +1,47 @@
 // The "Custom Fields and Memo" frame that every object dialog embeds in its "Custom" page:
-// a grid of the type's custom fields (name and value, a heading row per kind) and the memo
-// with the Selected check box.
+// a grid of the type's custom fields and the memo with the Selected check box. The grid is
+// laid out vertically (name and value, a heading row per kind, the kinds one below the
+// other) or horizontally (the three kinds side by side under one fixed heading row),
+// whichever fills the frame's room better; grid and memo share the room when the grid needs
+// much less than it, else they go on two tabs.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/CustomFieldEntries.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QPlainTextEdit;
+class QStackedWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QTabWidget;
 
 namespace ky {
+
+// Where the grid goes: on a tab beside the memo's tab, left of the memo panel, or above it.
+enum class TCustomFieldsPlacement { Tabs, Beside, Above };
+
+struct TCustomFieldsLayout {
+  bool Horizontal = false;
+  TCustomFieldsPlacement Placement = TCustomFieldsPlacement::Tabs;
+  int GridExtent = 0;  // the grid's width (Beside) or height (Above); 0 on tabs
+  bool operator==(const TCustomFieldsLayout&) const = default;
+};
+
+// The layout for a room, given the total width and height of the columns and rows of the
+// vertical and of the horizontal grid: the horizontal grid when it fills the room's width
+// better than the vertical one fills its height. A horizontal grid needing less than two
+// thirds of the height goes above the memo at its own height (plus 5); a vertical grid
+// needing less than half the width goes left of it at its own width (plus 5).
+TCustomFieldsLayout ChooseCustomFieldsLayout(QSize room, QSize vertical, QSize horizontal);
 
 class TfrmKyDataObject : public QWidget {
   Q_OBJECT
@@ -37,16 +63,38 @@ class TfrmKyDataObject : public QWidget {
   QPlainTextEdit* Memo() const { return memo_; }
   QCheckBox* SelectedBox() const { return selected_; }
   QTabWidget* Pages() const { return pages_; }
-  // The grid row of a field (its kind's heading row comes first); -1 when none.
-  int RowOf(int kind, int index) const;
+  // The grid cell holding a field's value; null when the type has no such field.
+  QTableWidgetItem* ValueItem(int kind, int index) const;
+  // The layout chosen for the frame's present size.
+  const TCustomFieldsLayout& Layout() const { return layout_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int HeadingRow(int kind) const;
+  // The row and column of a field's value in the present layout; row -1 when none.
+  std::pair<int, int> CellOf(int kind, int index) const;
+  // The columns' widths of a layout for the texts shown: as wide as their texts within
+  // bounds, the vertical value column within what the room leaves beside the names.
+  std::vector<int> ColumnWidths(const TCustomFieldEntries& shown, bool horizontal, int roomWidth) const;
+  // The total width and height of the columns and rows of a layout, for the texts shown.
+  QSize Extent(const TCustomFieldEntries& shown, bool horizontal, int roomWidth) const;
+  void FillGrid(const TCustomFieldEntries& shown);
+  // Chooses the layout for the room the frame has now and applies it, keeping what was typed.
+  void Arrange();
+  void Place(TCustomFieldsPlacement placement, int extent);
 
   const TKyObjectClass& type_;
   TCustomFieldEntries loaded_;
+  TCustomFieldsLayout layout_;
+  bool arranging_ = false;
+  QStackedWidget* body_ = nullptr;
   QTabWidget* pages_ = nullptr;
+  QWidget* shared_ = nullptr;
+  QBoxLayout* sharedLayout_ = nullptr;
   QTableWidget* grid_ = nullptr;
+  QWidget* memoPanel_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QCheckBox* selected_ = nullptr;
 };

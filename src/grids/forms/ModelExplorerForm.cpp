@@ -15,9 +15,12 @@
 #include <QActionGroup>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 #include "foundation/CaptionLookup.h"
@@ -56,10 +59,44 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   setWindowTitle(ModelExplorerFormQ16(caption));
   auto* layout = new QHBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // The edges hold the buttons that bring hidden panes back.
+  for (int side = 0; side < 2; ++side) {
+    strips_[side] = new QWidget(Content());
+    strips_[side]->setObjectName(side == 0 ? "LeftPaneButtons" : "RightPaneButtons");
+    auto* strip = new QVBoxLayout(strips_[side]);
+    strip->setContentsMargins(1, 1, 1, 1);
+    strip->addStretch(1);
+    strips_[side]->hide();
+  }
   splitter_ = new QSplitter(Content());
-  layout->addWidget(splitter_);
+  splitter_->installEventFilter(this);
+  layout->addWidget(strips_[0]);
+  layout->addWidget(splitter_, 1);
+  layout->addWidget(strips_[1]);
   panes_ = new QTabWidget(splitter_);
   panes_->setObjectName("Panes");
+  fieldsBox_ = new QTabWidget(this);
+  fieldsBox_->setObjectName("FieldsBox");
+  fieldsBox_->hide();
+  for (int pane = 0; pane < 2; ++pane) {
+    QTabWidget* box = pane == 0 ? panes_ : fieldsBox_;
+    auto* hide = new QToolButton(box);
+    hide->setObjectName("HidePane");
+    hide->setAutoRaise(true);
+    hide->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    hide->setToolTip("Hide");
+    box->setCornerWidget(hide, Qt::TopRightCorner);
+    // The Explore container's button hides what it holds (at location 0 the Fields tab too).
+    connect(hide, &QToolButton::clicked, this, [this, pane] { SetPaneHidden(pane, true); });
+    back_[pane] = new QToolButton(this);
+    back_[pane]->setObjectName(pane == 0 ? "ShowExplorePane" : "ShowFieldsPane");
+    back_[pane]->setText(pane == 0 ? "Explore" : "Fields");
+    back_[pane]->setToolTip(pane == 0 ? "Show the Explore pane" : "Show the Fields pane");
+    back_[pane]->setAutoRaise(true);
+    back_[pane]->hide();
+    connect(back_[pane], &QToolButton::clicked, this, [this, pane] { SetPaneHidden(pane, false); });
+  }
   auto* explore = new QWidget(panes_);
   exploreLayout_ = new QVBoxLayout(explore);
   exploreLayout_->setContentsMargins(0, 0, 0, 0);
@@ -88,9 +125,24 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   auto* pageLayout = new QVBoxLayout(page_);
   pageLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(page_, 1);
+  splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({KyExplorerSettings().WidthExplorePane, 800});
   SetFieldsPaneLocation(KyExplorerSettings().FieldsPaneLocation);
+  // The panes as the last explorer left them: at location 0 either flag hides the container
+  // of both.
+  {
+    const TKyExplorerSettings& settings = KyExplorerSettings();
+    if (GetFieldsPaneLocation() == 0) {
+      if (settings.HideExplorePane || settings.HideFieldsPane) SetPaneHidden(0, true);
+    } else {
+      const bool fields = settings.HideFieldsPane;
+      if (settings.HideExplorePane) SetPaneHidden(0, true);
+      if (fields) SetPaneHidden(1, true);
+    }
+  }
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { StorePaneSettings(); });
+  ApplyExplorerStyle();
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index >= 1 && index <= static_cast<int>(tabEntries_.size()))
       SelectDataNode(tabEntries_[static_cast<std::size_t>(index - 1)], true);
@@ -129,6 +181,7 @@ void TfrmModelExplorerModel::UpdateCounts() {
 TfrmModelExplorerModel::~TfrmModelExplorerModel() {
   KyExplorerSettings().Width = width();
   KyExplorerSettings().Height = height();
+  StorePaneSettings();
   History().RemoveExplorer(this);
   CloseDisplay();
 }
@@ -402,8 +455,12 @@ void TfrmModelExplorerModel::RemoveUserDefinedClick() {
 }
 
 int TfrmModelExplorerModel::GetFieldsPaneLocation() const {
-  if (fieldPane_->parentWidget() != splitter_) return 0;
-  return splitter_->indexOf(fieldPane_) == splitter_->count() - 1 ? 1 : 2;
+  if (panes_->indexOf(fieldPane_) >= 0 || fieldsBox_->parentWidget() != splitter_) return 0;
+  return splitter_->indexOf(fieldsBox_) == splitter_->count() - 1 ? 1 : 2;
+}
+
+QTabWidget* TfrmModelExplorerModel::FieldsContainer() const {
+  return GetFieldsPaneLocation() == 0 ? panes_ : fieldsBox_;
 }
 
 void TfrmModelExplorerModel::SetFieldsPaneLocation(int location) {
@@ -411,24 +468,122 @@ void TfrmModelExplorerModel::SetFieldsPaneLocation(int location) {
   KyExplorerSettings().FieldsPaneLocation = location;
   if (location == GetFieldsPaneLocation()) return;
   if (const int tab = panes_->indexOf(fieldPane_); tab >= 0) panes_->removeTab(tab);
+  if (const int tab = fieldsBox_->indexOf(fieldPane_); tab >= 0) fieldsBox_->removeTab(tab);
   if (location == 0) {
     panes_->addTab(fieldPane_, "Fields");
+    fieldsBox_->hide();
+    fieldsBox_->setParent(this);
   } else {
-    splitter_->insertWidget(location == 1 ? splitter_->count() : 1, fieldPane_);
-    splitter_->setStretchFactor(splitter_->indexOf(fieldPane_), 0);
-    fieldPane_->show();
+    fieldsBox_->addTab(fieldPane_, "Fields");
+    splitter_->insertWidget(location == 1 ? splitter_->count() : 1, fieldsBox_);
+    splitter_->setStretchFactor(splitter_->indexOf(fieldsBox_), 0);
+    fieldsBox_->show();
+    if (paneWidthsApplied_) {
+      // The pane takes its stored width from the display's share.
+      QList<int> sizes = splitter_->sizes();
+      const int at = splitter_->indexOf(fieldsBox_);
+      const int display = splitter_->indexOf(page_->parentWidget());
+      if (at >= 0 && display >= 0 && at < sizes.size() && display < sizes.size()) {
+        const int width = KyExplorerSettings().WidthFieldsPane;
+        sizes[display] = std::max(0, sizes[display] + sizes[at] - width);
+        sizes[at] = width;
+        splitter_->setSizes(sizes);
+      }
+    }
   }
+  ShowPaneBackButtons();
+}
+
+bool TfrmModelExplorerModel::PaneHidden(int pane) const {
+  const QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
+  return box->isHidden();
+}
+
+void TfrmModelExplorerModel::SetPaneHidden(int pane, bool hidden) {
+  QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
+  box->setVisible(!hidden);
+  if (!hidden) box->setCurrentWidget(pane == 0 ? panes_->widget(0) : fieldPane_);
+  ShowPaneBackButtons();
+  StorePaneSettings();
+}
+
+void TfrmModelExplorerModel::ShowPaneBackButtons() {
+  const int location = GetFieldsPaneLocation();
+  const bool exploreHidden = panes_->isHidden();
+  const bool fieldsHidden = FieldsContainer()->isHidden();
+  // The Fields pane's button stands at the edge where the pane stands.
+  for (int pane = 0; pane < 2; ++pane) {
+    QWidget* strip = strips_[pane == 1 && location == 1 ? 1 : 0];
+    auto* layout = static_cast<QVBoxLayout*>(strip->layout());
+    if (back_[pane]->parentWidget() != strip) layout->insertWidget(pane == 0 ? 0 : layout->count() - 1, back_[pane]);
+    back_[pane]->setVisible(pane == 0 ? exploreHidden : fieldsHidden);
+  }
+  for (QWidget* strip : strips_) {
+    bool any = false;
+    for (QToolButton* button : back_) any = any || (button->parentWidget() == strip && !button->isHidden());
+    strip->setVisible(any);
+  }
+}
+
+void TfrmModelExplorerModel::StorePaneSettings() {
+  TKyExplorerSettings& settings = KyExplorerSettings();
+  settings.HideExplorePane = panes_->isHidden();
+  settings.HideFieldsPane = FieldsContainer()->isHidden();
+  if (!paneWidthsApplied_) return;  // not laid out yet
+  if (!panes_->isHidden() && panes_->width() > 0) settings.WidthExplorePane = panes_->width();
+  if (GetFieldsPaneLocation() != 0 && !fieldsBox_->isHidden() && fieldsBox_->width() > 0)
+    settings.WidthFieldsPane = fieldsBox_->width();
+}
+
+void TfrmModelExplorerModel::ApplyPaneWidths() {
+  QList<int> sizes = splitter_->sizes();
+  int total = 0;
+  for (int size : sizes) total += size;
+  if (total <= 0) return;
+  const TKyExplorerSettings& settings = KyExplorerSettings();
+  const int display = splitter_->indexOf(page_->parentWidget());
+  int used = 0;
+  for (int k = 0; k < splitter_->count(); ++k) {
+    QWidget* w = splitter_->widget(k);
+    if (k == display || w->isHidden()) continue;
+    sizes[k] = w == panes_ ? settings.WidthExplorePane : settings.WidthFieldsPane;
+    used += sizes[k];
+  }
+  if (display >= 0) sizes[display] = std::max(0, total - used);
+  splitter_->setSizes(sizes);
+  paneWidthsApplied_ = true;
+}
+
+void TfrmModelExplorerModel::ApplyExplorerStyle() {
+  const int style = KyExplorerSettings().ExplorerStyle;
+  // Flat bars from style 2 on; the pane containers' flat tabs go with the panes' view style.
+  for (int bar = 0; bar < 3; ++bar)
+    if (QToolBar* toolbar = Bar(bar))
+      for (QToolButton* button : toolbar->findChildren<QToolButton*>()) button->setAutoRaise(style >= 2);
+  const bool flat = ExplorerPaneViewStyle(style) != 0;
+  // The new tabs change the containers' size hints; the panes keep the widths they have.
+  const QList<int> sizes = splitter_->sizes();
+  panes_->setDocumentMode(flat);
+  fieldsBox_->setDocumentMode(flat);
+  if (paneWidthsApplied_) {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    splitter_->setSizes(sizes);
+  }
+  setProperty("explorerStyle", style);
 }
 
 void TfrmModelExplorerModel::ToolbarsPopupHook(QMenu& menu) {
   menu.addSeparator();
   QMenu* location = menu.addMenu("Fields Pane Location");
+  // The locations move visible panes only.
+  const bool movable = !PaneHidden(0) && !PaneHidden(1);
   auto* group = new QActionGroup(location);
   int index = 0;
   for (const char* text : {"Tab with Explore", "Right Side", "Left Side"}) {
     QAction* action = location->addAction(text);
     action->setCheckable(true);
     action->setChecked(GetFieldsPaneLocation() == index);
+    action->setEnabled(movable);
     group->addAction(action);
     connect(action, &QAction::triggered, this, [this, index] { SetFieldsPaneLocation(index); });
     ++index;
@@ -448,7 +603,17 @@ void TfrmModelExplorerModel::ToolbarsPopupHook(QMenu& menu) {
   connect(remove, &QAction::triggered, this, &TfrmModelExplorerModel::RemoveUserDefinedClick);
 }
 
+void TfrmModelExplorerModel::showEvent(QShowEvent* event) {
+  TKyMultipleStringGridContainerForm::showEvent(event);
+  if (!paneWidthsApplied_ && splitter_->width() > 0) ApplyPaneWidths();
+}
+
 bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
+  // The stored pane widths once the splitter has its first real width.
+  if (watched == splitter_) {
+    if (event->type() == QEvent::Resize && !paneWidthsApplied_ && splitter_->isVisible()) ApplyPaneWidths();
+    return TKyMultipleStringGridContainerForm::eventFilter(watched, event);
+  }
   // The tree's context menu: the bars' menu with the explorer's items, over the entry there.
   if (watched == tree_->viewport() && event->type() == QEvent::ContextMenu) {
     auto* context = static_cast<QContextMenuEvent*>(event);
@@ -474,10 +639,42 @@ bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
   return TKyMultipleStringGridContainerForm::eventFilter(watched, event);
 }
 
+void SetAllExplorersStyle() {
+  KyExplorerSettings().ExplorerStyle = 4;
+  for (const TGUINodeObjectHistory* history : {&CaseExplorerHistory(), &DisplayExplorerHistory()})
+    for (IKyExplorer* open : history->Explorers())
+      if (auto* explorer = dynamic_cast<TfrmModelExplorerModel*>(open)) explorer->ApplyExplorerStyle();
+}
+
+namespace {
+
+// Whether a display an open explorer already shows opens in another explorer.
+bool ModelExplorerOpensSecond() {
+  switch (KyExplorerSettings().OpenSecondExplorer) {
+    case 0:
+      return true;
+    case 2:
+      return KyMessageDlg(GetMsgText("ModelExplorerForm", "KYS_Msg_AisalreadyopenWouldyouliketoopenanewClickYestoopen"),
+                          KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 TfrmModelExplorerModel* OpenModelExplorer(int nodeID, QWidget* owner, TKyGenericDataModel* model, void* window) {
   if (RemotixServerMode.load()) return nullptr;  // no window without a user
   TGUINodeObjectHistory& history = CaseExplorerHistory();
   if (auto* found = dynamic_cast<TfrmModelExplorerModel*>(history.FindExplorer(nodeID, model))) {
+    if (ModelExplorerOpensSecond()) {
+      const TGUINodeObject* shown = found->CurrentNode();
+      auto* explorer = new TfrmModelExplorerModel(owner, model, window, shown ? shown->NodeID : nodeID, nullptr, false);
+      explorer->setAttribute(Qt::WA_DeleteOnClose, true);
+      explorer->show();
+      explorer->raise();
+      return explorer;
+    }
     found->show();
     found->raise();
     return found;

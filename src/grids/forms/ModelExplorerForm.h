@@ -17,6 +17,7 @@ class QTreeWidget;
 class QVBoxLayout;
 class QTreeWidgetItem;
 class QSplitter;
+class QToolButton;
 
 namespace ky {
 
@@ -92,6 +93,18 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   void SetFieldsPaneLocation(int location);
   int GetFieldsPaneLocation() const;
   QSplitter* Splitter() const { return splitter_; }
+  // The container that holds the Fields pane beside the Explore container at locations 1
+  // and 2 (out of the splitter at location 0).
+  QTabWidget* FieldsBox() const { return fieldsBox_; }
+  // Hides a pane (0 Explore, 1 Fields) or brings it back. A hidden pane leaves a button of
+  // its name at the window's edge that brings it back; at location 0 both panes share one
+  // container and go together. The settings follow, so the next explorer opens so.
+  void SetPaneHidden(int pane, bool hidden);
+  bool PaneHidden(int pane) const;
+  // The button at the window's edge that brings a hidden pane back (null before it is made).
+  QToolButton* PaneBackButton(int pane) const { return back_[pane]; }
+  // The bars and panes take the look of the process's explorer style.
+  void ApplyExplorerStyle();
   // The Explore pane's layout: the tree, then what a kind of explorer adds below it.
   QVBoxLayout* ExploreLayout() const { return exploreLayout_; }
   std::uint8_t DefaultSearchBarStyle() const override { return 4; }
@@ -99,6 +112,7 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // "Fields Pane Location", "Change Recent Number", "Show Number of Objects", "Insert
   // User-Defined Case Info" and "Remove User-Defined Case Info".
   void ToolbarsPopupHook(QMenu& menu) override;
@@ -114,6 +128,12 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   void ShowNoDisplay();
   bool InRecent(const QTreeWidgetItem* item) const;
   void UpdateRecentCaptions();
+  QTabWidget* FieldsContainer() const;
+  // The settings take the panes' hidden state and widths.
+  void StorePaneSettings();
+  // The stored pane widths, once the window is laid out.
+  void ApplyPaneWidths();
+  void ShowPaneBackButtons();
 
  protected:
   // A display was embedded (the display explorer applies its list options).
@@ -132,6 +152,10 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   void* window_;
   QSplitter* splitter_ = nullptr;
   QTabWidget* panes_ = nullptr;
+  QTabWidget* fieldsBox_ = nullptr;
+  QWidget* strips_[2] = {};  // the window's left and right edge
+  QToolButton* back_[2] = {};
+  bool paneWidthsApplied_ = false;
   QVBoxLayout* exploreLayout_ = nullptr;
   TExplorerFieldPane* fieldPane_ = nullptr;
   QTreeWidget* tree_ = nullptr;
@@ -147,6 +171,9 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   bool rebuilding_ = false;
   std::vector<TGUINodeObject*> tabEntries_;
 };
+
+// Every explorer's style back to 4 and applied (a colour scheme was chosen).
+void SetAllExplorersStyle();
 
 // Finds an explorer over the model showing the node's display, reuses an open one, or
 // makes one (ID 0: "Bus", or the most recent display once the history has two entries).

@@ -10,7 +10,6 @@
 #include "foundation/TextToNumber.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyStringGrid.h"
-#include "objects/KyDataModel.h"
 #include "objects/KyGenericDataModel.h"
 #include "ui/MessageSink.h"
 
@@ -82,15 +81,9 @@ bool TKyStringGrid::IsToggleCell(int col, int row, bool requireEditable) {
   std::u16string no;
   std::u16string yes;
   bool flag = false;
-  // Asked with both forced the field keeps its value: a record that marks its case changed
-  // all the same must not make a grid drawn count as an edit of the case.
-  TKyDataModel* model = dynamic_cast<TKyDataModel*>(GetDataModel());
-  if (!model) model = dynamic_cast<TKyDataModel*>(record->GetDataModel());
-  const bool modified = model && model->GetModified();
-  const bool toggles = ToggleField(FieldTypeOfColumn(col), GetColumnLocation(col), *record, ToggleMenuText(true), no,
-                                   yes, flag, true, true);
-  if (model) model->SetModified(modified);
-  return toggles;
+  // Both forced: the record only answers whether the field toggles.
+  return ToggleField(FieldTypeOfColumn(col), GetColumnLocation(col), *record, ToggleMenuText(true), no, yes, flag,
+                     true, true);
 }
 
 bool TKyStringGrid::IsColorCell(int col, int row) const {

@@ -371,7 +371,7 @@ bool TLineShunts::Toggle(std::uint16_t fieldType, int location, bool forceOn, bo
     yesCaption = u"&Closed";
     noCaption = u"&Open";
     status_ = ApplyToggle(status_ == 1, forceOn, forceOff) ? 1 : 0;
-    MarkModified(branch_);
+    if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(branch_);
     return true;
   }
   return branch_ && branch_->Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption,

@@ -358,7 +358,9 @@ bool TMSLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
     case kStatus:
       yesCaption = u"&Closed";
       noCaption = u"&Open";
-      ChangeStatus(GetStatusCode() == KyMSLineClosed ? KyBranchStatusOpen : KyBranchStatusClosed);
+      if (KyToggleIsQuery(forceOn, forceOff)) return true;
+      ChangeStatus(KyToggledBoolean(GetStatusCode() == KyMSLineClosed, forceOn, forceOff) ? KyBranchStatusClosed
+                                                                                         : KyBranchStatusOpen);
       break;
     case LineMeter:
       yesCaption = u"From";
@@ -374,7 +376,7 @@ bool TMSLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
       return TPSElement::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption,
                                 text);
   }
-  MarkModified();
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified();
   return true;
 }
 

@@ -430,7 +430,7 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
   if (!handled)
     return TKyBranchDataObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption,
                                        noCaption, text);
-  MarkModified();
+  if (!both) MarkModified();
   return true;
 }
 

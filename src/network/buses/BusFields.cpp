@@ -1744,8 +1744,8 @@ bool TBus::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& a
   ask = false;
   yesCaption = u"&Yes";
   noCaption = u"&No";
-  auto modified = [this]() {
-    if (case_) case_->SetModified(true);
+  auto modified = [this, forceOn, forceOff]() {
+    if (case_ && !KyToggleIsQuery(forceOn, forceOff)) case_->SetModified(true);
   };
   if (const int index = BusPVFlagIndex(t); index >= 0 || t == PVMonBusSensVP) {
     if ((t == PVmonBusPLoad || t == PVmonBusQLoad) && loads_.empty()) return false;

@@ -1348,7 +1348,7 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
     default:
       return false;
   }
-  MarkModified(*this);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(*this);
   return true;
 }
 

@@ -629,7 +629,7 @@ bool TBusLoad::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool 
     default:
       return false;
   }
-  MarkModified(*this);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(*this);
   return true;
 }
 

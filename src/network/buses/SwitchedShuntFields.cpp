@@ -651,7 +651,7 @@ bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn,
       }
       return false;
   }
-  MarkModified(*this);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(*this);
   return true;
 }
 

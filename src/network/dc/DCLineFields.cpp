@@ -521,7 +521,7 @@ bool TDCLine::Toggle(std::uint16_t t, int location, bool forceOn, bool forceOff,
       break;
     default: return false;
   }
-  if (TPowerSystem* ps = OwnerCase()) ps->SetModified(true);
+  if (TPowerSystem* ps = OwnerCase(); ps && !KyToggleIsQuery(forceOn, forceOff)) ps->SetModified(true);
   return true;
 }
 

@@ -374,7 +374,7 @@ bool TMultiTerminalDC::Toggle(std::uint16_t t, int location, bool forceOn, bool 
   yesCaption = u"&Closed";
   noCaption = u"&Open";
   status_ = KyToggledBoolean(status_ == 1, forceOn, forceOff) ? 1 : 0;
-  MarkModified(case_);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(case_);
   return true;
 }
 
@@ -651,7 +651,7 @@ bool TMTDCConverter::Toggle(std::uint16_t t, int location, bool forceOn, bool fo
     return TPSElement::Toggle(t, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   ask = false;
   status_ = KyToggledBoolean(status_ == 1, forceOn, forceOff) ? 1 : 0;
-  MarkModified(record_ ? record_->GetCase() : nullptr);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(record_ ? record_->GetCase() : nullptr);
   return true;
 }
 
@@ -760,7 +760,7 @@ bool TMTDCLine::Toggle(std::uint16_t t, int location, bool forceOn, bool forceOf
   yesCaption = u"From";
   noCaption = u"To";
   meteredEnd_ = KyToggledBoolean(meteredEnd_ != 0, forceOn, forceOff) ? 1 : 0;
-  MarkModified(case_);
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified(case_);
   return true;
 }
 

@@ -367,7 +367,7 @@ bool TArea::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& 
   if (const TAreaFlag* f = FindFlag(t)) {
     ask = false;
     f->Set(*this, KyToggledBoolean(f->Get(*this), forceOn, forceOff));
-    GroupMarkModified(GetCase());
+    if (!KyToggleIsQuery(forceOn, forceOff)) GroupMarkModified(GetCase());
     return true;
   }
   if (t == fBGAGC) {

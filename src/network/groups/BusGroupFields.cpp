@@ -616,7 +616,7 @@ bool TBusGroup::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bo
     default: return false;
   }
   if (flag) *flag = KyToggledBoolean(*flag, forceOn, forceOff);
-  GroupMarkModified(case_);
+  if (!KyToggleIsQuery(forceOn, forceOff)) GroupMarkModified(case_);
   return true;
 }
 

@@ -651,7 +651,7 @@ bool TInjectionGroup::Toggle(std::uint16_t t, int location, bool forceOn, bool f
   } else {
     return false;
   }
-  if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
+  if (TPowerSystem* ps = GetCase(); ps && !KyToggleIsQuery(forceOn, forceOff)) ps->SetModified(true);
   return true;
 }
 

@@ -454,8 +454,9 @@ bool TMWTransaction::Toggle(std::uint16_t fieldType, int location, bool forceOn,
     case KyFieldMWTRStartDay:
     case KyFieldMWTREndDay: {
       std::int16_t& day = fieldType == KyFieldMWTRStartDay ? startDay_ : endDay_;
-      day = static_cast<std::int16_t>(day >= 6 || day < 0 ? 0 : day + 1);
-      yesCaption = UTF8ToWide(MWTRDayName(day));
+      const auto next = static_cast<std::int16_t>(day >= 6 || day < 0 ? 0 : day + 1);
+      yesCaption = UTF8ToWide(MWTRDayName(next));
+      if (!KyToggleIsQuery(forceOn, forceOff)) day = next;
       break;
     }
     case KyFieldMWTRTransType:
@@ -464,15 +465,18 @@ bool TMWTransaction::Toggle(std::uint16_t fieldType, int location, bool forceOn,
       firm_ = KyToggledBoolean(firm_ != 0, forceOn, forceOff) ? 1 : 0;
       break;
     case KyFieldMWTRDayType:
-      scheduleKind_ = static_cast<std::uint8_t>(scheduleKind_ >= KyMWTRAlwaysOn ? 0 : scheduleKind_ + 1);
-      yesCaption = UTF8ToWide(GetScheduleKindText(scheduleKind_));
+    {
+      const auto next = static_cast<std::uint8_t>(scheduleKind_ >= KyMWTRAlwaysOn ? 0 : scheduleKind_ + 1);
+      yesCaption = UTF8ToWide(GetScheduleKindText(next));
+      if (!KyToggleIsQuery(forceOn, forceOff)) scheduleKind_ = next;
       break;
+    }
     case KyFieldMWTREnabled: enabled_ = KyToggledBoolean(enabled_, forceOn, forceOff); break;
     default:
       return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption,
                                noCaption, text);
   }
-  MarkModified();
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified();
   return true;
 }
 

@@ -266,7 +266,7 @@ bool TPSSubsystem::Toggle(std::uint16_t fieldType, int location, bool forceOn, b
     scale_ = KyToggledBoolean(scale_, forceOn, forceOff);
   else
     timeDomainSelected_ = KyToggledBoolean(timeDomainSelected_, forceOn, forceOff);
-  MarkModified();
+  if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified();
   return true;
 }
 

@@ -631,7 +631,8 @@ bool TPartPoint::Toggle(std::uint16_t fieldType, int location, bool forceOn, boo
     yesCaption = u"&Yes";
     noCaption = u"&No";
     fixed_ = !KyToggledBoolean(!fixed_, forceOn, forceOff);
-    if (!(forceOn && forceOff) && !fixed_) GetParFac(true);
+    if (KyToggleIsQuery(forceOn, forceOff)) return true;
+    if (!fixed_) GetParFac(true);
     MarkModified();
     return true;
   }

@@ -674,7 +674,7 @@ bool TStudyTrans::Toggle(std::uint16_t fieldType, int location, bool forceOn, bo
         SetOPFDispatchable(KyToggledBoolean(opfDispatchable_, forceOn, forceOff));
       else
         SetOPFAutoPrice(KyToggledBoolean(opfAutoPrice_, forceOn, forceOff));
-      MarkModified();
+      if (!KyToggleIsQuery(forceOn, forceOff)) MarkModified();
       return true;
     }
     case kIsOPFControl:

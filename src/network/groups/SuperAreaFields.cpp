@@ -261,7 +261,7 @@ bool TSuperArea::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, b
   if (FlagOf(*this, t, loc, flag)) {
     if (t == fSAScale && forceOn && forceOff) return true;
     SetFlag(*this, t, KyToggledBoolean(flag, forceOn, forceOff));
-    GroupMarkModified(case_);
+    if (!KyToggleIsQuery(forceOn, forceOff)) GroupMarkModified(case_);
     return true;
   }
   if ((t == fBGAGC || t == fMargCostReference) && loc == 0) {

@@ -345,7 +345,7 @@ bool TInterfaceElement::Toggle(std::uint16_t fieldType, int location, bool force
     if (!element_) return false;
     const bool done =
         element_->Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
-    if (done)
+    if (done && !KyToggleIsQuery(forceOn, forceOff))
       if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
     return done;
   }

@@ -686,8 +686,8 @@ bool TInterface::Toggle(std::uint16_t fieldType, int location, bool forceOn, boo
   ask = false;
   yesCaption = u"&Yes";
   noCaption = u"&No";
-  auto done = [this] {
-    MarkCaseModified();
+  auto done = [this, forceOn, forceOff] {
+    if (!KyToggleIsQuery(forceOn, forceOff)) MarkCaseModified();
     return true;
   };
   if (const int m = IndexOf(kMonitorFlagFields, 6, fieldType); m >= 0) {

@@ -659,7 +659,8 @@ bool TNomogram::PutDataText(std::uint16_t fieldType, const std::string& value,
 bool TNomogram::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff,
                        bool& ask, std::u16string& yesCaption, std::u16string& noCaption,
                        const std::string& text) {
-  auto stale = [this] {
+  auto stale = [this, forceOn, forceOff] {
+    if (KyToggleIsQuery(forceOn, forceOff)) return true;
     if (case_) case_->FastMonitoring().SetNeedsRebuild(true);
     MarkModified();
     return true;

@@ -130,13 +130,13 @@ class TDDAreaZoneOption : public TDDBaseAnaTypesOption {
       ask = false;
       yesCaption = u"Rectangle";
       noCaption = u"Ellipse";
-      Shape = Shape == 0 ? 1 : 0;
+      if (!KyToggleIsQuery(forceOn, forceOff)) Shape = Shape == 0 ? 1 : 0;
       return true;
     }
     if (fieldType == KyDDFieldData) {
       ask = false;
       yesCaption = noCaption = UTF8ToWide(kDataTexts[std::min<int>(DefaultData, 2)]);
-      DefaultData = static_cast<std::uint8_t>((DefaultData + 1) % 3);
+      if (!KyToggleIsQuery(forceOn, forceOff)) DefaultData = static_cast<std::uint8_t>((DefaultData + 1) % 3);
       return true;
     }
     return TDDBaseAnaTypesOption::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
@@ -286,6 +286,7 @@ class TDDBusOption : public TDDBaseAnaTypesOption {
     if (fieldType == KyDDFieldOrientation || fieldType == KyDDFieldStyle) {
       ask = false;
       yesCaption = noCaption = UTF8ToWide(SGGetFieldText(fieldType, location, 0, 0, 0));
+      if (KyToggleIsQuery(forceOn, forceOff)) return true;
       if (fieldType == KyDDFieldOrientation) Orientation = NextOrientation(Orientation);
       else ShapeStyle = ShapeStyle == 0 ? 1 : 0;
       return true;
@@ -438,7 +439,7 @@ class TDDDeviceOption : public TDDBaseAnaTypesOption {
     if (fieldType == KyDDFieldOrientation) {
       ask = false;
       yesCaption = noCaption = UTF8ToWide(DDOrientationText(Orientation));
-      Orientation = static_cast<std::int16_t>(NextOrientation(Orientation));
+      if (!KyToggleIsQuery(forceOn, forceOff)) Orientation = static_cast<std::int16_t>(NextOrientation(Orientation));
       return true;
     }
     return TDDBaseAnaTypesOption::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
@@ -780,8 +781,9 @@ class TDDSubstationOption : public TDDBaseAnaTypesOption {
       // Rectangle, RoundedRect, Ellipse, Triangle, UseSubLayout, Rectangle.
       static const std::uint8_t next[] = {4, 2, 3, 0, 1};
       ask = false;
-      Style = next[std::min<int>(Style, 4)];
-      yesCaption = noCaption = UTF8ToWide(kSubstationStyles[Style]);
+      const std::uint8_t following = next[std::min<int>(Style, 4)];
+      yesCaption = noCaption = UTF8ToWide(kSubstationStyles[following]);
+      if (!KyToggleIsQuery(forceOn, forceOff)) Style = following;
       return true;
     }
     return TDDBaseAnaTypesOption::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);

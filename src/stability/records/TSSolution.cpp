@@ -681,7 +681,7 @@ bool TTSSolution::Toggle(std::uint16_t t, int l, bool forceOn, bool forceOff, bo
   const auto next = static_cast<std::uint8_t>(present + 1 >= count ? 0 : present + 1);
   yesCaption = UTF8ToWide(EnumText(*o, present));
   noCaption = UTF8ToWide(EnumText(*o, next));
-  SetEnumValue(options_, *o, next);
+  if (!KyToggleIsQuery(forceOn, forceOff)) SetEnumValue(options_, *o, next);
   return true;
 }
 

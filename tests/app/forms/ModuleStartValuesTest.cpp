@@ -19,6 +19,7 @@
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/branches/TRLine.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "objects/ExplorerHistory.h"
 #include "objects/FieldChooserTree.h"
 #include "oneline/ScreenObject.h"
 #include "oneline/busview/BusViewSettings.h"
@@ -53,6 +54,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   const TCTGBlocksPanelState blocks{};
   const QSize element = TCTGElementDialog::RememberedDialogSize();
   const TKyBuildingOptions building{};
+  const TKyExplorerSettings explorer{};
   const Row rows[] = {
       {"message boxes: automation mode", RemotixServerMode.load(), 0},
       {"light scheme: fields not used", KyCaseInfoLightScheme.CaseInfoNotUsedColor, 0xC0C0C0},
@@ -67,6 +69,8 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"explorer: fields pane width", p.ExplorerWidthFieldsPane, 180},
       {"explorer: recent entries", p.ExplorerRecentNumber, 10},
       {"explorer: record counts", p.ExplorerShowNumberOfObjects, 0},
+      {"explorer: bar style", explorer.ExplorerStyle, 4},
+      {"explorer: second explorer never", explorer.OpenSecondExplorer, 1},
       {"diagrams: region selection mode", region.Shape, 0},
       {"diagrams: only inside the window", region.SelectInside, 1},
       {"diagrams: no relink prompt after a drag", IgnoreOverlappingObject(), 0},

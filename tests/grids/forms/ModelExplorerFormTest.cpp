@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -74,7 +75,7 @@ class ModelExplorerFormTest : public ::testing::Test {
   void TearDown() override {
     CaseExplorerHistory().Clear();
     KyExplorerSettings().RecentNumber = 10;
-    KyExplorerSettings().FieldsPaneLocation = 0;
+    KyExplorerSettings() = TKyExplorerSettings();
     FreeExplorerRegistries();
   }
   QTreeWidgetItem* ItemOf(TfrmModelExplorerModel& explorer, int id) {
@@ -477,7 +478,7 @@ TEST_F(ModelExplorerFormTest, TheFieldsPaneStandsWhereItWasPutAndTheNextExplorer
       choice->trigger();
       EXPECT_EQ(explorer.GetFieldsPaneLocation(), at) << text;
       EXPECT_EQ(explorer.Panes()->count(), 1) << text;  // Explore alone
-      EXPECT_EQ(splitter->indexOf(explorer.FieldPane()), index < 0 ? splitter->count() - 1 : index) << text;
+      EXPECT_EQ(splitter->indexOf(explorer.FieldsBox()), index < 0 ? splitter->count() - 1 : index) << text;
       EXPECT_TRUE(explorer.FieldPane()->isVisible()) << text;
     }
     if (const char* folder = std::getenv("KY_FORM_IMAGES"))
@@ -485,10 +486,127 @@ TEST_F(ModelExplorerFormTest, TheFieldsPaneStandsWhereItWasPutAndTheNextExplorer
   }
   TfrmModelExplorerModel next(nullptr, model_, nullptr, 2, nullptr, false);
   EXPECT_EQ(next.GetFieldsPaneLocation(), 2);
-  EXPECT_EQ(next.Splitter()->indexOf(next.FieldPane()), 1);
+  EXPECT_EQ(next.Splitter()->indexOf(next.FieldsBox()), 1);
   next.SetFieldsPaneLocation(0);
   EXPECT_EQ(next.Panes()->count(), 2);
   EXPECT_EQ(KyExplorerSettings().FieldsPaneLocation, 0);
+}
+
+// A pane hidden as the settings say (at location 0 either flag hides the container of both)
+// leaves a button of its name at the edge where it stood, which brings it back; the locations
+// move visible panes only, and the settings follow what the user does.
+TEST_F(ModelExplorerFormTest, HiddenPanesOpenHiddenAndTheirButtonsAtTheEdgeBringThemBack) {
+  const struct {
+    int location;
+    bool hideExplore, hideFields;
+    bool exploreHidden, fieldsHidden;
+    const char* fieldsEdge;
+  } rows[] = {{0, false, true, true, true, "LeftPaneButtons"},
+              {1, true, false, true, false, "RightPaneButtons"},
+              {1, false, true, false, true, "RightPaneButtons"},
+              {2, false, true, false, true, "LeftPaneButtons"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.location * 10 + row.hideExplore * 2 + row.hideFields);
+    TKyExplorerSettings& settings = KyExplorerSettings();
+    settings.FieldsPaneLocation = row.location;
+    settings.HideExplorePane = row.hideExplore;
+    settings.HideFieldsPane = row.hideFields;
+    TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+    explorer.show();
+    QApplication::processEvents();
+    EXPECT_EQ(explorer.PaneHidden(0), row.exploreHidden);
+    EXPECT_EQ(explorer.PaneHidden(1), row.fieldsHidden);
+    EXPECT_EQ(explorer.PaneBackButton(0)->isVisible(), row.exploreHidden);
+    EXPECT_EQ(explorer.PaneBackButton(1)->isVisible(), row.fieldsHidden);
+    EXPECT_EQ(explorer.PaneBackButton(1)->parentWidget()->objectName(), row.fieldsEdge);
+    const auto movable = [&explorer] {
+      std::unique_ptr<QMenu> menu(explorer.BuildBarsMenu(nullptr));
+      QAction* location = MenuItem(*menu, "Fields Pane Location");
+      return location && location->menu() && MenuItem(*location->menu(), "Right Side")->isEnabled();
+    };
+    EXPECT_FALSE(movable());
+    if (row.location == 2 && std::getenv("KY_FORM_IMAGES"))
+      explorer.grab().save(QString::fromUtf8(std::getenv("KY_FORM_IMAGES")) + "/ExplorerFieldsPaneHidden.png");
+    for (int pane : {0, 1})
+      if (explorer.PaneBackButton(pane)->isVisible()) explorer.PaneBackButton(pane)->click();
+    EXPECT_FALSE(explorer.PaneHidden(0));
+    EXPECT_FALSE(explorer.PaneHidden(1));
+    EXPECT_FALSE(explorer.PaneBackButton(0)->parentWidget()->isVisible());
+    EXPECT_FALSE(settings.HideExplorePane || settings.HideFieldsPane);
+    EXPECT_TRUE(movable());
+    // The pane's own hide button: the next explorer opens without the pane.
+    qobject_cast<QToolButton*>(explorer.Panes()->cornerWidget())->click();
+    EXPECT_TRUE(settings.HideExplorePane);
+    EXPECT_EQ(settings.HideFieldsPane, row.location == 0);
+  }
+}
+
+// The panes open at the stored widths, a moved splitter stores them, and the next explorer
+// opens with them; the bars and panes take the explorer style, which a colour scheme resets.
+TEST_F(ModelExplorerFormTest, ThePanesOpenAtTheirStoredWidthsAndTheStyleFollowsTheScheme) {
+  TKyExplorerSettings& settings = KyExplorerSettings();
+  settings.FieldsPaneLocation = 1;
+  settings.WidthExplorePane = 200;
+  settings.WidthFieldsPane = 300;
+  settings.ExplorerStyle = 0;
+  {
+    TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+    explorer.show();  // at the class's remembered place
+    explorer.resize(1300, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(explorer.Panes()->width(), 200);
+    EXPECT_EQ(explorer.FieldsBox()->width(), 300);
+    QSplitter* splitter = explorer.Splitter();
+    QList<int> sizes = splitter->sizes();
+    sizes[0] += 40;
+    sizes[1] -= 40;
+    splitter->setSizes(sizes);
+    emit splitter->splitterMoved(sizes[0], 1);
+    EXPECT_EQ(settings.WidthExplorePane, 240);
+    EXPECT_EQ(settings.WidthFieldsPane, 300);
+    EXPECT_FALSE(explorer.Panes()->documentMode());
+    SetAllExplorersStyle();
+    EXPECT_EQ(settings.ExplorerStyle, 4);
+    EXPECT_TRUE(explorer.Panes()->documentMode());
+    QApplication::processEvents();
+    EXPECT_EQ(explorer.Panes()->width(), 240);  // the panes keep their widths
+  }
+  TfrmModelExplorerModel next(nullptr, model_, nullptr, 2, nullptr, false);
+  next.show();
+  next.resize(1300, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(next.Panes()->width(), 240);
+  EXPECT_EQ(next.FieldsBox()->width(), 300);
+}
+
+// Asking for a display an open explorer shows: the open one comes to the front (the start
+// value), another explorer always opens, or the user is asked.
+TEST_F(ModelExplorerFormTest, TheSecondExplorerChoiceDecidesWhetherAShownDisplayOpensAnother) {
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* former = SetKyMessageSink(&sink);
+  EXPECT_EQ(KyExplorerSettings().OpenSecondExplorer, 1);
+  const struct {
+    int choice;
+    int answer;
+    bool another;
+  } rows[] = {{1, KyResultYes, false}, {0, KyResultNo, true}, {2, KyResultYes, true}, {2, KyResultNo, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.choice * 10 + row.answer);
+    KyExplorerSettings().OpenSecondExplorer = 1;
+    TfrmModelExplorerModel* first = OpenModelExplorer(3, nullptr, model_, nullptr);
+    ASSERT_NE(first, nullptr);
+    KyExplorerSettings().OpenSecondExplorer = row.choice;
+    sink.boxes.clear();
+    sink.answers = {row.answer};
+    TfrmModelExplorerModel* second = OpenModelExplorer(3, nullptr, model_, nullptr);
+    EXPECT_EQ(second != first, row.another);
+    EXPECT_EQ(sink.boxes.size(), row.choice == 2 ? 1u : 0u);
+    EXPECT_EQ(second->CurrentNode(), first->CurrentNode());
+    if (second != first) delete second;
+    delete first;
+  }
+  KyExplorerSettings().OpenSecondExplorer = 1;
+  SetKyMessageSink(former);
 }
 
 // A recent tab's close button drops its entry; the first tab's drops the shown display's

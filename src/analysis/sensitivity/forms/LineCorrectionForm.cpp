@@ -10,13 +10,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
+#include "analysis/sensitivity/forms/SensitivityRecordGrids.h"
 #include "case/PowerSystem.h"
 #include "formats/ptidrawing/PtiDrawing.h"
 #include "foundation/CaptionList.h"
@@ -35,6 +34,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -63,41 +63,6 @@ QLineEdit* LineCorrectionFormReadOnlyEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   return edit;
-}
-
-QTableWidget* ResultGrid(QWidget* parent, const QStringList& headers) {
-  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-  grid->setHorizontalHeaderLabels(headers);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setWordWrap(false);
-  grid->verticalHeader()->hide();
-  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-  return grid;
-}
-
-QTableWidget* GenGrid(QWidget* parent, bool increase) {
-  return ResultGrid(parent, {"Name of Bus", "ID", "Status", "Gen MW, Actual + Proposed",
-                             increase ? "Max Gen (MW)" : "Min Gen (MW)",
-                             increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
-                             "Max Line MVA Flow Decrease"});
-}
-
-QTableWidget* SubstationGrid(QWidget* parent, bool increase) {
-  return ResultGrid(parent, {"Name", "Gen MW, Actual + Proposed", increase ? "Max Gen (MW)" : "Min Gen (MW)",
-                             increase ? "Sensitivity Decrease Flow Increase Gen" : "Sensitivity Decrease Flow Decrease Gen",
-                             increase ? "Increase Range (MW)" : "Decrease Range (MW)", "Max Line MVA Flow Decrease"});
-}
-
-// One row: its cells (numbers from the fourth on right-aligned) and the record it shows.
-void FillRow(QTableWidget* grid, int row, const QStringList& cells, void* record, int firstNumber) {
-  for (int col = 0; col < static_cast<int>(cells.size()); ++col) {
-    auto* item = new QTableWidgetItem(cells[col]);
-    if (col >= firstNumber) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (col == 0) item->setData(Qt::UserRole, QVariant::fromValue(record));
-    grid->setItem(row, col, item);
-  }
 }
 
 namespace fs = std::filesystem;
@@ -192,12 +157,20 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   QTabWidget* pages = pages_;
   auto* genPage = new QWidget(pages);
   auto* genLayout = new QGridLayout(genPage);
-  auto* upFrame = new QGroupBox("Best Generators to Increase", genPage);
-  auto* downFrame = new QGroupBox("Best Generators to Decrease", genPage);
-  up_ = GenGrid(upFrame, true);
-  down_ = GenGrid(downFrame, false);
-  (new QVBoxLayout(upFrame))->addWidget(up_);
-  (new QVBoxLayout(downFrame))->addWidget(down_);
+  auto* upFrame = new QGroupBox("Best Generation to Increase; Select One Generator to Increase", genPage);
+  auto* downFrame = new QGroupBox("Best Generation to Decrease; Select One Generator to Decrease", genPage);
+  genRows_ = MakeGenLineSenseRows(case_);
+  FillSubstationLineSenseRows(case_, subRows_);
+  up_ = std::make_unique<TKyGenLineSenseStringGrid>(&case_, true);
+  down_ = std::make_unique<TKyGenLineSenseStringGrid>(&case_, false);
+  subUp_ = std::make_unique<TKySubstationLineSenseStringGrid>(&case_, true);
+  subDown_ = std::make_unique<TKySubstationLineSenseStringGrid>(&case_, false);
+  for (TKySensitivityRecordGrid* grid : std::initializer_list<TKySensitivityRecordGrid*>{up_.get(), down_.get(), subUp_.get(), subDown_.get()})
+    grid->AfterConstruction();
+  up_->Bind(&genRows_);
+  down_->Bind(&genRows_);
+  (new QVBoxLayout(upFrame))->addWidget(new TKyStringGridView(*up_, upFrame));
+  (new QVBoxLayout(downFrame))->addWidget(new TKyStringGridView(*down_, downFrame));
   auto* select = new QPushButton("Select MW Amount", genPage);
   genLayout->addWidget(upFrame, 0, 0);
   genLayout->addWidget(downFrame, 0, 1);
@@ -209,11 +182,12 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   auto* subLayout = new QGridLayout(subPage);
   auto* subUpFrame = new QGroupBox("Best Substations to Increase", subPage);
   auto* subDownFrame = new QGroupBox("Best Substations to Decrease", subPage);
-  subUp_ = SubstationGrid(subUpFrame, true);
-  subDown_ = SubstationGrid(subDownFrame, false);
-  (new QVBoxLayout(subUpFrame))->addWidget(subUp_);
-  (new QVBoxLayout(subDownFrame))->addWidget(subDown_);
+  (new QVBoxLayout(subUpFrame))->addWidget(new TKyStringGridView(*subUp_, subUpFrame));
+  (new QVBoxLayout(subDownFrame))->addWidget(new TKyStringGridView(*subDown_, subDownFrame));
   fastStart_ = new QCheckBox("Include Off-Line, Fast-Start Generators", subPage);
+  fastStart_->setChecked(subRows_.IncludeFastStart);
+  subUp_->Bind(&subRows_);
+  subDown_->Bind(&subRows_);
   auto* selectSub = new QPushButton("Select MW Amount", subPage);
   subLayout->addWidget(subUpFrame, 0, 0);
   subLayout->addWidget(subDownFrame, 0, 1);
@@ -221,7 +195,7 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   subLayout->addWidget(selectSub, 1, 1, Qt::AlignLeft);
   subLayout->setColumnStretch(0, 1);
   subLayout->setColumnStretch(1, 1);
-  pages->addTab(subPage, "Select by Substations");
+  pages->addTab(subPage, "Select Generation By Substation");
   auto* geoPage = new QWidget(pages);
   auto* geoLayout = new QVBoxLayout(geoPage);
   geoPanel_ = new QWidget(geoPage);
@@ -256,6 +230,8 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
 
 TLineCorrectionForm::~TLineCorrectionForm() {
   delete geoView_;  // the view goes before the diagram it shows
+  // The grid views go before the grids they show.
+  qDeleteAll(findChildren<TKyStringGridView*>());
 }
 
 std::string FindGeographicOnelineFile() {
@@ -384,89 +360,49 @@ double TLineCorrectionForm::GetCorrectionNeeded() const {
 }
 
 void TLineCorrectionForm::FillGrids() {
-  // Each grid by its largest possible flow decrease first.
-  for (int location = 0; location < 2; ++location) {
-    QTableWidget* grid = location == 0 ? up_ : down_;
-    const void* selected = SelectedRecord(grid);
-    std::vector<TGen*> gens(case_.Gens().begin(), case_.Gens().end());
-    std::stable_sort(gens.begin(), gens.end(), [location](const TGen* a, const TGen* b) {
-      return GenCorrectionAmount(*a, location) > GenCorrectionAmount(*b, location);
-    });
-    grid->setRowCount(static_cast<int>(gens.size()));
-    const double base = GetDisplaySBase();
-    for (int row = 0; row < static_cast<int>(gens.size()); ++row) {
-      TGen* gen = gens[static_cast<std::size_t>(row)];
-      const double sensitivity = GenBusSensitivity(*gen);
-      FillRow(grid, row,
-              {Text(gen->GetBus()->GetName()), Text(gen->GetID()), gen->GetStatus() ? "Closed" : "Open",
-               Fixed(GenActualPlusProposedMW(*gen), 8, 2),
-               Fixed((location == 0 ? gen->GetMWMax() : gen->GetMWMin()) * base, 8, 2),
-               Fixed(location == 0 ? -sensitivity : sensitivity, 6, 4), Fixed(GenCorrectionAmount(*gen, location), 8, 2)},
-              gen, 3);
-      if (gen == selected) grid->selectRow(row);
-    }
-    grid->resizeColumnsToContents();
-  }
+  RefreshKeepingCurrent(*up_);
+  RefreshKeepingCurrent(*down_);
   FillSubstationGrids();
 }
 
 void TLineCorrectionForm::FillSubstationGrids() {
-  const bool fastStart = fastStart_->isChecked();
-  std::vector<TSubstation*> subs;
-  for (int i = 0; i < case_.SubstationCount(); ++i)
-    if (TSubstation* sub = case_.GetSubstation(i); sub && SubstationHasGeneration(*sub, fastStart)) subs.push_back(sub);
-  struct TRow {
-    TSubstation* Sub;
-    double Amount[2];
-  };
-  std::vector<TRow> rows;
-  for (TSubstation* sub : subs) {
-    TRow row{sub, {0, 0}};
-    sub->GetSensitivityWeightedRanges(row.Amount[0], row.Amount[1], fastStart);
-    rows.push_back(row);
-  }
-  for (int location = 0; location < 2; ++location) {
-    QTableWidget* grid = location == 0 ? subUp_ : subDown_;
-    const void* selected = SelectedRecord(grid);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [location](const TRow& a, const TRow& b) { return a.Amount[location] > b.Amount[location]; });
-    grid->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-      TSubstation* sub = rows[static_cast<std::size_t>(r)].Sub;
-      const double mw = sub->GetGenMWWithCorrection();
-      const double range = location == 0 ? sub->GetGenIncreaseRange() : sub->GetGenDecreaseRange();
-      FillRow(grid, r,
-              {Text(sub->GetName()), Fixed(mw, 8, 2), Fixed(location == 0 ? mw + range : mw - range, 8, 2),
-               Fixed(location == 0 ? SubstationIncreaseSensitivity(*sub, fastStart) : SubstationDecreaseSensitivity(*sub, fastStart),
-                     6, 4),
-               Fixed(range, 8, 2), Fixed(rows[static_cast<std::size_t>(r)].Amount[location], 8, 2)},
-              sub, 1);
-      if (sub == selected) grid->selectRow(r);
-    }
-    grid->resizeColumnsToContents();
+  subRows_.IncludeFastStart = fastStart_->isChecked();
+  for (TKySubstationLineSenseStringGrid* grid : {subUp_.get(), subDown_.get()}) {
+    grid->FollowFastStart();
+    RefreshKeepingCurrent(*grid);
   }
 }
 
-void* TLineCorrectionForm::SelectedRecord(const QTableWidget* grid) {
-  for (const QTableWidgetItem* item : grid->selectedItems())
-    if (const QTableWidgetItem* first = grid->item(item->row(), 0)) return first->data(Qt::UserRole).value<void*>();
-  return nullptr;
+TKyObject* TLineCorrectionForm::SelectedRecord(const TKySensitivityRecordGrid& grid) {
+  return grid.GetRecord(grid.CurrentRow());
 }
 
-void TLineCorrectionForm::SelectRecord(QTableWidget* grid, const void* record) {
-  grid->clearSelection();
-  for (int row = 0; row < grid->rowCount(); ++row)
-    if (grid->item(row, 0)->data(Qt::UserRole).value<void*>() == record) grid->selectRow(row);
+void TLineCorrectionForm::RefreshKeepingCurrent(TKySensitivityRecordGrid& grid) {
+  const TKyObject* current = SelectedRecord(grid);
+  grid.MarkRecordsChanged();
+  grid.RefreshDisplay();
+  const int row = current ? grid.FindRecordRow(current) : 0;
+  grid.SetCurrentCell(1, row > 0 ? row : 0);
+}
+
+void TLineCorrectionForm::SelectRecord(TKySensitivityRecordGrid& grid, const TKyObject* element) {
+  for (int row = 1; element && row <= grid.RecordCount(); ++row) {
+    const TKyObject* record = grid.GetRecord(row);
+    const auto* gen = dynamic_cast<const TKyGenLineSense*>(record);
+    const auto* sub = dynamic_cast<const TKySubstationLineSense*>(record);
+    if ((gen && &gen->Gen() == element) || (sub && &sub->Substation() == element)) return grid.SetCurrentCell(1, row);
+  }
+  grid.SetCurrentCell(1, 0);
 }
 
 void TLineCorrectionForm::SelectGenerators(const TGen* increase, const TGen* decrease) {
-  SelectRecord(up_, increase);
-  SelectRecord(down_, decrease);
+  SelectRecord(*up_, increase);
+  SelectRecord(*down_, decrease);
 }
 
 void TLineCorrectionForm::SelectSubstations(const TSubstation* increase, const TSubstation* decrease) {
-  SelectRecord(subUp_, increase);
-  SelectRecord(subDown_, decrease);
+  SelectRecord(*subUp_, increase);
+  SelectRecord(*subDown_, decrease);
 }
 
 bool TLineCorrectionForm::AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2,
@@ -486,8 +422,8 @@ bool TLineCorrectionForm::AddPair(TKyObject* increase, TKyObject* decrease, std:
 }
 
 bool TLineCorrectionForm::SelectGeneratorAmount() {
-  auto* increase = static_cast<TGen*>(SelectedRecord(up_));
-  auto* decrease = static_cast<TGen*>(SelectedRecord(down_));
+  TGen* increase = up_->GenOfRow(up_->CurrentRow());
+  TGen* decrease = down_->GenOfRow(down_->CurrentRow());
   if (!increase || !decrease || increase == decrease) {
     if (increase && increase == decrease) Refuse("KYS_Msg_SelectedgeneratorscannotbethesameErrorYoumustselec", 1);
     else if (increase) Refuse("KYS_Msg_SelectedgeneratorscannotbethesameErrorYoumustselec", 3);
@@ -500,8 +436,8 @@ bool TLineCorrectionForm::SelectGeneratorAmount() {
 }
 
 bool TLineCorrectionForm::SelectSubstationAmount() {
-  auto* increase = static_cast<TSubstation*>(SelectedRecord(subUp_));
-  auto* decrease = static_cast<TSubstation*>(SelectedRecord(subDown_));
+  TSubstation* increase = subUp_->SubstationOfRow(subUp_->CurrentRow());
+  TSubstation* decrease = subDown_->SubstationOfRow(subDown_->CurrentRow());
   if (!increase || !decrease || increase == decrease) {
     if (increase && increase == decrease) Refuse("KYS_Msg_SelectedsubstationscannotbethesameErrorYoumustsele", 1);
     else if (increase) Refuse("KYS_Msg_SelectedsubstationscannotbethesameErrorYoumustsele", 3);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/LineOverloadCorrection.h"
+#include "analysis/sensitivity/SensitivityRecords.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,12 +22,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace ky {
 
 class TGen;
 class TKyForm;
+class TKyGenLineSenseStringGrid;
+class TKySensitivityRecordGrid;
+class TKySubstationLineSenseStringGrid;
 class TKyRealUpDownEdit;
 class TLineCorrectionDialog;
 class TOnelineWidget;
@@ -101,18 +104,21 @@ class TLineCorrectionForm : public QWidget {
   QLineEdit* EstimatedFlowEdit() const { return estimated_; }
   QListWidget* ChangeList() const { return list_; }
   QPushButton* SolveButton() const { return solveButton_; }
-  QTableWidget* IncreaseGrid() const { return up_; }
-  QTableWidget* DecreaseGrid() const { return down_; }
-  QTableWidget* SubstationIncreaseGrid() const { return subUp_; }
-  QTableWidget* SubstationDecreaseGrid() const { return subDown_; }
+  TKyGenLineSenseStringGrid& IncreaseGrid() const { return *up_; }
+  TKyGenLineSenseStringGrid& DecreaseGrid() const { return *down_; }
+  TKySubstationLineSenseStringGrid& SubstationIncreaseGrid() const { return *subUp_; }
+  TKySubstationLineSenseStringGrid& SubstationDecreaseGrid() const { return *subDown_; }
   QCheckBox* FastStartBox() const { return fastStart_; }
 
  private:
   void FillGrids();
   void RefreshChangeList(bool withGrids);
   void FillSubstationGrids();
-  static void* SelectedRecord(const QTableWidget* grid);
-  static void SelectRecord(QTableWidget* grid, const void* record);
+  // The record of the grid's current row; null when no row is current.
+  static TKyObject* SelectedRecord(const TKySensitivityRecordGrid& grid);
+  // Makes the row of the record standing for the element current (none: no current row).
+  static void SelectRecord(TKySensitivityRecordGrid& grid, const TKyObject* element);
+  static void RefreshKeepingCurrent(TKySensitivityRecordGrid& grid);
   bool AddPair(TKyObject* increase, TKyObject* decrease, std::uint8_t kind, double s1, double s2, double maxChange);
   void PageChanged(int page);
 
@@ -132,10 +138,12 @@ class TLineCorrectionForm : public QWidget {
   QListWidget* list_;
   QLineEdit* estimated_;
   QPushButton* solveButton_;
-  QTableWidget* up_;
-  QTableWidget* down_;
-  QTableWidget* subUp_;
-  QTableWidget* subDown_;
+  std::vector<std::unique_ptr<TKyGenLineSense>> genRows_;
+  TKySubstationLineSenseVector subRows_;
+  std::unique_ptr<TKyGenLineSenseStringGrid> up_;
+  std::unique_ptr<TKyGenLineSenseStringGrid> down_;
+  std::unique_ptr<TKySubstationLineSenseStringGrid> subUp_;
+  std::unique_ptr<TKySubstationLineSenseStringGrid> subDown_;
   QCheckBox* fastStart_;
   QTabWidget* pages_;
   QWidget* geoPanel_;

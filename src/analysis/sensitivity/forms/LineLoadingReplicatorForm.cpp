@@ -1,6 +1,7 @@
 // The line loading replicator window (see LineLoadingReplicatorForm.h).
 #include "analysis/sensitivity/forms/LineLoadingReplicatorForm.h"
 #include "analysis/sensitivity/forms/SensitivityDeviceChooser.h"
+#include "analysis/sensitivity/forms/SensitivityRecordGrids.h"
 
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 
@@ -14,24 +15,24 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <string>
 
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/PSShuntObject.h"
@@ -46,6 +47,9 @@
 namespace ky {
 
 namespace {
+
+// The explorer node of the case's load records.
+constexpr std::intptr_t kReplicatorLoadsNode = 19;
 
 // A caption with the power unit word in place of "ppp".
 QString WithUnit(const char* caption) {
@@ -117,8 +121,6 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   useMaxMin_ = new QRadioButton("Use Max and Min Load Values", limitsFrame);
   useMultiple_ = new QRadioButton("Use Multiplier on Present Value", limitsFrame);
   setLoadLimits_ = new QPushButton("Set Max and Min Load Values", limitsFrame);
-  setLoadLimits_->setToolTip("The loads' limits are set in the case's load records");
-  setLoadLimits_->setEnabled(false);  // the load records open from the main window
   minMultiplier_ = new QDoubleSpinBox(limitsFrame);
   maxMultiplier_ = new QDoubleSpinBox(limitsFrame);
   for (QDoubleSpinBox* box : {minMultiplier_, maxMultiplier_}) {
@@ -140,6 +142,7 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   const auto limitsChosen = [this, minLabel, maxLabel] {
     const bool maxMin = useMaxMin_->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{minMultiplier_, maxMultiplier_, minLabel, maxLabel}) w->setEnabled(!maxMin);
+    setLoadLimits_->setEnabled(maxMin);
   };
   limitsChosen();
 
@@ -174,12 +177,9 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   figures->addWidget(new QLabel(WithUnit("Flow Achieved (ppp)"), changesPage));
   figures->addWidget(flowAchieved_);
   figures->addStretch(1);
-  grid_ = new QTableWidget(0, 8, changesPage);
-  grid_->setHorizontalHeaderLabels({"Type", "Bus Number", "Bus Name", "ID", "Distribution Factor",
-                                    WithUnit("Injection Change (ppp)"), WithUnit("Present Injection (ppp)"),
-                                    WithUnit("New Injection (ppp)")});
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  grid_ = std::make_unique<TInjectionChangeStringGrid>(&case_);
+  grid_->AfterConstruction();
+  auto* gridView = new TKyStringGridView(*grid_, changesPage);
   warning_ = new QLabel("Global AGC control and global phase shifter control are disabled when choosing to implement changes.",
                         changesPage);
   warning_->setWordWrap(true);
@@ -190,7 +190,7 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   implementRow->addWidget(implement_);
   implementRow->addWidget(implementAndSolve_);
   changesLayout->addLayout(figures);
-  changesLayout->addWidget(grid_, 1);
+  changesLayout->addWidget(gridView, 1);
   changesLayout->addLayout(implementRow);
   results->addTab(changesPage, "Injection Changes");
 
@@ -204,6 +204,9 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   connect(method_, &QButtonGroup::idClicked, this, [this] { WriteOptions(); });
   connect(onlyAGC_, &QCheckBox::toggled, this, [this] { WriteOptions(); });
   connect(useMaxMin_, &QRadioButton::toggled, this, limitsChosen);
+  // The case's load records, where the loads' own limits are set (not modal).
+  connect(setLoadLimits_, &QPushButton::clicked, this,
+          [] { SendMainWindowMessage(KyMsgOpenCaseInfoDisplay, 0, kReplicatorLoadsNode); });
   connect(calculate, &QPushButton::clicked, this, [this] { CalculateInjectionChanges(); });
   connect(implement_, &QPushButton::clicked, this, [this] { ImplementChanges(false); });
   connect(implementAndSolve_, &QPushButton::clicked, this, [this] { ImplementChanges(true); });
@@ -223,7 +226,11 @@ TfrmLineLoadingReplicator::TfrmLineLoadingReplicator(QWidget* owner, TPowerSyste
   resize(1050, 700);
 }
 
-TfrmLineLoadingReplicator::~TfrmLineLoadingReplicator() { KyStopCaseChanges(responder_); }
+TfrmLineLoadingReplicator::~TfrmLineLoadingReplicator() {
+  KyStopCaseChanges(responder_);
+  // The grid view goes before the grid it shows.
+  qDeleteAll(findChildren<TKyStringGridView*>());
+}
 
 void TfrmLineLoadingReplicator::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) WriteOptions();
@@ -282,8 +289,10 @@ void TfrmLineLoadingReplicator::ShowPresentFlow(bool setDesired) {
 }
 
 void TfrmLineLoadingReplicator::ClearResults() {
+  grid_->Bind(nullptr);
+  records_.clear();
   changes_ = TLineLoadingChangeList();
-  grid_->setRowCount(0);
+  grid_->RefreshDisplay();
   totalIncrease_->clear();
   flowAchieved_->clear();
   EnableImplement(false);
@@ -327,25 +336,13 @@ bool TfrmLineLoadingReplicator::CalculateInjectionChanges() {
 }
 
 void TfrmLineLoadingReplicator::ShowChanges() {
-  grid_->setRowCount(changes_.Count());
-  for (int row = 0; row < changes_.Count(); ++row) {
-    const TLineLoadingChange& c = *changes_.GetChange(row);
-    const auto* device = dynamic_cast<const TPSShuntObject*>(c.Device);
-    const TBus* bus = device ? device->GetBus() : nullptr;
-    const QString cells[] = {c.IsGen ? "Gen" : "Load",
-                             bus ? QString::number(bus->GetBusNum()) : QString(),
-                             bus ? QString::fromStdString(std::string(TrimBlankView(bus->GetName()))) : QString(),
-                             device ? QString::fromStdString(std::string(TrimBlankView(device->GetID()))) : QString(),
-                             QString::fromStdString(FormatRealWithDecimalsDot(8, 3, c.DistributionFactor)).trimmed(),
-                             Display(c.InjectionChange(), 3),
-                             Display(c.PresentInjection(), 3),
-                             Display(c.NewInjection(), 3)};
-    for (int col = 0; col < 8; ++col) {
-      auto* item = new QTableWidgetItem(cells[col]);
-      if (col == 1 || col >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      grid_->setItem(row, col, item);
-    }
+  if (records_.size() != static_cast<std::size_t>(changes_.Count())) {
+    grid_->Bind(nullptr);
+    records_ = MakeInjectionChangeRecords(changes_);
+    grid_->Bind(&records_);
   }
+  grid_->MarkRecordsChanged();
+  grid_->RefreshDisplay();
 }
 
 void TfrmLineLoadingReplicator::ImplementChanges(bool solve) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/sensitivity/LineLoadingReplicator.h"
+#include "analysis/sensitivity/SensitivityRecords.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,10 +19,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 
 namespace ky {
 
+class TInjectionChangeStringGrid;
 class TKySensitivityDeviceChooser;
 
 class TInjectionGroup;
@@ -62,7 +63,7 @@ class TfrmLineLoadingReplicator : public QWidget {
   QDoubleSpinBox* MaxMultiplierBox() const { return maxMultiplier_; }
   QPushButton* ImplementButton() const { return implement_; }
   QPushButton* ImplementAndSolveButton() const { return implementAndSolve_; }
-  QTableWidget* ChangeGrid() const { return grid_; }
+  TInjectionChangeStringGrid& ChangeGrid() const { return *grid_; }
   const TLineLoadingChangeList& Changes() const { return changes_; }
 
  protected:
@@ -78,6 +79,7 @@ class TfrmLineLoadingReplicator : public QWidget {
 
   TPowerSystem& case_;
   TLineLoadingChangeList changes_;
+  std::vector<std::unique_ptr<TInjectionChangeRecord>> records_;
   QButtonGroup* deviceType_;
   QButtonGroup* method_;
   std::unique_ptr<TKySensitivityDeviceChooser> devices_;
@@ -95,7 +97,7 @@ class TfrmLineLoadingReplicator : public QWidget {
   QLabel* warning_;
   QPushButton* implement_;
   QPushButton* implementAndSolve_;
-  QTableWidget* grid_;
+  std::unique_ptr<TInjectionChangeStringGrid> grid_;
   std::shared_ptr<TKyCaseChangeResponder> responder_;
 };
 

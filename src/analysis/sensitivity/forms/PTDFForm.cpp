@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@
 #include "analysis/sensitivity/PTDFResultRules.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
+#include "case/forms/AutoInsertDirectionsDialog.h"
+#include "case/forms/DirectionDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "grids/OlderTextRecords.h"
+#include "grids/filters/DisplayFilterGrids.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyEvent.h"
 #include "foundation/NumberFormat.h"
@@ -72,7 +78,7 @@ namespace {
 
 constexpr int kPTDFFormHelpContext = 1427;
 constexpr int kPTDFFormLayoutLine = 23, kPTDFFormLayoutGen = 24, kLayoutInterface = 25, kLayoutArea = 26, kLayoutZone = 27,
-              kLayoutPhaseShifter = 100, kLayoutNomogram = 206;
+              kLayoutPhaseShifter = 100, kLayoutNomogram = 206, kLayoutDirection = 68;
 
 QString Caption(std::string_view key) { return QString::fromStdU16String(GetBmcText("TrDisFac", key)); }
 
@@ -101,6 +107,7 @@ void RegisterPTDFGridLayouts() {
   add("PTDFZone", kLayoutZone, &TZone::StaticClass());
   add("PTDFPhaseShifter", kLayoutPhaseShifter, &TTRLine::StaticClass());
   add("PTDFNomogramInterface", kLayoutNomogram, &TNomogramInterface::StaticClass());
+  add("Direction", kLayoutDirection, &TDirection::StaticClass());
 }
 
 double PTDFListThreshold() { return TPTDFOptions::getPTDFShowAbovePercent() / 100.0; }
@@ -221,25 +228,70 @@ void TKyPhaseShifterPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
-TKyDirectionStringGrid::TKyDirectionStringGrid(TPowerSystem* ps) : TKyStringGridPS(70, nullptr, &TDirection::StaticClass(), ps) {}
+TKyDirectionStringGrid::TKyDirectionStringGrid(TPowerSystem* ps)
+    : TKyElementStringGrid(70, KyProgramLayout(kLayoutDirection), &TDirection::StaticClass(), ps, nullptr) {
+  HelpContext = 1431;
+}
 
 void TKyDirectionStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
-  KyAddDefaultColumns(layout, {}, defaultColumnWidth_, true);
-  layout.AddColumn(fDirName, 0, false, 120, 0, 0);
-  layout.AddColumn(fDirNum, 0, false, defaultColumnWidth_, 0, 0);
-  layout.AddColumn(fDirSourceName, 0, false, 140, 0, 0);
-  layout.AddColumn(fDirSinkName, 0, false, 140, 0, 0);
-  layout.AddColumn(fDirInclude, 0, false, defaultColumnWidth_, 0, 0);
-  layout.AddColumn(fDirProcessed, 0, false, defaultColumnWidth_, 0, 0);
+  // The names at widths that show "<area> to <area>" whole.
+  KyAddDefaultColumns(layout,
+                      {{"DirName", 0, 120}, {"DirSourceName", 0, 90}, {"DirSinkName", 0, 90}, {"DirInclude"}, {"DirProcessed"}},
+                      defaultColumnWidth_, true);
 }
 
-std::vector<TKyObject*> TKyDirectionStringGrid::SourceRecords() {
-  std::vector<TKyObject*> records;
+void TKyDirectionStringGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  AddLocalMenuItem("KYS_PMI_AutoInsertDirections", GetPmiText("lisdirec", "KYS_PMI_AutoInsertDirections"),
+                   [this] { AutoInsert(); });
+  KyAddOlderTextItems(*this, "KYS_PMI_DirectiondatainTessarine6or7format",
+                      GetPmiText("lisdirec", "KYS_PMI_DirectiondatainTessarine6or7format"), KyOlderTextDirections);
+}
+
+int TKyDirectionStringGrid::AutoInsert() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return -1;
+  TAutoInsertDirections dialog(nullptr, *ps);
+  int inserted = -1;
+  QObject::connect(&dialog, &TAutoInsertDirections::DirectionsInserted, [&inserted](int count) { inserted = count; });
+  RunCaseDialog(dialog);
+  MarkRecordsChanged();
+  RefreshDisplay();
+  if (inserted >= 0 && AfterChange) AfterChange();
+  return inserted;
+}
+
+namespace {
+
+void ShowDirectionDialog(TKyDirectionStringGrid& grid, TDirection* direction) {
+  TPowerSystem* ps = grid.GetPowerSystem();
+  if (!ps) return;
+  TfrmDirectionDialog dialog(nullptr, *ps, direction);
+  RunCaseDialog(dialog);
+  grid.MarkRecordsChanged();
+  grid.RefreshDisplay();
+  if (grid.AfterChange) grid.AfterChange();
+}
+
+}  // namespace
+
+void TKyDirectionStringGrid::DoInsert() { ShowDirectionDialog(*this, nullptr); }
+
+void TKyDirectionStringGrid::DoShowDialog() {
+  if (auto* direction = dynamic_cast<TDirection*>(GetRecord(CurrentRow()))) ShowDirectionDialog(*this, direction);
+}
+
+std::vector<TKyObject*> TKyDirectionStringGrid::Candidates() const {
+  std::vector<TDirection*> directions;
   if (const TPowerSystem* ps = GetPowerSystem())
-    for (const auto& d : ps->Directions())
-      if (ObjectMeetsFilter(*d, GetFilter(), false, false)) records.push_back(d.get());
-  return records;
+    for (const auto& d : ps->Directions()) directions.push_back(d.get());
+  // The grid shows them by number and name; the case keeps its order, by which the matrix
+  // columns index their directions.
+  std::stable_sort(directions.begin(), directions.end(), [](const TDirection* a, const TDirection* b) {
+    return TPowerSystem::CompareDirections(*a, *b) < 0;
+  });
+  return {directions.begin(), directions.end()};
 }
 
 namespace {
@@ -377,6 +429,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   auto* directionsLayout = new QVBoxLayout(directionsFrame_);
   directionGrid_ = std::make_unique<TKyDirectionStringGrid>(&case_);
   directionGrid_->AfterConstruction();
+  directionGrid_->AfterChange = [this] { RefreshAfterChange(); };
   auto* directionView = new TKyStringGridView(*directionGrid_, directionsFrame_);
   directionView->setMinimumHeight(110);
   directionsLayout->addWidget(directionView, 1);

@@ -65,15 +65,25 @@ class TKyInterfacePTDFStringGrid : public TKyStringGridPS {
   bool listAll_ = false;
 };
 
-// The case's transfer directions.
-class TKyDirectionStringGrid : public TKyStringGridPS {
+// The case's transfer directions, by number and then name. The local menu inserts
+// directions automatically and reads and writes them in the older text format.
+class TKyDirectionStringGrid : public TKyElementStringGrid {
  public:
   explicit TKyDirectionStringGrid(TPowerSystem* ps);
   std::string PasteID() const override { return "Direction Records"; }
   void SetDefaultData(TKyStringGridCust& layout) override;
+  void AddLocalMenuItems() override;
+  // Insert and Show Dialog: the direction dialog on a new direction or the row's, modally;
+  // then the grid and AfterChange (the PTDF window's refresh).
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // "Auto Insert Directions": the insertion dialog on the case; after an insertion the grid
+  // and AfterChange follow. The number inserted, -1 when none.
+  int AutoInsert();
+  std::function<void()> AfterChange;
 
  protected:
-  std::vector<TKyObject*> SourceRecords() override;
+  std::vector<TKyObject*> Candidates() const override;
 };
 
 // The multiple-direction grids: the key columns, then one column per included direction

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -29,11 +32,14 @@
 
 #include "analysis/timestep/TimeStepResultGrids.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "grids/forms/GroupGridForms.h"
+#include "ui/forms/CaseHold.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -390,41 +396,102 @@ void TfrmSchedule::closeEvent(QCloseEvent* event) {
 
 TfrmAddSubscribers::TfrmAddSubscribers(QWidget* owner, TPowerSystem& ps, const std::string& objectType,
                                        std::vector<TKyObject*>& picked)
-    : TRootDialogForm(owner), objects_(SubscriptionObjects(ps, objectType)), list_(picked) {
+    : TRootDialogForm(owner), ps_(ps), list_(picked) {
   setWindowTitle("Add Schedule Subscribers");
-  auto* layout = new QHBoxLayout(this);
-  candidates_ = new QListWidget(this);
-  candidates_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  for (const TKySubscriptionObject& o : objects_) candidates_->addItem(Q(o.Text));
-  auto* buttons = new QVBoxLayout;
-  auto* add = new QPushButton("Add >>", this);
+  // One page per type, in the type list's order; only the chosen type's page shows.
+  static const char* const kPages[] = {"Gens",   "Loads", "Lines",      "Shunts",   "Areas",
+                                       "Transactions", "Zones", "Interfaces", "DC Lines", "Injection Groups"};
+  const std::vector<std::string>& types = SubscriptionObjectTypes();
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("PageControl1");
+  int shown = 0;
+  for (std::size_t t = 0; t < types.size(); ++t) {
+    auto* page = new QWidget(pages_);
+    pages_->addTab(page, kPages[t]);
+    if (types[t] != objectType) continue;
+    shown = static_cast<int>(t);
+    // Branches and transactions are chosen one at a time (a branch at one of its buses).
+    multiple_ = objectType != "Line/Transformer" && objectType != "Transaction";
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QFrame(page);
+    panel->setMinimumSize(300, 300);
+    layout->addWidget(panel);
+    chooser_ = new TfrmReturnObject(this, &ps, SubscriptionObjectClass(objectType));
+    chooser_->EmbedInPanel(panel);
+    if (multiple_) chooser_->SetMultiSelect(true);
+    chooser_->Initialize();
+    chooser_->HideFilterSearchAndNumberPanels();
+    // The list keeps to the case's area and zone filters, which "Edit Area/Zone Filters" sets.
+    chooser_->cbPreFilter->setChecked(true);
+    chooser_->Refresh();
+    chooser_->SetCallback([this](TKyObject*) {
+      if (multiple_) add_->setEnabled(chooser_->HasSelection());
+    });
+  }
+  for (int t = 0; t < pages_->count(); ++t) pages_->setTabVisible(t, t == shown);
+  pages_->setCurrentIndex(shown);
+
+  add_ = new QPushButton("Add >>", this);
+  add_->setObjectName("btnAdd");
+  add_->setEnabled(!multiple_ || (chooser_ && chooser_->HasSelection()));
   delete_ = new QPushButton("<< Remove", this);
+  delete_->setObjectName("btnDelete");
   delete_->setEnabled(false);
-  auto* ok = new QPushButton("OK", this);
+  auto* buttons = new QVBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(add);
+  buttons->addWidget(add_);
   buttons->addWidget(delete_);
   buttons->addStretch(1);
-  buttons->addWidget(ok);
   picked_ = new QListWidget(this);
   picked_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   picked_->setSortingEnabled(true);
-  picked_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  layout->addWidget(candidates_, 1);
-  layout->addLayout(buttons);
-  layout->addWidget(picked_, 1);
-  connect(add, &QPushButton::clicked, this, [this] { AddClick(); });
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(8);
+  picked_->setFont(fixed);
+  picked_->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(40, 'M')) + 24);
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(pages_, 1);
+  lists->addLayout(buttons);
+  lists->addWidget(picked_, 1);
+  auto* filters = new QPushButton("Edit Area/Zone Filters", this);
+  auto* ok = new QPushButton("OK", this);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(filters);
+  bottom->addStretch(1);
+  bottom->addWidget(ok);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(lists, 1);
+  layout->addLayout(bottom);
+  connect(add_, &QPushButton::clicked, this, [this] { AddClick(); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(picked_, &QListWidget::itemSelectionChanged, this,
           [this] { delete_->setEnabled(!picked_->selectedItems().isEmpty()); });
+  connect(filters, &QPushButton::clicked, this, [this] { EditFiltersClick(); });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   FillPicked();
+  resize(760, 460);
 }
 
+namespace {
+
+// How the picked list shows an object.
+QString ScheduleDialogsPickedText(const TKyObject& object) { return Q(TrimBlank(object.whoAmI(3, 40))); }
+
+}  // namespace
+
 void TfrmAddSubscribers::AddClick() {
-  for (const QModelIndex& index : candidates_->selectionModel()->selectedRows()) {
-    TKyObject* o = objects_[static_cast<std::size_t>(index.row())].Object;
-    if (std::find(list_.begin(), list_.end(), o) == list_.end()) list_.push_back(o);
+  if (!chooser_) return;
+  std::vector<TKyObject*> chosen;
+  if (multiple_)
+    chosen = chooser_->GetSelectedObjects();
+  else if (TKyObject* one = chooser_->GetSelectedObject(); one && one->Class().InheritsFrom(*chooser_->ObjectClass()))
+    chosen.push_back(one);
+  for (TKyObject* o : chosen) {
+    if (!o) continue;
+    const QString text = ScheduleDialogsPickedText(*o);
+    const bool listed = std::any_of(list_.begin(), list_.end(), [&](const TKyObject* x) { return ScheduleDialogsPickedText(*x) == text; });
+    if (!listed) list_.push_back(o);
   }
   FillPicked();
 }
@@ -437,12 +504,23 @@ void TfrmAddSubscribers::DeleteClick() {
   FillPicked();
 }
 
+void TfrmAddSubscribers::EditFiltersClick() {
+  {
+    TFilterListForm filters(this, ps_);
+    MarkCaseHold(filters, TKyCaseHold::Holds);
+    filters.exec();
+  }
+  if (chooser_) {
+    chooser_->Refresh();
+    if (multiple_) add_->setEnabled(chooser_->HasSelection());
+  }
+  FillPicked();
+}
+
 void TfrmAddSubscribers::FillPicked() {
   picked_->clear();
   for (TKyObject* o : list_) {
-    // The picked objects read as the type's list shows them.
-    const auto listed = std::find_if(objects_.begin(), objects_.end(), [o](const TKySubscriptionObject& x) { return x.Object == o; });
-    auto* item = new QListWidgetItem(Q(listed != objects_.end() ? listed->Text : TrimBlank(o->whoAmI(3, 40))), picked_);
+    auto* item = new QListWidgetItem(ScheduleDialogsPickedText(*o), picked_);
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(o)));
   }
   delete_->setEnabled(false);

@@ -22,11 +22,13 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
 
 namespace ky {
 
+class TfrmReturnObject;
 class TKySchedSubscriptionStringGrid;
 class TKyScheduleStringGrid;
 class TPowerSystem;
@@ -104,24 +106,35 @@ class TfrmSchedule : public TRootDialogForm {
   QTableWidget* points_ = nullptr;
 };
 
-// Picks several objects of one type: the case's objects of the type on the left, the picked
-// ones on the right. Changes go into the list it was given at once.
+// Picks several objects of one type: the case's chooser of the type on the page of its own
+// (the only page shown), the picked ones in a list beside it. Changes go into the list it was
+// given at once.
 class TfrmAddSubscribers : public TRootDialogForm {
   Q_OBJECT
 
  public:
   TfrmAddSubscribers(QWidget* owner, TPowerSystem& ps, const std::string& objectType, std::vector<TKyObject*>& picked);
+  // The objects chosen (several, or the one of a branch or transaction) whose text the list
+  // does not hold yet are added.
   void AddClick();
   void DeleteClick();
-  QListWidget* Candidates() const { return candidates_; }
+  // "Edit Area/Zone Filters": the case's area, zone and owner filters, modally; then the
+  // chooser and the list anew.
+  void EditFiltersClick();
+  QTabWidget* Pages() const { return pages_; }
+  TfrmReturnObject* Chooser() const { return chooser_; }
   QListWidget* Picked() const { return picked_; }
+  QPushButton* AddButton() const { return add_; }
 
  private:
   void FillPicked();
-  std::vector<TKySubscriptionObject> objects_;
+  TPowerSystem& ps_;
   std::vector<TKyObject*>& list_;
-  QListWidget* candidates_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  TfrmReturnObject* chooser_ = nullptr;
+  bool multiple_ = true;
   QListWidget* picked_ = nullptr;
+  QPushButton* add_ = nullptr;
   QPushButton* delete_ = nullptr;
 };
 

@@ -99,8 +99,8 @@ TEST_F(CTGDefinitionDialogTest, FindExceptionsAndCustomValuesWorkOnCopiesUntilOK
   ASSERT_EQ(dialog.ExceptionsGrid()->RecordCount(), 1);
   TfrmKyDataObject& custom = *dialog.CustomFields();
   // The value cell of a custom field (kind 0 floating point, 1 string).
-  const auto value = [&custom](int kind, int index) { return custom.Grid()->item(custom.RowOf(kind, index), 1); };
-  ASSERT_GE(custom.RowOf(1, 0), 0);
+  const auto value = [&custom](int kind, int index) { return custom.ValueItem(kind, index); };
+  ASSERT_NE(custom.ValueItem(1, 0), nullptr);
   EXPECT_EQ(value(1, 0)->text(), "kept");
   EXPECT_EQ(custom.Memo()->toPlainText(), "line one\nline two");
 
@@ -108,7 +108,7 @@ TEST_F(CTGDefinitionDialogTest, FindExceptionsAndCustomValuesWorkOnCopiesUntilOK
   auto& working = static_cast<TCtgRec&>(dialog.Editor().WorkingCopy());
   working.MonitoringExceptions().SetException(&working, ps_.GetBusByNumber(2), "", 0);
   value(1, 0)->setText("changed");
-  ASSERT_GE(custom.RowOf(0, 0), 0);
+  ASSERT_NE(custom.ValueItem(0, 0), nullptr);
   value(0, 0)->setText("2.5");
   EXPECT_EQ(second->MonitoringExceptions().Count(), 1);
   EXPECT_EQ(second->GetCustomText(0), "kept");

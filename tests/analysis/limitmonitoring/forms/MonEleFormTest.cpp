@@ -142,6 +142,28 @@ TEST_F(MonEleFormTest, TheWindowOpensAgainAsItWasLeft) {
   EXPECT_EQ(again.Grid(TMonEleForm::Buses).RecordCount(), 1) << "only the low bus";
 }
 
+// The branch grid's name columns show bus and limit group names of twelve characters whole.
+TEST_F(MonEleFormTest, TheBranchGridShowsWholeNames) {
+  for (int n = 1; n <= ps_.BusCount(); ++n) B(n)->SetName("Northwest " + std::to_string(10 + n));
+  ps_.GetLimitSetByIndex(0)->SetName("Summer Peaks");
+  TMonEleForm form(nullptr, ps_);
+  form.ShowPage(TMonEleForm::Lines);
+  form.resize(1100, 500);
+  form.show();
+  QApplication::processEvents();
+  TKyStringGrid& grid = form.Grid(TMonEleForm::Lines);
+  ASSERT_GE(grid.RecordCount(), 1);
+  int names = 0;
+  for (int col = 1; col < grid.ColCount(); ++col) {
+    const std::string var = KyObjectFieldVariableName(grid.FieldTypeOfColumn(col), 0);
+    if (var != "BusName" && var != "LSName") continue;
+    ++names;
+    EXPECT_GE(grid.ColWidth(col), grid.MeasureColumnWidth(col)) << var << " at column " << col;
+  }
+  EXPECT_EQ(names, 3);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../limit_monitoring_lines.png")));
+}
+
 TEST_F(MonEleFormTest, TheSettingsFileReadsBackIntoTheSameMonitoring) {
   TLimitSet* summer = Summer();
   summer->SetLinePercent(0.8F);

@@ -27,9 +27,12 @@
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
+#include "analysis/sensitivity/forms/SensitivityRecordGrids.h"
 #include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "case/PowerSystem.h"
 #include "case/ProposedGenChange.h"
+#include "foundation/StringClass.h"
+#include "objects/FieldTypeTable.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -113,8 +116,7 @@ TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
 
   // Nothing selected, then the same generator on both sides: refused with a message each.
   sink_.boxes.clear();
-  form.IncreaseGrid()->clearSelection();
-  form.DecreaseGrid()->clearSelection();
+  form.SelectGenerators(nullptr, nullptr);
   EXPECT_FALSE(form.SelectGeneratorAmount());
   TGen* increase = nullptr;
   TGen* decrease = nullptr;
@@ -173,13 +175,61 @@ TEST_F(LineCorrectionFormTest, PairsAreProposedUntilAppliedAndTheirRefusals) {
   EXPECT_EQ(ProposedGenChangeOf(*increase), 0.0);
 }
 
+// The grids' rows are records of the field protocol: the computed columns under their stored
+// headers, each grid by its largest flow decrease first, the rows standing for their
+// generator (object type, description, its own fields written through) while a computed
+// field stays read-only.
+TEST_F(LineCorrectionFormTest, TheGridsRowsAreRecordsOfTheirGenerators) {
+  TTRLine* branch = OverloadedBranch();
+  ASSERT_NE(branch, nullptr);
+  TLineCorrectionForm form(nullptr, *branch, *ps_, [] {});
+  struct TRow {
+    TKySensitivityRecordGrid* grid;
+    int location;
+    std::vector<std::string> headers;  // columns 4 to 7
+  };
+  for (const TRow& row : {TRow{&form.IncreaseGrid(), 0,
+                               {"Gen MW, Actual + Proposed", "Max Gen (MW)", "Sensitivity Decrease Flow Increase Gen",
+                                "Max Line MVA Flow Decrease"}},
+                          TRow{&form.DecreaseGrid(), 1,
+                               {"Gen MW, Actual + Proposed", "Min Gen (MW)", "Sensitivity Decrease Flow Decrease Gen",
+                                "Max Line MVA Flow Decrease"}}}) {
+    SCOPED_TRACE(row.location);
+    TKySensitivityRecordGrid& grid = *row.grid;
+    ASSERT_EQ(grid.RecordCount(), static_cast<int>(ps_->Gens().size()));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(WideToUTF8(grid.GetColHeader(4 + i)), row.headers[static_cast<std::size_t>(i)]);
+    double last = 1e300;
+    for (int r = 1; r <= grid.RecordCount(); ++r) {
+      // Sorted as shown, at the column's two decimals.
+      const double amount =
+          std::round(GenCorrectionAmount(static_cast<TKyGenLineSense*>(grid.GetRecord(r))->Gen(), row.location) * 100);
+      EXPECT_LE(amount, last);
+      last = amount;
+    }
+  }
+  form.Pages()->setCurrentIndex(TLineCorrectionForm::GeneratorPage);
+  Render(form, "LineCorrectionGenerators.png");
+  auto* record = static_cast<TKyGenLineSense*>(form.IncreaseGrid().GetRecord(1));
+  TGen& gen = record->Gen();
+  EXPECT_EQ(record->objectName(), gen.objectName());
+  EXPECT_EQ(record->whoAmI(0, 0), gen.whoAmI(0, 0));
+  EXPECT_EQ(record->SGGetField(*FindFieldTypeByVariableName("GenID"), 0, 0, 0), gen.SGGetField(*FindFieldTypeByVariableName("GenID"), 0, 0, 0));
+  const std::uint16_t maxMW = *FindFieldTypeByVariableName("GenMWMax");
+  const double base = GetDisplaySBase();
+  ASSERT_TRUE(record->PutData(maxMW, "777"));
+  EXPECT_NEAR(gen.GetMWMax() * base, 777.0, 1e-3);
+  const std::uint16_t amount = *FindFieldTypeByVariableName("GenLineCorrectAmount");
+  EXPECT_EQ(record->EnterAuthorityLevel(amount, 0), KyAuthorityNever);
+  EXPECT_FALSE(record->PutData(amount, "1"));
+}
+
 // Substation pairs: the grids list the substations with generation; one substation on both
 // sides is refused; a pair moves the proposed MW of the substations' units.
 TEST_F(LineCorrectionFormTest, SubstationPairsMoveTheirUnits) {
   const auto [branch, increase, decrease, up, down] = TwoStations(false);
   ASSERT_TRUE(up && down);
   TLineCorrectionForm form(nullptr, *branch, *ps_, [] {});
-  EXPECT_EQ(form.SubstationIncreaseGrid()->rowCount(), 2);
+  EXPECT_EQ(form.SubstationIncreaseGrid().RecordCount(), 2);
   form.findChild<QTabWidget*>()->setCurrentIndex(1);
   form.SelectSubstations(up, up);
   sink_.boxes.clear();

@@ -20,6 +20,7 @@
 
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/forms/SensitivityFormTest.h"
+#include "analysis/sensitivity/forms/SensitivityRecordGrids.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -28,6 +29,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "objects/FieldTypeTable.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "support/TestCaptions.h"
@@ -86,8 +88,24 @@ TEST_F(LineLoadingReplicatorFormTest, RefusalsAreGatheredAndTheChangesSolveToThe
   sink_.boxes.clear();
   ASSERT_TRUE(form.CalculateInjectionChanges()) << (sink_.boxes.empty() ? "" : WideToUTF8(sink_.boxes[0].Text));
   ASSERT_GT(form.Changes().Count(), 1);
-  EXPECT_EQ(form.ChangeGrid()->rowCount(), form.Changes().Count());
-  EXPECT_EQ(form.ChangeGrid()->item(0, 0)->text(), QString("Gen"));
+  EXPECT_EQ(form.ChangeGrid().RecordCount(), form.Changes().Count());
+  EXPECT_EQ(TrimBlank(form.ChangeGrid().GetCellText(1, 1)), "Gen");
+  // The rows are change records: the stored headers, the device's limit written through it,
+  // the computed fields read-only.
+  EXPECT_EQ(WideToUTF8(form.ChangeGrid().GetColHeader(6)), "Injection Change (MW)");
+  EXPECT_EQ(WideToUTF8(form.ChangeGrid().GetColHeader(5)), "Distribution Factor");
+  TInjectionChangeRecord* record = form.ChangeGrid().ChangeOfRow(1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->objectName(), "InjectionChange");
+  auto* unit = dynamic_cast<TGen*>(record->Change().Device);
+  ASSERT_NE(unit, nullptr);
+  const std::uint16_t maxMW = *FindFieldTypeByVariableName("GenMWMax");
+  const float oldMax = unit->GetMWMax();
+  ASSERT_TRUE(record->PutData(maxMW, "912"));
+  EXPECT_NEAR(unit->GetMWMax() * GetDisplaySBase(), 912.0, 1e-3);
+  unit->SetMWMax(oldMax);
+  EXPECT_FALSE(record->PutData(*FindFieldTypeByVariableName("LinePTDF"), "0.5"));
+  EXPECT_EQ(record->EnterAuthorityLevel(*FindFieldTypeByVariableName("GenericMW"), 1), KyAuthorityNever);
   EXPECT_NEAR(form.FlowAchievedEdit()->text().toDouble(), desired, 2e-3);
   EXPECT_TRUE(form.ImplementButton()->isEnabled());
   Render(form, "LineLoadingReplicator.png");

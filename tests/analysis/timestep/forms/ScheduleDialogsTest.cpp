@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -20,6 +22,8 @@
 #include "analysis/timestep/TimeStepResultGrids.h"
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "foundation/StringClass.h"
 #include "foundation/DateTime.h"
 #include "objects/FieldTypeTable.h"
 #include "support/TestCaptions.h"
@@ -156,12 +160,71 @@ TEST_F(ScheduleDialogsTest, ThreeGeneratorsPickedAtOnceMakeThreeSubscriptionsAnd
   EXPECT_EQ(dialog.ScheduleList()->count(), 0);
   std::vector<TKyObject*> picked{c_.gen};
   TfrmAddSubscribers picker(&dialog, c_.ps, "Generator", picked);
-  picker.Candidates()->selectAll();
+  picker.Chooser()->btnSelectAll->click();
   picker.AddClick();
   EXPECT_EQ(picked.size(), 3U);
   ASSERT_EQ(picker.Picked()->count(), 3);
-  EXPECT_EQ(picker.Picked()->item(0)->text(), "1, 2");  // as the type's list shows it
   Picture(picker, "AddScheduleSubscribers");
+}
+
+// Each type gets the case's chooser of its records on the one page shown: several at once, or
+// a branch or transaction one at a time (its Add always enabled); an object is added once.
+TEST_F(ScheduleDialogsTest, TheSubscribersPickerShowsTheTypesOwnChooserAndAddsAnObjectOnce) {
+  const struct {
+    const char* type;
+    const char* page;
+    TKyObject* object;
+    bool several;
+  } cases[] = {{"Generator", "Gens", c_.gen, true},          {"Load", "Loads", c_.load, true},
+               {"Shunt", "Shunts", c_.shunt, true},         {"Line/Transformer", "Lines", c_.line23, false},
+               {"Area", "Areas", c_.area, true},            {"Interface", "Interfaces", c_.iface, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.type);
+    std::vector<TKyObject*> picked;
+    TfrmAddSubscribers picker(nullptr, c_.ps, k.type, picked);
+    std::vector<QString> shown;
+    for (int t = 0; t < picker.Pages()->count(); ++t)
+      if (picker.Pages()->isTabVisible(t)) shown.push_back(picker.Pages()->tabText(t));
+    EXPECT_EQ(shown, (std::vector<QString>{k.page}));
+    ASSERT_NE(picker.Chooser(), nullptr);
+    EXPECT_EQ(picker.Chooser()->ObjectClass(), SubscriptionObjectClass(k.type));
+    EXPECT_FALSE(picker.Chooser()->panSearch->isVisibleTo(&picker));
+    if (k.several) {
+      picker.Chooser()->btnClearAll->click();
+      EXPECT_FALSE(picker.AddButton()->isEnabled());
+    }
+    auto* line = dynamic_cast<TTRLine*>(k.object);
+    if (k.several)
+      picker.Chooser()->btnSelectAll->click();  // the case's one object of the type
+    else if (line && picker.Chooser()->SecondListShown())
+      picker.Chooser()->SelectObjectPair(line->GetFromBus(), line);
+    else
+      picker.Chooser()->SelectObject(k.object);
+    EXPECT_TRUE(picker.AddButton()->isEnabled());
+    picker.AddClick();
+    picker.AddClick();
+    ASSERT_EQ(picked, (std::vector<TKyObject*>{k.object}));
+    ASSERT_EQ(picker.Picked()->count(), 1);
+    EXPECT_EQ(picker.Picked()->item(0)->text().toStdString(), TrimBlank(k.object->whoAmI(3, 40)));
+  }
+}
+
+// "Edit Area/Zone Filters" opens the case's filters modally; the chooser then keeps to them.
+TEST_F(ScheduleDialogsTest, TheSubscribersPickerListsAnewAfterTheAreaFiltersChange) {
+  std::vector<TKyObject*> picked{c_.gen};
+  TfrmAddSubscribers picker(nullptr, c_.ps, "Generator", picked);
+  EXPECT_EQ(picker.Chooser()->GetFirstListStrings().Count(), 1);
+  QString shown;
+  ky::testing::WhenModal([&](QWidget* modal) {
+    shown = modal->windowTitle();
+    c_.area->SetFilterIncluded(false);
+    modal->close();
+  });
+  picker.EditFiltersClick();
+  EXPECT_EQ(shown, "Area/Zone/Owner Filters");
+  EXPECT_EQ(picker.Chooser()->GetFirstListStrings().Count(), 0);
+  EXPECT_EQ(picker.Picked()->count(), 1);  // the picked objects stay
+  c_.area->SetFilterIncluded(true);
 }
 
 TEST_F(ScheduleDialogsTest, TheGridsOpenTheDialogsOnTheirRows) {

@@ -223,7 +223,7 @@ TEST_F(LineDisplayOptionsTest, TheCustomPageWritesOnlyEditedFieldsMemoAndSelecte
   line->SetCustomReal(1, 0.1234567890123456789);
   line->SetMemo("first\r\nsecond");
   const auto text = [](TfrmKyDataObject& f, int kind, int index) {
-    QTableWidgetItem* item = f.Grid()->item(f.RowOf(kind, index), 1);
+    QTableWidgetItem* item = f.ValueItem(kind, index);
     return item ? item->text().toStdString() : std::string("<none>");
   };
   const auto all = [this] {
@@ -242,18 +242,18 @@ TEST_F(LineDisplayOptionsTest, TheCustomPageWritesOnlyEditedFieldsMemoAndSelecte
     EXPECT_EQ(text(custom, 0, 0), "");
     EXPECT_EQ(text(custom, 0, 1), "0.123456789012346");  // 15 significant digits
     EXPECT_EQ(custom.Grid()->item(0, 0)->text().toStdString(), "Floating Points");  // the kind's heading row
-    EXPECT_EQ(custom.RowOf(0, 0), 1);
+    EXPECT_EQ(custom.ValueItem(0, 0), custom.Grid()->item(1, 1));
     EXPECT_EQ(custom.Memo()->toPlainText().toStdString(), "first\nsecond");
     const std::string before = all();
-    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("abc");
-    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    custom.ValueItem(2, 0)->setText("abc");
+    custom.ValueItem(0, 0)->setText("2.5");
     dialog.Edit("ER")->setText("0.5");
     dialog.OKClick();
     ASSERT_EQ(sink_.boxes.size(), 1U);
     EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(all(), before);  // neither the custom values nor R were written
-    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("7");
+    custom.ValueItem(2, 0)->setText("7");
     custom.Memo()->setPlainText("first\nsecond\nthird");
     custom.SelectedBox()->setChecked(true);
     dialog.Edit("ER")->setText(QString::fromStdString(EntryText(9, 5, line->GetR())));

@@ -152,14 +152,14 @@ TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresent
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-custom.png")));
-  QTableWidgetItem* cell = custom.Grid()->item(custom.RowOf(0, 0), 1);
+  QTableWidgetItem* cell = custom.ValueItem(0, 0);
   ASSERT_NE(cell, nullptr);
   cell->setText("abc");
   dialog.OKClick();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   ASSERT_EQ(port_.messages.size(), 1U);
   EXPECT_TRUE(actions_.empty()) << "nothing went out";
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+  custom.ValueItem(0, 0)->setText("2.5");
   dialog.OKClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(actions_.empty());
@@ -170,7 +170,7 @@ TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresent
   Record(other);
   other.LoadFromBranch(negative_, ps_);
   EXPECT_FALSE(other.CustomFrame()->isEnabled());
-  other.CustomFrame()->Grid()->item(other.CustomFrame()->RowOf(0, 0), 1)->setText("9");
+  other.CustomFrame()->ValueItem(0, 0)->setText("9");
   other.OKClick();
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_DOUBLE_EQ(negative_->GetCustomReal(0, valid, 0), 2.5);

@@ -138,7 +138,7 @@ TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInTh
   T3WXFormer* xf = SetUpTransformer(dialog);
   ASSERT_NE(xf, nullptr);
   TfrmKyDataObject& custom = *dialog.CustomFrame();
-  const auto cell = [&custom] { return custom.Grid()->item(custom.RowOf(0, 0), 1); };
+  const auto cell = [&custom] { return custom.ValueItem(0, 0); };
   ASSERT_NE(cell(), nullptr);
   cell()->setText("abc");
   const std::size_t boxes = sink_.boxes.size();
@@ -159,7 +159,7 @@ TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInTh
   TXF3WindDlg other(ps_);
   other.LoadTransformer(0);
   EXPECT_FALSE(other.CustomFrame()->isEnabled());
-  other.CustomFrame()->Grid()->item(other.CustomFrame()->RowOf(0, 0), 1)->setText("9");
+  other.CustomFrame()->ValueItem(0, 0)->setText("9");
   other.OKClick();
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_DOUBLE_EQ(xf->GetCustomReal(0, valid, 0), 4.5);

@@ -185,7 +185,7 @@ TEST_F(DCLineDisplayOptionsTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIs
   dialog.LoadFromDCLine(line, ps_);
   TfrmKyDataObject& custom = *dialog.CustomFrame();
   EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(&custom)), "Custom");
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  custom.ValueItem(0, 0)->setText("abc");
   dialog.Edit("tRDC")->setText("3");
   dialog.OKClick();
   ASSERT_EQ(sink_.boxes.size(), 1U);
@@ -193,7 +193,7 @@ TEST_F(DCLineDisplayOptionsTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIs
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Aux(), before);
   dialog.LoadFromDCLine(line, ps_);  // the resistance edit goes: only the custom page is edited
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.ValueItem(0, 0)->setText("4.5");
   custom.Memo()->setPlainText("note");
   dialog.OKClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

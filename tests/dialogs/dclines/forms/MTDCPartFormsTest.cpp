@@ -282,7 +282,7 @@ TEST_F(MTDCPartFormsTest, TheRecordsCustomPageIsCheckedBeforeSaveWritesIt) {
   dialog.show();
   TfrmKyDataObject& custom = *dialog.CustomPage();
   ASSERT_EQ(dialog.Pages()->tabText(3), "Custom");
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  custom.ValueItem(0, 0)->setText("abc");
   custom.Memo()->setPlainText("kept");
   dialog.Status()->button(0)->setChecked(true);
   dialog.OKClick();
@@ -292,7 +292,7 @@ TEST_F(MTDCPartFormsTest, TheRecordsCustomPageIsCheckedBeforeSaveWritesIt) {
   EXPECT_EQ(dialog.Pages()->currentWidget(), &custom);
   EXPECT_EQ(record_->GetStatusValue(), 1);
   EXPECT_EQ(record_->GetMemo(), "");
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+  custom.ValueItem(0, 0)->setText("2.5");
   dialog.ReloadRecord();  // a case change reload keeps what was typed on the page
   dialog.Status()->button(0)->setChecked(true);
   dialog.OKClick();

@@ -235,15 +235,15 @@ TEST_F(GenDisplayOptionsTest, TheCustomPageIsCheckedFirstAndSavedWithTheGenerato
     TGenDisplayOptions dialog;
     dialog.LoadFromGen(Gen(2), ps_);
     TfrmKyDataObject& custom = *dialog.CustomPage();
-    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("abc");
-    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    custom.ValueItem(2, 0)->setText("abc");
+    custom.ValueItem(0, 0)->setText("2.5");
     dialog.Edit("tMaxMW")->setText("55");
     dialog.OKClick();
     ASSERT_EQ(sink_.boxes.size(), 1U);
     EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Gen(2)->GetMWMax(), max);  // nothing was written
-    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("7");
+    custom.ValueItem(2, 0)->setText("7");
     dialog.OKClick();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
   }

@@ -180,13 +180,13 @@ TEST_F(AreaDialogTest, TheCustomPageIsCheckedFirstAndFollowsTheArea) {
   EXPECT_EQ(dialog.pages->tabText(dialog.pages->indexOf(&custom)), "Custom");
   // A bad number refuses the whole Save: the name is not written either.
   const std::string name = area->GetName();
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  custom.ValueItem(0, 0)->setText("abc");
   dialog.AreaName->setEditText("Renamed");
   EXPECT_FALSE(dialog.Save());
   EXPECT_EQ(port_.messages.size(), 1U);
   EXPECT_EQ(dialog.pages->currentWidget(), &custom);
   EXPECT_EQ(area->GetName(), name);
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.ValueItem(0, 0)->setText("4.5");
   custom.Memo()->setPlainText("note");
   EXPECT_TRUE(dialog.Save());
   bool valid = false;

@@ -95,14 +95,14 @@ TEST_F(OwnerDialogTest, GeneralInfoShowsTheTotalsAndTheCustomPageIsCheckedFirst)
   // A bad custom number refuses the save and OK keeps the window; the name stays.
   const std::string name = owner->GetName();
   TfrmKyDataObject& custom = *dialog.custom;
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  custom.ValueItem(0, 0)->setText("abc");
   dialog.OwnerName->setEditText("OTHER");
   QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
   EXPECT_EQ(port_.messages.size(), 1U);
   EXPECT_EQ(dialog.PageControl1->currentWidget(), &custom);
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(owner->GetName(), name);
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("7");
+  custom.ValueItem(0, 0)->setText("7");
   dialog.OwnerName->setEditText("OTHER");
   EXPECT_TRUE(dialog.Save());
   bool valid = false;

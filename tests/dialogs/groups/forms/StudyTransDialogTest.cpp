@@ -88,13 +88,13 @@ TEST_F(StudyTransDialogTest, TheCustomPageIsCheckedFirstAndWrittenToBothDirectio
   TStudyTransDlg dialog(nullptr, *t, ps_, port_);
   dialog.show();
   TfrmKyDataObject& custom = *dialog.custom;
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  custom.ValueItem(0, 0)->setText("abc");
   dialog.eMWAmount->setText("35");
   EXPECT_FALSE(dialog.Save());
   EXPECT_EQ(port_.messages.size(), 1U);
   EXPECT_EQ(dialog.pages->currentWidget(), &custom);
   EXPECT_NEAR(t->GetStoredMW(), 0.2, 1e-9) << "nothing written";
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("3.5");
+  custom.ValueItem(0, 0)->setText("3.5");
   EXPECT_TRUE(dialog.Save());
   bool valid = false;
   EXPECT_DOUBLE_EQ(t->GetCustomReal(0, valid, 0), 3.5);

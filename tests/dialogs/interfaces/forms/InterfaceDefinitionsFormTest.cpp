@@ -1,12 +1,15 @@
 // "Interface Definitions" offscreen on the WECC case: the interface grid drives the element
 // grids, the element lists follow "Only show elements that belong to at least one
-// interface", and a hidden pane stays hidden in the next browser. Rendered to a PNG.
+// interface", and a hidden pane stays hidden in the next browser; the headers its grids show.
+// Rendered to a PNG.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
 
 #include "dialogs/interfaces/InterfaceDefinitions.h"
@@ -17,6 +20,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
+#include "support/FieldHeaderAudit.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -99,6 +103,25 @@ TEST_F(InterfaceDefinitionsFormTest, InjectionGroupsAndMultiSectionLinesHaveThei
   form.pagElesByType->setCurrentIndex(5);
   QApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceInjectionGroupsPage.png")));
+}
+
+// Every header of the browser's grids as shown: none a stand-in or a suffixed caption where
+// the caption files hold a text; the monitoring direction's second location and the element
+// flow before weighting have none there and are listed with the other uncaptioned headers.
+TEST_F(InterfaceDefinitionsFormTest, TheGridsHeadersShowTheCaptionFilesTextsOrAreListedWithout) {
+  TfrmInterfaceDefinitions form(nullptr, ps_);
+  test::TFieldHeaderAudit audit;
+  for (TKyStringGrid* grid : form.ContainedGrids()) audit.WalkGrid(*grid, grid->PasteID());
+  EXPECT_GT(audit.Fields, 40);
+  EXPECT_TRUE(audit.Bad.empty()) << audit.Bad.size() << " headers, the first: " << audit.Bad.front();
+  const auto listed = [&audit](const std::string& header) {
+    return std::any_of(audit.Uncaptioned.begin(), audit.Uncaptioned.end(),
+                       [&header](const std::string& u) { return u.find(header) != std::string::npos; });
+  };
+  EXPECT_TRUE(listed("IntMonDir:1: \"\" / \"Mon. Dir:1\""));
+  EXPECT_TRUE(listed("IntElementFlow:1: \"\" / \"Element Flow:1\""));
+  std::cout << audit.Uncaptioned.size() << " of " << audit.Fields
+            << " headers of the browser have no text in the caption files: " << audit.Summary() << '\n';
 }
 
 }  // namespace interface_definitions_form_test

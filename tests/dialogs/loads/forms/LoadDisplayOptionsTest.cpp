@@ -89,7 +89,7 @@ TEST_F(LoadDisplayOptionsTest, BothLoadDialogsCheckAndSaveTheCustomPage) {
       run.LoadFromLoad(load, ps_);
     TfrmKyDataObject& custom = mode == 0 ? *edit.CustomPage() : *run.CustomPage();
     const std::string before = LoadAux();
-    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText("abc");
+    custom.ValueItem(2, 0)->setText("abc");
     custom.Memo()->setPlainText("memo " + QString::number(mode));
     mode == 0 ? edit.OKClick() : run.OKClick();
     ASSERT_EQ(sink_.boxes.size(), 1U) << mode;
@@ -97,7 +97,7 @@ TEST_F(LoadDisplayOptionsTest, BothLoadDialogsCheckAndSaveTheCustomPage) {
     EXPECT_NE(dialog.result(), QDialog::Accepted) << mode;
     EXPECT_EQ(LoadAux(), before) << mode;
     sink_.boxes.clear();
-    custom.Grid()->item(custom.RowOf(2, 0), 1)->setText(QString::number(7 + mode));
+    custom.ValueItem(2, 0)->setText(QString::number(7 + mode));
     mode == 0 ? edit.OKClick() : run.OKClick();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << mode;
     bool valid = false;

@@ -308,7 +308,7 @@ TEST_F(SuperAreaDialogTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIsWritt
     EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(custom.parentWidget())), "Custom");
     EXPECT_TRUE(custom.isEnabled());
     EXPECT_EQ(custom.Memo()->toPlainText(), "first note");
-    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+    custom.ValueItem(0, 0)->setText("abc");
     dialog.AreaNumbers()->setText("3");
     dialog.AddAreasByNumberClick();
     dialog.OKClick();
@@ -324,7 +324,7 @@ TEST_F(SuperAreaDialogTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIsWritt
   }
   TSuperAreaDialog dialog(ps_, 0);
   TfrmKyDataObject& custom = *dialog.CustomFrame();
-  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.ValueItem(0, 0)->setText("4.5");
   custom.Memo()->setPlainText("note");
   dialog.show();
   for (const qreal ratio : {1.0, 2.0}) {

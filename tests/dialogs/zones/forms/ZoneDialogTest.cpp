@@ -167,12 +167,12 @@ TEST_F(ZoneDialogTest, BothModesKeepTheReserveRequirementsAndCheckTheCustomPageF
     EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(dialog.Reserves())), "OPF");
     TfrmKyDataObject& custom = *dialog.Custom();
     dialog.Reserves()->EnforceOperating()->setChecked(true);
-    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+    custom.ValueItem(0, 0)->setText("abc");
     dialog.OKClick();
     EXPECT_NE(dialog.result(), QDialog::Accepted) << "a bad custom number keeps the window";
     EXPECT_EQ(dialog.Pages()->currentWidget(), custom.parentWidget());
     EXPECT_FALSE(zone->ReserveConstraint().EnforceOperating) << "nothing written";
-    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    custom.ValueItem(0, 0)->setText("2.5");
     EXPECT_TRUE(dialog.SaveClick());
     EXPECT_TRUE(zone->ReserveConstraint().EnforceOperating);
     bool valid = false;
