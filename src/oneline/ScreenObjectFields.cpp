@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
@@ -202,11 +204,57 @@ std::string TScreenObjectClass::objectName() const {
   return TKyObjectClass::objectName();
 }
 
+namespace {
+
+// The names of the case diagram's kinds of symbols and fields, by object type name, where
+// the caption file has none.
+const char16_t* ScreenObjectFieldsKindName(std::string_view objectName) {
+  static const std::pair<std::string_view, const char16_t*> names[] = {
+      {"DisplayBus", u"Bus"},
+      {"DisplayGen", u"Generator"},
+      {"DisplayLoad", u"Load"},
+      {"DisplayShunt", u"Switched Shunt"},
+      {"DisplayTransmissionLine", u"Transmission Line"},
+      {"DisplayTransformer", u"Transformer"},
+      {"DisplaySeriesCapacitor", u"Series Capacitor"},
+      {"DisplayCircuitBreaker", u"Circuit Breaker"},
+      {"DisplayInterface", u"Interface"},
+      {"Display3WXFormer", u"Three-Winding Transformer"},
+      {"DisplayConnStatus", u"Connection Status"},
+      {"DisplayDCTransmissionLine", u"DC Transmission Line"},
+      {"DisplayMultiSectionLine", u"Multi-Section Transmission Line"},
+      {"DisplayBusField", u"Field (Bus)"},
+      {"DisplayGenField", u"Field (Generator)"},
+      {"DisplayLoadField", u"Field (Load)"},
+      {"DisplayShuntField", u"Field (Switched Shunt)"},
+      {"DisplayTransmissionLineField", u"Field (Transmission Line)"},
+      {"DisplayTransformerField", u"Field (Transformer)"},
+      {"DisplaySeriesCapacitorField", u"Field (Series Capacitor)"},
+      {"DisplayDCTransmissionLineField", u"Field (DC Transmission Line)"},
+      {"DisplayMultiSectionLineField", u"Field (MS Transmission Line)"},
+      {"DisplayInterfaceField", u"Field (Interface)"},
+      {"DisplayInterfacePie", u"Pie Chart (Interface)"},
+      {"DisplayAreaField", u"Field (Area)"},
+      {"DisplayZoneField", u"Field (Zone)"},
+      {"DisplaySuperAreaField", u"Field (Super Area)"},
+      {"DisplayOwnerField", u"Field (Owner)"},
+      {"DisplaySubstationField", u"Field (Substation)"},
+      {"DisplayGenericModelField", u"Field (Generic Model)"},
+  };
+  for (const auto& [name, pretty] : names)
+    if (name == objectName) return pretty;
+  return nullptr;
+}
+
+}  // namespace
+
 std::u16string TScreenObjectClass::objectNamePretty() const {
+  std::u16string caption = GetDisplayObjectNameCaption(objectName());
+  if (!caption.empty()) return caption;
+  if (const char16_t* name = ScreenObjectFieldsKindName(objectName())) return name;
   if (screen_.LinkClass && !IsSupplementalDataLink())
     return u"Display " + screen_.LinkClass->objectNamePretty();
-  std::u16string caption = GetDisplayObjectNameCaption(objectName());
-  return caption.empty() ? UTF8ToWide(objectName()) : caption;
+  return UTF8ToWide(objectName());
 }
 
 std::u16string TScreenObjectClass::objectPathPretty() const {

@@ -19,11 +19,13 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@
 #include "oneline/SelectionGroup.h"
 #include "oneline/TextObject.h"
 #include "network/branches/TRLine.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBusField.h"
@@ -47,6 +50,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/FormatDialog.h"
+#include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/insert/forms/ZoomDialog.h"
 #include "script/ScriptCommands.h"
@@ -479,12 +483,11 @@ TEST_F(DiagramJourney, TheFormatDialogsLayerListIsSortedAndDefineFillsItAgain) {
 // The active oneline's dynamic formatting: for branches, each kind of object that shows a
 // field offers it (" ...->") and lists the fields it may show by its own captions: a branch
 // pie its styles (not the default one), the line, transformer and series capacitor fields
-// their commonly used fields or, unchecked, all they may show. (The branch's kinds share the
-// name "Display Branch", so the fields tell them apart.)
+// their commonly used fields or, unchecked, all they may show; each kind by its own name.
 TEST_F(DiagramJourney, TheDynamicFormattingDialogListsTheFieldsOfEachKindOfObject) {
   ASSERT_NE(OpenInEditMode(), nullptr);
   QStringList places, pieFields, lineAll;
-  std::vector<QStringList> branchFields;
+  std::map<QString, QStringList> branchFields;
   QString header;
   SetModalRunner([&](QDialog& dialog) {
     auto* formats = dynamic_cast<TConditionalDynamicFormatForm*>(&dialog);
@@ -501,13 +504,12 @@ TEST_F(DiagramJourney, TheDynamicFormattingDialogListsTheFieldsOfEachKindOfObjec
       return fields;
     };
     const QString pie = QString::fromStdU16String(TLinePieChartObject::StaticClass().objectNamePretty()) + " ...->";
-    const QString field = QString::fromStdU16String(TLineAnaObject::StaticClass().objectNamePretty()) + " ...->";
     int lineRow = -1;
     for (int row = 1; row < list->count(); ++row) {
       if (places[row] == pie) pieFields = fieldsAt(row);
-      if (places[row] != field) continue;
-      branchFields.push_back(fieldsAt(row));
-      if (branchFields.back().size() == 7) lineRow = row;
+      if (!places[row].startsWith("Field (")) continue;
+      branchFields[places[row]] = fieldsAt(row);
+      if (places[row] == "Field (Transmission Line) ...->") lineRow = row;
     }
     // The line field with every field it may show.
     if (lineRow < 0) return static_cast<int>(QDialog::Rejected);
@@ -524,19 +526,61 @@ TEST_F(DiagramJourney, TheDynamicFormattingDialogListsTheFieldsOfEachKindOfObjec
   ASSERT_FALSE(places.isEmpty()) << "the dialog did not open";
   // The window's default style (the type field) is no field of the list.
   EXPECT_EQ(pieFields, (QStringList{"MVA", "MW", "MVar", "Amp/MVA", "CTG", "PTDF"})) << places.join(", ").toStdString();
-  std::vector<std::size_t> counts;
-  for (const QStringList& fields : branchFields) counts.push_back(static_cast<std::size_t>(fields.size()));
-  std::sort(counts.begin(), counts.end());
-  EXPECT_EQ(counts, (std::vector<std::size_t>{2, 4, 7}));  // series capacitor, transformer, line
+  std::map<QString, qsizetype> counts;
+  for (const auto& [name, fields] : branchFields) counts[name] = fields.size();
+  EXPECT_EQ(counts, (std::map<QString, qsizetype>{{"Field (Series Capacitor) ...->", 2},
+                                                  {"Field (Transformer) ...->", 4},
+                                                  {"Field (Transmission Line) ...->", 7}}))
+      << places.join(", ").toStdString();
   EXPECT_GT(lineAll.size(), 7);
-  for (const QStringList& fields : branchFields) {
-    if (fields.size() != 7) continue;
-    for (const QString& f : fields) EXPECT_TRUE(lineAll.contains(f)) << f.toStdString();
-  }
+  for (const QString& f : branchFields["Field (Transmission Line) ...->"])
+    EXPECT_TRUE(lineAll.contains(f)) << f.toStdString();
   EXPECT_TRUE(std::is_sorted(lineAll.begin(), lineAll.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
   }));
-  EXPECT_TRUE(header.endsWith("Fields")) << header.toStdString();
+  // The column header is the kind's name with "s" for a name that holds "Field".
+  EXPECT_EQ(header.toStdString(), "Field (Transmission Line)s");
+}
+
+// Select by Criteria on the active oneline: a kind of field offers the fields that kind may
+// show by its own captions, not every field of its record: a transformer field its four
+// (the tap and phase ones named as the transformer's), commonly used or not; a line field
+// its seven commonly used ones, and more when all are asked for.
+TEST_F(DiagramJourney, SelectByCriteriaListsTheFieldsEachKindMayShow) {
+  ASSERT_NE(OpenInEditMode(), nullptr);
+  std::map<std::string, QStringList> shown;  // "kind, common or all" -> the field list
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<TDisplayObjectConditionDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        if (box->text().startsWith("List Only Types")) box->setChecked(false);
+      for (const char* kind : {"Field (Transformer)", "Field (Transmission Line)"}) {
+        dialog->Types()->setCurrentItem(nullptr);
+        EXPECT_TRUE(dialog->CheckType(kind, true)) << kind;
+        for (const bool common : {true, false}) {
+          dialog->CommonFieldsOnly()->setChecked(common);
+          QStringList& fields = shown[std::string(kind) + (common ? ", common" : ", all")];
+          for (int i = 0; i < dialog->Fields()->count(); ++i) fields << dialog->Fields()->item(i)->text();
+        }
+        dialog->CommonFieldsOnly()->setChecked(true);
+      }
+      dialog->CheckType("Field (Transformer)", true);
+      dialog->show();
+      QApplication::processEvents();
+      dialog->grab().save(QString::fromStdString((folder_ / "select_by_criteria_fields.png").string()), "PNG");
+      dialog->reject();
+      return;
+    }
+    ADD_FAILURE() << "the dialog did not open";
+  });
+  ASSERT_TRUE(RunByName("SelectbyCriteria1"));
+  const QStringList tap = shown["Field (Transformer), common"];
+  EXPECT_EQ(tap.size(), 4) << tap.join(", ").toStdString();
+  EXPECT_EQ(shown["Field (Transformer), all"].size(), 4) << shown["Field (Transformer), all"].join(", ").toStdString();
+  EXPECT_TRUE(tap.contains("Transformer " + QString::fromStdU16String(FieldTypeCaption(154)))) << tap.join(", ").toStdString();
+  EXPECT_EQ(shown["Field (Transmission Line), common"].size(), 7);
+  EXPECT_GT(shown["Field (Transmission Line), all"].size(), 7);
 }
 
 }  // namespace diagram_journey

@@ -19,9 +19,11 @@
 #include <QtTest/QTest>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
@@ -32,7 +34,12 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "network/groups/OwnerObject.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casesymbols/CaseBusField.h"
@@ -74,6 +81,53 @@ class FieldDialogsJourney : public test::JourneyTestCase {
   TKyForm* DrawIeee14Oneline() {
     EXPECT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
     return test::DrawOnelineByAutomaticInsertion(*window_, 5, 3.5);
+  }
+  // The first symbol of the bus on the oneline.
+  static const TScreenObject* BusSymbolOf(TKyForm& form, const TBus* bus) {
+    const TScreenObject* found = nullptr;
+    form.Objects().ForEach([&](TScreenObject* o) {
+      if (!found && dynamic_cast<TBusObject*>(o) && o->GetLinkedObject() == bus) found = o;
+    });
+    return found;
+  }
+  // A tool that places an object of a group: its command, its dialog's title, the group the
+  // placed object links to after OK, the dialog's key box text and the picture to save.
+  struct TGroupToolRow {
+    const char* Command;
+    const char* Title;
+    const TKyObject* Group;
+    std::string Shown;
+    const char* Picture;
+  };
+  // Each row's tool clicked at the point; Answer reads the dialog's key box and answers it.
+  void PlaceWithGroupTools(TKyForm& form, double x, double y, const std::vector<TGroupToolRow>& rows,
+                           const std::function<int(QDialog&, std::string&)>& answer) {
+    for (const TGroupToolRow& row : rows) {
+      SCOPED_TRACE(row.Command);
+      std::vector<std::string> opened;
+      std::string shown;
+      SetModalRunner([&](QDialog& dialog) {
+        opened.push_back(dialog.windowTitle().toStdString());
+        if (row.Picture) {
+          dialog.show();
+          QApplication::processEvents();
+          dialog.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/" + row.Picture));
+        }
+        return answer(dialog, shown);
+      });
+      const int before = form.Objects().Count();
+      ASSERT_TRUE(RunByName(row.Command));
+      QTest::mouseClick(View(&form), Qt::LeftButton, Qt::NoModifier, QPoint(form.XToPixel(x), form.YToPixel(y)));
+      QApplication::processEvents();
+      ASSERT_EQ(opened.size(), 1U);
+      EXPECT_EQ(opened[0], row.Title);
+      EXPECT_EQ(shown.substr(0, row.Shown.size()), row.Shown);
+      ASSERT_EQ(form.Objects().Count(), before + 1);
+      TScreenObject* placed = nullptr;
+      form.Objects().ForEach([&](TScreenObject* o) { placed = o; });
+      ASSERT_NE(placed, nullptr);
+      EXPECT_EQ(placed->GetLinkedObject(), row.Group);
+    }
   }
   // A double click in the middle of the object, as the mouse gives it.
   void DoubleClickOn(TKyForm& form, TScreenObject& object) {
@@ -212,48 +266,82 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
   EXPECT_FLOAT_EQ(gauge->OwnHighLimit, 3.0F);
 }
 
-// The area pie tool clicked beside bus 5's symbol: the pie's dialog opens on bus 5's area
-// (the oneline has no area symbol), and OK leaves the pie linked to it.
-TEST_F(FieldDialogsJourney, AnAreaPiePlacedBesideABusOpensOnThatBussArea) {
+// A group pie tool clicked beside bus 5's symbol: the area pie's dialog opens on bus 5's
+// area (the oneline has no area symbol), the owner and injection group pies' on the group
+// of the owner or injection group symbol drawn there; OK leaves the pie linked to it.
+TEST_F(FieldDialogsJourney, AGroupPiePlacedBesideASymbolOpensOnItsGroup) {
   TKyForm* form = DrawIeee14Oneline();
   ASSERT_NE(form, nullptr);
   std::string error;
   ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
-  const TBus* five = GetPowerSystem()->GetBusByNumber(5);
+  TPowerSystem* ps = GetPowerSystem();
+  const TBus* five = ps->GetBusByNumber(5);
   ASSERT_NE(five, nullptr);
   ASSERT_NE(five->GetArea(), nullptr);
-  const TScreenObject* fiveSymbol = nullptr;
-  form->Objects().ForEach([&](TScreenObject* o) {
-    if (auto* bus = dynamic_cast<TBusObject*>(o); bus && !fiveSymbol && bus->GetLinkedObject() == five) fiveSymbol = o;
-  });
+  const TScreenObject* fiveSymbol = BusSymbolOf(*form, five);
   ASSERT_NE(fiveSymbol, nullptr);
-  std::vector<std::string> opened;
-  std::string shownNumber;
-  SetModalRunner([&](QDialog& dialog) {
-    opened.push_back(dialog.windowTitle().toStdString());
-    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
-    shownNumber = d.BusNumber->currentText().trimmed().toStdString();
-    d.show();
-    QApplication::processEvents();
-    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/area_pie_on_nearest_area.png"));
-    d.OKClicked();
-    return d.result();
-  });
-  const int before = form->Objects().Count();
-  ASSERT_TRUE(RunByName("dxBarButtonInsertAreaPieChart"));
-  QTest::mouseClick(View(form), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(form->XToPixel(fiveSymbol->X + 1), form->YToPixel(fiveSymbol->Y + 4)));
-  QApplication::processEvents();
-  ASSERT_EQ(opened.size(), 1U);
-  EXPECT_EQ(opened[0], "Area Pie Chart/Gauge Dialog");
-  EXPECT_EQ(shownNumber, std::to_string(five->GetArea()->GetNumber()));
-  ASSERT_EQ(form->Objects().Count(), before + 1);
-  TCaseElementPie* pie = nullptr;
-  form->Objects().ForEach([&](TScreenObject* o) {
-    if (auto* p = dynamic_cast<TCaseElementPie*>(o)) pie = p;
-  });
-  ASSERT_NE(pie, nullptr);
-  EXPECT_EQ(pie->GetLinkedObject(), five->GetArea());
+  // An owner and an injection group symbol beside bus 5, others far off.
+  TOwnerObject* owner = ps->FindOrAddOwner(41);
+  ASSERT_NE(ps->FindOrAddOwner(42), nullptr);
+  ps->AddInjectionGroup(std::make_unique<TInjectionGroup>("Journey group", ps));
+  ps->AddInjectionGroup(std::make_unique<TInjectionGroup>("Far group", ps));
+  TInjectionGroup* group = ps->FindInjectionGroupByName("Journey group");
+  const double x = fiveSymbol->X, y = fiveSymbol->Y;
+  const double farX = form->XMin() + 1, farY = form->YMin() + 3;
+  std::vector<TScreenObject*> symbols;
+  symbols.push_back(form->AddObject(std::make_unique<TKyOwnerObject>(form, 41, x + 2, y + 5, 2, 4)));
+  symbols.push_back(form->AddObject(std::make_unique<TKyOwnerObject>(form, 42, farX, farY, 2, 4)));
+  symbols.push_back(form->AddObject(std::make_unique<TInjectionGroupObject>(form, 0, x + 2, y + 3, 2, 4, "Journey group")));
+  symbols.push_back(form->AddObject(std::make_unique<TInjectionGroupObject>(form, 0, farX, farY + 3, 2, 4, "Far group")));
+  for (TScreenObject* symbol : symbols) ASSERT_TRUE(symbol->LinkObject());
+  PlaceWithGroupTools(
+      *form, x + 1, y + 4,
+      {{"dxBarButtonInsertAreaPieChart", "Area Pie Chart/Gauge Dialog", five->GetArea(),
+        std::to_string(five->GetArea()->GetNumber()), "area_pie_on_nearest_area.png"},
+       {"dxBarButtonInsertOwnerPieChart", "Owner Pie Chart/Gauge Dialog", owner, "41", "owner_pie_on_nearest_owner.png"},
+       {"dxBarButtonInsertInjectionGroupPieChart", "Injection Group Pie Chart/Gauge Dialog", group, "Journey group",
+        "injection_group_pie_on_nearest_group.png"}},
+      [](QDialog& dialog, std::string& shown) {
+        auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+        shown = (d.BusNumber ? d.BusNumber : d.BusName)->currentText().trimmed().toStdString();
+        d.OKClicked();
+        return d.result();
+      });
+}
+
+// A group field tool clicked beside bus 5's symbol: the new area and zone fields' dialogs
+// propose bus 5's area and zone, the super area field's its area's super area, the
+// substation field's the substation whose symbol lies there; OK links the field to it.
+TEST_F(FieldDialogsJourney, AGroupFieldPlacedBesideABusOpensOnItsGroup) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  TPowerSystem* ps = GetPowerSystem();
+  TBus* five = ps->GetBusByNumber(5);
+  ASSERT_NE(five, nullptr);
+  ASSERT_NE(five->GetArea(), nullptr);
+  ASSERT_NE(five->GetZone(), nullptr);
+  TSuperArea* superArea = ps->AddSuperArea(new TSuperArea(ps, "Journey SA"));
+  five->GetArea()->SetSuperArea(superArea);
+  TSubstation* substation = ps->SetBusSubstationByNumber(five, 25, false, 0, "S25", "Journey sub");
+  ASSERT_NE(substation, nullptr);
+  const TScreenObject* fiveSymbol = BusSymbolOf(*form, five);
+  ASSERT_NE(fiveSymbol, nullptr);
+  const double x = fiveSymbol->X, y = fiveSymbol->Y;
+  ASSERT_TRUE(form->AddObject(std::make_unique<TSubstationObject>(form, 25, x + 2, y + 6, 2, 4))->LinkObject());
+  PlaceWithGroupTools(
+      *form, x + 1, y + 4,
+      {{"AreaFields1", "Area Field Options", five->GetArea(), std::to_string(five->GetArea()->GetNumber()),
+        "area_field_on_nearest_area.png"},
+       {"ZoneFields1", "Zone Field Options", five->GetZone(), std::to_string(five->GetZone()->GetNumber()), nullptr},
+       {"SuperAreaField1", "Super Area Field Options", superArea, "Journey SA", nullptr},
+       {"dxBarBtnSubstationFields", "Substation Field Options", substation, "25", "substation_field_on_nearest.png"}},
+      [](QDialog& dialog, std::string& shown) {
+        auto& d = dynamic_cast<TFieldOptionsDialog&>(dialog);
+        shown = (d.BusNumber ? d.BusNumber : d.BusName)->currentText().trimmed().toStdString();
+        return static_cast<int>(QDialog::Accepted);
+      });
 }
 
 TEST_F(FieldDialogsJourney, ADoubleClickOnAThreeWindingSymbolOpensItsOptions) {

@@ -366,6 +366,15 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // to its position; 1e10 when none.
   TKyObject* FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*& symbol, double& distance, double x,
                                  double y) const;
+  // The group an object of an area (kind 0), zone (1) or super area (2) starts at: the
+  // record of the nearest symbol of its kind; else, for a super area with ThroughAreaSymbol,
+  // the super area of the nearest area symbol's area; else the group of the nearest linked
+  // bus (a super area through the bus's area). Null when none gives one.
+  TKyObject* NearestGroupOfKind(std::uint8_t kind, double x, double y, bool throughAreaSymbol) const;
+  // The owner of the nearest linked owner symbol and the injection group of the nearest
+  // linked injection group symbol, measured to its position; 1e10 when none.
+  TKyObject* FindClosestOwner(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
+  TKyObject* FindClosestInjectionGroup(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
   // The last visible area or zone symbol that holds the point; null when none.
   TBasicPwrflowObject* FindAreaZoneAt(double x, double y) const;
   // The visible interface symbol whose line passes nearest to the point; null when none.

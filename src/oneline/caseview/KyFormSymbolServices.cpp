@@ -27,6 +27,8 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/records/ConnStatus.h"
@@ -266,6 +268,46 @@ TKyObject* TKyForm::FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*&
       },
       [&](const TBasicPwrflowObject& s) { return std::hypot(s.X - x, s.Y - y); });
   return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+TKyObject* TKyForm::NearestGroupOfKind(std::uint8_t kind, double x, double y, bool throughAreaSymbol) const {
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  if (TKyObject* group = FindClosestAreaZone(kind, symbol, distance, x, y)) return group;
+  if (kind == 2 && throughAreaSymbol)
+    if (const auto* area = dynamic_cast<const TArea*>(FindClosestAreaZone(0, symbol, distance, x, y));
+        area && area->GetSuperArea())
+      return area->GetSuperArea();
+  TBusGenericObject* busSymbol = nullptr;
+  const auto* bus = dynamic_cast<const TBus*>(FindClosestBus(true, busSymbol, distance, x, y));
+  if (!bus) return nullptr;
+  if (kind == 0) return bus->GetArea();
+  if (kind == 1) return bus->GetZone();
+  return bus->GetArea() ? bus->GetArea()->GetSuperArea() : nullptr;
+}
+
+namespace {
+
+TKyObject* ClosestGroupSymbol(const TScreenLList& objects, const char* symbolClass, const char* recordClass,
+                              TBasicPwrflowObject*& symbol, double& distance, double x, double y) {
+  symbol = NearestSymbol<TBasicPwrflowObject>(
+      objects, distance, KyClosestBusStartDistance,
+      [&](const TBasicPwrflowObject& s) {
+        return s.Class().InheritsFromNamed(symbolClass) && IsRecordOf(s, recordClass);
+      },
+      [&](const TBasicPwrflowObject& s) { return std::hypot(s.X - x, s.Y - y); });
+  return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+}  // namespace
+
+TKyObject* TKyForm::FindClosestOwner(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const {
+  return ClosestGroupSymbol(Objects(), "TKyOwnerObject", "TOwnerObject", symbol, distance, x, y);
+}
+
+TKyObject* TKyForm::FindClosestInjectionGroup(TBasicPwrflowObject*& symbol, double& distance, double x,
+                                              double y) const {
+  return ClosestGroupSymbol(Objects(), "TInjectionGroupObject", "TInjectionGroup", symbol, distance, x, y);
 }
 
 TBasicPwrflowObject* TKyForm::FindAreaZoneAt(double x, double y) const {

@@ -230,33 +230,23 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
   return TrimBlank(chosen->GetID());
 }
 
-namespace {
-
-// The group an unlinked area, zone, super area or substation pie opens on: the record of the
-// nearest symbol of its kind, else the group of the nearest linked bus (a super area through
-// that bus's area).
-TKyObject* ElementPieOptionsNearestGroup(const TKyForm& form, TPieKind kind, double x, double y) {
-  TBasicPwrflowObject* symbol = nullptr;
-  double distance = 0;
-  if (kind == EPK::Substation) return form.FindClosestSubstation(symbol, distance, x, y);
-  const std::uint8_t groupKind = kind == EPK::Area ? 0 : kind == EPK::Zone ? 1 : 2;
-  if (TKyObject* group = form.FindClosestAreaZone(groupKind, symbol, distance, x, y)) return group;
-  TBusGenericObject* busSymbol = nullptr;
-  const auto* bus = dynamic_cast<const TBus*>(form.FindClosestBus(true, busSymbol, distance, x, y));
-  if (!bus) return nullptr;
-  if (kind == EPK::Area) return bus->GetArea();
-  if (kind == EPK::Zone) return bus->GetZone();
-  return bus->GetArea() ? bus->GetArea()->GetSuperArea() : nullptr;
-}
-
-}  // namespace
-
 bool PrefillUnlinkedPie(TCaseElementPie& pie) {
   const auto* form = dynamic_cast<const TKyForm*>(pie.Window);
   if (!form) return false;
-  if (pie.Kind == EPK::Area || pie.Kind == EPK::Zone || pie.Kind == EPK::SuperArea || pie.Kind == EPK::Substation) {
+  if (pie.Kind == EPK::Area || pie.Kind == EPK::Zone || pie.Kind == EPK::SuperArea || pie.Kind == EPK::Substation ||
+      pie.Kind == EPK::Owner || pie.Kind == EPK::InjectionGroup) {
     if (pie.GetLinkedObject()) return false;
-    TKyObject* group = ElementPieOptionsNearestGroup(*form, pie.Kind, pie.X, pie.Y);
+    TBasicPwrflowObject* symbol = nullptr;
+    double distance = 0;
+    TKyObject* group = nullptr;
+    switch (pie.Kind) {
+      case EPK::Substation: group = form->FindClosestSubstation(symbol, distance, pie.X, pie.Y); break;
+      case EPK::Owner: group = form->FindClosestOwner(symbol, distance, pie.X, pie.Y); break;
+      case EPK::InjectionGroup: group = form->FindClosestInjectionGroup(symbol, distance, pie.X, pie.Y); break;
+      default:
+        group = form->NearestGroupOfKind(pie.Kind == EPK::Area ? 0 : pie.Kind == EPK::Zone ? 1 : 2, pie.X, pie.Y,
+                                         false);
+    }
     if (!group) return false;
     LinkPieToElement(pie, group);
     return true;

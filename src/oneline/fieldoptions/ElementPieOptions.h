@@ -84,7 +84,8 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
 // number of the bus whose symbol lies nearest, and an unlinked area, zone or super area pie
 // is linked to the group of the nearest symbol of its kind, else to the group of the nearest
 // linked bus (a super area through that bus's area), a substation pie to the nearest
-// substation. Answers whether the key changed.
+// substation, an owner or injection group pie to the group of the nearest symbol of its
+// kind. Answers whether the key changed.
 bool PrefillUnlinkedPie(TCaseElementPie& pie);
 
 // The buses the key lists of a generator, bus or switched shunt pie offer: the case's buses

@@ -8,6 +8,8 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/BusGroup.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/Substation.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -92,6 +94,16 @@ std::optional<std::int32_t> FieldDialogObjectsNumber(const std::string& text) {
   return number && *number > 0 ? number : std::nullopt;
 }
 
+// A super area field without a name takes that of the super area of the nearest super area
+// symbol, else of the nearest area symbol's area, else of the nearest bus's area, and links.
+void FieldDialogObjectsProposeGroup(const TKyForm& form, TKyAnalogGenericObject& field, K kind) {
+  if (kind != K::SuperArea || !TrimBlank(field.LinkName).empty()) return;
+  if (const auto* superArea = dynamic_cast<const TSuperArea*>(form.NearestGroupOfKind(2, field.X, field.Y, true))) {
+    field.LinkName = superArea->GetName();
+    field.LinkObject();
+  }
+}
+
 int FieldDialogObjectsLowestPreviewCode(K kind) {
   switch (kind) {
     case K::Bus:
@@ -143,6 +155,7 @@ TFieldObjectDialogValues FieldObjectDialogValues(TKyAnalogGenericObject& field, 
   v.Anchored = field.IsAnchored();
   v.Rotation = field.Rotation;
   const auto* form = dynamic_cast<const TKyForm*>(field.Window);
+  bool proposed = false;
   if (auto* bus = dynamic_cast<TBusAnaGenericObject*>(&field)) {
     std::int32_t number = bus->DeviceNumber;
     // An unset bus number on a case diagram shows the bus whose symbol lies nearest.
@@ -171,13 +184,29 @@ TFieldObjectDialogValues FieldObjectDialogValues(TKyAnalogGenericObject& field, 
     v.FarBus = FieldDialogNumberText(branch->FarBus, 6);
     v.ID = TrimBlank(branch->Circuit);
   } else {
+    if (form) FieldDialogObjectsProposeGroup(*form, field, kind);
     const TFieldDialogObjectsKeys keys = FieldDialogObjectsSaveKeys(field);
     v.Number = std::to_string(keys.Number);
+    if (form && (kind == K::Area || kind == K::Zone) && field.DeviceNumber < 0) {
+      // An area or zone not yet chosen: that of the nearest symbol of its kind, else of the
+      // nearest bus, else the whole case.
+      const auto* group = dynamic_cast<const TBusGroup*>(form->NearestGroupOfKind(kind == K::Area ? 0 : 1, field.X, field.Y, false));
+      v.Number = group ? std::to_string(group->GetNumber()) : std::string("0   ");
+      proposed = true;
+    }
+    if (form && kind == K::Substation && !field.GetLinkedObject()) {
+      // An unlinked substation field shows the substation of the nearest substation symbol.
+      TBasicPwrflowObject* symbol = nullptr;
+      double distance = 0;
+      if (const auto* nearest = dynamic_cast<const TSubstation*>(form->FindClosestSubstation(symbol, distance, field.X, field.Y)))
+        v.Number = std::to_string(nearest->GetNumber()), proposed = true;
+    }
     v.Name = field.LinkName;
     v.Other = keys.Other > 0 ? std::to_string(keys.Other) : std::string();
     if (auto* area = dynamic_cast<TAreaAnaGenericObject*>(&field)) v.TransactionID = area->TransactionID;
   }
-  v.FieldValue = field.FieldTextPlusSuffixText();
+  // A proposed group shows its value as the preview would.
+  v.FieldValue = proposed ? PreviewFieldObject(field, v) : field.FieldTextPlusSuffixText();
   return v;
 }
 

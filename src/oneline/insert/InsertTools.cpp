@@ -838,8 +838,9 @@ TScreenObject* InsertGroupField(TKyForm& window, int kind) {
   const double x = window.LastClickX, y = window.LastClickY;
   const auto d1 = static_cast<std::int16_t>(d.BusFieldDigits1), d2 = static_cast<std::int16_t>(d.BusFieldDigits2);
   std::unique_ptr<TKyAnalogGenericObject> field;
-  if (kind == 1) field = std::make_unique<TAreaAnaObject>(&window, x, y, 0, 0, d1, d2, 0.0F);
-  else if (kind == 2) field = std::make_unique<TZoneAnaObject>(&window, x, y, 0, 0, d1, d2, 0.0F);
+  // A new area or zone field names no group yet (-1): its dialog proposes the nearest one.
+  if (kind == 1) field = std::make_unique<TAreaAnaObject>(&window, x, y, -1, 0, d1, d2, 0.0F);
+  else if (kind == 2) field = std::make_unique<TZoneAnaObject>(&window, x, y, -1, 0, d1, d2, 0.0F);
   else if (kind == 3) field = std::make_unique<TSuperAreaAnaObject>(&window, x, y, "", 0, d1, d2);
   else field = std::make_unique<TOwnerAnaObject>(&window, x, y, 0, 0, d1, d2);
   return InsertPlaceField(window, std::move(field), "   ", false, false, &d.BusFieldDigits1, &d.BusFieldDigits2);

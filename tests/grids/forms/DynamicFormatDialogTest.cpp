@@ -515,8 +515,9 @@ TEST_F(DynamicFormatDialogTest, AKindOfDisplayObjectListsTheFieldsItMayShow) {
   auto dialog = Open(TDFDialogMode::Case);
   dialog->SelectObjectType(&TBusLoad::StaticClass(), true);
   QListWidget* places = dialog->lvContextObjects;
-  // The field and the symbol share their name; only the field is marked.
+  // Only the field is marked, not the symbol.
   const QString fieldName = QString::fromStdU16String(LoadFieldClass().objectNamePretty());
+  const QString symbolName = QString::fromStdU16String(LoadSymbolClass().objectNamePretty());
   int fieldRow = -1, marked = 0, unmarked = 0;
   for (int row = 1; row < places->count(); ++row) {
     const QString text = places->item(row)->text();
@@ -524,7 +525,7 @@ TEST_F(DynamicFormatDialogTest, AKindOfDisplayObjectListsTheFieldsItMayShow) {
       fieldRow = row;
       ++marked;
     }
-    if (text == fieldName) ++unmarked;
+    if (text == symbolName) ++unmarked;
   }
   EXPECT_EQ(marked, 1);
   EXPECT_EQ(unmarked, 1);

@@ -14,12 +14,15 @@
 #include "objects/SGFieldList.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/fields/RecordField.h"
 #include "support/TestCaptions.h"
 
@@ -52,6 +55,27 @@ class DisplayFieldListsTest : public ::testing::Test {
  protected:
   const test::TProgramCaptions captions_;
 };
+
+// Each kind of symbol and field bound to a record goes by its own name, not its record's.
+TEST_F(DisplayFieldListsTest, KindsGoByTheirOwnNames) {
+  const struct {
+    const TKyObjectClass& Class;
+    const char* Name;
+  } rows[] = {
+      {TBusObject::StaticClass(), "Bus"},
+      {TTransformerObject::StaticClass(), "Transformer"},
+      {TBusAnaObject::StaticClass(), "Field (Bus)"},
+      {TGenAnaObject::StaticClass(), "Field (Generator)"},
+      {TLineAnaObject::StaticClass(), "Field (Transmission Line)"},
+      {TTransAnaObject::StaticClass(), "Field (Transformer)"},
+      {TSeriesCapAnaObject::StaticClass(), "Field (Series Capacitor)"},
+      {TAreaAnaObject::StaticClass(), "Field (Area)"},
+      {TSuperAreaAnaObject::StaticClass(), "Field (Super Area)"},
+      {TSubstationAnaObject::StaticClass(), "Field (Substation)"},
+      {TInterfacePieObject::StaticClass(), "Pie Chart (Interface)"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(WideToUTF8(row.Class.objectNamePretty()), row.Name) << row.Class.ClassName();
+}
 
 // Kinds with lists of their own: the same list commonly used and allowed, by their captions.
 TEST_F(DisplayFieldListsTest, KindsWithTheirOwnListsNameTheirFields) {

@@ -14,8 +14,14 @@
 #include "network/buses/Bus.h"
 #include "objects/SGFieldList.h"
 #include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "oneline/UndoStack.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
@@ -260,6 +266,71 @@ TEST_F(FieldObjectMode, AnUnsetBusNumberOpensOnTheNearestSymbolOfItsKind) {
     EXPECT_EQ(v.ID, row.ID);
     EXPECT_EQ(v.Name, row.Name);
     EXPECT_EQ(field.DeviceNumber, row.Own) << "only the dialog's values change until OK";
+  }
+}
+
+// An area or zone field not yet set (-1) opens on the group of the nearest symbol of its
+// kind, else on the nearest bus's, else on the whole case; a set one (0: the whole case)
+// keeps its own. A super area field without a name takes the super area of the nearest
+// super area symbol, else of the nearest area symbol's area, else of the nearest bus's area,
+// and links to it; an unlinked substation field opens on the nearest substation.
+TEST_F(FieldObjectMode, AGroupFieldNotYetSetOpensOnTheNearestGroup) {
+  TBus* south = c_.Buses[1];
+  TArea* home = south->GetArea();
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(south->GetZone(), nullptr);
+  TArea* east = ps_.AddArea(nullptr, 12, 0, 0, nullptr, 0, "East");
+  TSuperArea* coast = ps_.AddSuperArea(new TSuperArea(&ps_, "Coast"));
+  TSuperArea* hills = ps_.AddSuperArea(new TSuperArea(&ps_, "Hills"));
+  home->SetSuperArea(coast);
+  east->SetSuperArea(hills);
+  ps_.SetBusSubstationByNumber(south, 3, false, 0, "S3", "Ridge");
+  int index = 0;
+  TSubstation* ridge = ps_.GetSubstationByNumber(3, index);
+  const auto place = [&](TScreenObject* symbol, TKyObject* record) {
+    symbol->SetLinkedObjectDirect(record);
+    window_->Objects().Add(symbol, false);
+  };
+  struct TRow {
+    int Step;  // symbols placed before the row: 1 a bus, 2 an area, 3 a super area and a substation
+    K Kind;
+    std::int32_t Own;
+    std::string Number;  // the super area's name for super area fields
+  };
+  const std::string homeNumber = std::to_string(home->GetNumber());
+  const std::string zoneNumber = std::to_string(south->GetZone()->GetNumber());
+  const TRow rows[] = {
+      {0, K::Area, -1, "0   "},        {1, K::Area, -1, homeNumber},     {1, K::Zone, -1, zoneNumber},
+      {1, K::SuperArea, 0, "Coast"},    {2, K::Area, -1, "12"},           {2, K::Area, 0, "0"},
+      {2, K::SuperArea, 0, "Hills"},    {3, K::SuperArea, 0, "Coast"},    {3, K::Substation, 0, "3"},
+  };
+  int step = 0;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.Kind) << " step " << row.Step << " own " << row.Own);
+    for (; step < row.Step; ++step) {
+      if (step == 0) place(new TBusGenericObject(window_.get(), 0, 2, 50, 58, 0.2, 10, 1, 0, 0), south);
+      if (step == 1) place(new TAreaObject(window_.get(), 12, 52, 50, 10, 10), east);
+      if (step == 2) {
+        place(new TSuperAreaObject(window_.get(), "Coast", 90, 90, 10, 10), coast);
+        place(new TSubstationObject(window_.get(), 3, 80, 60, 10, 20), ridge);
+      }
+    }
+    std::unique_ptr<TKyAnalogGenericObject> made;
+    if (row.Kind == K::Area) made = std::make_unique<TAreaAnaObject>(window_.get(), 50, 50, row.Own, 0, 6, 3, 0.0F);
+    if (row.Kind == K::Zone) made = std::make_unique<TZoneAnaObject>(window_.get(), 50, 50, row.Own, 0, 6, 3, 0.0F);
+    if (row.Kind == K::SuperArea) made = std::make_unique<TSuperAreaAnaObject>(window_.get(), 50, 50, "", 0, 6, 3);
+    if (row.Kind == K::Substation)
+      made = std::make_unique<TSubstationAnaObject>(window_.get(), 50, 50, row.Own, 0, 6, 3);
+    TKyAnalogGenericObject& field = Add(std::move(made));
+    const TFieldObjectDialogValues v = FieldObjectDialogValues(field, row.Kind);
+    if (row.Kind == K::SuperArea) {
+      EXPECT_EQ(v.Name, row.Number);
+      EXPECT_EQ(field.GetLinkedObject(), row.Number == "Coast" ? coast : hills);
+    } else {
+      EXPECT_EQ(v.Number, row.Number);
+      EXPECT_EQ(v.FieldValue.find('?'), std::string::npos) << "the value shown is the proposed group's: " << v.FieldValue;
+      EXPECT_EQ(field.DeviceNumber, row.Own) << "only the dialog's values change until OK";
+    }
   }
 }
 

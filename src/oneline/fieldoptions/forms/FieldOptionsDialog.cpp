@@ -544,7 +544,9 @@ void TFieldOptionsDialog::Attach(TKyAnalogGenericObject& field) {
   if (BusNumber && kind_ != K::Substation && kind_ != K::Owner) BusNumber->setCurrentText(Q(v.Number));
   if (BusName && kind_ != K::Owner) BusName->setCurrentText(Q(v.Name));
   if (kind_ == K::Owner && ps_) {
-    const int index = BusNumber->findText(Q(v.Number), Qt::MatchStartsWith);
+    // The linked owner's entry; an unlinked field shows the first.
+    int index = field.GetLinkedObject() ? BusNumber->findText(Q(v.Number + " ("), Qt::MatchStartsWith) : -1;
+    if (index < 0 && BusNumber->count() > 0) index = 0;
     BusNumber->setCurrentIndex(index);
     BusName->setCurrentIndex(index);
   }
@@ -568,7 +570,8 @@ void TFieldOptionsDialog::Attach(TKyAnalogGenericObject& field) {
   if (kind_ == K::Area) RefillTransactions(v.TransactionID);
   if (kind_ == K::Substation) {
     int index = 0;
-    TSubstation* shown = ps_ ? ps_->GetSubstationByNumber(field.DeviceNumber, index) : nullptr;
+    TSubstation* shown =
+        ps_ ? ps_->GetSubstationByNumber(FieldDialogInteger(v.Number).value_or(field.DeviceNumber), index) : nullptr;
     ShowSubstation(shown);
   }
   if (comboOtherFields) comboOtherFields->setEnabled(v.State.Item == FieldDialogSelectItem(kind_));

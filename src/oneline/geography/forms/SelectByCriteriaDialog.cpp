@@ -546,23 +546,29 @@ void TDisplayObjectConditionDialog::ShowFieldsOf(int index) {
   if (e && (export_ || (e->Selected && e->UsesFieldTest()))) {
     shownEntry_ = index;
     if (!export_) MakeEntryCurrent(*e);
-    // An export offers every field of the case records the type shows; a select-by-criteria
-    // set the fields the type shows.
+    // A select-by-criteria set offers the fields the type shows (the commonly used ones, else
+    // every one it may show, sorted by caption); an export the fields of the case records the
+    // type shows (the commonly used ones, else every one). Captions are the type's own (an
+    // export's field the type does not show, its record's).
     const TKyObjectClass* link = SelectByCriteriaDialogLinkOf(e->ObjectClass);
+    const auto* display = dynamic_cast<const TScreenObjectClass*>(e->ObjectClass);
+    const IKyObjectDataModel* model = window_.GetCaseModel();
     const bool common = e->CommonFieldsOnly;
     commonOnly_->setChecked(common);
-    // The commonly used fields of the type (an export: of its records), else every field
-    // of its records, sorted by caption.
-    const TKyObjectClass* source = export_ || !common ? link : e->ObjectClass;
+    const TKyObjectClass* source = export_ ? link : display;
     TSGFieldList offered;
     if (source && common)
       source->GetListOfCommonlyUsedFieldTypes(offered);
-    else if (source)
-      AddAllAvailableFields(*source, offered);
+    else if (export_ && link)
+      AddAllAvailableFields(*link, offered);
+    else if (display)
+      display->GetListOfFieldTypeBusLocsAllowed(offered, model);
     fields_->setEnabled(source != nullptr);
     for (const TSGFieldTypeBusLoc& f : offered) {
       int highest = 0;
-      const std::u16string caption = source->SGGetFieldAvail(f.FieldType, f.Location, highest, nullptr);
+      std::u16string caption = display ? display->GetFieldAvailForLinkObjectClass(f.FieldType, f.Location, model)
+                                       : std::u16string();
+      if (caption.empty() && export_) caption = source->SGGetFieldAvail(f.FieldType, f.Location, highest, nullptr);
       if (caption.empty()) continue;
       if (!common) {
         // Sorted by caption.

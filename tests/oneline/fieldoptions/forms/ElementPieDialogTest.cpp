@@ -25,6 +25,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/groups/Substation.h"
@@ -33,6 +34,7 @@
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/caseview/SymbolDialogs.h"
@@ -282,8 +284,9 @@ TEST_F(ElementPieDialog, AnUnlinkedPieOpensOnTheNearestElement) {
 }
 
 // An unlinked group pie opens on the group of the nearest symbol of its kind, else on the
-// nearest bus's group (a super area through the bus's area); a substation pie on the
-// nearest substation.
+// nearest bus's group (a super area through the bus's area); a substation, owner or
+// injection group pie on the group of the nearest symbol of its kind (a farther one of the
+// same kind and a nearer symbol of another kind are passed over).
 TEST_F(ElementPieDialog, AnUnlinkedGroupPieOpensOnTheNearestGroup) {
   TBus* second = c_.Buses[1];
   ps_.AddArea(nullptr, 12, 0, 0, nullptr, 0, "East");
@@ -300,6 +303,19 @@ TEST_F(ElementPieDialog, AnUnlinkedGroupPieOpensOnTheNearestGroup) {
   auto* substation = new TSubstationObject(window_.get(), 3, 80, 60, 10, 20);
   substation->SetLinkedObjectDirect(ridge);
   window_->Objects().Add(substation, false);
+  TOwnerObject* near = ps_.FindOrAddOwner(7);
+  TOwnerObject* far = ps_.FindOrAddOwner(8);
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("North", &ps_));
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("South", &ps_));
+  TInjectionGroup* north = ps_.FindInjectionGroupByName("North");
+  const auto place = [&](TScreenObject* symbol, TKyObject* record) {
+    symbol->SetLinkedObjectDirect(record);
+    window_->Objects().Add(symbol, false);
+  };
+  place(new TKyOwnerObject(window_.get(), 8, 90, 90, 5, 10), far);
+  place(new TKyOwnerObject(window_.get(), 7, 60, 45, 5, 10), near);
+  place(new TInjectionGroupObject(window_.get(), 0, 62, 40, 5, 10, "North"), north);
+  place(new TInjectionGroupObject(window_.get(), 0, 20, 20, 5, 10, "South"), ps_.FindInjectionGroupByName("South"));
   struct TRow {
     PK Kind;
     bool AreaSymbol;  // an area symbol of area 12 lies near the pie
@@ -308,7 +324,8 @@ TEST_F(ElementPieDialog, AnUnlinkedGroupPieOpensOnTheNearestGroup) {
   bool areaSymbol = false;
   for (const TRow& row : {TRow{PK::Area, false, second->GetArea()}, TRow{PK::Area, true, ps_.GetAreaByNumber(12)},
                           TRow{PK::Zone, true, second->GetZone()}, TRow{PK::SuperArea, false, coast},
-                          TRow{PK::Substation, false, ridge}}) {
+                          TRow{PK::Substation, false, ridge}, TRow{PK::Owner, false, near},
+                          TRow{PK::InjectionGroup, false, north}}) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(row.Kind) << " area symbol " << row.AreaSymbol);
     if (row.AreaSymbol && !areaSymbol) {
       areaSymbol = true;
@@ -321,8 +338,9 @@ TEST_F(ElementPieDialog, AnUnlinkedGroupPieOpensOnTheNearestGroup) {
     ASSERT_FALSE(pie->LinkObject());
     TElementPieGaugeDialog dialog(nullptr, *pie, true);
     EXPECT_EQ(pie->GetLinkedObject(), row.Linked);
-    if (row.Kind == PK::SuperArea) {
-      EXPECT_EQ(pie->Text, "Coast");
+    if (row.Kind == PK::SuperArea || row.Kind == PK::InjectionGroup) {
+      EXPECT_EQ(pie->Text, row.Kind == PK::SuperArea ? "Coast" : "North");
+      EXPECT_EQ(dialog.BusName->currentText().trimmed().toStdString(), pie->Text);
     } else {
       EXPECT_EQ(dialog.BusNumber->currentText().trimmed().toInt(), pie->DeviceNumber);
     }
