@@ -15,6 +15,7 @@
 #include "objects/KyDataModelHooks.h"
 #include "plots/CaseInfoPlots.h"
 #include "support/PlotServices.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -112,7 +113,7 @@ TEST(PlotRecordsFile, SavedDefinitionsGetTheirExtensionAndReloadEqual) {
   sub->SetObjectType(source.FindObjectClass("Load", false), nullptr);
   sub->SortOrder = 2;
   PlotsOf(source).AddSeries(sub->AddAxisGroup(), nullptr, 0, 3)->Color = 0x00AA00;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_plot_definitions_test";
+  const std::filesystem::path folder = ky::test::UniqueTempPath("ky_plot_definitions_test");
   std::filesystem::create_directories(folder);
   std::string error, written;
   ASSERT_TRUE(SavePlotDefinitionsAux((folder / "plots").string(), source, error, &written)) << error;

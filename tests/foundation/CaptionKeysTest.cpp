@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -158,9 +159,28 @@ std::map<std::string, std::set<std::string>> SectionsByKey(const TKyGeneralEntry
   return sections;
 }
 
+// The caption file compiled now from the caption sources as they stand, as the build compiles
+// them: the keys are scanned from the sources as they stand too, so that a source edited
+// after the last build (a new key with its new text) is checked against its own texts.
+std::string CompileCaptionsNow() {
+  const fs::path output = test::UniqueTempPath("KyLang_EN.BIN");
+  std::vector<std::string> sources;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KY_RESOURCES_DIR) / "captions"))
+    if (entry.path().extension() == ".txt" && entry.path().filename() != "README.txt")
+      sources.push_back(entry.path().string());
+  std::sort(sources.begin(), sources.end());
+  std::string command = std::string("\"") + KY_BIN_DIR + "/captionc\" -o \"" + output.string() + "\"";
+  for (const std::string& source : sources) command += " \"" + source + "\"";
+  command += " > /dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return output.string();
+}
+
 TEST(CaptionKeysTest, EveryKeyTheSourcesNameHasItsTextInTheCaptionFile) {
+  const std::string file = CompileCaptionsNow();
+  ASSERT_FALSE(file.empty()) << "the caption sources must compile with captionc";
   TKyCaptionList store;
-  const TCaptionFileLoadResult loaded = LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", store);
+  const TCaptionFileLoadResult loaded = LoadCaptionFile(file, store);
   ASSERT_TRUE(loaded.Ok) << loaded.Message;
   std::map<const TKeyKind*, std::map<std::string, std::set<std::string>>> known;
   std::vector<std::string> empty;

@@ -21,6 +21,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "support/TestTempPath.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(DisplayFilterGridsTest, TheOwnerFilterGridOffersNoInsertOrDeleteAndSavesT
   EXPECT_NE(areas->MenuItem("KYS_PMI_FiltersettingsinTessarine6or7format:save"), nullptr);
   EXPECT_NE(areas->MenuItem("KYS_PMI_FiltersettingsinTessarine6or7format:load"), nullptr);
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_filter_section_test.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_filter_section_test.aux");
   std::string error;
   ASSERT_TRUE(KySaveFilterSettingsSection(*ps_, file.string(), error)) << error;
   std::ifstream in(file);

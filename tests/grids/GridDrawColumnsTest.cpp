@@ -15,6 +15,7 @@
 #include "objects/ColorKey.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CaseInfoOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace grid_draw_test {
@@ -549,7 +550,7 @@ TEST_F(GridDrawTest, TheHtmlTableIsValidEscapedAndColoured) {
 }
 
 TEST_F(GridDrawTest, SaveAsHtmlAsksAboutTheSelectionAndWritesTheFile) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_grid_html_test.htm";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_grid_html_test.htm");
   std::filesystem::remove(file);
   installed_.frontEnd.saveFile = file.string();
   // One cell selected: no question, all records.

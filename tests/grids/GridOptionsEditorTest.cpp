@@ -10,6 +10,7 @@
 #include "grids/EditTestSupport.h"
 #include "grids/filters/Filter.h"
 #include "grids/stringgrid/KyStringGridOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace grid_options_test {
@@ -132,7 +133,7 @@ TEST_F(GridOptionsEditorTest, SavedCustomSettingsReadBackEqual) {
   editor.Save();
   TKyStringGridCust written("OptionsTestGrid", &TEditRecord::StaticClass(), 9101);
   written.CopyFrom(*layout_);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_grid_options_test.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_grid_options_test.aux");
   std::string error;
   ASSERT_TRUE(editor.SaveCustomSettings(file.string(), error)) << error;
   layout_->ResetToDefaults();

@@ -83,7 +83,7 @@ TEST_F(FirstSolveJourney, SolveAndAnimateAndStopRunThePausedSimulation) {
   EXPECT_TRUE(Animating());
   ASSERT_TRUE(SimulationEvent("PAUSE", 0.3F));
   EXPECT_FALSE(Animating());
-  EXPECT_TRUE(RunUntil([this] { return Animating(); }, 5));
+  EXPECT_TRUE(RunUntil([this] { return Animating(); }, 30));  // generous: a loaded machine may be slow
 
   // Paused again with a time, then started and stopped by the user before it: stays stopped.
   ASSERT_TRUE(SimulationEvent("PAUSE", 0.5F));

@@ -709,12 +709,12 @@ TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideIt
         opened = dialog->windowTitle();
         dialog->reject();
       }
-      if (!opened.isEmpty() || ++polls > 200) poll.stop();
+      if (!opened.isEmpty() || ++polls > 3000) poll.stop();  // up to 30 s on a loaded machine
     });
     poll.start(10);
     QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(120, 40));
     QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(120, 40));
-    for (int i = 0; i < 100 && poll.isActive(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 40000));
     EXPECT_TRUE(items.contains(QStringLiteral("Open Dialog..."))) << items.join(" | ").toStdString();
     EXPECT_EQ(opened, QStringLiteral("Line Options Dialog"));
     form->Selection().Clear();

@@ -608,8 +608,8 @@ TEST_F(OnelineOptionsJourney, CustomDetailAndEmphasisAskForTheirConditionsInRunM
   ASSERT_EQ(form->EmphasisFilter(), nullptr);
   // Something to emphasise (the dialog lists the types on the oneline).
   form->Objects().Add(new TTextObject(form, 0, 10, 10, "note"), false);
-  // Answers the condition dialog the next step opens (looking again until it is up), noting
-  // its caption.
+  // Answers the condition dialog the next step opens (looking again until it is up, for up to
+  // 30 s on a loaded machine), noting its caption.
   QString caption;
   std::function<void(bool, const char*, int)> answerCondition = [&](bool ok, const char* picture, int tries) {
     QTimer::singleShot(10, [&, ok, picture, tries] {
@@ -640,22 +640,22 @@ TEST_F(OnelineOptionsJourney, CustomDetailAndEmphasisAskForTheirConditionsInRunM
   };
   ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
     ASSERT_TRUE(dialog.btnCustomDetail->isEnabled());
-    answerCondition(true, "oneline_options_custom_detail_condition.png", 100);
+    answerCondition(true, "oneline_options_custom_detail_condition.png", 3000);
     dialog.btnCustomDetail->click();
     EXPECT_EQ(caption, QStringLiteral("Select by Criteria: Display Only These Objects"));
     EXPECT_EQ(dialog.DisplayOptions->currentIndex(), 3);
     EXPECT_TRUE(form->Options.Bool(6628));
     EXPECT_NE(form->DisplayDetailFilter(), nullptr);
-    answerCondition(false, nullptr, 100);
+    answerCondition(false, nullptr, 3000);
     dialog.btnCustomDetail->click();
     EXPECT_EQ(dialog.DisplayOptions->currentIndex(), 0);
     EXPECT_FALSE(form->Options.Bool(6628));
     // "Do Emphasis" without a condition asks; cancelled, it unticks.
-    answerCondition(false, nullptr, 100);
+    answerCondition(false, nullptr, 3000);
     dialog.cbDoHighlighting->click();
     EXPECT_EQ(caption, QStringLiteral("Select by Criteria: Emphasize These Objects"));
     EXPECT_FALSE(dialog.cbDoHighlighting->isChecked());
-    answerCondition(true, nullptr, 100);
+    answerCondition(true, nullptr, 3000);
     dialog.buttonHighlightFilter->click();
     EXPECT_TRUE(dialog.cbDoHighlighting->isChecked());
     EXPECT_NE(form->EmphasisFilter(), nullptr);

@@ -11,6 +11,7 @@
 #include "OnelineTestSupport.h"
 #include "foundation/StringClass.h"
 #include "oneline/Polyline.h"
+#include "support/TestTempPath.h"
 
 namespace ky::file_test {
 
@@ -267,7 +268,7 @@ TEST(OnelineFileTest, DamagedCopiesOfAFixtureReadWithoutHarm) {
 TEST(OnelineFileTest, SavingToAFileWritesItWholeAndClearsModified) {
   auto window = NewWindow();
   AddBox(*window, 0, 0, 1, 1);
-  const std::string name = (std::filesystem::temp_directory_path() / "ky_oneline_file_test.kyd").string();
+  const std::string name = ky::test::UniqueTempPath("ky_oneline_file_test.kyd").string();
   std::string error;
   ASSERT_TRUE(window->SaveToFile(name, 92, 1, nullptr, &error)) << error;
   EXPECT_FALSE(window->Modified);

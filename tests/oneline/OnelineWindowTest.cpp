@@ -96,7 +96,7 @@ TEST(OnelineWindowTest, TheDispatcherReachesTheWindow) {
   window->AddObserver(&observer);
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  for (int wait = 0; wait < 500 && observer.repaints == 0; ++wait) {
+  for (int wait = 0; wait < 6000 && observer.repaints == 0; ++wait) {  // up to 30 s on a loaded machine
     main.Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

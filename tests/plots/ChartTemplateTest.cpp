@@ -4,12 +4,13 @@
 #include <fstream>
 
 #include "plots/ChartTemplate.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
 
 TEST(ChartTemplate, ALookRoundTripsAndBadFilesAreRefusedByName) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_chart_template_test";
+  const std::filesystem::path folder = ky::test::UniqueTempPath("ky_chart_template_test");
   std::filesystem::create_directories(folder);
   const std::string file = (folder / "look.kct").string();
   TKyChartTemplate look;

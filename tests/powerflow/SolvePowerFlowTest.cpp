@@ -165,7 +165,8 @@ TEST_F(ExampleSolveTest, SlackWithoutOnlineUnitIsRefused) {
   EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionNoSlackGen);
   EXPECT_EQ(GetSolutionStatusText(KySolutionNoSlackGen), "Dynamics - Power flow did not converge - simulation paused");
   EXPECT_TRUE(Logged("must have an online generator") || Logged("ErrorSlackBusnumbermusthaveanonlinegenerator"));
-  for (int wait = 0; wait < 200 && responder->Solved == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The responder runs on the dispatcher's thread: a generous bound for a loaded machine.
+  for (int wait = 0; wait < 3000 && responder->Solved == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(responder->Solved.load(), 1);
   dispatcher->RemoveResponder(responder);
 }

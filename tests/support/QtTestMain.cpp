@@ -1,10 +1,13 @@
 // Entry point of the widget tests: one QApplication for the whole run, on the
-// offscreen platform unless the caller chose another.
+// offscreen platform unless the caller chose another, with settings of its own.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include "support/TestSettingsFolder.h"
+
 int main(int argc, char** argv) {
+  ky::test::UsePrivateSettingsFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

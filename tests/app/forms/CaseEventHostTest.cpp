@@ -152,7 +152,7 @@ class TRecordingOnelineHost : public IKyOnelineHost {
 // A ONELINE event opens an existing oneline file through the oneline host; a file of no
 // oneline format fails with the message naming it; without a host nothing opens.
 TEST_F(CaseEventHostTest, AOnelineEventOpensTheFileThroughTheOnelineHost) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_event_host_oneline.kyd";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_event_host_oneline.kyd");
   std::ofstream(file) << "oneline";
   auto onelineEvent = [&] {
     return new TFormZoomPanEvent(CaseEventKind("WINDOW"), CaseEventAction("OPEN"), 0, "ONELINE", 0, 0, 0, 0, true,

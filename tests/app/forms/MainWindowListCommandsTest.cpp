@@ -20,6 +20,7 @@
 #include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/casesymbols/forms/BrowseOnelineForm.h"
 #include "oneline/caseview/KyForm.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace main_window_list_commands_test {
@@ -89,7 +90,8 @@ TEST_F(MainWindowListCommandsTest, TheExportCommandsWriteTheActiveCaseOnelineAsT
   QApplication::processEvents();
   TKyForm* form = window_->ActiveCaseOneline();
   ASSERT_NE(form, nullptr);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::filesystem::path folder = ky::test::UniqueTempPath("oneline_exports");
+  std::filesystem::create_directories(folder);
   std::vector<int> asked;
   std::string answer;
   window_->SetOnelineExportChooser([&](int filterIndex) {

@@ -81,6 +81,7 @@
 #include "ui/forms/UpDownEdit.h"
 #include "ui/forms/FormsTestSupport.h"
 #include "ui/FormDefaultStyles.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace main_window_solve_test {
@@ -791,7 +792,7 @@ TEST_F(MainWindowSolveTest, LinesAndTransformersOpensTheInputNodeInEditAndTheSta
 TEST_F(MainWindowSolveTest, GridAuxiliaryLoadsArePostedAndTellTheGridAfter) {
   TPowerSystem* ps = Open();
   ASSERT_NE(ps, nullptr);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "posted-grid-load.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("posted-grid-load.aux");
   {
     std::ofstream out(file);
     out << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)\n{\n 99 \"NEW\" 138 1 1\n}\n";

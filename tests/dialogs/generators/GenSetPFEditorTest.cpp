@@ -12,6 +12,7 @@
 #include "network/groups/Area.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace gen_set_pf_test {
@@ -70,7 +71,7 @@ TEST_F(GenSetPFEditorTest, RefusalsAskNothingAndTheReserveOfAnOverloadedUnitIsNe
 }
 
 TEST_F(GenSetPFEditorTest, AFileLineWithoutAFactorStopsAfterTheLinesBeforeIt) {
-  const std::string file = (std::filesystem::temp_directory_path() / "ky_gen_set_pf_test.txt").string();
+  const std::string file = ky::test::UniqueTempPath("ky_gen_set_pf_test.txt").string();
   {
     std::ofstream out(file);
     out << "BUS NUMBERS\n1, 1, 11.5\n2, 1, 22.5\n3, 1\n6, 1, 66\n";

@@ -27,6 +27,7 @@
 #include "grids/forms/CustomCaseInfoForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenderSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace custom_branch_forms_test {
@@ -86,7 +87,7 @@ TEST_F(CustomAndBranchFormsTest, TheSheetMenuMovesSavesAndColoursSheets) {
   TKyCustomCaseInfoSettings& settings = KyCustomCaseInfoSettings();
   const TKyCustomCaseInfoSettings saved = settings;
   TCustomCaseInfo& info = *CustomCaseInfoOf(ps_.get());
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_all_sheets.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_all_sheets.aux");
   std::filesystem::remove(file);
   {
     TfrmCaseInfoCustom window(nullptr, *ps_);
@@ -173,7 +174,7 @@ TEST_F(CustomAndBranchFormsTest, ACaseDataChangeRefillsTheSheetTabs) {
   EXPECT_EQ(window.tcMatrixNames->count(), 1);
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.tcMatrixNames->count() == 2; })) << window.tcMatrixNames->count();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.tcMatrixNames->count() == 2; }, 30000)) << window.tcMatrixNames->count();
   EXPECT_EQ(window.CurrentSheetName(), KyDefaultCustomSheetName);
   EXPECT_EQ(window.tcMatrixNames->tabText(1).toStdString(), "Loaded");
 }

@@ -274,7 +274,7 @@ TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   EXPECT_EQ(view.horizontalHeader()->sectionSize(col), 8);
   view.horizontalHeader()->resizeSection(col, 120);
   EXPECT_EQ(grid_->Layout()->GetColumnWidth(col), 120);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_grid_picture.jpg";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_grid_picture.jpg");
   std::filesystem::remove(file);
   ASSERT_TRUE(view.SaveGridPicture(file.string()));
   QImage read(QString::fromStdString(file.string()));

@@ -25,6 +25,7 @@
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(SubstationSymbol, LinksOpenOnlyTheSafeWay) {
   ASSERT_EQ(user.sink.boxes.size(), 1u);
 
   // A program starts, without a shell, only after a Yes to the question naming it.
-  const std::filesystem::path tool = std::filesystem::temp_directory_path() / "ky-substation-link-tool";
+  const std::filesystem::path tool = ky::test::UniqueTempPath("ky-substation-link-tool");
   { std::ofstream(tool) << "#!/bin/sh\n"; }
   std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
   symbol.DocumentLink = tool.string() + " --bay \"north yard\"; rm -rf x";

@@ -20,6 +20,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(OnelineExport, OnlyLinkedObjectsOfTheTablesAreWrittenBaseLevelFirst) {
   EXPECT_EQ(std::vector<std::uint8_t>(d3.begin() + header3D, d3.end()), expected3D.Bytes());
 
   // The files are written whole.
-  const std::string file = (std::filesystem::temp_directory_path() / "ky_export_test.kyj").string();
+  const std::string file = ky::test::UniqueTempPath("ky_export_test.kyj").string();
   std::string error;
   ASSERT_TRUE(WriteJavaOneline(*window_, file, 0, error)) << error;
   TKyMemoryStream read;
@@ -202,7 +203,7 @@ TEST_F(OnelineExport, TextAndBackgroundLineRecordsByteForByte) {
 }
 
 TEST_F(OnelineExport, ATextTooLongForItsLengthByteRefusesTheJavaFile) {
-  const std::string file = (std::filesystem::temp_directory_path() / "ky_export_long_text.kyj").string();
+  const std::string file = ky::test::UniqueTempPath("ky_export_long_text.kyj").string();
   std::filesystem::remove(file);
   window_->AddObject(std::make_unique<TTextObject>(window_.get(), KyObjectModeIdle, 0, 0, std::string(300, 'x')));
   std::string error;

@@ -18,6 +18,7 @@
 #include "oneline/forms/ShapeFileRecordDialog.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky::group_and_shapefile_dialogs_test {
 
@@ -108,7 +109,7 @@ TEST(GroupAndShapeFileDialogsTest, TheShapeFileDialogShowsTheCurrentObjectsRecor
   EXPECT_EQ(dialog.lstFields->count(), 0);
   EXPECT_TRUE(dialog.edtRecordNumber->text().isEmpty());
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_shapefile_dialog_test";
+  const std::filesystem::path folder = ky::test::UniqueTempPath("ky_shapefile_dialog_test");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "roads.dbf") << "x";
   TOnelineDBaseTable table("roads.dbf");

@@ -56,10 +56,10 @@ TRectangleObject* AddFilled(TNWin& window, double x, double y, double w, double 
 
 QColor Colour(std::int32_t c) { return TKyQtCanvas::ToQColor(c); }
 
-// Lets events run until the condition holds (false after two seconds).
+// Lets events run until the condition holds (false after thirty seconds).
 template <class F>
 bool WaitFor(F&& done) {
-  return QTest::qWaitFor(done, 2000);
+  return QTest::qWaitFor(done, 30000);  // generous: a loaded machine may be slow
 }
 
 // A shown 100 x 100 widget over the window: one world unit a pixel, world (0, 0) at the

@@ -20,6 +20,7 @@
 #include "plots/events/CaseEvents.h"
 #include "plots/events/StripCharts.h"
 #include "plots/events/WindowEvents.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace window_events_test {
@@ -129,7 +130,7 @@ TEST_F(WindowEventsTest, AScriptOpenPlacesTheChartAndRecordsWhereItWent) {
 
 TEST_F(WindowEventsTest, OnlyExistingOnelineFilesAreOpened) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "ky_window_events_test";
+  const fs::path folder = ky::test::UniqueTempPath("ky_window_events_test");
   fs::create_directories(folder);
   const fs::path oneline = folder / "nine.kyd";
   const fs::path other = folder / "notes.txt";

@@ -24,6 +24,7 @@
 #include "plots/grids/PlotGrids.h"
 #include "support/PlotServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(PlotForm, AddMakesPlotsPerDeviceTypeAndTheDefinitionsSaveAndReload) {
     pages->setCurrentIndex(0);
   }
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_plot_form_test";
+  const std::filesystem::path folder = ky::test::UniqueTempPath("ky_plot_form_test");
   std::filesystem::create_directories(folder);
   const std::string written = form.SaveDefinitions((folder / "case plots").string());
   EXPECT_EQ(written, (folder / "case plots.aux").string());

@@ -27,6 +27,7 @@
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_results_test {
@@ -174,7 +175,7 @@ TEST(TSResultsTest, TheStreamTheFileAndTheCaseBlockGiveTheSameStore) {
   // Written back as a results stream it is the stream that was read.
   EXPECT_EQ(Written(*fromEngine), bytes);
 
-  const std::string file = (std::filesystem::temp_directory_path() / "ts_results_test.kyz").string();
+  const std::string file = ky::test::UniqueTempPath("ts_results_test.kyz").string();
   ASSERT_TRUE(fromEngine->SaveToFile(file, error)) << error;
   auto fromFile = TTSResults::LoadFromFile(file, &c.Ps, &c.Ps.TSSolution(), error);
   std::filesystem::remove(file);

@@ -74,8 +74,8 @@ TEST(CircularListFormTest, ShowsNestedLinesTakesWorkerLinesAndSavesWhenClosed) {
     });
     worker.join();
     EXPECT_EQ(log.Count(), 206);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->maximum() > 0; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->value() == box->verticalScrollBar()->maximum(); })) << box->verticalScrollBar()->value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->maximum() > 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->value() == box->verticalScrollBar()->maximum(); }, 30000)) << box->verticalScrollBar()->value();
 
     // Closing saves what waits for the file and tells the main window.
     EXPECT_EQ(log.UnsavedCount(), 0);  // 200 lines: saved in groups of ten

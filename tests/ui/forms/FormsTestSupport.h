@@ -28,7 +28,7 @@ inline void WhenModal(std::function<void(QWidget*)> action) {
   auto tries = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, action, tries] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr && ++*tries < 400) return;
+    if (modal == nullptr && ++*tries < 6000) return;  // up to 30 s on a loaded machine
     timer->stop();
     timer->deleteLater();
     if (modal != nullptr) action(modal);

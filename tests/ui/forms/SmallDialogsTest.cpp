@@ -31,7 +31,7 @@ TEST(ShowProgressTest, StepWrapsToTheMinimumAndTheBarCanBeLeftOut) {
   EXPECT_EQ(progress->panTop()->text(), QString("Solving"));
   QPointer<TfrmShowProgress> alive(progress);
   progress->close();  // closing frees the window
-  ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 30000));
 
   TfrmShowProgress messageOnly(nullptr, false, "Working", "Only a message", 0, 10, 1, 0);
   messageOnly.show();

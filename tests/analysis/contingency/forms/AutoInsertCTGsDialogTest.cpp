@@ -30,6 +30,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace auto_insert_ctgs_dialog_test {
@@ -183,7 +184,7 @@ TEST_F(AutoInsertCTGsDialogTest, InsertingChecksTheCombinationAndTheFirstChosenF
   dialog.UseFilter(1)->setChecked(false);
   EXPECT_TRUE(dialog.AutoInsertClick());
   // "Save To Aux" stores the options and writes their section.
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_auto_insert_dialog.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_auto_insert_dialog.aux");
   std::string error;
   ASSERT_TRUE(dialog.SaveToAux(file.string(), error)) << error;
   std::ifstream in(file);

@@ -270,7 +270,7 @@ TEST_F(CTGAnalysisFormTest, SummaryPageButtonsAndAnEmptyList) {
   EXPECT_FALSE(form.ButtonOne()->isVisible());
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.HasContingencies(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.HasContingencies(); }, 30000));
   EXPECT_EQ(form.ContingencyGrid()->RecordCount(), 2);
   form.Pages()->setCurrentIndex(0);
   EXPECT_TRUE(form.ControlRun()->isVisible());

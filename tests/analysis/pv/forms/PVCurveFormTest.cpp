@@ -40,6 +40,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace pv_curve_form_test {
@@ -313,7 +314,9 @@ TEST_F(PVCurveFormTest, ARunShowsItsLimitingCasesAndTheReportOpens) {
   ASSERT_TRUE(calc_.GetResults() && calc_.GetResults()->BaseCase()->IsCritical());
   EXPECT_EQ(form.LimitingCases()->text(), QString("Found 1 limiting case."));
   const std::string cwd = std::filesystem::current_path().string();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  const std::filesystem::path folder = ky::test::UniqueTempPath("pv_results");
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
   const std::string file = form.ViewDetailedResults();
   EXPECT_EQ(file, "study_PVRESULTS.TXT");
   std::ifstream in(file);

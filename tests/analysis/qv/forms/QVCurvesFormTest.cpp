@@ -34,6 +34,7 @@
 #include "objects/KyObjectText.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace qv_curves_form_test {
@@ -201,7 +202,9 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
   // The curve as one sheet of the session's workbook.
   TKySpreadsheetSession& session = KySpreadsheetSession();
   session.Clear();
-  session.SetFolder(std::filesystem::temp_directory_path().string());
+  const std::filesystem::path folder = ky::test::UniqueTempPath("qv_books");
+  std::filesystem::create_directories(folder);
+  session.SetFolder(folder.string());
   std::string sendError;
   ASSERT_TRUE(grid.SendCurrentCurveToSpreadsheet(sendError)) << sendError;
   ASSERT_EQ(session.Books().size(), 1U);

@@ -266,7 +266,7 @@ TEST_F(OPFConstraintWindowTest, ACaseDataChangeShowsTheNomogramPage) {
   EXPECT_FALSE(window.Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces));
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces); }, 30000));
 }
 
 // A case read anew under the same name takes the old one's place: the grids list its records

@@ -47,6 +47,7 @@
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace scopf_form_test {
@@ -278,7 +279,7 @@ TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
     }
   } dialogs;
   IKyFileDialogs* previous = SetKyFileDialogs(&dialogs);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "scopf_form_test.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("scopf_form_test.aux");
   std::filesystem::remove(file);
   RegisterAllOptionClasses();
   TSCOPFForm form(nullptr, ps_);
@@ -312,7 +313,7 @@ TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
     EXPECT_NE(text.str().find("OPF_Options"), std::string::npos);
   }
   // "Load Aux" of a file that cannot be read changes nothing and says why.
-  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "scopf_form_test_bad.aux";
+  const std::filesystem::path bad = ky::test::UniqueTempPath("scopf_form_test_bad.aux");
   std::ofstream(bad) << "DATA (Contingency, [CTGLabel])\n{\n";
   dialogs.Answer = bad.string();
   sink_.boxes.clear();

@@ -4,6 +4,7 @@
 // events handed to the window on the main thread.
 #include "analysis/sensitivity/forms/PTDFForm.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -256,19 +258,20 @@ TEST_F(PTDFFormTest, RemembersTheFirstTwoPagesAndTakesChangeEventsOnTheMainThrea
   const int before = form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount();
   std::string ignored;
   TPTDFOptions::setPTDFShowAbovePercent(0, ignored);
-  auto fire = [](std::uint8_t kind) {
+  // The dispatcher calls the window on its own threads: a change it should show is waited
+  // for (generously, as a loaded machine may be slow), one it should not is given half a second.
+  auto fire = [](std::uint8_t kind, const std::function<bool()>& shown) {
     std::thread worker([kind] { std::make_shared<TKyPSChangeEvent>(kind)->Fire(); });
     worker.join();
-    for (int i = 0; i < 50; ++i) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (shown) return QTest::qWaitFor(shown, 30000);
+    QTest::qWait(500);
+    return true;
   };
-  fire(0);
+  fire(0, nullptr);
   EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount(), before);
-  fire(1);
-  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount(),
-            static_cast<int>(ps_->Areas().size()));
+  const int areas = static_cast<int>(ps_->Areas().size());
+  EXPECT_TRUE(fire(1, [&] { return form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount() == areas; }));
+  EXPECT_EQ(form.PageGrid(TTransactionDistributionFactors::Areas).RecordCount(), areas);
 }
 
 // Multiple mode: no included direction needs no memory and the matrix grids show only their

@@ -79,6 +79,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace time_step_form_test {
@@ -536,7 +537,7 @@ TEST_F(TimeStepFormTest, ScheduleAndCustomResultPagesOpenTheirDialogs) {
   EXPECT_EQ(ps_.TimePointList()->ResultsIdentifyBy, 2);
   EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("btnLoadCustomResults"))->isEnabled());
   // Save writes the definition; a missing folder is refused.
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ky_timestep_form_tsc";
+  const std::filesystem::path folder = ky::test::UniqueTempPath("ky_timestep_form_tsc");
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(form.SaveCustomResults((folder / "chosen.tsc").string()));
   EXPECT_TRUE(std::filesystem::exists(folder / "chosen.tsc"));

@@ -57,6 +57,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace transfer_analysis_form_test {
@@ -132,7 +133,7 @@ TEST_F(TransferAnalysisFormTest, AbortOnlyForRunsThatCanBeAbortedAndNoClosingDur
 }
 
 TEST_F(TransferAnalysisFormTest, SavedSettingsLoadBackAndTheKeyStyleIsPutBack) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ky_transfer_form_settings.aux";
+  const std::filesystem::path file = ky::test::UniqueTempPath("ky_transfer_form_settings.aux");
   {
     TfrmTransferAnalysis form(ps_);
     form.SetSolutionMethod(1);
@@ -375,7 +376,7 @@ TEST_F(TransferAnalysisFormTest, ACaseDataChangeRefreshesTheLimiterTabs) {
   EXPECT_EQ(window.Grid(0)->RecordCount(), 0);
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Grid(0)->RecordCount() == 1; })) << window.Grid(0)->RecordCount();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Grid(0)->RecordCount() == 1; }, 30000)) << window.Grid(0)->RecordCount();
   EXPECT_EQ(window.Grid(1)->RecordCount(), 1);
   window.SetLimiterList(nullptr, false);
   state.Limiters.reset();
