@@ -63,10 +63,8 @@ option(KY_UNITY_BUILD "Compile every library in unity batches" ON)
 set(KY_UNITY_BATCH_FILES 32 CACHE STRING "Source files per unity translation unit")
 set(KY_UNITY_CLASHING_BATCH_FILES 8 CACHE STRING
   "Source files per unity translation unit of the targets in KY_UNITY_CLASHING_TARGETS")
-# powersystem: about 170 file-local names repeat across its 283 sources. appshell and
-# formats_tests: foundation/Complex.h's TComplexS and the fault solver's alias of that name
-# meet. oneline_casepies_tests: two files' type aliases TKind.
-set(KY_UNITY_CLASHING_TARGETS powersystem appshell formats_tests oneline_casepies_tests)
+# powersystem: about 170 file-local names repeat across its 283 sources.
+set(KY_UNITY_CLASHING_TARGETS powersystem)
 # Headers whose includers are compiled on their own in a unity build: the series plotter's
 # TKyPlotSeries and the plot designer's class of the same name cannot meet in one unit.
 set(KY_UNITY_ALONE_HEADERS
