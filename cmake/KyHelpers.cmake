@@ -63,8 +63,7 @@ option(KY_UNITY_BUILD "Compile every library in unity batches" ON)
 set(KY_UNITY_BATCH_FILES 32 CACHE STRING "Source files per unity translation unit")
 set(KY_UNITY_CLASHING_BATCH_FILES 8 CACHE STRING
   "Source files per unity translation unit of the targets in KY_UNITY_CLASHING_TARGETS")
-# powersystem: about 170 file-local names repeat across its 283 sources.
-set(KY_UNITY_CLASHING_TARGETS powersystem)
+set(KY_UNITY_CLASHING_TARGETS "")
 # Headers whose includers are compiled on their own in a unity build: the series plotter's
 # TKyPlotSeries and the plot designer's class of the same name cannot meet in one unit.
 set(KY_UNITY_ALONE_HEADERS
