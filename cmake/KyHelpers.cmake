@@ -39,7 +39,7 @@ endif()
 #   two that paint grids and diagrams cell by cell and object by object say PAINT and keep
 #   -O2 (their precompiled header is then one of their own, at the same optimisation).
 # - Test programs are unity builds (KY_UNITY_TESTS): their sources are compiled in
-#   batches of KY_UNITY_BATCH_SIZE files per translation unit, so GoogleTest and the
+#   batches of KY_UNITY_BATCH_FILES files per translation unit, so GoogleTest and the
 #   project headers are parsed and instantiated once per batch. A test file therefore
 #   keeps its helpers in a namespace named after the file (ky::bus_fields_test), never in
 #   an anonymous namespace, where two files' helpers of one name would clash.
@@ -51,9 +51,19 @@ endif()
 #   source and an includer of KY_UNITY_ALONE_HEADERS are compiled on their own. CI's clang
 #   step still compiles every source on its own (scripts/clang-check.sh), so each keeps the
 #   includes it needs.
+#   Batches hold KY_UNITY_BATCH_FILES sources (32): a batch of 8 sources still spent a
+#   fifth to a half of its time on what every batch parses and instantiates again (the
+#   project headers, GoogleTest, Qt's templates), so 32 cost a tenth to a half less than
+#   four of 8 (docs/design/build.md). A library or test program whose file-local names
+#   still repeat across its sources is listed in KY_UNITY_CLASHING_TARGETS and keeps
+#   batches of KY_UNITY_CLASHING_BATCH_FILES (8), in which its present names happen to
+#   meet no twin; rename the twins with their file's stem and take it off the list.
 option(KY_UNITY_TESTS "Compile test programs in unity batches" ON)
 option(KY_UNITY_BUILD "Compile every library in unity batches" ON)
-set(KY_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity translation unit")
+set(KY_UNITY_BATCH_FILES 32 CACHE STRING "Source files per unity translation unit")
+set(KY_UNITY_CLASHING_BATCH_FILES 8 CACHE STRING
+  "Source files per unity translation unit of the targets in KY_UNITY_CLASHING_TARGETS")
+set(KY_UNITY_CLASHING_TARGETS "")
 # Headers whose includers are compiled on their own in a unity build: the series plotter's
 # TKyPlotSeries and the plot designer's class of the same name cannot meet in one unit.
 set(KY_UNITY_ALONE_HEADERS
@@ -119,8 +129,12 @@ function(_ky_build_cost target kind)
     set(_unity ${KY_UNITY_BUILD})
   endif()
   if(_unity)
+    set(_batch ${KY_UNITY_BATCH_FILES})
+    if(target IN_LIST KY_UNITY_CLASHING_TARGETS)
+      set(_batch ${KY_UNITY_CLASHING_BATCH_FILES})
+    endif()
     set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${KY_UNITY_BATCH_SIZE})
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${_batch})
     # A source with a using-directive at namespace scope is compiled on its own: in a unity
     # unit the directive would reach every file after it.
     if(NOT kind MATCHES "test")

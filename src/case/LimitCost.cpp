@@ -15,17 +15,17 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kTypeName = "LimitCost";
+constexpr std::string_view kLimitCostTypeName = "LimitCost";
 // The caption section of the block's warnings.
 constexpr const char* kLogSection = "UnEnfConst";
 // Bytes of one point in the native record.
-constexpr std::int64_t kPointBytes = 8;
+constexpr std::int64_t kLimitCostPointBytes = 8;
 
 }  // namespace
 
 const TNamedObjectClass& TLimitCost::StaticClass() {
   static const TNamedObjectClass cls(TKyObjectClassSpec{"TLimitCost", nullptr, {}, {}, {}},
-                                     std::string(kTypeName), u"Limit Cost", u"Limit Monitoring");
+                                     std::string(kLimitCostTypeName), u"Limit Cost", u"Limit Monitoring");
   return cls;
 }
 
@@ -59,7 +59,7 @@ bool LoadLimitCostList(TKyStream& stream, TLimitCostList& list, std::string* err
     if (errorText) *errorText = "the record ends inside the limit-cost curve";
     return false;
   }
-  if (count < 0 || count * kPointBytes > stream.Remaining()) {
+  if (count < 0 || count * kLimitCostPointBytes > stream.Remaining()) {
     if (errorText)
       *errorText = "the limit-cost curve (" + std::to_string(count) +
                    " points) runs past the end of the record";
@@ -87,7 +87,7 @@ std::vector<std::string> WriteLimitCostSubData(const TLimitCostList& list, char 
   std::vector<std::string> lines;
   if (list.empty()) return lines;
   const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
-  lines.push_back(pad + "<SUBDATA " + std::string(kTypeName) + ">");
+  lines.push_back(pad + "<SUBDATA " + std::string(kLimitCostTypeName) + ">");
   lines.push_back(pad + "  //Percent  Cost [" + LocaleFormatSettings().CurrencyString + "/MWhr]");
   for (const auto& point : list)
     lines.push_back(pad + "  " + KySubDataNumberText(point->GetPercent(), 1.0) + delimiter +
@@ -99,7 +99,7 @@ std::vector<std::string> WriteLimitCostSubData(const TLimitCostList& list, char 
 bool ReadLimitCostSubData(TLimitCostList& list, const std::string& description,
                           TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
   list.clear();
-  const std::string typeName(kTypeName);
+  const std::string typeName(kLimitCostTypeName);
   std::string raw;
   while (source.ReadStatement(raw)) {
     const std::string line = TrimCopy(raw);

@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<int, 6> kAreaFlags{TArea::OPFReservedA, TArea::OPFXFTaps,     TArea::OPFXFPhase,
                                         TArea::OPFReservedB, TArea::OPFBranchMVA, TArea::OPFBusVoltage};
 
-bool Fail(std::string* errorText, const char* reason) {
+bool OPFSystemFail(std::string* errorText, const char* reason) {
   if (errorText) *errorText = reason;
   return false;
 }
@@ -26,8 +26,8 @@ bool Fail(std::string* errorText, const char* reason) {
 // A byte count and that many bytes, skipped.
 bool SkipExtension(TKyStream& stream, std::string* errorText) {
   std::uint8_t n = 0;
-  if (!stream.ReadValue(n)) return Fail(errorText, "the OPF block ends early");
-  if (n > stream.Remaining()) return Fail(errorText, "an OPF record's extension runs past the block");
+  if (!stream.ReadValue(n)) return OPFSystemFail(errorText, "the OPF block ends early");
+  if (n > stream.Remaining()) return OPFSystemFail(errorText, "an OPF record's extension runs past the block");
   stream.SetPosition(stream.Position() + n);
   return true;
 }
@@ -51,11 +51,11 @@ bool TOPFSystem::BranchAtOPFLimit(TTRLine& branch) const {
 
 bool TOPFSystem::ReadOPFBlock(TKyStream& stream, std::string* errorText) {
   std::int16_t version = 0;
-  if (!stream.ReadValue(version)) return Fail(errorText, "the OPF block ends early");
-  if (version > KyOPFBlockVersion) return Fail(errorText, "the OPF block has an unknown version");
+  if (!stream.ReadValue(version)) return OPFSystemFail(errorText, "the OPF block ends early");
+  if (version > KyOPFBlockVersion) return OPFSystemFail(errorText, "the OPF block has an unknown version");
   if (version > 0) {
     std::uint8_t records = 0;
-    if (!stream.ReadValue(records)) return Fail(errorText, "the OPF block ends early");
+    if (!stream.ReadValue(records)) return OPFSystemFail(errorText, "the OPF block ends early");
     if (records != 0) {
       CreateOPFRecords();
       opfVariablesAvailable_ = true;
@@ -67,11 +67,11 @@ bool TOPFSystem::ReadOPFBlock(TKyStream& stream, std::string* errorText) {
   for (int k = 1; k <= areas; ++k) {
     TArea* area = GetArea(k);
     std::array<std::uint8_t, 8> bytes{};
-    if (!stream.ReadExact(bytes.data(), bytes.size())) return Fail(errorText, "the OPF block ends early");
+    if (!stream.ReadExact(bytes.data(), bytes.size())) return OPFSystemFail(errorText, "the OPF block ends early");
     for (std::size_t f = 0; f < kAreaFlags.size(); ++f) area->SetOPFOption(kAreaFlags[f], bytes[f + 2]);
     if (version > 0) {
       float mc = 0;
-      if (!stream.ReadValue(mc)) return Fail(errorText, "the OPF block ends early");
+      if (!stream.ReadValue(mc)) return OPFSystemFail(errorText, "the OPF block ends early");
       area->SetOPFMWMarginalCost(mc);
     }
     if (version > 1 && !SkipExtension(stream, errorText)) return false;
@@ -79,7 +79,7 @@ bool TOPFSystem::ReadOPFBlock(TKyStream& stream, std::string* errorText) {
   if (version <= 0) return true;
   for (TBus* bus : Buses()) {
     std::array<float, 3> mc{};
-    if (!stream.ReadExact(mc.data(), sizeof(mc))) return Fail(errorText, "the OPF block ends early");
+    if (!stream.ReadExact(mc.data(), sizeof(mc))) return OPFSystemFail(errorText, "the OPF block ends early");
     bus->SetMarginalCosts(mc[0], mc[1], mc[2]);
     if (version > 1 && !SkipExtension(stream, errorText)) return false;
   }
@@ -88,14 +88,14 @@ bool TOPFSystem::ReadOPFBlock(TKyStream& stream, std::string* errorText) {
       if (!SkipExtension(stream, errorText)) return false;
   for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch()) {
     std::uint8_t inLP = 0;
-    if (!stream.ReadValue(inLP)) return Fail(errorText, "the OPF block ends early");
+    if (!stream.ReadValue(inLP)) return OPFSystemFail(errorText, "the OPF block ends early");
     if (inLP == 0 || !BranchAtOPFLimit(*branch)) {
       branch->SetMVAMarginalCost(0);
       continue;
     }
     float mc = 0;
     std::uint8_t skipped = 0;
-    if (!stream.ReadValue(mc) || !stream.ReadValue(skipped)) return Fail(errorText, "the OPF block ends early");
+    if (!stream.ReadValue(mc) || !stream.ReadValue(skipped)) return OPFSystemFail(errorText, "the OPF block ends early");
     branch->SetMVAMarginalCost(mc);
     if (version > 1 && !SkipExtension(stream, errorText)) return false;
   }

@@ -27,7 +27,7 @@ namespace {
 
 std::atomic<TBranchFilterResolver> gResolver{nullptr};
 
-std::string Upper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
+std::string PathDistancesUpper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ std::vector<TBus*> BusesOfPlace(const TKyObject* place) {
 
 bool TDetermineBaseClass::ComputeWeights(TPowerSystem& ps, std::vector<TWeightedBranch>& branches,
                                          std::string& errorText) const {
-  const std::string lines = Upper(LinesToProcess);
+  const std::string lines = PathDistancesUpper(LinesToProcess);
   const TKyObject* filter = nullptr;
   if (lines != "ALL" && lines != "CLOSED" && lines != "SELECTED") {
     const TBranchFilterResolver resolver = gResolver.load();

@@ -52,10 +52,10 @@ bool IsSummedBusField(std::uint16_t t) {
 }
 bool IsMostCommonNumberField(std::uint16_t t) { return t == 33 || t == 36 || t == 453; }
 bool IsMostCommonTextField(std::uint16_t t) { return t == 34 || t == 37 || t == 454 || t == 455; }
-bool IsBusField(std::uint16_t t) { return IsSummedBusField(t) || IsMostCommonNumberField(t) || IsMostCommonTextField(t); }
+bool TopologyGroupsIsBusField(std::uint16_t t) { return IsSummedBusField(t) || IsMostCommonNumberField(t) || IsMostCommonTextField(t); }
 
 // Availability rows: the group fields read-only and text-valued (the group answers them).
-std::vector<TKyFieldDef> GroupRows() {
+std::vector<TKyFieldDef> TopologyGroupsGroupRows() {
   std::vector<TKyFieldDef> rows;
   auto row = [&](std::uint16_t t, int highest) {
     TKyFieldDef d;
@@ -122,7 +122,7 @@ std::u16string TTopologyGroupClass::objectPathPretty() const { return u"Topology
 
 std::u16string TTopologyGroupClass::SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                                     const IKyObjectDataModel* model) const {
-  if (IsBusField(fieldType)) {
+  if (TopologyGroupsIsBusField(fieldType)) {
     highestLocation = 0;
     if (location != 0) return {};
     return TBus::StaticClass().SGGetFieldAvail(fieldType, location, highestLocation, model);
@@ -141,7 +141,7 @@ std::u16string TTopologyGroupClass::SGGetFieldAvail(std::uint16_t fieldType, int
 
 std::u16string TTopologyGroupClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                    const IKyObjectDataModel* model) const {
-  if (IsBusField(fieldType)) return TBus::StaticClass().SGGetColHeader(fieldType, location, model);
+  if (TopologyGroupsIsBusField(fieldType)) return TBus::StaticClass().SGGetColHeader(fieldType, location, model);
   const TGroupTexts texts = GroupTexts(fieldType, location, superbus_);
   if (texts.Header) return texts.Header;
   return TKyDataObjectClass::SGGetColHeader(fieldType, location, model);
@@ -162,7 +162,7 @@ std::u16string TTopologyGroupClass::sgGetFieldDescription(std::uint16_t fieldTyp
     default:
       break;
   }
-  if (IsBusField(fieldType)) return TBus::StaticClass().sgGetFieldDescription(fieldType, location);
+  if (TopologyGroupsIsBusField(fieldType)) return TBus::StaticClass().sgGetFieldDescription(fieldType, location);
   const TGroupTexts texts = GroupTexts(fieldType, location, superbus_);
   if (texts.Caption) return texts.Caption;
   return TKyDataObjectClass::sgGetFieldDescription(fieldType, location);
@@ -201,7 +201,7 @@ const TTopologyGroupClass& TTopologyGroup::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TTopologyGroup";
         spec.Parent = &TKyDataObject::StaticClass();
-        spec.Fields = GroupRows();
+        spec.Fields = TopologyGroupsGroupRows();
         return spec;
       }(),
       false);

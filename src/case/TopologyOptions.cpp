@@ -47,7 +47,7 @@ inline constexpr std::uint16_t ProgramLocation = 2760;
 }  // namespace field
 
 using TFlag = bool TKyTPOptionValues::*;
-using TText = std::string TKyTPOptionValues::*;
+using TTopologyOptionsText = std::string TKyTPOptionValues::*;
 
 // The flags in declared order: their field and their place in the stored bytes.
 constexpr std::array<std::pair<std::uint16_t, TFlag>, 18> kFlags{{
@@ -71,7 +71,7 @@ constexpr std::array<std::pair<std::uint16_t, TFlag>, 18> kFlags{{
     {field::RunTPAfterRetrieval, &TKyTPOptionValues::PopulationRunTPAfterRetrieval},
 }};
 
-constexpr std::array<std::pair<std::uint16_t, TText>, 4> kTexts{{
+constexpr std::array<std::pair<std::uint16_t, TTopologyOptionsText>, 4> kTexts{{
     {field::ArchiveFileNameFullCase, &TKyTPOptionValues::ArchiveFileNameFullCase},
     {field::ArchiveFileNameConsCase, &TKyTPOptionValues::ArchiveFileNameConsCase},
     {field::StudyCaseFileName, &TKyTPOptionValues::StudyModeFileNameStudyCase},
@@ -97,7 +97,7 @@ TKyFieldDef FlagRow(std::uint16_t type, TFlag member) {
   return d;
 }
 
-TKyFieldDef TextRow(std::uint16_t type, TText member) {
+TKyFieldDef TextRow(std::uint16_t type, TTopologyOptionsText member) {
   TKyFieldDef d;
   d.FieldType = type;
   d.ValueType = TKyFieldValueType::Text;

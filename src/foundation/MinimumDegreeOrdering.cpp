@@ -7,10 +7,10 @@ namespace ky {
 
 namespace {
 
-using Index = std::int32_t;
-constexpr Index kNone = -1;
+using OrderingIndex = std::int32_t;
+constexpr OrderingIndex kNone = -1;
 
-inline std::size_t U(Index i) { return static_cast<std::size_t>(i); }
+inline std::size_t U(OrderingIndex i) { return static_cast<std::size_t>(i); }
 
 // The state of one ordering run on the quotient graph. Every node's list lives in one pool:
 // a variable's list holds its adjacent elements, then its adjacent variables; an element's
@@ -20,59 +20,59 @@ inline std::size_t U(Index i) { return static_cast<std::size_t>(i); }
 class TQuotientGraph {
  public:
   TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group, bool symmetric);
-  std::vector<Index> Run();
+  std::vector<OrderingIndex> Run();
 
  private:
   enum TKind : std::uint8_t { Variable, Element, DeadElement, Merged };
 
-  Index* List(Index i) { return pool_.data() + start_[U(i)]; }
-  Index ElementCount(Index i) const { return ecount_[U(i)]; }
-  Index Length(Index i) const { return length_[U(i)]; }
+  OrderingIndex* List(OrderingIndex i) { return pool_.data() + start_[U(i)]; }
+  OrderingIndex ElementCount(OrderingIndex i) const { return ecount_[U(i)]; }
+  OrderingIndex Length(OrderingIndex i) const { return length_[U(i)]; }
 
   // Degree lists, one family per group.
-  void Insert(Index i, Index degree);
-  void Remove(Index i);
-  Index SelectPivot();
+  void Insert(OrderingIndex i, OrderingIndex degree);
+  void Remove(OrderingIndex i);
+  OrderingIndex SelectPivot();
 
-  void BuildElement(Index me);
-  void ComputeExternalSizes(Index me);
-  void UpdateDegrees(Index me);
+  void BuildElement(OrderingIndex me);
+  void ComputeExternalSizes(OrderingIndex me);
+  void UpdateDegrees(OrderingIndex me);
   void DetectSupervariables();
-  void FinishDegrees(Index me);
-  void Kill(Index e) {
+  void FinishDegrees(OrderingIndex me);
+  void Kill(OrderingIndex e) {
     kind_[U(e)] = DeadElement;
     w_[U(e)] = 0;
     length_[U(e)] = 0;
   }
 
   // Appends the members of supervariable i to the order.
-  void Emit(Index i);
+  void Emit(OrderingIndex i);
   void AdvanceFlag(std::int64_t by) { flag_ += by; }
 
-  Index n_;
-  std::vector<Index> pool_;
+  OrderingIndex n_;
+  std::vector<OrderingIndex> pool_;
   std::vector<std::int64_t> start_;
-  std::vector<Index> ecount_;
-  std::vector<Index> length_;
+  std::vector<OrderingIndex> ecount_;
+  std::vector<OrderingIndex> length_;
   std::vector<TKind> kind_;
-  std::vector<Index> nv_;       // supervariable size; negative while in the new element
-  std::vector<Index> degree_;   // variable: degree bound; element: its size
+  std::vector<OrderingIndex> nv_;       // supervariable size; negative while in the new element
+  std::vector<OrderingIndex> degree_;   // variable: degree bound; element: its size
   std::vector<std::int64_t> w_; // element: flag-relative external size; scratch marks
   std::int64_t flag_ = 2;
   std::vector<std::uint8_t> group_;
-  std::vector<std::vector<Index>> head_;  // per group, per degree: first node
-  std::vector<Index> next_, prev_;
-  std::vector<Index> minDegree_;
-  std::vector<Index> memberNext_, memberTail_;
-  std::vector<Index> hashHead_, hashNext_;
-  std::vector<Index> usedHashes_;
-  std::vector<Index> lme_;
-  std::vector<Index> scratch_;
-  Index eliminated_ = 0;
-  Index degme_ = 0;
-  Index nvpiv_ = 0;
-  Index lemax_ = 0;
-  std::vector<Index> order_;
+  std::vector<std::vector<OrderingIndex>> head_;  // per group, per degree: first node
+  std::vector<OrderingIndex> next_, prev_;
+  std::vector<OrderingIndex> minDegree_;
+  std::vector<OrderingIndex> memberNext_, memberTail_;
+  std::vector<OrderingIndex> hashHead_, hashNext_;
+  std::vector<OrderingIndex> usedHashes_;
+  std::vector<OrderingIndex> lme_;
+  std::vector<OrderingIndex> scratch_;
+  OrderingIndex eliminated_ = 0;
+  OrderingIndex degme_ = 0;
+  OrderingIndex nvpiv_ = 0;
+  OrderingIndex lemax_ = 0;
+  std::vector<OrderingIndex> order_;
 };
 
 TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group,
@@ -86,7 +86,7 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
       degree_(U(graph.Nodes), 0),
       w_(U(graph.Nodes), 1),
       group_(U(graph.Nodes), 0),
-      head_(2, std::vector<Index>(U(graph.Nodes) + 1, kNone)),
+      head_(2, std::vector<OrderingIndex>(U(graph.Nodes) + 1, kNone)),
       next_(U(graph.Nodes), kNone),
       prev_(U(graph.Nodes), kNone),
       minDegree_(2, 0),
@@ -95,46 +95,46 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
       hashHead_(U(graph.Nodes), kNone),
       hashNext_(U(graph.Nodes), kNone) {
   if (group && group->size() == U(n_))
-    for (Index i = 0; i < n_; ++i) group_[U(i)] = (*group)[U(i)] ? 1 : 0;
+    for (OrderingIndex i = 0; i < n_; ++i) group_[U(i)] = (*group)[U(i)] ? 1 : 0;
   // The lists given and their transposes, merged without repeats or self entries: every
   // neighbour relation holds both ways. (A symmetric graph's transposes add nothing to its
   // lists: they are not made.)
-  std::vector<Index> inStart(U(n_) + 1, 0);
-  auto valid = [this](Index i, Index j) { return j >= 0 && j < n_ && j != i; };
-  for (Index i = 0; i < n_ && !symmetric; ++i)
-    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
-      if (const Index j = graph.Adjacent[U(k)]; valid(i, j)) ++inStart[U(j) + 1];
-  for (Index i = 0; i < n_; ++i) inStart[U(i) + 1] += inStart[U(i)];
-  std::vector<Index> in(U(inStart[U(n_)]));
+  std::vector<OrderingIndex> inStart(U(n_) + 1, 0);
+  auto valid = [this](OrderingIndex i, OrderingIndex j) { return j >= 0 && j < n_ && j != i; };
+  for (OrderingIndex i = 0; i < n_ && !symmetric; ++i)
+    for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
+      if (const OrderingIndex j = graph.Adjacent[U(k)]; valid(i, j)) ++inStart[U(j) + 1];
+  for (OrderingIndex i = 0; i < n_; ++i) inStart[U(i) + 1] += inStart[U(i)];
+  std::vector<OrderingIndex> in(U(inStart[U(n_)]));
   if (!symmetric) {
-    std::vector<Index> at(inStart.begin(), inStart.end() - 1);
-    for (Index i = 0; i < n_; ++i)
-      for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
-        if (const Index j = graph.Adjacent[U(k)]; valid(i, j)) in[U(at[U(j)]++)] = i;
+    std::vector<OrderingIndex> at(inStart.begin(), inStart.end() - 1);
+    for (OrderingIndex i = 0; i < n_; ++i)
+      for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
+        if (const OrderingIndex j = graph.Adjacent[U(k)]; valid(i, j)) in[U(at[U(j)]++)] = i;
   }
   pool_.reserve(graph.Adjacent.size() * 3 + U(n_));
-  std::vector<Index> mark(U(n_), kNone);
-  for (Index i = 0; i < n_; ++i) {
+  std::vector<OrderingIndex> mark(U(n_), kNone);
+  for (OrderingIndex i = 0; i < n_; ++i) {
     memberTail_[U(i)] = i;
     start_[U(i)] = static_cast<std::int64_t>(pool_.size());
-    auto add = [&](Index j) {
+    auto add = [&](OrderingIndex j) {
       if (!valid(i, j) || mark[U(j)] == i) return;
       mark[U(j)] = i;
       pool_.push_back(j);
     };
-    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) add(graph.Adjacent[U(k)]);
-    for (Index k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k) add(in[U(k)]);
-    length_[U(i)] = static_cast<Index>(static_cast<std::int64_t>(pool_.size()) - start_[U(i)]);
+    for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) add(graph.Adjacent[U(k)]);
+    for (OrderingIndex k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k) add(in[U(k)]);
+    length_[U(i)] = static_cast<OrderingIndex>(static_cast<std::int64_t>(pool_.size()) - start_[U(i)]);
   }
-  for (Index i = 0; i < n_; ++i) Insert(i, length_[U(i)]);
+  for (OrderingIndex i = 0; i < n_; ++i) Insert(i, length_[U(i)]);
   order_.reserve(U(n_));
   lme_.reserve(64);
 }
 
-void TQuotientGraph::Insert(Index i, Index degree) {
+void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
   const std::uint8_t g = group_[U(i)];
-  degree = std::clamp<Index>(degree, 0, n_);
-  Index& h = head_[g][U(degree)];
+  degree = std::clamp<OrderingIndex>(degree, 0, n_);
+  OrderingIndex& h = head_[g][U(degree)];
   next_[U(i)] = h;
   prev_[U(i)] = kNone;
   if (h != kNone) prev_[U(h)] = i;
@@ -143,21 +143,21 @@ void TQuotientGraph::Insert(Index i, Index degree) {
   minDegree_[g] = std::min(minDegree_[g], degree);
 }
 
-void TQuotientGraph::Remove(Index i) {
-  const Index p = prev_[U(i)];
-  const Index nx = next_[U(i)];
+void TQuotientGraph::Remove(OrderingIndex i) {
+  const OrderingIndex p = prev_[U(i)];
+  const OrderingIndex nx = next_[U(i)];
   if (nx != kNone) prev_[U(nx)] = p;
   if (p != kNone)
     next_[U(p)] = nx;
   else
-    head_[group_[U(i)]][U(std::clamp<Index>(degree_[U(i)], 0, n_))] = nx;
+    head_[group_[U(i)]][U(std::clamp<OrderingIndex>(degree_[U(i)], 0, n_))] = nx;
   next_[U(i)] = prev_[U(i)] = kNone;
 }
 
-Index TQuotientGraph::SelectPivot() {
+OrderingIndex TQuotientGraph::SelectPivot() {
   for (std::uint8_t g = 0; g < 2; ++g) {
-    for (Index d = minDegree_[g]; d <= n_; ++d) {
-      const Index i = head_[g][U(d)];
+    for (OrderingIndex d = minDegree_[g]; d <= n_; ++d) {
+      const OrderingIndex i = head_[g][U(d)];
       if (i != kNone) {
         minDegree_[g] = d;
         return i;
@@ -168,48 +168,48 @@ Index TQuotientGraph::SelectPivot() {
   return kNone;
 }
 
-void TQuotientGraph::Emit(Index i) {
-  for (Index m = i; m != kNone; m = memberNext_[U(m)]) order_.push_back(m);
+void TQuotientGraph::Emit(OrderingIndex i) {
+  for (OrderingIndex m = i; m != kNone; m = memberNext_[U(m)]) order_.push_back(m);
 }
 
 // The new element me: the pivot's variables and the variables of its elements, which are
 // absorbed into it.
-void TQuotientGraph::BuildElement(Index me) {
+void TQuotientGraph::BuildElement(OrderingIndex me) {
   lme_.clear();
   degme_ = 0;
   nv_[U(me)] = -nvpiv_;
-  auto take = [this](Index j) {
+  auto take = [this](OrderingIndex j) {
     if (kind_[U(j)] != Variable || nv_[U(j)] <= 0) return;
     degme_ += nv_[U(j)];
     nv_[U(j)] = -nv_[U(j)];
     lme_.push_back(j);
     Remove(j);
   };
-  const Index elements = ElementCount(me);
-  for (Index k = elements; k < Length(me); ++k) take(List(me)[k]);
-  for (Index k = 0; k < elements; ++k) {
-    const Index e = List(me)[k];
+  const OrderingIndex elements = ElementCount(me);
+  for (OrderingIndex k = elements; k < Length(me); ++k) take(List(me)[k]);
+  for (OrderingIndex k = 0; k < elements; ++k) {
+    const OrderingIndex e = List(me)[k];
     if (kind_[U(e)] != Element) continue;
-    for (Index q = 0; q < Length(e); ++q) take(List(e)[q]);
+    for (OrderingIndex q = 0; q < Length(e); ++q) take(List(e)[q]);
     Kill(e);
   }
   kind_[U(me)] = Element;
   start_[U(me)] = static_cast<std::int64_t>(pool_.size());
   pool_.insert(pool_.end(), lme_.begin(), lme_.end());
   ecount_[U(me)] = 0;
-  length_[U(me)] = static_cast<Index>(lme_.size());
+  length_[U(me)] = static_cast<OrderingIndex>(lme_.size());
   degree_[U(me)] = degme_;
 }
 
 // For every element e next to the new element: w[e] - flag = |Le \ Lme| (by supervariable
 // sizes).
-void TQuotientGraph::ComputeExternalSizes(Index me) {
-  for (const Index i : lme_) {
-    const Index nvi = -nv_[U(i)];
+void TQuotientGraph::ComputeExternalSizes(OrderingIndex me) {
+  for (const OrderingIndex i : lme_) {
+    const OrderingIndex nvi = -nv_[U(i)];
     const std::int64_t wnvi = flag_ - nvi;
-    const Index* list = List(i);
-    for (Index k = 0; k < ElementCount(i); ++k) {
-      const Index e = list[k];
+    const OrderingIndex* list = List(i);
+    for (OrderingIndex k = 0; k < ElementCount(i); ++k) {
+      const OrderingIndex e = list[k];
       if (e == me || kind_[U(e)] != Element) continue;
       std::int64_t& we = w_[U(e)];
       if (we >= flag_)
@@ -220,40 +220,40 @@ void TQuotientGraph::ComputeExternalSizes(Index me) {
   }
 }
 
-void TQuotientGraph::UpdateDegrees(Index me) {
+void TQuotientGraph::UpdateDegrees(OrderingIndex me) {
   const std::uint8_t meGroup = group_[U(me)];
-  for (const Index i : lme_) {
+  for (const OrderingIndex i : lme_) {
     if (nv_[U(i)] >= 0) continue;
-    Index deg = 0;
+    OrderingIndex deg = 0;
     std::int64_t hash = 0;
     // The new list: the new element, the elements kept, the variables kept.
     scratch_.clear();
     scratch_.push_back(me);
-    const Index* list = List(i);
-    for (Index k = 0; k < ElementCount(i); ++k) {
-      const Index e = list[k];
+    const OrderingIndex* list = List(i);
+    for (OrderingIndex k = 0; k < ElementCount(i); ++k) {
+      const OrderingIndex e = list[k];
       if (e == me || kind_[U(e)] != Element) continue;
       const std::int64_t dext = w_[U(e)] - flag_;
       if (dext > 0) {
-        deg += static_cast<Index>(dext);
+        deg += static_cast<OrderingIndex>(dext);
         scratch_.push_back(e);
         hash += e;
       } else {
         Kill(e);  // every variable of e lies in the new element: e is absorbed into it
       }
     }
-    const auto elements = static_cast<Index>(scratch_.size());
-    for (Index k = ElementCount(i); k < Length(i); ++k) {
-      const Index j = list[k];
+    const auto elements = static_cast<OrderingIndex>(scratch_.size());
+    for (OrderingIndex k = ElementCount(i); k < Length(i); ++k) {
+      const OrderingIndex j = list[k];
       if (kind_[U(j)] != Variable) continue;
-      const Index nvj = nv_[U(j)];
+      const OrderingIndex nvj = nv_[U(j)];
       if (nvj > 0) {  // a variable of the new element is reached through it now
         deg += nvj;
         scratch_.push_back(j);
         hash += j;
       }
     }
-    if (static_cast<Index>(scratch_.size()) > Length(i)) {
+    if (static_cast<OrderingIndex>(scratch_.size()) > Length(i)) {
       // (Cannot happen: the new element always replaces an entry. Kept safe all the same.)
       start_[U(i)] = static_cast<std::int64_t>(pool_.size());
       pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
@@ -261,10 +261,10 @@ void TQuotientGraph::UpdateDegrees(Index me) {
       std::copy(scratch_.begin(), scratch_.end(), List(i));
     }
     ecount_[U(i)] = elements;
-    length_[U(i)] = static_cast<Index>(scratch_.size());
+    length_[U(i)] = static_cast<OrderingIndex>(scratch_.size());
     if (elements == 1 && Length(i) == 1 && group_[U(i)] == meGroup) {
       // Nothing but the new element is left: i is eliminated with the pivot.
-      const Index nvi = -nv_[U(i)];
+      const OrderingIndex nvi = -nv_[U(i)];
       degme_ -= nvi;
       nvpiv_ += nvi;
       eliminated_ += nvi;
@@ -275,7 +275,7 @@ void TQuotientGraph::UpdateDegrees(Index me) {
       continue;
     }
     degree_[U(i)] = std::min(degree_[U(i)], deg);
-    const auto bucket = static_cast<Index>(hash % n_);
+    const auto bucket = static_cast<OrderingIndex>(hash % n_);
     if (hashHead_[U(bucket)] == kNone) usedHashes_.push_back(bucket);
     hashNext_[U(i)] = hashHead_[U(bucket)];
     hashHead_[U(bucket)] = i;
@@ -287,19 +287,19 @@ void TQuotientGraph::UpdateDegrees(Index me) {
 
 // Variables of the new element with identical lists are merged into one supervariable.
 void TQuotientGraph::DetectSupervariables() {
-  for (const Index bucket : usedHashes_) {
-    for (Index i = hashHead_[U(bucket)]; i != kNone; i = hashNext_[U(i)]) {
+  for (const OrderingIndex bucket : usedHashes_) {
+    for (OrderingIndex i = hashHead_[U(bucket)]; i != kNone; i = hashNext_[U(i)]) {
       if (nv_[U(i)] >= 0 || kind_[U(i)] != Variable) continue;
       bool marked = false;
-      for (Index j = hashNext_[U(i)]; j != kNone; j = hashNext_[U(j)]) {
+      for (OrderingIndex j = hashNext_[U(i)]; j != kNone; j = hashNext_[U(j)]) {
         if (nv_[U(j)] >= 0 || kind_[U(j)] != Variable || group_[U(j)] != group_[U(i)]) continue;
         if (Length(i) != Length(j) || ElementCount(i) != ElementCount(j)) continue;
         if (!marked) {
-          for (Index k = 0; k < Length(i); ++k) w_[U(List(i)[k])] = flag_;
+          for (OrderingIndex k = 0; k < Length(i); ++k) w_[U(List(i)[k])] = flag_;
           marked = true;
         }
         bool same = true;
-        for (Index k = 0; k < Length(j) && same; ++k) same = w_[U(List(j)[k])] == flag_;
+        for (OrderingIndex k = 0; k < Length(j) && same; ++k) same = w_[U(List(j)[k])] == flag_;
         if (!same) continue;
         // j joins i.
         nv_[U(i)] += nv_[U(j)];
@@ -313,9 +313,9 @@ void TQuotientGraph::DetectSupervariables() {
       if (marked) AdvanceFlag(1);
     }
   }
-  for (const Index bucket : usedHashes_) {
-    for (Index i = hashHead_[U(bucket)]; i != kNone;) {
-      const Index nx = hashNext_[U(i)];
+  for (const OrderingIndex bucket : usedHashes_) {
+    for (OrderingIndex i = hashHead_[U(bucket)]; i != kNone;) {
+      const OrderingIndex nx = hashNext_[U(i)];
       hashNext_[U(i)] = kNone;
       i = nx;
     }
@@ -324,15 +324,15 @@ void TQuotientGraph::DetectSupervariables() {
   usedHashes_.clear();
 }
 
-void TQuotientGraph::FinishDegrees(Index me) {
-  Index kept = 0;
-  Index* list = List(me);
-  for (const Index i : lme_) {
+void TQuotientGraph::FinishDegrees(OrderingIndex me) {
+  OrderingIndex kept = 0;
+  OrderingIndex* list = List(me);
+  for (const OrderingIndex i : lme_) {
     if (kind_[U(i)] != Variable || nv_[U(i)] >= 0) continue;
-    const Index nvi = -nv_[U(i)];
+    const OrderingIndex nvi = -nv_[U(i)];
     nv_[U(i)] = nvi;
-    const Index deg = std::min(degree_[U(i)] + degme_ - nvi, n_ - eliminated_ - nvi);
-    Insert(i, std::max<Index>(deg, 0));
+    const OrderingIndex deg = std::min(degree_[U(i)] + degme_ - nvi, n_ - eliminated_ - nvi);
+    Insert(i, std::max<OrderingIndex>(deg, 0));
     list[kept++] = i;
   }
   length_[U(me)] = kept;
@@ -341,9 +341,9 @@ void TQuotientGraph::FinishDegrees(Index me) {
   if (kept == 0) Kill(me);
 }
 
-std::vector<Index> TQuotientGraph::Run() {
+std::vector<OrderingIndex> TQuotientGraph::Run() {
   while (eliminated_ < n_) {
-    const Index me = SelectPivot();
+    const OrderingIndex me = SelectPivot();
     if (me == kNone) break;
     Remove(me);
     nvpiv_ = nv_[U(me)];
@@ -369,55 +369,55 @@ std::vector<std::int32_t> ApproximateMinimumDegreeOrder(const TSparseGraph& grap
 
 TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vector<std::int32_t>& order,
                                       bool symmetric) {
-  const Index n = graph.Nodes;
+  const OrderingIndex n = graph.Nodes;
   TSymbolicFactor f;
   f.StepOf.assign(U(n), kNone);
-  for (Index k = 0; k < n; ++k) f.StepOf[U(order[U(k)])] = k;
+  for (OrderingIndex k = 0; k < n; ++k) f.StepOf[U(order[U(k)])] = k;
   f.Parent.assign(U(n), kNone);
 
   // Column patterns of the lower factor, step by step: the later neighbours of the step
   // joined with the patterns of its children in the elimination tree.
-  std::vector<Index> colStart(U(n) + 1, 0);
-  std::vector<Index> cols;
+  std::vector<OrderingIndex> colStart(U(n) + 1, 0);
+  std::vector<OrderingIndex> cols;
   cols.reserve(graph.Adjacent.size() * 2);
-  std::vector<Index> mark(U(n), kNone);
-  std::vector<Index> childHead(U(n), kNone);
-  std::vector<Index> childNext(U(n), kNone);
+  std::vector<OrderingIndex> mark(U(n), kNone);
+  std::vector<OrderingIndex> childHead(U(n), kNone);
+  std::vector<OrderingIndex> childNext(U(n), kNone);
   // The neighbours of a node through the graph's lists in both directions.
-  std::vector<Index> inStart(U(n) + 1, 0);
-  for (Index i = 0; i < n && !symmetric; ++i)
-    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
-      const Index j = graph.Adjacent[U(k)];
+  std::vector<OrderingIndex> inStart(U(n) + 1, 0);
+  for (OrderingIndex i = 0; i < n && !symmetric; ++i)
+    for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
+      const OrderingIndex j = graph.Adjacent[U(k)];
       if (j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
     }
-  for (Index i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
-  std::vector<Index> in(U(inStart[U(n)]));
+  for (OrderingIndex i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
+  std::vector<OrderingIndex> in(U(inStart[U(n)]));
   if (!symmetric) {
-    std::vector<Index> at(inStart.begin(), inStart.end() - 1);
-    for (Index i = 0; i < n; ++i)
-      for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
-        const Index j = graph.Adjacent[U(k)];
+    std::vector<OrderingIndex> at(inStart.begin(), inStart.end() - 1);
+    for (OrderingIndex i = 0; i < n; ++i)
+      for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
+        const OrderingIndex j = graph.Adjacent[U(k)];
         if (j >= 0 && j < n && j != i) in[U(at[U(j)]++)] = i;
       }
   }
-  for (Index s = 0; s < n; ++s) {
-    colStart[U(s)] = static_cast<Index>(cols.size());
-    const Index node = order[U(s)];
+  for (OrderingIndex s = 0; s < n; ++s) {
+    colStart[U(s)] = static_cast<OrderingIndex>(cols.size());
+    const OrderingIndex node = order[U(s)];
     mark[U(s)] = s;
-    auto add = [&](Index t) {
+    auto add = [&](OrderingIndex t) {
       if (t > s && mark[U(t)] != s) {
         mark[U(t)] = s;
         cols.push_back(t);
       }
     };
-    for (Index k = graph.Start[U(node)]; k < graph.Start[U(node) + 1]; ++k) {
-      const Index j = graph.Adjacent[U(k)];
+    for (OrderingIndex k = graph.Start[U(node)]; k < graph.Start[U(node) + 1]; ++k) {
+      const OrderingIndex j = graph.Adjacent[U(k)];
       if (j >= 0 && j < n) add(f.StepOf[U(j)]);
     }
-    for (Index k = inStart[U(node)]; k < inStart[U(node) + 1]; ++k) add(f.StepOf[U(in[U(k)])]);
-    for (Index c = childHead[U(s)]; c != kNone; c = childNext[U(c)])
-      for (Index k = colStart[U(c)]; k < colStart[U(c) + 1]; ++k) add(cols[U(k)]);
-    Index parent = kNone;
+    for (OrderingIndex k = inStart[U(node)]; k < inStart[U(node) + 1]; ++k) add(f.StepOf[U(in[U(k)])]);
+    for (OrderingIndex c = childHead[U(s)]; c != kNone; c = childNext[U(c)])
+      for (OrderingIndex k = colStart[U(c)]; k < colStart[U(c) + 1]; ++k) add(cols[U(k)]);
+    OrderingIndex parent = kNone;
     for (std::size_t k = U(colStart[U(s)]); k < cols.size(); ++k)
       parent = parent == kNone ? cols[k] : std::min(parent, cols[k]);
     f.Parent[U(s)] = parent;
@@ -426,27 +426,27 @@ TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vect
       childHead[U(parent)] = s;
     }
   }
-  colStart[U(n)] = static_cast<Index>(cols.size());
+  colStart[U(n)] = static_cast<OrderingIndex>(cols.size());
 
   // Rows of the lower factor by one transposition (ascending), then the upper rows (the
   // column patterns) ascending by a second one.
   f.LowerStart.assign(U(n) + 1, 0);
-  for (const Index t : cols) ++f.LowerStart[U(t) + 1];
-  for (Index s = 0; s < n; ++s) f.LowerStart[U(s) + 1] += f.LowerStart[U(s)];
+  for (const OrderingIndex t : cols) ++f.LowerStart[U(t) + 1];
+  for (OrderingIndex s = 0; s < n; ++s) f.LowerStart[U(s) + 1] += f.LowerStart[U(s)];
   f.Lower.resize(cols.size());
   {
-    std::vector<Index> at(f.LowerStart.begin(), f.LowerStart.end() - 1);
-    for (Index s = 0; s < n; ++s)
-      for (Index k = colStart[U(s)]; k < colStart[U(s) + 1]; ++k) f.Lower[U(at[U(cols[U(k)])]++)] = s;
+    std::vector<OrderingIndex> at(f.LowerStart.begin(), f.LowerStart.end() - 1);
+    for (OrderingIndex s = 0; s < n; ++s)
+      for (OrderingIndex k = colStart[U(s)]; k < colStart[U(s) + 1]; ++k) f.Lower[U(at[U(cols[U(k)])]++)] = s;
   }
   f.UpperStart.assign(U(n) + 1, 0);
-  for (const Index s : f.Lower) ++f.UpperStart[U(s) + 1];
-  for (Index s = 0; s < n; ++s) f.UpperStart[U(s) + 1] += f.UpperStart[U(s)];
+  for (const OrderingIndex s : f.Lower) ++f.UpperStart[U(s) + 1];
+  for (OrderingIndex s = 0; s < n; ++s) f.UpperStart[U(s) + 1] += f.UpperStart[U(s)];
   f.Upper.resize(f.Lower.size());
   {
-    std::vector<Index> at(f.UpperStart.begin(), f.UpperStart.end() - 1);
-    for (Index t = 0; t < n; ++t)
-      for (Index k = f.LowerStart[U(t)]; k < f.LowerStart[U(t) + 1]; ++k)
+    std::vector<OrderingIndex> at(f.UpperStart.begin(), f.UpperStart.end() - 1);
+    for (OrderingIndex t = 0; t < n; ++t)
+      for (OrderingIndex k = f.LowerStart[U(t)]; k < f.LowerStart[U(t) + 1]; ++k)
         f.Upper[U(at[U(f.Lower[U(k)])]++)] = t;
   }
   return f;

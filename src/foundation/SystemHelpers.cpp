@@ -14,7 +14,7 @@
 namespace ky {
 
 namespace {
-TKyMessageLogFunction gMessageLog = nullptr;
+TKyMessageLogFunction gSystemHelpersMessageLog = nullptr;
 TKyBusNumberFunction gBusNumber = nullptr;
 
 std::uint32_t Le32(const std::uint8_t* p) {
@@ -50,7 +50,7 @@ long double CubeRoot(long double X) {
 }
 }  // namespace
 
-void SetSystemHelpersMessageLog(TKyMessageLogFunction Function) noexcept { gMessageLog = Function; }
+void SetSystemHelpersMessageLog(TKyMessageLogFunction Function) noexcept { gSystemHelpersMessageLog = Function; }
 void SetBusNumberFunction(TKyBusNumberFunction Function) noexcept { gBusNumber = Function; }
 TKyBusNumberFunction GetBusNumberFunction() noexcept { return gBusNumber; }
 
@@ -119,7 +119,7 @@ std::uint32_t& ProcessorFlags() noexcept {
 TCubicRoots SolveCubic(long double D, long double C, long double B, long double A) {
   TCubicRoots r;
   if (A == 0.0L) {
-    if (gMessageLog) gMessageLog("Solvecubic divide by zero - u set to 1.0");
+    if (gSystemHelpersMessageLog) gSystemHelpersMessageLog("Solvecubic divide by zero - u set to 1.0");
     r.X1 = 1.0L;  // the caller's fallback; Solved stays false
     return r;
   }

@@ -434,7 +434,7 @@ void AddMSLineFormat(TSGFieldList& list) {
 }
 
 // Field types of three-winding transformers.
-constexpr std::uint16_t kBusNum3W = 545;
+constexpr std::uint16_t kElementKeyFieldsBusNum3W = 545;
 constexpr std::uint16_t kBusName3W = 546;
 constexpr std::uint16_t kNomVolt3W = 547;
 constexpr std::uint16_t kR3W = 550;
@@ -448,7 +448,7 @@ void Add3WFormat(TSGFieldList& list) {
   if (AuxKeyNameStyle())
     Add(list, {{kBusNameNomVolt, 5}, {kBusNameNomVolt, 3}});
   else
-    Add(list, {{kBusNameNomVolt, 4}, {kBusNum3W, 3}});
+    Add(list, {{kBusNameNomVolt, 4}, {kElementKeyFieldsBusNum3W, 3}});
   Add(list, {{kBusName3W, 0}, {kBusName3W, 1}, {kBusName3W, 2}, {kBusName3W, 3}, {kLineCircuit},
              {kNomVolt3W, 0}, {kNomVolt3W, 1}, {kNomVolt3W, 2}, {kTap3W, 0}, {kTap3W, 1},
              {kTap3W, 2}, {kTap3W, 3}, {kR3W, 0}, {kR3W, 1}, {kR3W, 2}, {kX3W, 0}, {kX3W, 1},
@@ -485,7 +485,7 @@ std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind) {
       return {{kBusNum, 0}, {kBusNum, 1}, {kLineCircuit, 0}};
     case TKyElementKeyKind::ThreeWindingXFormer:
       // The three terminal numbers, the star bus number, the circuit.
-      return {{kBusNameNomVolt, 4}, {kBusNum3W, 3}, {kLineCircuit, 0}};
+      return {{kBusNameNomVolt, 4}, {kElementKeyFieldsBusNum3W, 3}, {kLineCircuit, 0}};
   }
   return {};
 }

@@ -13,7 +13,7 @@ namespace ky {
 
 namespace {
 
-using T = TKyPieChartGaugeStyle;
+using TGaugeStyle = TKyPieChartGaugeStyle;
 
 constexpr std::uint16_t FtUseFixedRatio = 1732;
 constexpr std::uint16_t FtFixedRatio = 1733;
@@ -35,31 +35,31 @@ constexpr std::string_view kValueTypeNames[] = {"Value", "Percent"};
 
 struct TPieChartGaugeStyleFieldsFlagField {
   std::uint16_t FieldType;
-  bool T::*Member;
+  bool TGaugeStyle::*Member;
 };
-constexpr TPieChartGaugeStyleFieldsFlagField kFlags[] = {{FtUseFixedRatio, &T::GaugeUseFixedWidthSizeRatio},
-                                 {FtShowLabels, &T::GaugeShowLabels},
-                                 {FtShowLabelUnits, &T::GaugeShowLabelUnits},
-                                 {FtUseAbsPercent, &T::GaugeUseAbsPercent},
-                                 {FtIgnoreDeadband, &T::GaugeIgnoreDeadband},
-                                 {FtOverrideLowLimit, &T::GaugeOverrideLowLimitWithZero}};
+constexpr TPieChartGaugeStyleFieldsFlagField kFlags[] = {{FtUseFixedRatio, &TGaugeStyle::GaugeUseFixedWidthSizeRatio},
+                                 {FtShowLabels, &TGaugeStyle::GaugeShowLabels},
+                                 {FtShowLabelUnits, &TGaugeStyle::GaugeShowLabelUnits},
+                                 {FtUseAbsPercent, &TGaugeStyle::GaugeUseAbsPercent},
+                                 {FtIgnoreDeadband, &TGaugeStyle::GaugeIgnoreDeadband},
+                                 {FtOverrideLowLimit, &TGaugeStyle::GaugeOverrideLowLimitWithZero}};
 
 struct TSingleField {
   std::uint16_t FieldType;
-  float T::*Member;
+  float TGaugeStyle::*Member;
 };
-constexpr TSingleField kSingles[] = {{FtFixedRatio, &T::GaugeFixedWidthSizeRatio},
-                                     {FtOverHangTop, &T::GaugePercentOverHangTop},
-                                     {FtOverHangBottom, &T::GaugePercentOverHangBottom}};
+constexpr TSingleField kSingles[] = {{FtFixedRatio, &TGaugeStyle::GaugeFixedWidthSizeRatio},
+                                     {FtOverHangTop, &TGaugeStyle::GaugePercentOverHangTop},
+                                     {FtOverHangBottom, &TGaugeStyle::GaugePercentOverHangBottom}};
 
 // A byte-sized integer; a value outside 0..Highest keeps the old one.
-TKyFieldDef ByteRow(std::uint16_t fieldType, std::uint8_t T::*member, int highest) {
+TKyFieldDef ByteRow(std::uint16_t fieldType, std::uint8_t TGaugeStyle::*member, int highest) {
   TKyFieldDef d;
   d.FieldType = fieldType;
   d.ValueType = TKyFieldValueType::Integer;
-  d.GetInteger = [member](const TKyObject& o, int) { return std::int64_t{static_cast<const T&>(o).*member}; };
+  d.GetInteger = [member](const TKyObject& o, int) { return std::int64_t{static_cast<const TGaugeStyle&>(o).*member}; };
   d.SetInteger = [member, highest](TKyObject& o, int, std::int64_t v) {
-    if (v >= 0 && v <= highest) static_cast<T&>(o).*member = static_cast<std::uint8_t>(v);
+    if (v >= 0 && v <= highest) static_cast<TGaugeStyle&>(o).*member = static_cast<std::uint8_t>(v);
   };
   return d;
 }
@@ -70,7 +70,7 @@ char FirstUpper(const std::string& text) {
   return key.empty() ? '\0' : key[0];
 }
 
-void PutFillOption(T& s, const std::string& text) {
+void PutFillOption(TGaugeStyle& s, const std::string& text) {
   const char first = FirstUpper(text);
   if (first == 'B') s.GaugeFillOption = 1;
   if (first == 'D') s.GaugeFillOption = 0;
@@ -78,26 +78,26 @@ void PutFillOption(T& s, const std::string& text) {
 
 std::vector<TKyFieldDef> GaugeFields() {
   std::vector<TKyFieldDef> fields;
-  for (const TPieChartGaugeStyleFieldsFlagField& f : kFlags) fields.push_back(KyBooleanField<T>(f.FieldType, f.Member));
-  for (const TSingleField& f : kSingles) fields.push_back(style_record::SingleRow<T>(f.FieldType, f.Member));
-  fields.push_back(ByteRow(FtDigitsROD, &T::GaugeDigitsROD, 255));
-  fields.push_back(ByteRow(FtShowValue, &T::GaugeShowValue, 3));
+  for (const TPieChartGaugeStyleFieldsFlagField& f : kFlags) fields.push_back(KyBooleanField<TGaugeStyle>(f.FieldType, f.Member));
+  for (const TSingleField& f : kSingles) fields.push_back(style_record::SingleRow<TGaugeStyle>(f.FieldType, f.Member));
+  fields.push_back(ByteRow(FtDigitsROD, &TGaugeStyle::GaugeDigitsROD, 255));
+  fields.push_back(ByteRow(FtShowValue, &TGaugeStyle::GaugeShowValue, 3));
   TKyFieldDef fill;
   fill.FieldType = FtFillOption;
   fill.ValueType = TKyFieldValueType::Text;
   fill.GetText = [](const TKyObject& o, int) {
-    return std::string(kFillNames[static_cast<const T&>(o).GaugeFillOption == 1 ? 1 : 0]);
+    return std::string(kFillNames[static_cast<const TGaugeStyle&>(o).GaugeFillOption == 1 ? 1 : 0]);
   };
-  fill.SetText = [](TKyObject& o, int, const std::string& v) { PutFillOption(static_cast<T&>(o), v); };
+  fill.SetText = [](TKyObject& o, int, const std::string& v) { PutFillOption(static_cast<TGaugeStyle&>(o), v); };
   fields.push_back(std::move(fill));
   TKyFieldDef valueType;
   valueType.FieldType = FtShowValueType;
   valueType.ValueType = TKyFieldValueType::Text;
   valueType.GetText = [](const TKyObject& o, int) {
-    return std::string(kValueTypeNames[static_cast<const T&>(o).GaugeShowValueType ? 1 : 0]);
+    return std::string(kValueTypeNames[static_cast<const TGaugeStyle&>(o).GaugeShowValueType ? 1 : 0]);
   };
   valueType.SetText = [](TKyObject& o, int, const std::string& v) {
-    static_cast<T&>(o).GaugeShowValueType = FirstUpper(v) == 'P';
+    static_cast<TGaugeStyle&>(o).GaugeShowValueType = FirstUpper(v) == 'P';
   };
   fields.push_back(std::move(valueType));
   return fields;

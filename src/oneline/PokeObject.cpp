@@ -26,7 +26,7 @@ constexpr std::uint8_t kHasDevice = 1;
 constexpr std::uint8_t kHasFill = 2;
 constexpr std::uint8_t kHasBounds = 4;
 
-constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kPokeObjectWhite = 0xFFFFFF;
 
 }  // namespace
 
@@ -191,7 +191,7 @@ std::int32_t TPokeObject::GetDisplayFillColor() const {
   if (ConditionalFormatAttribute(TKyFormatAttribute::FillColor, colour) && colour >= 0) return colour;
   if (const auto* parent = dynamic_cast<const TPokeObject*>(Parent)) return parent->GetDisplayFillColor();
   if (const TKyOutageBlinkingInfo* blinking = GetOutageBlinkingInfo()) return blinking->Colour;
-  return kWhite;
+  return kPokeObjectWhite;
 }
 
 // ---- Hit tests ----

@@ -36,7 +36,7 @@ constexpr int kLongCountIndex = 81;
 // A drag while drawing adds no vertex this soon after the last press (seconds).
 constexpr double kDrawnVertexDelaySeconds = 0.15;
 
-std::int32_t Round(double v) { return RoundHalfEvenToInt32(v); }
+std::int32_t PolylineRound(double v) { return RoundHalfEvenToInt32(v); }
 
 std::string Trim(std::string_view text) { return std::string(TrimBlankView(text)); }
 
@@ -552,8 +552,8 @@ float TLine::ScalePhase(float value) const {
 void TLine::DrawFlowSymbols(TKyCanvas& canvas, float phase) {
   if (!Window) return;
   const double b = ScalePhase(phase);
-  const int d = Round(ScaledPixelSize(MinimumSymbolPixels, FlowStartSize, HighZoomLevel));
-  const int f = Round(ScaledPixelSize(MinimumSymbolPixels, FlowEndSize, HighZoomLevel));
+  const int d = PolylineRound(ScaledPixelSize(MinimumSymbolPixels, FlowStartSize, HighZoomLevel));
+  const int f = PolylineRound(ScaledPixelSize(MinimumSymbolPixels, FlowEndSize, HighZoomLevel));
   const double length = GetLength();
   bool meetingAhead = false;
   double meet = 2 * length;
@@ -595,7 +595,7 @@ void TLine::DrawFlowSymbols(TKyCanvas& canvas, float phase) {
         int s = d;
         if (length > 0) {
           const float interpolated = static_cast<float>(position / length * (f - d) + d);
-          s = Round(interpolated);
+          s = PolylineRound(interpolated);
           if (MinimumSymbolPixels >= 1 && std::abs(s) < MinimumSymbolPixels)
             s = interpolated < 0 ? -MinimumSymbolPixels : MinimumSymbolPixels;
         }
@@ -645,10 +645,10 @@ void TLine::DrawFlowSymbols(TKyCanvas& canvas, float phase) {
                 v = -v;
               }
               const double sa = std::abs(s);
-              const TIntPoint tip{q.X + Round(sa * u), q.Y + Round(sa * v)};
-              const TIntPoint left{q.X + Round(-sa * (u + v)), q.Y + Round(sa * (u - v))};
-              const TIntPoint right{q.X + Round(-sa * (u - v)), q.Y + Round(-sa * (u + v))};
-              const TIntPoint notch{q.X - Round(0.25 * sa * u), q.Y - Round(0.25 * sa * v)};
+              const TIntPoint tip{q.X + PolylineRound(sa * u), q.Y + PolylineRound(sa * v)};
+              const TIntPoint left{q.X + PolylineRound(-sa * (u + v)), q.Y + PolylineRound(sa * (u - v))};
+              const TIntPoint right{q.X + PolylineRound(-sa * (u - v)), q.Y + PolylineRound(-sa * (u + v))};
+              const TIntPoint notch{q.X - PolylineRound(0.25 * sa * u), q.Y - PolylineRound(0.25 * sa * v)};
               if (FlowKind == KyFlowTriangle)
                 canvas.Polygon({tip, left, right});
               else

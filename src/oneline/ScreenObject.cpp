@@ -30,7 +30,7 @@ constexpr std::int32_t kSecondColorFrom = 38649;
 constexpr std::int32_t kZoomRangeFrom = 38725;
 constexpr std::int32_t kViewFlagsFrom = 38740;
 constexpr std::int32_t kColorFlagsFrom = 38903;
-constexpr std::int32_t kDoublesFrom = 39132;
+constexpr std::int32_t kScreenObjectDoublesFrom = 39132;
 constexpr std::int32_t kLayerListFrom = 39137;
 constexpr std::int32_t kFormatNamesFrom = 39145;
 constexpr std::int32_t kAuxiliaryIDFrom = 39340;
@@ -192,7 +192,7 @@ void TScreenObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   writer.Int32(c < kColorFlagsFrom && IsTextObject() ? FontColor : Color);
   writer.Int16(static_cast<std::int16_t>(static_cast<std::uint16_t>(PenStyle) << 8 | Mode));
   writer.Int32(c);
-  if (c >= kDoublesFrom) {
+  if (c >= kScreenObjectDoublesFrom) {
     writer.Double(X);
     writer.Double(Y);
   }
@@ -213,14 +213,14 @@ void TScreenObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
     writer.Byte(static_cast<std::uint8_t>((StayOnScreen ? 1 : 0) | (FixedZoom ? 2 : 0) |
                                           (geoStyle ? 4 : 0)));
     if (FixedZoom) {
-      if (c < kDoublesFrom)
+      if (c < kScreenObjectDoublesFrom)
         writer.Single(static_cast<float>(FixedZoomValue));
       else
         writer.Double(FixedZoomValue);
     }
   }
   if (c >= kZoomRangeFrom) {
-    if (c < kDoublesFrom) {
+    if (c < kScreenObjectDoublesFrom) {
       writer.Single(static_cast<float>(MinZoom));
       writer.Single(static_cast<float>(MaxZoom));
     } else {
@@ -291,7 +291,7 @@ bool TScreenObject::ReadRecord(TOnelineReader& reader) {
   Mode = static_cast<std::uint8_t>(modeAndPen & 0xFF);
   PenStyle = static_cast<std::uint8_t>(modeAndPen >> 8);
   std::int32_t c = reader.Int32();
-  if (c >= kDoublesFrom) {
+  if (c >= kScreenObjectDoublesFrom) {
     X = reader.Double();
     Y = reader.Double();
   }
@@ -340,11 +340,11 @@ bool TScreenObject::ReadRecord(TOnelineReader& reader) {
       StayOnScreen = (flags & 1) != 0;
       FixedZoom = (flags & 2) != 0;
       geoStyle = c >= kGeoStyleFrom && (flags & 4) != 0;
-      if (FixedZoom) FixedZoomValue = c < kDoublesFrom ? reader.Single() : reader.Double();
+      if (FixedZoom) FixedZoomValue = c < kScreenObjectDoublesFrom ? reader.Single() : reader.Double();
     }
     if (c >= kZoomRangeFrom) {
-      MinZoom = c < kDoublesFrom ? reader.Single() : reader.Double();
-      MaxZoom = c < kDoublesFrom ? reader.Single() : reader.Double();
+      MinZoom = c < kScreenObjectDoublesFrom ? reader.Single() : reader.Double();
+      MaxZoom = c < kScreenObjectDoublesFrom ? reader.Single() : reader.Double();
     }
     auto layerAt = [this](int index) -> TScreenLayer* {
       if (!Window) return nullptr;

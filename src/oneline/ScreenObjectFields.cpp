@@ -160,7 +160,7 @@ bool CatalogueOffers(const TScreenObjectClass& cls, const TCatalogueField& f, in
   return true;
 }
 
-std::string FontStylesText(std::uint8_t style) {
+std::string ScreenObjectFieldsFontStylesText(std::uint8_t style) {
   std::vector<std::string> names;
   if (style & KyFontBold) names.emplace_back("Bold");
   if (style & KyFontItalic) names.emplace_back("Italic");
@@ -576,7 +576,7 @@ std::string TScreenObject::SGGetFieldText(std::uint16_t fieldType, int location,
     }
     case KyFieldTypeFontStyles: {
       std::uint8_t style = 0;
-      return GetTextFontStyle(style) ? FontStylesText(style) : std::string();
+      return GetTextFontStyle(style) ? ScreenObjectFieldsFontStylesText(style) : std::string();
     }
     case KyFieldTypeLabel: {
       if (!LinkedObject) return {};

@@ -15,7 +15,7 @@ namespace ky {
 
 namespace {
 
-using T = TScreenObjectStyle;
+using TObjectStyle = TScreenObjectStyle;
 
 constexpr std::uint16_t FtName = 1613;
 constexpr std::uint16_t FtNormalSizeScalar = 1614;
@@ -53,44 +53,44 @@ constexpr std::uint16_t FtBorderColorSameAsFill = 1756;
 
 struct TColorField {
   std::uint16_t FieldType;
-  std::int32_t T::*Member;
+  std::int32_t TObjectStyle::*Member;
 };
 // The open border colour is settable but not offered; it is handled apart.
-constexpr TColorField kColors[] = {{FtBorderColor, &T::BorderColor},
-                                   {FtFontColor, &T::FontColor},
-                                   {FtNormalColor, &T::NormalColor},
-                                   {FtBackgroundColorToUse, &T::BackgroundColorToUse},
-                                   {FtOpenBackgroundColor, &T::OpenBackgroundColor},
-                                   {FtOpenSymbolColor, &T::OpenSymbolColor}};
+constexpr TColorField kColors[] = {{FtBorderColor, &TObjectStyle::BorderColor},
+                                   {FtFontColor, &TObjectStyle::FontColor},
+                                   {FtNormalColor, &TObjectStyle::NormalColor},
+                                   {FtBackgroundColorToUse, &TObjectStyle::BackgroundColorToUse},
+                                   {FtOpenBackgroundColor, &TObjectStyle::OpenBackgroundColor},
+                                   {FtOpenSymbolColor, &TObjectStyle::OpenSymbolColor}};
 
-struct TSingleField {
+struct TScreenObjectStyleFieldsSingleField {
   std::uint16_t FieldType;
-  float T::*Member;
+  float TObjectStyle::*Member;
   // SGGetValue answers it.
   bool HasValue;
 };
-constexpr TSingleField kSingles[] = {{FtRelativeFontSize, &T::RelativeFontSize, true},
-                                     {FtMaxZoomPercent, &T::MaxZoomPercent, false},
-                                     {FtShowValuePercent, &T::ShowValuePercent, true},
-                                     {FtNormalSizeScalar, &T::NormalSizeScalar, true},
-                                     {FtHighLimit, &T::HighLimit, true},
-                                     {FtLowLimit, &T::LowLimit, true},
-                                     {FtZeroDeadbandHigh, &T::ZeroDeadbandHigh, true},
-                                     {FtZeroDeadbandLow, &T::ZeroDeadbandLow, true},
-                                     {FtOpenScalar, &T::OpenScalar, true}};
+constexpr TScreenObjectStyleFieldsSingleField kScreenObjectStyleFieldsSingles[] = {{FtRelativeFontSize, &TObjectStyle::RelativeFontSize, true},
+                                     {FtMaxZoomPercent, &TObjectStyle::MaxZoomPercent, false},
+                                     {FtShowValuePercent, &TObjectStyle::ShowValuePercent, true},
+                                     {FtNormalSizeScalar, &TObjectStyle::NormalSizeScalar, true},
+                                     {FtHighLimit, &TObjectStyle::HighLimit, true},
+                                     {FtLowLimit, &TObjectStyle::LowLimit, true},
+                                     {FtZeroDeadbandHigh, &TObjectStyle::ZeroDeadbandHigh, true},
+                                     {FtZeroDeadbandLow, &TObjectStyle::ZeroDeadbandLow, true},
+                                     {FtOpenScalar, &TObjectStyle::OpenScalar, true}};
 
-struct TFlagField {
+struct TScreenObjectStyleFieldsFlagField {
   std::uint16_t FieldType;
-  bool T::*Member;
+  bool TObjectStyle::*Member;
 };
-constexpr TFlagField kFlags[] = {{FtBorderColorSameAsFill, &T::BorderColorSameAsFill},
-                                 {FtUseDiscreteColorMap, &T::UseDiscreteColorMap},
-                                 {FtOnlyMonitored, &T::OnlyMonitored},
-                                 {FtHideStyleObjects, &T::HideStyleObjects},
-                                 {FtShowHeader, &T::ShowHeader},
-                                 {FtShowFooter, &T::ShowFooter},
-                                 {FtDoOpenFormatting, &T::DoOpenFormatting},
-                                 {FtOpenUseBackgroundColor, &T::OpenUseBackgroundColor}};
+constexpr TScreenObjectStyleFieldsFlagField kScreenObjectStyleFieldsFlags[] = {{FtBorderColorSameAsFill, &TObjectStyle::BorderColorSameAsFill},
+                                 {FtUseDiscreteColorMap, &TObjectStyle::UseDiscreteColorMap},
+                                 {FtOnlyMonitored, &TObjectStyle::OnlyMonitored},
+                                 {FtHideStyleObjects, &TObjectStyle::HideStyleObjects},
+                                 {FtShowHeader, &TObjectStyle::ShowHeader},
+                                 {FtShowFooter, &TObjectStyle::ShowFooter},
+                                 {FtDoOpenFormatting, &TObjectStyle::DoOpenFormatting},
+                                 {FtOpenUseBackgroundColor, &TObjectStyle::OpenUseBackgroundColor}};
 
 constexpr std::string_view kBackgroundMethodNames[] = {"Default (window)", "Specified", "None"};
 
@@ -98,51 +98,51 @@ constexpr std::string_view kBackgroundMethodNames[] = {"Default (window)", "Spec
 constexpr std::uint16_t kNotPut[] = {FtDefaultStyle, FtFieldType, FtColorMapEntries};
 
 // A colour field keeps its value for a negative number.
-TKyFieldDef ColorRow(std::uint16_t fieldType, std::int32_t T::*member) {
-  TKyFieldDef d = KyIntegerField<T>(fieldType, member);
+TKyFieldDef ColorRow(std::uint16_t fieldType, std::int32_t TObjectStyle::*member) {
+  TKyFieldDef d = KyIntegerField<TObjectStyle>(fieldType, member);
   d.SetInteger = [member](TKyObject& o, int, std::int64_t v) {
-    if (v >= 0 && v <= INT32_MAX) static_cast<T&>(o).*member = static_cast<std::int32_t>(v);
+    if (v >= 0 && v <= INT32_MAX) static_cast<TObjectStyle&>(o).*member = static_cast<std::int32_t>(v);
   };
   return d;
 }
 
 // A row that reads but is not written through PutData.
-TKyFieldDef ReadOnlyInteger(std::uint16_t fieldType, std::function<std::int64_t(const T&)> get) {
+TKyFieldDef ReadOnlyInteger(std::uint16_t fieldType, std::function<std::int64_t(const TObjectStyle&)> get) {
   TKyFieldDef d;
   d.FieldType = fieldType;
   d.ValueType = TKyFieldValueType::Integer;
-  d.GetInteger = [get](const TKyObject& o, int) { return get(static_cast<const T&>(o)); };
+  d.GetInteger = [get](const TKyObject& o, int) { return get(static_cast<const TObjectStyle&>(o)); };
   return d;
 }
 
 std::vector<TKyFieldDef> StyleFields() {
   std::vector<TKyFieldDef> fields;
-  fields.push_back(KyTextField<T>(FtName, &T::Name, KyAuthorityNever));
+  fields.push_back(KyTextField<TObjectStyle>(FtName, &TObjectStyle::Name, KyAuthorityNever));
   TKyFieldDef isDefault;
   isDefault.FieldType = FtDefaultStyle;
   isDefault.ValueType = TKyFieldValueType::Boolean;
-  isDefault.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).DefaultStyle; };
+  isDefault.GetBoolean = [](const TKyObject& o, int) { return static_cast<const TObjectStyle&>(o).DefaultStyle; };
   fields.push_back(std::move(isDefault));
-  fields.push_back(ReadOnlyInteger(FtFieldType, [](const T& s) { return s.FieldType; }));
-  fields.push_back(ReadOnlyInteger(FtColorMapEntries, [](const T& s) { return s.ColorMap().Count(); }));
+  fields.push_back(ReadOnlyInteger(FtFieldType, [](const TObjectStyle& s) { return s.FieldType; }));
+  fields.push_back(ReadOnlyInteger(FtColorMapEntries, [](const TObjectStyle& s) { return s.ColorMap().Count(); }));
   for (const TColorField& f : kColors) fields.push_back(ColorRow(f.FieldType, f.Member));
-  for (const TSingleField& f : kSingles) fields.push_back(style_record::SingleRow<T>(f.FieldType, f.Member));
-  for (const TFlagField& f : kFlags) fields.push_back(KyBooleanField<T>(f.FieldType, f.Member));
-  fields.push_back(KyIntegerField<T>(FtBorderWidth, &T::BorderWidth));
-  fields.push_back(KyIntegerField<T>(FtNegNumFormat, &T::NegNumFormat));
-  fields.push_back(KyIntegerField<T>(FtOpenSymbol, &T::OpenSymbol));
-  fields.push_back(KyIntegerField<T>(FtOpenBorderWidth, &T::OpenBorderWidth));
+  for (const TScreenObjectStyleFieldsSingleField& f : kScreenObjectStyleFieldsSingles) fields.push_back(style_record::SingleRow<TObjectStyle>(f.FieldType, f.Member));
+  for (const TScreenObjectStyleFieldsFlagField& f : kScreenObjectStyleFieldsFlags) fields.push_back(KyBooleanField<TObjectStyle>(f.FieldType, f.Member));
+  fields.push_back(KyIntegerField<TObjectStyle>(FtBorderWidth, &TObjectStyle::BorderWidth));
+  fields.push_back(KyIntegerField<TObjectStyle>(FtNegNumFormat, &TObjectStyle::NegNumFormat));
+  fields.push_back(KyIntegerField<TObjectStyle>(FtOpenSymbol, &TObjectStyle::OpenSymbol));
+  fields.push_back(KyIntegerField<TObjectStyle>(FtOpenBorderWidth, &TObjectStyle::OpenBorderWidth));
   TKyFieldDef method;
   method.FieldType = FtBackgroundColorMethod;
   method.ValueType = TKyFieldValueType::Text;
   method.GetText = [](const TKyObject& o, int) {
-    const auto index = static_cast<std::size_t>(static_cast<const T&>(o).BackgroundColorMethod);
+    const auto index = static_cast<std::size_t>(static_cast<const TObjectStyle&>(o).BackgroundColorMethod);
     return std::string(kBackgroundMethodNames[std::min<std::size_t>(index, 2)]);
   };
   method.SetText = [](TKyObject& o, int, const std::string& text) {
     const std::string key = UpperTrim(text);
     if (key.empty()) return;
-    TStyleBackgroundMethod& value = static_cast<T&>(o).BackgroundColorMethod;
+    TStyleBackgroundMethod& value = static_cast<TObjectStyle&>(o).BackgroundColorMethod;
     if (key[0] == 'D' || key[0] == 'W') value = TStyleBackgroundMethod::DefaultWindow;
     if (key[0] == 'S') value = TStyleBackgroundMethod::Specified;
     if (key[0] == 'N') value = TStyleBackgroundMethod::None;
@@ -194,8 +194,8 @@ long double TScreenObjectStyle::SGGetValue(std::uint16_t fieldType, int location
   valid = false;
   const bool answered =
       fieldType == FtOpenBackgroundColor ||
-      std::any_of(std::begin(kSingles), std::end(kSingles),
-                  [fieldType](const TSingleField& f) { return f.HasValue && f.FieldType == fieldType; });
+      std::any_of(std::begin(kScreenObjectStyleFieldsSingles), std::end(kScreenObjectStyleFieldsSingles),
+                  [fieldType](const TScreenObjectStyleFieldsSingleField& f) { return f.HasValue && f.FieldType == fieldType; });
   return answered ? TKyObject::SGGetValue(fieldType, location, mode, valid) : 0.0L;
 }
 

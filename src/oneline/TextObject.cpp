@@ -23,11 +23,11 @@ namespace {
 constexpr std::int32_t kFixedTextBefore = OnelineVersionFromDate(1998, 3, 19);  // 36568
 constexpr std::int32_t kStackCodeFrom = OnelineVersionFromDate(1996, 1, 1);     // 35744
 constexpr std::int32_t kZeroStackHasFontFrom = 36979;                           // above 36978
-constexpr std::int32_t kScaledSizeFrom = OnelineVersionFromDate(2004, 6, 22);   // 38896
+constexpr std::int32_t kTextObjectScaledSizeFrom = OnelineVersionFromDate(2004, 6, 22);   // 38896
 constexpr std::int32_t kRotationFrom = OnelineVersionFromDate(2003, 6, 28);     // 38530
 constexpr std::int32_t kFontFlagsFrom = OnelineVersionFromDate(1999, 4, 25);    // 36977
-constexpr std::int32_t kLinkFrom = OnelineVersionFromDate(2006, 8, 31);         // 39711
-constexpr std::int32_t kUtf8From = OnelineVersionFromDate(2007, 1, 10);         // 39845
+constexpr std::int32_t kTextObjectLinkFrom = OnelineVersionFromDate(2006, 8, 31);         // 39711
+constexpr std::int32_t kTextObjectUtf8From = OnelineVersionFromDate(2007, 1, 10);         // 39845
 
 // An int16 n, a length byte and n Windows-1252 characters.
 void WriteAnsiShort(TOnelineWriter& writer, const std::string& text) {
@@ -508,7 +508,7 @@ void TTextObject::ScaleByHandle(int px, int py) {
 void TTextObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   TPokeObject::WriteToStream(writer, formatIndex);
   const std::int32_t c = VersionCode;
-  if (c < kUtf8From)
+  if (c < kTextObjectUtf8From)
     WriteAnsiShort(writer, Text);
   else
     writer.Utf8String(Text);
@@ -527,12 +527,12 @@ void TTextObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   }
   if (flags >= 2) writer.Byte(FontStyle);
   if ((flags & 1) != 0) WriteFontName(writer, FontName);
-  if (c >= kLinkFrom) {
+  if (c >= kTextObjectLinkFrom) {
     const std::string cls = TrimBlank(LinkClassification), name = TrimBlank(LinkName);
     writer.Byte(static_cast<std::uint8_t>((cls.empty() ? 0 : 1) | (name.empty() ? 0 : 2)));
     for (const std::string* s : {&cls, &name}) {
       if (s->empty()) continue;
-      if (c < kUtf8From)
+      if (c < kTextObjectUtf8From)
         writer.ShortString(*s);
       else
         writer.Utf8String(*s);
@@ -549,7 +549,7 @@ bool TTextObject::ReadRecord(TOnelineReader& reader) {
     for (int i = 0; i < 255; ++i) bytes.push_back(static_cast<char>(reader.Byte()));
     bytes.resize(n);
     Text = Windows1252ToUtf8(bytes);
-  } else if (c < kUtf8From) {
+  } else if (c < kTextObjectUtf8From) {
     Text = ReadAnsiShort(reader);
   } else {
     Text = reader.Utf8String();
@@ -576,7 +576,7 @@ bool TTextObject::ReadRecord(TOnelineReader& reader) {
   if (fontFields) {
     const std::int16_t size = reader.Int16();
     FontSize = static_cast<std::uint16_t>(
-        c < kScaledSizeFrom && Window ? RoundHalfEvenToInt32(size * Window->LegacyFontScale) : size);
+        c < kTextObjectScaledSizeFrom && Window ? RoundHalfEvenToInt32(size * Window->LegacyFontScale) : size);
     if (c >= kRotationFrom && (reader.Byte() & 1) != 0) Rotation = reader.Int16();
     const std::uint8_t flags = c >= kFontFlagsFrom ? reader.Byte() : 3;
     if (flags >= 2) FontStyle = reader.Byte();
@@ -584,10 +584,10 @@ bool TTextObject::ReadRecord(TOnelineReader& reader) {
   }
   LinkClassification.clear();
   LinkName.clear();
-  if (c >= kLinkFrom) {
+  if (c >= kTextObjectLinkFrom) {
     const std::uint8_t flags = reader.Byte();
-    if ((flags & 1) != 0) LinkClassification = TrimBlank(c < kUtf8From ? reader.ShortString() : reader.Utf8String());
-    if ((flags & 2) != 0) LinkName = TrimBlank(c < kUtf8From ? reader.ShortString() : reader.Utf8String());
+    if ((flags & 1) != 0) LinkClassification = TrimBlank(c < kTextObjectUtf8From ? reader.ShortString() : reader.Utf8String());
+    if ((flags & 2) != 0) LinkName = TrimBlank(c < kTextObjectUtf8From ? reader.ShortString() : reader.Utf8String());
   }
   if (reader.Failed()) return false;
   HandleDragEnabled = true;

@@ -53,7 +53,7 @@ constexpr std::size_t kBranchPrefetchAhead = 8;
 using O = TTesSolutionOptions;
 using Sum = long double;
 
-WideString Log(std::string_view key) { return GetLogText("SolvePwr", key); }
+WideString SolutionLoopLog(std::string_view key) { return GetLogText("SolvePwr", key); }
 
 void LogLine(const WideString& text, bool update) {
   if (GetKyLogSink()) AddMessageToLog(text, update);
@@ -73,13 +73,13 @@ void LogLargestMismatches(const TPowerSystem& ps, int iteration) {
   const TSolutionData* d = ps.GetSolutionData();
   if (!d) return;
   const double base = GetSBase();
-  const std::string text = WideToUTF8(Log("KYS_Log_NumberMaxPatbusMaxQatbus:1")) + IntToStrWidth(iteration, 3) +
-                           WideToUTF8(Log("KYS_Log_NumberMaxPatbusMaxQatbus:2")) +
+  const std::string text = WideToUTF8(SolutionLoopLog("KYS_Log_NumberMaxPatbusMaxQatbus:1")) + IntToStrWidth(iteration, 3) +
+                           WideToUTF8(SolutionLoopLog("KYS_Log_NumberMaxPatbusMaxQatbus:2")) +
                            FormatRealWithDecimals(8, 3, d->MaxPMismatch * base) +
-                           WideToUTF8(Log("KYS_Log_NumberMaxPatbusMaxQatbus:3")) + BusText(ps, d->MaxPMismatchBus) +
-                           WideToUTF8(Log("KYS_Log_NumberMaxPatbusMaxQatbus:4")) +
+                           WideToUTF8(SolutionLoopLog("KYS_Log_NumberMaxPatbusMaxQatbus:3")) + BusText(ps, d->MaxPMismatchBus) +
+                           WideToUTF8(SolutionLoopLog("KYS_Log_NumberMaxPatbusMaxQatbus:4")) +
                            FormatRealWithDecimals(8, 3, d->MaxQMismatch * base) +
-                           WideToUTF8(Log("KYS_Log_NumberMaxPatbusMaxQatbus:5")) + BusText(ps, d->MaxQMismatchBus);
+                           WideToUTF8(SolutionLoopLog("KYS_Log_NumberMaxPatbusMaxQatbus:5")) + BusText(ps, d->MaxQMismatchBus);
   AddMessageToLog(UTF8ToWide(text), false);
 }
 
@@ -474,7 +474,7 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
   if (status != 0 && GetSolutionLogLevel() >= 0 && GetKyLogSink()) {
     MessageBeep();
     if (status == KySolutionIterationLimit && singleStep)
-      AddMessageToLog(Log("KYS_Log_Singlesolutionstepcomplete"), false);
+      AddMessageToLog(SolutionLoopLog("KYS_Log_Singlesolutionstepcomplete"), false);
     else if (const std::string text = GetSolutionStatusText(status, method); !text.empty())
       AddMessageToLog(UTF8ToWide(text), true);
   }
@@ -495,7 +495,7 @@ bool CheckDCLineFlows(TPowerSystem& ps, bool initialise) {
     }
     if (!record->Solve(false, TPowerSystem::UseDCApprox())) settled = false;
   }
-  if (!settled) LogLine(Log("KYS_Log_DCLineFlowAdjustment"), false);
+  if (!settled) LogLine(SolutionLoopLog("KYS_Log_DCLineFlowAdjustment"), false);
   return settled;
 }
 
@@ -662,7 +662,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       shuntsDone = true;
       if (ps.CollectInnerLoopShunts(innerShunts)) {
         LogLine(Stars(53), false);
-        LogLine(Log("KYS_Log_Settingselecteddiscreteshuntstocontinuousshunts"), false);
+        LogLine(SolutionLoopLog("KYS_Log_Settingselecteddiscreteshuntstocontinuousshunts"), false);
         LogLine(Stars(53), false);
         loop.mismatchesLast = false;
         ps.SetShuntsControlMode(innerShunts, 2);
@@ -680,7 +680,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
         loop.islandImbalance = false;
         if (pass == 1 && !ranHere) {
           LogLine(Stars(84), false);
-          LogLine(Log("KYS_Log_Solvinginnerpowerflowloopagainafterchangingselecte"), false);
+          LogLine(SolutionLoopLog("KYS_Log_Solvinginnerpowerflowloopagainafterchangingselecte"), false);
           LogLine(Stars(84), false);
         }
         ranHere = true;
@@ -710,7 +710,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       }
       if (pass == 1 || !shuntsContinuous) break;
       LogLine(Stars(47), false);
-      LogLine(Log("KYS_Log_Settingselectedshuntsbacktodiscreteshunts"), false);
+      LogLine(SolutionLoopLog("KYS_Log_Settingselectedshuntsbacktodiscreteshunts"), false);
       LogLine(Stars(47), false);
       loop.mismatchesLast = false;
       ps.SetShuntsControlMode(innerShunts, 1);
@@ -770,7 +770,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     }
     ++outerCount;
     if (GetSolutionLogLevel() > 1)
-      LogLine(Log("KYS_Log_Finishedvoltagecontrolloopiteration") + UTF8ToWide(IntToStrWidth(outerCount, 3)), false);
+      LogLine(SolutionLoopLog("KYS_Log_Finishedvoltagecontrolloopiteration") + UTF8ToWide(IntToStrWidth(outerCount, 3)), false);
     if (loop.controlsChanged) data.MaxMismatch = 99999.0;
     moved = transformersMoved || shuntsMoved;
     if (moved && !loop.controlsChanged) data.MaxMismatch = 99999.0;

@@ -56,7 +56,7 @@ constexpr double kSolvePowerFlowPi = std::numbers::pi;
 
 std::string SolvePowerFlowText(std::string_view key) { return WideToUTF8(GetLogText("KorvUnit", key)); }
 
-void Log(const std::string& text, bool update = false) {
+void SolvePowerFlowLog(const std::string& text, bool update = false) {
   if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(text), update);
 }
 
@@ -75,7 +75,7 @@ bool SolvePowerFlowHasSlackMember(const TArea& area) {
 }
 
 // The islands that the area's energised buses lie in.
-std::set<TIsland*> IslandsOf(const TArea& area) {
+std::set<TIsland*> SolvePowerFlowIslandsOf(const TArea& area) {
   std::set<TIsland*> islands;
   for (const TBus* bus : area.GetBusList())
     if (bus->IsConnected() && bus->GetIsland()) islands.insert(bus->GetIsland());
@@ -110,30 +110,30 @@ void LogReducedLoads(TPowerSystem& ps) {
   bool powerBelow = false;
   ps.ListReducedLoadBuses(buses, currentBelow, powerBelow);
   if (buses.empty()) return;
-  Log(SolvePowerFlowText("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"));
+  SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"));
   const std::string sLine = SolvePowerFlowText("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltSLoad()) +
                             SolvePowerFlowText("KYS_Log_PUTheMinimumForConstantPowerLoads");
   const std::string iLine = SolvePowerFlowText("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltILoad()) +
                             SolvePowerFlowText("KYS_Log_PUTheMinimumForConstantCurrentLoads");
   if (powerBelow && currentBelow) {
-    Log(sLine + SolvePowerFlowText("KYS_Log_Or"));
-    Log(iLine);
+    SolvePowerFlowLog(sLine + SolvePowerFlowText("KYS_Log_Or"));
+    SolvePowerFlowLog(iLine);
   } else {
-    Log(powerBelow ? sLine : iLine);
+    SolvePowerFlowLog(powerBelow ? sLine : iLine);
   }
-  Log(SolvePowerFlowText("KYS_Log_PUVoltAtBus"));
+  SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_PUVoltAtBus"));
   const double base = GetDisplaySBase();
   for (std::size_t k = 0; k < buses.size() && k < 30; ++k) {
     const TBus* bus = buses[k];
     auto value = [&](double x) { return FormatRealWithDecimals(7, 3, x * base); };
-    Log("  [" + value(bus->SumLoadMWAtVoltage(false, false, true)) + " " +
+    SolvePowerFlowLog("  [" + value(bus->SumLoadMWAtVoltage(false, false, true)) + " " +
         value(bus->SumLoadMvarAtVoltage(false, false, true)) + "] <-- [" +
         value(bus->SumLoadMWAtVoltage(false, false, false)) + " " +
         value(bus->SumLoadMvarAtVoltage(false, false, false)) + "]   " +
         FormatRealWithDecimals(7, 5, bus->GetVoltPU()) + SolvePowerFlowText("KYS_Log_At") + SolvePowerFlowDescribe(bus));
   }
   if (buses.size() > 30)
-    Log("  " + SolvePowerFlowText("KYS_Log_Etc") + std::to_string(buses.size() - 30) + SolvePowerFlowText("KYS_Log_MoreLoadsReduced"));
+    SolvePowerFlowLog("  " + SolvePowerFlowText("KYS_Log_Etc") + std::to_string(buses.size() - 30) + SolvePowerFlowText("KYS_Log_MoreLoadsReduced"));
 }
 
 // Step 5 of the driver and its undo.
@@ -158,7 +158,7 @@ struct TTemporaryAreas {
     for (TArea* area : ps.Areas()) {
       tolerances.emplace_back(area, area->GetAGCTolerance());
       if (area->GetAGCStatus() == KyAGCOff && area->GetSuperAreaAGCStatus() == KyAGCOff) continue;
-      const std::set<TIsland*> islands = IslandsOf(*area);
+      const std::set<TIsland*> islands = SolvePowerFlowIslandsOf(*area);
       if (islands.size() > 1) spans = true;
       for (TIsland* island : islands) {
         work[island].first += area->GetAGCTolerance();
@@ -170,7 +170,7 @@ struct TTemporaryAreas {
       if (!SolvePowerFlowHasSlackMember(*area) || !(area->GetAGCStatus() == KyAGCPart || area->GetSuperAreaAGCStatus() == KyAGCPart))
         continue;
       double candidate = area->GetAGCTolerance();
-      for (TIsland* island : IslandsOf(*area)) {
+      for (TIsland* island : SolvePowerFlowIslandsOf(*area)) {
         if (island->SingleArea || !island->SlackBus || island->SlackBus->GetArea() != area) continue;
         const auto& w = work[island];
         if (w.second > 0) candidate = w.first / std::sqrt(static_cast<double>(w.second)) * 10;
@@ -209,7 +209,7 @@ bool HasNoEnergisedBus(const TPowerSystem& ps) {
 
 bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
   if (HasNoEnergisedBus(ps)) {
-    Log(SolvePowerFlowText("KYS_Log_ErrorNoEnergisedBus"), true);
+    SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_ErrorNoEnergisedBus"), true);
     ps.SetSolutionStatus(KySolutionNoEnergisedBus);
     return false;
   }
@@ -219,7 +219,7 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
     if (!bus->IsConnected()) continue;
     if (bus->GetBusType() == KyBusTypeSlack) {
       if (!bus->FirstOnlineGen(false)) {
-        Log(SolvePowerFlowText("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:1") + SolvePowerFlowDescribe(bus) +
+        SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:1") + SolvePowerFlowDescribe(bus) +
                 SolvePowerFlowText("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:2"),
             true);
         ok = false;
@@ -228,12 +228,12 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
         bus->SetVoltPolar(bus->GetGenVoltSetpoint(), bus->GetAngleRad());
         const TBus* regulated = bus->GetRegulatedBus(false);
         if (regulated && regulated != bus)
-          Log(SolvePowerFlowText("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:1") + SolvePowerFlowDescribe(regulated) +
+          SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:1") + SolvePowerFlowDescribe(regulated) +
               SolvePowerFlowText("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:2"));
       }
     }
     if (std::fabs(bus->GetVoltPU()) < 0.01) {
-      Log(SolvePowerFlowText("KYS_Log_WarningZeroVoltageatInserviceBus") + SolvePowerFlowDescribe(bus));
+      SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_WarningZeroVoltageatInserviceBus") + SolvePowerFlowDescribe(bus));
       bus->SetVoltPolar(0.005, bus->GetAngleRad());
     }
   }
@@ -255,7 +255,7 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
   }
   for (TArea* area : ps.Areas())
     if (!InControllingSuperArea(area) && area->GetAGCStatus() != KyAGCOff && area->GetAGCTolerance() == 0) {
-      Log(SolvePowerFlowText("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:1") + area->GetName() +
+      SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:1") + area->GetName() +
           SolvePowerFlowText("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:2"));
       area->SetAGCStatus(KyAGCOff);
     }
@@ -266,8 +266,8 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
     tolerances += area->GetAGCTolerance();
   }
   if (ps.AreaCount() > 1 && tolerances / ps.AreaCount() < std::fabs(total)) {
-    Log(SolvePowerFlowText("KYS_Log_WarningTotalofcasetransactionsdonotsumtozero"));
-    Log(SolvePowerFlowText("KYS_Log_CaseHasMWMore:1") + FormatRealWithDecimals(8, 2, std::fabs(total) * GetSBase()) +
+    SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_WarningTotalofcasetransactionsdonotsumtozero"));
+    SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_CaseHasMWMore:1") + FormatRealWithDecimals(8, 2, std::fabs(total) * GetSBase()) +
         SolvePowerFlowText("KYS_Log_CaseHasMWMore:2") + (total > 0 ? SolvePowerFlowText("KYS_Log_CaseHasMWMore:3") : SolvePowerFlowText("KYS_Log_CaseHasMWMore:4")));
     for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
       TArea* area = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
@@ -275,13 +275,13 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
       if (!InControllingSuperArea(area)) {
         if (area->GetAGCStatus() != KyAGCOff && !island->SingleArea) {
           area->SetAGCStatus(KyAGCOff);
-          Log(SolvePowerFlowText("KYS_Log_AreacontainingislandslacksetoffAGC:1") + area->whoAmI(2, 0) +
+          SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_AreacontainingislandslacksetoffAGC:1") + area->whoAmI(2, 0) +
               SolvePowerFlowText("KYS_Log_AreacontainingislandslacksetoffAGC:2"));
         }
       } else if (!island->SingleSuperArea) {
         TSuperArea* sa = area->GetSuperArea();
         sa->SetAGCStatus(KyAGCOff);
-        Log(SolvePowerFlowText("KYS_Log_SuperareacontainingislandslacksetoffAGC:1") + sa->whoAmI(2, 0) +
+        SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_SuperareacontainingislandslacksetoffAGC:1") + sa->whoAmI(2, 0) +
             SolvePowerFlowText("KYS_Log_SuperareacontainingislandslacksetoffAGC:2"));
       }
     }
@@ -298,11 +298,11 @@ bool CreateNewAreasIfSpanningIslands(TPowerSystem& ps, std::vector<TArea*>* list
     if (InControllingSuperArea(a) && island->SingleSuperArea) {
       std::set<TIsland*> spanned;
       for (const TArea* member : a->GetSuperArea()->Areas()) {
-        const std::set<TIsland*> s = IslandsOf(*member);
+        const std::set<TIsland*> s = SolvePowerFlowIslandsOf(*member);
         spanned.insert(s.begin(), s.end());
       }
       if (spanned.size() > 1) candidates.push_back(island);
-    } else if (island->SingleArea && a->GetAGCStatus() != KyAGCOff && IslandsOf(*a).size() > 1) {
+    } else if (island->SingleArea && a->GetAGCStatus() != KyAGCOff && SolvePowerFlowIslandsOf(*a).size() > 1) {
       candidates.push_back(island);
     }
   }
@@ -319,12 +319,12 @@ bool CreateNewAreasIfSpanningIslands(TPowerSystem& ps, std::vector<TArea*>* list
   int largestNumber = 0;
   for (const TArea* area : ps.Areas()) largestNumber = std::max(largestNumber, area->GetNumber());
   for (TArea* area : ps.Areas())
-    if (!InControllingSuperArea(area) && area->GetAGCStatus() != KyAGCOff) dropLargest(IslandsOf(*area));
+    if (!InControllingSuperArea(area) && area->GetAGCStatus() != KyAGCOff) dropLargest(SolvePowerFlowIslandsOf(*area));
   for (int k = 0; k < ps.SuperAreaCount(); ++k)
     if (TSuperArea* sa = ps.GetSuperArea(k); sa && sa->GetAGCStatus() != KyAGCOff) {
       std::set<TIsland*> islands;
       for (const TArea* member : sa->Areas()) {
-        const std::set<TIsland*> s = IslandsOf(*member);
+        const std::set<TIsland*> s = SolvePowerFlowIslandsOf(*member);
         islands.insert(s.begin(), s.end());
       }
       dropLargest(islands);
@@ -416,7 +416,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     if ((dc || estimateGeneration) && interchange) {
       const bool estimated = islandAGC != 0 ? ps.IslandInterchangeControlStep(false, rampTime)
                                             : ps.AreaInterchangeControlStep(!opfCaller, rampTime);
-      if (estimated) Log(SolvePowerFlowText("KYS_Log_GenerationChangeEstimateCompleted"));
+      if (estimated) SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_GenerationChangeEstimateCompleted"));
     }
     double rampSpan = rampTime;
     int loopLimit = 2;
@@ -454,7 +454,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
               EnforceAreaInterchange(moved, ps, opfCaller, rampSpan / 60);
             else
               EnforceIslandInterchange(moved, ps, callerKind, rampSpan / 60);
-            if (moved) Log(SolvePowerFlowText("KYS_Log_GenerationAdjustmentCompleted"));
+            if (moved) SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_GenerationAdjustmentCompleted"));
             return moved;
           };
           adjusted = adjust();
@@ -481,7 +481,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
       if (!O::getDisableAngleRotation()) ps.CheckIslandAngleRange();
       if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0 &&
           ps.AnyInterfaceHasContingencyElements(true)) {
-        Log(SolvePowerFlowText("KYS_Log_UpdatingContingentInterfaceFlows"));
+        SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_UpdatingContingentInterfaceFlows"));
         ps.PrepareInterfaceContingencyElements(false);
       }
     }
@@ -589,7 +589,7 @@ bool EstimateNewBusVoltages(TPowerSystem& ps) {
       if (std::fabs(v - 1.000001) < 1e-12) v = sv / sw + 1e-10;
       bus->SetVoltPolar(v, sa / sw);
       any = true;
-      Log(SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:1") + IntToStrWidth(bus->GetBusNum(), 5) +
+      SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:1") + IntToStrWidth(bus->GetBusNum(), 5) +
           SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:2") + FormatRealWithDecimals(7, 5, v) +
           SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:3") +
           FormatRealWithDecimals(7, 2, sa / sw * 180 / kSolvePowerFlowPi) + SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:4"));

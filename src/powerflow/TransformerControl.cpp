@@ -32,7 +32,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kTransformerControlPi = std::numbers::pi;
 // How many branches ahead the limit walk asks for a branch's transformer link.
 constexpr std::size_t kLimitsPrefetchAhead = 8;
 constexpr std::string_view kSection = "Branches";
@@ -124,7 +124,7 @@ double CalculateXFTapSense(TTRLine& line, TBus* meterBus, TPowerSystem& ps, bool
   // right-hand side of the voltage changes per unit of tap (phase in degrees).
   const bool tap = kind != KyXFTypePhase;
   TTRLine::TFlowDerivatives d = line.GetFlowDerivatives(tap);
-  const double perUnit = tap ? 1.0 : kPi / 180.0;
+  const double perUnit = tap ? 1.0 : kTransformerControlPi / 180.0;
   auto rhsOf = [&](const TBus* bus, double p, double q) {
     TSparseSolveItem item;
     item.Bus = bus->GetTableIndex();
@@ -209,7 +209,7 @@ bool ApplyTransformerControlStep(TPowerSystem& ps, TTransformerStepState& state,
     }
   } else if (kind == KyXFTypePhase && state.DoPhaseShifters) {
     const double a = 50 * std::fabs(line.GetEffectiveX(false));
-    double most = a >= 1 ? 10.0 : std::min(10.0, std::asin(a) * 180.0 / kPi);
+    double most = a >= 1 ? 10.0 : std::min(10.0, std::asin(a) * 180.0 / kTransformerControlPi);
     if (discrete) most = std::max(most, step);
     change = std::clamp(change, -most, most);
   } else {

@@ -171,7 +171,7 @@ int MergeContingencyPairs(TPowerSystem& ps, const std::vector<TCtgRec*>& records
 
 namespace {
 
-using O = TCtgAutoInsertOptions;
+using TAutoInsert = TCtgAutoInsertOptions;
 
 constexpr int kLineKind = 0, kTransformerKind = 1, kGenKind = 2;
 constexpr int kMostPerKind = 3;
@@ -179,13 +179,13 @@ constexpr int kMostPerKind = 3;
 // The filter the stored reference of the kind (0 branches, 1 generators, 2 buses) names;
 // null when none is stored or it names nothing.
 TKyObject* StoredFilter(TPowerSystem& ps, int kind, const TKyObjectClass& cls) {
-  const std::string text = TrimCopy(O::getCtgAutoInsElementFilter(kind));
+  const std::string text = TrimCopy(TAutoInsert::getCtgAutoInsElementFilter(kind));
   if (text.empty()) return nullptr;
   return KyFilterList().ResolveFilter(&cls, text, &ps);
 }
 
 bool Qualifies(const TKyObject& object, const TKyObject* filter) {
-  if (O::getCtgAutoInsUseAreaZoneFilters() && !object.MeetsAreaZoneFilter()) return false;
+  if (TAutoInsert::getCtgAutoInsUseAreaZoneFilters() && !object.MeetsAreaZoneFilter()) return false;
   return !filter || object.MeetsFilter(filter, false);
 }
 
@@ -228,7 +228,7 @@ std::vector<std::vector<T*>> Sets(const std::vector<T*>& elements, int size) {
 
 TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps) {
   TAutoInsertCandidates c;
-  const int type = O::getCtgAutoInsElementType();
+  const int type = TAutoInsert::getCtgAutoInsElementType();
   switch (type) {
     case 0: c.Sizes = {1, 0, 0}; break;
     case 1: c.Sizes = {0, 1, 0}; break;
@@ -236,17 +236,17 @@ TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps) {
     case 3: c.Sizes = {0, 0, 1}; break;
     case 4: c.WantBuses = true; break;
     default:
-      for (int k = 0; k < 3; ++k) c.Sizes[static_cast<std::size_t>(k)] = std::clamp(O::getCtgAutoInsCombinationVal(k), 0, kMostPerKind);
+      for (int k = 0; k < 3; ++k) c.Sizes[static_cast<std::size_t>(k)] = std::clamp(TAutoInsert::getCtgAutoInsCombinationVal(k), 0, kMostPerKind);
   }
   const bool branchesAsOne = type == 2;
 
   // The neighbourhood: the buses within the given number of branch steps of the bus; with
   // no such bus nothing qualifies.
   std::unordered_set<const TBus*> near;
-  const bool useNear = O::getCtgAutoInsOnlyIncludeWithin();
+  const bool useNear = TAutoInsert::getCtgAutoInsOnlyIncludeWithin();
   if (useNear)
-    if (const TBus* centre = ps.GetBusByNumber(O::getCtgAutoInsOnlyIncludeWithinBus()))
-      for (const TBus* b : centre->GetBusesWithinLevels(std::max(0, O::getCtgAutoInsOnlyIncludeWithinNum())))
+    if (const TBus* centre = ps.GetBusByNumber(TAutoInsert::getCtgAutoInsOnlyIncludeWithinBus()))
+      for (const TBus* b : centre->GetBusesWithinLevels(std::max(0, TAutoInsert::getCtgAutoInsOnlyIncludeWithinNum())))
         near.insert(b);
   const auto nearOK = [&](const TBus* a, const TBus* b) {
     return !useNear || near.contains(a) || (b && near.contains(b));
@@ -319,7 +319,7 @@ int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
   const TAutoInsertCandidates c = CollectAutoInsertCandidates(ps);
   const long long estimate = EstimateAutoInsertCount(c);
   TCTGSet& set = ps.CTGSet();
-  const bool deleteExisting = O::getCtgAutoInsDeleteExistCtgs();
+  const bool deleteExisting = TAutoInsert::getCtgAutoInsDeleteExistCtgs();
   if (estimate == 0) {
     if (interactive)
       KyMessageDlg(GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_NocontingenciesexistforyourcurrentsettingsCancelli"), KyDlgError,
@@ -331,15 +331,15 @@ int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
     return 0;
   if (deleteExisting) set.Clear();
 
-  const std::uint8_t action = O::getCtgAutoInsOpenBreakers() && CaseHasBreakers(ps)
+  const std::uint8_t action = TAutoInsert::getCtgAutoInsOpenBreakers() && CaseHasBreakers(ps)
                                   ? ctg_action::OpenCBs
                                   : ctg_action::Open;
-  const bool withKV = O::getIncludeNomVolt();
-  const int busStyle = O::getBusIdentifier();
-  const std::string linePrefix = TrimCopy(O::getCtgAutoInsPrefix(0));
-  const std::string transformerPrefix = TrimCopy(O::getCtgAutoInsPrefix(1));
-  const std::string genPrefix = TrimCopy(O::getCtgAutoInsPrefix(2));
-  const std::string busPrefix = TrimCopy(O::getCtgAutoInsPrefix(3));
+  const bool withKV = TAutoInsert::getIncludeNomVolt();
+  const int busStyle = TAutoInsert::getBusIdentifier();
+  const std::string linePrefix = TrimCopy(TAutoInsert::getCtgAutoInsPrefix(0));
+  const std::string transformerPrefix = TrimCopy(TAutoInsert::getCtgAutoInsPrefix(1));
+  const std::string genPrefix = TrimCopy(TAutoInsert::getCtgAutoInsPrefix(2));
+  const std::string busPrefix = TrimCopy(TAutoInsert::getCtgAutoInsPrefix(3));
 
   int inserted = 0;
   bool stopped = false;

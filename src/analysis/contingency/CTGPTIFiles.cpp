@@ -24,10 +24,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGPTIFilesSection = "CTGAna";
 
-WideString Log(std::string_view key) { return GetLogText(kSection, key); }
-void LogLine(const WideString& text) { AddMessageToLog(text, false); }
+WideString CTGPTIFilesLog(std::string_view key) { return GetLogText(kCTGPTIFilesSection, key); }
+void CTGPTIFilesLogLine(const WideString& text) { AddMessageToLog(text, false); }
 
 std::string Upper(std::string_view text) {
   std::string out = TrimCopy(text);
@@ -99,8 +99,8 @@ struct TPTIAction {
 };
 
 std::string TooShort(const std::string& verb, int least) {
-  return verb + WideToUTF8(Log("KYS_Log_ActionsMustHaveAtLeastXStrings:1")) + std::to_string(least) +
-         WideToUTF8(Log("KYS_Log_ActionsMustHaveAtLeastXStrings:2"));
+  return verb + WideToUTF8(CTGPTIFilesLog("KYS_Log_ActionsMustHaveAtLeastXStrings:1")) + std::to_string(least) +
+         WideToUTF8(CTGPTIFilesLog("KYS_Log_ActionsMustHaveAtLeastXStrings:2"));
 }
 
 void ReadUnit(const std::string& unit, TPTIAction& a) {
@@ -125,7 +125,7 @@ TPTIAction ParseLine(TPowerSystem& ps, const std::vector<std::string>& t, std::u
   const auto word = [&t](std::size_t k) { return k < t.size() ? Upper(t[k]) : std::string(); };
   const auto bus = [&](std::size_t k, std::string_view errorKey, std::int32_t& into) {
     into = k < t.size() ? BusNumberOf(ps, t[k]) : 0;
-    if (into == 0 && a.Error.empty()) a.Error = WideToUTF8(Log(errorKey));
+    if (into == 0 && a.Error.empty()) a.Error = WideToUTF8(CTGPTIFilesLog(errorKey));
   };
   if (IsOneOf(verb, {"OPEN", "TRIP", "DISCONNECT", "CLOSE"})) {
     action = verb == "CLOSE" ? ctg_action::Close : ctg_action::Open;
@@ -133,7 +133,7 @@ TPTIAction ParseLine(TPowerSystem& ps, const std::vector<std::string>& t, std::u
     if (object == "BUS") {
       kind = ctg_kind::Bus;
       if (t.size() < 3) return fail(TooShort(verb, 3));
-      if (verb == "CLOSE") return fail(WideToUTF8(Log("KYS_Log_CloseBusNotSupported")));
+      if (verb == "CLOSE") return fail(WideToUTF8(CTGPTIFilesLog("KYS_Log_CloseBusNotSupported")));
       action = ctg_action::Open;
       bus(2, "KYS_Log_InvalidBusSpecified", a.Request.FromNumber);
     } else if (object == "BRANCH" || object == "LINE" || object == "THREEWINDING") {
@@ -173,7 +173,7 @@ TPTIAction ParseLine(TPowerSystem& ps, const std::vector<std::string>& t, std::u
     bus(2, "KYS_Log_InvalidBus", a.Request.FromNumber);
     bool ok = false;
     a.Amount = DotOrLocaleStrToRealCheck(TrimCopy(t[5]), ok, 0);
-    if (!ok && a.Error.empty()) a.Error = WideToUTF8(Log("KYS_Log_InvalidMWOrPercentValue"));
+    if (!ok && a.Error.empty()) a.Error = WideToUTF8(CTGPTIFilesLog("KYS_Log_InvalidMWOrPercentValue"));
     if (verb == "DECREASE" || verb == "REDUCE") a.Amount = -a.Amount;
     ReadUnit(word(6), a);
     a.Dispatch = word(7) == "DISPATCH";
@@ -182,7 +182,7 @@ TPTIAction ParseLine(TPowerSystem& ps, const std::vector<std::string>& t, std::u
     if (t.size() < 10) return fail(TooShort(verb, 10));
     bool ok = false;
     a.Amount = DotOrLocaleStrToRealCheck(TrimCopy(t[1]), ok, 0);
-    if (!ok) a.Error = WideToUTF8(Log("KYS_Log_InvalidMWOrPercentValue"));
+    if (!ok) a.Error = WideToUTF8(CTGPTIFilesLog("KYS_Log_InvalidMWOrPercentValue"));
     ReadUnit(word(2), a);
     const std::string object = word(3);
     kind = object == "LOAD" ? ctg_kind::Load : object == "GENERATION" ? ctg_kind::Gen : ctg_kind::Shunt;
@@ -234,10 +234,10 @@ bool ReadPTIContingencyFile(TPowerSystem& ps, const std::string& fileName) {
     const std::string first = Upper(t[0]);
     const int lineNumber = lines.LineNumber();
     if (IsOneOf(first, {"SINGLE", "DOUBLE", "BUSDOUBLE", "PARALLEL"})) {
-      LogLine(Log("KYS_Log_WarningTessarinehasignoredtheline") + UTF8ToWide(*raw));
-      LogLine(Log("KYS_Log_AutomaticcontingencyspecificationfromthePTIfilefor:1") + UTF8ToWide(first) +
-              Log("KYS_Log_AutomaticcontingencyspecificationfromthePTIfilefor:2"));
-      LogLine(Log("KYS_Log_PleasemakeuseofTessarinesAutoInsertcapabilitiesfor"));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_WarningTessarinehasignoredtheline") + UTF8ToWide(*raw));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_AutomaticcontingencyspecificationfromthePTIfilefor:1") + UTF8ToWide(first) +
+              CTGPTIFilesLog("KYS_Log_AutomaticcontingencyspecificationfromthePTIfilefor:2"));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_PleasemakeuseofTessarinesAutoInsertcapabilitiesfor"));
       continue;
     }
     if (!current) {
@@ -267,9 +267,9 @@ bool ReadPTIContingencyFile(TPowerSystem& ps, const std::string& fileName) {
       }
     }
     if (!message.empty()) {
-      LogLine(Log("KYS_Log_ForContingencyError:1") + UTF8ToWide(TrimCopy(current->GetName())) +
-              Log("KYS_Log_ForContingencyError:2") + UTF8ToWide(message));
-      LogLine(Log("KYS_Log_inline") + UTF8ToWide(std::to_string(lineNumber) + ": " + *raw));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_ForContingencyError:1") + UTF8ToWide(TrimCopy(current->GetName())) +
+              CTGPTIFilesLog("KYS_Log_ForContingencyError:2") + UTF8ToWide(message));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_inline") + UTF8ToWide(std::to_string(lineNumber) + ": " + *raw));
       // A dispatch block that was not read is passed over.
       if (Upper(t.back()) == "DISPATCH" && !blockRead) ReadDispatchBlock(lines);
       continue;
@@ -318,9 +318,9 @@ bool WritePTIContingencyFile(TPowerSystem& ps, const std::string& fileName, bool
   if (!unattended) {
     bool longer = false;
     for (const auto& r : set.Records()) longer = longer || TrimCopy(r->GetName()).size() > 12;
-    cut = !longer || KyMessageDlg(GetMsgText(kSection, "KYS_Msg_NoteAllversionsofPTIdonotsupportcontingencieswithl:1") +
+    cut = !longer || KyMessageDlg(GetMsgText(kCTGPTIFilesSection, "KYS_Msg_NoteAllversionsofPTIdonotsupportcontingencieswithl:1") +
                                       u"\n" +
-                                      GetMsgText(kSection, "KYS_Msg_NoteAllversionsofPTIdonotsupportcontingencieswithl:2"),
+                                      GetMsgText(kCTGPTIFilesSection, "KYS_Msg_NoteAllversionsofPTIdonotsupportcontingencieswithl:2"),
                                   KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, true) == KyResultYes;
   }
   const TShortBusNames shortNames(ps, busesByName ? (eightCharacterNames ? 8 : 12) : 1000);
@@ -366,10 +366,10 @@ bool WritePTIContingencyFile(TPowerSystem& ps, const std::string& fileName, bool
 bool ReadPTILoadThrowOverFile(TPowerSystem& ps, const std::string& fileName) {
   TCtgFileLines lines;
   if (!lines.Load(fileName)) {
-    LogLine(Log("KYS_Log_LoadThrowOverFileNotFound") + UTF8ToWide(fileName));
+    CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_LoadThrowOverFileNotFound") + UTF8ToWide(fileName));
     return false;
   }
-  LogLine(Log("KYS_Log_StartingReadofPTILoadThrowOverfile"));
+  CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_StartingReadofPTILoadThrowOverfile"));
   bool applied = false;
   while (const std::string* raw = lines.Next()) {
     if (!IsDataLine(*raw)) continue;
@@ -382,7 +382,7 @@ bool ReadPTILoadThrowOverFile(TPowerSystem& ps, const std::string& fileName) {
     std::string message;
     std::int32_t from = 0, to = 0;
     if (t.size() < 2) {
-      message = WideToUTF8(Log("KYS_Log_LoadThrowOverRecordMustHaveTwoBuses"));
+      message = WideToUTF8(CTGPTIFilesLog("KYS_Log_LoadThrowOverRecordMustHaveTwoBuses"));
     } else {
       const auto busOf = [&](const std::string& token, std::string_view unknownKey, std::string_view missingKey,
                              std::int32_t& into) {
@@ -391,21 +391,21 @@ bool ReadPTILoadThrowOverFile(TPowerSystem& ps, const std::string& fileName) {
           if (ps.GetBusByNumber(*number)) {
             into = *number;
           } else {
-            message = WideToUTF8(Log(std::string(missingKey) + ":1")) + TrimCopy(token) +
-                      WideToUTF8(Log(std::string(missingKey) + ":2"));
+            message = WideToUTF8(CTGPTIFilesLog(std::string(missingKey) + ":1")) + TrimCopy(token) +
+                      WideToUTF8(CTGPTIFilesLog(std::string(missingKey) + ":2"));
           }
         } else if (const TBus* bus = ps.FindBusByNameKVColumns(Unquoted(token))) {
           into = bus->GetBusNum();
         } else {
-          message = WideToUTF8(Log(unknownKey));
+          message = WideToUTF8(CTGPTIFilesLog(unknownKey));
         }
       };
       busOf(t[0], "KYS_Log_FromBusNotRecognized", "KYS_Log_FromBusDoesNotExist", from);
       busOf(t[1], "KYS_Log_LoadThrowOverBusNotRecognized", "KYS_Log_LoadThrowOverBusDoesNotExist", to);
     }
     if (!message.empty()) {
-      LogLine(Log("KYS_Log_WarningLoadThrowOverRecord") + UTF8ToWide(message));
-      LogLine(Log("KYS_Log_inline") + UTF8ToWide(std::to_string(lines.LineNumber()) + ": " + *raw));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_WarningLoadThrowOverRecord") + UTF8ToWide(message));
+      CTGPTIFilesLogLine(CTGPTIFilesLog("KYS_Log_inline") + UTF8ToWide(std::to_string(lines.LineNumber()) + ": " + *raw));
       continue;
     }
     if (!applied)
@@ -414,7 +414,7 @@ bool ReadPTILoadThrowOverFile(TPowerSystem& ps, const std::string& fileName) {
     applied = true;
     ps.GetBusByNumber(from)->SetThrowOverBus(ps.GetBusByNumber(to));
   }
-  LogLine(Log(applied ? "KYS_Log_FinishedReadofPTILoadThrowOverfile" : "KYS_Log_StoppedReadofPTILoadThrowOverfile"));
+  CTGPTIFilesLogLine(CTGPTIFilesLog(applied ? "KYS_Log_FinishedReadofPTILoadThrowOverfile" : "KYS_Log_StoppedReadofPTILoadThrowOverfile"));
   return applied;
 }
 

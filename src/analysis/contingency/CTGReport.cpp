@@ -76,7 +76,7 @@ std::vector<const TCTGElement*> ReportActions(const TCtgRec& record) {
   return out;
 }
 
-int CountedViolations(const TCtgRec& r) { return r.NVoltViol + r.NBranchViol + r.NInterfaceViol + r.NDisconnectedViol; }
+int CTGReportCountedViolations(const TCtgRec& r) { return r.NVoltViol + r.NBranchViol + r.NInterfaceViol + r.NDisconnectedViol; }
 
 void WriteHead(std::ostringstream& out, TPowerSystem& ps, const std::string& printedAt) {
   out << kSeparator << kEol << "                    " << KyProgramTitle << kEol
@@ -230,7 +230,7 @@ void WriteHead(std::ostringstream& out, TPowerSystem& ps, const std::string& pri
 
 void WriteContingency(std::ostringstream& out, TPowerSystem& ps, const TCtgRec& c) {
   if (!c.GetProcessed()) return;
-  if (O::getCTG_ReportOnlyViolations() && c.GetSolved() && CountedViolations(c) == 0) return;
+  if (O::getCTG_ReportOnlyViolations() && c.GetSolved() && CTGReportCountedViolations(c) == 0) return;
   const int idBusBy = O::getCTG_ReportIDBusBy() & 0x7F;
   out << kSeparator << kEol << "CONTINGENCY " << c.GetName() << kEol;
   if (!O::getCTG_ReportCondense()) {
@@ -272,7 +272,7 @@ void WriteContingency(std::ostringstream& out, TPowerSystem& ps, const TCtgRec& 
   if (increase || decrease) total += n(7) + n(8);
   if (faceChange) total += n(9);
   const bool onlyNonZero = O::getCTG_ReportOnlyNonZero();
-  if (onlyNonZero && CountedViolations(c) == 0)
+  if (onlyNonZero && CTGReportCountedViolations(c) == 0)
     out << "     NO VIOLATIONS" << kEol;
   else
     out << "     NUMBER OF VIOLATIONS BY CATEGORY (Total = " << total << ")" << kEol;

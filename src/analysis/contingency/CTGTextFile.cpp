@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGTextFileSection = "CTGAna";
 
 // The token reader of the file: blanks before a token are skipped; a token ends at a blank,
 // a tab, a comma, a "/" or the line's end; one that starts with a quote runs to the matching
@@ -70,9 +70,9 @@ std::string Upper(std::string text) {
   return text;
 }
 
-WideString Log(std::string_view key) { return GetLogText(kSection, key); }
+WideString CTGTextFileLog(std::string_view key) { return GetLogText(kCTGTextFileSection, key); }
 
-void LogLine(const WideString& text) { AddMessageToLog(text, false); }
+void CTGTextFileLogLine(const WideString& text) { AddMessageToLog(text, false); }
 
 double Real(const std::string& token, double fallback) {
   bool ok = false;
@@ -139,19 +139,19 @@ std::string ReadEventActions(TPowerSystem& ps, TCtgFileLines& lines, TCtgRec& re
       message = e.what();
     }
     if (!parsed || !action) {
-      LogLine(Log("KYS_Log_Errorreadingcontingencyfileline") + UTF8ToWide(IntToStrWidth(lineNumber, 5)));
+      CTGTextFileLogLine(CTGTextFileLog("KYS_Log_Errorreadingcontingencyfileline") + UTF8ToWide(IntToStrWidth(lineNumber, 5)));
       continue;
     }
     if (!message.empty() || action->ObjectKind == ctg_kind::Unlinked) {
-      LogLine(Log("KYS_Log_WarningInContingency") + UTF8ToWide(TrimCopy(record.GetName()) + " " + message));
+      CTGTextFileLogLine(CTGTextFileLog("KYS_Log_WarningInContingency") + UTF8ToWide(TrimCopy(record.GetName()) + " " + message));
       ++missing;
       continue;
     }
     const std::string description = action->GetDescriptionText();
     if (!record.Actions().AddUnique(std::move(action)))
-      LogLine(Log("KYS_Log_WarningElementOfContingencyLabeledDuplicate:1") + UTF8ToWide(TrimCopy(record.GetName())) +
-              Log("KYS_Log_WarningElementOfContingencyLabeledDuplicate:2") + UTF8ToWide(description) +
-              Log("KYS_Log_WarningElementOfContingencyLabeledDuplicate:3"));
+      CTGTextFileLogLine(CTGTextFileLog("KYS_Log_WarningElementOfContingencyLabeledDuplicate:1") + UTF8ToWide(TrimCopy(record.GetName())) +
+              CTGTextFileLog("KYS_Log_WarningElementOfContingencyLabeledDuplicate:2") + UTF8ToWide(description) +
+              CTGTextFileLog("KYS_Log_WarningElementOfContingencyLabeledDuplicate:3"));
   }
   return {};
 }
@@ -234,10 +234,10 @@ TCTGTextFileReadResult ReadContingencyTextFile(TPowerSystem& ps, const std::stri
   LogContingencyFileOpened(fileName, ps.CTGSet().Count());
   RebuildViolationLinks(ps);
   if (interactive && result.MissingElements > 0)
-    KyMessageDlg(GetMsgText(kSection, "KYS_Msg_Notetherewerecontingencyelementsnotfoundwhilereadi:1") +
+    KyMessageDlg(GetMsgText(kCTGTextFileSection, "KYS_Msg_Notetherewerecontingencyelementsnotfoundwhilereadi:1") +
                      UTF8ToWide(std::to_string(result.MissingElements)) +
-                     GetMsgText(kSection, "KYS_Msg_Notetherewerecontingencyelementsnotfoundwhilereadi:2") + u"\n" +
-                     GetMsgText(kSection, "KYS_Msg_Notetherewerecontingencyelementsnotfoundwhilereadi:3"),
+                     GetMsgText(kCTGTextFileSection, "KYS_Msg_Notetherewerecontingencyelementsnotfoundwhilereadi:2") + u"\n" +
+                     GetMsgText(kCTGTextFileSection, "KYS_Msg_Notetherewerecontingencyelementsnotfoundwhilereadi:3"),
                  KyDlgWarning, KyBtnOK, 0, KyResultOK, true);
   return result;
 }
@@ -272,8 +272,8 @@ bool WriteContingencyTextFile(TPowerSystem& ps, const std::string& fileName, boo
     record->CollectActions(actions, nullptr);
     for (const TCTGElement* a : actions.Actions) {
       if (!Carried(*a)) {
-        LogLine(Log("KYS_Log_ActionNotWrittenToContingencyFile:1") + UTF8ToWide(TrimCopy(record->GetName())) +
-                Log("KYS_Log_ActionNotWrittenToContingencyFile:2") + UTF8ToWide(a->GetFileText(0)));
+        CTGTextFileLogLine(CTGTextFileLog("KYS_Log_ActionNotWrittenToContingencyFile:1") + UTF8ToWide(TrimCopy(record->GetName())) +
+                CTGTextFileLog("KYS_Log_ActionNotWrittenToContingencyFile:2") + UTF8ToWide(a->GetFileText(0)));
         continue;
       }
       out << a->GetFileText(0) << "\r\n";

@@ -40,7 +40,7 @@ constexpr std::int32_t kLogRed = 255;
 // The contingency tool's kind for script aborts.
 constexpr int kContingencyTool = 3;
 
-WideString Text(std::string_view key) { return GetLogText(kContingencyRunSection, key); }
+WideString ContingencyRunText(std::string_view key) { return GetLogText(kContingencyRunSection, key); }
 
 // The run's lines go to the log only when the caller asked for them.
 class TRunLog {
@@ -51,13 +51,13 @@ class TRunLog {
   }
   // "Contingency analysis <what> at <date and time>".
   void TimeLine(std::string_view whatKey) const {
-    Line(Text("KYS_Log_ContingencyAnalysisat:1") + Text(whatKey) + Text("KYS_Log_ContingencyAnalysisat:2") +
+    Line(ContingencyRunText("KYS_Log_ContingencyAnalysisat:1") + ContingencyRunText(whatKey) + ContingencyRunText("KYS_Log_ContingencyAnalysisat:2") +
          UTF8ToWide(NowAsText(true, true, false)));
   }
   // Key:1 + name + key:2.
   void Named(std::string_view key, const std::string& name) const {
     const std::string k(key);
-    Line(Text(k + ":1") + UTF8ToWide(name) + Text(k + ":2"));
+    Line(ContingencyRunText(k + ":1") + UTF8ToWide(name) + ContingencyRunText(k + ":2"));
   }
 
  private:
@@ -248,16 +248,16 @@ std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps) {
   std::vector<WideString> missing;
   const std::string general = TrimCopy(TCTGOptions::getCtgFileName(1));
   if (!general.empty() && !FileExists(general)) {
-    missing.push_back(Text("KYS_Log_PostContingencyAuxFileDoesNotExist:1") + u"\r\n    " + UTF8ToWide(general) +
-                      u"\r\n" + Text("KYS_Log_PostContingencyAuxFileDoesNotExist:2"));
+    missing.push_back(ContingencyRunText("KYS_Log_PostContingencyAuxFileDoesNotExist:1") + u"\r\n    " + UTF8ToWide(general) +
+                      u"\r\n" + ContingencyRunText("KYS_Log_PostContingencyAuxFileDoesNotExist:2"));
     return missing;
   }
   for (TCtgRec* record : ps.CTGSet().GetContingencyList()) {
     const std::string own = TrimCopy(record->CtgFileName);
     if (own.empty() || FileExists(own)) continue;
-    missing.push_back(Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:1") + UTF8ToWide(own) +
-                      Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:2") + UTF8ToWide(record->GetName()) +
-                      Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:3"));
+    missing.push_back(ContingencyRunText("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:1") + UTF8ToWide(own) +
+                      ContingencyRunText("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:2") + UTF8ToWide(record->GetName()) +
+                      ContingencyRunText("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:3"));
   }
   return missing;
 }
@@ -271,7 +271,7 @@ bool CheckPostContingencyAuxFiles(TPowerSystem& ps) {
 WideString CTGRunFailureText(TPowerSystem& ps, TCTGRunOutcome outcome) {
   switch (outcome) {
     case TCTGRunOutcome::BaseCaseFailed:
-      return UTF8ToWide(ps.GetModelName()) + Text("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin");
+      return UTF8ToWide(ps.GetModelName()) + ContingencyRunText("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin");
     case TCTGRunOutcome::NotStarted: {
       WideString text;
       for (const WideString& line : MissingPostContingencyAuxFiles(ps)) text += (text.empty() ? u"" : u"\n") + line;
@@ -385,12 +385,12 @@ TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* prog
       // No contingency is solved; the temporary actions and the consolidation go with the
       // scope, and whoever waits for the end is told.
       runLog.Line(UTF8ToWide(ps.GetModelName()) +
-                  Text("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin"));
+                  ContingencyRunText("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin"));
       set.SetRunState(KyCTGRunAborted);
     } else {
       ps.SetCTGReferenceState(true);
       if (!resume) {
-        runLog.Line(UTF8ToWide(ps.GetModelName()) + Text("KYS_Log_Basecaseconverged"));
+        runLog.Line(UTF8ToWide(ps.GetModelName()) + ContingencyRunText("KYS_Log_Basecaseconverged"));
         set.PrepareReferenceValues();
         set.ClearAllResults();
       } else {
@@ -418,7 +418,7 @@ TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* prog
           set.CountVisited();
           if (progress) progress->Idle();
           if (record.GetSkip()) continue;
-          runLog.Line(Text("KYS_Log_Solvingcontingency") + UTF8ToWide(record.GetName()));
+          runLog.Line(ContingencyRunText("KYS_Log_Solvingcontingency") + UTF8ToWide(record.GetName()));
           {
             // The control messages of the contingency's solutions: one counted line per kind.
             const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);

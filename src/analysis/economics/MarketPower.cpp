@@ -14,7 +14,7 @@ namespace ky {
 
 namespace {
 
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+std::size_t MarketPowerZ(int i) { return static_cast<std::size_t>(i); }
 
 bool Takes(const TGen& gen) { return gen.IsOnline(false) && gen.GetAGC(); }
 
@@ -37,18 +37,18 @@ std::vector<double> Isolate(const TKyFullMatrix& m, int p, const std::vector<int
     for (int j = 1; j <= cols; ++j) sub.SetValueGrow(static_cast<int>(k) + 2, j, m.GetValue(others[k], j));
     rhs.Add(0.0);
   }
-  std::vector<double> y(Z(n), 0.0);
+  std::vector<double> y(MarketPowerZ(n), 0.0);
   const std::unique_ptr<TKyDVector> x = sub.LeastSquares(&rhs);
   if (x)
     for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= cols; ++j) y[Z(i - 1)] += m.GetValue(i, j) * x->Get(j);
+      for (int j = 1; j <= cols; ++j) y[MarketPowerZ(i - 1)] += m.GetValue(i, j) * x->Get(j);
   double largest = 0;
   for (double v : y)
     if (std::abs(v) > std::abs(largest)) largest = v;
   if (largest > 0)
     for (double& v : y) v /= largest;
   score = 0;
-  for (int o : others) score += std::abs(y[Z(o - 1)]);
+  for (int o : others) score += std::abs(y[MarketPowerZ(o - 1)]);
   return y;
 }
 
@@ -95,7 +95,7 @@ std::unique_ptr<TKyFullMatrix> KyMarketPowerDecompose(const TKyFullMatrix& m) {
       }
     }
     ++k;
-    for (int i = 1; i <= n; ++i) r->SetValueGrow(i, k, chosen[Z(i - 1)]);
+    for (int i = 1; i <= n; ++i) r->SetValueGrow(i, k, chosen[MarketPowerZ(i - 1)]);
     best.push_back(chosenScore);
     std::erase_if(pending, [&](int e) {
       return std::find(members.begin(), members.end(), e) != members.end();
@@ -117,8 +117,8 @@ std::unique_ptr<TKyFullMatrix> KyMarketPowerDecompose(const TKyFullMatrix& m) {
     }
     double score = 0;
     const std::vector<double> y = Isolate(m, p, quiet, score);
-    if (best[Z(j - 1)] > score)
-      for (int i = 1; i <= n; ++i) r->SetValueGrow(i, j, y[Z(i - 1)]);
+    if (best[MarketPowerZ(j - 1)] > score)
+      for (int i = 1; i <= n; ++i) r->SetValueGrow(i, j, y[MarketPowerZ(i - 1)]);
   }
   return r;
 }
@@ -158,24 +158,24 @@ void TKyMarketPowerAnalysisObject::Initialize() {
 std::vector<double> TKyMarketPowerAnalysisObject::LineBusSensitivities(const TTRLine& line) {
   EnsureIslands(*ps_);
   TDCSensitivitySolver solver;
-  if (!solver.Prepare(*ps_, false, false)) return std::vector<double>(Z(ps_->BusCount()) + 1, 0.0);
+  if (!solver.Prepare(*ps_, false, false)) return std::vector<double>(MarketPowerZ(ps_->BusCount()) + 1, 0.0);
   return LineBusSensitivities(line, solver);
 }
 
 std::vector<double> TKyMarketPowerAnalysisObject::LineBusSensitivities(const TTRLine& line,
                                                                        TDCSensitivitySolver& solver) {
-  std::vector<double> phi(Z(ps_->BusCount()) + 1, 0.0);
+  std::vector<double> phi(MarketPowerZ(ps_->BusCount()) + 1, 0.0);
   if (solver.Dim() <= 0) return phi;
-  std::vector<double> v(Z(solver.Dim()) + 1, 0.0);
+  std::vector<double> v(MarketPowerZ(solver.Dim()) + 1, 0.0);
   const TBus* from = line.GetFromBus();
   const TBus* to = line.GetToBus();
   const double x = line.GetDCReactance();
   if (!line.IsClosed() || !from || !to || x == 0) return phi;
-  if (!IsSlack(from)) v[Z(from->GetTableIndex())] -= 1 / x;
-  if (!IsSlack(to)) v[Z(to->GetTableIndex())] += 1 / x;
+  if (!IsSlack(from)) v[MarketPowerZ(from->GetTableIndex())] -= 1 / x;
+  if (!IsSlack(to)) v[MarketPowerZ(to->GetTableIndex())] += 1 / x;
   solver.SolveTransposed(v);
   for (int i = 1; i <= ps_->BusCount() && i < static_cast<int>(v.size()); ++i)
-    if (!IsSlack(ps_->GetBus(i))) phi[Z(i)] = v[Z(i)];
+    if (!IsSlack(ps_->GetBus(i))) phi[MarketPowerZ(i)] = v[MarketPowerZ(i)];
   return phi;
 }
 
@@ -201,7 +201,7 @@ void TKyMarketPowerAnalysisObject::ComputeSensitivities() {
       const TBus* bus = r.Gen->GetBus();
       const int slot = bus ? bus->GetTableIndex() : 0;
       const bool takes = Takes(*r.Gen) && slot > 0 && slot < static_cast<int>(phi.size());
-      r.Values.push_back(takes ? phi[Z(slot)] : 0.0);
+      r.Values.push_back(takes ? phi[MarketPowerZ(slot)] : 0.0);
     }
   }
   ++column;
@@ -218,7 +218,7 @@ std::unique_ptr<TKyFullMatrix> TKyMarketPowerAnalysisObject::BuildSensitivityMat
     if (!r.Included) continue;
     ++row;
     for (int j = 1; j <= columnCount_ && j <= static_cast<int>(r.Values.size()); ++j)
-      m->SetValueGrow(row, j, r.Values[Z(j - 1)]);
+      m->SetValueGrow(row, j, r.Values[MarketPowerZ(j - 1)]);
   }
   return m;
 }
@@ -231,8 +231,8 @@ bool TKyMarketPowerAnalysisObject::StoreResults(const TKyFullMatrix* result) {
   for (TKyMPAObject& r : records_) {
     if (!r.Included) continue;
     ++row;
-    r.Values.assign(Z(columnCount_), 0.0);
-    for (int j = 1; j <= columnCount_; ++j) r.Values[Z(j - 1)] = result->GetValue(row, j);
+    r.Values.assign(MarketPowerZ(columnCount_), 0.0);
+    for (int j = 1; j <= columnCount_; ++j) r.Values[MarketPowerZ(j - 1)] = result->GetValue(row, j);
   }
   BuildGroups();
   return true;
@@ -244,7 +244,7 @@ void TKyMarketPowerAnalysisObject::BuildGroups() {
     TKyMPAGroup* group = nullptr;
     for (const TKyMPAObject& r : records_) {
       if (!r.Included || a > static_cast<int>(r.Values.size())) continue;
-      const double v = r.Values[Z(a - 1)];
+      const double v = r.Values[MarketPowerZ(a - 1)];
       if (!(std::abs(v) > Threshold)) continue;
       if (!group) group = &groups_.emplace_back();
       group->Gens.push_back(r.Gen);
@@ -269,7 +269,7 @@ void TKyMarketPowerAnalysisObject::SetValues() {
 double TKyMarketPowerAnalysisObject::GeneratorValue(const TKyObject* gen, int column) const {
   for (const TKyMPAObject& r : records_)
     if (r.Gen == gen)
-      return column >= 1 && column <= static_cast<int>(r.Values.size()) ? r.Values[Z(column - 1)] : 0.0;
+      return column >= 1 && column <= static_cast<int>(r.Values.size()) ? r.Values[MarketPowerZ(column - 1)] : 0.0;
   return 0;
 }
 

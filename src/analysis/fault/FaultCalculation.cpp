@@ -24,7 +24,7 @@ TComplexD RoundToSingle(const TComplexD& z) {
   return {static_cast<double>(static_cast<float>(z.real())), static_cast<double>(static_cast<float>(z.imag()))};
 }
 
-TComplexS ToSingle(const TComplexD& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
+TFaultComplexS ToSingle(const TComplexD& z) { return {static_cast<float>(z.real()), static_cast<float>(z.imag())}; }
 
 void Log(const char* key) { AddMessageToLog(GetLogText(kSection, key), true); }
 
@@ -164,9 +164,9 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
   for (auto& r : buses_) {
     const auto k = static_cast<std::size_t>(r->Bus->GetTableIndex());
     if (k == 0 || k > static_cast<std::size_t>(n)) continue;
-    r->TransferImpedances = std::array<TComplexS, 3>{
-        ToSingle(z[0][k]), kind == KyFault3PH ? TComplexS(0) : ToSingle(z[1][k]),
-        kind == KyFault3PH ? TComplexS(0) : ToSingle(z[2][k])};
+    r->TransferImpedances = std::array<TFaultComplexS, 3>{
+        ToSingle(z[0][k]), kind == KyFault3PH ? TFaultComplexS(0) : ToSingle(z[1][k]),
+        kind == KyFault3PH ? TFaultComplexS(0) : ToSingle(z[2][k])};
   }
   std::array<std::vector<TComplexD>, 3> dv;
   const TComplexD current[3] = {i1, i2, i0};
@@ -213,9 +213,9 @@ void TPowerSystemSC::StoreResults(const std::array<std::vector<TComplexD>, 3>& d
     // Pre-fault voltages are pure positive sequence.
     const auto prePhase = SequenceToPhase(va, 0, 0);
     const auto change = SequenceToPhase(dv[0][k], dv[1][k], dv[2][k]);
-    r->PhaseVoltages = std::array<TComplexS, 3>{ToSingle(prePhase[0] - change[0]), ToSingle(prePhase[1] - change[1]),
+    r->PhaseVoltages = std::array<TFaultComplexS, 3>{ToSingle(prePhase[0] - change[0]), ToSingle(prePhase[1] - change[1]),
                                                 ToSingle(prePhase[2] - change[2])};
-    r->SeqVoltages = std::array<TComplexS, 3>{ToSingle(pre - dv[0][k]), ToSingle(-dv[1][k]), ToSingle(-dv[2][k])};
+    r->SeqVoltages = std::array<TFaultComplexS, 3>{ToSingle(pre - dv[0][k]), ToSingle(-dv[1][k]), ToSingle(-dv[2][k])};
   }
   if (mutualMatrix_) mutualMatrix_->CalcBranchCurrents(*this);
   for (auto& g : gens_) g->CalcFaultCurrents(*this);

@@ -26,13 +26,13 @@ void AddAdmittanceOf(double& g, double& b, const TComplexD& z) {
   b -= z.imag() / d;
 }
 
-std::array<TComplexS, 3> ToSingles(const TComplexD& a, const TComplexD& b, const TComplexD& c) {
-  return {TComplexS(static_cast<float>(a.real()), static_cast<float>(a.imag())),
-          TComplexS(static_cast<float>(b.real()), static_cast<float>(b.imag())),
-          TComplexS(static_cast<float>(c.real()), static_cast<float>(c.imag()))};
+std::array<TFaultComplexS, 3> ToSingles(const TComplexD& a, const TComplexD& b, const TComplexD& c) {
+  return {TFaultComplexS(static_cast<float>(a.real()), static_cast<float>(a.imag())),
+          TFaultComplexS(static_cast<float>(b.real()), static_cast<float>(b.imag())),
+          TFaultComplexS(static_cast<float>(c.real()), static_cast<float>(c.imag()))};
 }
 
-TComplexD At(const std::optional<std::array<TComplexS, 3>>& values, int index) {
+TComplexD At(const std::optional<std::array<TFaultComplexS, 3>>& values, int index) {
   if (!values || index < 0 || index > 2) return 0;
   return TComplexD((*values)[static_cast<std::size_t>(index)]);
 }
@@ -236,7 +236,7 @@ TComplexD TGenSCRecord::GetPhaseCurrent(int phase, const TPowerSystemSC& solver)
 
 void TGenSCRecord::ChangeSystemBase(double newBase, double oldBase) {
   if (!FaultCurrents || !(newBase > 0)) return;
-  for (TComplexS& i : *FaultCurrents) i *= static_cast<float>(oldBase / newBase);
+  for (TFaultComplexS& i : *FaultCurrents) i *= static_cast<float>(oldBase / newBase);
 }
 
 // =======================================================================================
@@ -418,7 +418,7 @@ void TTRLineSC::ChangeSystemBase(double newBase, double oldBase) {
   for (float* y : {&B0, &G0From, &B0From, &G0To, &B0To}) *y *= down;
   for (auto* c : {&FromCurrents, &ToCurrents})
     if (*c)
-      for (TComplexS& i : **c) i *= down;
+      for (TFaultComplexS& i : **c) i *= down;
 }
 
 // =======================================================================================
@@ -480,7 +480,7 @@ void TLoadSC::ChangeSystemBase(double newBase, double oldBase) {
   const auto down = static_cast<float>(oldBase / newBase);
   for (float* y : {&G2, &B2, &G0, &B0}) *y *= down;
   if (FaultCurrents)
-    for (TComplexS& i : *FaultCurrents) i *= down;
+    for (TFaultComplexS& i : *FaultCurrents) i *= down;
 }
 
 // =======================================================================================
@@ -564,7 +564,7 @@ void TSShuntSC::ChangeSystemBase(double newBase, double oldBase) {
   G0 *= down;
   for (int j = 0; j < BlockCount && j < 8; ++j) BlockB0[static_cast<std::size_t>(j)] *= down;
   if (FaultCurrents)
-    for (TComplexS& i : *FaultCurrents) i *= down;
+    for (TFaultComplexS& i : *FaultCurrents) i *= down;
 }
 
 }  // namespace ky

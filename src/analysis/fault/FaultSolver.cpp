@@ -64,7 +64,7 @@ double TBusSC::GetPhaseVoltageAngle(int phase) const {
 
 void TBusSC::ChangeSystemBase(double newBase, double oldBase) {
   if (!TransferImpedances || !(oldBase > 0)) return;
-  for (TComplexS& z : *TransferImpedances) z *= static_cast<float>(newBase / oldBase);
+  for (TFaultComplexS& z : *TransferImpedances) z *= static_cast<float>(newBase / oldBase);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -48,7 +48,7 @@ class TTRLine;
 class TYBus;
 class TPowerSystemSC;
 
-using TComplexS = std::complex<float>;
+using TFaultComplexS = std::complex<float>;
 using TComplexD = std::complex<double>;
 
 // Fault types.
@@ -94,9 +94,9 @@ struct TBranchTerms {
 struct TBusSC {
   explicit TBusSC(TBus* bus) : Bus(bus) {}
   TBus* Bus;
-  std::optional<std::array<TComplexS, 3>> PhaseVoltages;       // A, B, C
-  std::optional<std::array<TComplexS, 3>> SeqVoltages;         // positive, negative, zero
-  std::optional<std::array<TComplexS, 3>> TransferImpedances;  // Z1(i,f), Z2(i,f), Z0(i,f)
+  std::optional<std::array<TFaultComplexS, 3>> PhaseVoltages;       // A, B, C
+  std::optional<std::array<TFaultComplexS, 3>> SeqVoltages;         // positive, negative, zero
+  std::optional<std::array<TFaultComplexS, 3>> TransferImpedances;  // Z1(i,f), Z2(i,f), Z0(i,f)
 
   double GetPhaseVoltageMag(int phase) const;
   double GetPhaseVoltageAngle(int phase) const;
@@ -113,8 +113,8 @@ class TGenSCRecord {
   bool IsDefault;
   bool NeutralGrounded;
   float R0, X0, R2, X2, Rn, Xn;
-  std::optional<std::array<TComplexS, 3>> FaultCurrents;  // positive, negative, zero; out of the machine
-  TComplexS InternalVoltage;
+  std::optional<std::array<TFaultComplexS, 3>> FaultCurrents;  // positive, negative, zero; out of the machine
+  TFaultComplexS InternalVoltage;
 
   // Adds (never assigns) the machine's admittance of the sequence (0, 1, 2) to G, B.
   void AddSeqAdmittance(double& g, double& b, bool ratioOne, int profile, int sequence) const;
@@ -138,7 +138,7 @@ class TTRLineSC {
   std::uint8_t Configuration;
   float Rg1, Xg1, Rg2, Xg2;
   bool OpenInZeroSeq;
-  std::optional<std::array<TComplexS, 3>> FromCurrents, ToCurrents;  // into the branch
+  std::optional<std::array<TFaultComplexS, 3>> FromCurrents, ToCurrents;  // into the branch
 
   // The configuration texts ("Wye - Wye" ... "Shunt Gwye - Gwye Shunt"); -1 for another text.
   static const char* ConfigurationText(int code);
@@ -161,7 +161,7 @@ class TLoadSC {
   TBus* Bus;
   bool IsDefault;
   float G2, B2, G0, B0;
-  std::optional<std::array<TComplexS, 3>> FaultCurrents;
+  std::optional<std::array<TFaultComplexS, 3>> FaultCurrents;
 
   // The positive-sequence admittance of the bus's loads at the pre-fault voltage.
   TComplexD PositiveAdmittance() const;
@@ -182,7 +182,7 @@ class TSShuntSC {
   float G0;
   std::array<float, 8> BlockB0;
   std::uint8_t BlockCount;
-  std::optional<std::array<TComplexS, 3>> FaultCurrents;
+  std::optional<std::array<TFaultComplexS, 3>> FaultCurrents;
 
   double GetZeroSeqB() const;
   void AddSeqAdmittance(double& g, double& b, int shuntMode, int profile, int sequence) const;
@@ -227,9 +227,9 @@ class TPowerSystemSC : public IKyFaultSolver {
   void SetFaultType(int type) { faultType_ = type; }
   int FaultLocation() const { return faultLocation_; }
   void SetFaultLocation(int location) { faultLocation_ = location; }
-  TComplexS FaultImpedance() const { return faultImpedance_; }
+  TFaultComplexS FaultImpedance() const { return faultImpedance_; }
   float FaultImpedancePart(bool resistance) const { return resistance ? faultImpedance_.real() : faultImpedance_.imag(); }
-  TComplexS GetFaultCurrent() const { return faultCurrent_; }
+  TFaultComplexS GetFaultCurrent() const { return faultCurrent_; }
   void SetFaultCurrent(float re, float im) { faultCurrent_ = {re, im}; }
   bool ResultsValid() const { return resultsValid_; }
   void SetResultsValid(bool valid) { resultsValid_ = valid; }
@@ -363,13 +363,13 @@ class TPowerSystemSC : public IKyFaultSolver {
   TPowerSystem& case_;
   bool resultsValid_ = false;
   int faultPointBusNumber_ = 0;
-  TComplexS faultCurrent_{0, 0};
+  TFaultComplexS faultCurrent_{0, 0};
   TBus* faultPointBus_ = nullptr;
   TTRLine* faultedBranch_ = nullptr;
   int faultType_ = 0;
   std::u16string failureText_;
   int faultLocation_ = 0;
-  TComplexS faultImpedance_{0, 0};
+  TFaultComplexS faultImpedance_{0, 0};
   TBus* faultedBus_ = nullptr;
   TFaultProfile profile_;
   bool defaultsCreated_ = false;

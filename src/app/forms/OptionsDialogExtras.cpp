@@ -53,9 +53,9 @@ QPushButton* AddButtonRow(QBoxLayout* column, const QString& caption) {
 }
 
 // The areas' contingency make-up power of the case, edited in place.
-class TAreaCTGMakeUpGenGridForm : public TRootDialogNonKyForm {
+class TOptionsDialogAreaCTGMakeUpGenGridForm : public TRootDialogNonKyForm {
  public:
-  TAreaCTGMakeUpGenGridForm(QWidget* owner, TPowerSystem& ps)
+  TOptionsDialogAreaCTGMakeUpGenGridForm(QWidget* owner, TPowerSystem& ps)
       : TRootDialogNonKyForm(owner), grid_(std::make_unique<TAreaCTGMakeUpGenGrid>(&ps)) {
     setWindowTitle(tr("Area Make Up Power Values"));
     setObjectName(QStringLiteral("TAreaCTGMakeUpGenGridForm"));
@@ -70,7 +70,7 @@ class TAreaCTGMakeUpGenGridForm : public TRootDialogNonKyForm {
     resize(560, 320);
   }
   // The view goes before the grid it shows.
-  ~TAreaCTGMakeUpGenGridForm() override { delete view_; }
+  ~TOptionsDialogAreaCTGMakeUpGenGridForm() override { delete view_; }
 
  private:
   std::unique_ptr<TAreaCTGMakeUpGenGrid> grid_;
@@ -87,7 +87,7 @@ void TKySolEnvOpt::OpenPostPowerFlowActions() {
 
 void TKySolEnvOpt::OpenAreaMakeUpPower() {
   if (!case_ || !makeUpPower_->isEnabled()) return;
-  TAreaCTGMakeUpGenGridForm form(this, *case_);
+  TOptionsDialogAreaCTGMakeUpGenGridForm form(this, *case_);
   RunModal(form);
 }
 

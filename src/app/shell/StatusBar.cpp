@@ -14,9 +14,9 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "MainForm";
+constexpr const char* kStatusBarSection = "MainForm";
 
-std::u16string Caption(const char* key) { return GetBmcText(kSection, key); }
+std::u16string Caption(const char* key) { return GetBmcText(kStatusBarSection, key); }
 
 std::u16string Trimmed(const std::string& text) { return UTF8ToWide(std::string(TrimBlankView(text))); }
 

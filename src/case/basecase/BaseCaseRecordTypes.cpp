@@ -39,11 +39,11 @@ namespace ky {
 
 namespace {
 
-using C = TBCFieldCaption;
+using BaseCaseRecordTypesC = TBCFieldCaption;
 
 // A field of the record's table.
 TBCRecordField F(const char* variable, int highest = 0, bool scaled = false,
-                 C caption = C::Element, const char16_t* text = nullptr) {
+                 BaseCaseRecordTypesC caption = BaseCaseRecordTypesC::Element, const char16_t* text = nullptr) {
   TBCRecordField f;
   f.Variable = variable;
   f.Highest = highest;
@@ -53,13 +53,13 @@ TBCRecordField F(const char* variable, int highest = 0, bool scaled = false,
   return f;
 }
 // A field the record answers itself.
-TBCRecordField N(const char* variable, int highest = 0, C caption = C::Element) {
+TBCRecordField BaseCaseRecordTypesN(const char* variable, int highest = 0, BaseCaseRecordTypesC caption = BaseCaseRecordTypesC::Element) {
   TBCRecordField f = F(variable, highest, false, caption);
   f.Native = true;
   return f;
 }
 // A power field.
-TBCRecordField S(const char* variable, int highest = 0, C caption = C::Element) {
+TBCRecordField S(const char* variable, int highest = 0, BaseCaseRecordTypesC caption = BaseCaseRecordTypesC::Element) {
   return F(variable, highest, true, caption);
 }
 
@@ -71,23 +71,23 @@ std::vector<TBCRecordField> operator+(std::vector<TBCRecordField> a,
 
 // The bus fields a device record answers from its bus record.
 std::vector<TBCRecordField> DeviceBusFields() {
-  return {N("BusNum"), N("BusName"), N("BusNomVolt"), N("BusName_NomVolt")};
+  return {BaseCaseRecordTypesN("BusNum"), BaseCaseRecordTypesN("BusName"), BaseCaseRecordTypesN("BusNomVolt"), BaseCaseRecordTypesN("BusName_NomVolt")};
 }
 std::vector<TBCRecordField> AreaZoneFields() {
   return {F("AreaNum"), F("AreaName"), F("ZoneNum"), F("ZoneName")};
 }
 // The end-bus fields of a two-ended record, answered by the end's bus record.
-std::vector<TBCRecordField> EndBusFields(C caption) {
+std::vector<TBCRecordField> EndBusFields(BaseCaseRecordTypesC caption) {
   std::vector<TBCRecordField> list;
   for (const char* v : {"BusNum", "BusName", "BusNomVolt", "AreaNum", "AreaName", "ZoneNum",
                         "ZoneName", "BusName_NomVolt"})
-    list.push_back(N(v, 1, caption));
+    list.push_back(BaseCaseRecordTypesN(v, 1, caption));
   return list;
 }
 
 std::vector<TBCRecordField> BusGroupFields() {
   return {S("BGLoadMW"), S("BGLoadMVR"), S("BGGenMW"), S("BGGenMVR"),
-          S("BGShuntMW", 3, C::ShuntParts), S("BGShuntMVR", 3, C::ShuntParts), S("BGIntMW"),
+          S("BGShuntMW", 3, BaseCaseRecordTypesC::ShuntParts), S("BGShuntMVR", 3, BaseCaseRecordTypesC::ShuntParts), S("BGIntMW"),
           S("BGIntMVR"), S("BGLossMW"), S("BGLossMVR"), S("BGGenAGCRangeUp"),
           S("BGGenAGCRangeDown"), S("BGGenMVRRangeUp"), S("BGGenMVRRangeDown"), F("BGLambdaAvg"),
           F("BGLambdaSD"), F("BGLambdaMax"), F("BGLambdaMin"), F("BGMinNominalKV"),
@@ -95,34 +95,34 @@ std::vector<TBCRecordField> BusGroupFields() {
           F("BGMinVoltDeg"), F("BGMaxVoltDeg"), F("BGAvgVoltDeg"), F("BGMinVoltRad"),
           F("BGMaxVoltRad"), F("BGMAvgVoltRad"), F("sgBGNDeadBus"), F("BGMinGenericSensP"),
           F("BGMaxGenericSensP"), F("BGAvgGenericSensP"), F("BGMinGenericSensQ"),
-          F("BGMaxGenericSensQ"), F("BGAVGGenericSensQ"), F("SchedValue", 1, false, C::LoadMult)};
+          F("BGMaxGenericSensQ"), F("BGAVGGenericSensQ"), F("SchedValue", 1, false, BaseCaseRecordTypesC::LoadMult)};
 }
 
 std::vector<TBCRecordField> FieldsOf(TBCRecordKind kind) {
   switch (kind) {
     case TBCRecordKind::Bus:
-      return {N("BusNum"), N("BusName"), N("BusPUVolt"), N("BusNomVolt"), N("BusAngle"),
-              S("BusLoadMW"), S("BusLoadMVR"), S("BusGenMW"), S("BusGenMVR"), N("BusG"),
-              N("BusB"), S("BusSS"), F("BusMCMW"), F("BusMCMVAR"), F("BusMCVolt"), N("AreaNum"),
-              N("AreaName"), N("ZoneNum"), N("ZoneName"), N("LineMW"), N("LineMVR"),
+      return {BaseCaseRecordTypesN("BusNum"), BaseCaseRecordTypesN("BusName"), BaseCaseRecordTypesN("BusPUVolt"), BaseCaseRecordTypesN("BusNomVolt"), BaseCaseRecordTypesN("BusAngle"),
+              S("BusLoadMW"), S("BusLoadMVR"), S("BusGenMW"), S("BusGenMVR"), BaseCaseRecordTypesN("BusG"),
+              BaseCaseRecordTypesN("BusB"), S("BusSS"), F("BusMCMW"), F("BusMCMVAR"), F("BusMCVolt"), BaseCaseRecordTypesN("AreaNum"),
+              BaseCaseRecordTypesN("AreaName"), BaseCaseRecordTypesN("ZoneNum"), BaseCaseRecordTypesN("ZoneName"), BaseCaseRecordTypesN("LineMW"), BaseCaseRecordTypesN("LineMVR"),
               F("BusgenericSensP"), F("BusgenericSensQ"), S("SSMaxMVR"), S("SSMinMVR"),
               F("OwnerNum"), F("OwnerName"), F("SubNum"), F("SubName"), F("SubID"),
-              N("BusName_NomVolt"), F("BusMWMCEnergy"), F("BusMWMCCongestion"),
+              BaseCaseRecordTypesN("BusName_NomVolt"), F("BusMWMCEnergy"), F("BusMWMCCongestion"),
               F("BusMWMCLosses"), F("BusMvarMCCongestion"), F("BusMvarMCLosses")};
     case TBCRecordKind::Load:
       return DeviceBusFields() +
              std::vector<TBCRecordField>{
                  F("LoadID"), S("LoadMW"), S("LoadMVR"), F("LoadStatus"), S("LoadSMW"),
                  S("LoadSMVR"), S("LoadIMW"), S("LoadIMVR"), S("LoadZMW"), S("LoadZMVR"),
-                 F("GenMWMin", 0, true, C::Fixed, u"Min MW"),
-                 F("GenMWMax", 0, true, C::Fixed, u"Max MW"),
-                 F("GenAGCAble", 0, false, C::Fixed, u"AGC"),
-                 F("GenProdCost", 0, false, C::Fixed, u"Hourly Benefit"),
-                 F("GenICost", 0, false, C::Fixed, u"Inc. Benefit"),
-                 F("GenFixedCost", 0, false, C::Fixed, u"Fixed Benefit"),
-                 S("GenBidMW", 50, C::BidPoint), F("GenBidMWHR", 50, false, C::BidPoint),
-                 F("GenLPOrgMW", 0, false, C::Fixed, u"OPF Initial MW"),
-                 F("GenLPOrgCost", 0, false, C::Fixed, u"OPF Initial Benefit"), F("OwnerNum"),
+                 F("GenMWMin", 0, true, BaseCaseRecordTypesC::Fixed, u"Min MW"),
+                 F("GenMWMax", 0, true, BaseCaseRecordTypesC::Fixed, u"Max MW"),
+                 F("GenAGCAble", 0, false, BaseCaseRecordTypesC::Fixed, u"AGC"),
+                 F("GenProdCost", 0, false, BaseCaseRecordTypesC::Fixed, u"Hourly Benefit"),
+                 F("GenICost", 0, false, BaseCaseRecordTypesC::Fixed, u"Inc. Benefit"),
+                 F("GenFixedCost", 0, false, BaseCaseRecordTypesC::Fixed, u"Fixed Benefit"),
+                 S("GenBidMW", 50, BaseCaseRecordTypesC::BidPoint), F("GenBidMWHR", 50, false, BaseCaseRecordTypesC::BidPoint),
+                 F("GenLPOrgMW", 0, false, BaseCaseRecordTypesC::Fixed, u"OPF Initial MW"),
+                 F("GenLPOrgCost", 0, false, BaseCaseRecordTypesC::Fixed, u"OPF Initial Benefit"), F("OwnerNum"),
                  F("OwnerName"), F("LoadBenefitModel"), F("IsOPFControl")} +
              AreaZoneFields();
     case TBCRecordKind::Shunt:
@@ -131,8 +131,8 @@ std::vector<TBCRecordField> FieldsOf(TBCRecordKind kind) {
                  F("SSStatus"), F("SSCMode"), S("SSAMVR"), S("SSNMVR"), F("SSVHigh"),
                  F("SSVLow"), F("SSRegVolt"), S("SSMaxMVR"), S("SSMinMVR"), F("ShuntID"),
                  S("SSAMW"), S("SSNMW"), F("SSRegulates"), F("UseContinuousElement"),
-                 F("FullCapacitySwitch"), F("DesiredVoltage", 1, false, C::LowHigh),
-                 F("ContinuousElementSusceptance", 1, false, C::MinMax)} +
+                 F("FullCapacitySwitch"), F("DesiredVoltage", 1, false, BaseCaseRecordTypesC::LowHigh),
+                 F("ContinuousElementSusceptance", 1, false, BaseCaseRecordTypesC::MinMax)} +
              AreaZoneFields();
     case TBCRecordKind::Gen:
       return DeviceBusFields() +
@@ -142,47 +142,47 @@ std::vector<TBCRecordField> FieldsOf(TBCRecordKind kind) {
                  F("GenVoltSet"), F("GenAGCAble"), F("GenAVRAble"), F("GenIOA"), F("GenIOB"),
                  F("GenIOC"), F("GenIOD"), F("GenFuelCost"), F("GenProdCost"), F("GenICost"),
                  F("GenEnforceMWLimits"), F("GenCostModel"), F("GenFixedCost"),
-                 S("GenBidMW", 50, C::BidPoint), F("GenBidMWHR", 50, false, C::BidPoint),
-                 S("GenLPOrgMW"), F("GenRMPCT"), F("OwnerNum", 3, false, C::OwnerShare),
-                 F("OwnerName", 3, false, C::OwnerShare),
-                 F("OwnPercent", 3, false, C::OwnerPercent), S("GenMVA"), F("GenLPOrgCost"),
+                 S("GenBidMW", 50, BaseCaseRecordTypesC::BidPoint), F("GenBidMWHR", 50, false, BaseCaseRecordTypesC::BidPoint),
+                 S("GenLPOrgMW"), F("GenRMPCT"), F("OwnerNum", 3, false, BaseCaseRecordTypesC::OwnerShare),
+                 F("OwnerName", 3, false, BaseCaseRecordTypesC::OwnerShare),
+                 F("OwnPercent", 3, false, BaseCaseRecordTypesC::OwnerPercent), S("GenMVA"), F("GenLPOrgCost"),
                  F("GenVariableOM"), F("GenExtraOMCost"), F("GenExtraFuelCost"),
                  F("GenCostMultiplier"), F("GenProdCostUnscaled"), F("GenLPOrgUnscaledCost"),
                  F("IsOPFControl"), F("GenTotalFixedCosts")} +
              AreaZoneFields();
     case TBCRecordKind::Branch:
-      return EndBusFields(C::FromToEnd) +
+      return EndBusFields(BaseCaseRecordTypesC::FromToEnd) +
              std::vector<TBCRecordField>{
-                 N("LineMW", 1, C::FromToEnd), N("LineMVR", 1, C::FromToEnd),
-                 S("LineMVA", 1, C::FromToEnd), F("LineAmp", 1, false, C::FromToEnd),
-                 F("LinePercent", 1, false, C::FromToEnd), F("LinePTDF", 1, false, C::FromToEnd),
-                 S("LineShuntMW", 1, C::FromToEnd), S("LineShuntMVR", 1, C::FromToEnd),
-                 F("LineCircuit"), N("LineStatus"), N("LineR"), N("LineX"), N("LineC"),
-                 N("LineG"), N("LineTap"), N("LinePhase"), N("LineLossMW"), N("LineLossMVR"),
-                 F("LineMCMVA"), N("LineAMVA", 7, C::Rating),
-                 F("OwnerNum", 3, false, C::OwnerShare), F("OwnerName", 3, false, C::OwnerShare),
-                 F("OwnPercent", 3, false, C::OwnerPercent)};
+                 BaseCaseRecordTypesN("LineMW", 1, BaseCaseRecordTypesC::FromToEnd), BaseCaseRecordTypesN("LineMVR", 1, BaseCaseRecordTypesC::FromToEnd),
+                 S("LineMVA", 1, BaseCaseRecordTypesC::FromToEnd), F("LineAmp", 1, false, BaseCaseRecordTypesC::FromToEnd),
+                 F("LinePercent", 1, false, BaseCaseRecordTypesC::FromToEnd), F("LinePTDF", 1, false, BaseCaseRecordTypesC::FromToEnd),
+                 S("LineShuntMW", 1, BaseCaseRecordTypesC::FromToEnd), S("LineShuntMVR", 1, BaseCaseRecordTypesC::FromToEnd),
+                 F("LineCircuit"), BaseCaseRecordTypesN("LineStatus"), BaseCaseRecordTypesN("LineR"), BaseCaseRecordTypesN("LineX"), BaseCaseRecordTypesN("LineC"),
+                 BaseCaseRecordTypesN("LineG"), BaseCaseRecordTypesN("LineTap"), BaseCaseRecordTypesN("LinePhase"), BaseCaseRecordTypesN("LineLossMW"), BaseCaseRecordTypesN("LineLossMVR"),
+                 F("LineMCMVA"), BaseCaseRecordTypesN("LineAMVA", 7, BaseCaseRecordTypesC::Rating),
+                 F("OwnerNum", 3, false, BaseCaseRecordTypesC::OwnerShare), F("OwnerName", 3, false, BaseCaseRecordTypesC::OwnerShare),
+                 F("OwnPercent", 3, false, BaseCaseRecordTypesC::OwnerPercent)};
     case TBCRecordKind::Transformer:
-      return EndBusFields(C::FromToBus) +
+      return EndBusFields(BaseCaseRecordTypesC::FromToBus) +
              std::vector<TBCRecordField>{
                  F("LineCircuit"), F("XFAuto"), F("XFRegValue"), F("XFRegMin"), F("XFRegMax"),
                  F("XFTapMin"), F("XFTapMax"), F("XFStep"), F("XFSense"), F("XFPSLPOrgPhase"),
                  F("XFOPFRegEnforceLimits"), F("XFOPFRegUnenforceable"), F("XFOPFRegBinding"),
                  F("XFOPFRegMC"), F("IsOPFControl")};
     case TBCRecordKind::DCLine:
-      return EndBusFields(C::RectInv) +
+      return EndBusFields(BaseCaseRecordTypesC::RectInv) +
              std::vector<TBCRecordField>{
-                 N("DCLMW", 1, C::RectInv), N("DCLMVR", 1, C::RectInv),
-                 F("IsOPFControl", 1, false, C::RectInv), F("DCLID"), N("DCLMode"),
-                 N("DCLSetPoint"), F("DCLMaxSetVL"), F("DCLMinSetVL"), F("DCLTransmissionCharge"),
-                 F("DCLSetPointSpecifiedEnd"), N("DCLSetPointMag")};
+                 BaseCaseRecordTypesN("DCLMW", 1, BaseCaseRecordTypesC::RectInv), BaseCaseRecordTypesN("DCLMVR", 1, BaseCaseRecordTypesC::RectInv),
+                 F("IsOPFControl", 1, false, BaseCaseRecordTypesC::RectInv), F("DCLID"), BaseCaseRecordTypesN("DCLMode"),
+                 BaseCaseRecordTypesN("DCLSetPoint"), F("DCLMaxSetVL"), F("DCLMinSetVL"), F("DCLTransmissionCharge"),
+                 F("DCLSetPointSpecifiedEnd"), BaseCaseRecordTypesN("DCLSetPointMag")};
     case TBCRecordKind::MTDC:
-      return {F("MTDCNum", 0, false, C::Prefix, u"Record "),
-              F("MTDCCount", 2, false, C::MTDCCount),
-              F("MTDCMode", 0, false, C::Prefix, u"Control "),
-              F("MTDCControlBus", 0, false, C::Fixed, u"Voltage Controlling AC Bus"),
+      return {F("MTDCNum", 0, false, BaseCaseRecordTypesC::Prefix, u"Record "),
+              F("MTDCCount", 2, false, BaseCaseRecordTypesC::MTDCCount),
+              F("MTDCMode", 0, false, BaseCaseRecordTypesC::Prefix, u"Control "),
+              F("MTDCControlBus", 0, false, BaseCaseRecordTypesC::Fixed, u"Voltage Controlling AC Bus"),
               F("MTDCStatus"),
-              F("DCModeSwitchVolt", 0, false, C::Fixed, u"Minimum DC Voltage for Power Control")};
+              F("DCModeSwitchVolt", 0, false, BaseCaseRecordTypesC::Fixed, u"Minimum DC Voltage for Power Control")};
     case TBCRecordKind::Zone:
       return BusGroupFields() + std::vector<TBCRecordField>{F("ZoneNum"), F("ZoneName")};
     case TBCRecordKind::Area:
@@ -203,8 +203,8 @@ std::vector<TBCRecordField> FieldsOf(TBCRecordKind kind) {
               F("BGLambdaAvg"), F("BGLambdaSD"), F("BGLambdaMax"), F("BGLambdaMin")};
     case TBCRecordKind::Owner:
       return {S("BGLoadMW"), S("BGLoadMVR"), S("BGGenMW"), S("BGGenMVR"),
-              S("BGShuntMW", 3, C::ShuntParts),
-              S("BGShuntMVR", 3, C::ShuntParts), S("LineLossMW"), S("LineLossMVR"),
+              S("BGShuntMW", 3, BaseCaseRecordTypesC::ShuntParts),
+              S("BGShuntMVR", 3, BaseCaseRecordTypesC::ShuntParts), S("LineLossMW"), S("LineLossMVR"),
               F("GenProdCost"), F("GenProdCostUnscaled"), F("GenLMPProfitScaled"),
               F("GenLMPProfitUnscaled"), F("BGLambdaAvg"), F("BGLambdaSD"), F("BGLambdaMax"),
               F("BGLambdaMin")};
@@ -217,14 +217,14 @@ std::vector<TBCRecordField> FieldsOf(TBCRecordKind kind) {
               S("InjGrpSShuntMVRMax", 1), S("InjGrpSShuntMVRMin", 1), S("InjGrpSShuntMVR"),
               S("InjGrpSShuntMW"), F("InjGrpTotalMW"), S("InjGrpTotalMVR")};
     case TBCRecordKind::Interface:
-      return {F("FGName"), S("FGMW"), F("FGPercent"), S("FGLimA", 7, C::Limit),
+      return {F("FGName"), S("FGMW"), F("FGPercent"), S("FGLimA", 7, BaseCaseRecordTypesC::Limit),
               F("IntLPEnforceMWEquality")};
     case TBCRecordKind::InterfaceElement:
       return {S("FGMW")};
     case TBCRecordKind::Nomogram:
       return {F("FGName"), F("FGMW", 1), F("FGPercent")};
     case TBCRecordKind::AreaTransaction:
-      return {F("MWTRSched", 0, true, C::Fixed, u"MW Transfer")};
+      return {F("MWTRSched", 0, true, BaseCaseRecordTypesC::Fixed, u"MW Transfer")};
   }
   return {};
 }
@@ -235,7 +235,7 @@ std::u16string Caption(const TBCRecordField& f, std::uint16_t id, int location,
   static constexpr const char16_t* kLetters[] = {u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H"};
   const auto number = [location] { return UTF8ToWide(std::to_string(location + 1)); };
   switch (f.Caption) {
-    case C::Element: {
+    case BaseCaseRecordTypesC::Element: {
       if (element) {
         int highest = 0;
         std::u16string c = element->SGGetFieldAvail(id, location, highest, nullptr);
@@ -243,30 +243,30 @@ std::u16string Caption(const TBCRecordField& f, std::uint16_t id, int location,
       }
       return plain;
     }
-    case C::FromToEnd: return plain + (location == 0 ? u" at From End" : u" at To End");
-    case C::FromToBus: return plain + (location == 0 ? u" at From Bus" : u" at To Bus");
-    case C::RectInv: return plain + (location == 0 ? u" at Rectifier Bus" : u" at Inverter Bus");
-    case C::Rating:
+    case BaseCaseRecordTypesC::FromToEnd: return plain + (location == 0 ? u" at From End" : u" at To End");
+    case BaseCaseRecordTypesC::FromToBus: return plain + (location == 0 ? u" at From Bus" : u" at To Bus");
+    case BaseCaseRecordTypesC::RectInv: return plain + (location == 0 ? u" at Rectifier Bus" : u" at Inverter Bus");
+    case BaseCaseRecordTypesC::Rating:
       return u"Limit " + std::u16string(kLetters[location]) + u" " + ApparentPowerUnitText();
-    case C::Limit:
+    case BaseCaseRecordTypesC::Limit:
       return u"Limit " + std::u16string(kLetters[location]) + u" " + RealPowerUnitText();
-    case C::BidPoint: return u"Bid Point " + number() + u" " + plain;
-    case C::ShuntParts: {
+    case BaseCaseRecordTypesC::BidPoint: return u"Bid Point " + number() + u" " + plain;
+    case BaseCaseRecordTypesC::ShuntParts: {
       static constexpr const char16_t* kParts[] = {u" (total)", u" (switched)", u" (bus)",
                                                    u" (line)"};
       return plain + kParts[location];
     }
-    case C::OwnerShare: return plain + u" " + number();
-    case C::OwnerPercent: return u"Owner " + number() + u" " + plain;
-    case C::LowHigh: return location == 0 ? plain : plain + u" High";
-    case C::MinMax: return (location == 0 ? u"Minimum " : u"Maximum ") + plain;
-    case C::MTDCCount: {
+    case BaseCaseRecordTypesC::OwnerShare: return plain + u" " + number();
+    case BaseCaseRecordTypesC::OwnerPercent: return u"Owner " + number() + u" " + plain;
+    case BaseCaseRecordTypesC::LowHigh: return location == 0 ? plain : plain + u" High";
+    case BaseCaseRecordTypesC::MinMax: return (location == 0 ? u"Minimum " : u"Maximum ") + plain;
+    case BaseCaseRecordTypesC::MTDCCount: {
       static constexpr const char16_t* kParts[] = {u" Converters", u" DC Buses", u" DC Lines"};
       return plain + kParts[location];
     }
-    case C::LoadMult: return location == 0 ? u"Load Mult MW" : u"Load Mult MVAR";
-    case C::Fixed: return f.Text ? std::u16string(f.Text) : plain;
-    case C::Prefix: return std::u16string(f.Text ? f.Text : u"") + plain;
+    case BaseCaseRecordTypesC::LoadMult: return location == 0 ? u"Load Mult MW" : u"Load Mult MVAR";
+    case BaseCaseRecordTypesC::Fixed: return f.Text ? std::u16string(f.Text) : plain;
+    case BaseCaseRecordTypesC::Prefix: return std::u16string(f.Text ? f.Text : u"") + plain;
   }
   return plain;
 }
@@ -396,14 +396,14 @@ std::u16string TBaseCaseRecordClass::SGGetColHeader(std::uint16_t fieldType, int
   if (!row) return TBCKyDataObjectClass::SGGetColHeader(fieldType, location, model);
   const std::u16string plain = FieldTypeCaption(fieldType);
   switch (row->Field.Caption) {
-    case C::FromToEnd:
-    case C::FromToBus: return (location == 0 ? u"From " : u"To ") + plain;
-    case C::RectInv: return (location == 0 ? u"Rect " : u"Inv ") + plain;
-    case C::MTDCCount: {
+    case BaseCaseRecordTypesC::FromToEnd:
+    case BaseCaseRecordTypesC::FromToBus: return (location == 0 ? u"From " : u"To ") + plain;
+    case BaseCaseRecordTypesC::RectInv: return (location == 0 ? u"Rect " : u"Inv ") + plain;
+    case BaseCaseRecordTypesC::MTDCCount: {
       static constexpr const char16_t* kParts[] = {u"Num Conv", u"Num Buses", u"Num Lines"};
       return location >= 0 && location <= 2 ? kParts[location] : plain;
     }
-    case C::Element:
+    case BaseCaseRecordTypesC::Element:
       if (const TKyObjectClass* element = GetElementClass()) {
         std::u16string header = element->SGGetColHeader(fieldType, location, model);
         if (!header.empty()) return header;
@@ -434,8 +434,8 @@ void TBaseCaseRecordClass::CaptureKeptFields(TBCKyDataObject& record,
       }
       std::string text = element.SGGetField(row.Id, loc, 0, 0);
       // Bid points and owner shares end at the first empty one.
-      const bool list = row.Field.Caption == C::BidPoint || row.Field.Caption == C::OwnerShare ||
-                        row.Field.Caption == C::OwnerPercent;
+      const bool list = row.Field.Caption == BaseCaseRecordTypesC::BidPoint || row.Field.Caption == BaseCaseRecordTypesC::OwnerShare ||
+                        row.Field.Caption == BaseCaseRecordTypesC::OwnerPercent;
       if (list && TrimCopy(text).empty()) break;
       // A number the element leaves blank (a substation without area) reads 0.
       if (KyFieldCapRec(row.Id).Kind == KyFieldKindInteger && TrimCopy(text).empty())

@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-namespace field {
+namespace ctg_action_field {
 inline constexpr std::uint16_t BusNum = 1;
 inline constexpr std::uint16_t CTGLabel = 204;
 inline constexpr std::uint16_t WhoAmI = 499;
@@ -29,7 +29,7 @@ inline constexpr std::uint16_t FilterName = 659;
 inline constexpr std::uint16_t Comment = 718;
 inline constexpr std::uint16_t ActionStatus = 789;
 inline constexpr std::uint16_t ElementID = 1712;
-}  // namespace field
+}  // namespace ctg_action_field
 
 int gActionTextFormat = 0;
 int gActionDescriptionStyle = 2;
@@ -39,13 +39,13 @@ constexpr const char* kStatusNames[] = {"CHECK", "ALWAYS", "NEVER", "POSTCHECK"}
 TKyObjectClassSpec ActionSpec(const char* className) {
   TKyObjectClassSpec spec;
   spec.ClassName = className;
-  spec.Fields = {ElementFieldRow(field::BusNum, TKyFieldValueType::Integer, 1, KyAuthorityNever),
-                 ElementFieldRow(field::WhoAmI, TKyFieldValueType::Text, 2, KyAuthorityNever),
-                 ElementFieldRow(field::FilterName, TKyFieldValueType::Text, 0, KyAuthorityEditable),
-                 ElementFieldRow(field::Comment, TKyFieldValueType::Text, 0, KyAuthorityEditable),
-                 ElementFieldRow(field::ActionStatus, TKyFieldValueType::Text, 0, KyAuthorityEditable),
-                 ElementFieldRow(field::ElementID, TKyFieldValueType::Text, 0, KyAuthorityNever),
-                 ElementFieldRow(field::CTGLabel, TKyFieldValueType::Text, 0, KyAuthorityNever)};
+  spec.Fields = {ElementFieldRow(ctg_action_field::BusNum, TKyFieldValueType::Integer, 1, KyAuthorityNever),
+                 ElementFieldRow(ctg_action_field::WhoAmI, TKyFieldValueType::Text, 2, KyAuthorityNever),
+                 ElementFieldRow(ctg_action_field::FilterName, TKyFieldValueType::Text, 0, KyAuthorityEditable),
+                 ElementFieldRow(ctg_action_field::Comment, TKyFieldValueType::Text, 0, KyAuthorityEditable),
+                 ElementFieldRow(ctg_action_field::ActionStatus, TKyFieldValueType::Text, 0, KyAuthorityEditable),
+                 ElementFieldRow(ctg_action_field::ElementID, TKyFieldValueType::Text, 0, KyAuthorityNever),
+                 ElementFieldRow(ctg_action_field::CTGLabel, TKyFieldValueType::Text, 0, KyAuthorityNever)};
   return spec;
 }
 
@@ -112,7 +112,7 @@ bool TCTGElement::CriteriaMetNow() const {
 std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                         std::uint8_t decimals, int reserved) const {
   switch (fieldType) {
-    case field::BusNum: {
+    case ctg_action_field::BusNum: {
       std::int32_t bus1 = 0, bus2 = 0, bus3 = 0;
       std::string id;
       GetActionElementIdentifiers(TheObject, nullptr, ObjectKind, Action, bus1, bus2, bus3, id);
@@ -120,7 +120,7 @@ std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, s
       if (location == 1 && IsBranchLike(ObjectKind) && bus2 != 0) return std::to_string(bus2);
       return {};
     }
-    case field::WhoAmI:
+    case ctg_action_field::WhoAmI:
       if (location == 1) return GetFileText(0);
       if (location == 2) return GetFileText(1);
       switch (gActionTextFormat) {
@@ -137,17 +137,17 @@ std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, s
           return GetDescriptionText(withBuses ? 4 + gActionDescriptionStyle : gActionDescriptionStyle);
         }
       }
-    case field::FilterName:
+    case ctg_action_field::FilterName:
       if (ModelCriteria) return CTGCriteriaName(ModelCriteria);
       return UnlinkedCriteriaName.empty() ? std::string() : "Unlinked: " + UnlinkedCriteriaName;
-    case field::Comment: return Comment;
-    case field::CTGLabel: {
+    case ctg_action_field::Comment: return Comment;
+    case ctg_action_field::CTGLabel: {
       // The name of the contingency or block that holds the action.
       const auto* holder = Owner ? dynamic_cast<const TCTGElementBlock*>(Owner->Owner()) : nullptr;
       return holder ? holder->GetName() : std::string();
     }
-    case field::ActionStatus: return ActionStatus < 4 ? kStatusNames[ActionStatus] : std::string();
-    case field::ElementID: {
+    case ctg_action_field::ActionStatus: return ActionStatus < 4 ? kStatusNames[ActionStatus] : std::string();
+    case ctg_action_field::ElementID: {
       if (dynamic_cast<const TBus*>(TheObject)) return {};
       std::int32_t bus1 = 0, bus2 = 0, bus3 = 0;
       std::string id;
@@ -161,7 +161,7 @@ std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, s
 bool TCTGElement::PutDataText(std::uint16_t fieldType, const std::string& value,
                               const std::string& extraText, int location) {
   switch (fieldType) {
-    case field::FilterName: {
+    case ctg_action_field::FilterName: {
       const TKyCTGCriteriaServices* services = GetCTGCriteriaServices();
       if (!ps_ || !services || !services->Find) return true;
       TKyObject* filter = services->Find(*ps_, value, false);
@@ -181,10 +181,10 @@ bool TCTGElement::PutDataText(std::uint16_t fieldType, const std::string& value,
       }
       return true;
     }
-    case field::Comment:
+    case ctg_action_field::Comment:
       Comment = value;
       return true;
-    case field::ActionStatus:
+    case ctg_action_field::ActionStatus:
       if (std::optional<std::uint8_t> status = StatusFromText(value)) ActionStatus = *status;
       return true;
     default: return TKyObject::PutDataText(fieldType, value, extraText, location);
@@ -196,7 +196,7 @@ int TCTGElement::CheckValidity(int mode, std::uint16_t fieldType, int location, 
     reason = "The element this action references is not in the case";
     return -1;
   }
-  if (fieldType == field::WhoAmI) {
+  if (fieldType == ctg_action_field::WhoAmI) {
     if (const auto* block = dynamic_cast<const TCTGElementBlock*>(TheObject); block && block->Skip) {
       reason = "The contingency block this references is set to be skipped.";
       return 0;
@@ -210,7 +210,7 @@ int TCTGElement::CheckValidity(int mode, std::uint16_t fieldType, int location, 
     reason = "The Model Criteria is not presently met.";
     return 0;
   }
-  if (fieldType == field::FilterName) {
+  if (fieldType == ctg_action_field::FilterName) {
     if (ModelCriteria) {
       if (ActionStatus == ctg_status::Always) {
         reason = "Status for element is ctgeleALWAYS";
@@ -231,7 +231,7 @@ int TCTGElement::CheckValidity(int mode, std::uint16_t fieldType, int location, 
 
 bool TCTGElement::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
                          std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (fieldType != field::ActionStatus)
+  if (fieldType != ctg_action_field::ActionStatus)
     return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   // CHECK, ALWAYS, NEVER, POSTCHECK and round again.
   static constexpr std::uint8_t kNext[] = {ctg_status::Always, ctg_status::Never, ctg_status::PostCheck,

@@ -31,15 +31,15 @@ namespace ky {
 
 namespace {
 
-constexpr std::int32_t kLogRed = 255;
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::int32_t kCTGActionTextLogRed = 255;
+constexpr std::string_view kCTGActionTextSection = "CTGAna";
 
 
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-std::string Log(std::string_view key) { return WideToUTF8(GetLogText(kSection, key)); }
+std::string Log(std::string_view key) { return WideToUTF8(GetLogText(kCTGActionTextSection, key)); }
 
 // Doubles every quote character Q of the text.
 std::string DoubleChar(std::string_view text, char q) {
@@ -533,7 +533,7 @@ bool ParseActionText(TCTGElementClassKind cls, TPowerSystem& ps, std::string_vie
       log->AddLineEx(UTF8ToWide("Warning: Action Type \"OPENCBS\" is not allowed with a " +
                                 made->ObjectTypeNamePretty() +
                                 ".  Action Type changed to \"OPEN\" for : " + p.Line),
-                     kLogRed, -1, false);
+                     kCTGActionTextLogRed, -1, false);
   }
 
   const bool ruleBroken = !p.RuleText.empty() || !p.RuleMessage.empty();
@@ -899,8 +899,8 @@ struct TFinder {
 
   std::string Msg(std::string_view key) const { return Log(key); }
   std::string Msg(std::string_view key, std::string_view word) const {
-    return WideToUTF8(GetLogText(kSection, std::string(key) + ":1")) + std::string(word) +
-           WideToUTF8(GetLogText(kSection, std::string(key) + ":2"));
+    return WideToUTF8(GetLogText(kCTGActionTextSection, std::string(key) + ":1")) + std::string(word) +
+           WideToUTF8(GetLogText(kCTGActionTextSection, std::string(key) + ":2"));
   }
 
   // The bus by number, else by name_kV text (every candidate).

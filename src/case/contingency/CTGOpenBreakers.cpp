@@ -25,7 +25,7 @@ namespace ky {
 
 namespace {
 
-bool IsBreaker(TTRLine* branch) {
+bool CTGOpenBreakersIsBreaker(TTRLine* branch) {
   return branch && branch->GetBranchDeviceType() == KyBranchDeviceBreaker;
 }
 
@@ -42,7 +42,7 @@ bool InService(const TPSElement* device) {
   return false;
 }
 
-TBus* BusOf(const TKyObject* device) {
+TBus* CTGOpenBreakersBusOf(const TKyObject* device) {
   if (auto* d = dynamic_cast<const TPSShuntObject*>(device)) return d->GetBus();
   return nullptr;
 }
@@ -68,11 +68,11 @@ void CollectOpenedDevices(const TCTGRecNaked& record, std::vector<TTRLine*>& nam
     TKyObject* object = action->TheObject;
     if (!object) continue;
     if (action->Action == ctg_action::OpenCBs) {
-      if (auto* b = dynamic_cast<TTRLine*>(object); IsBreaker(b)) {
+      if (auto* b = dynamic_cast<TTRLine*>(object); CTGOpenBreakersIsBreaker(b)) {
         if (std::find(namedBreakers.begin(), namedBreakers.end(), b) == namedBreakers.end()) namedBreakers.push_back(b);
       } else if (auto* face = dynamic_cast<TInterface*>(object)) {
         for (const auto& e : face->Elements())
-          if (TTRLine* eb = e->GetBranch(); IsBreaker(eb) &&
+          if (TTRLine* eb = e->GetBranch(); CTGOpenBreakersIsBreaker(eb) &&
               std::find(namedBreakers.begin(), namedBreakers.end(), eb) == namedBreakers.end())
             namedBreakers.push_back(eb);
       }
@@ -181,7 +181,7 @@ bool ExpandOpenCBSActions(TCtgRec& contingency, const std::vector<TTRLine*>& nam
       nothing();
       for (const auto& p : group->Points()) {
         TPSElement* device = p->GetDevice();
-        TBus* bus = BusOf(device);
+        TBus* bus = CTGOpenBreakersBusOf(device);
         if (device && InService(device) && bus && bus->IsConnected()) search(device, bus, false);
       }
     } else if (auto* b = dynamic_cast<TTRLine*>(object)) {

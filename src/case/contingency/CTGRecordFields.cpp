@@ -19,7 +19,7 @@ namespace ky {
 
 namespace {
 
-namespace field {
+namespace ctg_record_field {
 inline constexpr std::uint16_t LoadMW = 71;
 inline constexpr std::uint16_t GenMW = 93;
 inline constexpr std::uint16_t CTGLabel = 204;
@@ -40,12 +40,12 @@ inline constexpr std::uint16_t CTGUseMonExcept = 2706;
 inline constexpr std::uint16_t CTGIgnoreSolutionOptions = 3045;
 inline constexpr std::uint16_t AggrPercentOverload = 1015;
 inline constexpr std::uint16_t AggrMVAOverload = 1230;
-}  // namespace field
+}  // namespace ctg_record_field
 
 using V = TKyFieldValueType;
-constexpr int E = KyAuthorityEditable;
-constexpr int K = KyAuthorityKeyField;
-constexpr int N = KyAuthorityNever;
+constexpr int CTGRecordFieldsE = KyAuthorityEditable;
+constexpr int CTGRecordFieldsK = KyAuthorityKeyField;
+constexpr int CTGRecordFieldsN = KyAuthorityNever;
 
 
 std::string YesNo(bool value) { return value ? "YES" : "NO "; }
@@ -84,10 +84,10 @@ const TKyObjectClass& TCTGRecNaked::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TCTGRecNaked";
         spec.Parent = &TKyDataObject::StaticClass();
-        spec.Fields = {ElementFieldRow(field::CTGSkip, V::Text, 0, E)};
+        spec.Fields = {ElementFieldRow(ctg_record_field::CTGSkip, V::Text, 0, CTGRecordFieldsE)};
         return spec;
       }(),
-      "GlobalContingencyActions", u"Global Contingency Actions", u"Contingency", false, {{field::CTGSkip, 0}});
+      "GlobalContingencyActions", u"Global Contingency Actions", u"Contingency", false, {{ctg_record_field::CTGSkip, 0}});
   return cls;
 }
 
@@ -97,12 +97,12 @@ const TKyObjectClass& TCTGElementBlock::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TCTGElementBlock";
         spec.Parent = &TCTGRecNaked::StaticClass();
-        spec.Fields = {ElementFieldRow(field::CTGLabel, V::Text, 0, E)};
-        spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
+        spec.Fields = {ElementFieldRow(ctg_record_field::CTGLabel, V::Text, 0, CTGRecordFieldsE)};
+        spec.PrimaryKeyFields = {{ctg_record_field::CTGLabel, 0}};
         return spec;
       }(),
       "CTGElementBlock", u"Contingency Element Block", u"Contingency", false,
-      {{field::CTGLabel, 0}, {field::CTGSkip, 0}});
+      {{ctg_record_field::CTGLabel, 0}, {ctg_record_field::CTGSkip, 0}});
   return cls;
 }
 
@@ -112,31 +112,31 @@ const TKyObjectClass& TCtgRec::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TCtgRec";
         spec.Parent = &TCTGElementBlock::StaticClass();
-        spec.Fields = {ElementFieldRow(field::CTGProc, V::Text, 0, K),
-                       ElementFieldRow(field::CTGSolved, V::Text, 0, K),
-                       ElementFieldRow(field::CTGViol, V::Integer, 0, N),
-                       ElementFieldRow(field::CTGViolMaxLine, V::Real, 0, N),
-                       ElementFieldRow(field::CTGViolMinVolt, V::Real, 0, N),
-                       ElementFieldRow(field::CTGViolMaxVolt, V::Real, 0, N),
-                       ElementFieldRow(field::CTGViolMaxInterface, V::Real, 0, N),
-                       ElementFieldRow(field::CTGNItr, V::Integer, 2, K),
-                       ElementFieldRow(field::CTGRANK, V::Real, 1, K),
-                       ElementFieldRow(field::LoadMW, V::Real, 0, K),
-                       ElementFieldRow(field::GenMW, V::Real, 0, K),
-                       ElementFieldRow(field::CtgFileName, V::Text, 0, E),
-                       ElementFieldRow(field::CTGUseMonExcept, V::Text, 0, E),
-                       ElementFieldRow(field::CTGIgnoreSolutionOptions, V::Text, 0, E),
-                       ElementFieldRow(field::PVCritical, V::Text, 0, N),
-                       ElementFieldRow(field::QVAutoplot, V::Text, 0, E),
-                       ElementFieldRow(field::AggrPercentOverload, V::Real, 0, N),
-                       ElementFieldRow(field::AggrMVAOverload, V::Real, 0, N)};
-        spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
+        spec.Fields = {ElementFieldRow(ctg_record_field::CTGProc, V::Text, 0, CTGRecordFieldsK),
+                       ElementFieldRow(ctg_record_field::CTGSolved, V::Text, 0, CTGRecordFieldsK),
+                       ElementFieldRow(ctg_record_field::CTGViol, V::Integer, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGViolMaxLine, V::Real, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGViolMinVolt, V::Real, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGViolMaxVolt, V::Real, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGViolMaxInterface, V::Real, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGNItr, V::Integer, 2, CTGRecordFieldsK),
+                       ElementFieldRow(ctg_record_field::CTGRANK, V::Real, 1, CTGRecordFieldsK),
+                       ElementFieldRow(ctg_record_field::LoadMW, V::Real, 0, CTGRecordFieldsK),
+                       ElementFieldRow(ctg_record_field::GenMW, V::Real, 0, CTGRecordFieldsK),
+                       ElementFieldRow(ctg_record_field::CtgFileName, V::Text, 0, CTGRecordFieldsE),
+                       ElementFieldRow(ctg_record_field::CTGUseMonExcept, V::Text, 0, CTGRecordFieldsE),
+                       ElementFieldRow(ctg_record_field::CTGIgnoreSolutionOptions, V::Text, 0, CTGRecordFieldsE),
+                       ElementFieldRow(ctg_record_field::PVCritical, V::Text, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::QVAutoplot, V::Text, 0, CTGRecordFieldsE),
+                       ElementFieldRow(ctg_record_field::AggrPercentOverload, V::Real, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::AggrMVAOverload, V::Real, 0, CTGRecordFieldsN)};
+        spec.PrimaryKeyFields = {{ctg_record_field::CTGLabel, 0}};
         return spec;
       }(),
       "Contingency", u"Contingency", u"Contingency", true,
-      {{field::CTGLabel, 0}, {field::CTGSkip, 0}, {field::CTGNItr, 0}, {field::CTGProc, 0}, {field::CTGSolved, 0},
-       {field::CtgFileName, 0}, {field::LoadMW, 0}, {field::GenMW, 0}, {field::CTGRANK, 0}, {field::CTGRANK, 1},
-       {field::QVAutoplot, 0}});
+      {{ctg_record_field::CTGLabel, 0}, {ctg_record_field::CTGSkip, 0}, {ctg_record_field::CTGNItr, 0}, {ctg_record_field::CTGProc, 0}, {ctg_record_field::CTGSolved, 0},
+       {ctg_record_field::CtgFileName, 0}, {ctg_record_field::LoadMW, 0}, {ctg_record_field::GenMW, 0}, {ctg_record_field::CTGRANK, 0}, {ctg_record_field::CTGRANK, 1},
+       {ctg_record_field::QVAutoplot, 0}});
   return cls;
 }
 
@@ -156,13 +156,13 @@ const TKyObjectClass& TPostPowerFlowSolutionActions::StaticClass() {
 
 std::string TCTGRecNaked::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                          std::uint8_t decimals, int reserved) const {
-  if (fieldType == field::CTGSkip && location == 0) return YesNo(Skip);
+  if (fieldType == ctg_record_field::CTGSkip && location == 0) return YesNo(Skip);
   return TKyDataObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 bool TCTGRecNaked::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                int location) {
-  if (fieldType == field::CTGSkip && location == 0) {
+  if (fieldType == ctg_record_field::CTGSkip && location == 0) {
     Skip = IsYes(value);
     return true;
   }
@@ -171,7 +171,7 @@ bool TCTGRecNaked::PutDataText(std::uint16_t fieldType, const std::string& value
 
 bool TCTGRecNaked::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
                           std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (fieldType != field::CTGSkip)
+  if (fieldType != ctg_record_field::CTGSkip)
     return TKyDataObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   ask = false;
   // Both forced: a probe whether the cell toggles (the grids ask it while painting).
@@ -190,13 +190,13 @@ std::string TCTGElementBlock::whoAmI(int /*style*/, int /*width*/) const { retur
 
 std::string TCTGElementBlock::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                              std::uint8_t decimals, int reserved) const {
-  if (fieldType == field::CTGLabel && location == 0) return name_;
+  if (fieldType == ctg_record_field::CTGLabel && location == 0) return name_;
   return TCTGRecNaked::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 bool TCTGElementBlock::PutDataText(std::uint16_t fieldType, const std::string& value,
                                    const std::string& extraText, int location) {
-  if (fieldType == field::CTGLabel && location == 0) {
+  if (fieldType == ctg_record_field::CTGLabel && location == 0) {
     PutLabel(value, ShowPutDataMessages());
     return true;
   }
@@ -216,13 +216,13 @@ namespace {
 // many actions it has.
 bool IsDefinitionField(std::uint16_t fieldType, int location) {
   switch (fieldType) {
-    case field::CTGLabel:
-    case field::CTGSkip:
-    case field::CtgFileName:
-    case field::CTGUseMonExcept:
-    case field::CTGIgnoreSolutionOptions:
-    case field::QVAutoplot: return true;
-    case field::CTGNItr: return location == 1;
+    case ctg_record_field::CTGLabel:
+    case ctg_record_field::CTGSkip:
+    case ctg_record_field::CtgFileName:
+    case ctg_record_field::CTGUseMonExcept:
+    case ctg_record_field::CTGIgnoreSolutionOptions:
+    case ctg_record_field::QVAutoplot: return true;
+    case ctg_record_field::CTGNItr: return location == 1;
     default: return false;
   }
 }
@@ -241,36 +241,36 @@ std::string TCtgRec::SGGetFieldText(std::uint16_t fieldType, int location, std::
   if (HeldForWorker() && !IsDefinitionField(fieldType, location))
     return RecordWithoutResults().SGGetFieldText(fieldType, location, width, decimals, reserved);
   switch (fieldType) {
-    case field::CTGProc: return YesNo(Processed);
-    case field::CTGSolved: return YesNo(Solved);
-    case field::CTGViol:
+    case ctg_record_field::CTGProc: return YesNo(Processed);
+    case ctg_record_field::CTGSolved: return YesNo(Solved);
+    case ctg_record_field::CTGViol:
       if (!Processed) return {};
       return Solved ? std::to_string(CountViolations(true, true, true, true)) : "Unsolved";
-    case field::CTGViolMaxLine: return MaxBranchLoading > 0 ? Real(MaxBranchLoading * 100.0, width, decimals) : "";
-    case field::CTGViolMaxInterface:
+    case ctg_record_field::CTGViolMaxLine: return MaxBranchLoading > 0 ? Real(MaxBranchLoading * 100.0, width, decimals) : "";
+    case ctg_record_field::CTGViolMaxInterface:
       return MaxInterfaceLoading > 0 ? Real(MaxInterfaceLoading * 100.0, width, decimals) : "";
-    case field::CTGViolMinVolt: return MinVolt >= 0 ? Real(MinVolt, width, decimals) : "";
-    case field::CTGViolMaxVolt: return MaxVolt >= 0 ? Real(MaxVolt, width, decimals) : "";
-    case field::CTGNItr:
+    case ctg_record_field::CTGViolMinVolt: return MinVolt >= 0 ? Real(MinVolt, width, decimals) : "";
+    case ctg_record_field::CTGViolMaxVolt: return MaxVolt >= 0 ? Real(MaxVolt, width, decimals) : "";
+    case ctg_record_field::CTGNItr:
       if (location == 0) return Processed ? std::to_string(NIterations) : std::string();
       if (location == 1) return std::to_string(Actions().Count());
       return std::to_string(Actions().CountKind(ctg_kind::Unlinked));
-    case field::CTGRANK: return Real(location == 0 ? RankValue0 : RankValue1, width, decimals);
-    case field::LoadMW:
-    case field::GenMW: {
-      const double value = fieldType == field::LoadMW ? LoadMWLost : GenMWLost;
+    case ctg_record_field::CTGRANK: return Real(location == 0 ? RankValue0 : RankValue1, width, decimals);
+    case ctg_record_field::LoadMW:
+    case ctg_record_field::GenMW: {
+      const double value = fieldType == ctg_record_field::LoadMW ? LoadMWLost : GenMWLost;
       return std::fabs(value) <= 1e-5 ? std::string() : Real(value * GetDisplaySBase(), width, decimals);
     }
-    case field::CtgFileName: return CtgFileName.empty() ? "none" : CtgFileName;
-    case field::CTGUseMonExcept: {
+    case ctg_record_field::CtgFileName: return CtgFileName.empty() ? "none" : CtgFileName;
+    case ctg_record_field::CTGUseMonExcept: {
       static constexpr const char* kUse[] = {"Use", "Ignore", "Only"};
       return UseMonitoringExceptions < 3 ? kUse[UseMonitoringExceptions] : "";
     }
-    case field::CTGIgnoreSolutionOptions: return YesNo(IgnoreSolutionOptions);
-    case field::PVCritical: return YesNo(PVCritical);
-    case field::QVAutoplot: return YesNo(QVAutoplot);
-    case field::AggrPercentOverload: return Real(AggrPercentOverload(), width, decimals);
-    case field::AggrMVAOverload: return Real(AggrMVAOverload(), width, decimals);
+    case ctg_record_field::CTGIgnoreSolutionOptions: return YesNo(IgnoreSolutionOptions);
+    case ctg_record_field::PVCritical: return YesNo(PVCritical);
+    case ctg_record_field::QVAutoplot: return YesNo(QVAutoplot);
+    case ctg_record_field::AggrPercentOverload: return Real(AggrPercentOverload(), width, decimals);
+    case ctg_record_field::AggrMVAOverload: return Real(AggrMVAOverload(), width, decimals);
     default: return TCTGElementBlock::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
 }
@@ -280,27 +280,27 @@ bool TCtgRec::PutDataText(std::uint16_t fieldType, const std::string& value, con
   const std::string text = TrimCopy(value);
   bool ok = false;
   switch (fieldType) {
-    case field::CTGProc: Processed = IsYes(text); return true;
-    case field::CTGSolved: Solved = IsYes(text); return true;
-    case field::CTGNItr:
+    case ctg_record_field::CTGProc: Processed = IsYes(text); return true;
+    case ctg_record_field::CTGSolved: Solved = IsYes(text); return true;
+    case ctg_record_field::CTGNItr:
       if (location != 0) return false;
       NIterations = ShortStrToLongIntDef(text, NIterations);
       return true;
-    case field::CTGRANK: {
+    case ctg_record_field::CTGRANK: {
       const double v = DotOrLocaleStrToRealCheck(text, ok, 0);
       if (ok) (location == 0 ? RankValue0 : RankValue1) = static_cast<float>(v);
       return true;
     }
-    case field::LoadMW:
-    case field::GenMW: {
+    case ctg_record_field::LoadMW:
+    case ctg_record_field::GenMW: {
       const double v = DotOrLocaleStrToRealCheck(text, ok, 0);
-      if (ok) (fieldType == field::LoadMW ? LoadMWLost : GenMWLost) = static_cast<float>(v / GetDisplaySBase());
+      if (ok) (fieldType == ctg_record_field::LoadMW ? LoadMWLost : GenMWLost) = static_cast<float>(v / GetDisplaySBase());
       return true;
     }
-    case field::CtgFileName:
+    case ctg_record_field::CtgFileName:
       CtgFileName = UpperTrim(text) == "NONE" ? std::string() : text;
       return true;
-    case field::CTGUseMonExcept:
+    case ctg_record_field::CTGUseMonExcept:
       if (!text.empty()) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         if (c == 'U') UseMonitoringExceptions = 0;
@@ -308,8 +308,8 @@ bool TCtgRec::PutDataText(std::uint16_t fieldType, const std::string& value, con
         if (c == 'O') UseMonitoringExceptions = 2;
       }
       return true;
-    case field::CTGIgnoreSolutionOptions: IgnoreSolutionOptions = IsYes(text); return true;
-    case field::QVAutoplot: QVAutoplot = IsYes(text); return true;
+    case ctg_record_field::CTGIgnoreSolutionOptions: IgnoreSolutionOptions = IsYes(text); return true;
+    case ctg_record_field::QVAutoplot: QVAutoplot = IsYes(text); return true;
     default: return TCTGElementBlock::PutDataText(fieldType, value, extraText, location);
   }
 }
@@ -318,7 +318,7 @@ bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
                      std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
   ask = false;
   switch (fieldType) {
-    case field::CtgFileName:
+    case ctg_record_field::CtgFileName:
       yesCaption = u"None";
       if (forceOn && forceOff) return true;
       if (!forceOn && !forceOff) {
@@ -332,11 +332,11 @@ bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
         PutData(fieldType, "none", location);
       }
       return true;
-    case field::QVAutoplot: QVAutoplot = KyToggledBoolean(QVAutoplot, forceOn, forceOff); return true;
-    case field::CTGIgnoreSolutionOptions:
+    case ctg_record_field::QVAutoplot: QVAutoplot = KyToggledBoolean(QVAutoplot, forceOn, forceOff); return true;
+    case ctg_record_field::CTGIgnoreSolutionOptions:
       IgnoreSolutionOptions = KyToggledBoolean(IgnoreSolutionOptions, forceOn, forceOff);
       return true;
-    case field::CTGUseMonExcept:
+    case ctg_record_field::CTGUseMonExcept:
       if (forceOn && forceOff) return true;
       UseMonitoringExceptions = static_cast<std::uint8_t>((UseMonitoringExceptions + 1) % 3);
       yesCaption = UTF8ToWide(SGGetField(fieldType, 0, 0, 0));
@@ -346,7 +346,7 @@ bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
 }
 
 int TCtgRec::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (fieldType == field::CTGNItr && location > 0) return KyAuthorityNever;
+  if (fieldType == ctg_record_field::CTGNItr && location > 0) return KyAuthorityNever;
   return TCTGElementBlock::EnterAuthorityLevel(fieldType, location);
 }
 

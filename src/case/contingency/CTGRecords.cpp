@@ -35,7 +35,7 @@ namespace ky {
 
 namespace {
 
-bool Fail(std::string* errorText, const std::string& reason) {
+bool CTGRecordsFail(std::string* errorText, const std::string& reason) {
   if (errorText) *errorText = reason;
   return false;
 }
@@ -97,7 +97,7 @@ bool TCTGRecNaked::LoadFromStream(TKyStream& stream, int version, std::string* e
   if (version > KyCtgRecDataObjectVersion && !TKyDataObject::CreateFromStream(stream, version, errorText))
     return false;
   std::uint8_t flags = 0;
-  if (!stream.ReadValue(flags)) return Fail(errorText, "a contingency record ends early");
+  if (!stream.ReadValue(flags)) return CTGRecordsFail(errorText, "a contingency record ends early");
   Skip = (flags & 1) != 0;
   return actions_.LoadFromStream(stream, version, errorText);
 }
@@ -576,9 +576,9 @@ bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorT
   std::uint8_t f = 0, g = 0, logByte = 0;
   std::int32_t lines = 0;
   if (!stream.ReadValue(f) || !stream.ReadValue(g) || !stream.ReadValue(logByte) || !stream.ReadValue(lines))
-    return Fail(errorText, early);
+    return CTGRecordsFail(errorText, early);
   if (lines < 0 || lines > stream.Remaining() / 2)
-    return Fail(errorText, "the contingency record \"" + name_ + "\" names more log lines than the file holds");
+    return CTGRecordsFail(errorText, "the contingency record \"" + name_ + "\" names more log lines than the file holds");
   WhatOccurred.clear();
   for (std::int32_t k = 0; k < lines; ++k) {
     std::string line;
@@ -592,12 +592,12 @@ bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorT
       !stream.ReadValue(MaxInterfaceLoading) || !stream.ReadValue(NIterations) ||
       !ReadString16(stream, SolutionOptionNames, errorText) ||
       !ReadString16(stream, SolutionOptionValues, errorText))
-    return Fail(errorText, early);
+    return CTGRecordsFail(errorText, early);
   if (version >= KyCtgRecFileNameVersion) {
     if (!ReadString16(stream, CtgFileName, errorText)) return false;
     CtgFileName = TrimCopy(CtgFileName);
   }
-  if (!stream.ReadValue(Position)) return Fail(errorText, early);
+  if (!stream.ReadValue(Position)) return CTGRecordsFail(errorText, early);
   FreeViolations();
   if ((f & 1) && !ViolationChain.LoadFromStream(stream, GetCase(), errorText)) return false;
   // The violated elements' lists are not kept in the file: they are entered again here.
@@ -605,35 +605,35 @@ bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorT
   RegisterViolations();
   if (!stream.ReadExact(Reserved.data(), Reserved.size()) || !stream.ReadValue(SolvingWorker) ||
       !stream.ReadValue(NVoltViol))
-    return Fail(errorText, early);
+    return CTGRecordsFail(errorText, early);
   if (version > KyCtgRecDisconnectedVersion && !stream.ReadValue(NDisconnectedViol))
-    return Fail(errorText, early);
+    return CTGRecordsFail(errorText, early);
   float ignored = 0;
   if (!stream.ReadValue(NBranchViol) || !stream.ReadValue(NInterfaceViol) ||
       !stream.ReadValue(FurtherCounters[0]) || !stream.ReadValue(FurtherCounters[1]) ||
       !stream.ReadValue(FurtherCounters[2]) || !stream.ReadValue(NDeadBus) ||
       !stream.ReadValue(ignored) || !stream.ReadValue(ignored) || !stream.ReadValue(RankValue0) ||
       !stream.ReadValue(RankValue1))
-    return Fail(errorText, early);
-  if (version > KyCtgRecLoadLostVersion && !stream.ReadValue(LoadMWLost)) return Fail(errorText, early);
-  if (version > KyCtgRecGenLostVersion && !stream.ReadValue(GenMWLost)) return Fail(errorText, early);
+    return CTGRecordsFail(errorText, early);
+  if (version > KyCtgRecLoadLostVersion && !stream.ReadValue(LoadMWLost)) return CTGRecordsFail(errorText, early);
+  if (version > KyCtgRecGenLostVersion && !stream.ReadValue(GenMWLost)) return CTGRecordsFail(errorText, early);
   if (f & 8) {  // a legacy integer vector: read and dropped
     std::int32_t count = 0;
     if (!stream.ReadValue(count) || count < 0 || count > stream.Remaining() / 4)
-      return Fail(errorText, early);
+      return CTGRecordsFail(errorText, early);
     stream.SetPosition(stream.Position() + 4LL * count);
   }
   Branches.clear();
   if (f & 16) {
     std::int32_t count = 0;
-    if (!stream.ReadValue(count)) return Fail(errorText, early);
+    if (!stream.ReadValue(count)) return CTGRecordsFail(errorText, early);
     if (count < 0 || count > stream.Remaining() / 10)
-      return Fail(errorText, "the contingency record \"" + name_ + "\" names more branches than the file holds");
+      return CTGRecordsFail(errorText, "the contingency record \"" + name_ + "\" names more branches than the file holds");
     for (std::int32_t k = 0; k < count; ++k) {
       std::int32_t from = 0, to = 0;
       std::string circuit;
       if (!stream.ReadValue(from) || !stream.ReadValue(to) || !ReadString16(stream, circuit, errorText))
-        return Fail(errorText, early);
+        return CTGRecordsFail(errorText, early);
       const TBus* a = GetCase() ? GetCase()->GetBusByNumber(from) : nullptr;
       const TBus* b = GetCase() ? GetCase()->GetBusByNumber(to) : nullptr;
       if (TTRLine* branch = a && b ? a->FindBranch(b, circuit) : nullptr) Branches.push_back(branch);
@@ -641,12 +641,12 @@ bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorT
   }
   if (Exceptions) Exceptions->Clear();
   if ((f & 128) && (!GetCase() || !MonitoringExceptions().LoadFromStream(stream, version, *GetCase(), this, errorText)))
-    return Fail(errorText, "the monitoring exceptions of the contingency record \"" + name_ + "\" are damaged");
+    return CTGRecordsFail(errorText, "the monitoring exceptions of the contingency record \"" + name_ + "\" are damaged");
   if (version > KyCtgRecExceptionsVersion && !stream.ReadValue(UseMonitoringExceptions))
-    return Fail(errorText, early);
+    return CTGRecordsFail(errorText, early);
   if (version > KyCtgRecGenLostVersion) {
     std::int32_t skip = 0;
-    if (!stream.ReadValue(skip) || skip < 0 || skip > stream.Remaining()) return Fail(errorText, early);
+    if (!stream.ReadValue(skip) || skip < 0 || skip > stream.Remaining()) return CTGRecordsFail(errorText, early);
     stream.SetPosition(stream.Position() + skip);
   }
   IslandingState = static_cast<std::uint8_t>(((f & 32) ? 1 : 0) | ((f & 64) ? 2 : 0));

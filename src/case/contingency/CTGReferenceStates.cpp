@@ -20,7 +20,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kCaptionSection = "PwrSys";
+constexpr std::string_view kCTGReferenceStatesCaptionSection = "PwrSys";
 
 }  // namespace
 
@@ -88,7 +88,7 @@ void TPowerSystem::RestoreAutomationState() {
   try {
     automationState_->Restore(true, false, true);
   } catch (const std::exception& e) {
-    AddMessageToLog(GetLogText(kCaptionSection, "KYS_Log_CaughtinRemotixRestoreCase") + UTF8ToWide(e.what()), true);
+    AddMessageToLog(GetLogText(kCTGReferenceStatesCaptionSection, "KYS_Log_CaughtinRemotixRestoreCase") + UTF8ToWide(e.what()), true);
   }
 }
 

@@ -12,7 +12,7 @@ namespace ky {
 
 namespace {
 
-namespace field {
+namespace ctg_result_field {
 inline constexpr std::uint16_t CTGLabel = 204;
 inline constexpr std::uint16_t CTGSkip = 205;
 inline constexpr std::uint16_t LimViolID = 247;
@@ -23,7 +23,7 @@ inline constexpr std::uint16_t ActionStatus = 789;
 inline constexpr std::uint16_t CTGMonExceptStatus = 2668;
 inline constexpr std::uint16_t CTGUseMonExcept = 2706;
 inline constexpr std::uint16_t CTGWhatOccurred = 3040;
-}  // namespace field
+}  // namespace ctg_result_field
 
 
 std::string UseText(const TCtgRec* record) {
@@ -37,11 +37,11 @@ const TKyObjectClass& TWhatOccurredDuringCTGRec::StaticClass() {
   static const TNamedObjectClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TWhatOccurredDuringCTGRec";
-    spec.Fields = {ElementFieldRow(field::CTGLabel, 0), ElementFieldRow(field::CTGSkip, 0),
-                   ElementFieldRow(field::WhoAmI, 0), ElementFieldRow(field::FilterName, 0),
-                   ElementFieldRow(field::ActionStatus, 0), ElementFieldRow(field::Comment, 0),
-                   ElementFieldRow(field::CTGWhatOccurred, 1)};
-    spec.PrimaryKeyFields = {{field::CTGLabel, 0}, {field::CTGWhatOccurred, 0}};
+    spec.Fields = {ElementFieldRow(ctg_result_field::CTGLabel, 0), ElementFieldRow(ctg_result_field::CTGSkip, 0),
+                   ElementFieldRow(ctg_result_field::WhoAmI, 0), ElementFieldRow(ctg_result_field::FilterName, 0),
+                   ElementFieldRow(ctg_result_field::ActionStatus, 0), ElementFieldRow(ctg_result_field::Comment, 0),
+                   ElementFieldRow(ctg_result_field::CTGWhatOccurred, 1)};
+    spec.PrimaryKeyFields = {{ctg_result_field::CTGLabel, 0}, {ctg_result_field::CTGWhatOccurred, 0}};
     return spec;
   }(), "WhatOccurredDuringContingency", u"What Occurred During Contingency", u"Contingency");
   return cls;
@@ -50,13 +50,13 @@ const TKyObjectClass& TWhatOccurredDuringCTGRec::StaticClass() {
 std::string TWhatOccurredDuringCTGRec::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                       std::uint8_t decimals, int reserved) const {
   switch (fieldType) {
-    case field::CTGLabel: return Owner && Owner->Contingency ? Owner->Contingency->GetName() : std::string();
-    case field::CTGSkip: return Skipped ? "Skipped" : "Applied";
-    case field::WhoAmI: return Piece(1);
-    case field::FilterName: return Piece(2);
-    case field::ActionStatus: return Piece(3);
-    case field::Comment: return Piece(4);
-    case field::CTGWhatOccurred: return location == 1 ? Piece(5) : Text;
+    case ctg_result_field::CTGLabel: return Owner && Owner->Contingency ? Owner->Contingency->GetName() : std::string();
+    case ctg_result_field::CTGSkip: return Skipped ? "Skipped" : "Applied";
+    case ctg_result_field::WhoAmI: return Piece(1);
+    case ctg_result_field::FilterName: return Piece(2);
+    case ctg_result_field::ActionStatus: return Piece(3);
+    case ctg_result_field::Comment: return Piece(4);
+    case ctg_result_field::CTGWhatOccurred: return location == 1 ? Piece(5) : Text;
     default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
 }
@@ -65,11 +65,11 @@ const TKyObjectClass& TCTGSpecialLimitMonitoring::StaticClass() {
   static const TNamedObjectClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TCTGSpecialLimitMonitoring";
-    spec.Fields = {ElementFieldRow(field::CTGLabel, 0), ElementFieldRow(field::CTGUseMonExcept, 0),
-                   ElementFieldRow(field::LimViolID, 1),
-                   ElementFieldRow(field::CTGMonExceptStatus, 0, KyAuthorityEditable)};
-    spec.PrimaryKeyFields = {{field::CTGLabel, 0}, {field::LimViolID, 0}};
-    spec.SecondaryKeyFields = {{field::CTGLabel, 0}, {field::LimViolID, 1}};
+    spec.Fields = {ElementFieldRow(ctg_result_field::CTGLabel, 0), ElementFieldRow(ctg_result_field::CTGUseMonExcept, 0),
+                   ElementFieldRow(ctg_result_field::LimViolID, 1),
+                   ElementFieldRow(ctg_result_field::CTGMonExceptStatus, 0, KyAuthorityEditable)};
+    spec.PrimaryKeyFields = {{ctg_result_field::CTGLabel, 0}, {ctg_result_field::LimViolID, 0}};
+    spec.SecondaryKeyFields = {{ctg_result_field::CTGLabel, 0}, {ctg_result_field::LimViolID, 1}};
     return spec;
   }(), "ContingencyMonitoringException", u"Contingency Monitoring Exception", u"Contingency");
   return cls;
@@ -78,29 +78,29 @@ const TKyObjectClass& TCTGSpecialLimitMonitoring::StaticClass() {
 std::string TCTGSpecialLimitMonitoring::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                        std::uint8_t decimals, int reserved) const {
   switch (fieldType) {
-    case field::CTGLabel: return Contingency ? Contingency->GetName() : std::string();
-    case field::CTGUseMonExcept: return UseText(Contingency);
-    case field::LimViolID:
+    case ctg_result_field::CTGLabel: return Contingency ? Contingency->GetName() : std::string();
+    case ctg_result_field::CTGUseMonExcept: return UseText(Contingency);
+    case ctg_result_field::LimViolID:
       if (!Element) return "UNLINKED " + UnlinkedText;
       if (location != 1) return Element->GetIdentifierText();
       // The label identifier while subdata keys are labels and the element carries one.
       if (GetSubDataKeyIdentifier() == 2)
         if (std::string label = Element->GetLabelIdentifier(); !label.empty()) return label;
       return Element->GetKeyText();
-    case field::CTGMonExceptStatus: return GetStatusText();
+    case ctg_result_field::CTGMonExceptStatus: return GetStatusText();
     default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
 }
 
 bool TCTGSpecialLimitMonitoring::PutDataText(std::uint16_t fieldType, const std::string& value,
                                              const std::string& /*extraText*/, int /*location*/) {
-  if (fieldType == field::CTGMonExceptStatus) PutStatusText(value);
+  if (fieldType == ctg_result_field::CTGMonExceptStatus) PutStatusText(value);
   return true;
 }
 
 int TCTGSpecialLimitMonitoring::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (fieldType == field::CTGMonExceptStatus) return KyAuthorityEditable;
-  if (fieldType == field::CTGLabel || fieldType == field::CTGUseMonExcept || fieldType == field::LimViolID)
+  if (fieldType == ctg_result_field::CTGMonExceptStatus) return KyAuthorityEditable;
+  if (fieldType == ctg_result_field::CTGLabel || fieldType == ctg_result_field::CTGUseMonExcept || fieldType == ctg_result_field::LimViolID)
     return KyAuthorityNever;
   return TKyObject::EnterAuthorityLevel(fieldType, location);
 }
@@ -108,7 +108,7 @@ int TCTGSpecialLimitMonitoring::EnterAuthorityLevel(std::uint16_t fieldType, int
 bool TCTGSpecialLimitMonitoring::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff,
                                         bool& ask, std::u16string& yesCaption, std::u16string& noCaption,
                                         const std::string& text) {
-  if (fieldType != field::CTGMonExceptStatus)
+  if (fieldType != ctg_result_field::CTGMonExceptStatus)
     return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   std::string caption;
   ToggleStatus(forceOn, forceOff, text, caption);
@@ -120,7 +120,7 @@ bool TCTGSpecialLimitMonitoring::Toggle(std::uint16_t fieldType, int location, b
 
 int TCTGSpecialLimitMonitoring::CheckValidity(int mode, std::uint16_t fieldType, int location,
                                               std::string& reason) const {
-  if (fieldType == field::CTGUseMonExcept) {
+  if (fieldType == ctg_result_field::CTGUseMonExcept) {
     reason = "This option is specified with the contingency record and is shown here for convience only.";
     return -1;
   }

@@ -12,14 +12,14 @@ namespace ky {
 namespace {
 
 // Field types of the action's grid texts.
-constexpr std::uint16_t kWhoAmI = 499;
+constexpr std::uint16_t kCTGWhatOccurredWhoAmI = 499;
 constexpr std::uint16_t kFilterName = 659;
 constexpr std::uint16_t kComment = 718;
 constexpr std::uint16_t kActionStatus = 789;
 constexpr std::string_view kSeparator = " | ";
 
 std::string FourPieces(const TCTGElement& a) {
-  return a.SGGetField(kWhoAmI, 0, 0, 0) + std::string(kSeparator) + a.SGGetField(kFilterName, 0, 0, 0) +
+  return a.SGGetField(kCTGWhatOccurredWhoAmI, 0, 0, 0) + std::string(kSeparator) + a.SGGetField(kFilterName, 0, 0, 0) +
          std::string(kSeparator) + a.SGGetField(kActionStatus, 0, 0, 0) + std::string(kSeparator) +
          a.SGGetField(kComment, 0, 0, 0);
 }

@@ -32,12 +32,12 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "Globals2";
+constexpr std::string_view kLimitViolSection = "Globals2";
 const std::string kB3 = "   ";
 
-std::string Log(std::string_view key) { return WideToUTF8(GetLogText(kSection, key)); }
+std::string LimitViolLog(std::string_view key) { return WideToUTF8(GetLogText(kLimitViolSection, key)); }
 std::string Log2(std::string_view key, std::string_view word) {
-  return Log(std::string(key) + ":1") + std::string(word) + Log(std::string(key) + ":2");
+  return LimitViolLog(std::string(key) + ":1") + std::string(word) + LimitViolLog(std::string(key) + ":2");
 }
 
 std::string Doubled(std::string_view text, char q) {
@@ -504,7 +504,7 @@ std::string TLimitViol::ParseKindKeyword(std::string_view text, std::uint8_t& ki
   else if (t == "DISCONNECTED") k = 14;
   else if (t == "NOMOGRAM") { k = 4; nomogram = true; }
   else if (t == "INTER") k = 4;
-  if (k < 0) return std::string(text) + Log("KYS_Log_isnotavalidviolationtype");
+  if (k < 0) return std::string(text) + LimitViolLog("KYS_Log_isnotavalidviolationtype");
   if (inactive) k += k >= 10 ? 1 : 5;
   kind = static_cast<std::uint8_t>(k);
   return {};
@@ -541,7 +541,7 @@ std::string TLimitViol::FindElementByKeyText(TPowerSystem& ps, std::uint8_t kind
       direction = DirectionWord(items[1]);
       return {};
     }
-    return Log("KYS_Log_BranchDescriptionMustBeOfForm") + "\"frombus tobus ckt violationbus\"";
+    return LimitViolLog("KYS_Log_BranchDescriptionMustBeOfForm") + "\"frombus tobus ckt violationbus\"";
   }
   if (lv_kind::IsInterface(kind)) {
     const std::string text = TrimCopy(keyText);
@@ -596,7 +596,7 @@ TLimitViol* TLimitViol::ParseRecord(TPowerSystem& ps, const std::vector<std::str
                                     std::string_view kindText, TLimitViol** tail, std::string& error) {
   error.clear();
   if (tokens.size() < 4) {
-    error = Log("KYS_Log_NotEnoughParametersIncluded") + "{" + std::string(kindText) +
+    error = LimitViolLog("KYS_Log_NotEnoughParametersIncluded") + "{" + std::string(kindText) +
             " \"object desc\" limit value }";
     return nullptr;
   }
@@ -610,12 +610,12 @@ TLimitViol* TLimitViol::ParseRecord(TPowerSystem& ps, const std::vector<std::str
   bool ok = false;
   const double limit = DotOrLocaleStrToRealCheck(tokens[2], ok, 0);
   if (!ok) {
-    error = Log("KYS_Log_InvalidLimitSpecified") + tokens[2];
+    error = LimitViolLog("KYS_Log_InvalidLimitSpecified") + tokens[2];
     return nullptr;
   }
   const double value = DotOrLocaleStrToRealCheck(tokens[3], ok, 0);
   if (!ok) {
-    error = Log("KYS_Log_InvalidValueSpecified") + tokens[3];
+    error = LimitViolLog("KYS_Log_InvalidValueSpecified") + tokens[3];
     return nullptr;
   }
   auto* record = new TLimitViol(&ps, element, bus, direction, kind, static_cast<float>(value),

@@ -52,7 +52,7 @@ inline constexpr std::uint16_t AllLabels = 865;
 }  // namespace limit_viol_fields
 
 using V = TKyFieldValueType;
-constexpr int N = KyAuthorityNever;
+constexpr int LimitViolFieldsN = KyAuthorityNever;
 
 bool IsVoltageKind(std::uint8_t k) { return k == 2 || k == 3 || k == 7 || k == 8; }
 // dV/dQ and disconnected kinds.
@@ -74,7 +74,7 @@ const TBus* BusAt(const TLimitViol& v, int location) {
   return location == 1 ? BusOf(v) : nullptr;
 }
 
-std::string Real(double value, int width, int decimals) {
+std::string LimitViolFieldsReal(double value, int width, int decimals) {
   return FormatRealWithDecimals(width < 0 ? 0 : width, decimals < 0 ? 2 : decimals, value);
 }
 
@@ -114,27 +114,27 @@ TKyObjectClassSpec LimitViolClassSpec() {
   TKyObjectClassSpec spec;
   spec.ClassName = "TLimitViol";
   spec.Parent = &TKyObject::StaticClass();
-  spec.Fields = {ElementFieldRow(limit_viol_fields::BusNum, V::Real, 1, N),
-                 ElementFieldRow(limit_viol_fields::BusName, V::Text, 1, N),
-                 ElementFieldRow(limit_viol_fields::BusNomVolt, V::Text, 2, N),
-                 ElementFieldRow(limit_viol_fields::AreaName, V::Text, 2, N),
-                 ElementFieldRow(limit_viol_fields::ZoneName, V::Text, 2, N),
-                 ElementFieldRow(limit_viol_fields::SubName, V::Text, 2, N),
-                 ElementFieldRow(limit_viol_fields::LineCircuit, V::Text, 0, N),
-                 ElementFieldRow(limit_viol_fields::LinePTDF, V::Real, 1, N),
-                 ElementFieldRow(limit_viol_fields::LimViolID, V::Text, 2, N),
-                 ElementFieldRow(limit_viol_fields::LimViolCat, V::Text, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolLimit, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolValue, V::Real, 3, N),
-                 ElementFieldRow(limit_viol_fields::LimViolPct, V::Real, 1, N),
-                 ElementFieldRow(limit_viol_fields::OwnerName, V::Text, 1, N),
-                 ElementFieldRow(limit_viol_fields::LimViolLimitCompare, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolValueCompare, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolPctCompare, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolLimitDiff, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolValueDiff, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::LimViolPctDiff, V::Real, 0, N),
-                 ElementFieldRow(limit_viol_fields::AllLabels, V::Text, 0, N)};
+  spec.Fields = {ElementFieldRow(limit_viol_fields::BusNum, V::Real, 1, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::BusName, V::Text, 1, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::BusNomVolt, V::Text, 2, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::AreaName, V::Text, 2, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::ZoneName, V::Text, 2, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::SubName, V::Text, 2, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LineCircuit, V::Text, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LinePTDF, V::Real, 1, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolID, V::Text, 2, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolCat, V::Text, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolLimit, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolValue, V::Real, 3, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolPct, V::Real, 1, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::OwnerName, V::Text, 1, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolLimitCompare, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolValueCompare, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolPctCompare, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolLimitDiff, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolValueDiff, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::LimViolPctDiff, V::Real, 0, LimitViolFieldsN),
+                 ElementFieldRow(limit_viol_fields::AllLabels, V::Text, 0, LimitViolFieldsN)};
   return spec;
 }
 
@@ -309,7 +309,7 @@ std::string TLimitViol::SGGetFieldText(std::uint16_t fieldType, int location, st
   const TKyFieldDef* def = Class().FindFieldDef(fieldType);
   if (def && def->ValueType == TKyFieldValueType::Real) {
     const std::optional<double> v = FieldNumber(fieldType, location);
-    return v ? Real(*v, width, decimals) : std::string();
+    return v ? LimitViolFieldsReal(*v, width, decimals) : std::string();
   }
   return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }

@@ -72,9 +72,9 @@ std::string UpperAscii(std::string_view text) {
 }
 
 // The key by which bus names compare: trimmed and upper-cased.
-std::string NameKey(std::string_view name) { return UpperAscii(TrimView(name)); }
+std::string PowerSystemNameKey(std::string_view name) { return UpperAscii(TrimView(name)); }
 
-std::string BusNameKey(const TBus* bus) { return NameKey(bus->GetName()); }
+std::string BusNameKey(const TBus* bus) { return PowerSystemNameKey(bus->GetName()); }
 
 // Trimmed names equal without regard to case (with MatchCase also exactly).
 bool NamesMatch(const TBus* bus, std::string_view trimmedName, const std::string& key,
@@ -118,7 +118,7 @@ TNameKV SplitNameKV(std::string_view text) {
 }
 
 // The whole trimmed text as a 32-bit integer.
-bool ParseInteger(std::string_view text, std::int32_t& value) {
+bool PowerSystemParseInteger(std::string_view text, std::int32_t& value) {
   text = TrimView(text);
   if (text.empty()) return false;
   if (text.front() == '+') text.remove_prefix(1);
@@ -400,7 +400,7 @@ TBus* TPowerSystem::GetBusByNumber(int number) const {
 }
 
 int TPowerSystem::FindBusIndexByName(std::string_view name) {
-  const std::string key = NameKey(name);
+  const std::string key = PowerSystemNameKey(name);
   if (key.empty()) return 0;
   if (const std::vector<TBus*>* list = GetSortedBusNameList()) {
     int insertAt = 0;
@@ -486,7 +486,7 @@ void TPowerSystem::GetBusesByNameKV(std::string_view text, std::vector<TBus*>& l
 // A negative tolerance takes every bus of the name whatever its kV.
 void TPowerSystem::GetBusesByNameAndKVTolerance(std::string_view name, std::vector<TBus*>& list,
                                                 double tolerance, double kV) {
-  const std::string key = NameKey(name);
+  const std::string key = PowerSystemNameKey(name);
   if (key.empty()) return;
   auto accept = [&](const TBus* bus) { return tolerance < 0 || NomKVMatches(bus, kV, tolerance); };
   if (const std::vector<TBus*>* sorted = GetSortedBusNameList()) {
@@ -503,14 +503,14 @@ TBus* TPowerSystem::GetBusFromText(std::string_view text) {
   const std::string_view trimmed = TrimView(text);
   if (trimmed.empty()) return nullptr;
   std::int32_t number = 0;
-  if (ParseInteger(trimmed, number))
+  if (PowerSystemParseInteger(trimmed, number))
     if (TBus* bus = GetBusByNumber(number)) return bus;
   if (TBus* bus = GetBusByName(trimmed)) return bus;
   // "name (number)": the number in the last parentheses at the end of the text.
   if (trimmed.back() == ')') {
     const std::size_t open = trimmed.rfind('(');
     if (open != std::string_view::npos &&
-        ParseInteger(trimmed.substr(open + 1, trimmed.size() - open - 2), number))
+        PowerSystemParseInteger(trimmed.substr(open + 1, trimmed.size() - open - 2), number))
       return GetBusByNumber(number);
   }
   return nullptr;
@@ -579,7 +579,7 @@ TBus* TPowerSystem::FindBusInNameIndex(std::string_view name, int prefixLength,
       key.resize(static_cast<std::size_t>(prefixLength));
     return key;
   };
-  const std::string key = cut(NameKey(name));
+  const std::string key = cut(PowerSystemNameKey(name));
   const int count = static_cast<int>(index.size());
   auto keyAt = [&](int position) {
     const TBus* bus = GetBus(index[static_cast<std::size_t>(position)]);
@@ -608,7 +608,7 @@ TBus* TPowerSystem::FindBusInNameIndex(std::string_view name, int prefixLength,
     return GetBus(index[static_cast<std::size_t>(hit)]);
   }
   if (!scanWhenMissing) return nullptr;
-  const std::string whole = NameKey(name);
+  const std::string whole = PowerSystemNameKey(name);
   for (int position = 0; position < count; ++position) {
     const TBus* bus = GetBus(index[static_cast<std::size_t>(position)]);
     if (bus && BusNameKey(bus) == whole) {
@@ -646,7 +646,7 @@ int TPowerSystem::LowerBoundInSortedBusNames(std::string_view key) const {
 int TPowerSystem::FindInSortedBusNameList(std::string_view name, int& insertAt) const {
   insertAt = 0;
   if (!sortedBusNames_) return -1;
-  const std::string key = NameKey(name);
+  const std::string key = PowerSystemNameKey(name);
   insertAt = LowerBoundInSortedBusNames(key);
   if (insertAt < static_cast<int>(sortedBusNames_->size()) &&
       BusNameKey((*sortedBusNames_)[static_cast<std::size_t>(insertAt)]) == key)
@@ -763,7 +763,7 @@ int TPowerSystem::GetGenIndex(const TGen* gen) const {
 
 int TPowerSystem::FindGenIndexByBusNameAndID(std::string_view busName,
                                              std::string_view id) const {
-  const std::string key = NameKey(busName);
+  const std::string key = PowerSystemNameKey(busName);
   const std::string wanted = NormalizeDeviceID(id);
   for (int slot = 1; slot <= GenCount(); ++slot) {
     const TGen* gen = GetGen(slot);

@@ -18,10 +18,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "PwrSys";
+constexpr std::string_view kPowerSystemBranchReconnectUnit = "PwrSys";
 
-std::string Piece(std::string_view key, int n) {
-  return WideToUTF8(GetMsgText(kUnit, std::string(key) + ":" + std::to_string(n)));
+std::string PowerSystemBranchReconnectPiece(std::string_view key, int n) {
+  return WideToUTF8(GetMsgText(kPowerSystemBranchReconnectUnit, std::string(key) + ":" + std::to_string(n)));
 }
 
 std::string Number(const TBus* bus) { return bus ? std::to_string(bus->GetBusNum()) : std::string(); }
@@ -31,10 +31,10 @@ std::string ChangeText(std::string_view prefix, const TBus* presentFrom, const T
                        std::string_view presentCircuit, const TBus* from, const TBus* to,
                        std::string_view circuit) {
   constexpr std::string_view key = "KYS_Msg_ChangeLine";
-  return std::string(prefix) + Piece(key, 8) + Number(presentFrom) + Piece(key, 9) +
-         Number(presentTo) + Piece(key, 10) + std::string(presentCircuit) + Piece(key, 11) +
-         Number(from) + Piece(key, 12) + Number(to) + Piece(key, 13) + std::string(circuit) +
-         Piece(key, 14);
+  return std::string(prefix) + PowerSystemBranchReconnectPiece(key, 8) + Number(presentFrom) + PowerSystemBranchReconnectPiece(key, 9) +
+         Number(presentTo) + PowerSystemBranchReconnectPiece(key, 10) + std::string(presentCircuit) + PowerSystemBranchReconnectPiece(key, 11) +
+         Number(from) + PowerSystemBranchReconnectPiece(key, 12) + Number(to) + PowerSystemBranchReconnectPiece(key, 13) + std::string(circuit) +
+         PowerSystemBranchReconnectPiece(key, 14);
 }
 
 int Ask(const std::string& text, bool several) {
@@ -75,8 +75,8 @@ int TPowerSystem::ConfirmInterfaceChange(std::string_view prefix, const TKyObjec
                                          bool several, const TKyObject* replacement) {
   if (!present || !replacement) return KyResultNo;
   constexpr std::string_view key = "KYS_Msg_ChangeInterface";
-  return Ask(std::string(prefix) + Piece(key, 2) + present->whoAmI(2, 0) + Piece(key, 3) +
-                 replacement->whoAmI(2, 0) + Piece(key, 4),
+  return Ask(std::string(prefix) + PowerSystemBranchReconnectPiece(key, 2) + present->whoAmI(2, 0) + PowerSystemBranchReconnectPiece(key, 3) +
+                 replacement->whoAmI(2, 0) + PowerSystemBranchReconnectPiece(key, 4),
              several);
 }
 
@@ -86,7 +86,7 @@ int TPowerSystem::ChangeBranchTerminals(TTRLine* branch, TBus* fromBus, int* ans
   if (answer) *answer = KyResultYes;
   auto asked = [&](std::string_view prefixKey) {
     if (!confirm) return true;
-    const int result = ConfirmBranchChange(WideToUTF8(GetMsgText(kUnit, prefixKey)), branch,
+    const int result = ConfirmBranchChange(WideToUTF8(GetMsgText(kPowerSystemBranchReconnectUnit, prefixKey)), branch,
                                            several, circuit, toBus, fromBus, branch->GetFromBus());
     if (answer) *answer = result;
     return result == KyResultYes;

@@ -21,10 +21,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "DCGlobals";
+constexpr std::string_view kPowerSystemDCUnit = "DCGlobals";
 
-std::u16string Piece(std::string_view key, int n) {
-  return GetMsgText(kUnit, std::string(key) + ":" + std::to_string(n));
+std::u16string PowerSystemDCPiece(std::string_view key, int n) {
+  return GetMsgText(kPowerSystemDCUnit, std::string(key) + ":" + std::to_string(n));
 }
 
 // An ID as the look-ups compare it: trimmed and upper-cased.
@@ -48,9 +48,9 @@ TDCLine* TPowerSystem::GetDCLine(int slot) const {
 int TPowerSystem::AddDCLine(TDCLine* line, bool registerTies) {
   if (!line) return 0;
   if (DCLineCount() >= KyMaxDCLines) {
-    AddColoredMessageToLog(GetLogText(kUnit, "KYS_Log_DCLineTableFull:1") +
+    AddColoredMessageToLog(GetLogText(kPowerSystemDCUnit, "KYS_Log_DCLineTableFull:1") +
                                UTF8ToWide(line->GetDescription(2, true)) +
-                               GetLogText(kUnit, "KYS_Log_DCLineTableFull:2"),
+                               GetLogText(kPowerSystemDCUnit, "KYS_Log_DCLineTableFull:2"),
                            255, false);
     delete line;
     return 0;
@@ -67,7 +67,7 @@ int TPowerSystem::AddDCLine(TDCLine* line, bool registerTies) {
 TDCLine* TPowerSystem::CreateDCLine(TBus* rectifier, char id, TBus* inverter,
                                     bool registerTies) {
   if (DCLineCount() >= KyMaxDCLines) {
-    KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_ExceededMaxNumberDC"), KyDlgError, KyBtnOK, 0,
+    KyMessageDlg(GetMsgText(kPowerSystemDCUnit, "KYS_Msg_ExceededMaxNumberDC"), KyDlgError, KyBtnOK, 0,
                  KyResultOK, true);
     return nullptr;
   }
@@ -116,10 +116,10 @@ bool TPowerSystem::MoveDCLineTerminals(TDCLine* line, TBus* rectifierBus, bool r
   if (ask) {
     const std::string_view key = "KYS_Msg_ChangeLine";
     const std::u16string text =
-        Piece(key, 1) + UTF8ToWide(line->GetDescription(2, false)) + Piece(key, 2) +
-        UTF8ToWide(rectifierBus->whoAmI(2, 0)) + Piece(key, 3) +
-        UTF8ToWide(inverterBus->whoAmI(2, 0)) + Piece(key, 4) +
-        UTF8ToWide(std::string(1, id)) + Piece(key, 5);
+        PowerSystemDCPiece(key, 1) + UTF8ToWide(line->GetDescription(2, false)) + PowerSystemDCPiece(key, 2) +
+        UTF8ToWide(rectifierBus->whoAmI(2, 0)) + PowerSystemDCPiece(key, 3) +
+        UTF8ToWide(inverterBus->whoAmI(2, 0)) + PowerSystemDCPiece(key, 4) +
+        UTF8ToWide(std::string(1, id)) + PowerSystemDCPiece(key, 5);
     if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) !=
         KyResultYes)
       return false;

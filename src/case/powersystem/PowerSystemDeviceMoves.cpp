@@ -33,7 +33,7 @@ bool Confirmed(bool confirm, const std::string& question, int* answer, bool seve
 
 TPowerSystem::TOnelineNotifier gOnelineNotifier;
 
-std::string Number(const TBus* bus) { return std::to_string(bus->GetBusNum()); }
+std::string PowerSystemDeviceMovesNumber(const TBus* bus) { return std::to_string(bus->GetBusNum()); }
 
 std::string PercentText(float percent) {
   char text[32];
@@ -52,8 +52,8 @@ bool TPowerSystem::MoveGenerator(TBus* target, TGen* gen, bool confirm, int* ans
   if (!gen || !Movable(target, gen->GetBus())) return false;
   const bool taken = target->FindGen(gen->GetID()) != nullptr;
   const std::string id = taken ? target->GetUniqueGenID(gen->GetID()) : gen->GetID();
-  std::string question = "Move generator " + gen->GetID() + " from bus " + Number(gen->GetBus()) +
-                         " to bus " + Number(target);
+  std::string question = "Move generator " + gen->GetID() + " from bus " + PowerSystemDeviceMovesNumber(gen->GetBus()) +
+                         " to bus " + PowerSystemDeviceMovesNumber(target);
   if (taken)
     question += " (generator with that ID already exists; ID will be changed to " + id + ")";
   if (!Confirmed(confirm, question + " ?", answer, several)) return false;
@@ -69,7 +69,7 @@ bool TPowerSystem::MoveGeneratorPercent(TBus* target, TGen* gen, float percent, 
                                         int* answer, bool several) {
   if (!gen || !Movable(target, gen->GetBus()) || !(percent > 0)) return false;
   if (!Confirmed(confirm, "Move " + PercentText(percent) + "% of generator " + gen->GetID() +
-                              " from bus " + Number(gen->GetBus()) + " to bus " + Number(target) +
+                              " from bus " + PowerSystemDeviceMovesNumber(gen->GetBus()) + " to bus " + PowerSystemDeviceMovesNumber(target) +
                               "?",
                  answer, several))
     return false;
@@ -93,8 +93,8 @@ bool TPowerSystem::MoveLoad(TBus* target, TBusLoad* load, bool confirm, int* ans
                             bool several) {
   if (!load || !Movable(target, load->GetBus())) return false;
   const std::string id = target->GetUniqueLoadID(load->GetID());
-  std::string question = "Move load " + load->GetID() + " from bus " + Number(load->GetBus()) +
-                         " to bus " + Number(target);
+  std::string question = "Move load " + load->GetID() + " from bus " + PowerSystemDeviceMovesNumber(load->GetBus()) +
+                         " to bus " + PowerSystemDeviceMovesNumber(target);
   if (id != load->GetID()) question += " (load ID already exists; will be changed to " + id + ")";
   if (!Confirmed(confirm, question + " ?", answer, several)) return false;
   load->SetID(id);
@@ -109,8 +109,8 @@ bool TPowerSystem::MoveLoadPercent(TBus* target, TBusLoad* load, float percent, 
   TBus* source = load ? load->GetBus() : nullptr;
   if (!load || !Movable(target, source) || !(percent > 0)) return false;
   const std::string id = target->GetUniqueLoadID(load->GetID());
-  std::string question = "Move load " + load->GetID() + " from bus " + Number(source) +
-                         " to bus " + Number(target);
+  std::string question = "Move load " + load->GetID() + " from bus " + PowerSystemDeviceMovesNumber(source) +
+                         " to bus " + PowerSystemDeviceMovesNumber(target);
   if (id != load->GetID()) question += " (load ID already exists; will be changed to " + id + ")";
   if (!Confirmed(confirm, question + " ?", answer, several)) return false;
   const double share = percent / 100.0;
@@ -143,8 +143,8 @@ bool TPowerSystem::MoveSwitchedShunt(TBus* target, TSwitchedSHunt* shunt, bool c
                                      int* answer, bool several) {
   TBus* source = shunt ? shunt->GetBus() : nullptr;
   if (!shunt || !Movable(target, source)) return false;
-  if (!Confirmed(confirm, "Move switched shunt from bus " + Number(source) + " to bus " +
-                              Number(target) + " ?",
+  if (!Confirmed(confirm, "Move switched shunt from bus " + PowerSystemDeviceMovesNumber(source) + " to bus " +
+                              PowerSystemDeviceMovesNumber(target) + " ?",
                  answer, several))
     return false;
   const std::string id = target->HasSwitchedShunts()
@@ -165,8 +165,8 @@ bool TPowerSystem::MoveBusShuntPercent(TBus* target, const TBusShuntWrapper& shu
                                        float percent, bool confirm) {
   TBus* source = shunt.GetBus();
   if (!Movable(target, source) || !(percent > 0)) return false;
-  if (!Confirmed(confirm, "Move bus shunt from bus " + Number(source) + " to bus " +
-                              Number(target) + "?",
+  if (!Confirmed(confirm, "Move bus shunt from bus " + PowerSystemDeviceMovesNumber(source) + " to bus " +
+                              PowerSystemDeviceMovesNumber(target) + "?",
                  nullptr, false))
     return false;
   const auto movedG = static_cast<float>(percent / 100.0 * shunt.GetG());
@@ -194,7 +194,7 @@ bool TPowerSystem::MoveSwitchedShuntPercent(TBus* target, TSwitchedSHunt* shunt,
     message = "The shunt is fixed and cannot be changed by a percentage amount.";
   if (!message.empty() || !source) return false;
   if (!Confirmed(confirm, "Move " + PercentText(percent) + "% of switched shunt from " + "bus " +
-                              Number(source) + " to bus " + Number(target) + "?",
+                              PowerSystemDeviceMovesNumber(source) + " to bus " + PowerSystemDeviceMovesNumber(target) + "?",
                  answer, several))
     return false;
   FreeSolutionStructures(false, false);

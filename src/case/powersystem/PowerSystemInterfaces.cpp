@@ -35,14 +35,14 @@ struct TInterfaceData {
 
 namespace {
 
-std::string Key(std::string_view name) { return UpperTrim(name); }
+std::string PowerSystemInterfacesKey(std::string_view name) { return UpperTrim(name); }
 
 // The first position whose interface's key is not below the key.
 std::size_t LowerBound(const std::vector<std::unique_ptr<TInterface>>& list, const std::string& key) {
   return static_cast<std::size_t>(
       std::lower_bound(list.begin(), list.end(), key,
                        [](const std::unique_ptr<TInterface>& i, const std::string& k) {
-                         return Key(i->GetName()) < k;
+                         return PowerSystemInterfacesKey(i->GetName()) < k;
                        }) -
       list.begin());
 }
@@ -75,9 +75,9 @@ const std::vector<std::unique_ptr<TInterface>>& TPowerSystem::Interfaces() const
 int TPowerSystem::IndexOfInterfaceName(std::string_view name) const {
   if (!interfaceData_) return -1;
   const auto& list = interfaceData_->Interfaces;
-  const std::string key = Key(name);
+  const std::string key = PowerSystemInterfacesKey(name);
   const std::size_t at = LowerBound(list, key);
-  if (at < list.size() && Key(list[at]->GetName()) == key) return static_cast<int>(at);
+  if (at < list.size() && PowerSystemInterfacesKey(list[at]->GetName()) == key) return static_cast<int>(at);
   return -1;
 }
 
@@ -94,10 +94,10 @@ TInterface* TPowerSystem::FindInterfaceByNumber(int number) const {
 
 TInterface* TPowerSystem::FindNomogramInterface(std::string_view nomogramName, int segment) const {
   if (!interfaceData_) return nullptr;
-  const std::string key = Key(nomogramName);
+  const std::string key = PowerSystemInterfacesKey(nomogramName);
   for (const auto& i : interfaceData_->Interfaces)
     if (const auto* s = dynamic_cast<const TNomogramInterface*>(i.get());
-        s && s->GetNomogram() && Key(s->GetNomogram()->GetName()) == key &&
+        s && s->GetNomogram() && PowerSystemInterfacesKey(s->GetNomogram()->GetName()) == key &&
         s->GetSegmentNumber() == static_cast<std::int16_t>(segment))
       return i.get();
   return nullptr;
@@ -112,7 +112,7 @@ TInterface* TPowerSystem::AddInterface(std::unique_ptr<TInterface> interface) {
   interface->SetName(TrimCopy(interface->GetName()));
   interface->SetCase(this);
   auto& list = InterfaceData().Interfaces;
-  const std::size_t at = LowerBound(list, Key(interface->GetName()));
+  const std::size_t at = LowerBound(list, PowerSystemInterfacesKey(interface->GetName()));
   TInterface* added = interface.get();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(interface));
   RelinkInterfaceElements(added);
@@ -152,7 +152,7 @@ void TPowerSystem::RenameInterface(TInterface* interface, std::string_view name)
   std::unique_ptr<TInterface> held = std::move(*it);
   list.erase(it);
   held->SetName(TrimCopy(name));
-  const std::size_t at = LowerBound(list, Key(held->GetName()));
+  const std::size_t at = LowerBound(list, PowerSystemInterfacesKey(held->GetName()));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(held));
 }
 
@@ -328,9 +328,9 @@ TNomogram* TPowerSystem::AddNomogram(std::unique_ptr<TNomogram> nomogram) {
 
 TNomogram* TPowerSystem::FindNomogramByName(std::string_view name) const {
   if (!interfaceData_) return nullptr;
-  const std::string key = Key(name);
+  const std::string key = PowerSystemInterfacesKey(name);
   for (const auto& n : interfaceData_->Nomograms)
-    if (Key(n->GetName()) == key) return n.get();
+    if (PowerSystemInterfacesKey(n->GetName()) == key) return n.get();
   return nullptr;
 }
 

@@ -42,13 +42,13 @@ bool SlackLost(const TBus& slack) { return slack.GetBusType() != KyBusTypeSlack 
 // A user's slack bus that is not of the slack type but has an online generator again.
 bool SlackRegained(const TBus& bus) { return bus.GetBusType() != KyBusTypeSlack && bus.FirstOnlineGen(false); }
 
-constexpr std::int32_t kRed = 255;
-constexpr std::string_view kSection = "PwrSys";
+constexpr std::int32_t kPowerSystemIslandsRed = 255;
+constexpr std::string_view kPowerSystemIslandsSection = "PwrSys";
 
 std::string Piece(std::string_view key, std::string_view piece) {
   std::string k(key);
   k += piece;
-  return WideToUTF8(GetLogText(kSection, k));
+  return WideToUTF8(GetLogText(kPowerSystemIslandsSection, k));
 }
 
 std::string BusName(const TBus* bus) { return bus ? bus->GetDescription(2, false) : std::string(); }
@@ -274,8 +274,8 @@ bool TPowerSystem::ChooseIslandSlack(TIsland* island, bool allowNewSlack) {
   // energising pass records the same; without it the chosen bus would come back as a load
   // bus).
   island->SlackBusOrigType = chosen->GetBusType();
-  AddColoredMessageToLog(Framed("KYS_Log_Theislandofbusdoesnothaveaslack", chosen), kRed, false);
-  AddColoredMessageToLog(Framed("KYS_Log_Buschangedtoslackbus", chosen), kRed, false);
+  AddColoredMessageToLog(Framed("KYS_Log_Theislandofbusdoesnothaveaslack", chosen), kPowerSystemIslandsRed, false);
+  AddColoredMessageToLog(Framed("KYS_Log_Buschangedtoslackbus", chosen), kPowerSystemIslandsRed, false);
   return true;
 }
 
@@ -454,11 +454,11 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
     } else {
       bus->SetBusType(KyBusTypeGenerator);
     }
-    AddColoredMessageToLog(Framed("KYS_Log_Userinputspecifiesasaslackbus", loser), kRed, false);
-    AddColoredMessageToLog(WideToUTF8(GetLogText(kSection, "KYS_Log_Theislandofthisbusalreadyhasaslackat")) +
+    AddColoredMessageToLog(Framed("KYS_Log_Userinputspecifiesasaslackbus", loser), kPowerSystemIslandsRed, false);
+    AddColoredMessageToLog(WideToUTF8(GetLogText(kPowerSystemIslandsSection, "KYS_Log_Theislandofthisbusalreadyhasaslackat")) +
                                BusName(winner) + ".",
-                           kRed, false);
-    AddColoredMessageToLog(Framed("KYS_Log_BuschangedtoaPVbus", loser), kRed, false);
+                           kPowerSystemIslandsRed, false);
+    AddColoredMessageToLog(Framed("KYS_Log_BuschangedtoaPVbus", loser), kPowerSystemIslandsRed, false);
   }
   // 9. Islands without a slack bus may get one.
   for (TIsland* island = islandHead_; island; island = island->NextIsland)
@@ -580,7 +580,7 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
     const std::string key = "KYS_Log_AreaissettoAreaSlackcontrolbutalreadyhasapredefine";
     AddColoredMessageToLog(Piece(key, ":1") + area->GetDescription(0, false) + Piece(key, ":2"), agcColor,
                            false);
-    AddColoredMessageToLog(WideToUTF8(GetLogText(kSection, "KYS_Log_SettingcontroltoOffAGCtoallowonlycontrolbythesyste")),
+    AddColoredMessageToLog(WideToUTF8(GetLogText(kPowerSystemIslandsSection, "KYS_Log_SettingcontroltoOffAGCtoallowonlycontrolbythesyste")),
                            agcColor, false);
     area->SetAGCStatus(KyAGCOff);
   }
@@ -634,8 +634,8 @@ bool TPowerSystem::ValidateIslandSlacks() {
     const TIsland* island = bus->GetIsland();
     if (GetKyLogSink() && island && island->SlackBus &&
         std::find(users.begin(), users.end(), island->SlackBus) == users.end()) {
-      AddColoredMessageToLog(Framed("KYS_Log_Buswaspreviouslydefinedasaslackbusbutlostgeneratio", bus), kRed, false);
-      AddColoredMessageToLog(Framed("KYS_Log_Generationhasbeenrestoredsobuschangedbacktoaslackb", bus), kRed, false);
+      AddColoredMessageToLog(Framed("KYS_Log_Buswaspreviouslydefinedasaslackbusbutlostgeneratio", bus), kPowerSystemIslandsRed, false);
+      AddColoredMessageToLog(Framed("KYS_Log_Generationhasbeenrestoredsobuschangedbacktoaslackb", bus), kPowerSystemIslandsRed, false);
     }
   }
   // 4. A closed branch between two islands, and 5. the branches numbered, in one walk of

@@ -28,8 +28,8 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "PwrSys";
-constexpr std::int32_t kRed = 0x0000FF;  // the log's colours are BGR
+constexpr std::string_view kPowerSystemMSLineProcessingUnit = "PwrSys";
+constexpr std::int32_t kPowerSystemMSLineProcessingRed = 0x0000FF;  // the log's colours are BGR
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -114,7 +114,7 @@ void SetBranchFromTwoPort(TTRLine& branch, const TBranchTwoPort& t) {
 }
 
 int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
-  AddMessageToLog(GetLogText(kUnit, "KYS_Log_Checkingforduplicatelinesrepresentingmultisectionl"), true);
+  AddMessageToLog(GetLogText(kPowerSystemMSLineProcessingUnit, "KYS_Log_Checkingforduplicatelinesrepresentingmultisectionl"), true);
   // Two entries of one bus's connection list that may be sections of one line: AC branches
   // to the same lower-numbered bus with the same circuit, neither on a line yet.
   auto parallel = [](const TBus* x, const TConnection& cp, const TConnection& cq) {
@@ -142,11 +142,11 @@ int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
         TTRLine* drop = FlaggedForDeleteInEPC(*earlier) ? earlier : (earlier == bp ? bq : bp);
         std::string section = std::to_string(drop->GetSectionNumber());
         if (section.size() < 2) section.insert(0, 2 - section.size(), ' ');
-        AddColoredMessageToLog(GetLogText(kUnit, "KYS_Log_DuplicateEPCbranchdeleted:1") +
+        AddColoredMessageToLog(GetLogText(kPowerSystemMSLineProcessingUnit, "KYS_Log_DuplicateEPCbranchdeleted:1") +
                                    UTF8ToWide(drop->GetDescription(2, false)) +
-                                   GetLogText(kUnit, "KYS_Log_DuplicateEPCBranchdeleted:2") + UTF8ToWide(section) +
-                                   GetLogText(kUnit, "KYS_Log_DuplicateEPCBranchdeleted:3"),
-                               kRed, true);
+                                   GetLogText(kPowerSystemMSLineProcessingUnit, "KYS_Log_DuplicateEPCBranchdeleted:2") + UTF8ToWide(section) +
+                                   GetLogText(kPowerSystemMSLineProcessingUnit, "KYS_Log_DuplicateEPCBranchdeleted:3"),
+                               kPowerSystemMSLineProcessingRed, true);
         RemoveBranch(drop);
         again = true;
       }
@@ -223,10 +223,10 @@ int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
     InvalidateGroupTieLists();
     bool convert = convertMode == 1;
     if (convertMode == 2) {
-      const WideString first = GetMsgText(kUnit, "KYS_Msg_MultisectionlinesexistWouldyouliketoconvertthemtos:1");
+      const WideString first = GetMsgText(kPowerSystemMSLineProcessingUnit, "KYS_Msg_MultisectionlinesexistWouldyouliketoconvertthemtos:1");
       const WideString second =
-          GetMsgText(kUnit, "KYS_Msg_MultisectionlinesexistWouldyouliketoconvertthemtos:2") +
-          GetMsgText(kUnit, "KYS_Msg_MultisectionlinesexistWouldyouliketoconvertthemtos:3");
+          GetMsgText(kPowerSystemMSLineProcessingUnit, "KYS_Msg_MultisectionlinesexistWouldyouliketoconvertthemtos:2") +
+          GetMsgText(kPowerSystemMSLineProcessingUnit, "KYS_Msg_MultisectionlinesexistWouldyouliketoconvertthemtos:3");
       convert = KyMessageDlg(first, KyDlgInformation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) ==
                     KyResultYes &&
                 KyMessageDlg(second, KyDlgInformation, KyBtnOK | KyBtnCancel, 0, KyResultOK, false) ==
@@ -241,7 +241,7 @@ int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
   }
   // The areas a reader kept with the branches served the dummy buses only.
   for (TTRLine* branch = branchHead_; branch; branch = branch->NextBranch()) branch->SetEPCBranchArea(0);
-  AddMessageToLog(GetLogText(kUnit, "KYS_Log_Completedmultisectionlineprocessing"), true);
+  AddMessageToLog(GetLogText(kPowerSystemMSLineProcessingUnit, "KYS_Log_Completedmultisectionlineprocessing"), true);
   return dummies;
 }
 

@@ -93,18 +93,18 @@ constexpr int kMaxLevelEdit = 100;
 constexpr int kMaxLevelRun = 1000;
 constexpr int kMaxLevelRealTime = 10001;
 
-constexpr std::string_view kCaptionSection = "PwrSys";
+constexpr std::string_view kPowerSystemObjectsCaptionSection = "PwrSys";
 constexpr std::string_view kBusesFullKey =
     "KYS_Msg_MaximumNumberofBusesReachedforthisVersionBusadditi";
 
 constexpr std::uint16_t kFieldAreaNum = 33;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPowerSystemObjectsPi = 3.14159265358979323846;
 
 const std::string kUndefinedObjects = "The input data does not adequately define each object.";
 
 // ---- Key values ----
 
-std::string_view TrimView(std::string_view text) {
+std::string_view PowerSystemObjectsTrimView(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ') ++first;
   std::size_t last = text.size();
@@ -114,7 +114,7 @@ std::string_view TrimView(std::string_view text) {
 
 // The whole trimmed text as an integer; none for anything else.
 std::optional<int> KeyNumber(std::string_view text) {
-  text = TrimView(text);
+  text = PowerSystemObjectsTrimView(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   int value = 0;
@@ -126,7 +126,7 @@ std::optional<int> KeyNumber(std::string_view text) {
 
 // A device ID or circuit: trimmed, then its first two characters.
 std::string KeyID(std::string_view text) {
-  const std::string_view t = TrimView(text);
+  const std::string_view t = PowerSystemObjectsTrimView(text);
   return std::string(t.substr(0, std::min<std::size_t>(t.size(), 2)));
 }
 
@@ -469,7 +469,7 @@ class TRecordRules {
 
   // A one-character circuit: the first character of the trimmed key, '1' when empty.
   char KeyCircuit(int k) const {
-    const std::string_view trimmed = TrimView(Key(k));
+    const std::string_view trimmed = PowerSystemObjectsTrimView(Key(k));
     return trimmed.empty() ? '1' : trimmed.front();
   }
 
@@ -477,7 +477,7 @@ class TRecordRules {
   bool BusTableFull() {
     if (ps_.BusCount() < KyMaxBuses) return false;
     if (mode_ == KyCreateAsk)
-      KyMessageDlg(GetMsgText(kCaptionSection, kBusesFullKey), KyDlgInformation, KyBtnOK, 0,
+      KyMessageDlg(GetMsgText(kPowerSystemObjectsCaptionSection, kBusesFullKey), KyDlgInformation, KyBtnOK, 0,
                    KyResultOK, false);
     return true;
   }
@@ -499,11 +499,11 @@ class TRecordRules {
       const std::size_t cut = text.rfind('_');
       nomKV = 0;
       if (cut == std::string::npos) {
-        name = std::string(TrimView(text));
+        name = std::string(PowerSystemObjectsTrimView(text));
       } else {
-        name = std::string(TrimView(std::string_view(text).substr(0, cut)));
+        name = std::string(PowerSystemObjectsTrimView(std::string_view(text).substr(0, cut)));
         double kV = 0;
-        if (StringClass::TryValToDouble(std::string(TrimView(std::string_view(text).substr(cut + 1))), kV))
+        if (StringClass::TryValToDouble(std::string(PowerSystemObjectsTrimView(std::string_view(text).substr(cut + 1))), kV))
           nomKV = static_cast<float>(kV);
       }
       number = ps_.BusCount() > 0 ? ps_.GetBus(ps_.BusCount())->GetBusNum() + 1 : 1;
@@ -656,11 +656,11 @@ class TRecordRules {
         owner = id ? bus->FindLoad(KeyID(*id)) : nullptr;
       }
     } else if (kind == "OWNER") {
-      owner = number ? ps_.GetOwnerByNumber(*number) : ps_.Owners().FindOwnerByName(TrimView(text));
+      owner = number ? ps_.GetOwnerByNumber(*number) : ps_.Owners().FindOwnerByName(PowerSystemObjectsTrimView(text));
     } else if (kind == "ZONE") {
-      owner = number ? ps_.GetZoneByNumber(*number) : ps_.GetZoneByName(TrimView(text));
+      owner = number ? ps_.GetZoneByNumber(*number) : ps_.GetZoneByName(PowerSystemObjectsTrimView(text));
     } else if (kind == "AREA") {
-      owner = number ? ps_.GetAreaByNumber(*number) : ps_.GetAreaByName(TrimView(text));
+      owner = number ? ps_.GetAreaByNumber(*number) : ps_.GetAreaByName(PowerSystemObjectsTrimView(text));
     }
     return owner != nullptr;
   }
@@ -691,7 +691,7 @@ class TRecordRules {
     if (TKyObject* found = find(label)) return found;
     if (label.find(',') == std::string::npos) return nullptr;
     for (const std::string& part : StringClass::SplitAtChar(label, ','))
-      if (TKyObject* found = find(TrimView(part))) return found;
+      if (TKyObject* found = find(PowerSystemObjectsTrimView(part))) return found;
     return nullptr;
   }
 
@@ -798,7 +798,7 @@ class TRecordRules {
       const std::optional<int> number = KeyNumber(item);
       return number && *number != 0 ? ps_.GetBusByNumber(*number) : nullptr;
     }
-    return TrimView(item).empty() ? nullptr : ps_.GetBusByNameKV(item);
+    return PowerSystemObjectsTrimView(item).empty() ? nullptr : ps_.GetBusByNameKV(item);
   }
 
   TKyObject* ThreeWindingXFormer() {
@@ -867,7 +867,7 @@ class TRecordRules {
     }
     const std::string name = primary.GetName().substr(0, 5) + "STR";
     auto* bus = new TBus(&ps_, name, number, primary.GetAreaNum(), primary.GetZoneNum(),
-                         KyBusTypeLoad, primary.GetVoltPU(), primary.GetAngleRad() * 180.0 / kPi,
+                         KyBusTypeLoad, primary.GetVoltPU(), primary.GetAngleRad() * 180.0 / kPowerSystemObjectsPi,
                          primary.GetNomVolt(), 0, 0);
     bus->SetStarBus(true);
     const int slot = ps_.InsertBus(bus, true);
@@ -878,7 +878,7 @@ class TRecordRules {
 
   // A load schedule by its name.
   TKyObject* Schedule() {
-    const std::string name(TrimView(Key(0)));
+    const std::string name(PowerSystemObjectsTrimView(Key(0)));
     if (name.empty()) return nullptr;
     if (TSchedule* schedule = ps_.Schedules().FindByName(name)) return schedule;
     if (!MayCreate()) return nullptr;
@@ -936,7 +936,7 @@ class TRecordRules {
   TKyObject* TimeSchedule() {
     const std::string name = UpperTrim(Key(0));
     if (name.empty()) return nullptr;
-    const std::string suffix(TrimView(Key(1)));
+    const std::string suffix(PowerSystemObjectsTrimView(Key(1)));
     TTSScheduleList& list = ps_.TimeSchedules();
     if (TTSSchedule* schedule = list.FindByNameAndSuffix(name, suffix)) return schedule;
     if (!MayCreate()) return nullptr;
@@ -947,7 +947,7 @@ class TRecordRules {
 
   // A schedule subscription by its name (exactly).
   TKyObject* Subscription() {
-    const std::string name(TrimView(Key(0)));
+    const std::string name(PowerSystemObjectsTrimView(Key(0)));
     if (name.empty()) return nullptr;
     TSchedSubscriptionList& list = ps_.SchedSubscriptions();
     if (TSchedSubscription* subscription = list.FindByName(name)) return subscription;
@@ -966,7 +966,7 @@ class TRecordRules {
       return Made(ps_.AddArea(nullptr, *number, 0.01, 0, nullptr, KyAGCOff,
                               std::to_string(*number)));
     }
-    const std::string name(TrimView(Key(0)));
+    const std::string name(PowerSystemObjectsTrimView(Key(0)));
     if (TArea* area = ps_.GetAreaByName(name)) return area;
     int highest = 0;
     for (const TArea* a : ps_.Areas()) highest = std::max(highest, a->GetNumber());
@@ -982,7 +982,7 @@ class TRecordRules {
       if (*number <= 0 || !MayCreate()) return nullptr;
       return Made(ps_.AddZone(nullptr, *number, false, std::to_string(*number)));
     }
-    const std::string name(TrimView(Key(0)));
+    const std::string name(PowerSystemObjectsTrimView(Key(0)));
     if (TZone* zone = ps_.GetZoneByName(name)) return zone;
     int highest = 0;
     for (const TZone* z : ps_.Zones()) highest = std::max(highest, z->GetNumber());
@@ -1001,7 +1001,7 @@ class TRecordRules {
       number = *n;
       name = std::to_string(number);
     } else {
-      name = std::string(TrimView(Key(0)));
+      name = std::string(PowerSystemObjectsTrimView(Key(0)));
       if (TSubstation* sub = ps_.FindSubstationByName(name)) return sub;
       number = ps_.SubstationHighestNumber() + 1;
     }
@@ -1039,8 +1039,8 @@ class TRecordRules {
     const std::optional<int> n2 = from2 ? KeyNumber(*from2) : std::nullopt;
     const std::optional<int> m2 = to2 ? KeyNumber(*to2) : std::nullopt;
     if (!from1 || !to1 || !n2 || !m2) return nullptr;
-    const std::string c1(TrimView(Key(2)));
-    const std::string c2(circuit2 ? TrimView(*circuit2) : std::string_view());
+    const std::string c1(PowerSystemObjectsTrimView(Key(2)));
+    const std::string c2(circuit2 ? PowerSystemObjectsTrimView(*circuit2) : std::string_view());
     TSCMutualImpList& list = ps_.MutualImpedances();
     if (TMutualImpSC* found = list.Find(*from1, *to1, c1, *n2, *m2, c2)) return found;
     if (!MayCreate()) return nullptr;
@@ -1077,7 +1077,7 @@ class TRecordRules {
     if (!owner) return ownerError.empty() ? nullptr : Refuse(ownerError);
     double mw = 0;
     const std::string& mwText = KyRecordValue(values_, mwPosition);
-    if (!StringClass::TryValToDouble(std::string(TrimView(mwText)), mw) || GetSBase() == 0)
+    if (!StringClass::TryValToDouble(std::string(PowerSystemObjectsTrimView(mwText)), mw) || GetSBase() == 0)
       return Refuse("The MW of a curve point is no number: " + mwText);
     mw /= GetSBase();
     TGenBid** head = cls.ChainOf(*owner);
@@ -1095,7 +1095,7 @@ class TRecordRules {
     if (first == second)
       return Refuse(SameEndsError(*keys_.Class, kFieldAreaNum, &ps_));
     const std::optional<std::string> idText = ExtraKeyValue(keys_, values_, 0);
-    const std::string id(idText ? TrimView(*idText) : std::string_view("1"));
+    const std::string id(idText ? PowerSystemObjectsTrimView(*idText) : std::string_view("1"));
     if (TStudyTrans* transaction = ps_.FindStudyTransaction(first, second, id))
       return transaction;
     if (!MayCreate()) return nullptr;
@@ -1117,7 +1117,7 @@ class TRecordRules {
     if (TInjectionGroup* group = ps_.FindInjectionGroupByName(name)) return group;
     if (!MayCreate()) return nullptr;
     const int index =
-        ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(TrimView(name), &ps_));
+        ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(PowerSystemObjectsTrimView(name), &ps_));
     return Made(ps_.GetInjectionGroup(index));
   }
 
@@ -1125,7 +1125,7 @@ class TRecordRules {
     const std::string& name = Key(0);
     if (TLimitSet* set = ps_.FindLimitSetByName(name)) return set;
     if (!MayCreate()) return nullptr;
-    return Made(ps_.AddDefaultLimitSet(TrimView(name)));
+    return Made(ps_.AddDefaultLimitSet(PowerSystemObjectsTrimView(name)));
   }
 
   // Never looked up: every record makes a transaction, without the creation check. Area
@@ -1144,7 +1144,7 @@ class TRecordRules {
   // a device label or a bus label.
   TKyObject* PartPoint(const TKyObjectClass& cls) {
     const std::optional<std::string> groupName = ExtraKeyValue(keys_, values_, 0);
-    if (!groupName || TrimView(*groupName).empty()) return Refuse(kUndefinedObjects);
+    if (!groupName || PowerSystemObjectsTrimView(*groupName).empty()) return Refuse(kUndefinedObjects);
     std::uint8_t kind = KyPointGen;
     int k = 0;
     if (const auto* specific = dynamic_cast<const TSpecificClassPartPointClass*>(&cls)) {
@@ -1155,8 +1155,8 @@ class TRecordRules {
       kind = *named;
       k = 1;
     }
-    const std::string busText(TrimView(Key(k)));
-    std::string id = kind == KyPointGroup ? std::string(TrimView(Key(k + 1))) : KeyID(Key(k + 1));
+    const std::string busText(PowerSystemObjectsTrimView(Key(k)));
+    std::string id = kind == KyPointGroup ? std::string(PowerSystemObjectsTrimView(Key(k + 1))) : KeyID(Key(k + 1));
     TKyLabelObjectManager* labels = ps_.LabelManager();
     const char* deviceType = kind == KyPointGen    ? "Gen"
                              : kind == KyPointLoad ? "Load"
@@ -1199,7 +1199,7 @@ class TRecordRules {
     if (!MayCreate()) return nullptr;
     if (!group)
       group = ps_.GetInjectionGroup(
-          ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(TrimView(*groupName), &ps_)));
+          ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(PowerSystemObjectsTrimView(*groupName), &ps_)));
     return Made(group->AddOrUpdatePoint(device, kind, false, KyPFSpecified, 0));
   }
 

@@ -20,15 +20,15 @@ namespace {
 
 constexpr std::string_view kPowerSystemParticipationCaptionSection = "PwrSys";
 
-WideString Msg(std::string_view key) { return GetMsgText(kPowerSystemParticipationCaptionSection, key); }
+WideString PowerSystemParticipationMsg(std::string_view key) { return GetMsgText(kPowerSystemParticipationCaptionSection, key); }
 
 // Piece 1, a line break, two blanks, the line in double quotes, a blank, piece 2.
 std::string LineRefusal(std::string_view key, const std::string& line) {
   const std::string k(key);
-  return WideToUTF8(Msg(k + ":1")) + "\n  \"" + line + "\" " + WideToUTF8(Msg(k + ":2"));
+  return WideToUTF8(PowerSystemParticipationMsg(k + ":1")) + "\n  \"" + line + "\" " + WideToUTF8(PowerSystemParticipationMsg(k + ":2"));
 }
 
-std::string Upper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
+std::string PowerSystemParticipationUpper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void TPowerSystem::SetParticipationFactors(bool useFilter, const TKyObject* filt
         gen->SetParFac(0, static_cast<float>((gen->GetMWMax() - gen->GetMW(true)) * base));
         break;
       case KyParFacConstant: gen->SetParFac(0, constant); break;
-      case KyParFacFromFile: KyShowMessage(Msg("KYS_Msg_Notyetimplemented"), true); break;
+      case KyParFacFromFile: KyShowMessage(PowerSystemParticipationMsg("KYS_Msg_Notyetimplemented"), true); break;
       default: break;
     }
   }
@@ -95,8 +95,8 @@ bool TPowerSystem::ReadParticipationFactorFile(const std::string& fileName, bool
   }
   if (!header) {
     const std::string key = "KYS_Msg_Theparticipationfactorfilemuststartwithalinecontai";
-    return fail(WideToUTF8(Msg(key + ":1")) + "\n" + WideToUTF8(Msg(key + ":2")) + "\n" +
-                WideToUTF8(Msg(key + ":3")));
+    return fail(WideToUTF8(PowerSystemParticipationMsg(key + ":1")) + "\n" + WideToUTF8(PowerSystemParticipationMsg(key + ":2")) + "\n" +
+                WideToUTF8(PowerSystemParticipationMsg(key + ":3")));
   }
   while (next < file.Count()) {
     const std::string line(file.Strings(next++));
@@ -111,8 +111,8 @@ bool TPowerSystem::ReadParticipationFactorFile(const std::string& fileName, bool
     const std::optional<double> factor = WholeTextToReal(factorText);
     if (second == std::string::npos || factorText.empty() || !factor)
       return fail(LineRefusal("KYS_Msg_ThelineisnotproperlyformattedTaskaborted", line));
-    const std::string key = Upper(line.substr(0, first));
-    const std::string id = Upper(line.substr(first + 1, second - first - 1));
+    const std::string key = PowerSystemParticipationUpper(line.substr(0, first));
+    const std::string id = PowerSystemParticipationUpper(line.substr(first + 1, second - first - 1));
     TGen* gen = nullptr;
     if (names) {
       gen = GetGen(FindGenIndexByBusNameAndID(key, id));

@@ -29,15 +29,15 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPowerSystemSolutionPi = std::numbers::pi;
 
 // TBus::kPrefetchAhead, as the bus positions of the walks below count.
 constexpr int kVoltagePrefetchAhead = static_cast<int>(TBus::kPrefetchAhead);
 
 // An angle brought into [-pi, pi].
 double Wrapped(double angle) {
-  if (angle >= -kPi && angle <= kPi) return angle;
-  angle = std::remainder(angle, 2 * kPi);
+  if (angle >= -kPowerSystemSolutionPi && angle <= kPowerSystemSolutionPi) return angle;
+  angle = std::remainder(angle, 2 * kPowerSystemSolutionPi);
   return angle;
 }
 
@@ -439,7 +439,7 @@ void TPowerSystem::ApplyPolarStep(const std::vector<std::array<double, 2>>& step
     double magnitude = bus->GetVoltPU() + step[static_cast<std::size_t>(i)][1];
     if (magnitude < 0) {
       magnitude = -magnitude;
-      angle += kPi;
+      angle += kPowerSystemSolutionPi;
     }
     bus->SetVoltPolar(magnitude, Wrapped(angle));
   }
@@ -544,7 +544,7 @@ void TPowerSystem::SetAngles(const std::vector<double>& angles, bool reduce) {
   for (int i = 1; i <= n; ++i) {
     TBus* bus = GetBus(i);
     double angle = angles[static_cast<std::size_t>(i)];
-    if (reduce) angle = std::fmod(angle, 2 * kPi);
+    if (reduce) angle = std::fmod(angle, 2 * kPowerSystemSolutionPi);
     bus->SetVoltPolar(bus->GetVoltPU(), angle);
   }
 }
@@ -567,7 +567,7 @@ bool TPowerSystem::HasExcessiveAngleDifference() const {
   if (!angleCheck_) return false;
   for (const TTRLine* b : BranchesInListOrder())
     if (b->IsClosed() && b->GetFromBus() && b->GetToBus() &&
-        std::fabs(b->GetFromBus()->GetAngleRad() - b->GetToBus()->GetAngleRad()) > 2 * kPi)
+        std::fabs(b->GetFromBus()->GetAngleRad() - b->GetToBus()->GetAngleRad()) > 2 * kPowerSystemSolutionPi)
       return true;
   return false;
 }

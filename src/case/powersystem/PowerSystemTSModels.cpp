@@ -24,7 +24,7 @@ namespace ky {
 
 namespace {
 
-constexpr TTSGenModelFamily kFamilies[] = {TTSGenModelFamily::Machine, TTSGenModelFamily::Exciter,
+constexpr TTSGenModelFamily kPowerSystemTSModelsFamilies[] = {TTSGenModelFamily::Machine, TTSGenModelFamily::Exciter,
                                            TTSGenModelFamily::Governor, TTSGenModelFamily::Stabilizer,
                                            TTSGenModelFamily::Other};
 
@@ -131,7 +131,7 @@ TTSGenericObjectList* TPowerSystem::GetTSModelListOf(TKyObject* element, const T
   };
   if (!element) return loadList(SystemTSLoadModels());
   if (auto* gen = dynamic_cast<TGen*>(element)) {
-    for (TTSGenModelFamily family : kFamilies) {
+    for (TTSGenModelFamily family : kPowerSystemTSModelsFamilies) {
       TTSGenericObjectList& list = gen->TSModels().Of(family);
       if (modelClass.InheritsFrom(list.ItemClass())) return &list;
     }
@@ -151,7 +151,7 @@ void TPowerSystem::GetTSModelRecords(const TTSModelClass& modelClass,
                                      std::vector<TTSGenericObject*>& list) const {
   for (const TGen* gen : gens_)
     if (const TGenTSModelLists* lists = gen->GetTSModels())
-      for (TTSGenModelFamily family : kFamilies) Collect(&lists->Of(family), modelClass, list);
+      for (TTSGenModelFamily family : kPowerSystemTSModelsFamilies) Collect(&lists->Of(family), modelClass, list);
   for (const TDCLine* line : DCLines()) Collect(&line->TSModels(), modelClass, list);
   const bool every = IsEveryClass(modelClass);
   if (every || modelClass.InheritsFrom(TTSGenericLoadCharacteristicModel::StaticClass()))
@@ -175,7 +175,7 @@ void TPowerSystem::GetLoadRelayRecords(const TTSModelClass& modelClass,
 bool TPowerSystem::HasTSModelRecords() const {
   for (const TGen* gen : gens_)
     if (const TGenTSModelLists* lists = gen->GetTSModels())
-      for (TTSGenModelFamily f : kFamilies)
+      for (TTSGenModelFamily f : kPowerSystemTSModelsFamilies)
         if (lists->Of(f).GetCount() > 0) return true;
   for (const TDCLine* line : DCLines())
     if (line->TSModels().GetCount() > 0) return true;
@@ -189,7 +189,7 @@ bool TPowerSystem::HasTSModelRecords() const {
 void TPowerSystem::ClearTSModelRecords() {
   for (TGen* gen : gens_)
     if (gen->GetTSModels())
-      for (TTSGenModelFamily f : kFamilies) gen->TSModels().Of(f).Clear();
+      for (TTSGenModelFamily f : kPowerSystemTSModelsFamilies) gen->TSModels().Of(f).Clear();
   for (TDCLine* line : DCLines()) line->TSModels().Clear();
   ForEachLoadModelLists(*this, [](const TTSLoadModelLists* lists, const TKyObjectClass*) {
     if (!lists) return;
@@ -202,7 +202,7 @@ void TPowerSystem::ClearTSModelRecords() {
 void TPowerSystem::KeepOneActiveTSModelPerGenerator(bool log) {
   for (TGen* gen : gens_) {
     if (!gen->GetTSModels()) continue;
-    for (TTSGenModelFamily f : kFamilies)
+    for (TTSGenModelFamily f : kPowerSystemTSModelsFamilies)
       if (f != TTSGenModelFamily::Other) gen->TSModels().Of(f).EnforceOneActive(log, nullptr);
   }
 }

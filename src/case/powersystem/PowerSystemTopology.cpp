@@ -100,12 +100,12 @@ struct TConsolidationData {
 
 namespace {
 
-constexpr std::string_view kCaptionSection = "PowerSystem";
+constexpr std::string_view kPowerSystemTopologyCaptionSection = "PowerSystem";
 
 void TopologyLog(const std::string& text) { ky::TopologyLog(text, true); }
 
 std::string LogPiece(std::string_view key) {
-  return WideToUTF8(GetLogText(kCaptionSection, key));
+  return WideToUTF8(GetLogText(kPowerSystemTopologyCaptionSection, key));
 }
 
 // Walks one doubly linked branch list.
@@ -164,7 +164,7 @@ void MoveGenToBus(TGen* gen, TBus* bus, std::string_view id) {
   BusAddGen(*bus, gen);
 }
 
-bool InTable(const TPowerSystem& ownerCase, const TBus* bus) {
+bool PowerSystemTopologyInTable(const TPowerSystem& ownerCase, const TBus* bus) {
   return bus && ownerCase.GetBus(bus->GetTableIndex()) == bus;
 }
 
@@ -382,7 +382,7 @@ void TPowerSystem::RebuildBranchList(bool resetRemovedLists) {
       auto* branch = c.GetBranch();
       if (!branch) continue;
       // Filed once, from the end with the smaller number (or from the end in the table).
-      const bool farOutside = !InTable(*this, c.FarBus);
+      const bool farOutside = !PowerSystemTopologyInTable(*this, c.FarBus);
       if (bus->GetBusNum() <= c.FarBus->GetBusNum() || farOutside) file(branch);
     }
   }

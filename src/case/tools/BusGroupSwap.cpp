@@ -30,7 +30,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kLogSection = "AreaZoneSubSwap";
+constexpr std::string_view kBusGroupSwapLogSection = "AreaZoneSubSwap";
 
 class TBusGroupSwapClass : public TNamedObjectClass {
  public:
@@ -61,7 +61,7 @@ void LogJoined(std::string_view key, const std::vector<std::string>& values) {
   if (!GetKyLogSink()) return;
   std::u16string text;
   for (std::size_t i = 0; i <= values.size(); ++i) {
-    text += GetLogText(kLogSection, std::string(key) + ":" + std::to_string(i + 1));
+    text += GetLogText(kBusGroupSwapLogSection, std::string(key) + ":" + std::to_string(i + 1));
     if (i < values.size()) text += UTF8ToWide(values[i]);
   }
   AddMessageToLog(text, true);

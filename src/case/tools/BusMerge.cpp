@@ -15,11 +15,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "MergeBusForm";
+constexpr std::string_view kBusMergeUnit = "MergeBusForm";
 
 std::u16string Pieces(std::string_view key, int number) {
-  return GetMsgText(kUnit, std::string(key) + ":1") + UTF8ToWide(std::to_string(number)) +
-         GetMsgText(kUnit, std::string(key) + ":2");
+  return GetMsgText(kBusMergeUnit, std::string(key) + ":1") + UTF8ToWide(std::to_string(number)) +
+         GetMsgText(kBusMergeUnit, std::string(key) + ":2");
 }
 
 TSubstation* SubstationOfNumber(const TPowerSystem& ps, int number) {

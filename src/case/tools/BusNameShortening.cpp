@@ -13,7 +13,7 @@ namespace ky {
 
 namespace {
 
-std::string Upper(std::string_view text) { return AsciiUpperText(text); }
+std::string BusNameShorteningUpper(std::string_view text) { return AsciiUpperText(text); }
 
 }  // namespace
 
@@ -36,18 +36,18 @@ void TPowerSystem::ShortenBusNames(int width, TSavedBusNames* saved) {
   std::vector<TEntry> work;
   for (TBus* bus : Buses()) work.push_back({std::string(TrimBlankView(bus->GetName())), bus, {}});
   std::stable_sort(work.begin(), work.end(),
-                   [](const TEntry& a, const TEntry& b) { return Upper(a.Name) < Upper(b.Name); });
+                   [](const TEntry& a, const TEntry& b) { return BusNameShorteningUpper(a.Name) < BusNameShorteningUpper(b.Name); });
   // Names that stay as they are; a shortened name must not equal one of them (nor another
   // shortened name).
   std::unordered_set<std::string> taken;
   for (const TEntry& e : work)
-    if (static_cast<int>(e.Name.size()) <= width) taken.insert(Upper(e.Name));
+    if (static_cast<int>(e.Name.size()) <= width) taken.insert(BusNameShorteningUpper(e.Name));
   std::string previous;
   std::string prefix;
   int counter = 1;
   for (std::size_t k = 0; k < work.size(); ++k) {
     TEntry& e = work[k];
-    if (k > 0 && Upper(e.Name) == Upper(previous)) {
+    if (k > 0 && BusNameShorteningUpper(e.Name) == BusNameShorteningUpper(previous)) {
       e.NewName = work[k - 1].NewName;
       continue;
     }
@@ -59,13 +59,13 @@ void TPowerSystem::ShortenBusNames(int width, TSavedBusNames* saved) {
       continue;
     }
     const std::string head = e.Name.substr(0, static_cast<std::size_t>(width - 2));
-    counter = Upper(head) == Upper(prefix) ? counter + 1 : 1;
+    counter = BusNameShorteningUpper(head) == BusNameShorteningUpper(prefix) ? counter + 1 : 1;
     prefix = head;
     for (;;) {
       const std::string suffix = "~" + std::to_string(counter);
       const int keep = std::max(0, width - static_cast<int>(suffix.size()));
       e.NewName = e.Name.substr(0, static_cast<std::size_t>(keep)) + suffix;
-      if (taken.insert(Upper(e.NewName)).second) break;
+      if (taken.insert(BusNameShorteningUpper(e.NewName)).second) break;
       ++counter;
     }
   }

@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-namespace field {
+namespace case_information_field {
 inline constexpr std::uint16_t BusNum = 1;
 inline constexpr std::uint16_t AreaNum = 33;
 inline constexpr std::uint16_t ZoneNum = 36;
@@ -52,16 +52,16 @@ inline constexpr std::uint16_t SSNum = 1501;
 inline constexpr std::uint16_t BranchNum = 1502;
 inline constexpr std::uint16_t DCLineNum = 1503;
 inline constexpr std::uint16_t InjGrpNum = 1504;
-}  // namespace field
+}  // namespace case_information_field
 
 using V = TKyFieldValueType;
 constexpr int kNeverChanged = KyAuthorityNever;
 
 bool IsCount(std::uint16_t f) {
   switch (f) {
-    case field::BusNum: case field::AreaNum: case field::ZoneNum: case field::IntNum: case field::SubNum:
-    case field::MTDCNum: case field::BGNIslands: case field::GenNum: case field::BusLoadNum: case field::SSNum:
-    case field::BranchNum: case field::DCLineNum: case field::InjGrpNum:
+    case case_information_field::BusNum: case case_information_field::AreaNum: case case_information_field::ZoneNum: case case_information_field::IntNum: case case_information_field::SubNum:
+    case case_information_field::MTDCNum: case case_information_field::BGNIslands: case case_information_field::GenNum: case case_information_field::BusLoadNum: case case_information_field::SSNum:
+    case case_information_field::BranchNum: case case_information_field::DCLineNum: case case_information_field::InjGrpNum:
       return true;
     default: return false;
   }
@@ -90,18 +90,18 @@ const TKyObjectClass& TKyCaseInformation::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TKyCaseInformation";
         for (const std::uint16_t f :
-             {field::BusNum, field::AreaNum, field::ZoneNum, field::BGLossMW, field::BGLossMVR, field::SSAMW,
-              field::SSAMVR, field::IntNum, field::BGPosSpinReserve, field::BGNegSpinReserve, field::SubNum,
-              field::MTDCNum, field::BusSlack, field::kyDocLocalPath, field::BGNIslands, field::GenNum,
-              field::BusLoadNum, field::SSNum, field::DCLineNum, field::InjGrpNum})
-          spec.Fields.push_back(ElementFieldRow(f, IsCount(f) ? V::Integer : f == field::BusSlack ||
-                                                                                 f == field::kyDocLocalPath
+             {case_information_field::BusNum, case_information_field::AreaNum, case_information_field::ZoneNum, case_information_field::BGLossMW, case_information_field::BGLossMVR, case_information_field::SSAMW,
+              case_information_field::SSAMVR, case_information_field::IntNum, case_information_field::BGPosSpinReserve, case_information_field::BGNegSpinReserve, case_information_field::SubNum,
+              case_information_field::MTDCNum, case_information_field::BusSlack, case_information_field::kyDocLocalPath, case_information_field::BGNIslands, case_information_field::GenNum,
+              case_information_field::BusLoadNum, case_information_field::SSNum, case_information_field::DCLineNum, case_information_field::InjGrpNum})
+          spec.Fields.push_back(ElementFieldRow(f, IsCount(f) ? V::Integer : f == case_information_field::BusSlack ||
+                                                                                 f == case_information_field::kyDocLocalPath
                                                                              ? V::Text
                                                                              : V::Real,
                                                 0, kNeverChanged));
-        for (const std::uint16_t f : {field::LoadMW, field::LoadMVR, field::GenMW, field::GenMVR})
+        for (const std::uint16_t f : {case_information_field::LoadMW, case_information_field::LoadMVR, case_information_field::GenMW, case_information_field::GenMVR})
           spec.Fields.push_back(ElementFieldRow(f, V::Real, 1, kNeverChanged));
-        spec.Fields.push_back(ElementFieldRow(field::BranchNum, V::Integer, 7, kNeverChanged));
+        spec.Fields.push_back(ElementFieldRow(case_information_field::BranchNum, V::Integer, 7, kNeverChanged));
         return spec;
       }(),
       "KyCaseInformation", u"Ky Case Information", u"Case Information");
@@ -123,43 +123,43 @@ std::string TKyCaseInformation::GetCaseDescriptionText(const std::string& separa
 }
 
 long double TKyCaseInformation::SGGetValue(std::uint16_t fieldType, int location, int /*mode*/, bool& valid) const {
-  valid = Class().FindFieldDef(fieldType) != nullptr && fieldType != field::BusSlack &&
-          fieldType != field::kyDocLocalPath;
+  valid = Class().FindFieldDef(fieldType) != nullptr && fieldType != case_information_field::BusSlack &&
+          fieldType != case_information_field::kyDocLocalPath;
   if (!valid || !case_) return 0;
   TPowerSystem& ps = *case_;
   const int view = ps.GetModelMode();
   const bool dc = TPowerSystem::UseDCApprox();
   const double base = GetDisplaySBase();
   switch (fieldType) {
-    case field::BusNum: return static_cast<long double>(ps.Buses().size());
-    case field::AreaNum: return static_cast<long double>(ps.Areas().size());
-    case field::ZoneNum: return static_cast<long double>(ps.Zones().size());
-    case field::IntNum: return static_cast<long double>(ps.Interfaces().size());
-    case field::SubNum: return ps.Substations().Count();
-    case field::MTDCNum: return static_cast<long double>(ps.MTDCRecords().Count());
-    case field::BGNIslands: return ps.CountIslands();
-    case field::GenNum: return static_cast<long double>(ps.Gens().size());
-    case field::BusLoadNum: return ps.CountLoads();
-    case field::SSNum: return ps.CountSwitchedShunts();
-    case field::DCLineNum: return ps.DCLineCount();
-    case field::InjGrpNum: return static_cast<long double>(ps.InjectionGroups().size());
-    case field::BranchNum: return ps.CountBranchesOfType(location == 0 ? 8 : location);
-    case field::BGLossMW:
-    case field::BGLossMVR: {
+    case case_information_field::BusNum: return static_cast<long double>(ps.Buses().size());
+    case case_information_field::AreaNum: return static_cast<long double>(ps.Areas().size());
+    case case_information_field::ZoneNum: return static_cast<long double>(ps.Zones().size());
+    case case_information_field::IntNum: return static_cast<long double>(ps.Interfaces().size());
+    case case_information_field::SubNum: return ps.Substations().Count();
+    case case_information_field::MTDCNum: return static_cast<long double>(ps.MTDCRecords().Count());
+    case case_information_field::BGNIslands: return ps.CountIslands();
+    case case_information_field::GenNum: return static_cast<long double>(ps.Gens().size());
+    case case_information_field::BusLoadNum: return ps.CountLoads();
+    case case_information_field::SSNum: return ps.CountSwitchedShunts();
+    case case_information_field::DCLineNum: return ps.DCLineCount();
+    case case_information_field::InjGrpNum: return static_cast<long double>(ps.InjectionGroups().size());
+    case case_information_field::BranchNum: return ps.CountBranchesOfType(location == 0 ? 8 : location);
+    case case_information_field::BGLossMW:
+    case case_information_field::BGLossMVR: {
       double sum = 0;
       for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
         if (b->IsOpen()) continue;
-        if (fieldType == field::BGLossMW)
+        if (fieldType == case_information_field::BGLossMW)
           sum += b->GetMWAtBusOf(view, b->GetFromBus()) + b->GetMWAtBusOf(view, b->GetToBus());
         else
           sum += b->GetMvarAtBusOf(view, b->GetFromBus()) + b->GetMvarAtBusOf(view, b->GetToBus());
       }
       return sum * base;
     }
-    case field::LoadMW:
-    case field::LoadMVR: {
+    case case_information_field::LoadMW:
+    case case_information_field::LoadMVR: {
       double sum = 0;
-      const int part = fieldType == field::LoadMW ? 1 : 2;
+      const int part = fieldType == case_information_field::LoadMW ? 1 : 2;
       for (const TBus* bus : ps.Buses())
         for (const TBusLoad* load : bus->Loads()) {
           const double value = load->GetPowerOf(view, part, dc);
@@ -172,31 +172,31 @@ long double TKyCaseInformation::SGGetValue(std::uint16_t fieldType, int location
         }
       return sum * base;
     }
-    case field::GenMW:
-    case field::GenMVR: {
+    case case_information_field::GenMW:
+    case case_information_field::GenMVR: {
       double sum = 0;
       for (const TGen* gen : ps.Gens()) {
         if (!gen->IsOnlineOf(view)) continue;
-        const double value = fieldType == field::GenMW ? gen->GetMWOf(view) : gen->GetMvarOf(view);
+        const double value = fieldType == case_information_field::GenMW ? gen->GetMWOf(view) : gen->GetMvarOf(view);
         if (location == 1 && gen->GetMWOf(view) >= 0) continue;
         sum += value;
       }
       return sum * base;
     }
-    case field::SSAMW:
-    case field::SSAMVR: {
+    case case_information_field::SSAMW:
+    case case_information_field::SSAMVR: {
       double sum = 0;
       for (const TBus* bus : ps.Buses())
         for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())
-          sum += fieldType == field::SSAMW ? shunt->GetActualMW() : shunt->GetActualMvar();
+          sum += fieldType == case_information_field::SSAMW ? shunt->GetActualMW() : shunt->GetActualMvar();
       return sum * base;
     }
-    case field::BGPosSpinReserve:
-    case field::BGNegSpinReserve: {
+    case case_information_field::BGPosSpinReserve:
+    case case_information_field::BGNegSpinReserve: {
       double sum = 0;
       for (const TGen* gen : ps.Gens()) {
         if (!gen->IsOnlineOf(view)) continue;
-        sum += fieldType == field::BGPosSpinReserve ? gen->GetMWMaxOf(view) - gen->GetMWOf(view)
+        sum += fieldType == case_information_field::BGPosSpinReserve ? gen->GetMWMaxOf(view) - gen->GetMWOf(view)
                                                     : gen->GetMWOf(view) - gen->GetMWMinOf(view);
       }
       return sum * base;
@@ -207,7 +207,7 @@ long double TKyCaseInformation::SGGetValue(std::uint16_t fieldType, int location
 
 std::string TKyCaseInformation::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                std::uint8_t decimals, int reserved) const {
-  if (fieldType == field::BusSlack) {
+  if (fieldType == case_information_field::BusSlack) {
     std::string text;
     if (case_)
       for (const TBus* bus : case_->Buses())
@@ -216,7 +216,7 @@ std::string TKyCaseInformation::SGGetFieldText(std::uint16_t fieldType, int loca
                   (bus->GetArea() ? bus->GetArea()->GetDescription(2, false) : std::string()) + ";";
     return text;
   }
-  if (fieldType == field::kyDocLocalPath) return case_ ? case_->GetCaseFileName() : std::string();
+  if (fieldType == case_information_field::kyDocLocalPath) return case_ ? case_->GetCaseFileName() : std::string();
   bool valid = false;
   const long double value = SGGetValue(fieldType, location, 0, valid);
   if (!valid) return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
@@ -263,14 +263,14 @@ std::vector<std::string> TKyCaseInformation::GetSQLInsert(const std::string& mod
                                   : FormatRealWithDecimalsDot(0, decimals, static_cast<double>(v)));
   };
   std::string values = SQLTextLiteral(modelName);
-  for (const std::uint16_t f : {field::BusNum, field::AreaNum, field::ZoneNum})
+  for (const std::uint16_t f : {case_information_field::BusNum, case_information_field::AreaNum, case_information_field::ZoneNum})
     values += "," + number(f, 0);
-  for (const std::uint16_t f : {field::BGLossMW, field::BGLossMVR, field::LoadMW, field::LoadMVR, field::SSAMVR,
-                                field::GenMW, field::GenMVR})
+  for (const std::uint16_t f : {case_information_field::BGLossMW, case_information_field::BGLossMVR, case_information_field::LoadMW, case_information_field::LoadMVR, case_information_field::SSAMVR,
+                                case_information_field::GenMW, case_information_field::GenMVR})
     values += "," + number(f, 2);
   values += "," + SQLTextLiteral(case_ ? case_->GetCaseFileName() : std::string());
-  for (const std::uint16_t f : {field::BGNIslands, field::GenNum, field::BusLoadNum, field::SSNum, field::BranchNum,
-                                field::DCLineNum})
+  for (const std::uint16_t f : {case_information_field::BGNIslands, case_information_field::GenNum, case_information_field::BusLoadNum, case_information_field::SSNum, case_information_field::BranchNum,
+                                case_information_field::DCLineNum})
     values += "," + number(f, 0);
   std::vector<std::string> statements{"INSERT INTO KyCaseInformation VALUES (" + values + ");"};
   if (header_)

@@ -14,9 +14,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "PwrSys";
+constexpr std::string_view kCostCurveRepairSection = "PwrSys";
 
-WideString Log(const std::string& key) { return GetLogText(kSection, key); }
+WideString Log(const std::string& key) { return GetLogText(kCostCurveRepairSection, key); }
 
 void Replace(TGen& gen) {
   gen.SetIOCoefficient(0, 0.0F);

@@ -27,7 +27,7 @@ namespace ky {
 
 namespace {
 
-void Log(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
+void DyrFileLog(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
 
 // ---- Splitting records ----
 
@@ -192,7 +192,7 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
   if (unknown) *unknown = false;
   const std::string description = DescribeDYRRecord(modelName, tokens);
   auto refuse = [&](const std::string& why) {
-    Log("Error: " + description + ", " + why);
+    DyrFileLog("Error: " + description + ", " + why);
     if (reason) *reason = description + ": " + why;
     return false;
   };
@@ -236,7 +236,7 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
     const std::size_t assumed = message.find(" Zero was assumed");
     return refuse(message.substr(0, assumed) + " The record was not read.");
   }
-  if (!message.empty()) Log("Warning: " + description + ", " + message);
+  if (!message.empty()) DyrFileLog("Warning: " + description + ", " + message);
   if (made) made->push_back({list, std::move(record)});
   else list->Add(std::move(record));
   return true;
@@ -278,11 +278,11 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
   const std::string source = result.Source.empty() ? std::string("DYR file") : result.Source;
   result = TDYRReadResult{};
   result.Source = source;
-  Log("Reading DYR PTI Raw Data Format Case");
+  DyrFileLog("Reading DYR PTI Raw Data Format Case");
   if (version != KyDYRVersion) {
     // Reading nothing is no success: the caller learns that the file was not read.
     result.ErrorText = "DYR files of version " + std::to_string(version) + " are not read (only version 30)";
-    Log(result.ErrorText);
+    DyrFileLog(result.ErrorText);
     return false;
   }
   std::vector<TDYRMadeRecord> made;
@@ -313,19 +313,19 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
       recordRead = false;
       result.ErrorText = where + ": There is a problem with the file format.  File terminates before reading complete record on line " +
                          lastLine;
-      Log(result.ErrorText);
+      DyrFileLog(result.ErrorText);
     } else if (!IsModelRecord(ps, tokens)) {
       ++result.NotModels;
-      Log("Notice: " + where + " holds no dynamic model record (it starts with \"" + tokens[0] + "\"); skipped");
+      DyrFileLog("Notice: " + where + " holds no dynamic model record (it starts with \"" + tokens[0] + "\"); skipped");
       continue;
     } else if (tokens.size() < 3) {
       recordRead = false;
       reason = "incomplete number of parameters in line " + Joined(tokens);
-      Log("Incomplete number of parameters in line " + Joined(tokens));
+      DyrFileLog("Incomplete number of parameters in line " + Joined(tokens));
     } else if (const std::string name = AsciiUpperText(TrimCopy(tokens[1])); !IsModelName(name)) {
       recordRead = false;
       reason = "field 2 \"" + PrintableText(tokens[1]) + "\" is no model name";
-      Log("Error: " + where + ": " + reason);
+      DyrFileLog("Error: " + where + ": " + reason);
     } else {
       bool unknown = false;
       recordRead = CreateModelFromDYRRecord(ps, version, tokens, name, &made, &unknown, &reason);
@@ -343,15 +343,15 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
     allRead = allRead && recordRead;
     if ((stopOnError && !recordRead) || result.Aborted) {
       result.Aborted = true;
-      Log("Abort Reading DYR PTI Data Format Due to Errors");
+      DyrFileLog("Abort Reading DYR PTI Data Format Due to Errors");
     }
   }
   for (const auto& [name, count] : skipped)
-    Log(source + ": " + std::to_string(count) + (count == 1 ? " record" : " records") + " of model " + name +
+    DyrFileLog(source + ": " + std::to_string(count) + (count == 1 ? " record" : " records") + " of model " + name +
         " skipped: this program does not have that model");
   if (result.Aborted) return false;
   for (TDYRMadeRecord& record : made) record.List->Add(std::move(record.Record));
-  Log("Done Reading DYR PTI Data Format");
+  DyrFileLog("Done Reading DYR PTI Data Format");
   return allRead;
 }
 

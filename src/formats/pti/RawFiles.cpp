@@ -56,7 +56,7 @@ TRawOptionsChooser& Chooser() {
   return chooser;
 }
 
-TRawSaveChooser& SaveChooser() {
+TRawSaveChooser& RawFilesSaveChooser() {
   static TRawSaveChooser chooser;
   return chooser;
 }
@@ -182,7 +182,7 @@ std::uint8_t RawFileTypeOfChoice(std::string_view text) {
 
 void SetRawOptionsChooser(TRawOptionsChooser chooser) { Chooser() = std::move(chooser); }
 
-void SetRawSaveChooser(TRawSaveChooser chooser) { SaveChooser() = std::move(chooser); }
+void SetRawSaveChooser(TRawSaveChooser chooser) { RawFilesSaveChooser() = std::move(chooser); }
 
 namespace {
 
@@ -190,7 +190,7 @@ std::mutex& PresetsMutex() {
   static std::mutex mutex;
   return mutex;
 }
-TRawLoadPresets& Presets() {
+TRawLoadPresets& RawFilesPresets() {
   static TRawLoadPresets presets;
   return presets;
 }
@@ -199,12 +199,12 @@ TRawLoadPresets& Presets() {
 
 void SetRawLoadPresets(const TRawLoadPresets& presets) {
   std::lock_guard lock(PresetsMutex());
-  Presets() = presets;
+  RawFilesPresets() = presets;
 }
 
 TRawLoadPresets TakeRawLoadPresets() {
   std::lock_guard lock(PresetsMutex());
-  return std::exchange(Presets(), TRawLoadPresets{});
+  return std::exchange(RawFilesPresets(), TRawLoadPresets{});
 }
 
 void RegisterPTIRawFileTypes() {
@@ -243,7 +243,7 @@ void RegisterPTIRawFileTypes() {
                            std::uint8_t type = fileType;
                            if (type == 36) {
                              type = 48;
-                             if (SaveChooser() && !SaveChooser()(type)) {
+                             if (RawFilesSaveChooser() && !RawFilesSaveChooser()(type)) {
                                errorText = "The save with options was cancelled; nothing was written.";
                                return false;
                              }

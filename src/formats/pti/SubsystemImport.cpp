@@ -38,7 +38,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "ImportPTISubsystems";
+constexpr std::string_view kSubsystemImportSection = "ImportPTISubsystems";
 
 using busfield::AreaNum;
 using busfield::BusNomVolt;
@@ -51,13 +51,13 @@ TSubsystemOptionsQuestion& Question() {
   return question;
 }
 
-std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kSection, key)); }
+std::string SubsystemImportLogText(std::string_view key) { return WideToUTF8(GetLogText(kSubsystemImportSection, key)); }
 
 // A message stored in pieces ":1", ":2" ... joined around the values.
-std::string Pieces(std::string_view key, const std::vector<std::string>& values) {
+std::string SubsystemImportPieces(std::string_view key, const std::vector<std::string>& values) {
   std::string text;
   for (std::size_t i = 0; i <= values.size(); ++i) {
-    text += LogText(std::string(key) + ":" + std::to_string(i + 1));
+    text += SubsystemImportLogText(std::string(key) + ":" + std::to_string(i + 1));
     if (i < values.size()) text += values[i];
   }
   return text;
@@ -126,7 +126,7 @@ class TSubsystemImport {
 
  private:
   void Log(const std::string& message) {
-    const std::string text = LogText("KYS_Log_ErrorMessageReadingSubsystem") + " >>" + (sub_ ? sub_->Name : "") +
+    const std::string text = SubsystemImportLogText("KYS_Log_ErrorMessageReadingSubsystem") + " >>" + (sub_ ? sub_->Name : "") +
                              "<<: " + message;
     if (log_)
       log_->AddLine(UTF8ToWide(text), true);
@@ -192,7 +192,7 @@ std::string TSubsystemImport::UniqueName(std::string name) const {
 void TSubsystemImport::Open(const std::vector<std::string>& fields) {
   std::string name = fields.size() > 1 ? std::string(TrimBlankView(fields[1])) : std::string("UNNAMED1");
   if (fields.size() > 1 && name.empty()) {
-    Log(LogText("KYS_Log_MissingEND"));
+    Log(SubsystemImportLogText("KYS_Log_MissingEND"));
     stopped_ = true;
     return;
   }
@@ -213,13 +213,13 @@ void TSubsystemImport::Group(const std::string& keyword, const std::vector<std::
   const auto first = pti::RawInt(TrimBlankView(f1));
   if (!range) {
     const std::string sub = kind == "Area" ? "Subsys" : "Sub";
-    if (!first) return Skip(Pieces("KYS_Log_" + kind + "IsNotANumberOrNotSpec" + sub + "Skipped", {f1}));
+    if (!first) return Skip(SubsystemImportPieces("KYS_Log_" + kind + "IsNotANumberOrNotSpec" + sub + "Skipped", {f1}));
     const bool exists = kind == "Area"   ? case_.GetAreaByNumber(*first) != nullptr
                         : kind == "Zone" ? case_.GetZoneByNumber(*first) != nullptr
                                          : case_.Owners().FindOwner(*first) != nullptr;
     if (!exists)
-      return Skip(Pieces("KYS_Log_" + kind + "DoesNotExistInPowerSysSubSkipped", {std::to_string(*first)}));
-    if (sub_->InParticipate) return Skip(LogText("KYS_Log_" + kind + "KeywordNotAllowedInsideParticipate"));
+      return Skip(SubsystemImportPieces("KYS_Log_" + kind + "DoesNotExistInPowerSysSubSkipped", {std::to_string(*first)}));
+    if (sub_->InParticipate) return Skip(SubsystemImportLogText("KYS_Log_" + kind + "KeywordNotAllowedInsideParticipate"));
     AddCondition(KyOpEqual, field, *first, 0);
     return;
   }
@@ -228,29 +228,29 @@ void TSubsystemImport::Group(const std::string& keyword, const std::vector<std::
   if (!first || !last) {
     const std::string key = kind == "Zone" ? "KYS_log_NotEnoughZonesEntriesSubsystemSkipped"
                                            : "KYS_Log_NotEnough" + plural + "EntriesSubsystemSkipped";
-    return Skip(Pieces(key, {f1, f2}));
+    return Skip(SubsystemImportPieces(key, {f1, f2}));
   }
-  if (sub_->InParticipate) return Skip(LogText("KYS_Log_" + plural + "KeywordNotAllowedInParticipate"));
-  if (*last < *first) return Skip(Pieces("KYS_Log_For" + plural + "IsLessThanSubsystemSkipped", {f1 + " " + f2 + ", " + f2, f1}));
+  if (sub_->InParticipate) return Skip(SubsystemImportLogText("KYS_Log_" + plural + "KeywordNotAllowedInParticipate"));
+  if (*last < *first) return Skip(SubsystemImportPieces("KYS_Log_For" + plural + "IsLessThanSubsystemSkipped", {f1 + " " + f2 + ", " + f2, f1}));
   AddCondition(KyOpBetween, field, *first, *last);
 }
 
 void TSubsystemImport::Bus(const std::vector<std::string>& fields) {
   const std::string f1 = fields.size() > 1 ? std::string(TrimBlankView(fields[1])) : std::string();
-  if (f1.empty()) return Log(LogText("KYS_Log_NotEnoughBusEntriesBusIgnored"));
+  if (f1.empty()) return Log(SubsystemImportLogText("KYS_Log_NotEnoughBusEntriesBusIgnored"));
   TBus* bus = nullptr;
   if (const auto number = pti::RawInt(f1))
     bus = case_.GetBusByNumber(*number);
   else
     bus = case_.GetBusByNameKV(f1);
-  if (!bus) return Log(Pieces("KYS_Log_BusNotFoundInPowerSysBusIgnored", {f1}));
-  if (!bus->IsConnected()) return Log(Pieces("KYS_Log_BusIsDisconnectedBusIgnored", {f1}));
+  if (!bus) return Log(SubsystemImportPieces("KYS_Log_BusNotFoundInPowerSysBusIgnored", {f1}));
+  if (!bus->IsConnected()) return Log(SubsystemImportPieces("KYS_Log_BusIsDisconnectedBusIgnored", {f1}));
   if (!sub_->InParticipate) {
     AddCondition(KyOpEqual, BusNum, bus->GetBusNum(), 0);
     return;
   }
   const auto value = fields.size() > 2 ? pti::RawReal(TrimBlankView(fields[2])) : std::nullopt;
-  if (!value) return Log(LogText("KYS_Log_NoParticipationSpecified") + std::to_string(bus->GetBusNum()) + ".");
+  if (!value) return Log(SubsystemImportLogText("KYS_Log_NoParticipationSpecified") + std::to_string(bus->GetBusNum()) + ".");
   const bool load = bus->HasLoad();
   const bool gen = bus->HasGens();
   if (load && gen) sub_->BothLoadAndGen = true;
@@ -258,7 +258,7 @@ void TSubsystemImport::Bus(const std::vector<std::string>& fields) {
   for (auto& [listed, v] : sub_->Participation)
     if (listed == bus) {
       v = *value;
-      Log(Pieces("KYS_Log_BusParticipationAlreadySpecified", {f1 + " " + fields[2]}));
+      Log(SubsystemImportPieces("KYS_Log_BusParticipationAlreadySpecified", {f1 + " " + fields[2]}));
       return;
     }
   sub_->Participation.emplace_back(bus, *value);
@@ -287,7 +287,7 @@ bool TSubsystemImport::Build() {
     for (const auto& [bus, value] : sub_->Participation) {
       if (!bus->IsConnected()) continue;
       if (sub_->HasConditions() && !sub_->Meets(*bus)) {
-        Log(Pieces("KYS_Log_BusDoesNotExistInDefinedSubsys", {std::to_string(bus->GetBusNum())}));
+        Log(SubsystemImportPieces("KYS_Log_BusDoesNotExistInDefinedSubsys", {std::to_string(bus->GetBusNum())}));
         continue;
       }
       if (bus->HasGens() && (!bus->HasLoad() || options_.AssignToGeneration)) {
@@ -339,7 +339,7 @@ void TSubsystemImport::End() {
   if (sub_->Valid) {
     if (sub_->BothLoadAndGen || sub_->NeitherLoadNorGen) AskOptions();
     if (sub_->HasParticipate && sub_->Participation.empty())
-      Log(LogText("KYS_Log_ThereIsProblemCreatingInjectionGroup"));
+      Log(SubsystemImportLogText("KYS_Log_ThereIsProblemCreatingInjectionGroup"));
     else
       Build();
   }
@@ -356,8 +356,8 @@ void TSubsystemImport::Line(const std::vector<std::string>& fields) {
     const std::string f2 = fields.size() > 2 ? fields[2] : std::string();
     if (keyword == "KV") {
       const auto v = pti::RawReal(TrimBlankView(f1));
-      if (!v) return Skip(Pieces("KYS_Log_KVIsNotANumberOrNotSpecSubSkipped", {f1}));
-      if (sub_->InParticipate) return Skip(LogText("KYS_Log_KVKeywordNotAllowedInsideParticipate"));
+      if (!v) return Skip(SubsystemImportPieces("KYS_Log_KVIsNotANumberOrNotSpecSubSkipped", {f1}));
+      if (sub_->InParticipate) return Skip(SubsystemImportLogText("KYS_Log_KVKeywordNotAllowedInsideParticipate"));
       return AddCondition(KyOpEqual, BusNomVolt, *v, 0);
     }
     const bool kv = keyword == "KVRANGE";
@@ -371,34 +371,34 @@ void TSubsystemImport::Line(const std::vector<std::string>& fields) {
     const std::optional<double> b = number(f2);
     const std::string name = kv ? "KVRange" : "Buses";
     if (!a.has_value() || !b.has_value())
-      return Skip(Pieces("KYS_Log_NotEnough" + name + "EntriesSubsystemSkipped", {f1 + " " + f2}));
+      return Skip(SubsystemImportPieces("KYS_Log_NotEnough" + name + "EntriesSubsystemSkipped", {f1 + " " + f2}));
     if (sub_->InParticipate)
-      return Skip(LogText(kv ? "KYS_Log_KVRangeKeywordNotAllowedInParticipate" : "KYS_Log_BusesKeywordNotAllowedInsideParticipate"));
+      return Skip(SubsystemImportLogText(kv ? "KYS_Log_KVRangeKeywordNotAllowedInParticipate" : "KYS_Log_BusesKeywordNotAllowedInsideParticipate"));
     const double low = a.value_or(0);
     const double high = b.value_or(0);
-    if (high < low) return Skip(Pieces("KYS_Log_For" + name + "IsLessThanSubsystemSkipped", {f1 + " " + f2 + ", " + f2, f1}));
+    if (high < low) return Skip(SubsystemImportPieces("KYS_Log_For" + name + "IsLessThanSubsystemSkipped", {f1 + " " + f2 + ", " + f2, f1}));
     AddCondition(KyOpBetween, kv ? BusNomVolt : BusNum, low, high);
   } else if (keyword == "BUS") {
     Bus(fields);
   } else if (keyword == "JOIN") {
-    if (sub_->InJoin) return Stop(LogText("KYS_Log_JoinFoundInsideJoinBlock"));
-    if (sub_->InParticipate) return Stop(LogText("KYS_Log_JoinFoundInsideParticipateBlock"));
+    if (sub_->InJoin) return Stop(SubsystemImportLogText("KYS_Log_JoinFoundInsideJoinBlock"));
+    if (sub_->InParticipate) return Stop(SubsystemImportLogText("KYS_Log_JoinFoundInsideParticipateBlock"));
     sub_->InJoin = true;
     sub_->OpenJoin = std::make_unique<TFilter>(&TBus::StaticClass(), "OtherFilter", KyFilterLogicAND);
     ++sub_->Depth;
   } else if (keyword == "PARTICIPATE") {
-    if (sub_->InParticipate) return Stop(LogText("KYS_Log_ParticipateFoundInsideParticipateBlock"));
-    if (sub_->InJoin) return Stop(LogText("KYS_Log_ParticipateFoundInsideJoinBlock"));
+    if (sub_->InParticipate) return Stop(SubsystemImportLogText("KYS_Log_ParticipateFoundInsideParticipateBlock"));
+    if (sub_->InJoin) return Stop(SubsystemImportLogText("KYS_Log_ParticipateFoundInsideJoinBlock"));
     sub_->InParticipate = true;
     sub_->HasParticipate = true;
     ++sub_->Depth;
   } else if (keyword == "END") {
     End();
   } else if (keyword == "SUBSYSTEM" || keyword == "SYSTEM") {
-    if (sub_->InParticipate) return Log(LogText("KYS_Log_SubsysKeywordIgnoredInsideParticipateBlock"));
-    Stop(LogText("KYS_Log_ThereIsPotentialProblemWithFormatSubsys"));
+    if (sub_->InParticipate) return Log(SubsystemImportLogText("KYS_Log_SubsysKeywordIgnoredInsideParticipateBlock"));
+    Stop(SubsystemImportLogText("KYS_Log_ThereIsPotentialProblemWithFormatSubsys"));
   } else if (keyword != "COM") {
-    Log(keyword + LogText("KYS_Log_KeywordNotSupportedLineIgnored"));
+    Log(keyword + SubsystemImportLogText("KYS_Log_KeywordNotSupportedLineIgnored"));
   }
 }
 
@@ -419,7 +419,7 @@ void TSubsystemImport::Run() {
   }
   // A subsystem whose block is still open makes no group.
   if (sub_) {
-    Log(LogText("KYS_Log_MissingEND"));
+    Log(SubsystemImportLogText("KYS_Log_MissingEND"));
     sub_.reset();
   }
 }
@@ -440,7 +440,7 @@ bool ImportPTISubsystemFile(const std::string& fileName, TPowerSystem& ownerCase
   errorText.clear();
   TFileStringList lines;
   if (!std::filesystem::exists(fileName) || !lines.LoadFromFile(fileName, &errorText)) {
-    KyShowMessage(GetMsgText(kSection, "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain"), true);
+    KyShowMessage(GetMsgText(kSubsystemImportSection, "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain"), true);
     if (errorText.empty()) errorText = fileName + ": the file does not exist";
     return false;
   }

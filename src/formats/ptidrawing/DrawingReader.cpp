@@ -29,7 +29,7 @@ float ToFloat(double value) {
   return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
-void Log(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
+void DrawingReaderLog(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
 
 }  // namespace
 
@@ -174,14 +174,14 @@ TPtiDrawingReadResult ReadDrawingLines(TKyForm& form, const TFileStringList& lin
         if (DrawingKeywordToType(lines.Strings(i), at) == TDrawingRecordType::End) break;
       }
       if (i >= count)
-        Log("The text block at line " + std::to_string(start + 1) + " of the drawing file " + fileName +
+        DrawingReaderLog("The text block at line " + std::to_string(start + 1) + " of the drawing file " + fileName +
             " has no EN line: it runs to the end of the file.");
       continue;
     }
     reader.ReadDrawingRecord(line, type, position);
   }
   if (!result.EndRecordFound)
-    Log("The drawing file " + fileName + " ends at line " + std::to_string(count) +
+    DrawingReaderLog("The drawing file " + fileName + " ends at line " + std::to_string(count) +
         " without its EN record: the records read are shown.");
   reader.Finish();
   if (defaults) defaults->SetDefaultFontHeight(fontHeight);

@@ -15,7 +15,7 @@ namespace ky {
 
 namespace {
 
-void AddNamedColumn(TKyStringGridCust& layout, std::string_view variable, int location, int width, int decimals = 0,
+void ExpressionGridsAddNamedColumn(TKyStringGridCust& layout, std::string_view variable, int location, int width, int decimals = 0,
                     int digits = 0) {
   if (const std::optional<std::uint16_t> f = FindFieldTypeByVariableName(variable))
     layout.AddColumn(*f, location, false, width, decimals, digits);
@@ -48,10 +48,10 @@ TCustomExpressionGrid::TCustomExpressionGrid(TKyGenericDataModel* model)
 void TCustomExpressionGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 0);
-  AddNamedColumn(layout, "ObjectType", 0, 80);
-  AddNamedColumn(layout, "ObjectType", 1, 80);
-  AddNamedColumn(layout, "CustomExpressionString", 0, 200);
-  for (int i = 0; i < 8; ++i) AddNamedColumn(layout, "VariableName", i, 60);
+  ExpressionGridsAddNamedColumn(layout, "ObjectType", 0, 80);
+  ExpressionGridsAddNamedColumn(layout, "ObjectType", 1, 80);
+  ExpressionGridsAddNamedColumn(layout, "CustomExpressionString", 0, 200);
+  for (int i = 0; i < 8; ++i) ExpressionGridsAddNamedColumn(layout, "VariableName", i, 60);
 }
 
 void TCustomExpressionGrid::SetLocalMenuOptions() {
@@ -83,13 +83,13 @@ TCustomExpressionObjectGrid::TCustomExpressionObjectGrid(TKyGenericDataModel* mo
 void TCustomExpressionObjectGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 0);
-  AddNamedColumn(layout, "CustomExpression", 0, 80, 4, 10);
-  AddNamedColumn(layout, "ObjectType", 0, 80);
-  AddNamedColumn(layout, "CustomExpressionStyle", 0, 50);
-  AddNamedColumn(layout, "CustomExpressionString", 0, 200);
+  ExpressionGridsAddNamedColumn(layout, "CustomExpression", 0, 80, 4, 10);
+  ExpressionGridsAddNamedColumn(layout, "ObjectType", 0, 80);
+  ExpressionGridsAddNamedColumn(layout, "CustomExpressionStyle", 0, 50);
+  ExpressionGridsAddNamedColumn(layout, "CustomExpressionString", 0, 200);
   for (int i = 0; i < 8; ++i) {
-    AddNamedColumn(layout, "WhoAmI", i, 100);
-    AddNamedColumn(layout, "VariableName", i, 60);
+    ExpressionGridsAddNamedColumn(layout, "WhoAmI", i, 100);
+    ExpressionGridsAddNamedColumn(layout, "VariableName", i, 60);
   }
 }
 
@@ -127,16 +127,16 @@ TBGCalculatedFieldGrid::TBGCalculatedFieldGrid(TKyGenericDataModel* model)
 void TBGCalculatedFieldGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 0);
-  AddNamedColumn(layout, "WhoAmI", 0, 100, 2, 8);
-  AddNamedColumn(layout, "ObjectType", 0, 50, 2, 8);
-  AddNamedColumn(layout, "VariableName", 0, 80, 2, 8);
-  AddNamedColumn(layout, "BGCalcFieldOperation", 0, 50, 2, 8);
-  AddNamedColumn(layout, "BGCalcFieldUseAbsolute", 0, 50, 2, 8);
-  AddNamedColumn(layout, "BGCalcFieldBlankEntries", 0, 50, 2, 8);
-  AddNamedColumn(layout, "ObjectType", 1, 50, 2, 8);
-  AddNamedColumn(layout, "FilterName", 0, 50, 2, 8);
-  AddNamedColumn(layout, "FilterLogic", 0, 50, 2, 8);
-  AddNamedColumn(layout, "FilterPre", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "WhoAmI", 0, 100, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "ObjectType", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "VariableName", 0, 80, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "BGCalcFieldOperation", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "BGCalcFieldUseAbsolute", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "BGCalcFieldBlankEntries", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "ObjectType", 1, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "FilterName", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "FilterLogic", 0, 50, 2, 8);
+  ExpressionGridsAddNamedColumn(layout, "FilterPre", 0, 50, 2, 8);
 }
 
 void TBGCalculatedFieldGrid::SetLocalMenuOptions() {

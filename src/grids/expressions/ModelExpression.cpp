@@ -18,41 +18,41 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kTypeName = "ModelExpression";
+constexpr std::string_view kModelExpressionTypeName = "ModelExpression";
 constexpr std::string_view kMessageSection = "ExpressionObject";
 
 class TModelExpressionClass : public TCustomExpressionClass {
  public:
   using TCustomExpressionClass::TCustomExpressionClass;
-  std::string objectName() const override { return std::string(kTypeName); }
+  std::string objectName() const override { return std::string(kModelExpressionTypeName); }
   std::u16string objectNamePretty() const override {
-    const std::u16string c = GetObjectNameCaption(kTypeName);
+    const std::u16string c = GetObjectNameCaption(kModelExpressionTypeName);
     return c.empty() ? u"Model Expression" : c;
   }
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                  const IKyObjectDataModel* model) const override {
     if (fieldType == KyFieldTypeCustomExpression) {
       highestLocation = 0;
-      return location == 0 ? GetFieldCaption(kTypeName, "CustomExpression") : std::u16string();
+      return location == 0 ? GetFieldCaption(kModelExpressionTypeName, "CustomExpression") : std::u16string();
     }
     if (fieldType == KyFieldTypeWhoAmI) {
       highestLocation = KyExpressionVariableCount - 1;
       if (location < 0 || location >= KyExpressionVariableCount) return {};
-      return GetFieldCaption(kTypeName, "WhoAmI") + u" " + UTF8ToWide(std::to_string(location + 1));
+      return GetFieldCaption(kModelExpressionTypeName, "WhoAmI") + u" " + UTF8ToWide(std::to_string(location + 1));
     }
     return TCustomExpressionClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
   }
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
                                 const IKyObjectDataModel* model) const override {
-    if (fieldType == KyFieldTypeCustomExpression) return GetFieldHeader(kTypeName, "CustomExpression");
+    if (fieldType == KyFieldTypeCustomExpression) return GetFieldHeader(kModelExpressionTypeName, "CustomExpression");
     if (fieldType == KyFieldTypeWhoAmI)
-      return GetFieldHeader(kTypeName, "WhoAmI") + u" " + UTF8ToWide(std::to_string(location + 1));
+      return GetFieldHeader(kModelExpressionTypeName, "WhoAmI") + u" " + UTF8ToWide(std::to_string(location + 1));
     return TCustomExpressionClass::SGGetColHeader(fieldType, location, model);
   }
   std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override {
-    if (fieldType == KyFieldTypeCustomExpression) return GetFieldDescription(kTypeName, "CustomExpression");
+    if (fieldType == KyFieldTypeCustomExpression) return GetFieldDescription(kModelExpressionTypeName, "CustomExpression");
     if (fieldType == KyFieldTypeWhoAmI)
-      return GetFieldDescription(kTypeName, "WhoAmI") + u" " + UTF8ToWide(std::to_string(location + 1));
+      return GetFieldDescription(kModelExpressionTypeName, "WhoAmI") + u" " + UTF8ToWide(std::to_string(location + 1));
     return TCustomExpressionClass::sgGetFieldDescription(fieldType, location);
   }
   TSGFieldList NewRequiredFieldList() const override {

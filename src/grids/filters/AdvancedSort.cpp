@@ -14,7 +14,7 @@ namespace ky {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string AdvancedSortQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Sorts the items of the objects by the filter's keys (stable).
 template <class TItemOf>
@@ -63,7 +63,7 @@ std::unique_ptr<TFilter> TFilter::ParseSortDefinition(const TKyObjectClass* obje
     const std::string item = TrimCopy(raw);
     if (item.empty()) continue;
     ++number;
-    const std::string quotedItem = Quoted(item) + ".";
+    const std::string quotedItem = AdvancedSortQuoted(item) + ".";
     const std::vector<std::string> parts = StringClass::SplitAtChar(item, ':');
     if (parts.size() < 2 || parts.size() > 4) {
       errorText = "Invalid format in sort definition " + quotedItem;
@@ -107,7 +107,7 @@ std::unique_ptr<TFilter> TFilter::ParseSortDefinition(const TKyObjectClass* obje
     const std::string variable = TrimCopy(parts[0]) + ":" + location;
     const TKyParsedFieldVariable v = TKyObject::VariableNameToFieldType(cls, variable);
     if (!v.Ok || v.FieldType == 0) {
-      errorText = "Invalid sort field , " + Quoted(variable) + ", entered in sort definition " +
+      errorText = "Invalid sort field , " + AdvancedSortQuoted(variable) + ", entered in sort definition " +
                   quotedItem;
       break;
     }

@@ -18,25 +18,25 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "FilterCond";
+constexpr std::string_view kConditionRecordSection = "FilterCond";
 
 void LogPieced(IKyLogSink* log, const std::string& key, const std::string& first,
                const std::string& second) {
   if (!log) return;
-  std::u16string text = GetLogText(kSection, key + ":1");
+  std::u16string text = GetLogText(kConditionRecordSection, key + ":1");
   text += UTF8ToWide(first);
-  text += GetLogText(kSection, key + ":2");
+  text += GetLogText(kConditionRecordSection, key + ":2");
   text += UTF8ToWide(second);
-  text += GetLogText(kSection, key + ":3");
+  text += GetLogText(kConditionRecordSection, key + ":3");
   log->AddLine(text, false);
 }
 
 void LogNotEnoughData(IKyLogSink* log, const std::string& owner, std::string_view line) {
   if (!log) return;
-  log->AddLine(GetLogText(kSection, "KYS_Log_WarningNotenoughdatainConditionSubdatalinefor") +
+  log->AddLine(GetLogText(kConditionRecordSection, "KYS_Log_WarningNotenoughdatainConditionSubdatalinefor") +
                    UTF8ToWide(owner) + u".",
                false);
-  log->AddLine(GetLogText(kSection, "KYS_Log_FollowingLineskipped") + UTF8ToWide(line), false);
+  log->AddLine(GetLogText(kConditionRecordSection, "KYS_Log_FollowingLineskipped") + UTF8ToWide(line), false);
 }
 
 std::int32_t NearestInteger(float value) {

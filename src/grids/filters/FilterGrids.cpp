@@ -14,7 +14,7 @@ namespace ky {
 
 namespace {
 
-void AddNamedColumn(TKyStringGridCust& layout, std::string_view variable, int location, int width) {
+void FilterGridsAddNamedColumn(TKyStringGridCust& layout, std::string_view variable, int location, int width) {
   if (const std::optional<std::uint16_t> f = FindFieldTypeByVariableName(variable))
     layout.AddColumn(*f, location, false, width, 2, 8);
 }
@@ -87,11 +87,11 @@ TKyFilterListGrid::TKyFilterListGrid(TKyGenericDataModel* model)
 void TKyFilterListGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 0);
-  AddNamedColumn(layout, "ObjectType", 0, 100);
-  AddNamedColumn(layout, "FilterName", 0, 250);
-  AddNamedColumn(layout, "FilterLogic", 0, 80);
-  AddNamedColumn(layout, "FilterPre", 0, 80);
-  AddNamedColumn(layout, "Enabled", 0, 80);
+  FilterGridsAddNamedColumn(layout, "ObjectType", 0, 100);
+  FilterGridsAddNamedColumn(layout, "FilterName", 0, 250);
+  FilterGridsAddNamedColumn(layout, "FilterLogic", 0, 80);
+  FilterGridsAddNamedColumn(layout, "FilterPre", 0, 80);
+  FilterGridsAddNamedColumn(layout, "Enabled", 0, 80);
 }
 
 void TKyFilterListGrid::SetLocalMenuOptions() {
@@ -110,14 +110,14 @@ TKyFilterConditionListGrid::TKyFilterConditionListGrid(TKyGenericDataModel* mode
 void TKyFilterConditionListGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 0);
-  AddNamedColumn(layout, "ObjectType", 0, 100);
-  AddNamedColumn(layout, "FilterName", 0, 250);
-  AddNamedColumn(layout, "ConditionNumber", 0, 80);
-  AddNamedColumn(layout, "VariableName", 0, 80);
-  AddNamedColumn(layout, "ConditionType", 0, 80);
-  AddNamedColumn(layout, "ConditionValue", 0, 80);
-  AddNamedColumn(layout, "ConditionValue", 1, 80);
-  AddNamedColumn(layout, "ConditionCaseAbs", 0, 80);
+  FilterGridsAddNamedColumn(layout, "ObjectType", 0, 100);
+  FilterGridsAddNamedColumn(layout, "FilterName", 0, 250);
+  FilterGridsAddNamedColumn(layout, "ConditionNumber", 0, 80);
+  FilterGridsAddNamedColumn(layout, "VariableName", 0, 80);
+  FilterGridsAddNamedColumn(layout, "ConditionType", 0, 80);
+  FilterGridsAddNamedColumn(layout, "ConditionValue", 0, 80);
+  FilterGridsAddNamedColumn(layout, "ConditionValue", 1, 80);
+  FilterGridsAddNamedColumn(layout, "ConditionCaseAbs", 0, 80);
 }
 
 void TKyFilterConditionListGrid::DoInsert() {

@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint8_t kFlagPreFilter = 0x01;
 constexpr std::uint8_t kFlagDisabled = 0x02;
 
-std::int64_t EncodedSize(const std::string& text) {
+std::int64_t FilterRecordEncodedSize(const std::string& text) {
   return static_cast<std::int64_t>(Utf8ToWindows1252(text).size());
 }
 
@@ -57,7 +57,7 @@ bool TFilter::ReadSubData(const TKyObjectClass& subDataClass, TSubDataLineSource
 // Binary record
 
 std::int64_t TFilter::StreamSize(int version) const {
-  std::int64_t size = EncodedSize(name_) + 2 + EncodedSize(ObjectTypeName()) + 2 + 6;
+  std::int64_t size = FilterRecordEncodedSize(name_) + 2 + FilterRecordEncodedSize(ObjectTypeName()) + 2 + 6;
   for (const auto& c : conditions_) size += c->StreamSize(version);
   return size;
 }

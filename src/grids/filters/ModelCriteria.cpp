@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::string_view kConditionType = "ModelCondition";
 constexpr std::string_view kFilterType = "ModelFilter";
-constexpr std::uint16_t kFilterLogic = 660;
-constexpr std::uint16_t kFilterPre = 661;
+constexpr std::uint16_t kModelCriteriaFilterLogic = 660;
+constexpr std::uint16_t kModelCriteriaFilterPre = 661;
 constexpr std::uint16_t kFilterName = 659;
 
 std::u16string PrettyOr(std::u16string caption, const char16_t* fallback) {
@@ -44,8 +44,8 @@ bool ReadName(TKyStream& stream, std::string& name, std::string* errorText, cons
 // ---- Descriptors ----
 
 bool IsConditionOwnField(std::uint16_t fieldType) {
-  return fieldType == KyFieldTypeWhoAmI || fieldType == kFilterName || fieldType == kFilterLogic ||
-         fieldType == kFilterPre || fieldType == KyFieldTypeMeetsCriteria;
+  return fieldType == KyFieldTypeWhoAmI || fieldType == kFilterName || fieldType == kModelCriteriaFilterLogic ||
+         fieldType == kModelCriteriaFilterPre || fieldType == KyFieldTypeMeetsCriteria;
 }
 
 class TModelConditionClass : public TKyObjectClass {
@@ -87,7 +87,7 @@ class TModelConditionClass : public TKyObjectClass {
   }
   TSGFieldList NewRequiredFieldList() const override {
     TSGFieldList list;
-    for (std::uint16_t f : {kFilterLogic, kFilterPre, KyFieldTypeWhoAmI, KyFieldTypeObjectType})
+    for (std::uint16_t f : {kModelCriteriaFilterLogic, kModelCriteriaFilterPre, KyFieldTypeWhoAmI, KyFieldTypeObjectType})
       list.AddField(f, 0);
     return list;
   }
@@ -97,7 +97,7 @@ class TModelConditionClass : public TKyObjectClass {
 };
 
 bool IsFilterOwnField(std::uint16_t fieldType) {
-  return fieldType == kFilterName || fieldType == kFilterLogic || fieldType == KyFieldTypeMeetsCriteria ||
+  return fieldType == kFilterName || fieldType == kModelCriteriaFilterLogic || fieldType == KyFieldTypeMeetsCriteria ||
          fieldType == KyFieldTypeNumElements;
 }
 
@@ -128,7 +128,7 @@ class TModelFilterClass : public TKyObjectClass {
   }
   TSGFieldList NewRequiredFieldList() const override {
     TSGFieldList list;
-    list.AddField(kFilterLogic, 0);
+    list.AddField(kModelCriteriaFilterLogic, 0);
     return list;
   }
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
@@ -404,7 +404,7 @@ int TModelFilter::EnterAuthorityLevel(std::uint16_t fieldType, int location) con
   switch (fieldType) {
     case kFilterName:
       return KyAuthorityEditable;
-    case kFilterLogic:
+    case kModelCriteriaFilterLogic:
       return KyAuthorityKeyField;
     case KyFieldTypeMeetsCriteria:
     case KyFieldTypeNumElements:
@@ -421,7 +421,7 @@ std::string TModelFilter::SGGetFieldText(std::uint16_t fieldType, int location, 
   switch (fieldType) {
     case kFilterName:
       return location == 0 ? name_ : std::string();
-    case kFilterLogic:
+    case kModelCriteriaFilterLogic:
       return location == 0 ? std::string(KyFilterLogicName(logic_)) : std::string();
     case KyFieldTypeMeetsCriteria:
       return location == 0 ? KyBooleanToYesNo(MeetsCriteria()) : std::string();
@@ -440,7 +440,7 @@ bool TModelFilter::PutDataText(std::uint16_t fieldType, const std::string& value
     case kFilterName:
       SetName(value);
       return true;
-    case kFilterLogic: {
+    case kModelCriteriaFilterLogic: {
       const std::string upper = AsciiUpperText(value);
       if (upper.rfind("A", 0) == 0) logic_ = 0;
       else if (upper.rfind("O", 0) == 0) logic_ = 1;

@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kModelConditionDialogFormSection = "frmModelCondition";
 constexpr const char* kModelConditionDialogMessages = "ModelCondition";
 
-QString FormText(const char* key) { return Q(GetBmcText(kModelConditionDialogFormSection, key)); }
+QString ModelConditionDialogFormText(const char* key) { return Q(GetBmcText(kModelConditionDialogFormSection, key)); }
 void Inform(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
 
 }  // namespace
@@ -40,7 +40,7 @@ TfrmModelCondition::TfrmModelCondition(QWidget* owner, TKyGenericDataModel* mode
     : TRootDialogForm(owner), model_(model), dataModel_(dynamic_cast<TKyDataModel*>(model)),
       classes_(std::move(elementClasses)), list_(list), globalFilters_(globalFilters) {
   setObjectName(QStringLiteral("frmModelCondition"));
-  setWindowTitle(FormText("KYS_Cap_DefineModelConditions"));
+  setWindowTitle(ModelConditionDialogFormText("KYS_Cap_DefineModelConditions"));
   setProperty("helpContext", 2014);
   auto* layout = new QVBoxLayout(this);
 
@@ -49,12 +49,12 @@ TfrmModelCondition::TfrmModelCondition(QWidget* owner, TKyGenericDataModel* mode
   names->setContentsMargins(0, 0, 0, 0);
   cbModelConditionName = new QComboBox(panNames);
   cbModelConditionName->setMinimumWidth(240);
-  panNoModelConditions = new QLabel(FormText("KYS_BMC_PanNoModelConditions"), panNames);
+  panNoModelConditions = new QLabel(ModelConditionDialogFormText("KYS_BMC_PanNoModelConditions"), panNames);
   panNoModelConditions->setFrameShape(QFrame::Panel);
-  btnSaveModelCondition = new QPushButton(FormText("KYS_BMC_BtnSave"), panNames);
-  btnSaveAsModelCondition = new QPushButton(FormText("KYS_BMC_BtnSaveAs"), panNames);
-  btnRenameModelCondition = new QPushButton(FormText("KYS_BMC_BtnRename"), panNames);
-  btnDeleteModelCondition = new QPushButton(FormText("KYS_BMC_BtnDeleteName"), panNames);
+  btnSaveModelCondition = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnSave"), panNames);
+  btnSaveAsModelCondition = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnSaveAs"), panNames);
+  btnRenameModelCondition = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnRename"), panNames);
+  btnDeleteModelCondition = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnDeleteName"), panNames);
   names->addWidget(cbModelConditionName, 1);
   names->addWidget(panNoModelConditions, 1);
   for (QPushButton* b : {btnSaveModelCondition, btnSaveAsModelCondition, btnRenameModelCondition, btnDeleteModelCondition})
@@ -62,7 +62,7 @@ TfrmModelCondition::TfrmModelCondition(QWidget* owner, TKyGenericDataModel* mode
   layout->addWidget(panNames);
 
   auto* middle = new QHBoxLayout;
-  rgElementType = new QGroupBox(FormText("KYS_BMC_RgElementType"), this);
+  rgElementType = new QGroupBox(ModelConditionDialogFormText("KYS_BMC_RgElementType"), this);
   auto* types = new QVBoxLayout(rgElementType);
   auto* typeGroup = new QButtonGroup(this);
   for (std::size_t i = 0; i < classes_.size(); ++i) {
@@ -84,8 +84,8 @@ TfrmModelCondition::TfrmModelCondition(QWidget* owner, TKyGenericDataModel* mode
   layout->addLayout(middle, 1);
 
   auto* filterLine = new QHBoxLayout;
-  panFilterCaption = new QLabel(FormText("KYS_BMC_PanFilterCaption"), this);
-  btnSetFilter = new QPushButton(FormText("KYS_BMC_BtnSetFilter"), this);
+  panFilterCaption = new QLabel(ModelConditionDialogFormText("KYS_BMC_PanFilterCaption"), this);
+  btnSetFilter = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnSetFilter"), this);
   filterLine->addWidget(panFilterCaption, 1);
   filterLine->addWidget(btnSetFilter);
   layout->addLayout(filterLine);
@@ -95,10 +95,10 @@ TfrmModelCondition::TfrmModelCondition(QWidget* owner, TKyGenericDataModel* mode
   layout->addWidget(FilterEditor, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(FormText("KYS_BMC_BtnOK"), this);
+  btnOK = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnOK"), this);
   btnOK->setDefault(true);
-  btnCancel = new QPushButton(FormText("KYS_BMC_BtnCancel"), this);
-  btnHelp = new QPushButton(FormText("KYS_BMC_BtnHelp"), this);
+  btnCancel = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnCancel"), this);
+  btnHelp = new QPushButton(ModelConditionDialogFormText("KYS_BMC_BtnHelp"), this);
   buttons->addStretch(1);
   for (QPushButton* b : {btnOK, btnCancel, btnHelp}) buttons->addWidget(b);
   layout->addLayout(buttons);

@@ -40,7 +40,7 @@ constexpr const char* kModelExpressionDialogMessages = "ExpressionObject";
 constexpr int kMaxPoints = 50;
 
 QString ModelExpressionDialogFormText(const char* key) { return Q(GetBmcText(kModelExpressionDialogFormSection, key)); }
-void Warn(const std::u16string& text) { KyMessageDlg(text, KyDlgWarning, KyBtnOK, 0, KyResultOK, false); }
+void ModelExpressionDialogWarn(const std::u16string& text) { KyMessageDlg(text, KyDlgWarning, KyBtnOK, 0, KyResultOK, false); }
 
 }  // namespace
 
@@ -330,7 +330,7 @@ void TfrmExpressionObject::StoreInto(TCustomExpressionObject& expression) {
 bool TfrmExpressionObject::NameTaken(const std::string& name, const TCustomExpressionObject* except) {
   const TCustomExpressionObject* same = list_->FindByName(name);
   if (!same || same == except) return false;
-  Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:1") + UTF8ToWide(name) +
+  ModelExpressionDialogWarn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:1") + UTF8ToWide(name) +
        GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:2"));
   return true;
 }
@@ -350,7 +350,7 @@ void TfrmExpressionObject::btnSaveAsClick() {
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:1"),
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:2"), {},
-      [] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa")); },
+      [] { ModelExpressionDialogWarn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa")); },
       [this](const std::string& n) { return NameTaken(n, nullptr); });
   if (!name) return;
   auto created = std::make_unique<TCustomExpressionObject>(*name, dataModel_);
@@ -367,7 +367,7 @@ void TfrmExpressionObject::btnRenameClick() {
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:1"),
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:2"),
       chosen->ObjectType(),
-      [] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed")); },
+      [] { ModelExpressionDialogWarn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed")); },
       [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
   if (!name || list_->FindByName(*name) == chosen) return;
   const std::string old = working_->ObjectType();

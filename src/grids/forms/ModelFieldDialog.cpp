@@ -24,7 +24,7 @@ namespace ky {
 namespace {
 
 constexpr const char* kModelFieldDialogFormSection = "frmModelField";
-constexpr TKyFieldKindSet kNumericKinds = (1U << 0) | (1U << 1) | (1U << 4);
+constexpr TKyFieldKindSet kModelFieldDialogNumericKinds = (1U << 0) | (1U << 1) | (1U << 4);
 
 QString ModelFieldDialogFormText(const char* key) { return Q(GetBmcText(kModelFieldDialogFormSection, key)); }
 
@@ -123,7 +123,7 @@ TfrmModelField::TfrmModelField(QWidget* owner, TKyGenericDataModel* model, const
   connect(btnFind, &QPushButton::clicked, this, [this] {
     const TKyObjectClass* cls = ElementClass();
     std::string name;
-    if (!cls || !ChooseFieldVariableName(*cls, numericOnly_ ? kNumericKinds : KyAllFieldKinds, this, model_, false, name))
+    if (!cls || !ChooseFieldVariableName(*cls, numericOnly_ ? kModelFieldDialogNumericKinds : KyAllFieldKinds, this, model_, false, name))
       return;
     const TKyParsedFieldVariable v = TKyObject::VariableNameToFieldType(*cls, name);
     for (const auto& [caption, field] : fields_)
@@ -163,7 +163,7 @@ void TfrmModelField::FillFields() {
   const TKyObjectClass* cls = ElementClass();
   if (!cls) return;
   TKyFieldCaptionList list;
-  KyFillFieldCaptionList(*cls, list, numericOnly_ ? kNumericKinds : KyAllFieldKinds, true, model_);
+  KyFillFieldCaptionList(*cls, list, numericOnly_ ? kModelFieldDialogNumericKinds : KyAllFieldKinds, true, model_);
   QStringList captions;
   for (const TKyFieldCaptionItem& item : list)
     if (item.Field && item.Field->FieldType > 0 && !captions.contains(Q(item.Caption))) {

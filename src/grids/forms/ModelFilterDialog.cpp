@@ -29,14 +29,14 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kFormSection = "frmModelFilter";
-constexpr const char* kMessages = "ModelFilter";
-constexpr const char* kRowMessages = "ModelConditionCombo";
+constexpr const char* kModelFilterDialogFormSection = "frmModelFilter";
+constexpr const char* kModelFilterDialogMessages = "ModelFilter";
+constexpr const char* kModelFilterDialogRowMessages = "ModelConditionCombo";
 constexpr const char* kUnlinked = "UNLINKED:";
 
-QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
+QString ModelFilterDialogFormText(const char* key) { return Q(GetBmcText(kModelFilterDialogFormSection, key)); }
 
-void Inform(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
+void ModelFilterDialogInform(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
 void Error(const std::u16string& text) { KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false); }
 
 }  // namespace
@@ -55,13 +55,13 @@ TfrmModelConditionCombo::TfrmModelConditionCombo(TfrmModelFilter* owner, TModelC
   auto* line = new QHBoxLayout(gbCondition);
   cbModelCondition = new QComboBox(gbCondition);
   cbModelCondition->setMinimumWidth(260);
-  rbtnModelCondition = new QRadioButton(FormText("KYS_BMC_RbtnModelCondition"), gbCondition);
-  rbtnModelFilter = new QRadioButton(FormText("KYS_BMC_RbtnModelFilter"), gbCondition);
+  rbtnModelCondition = new QRadioButton(ModelFilterDialogFormText("KYS_BMC_RbtnModelCondition"), gbCondition);
+  rbtnModelFilter = new QRadioButton(ModelFilterDialogFormText("KYS_BMC_RbtnModelFilter"), gbCondition);
   auto* kinds = new QButtonGroup(this);
   kinds->addButton(rbtnModelCondition);
   kinds->addButton(rbtnModelFilter);
   rbtnModelCondition->setChecked(true);
-  btnFind = new QPushButton(FormText("KYS_BMC_BtnFind"), gbCondition);
+  btnFind = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnFind"), gbCondition);
   btnDelete = new QPushButton(QStringLiteral("X"), gbCondition);
   btnDelete->setFixedWidth(28);
   line->addWidget(cbModelCondition, 1);
@@ -104,7 +104,7 @@ void TfrmModelConditionCombo::Fill() {
   } else if (previous.startsWith(QLatin1String(kUnlinked))) {
     SetPrompt(previous);
   } else {
-    SetPrompt(FormText("KYS_Cap_ChooseAModel") + FormText(filterMode_ ? "KYS_Cap_Filter" : "KYS_Cap_Condition"));
+    SetPrompt(ModelFilterDialogFormText("KYS_Cap_ChooseAModel") + ModelFilterDialogFormText(filterMode_ ? "KYS_Cap_Filter" : "KYS_Cap_Condition"));
   }
 }
 
@@ -119,7 +119,7 @@ void TfrmModelConditionCombo::ShowEntry(const TModelCondition* entry) {
   gbCondition->setStyleSheet(QString());
   highlighted_ = false;
   if (!entry) {
-    SetPrompt(FormText("KYS_Cap_ChooseAModel") + FormText(filterMode_ ? "KYS_Cap_Filter" : "KYS_Cap_Condition"));
+    SetPrompt(ModelFilterDialogFormText("KYS_Cap_ChooseAModel") + ModelFilterDialogFormText(filterMode_ ? "KYS_Cap_Filter" : "KYS_Cap_Condition"));
     return;
   }
   SetFilterMode(entry->IsFilterReference());
@@ -140,7 +140,7 @@ void TfrmModelConditionCombo::ShowEntry(const TModelCondition* entry) {
 
 bool TfrmModelConditionCombo::Valid() {
   if (cbModelCondition->currentIndex() >= 0) return true;
-  Error(GetMsgText(kRowMessages, "KYS_Msg_Amodelconditionmustbechosenfor") + gbCondition->title().toStdU16String());
+  Error(GetMsgText(kModelFilterDialogRowMessages, "KYS_Msg_Amodelconditionmustbechosenfor") + gbCondition->title().toStdU16String());
   return false;
 }
 
@@ -158,7 +158,7 @@ TfrmModelFilter::TfrmModelFilter(QWidget* owner, TKyGenericDataModel* model, TMo
     : TRootDialogForm(owner), model_(model), dataModel_(dynamic_cast<TKyDataModel*>(model)), conditions_(conditions),
       list_(list) {
   setObjectName(QStringLiteral("frmModelFilter"));
-  setWindowTitle(FormText("KYS_Cap_DefineModelFilters"));
+  setWindowTitle(ModelFilterDialogFormText("KYS_Cap_DefineModelFilters"));
   setProperty("helpContext", 2015);
   auto* layout = new QVBoxLayout(this);
 
@@ -167,24 +167,24 @@ TfrmModelFilter::TfrmModelFilter(QWidget* owner, TKyGenericDataModel* model, TMo
   names->setContentsMargins(0, 0, 0, 0);
   cbModelFilterName = new QComboBox(panNames);
   cbModelFilterName->setMinimumWidth(240);
-  panNoModelFilters = new QLabel(FormText("KYS_BMC_PanNoModelFilters"), panNames);
+  panNoModelFilters = new QLabel(ModelFilterDialogFormText("KYS_BMC_PanNoModelFilters"), panNames);
   panNoModelFilters->setFrameShape(QFrame::Panel);
-  btnSaveModelFilter = new QPushButton(FormText("KYS_BMC_BtnSave"), panNames);
-  btnSaveAsModelFilter = new QPushButton(FormText("KYS_BMC_BtnSaveAs"), panNames);
-  btnRenameModelFilter = new QPushButton(FormText("KYS_BMC_BtnRename"), panNames);
-  btnDeleteModelFilter = new QPushButton(FormText("KYS_BMC_BtnDeleteName"), panNames);
+  btnSaveModelFilter = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnSave"), panNames);
+  btnSaveAsModelFilter = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnSaveAs"), panNames);
+  btnRenameModelFilter = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnRename"), panNames);
+  btnDeleteModelFilter = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnDeleteName"), panNames);
   names->addWidget(cbModelFilterName, 1);
   names->addWidget(panNoModelFilters, 1);
   for (QPushButton* b : {btnSaveModelFilter, btnSaveAsModelFilter, btnRenameModelFilter, btnDeleteModelFilter})
     names->addWidget(b);
   layout->addWidget(panNames);
 
-  radgroupFilterType = new QGroupBox(FormText("KYS_BMC_RadgroupFilterType"), this);
+  radgroupFilterType = new QGroupBox(ModelFilterDialogFormText("KYS_BMC_RadgroupFilterType"), this);
   auto* logicLine = new QHBoxLayout(radgroupFilterType);
   auto* logicGroup = new QButtonGroup(this);
   const char* logicKeys[] = {"KYS_BMC_LogicAND", "KYS_BMC_LogicOR", "KYS_BMC_LogicNAND", "KYS_BMC_LogicNOR"};
   for (std::size_t i = 0; i < 4; ++i) {
-    rbLogic[i] = new QRadioButton(FormText(logicKeys[i]), radgroupFilterType);
+    rbLogic[i] = new QRadioButton(ModelFilterDialogFormText(logicKeys[i]), radgroupFilterType);
     logicGroup->addButton(rbLogic[i]);
     logicLine->addWidget(rbLogic[i]);
     connect(rbLogic[i], &QRadioButton::clicked, this, [this] { UpdateLayoutState(); });
@@ -201,9 +201,9 @@ TfrmModelFilter::TfrmModelFilter(QWidget* owner, TKyGenericDataModel* model, TMo
   layout->addWidget(scbMiddleScroll, 1);
 
   auto* bottom = new QHBoxLayout;
-  btnAdd = new QPushButton(FormText("KYS_BMC_BtnAdd"), this);
-  btnDelete = new QPushButton(FormText("KYS_BMC_BtnDelete"), this);
-  btnModelCondition = new QPushButton(FormText("KYS_BMC_BtnModelCondition"), this);
+  btnAdd = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnAdd"), this);
+  btnDelete = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnDelete"), this);
+  btnModelCondition = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnModelCondition"), this);
   bottom->addWidget(btnAdd);
   bottom->addWidget(btnDelete);
   bottom->addStretch(1);
@@ -213,7 +213,7 @@ TfrmModelFilter::TfrmModelFilter(QWidget* owner, TKyGenericDataModel* model, TMo
   panCircularError = new QFrame(this);
   panCircularError->setStyleSheet(QStringLiteral("QFrame { background: yellow; }"));
   auto* error = new QVBoxLayout(panCircularError);
-  labCR1 = new QLabel(FormText("KYS_Cap_ErrorCircularRefCalls"), panCircularError);
+  labCR1 = new QLabel(ModelFilterDialogFormText("KYS_Cap_ErrorCircularRefCalls"), panCircularError);
   labCR2 = new QLabel(panCircularError);
   labCR2->setWordWrap(true);
   error->addWidget(labCR1);
@@ -222,10 +222,10 @@ TfrmModelFilter::TfrmModelFilter(QWidget* owner, TKyGenericDataModel* model, TMo
   panCircularError->hide();
 
   auto* buttons = new QHBoxLayout;
-  btnModelFilter = new QPushButton(FormText("KYS_BMC_BtnOK"), this);
+  btnModelFilter = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnOK"), this);
   btnModelFilter->setDefault(true);
-  btnCancel = new QPushButton(FormText("KYS_BMC_BtnCancel"), this);
-  btnHelp = new QPushButton(FormText("KYS_BMC_BtnHelp"), this);
+  btnCancel = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnCancel"), this);
+  btnHelp = new QPushButton(ModelFilterDialogFormText("KYS_BMC_BtnHelp"), this);
   buttons->addStretch(1);
   for (QPushButton* b : {btnModelFilter, btnCancel, btnHelp}) buttons->addWidget(b);
   layout->addLayout(buttons);
@@ -308,8 +308,8 @@ void TfrmModelFilter::LoadFilter(TModelFilter* filter) {
 
 void TfrmModelFilter::AddRow(const TModelCondition* entry) {
   if (maxRows_ != -1 && RowCount() >= maxRows_) {
-    Inform(GetMsgText(kMessages, "KYS_Msg_MaxNumberOfConditions:1") + UTF8ToWide(std::to_string(maxRows_)) +
-           GetMsgText(kMessages, "KYS_Msg_MaxNumberOfConditions:2"));
+    ModelFilterDialogInform(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_MaxNumberOfConditions:1") + UTF8ToWide(std::to_string(maxRows_)) +
+           GetMsgText(kModelFilterDialogMessages, "KYS_Msg_MaxNumberOfConditions:2"));
     return;
   }
   auto* row = new TfrmModelConditionCombo(this, conditions_, list_);
@@ -322,7 +322,7 @@ void TfrmModelFilter::AddRow(const TModelCondition* entry) {
 
 void TfrmModelFilter::RenumberRows() {
   for (std::size_t i = 0; i < rows_.size(); ++i)
-    rows_[i]->gbCondition->setTitle(FormText("KYS_Cap_ModelCondition") + QString::number(i + 1));
+    rows_[i]->gbCondition->setTitle(ModelFilterDialogFormText("KYS_Cap_ModelCondition") + QString::number(i + 1));
 }
 
 int TfrmModelFilter::ChosenLogic() const {
@@ -339,11 +339,11 @@ void TfrmModelFilter::UpdateLayoutState() {
 
 void TfrmModelFilter::DeleteRow(TfrmModelConditionCombo* row, bool quiet) {
   if (rows_.empty()) {
-    if (!quiet && !clearing_) Inform(GetMsgText(kMessages, "KYS_Msg_NoConditionsToDelete"));
+    if (!quiet && !clearing_) ModelFilterDialogInform(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_NoConditionsToDelete"));
     return;
   }
   if (rows_.size() == 1 && !quiet && !clearing_) {
-    Inform(GetMsgText(kMessages, "KYS_Msg_MustHaveOneCondition"));
+    ModelFilterDialogInform(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_MustHaveOneCondition"));
     return;
   }
   const auto it = std::find(rows_.begin(), rows_.end(), row);
@@ -375,11 +375,11 @@ void TfrmModelFilter::btnDeleteClick() {
 
 bool TfrmModelFilter::Validate() {
   if (rows_.empty()) {
-    Error(GetMsgText(kMessages, "KYS_Msg_NoModelConditionsSpecified"));
+    Error(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_NoModelConditionsSpecified"));
     return false;
   }
   if (ChosenLogic() < 0) {
-    Error(GetMsgText(kMessages, "KYS_Msg_NoLogicalComparisonSpecified"));
+    Error(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_NoLogicalComparisonSpecified"));
     return false;
   }
   return std::all_of(rows_.begin(), rows_.end(), [](TfrmModelConditionCombo* row) { return row->Valid(); });
@@ -396,20 +396,20 @@ void TfrmModelFilter::ApplyTo(TModelFilter& filter) {
 std::optional<std::string> TfrmModelFilter::AskName(const char* captionKey, const char* promptKey,
                                                     const std::string& start,
                                                     const std::function<bool(const std::string&)>& refused) {
-  return AskForUniqueName(GetMsgText(kMessages, captionKey), GetMsgText(kMessages, promptKey), start,
-                          [] { Inform(GetMsgText(kMessages, "KYS_Msg_NoNameSpecifiedNotRenamed")); }, refused);
+  return AskForUniqueName(GetMsgText(kModelFilterDialogMessages, captionKey), GetMsgText(kModelFilterDialogMessages, promptKey), start,
+                          [] { ModelFilterDialogInform(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_NoNameSpecifiedNotRenamed")); }, refused);
 }
 
 bool TfrmModelFilter::NameTaken(const std::string& name, const TModelFilter* except, bool) {
   const TModelFilter* same = list_->FindByName(name);
   if (same && same != except) {
-    Inform(GetMsgText(kMessages, "KYS_Msg_ModelFilterAlreadyExists") + UTF8ToWide(name) +
-           GetMsgText(kMessages, "KYS_Msg_ChooseAnotherName"));
+    ModelFilterDialogInform(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_ModelFilterAlreadyExists") + UTF8ToWide(name) +
+           GetMsgText(kModelFilterDialogMessages, "KYS_Msg_ChooseAnotherName"));
     return true;
   }
   if (list_->NameInSibling(name)) {
-    Inform(GetMsgText(kMessages, "KYS_Msg_ModelConditionAlreadyExists") + UTF8ToWide(name) +
-           GetMsgText(kMessages, "KYS_Msg_ChooseAnotherName"));
+    ModelFilterDialogInform(GetMsgText(kModelFilterDialogMessages, "KYS_Msg_ModelConditionAlreadyExists") + UTF8ToWide(name) +
+           GetMsgText(kModelFilterDialogMessages, "KYS_Msg_ChooseAnotherName"));
     return true;
   }
   return false;
@@ -454,9 +454,9 @@ void TfrmModelFilter::btnRenameClick() {
 void TfrmModelFilter::btnDeleteFilterClick() {
   TModelFilter* chosen = ChosenFilter();
   if (!list_ || !chosen) return;
-  const std::u16string text = GetMsgText(kMessages, "KYS_Msg_SurePermanentlyRemoveModelFilter:1") +
+  const std::u16string text = GetMsgText(kModelFilterDialogMessages, "KYS_Msg_SurePermanentlyRemoveModelFilter:1") +
                               cbModelFilterName->currentText().toStdU16String() +
-                              GetMsgText(kMessages, "KYS_Msg_SurePermanentlyRemoveModelFilter:2");
+                              GetMsgText(kModelFilterDialogMessages, "KYS_Msg_SurePermanentlyRemoveModelFilter:2");
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
   list_->MarkNameUnlinked(*chosen);
   list_->Take(chosen);

@@ -29,7 +29,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyDataModelStringGrid";
+constexpr std::string_view kKyDataModelStringGridSection = "KyDataModelStringGrid";
 
 // Puts the key identifier style back when a save ends.
 class TKeyIdentifierScope {
@@ -334,8 +334,8 @@ bool TKyGenericDataModelStringGrid::SaveRecords(const std::string& fileName, boo
     TKyObject* record = GetRecord(r);
     if (!record) continue;
     if (&record->Class() != gridRecordClass_) {
-      KyShowMessage(GetMsgText(kSection, "KYS_Msg_Thisisaspecialdisplaythatshowsdifferentkindsofobje:1") + u"\r\n" +
-                        GetMsgText(kSection, "KYS_Msg_Thisisaspecialdisplaythatshowsdifferentkindsofobje:2"),
+      KyShowMessage(GetMsgText(kKyDataModelStringGridSection, "KYS_Msg_Thisisaspecialdisplaythatshowsdifferentkindsofobje:1") + u"\r\n" +
+                        GetMsgText(kKyDataModelStringGridSection, "KYS_Msg_Thisisaspecialdisplaythatshowsdifferentkindsofobje:2"),
                     false);
       return false;
     }
@@ -490,7 +490,7 @@ void RefreshGridModelViews(const std::vector<TKyGenericDataModelStringGrid*>& gr
 
 std::u16string KyDataModelGridCaption(const TKyGenericDataModel* model, const std::u16string& caption) {
   if (!model || model->GetModelIdentifier() != "ConsolidatedSystem" || caption.starts_with(u"[")) return caption;
-  return GetBmcText(kSection, "KYS_BMC_Consolidated") + caption;
+  return GetBmcText(kKyDataModelStringGridSection, "KYS_BMC_Consolidated") + caption;
 }
 
 }  // namespace ky

@@ -22,11 +22,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyStringGrid";
+constexpr std::string_view kKyStringGridCopySection = "KyStringGrid";
 constexpr int kMaxCopyColumns = 256;
 constexpr std::size_t kMaxVectorLines = 65535;
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+std::u16string Msg(std::string_view key) { return GetMsgText(kKyStringGridCopySection, key); }
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;

@@ -24,13 +24,13 @@ namespace {
 
 // Field types of layouts and columns.
 constexpr std::uint16_t kBGDisplayFilter = 51;
-constexpr std::uint16_t kSOWidth = 232;
+constexpr std::uint16_t kKyStringGridCustFieldsSOWidth = 232;
 constexpr std::uint16_t kObjectType = 469;
 constexpr std::uint16_t kSOFontSize = 488;
 constexpr std::uint16_t kCaseInfoRowHeight = 619;
 constexpr std::uint16_t kVariableName = 655;
-constexpr std::uint16_t kConditionType = 656;
-constexpr std::uint16_t kFilterName = 659;
+constexpr std::uint16_t kKyStringGridCustFieldsConditionType = 656;
+constexpr std::uint16_t kKyStringGridCustFieldsFilterName = 659;
 constexpr std::uint16_t kDataGridName = 794;
 constexpr std::uint16_t kFontName = 795;
 constexpr std::uint16_t kFontStyles = 796;
@@ -97,7 +97,7 @@ class TGridLayoutClass : public TKyObjectClass {
   void addFileFormatFields(TSGFieldList& list) const override {
     for (std::uint16_t f : {kDataGridName, kBGDisplayFilter, kCaseInfoRowHeight, kNonDefaultFont,
                             kFontName, kFontStyles, kSOFontSize, kFontColor, kVariableName,
-                            kConditionType, kFilterName, kViewZoomLevel, kFrozenColumns,
+                            kKyStringGridCustFieldsConditionType, kKyStringGridCustFieldsFilterName, kViewZoomLevel, kFrozenColumns,
                             kRemoveTrailingZeros})
       list.AddField(f, 0);
     if (name_ == "UserDefinedDataGrid") list.AddField(kObjectType, 0);
@@ -123,8 +123,8 @@ std::vector<TKyFieldDef> LayoutRows(bool userDefined) {
       Row(kSOFontSize, V::Integer, KyAuthorityEditable),
       Row(kFontColor, V::Integer, KyAuthorityEditable),
       Row(kVariableName, V::Text, KyAuthorityEditable),
-      Row(kConditionType, V::Text, KyAuthorityEditable),
-      Row(kFilterName, V::Text, KyAuthorityEditable),
+      Row(kKyStringGridCustFieldsConditionType, V::Text, KyAuthorityEditable),
+      Row(kKyStringGridCustFieldsFilterName, V::Text, KyAuthorityEditable),
       Row(kViewZoomLevel, V::Real, KyAuthorityEditable),
       Row(kFrozenColumns, V::Integer, KyAuthorityEditable),
       Row(kRemoveTrailingZeros, V::Text, KyAuthorityEditable)};
@@ -142,7 +142,7 @@ const TKyObjectClass& TSGColumnInfo::StaticClass() {
   static const TColumnInfoClass cls(TKyObjectClassSpec{
       "TSGColumnInfo",
       &TKyObject::StaticClass(),
-      {Row(kVariableName, V::Text, KyAuthorityEditable), Row(kSOWidth, V::Integer, KyAuthorityEditable),
+      {Row(kVariableName, V::Text, KyAuthorityEditable), Row(kKyStringGridCustFieldsSOWidth, V::Integer, KyAuthorityEditable),
        Row(kTotalDigits, V::Integer, KyAuthorityEditable),
        Row(kDecimalPlaces, V::Integer, KyAuthorityEditable)},
       {},
@@ -180,7 +180,7 @@ std::string TSGColumnInfo::SGGetFieldText(std::uint16_t fieldType, int location,
                                           int reserved) const {
   switch (fieldType) {
     case kVariableName: return FieldType ? KyObjectFieldVariableName(FieldType, Location) : std::string();
-    case kSOWidth: return std::to_string(Width);
+    case kKyStringGridCustFieldsSOWidth: return std::to_string(Width);
     case kTotalDigits: return std::to_string(Digits);
     case kDecimalPlaces: return std::to_string(Decimals);
     default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
@@ -198,12 +198,12 @@ bool TSGColumnInfo::PutDataText(std::uint16_t fieldType, const std::string& valu
       Location = r.Location;
       return true;
     }
-    case kSOWidth:
+    case kKyStringGridCustFieldsSOWidth:
     case kTotalDigits:
     case kDecimalPlaces: {
       const std::optional<std::int32_t> v = IntegerText(value);
       if (!v) return false;
-      if (fieldType == kSOWidth) Width = *v;
+      if (fieldType == kKyStringGridCustFieldsSOWidth) Width = *v;
       else if (*v < 0 || *v > 255) return false;
       else if (fieldType == kTotalDigits) Digits = static_cast<std::uint8_t>(*v);
       else Decimals = static_cast<std::uint8_t>(*v);
@@ -234,8 +234,8 @@ std::string TKyStringGridCust::SGGetFieldText(std::uint16_t fieldType, int locat
       if (sortFieldType_ == KySortAdvanced)
         return advancedSort_ ? advancedSort_->SortDefinitionText(',') : std::string();
       return KyObjectFieldVariableName(sortFieldType_, sortFieldLocation_);
-    case kConditionType: return std::string(KySortDirectionText(sortDirection_));
-    case kFilterName:
+    case kKyStringGridCustFieldsConditionType: return std::string(KySortDirectionText(sortDirection_));
+    case kKyStringGridCustFieldsFilterName:
       if (rowFilter_)
         return TFilter::DescribeFilterLink(rowFilter_, recordClass_, KeyIdentifierChoice.load());
       return pendingFilterName_.empty() ? std::string() : "<DEVICE>" + pendingFilterName_;
@@ -333,14 +333,14 @@ bool TKyStringGridCust::PutDataText(std::uint16_t fieldType, const std::string& 
       sortFieldLocation_ = type ? r.Location : 0;
       return true;
     }
-    case kConditionType: {
+    case kKyStringGridCustFieldsConditionType: {
       const std::string t = UpperTrim(value);
       std::uint8_t direction = !t.empty() && t[0] == 'H' ? 1 : 0;
       if (t.find("ABS") != std::string::npos) direction += 2;
       sortDirection_ = direction;
       return true;
     }
-    case kFilterName: {
+    case kKyStringGridCustFieldsFilterName: {
       if (blank) {
         SetRowFilter(nullptr);
         pendingFilterName_.clear();
@@ -427,7 +427,7 @@ bool TKyStringGridCust::Toggle(std::uint16_t fieldType, int location, bool force
 }
 
 bool TKyStringGridCust::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
-  if (fieldType == kVariableName || fieldType == kFilterName) return true;
+  if (fieldType == kVariableName || fieldType == kKyStringGridCustFieldsFilterName) return true;
   return TKyObject::AcceptsBlankEntry(fieldType, location);
 }
 
@@ -500,7 +500,7 @@ bool TKyStringGridCust::ReadSubData(TSubDataLineSource& source, char delimiter, 
   ReadColumnLines(source, delimiter, log, 4, kLayoutSection, whoAmI(2, 0),
                   [&](const std::vector<std::string>& values) {
                     auto column = std::make_unique<TSGColumnInfo>(recordClass_);
-                    static constexpr std::uint16_t order[] = {kVariableName, kSOWidth,
+                    static constexpr std::uint16_t order[] = {kVariableName, kKyStringGridCustFieldsSOWidth,
                                                               kTotalDigits, kDecimalPlaces};
                     bool accepted = true;
                     for (std::size_t k = 0; k < 4; ++k)

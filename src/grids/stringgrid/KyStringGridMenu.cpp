@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kKyStringGridMenuSection = "KyStringGrid";
 
-std::u16string Pmi(std::string_view key) { return GetPmiText(kKyStringGridMenuSection, key); }
+std::u16string KyStringGridMenuPmi(std::string_view key) { return GetPmiText(kKyStringGridMenuSection, key); }
 
 void SetState(TKyMenuItem* item, bool visible, bool enabled) {
   if (!item) return;
@@ -27,7 +27,7 @@ void SetState(TKyMenuItem* item, bool visible, bool enabled) {
   item->Enabled = enabled;
 }
 
-void Enable(TKyMenuItem* item, bool enabled) {
+void KyStringGridMenuEnable(TKyMenuItem* item, bool enabled) {
   if (item) item->Enabled = enabled;
 }
 
@@ -53,7 +53,7 @@ void TKyStringGrid::BuildLocalMenu() {
   toggleItems_ = {};
   TKyMenuItem& m = *localMenu_;
   auto add = [](TKyMenuItem& parent, std::string_view key, std::function<void()> command) {
-    return parent.Add(std::string(key), Pmi(key), std::move(command));
+    return parent.Add(std::string(key), KyStringGridMenuPmi(key), std::move(command));
   };
   add(m, "KYS_PMI_ShowDialog", [this] { DoShowDialog(); });
   add(m, "KYS_PMI_DisplayColumnOptions", nullptr);
@@ -67,7 +67,7 @@ void TKyStringGrid::BuildLocalMenu() {
   m.AddSeparator()->Enabled = false;
   const TKyObjectClass* cls = GetRecordClass();
   std::u16string recordsCaption =
-      cls ? cls->objectNamePretty() + Pmi("KYS_PMI_Records:2") : Pmi("KYS_PMI_Records:1");
+      cls ? cls->objectNamePretty() + KyStringGridMenuPmi("KYS_PMI_Records:2") : KyStringGridMenuPmi("KYS_PMI_Records:1");
   recordsMenu_ = m.Add("KYS_PMI_Records", recordsCaption, nullptr);
   recordsMenu_->AddSeparator();
   add(*recordsMenu_, "KYS_PMI_PantoObjectonOpenOnelines", [this] { DoPanToObject(); });
@@ -133,8 +133,8 @@ void TKyStringGrid::BuildLocalMenu() {
   TKyMenuItem* load = add(m, "KYS_PMI_Load", nullptr);
   add(*load, "KYS_PMI_AuxiliaryFileanydata", [this] { LoadAuxFileAnyData(); });
   load->Add("KYS_PMI_AuxiliaryFileonlydata",
-            Pmi("KYS_PMI_AuxiliaryFileonlydata:1") + UTF8ToWide(cls ? cls->objectName() : "") +
-                Pmi("KYS_PMI_AuxiliaryFileonlydata:2"),
+            KyStringGridMenuPmi("KYS_PMI_AuxiliaryFileonlydata:1") + UTF8ToWide(cls ? cls->objectName() : "") +
+                KyStringGridMenuPmi("KYS_PMI_AuxiliaryFileonlydata:2"),
             [this] { LoadAuxFileObjectData(); });
   // The file commands other libraries offer for the grid's object type.
   if (cls)
@@ -226,17 +226,17 @@ bool TKyStringGrid::PrepareLocalMenu() {
   TKyMenuItem* del = m.Find("KYS_PMI_Delete");
   TKyMenuItem* delAll = m.Find("KYS_PMI_DeleteAll");
   const bool editing = EditAllowed() || AllowInsertAlways;
-  Enable(insert, editing);
-  Enable(insertBefore, editing);
-  Enable(del, editing && records);
-  Enable(delAll, editing && records);
+  KyStringGridMenuEnable(insert, editing);
+  KyStringGridMenuEnable(insertBefore, editing);
+  KyStringGridMenuEnable(del, editing && records);
+  KyStringGridMenuEnable(delAll, editing && records);
   if (AllowDeleteWithRecords && records) {
-    Enable(del, true);
-    Enable(delAll, true);
+    KyStringGridMenuEnable(del, true);
+    KyStringGridMenuEnable(delAll, true);
   }
   // 2. Copy.
   for (std::string_view key : {"KYS_PMI_CopyAll", "KYS_PMI_CopySelection", "KYS_PMI_CopySendSpecial"})
-    Enable(m.Find(key), records);
+    KyStringGridMenuEnable(m.Find(key), records);
   // 3. Spreadsheets.
   IKyGridFrontEnd& fe = KyGridFrontEnd();
   const bool first = fe.SpreadsheetAvailable(0);
@@ -250,15 +250,15 @@ bool TKyStringGrid::PrepareLocalMenu() {
                                "KYS_PMI_AuxiliaryFile", "KYS_PMI_AuxiliaryFileonlyselectedrecordscolumns",
                                "KYS_PMI_CSVCommadelimited", "KYS_PMI_CSVonlyselectedrecordscolumns",
                                "KYS_PMI_HTML"})
-    Enable(m.Find(key), records);
-  Enable(m.Find("Auxiliary File (only selected records)..."), records);
+    KyStringGridMenuEnable(m.Find(key), records);
+  KyStringGridMenuEnable(m.Find("Auxiliary File (only selected records)..."), records);
   // 5. Paste: a trial of the clipboard.
   if (TKyMenuItem* paste = m.Find("KYS_PMI_Paste")) {
     int pasted = 0;
     int notPasted = 0;
     std::u16string reason;
     paste->Enabled = ReadClipboardForPaste(false, pasted, notPasted, reason);
-    paste->Caption = Pmi("KYS_PMI_Paste");
+    paste->Caption = KyStringGridMenuPmi("KYS_PMI_Paste");
     if (!reason.empty()) paste->Caption += u" (" + reason + u")";
   }
   // 6. Toggle items of the current cell.
@@ -275,12 +275,12 @@ bool TKyStringGrid::PrepareLocalMenu() {
                                   *record, "", no, yes, flag, true, true);
   if (toggle) {
     SetState(allYes, !yes.empty(), true);
-    if (allYes) allYes->Caption = Pmi("KYS_PMI_ToggleAll") + u" " + yes;
+    if (allYes) allYes->Caption = KyStringGridMenuPmi("KYS_PMI_ToggleAll") + u" " + yes;
     SetState(allNo, !no.empty() && !flag, true);
-    if (allNo) allNo->Caption = Pmi("KYS_PMI_ToggleAll") + u" " + no;
+    if (allNo) allNo->Caption = KyStringGridMenuPmi("KYS_PMI_ToggleAll") + u" " + no;
   } else {
     SetState(allYes, true, false);
-    if (allYes) allYes->Caption = Pmi("KYS_PMI_ToggleAll");
+    if (allYes) allYes->Caption = KyStringGridMenuPmi("KYS_PMI_ToggleAll");
     Show(allNo, false);
   }
   // 7. Set all values.
@@ -288,21 +288,21 @@ bool TKyStringGrid::PrepareLocalMenu() {
   SetState(m.Find("KYS_PMI_SetAllValuesTo"), true, enterable);
   SetState(m.Find("KYS_PMI_SetAllValuesToField"), true, enterable);
   // 8. Select columns.
-  Enable(m.Find("KYS_PMI_SelectColumns"), records);
+  KyStringGridMenuEnable(m.Find("KYS_PMI_SelectColumns"), records);
   // 9. Row commands.
   const bool rowRecord = CurrentRow() >= 1 && CurrentRow() <= RecordCount();
   for (std::string_view key : {"KYS_PMI_ShowDialog", "KYS_PMI_PantoObjectonOpenOnelines", "KYS_PMI_Plot"})
-    Enable(m.Find(key), rowRecord);
+    KyStringGridMenuEnable(m.Find(key), rowRecord);
   if (!rowRecord) {
-    Enable(del, false);
-    Enable(delAll, false);
+    KyStringGridMenuEnable(del, false);
+    KyStringGridMenuEnable(delAll, false);
   }
   // 10. Filters and sorts.
-  Enable(m.Find("KYS_PMI_AdvancedFilter"), UsesDisplayFilter());
-  Enable(m.Find("KYS_PMI_AdvancedRowFilter"), UsesDisplayFilter());
-  Enable(m.Find("KYS_PMI_AdvancedSort"), true);
-  Enable(m.Find("KYS_PMI_AdvancedRowSort"), true);
-  Enable(m.Find("KYS_PMI_AdvancedColumnFilter"),
+  KyStringGridMenuEnable(m.Find("KYS_PMI_AdvancedFilter"), UsesDisplayFilter());
+  KyStringGridMenuEnable(m.Find("KYS_PMI_AdvancedRowFilter"), UsesDisplayFilter());
+  KyStringGridMenuEnable(m.Find("KYS_PMI_AdvancedSort"), true);
+  KyStringGridMenuEnable(m.Find("KYS_PMI_AdvancedRowSort"), true);
+  KyStringGridMenuEnable(m.Find("KYS_PMI_AdvancedColumnFilter"),
          UsesDisplayFilter() && ((Layout() && Layout()->ColumnFilter()) || MatrixColCount() > 0));
   // 11. Metrics and plots.
   const int kind = CurrentCol() >= 0 ? ColumnKind(CurrentCol()) : -1;
@@ -336,7 +336,7 @@ bool TKyStringGrid::PrepareLocalMenu() {
   const TKyOnelinePanHooks& pan = KyOnelinePanHooks();
   Show(m.Find("KYS_PMI_PantoObjectonOpenOnelines"), !HidePanToObject && pan.AnyOpen && pan.AnyOpen());
   // 16. Embed or release.
-  if (EmbedItem) EmbedItem->Caption = Pmi(FormEmbedded && FormEmbedded() ? "KYS_PMI_Release" : "KYS_PMI_Embed");
+  if (EmbedItem) EmbedItem->Caption = KyStringGridMenuPmi(FormEmbedded && FormEmbedded() ? "KYS_PMI_Release" : "KYS_PMI_Embed");
   // 17. The Records submenu.
   recordsMenu_->Visible = recordsMenu_->HasVisibleItems();
   // 18.

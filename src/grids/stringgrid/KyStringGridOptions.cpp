@@ -17,7 +17,7 @@
 namespace ky {
 
 namespace {
-std::u16string Msg(std::string_view key) { return GetMsgText("KySGOpt", key); }
+std::u16string KyStringGridOptionsMsg(std::string_view key) { return GetMsgText("KySGOpt", key); }
 }  // namespace
 
 TKyGridOptionsEditor::TKyGridOptionsEditor(TKyStringGrid& grid) : grid_(grid) {
@@ -76,11 +76,11 @@ std::u16string TKyGridOptionsEditor::RemoveEntries(std::vector<int> selected) {
   if (!special.empty()) {
     const bool one = special.size() == 1;
     if (removed > 0)
-      message = Msg(one ? "KYS_Msg_OneOfTheFieldsIsSpecial" : "KYS_Msg_SomeOfTheFieldsAreSpecial") + u"\r\n" +
-                Msg("KYS_Msg_Thefollowingcouldnotberemoved");
+      message = KyStringGridOptionsMsg(one ? "KYS_Msg_OneOfTheFieldsIsSpecial" : "KYS_Msg_SomeOfTheFieldsAreSpecial") + u"\r\n" +
+                KyStringGridOptionsMsg("KYS_Msg_Thefollowingcouldnotberemoved");
     else
-      message = Msg(one ? "KYS_Msg_TheFieldIsSpecial" : "KYS_Msg_AllOfTheFieldsAreSpecial") + u"\r\n" +
-                Msg("KYS_Msg_Thefollowingcouldnotberemoved");
+      message = KyStringGridOptionsMsg(one ? "KYS_Msg_TheFieldIsSpecial" : "KYS_Msg_AllOfTheFieldsAreSpecial") + u"\r\n" +
+                KyStringGridOptionsMsg("KYS_Msg_Thefollowingcouldnotberemoved");
     for (const std::u16string& name : special) message += u"\r\n  " + name;
     KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
   }
@@ -175,7 +175,7 @@ bool TKyGridOptionsEditor::ApplyZoomText(const std::string& text) {
   if (const std::size_t percent = value.find('%'); percent != std::string::npos) value.erase(percent, 1);
   const std::optional<double> zoom = WholeTextToReal(TrimBlankView(value));
   if (!zoom || !std::isfinite(*zoom)) {
-    KyShowMessage(Msg("KYS_Msg_ErrorwithZoomLevelComboboxstring"), false);
+    KyShowMessage(KyStringGridOptionsMsg("KYS_Msg_ErrorwithZoomLevelComboboxstring"), false);
     return false;
   }
   if (*zoom != grid_.Zoom() * 100) grid_.SetZoom(*zoom / 100);

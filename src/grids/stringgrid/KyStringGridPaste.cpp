@@ -20,9 +20,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyStringGrid";
+constexpr std::string_view kKyStringGridPasteSection = "KyStringGrid";
 
-std::u16string Log(std::string_view key) { return GetLogText(kSection, key); }
+std::u16string Log(std::string_view key) { return GetLogText(kKyStringGridPasteSection, key); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ bool TKyStringGrid::PasteData(bool doPaste, int& pasted, int& notPasted, const s
   const TKyObjectClass* cls = GetRecordClass();
   const std::string objectType(TrimBlankView(std::string_view(SplitCopyFields(lines[0]).front())));
   if (!AsciiSameText(objectType, PasteID()) && !(cls && AsciiSameText(objectType, cls->objectName()))) {
-    reason = GetPmiText(kSection, "KYS_PMI_PASTEOBJECTTYPEINVALID");
+    reason = GetPmiText(kKyStringGridPasteSection, "KYS_PMI_PASTEOBJECTTYPEINVALID");
     return false;
   }
   std::vector<std::string> headings;
@@ -103,7 +103,7 @@ bool TKyStringGrid::PasteData(bool doPaste, int& pasted, int& notPasted, const s
   bool found = false;
   PasteGetObject(nullptr, keyKind, why, created, found);
   if (!found) {
-    reason = GetPmiText(kSection, "KYS_PMI_PASTEKEYFIELDSMISSING");
+    reason = GetPmiText(kKyStringGridPasteSection, "KYS_PMI_PASTEKEYFIELDSMISSING");
     return false;
   }
   if (!doPaste) return true;

@@ -33,7 +33,7 @@ bool CaseBranchFlowsValid(const TBus* bus) {
 }
 
 // The angle difference kept within one turn, its sign kept.
-double WrapAngle(double theta) { return std::fmod(theta, kTwoPi); }
+double TRLineFlowsWrapAngle(double theta) { return std::fmod(theta, kTwoPi); }
 
 // The rating index that the branch's limit group uses. The case keeps no limit groups
 // yet, so every group uses rating A.
@@ -122,7 +122,7 @@ void TTRLine::ComputeFlowAtBus(const TBus* bus, double& p, bool dc, double& q) {
   if (bus != fromBus_ && bus != toBus_) return;
   const bool atFrom = bus == fromBus_;
   if (dc) {
-    const double theta = WrapAngle(fromBus_->GetAngleRad() - toBus_->GetAngleRad() -
+    const double theta = TRLineFlowsWrapAngle(fromBus_->GetAngleRad() - toBus_->GetAngleRad() -
                                    static_cast<double>(phase_) * kTRLineFlowsDegToRad);
     const double x = GetDCReactance();
     p = atFrom ? theta / x : -theta / x;
@@ -185,7 +185,7 @@ double TTRLine::GetMWFlowAtBusAnyStatus(const TBus* bus, bool dc) {
   if (bus == nullptr || fromBus_ == nullptr || toBus_ == nullptr) return 0;
   if (bus != fromBus_ && bus != toBus_) return 0;
   if (dc) {
-    const double theta = WrapAngle(fromBus_->GetAngleRad() - toBus_->GetAngleRad() -
+    const double theta = TRLineFlowsWrapAngle(fromBus_->GetAngleRad() - toBus_->GetAngleRad() -
                                    static_cast<double>(phase_) * kTRLineFlowsDegToRad);
     return theta / GetDCReactance();
   }

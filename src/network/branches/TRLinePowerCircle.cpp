@@ -18,7 +18,7 @@ namespace ky {
 
 namespace {
 
-using TComplex = std::complex<double>;
+using TTRLinePowerCircleComplex = std::complex<double>;
 
 constexpr double kNoCharging = 1e-8;
 
@@ -64,8 +64,8 @@ double QOnCircle(double pc, double qc, double radius, double p) {
   return std::fabs(q1) < std::fabs(q2) ? q1 : q2;
 }
 
-TComplex BusVoltage(const TBus* bus) {
-  return bus ? TComplex(bus->GetBusE(), bus->GetBusF()) : 0.0;
+TTRLinePowerCircleComplex BusVoltage(const TBus* bus) {
+  return bus ? TTRLinePowerCircleComplex(bus->GetBusE(), bus->GetBusF()) : 0.0;
 }
 
 }  // namespace
@@ -129,16 +129,16 @@ void TTRLine::GetPowerCircleQForP(double& q1, double& q2, double p2, double p1) 
 // ---------------------------------------------------------------------------------------
 // Long-line model
 
-void TTRLine::ComputeLongLineConstants(double b, double g, double x, double r, TComplex& gammaL,
-                                       TComplex& zc) {
-  const TComplex z(r, x);
-  const TComplex y(g, b);
+void TTRLine::ComputeLongLineConstants(double b, double g, double x, double r, TTRLinePowerCircleComplex& gammaL,
+                                       TTRLinePowerCircleComplex& zc) {
+  const TTRLinePowerCircleComplex z(r, x);
+  const TTRLinePowerCircleComplex y(g, b);
   gammaL = std::acosh(1.0 + z * y / 2.0);
-  const TComplex s = std::sinh(gammaL);
+  const TTRLinePowerCircleComplex s = std::sinh(gammaL);
   zc = s != 0.0 ? z / s : z;
 }
 
-bool TTRLine::GetLongLineConstants(TComplex& gammaL, TComplex& zc) const {
+bool TTRLine::GetLongLineConstants(TTRLinePowerCircleComplex& gammaL, TTRLinePowerCircleComplex& zc) const {
   gammaL = zc = 0.0;
   const bool line = !seriesCap_ && !xfData_ && deviceType_ == KyBranchDeviceLine;
   if (!line || !IsEnergized()) return false;
@@ -154,13 +154,13 @@ namespace {
 
 // The current entering the line itself at the from end: the from-end flow (which holds the
 // from-end line shunts) less the line shunts' own current.
-TComplex FromEndLineCurrent(TTRLine& line, TComplex v1) {
+TTRLinePowerCircleComplex FromEndLineCurrent(TTRLine& line, TTRLinePowerCircleComplex v1) {
   if (std::abs(v1) == 0) return 0.0;
   double p = 0;
   double q = 0;
   line.ComputeFlowAtBus(line.GetFromBus(), p, false, q);
-  const TComplex terminal = std::conj(TComplex(p, q) / v1);
-  const TComplex shunt(GetFromLineShuntG(line), GetFromLineShuntB(line));
+  const TTRLinePowerCircleComplex terminal = std::conj(TTRLinePowerCircleComplex(p, q) / v1);
+  const TTRLinePowerCircleComplex shunt(GetFromLineShuntG(line), GetFromLineShuntB(line));
   return terminal - shunt * v1;
 }
 
@@ -182,24 +182,24 @@ void TTRLine::SplitLongLine(TTRLine& first, TTRLine& second, bool setMidVoltage,
     }
     return;
   }
-  TComplex gammaL;
-  TComplex zc;
+  TTRLinePowerCircleComplex gammaL;
+  TTRLinePowerCircleComplex zc;
   ComputeLongLineConstants(b_, g_, x, r, gammaL, zc);
   const double fractions[2] = {f, 1.0 - f};
   TTRLine* sections[2] = {&first, &second};
   for (int k = 0; k < 2; ++k) {
-    const TComplex gamma = gammaL * fractions[k];
-    const TComplex z = zc * std::sinh(gamma);
-    const TComplex y = 2.0 * std::tanh(gamma / 2.0) / zc;
+    const TTRLinePowerCircleComplex gamma = gammaL * fractions[k];
+    const TTRLinePowerCircleComplex z = zc * std::sinh(gamma);
+    const TTRLinePowerCircleComplex y = 2.0 * std::tanh(gamma / 2.0) / zc;
     sections[k]->SetR(z.real());
     sections[k]->SetX(z.imag());
     sections[k]->SetG(g_ == 0 && std::fabs(y.real()) < 0.001 ? 0.0 : y.real());
     sections[k]->SetB(y.imag());
   }
   if (setMidVoltage && first.GetToBus()) {
-    const TComplex v1 = BusVoltage(fromBus_);
-    const TComplex i1 = FromEndLineCurrent(*this, v1);
-    const TComplex v = std::cosh(gammaL * f) * v1 - zc * std::sinh(gammaL * f) * i1;
+    const TTRLinePowerCircleComplex v1 = BusVoltage(fromBus_);
+    const TTRLinePowerCircleComplex i1 = FromEndLineCurrent(*this, v1);
+    const TTRLinePowerCircleComplex v = std::cosh(gammaL * f) * v1 - zc * std::sinh(gammaL * f) * i1;
     first.GetToBus()->SetVoltRect(v.real(), v.imag());
   }
   first.SetStateFlag(KyBranchStateStatusSwitched, false);
@@ -209,22 +209,22 @@ void TTRLine::SplitLongLine(TTRLine& first, TTRLine& second, bool setMidVoltage,
 bool TTRLine::GetVoltageProfile(int count, TKySVector& positions, TKySVector& magnitudes) {
   const bool line = !seriesCap_ && !xfData_ && deviceType_ == KyBranchDeviceLine;
   if (!line || !IsEnergized() || count < 1) return false;
-  TComplex gammaL;
-  TComplex zc;
+  TTRLinePowerCircleComplex gammaL;
+  TTRLinePowerCircleComplex zc;
   const bool charging = GetLongLineConstants(gammaL, zc);
   double r = 0;
   double x = 0;
   GetEffectiveImpedance(r, x, 1.0, false, 0);
-  const TComplex z(r, x);
-  const TComplex v1 = BusVoltage(fromBus_);
-  const TComplex i1 = FromEndLineCurrent(*this, v1);
+  const TTRLinePowerCircleComplex z(r, x);
+  const TTRLinePowerCircleComplex v1 = BusVoltage(fromBus_);
+  const TTRLinePowerCircleComplex i1 = FromEndLineCurrent(*this, v1);
   positions.Clear();
   magnitudes.Clear();
   positions.SetCount(count);
   magnitudes.SetCount(count);
   for (int i = 0; i < count; ++i) {
     const double d = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
-    const TComplex v =
+    const TTRLinePowerCircleComplex v =
         charging ? std::cosh(gammaL * d) * v1 - zc * std::sinh(gammaL * d) * i1 : v1 - z * i1 * d;
     positions.Put(i + 1, static_cast<float>(d));
     magnitudes.Put(i + 1, static_cast<float>(std::abs(v)));

@@ -98,7 +98,7 @@ constexpr int kExtraRatings = 5;
 // The size of the smallest line-shunt record.
 constexpr std::int64_t kLineShuntRecordBytes = 16;
 
-bool Bit(std::uint8_t flags, std::uint8_t mask) { return (flags & mask) != 0; }
+bool TRLineRecordBit(std::uint8_t flags, std::uint8_t mask) { return (flags & mask) != 0; }
 void SetFlag(std::uint8_t& flags, std::uint8_t mask, bool on) {
   flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
 }
@@ -188,7 +188,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
 
   // Circuit.
   std::string circuit = " 1";
-  if (!Bit(a, kA_Circuit)) {
+  if (!TRLineRecordBit(a, kA_Circuit)) {
     std::uint8_t length = 0;
     char chars[2] = {0, 0};
     if (!r.Get(length, "circuit") || !r.GetBytes(chars, 2, "circuit")) return nullptr;
@@ -212,7 +212,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   line->ratings_[0] = rating;
   if (!r.Get(rating, "rating B")) return nullptr;
   line->ratings_[1] = rating;
-  if (!Bit(a, kA_RatingC)) {
+  if (!TRLineRecordBit(a, kA_RatingC)) {
     if (!r.Get(rating, "rating C")) return nullptr;
     line->ratings_[2] = rating;
   }
@@ -228,7 +228,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
 
   // Limit group (its sign comes with flag byte C).
   line->limitGroup_ = 1;
-  if (v >= kVersionLimitGroup && !Bit(a, kA_LimitGroup)) {
+  if (v >= kVersionLimitGroup && !TRLineRecordBit(a, kA_LimitGroup)) {
     std::int8_t group = 0;
     if (!r.Get(group, "limit group")) return nullptr;
     line->limitGroup_ = group;
@@ -250,13 +250,13 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
 
   std::uint8_t status = KyBranchStatusClosed;
-  if (!Bit(a, kA_Closed) && !r.Get(status, "status")) return nullptr;
+  if (!TRLineRecordBit(a, kA_Closed) && !r.Get(status, "status")) return nullptr;
   line->SetStatus(status);
 
   // End shunts of the older versions: closed line shunts with new IDs.
   bool endShunts = true;
   if (v >= kVersionFlagsAB) {
-    endShunts = !Bit(a, kA_NoEndShunts);
+    endShunts = !TRLineRecordBit(a, kA_NoEndShunts);
   } else if (v >= kVersionTapByte) {
     std::uint8_t present = 0;
     if (!r.Get(present, "end-shunt flag")) return nullptr;
@@ -324,7 +324,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     std::uint8_t targetType = 0;
     if (v >= kVersionRegTargetType && !r.Get(targetType, "regulation target type")) return nullptr;
     std::unique_ptr<TGEXF> geXF;
-    if (v >= kVersionGEData && Bit(b, kB_GEXF) && !(geXF = ReadGERecord<TGEXF>(r, v))) return nullptr;
+    if (v >= kVersionGEData && TRLineRecordBit(b, kB_GEXF) && !(geXF = ReadGERecord<TGEXF>(r, v))) return nullptr;
 
     if (v < kVersionControlType) {
       // Older files carry no control type: it follows from the limits.
@@ -400,7 +400,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     xf.SetMVABase(has && values[4] != 0 ? values[4] : static_cast<float>(GetDisplaySBase()));
   }
 
-  if (v >= kVersionSpareWord && !Bit(a, kA_SpareWord)) {
+  if (v >= kVersionSpareWord && !TRLineRecordBit(a, kA_SpareWord)) {
     std::uint16_t spare = 0;
     if (!r.Get(spare, "spare word")) return nullptr;
   }
@@ -409,19 +409,19 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   std::uint8_t c = 0;
   if (v >= kVersionFlagsC) {
     if (!r.Get(c, "flag byte C")) return nullptr;
-    if (!Bit(c, 0x01)) line->limitGroup_ = static_cast<std::int16_t>(-std::abs(line->limitGroup_));
-    line->SetOPFFlag(KyBranchOPFUnenforceable, Bit(c, 0x02));
-    if (Bit(c, 0x04) && line->xfData_ && line->xfData_->GetAutoControl() != KyXFAutoYes)
+    if (!TRLineRecordBit(c, 0x01)) line->limitGroup_ = static_cast<std::int16_t>(-std::abs(line->limitGroup_));
+    line->SetOPFFlag(KyBranchOPFUnenforceable, TRLineRecordBit(c, 0x02));
+    if (TRLineRecordBit(c, 0x04) && line->xfData_ && line->xfData_->GetAutoControl() != KyXFAutoYes)
       line->xfData_->SetXFAuto(KyXFAutoOPF);
     // Bits 4 and 5 hold the constraint state; bit 5 doubles as the binding mark, which
     // is only told apart when it sits on top of state 1 (the pair reads 3).
     const std::uint8_t raw = static_cast<std::uint8_t>((c >> 3) & 0x03U);
     line->opfConstraintState_ = raw == 3 ? 1 : raw;
     line->SetOPFFlag(KyBranchOPFBinding, raw == 3);
-    line->SetOPFFlag(KyBranchOPFBindingCtg, Bit(c, 0x80));
+    line->SetOPFFlag(KyBranchOPFBindingCtg, TRLineRecordBit(c, 0x80));
   }
   line->mvaMarginalCost_ = 0;
-  if (v >= kVersionMVAMarginalCost && Bit(c, 0x20) &&
+  if (v >= kVersionMVAMarginalCost && TRLineRecordBit(c, 0x20) &&
       !r.GetState(line->mvaMarginalCost_, "MVA marginal cost"))
     return nullptr;
 
@@ -429,18 +429,18 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   std::uint8_t d = 0;
   if (v >= kVersionFlagsD) {
     if (!r.Get(d, "flag byte D")) return nullptr;
-    line->SetOPFFlag(KyBranchOPFEnforceMVAEquality, Bit(d, 0x01));
-    line->SetOPFFlag(KyBranchOPFUnenforceableCtg, Bit(d, 0x02));
+    line->SetOPFFlag(KyBranchOPFEnforceMVAEquality, TRLineRecordBit(d, 0x01));
+    line->SetOPFFlag(KyBranchOPFUnenforceableCtg, TRLineRecordBit(d, 0x02));
     if (TXFormer* xf = line->xfData_.get()) {
       xf->SetControlFlags(static_cast<std::uint8_t>(
-          Bit(d, 0x04) ? (xf->GetControlFlags() | 0x08U) : (xf->GetControlFlags() & ~0x08U)));
-      xf->SetOPFFlag(1, Bit(d, 0x08));
-      xf->SetOPFFlag(2, Bit(d, 0x10));
-      xf->SetOPFFlag(3, Bit(d, 0x20));
-      if (v >= kVersionOPFControlFlag) xf->SetOPFFlag(4, Bit(d, 0x80));
+          TRLineRecordBit(d, 0x04) ? (xf->GetControlFlags() | 0x08U) : (xf->GetControlFlags() & ~0x08U)));
+      xf->SetOPFFlag(1, TRLineRecordBit(d, 0x08));
+      xf->SetOPFFlag(2, TRLineRecordBit(d, 0x10));
+      xf->SetOPFFlag(3, TRLineRecordBit(d, 0x20));
+      if (v >= kVersionOPFControlFlag) xf->SetOPFFlag(4, TRLineRecordBit(d, 0x80));
     }
   }
-  if (v >= kVersionRegMarginalCost && Bit(d, 0x40) && line->xfData_) {
+  if (v >= kVersionRegMarginalCost && TRLineRecordBit(d, 0x40) && line->xfData_) {
     float cost = 0;
     if (!r.GetState(cost, "regulation marginal cost")) return nullptr;
     line->xfData_->SetRegMarginalCost(cost);
@@ -491,7 +491,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
 
   // Violation list and owners.
   line->violationList_ = std::make_unique<TContingencyObjectViolList>(line.get());
-  if (Bit(a, kA_ViolationList)) {
+  if (TRLineRecordBit(a, kA_ViolationList)) {
     // Read and dropped: the contingency records enter their violations again.
     TContingencyObjectViolList stored(line.get());
     std::string reason;
@@ -526,7 +526,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
 
   line->sectionNumber_ = -1;
-  if (v >= kVersionSectionNumber && Bit(c, 0x40) && !r.Get(line->sectionNumber_, "section number"))
+  if (v >= kVersionSectionNumber && TRLineRecordBit(c, 0x40) && !r.Get(line->sectionNumber_, "section number"))
     return nullptr;
 
   // Bypass and series capacitor.
@@ -536,7 +536,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     std::uint8_t notBypassed = 1;
     if (!r.Get(notBypassed, "not-bypassed flag")) return nullptr;
     line->notBypassed_ = notBypassed != 0;
-    if (!Bit(a, kA_NotSeriesCap)) {
+    if (!TRLineRecordBit(a, kA_NotSeriesCap)) {
       float value = 1;
       if (!r.Get(value, "series-capacitor value")) return nullptr;
       if (value < 0) {
@@ -555,7 +555,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
 
   // Stored LODFs, GE blocks, line shunts.
-  if (v >= kVersionLODF && Bit(b, kB_LODF)) {
+  if (v >= kVersionLODF && TRLineRecordBit(b, kB_LODF)) {
     std::int32_t count = 0;
     if (!r.Get(count, "stored LODF count")) return nullptr;
     if (count < 0) {
@@ -568,14 +568,14 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
       if (!r.GetState(value, "stored LODFs")) return nullptr;
   }
   if (v >= kVersionGEData) {
-    if (Bit(b, kB_GEBranch) && !(line->geBranch_ = ReadGERecord<TGEBranch>(r, v))) return nullptr;
+    if (TRLineRecordBit(b, kB_GEBranch) && !(line->geBranch_ = ReadGERecord<TGEBranch>(r, v))) return nullptr;
     // GE shunt records of older files: read and dropped.
-    if (Bit(b, kB_GEShunt1) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
-    if (Bit(b, kB_GEShunt2) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
-    if (Bit(b, kB_Spare4) && !r.Skip(4, "spare bytes")) return nullptr;
+    if (TRLineRecordBit(b, kB_GEShunt1) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
+    if (TRLineRecordBit(b, kB_GEShunt2) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
+    if (TRLineRecordBit(b, kB_Spare4) && !r.Skip(4, "spare bytes")) return nullptr;
   }
-  line->SetNormallyOpen(Bit(b, kB_NormallyOpen));
-  if (v >= kVersionLineShuntRecords && Bit(b, kB_LineShunts)) {
+  line->SetNormallyOpen(TRLineRecordBit(b, kB_NormallyOpen));
+  if (v >= kVersionLineShuntRecords && TRLineRecordBit(b, kB_LineShunts)) {
     std::uint8_t count = 0;
     if (!r.Get(count, "line-shunt count") ||
         !r.Room(count, kLineShuntRecordBytes, "line-shunt count"))
@@ -691,7 +691,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     w.U8(b);
   }
 
-  if (!Bit(a, kA_Circuit)) {
+  if (!TRLineRecordBit(a, kA_Circuit)) {
     w.U8(static_cast<unsigned>(circuitText.size()));
     for (std::size_t k = 0; k < 2; ++k)
       w.U8(k < circuitText.size() ? static_cast<unsigned char>(circuitText[k]) : 0U);
@@ -704,12 +704,12 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
 
   w.Put(ratings_[0]);
   w.Put(ratings_[1]);
-  if (!Bit(a, kA_RatingC)) w.Put(ratings_[2]);
+  if (!TRLineRecordBit(a, kA_RatingC)) w.Put(ratings_[2]);
   if (v >= kVersionMoreRatings) {
     w.U8(kExtraRatings);
     for (int k = 0; k < kExtraRatings; ++k) w.Put(ratings_[static_cast<std::size_t>(3 + k)]);
   }
-  if (v >= kVersionLimitGroup && !Bit(a, kA_LimitGroup))
+  if (v >= kVersionLimitGroup && !TRLineRecordBit(a, kA_LimitGroup))
     w.Put(static_cast<std::int8_t>(std::abs(limitGroup_)));
 
   if (v >= kVersionTapByte) w.U8(tapDefault ? 1 : 0);
@@ -717,7 +717,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     w.Put(tap_);
     w.Put(phase_);
   }
-  if (!Bit(a, kA_Closed)) w.U8(GetStatusByte());
+  if (!TRLineRecordBit(a, kA_Closed)) w.U8(GetStatusByte());
 
   if (v >= kVersionTapByte && v < kVersionFlagsAB) w.U8(writeEndShunts ? 0 : 1);
   if (writeEndShunts) {
@@ -789,7 +789,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
       w.Put(xf->GetMVABase());
     }
     if (v >= kVersionRegTargetType) w.U8(xf->GetRegTargetType());
-    if (Bit(b, kB_GEXF)) {
+    if (TRLineRecordBit(b, kB_GEXF)) {
       TElementRecordWriter gw(w.Stream(), nullptr, "");
       std::string reason;
       if (!xf->GetGEXF()->WriteWithTransformer(gw, v, GEXFValuesOf(*this), &reason)) return refuse(reason);
@@ -821,7 +821,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     SetFlag(c, 0x40, v >= kVersionSectionNumber && sectionNumber_ >= 0);
     SetFlag(c, 0x80, GetOPFFlag(KyBranchOPFBindingCtg));
     w.U8(c);
-    if (Bit(c, 0x20)) w.Put(mvaMarginalCost_);
+    if (TRLineRecordBit(c, 0x20)) w.Put(mvaMarginalCost_);
   }
   if (v >= kVersionFlagsD) {
     std::uint8_t d = 0;
@@ -836,7 +836,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
       SetFlag(d, 0x80, v >= kVersionOPFControlFlag && xf->GetOPFFlag(4));
     }
     w.U8(d);
-    if (Bit(d, 0x40)) w.Put(xf->GetRegMarginalCost());
+    if (TRLineRecordBit(d, 0x40)) w.Put(xf->GetRegMarginalCost());
   }
 
   if (v >= kVersionTail) {
@@ -862,27 +862,27 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
         w.Put(static_cast<std::int16_t>(std::lround(percent)));
     }
   }
-  if (Bit(c, 0x40)) w.Put(sectionNumber_);
+  if (TRLineRecordBit(c, 0x40)) w.Put(sectionNumber_);
   if (v >= kVersionSeriesCap) {
     w.U8(notBypassed_ ? 1 : 0);
-    if (!Bit(a, kA_NotSeriesCap)) {
+    if (!TRLineRecordBit(a, kA_NotSeriesCap)) {
       if (v >= kVersionSeriesCapFlag)
         w.F(seriesCap_ ? -1.0 : 1.0);
       else
         w.F(seriesCap_ ? enteredX_ : 0.0F);
     }
   }
-  if (Bit(b, kB_LODF)) {
+  if (TRLineRecordBit(b, kB_LODF)) {
     w.Put(static_cast<std::int32_t>(storedLODFs_.size()));
     for (float value : storedLODFs_) w.Put(value);
   }
-  if (Bit(b, kB_GEBranch)) {
+  if (TRLineRecordBit(b, kB_GEBranch)) {
     TElementRecordWriter gw(w.Stream(), nullptr, "");
     std::string reason;
     if (!geBranch_->Write(gw, v, &reason)) return refuse(reason);
     w.TakeStream();
   }
-  if (Bit(b, kB_LineShunts)) {
+  if (TRLineRecordBit(b, kB_LineShunts)) {
     w.U8(static_cast<unsigned>(lineShunts_.size()));
     for (const auto& shunt : lineShunts_) {
       if (!shunt->SaveToStream(w.Stream(), v, errorText)) return false;

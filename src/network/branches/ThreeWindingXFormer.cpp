@@ -38,7 +38,7 @@ bool ThreeWindingXFormerIsOfClassNamed(const TKyObjectClass& cls, std::string_vi
   return cls.InheritsFromNamed(name);
 }
 
-bool Passes(const TKyObject* object, const TKyObject* filter) {
+bool ThreeWindingXFormerPasses(const TKyObject* object, const TKyObject* filter) {
   return object && (!filter || object->MeetsFilter(filter, true));
 }
 
@@ -586,7 +586,7 @@ int T3WXFormer::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObje
     return std::find(objects.begin(), objects.end(), object) != objects.end();
   };
   auto add = [&](TKyObject* object) {
-    if (Passes(object, filter)) objects.push_back(object);
+    if (ThreeWindingXFormerPasses(object, filter)) objects.push_back(object);
   };
   TBus* star = GetStarBus();
   if (ThreeWindingXFormerIsOfClassNamed(cls, "TTRLine")) {

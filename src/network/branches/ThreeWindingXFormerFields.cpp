@@ -46,14 +46,14 @@ constexpr std::uint16_t kOwnerNum = 304;
 constexpr std::uint16_t kOwnerName = 305;
 constexpr std::uint16_t kOwnPercent = 311;
 constexpr std::uint16_t kDevOwnerDefault = 1260;
-constexpr std::uint16_t kBusNum3W = 545;
-constexpr std::uint16_t kBusName3W = 546;
-constexpr std::uint16_t kNomVolt3W = 547;
+constexpr std::uint16_t kThreeWindingXFormerFieldsBusNum3W = 545;
+constexpr std::uint16_t kThreeWindingXFormerFieldsBusName3W = 546;
+constexpr std::uint16_t kThreeWindingXFormerFieldsNomVolt3W = 547;
 constexpr std::uint16_t kMW3W = 548;
 constexpr std::uint16_t kMVAR3W = 549;
-constexpr std::uint16_t kR3W = 550;
-constexpr std::uint16_t kX3W = 551;
-constexpr std::uint16_t kTap3W = 552;
+constexpr std::uint16_t kThreeWindingXFormerFieldsR3W = 550;
+constexpr std::uint16_t kThreeWindingXFormerFieldsX3W = 551;
+constexpr std::uint16_t kThreeWindingXFormerFieldsTap3W = 552;
 constexpr std::uint16_t kMVABase = 1227;
 constexpr std::uint16_t kMagG = 1679;
 constexpr std::uint16_t kMagB = 1680;
@@ -71,20 +71,20 @@ bool IsGroupField(std::uint16_t ft) {
 bool IsOwnerField(std::uint16_t ft) {
   return ft == kOwnerNum || ft == kOwnerName || ft == kOwnPercent || ft == kDevOwnerDefault;
 }
-bool IsPairField(std::uint16_t ft) { return ft == kR3W || ft == kX3W || ft == kMVABase; }
+bool IsPairField(std::uint16_t ft) { return ft == kThreeWindingXFormerFieldsR3W || ft == kThreeWindingXFormerFieldsX3W || ft == kMVABase; }
 bool IsWindingField(std::uint16_t ft) {
-  return ft == LineStatus || ft == kNomVolt3W || ft == kMW3W || ft == kMVAR3W;
+  return ft == LineStatus || ft == kThreeWindingXFormerFieldsNomVolt3W || ft == kMW3W || ft == kMVAR3W;
 }
 
 int HighestLocation(std::uint16_t ft) {
-  if (IsGroupField(ft) || ft == kBusNum3W || ft == kBusName3W || ft == kTap3W) return 3;
+  if (IsGroupField(ft) || ft == kThreeWindingXFormerFieldsBusNum3W || ft == kThreeWindingXFormerFieldsBusName3W || ft == kThreeWindingXFormerFieldsTap3W) return 3;
   if (IsPairField(ft) || IsWindingField(ft)) return 2;
   if (ft == BusNameNomVolt) return 5;
   if (IsOwnerField(ft)) return 3;
   return 0;
 }
 
-std::vector<TKyFieldDef> Rows() {
+std::vector<TKyFieldDef> ThreeWindingXFormerFieldsRows() {
   constexpr int N = KyAuthorityNever;
   constexpr int E = KyAuthorityEditable;
   constexpr int K = KyAuthorityKeyField;
@@ -95,9 +95,9 @@ std::vector<TKyFieldDef> Rows() {
   static constexpr R kRows[] = {
       {AreaNum, N},    {AreaName, N}, {ZoneNum, N},    {ZoneName, N},       {SubNum, N},
       {SubName, N},    {SubID, N},    {LineCircuit, K}, {LineStatus, N},    {kOwnerNum, E},
-      {kOwnerName, N}, {kOwnPercent, E}, {kDevOwnerDefault, N}, {kBusNum3W, K},
-      {kBusName3W, N}, {kNomVolt3W, K}, {kMW3W, N},    {kMVAR3W, N},        {kR3W, E},
-      {kX3W, E},       {kTap3W, K},   {BusNameNomVolt, K}, {kMVABase, E},   {kMagG, E},
+      {kOwnerName, N}, {kOwnPercent, E}, {kDevOwnerDefault, N}, {kThreeWindingXFormerFieldsBusNum3W, K},
+      {kThreeWindingXFormerFieldsBusName3W, N}, {kThreeWindingXFormerFieldsNomVolt3W, K}, {kMW3W, N},    {kMVAR3W, N},        {kThreeWindingXFormerFieldsR3W, E},
+      {kThreeWindingXFormerFieldsX3W, E},       {kThreeWindingXFormerFieldsTap3W, K},   {BusNameNomVolt, K}, {kMVABase, E},   {kMagG, E},
       {kMagB, E}};
   std::vector<TKyFieldDef> rows;
   for (const R& r : kRows) rows.push_back(ElementFieldRow(r.Field, HighestLocation(r.Field), r.Level));
@@ -152,7 +152,7 @@ const T3WXFormerClass& T3WXFormer::StaticClass() {
     TKyObjectClassSpec spec;
     spec.ClassName = "T3WXFormer";
     spec.Parent = &TPSElement::StaticClass();
-    spec.Fields = Rows();
+    spec.Fields = ThreeWindingXFormerFieldsRows();
     return spec;
   }());
   return cls;
@@ -186,10 +186,10 @@ std::u16string T3WXFormerClass::FieldText(int kind, std::uint16_t ft, int locati
   if (IsGroupField(ft)) return BusText(kind, ft, model) + gap + WindingWord(kind, location);
   const std::u16string own =
       StoredFieldTextOr(kind, kType, KyObjectFieldVariableName(ft, 0), FieldTypeCaption(ft));
-  if (ft == kBusNum3W || ft == kBusName3W || IsWindingField(ft))
+  if (ft == kThreeWindingXFormerFieldsBusNum3W || ft == kThreeWindingXFormerFieldsBusName3W || IsWindingField(ft))
     return own + gap + WindingWord(kind, location);
   if (IsPairField(ft)) return own + gap + PairWords(kind, location);
-  if (ft == kTap3W)
+  if (ft == kThreeWindingXFormerFieldsTap3W)
     return own + gap + (location == 0 ? Word(kind, "Variable", u"Variable") : WindingWord(kind, location - 1));
   if (ft == BusNameNomVolt) {
     const std::u16string bus = BusText(kind, ft, model);
@@ -238,21 +238,21 @@ void T3WXFormerClass::addFileFormatFields(TSGFieldList& list) const {
 long double T3WXFormer::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                    bool& valid) const {
   valid = true;
-  if (fieldType == kR3W || fieldType == kX3W) {
+  if (fieldType == kThreeWindingXFormerFieldsR3W || fieldType == kThreeWindingXFormerFieldsX3W) {
     if (location < 0 || location > 2) {
       valid = false;
       return 0;
     }
-    return GetPairValue(fieldType == kR3W, location);
+    return GetPairValue(fieldType == kThreeWindingXFormerFieldsR3W, location);
   }
   switch (fieldType) {
-    case kBusNum3W: {
+    case kThreeWindingXFormerFieldsBusNum3W: {
       const TBus* bus = location == 3 ? GetStarBus() : GetTerminalBus(location);
       return bus ? bus->GetBusNum() : 0;
     }
-    case kNomVolt3W:
+    case kThreeWindingXFormerFieldsNomVolt3W:
       return location == 0 ? data_.NominalKV1 : location == 1 ? data_.NominalKV2 : data_.NominalKV3;
-    case kTap3W:
+    case kThreeWindingXFormerFieldsTap3W:
       switch (location) {
         case 0: return data_.VariableTap;
         case 1: return data_.PrimaryTap;
@@ -289,8 +289,8 @@ std::string T3WXFormer::SGGetFieldText(std::uint16_t fieldType, int location, st
                                        std::uint8_t decimals, int reserved) const {
   const bool handled = IsGroupField(fieldType) || IsOwnerField(fieldType) ||
                        IsPairField(fieldType) || IsWindingField(fieldType) ||
-                       fieldType == LineCircuit || fieldType == kBusNum3W ||
-                       fieldType == kBusName3W || fieldType == kTap3W ||
+                       fieldType == LineCircuit || fieldType == kThreeWindingXFormerFieldsBusNum3W ||
+                       fieldType == kThreeWindingXFormerFieldsBusName3W || fieldType == kThreeWindingXFormerFieldsTap3W ||
                        fieldType == BusNameNomVolt || fieldType == kMagG || fieldType == kMagB;
   if (!handled) return TPSElement::SGGetFieldText(fieldType, location, width, decimals, reserved);
   if (!GetCase() || location < 0 || location > HighestLocation(fieldType)) return {};
@@ -309,11 +309,11 @@ std::string T3WXFormer::SGGetFieldText(std::uint16_t fieldType, int location, st
       if (!w) return {};
       return w->IsOpen() ? "Open" : "Closed";
     }
-    case kBusNum3W: {
+    case kThreeWindingXFormerFieldsBusNum3W: {
       const TBus* b = bus(location);
       return IntToStrWidth(b ? b->GetBusNum() : 0, width);
     }
-    case kBusName3W: {
+    case kThreeWindingXFormerFieldsBusName3W: {
       const TBus* b = bus(location);
       return b ? b->GetName() : std::string();
     }
@@ -343,11 +343,11 @@ std::string T3WXFormer::SGGetFieldText(std::uint16_t fieldType, int location, st
 
 int T3WXFormer::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   switch (fieldType) {
-    case kOwnerNum: case kOwnPercent: case kR3W: case kX3W: case kMVABase: case kMagG: case kMagB:
+    case kOwnerNum: case kOwnPercent: case kThreeWindingXFormerFieldsR3W: case kThreeWindingXFormerFieldsX3W: case kMVABase: case kMagG: case kMagB:
       return KyAuthorityEditable;
-    case kOwnerName: case kBusName3W:
+    case kOwnerName: case kThreeWindingXFormerFieldsBusName3W:
       return KyAuthorityNever;
-    case kNomVolt3W: case kTap3W:
+    case kThreeWindingXFormerFieldsNomVolt3W: case kThreeWindingXFormerFieldsTap3W:
       return KyAuthorityKeyField;
     default:
       return TPSElement::EnterAuthorityLevel(fieldType, location);
@@ -382,9 +382,9 @@ bool T3WXFormer::PutOwnerNumber(const std::string& value, int location) {
 
 bool T3WXFormer::PutDataText(std::uint16_t fieldType, const std::string& value,
                              const std::string& extraText, int location) {
-  const bool own = fieldType == kOwnerNum || fieldType == kOwnPercent || fieldType == kR3W ||
-                   fieldType == kX3W || fieldType == kMVABase || fieldType == kMagG ||
-                   fieldType == kMagB || fieldType == kNomVolt3W || fieldType == kTap3W ||
+  const bool own = fieldType == kOwnerNum || fieldType == kOwnPercent || fieldType == kThreeWindingXFormerFieldsR3W ||
+                   fieldType == kThreeWindingXFormerFieldsX3W || fieldType == kMVABase || fieldType == kMagG ||
+                   fieldType == kMagB || fieldType == kThreeWindingXFormerFieldsNomVolt3W || fieldType == kThreeWindingXFormerFieldsTap3W ||
                    fieldType == LineCircuit;
   if (!own) return TPSElement::PutDataText(fieldType, value, extraText, location);
   TPowerSystem* ps = GetCase();
@@ -403,24 +403,24 @@ bool T3WXFormer::PutDataText(std::uint16_t fieldType, const std::string& value,
         CopyOwnersToWindings(location + 1, false, true);
       }
       break;
-    case kR3W:
-    case kX3W: {
-      float& pair = fieldType == kR3W ? PairR(location) : PairX(location);
+    case kThreeWindingXFormerFieldsR3W:
+    case kThreeWindingXFormerFieldsX3W: {
+      float& pair = fieldType == kThreeWindingXFormerFieldsR3W ? PairR(location) : PairX(location);
       pair = static_cast<float>(ParseNumber(value).value_or(pair));
       const T3WUpdateHold hold(ps);
       if (hold.WasFree()) {
-        if (fieldType == kR3W) ApplyPairR();
+        if (fieldType == kThreeWindingXFormerFieldsR3W) ApplyPairR();
         else ApplyPairX();
       }
       break;
     }
-    case kTap3W: {
+    case kThreeWindingXFormerFieldsTap3W: {
       float* tap = location == 0 ? &data_.VariableTap : location == 1 ? &data_.PrimaryTap
                    : location == 2 ? &data_.SecondaryTap : &data_.TertiaryTap;
       *tap = static_cast<float>(ParseNumber(value).value_or(*tap));
       break;
     }
-    case kNomVolt3W: {
+    case kThreeWindingXFormerFieldsNomVolt3W: {
       float* kV = location == 0 ? &data_.NominalKV1 : location == 1 ? &data_.NominalKV2 : &data_.NominalKV3;
       *kV = static_cast<float>(ParseNumber(value).value_or(*kV));
       break;

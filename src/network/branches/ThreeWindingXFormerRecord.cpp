@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kVersionPendingTaps = 232;
 
-void PutCircuit(TElementRecordWriter& w, const std::string& circuit) {
+void ThreeWindingXFormerRecordPutCircuit(TElementRecordWriter& w, const std::string& circuit) {
   w.PutFixedText(Utf8ToWindows1252(circuit).substr(0, 2), 2);
 }
 
@@ -137,7 +137,7 @@ bool T3WXFormer::SaveToStream(TKyStream& stream, int version, std::string* error
       windingCircuit = winding->GetCircuit();
       break;
     }
-  PutCircuit(w, windingCircuit);
+  ThreeWindingXFormerRecordPutCircuit(w, windingCircuit);
   const T3WXFormerData& d = data_;
   for (const float value : {d.R12, d.X12, d.R23, d.X23, d.R31, d.X31, d.PrimaryTap, d.VariableTap,
                             d.SecondaryTap, d.TertiaryTap, d.NominalKV1, d.NominalKV2, d.NominalKV3})
@@ -146,7 +146,7 @@ bool T3WXFormer::SaveToStream(TKyStream& stream, int version, std::string* error
     w.Put(d.MagnetizingG);
     w.Put(d.MagnetizingB);
   }
-  if (version >= Ky3WVersionCircuit) PutCircuit(w, circuit_);
+  if (version >= Ky3WVersionCircuit) ThreeWindingXFormerRecordPutCircuit(w, circuit_);
   if (version >= Ky3WVersionMVABases) {
     w.Put(mvaBase12_);
     w.Put(mvaBase31_);

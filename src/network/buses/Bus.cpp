@@ -62,7 +62,7 @@ constexpr double kPi = 3.1415926535897932385;
 constexpr std::uint16_t kFieldBusNum = 1;
 constexpr std::uint16_t kFieldBusNameNomVolt = 980;
 
-void SetError(std::string* errorText, std::string text) {
+void BusSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -164,7 +164,7 @@ void DoubleToExtended(double value, std::uint8_t bytes[10]) {
 
 // ---- Record writer: collects bytes, written at once so a refused record writes nothing ----
 
-class TRecordWriter {
+class TBusRecordWriter {
  public:
   template <class T>
   void Put(T value) {
@@ -324,7 +324,7 @@ TContingencyObjectViolList& TBus::GetViolationList() {
 
 bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) const {
   auto refuse = [&](const std::string& reason) {
-    SetError(errorText, "Bus " + std::to_string(busNum_) + " cannot be saved: " + reason);
+    BusSetError(errorText, "Bus " + std::to_string(busNum_) + " cannot be saved: " + reason);
     return false;
   };
   // The limit group travels in one signed byte (the setters refuse what it cannot hold;
@@ -366,7 +366,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     if (version >= KyBusVersionFrequency) SetFlagBit(y, 8, freqDeviation_ != 0);
   }
 
-  TRecordWriter w;
+  TBusRecordWriter w;
   w.Put(busNum_);
   if (version >= KyBusVersionLongBusName) {
     if (!w.PutText16(busName_)) return refuse("its name is longer than 65535 bytes");
@@ -492,7 +492,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
   if (version >= KyBusVersionPriority) w.Put(priority_);
 
   if (!stream.WriteExact(w.Bytes().data(), w.Bytes().size())) {
-    SetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
+    BusSetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
     return false;
   }
   return true;
@@ -505,7 +505,7 @@ bool TBus::SaveToStream(TKyStream& stream, int version, std::string* errorText) 
   if (!WriteRecord(buffer, version, errorText)) return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
   if (!stream.WriteExact(buffer.Memory(), buffer.Bytes().size())) {
-    SetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
+    BusSetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
     return false;
   }
   return true;
@@ -740,7 +740,7 @@ TBus* TBus::CreateFromCaseStream(TKyStream& stream, int version, bool returnExis
   if (keepsLabels) {
     std::int32_t length = 0;
     if (!stream.ReadValue(length) || length < 0 || length > stream.Remaining()) {
-      SetError(errorText,
+      BusSetError(errorText,
                "Bus record of bus " + std::to_string(bus->GetBusNum()) + ": the labels are damaged");
       return nullptr;
     }
@@ -754,7 +754,7 @@ TBus* TBus::CreateFromCaseStream(TKyStream& stream, int version, bool returnExis
   TBus* raw = bus.release();
   if (ownerCase.InsertBus(raw, true) == 0) {
     // The case refused (and freed) the bus.
-    SetError(errorText, "Bus " + std::to_string(number) +
+    BusSetError(errorText, "Bus " + std::to_string(number) +
                             " was not read: the case holds the most buses it can (" +
                             std::to_string(KyMaxBuses) + ")");
     return nullptr;

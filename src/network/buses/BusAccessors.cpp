@@ -34,7 +34,7 @@ constexpr std::uint16_t kFieldSubNum = 453;
 constexpr std::uint8_t kConnectionACBranch = 0;
 constexpr std::uint8_t kConnectionDCLine = 1;
 
-bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+bool BusAccessorsIsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
@@ -105,18 +105,18 @@ bool TBus::MeetsFilter(const TKyObject* filter, bool flag) const {
         return c.Kind == kind && MeetsOwn(c.Element, filter, flag);
       });
     };
-    if (IsOfClassNamed(cls, "TGen")) return anyMeets(generators_);
-    if (IsOfClassNamed(cls, "TBusLoad")) return anyMeets(loads_);
-    if (IsOfClassNamed(cls, "TSwitchedSHunt")) return anyMeets(switchedShunts_);
-    if (IsOfClassNamed(cls, "TTRLine")) return anyConnectionMeets(kConnectionACBranch);
-    if (IsOfClassNamed(cls, "TDCLine")) return anyConnectionMeets(kConnectionDCLine);
-    if (IsOfClassNamed(cls, "TMultiTerminalDC"))
+    if (BusAccessorsIsOfClassNamed(cls, "TGen")) return anyMeets(generators_);
+    if (BusAccessorsIsOfClassNamed(cls, "TBusLoad")) return anyMeets(loads_);
+    if (BusAccessorsIsOfClassNamed(cls, "TSwitchedSHunt")) return anyMeets(switchedShunts_);
+    if (BusAccessorsIsOfClassNamed(cls, "TTRLine")) return anyConnectionMeets(kConnectionACBranch);
+    if (BusAccessorsIsOfClassNamed(cls, "TDCLine")) return anyConnectionMeets(kConnectionDCLine);
+    if (BusAccessorsIsOfClassNamed(cls, "TMultiTerminalDC"))
       return anyConnectionMeets(KyConnectionMultiTerminalDC);
-    if (IsOfClassNamed(cls, "TSubstation")) return MeetsOwn(substation_, filter, flag);
-    if (IsOfClassNamed(cls, "TSuperbus")) return MeetsOwn(superBus_, filter, flag);
-    if (IsOfClassNamed(cls, "TArea")) return MeetsOwn(area_, filter, flag);
-    if (IsOfClassNamed(cls, "TZone")) return MeetsOwn(zone_, filter, flag);
-    if (IsOfClassNamed(cls, "TOwnerObject")) return MeetsOwn(owner_, filter, flag);
+    if (BusAccessorsIsOfClassNamed(cls, "TSubstation")) return MeetsOwn(substation_, filter, flag);
+    if (BusAccessorsIsOfClassNamed(cls, "TSuperbus")) return MeetsOwn(superBus_, filter, flag);
+    if (BusAccessorsIsOfClassNamed(cls, "TArea")) return MeetsOwn(area_, filter, flag);
+    if (BusAccessorsIsOfClassNamed(cls, "TZone")) return MeetsOwn(zone_, filter, flag);
+    if (BusAccessorsIsOfClassNamed(cls, "TOwnerObject")) return MeetsOwn(owner_, filter, flag);
     // Multi-section lines and three-winding transformers are tested through their classes
     // once these exist.
   }
@@ -150,34 +150,34 @@ void TBus::AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* f
   };
   auto addConnections = [&](std::uint8_t kind, std::string_view className) {
     for (const TConnection& c : connections_) {
-      if (c.Kind != kind || !c.Element || !IsOfClassNamed(c.Element->Class(), className))
+      if (c.Kind != kind || !c.Element || !BusAccessorsIsOfClassNamed(c.Element->Class(), className))
         continue;
       if (startCount > 0 && held(c.Element)) continue;
       add(c.Element);
     }
   };
 
-  if (IsOfClassNamed(cls, "TGen")) {
+  if (BusAccessorsIsOfClassNamed(cls, "TGen")) {
     for (TGen* gen : generators_) add(gen);
-  } else if (IsOfClassNamed(cls, "TBusLoad")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TBusLoad")) {
     for (TBusLoad* load : loads_) add(load);
-  } else if (IsOfClassNamed(cls, "TSwitchedSHunt")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TSwitchedSHunt")) {
     for (TSwitchedSHunt* shunt : switchedShunts_) add(shunt);
-  } else if (IsOfClassNamed(cls, "TTRLine")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TTRLine")) {
     addConnections(kConnectionACBranch, "TTRLine");
-  } else if (IsOfClassNamed(cls, "TDCLine")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TDCLine")) {
     addConnections(kConnectionDCLine, "TDCLine");
-  } else if (IsOfClassNamed(cls, "TMultiTerminalDC")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TMultiTerminalDC")) {
     addConnections(KyConnectionMultiTerminalDC, "TMultiTerminalDC");
-  } else if (IsOfClassNamed(cls, "TSubstation")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TSubstation")) {
     add(substation_);
-  } else if (IsOfClassNamed(cls, "TSuperbus")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TSuperbus")) {
     add(superBus_);
-  } else if (IsOfClassNamed(cls, "TArea")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TArea")) {
     add(area_);
-  } else if (IsOfClassNamed(cls, "TZone")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TZone")) {
     add(zone_);
-  } else if (IsOfClassNamed(cls, "TOwnerObject")) {
+  } else if (BusAccessorsIsOfClassNamed(cls, "TOwnerObject")) {
     add(owner_);
   }
   // Multi-section lines and three-winding transformers are linked once their classes

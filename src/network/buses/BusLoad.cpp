@@ -52,9 +52,9 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kBusLoadPi = std::numbers::pi;
 
-void SetError(std::string* errorText, std::string text) {
+void BusLoadSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -110,7 +110,7 @@ class TRecordReader {
     return true;
   }
   bool Fail(const std::string& text) {
-    SetError(errorText_, "Load record: " + text);
+    BusLoadSetError(errorText_, "Load record: " + text);
     return false;
   }
   TKyStream& Stream() { return stream_; }
@@ -291,8 +291,8 @@ void TBusLoad::ClearParts() { SetParts(0, 0, 0, 0, 0, 0); }
 // Powers
 
 double TBusLoad::PartsAt(double v, double vS, double vI, double s, double i, double z) {
-  const double sTerm = (v >= vS || vS <= 0) ? s : s * (1 - std::cos(kPi * v / vS)) / 2;
-  const double iTerm = (v >= vI || vI <= 0) ? v * i : v * std::sin(kPi / 2 * v / vI) * i;
+  const double sTerm = (v >= vS || vS <= 0) ? s : s * (1 - std::cos(kBusLoadPi * v / vS)) / 2;
+  const double iTerm = (v >= vI || vI <= 0) ? v * i : v * std::sin(kBusLoadPi / 2 * v / vI) * i;
   return v * v * z + sTerm + iTerm;
 }
 
@@ -424,11 +424,11 @@ double TBusLoad::GetPartOf(int kind, int index) const {
 TBusLoad::TDerivativeBand TBusLoad::DerivativeBandAt(double v, double vS, double vI, bool currentParts) {
   TDerivativeBand band;
   band.Power = v > 0.0001 && v < vS;
-  if (band.Power) band.PowerSlope = std::sin(kPi * v / vS) * 0.5 * kPi / vS;
+  if (band.Power) band.PowerSlope = std::sin(kBusLoadPi * v / vS) * 0.5 * kBusLoadPi / vS;
   band.Current = currentParts && v >= 0.0001;
   if (band.Current && v < vI) {
-    const double h = v * kPi / (2 * vI);
-    band.CurrentSlope = v * std::cos(h) * kPi / (2 * vI) + std::sin(h);
+    const double h = v * kBusLoadPi / (2 * vI);
+    band.CurrentSlope = v * std::cos(h) * kBusLoadPi / (2 * vI) + std::sin(h);
   }
   return band;
 }
@@ -721,7 +721,7 @@ bool TBusLoad::WriteRecord(TKyStream& stream, int version, std::string* errorTex
   // Refuse what the version cannot hold before anything is written.
   const bool shortNumbers = version < KyLoadVersionAreaZone32;
   if (shortNumbers && (!FitsInt16(GetAreaNum()) || !FitsInt16(GetZoneNum()))) {
-    SetError(errorText, "Load " + whoAmI(1, 0) + ": area or zone number " +
+    BusLoadSetError(errorText, "Load " + whoAmI(1, 0) + ": area or zone number " +
                             std::to_string(std::max(GetAreaNum(), GetZoneNum())) +
                             " cannot be written in a version " + std::to_string(version) +
                             " file");
@@ -813,14 +813,14 @@ bool TBusLoad::WriteRecord(TKyStream& stream, int version, std::string* errorTex
     }
   }
   if (!stream.WriteExact(out.data(), out.size())) {
-    SetError(errorText, "The stream did not take the load record");
+    BusLoadSetError(errorText, "The stream did not take the load record");
     return false;
   }
   if (version > KyVersionBidChainOldForm &&
       !TGenBid::WriteChain(benefitCurve_, stream, version, errorText))
     return false;
   if (version >= KyLoadVersionBenefitModel && !stream.WriteValue(benefitModel_)) {
-    SetError(errorText, "The stream did not take the load record");
+    BusLoadSetError(errorText, "The stream did not take the load record");
     return false;
   }
   if (version >= KyLoadVersionGERecord && version >= KyLoadVersionCostMask && geLoad_) {
@@ -837,7 +837,7 @@ bool TBusLoad::SaveToStream(TKyStream& stream, int version, std::string* errorTe
   // A version that cannot hold the area and zone numbers is refused before the element
   // part goes out.
   if (version < KyLoadVersionAreaZone32 && (!FitsInt16(GetAreaNum()) || !FitsInt16(GetZoneNum()))) {
-    SetError(errorText, "Load " + whoAmI(1, 0) + ": area or zone number " +
+    BusLoadSetError(errorText, "Load " + whoAmI(1, 0) + ": area or zone number " +
                             std::to_string(std::max(GetAreaNum(), GetZoneNum())) +
                             " cannot be written in a version " + std::to_string(version) +
                             " file");
@@ -1022,7 +1022,7 @@ TBusLoad* TBusLoad::ReadIntoCase(TKyStream& stream, int version, bool freeWhenNo
   } else if (FindLoadWithID(*bus, load->GetID())) {
     // Without merging, a load whose ID the bus already has is not added; it is freed and
     // reported rather than lost.
-    SetError(errorText, "Load record: bus " + std::to_string(busNumber) +
+    BusLoadSetError(errorText, "Load record: bus " + std::to_string(busNumber) +
                             " already has a load with ID '" + TrimCopy(load->GetID()) + "'");
     DiscardLoad(std::move(load), ownerCase);
     return nullptr;

@@ -46,7 +46,7 @@ std::string LogText(const std::string& key) { return WideToUTF8(GetLogText("Glob
 
 std::string BusText(const TBus* bus) { return bus ? bus->whoAmI(getBusIdentifierStyle(), 0) : ""; }
 
-bool IsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
+bool BusVoltageControlIsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
 
 bool IsAVRGen(const TGen* gen) { return gen->IsOnline(false) && gen->GetAVR(); }
 
@@ -127,7 +127,7 @@ double LDCRadicand(const TLDCValues& v) {
 // Regulated bus and regulating buses
 
 TBus* TBus::GetRegulatedBus(bool useRegulatedBus) const {
-  if (IsSlack(this)) return const_cast<TBus*>(this);
+  if (BusVoltageControlIsSlack(this)) return const_cast<TBus*>(this);
   TBus* answer = nullptr;
   for (const TGen* gen : generators_) {
     TBus* regulated = RegBusOf(gen);
@@ -380,7 +380,7 @@ bool TBus::IsRegulatingItself() const {
 
 int TBus::GetControlCategory() const {
   if (!IsConnected()) return 0;
-  if (IsSlack(this)) return 5;
+  if (BusVoltageControlIsSlack(this)) return 5;
   if (IsPQ() || regSlave_ || HasLDCGens(false)) return 1;
   if (GetRegulatingGen()) return GetRegulatedBus(false) != this ? 4 : 3;
   const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
@@ -399,7 +399,7 @@ std::string TBus::GetControlCategoryText(int category) {
 }
 
 std::string TBus::GetControlText() const {
-  if (IsSlack(this)) return "Slack";
+  if (BusVoltageControlIsSlack(this)) return "Slack";
   if (HasLDCGens(false)) return "Q (Line Drop Comp)";
   if (IsVoltageControlled()) {
     if (!regHead_) return "V";
@@ -425,7 +425,7 @@ std::string TBus::GetControlText() const {
 }
 
 std::string TBus::GetBusCatText() const {
-  if (IsSlack(this)) return "Slack";
+  if (BusVoltageControlIsSlack(this)) return "Slack";
   std::string text = "P";
   text += GetControlText();
   return text;
@@ -921,7 +921,7 @@ bool TBus::CheckGenVarLimits(int /*kind*/, bool allowBackOff, TVarLimitCheck& re
   double q = GetGenMvar(false);
   const std::string bus = BusText(this);
 
-  if (IsSlack(this)) {
+  if (BusVoltageControlIsSlack(this)) {
     if (q > sumMax) result.Text = "Gen at Slack bus " + bus + " violating max vars - not enforced";
     if (q < sumMin) result.Text = "Gen at Slack bus " + bus + " violating min vars - not enforced";
     if (!result.Text.empty()) SetGensAVR();
@@ -1253,7 +1253,7 @@ void TBus::AllocateSlackAndPVGeneration(int kind, const TYBus* yBus, bool dc) {
   // units holding a voltage, and at the slack; nothing at all without an online unit. (The
   // bus type answers before the units are walked; a unit holding the voltage is online.)
   const bool shared = solving && (kind == 2 || kind == 4) && busType_ == KyBusTypeGenerator;
-  const bool slack = (kind == 3 || kind == 4) && IsSlack(this);
+  const bool slack = (kind == 3 || kind == 4) && BusVoltageControlIsSlack(this);
   if (!shared && !slack) return;
   if (shared ? !GetRegulatingGen() : CountOnlineGens(false) == 0) return;
   const TRequiredInjection required = GetRequiredInjection(yBus, dc);
@@ -1408,7 +1408,7 @@ void TBus::EnergizeBus(double angle, double magnitude) {
 }
 
 bool TBus::EstimateVoltageFromNeighbours() {
-  if (IsSlack(this)) return false;
+  if (BusVoltageControlIsSlack(this)) return false;
   double w = 0;
   double a = 0;
   double m = 0;

@@ -52,11 +52,11 @@ namespace ky {
 
 namespace {
 
-void SetError(std::string* errorText, std::string text) {
+void GenSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
-bool Bit(std::uint8_t flags, int bit) { return ((flags >> (bit - 1)) & 1U) != 0; }
+bool GenBit(std::uint8_t flags, int bit) { return ((flags >> (bit - 1)) & 1U) != 0; }
 
 void SetBit(std::uint8_t& flags, int bit, bool on) {
   const auto mask = static_cast<std::uint8_t>(1U << (bit - 1));
@@ -103,7 +103,7 @@ float ClampLDCX(float value) {
   return value;
 }
 
-bool FitsInt16(std::int32_t value) {
+bool GenFitsInt16(std::int32_t value) {
   return value >= std::numeric_limits<std::int16_t>::min() &&
          value <= std::numeric_limits<std::int16_t>::max();
 }
@@ -692,7 +692,7 @@ bool TGen::SetOwner(int i, std::int32_t number) {
     if (i == 1) {
       list.Add(owner, -1, 100, number16);
     } else {
-      if (list.Empty() && FitsInt16(BusOwnerNumber(bus)))
+      if (list.Empty() && GenFitsInt16(BusOwnerNumber(bus)))
         list.Add(busOwner, -1, 100, static_cast<std::int16_t>(BusOwnerNumber(bus)));
       list.Add(owner, -1, 0, number16);
     }
@@ -813,9 +813,9 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     SetBit(a, 7, GetOPFFastStart());
     SetBit(a, 8, version < KyGenVersionNewFuelCodes && !GetMemo().empty());
     w.PutByte(a);
-    if (Bit(a, 1))
+    if (GenBit(a, 1))
       w.PutByte(version < KyGenVersionNewFuelCodes ? NewToOldFuelCode(fuelType_) : fuelType_);
-    if (version >= KyGenVersionFlagsB && version < KyGenVersionNewFuelCodes && Bit(a, 8)) {
+    if (version >= KyGenVersionFlagsB && version < KyGenVersionNewFuelCodes && GenBit(a, 8)) {
       const std::string memo = Utf8ToWindows1252(GetMemo());
       if (memo.size() > 0xFFFF) return w.Fail("the memo is too long for this file version");
       w.Put(static_cast<std::uint16_t>(memo.size()));
@@ -833,14 +833,14 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     SetBit(b, 6, costMultiplier_ != 1);
     SetBit(b, 7, version >= KyGenVersionUnitCommitment && HasUCData());
     w.PutByte(b);
-    if (Bit(b, 1)) w.Put(variableOM_);
-    if (Bit(b, 2)) w.PutByte(unitType_);
+    if (GenBit(b, 1)) w.Put(variableOM_);
+    if (GenBit(b, 2)) w.PutByte(unitType_);
     if (version >= KyGenVersionCostExtras) {
-      if (Bit(b, 4)) w.Put(extraOMCost_);
-      if (Bit(b, 5)) w.Put(extraFuelCost_);
-      if (Bit(b, 6)) w.Put(costMultiplier_);
+      if (GenBit(b, 4)) w.Put(extraOMCost_);
+      if (GenBit(b, 5)) w.Put(extraFuelCost_);
+      if (GenBit(b, 6)) w.Put(costMultiplier_);
     }
-    if (Bit(b, 7)) {
+    if (GenBit(b, 7)) {
       w.Put(uc_->ColdStartTime);
       w.Put(uc_->MinDownTime);
       w.Put(uc_->MinUpTime);
@@ -870,7 +870,7 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
   }
   w.PutByte(static_cast<unsigned>(status_) + (enforceMWLimits_ ? 8U : 4U));
   for (int k = 0; k < 5; ++k)
-    if (version < KyGenVersionFlagsA || Bit(a, k + 2))
+    if (version < KyGenVersionFlagsA || GenBit(a, k + 2))
       w.Put(impedance_[static_cast<std::size_t>(k)]);
   w.Put(rmpct_);
 
@@ -949,7 +949,7 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     w.Put(GetAreaNum());
     w.Put(GetZoneNum());
   } else if (version >= KyGenVersionAreaZone) {
-    if (!FitsInt16(GetAreaNum()) || !FitsInt16(GetZoneNum()))
+    if (!GenFitsInt16(GetAreaNum()) || !GenFitsInt16(GetZoneNum()))
       return w.Fail("the area or zone number does not fit this file version");
     w.Put(static_cast<std::int16_t>(GetAreaNum()));
     w.Put(static_cast<std::int16_t>(GetZoneNum()));
@@ -1017,30 +1017,30 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
   std::uint8_t a = 0;
   if (version >= KyGenVersionFlagsA) {
     if (!r.Get(a, "flag byte A")) return false;
-    if (Bit(a, 1)) {
+    if (GenBit(a, 1)) {
       if (!r.Get(fuelType_, "fuel type")) return false;
       if (version < KyGenVersionNewFuelCodes) fuelType_ = OldToNewFuelCode(fuelType_);
     }
-    if (version >= KyGenVersionFlagsB && version < KyGenVersionNewFuelCodes && Bit(a, 8)) {
+    if (version >= KyGenVersionFlagsB && version < KyGenVersionNewFuelCodes && GenBit(a, 8)) {
       std::string memo;
       if (!r.GetText16(memo, "memo")) return false;
       SetMemo(std::move(memo));
     }
-    SetOPFFastStart(Bit(a, 7));
+    SetOPFFastStart(GenBit(a, 7));
   }
 
   // 7-13: flag byte B and the cost extras.
   if (version >= KyGenVersionFlagsB) {
     std::uint8_t b = 0;
     if (!r.Get(b, "flag byte B")) return false;
-    if (Bit(b, 1) && !r.Get(variableOM_, "variable O&M cost")) return false;
-    if (Bit(b, 2) && !r.Get(unitType_, "unit type")) return false;
+    if (GenBit(b, 1) && !r.Get(variableOM_, "variable O&M cost")) return false;
+    if (GenBit(b, 2) && !r.Get(unitType_, "unit type")) return false;
     if (version >= KyGenVersionCostExtras) {
-      if (Bit(b, 4) && !r.Get(extraOMCost_, "extra O&M cost")) return false;
-      if (Bit(b, 5) && !r.Get(extraFuelCost_, "extra fuel cost")) return false;
-      if (Bit(b, 6) && !r.Get(costMultiplier_, "cost multiplier")) return false;
+      if (GenBit(b, 4) && !r.Get(extraOMCost_, "extra O&M cost")) return false;
+      if (GenBit(b, 5) && !r.Get(extraFuelCost_, "extra fuel cost")) return false;
+      if (GenBit(b, 6) && !r.Get(costMultiplier_, "cost multiplier")) return false;
     }
-    if (version >= KyGenVersionUnitCommitment && Bit(b, 7)) {
+    if (version >= KyGenVersionUnitCommitment && GenBit(b, 7)) {
       TGenUC uc;
       std::int32_t reserved = 0;
       if (!r.Get(uc.ColdStartTime, "unit commitment data") ||
@@ -1099,7 +1099,7 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
 
   // 25-26: impedances and RMPCT.
   for (int k = 0; k < 5; ++k)
-    if ((version < KyGenVersionFlagsA || Bit(a, k + 2)) &&
+    if ((version < KyGenVersionFlagsA || GenBit(a, k + 2)) &&
         !r.Get(impedance_[static_cast<std::size_t>(k)], "impedance data"))
       return false;
   if (!r.Get(rmpct_, "remote regulation percentage")) return false;
@@ -1217,21 +1217,21 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
   if (version >= KyGenVersionFlagsC) {
     std::uint8_t reserved = 0;
     if (!r.Get(c, "flag byte C") || !r.Get(reserved, "reserved byte")) return false;
-    SetOPFStateBit(KyGenOPFBitStatusBefore, Bit(c, 1));
-    SetOPFStateBit(KyGenOPFBitStatusAfter, Bit(c, 2));
-    SetOPFStateBit(KyGenOPFBitRounded, Bit(c, 3));
-    SetOPFStateBit(KyGenOPFBitOPFControl, Bit(c, 4));
+    SetOPFStateBit(KyGenOPFBitStatusBefore, GenBit(c, 1));
+    SetOPFStateBit(KyGenOPFBitStatusAfter, GenBit(c, 2));
+    SetOPFStateBit(KyGenOPFBitRounded, GenBit(c, 3));
+    SetOPFStateBit(KyGenOPFBitOPFControl, GenBit(c, 4));
   }
   if (version >= KyGenVersionSecondParFac && !r.Get(parFac2_, "second participation factor"))
     return false;
   geGen_.reset();
-  if (version >= KyGenVersionGERecord && Bit(c, 5) && !(geGen_ = ReadGERecord<TGEGen>(r, version)))
+  if (version >= KyGenVersionGERecord && GenBit(c, 5) && !(geGen_ = ReadGERecord<TGEGen>(r, version)))
     return false;
   if (version >= KyGenVersionWind) {
     std::uint8_t mode = 0;
     double pf = 1.0;
     if (!r.Get(mode, "wind control mode") || !r.Get(pf, "wind power factor")) return false;
-    if (Bit(c, 6)) mode = KyGenWindFollowMinMvar;
+    if (GenBit(c, 6)) mode = KyGenWindFollowMinMvar;
     SetWindControlMode(mode);
     SetWindPowerFactor(pf);
   }
@@ -1255,7 +1255,7 @@ TGen* TGen::ReadIntoCase(TKyStream& stream, int version, bool merge, TPowerSyste
   if (keepsLabels) {
     std::int32_t length = 0;
     if (!stream.ReadValue(length) || length < 0 || length > stream.Remaining()) {
-      SetError(errorText, subject + ": the labels are damaged");
+      GenSetError(errorText, subject + ": the labels are damaged");
       return nullptr;
     }
     stream.SetPosition(stream.Position() + length);
@@ -1264,7 +1264,7 @@ TGen* TGen::ReadIntoCase(TKyStream& stream, int version, bool merge, TPowerSyste
 
   TBus* bus = ownerCase.GetBusByNumber(busNumber);
   if (!bus) {
-    SetError(errorText, subject + ": the case has no bus " + std::to_string(busNumber) +
+    GenSetError(errorText, subject + ": the case has no bus " + std::to_string(busNumber) +
                             "; the generator is left out");
     return nullptr;
   }
@@ -1275,7 +1275,7 @@ TGen* TGen::ReadIntoCase(TKyStream& stream, int version, bool merge, TPowerSyste
 
   if (TGen* existing = BusFindGen(*bus, gen->GetID())) {
     if (!merge) {
-      SetError(errorText, subject + ": the bus already holds a generator with this ID; the "
+      GenSetError(errorText, subject + ": the bus already holds a generator with this ID; the "
                                     "generator is left out");
       return nullptr;
     }
@@ -1289,7 +1289,7 @@ TGen* TGen::ReadIntoCase(TKyStream& stream, int version, bool merge, TPowerSyste
   TGen* raw = gen.release();
   if (ownerCase.InsertGen(raw) == 0) {
     // The case refused (and freed) the unit.
-    SetError(errorText, subject + ": the case holds the most generators it can (" +
+    GenSetError(errorText, subject + ": the case holds the most generators it can (" +
                             std::to_string(KyMaxGenerators) + ")");
     return nullptr;
   }

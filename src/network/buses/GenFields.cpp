@@ -36,7 +36,7 @@ namespace {
 
 constexpr std::string_view kGenType = "Gen";
 
-namespace f {
+namespace gen_field {
 constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
                         BusMCMW = 29, SAName = 68, IslandNumber = 435, SubNum = 453,
                         SubName = 454, SubID = 455, BusNameNomVolt = 980;
@@ -87,12 +87,12 @@ constexpr std::uint16_t GenProdCost = 108, GenICost = 109, GenMCost = 111, GenPT
                         GenNeutralToGroundR = 2675, GenNeutralToGroundX = 2676,
                         TSGenEField = 2707, TSGenOtherName = 2725,
                         MarketPowerAnaValue = 2906;
-}  // namespace f
+}  // namespace gen_field
 
 bool IsHiddenBusField(std::uint16_t t) {
   switch (t) {
-    case f::BusAngle: case f::BusRad: case f::BusE: case f::BusF: case f::BusLODFAngle:
-    case f::BusRegHeadNum: case f::BusRegSlave: case f::Latitude: case f::Longitude:
+    case gen_field::BusAngle: case gen_field::BusRad: case gen_field::BusE: case gen_field::BusF: case gen_field::BusLODFAngle:
+    case gen_field::BusRegHeadNum: case gen_field::BusRegSlave: case gen_field::Latitude: case gen_field::Longitude:
       return true;
     default:
       return false;
@@ -101,40 +101,40 @@ bool IsHiddenBusField(std::uint16_t t) {
 
 // Fields answered at any location (lists whose length the generator or a tool decides).
 bool AnyLocation(std::uint16_t t) {
-  return t == f::TSGenOtherName || t == f::PVTrackLimits || t == f::QVTrackLimits ||
-         t == f::MarketPowerAnaValue;
+  return t == gen_field::TSGenOtherName || t == gen_field::PVTrackLimits || t == gen_field::QVTrackLimits ||
+         t == gen_field::MarketPowerAnaValue;
 }
 
 // The unit-commitment value of a field (see TGen::GetUCValue), or -1.
 int UCValueIndex(std::uint16_t t) {
   switch (t) {
-    case f::GenUCColdStartTime: return 0;
-    case f::GenUCMinDownTime: return 1;
-    case f::GenUCMinUpTime: return 2;
-    case f::GenUCStartUpCostCold: return 3;
-    case f::GenUCStartUpCostWarm: return 4;
-    case f::GenUCShutDownCost: return 5;
+    case gen_field::GenUCColdStartTime: return 0;
+    case gen_field::GenUCMinDownTime: return 1;
+    case gen_field::GenUCMinUpTime: return 2;
+    case gen_field::GenUCStartUpCostCold: return 3;
+    case gen_field::GenUCStartUpCostWarm: return 4;
+    case gen_field::GenUCShutDownCost: return 5;
     default: return -1;
   }
 }
 
 // The unit-commitment flag bit of a field, or 0.
 int UCFlagBit(std::uint16_t t) {
-  return t == f::GenUCMustRun ? 1 : t == f::GenUCNeverRun ? 2 : t == f::GenUCInclude ? 3 : 0;
+  return t == gen_field::GenUCMustRun ? 1 : t == gen_field::GenUCNeverRun ? 2 : t == gen_field::GenUCInclude ? 3 : 0;
 }
 
 bool IsFaultDataField(std::uint16_t t) {
-  return t >= f::GenNeutralGrounded && t <= f::GenNeutralToGroundX;
+  return t >= gen_field::GenNeutralGrounded && t <= gen_field::GenNeutralToGroundX;
 }
 
 // The model family of a model-name field.
 bool ModelFamilyOfField(std::uint16_t t, TTSGenModelFamily& family) {
   switch (t) {
-    case f::TSGenMachineName: family = TTSGenModelFamily::Machine; return true;
-    case f::TSGenExciterName: family = TTSGenModelFamily::Exciter; return true;
-    case f::TSGenGovernorName: family = TTSGenModelFamily::Governor; return true;
-    case f::TSGenStabilizerName: family = TTSGenModelFamily::Stabilizer; return true;
-    case f::TSGenOtherName: family = TTSGenModelFamily::Other; return true;
+    case gen_field::TSGenMachineName: family = TTSGenModelFamily::Machine; return true;
+    case gen_field::TSGenExciterName: family = TTSGenModelFamily::Exciter; return true;
+    case gen_field::TSGenGovernorName: family = TTSGenModelFamily::Governor; return true;
+    case gen_field::TSGenStabilizerName: family = TTSGenModelFamily::Stabilizer; return true;
+    case gen_field::TSGenOtherName: family = TTSGenModelFamily::Other; return true;
     default: return false;
   }
 }
@@ -151,19 +151,19 @@ double CaseLODFFactor(const TPowerSystem* ps) { return ps ? ps->GetLODFFlowMulti
 
 bool IsBusField(std::uint16_t t) {
   switch (t) {
-    case f::BusNum: case f::BusName: case f::BusPUVolt: case f::BusKVVolt: case f::BusNomVolt:
-    case f::BusMCMW: case f::SAName: case f::IslandNumber: case f::SubNum: case f::SubName:
-    case f::SubID: case f::BusNameNomVolt:
+    case gen_field::BusNum: case gen_field::BusName: case gen_field::BusPUVolt: case gen_field::BusKVVolt: case gen_field::BusNomVolt:
+    case gen_field::BusMCMW: case gen_field::SAName: case gen_field::IslandNumber: case gen_field::SubNum: case gen_field::SubName:
+    case gen_field::SubID: case gen_field::BusNameNomVolt:
       return true;
-    case f::BusAngle: case f::BusRad: case f::BusE: case f::BusF: case f::BusLODFAngle:
-    case f::BusRegHeadNum: case f::BusRegSlave: case f::Latitude: case f::Longitude:
+    case gen_field::BusAngle: case gen_field::BusRad: case gen_field::BusE: case gen_field::BusF: case gen_field::BusLODFAngle:
+    case gen_field::BusRegHeadNum: case gen_field::BusRegSlave: case gen_field::Latitude: case gen_field::Longitude:
       return true;
     default:
       return false;
   }
 }
 
-bool IsBid(std::uint16_t t) { return t == f::GenBidMW || t == f::GenBidMWHR; }
+bool IsBid(std::uint16_t t) { return t == gen_field::GenBidMW || t == gen_field::GenBidMWHR; }
 
 struct TGenRow {
   std::uint16_t Type;
@@ -173,77 +173,77 @@ struct TGenRow {
   bool Offered;
 };
 
-constexpr int E = KyAuthorityEditable;
-constexpr int N = KyAuthorityNever;
+constexpr int GenFieldsE = KyAuthorityEditable;
+constexpr int GenFieldsN = KyAuthorityNever;
 using V = TKyFieldValueType;
 
 // The generator's own fields (those this file answers).
 const std::vector<TGenRow>& OwnRows() {
   static const std::vector<TGenRow> rows = {
-      {f::GenID, V::Text, 0, N, true},           {f::GenStatus, V::Text, 0, E, true},
-      {f::GenMW, V::Real, 0, E, true},           {f::GenMWMin, V::Real, 0, E, true},
-      {f::GenMWMax, V::Real, 0, E, true},        {f::GenMVR, V::Real, 0, E, true},
-      {f::GenMVRMin, V::Real, 0, E, true},       {f::GenMVRMax, V::Real, 0, E, true},
-      {f::GenParFac, V::Real, 1, E, true},       {f::GenVoltSet, V::Real, 0, E, true},
-      {f::GenAGCAble, V::Text, 1, E, true},      {f::GenAVRAble, V::Text, 1, E, true},
-      {103, V::Real, 0, E, true},                {104, V::Real, 0, E, true},
-      {105, V::Real, 0, E, true},                {106, V::Real, 0, E, true},
-      {f::GenFuelCost, V::Real, 0, E, true},     {f::GenEnforceMWLimits, V::Text, 0, E, true},
-      {f::GenCostModel, V::Text, 0, E, true},    {f::GenFixedCost, V::Real, 0, E, true},
-      {f::GenBidMW, V::Real, 50, E, true},       {f::GenBidMWHR, V::Real, 50, E, true},
-      {f::GenCostCurvePoints, V::Integer, 0, E, true},
-      {f::GenLPMW, V::Text, 0, E, true},         {f::GenRegNum, V::Integer, 1, E, true},
-      {f::GenRegName, V::Text, 0, N, true},      {f::GenRegPUVolt, V::Real, 0, N, true},
-      {f::GenRegKVVolt, V::Real, 0, N, true},    {f::GenRegError, V::Real, 0, N, true},
-      {f::GenRMPCT, V::Real, 0, E, true},        {f::GenAVRRange, V::Real, 0, N, true},
-      {f::BusPout, V::Text, 0, N, false},        {f::BusObjectOnline, V::Text, 0, N, true},
-      {f::GenZR, V::Real, 0, E, true},           {f::GenZX, V::Real, 0, E, true},
-      {f::GenStepR, V::Real, 0, E, true},        {f::GenStepX, V::Real, 0, E, true},
-      {f::GenStepTap, V::Real, 0, E, true},      {f::GenMVABase, V::Real, 0, E, true},
-      {f::GenMVA, V::Real, 0, N, true},          {f::CTGMakeUpGen, V::Real, 1, E, true},
-      {f::GenUseCapCurve, V::Text, 0, E, true},  {f::GenXLDCRCC, V::Real, 0, E, true},
-      {f::GenUseLDCRCC, V::Text, 0, E, true},    {f::GenVariableOM, V::Real, 0, E, true},
-      {f::GenExtraOMCost, V::Real, 0, E, true},  {f::GenExtraFuelCost, V::Real, 0, E, true},
-      {f::GenCostMultiplier, V::Real, 0, E, true}, {f::DevOwnerDefault, V::Text, 0, N, true},
-      {f::GenPostCTGPreventAGC, V::Text, 0, E, true}, {f::GenQPRatio, V::Real, 0, N, true},
-      {f::GenMWRampLimit, V::Real, 1, E, false}, {f::GenWindControlMode, V::Text, 0, E, true},
-      {f::GenWindPowerFactor, V::Real, 0, E, true},
-      {f::GenProdCost, V::Real, 0, N, true},     {f::GenICost, V::Real, 1, N, true},
-      {f::GenMCost, V::Real, 0, N, true},        {f::GenPTDF, V::Real, 0, N, true},
-      {f::GenLPOrgMW, V::Real, 0, N, true},      {f::GenLPDeltaMW, V::Real, 0, N, true},
-      {f::OwnerNum, V::Integer, 3, E, true},     {f::OwnerName, V::Text, 3, N, true},
-      {f::OwnPercent, V::Real, 3, E, true},      {f::PVMonGenMW, V::Text, 0, E, true},
-      {f::PVMonGenMVR, V::Text, 0, E, true},     {f::PVMonGenMVRReserve, V::Text, 0, E, true},
-      {f::GenMaxVarInc, V::Real, 0, N, true},    {f::GenMaxVarDec, V::Real, 0, N, true},
-      {f::ABCPhaseI, V::Real, 2, N, true},       {f::ABCPhaseAngle, V::Real, 2, N, true},
-      {f::FltSeqI, V::Real, 2, N, true},         {f::FltSeqAngle, V::Real, 2, N, true},
-      {f::GenLODFMW, V::Real, 0, N, false},      {f::GenLMPProfitUnscaled, V::Real, 0, N, true},
-      {f::Convex, V::Text, 0, N, true},          {f::pvMonVQSense, V::Text, 0, N, true},
-      {f::GenFuelType, V::Text, 0, E, true},     {f::GenInternalVolt, V::Real, 1, N, true},
-      {f::GenLPOrgCost, V::Real, 0, N, true},    {f::GenLPDeltaCost, V::Real, 0, N, true},
-      {f::GenOPFFastStart, V::Text, 0, E, true}, {f::TimeDomainSelected, V::Text, 0, E, true},
-      {f::GenUnitType, V::Text, 0, E, true},     {f::GenMWOrgMin, V::Real, 0, E, true},
-      {f::GenMWOrgMax, V::Real, 0, E, true},     {f::GenMWIsUsingTempLimit, V::Text, 0, N, true},
-      {f::GenProdCostUnscaled, V::Real, 0, N, true},
-      {f::GenLPOrgUnscaledCost, V::Real, 0, N, true},
-      {f::GenLPDeltaUnscaledCost, V::Real, 0, N, true},
-      {f::GenUCColdStartTime, V::Real, 0, E, false}, {f::GenUCMinDownTime, V::Real, 0, E, false},
-      {f::GenUCMinUpTime, V::Real, 0, E, false}, {f::GenUCStartUpCostCold, V::Real, 0, E, false},
-      {f::GenUCStartUpCostWarm, V::Real, 0, E, false}, {f::GenUCMustRun, V::Text, 0, E, false},
-      {f::GenUCNeverRun, V::Text, 0, E, false},  {f::GenUCInclude, V::Text, 0, E, false},
-      {f::GenUCShutDownCost, V::Real, 0, E, false},
-      {f::GenLMPProfitScaled, V::Real, 0, N, true},
-      {f::OPFGenFastStartStatus, V::Text, 0, N, true}, {f::IsOPFControl, V::Text, 0, N, true},
-      {f::GenTotalFixedCosts, V::Real, 0, N, true},
-      {f::PVTrackLimits, V::Text, 0, N, true},   {f::QVTrackLimits, V::Text, 0, N, true},
-      {f::TSGenDelta, V::Real, 1, N, true},      {f::TSGenW, V::Real, 0, N, true},
-      {f::TSGenMachineName, V::Text, 0, N, true}, {f::TSGenExciterName, V::Text, 0, N, true},
-      {f::TSGenGovernorName, V::Text, 0, N, true},
-      {f::TSGenStabilizerName, V::Text, 0, N, true},
-      {f::GenNeutralGrounded, V::Text, 0, E, true}, {f::GenSeqR, V::Real, 2, E, true},
-      {f::GenSeqX, V::Real, 2, E, true},         {f::GenNeutralToGroundR, V::Real, 0, E, true},
-      {f::GenNeutralToGroundX, V::Real, 0, E, true}, {f::TSGenEField, V::Real, 0, N, true},
-      {f::TSGenOtherName, V::Text, 0, N, true},  {f::MarketPowerAnaValue, V::Real, 0, N, false},
+      {gen_field::GenID, V::Text, 0, GenFieldsN, true},           {gen_field::GenStatus, V::Text, 0, GenFieldsE, true},
+      {gen_field::GenMW, V::Real, 0, GenFieldsE, true},           {gen_field::GenMWMin, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenMWMax, V::Real, 0, GenFieldsE, true},        {gen_field::GenMVR, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenMVRMin, V::Real, 0, GenFieldsE, true},       {gen_field::GenMVRMax, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenParFac, V::Real, 1, GenFieldsE, true},       {gen_field::GenVoltSet, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenAGCAble, V::Text, 1, GenFieldsE, true},      {gen_field::GenAVRAble, V::Text, 1, GenFieldsE, true},
+      {103, V::Real, 0, GenFieldsE, true},                {104, V::Real, 0, GenFieldsE, true},
+      {105, V::Real, 0, GenFieldsE, true},                {106, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenFuelCost, V::Real, 0, GenFieldsE, true},     {gen_field::GenEnforceMWLimits, V::Text, 0, GenFieldsE, true},
+      {gen_field::GenCostModel, V::Text, 0, GenFieldsE, true},    {gen_field::GenFixedCost, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenBidMW, V::Real, 50, GenFieldsE, true},       {gen_field::GenBidMWHR, V::Real, 50, GenFieldsE, true},
+      {gen_field::GenCostCurvePoints, V::Integer, 0, GenFieldsE, true},
+      {gen_field::GenLPMW, V::Text, 0, GenFieldsE, true},         {gen_field::GenRegNum, V::Integer, 1, GenFieldsE, true},
+      {gen_field::GenRegName, V::Text, 0, GenFieldsN, true},      {gen_field::GenRegPUVolt, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenRegKVVolt, V::Real, 0, GenFieldsN, true},    {gen_field::GenRegError, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenRMPCT, V::Real, 0, GenFieldsE, true},        {gen_field::GenAVRRange, V::Real, 0, GenFieldsN, true},
+      {gen_field::BusPout, V::Text, 0, GenFieldsN, false},        {gen_field::BusObjectOnline, V::Text, 0, GenFieldsN, true},
+      {gen_field::GenZR, V::Real, 0, GenFieldsE, true},           {gen_field::GenZX, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenStepR, V::Real, 0, GenFieldsE, true},        {gen_field::GenStepX, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenStepTap, V::Real, 0, GenFieldsE, true},      {gen_field::GenMVABase, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenMVA, V::Real, 0, GenFieldsN, true},          {gen_field::CTGMakeUpGen, V::Real, 1, GenFieldsE, true},
+      {gen_field::GenUseCapCurve, V::Text, 0, GenFieldsE, true},  {gen_field::GenXLDCRCC, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenUseLDCRCC, V::Text, 0, GenFieldsE, true},    {gen_field::GenVariableOM, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenExtraOMCost, V::Real, 0, GenFieldsE, true},  {gen_field::GenExtraFuelCost, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenCostMultiplier, V::Real, 0, GenFieldsE, true}, {gen_field::DevOwnerDefault, V::Text, 0, GenFieldsN, true},
+      {gen_field::GenPostCTGPreventAGC, V::Text, 0, GenFieldsE, true}, {gen_field::GenQPRatio, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenMWRampLimit, V::Real, 1, GenFieldsE, false}, {gen_field::GenWindControlMode, V::Text, 0, GenFieldsE, true},
+      {gen_field::GenWindPowerFactor, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenProdCost, V::Real, 0, GenFieldsN, true},     {gen_field::GenICost, V::Real, 1, GenFieldsN, true},
+      {gen_field::GenMCost, V::Real, 0, GenFieldsN, true},        {gen_field::GenPTDF, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenLPOrgMW, V::Real, 0, GenFieldsN, true},      {gen_field::GenLPDeltaMW, V::Real, 0, GenFieldsN, true},
+      {gen_field::OwnerNum, V::Integer, 3, GenFieldsE, true},     {gen_field::OwnerName, V::Text, 3, GenFieldsN, true},
+      {gen_field::OwnPercent, V::Real, 3, GenFieldsE, true},      {gen_field::PVMonGenMW, V::Text, 0, GenFieldsE, true},
+      {gen_field::PVMonGenMVR, V::Text, 0, GenFieldsE, true},     {gen_field::PVMonGenMVRReserve, V::Text, 0, GenFieldsE, true},
+      {gen_field::GenMaxVarInc, V::Real, 0, GenFieldsN, true},    {gen_field::GenMaxVarDec, V::Real, 0, GenFieldsN, true},
+      {gen_field::ABCPhaseI, V::Real, 2, GenFieldsN, true},       {gen_field::ABCPhaseAngle, V::Real, 2, GenFieldsN, true},
+      {gen_field::FltSeqI, V::Real, 2, GenFieldsN, true},         {gen_field::FltSeqAngle, V::Real, 2, GenFieldsN, true},
+      {gen_field::GenLODFMW, V::Real, 0, GenFieldsN, false},      {gen_field::GenLMPProfitUnscaled, V::Real, 0, GenFieldsN, true},
+      {gen_field::Convex, V::Text, 0, GenFieldsN, true},          {gen_field::pvMonVQSense, V::Text, 0, GenFieldsN, true},
+      {gen_field::GenFuelType, V::Text, 0, GenFieldsE, true},     {gen_field::GenInternalVolt, V::Real, 1, GenFieldsN, true},
+      {gen_field::GenLPOrgCost, V::Real, 0, GenFieldsN, true},    {gen_field::GenLPDeltaCost, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenOPFFastStart, V::Text, 0, GenFieldsE, true}, {gen_field::TimeDomainSelected, V::Text, 0, GenFieldsE, true},
+      {gen_field::GenUnitType, V::Text, 0, GenFieldsE, true},     {gen_field::GenMWOrgMin, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenMWOrgMax, V::Real, 0, GenFieldsE, true},     {gen_field::GenMWIsUsingTempLimit, V::Text, 0, GenFieldsN, true},
+      {gen_field::GenProdCostUnscaled, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenLPOrgUnscaledCost, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenLPDeltaUnscaledCost, V::Real, 0, GenFieldsN, true},
+      {gen_field::GenUCColdStartTime, V::Real, 0, GenFieldsE, false}, {gen_field::GenUCMinDownTime, V::Real, 0, GenFieldsE, false},
+      {gen_field::GenUCMinUpTime, V::Real, 0, GenFieldsE, false}, {gen_field::GenUCStartUpCostCold, V::Real, 0, GenFieldsE, false},
+      {gen_field::GenUCStartUpCostWarm, V::Real, 0, GenFieldsE, false}, {gen_field::GenUCMustRun, V::Text, 0, GenFieldsE, false},
+      {gen_field::GenUCNeverRun, V::Text, 0, GenFieldsE, false},  {gen_field::GenUCInclude, V::Text, 0, GenFieldsE, false},
+      {gen_field::GenUCShutDownCost, V::Real, 0, GenFieldsE, false},
+      {gen_field::GenLMPProfitScaled, V::Real, 0, GenFieldsN, true},
+      {gen_field::OPFGenFastStartStatus, V::Text, 0, GenFieldsN, true}, {gen_field::IsOPFControl, V::Text, 0, GenFieldsN, true},
+      {gen_field::GenTotalFixedCosts, V::Real, 0, GenFieldsN, true},
+      {gen_field::PVTrackLimits, V::Text, 0, GenFieldsN, true},   {gen_field::QVTrackLimits, V::Text, 0, GenFieldsN, true},
+      {gen_field::TSGenDelta, V::Real, 1, GenFieldsN, true},      {gen_field::TSGenW, V::Real, 0, GenFieldsN, true},
+      {gen_field::TSGenMachineName, V::Text, 0, GenFieldsN, true}, {gen_field::TSGenExciterName, V::Text, 0, GenFieldsN, true},
+      {gen_field::TSGenGovernorName, V::Text, 0, GenFieldsN, true},
+      {gen_field::TSGenStabilizerName, V::Text, 0, GenFieldsN, true},
+      {gen_field::GenNeutralGrounded, V::Text, 0, GenFieldsE, true}, {gen_field::GenSeqR, V::Real, 2, GenFieldsE, true},
+      {gen_field::GenSeqX, V::Real, 2, GenFieldsE, true},         {gen_field::GenNeutralToGroundR, V::Real, 0, GenFieldsE, true},
+      {gen_field::GenNeutralToGroundX, V::Real, 0, GenFieldsE, true}, {gen_field::TSGenEField, V::Real, 0, GenFieldsN, true},
+      {gen_field::TSGenOtherName, V::Text, 0, GenFieldsN, true},  {gen_field::MarketPowerAnaValue, V::Real, 0, GenFieldsN, false},
   };
   return rows;
 }
@@ -287,7 +287,7 @@ void MarkModified(const TGen& gen) {
 std::u16string OwnStandIn(std::uint16_t fieldType, const std::string& variable) {
   const std::size_t colon = variable.find(':');
   if (colon == std::string::npos) return FieldTypeCaption(fieldType);
-  if (fieldType == f::GenBidMW || fieldType == f::GenBidMWHR || fieldType == f::OwnPercent) return {};
+  if (fieldType == gen_field::GenBidMW || fieldType == gen_field::GenBidMWHR || fieldType == gen_field::OwnPercent) return {};
   return FieldTypeCaption(fieldType) + UTF8ToWide(variable.substr(colon));
 }
 
@@ -299,22 +299,22 @@ std::u16string OwnFieldText(std::uint16_t t, int location, Lookup lookup) {
   static const char16_t* const kSequence[] = {u" +", u" -", u" 0"};
   const auto k = static_cast<std::size_t>(location < 0 ? 0 : location > 2 ? 2 : location);
   switch (t) {
-    case f::GenBidMW:
-    case f::GenBidMWHR:
+    case gen_field::GenBidMW:
+    case gen_field::GenBidMWHR:
       return lookup(Var(t)) + PointNumber(location) + u" " + lookup(Var(t) + ":1");
-    case f::OwnerNum:
-    case f::OwnerName:
+    case gen_field::OwnerNum:
+    case gen_field::OwnerName:
       return lookup(Var(t)) + PointNumber(location);
-    case f::OwnPercent:
+    case gen_field::OwnPercent:
       return lookup(Var(t)) + PointNumber(location) + lookup(Var(t) + ":1");
-    case f::ABCPhaseI:
-    case f::ABCPhaseAngle:
+    case gen_field::ABCPhaseI:
+    case gen_field::ABCPhaseAngle:
       return lookup(Var(t)) + kPhase[k];
-    case f::FltSeqI:
-    case f::FltSeqAngle:
+    case gen_field::FltSeqI:
+    case gen_field::FltSeqAngle:
       return lookup(Var(t)) + kSequence[k];
-    case f::PVTrackLimits:
-    case f::QVTrackLimits:
+    case gen_field::PVTrackLimits:
+    case gen_field::QVTrackLimits:
       // Locations from 1 name the steps of the PV or QV step list, which the PV and QV
       // tools fill; without a list there is no step to name.
       if (location >= 1) return {};
@@ -362,12 +362,12 @@ bool RescaleBidsForNewFuelCost(const TGen& gen, TPowerSystem* ps) {
 
 std::vector<TKyFieldDef> GenFieldRows() {
   std::vector<TKyFieldDef> rows;
-  for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::BusMCMW,
-                          f::IslandNumber, f::SubNum, f::BusName, f::SAName, f::SubName,
-                          f::SubID, f::BusNameNomVolt}) {
-    const bool text = t == f::BusName || t == f::SAName || t == f::SubName || t == f::SubID ||
-                      t == f::BusNameNomVolt;
-    rows.push_back(ElementFieldRow(t, text ? V::Text : V::Real, 0, N));
+  for (std::uint16_t t : {gen_field::BusNum, gen_field::BusPUVolt, gen_field::BusKVVolt, gen_field::BusNomVolt, gen_field::BusMCMW,
+                          gen_field::IslandNumber, gen_field::SubNum, gen_field::BusName, gen_field::SAName, gen_field::SubName,
+                          gen_field::SubID, gen_field::BusNameNomVolt}) {
+    const bool text = t == gen_field::BusName || t == gen_field::SAName || t == gen_field::SubName || t == gen_field::SubID ||
+                      t == gen_field::BusNameNomVolt;
+    rows.push_back(ElementFieldRow(t, text ? V::Text : V::Real, 0, GenFieldsN));
   }
   for (const TGenRow& r : OwnRows()) {
     if (!r.Offered) continue;
@@ -422,7 +422,7 @@ std::u16string TGenClass::sgGetFieldDescription(std::uint16_t fieldType, int loc
 
 void TGenClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
   TPSShuntObjectWithOPFReserveClass::GetListOfCommonlyUsedFieldTypes(list);
-  for (std::uint16_t t : {f::GenMW, f::GenMVR, f::GenAGCAble, f::GenAVRAble, f::GenVoltSet})
+  for (std::uint16_t t : {gen_field::GenMW, gen_field::GenMVR, gen_field::GenAGCAble, gen_field::GenAVRAble, gen_field::GenVoltSet})
     list.AddField(t, 0);
 }
 
@@ -476,12 +476,12 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
   valid = true;
   if (const int uc = UCValueIndex(fieldType); uc >= 0) return GetUCValueOf(uc, display);
   switch (fieldType) {
-    case f::ABCPhaseI:
-    case f::ABCPhaseAngle:
-    case f::FltSeqI:
-    case f::FltSeqAngle: {
-      const bool phase = fieldType == f::ABCPhaseI || fieldType == f::ABCPhaseAngle;
-      const bool angle = fieldType == f::ABCPhaseAngle || fieldType == f::FltSeqAngle;
+    case gen_field::ABCPhaseI:
+    case gen_field::ABCPhaseAngle:
+    case gen_field::FltSeqI:
+    case gen_field::FltSeqAngle: {
+      const bool phase = fieldType == gen_field::ABCPhaseI || fieldType == gen_field::ABCPhaseAngle;
+      const bool angle = fieldType == gen_field::ABCPhaseAngle || fieldType == gen_field::FltSeqAngle;
       double v = 0;
       valid = FaultFieldValue(ps, angle, true, bus ? bus->GetNomVolt() : 0,
                               [&](const IKyFaultSolver& s, std::complex<double>& z) {
@@ -490,156 +490,156 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
                               v);
       return v;
     }
-    case f::GenInternalVolt:
+    case gen_field::GenInternalVolt:
       valid = false;
       return 0;
-    case f::GenStatus:
+    case gen_field::GenStatus:
       if (mode == 1 && baseCase_) return baseCase_->Online ? 1 : 0;
       return status_;
-    case f::GenMW: return GetMWOf(mode) * base;
-    case f::GenMWMin: return GetMWMinOf(mode) * base;
-    case f::GenMWMax: return GetMWMaxOf(mode) * base;
-    case f::GenMVR: return GetMvarOf(mode) * base;
-    case f::GenMVRMin: return GetMvarMinOf(mode) * base;
-    case f::GenMVRMax: return GetMvarMaxOf(mode) * base;
-    case f::GenMVA: return GetMVAOf(mode) * base;
-    case f::GenMWOrgMin: return GetMWOrgMinOf(mode) * base;
-    case f::GenMWOrgMax: return GetMWOrgMaxOf(mode) * base;
-    case f::GenParFac: return GetParFac(location);
-    case f::GenVoltSet: return GetVoltSetpointOf(mode);
-    case f::GenFuelCost: return fuelCost_;
-    case f::GenFixedCost: return fixedCost_;
-    case f::GenVariableOM: return variableOM_;
-    case f::GenExtraOMCost: return extraOMCost_;
-    case f::GenExtraFuelCost: return extraFuelCost_;
-    case f::GenCostMultiplier: return costMultiplier_;
-    case f::GenZR: case f::GenZX: case f::GenStepR: case f::GenStepX: case f::GenStepTap:
-      return impedance_[static_cast<std::size_t>(fieldType - f::GenZR)];
-    case f::GenMVABase: return mvaBase_;
-    case f::GenProdCost: return GetCostOf(mode, true);
-    case f::GenProdCostUnscaled: return GetCostOf(mode, false);
-    case f::GenICost: {
+    case gen_field::GenMW: return GetMWOf(mode) * base;
+    case gen_field::GenMWMin: return GetMWMinOf(mode) * base;
+    case gen_field::GenMWMax: return GetMWMaxOf(mode) * base;
+    case gen_field::GenMVR: return GetMvarOf(mode) * base;
+    case gen_field::GenMVRMin: return GetMvarMinOf(mode) * base;
+    case gen_field::GenMVRMax: return GetMvarMaxOf(mode) * base;
+    case gen_field::GenMVA: return GetMVAOf(mode) * base;
+    case gen_field::GenMWOrgMin: return GetMWOrgMinOf(mode) * base;
+    case gen_field::GenMWOrgMax: return GetMWOrgMaxOf(mode) * base;
+    case gen_field::GenParFac: return GetParFac(location);
+    case gen_field::GenVoltSet: return GetVoltSetpointOf(mode);
+    case gen_field::GenFuelCost: return fuelCost_;
+    case gen_field::GenFixedCost: return fixedCost_;
+    case gen_field::GenVariableOM: return variableOM_;
+    case gen_field::GenExtraOMCost: return extraOMCost_;
+    case gen_field::GenExtraFuelCost: return extraFuelCost_;
+    case gen_field::GenCostMultiplier: return costMultiplier_;
+    case gen_field::GenZR: case gen_field::GenZX: case gen_field::GenStepR: case gen_field::GenStepX: case gen_field::GenStepTap:
+      return impedance_[static_cast<std::size_t>(fieldType - gen_field::GenZR)];
+    case gen_field::GenMVABase: return mvaBase_;
+    case gen_field::GenProdCost: return GetCostOf(mode, true);
+    case gen_field::GenProdCostUnscaled: return GetCostOf(mode, false);
+    case gen_field::GenICost: {
       const double present = GetIncrementalCost(true, false, true, location == 1, false,
                                                 GetMW(false));
       return OfKind(mode, present, baseCase_ ? baseCase_->IncrementalCost : 0.0);
     }
-    case f::GenMCost: return GetMarginalCostOf(mode);
-    case f::GenPTDF: return static_cast<double>(ptdf_) * 100.0;
-    case f::GenTotalFixedCosts: return GetTotalFixedCosts();
-    case f::GenLPOrgMW:
-    case f::GenLPDeltaMW: {
+    case gen_field::GenMCost: return GetMarginalCostOf(mode);
+    case gen_field::GenPTDF: return static_cast<double>(ptdf_) * 100.0;
+    case gen_field::GenTotalFixedCosts: return GetTotalFixedCosts();
+    case gen_field::GenLPOrgMW:
+    case gen_field::GenLPDeltaMW: {
       const double org = OPFInitialValuesHeld(ps) ? lpOrgMW_ : GetMWOf(display);
-      return (fieldType == f::GenLPOrgMW ? org : GetMWOf(mode) - org) * base;
+      return (fieldType == gen_field::GenLPOrgMW ? org : GetMWOf(mode) - org) * base;
     }
-    case f::GenLPOrgCost:
-    case f::GenLPDeltaCost:
-    case f::GenLPOrgUnscaledCost:
-    case f::GenLPDeltaUnscaledCost: {
-      const bool extras = fieldType == f::GenLPOrgCost || fieldType == f::GenLPDeltaCost;
+    case gen_field::GenLPOrgCost:
+    case gen_field::GenLPDeltaCost:
+    case gen_field::GenLPOrgUnscaledCost:
+    case gen_field::GenLPDeltaUnscaledCost: {
+      const bool extras = fieldType == gen_field::GenLPOrgCost || fieldType == gen_field::GenLPDeltaCost;
       const double org =
           OPFInitialValuesHeld(ps) ? GetLPOrgCost(extras) : GetCostOf(display, extras);
-      const bool isOrg = fieldType == f::GenLPOrgCost || fieldType == f::GenLPOrgUnscaledCost;
+      const bool isOrg = fieldType == gen_field::GenLPOrgCost || fieldType == gen_field::GenLPOrgUnscaledCost;
       return isOrg ? org : GetCostOf(mode, extras) - org;
     }
-    case f::GenLMPProfitUnscaled:
-    case f::GenLMPProfitScaled: {
-      const bool extras = fieldType == f::GenLMPProfitScaled;
+    case gen_field::GenLMPProfitUnscaled:
+    case gen_field::GenLMPProfitScaled: {
+      const bool extras = fieldType == gen_field::GenLMPProfitScaled;
       const double price = bus ? bus->GetMCMW() : 0.0;
       const double present = GetProfit(extras, false, price, GetMW(false));
       if (!baseCase_ || (mode != 1 && mode != 2)) return present;
       bool ok = false;
       const double basePrice =
-          bus ? static_cast<double>(bus->SGGetValue(f::BusMCMW, 0, 1, ok)) : 0.0;
+          bus ? static_cast<double>(bus->SGGetValue(gen_field::BusMCMW, 0, 1, ok)) : 0.0;
       const double baseProfit =
           baseCase_->Online
               ? GetSBase() * baseCase_->MW * basePrice - baseCase_->Cost[extras ? 1 : 0]
               : 0.0;
       return mode == 1 ? baseProfit : present - baseProfit;
     }
-    case f::OwnerNum:
-    case f::OwnPercent:
+    case gen_field::OwnerNum:
+    case gen_field::OwnPercent:
       if (location + 1 > OwnerCount()) break;
-      return fieldType == f::OwnerNum ? GetOwnerNumber(location + 1)
+      return fieldType == gen_field::OwnerNum ? GetOwnerNumber(location + 1)
                                       : GetOwnerPercent(location + 1);
-    case f::GenMaxVarInc: return MaxVarChange(1) * base;
-    case f::GenMaxVarDec: return MaxVarChange(-1) * base;
-    case f::GenBidMW:
-    case f::GenBidMWHR: {
-      const TGenBidViewValue v = fieldType == f::GenBidMW
+    case gen_field::GenMaxVarInc: return MaxVarChange(1) * base;
+    case gen_field::GenMaxVarDec: return MaxVarChange(-1) * base;
+    case gen_field::GenBidMW:
+    case gen_field::GenBidMWHR: {
+      const TGenBidViewValue v = fieldType == gen_field::GenBidMW
                                      ? TGenBid::GetNthMWByView(0, location + 1, bid_, nullptr)
                                      : TGenBid::GetNthPriceByView(0, location + 1, bid_, nullptr);
       valid = v.Available;
-      return fieldType == f::GenBidMW ? v.Value * base : v.Value;
+      return fieldType == gen_field::GenBidMW ? v.Value * base : v.Value;
     }
-    case f::GenCostCurvePoints: return TGenBid::ChainCount(bid_);
-    case f::GenRegNum: {
+    case gen_field::GenCostCurvePoints: return TGenBid::ChainCount(bid_);
+    case gen_field::GenRegNum: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       valid = reg != nullptr;
       return reg ? reg->GetBusNum() : 0;
     }
-    case f::GenRegPUVolt: {
+    case gen_field::GenRegPUVolt: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       valid = reg != nullptr;
       return reg ? reg->GetVoltPUOf(mode) : 0.0;
     }
-    case f::GenRegKVVolt: {
+    case gen_field::GenRegKVVolt: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       valid = reg != nullptr;
       return reg ? reg->GetVoltPUOf(mode) * reg->GetNomVolt() : 0.0;
     }
-    case f::GenRegError: {
+    case gen_field::GenRegError: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       valid = reg != nullptr;
       return reg ? reg->GetVoltPUOf(mode) - GetVoltSetpointOf(mode) : 0.0;
     }
-    case f::GenRMPCT: return std::max(rmpct_, 0.00001F);
-    case f::GenAVRRange: return (GetMvarMaxOf(mode) - GetMvarMinOf(mode)) * base;
-    case f::CTGMakeUpGen:
+    case gen_field::GenRMPCT: return std::max(rmpct_, 0.00001F);
+    case gen_field::GenAVRRange: return (GetMvarMaxOf(mode) - GetMvarMinOf(mode)) * base;
+    case gen_field::CTGMakeUpGen:
       if (ctgMakeUpGen_ < 0) break;
       if (location == 0) return ctgMakeUpGen_ * base;
       return ctgMakeUpGen_ > 0 && mwMax_ > 0 ? ctgMakeUpGen_ / mwMax_ * 100.0 : 0.0;
-    case f::GenXLDCRCC: return xLDCRCC_;
-    case f::GenQPRatio: {
+    case gen_field::GenXLDCRCC: return xLDCRCC_;
+    case gen_field::GenQPRatio: {
       const double mw = GetMWOf(mode);
       if (mw == 0) break;
       return GetMvarOf(mode) / mw;
     }
-    case f::GenMWRampLimit: return GetMWRampLimit(location);
-    case f::GenWindPowerFactor: return windPF_;
-    case f::GenLODFMW: {
+    case gen_field::GenMWRampLimit: return GetMWRampLimit(location);
+    case gen_field::GenWindPowerFactor: return windPF_;
+    case gen_field::GenLODFMW: {
       const double x = static_cast<double>(impedance_[1]) + impedance_[3];
       if (!IsOnline(false) || x == 0 || mvaBase_ == 0 || !bus || GetSBase() == 0) return 0.0;
       // The bus's own LODF angle (radians), scaled by the outage's flow multiplier here.
       return -CaseLODFFactor(ps) * bus->GetLODFAngle() * mvaBase_ / (GetSBase() * x) * base;
     }
-    case f::TSGenDelta:
-    case f::TSGenW:
-    case f::TSGenEField: {
+    case gen_field::TSGenDelta:
+    case gen_field::TSGenW:
+    case gen_field::TSGenEField: {
       TTSGenResult result;
       if (GetTSGenResult(*this, result)) {
-        if (fieldType == f::TSGenW) return result.Speed;
-        if (fieldType == f::TSGenEField) return result.FieldVoltage;
+        if (fieldType == gen_field::TSGenW) return result.Speed;
+        if (fieldType == gen_field::TSGenEField) return result.FieldVoltage;
         return location == 0 ? result.RotorAngle * 57.29577951308232 : result.RotorAngle;
       }
-      if (fieldType == f::TSGenW) return 0.0;
+      if (fieldType == gen_field::TSGenW) return 0.0;
       if (!bus) break;
-      if (fieldType == f::TSGenEField) return bus->GetVoltPU();
+      if (fieldType == gen_field::TSGenEField) return bus->GetVoltPU();
       return location == 0 ? bus->GetAngleRad() * 57.29577951308232 : bus->GetAngleRad();
     }
-    case f::GenSeqR:
-    case f::GenSeqX:
-    case f::GenNeutralToGroundR:
-    case f::GenNeutralToGroundX: {
+    case gen_field::GenSeqR:
+    case gen_field::GenSeqX:
+    case gen_field::GenNeutralToGroundR:
+    case gen_field::GenNeutralToGroundX: {
       if (!fault_) break;
       const auto k = static_cast<std::size_t>(location);
       // Location 0 is the positive sequence: the generator's own internal impedance.
-      if (k == 0 && (fieldType == f::GenSeqR || fieldType == f::GenSeqX))
-        return GetImpedanceValue(fieldType == f::GenSeqR ? 0 : 1);
-      if (fieldType == f::GenSeqR) return fault_->SeqR[k];
-      if (fieldType == f::GenSeqX) return fault_->SeqX[k];
-      return fieldType == f::GenNeutralToGroundR ? fault_->NeutralR : fault_->NeutralX;
+      if (k == 0 && (fieldType == gen_field::GenSeqR || fieldType == gen_field::GenSeqX))
+        return GetImpedanceValue(fieldType == gen_field::GenSeqR ? 0 : 1);
+      if (fieldType == gen_field::GenSeqR) return fault_->SeqR[k];
+      if (fieldType == gen_field::GenSeqX) return fault_->SeqX[k];
+      return fieldType == gen_field::GenNeutralToGroundR ? fault_->NeutralR : fault_->NeutralX;
     }
-    case f::MarketPowerAnaValue: {
+    case gen_field::MarketPowerAnaValue: {
       const IKyCaseMarketPower* analysis = ps ? ps->GetMarketPower() : nullptr;
       return analysis ? analysis->GeneratorValue(this, location) : 0.0;
     }
@@ -669,7 +669,7 @@ std::string TGen::ReportLine(int kind, bool dc) const {
     line += FormatRealWithDecimalsDot(7, 1, std::hypot(GetMW(false), GetMvar(false)) * base);
   }
   std::string reason;
-  if (CheckValidity(GetModelMode(), f::GenStatus, 0, reason) <= 0) line += " (OPEN)";
+  if (CheckValidity(GetModelMode(), gen_field::GenStatus, 0, reason) <= 0) line += " (OPEN)";
   return line;
 }
 
@@ -697,19 +697,19 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
   TTSGenModelFamily family{};
   if (ModelFamilyOfField(fieldType, family)) return ModelNameOf(family, location);
   switch (fieldType) {
-    case f::GenID: return GetID();
-    case f::GenStatus: {
+    case gen_field::GenID: return GetID();
+    case gen_field::GenStatus: {
       const std::string present =
-          CheckValidity(display == 2 ? 0 : display, f::GenStatus, 0, reason) > 0 ? "Closed"
+          CheckValidity(display == 2 ? 0 : display, gen_field::GenStatus, 0, reason) > 0 ? "Closed"
                                                                                 : "Open";
       if (display != 2 || !baseCase_) return present;
       const std::string baseText = baseCase_->Online ? "Closed" : "Open";
       return baseText == present ? present : present + "|" + baseText;
     }
-    case f::OwnerNum:
+    case gen_field::OwnerNum:
       if (location + 1 > OwnerCount()) return {};
       return std::to_string(GetOwnerNumber(location + 1));
-    case f::OwnerName: {
+    case gen_field::OwnerName: {
       if (location + 1 > OwnerCount()) return {};
       if (const TOwnerObject* owner = GetOwner(location + 1)) return owner->GetName();
       const TPowerSystem* ps = GetCase();
@@ -717,17 +717,17 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
           ps ? ps->GetOwnerByNumber(GetOwnerNumber(location + 1)) : nullptr;
       return owner ? owner->GetName() : std::string();
     }
-    case f::PVMonGenMW: return KyBooleanToYesNo(GetPVMonMW());
-    case f::PVMonGenMVR: return KyBooleanToYesNo(GetPVMonMvar());
-    case f::PVMonGenMVRReserve: return KyBooleanToYesNo(GetPVMonMvarReserve());
-    case f::Convex: return KyBooleanToYesNo(IsCostCurveConvex());
-    case f::GenFuelType: return FuelTypeText(fuelType_);
-    case f::GenUnitType: return UnitTypeText(unitType_);
-    case f::GenOPFFastStart: return KyBooleanToYesNo(GetOPFFastStart());
-    case f::TimeDomainSelected: return KyBooleanToYesNo(GetTimeDomainSelected());
-    case f::GenMWIsUsingTempLimit: return KyBooleanToYesNo(IsUsingTempLimit());
-    case f::IsOPFControl: return KyBooleanToYesNo(GetOPFStateBit(KyGenOPFBitOPFControl));
-    case f::OPFGenFastStartStatus: {
+    case gen_field::PVMonGenMW: return KyBooleanToYesNo(GetPVMonMW());
+    case gen_field::PVMonGenMVR: return KyBooleanToYesNo(GetPVMonMvar());
+    case gen_field::PVMonGenMVRReserve: return KyBooleanToYesNo(GetPVMonMvarReserve());
+    case gen_field::Convex: return KyBooleanToYesNo(IsCostCurveConvex());
+    case gen_field::GenFuelType: return FuelTypeText(fuelType_);
+    case gen_field::GenUnitType: return UnitTypeText(unitType_);
+    case gen_field::GenOPFFastStart: return KyBooleanToYesNo(GetOPFFastStart());
+    case gen_field::TimeDomainSelected: return KyBooleanToYesNo(GetTimeDomainSelected());
+    case gen_field::GenMWIsUsingTempLimit: return KyBooleanToYesNo(IsUsingTempLimit());
+    case gen_field::IsOPFControl: return KyBooleanToYesNo(GetOPFStateBit(KyGenOPFBitOPFControl));
+    case gen_field::OPFGenFastStartStatus: {
       const bool before = GetOPFStateBit(KyGenOPFBitStatusBefore);
       const bool after = GetOPFStateBit(KyGenOPFBitStatusAfter);
       if (GetOPFStateBit(KyGenOPFBitRounded)) {
@@ -737,58 +737,58 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
       if (before == after) return {};
       return after ? "Set on by OPF" : "Set off by OPF";
     }
-    case f::PVTrackLimits:
-    case f::QVTrackLimits: {
+    case gen_field::PVTrackLimits:
+    case gen_field::QVTrackLimits: {
       // The var-limit state at the n-th point of the last PV or QV run.
-      const bool pv = fieldType == f::PVTrackLimits;
+      const bool pv = fieldType == gen_field::PVTrackLimits;
       float step = 0;
       if (!RunParameterAt(pv, location, step)) return {};
       return TrackStateText(pv ? KyTrackKindPV : KyTrackKindQV, step);
     }
-    case f::GenNeutralGrounded:
+    case gen_field::GenNeutralGrounded:
       return fault_ ? KyBooleanToYesNo(fault_->NeutralGrounded) : std::string();
-    case f::pvMonVQSense:
+    case gen_field::pvMonVQSense:
       return {};
-    case f::ABCPhaseI:
-    case f::ABCPhaseAngle:
-    case f::FltSeqI:
-    case f::FltSeqAngle:
-    case f::GenInternalVolt: {
+    case gen_field::ABCPhaseI:
+    case gen_field::ABCPhaseAngle:
+    case gen_field::FltSeqI:
+    case gen_field::FltSeqAngle:
+    case gen_field::GenInternalVolt: {
       // Fault results of the generator (none without a fault analysis run).
       bool valid = false;
       const long double v = SGGetValue(fieldType, location, 0, valid);
       return valid ? FormatRealWithDecimals(width, decimals, static_cast<double>(v)) : std::string();
     }
-    case f::GenAGCAble:
+    case gen_field::GenAGCAble:
       return location == 1 ? (GetAGC() ? "AGC ON" : "AGC OFF") : KyBooleanToYesNo(GetAGC());
-    case f::GenAVRAble:
+    case gen_field::GenAVRAble:
       if (location == 1) return GetAVR() ? (GetAtVarLimit() ? "AVR LIM" : "AVR ON") : "AVR OFF";
       return KyBooleanToYesNo(GetAVR());
-    case f::GenEnforceMWLimits: return KyBooleanToYesNo(GetEnforceMWLimits());
-    case f::GenCostModel: return costModel_ <= 2 ? kCostModelText[costModel_] : "";
-    case f::GenLPMW: return lpMW_ <= 2 ? kLPMWText[lpMW_] : "";
-    case f::GenRegName: {
+    case gen_field::GenEnforceMWLimits: return KyBooleanToYesNo(GetEnforceMWLimits());
+    case gen_field::GenCostModel: return costModel_ <= 2 ? kCostModelText[costModel_] : "";
+    case gen_field::GenLPMW: return lpMW_ <= 2 ? kLPMWText[lpMW_] : "";
+    case gen_field::GenRegName: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       return reg ? reg->GetName() : std::string();
     }
-    case f::GenRegNum: {
+    case gen_field::GenRegNum: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       // Location 1: the head of the regulated bus's regulation group, when it has one.
       if (reg && location == 1 && reg->GetRegHeadBus()) reg = reg->GetRegHeadBus();
       return reg ? std::to_string(reg->GetBusNum()) : std::string();
     }
-    case f::BusPout: return ReportLine(GetModelMode(), TPowerSystem::UseDCApprox());
-    case f::BusObjectOnline: return KyBooleanToYesNo(IsOnline(false));
-    case f::GenUseCapCurve: return KyBooleanToYesNo(GetUseCapCurve());
-    case f::GenUseLDCRCC: return useLDCRCC_ <= 2 ? kLDCText[useLDCRCC_] : "";
-    case f::DevOwnerDefault: return KyBooleanToYesNo(HasDefaultOwner());
-    case f::GenPostCTGPreventAGC:
+    case gen_field::BusPout: return ReportLine(GetModelMode(), TPowerSystem::UseDCApprox());
+    case gen_field::BusObjectOnline: return KyBooleanToYesNo(IsOnline(false));
+    case gen_field::GenUseCapCurve: return KyBooleanToYesNo(GetUseCapCurve());
+    case gen_field::GenUseLDCRCC: return useLDCRCC_ <= 2 ? kLDCText[useLDCRCC_] : "";
+    case gen_field::DevOwnerDefault: return KyBooleanToYesNo(HasDefaultOwner());
+    case gen_field::GenPostCTGPreventAGC:
       return postCTGPreventAGC_ <= 2 ? kPreventAGCText[postCTGPreventAGC_] : "";
-    case f::GenWindControlMode: return windMode_ <= 3 ? kWindText[windMode_] : "";
-    case f::GenParFac:
+    case gen_field::GenWindControlMode: return windMode_ <= 3 ? kWindText[windMode_] : "";
+    case gen_field::GenParFac:
       if (location == 1 && parFac2_ < 0) return "same";
       break;
-    case f::GenCostCurvePoints: return std::to_string(TGenBid::ChainCount(bid_));
+    case gen_field::GenCostCurvePoints: return std::to_string(TGenBid::ChainCount(bid_));
     default: break;
   }
   bool valid = false;
@@ -798,23 +798,23 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
 }
 
 int TGen::FieldLocationKind(std::uint16_t fieldType) const {
-  if (fieldType == f::GenBidMW || fieldType == f::GenBidMWHR) return 2;
+  if (fieldType == gen_field::GenBidMW || fieldType == gen_field::GenBidMWHR) return 2;
   return TPSShuntObjectWithOPFReserve::FieldLocationKind(fieldType);
 }
 
 bool TGen::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
-  if ((fieldType == f::GenParFac && location == 1) || fieldType == f::CTGMakeUpGen) return true;
+  if ((fieldType == gen_field::GenParFac && location == 1) || fieldType == gen_field::CTGMakeUpGen) return true;
   return TPSShuntObjectWithOPFReserve::AcceptsBlankEntry(fieldType, location);
 }
 
 bool TGen::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
   const int kind = GetModelMode();
   switch (fieldType) {
-    case f::GenMWMin: return GetMWMinOf(kind) >= GetMWOf(kind);
-    case f::GenMWMax: return GetMWOf(kind) >= GetMWMaxOf(kind);
-    case f::GenMVRMin: return GetMvarMinOf(kind) >= GetMvarOf(kind);
-    case f::GenMVRMax: return GetMvarOf(kind) >= GetMvarMaxOf(kind);
-    case f::GenICost: {
+    case gen_field::GenMWMin: return GetMWMinOf(kind) >= GetMWOf(kind);
+    case gen_field::GenMWMax: return GetMWOf(kind) >= GetMWMaxOf(kind);
+    case gen_field::GenMVRMin: return GetMvarMinOf(kind) >= GetMvarOf(kind);
+    case gen_field::GenMVRMax: return GetMvarOf(kind) >= GetMvarMaxOf(kind);
+    case gen_field::GenICost: {
       const double mw = GetMWOf(kind);
       return mw <= GetMWMinOf(kind) || mw >= GetMWMaxOf(kind);
     }
@@ -824,19 +824,19 @@ bool TGen::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
 
 int TGen::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (IsGERecordField(TGEGen::Prototype(), fieldType)) return GEAuthority(fieldType, location);
-  if (IsBusField(fieldType)) return N;
+  if (IsBusField(fieldType)) return GenFieldsN;
   const TGenRow* r = FindOwn(fieldType);
   if (!r) return TPSShuntObjectWithOPFReserve::EnterAuthorityLevel(fieldType, location);
-  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return N;
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return GenFieldsN;
   switch (fieldType) {
-    case f::GenMVR: return GetAVR() ? KyAuthorityKeyField : E;
-    case f::GenMVRMin:
-    case f::GenMVRMax:
-      return windMode_ != KyGenWindNone || GetUseCapCurve() ? KyAuthorityKeyField : E;
-    case f::GenRegNum:
-    case f::GenAGCAble:
-    case f::GenAVRAble:
-      return location == 0 ? E : N;
+    case gen_field::GenMVR: return GetAVR() ? KyAuthorityKeyField : GenFieldsE;
+    case gen_field::GenMVRMin:
+    case gen_field::GenMVRMax:
+      return windMode_ != KyGenWindNone || GetUseCapCurve() ? KyAuthorityKeyField : GenFieldsE;
+    case gen_field::GenRegNum:
+    case gen_field::GenAGCAble:
+    case gen_field::GenAVRAble:
+      return location == 0 ? GenFieldsE : GenFieldsN;
     default: return r->Level;
   }
 }
@@ -859,8 +859,8 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
   const bool areaEnforces = !area || area->GetEnforceGenMWLimits() != 0;
   const bool caseEnforces = TTesSolutionOptions::getEnforceGenMWLimits();
   switch (fieldType) {
-    case f::GenMWMin:
-    case f::GenMWMax:
+    case gen_field::GenMWMin:
+    case gen_field::GenMWMax:
       if (baseView) break;
       if (!GetEnforceMWLimits())
         return refuse("Generator Field Enforce MW Limit is set to NO");
@@ -868,8 +868,8 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
       if (!caseEnforces)
         return refuse("Case Power Flow Solution Options are set to not enforce MW limits");
       break;
-    case f::GenMVRMin:
-    case f::GenMVRMax:
+    case gen_field::GenMVRMin:
+    case gen_field::GenMVRMax:
       if (!baseView && TTesSolutionOptions::getDisableGenMVRCheck())
         return refuse("Case Power Flow Solution Options are set to not enforce of generator "
                       "reactive power limits");
@@ -878,24 +878,24 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
         return refuse(
             "Reactive power limits are modeled using a user-defined capability curve");
       break;
-    case f::GenParFac:
+    case gen_field::GenParFac:
       if (!GetAGC()) return refuse("Generator is not on AGC");
       return 1;
-    case f::GenFixedCost:
+    case gen_field::GenFixedCost:
       return 1;
-    case 103: case 104: case 105: case 106: case f::GenVariableOM: case f::GenExtraOMCost:
-    case f::GenExtraFuelCost: case f::GenCostMultiplier:
+    case 103: case 104: case 105: case 106: case gen_field::GenVariableOM: case gen_field::GenExtraOMCost:
+    case gen_field::GenExtraFuelCost: case gen_field::GenCostMultiplier:
       if (costModel_ == KyGenCostNone) return refuse("There is no cost defined for the generator");
       if (costModel_ == KyGenCostPiecewiseLinear)
         return refuse("Cost for generator is modeled using a piece-wise linear cost function");
       return 1;
-    case f::GenBidMW:
-    case f::GenBidMWHR:
+    case gen_field::GenBidMW:
+    case gen_field::GenBidMWHR:
       if (costModel_ == KyGenCostNone) return refuse("There is no cost defined for the generator");
       if (costModel_ == KyGenCostCubic)
         return refuse("Cost for generator is modeled using a cubic cost function");
       return 1;
-    case f::GenEnforceMWLimits:
+    case gen_field::GenEnforceMWLimits:
       if (areaEnforces && !caseEnforces)
         return refuse("Enforcement of generator MW limits is disabled for the case");
       if (!areaEnforces && caseEnforces)
@@ -904,7 +904,7 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
         return refuse("Enforcement of generator MW limits is disabled for the generator's area "
                       "and for the case");
       break;
-    case f::GenRMPCT:
+    case gen_field::GenRMPCT:
       if (TTesSolutionOptions::getSEORemoteRegVarAlloc() == 1) {
         reason = "User-Specified solution option does not use Regulation Percentages to "
                  "allocate Vars.  Vars are being allocated using the [min..max] var range "
@@ -912,24 +912,24 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
         return 0;
       }
       break;
-    case f::GenXLDCRCC:
+    case gen_field::GenXLDCRCC:
       if ((useLDCRCC_ != 0 && GetAVR()) || useLDCRCC_ == 0) return 1;
       return refuse(GetAVR() ? "Generator is not on line drop compensation control"
                              : "Generator is not on AVR control");
-    case f::GenUseLDCRCC:
+    case gen_field::GenUseLDCRCC:
       if (GetAVR()) return 1;
       return refuse("Generator is not on AVR control");
-    case f::GenWindPowerFactor:
+    case gen_field::GenWindPowerFactor:
       if (windMode_ == KyGenWindBoundaryPF || windMode_ == KyGenWindConstantPF) break;
       return refuse("Wind Control Mode does not use the power factor");
-    case f::GenUCInclude:
+    case gen_field::GenUCInclude:
       if (area && area->GetControllingUCInclude()) break;
       reason = "Unit commitment is not enabled for the generator's area";
       return 0;
-    case f::TSGenMachineName:
-    case f::TSGenExciterName:
-    case f::TSGenGovernorName:
-    case f::TSGenStabilizerName: {
+    case gen_field::TSGenMachineName:
+    case gen_field::TSGenExciterName:
+    case gen_field::TSGenGovernorName:
+    case gen_field::TSGenStabilizerName: {
       TTSGenModelFamily family{};
       ModelFamilyOfField(fieldType, family);
       const TTSGenericObjectList* list = tsModels_ ? &tsModels_->Of(family) : nullptr;
@@ -940,7 +940,7 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
                                               "Stabilizer model is inactive"};
       return refuse(kInactive[static_cast<std::size_t>(family)]);
     }
-    case f::TSGenOtherName: {
+    case gen_field::TSGenOtherName: {
       const TTSGenericObject* record =
           tsModels_ ? tsModels_->Others.GetItem(location) : nullptr;
       if (record && !record->IsActive()) return refuse("Other model is inactive");
@@ -981,7 +981,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
   if (ShowsBaseCaseText(*this, fieldType, location, value)) return true;
   const TGenRow* r = FindOwn(fieldType);
   // OwnerName is not entered in grids (level -1) but files and scripts may rename.
-  if (!r || (r->Level == N && fieldType != f::OwnerName) || location < 0 ||
+  if (!r || (r->Level == GenFieldsN && fieldType != gen_field::OwnerName) || location < 0 ||
       location > r->Highest)
     return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
   const double base = GetDisplaySBase();
@@ -1003,21 +1003,21 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     TGenSC record = fault_ ? *fault_ : TGenSC::DefaultsOf(*this);
     const auto k = static_cast<std::size_t>(location);
     switch (fieldType) {
-      case f::GenNeutralGrounded:
+      case gen_field::GenNeutralGrounded:
         if (TrimBlankView(value).empty()) return false;
         record.NeutralGrounded = TextToBoolean(value);
         break;
-      case f::GenSeqR: record.SeqR[k] = number(record.SeqR[k]); break;
-      case f::GenSeqX: record.SeqX[k] = number(record.SeqX[k]); break;
-      case f::GenNeutralToGroundR: record.NeutralR = number(record.NeutralR); break;
+      case gen_field::GenSeqR: record.SeqR[k] = number(record.SeqR[k]); break;
+      case gen_field::GenSeqX: record.SeqX[k] = number(record.SeqX[k]); break;
+      case gen_field::GenNeutralToGroundR: record.NeutralR = number(record.NeutralR); break;
       default: record.NeutralX = number(record.NeutralX); break;
     }
     // The positive sequence is the generator's internal impedance, which the files keep.
-    if (k == 0 && fieldType == f::GenSeqR) {
+    if (k == 0 && fieldType == gen_field::GenSeqR) {
       SetImpedanceValue(0, static_cast<float>(record.SeqR[0]));
       record.SeqR[0] = GetImpedanceValue(0);
     }
-    if (k == 0 && fieldType == f::GenSeqX) {
+    if (k == 0 && fieldType == gen_field::GenSeqX) {
       SetImpedanceValue(1, static_cast<float>(record.SeqX[0]));
       record.SeqX[0] = GetImpedanceValue(1);
     }
@@ -1026,7 +1026,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     return true;
   }
   switch (fieldType) {
-    case f::OwnerNum: {
+    case gen_field::OwnerNum: {
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       // A text that is no number selects no owner: nothing changes.
@@ -1040,13 +1040,13 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       if (!done) return false;
       break;
     }
-    case f::OwnerName:
+    case gen_field::OwnerName:
       if (location + 1 > OwnerCount() || !GetOwner(location + 1) ||
           TrimBlankView(value).empty())
         return false;
       SetOwnerName(location + 1, value);
       break;
-    case f::OwnPercent: {
+    case gen_field::OwnPercent: {
       if (location + 1 > OwnerCount()) return false;
       const float present = GetOwnerPercent(location + 1);
       if (HasDefaultOwner()) {
@@ -1057,20 +1057,20 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetOwnerPercent(location + 1, single(0));
       break;
     }
-    case f::PVMonGenMW: SetPVMonMW(TextToBoolean(value)); break;
-    case f::PVMonGenMVR: SetPVMonMvar(TextToBoolean(value)); break;
-    case f::PVMonGenMVRReserve: SetPVMonMvarReserve(TextToBoolean(value)); break;
-    case f::GenFuelType: SetFuelType(FuelTypeFromText(value)); break;
-    case f::GenUnitType: SetUnitType(UnitTypeFromText(value)); break;
-    case f::GenOPFFastStart: SetOPFFastStart(TextToBoolean(value)); break;
-    case f::TimeDomainSelected: SetTimeDomainSelected(TextToBoolean(value)); break;
-    case f::GenMWOrgMin: SetMWMin(static_cast<float>(number(GetOrgMWMin() * base) / base)); break;
-    case f::GenMWOrgMax: SetMWMax(static_cast<float>(number(GetOrgMWMax() * base) / base)); break;
-    case f::GenStatus:
+    case gen_field::PVMonGenMW: SetPVMonMW(TextToBoolean(value)); break;
+    case gen_field::PVMonGenMVR: SetPVMonMvar(TextToBoolean(value)); break;
+    case gen_field::PVMonGenMVRReserve: SetPVMonMvarReserve(TextToBoolean(value)); break;
+    case gen_field::GenFuelType: SetFuelType(FuelTypeFromText(value)); break;
+    case gen_field::GenUnitType: SetUnitType(UnitTypeFromText(value)); break;
+    case gen_field::GenOPFFastStart: SetOPFFastStart(TextToBoolean(value)); break;
+    case gen_field::TimeDomainSelected: SetTimeDomainSelected(TextToBoolean(value)); break;
+    case gen_field::GenMWOrgMin: SetMWMin(static_cast<float>(number(GetOrgMWMin() * base) / base)); break;
+    case gen_field::GenMWOrgMax: SetMWMax(static_cast<float>(number(GetOrgMWMax() * base) / base)); break;
+    case gen_field::GenStatus:
       ChangeStatus(StatusTextIsClosed(value) ? 1 : 0);
       MarkStructureIfOffAtSlack(*this);
       break;
-    case f::GenMW: {
+    case gen_field::GenMW: {
       const double old = GetMW(false);
       const double x = number(old * base) / base;
       SetMW(static_cast<float>(x));
@@ -1080,12 +1080,12 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
         SetAGC(false);
       break;
     }
-    case f::GenMWMin: SetMWMin(static_cast<float>(number(mwMin_ * base) / base)); break;
-    case f::GenMWMax: SetMWMax(static_cast<float>(number(mwMax_ * base) / base)); break;
-    case f::GenMVR: SetMvar(static_cast<float>(number(GetMvar(false) * base) / base)); break;
-    case f::GenMVRMin: SetMvarMin(static_cast<float>(number(mvarMin_ * base) / base)); break;
-    case f::GenMVRMax: SetMvarMax(static_cast<float>(number(mvarMax_ * base) / base)); break;
-    case f::GenParFac:
+    case gen_field::GenMWMin: SetMWMin(static_cast<float>(number(mwMin_ * base) / base)); break;
+    case gen_field::GenMWMax: SetMWMax(static_cast<float>(number(mwMax_ * base) / base)); break;
+    case gen_field::GenMVR: SetMvar(static_cast<float>(number(GetMvar(false) * base) / base)); break;
+    case gen_field::GenMVRMin: SetMvarMin(static_cast<float>(number(mvarMin_ * base) / base)); break;
+    case gen_field::GenMVRMax: SetMvarMax(static_cast<float>(number(mvarMax_ * base) / base)); break;
+    case gen_field::GenParFac:
       if (location == 0) {
         parFac_ = single(parFac_);
       } else {
@@ -1094,7 +1094,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
         else parFac2_ = std::max(-1.0F, single(parFac2_) < 0 ? -1.0F : single(parFac2_));
       }
       break;
-    case f::GenVoltSet: {
+    case gen_field::GenVoltSet: {
       const double x = number(voltSet_);
       if (x > 0) {
         SetVoltSetpoint(static_cast<float>(x));
@@ -1110,11 +1110,11 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       }
       break;
     }
-    case f::GenAGCAble:
-    case f::GenAVRAble:
+    case gen_field::GenAGCAble:
+    case gen_field::GenAVRAble:
       // Location 1 shows the control state ("AGC ON", "AVR LIM"...): nothing to enter.
       if (location != 0) return false;
-      if (fieldType == f::GenAGCAble) SetAGC(TextToBoolean(value));
+      if (fieldType == gen_field::GenAGCAble) SetAGC(TextToBoolean(value));
       else SetAVR(TextToBoolean(value));
       break;
     case 103: case 104: case 105: case 106: {
@@ -1122,33 +1122,33 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetIOCoefficient(k, single(GetIOCoefficient(k)));
       break;
     }
-    case f::GenFuelCost: {
+    case gen_field::GenFuelCost: {
       const double x = number(fuelCost_);
       if (std::fabs(x - fuelCost_) > 0.001)
         SetFuelCost(RescaleBidsForNewFuelCost(*this, ps), static_cast<float>(x));
       break;
     }
-    case f::GenEnforceMWLimits: SetEnforceMWLimits(TextToBoolean(value)); break;
-    case f::GenCostModel: {
+    case gen_field::GenEnforceMWLimits: SetEnforceMWLimits(TextToBoolean(value)); break;
+    case gen_field::GenCostModel: {
       const char c = FirstLetter(value);
       SetCostModel(c == 'P' ? KyGenCostPiecewiseLinear : c == 'C' ? KyGenCostCubic : KyGenCostNone);
       break;
     }
-    case f::GenFixedCost: fixedCost_ = single(fixedCost_); break;
-    case f::GenVariableOM: variableOM_ = single(variableOM_); break;
-    case f::GenExtraOMCost: extraOMCost_ = single(extraOMCost_); break;
-    case f::GenExtraFuelCost: extraFuelCost_ = single(extraFuelCost_); break;
-    case f::GenCostMultiplier: costMultiplier_ = single(costMultiplier_); break;
-    case f::GenBidMW:
-    case f::GenBidMWHR: {
+    case gen_field::GenFixedCost: fixedCost_ = single(fixedCost_); break;
+    case gen_field::GenVariableOM: variableOM_ = single(variableOM_); break;
+    case gen_field::GenExtraOMCost: extraOMCost_ = single(extraOMCost_); break;
+    case gen_field::GenExtraFuelCost: extraFuelCost_ = single(extraFuelCost_); break;
+    case gen_field::GenCostMultiplier: costMultiplier_ = single(costMultiplier_); break;
+    case gen_field::GenBidMW:
+    case gen_field::GenBidMWHR: {
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       if (!ok) return true;
-      if (fieldType == f::GenBidMW) TGenBid::SetNthMW(this, bid_, x / base, location + 1);
+      if (fieldType == gen_field::GenBidMW) TGenBid::SetNthMW(this, bid_, x / base, location + 1);
       else TGenBid::SetNthPrice(bid_, location + 1, x);
       break;
     }
-    case f::GenCostCurvePoints: {
+    case gen_field::GenCostCurvePoints: {
       const int n = ShortStrToIntDef(value, TGenBid::ChainCount(bid_));
       if (n <= 0) {
         if (ShowPutDataMessages())
@@ -1170,19 +1170,19 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       }
       break;
     }
-    case f::GenLPMW: {
+    case gen_field::GenLPMW: {
       const char c = FirstLetter(value);
       if (c != '\0') lpMW_ = c == 'N' ? 0 : c == 'Y' ? 2 : 1;
       break;
     }
-    case f::GenRegNum: {
+    case gen_field::GenRegNum: {
       if (location != 0) return false;  // location 1 shows the regulation group
       const std::int32_t n = ShortStrToIntDef(value, -1);
       if (ps && n > 0)
         if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);
       break;
     }
-    case f::GenRMPCT: {
+    case gen_field::GenRMPCT: {
       const float x = single(rmpct_);
       if (TBus* bus = GetBus()) {
         for (TGen* other : bus->Generators())
@@ -1191,13 +1191,13 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetRMPCT(x);
       break;
     }
-    case f::GenZR: case f::GenZX: case f::GenStepR: case f::GenStepX: case f::GenStepTap: {
-      const auto k = static_cast<std::size_t>(fieldType - f::GenZR);
+    case gen_field::GenZR: case gen_field::GenZX: case gen_field::GenStepR: case gen_field::GenStepX: case gen_field::GenStepTap: {
+      const auto k = static_cast<std::size_t>(fieldType - gen_field::GenZR);
       impedance_[k] = single(impedance_[k]);
       break;
     }
-    case f::GenMVABase: mvaBase_ = single(mvaBase_); break;
-    case f::CTGMakeUpGen: {
+    case gen_field::GenMVABase: mvaBase_ = single(mvaBase_); break;
+    case gen_field::CTGMakeUpGen: {
       const char c = FirstLetter(value);
       if (c == '\0' || c == 'N') {
         ctgMakeUpGen_ = -1;
@@ -1214,25 +1214,25 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       }
       break;
     }
-    case f::GenUseCapCurve:
+    case gen_field::GenUseCapCurve:
       SetUseCapCurve(TextToBoolean(value));
       if (GetUseCapCurve()) EnsureCapabilityCurve();
       break;
-    case f::GenXLDCRCC: SetLDCX(single(xLDCRCC_)); break;
-    case f::GenUseLDCRCC: {
+    case gen_field::GenXLDCRCC: SetLDCX(single(xLDCRCC_)); break;
+    case gen_field::GenUseLDCRCC: {
       const char c = FirstLetter(value);
       if (c == 'N') useLDCRCC_ = 0;
       else if (c == 'P') useLDCRCC_ = 2;
       else if (c == 'Y') useLDCRCC_ = 1;
       break;
     }
-    case f::GenPostCTGPreventAGC: {
+    case gen_field::GenPostCTGPreventAGC: {
       const char c = FirstLetter(value);
       if (c != '\0') postCTGPreventAGC_ = c == 'R' ? 2 : c == 'Y' ? 1 : 0;
       break;
     }
-    case f::GenMWRampLimit: SetMWRampLimit(location, single(GetMWRampLimit(location))); break;
-    case f::GenWindControlMode: {
+    case gen_field::GenMWRampLimit: SetMWRampLimit(location, single(GetMWRampLimit(location))); break;
+    case gen_field::GenWindControlMode: {
       const char c = FirstLetter(value);
       if (c == 'B') SetWindControlMode(KyGenWindBoundaryPF);
       else if (c == 'C') SetWindControlMode(KyGenWindConstantPF);
@@ -1240,7 +1240,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       else if (c == 'N') SetWindControlMode(KyGenWindNone);
       break;
     }
-    case f::GenWindPowerFactor: SetWindPowerFactor(number(windPF_)); break;
+    case gen_field::GenWindPowerFactor: SetWindPowerFactor(number(windPF_)); break;
     default:
       return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
   }
@@ -1264,42 +1264,42 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
     else advance();
   };
   switch (fieldType) {
-    case f::GenAGCAble: SetAGC(toggled(GetAGC())); break;
-    case f::GenAVRAble: SetAVR(toggled(GetAVR())); break;
-    case f::GenEnforceMWLimits: SetEnforceMWLimits(toggled(GetEnforceMWLimits())); break;
-    case f::GenUseCapCurve:
+    case gen_field::GenAGCAble: SetAGC(toggled(GetAGC())); break;
+    case gen_field::GenAVRAble: SetAVR(toggled(GetAVR())); break;
+    case gen_field::GenEnforceMWLimits: SetEnforceMWLimits(toggled(GetEnforceMWLimits())); break;
+    case gen_field::GenUseCapCurve:
       SetUseCapCurve(toggled(GetUseCapCurve()));
       if (GetUseCapCurve()) EnsureCapabilityCurve();
       break;
-    case f::PVMonGenMW: SetPVMonMW(toggled(GetPVMonMW())); break;
-    case f::PVMonGenMVR: SetPVMonMvar(toggled(GetPVMonMvar())); break;
-    case f::PVMonGenMVRReserve: SetPVMonMvarReserve(toggled(GetPVMonMvarReserve())); break;
-    case f::GenOPFFastStart: SetOPFFastStart(toggled(GetOPFFastStart())); break;
-    case f::TimeDomainSelected: SetTimeDomainSelected(toggled(GetTimeDomainSelected())); break;
-    case f::GenUCMustRun:
-    case f::GenUCNeverRun:
-    case f::GenUCInclude: {
+    case gen_field::PVMonGenMW: SetPVMonMW(toggled(GetPVMonMW())); break;
+    case gen_field::PVMonGenMVR: SetPVMonMvar(toggled(GetPVMonMvar())); break;
+    case gen_field::PVMonGenMVRReserve: SetPVMonMvarReserve(toggled(GetPVMonMvarReserve())); break;
+    case gen_field::GenOPFFastStart: SetOPFFastStart(toggled(GetOPFFastStart())); break;
+    case gen_field::TimeDomainSelected: SetTimeDomainSelected(toggled(GetTimeDomainSelected())); break;
+    case gen_field::GenUCMustRun:
+    case gen_field::GenUCNeverRun:
+    case gen_field::GenUCInclude: {
       const int bit = UCFlagBit(fieldType);
       SetUCFlag(bit, toggled(GetUCFlag(bit)));
       break;
     }
-    case f::GenFuelType: {
+    case gen_field::GenFuelType: {
       const std::uint8_t next = NextFuelType(fuelType_);
       cycle(FuelTypeText(next).c_str(), [&] { SetFuelType(next); });
       break;
     }
-    case f::GenUnitType: {
+    case gen_field::GenUnitType: {
       const std::uint8_t next = NextUnitType(unitType_);
       cycle(UnitTypeText(next).c_str(), [&] { SetUnitType(next); });
       break;
     }
-    case f::GenStatus:
+    case gen_field::GenStatus:
       yesCaption = u"&Closed";
       noCaption = u"&Open";
       if (!(forceOn && forceOff)) ChangeStatus(toggled(status_ == 1) ? 1 : 0);
       MarkStructureIfOffAtSlack(*this);
       break;
-    case f::GenCostModel: {
+    case gen_field::GenCostModel: {
       // None -> Cubic -> Piecewise Linear -> None.
       const std::uint8_t next = costModel_ == KyGenCostNone ? KyGenCostCubic
                                 : costModel_ == KyGenCostCubic ? KyGenCostPiecewiseLinear
@@ -1307,12 +1307,12 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
       cycle(kCostModelText[next], [&] { SetCostModel(next); });
       break;
     }
-    case f::GenLPMW: {
+    case gen_field::GenLPMW: {
       const std::uint8_t next = static_cast<std::uint8_t>((lpMW_ + 1) % 3);
       cycle(kLPMWText[next], [&] { lpMW_ = next; });
       break;
     }
-    case f::GenUseLDCRCC: {
+    case gen_field::GenUseLDCRCC: {
       // NO -> PostCTG -> YES -> NO.
       const std::uint8_t next = useLDCRCC_ == 0 ? 2 : useLDCRCC_ == 2 ? 1 : 0;
       // Both forced only asks whether the field toggles: nothing changes.
@@ -1325,7 +1325,7 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
       cycle(kLDCText[next], [&] { useLDCRCC_ = next; });
       break;
     }
-    case f::GenPostCTGPreventAGC: {
+    case gen_field::GenPostCTGPreventAGC: {
       const std::uint8_t next = static_cast<std::uint8_t>((postCTGPreventAGC_ + 1) % 3);
       cycle(kPreventAGCText[next], [&] { postCTGPreventAGC_ = next; });
       if (!(forceOn && forceOff)) {
@@ -1334,7 +1334,7 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
       }
       break;
     }
-    case f::GenWindControlMode: {
+    case gen_field::GenWindControlMode: {
       const std::uint8_t next = static_cast<std::uint8_t>((windMode_ + 1) % 4);
       if (windMode_ == KyGenWindBoundaryPF && (forceOn || forceOff) && !(forceOn && forceOff)) {
         ask = true;

@@ -22,14 +22,14 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kFieldBusNum = 1;
+constexpr std::uint16_t kGenVarLimFieldBusNum = 1;
 constexpr std::uint16_t kFieldBusName = 2;
 constexpr std::uint16_t kFieldGenID = 91;
 constexpr std::uint16_t kFieldGenMW = 93;
 constexpr std::uint16_t kFieldGenMVRMin = 97;
 constexpr std::uint16_t kFieldGenMVRMax = 98;
 constexpr std::uint16_t kFieldGenUseCapCurve = 810;
-constexpr std::uint16_t kFieldBusNameNomVolt = 980;
+constexpr std::uint16_t kGenVarLimFieldBusNameNomVolt = 980;
 
 constexpr const char* kObjectTypeName = "ReactiveCapability";
 // Bytes of one point in the generator record: MW, Mvar maximum, Mvar minimum.
@@ -41,8 +41,8 @@ bool IsOwnField(std::uint16_t fieldType) {
 }
 
 bool GenVarLimIsBusField(std::uint16_t fieldType) {
-  return fieldType == kFieldBusNum || fieldType == kFieldBusName ||
-         fieldType == kFieldBusNameNomVolt;
+  return fieldType == kGenVarLimFieldBusNum || fieldType == kFieldBusName ||
+         fieldType == kGenVarLimFieldBusNameNomVolt;
 }
 
 bool IsGenCaptionField(std::uint16_t fieldType) {
@@ -173,8 +173,8 @@ const TGenVarLimClass& TGenVarLim::StaticClass() {
     spec.Fields.push_back(PointRow(kFieldGenMW, &TGenVarLim::mw_));
     spec.Fields.push_back(PointRow(kFieldGenMVRMin, &TGenVarLim::mvarMin_));
     spec.Fields.push_back(PointRow(kFieldGenMVRMax, &TGenVarLim::mvarMax_));
-    spec.PrimaryKeyFields = {{kFieldBusNum, 0}, {kFieldGenID, 0}};
-    spec.SecondaryKeyFields = {{kFieldBusNameNomVolt, 0}, {kFieldGenID, 0}};
+    spec.PrimaryKeyFields = {{kGenVarLimFieldBusNum, 0}, {kFieldGenID, 0}};
+    spec.SecondaryKeyFields = {{kGenVarLimFieldBusNameNomVolt, 0}, {kFieldGenID, 0}};
     return spec;
   }());
   return cls;
@@ -219,7 +219,7 @@ std::string TGenVarLim::SGGetFieldText(std::uint16_t fieldType, int location,
       fieldType == KyFieldTypeSelected)
     return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   if (!generator_) return {};
-  if (fieldType == kFieldBusNameNomVolt) {
+  if (fieldType == kGenVarLimFieldBusNameNomVolt) {
     const TBus* bus = generator_->GetBus();
     return bus ? bus->SGGetField(fieldType, location, width, decimals, reserved) : std::string();
   }

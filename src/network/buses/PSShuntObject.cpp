@@ -59,7 +59,7 @@ constexpr std::uint16_t kFieldLongitudeString = 1529;
 constexpr std::uint16_t kFieldDatum = 1532;
 constexpr std::uint16_t kFieldUTMMGRS = 1546;
 
-bool IsGroupField(std::uint16_t t) {
+bool PSShuntObjectIsGroupField(std::uint16_t t) {
   return t == KyFieldAreaNum || t == KyFieldAreaName || t == KyFieldZoneNum ||
          t == KyFieldZoneName;
 }
@@ -102,7 +102,7 @@ bool IsClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
-bool MeetsGivenFilter(const TKyObject* object, const TKyObject* filter) {
+bool PSShuntObjectMeetsGivenFilter(const TKyObject* object, const TKyObject* filter) {
   return object && (!filter || object->MeetsFilter(filter, true));
 }
 
@@ -126,7 +126,7 @@ TKyFieldDef GroupRow(std::uint16_t fieldType) {
 std::u16string TPSShuntObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                                     int& highestLocation,
                                                     const IKyObjectDataModel* model) const {
-  if (IsGroupField(fieldType)) {
+  if (PSShuntObjectIsGroupField(fieldType)) {
     highestLocation = 1;
     const std::string variable = VariableName(fieldType);
     if (location == 0) return DeviceCaption(variable) + UTF8ToWide(objectName());
@@ -154,7 +154,7 @@ std::u16string TPSShuntObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int
 
 std::u16string TPSShuntObjectClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                    const IKyObjectDataModel* model) const {
-  if (IsGroupField(fieldType)) {
+  if (PSShuntObjectIsGroupField(fieldType)) {
     const std::string variable = VariableName(fieldType);
     return GetFieldHeader(kCaptionType, location == 1 ? variable + ":1" : variable);
   }
@@ -166,7 +166,7 @@ std::u16string TPSShuntObjectClass::SGGetColHeader(std::uint16_t fieldType, int 
 
 std::u16string TPSShuntObjectClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                           int location) const {
-  if (IsGroupField(fieldType)) {
+  if (PSShuntObjectIsGroupField(fieldType)) {
     const std::string variable = VariableName(fieldType);
     if (location == 1) return GetFieldDescription(kCaptionType, variable + ":1");
     return GetFieldDescription(kCaptionType, variable) + objectNamePretty();
@@ -383,7 +383,7 @@ int TPSShuntObject::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKy
                                             std::vector<TKyObject*>& objects) const {
   int count = 0;
   auto add = [&](TKyObject* object) {
-    if (!MeetsGivenFilter(object, filter)) return;
+    if (!PSShuntObjectMeetsGivenFilter(object, filter)) return;
     objects.push_back(object);
     ++count;
   };
@@ -524,7 +524,7 @@ std::string EffectiveName(const TBusGroup* group) { return group ? group->GetNam
 
 long double TPSShuntObject::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                        bool& valid) const {
-  if (IsGroupField(fieldType)) {
+  if (PSShuntObjectIsGroupField(fieldType)) {
     valid = false;
     if (fieldType == KyFieldAreaName || fieldType == KyFieldZoneName) return 0;
     const bool area = fieldType == KyFieldAreaNum;
@@ -555,7 +555,7 @@ long double TPSShuntObject::SGGetValue(std::uint16_t fieldType, int location, in
 std::string TPSShuntObject::SGGetFieldText(std::uint16_t fieldType, int location,
                                            std::uint8_t width, std::uint8_t decimals,
                                            int reserved) const {
-  if (IsGroupField(fieldType)) {
+  if (PSShuntObjectIsGroupField(fieldType)) {
     if (location == 1)
       return bus_ ? bus_->SGGetField(fieldType, 0, width, decimals, reserved) : std::string();
     if (location != 0) return {};
@@ -591,14 +591,14 @@ std::string TPSShuntObject::SGGetFieldText(std::uint16_t fieldType, int location
 }
 
 int TPSShuntObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (IsGroupField(fieldType)) return location == 0 ? KyAuthorityEditable : KyAuthorityNever;
+  if (PSShuntObjectIsGroupField(fieldType)) return location == 0 ? KyAuthorityEditable : KyAuthorityNever;
   if (IsBusSensField(fieldType) || IsGeoField(fieldType)) return KyAuthorityNever;
   return TPSElement::EnterAuthorityLevel(fieldType, location);
 }
 
 bool TPSShuntObject::PutDataText(std::uint16_t fieldType, const std::string& value,
                                  const std::string& extraText, int location) {
-  if (IsGroupField(fieldType)) {
+  if (PSShuntObjectIsGroupField(fieldType)) {
     // Only the own groups (location 0) take entries; the field answers accepted anyway.
     if (location != 0) return true;
     if (fieldType == KyFieldAreaNum || fieldType == KyFieldAreaName)

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint16_t kFieldOperResMax = 2548;
 constexpr std::uint16_t kFieldOperResMin = 2549;
 
-void SetError(std::string* errorText, std::string text) {
+void PSShuntObjectWithOPFReserveSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -303,7 +303,7 @@ bool TPSShuntObjectWithOPFReserve::WriteReservePart(TKyStream& stream, int versi
       ok = flag(o.SuppAvailable) && single(o.SuppPrice) && single(o.SuppMax) &&
            single(o.SuppMW) && single(o.OperResMax) && single(o.OperResMin);
   }
-  if (!ok) SetError(errorText, "The stream did not take the reserve offer");
+  if (!ok) PSShuntObjectWithOPFReserveSetError(errorText, "The stream did not take the reserve offer");
   return ok;
 }
 
@@ -312,7 +312,7 @@ bool TPSShuntObjectWithOPFReserve::ReadReservePart(TKyStream& stream, int versio
   if (version < KyVersionReserveOffer) return true;
   std::uint8_t present = 0;
   if (!stream.ReadValue(present)) {
-    SetError(errorText, "The device record ends before its reserve offer");
+    PSShuntObjectWithOPFReserveSetError(errorText, "The device record ends before its reserve offer");
     return false;
   }
   if (present == 0) return true;
@@ -338,7 +338,7 @@ bool TPSShuntObjectWithOPFReserve::ReadReservePart(TKyStream& stream, int versio
     }
   }
   if (!ok) {
-    SetError(errorText, "The device record ends inside its reserve offer");
+    PSShuntObjectWithOPFReserveSetError(errorText, "The device record ends inside its reserve offer");
     return false;
   }
   offer_ = std::make_unique<TOPFReserveMarketBid>(o);

@@ -31,7 +31,7 @@ void AddOnce(TSGFieldList& list, std::uint16_t fieldType, int location) {
 }
 
 template <class T>
-TGenBid* MakePoint(TKyObject* owner, float mw, float price, TGenBid* next) {
+TGenBid* SpecificObjectBidMakePoint(TKyObject* owner, float mw, float price, TGenBid* next) {
   return new T(owner, mw, price, next);
 }
 
@@ -75,7 +75,7 @@ TGenBid** Contingency(TKyObject& o) {
 TSpecificObjectBidClass::TSpecificObjectBidClass(std::string className, const TKyObjectClass& ownerClass,
                                                  TChainOf chain, std::string name,
                                                  std::u16string prettyName)
-    : TGenBidClass(Spec(className), name, prettyName, &MakePoint<TGenBid>),
+    : TGenBidClass(Spec(className), name, prettyName, &SpecificObjectBidMakePoint<TGenBid>),
       ownerClass_(&ownerClass),
       chain_(chain),
       name_(std::move(name)),

@@ -57,11 +57,11 @@ void SwitchedShuntSetError(std::string* errorText, std::string text) {
 }
 
 
-bool IsControllingMode(std::uint8_t mode) {
+bool SwitchedShuntIsControllingMode(std::uint8_t mode) {
   return mode == KySSModeDiscrete || mode == KySSModeContinuous;
 }
 
-bool FitsInt16(std::int32_t value) { return value >= -32768 && value <= 32767; }
+bool SwitchedShuntFitsInt16(std::int32_t value) { return value >= -32768 && value <= 32767; }
 
 void LogShuntLine(const WideString& text) {
   AddColoredMessageToLog(text, TTesSolutionOptions::getLogColorLogging(kSwitchedShuntLogKind),
@@ -85,9 +85,9 @@ void DiscardShunt(std::unique_ptr<TSwitchedSHunt> shunt, TPowerSystem& ownerCase
   shunt.reset();
 }
 
-class TRecordReader {
+class TSwitchedShuntRecordReader {
  public:
-  TRecordReader(TKyStream& stream, std::string* errorText)
+  TSwitchedShuntRecordReader(TKyStream& stream, std::string* errorText)
       : stream_(stream), errorText_(errorText) {}
   // Reals must be finite, as in every element record (network/ElementRecordReader.h); what
   // the control left (GetState) may be anything.
@@ -318,11 +318,11 @@ bool TSwitchedSHunt::IsOnline(int view) const {
   return IsInService();
 }
 
-bool TSwitchedSHunt::IsControlling() const { return IsControllingMode(controlMode_); }
+bool TSwitchedSHunt::IsControlling() const { return SwitchedShuntIsControllingMode(controlMode_); }
 
 void TSwitchedSHunt::SetControlMode(std::uint8_t mode, bool registerMode) {
   controlMode_ = mode;
-  if (registerMode && IsControllingMode(mode)) ApplySingleControllerRule(*this);
+  if (registerMode && SwitchedShuntIsControllingMode(mode)) ApplySingleControllerRule(*this);
 }
 
 std::uint8_t TSwitchedSHunt::NextControlMode(std::uint8_t mode) {
@@ -933,7 +933,7 @@ std::string WriteRefusal(const TSwitchedSHunt& shunt, int version) {
   if (version < KySSVersionRegulates && !MergedForOldVersion(shunt, values))
     return "the bus's shunts merged would need more than 10 blocks";
   if (version >= KySSVersionAreaZone && version < KySSVersionAreaZone32 &&
-      (!FitsInt16(shunt.GetAreaNum()) || !FitsInt16(shunt.GetZoneNum())))
+      (!SwitchedShuntFitsInt16(shunt.GetAreaNum()) || !SwitchedShuntFitsInt16(shunt.GetZoneNum())))
     return "area or zone number " +
            std::to_string(std::max(shunt.GetAreaNum(), shunt.GetZoneNum())) + " does not fit";
   return {};
@@ -1046,7 +1046,7 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
                                 std::int32_t& regBusNumber, std::string* errorText) {
   if (version >= KySSVersionElementPart && !ReadBaseRecord(stream, version, errorText))
     return false;
-  TRecordReader r(stream, errorText);
+  TSwitchedShuntRecordReader r(stream, errorText);
   pendingRecheck_ = false;
   nominalMW_ = 0;
   SetIDText(" 1");

@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::string_view kShuntType = "Shunt";
 
-namespace f {
+namespace switched_shunt_field {
 constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
                         OwnerNum = 304, OwnerName = 305, IslandNumber = 435, SubNum = 453,
                         SubName = 454, SubID = 455, BusNameNomVolt = 980, Latitude = 1526,
@@ -47,69 +47,69 @@ constexpr std::uint16_t SSStatus = 81, SSCMode = 82, SSAMVR = 83, SSNMVR = 84, S
                         UseVdesiredHigh = 1139, PVMonFirst = 1341, PVMonLast = 1346,
                         PVTrackLimits = 1617, QVTrackLimits = 1618, SSInnerPFLoop = 1644,
                         SSSeqBlockMvarPerStep = 2671;
-}  // namespace f
+}  // namespace switched_shunt_field
 
-bool IsBusField(std::uint16_t t) {
+bool SwitchedShuntFieldsIsBusField(std::uint16_t t) {
   switch (t) {
-    case f::BusNum: case f::BusName: case f::BusPUVolt: case f::BusKVVolt: case f::BusNomVolt:
-    case f::OwnerNum: case f::OwnerName: case f::IslandNumber: case f::SubNum: case f::SubName:
-    case f::SubID: case f::BusNameNomVolt:
+    case switched_shunt_field::BusNum: case switched_shunt_field::BusName: case switched_shunt_field::BusPUVolt: case switched_shunt_field::BusKVVolt: case switched_shunt_field::BusNomVolt:
+    case switched_shunt_field::OwnerNum: case switched_shunt_field::OwnerName: case switched_shunt_field::IslandNumber: case switched_shunt_field::SubNum: case switched_shunt_field::SubName:
+    case switched_shunt_field::SubID: case switched_shunt_field::BusNameNomVolt:
       return true;
     default:
       return false;
   }
 }
 
-bool IsPVMon(std::uint16_t t) { return t >= f::PVMonFirst && t <= f::PVMonLast; }
+bool IsPVMon(std::uint16_t t) { return t >= switched_shunt_field::PVMonFirst && t <= switched_shunt_field::PVMonLast; }
 
 // Highest location of an own field; -1 when the field is not the shunt's own.
 int OwnHighest(std::uint16_t t) {
   switch (t) {
-    case f::SSBlockNumSteps: case f::SSBlockMVarPerStep: return 9;
-    case f::ABCSShuntI: case f::ABCSShuntAngle: return 2;
-    case f::DesiredVoltage: case f::ContinuousElementSusceptance: return 1;
-    case f::SSSeqBlockMvarPerStep: return 7;
-    case f::PVTrackLimits: case f::QVTrackLimits: return 0;
+    case switched_shunt_field::SSBlockNumSteps: case switched_shunt_field::SSBlockMVarPerStep: return 9;
+    case switched_shunt_field::ABCSShuntI: case switched_shunt_field::ABCSShuntAngle: return 2;
+    case switched_shunt_field::DesiredVoltage: case switched_shunt_field::ContinuousElementSusceptance: return 1;
+    case switched_shunt_field::SSSeqBlockMvarPerStep: return 7;
+    case switched_shunt_field::PVTrackLimits: case switched_shunt_field::QVTrackLimits: return 0;
     default: break;
   }
-  if ((t >= f::SSStatus && t <= f::SSDEV) || t == f::SSMaxMVR || t == f::SSMinMVR ||
-      t == f::SSGenericSensQ || t == f::SSVRange || t == f::BusPout ||
-      t == f::BusObjectOnline || t == f::ShuntID || t == f::SSAMW || t == f::SSNMW ||
-      t == f::SSRegulates || t == f::UseContinuousElement || t == f::FullCapacitySwitch ||
-      t == f::UseVdesiredHigh || t == f::SSInnerPFLoop || IsPVMon(t))
+  if ((t >= switched_shunt_field::SSStatus && t <= switched_shunt_field::SSDEV) || t == switched_shunt_field::SSMaxMVR || t == switched_shunt_field::SSMinMVR ||
+      t == switched_shunt_field::SSGenericSensQ || t == switched_shunt_field::SSVRange || t == switched_shunt_field::BusPout ||
+      t == switched_shunt_field::BusObjectOnline || t == switched_shunt_field::ShuntID || t == switched_shunt_field::SSAMW || t == switched_shunt_field::SSNMW ||
+      t == switched_shunt_field::SSRegulates || t == switched_shunt_field::UseContinuousElement || t == switched_shunt_field::FullCapacitySwitch ||
+      t == switched_shunt_field::UseVdesiredHigh || t == switched_shunt_field::SSInnerPFLoop || IsPVMon(t))
     return 0;
   return -1;
 }
 
 bool IsEnterable(std::uint16_t t) {
   switch (t) {
-    case f::SSStatus: case f::SSCMode: case f::SSNMVR: case f::SSVHigh: case f::SSVLow:
-    case f::SSRegNum: case f::SSBlockNumSteps: case f::SSBlockMVarPerStep: case f::SSNMW:
-    case f::SSRegulates: case f::UseContinuousElement: case f::FullCapacitySwitch:
-    case f::DesiredVoltage: case f::ContinuousElementSusceptance: case f::UseVdesiredHigh:
-    case f::SSInnerPFLoop: case f::SSSeqBlockMvarPerStep:
+    case switched_shunt_field::SSStatus: case switched_shunt_field::SSCMode: case switched_shunt_field::SSNMVR: case switched_shunt_field::SSVHigh: case switched_shunt_field::SSVLow:
+    case switched_shunt_field::SSRegNum: case switched_shunt_field::SSBlockNumSteps: case switched_shunt_field::SSBlockMVarPerStep: case switched_shunt_field::SSNMW:
+    case switched_shunt_field::SSRegulates: case switched_shunt_field::UseContinuousElement: case switched_shunt_field::FullCapacitySwitch:
+    case switched_shunt_field::DesiredVoltage: case switched_shunt_field::ContinuousElementSusceptance: case switched_shunt_field::UseVdesiredHigh:
+    case switched_shunt_field::SSInnerPFLoop: case switched_shunt_field::SSSeqBlockMvarPerStep:
       return true;
     default:
       return IsPVMon(t);
   }
 }
 
-std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
+std::string SwitchedShuntFieldsVar(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
 // The column header of an own field: the stored text, else the field table's caption.
-std::u16string SwitchedShuntFieldsOwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kShuntType, Var(t), FieldTypeCaption(t)); }
+std::u16string SwitchedShuntFieldsOwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kShuntType, SwitchedShuntFieldsVar(t), FieldTypeCaption(t)); }
 std::u16string SwitchedShuntFieldsOwnText(int kind, std::uint16_t t) {
-  return StoredFieldTextOr(kind, kShuntType, Var(t), FieldTypeCaption(t));
+  return StoredFieldTextOr(kind, kShuntType, SwitchedShuntFieldsVar(t), FieldTypeCaption(t));
 }
 
 std::u16string LocationSuffix(std::uint16_t t, int location) {
   switch (t) {
-    case f::SSBlockNumSteps: case f::SSBlockMVarPerStep: case f::SSSeqBlockMvarPerStep:
+    case switched_shunt_field::SSBlockNumSteps: case switched_shunt_field::SSBlockMVarPerStep: case switched_shunt_field::SSSeqBlockMvarPerStep:
       return u" " + UTF8ToWide(std::to_string(location + 1));
-    case f::ABCSShuntI: case f::ABCSShuntAngle: {
+    case switched_shunt_field::ABCSShuntI: case switched_shunt_field::ABCSShuntAngle: {
       static const char16_t* const s[] = {u" A", u" B", u" C"};
       return location >= 0 && location <= 2 ? s[location] : u"";
     }
-    case f::DesiredVoltage: case f::ContinuousElementSusceptance:
+    case switched_shunt_field::DesiredVoltage: case switched_shunt_field::ContinuousElementSusceptance:
       return location > 0 ? u":" + UTF8ToWide(std::to_string(location)) : u"";
     default:
       return {};
@@ -141,17 +141,17 @@ std::string KeyTextOfView(const TSwitchedSHunt& s, std::uint16_t t, int view) {
     return view == 1 ? KyBooleanToYesNo(base) : KyBooleansToYesNo(present, base);
   };
   switch (t) {
-    case f::SSStatus:
+    case switched_shunt_field::SSStatus:
       return byView(s.GetStatusByte() == 1 ? "Closed" : "Open", bc && bc->Closed ? "Closed" : "Open");
-    case f::SSCMode:
+    case switched_shunt_field::SSCMode:
       return byView(TSwitchedSHunt::ControlModeText(s.GetControlMode()),
                     bc ? TSwitchedSHunt::ControlModeText(bc->ControlMode) : std::string());
-    case f::SSRegulates:
+    case switched_shunt_field::SSRegulates:
       return byView(RegulatesText(s.GetRegulates(), s.GetWind()),
                     bc ? RegulatesText(bc->Regulates, bc->Wind) : std::string());
-    case f::UseContinuousElement:
+    case switched_shunt_field::UseContinuousElement:
       return flag(s.GetUseContinuousElement(), bc && bc->UseContinuousElement);
-    case f::FullCapacitySwitch:
+    case switched_shunt_field::FullCapacitySwitch:
       return flag(s.GetFullCapacitySwitch(), bc && bc->FullCapacitySwitch);
     default:
       return {};
@@ -177,20 +177,20 @@ std::vector<TKyFieldDef> SwitchedShuntFieldRows() {
                                    IsEnterable(t) ? KyAuthorityEditable : KyAuthorityNever));
   };
   using V = TKyFieldValueType;
-  for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::OwnerNum,
-                          f::IslandNumber, f::SubNum})
+  for (std::uint16_t t : {switched_shunt_field::BusNum, switched_shunt_field::BusPUVolt, switched_shunt_field::BusKVVolt, switched_shunt_field::BusNomVolt, switched_shunt_field::OwnerNum,
+                          switched_shunt_field::IslandNumber, switched_shunt_field::SubNum})
     add(t, V::Real, 0);
-  for (std::uint16_t t : {f::BusName, f::OwnerName, f::SubName, f::SubID, f::BusNameNomVolt})
+  for (std::uint16_t t : {switched_shunt_field::BusName, switched_shunt_field::OwnerName, switched_shunt_field::SubName, switched_shunt_field::SubID, switched_shunt_field::BusNameNomVolt})
     add(t, V::Text, 0);
   for (std::uint16_t t = 1; t < 3000; ++t) {
     const int highest = OwnHighest(t);
     if (highest < 0) continue;
-    const bool text = t == f::SSStatus || t == f::SSCMode || t == f::SSRegName ||
-                      t == f::BusPout || t == f::BusObjectOnline || t == f::ShuntID ||
-                      t == f::SSRegulates || t == f::UseContinuousElement ||
-                      t == f::FullCapacitySwitch || t == f::UseVdesiredHigh ||
-                      t == f::SSInnerPFLoop || IsPVMon(t) || t == f::PVTrackLimits ||
-                      t == f::QVTrackLimits;
+    const bool text = t == switched_shunt_field::SSStatus || t == switched_shunt_field::SSCMode || t == switched_shunt_field::SSRegName ||
+                      t == switched_shunt_field::BusPout || t == switched_shunt_field::BusObjectOnline || t == switched_shunt_field::ShuntID ||
+                      t == switched_shunt_field::SSRegulates || t == switched_shunt_field::UseContinuousElement ||
+                      t == switched_shunt_field::FullCapacitySwitch || t == switched_shunt_field::UseVdesiredHigh ||
+                      t == switched_shunt_field::SSInnerPFLoop || IsPVMon(t) || t == switched_shunt_field::PVTrackLimits ||
+                      t == switched_shunt_field::QVTrackLimits;
     add(t, text ? V::Text : V::Real, highest);
   }
   return rows;
@@ -205,10 +205,10 @@ std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int
   if (IsGERecordField(TGEShunt::Prototype(), fieldType))
     return GEFieldAvail(TGEShunt::Prototype(), fieldType, location, highestLocation);
   highestLocation = 0;
-  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
+  if (SwitchedShuntFieldsIsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   const int highest = OwnHighest(fieldType);
   if (highest >= 0) {
-    if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
+    if (fieldType == switched_shunt_field::PVTrackLimits || fieldType == switched_shunt_field::QVTrackLimits) {
       if (location != 0) return {};
       return SwitchedShuntFieldsOwnText(0, fieldType);
     }
@@ -225,12 +225,12 @@ std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int 
                                                    const IKyObjectDataModel* model) const {
   if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType)) return TGESwitchedShunt::Prototype().ColHeader(fieldType, location);
   if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return TGEShunt::Prototype().ColHeader(fieldType, location);
-  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
-  if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
+  if (SwitchedShuntFieldsIsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
+  if (fieldType == switched_shunt_field::PVTrackLimits || fieldType == switched_shunt_field::QVTrackLimits) {
     // Location k: the k-th step value of the last PV (QV) run.
     if (location < 1) return SwitchedShuntFieldsOwnHeader(fieldType);
     float step = 0;
-    if (!RunParameterAt(fieldType == f::PVTrackLimits, location, step)) return {};
+    if (!RunParameterAt(fieldType == switched_shunt_field::PVTrackLimits, location, step)) return {};
     return UTF8ToWide(FormatRealWithDecimals(5, 2, step));
   }
   if (OwnHighest(fieldType) >= 0)
@@ -242,7 +242,7 @@ std::u16string TSwitchedSHuntClass::sgGetFieldDescription(std::uint16_t fieldTyp
                                                           int location) const {
   if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType)) return TGESwitchedShunt::Prototype().Description(fieldType, location);
   if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return TGEShunt::Prototype().Description(fieldType, location);
-  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
+  if (SwitchedShuntFieldsIsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (OwnHighest(fieldType) >= 0)
     return SwitchedShuntFieldsOwnText(2, fieldType) + LocationSuffix(fieldType, location);
   return TPSShuntObjectClass::sgGetFieldDescription(fieldType, location);
@@ -250,7 +250,7 @@ std::u16string TSwitchedSHuntClass::sgGetFieldDescription(std::uint16_t fieldTyp
 
 void TSwitchedSHuntClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
   TPSShuntObjectClass::GetListOfCommonlyUsedFieldTypes(list);
-  list.AddField(f::SSAMVR, 0);
+  list.AddField(switched_shunt_field::SSAMVR, 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -275,8 +275,8 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
                                        bool& valid) const {
   valid = false;
   TBus* bus = GetBus();
-  if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
-    if (IsBusField(fieldType) && location != 0) return 0;
+  if (SwitchedShuntFieldsIsBusField(fieldType) || fieldType == switched_shunt_field::Latitude || fieldType == switched_shunt_field::Longitude) {
+    if (SwitchedShuntFieldsIsBusField(fieldType) && location != 0) return 0;
     return bus ? bus->SGGetValue(fieldType, 0, mode, valid) : 0.0L;
   }
   const int highest = OwnHighest(fieldType);
@@ -291,10 +291,10 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
     return mode == 1 ? baseValue : present - baseValue;
   };
   const auto loc = static_cast<std::size_t>(location == 1 ? 1 : 0);
-  if (fieldType == f::ABCSShuntI || fieldType == f::ABCSShuntAngle) {
+  if (fieldType == switched_shunt_field::ABCSShuntI || fieldType == switched_shunt_field::ABCSShuntAngle) {
     // The shunt's share of the bus's fault current.
     double v = 0;
-    valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == f::ABCSShuntAngle, true,
+    valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == switched_shunt_field::ABCSShuntAngle, true,
                             bus ? bus->GetNomVolt() : 0,
                             [&](const IKyFaultSolver& s, std::complex<double>& z) {
                               return bus && s.ShuntFaultCurrent(*bus, this, location + 1, z);
@@ -302,7 +302,7 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
                             v);
     return v;
   }
-  if (fieldType == f::SSSeqBlockMvarPerStep) {
+  if (fieldType == switched_shunt_field::SSSeqBlockMvarPerStep) {
     // The zero-sequence Mvar per step of the block, when the bus keeps zero-sequence data
     // for the block.
     const TSShuntSeqData* d = bus ? bus->GetFaultShuntData() : nullptr;
@@ -311,26 +311,26 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
   }
   valid = true;
   switch (fieldType) {
-    case f::SSAMVR: return GetPower(2, false, mode) * base;
-    case f::SSNMVR: return GetPower(2, true, mode) * base;
-    case f::SSAMW: return GetPower(1, false, mode) * base;
-    case f::SSNMW: return GetPower(1, true, mode) * base;
-    case f::SSVHigh: return ofView(vHigh_, bc ? bc->VHigh : 0) * band;
-    case f::SSVLow: return ofView(vLow_, bc ? bc->VLow : 0) * band;
-    case f::SSVRange: return ofView(vHigh_ - vLow_, bc ? bc->VHigh - bc->VLow : 0) * band;
-    case f::SSRegVolt: return ofView(GetRegulatedValue(), bc ? bc->RegulatedValue : 0) * band;
-    case f::SSDEV: return GetDeviationOf(mode) * band;
-    case f::SSRegNum: return regBus_ ? regBus_->GetBusNum() : GetBusNumber();
-    case f::SSMaxMVR: return ofView(GetMaxMvar(false), bc ? bc->MaxMvar : 0) * base;
-    case f::SSMinMVR: return ofView(GetMinMvar(false), bc ? bc->MinMvar : 0) * base;
-    case f::SSBlockNumSteps:
+    case switched_shunt_field::SSAMVR: return GetPower(2, false, mode) * base;
+    case switched_shunt_field::SSNMVR: return GetPower(2, true, mode) * base;
+    case switched_shunt_field::SSAMW: return GetPower(1, false, mode) * base;
+    case switched_shunt_field::SSNMW: return GetPower(1, true, mode) * base;
+    case switched_shunt_field::SSVHigh: return ofView(vHigh_, bc ? bc->VHigh : 0) * band;
+    case switched_shunt_field::SSVLow: return ofView(vLow_, bc ? bc->VLow : 0) * band;
+    case switched_shunt_field::SSVRange: return ofView(vHigh_ - vLow_, bc ? bc->VHigh - bc->VLow : 0) * band;
+    case switched_shunt_field::SSRegVolt: return ofView(GetRegulatedValue(), bc ? bc->RegulatedValue : 0) * band;
+    case switched_shunt_field::SSDEV: return GetDeviationOf(mode) * band;
+    case switched_shunt_field::SSRegNum: return regBus_ ? regBus_->GetBusNum() : GetBusNumber();
+    case switched_shunt_field::SSMaxMVR: return ofView(GetMaxMvar(false), bc ? bc->MaxMvar : 0) * base;
+    case switched_shunt_field::SSMinMVR: return ofView(GetMinMvar(false), bc ? bc->MinMvar : 0) * base;
+    case switched_shunt_field::SSBlockNumSteps:
       return location < blockCount_ ? blocks_[static_cast<std::size_t>(location)].Steps : 0;
-    case f::SSBlockMVarPerStep:
+    case switched_shunt_field::SSBlockMVarPerStep:
       return location < blockCount_
                  ? blocks_[static_cast<std::size_t>(location)].MvarPerStep * base
                  : 0.0;
-    case f::DesiredVoltage: return ofView(desired_[loc], bc ? bc->Desired[loc] : 0) * band;
-    case f::ContinuousElementSusceptance:
+    case switched_shunt_field::DesiredVoltage: return ofView(desired_[loc], bc ? bc->Desired[loc] : 0) * band;
+    case switched_shunt_field::ContinuousElementSusceptance:
       return location == 0 ? ofView(continuousMin_, bc ? bc->ContinuousMin : 0)
                            : ofView(continuousMax_, bc ? bc->ContinuousMax : 0);
     default: break;
@@ -348,13 +348,13 @@ std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location
   if (IsGERecordField(TGEShunt::Prototype(), fieldType))
     return geShunt_ ? geShunt_->FieldText(fieldType, location, width, decimals) : std::string();
   TBus* bus = GetBus();
-  if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
-    if (IsBusField(fieldType) && location != 0) return {};
+  if (SwitchedShuntFieldsIsBusField(fieldType) || fieldType == switched_shunt_field::Latitude || fieldType == switched_shunt_field::Longitude) {
+    if (SwitchedShuntFieldsIsBusField(fieldType) && location != 0) return {};
     return bus ? bus->SGGetField(fieldType, 0, width, decimals, reserved) : std::string();
   }
-  if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
+  if (fieldType == switched_shunt_field::PVTrackLimits || fieldType == switched_shunt_field::QVTrackLimits) {
     // Location i: the state at the i-th point of the last PV (QV) run.
-    const bool pv = fieldType == f::PVTrackLimits;
+    const bool pv = fieldType == switched_shunt_field::PVTrackLimits;
     float step = 0;
     if (!RunParameterAt(pv, location, step)) return {};
     return GetTrackStateText(pv ? KyTrackKindPV : KyTrackKindQV, step);
@@ -364,28 +364,28 @@ std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location
     return TPSShuntObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   if (location < 0 || location > highest) return {};
   switch (fieldType) {
-    case f::SSStatus:
-    case f::SSCMode:
-    case f::SSRegulates:
-    case f::UseContinuousElement:
-    case f::FullCapacitySwitch:
+    case switched_shunt_field::SSStatus:
+    case switched_shunt_field::SSCMode:
+    case switched_shunt_field::SSRegulates:
+    case switched_shunt_field::UseContinuousElement:
+    case switched_shunt_field::FullCapacitySwitch:
       return KeyTextOfView(*this, fieldType, GetModelMode());
-    case f::SSRegName: {
+    case switched_shunt_field::SSRegName: {
       const TBus* b = regBus_ ? regBus_ : bus;
       return b ? b->GetName() : std::string();
     }
-    case f::BusPout: return GetReportLine(TPowerSystem::UseDCApprox());
-    case f::BusObjectOnline: return KyBooleanToYesNo(IsInService());
-    case f::UseVdesiredHigh: return KyBooleanToYesNo(useVdesiredHigh_);
-    case f::SSInnerPFLoop: return KyBooleanToYesNo(innerPFLoop_);
-    case f::ShuntID: return GetID();
+    case switched_shunt_field::BusPout: return GetReportLine(TPowerSystem::UseDCApprox());
+    case switched_shunt_field::BusObjectOnline: return KyBooleanToYesNo(IsInService());
+    case switched_shunt_field::UseVdesiredHigh: return KyBooleanToYesNo(useVdesiredHigh_);
+    case switched_shunt_field::SSInnerPFLoop: return KyBooleanToYesNo(innerPFLoop_);
+    case switched_shunt_field::ShuntID: return GetID();
     default: break;
   }
-  if (IsPVMon(fieldType)) return KyBooleanToYesNo(GetMonitorFlag(fieldType - f::PVMonFirst + 1));
+  if (IsPVMon(fieldType)) return KyBooleanToYesNo(GetMonitorFlag(fieldType - switched_shunt_field::PVMonFirst + 1));
   bool valid = false;
   const long double value = SGGetValue(fieldType, location, GetModelMode(), valid);
   if (!valid) return {};
-  if (fieldType == f::SSRegNum || fieldType == f::SSBlockNumSteps)
+  if (fieldType == switched_shunt_field::SSRegNum || fieldType == switched_shunt_field::SSBlockNumSteps)
     return IntToStrWidth(static_cast<std::int32_t>(value), width);
   return FormatRealWithDecimalsDot(width, decimals, static_cast<double>(value));
 }
@@ -396,7 +396,7 @@ int TSwitchedSHunt::EnterAuthorityLevel(std::uint16_t fieldType, int location) c
     const int highest = OwnHighest(fieldType);
     return location >= 0 && location <= highest ? KyAuthorityEditable : KyAuthorityNever;
   }
-  if (OwnHighest(fieldType) >= 0 || IsBusField(fieldType)) return KyAuthorityNever;
+  if (OwnHighest(fieldType) >= 0 || SwitchedShuntFieldsIsBusField(fieldType)) return KyAuthorityNever;
   return TPSShuntObject::EnterAuthorityLevel(fieldType, location);
 }
 
@@ -406,11 +406,11 @@ int TSwitchedSHunt::CheckValidity(int mode, std::uint16_t fieldType, int locatio
   if (answer <= 0) return answer;
   const TBCSwitchedSHunt* record = baseCase_;
   answer = (mode == 1 && record ? record->Online : status_ == 1) ? 1 : 0;
-  if (fieldType == f::SSCMode) {
+  if (fieldType == switched_shunt_field::SSCMode) {
     const TArea* area = GetArea();
     if ((area && area->GetAutoSS() == 0) || !TTesSolutionOptions::getChkShunts()) answer = -1;
   }
-  if (fieldType == f::SSInnerPFLoop && answer <= 0) answer = -1;
+  if (fieldType == switched_shunt_field::SSInnerPFLoop && answer <= 0) answer = -1;
   if (answer <= 0) {
     reason = "Switched shunt is not in-service";
     return answer;
@@ -418,12 +418,12 @@ int TSwitchedSHunt::CheckValidity(int mode, std::uint16_t fieldType, int locatio
   const bool fixedValue =
       controlMode_ == KySSModeFixed || controlMode_ == KySSModeBusShunt;
   const bool controlField =
-      (fieldType >= f::SSVHigh && fieldType <= f::SSDEV) || fieldType == f::SSMaxMVR ||
-      fieldType == f::SSMinMVR || fieldType == f::SSGenericSensQ || fieldType == f::SSVRange ||
-      fieldType == f::SSBlockNumSteps || fieldType == f::SSBlockMVarPerStep ||
-      (fieldType >= f::UseContinuousElement && fieldType <= f::ContinuousElementSusceptance) ||
-      fieldType == f::UseVdesiredHigh || fieldType == f::SSInnerPFLoop ||
-      fieldType == f::SSSeqBlockMvarPerStep;
+      (fieldType >= switched_shunt_field::SSVHigh && fieldType <= switched_shunt_field::SSDEV) || fieldType == switched_shunt_field::SSMaxMVR ||
+      fieldType == switched_shunt_field::SSMinMVR || fieldType == switched_shunt_field::SSGenericSensQ || fieldType == switched_shunt_field::SSVRange ||
+      fieldType == switched_shunt_field::SSBlockNumSteps || fieldType == switched_shunt_field::SSBlockMVarPerStep ||
+      (fieldType >= switched_shunt_field::UseContinuousElement && fieldType <= switched_shunt_field::ContinuousElementSusceptance) ||
+      fieldType == switched_shunt_field::UseVdesiredHigh || fieldType == switched_shunt_field::SSInnerPFLoop ||
+      fieldType == switched_shunt_field::SSSeqBlockMvarPerStep;
   if (fixedValue && controlField) {
     reason = "Switched shunt has a fixed value";
     return -1;
@@ -437,10 +437,10 @@ bool TSwitchedSHunt::IsFieldAtLimit(std::uint16_t fieldType, int location) const
     return TPSShuntObject::IsFieldAtLimit(fieldType, location);
   const double tol = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
   switch (fieldType) {
-    case f::SSVHigh: return GetRegulatedValue() > vHigh_;
-    case f::SSVLow: return GetRegulatedValue() < vLow_;
-    case f::SSMaxMVR: return GetMaxMvar(false) - nominalMvar_ <= tol;
-    case f::SSMinMVR: return nominalMvar_ - GetMinMvar(false) <= tol;
+    case switched_shunt_field::SSVHigh: return GetRegulatedValue() > vHigh_;
+    case switched_shunt_field::SSVLow: return GetRegulatedValue() < vLow_;
+    case switched_shunt_field::SSMaxMVR: return GetMaxMvar(false) - nominalMvar_ <= tol;
+    case switched_shunt_field::SSMinMVR: return nominalMvar_ - GetMinMvar(false) <= tol;
     default: return TPSShuntObject::IsFieldAtLimit(fieldType, location);
   }
 }
@@ -476,17 +476,17 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
     }
   }
   switch (fieldType) {
-    case f::BusNum: {
+    case switched_shunt_field::BusNum: {
       const std::int32_t n = ShortStrToIntDef(value, 0);
       if (n != 0 && n != GetBusNumber() && ps)
         if (TBus* b = ps->GetBusByNumber(n)) SetBus(b);
       return true;
     }
-    case f::SSStatus:
+    case switched_shunt_field::SSStatus:
       if (!ps) return false;
       ChangeStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
-    case f::SSCMode: {
+    case switched_shunt_field::SSCMode: {
       const std::string t = UpperTrim(value);
       const char c = t.empty() ? '\0' : t[0];
       if (c == '0' || c == 'F') SetControlMode(KySSModeFixed, true);
@@ -495,25 +495,25 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
       else if (c == '3' || c == 'B') SetControlMode(KySSModeBusShunt, true);
       break;
     }
-    case f::SSAMVR: {
+    case switched_shunt_field::SSAMVR: {
       const TBus* b = GetBus();
       const double v = b ? b->GetVoltPU() : 0.0;
       if (v != 0)
         SetNominalMvar(static_cast<float>(number(GetActualMvar() * base) / base / (v * v)));
       break;
     }
-    case f::SSNMVR: SetNominalMvar(static_cast<float>(number(nominalMvar_ * base) / base)); break;
-    case f::SSNMW: SetNominalMW(static_cast<float>(number(nominalMW_ * base) / base)); break;
-    case f::SSVHigh: vHigh_ = static_cast<float>(number(vHigh_ * band) / band); break;
-    case f::SSVLow: vLow_ = static_cast<float>(number(vLow_ * band) / band); break;
-    case f::SSRegNum: {
+    case switched_shunt_field::SSNMVR: SetNominalMvar(static_cast<float>(number(nominalMvar_ * base) / base)); break;
+    case switched_shunt_field::SSNMW: SetNominalMW(static_cast<float>(number(nominalMW_ * base) / base)); break;
+    case switched_shunt_field::SSVHigh: vHigh_ = static_cast<float>(number(vHigh_ * band) / band); break;
+    case switched_shunt_field::SSVLow: vLow_ = static_cast<float>(number(vLow_ * band) / band); break;
+    case switched_shunt_field::SSRegNum: {
       const std::int32_t n = ShortStrToIntDef(value, 0);
       const std::int32_t present = regBus_ ? regBus_->GetBusNum() : 0;
       if (n != 0 && n != present && ps)
         if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);
       break;
     }
-    case f::SSBlockNumSteps: {
+    case switched_shunt_field::SSBlockNumSteps: {
       if (location < 0 || location >= KySSMaxBlocks) return false;
       const auto k = static_cast<std::size_t>(location);
       const double present = location < blockCount_ ? blocks_[k].Steps : 0;
@@ -530,7 +530,7 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
       }
       break;
     }
-    case f::SSBlockMVarPerStep: {
+    case switched_shunt_field::SSBlockMVarPerStep: {
       if (location < 0 || location >= KySSMaxBlocks) return false;
       const auto k = static_cast<std::size_t>(location);
       if (location >= blockCount_) {
@@ -545,7 +545,7 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
       }
       break;
     }
-    case f::SSRegulates: {
+    case switched_shunt_field::SSRegulates: {
       const std::string t = UpperTrim(value);
       if (t == "GEN MVAR") {
         regulates_ = KySSRegulatesGenMvar;
@@ -559,37 +559,37 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
       }
       break;
     }
-    case f::UseContinuousElement:
-    case f::FullCapacitySwitch: {
+    case switched_shunt_field::UseContinuousElement:
+    case switched_shunt_field::FullCapacitySwitch: {
       const std::string t = UpperTrim(value);
       if (t.empty() || (t[0] != 'Y' && t[0] != 'N')) break;
-      (fieldType == f::UseContinuousElement ? useContinuous_ : fullCapacitySwitch_) = t[0] == 'Y';
+      (fieldType == switched_shunt_field::UseContinuousElement ? useContinuous_ : fullCapacitySwitch_) = t[0] == 'Y';
       break;
     }
-    case f::DesiredVoltage:
+    case switched_shunt_field::DesiredVoltage:
       if (location < 0 || location > 1) return false;
       desired_[static_cast<std::size_t>(location)] = static_cast<float>(
           number(desired_[static_cast<std::size_t>(location)] * band) / band);
       break;
-    case f::ContinuousElementSusceptance:
+    case switched_shunt_field::ContinuousElementSusceptance:
       if (location < 0 || location > 1) return false;
       (location == 0 ? continuousMin_ : continuousMax_) =
           static_cast<float>(number(location == 0 ? continuousMin_ : continuousMax_));
       break;
-    case f::UseVdesiredHigh:
+    case switched_shunt_field::UseVdesiredHigh:
       if (!TrimCopy(value).empty()) useVdesiredHigh_ = TextToBoolean(value);
       break;
-    case f::SSInnerPFLoop:
+    case switched_shunt_field::SSInnerPFLoop:
       if (!TrimCopy(value).empty()) innerPFLoop_ = TextToBoolean(value);
       break;
     default:
       if (IsPVMon(fieldType)) {
         if (!TrimCopy(value).empty()) {
-          SetMonitorFlag(fieldType - f::PVMonFirst + 1, TextToBoolean(value));
+          SetMonitorFlag(fieldType - switched_shunt_field::PVMonFirst + 1, TextToBoolean(value));
         }
         break;
       }
-      if (fieldType == f::SSSeqBlockMvarPerStep) {
+      if (fieldType == switched_shunt_field::SSSeqBlockMvarPerStep) {
         // Kept per bus for all of its switched shunts; a value of 0 everywhere drops them.
         TBus* bus = GetBus();
         if (!bus || location < 0 || location >= 8 || location >= blockCount_) return false;
@@ -617,13 +617,13 @@ bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn,
     return true;
   auto flip = [&](bool& flag) { flag = KyToggledBoolean(flag, forceOn, forceOff); };
   switch (fieldType) {
-    case f::SSStatus:
+    case switched_shunt_field::SSStatus:
       yesCaption = u"&Closed";
       noCaption = u"&Open";
       if (!(forceOn && forceOff))
         ChangeStatus(KyToggledBoolean(status_ == 1, forceOn, forceOff) ? 1 : 0);
       break;
-    case f::SSCMode:
+    case switched_shunt_field::SSCMode:
       ask = true;
       yesCaption = UTF8ToWide(ControlModeText(NextControlMode(controlMode_)));
       if (!(forceOn && forceOff)) {
@@ -631,7 +631,7 @@ bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn,
         else SetControlMode(NextControlMode(controlMode_), true);
       }
       break;
-    case f::SSRegulates: {
+    case switched_shunt_field::SSRegulates: {
       ask = true;
       const int next = regulates_ == KySSRegulatesVolt ? 1 : (wind_ ? 0 : 2);
       static const char* const texts[] = {"Volt", "Gen MVAr", "Wind MVAr"};
@@ -639,13 +639,13 @@ bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn,
       if (!(forceOn && forceOff)) PutDataText(fieldType, texts[next], std::string(), location);
       break;
     }
-    case f::UseContinuousElement: flip(useContinuous_); break;
-    case f::FullCapacitySwitch: flip(fullCapacitySwitch_); break;
-    case f::UseVdesiredHigh: flip(useVdesiredHigh_); break;
-    case f::SSInnerPFLoop: flip(innerPFLoop_); break;
+    case switched_shunt_field::UseContinuousElement: flip(useContinuous_); break;
+    case switched_shunt_field::FullCapacitySwitch: flip(fullCapacitySwitch_); break;
+    case switched_shunt_field::UseVdesiredHigh: flip(useVdesiredHigh_); break;
+    case switched_shunt_field::SSInnerPFLoop: flip(innerPFLoop_); break;
     default:
       if (IsPVMon(fieldType)) {
-        const int bit = fieldType - f::PVMonFirst + 1;
+        const int bit = fieldType - switched_shunt_field::PVMonFirst + 1;
         SetMonitorFlag(bit, KyToggledBoolean(GetMonitorFlag(bit), forceOn, forceOff));
         break;
       }

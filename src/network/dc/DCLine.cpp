@@ -30,7 +30,7 @@ namespace ky {
 
 namespace {
 
-bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+bool DCLineIsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
@@ -584,7 +584,7 @@ bool TDCLine::MeetsFilter(const TKyObject* filter, bool flag) const {
         "TGen",     "TBusLoad",       "TSwitchedSHunt",  "TInjectionGroup",
         "TTRLine",  "TMSLine",        "TMultiTerminalDC", "TOwnerObject"};
     for (std::string_view name : kByTerminal) {
-      if (!IsOfClassNamed(*related, name)) continue;
+      if (!DCLineIsOfClassNamed(*related, name)) continue;
       if (!rectifier_ || !inverter_) return false;
       auto meets = [&](const TBus* bus) { return filter == bus || bus->MeetsFilter(filter, flag); };
       return meets(rectifier_) || meets(inverter_);
@@ -609,25 +609,25 @@ int TDCLine::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject*
     add(first);
     if (second != first) add(second);
   };
-  if (IsOfClassNamed(cls, "TBus")) {
+  if (DCLineIsOfClassNamed(cls, "TBus")) {
     add(rectifier_);
     add(inverter_);
-  } else if (IsOfClassNamed(cls, "TSubstation")) {
+  } else if (DCLineIsOfClassNamed(cls, "TSubstation")) {
     addGroups([](TBus* b) -> TKyObject* { return b->GetSubstation(); });
-  } else if (IsOfClassNamed(cls, "TSuperbus")) {
+  } else if (DCLineIsOfClassNamed(cls, "TSuperbus")) {
     addGroups([](TBus* b) -> TKyObject* { return b->GetSuperBus(); });
-  } else if (IsOfClassNamed(cls, "TArea")) {
+  } else if (DCLineIsOfClassNamed(cls, "TArea")) {
     addGroups([](TBus* b) -> TKyObject* { return b->GetArea(); });
-  } else if (IsOfClassNamed(cls, "TZone")) {
+  } else if (DCLineIsOfClassNamed(cls, "TZone")) {
     addGroups([](TBus* b) -> TKyObject* { return b->GetZone(); });
-  } else if (IsOfClassNamed(cls, "TOwnerObject")) {
+  } else if (DCLineIsOfClassNamed(cls, "TOwnerObject")) {
     addGroups([](TBus* b) -> TKyObject* { return b->GetOwner(); });
   } else {
     static constexpr std::string_view kAtTerminals[] = {
         "TGen", "TBusLoad", "TSwitchedSHunt", "TInjectionGroup", "TTRLine", "TMSLine",
         "TMultiTerminalDC"};
     for (std::string_view name : kAtTerminals) {
-      if (!IsOfClassNamed(cls, name)) continue;
+      if (!DCLineIsOfClassNamed(cls, name)) continue;
       for (const TBus* bus : {rectifier_, inverter_}) {
         std::vector<TKyObject*> linked;
         bus->GetLinkedObjectsOfClass(cls, filter, linked);

@@ -84,9 +84,9 @@ constexpr std::uint16_t fIsOPFControl = 1420;
 constexpr std::uint16_t fGEBusName = 2018;
 constexpr std::uint16_t fDCName = 2767;
 
-constexpr int E = KyAuthorityEditable;
-constexpr int N = KyAuthorityNever;
-constexpr int K = KyAuthorityKeyField;
+constexpr int DCLineFieldsE = KyAuthorityEditable;
+constexpr int DCLineFieldsN = KyAuthorityNever;
+constexpr int DCLineFieldsK = KyAuthorityKeyField;
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
@@ -107,7 +107,7 @@ bool IsConverterField(std::uint16_t t) {
 
 std::vector<TKyFieldDef> DCLineRows() {
   std::vector<TKyFieldDef> rows;
-  rows.push_back(ElementFieldRow(fDCLID, 0, K));
+  rows.push_back(ElementFieldRow(fDCLID, 0, DCLineFieldsK));
   for (std::uint16_t t : {fDCLMode, fDCLSetPoint, fDCLSetVolt, fDCLR, fDCLMeter, fDCLAlpha,
                           fDCLAlphaMin, fDCLAlphaMax, fDCLGamma, fDCLGammaMin, fDCLGammaMax,
                           fDCLRTR, fDCLRTAP, fDCLRTMN, fDCLRTMX, fDCLITR, fDCLITAP, fDCLITMN,
@@ -115,15 +115,15 @@ std::vector<TKyFieldDef> DCLineRows() {
                           fDCLMinSetVL, fDCLLPControl, fDCLTransmissionCharge,
                           fDCLLPIncludeMarginalLosses, fDCLSetPointSpecifiedEnd, fDCLSetPointMag,
                           fDCName})
-    rows.push_back(ElementFieldRow(t, 0, E));
-  rows.push_back(ElementFieldRow(fIsOPFControl, 0, N));
+    rows.push_back(ElementFieldRow(t, 0, DCLineFieldsE));
+  rows.push_back(ElementFieldRow(fIsOPFControl, 0, DCLineFieldsN));
   for (std::uint16_t t : {fBusNum, fBusName, fBusNameNomVolt, fBusPUVolt, fBusKVVolt, fBusNomVolt,
                           fAreaNum, fAreaName, fZoneNum, fZoneName, fSubNum, fSubName, fSubID,
                           fDCLMW, fDCLMVR, fMTDCBusVolt, fBusPout})
-    rows.push_back(ElementFieldRow(t, 1, N));
+    rows.push_back(ElementFieldRow(t, 1, DCLineFieldsN));
   for (std::uint16_t t : {fNumBridges, fDCRC, fDCXC, fDCBaseAC, fDCStep})
-    rows.push_back(ElementFieldRow(t, 1, E));
-  rows.push_back(ElementFieldRow(fGEBusName, 1, E));
+    rows.push_back(ElementFieldRow(t, 1, DCLineFieldsE));
+  rows.push_back(ElementFieldRow(fGEBusName, 1, DCLineFieldsE));
   return rows;
 }
 
@@ -142,7 +142,7 @@ std::optional<double> RealOf(const std::string& text) {
 }
 
 // The first character of the trimmed, upper-cased text; 0 for an empty text.
-char FirstLetter(const std::string& text) {
+char DCLineFieldsFirstLetter(const std::string& text) {
   const std::string u = UpperTrim(text);
   return u.empty() ? '\0' : u[0];
 }
@@ -419,10 +419,10 @@ bool TDCLine::PutDataText(std::uint16_t t, const std::string& value, const std::
   }
   switch (t) {
     case fDCLID:
-      if (const char c = FirstLetter(value)) circuitID_ = c;
+      if (const char c = DCLineFieldsFirstLetter(value)) circuitID_ = c;
       return done();
     case fDCLMode: {
-      switch (FirstLetter(value)) {
+      switch (DCLineFieldsFirstLetter(value)) {
         case 'B': mode_ = KyDCLineModeBlocked; break;
         case 'C': mode_ = KyDCLineModeCurrent; break;
         case 'P': mode_ = KyDCLineModePower; break;
@@ -435,7 +435,7 @@ bool TDCLine::PutDataText(std::uint16_t t, const std::string& value, const std::
     case fDCLSetVolt: return setReal([this](double v) { SetScheduledVoltage(v); });
     case fDCLR: return setReal([this](double v) { SetResistance(v); });
     case fDCLMeter:
-      if (const char c = FirstLetter(value); c == 'I' || c == 'R') meteredEnd_ = c;
+      if (const char c = DCLineFieldsFirstLetter(value); c == 'I' || c == 'R') meteredEnd_ = c;
       return done();
     case fDCLAlpha: return setReal([this](double v) { alpha_ = v / kDegrees; });
     case fDCLGamma: return setReal([this](double v) { gamma_ = v / kDegrees; });
@@ -472,7 +472,7 @@ bool TDCLine::PutDataText(std::uint16_t t, const std::string& value, const std::
       includeMarginalLosses_ = TextToBoolean(TrimCopy(value));
       return done();
     case fDCLSetPointSpecifiedEnd:
-      setpointAtRectifier_ = FirstLetter(value) != 'I';
+      setpointAtRectifier_ = DCLineFieldsFirstLetter(value) != 'I';
       return done();
     case fDCName: name_ = value; return done();
     case fGEBusName:

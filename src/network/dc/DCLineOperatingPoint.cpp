@@ -21,12 +21,12 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDCLineOperatingPointPi = std::numbers::pi;
+constexpr double kDegree = kDCLineOperatingPointPi / 180.0;
 constexpr double kSqrt2 = std::numbers::sqrt2;
 constexpr std::string_view kUnit = "DCGlobals";
 
-double SBase() { return GetSBase(); }
+double DCLineOperatingPointSBase() { return GetSBase(); }
 
 }  // namespace
 
@@ -216,7 +216,7 @@ struct TDCLineEquations {
   T Vr;
   T Vi;
   bool A;
-  double S = SBase();
+  double S = DCLineOperatingPointSBase();
   double R = 0, Rc = 0, Rp = 0, Vs = 0, M = 0;
   double Nr = 0, Ni = 0, Rcr = 0, Rci = 0, Xcr = 0, Xci = 0, Er = 0, Ei = 0, Tr = 0, Ti = 0;
   double Trmin = 0, Timin = 0, Amin = 0, Gmin = 0;
@@ -258,7 +258,7 @@ void TDCLine::ComputeTerminalPowers(bool dcApprox) {
   flows_.fill(0);
   if (!IsInService() || mode_ == KyDCLineModeBlocked) return;
   if (dcApprox) {
-    flows_[KyDCFlowMWRectifier] = idc_ * scheduledVoltage_ / SBase();
+    flows_[KyDCFlowMWRectifier] = idc_ * scheduledVoltage_ / DCLineOperatingPointSBase();
     flows_[KyDCFlowMWInverter] = -flows_[KyDCFlowMWRectifier];
     return;
   }
@@ -330,8 +330,8 @@ double TDCLine::GetTerminalMvarOf(int kind, const TBus* bus, bool dcApprox) {
 double TDCLine::GetTerminalMWForDCApprox(const TBus* bus, bool dcApprox) {
   if (!IsInService() || mode_ == KyDCLineModeBlocked) return 0;
   ComputeOperatingPoint(dcApprox);
-  if (bus && bus == rectifier_) return idc_ * (dcApprox ? scheduledVoltage_ : vdcr_) / SBase();
-  if (bus && bus == inverter_) return -idc_ * (dcApprox ? scheduledVoltage_ : vdci_) / SBase();
+  if (bus && bus == rectifier_) return idc_ * (dcApprox ? scheduledVoltage_ : vdcr_) / DCLineOperatingPointSBase();
+  if (bus && bus == inverter_) return -idc_ * (dcApprox ? scheduledVoltage_ : vdci_) / DCLineOperatingPointSBase();
   return 0;
 }
 
@@ -399,7 +399,7 @@ bool TDCLine::AdjustControls() {
   double band = 0;
   if (r.Step != 0) {
     band = std::fabs(GetFiringAngleTapSensitivity(GetTap(KyDCRectifier)) * r.Step);
-    band = std::min(band, (r.AngleMax - r.AngleMin) * kPi / 900.0);
+    band = std::min(band, (r.AngleMax - r.AngleMin) * kDCLineOperatingPointPi / 900.0);
   }
   alpha_ = AdjustTap(KyDCRectifier, band);
   // Inverter tap: gamma kept at its minimum.

@@ -42,7 +42,7 @@ constexpr unsigned kBitGELine = 2;
 // bus names, in radians.
 constexpr int kVersionAngles = 232;
 
-bool Bit(unsigned value, unsigned bit) { return ((value >> (bit - 1)) & 1U) != 0; }
+bool DCLineRecordBit(unsigned value, unsigned bit) { return ((value >> (bit - 1)) & 1U) != 0; }
 unsigned BitValue(unsigned bit, bool on) { return on ? 1U << (bit - 1) : 0U; }
 
 std::string Subject(const TDCLine& line) { return "DC line record of " + line.whoAmI(1, 0); }
@@ -219,15 +219,15 @@ bool TDCLine::ReadRecord(TKyStream& stream, int version, std::int32_t& rectifier
     std::uint8_t flags2 = 0;
     if (!in.Get(flags, "OPF flags")) return false;
     if (version >= KyDCLineVersionGERecords && !in.Get(flags2, "GE flags")) return false;
-    lpControl_ = Bit(flags, kBitLPControl);
-    includeMarginalLosses_ = Bit(flags, kBitMarginalLosses);
+    lpControl_ = DCLineRecordBit(flags, kBitLPControl);
+    includeMarginalLosses_ = DCLineRecordBit(flags, kBitMarginalLosses);
     // The flag states the end even where the signed setpoint cannot (current mode).
-    setpointAtRectifier_ = Bit(flags, kBitSetpointAtRectifier);
-    if (version >= KyDCLineVersionIsOPFControl) isOPFControl_ = Bit(flags, kBitIsOPFControl);
+    setpointAtRectifier_ = DCLineRecordBit(flags, kBitSetpointAtRectifier);
+    if (version >= KyDCLineVersionIsOPFControl) isOPFControl_ = DCLineRecordBit(flags, kBitIsOPFControl);
     if (!in.Get(minSetpoint_, "minimum setpoint") || !in.Get(maxSetpoint_, "maximum setpoint") ||
         !in.Get(transmissionCharge_, "transmission charge"))
       return false;
-    if (!Bit(flags, kBitNoBids))
+    if (!DCLineRecordBit(flags, kBitNoBids))
       for (int k = 0; k < 2; ++k) {
         TGenBid* bids = nullptr;
         const bool read = TGenBid::ReadChain(stream, this, bids, version, errorText);
@@ -247,9 +247,9 @@ bool TDCLine::ReadRecord(TKyStream& stream, int version, std::int32_t& rectifier
         slot = ReadGERecord<TRecord>(in, version);
         return slot != nullptr;
       };
-      if (!read(geBuses_[0], Bit(flags, kBitGERectifierBus)) || !read(geBuses_[1], Bit(flags, kBitGEInverterBus)) ||
-          !read(geConverters_[0], Bit(flags, kBitGERectifierConverter)) ||
-          !read(geConverters_[1], Bit(flags2, kBitGEInverterConverter)) || !read(geLine_, Bit(flags2, kBitGELine)))
+      if (!read(geBuses_[0], DCLineRecordBit(flags, kBitGERectifierBus)) || !read(geBuses_[1], DCLineRecordBit(flags, kBitGEInverterBus)) ||
+          !read(geConverters_[0], DCLineRecordBit(flags, kBitGERectifierConverter)) ||
+          !read(geConverters_[1], DCLineRecordBit(flags2, kBitGEInverterConverter)) || !read(geLine_, DCLineRecordBit(flags2, kBitGELine)))
         return false;
       // Older files keep the GE bus names in the GE DC bus records only.
       if (version < KyDCLineVersionGEBusNames)

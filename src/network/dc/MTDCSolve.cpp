@@ -15,9 +15,9 @@ namespace ky {
 
 namespace {
 
-constexpr double kK = 0.9549296585513720146;  // 3 / pi
-constexpr double kKv = 1.3504744742356595;    // 3 sqrt(2) / pi
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kMTDCSolveK = 0.9549296585513720146;  // 3 / pi
+constexpr double kMTDCSolveKv = 1.3504744742356595;    // 3 sqrt(2) / pi
+constexpr double kMTDCSolveDegree = std::numbers::pi / 180.0;
 // P and Q moving by at most this much (per unit, summed) count as settled.
 constexpr double kSettled = 0.01;
 // A converter whose angle range is at most this wide (degrees) holds its minimum angle
@@ -49,8 +49,8 @@ void TMTDCConvList::AssignConverterTypes(const TBus* controlBus) {
 
 bool TMultiTerminalDC::AdjustConverterTap(TMTDCConverter& c) const {
   const double vac = c.GetACBus() ? c.GetACBus()->GetVoltPU() : 0.0;
-  const double minAngle = c.GetAngleMin() * kDegree;
-  const double maxAngle = c.GetAngleMax() * kDegree;
+  const double minAngle = c.GetAngleMin() * kMTDCSolveDegree;
+  const double maxAngle = c.GetAngleMax() * kMTDCSolveDegree;
   const double fixed = c.GetFixedACTap();
   double angle = 0;
   if (c.GetTapStep() != 0 && c.GetAngleMax() - c.GetAngleMin() <= kFixedAngleRange) {
@@ -58,8 +58,8 @@ bool TMultiTerminalDC::AdjustConverterTap(TMTDCConverter& c) const {
     const double n = c.GetBridges();
     const double id = c.GetDCCurrent();
     angle = minAngle;
-    const double tap = c.GetDCBaseVoltage() * kKv * vac * n * std::cos(angle) /
-                           (id * kK * c.GetXc() * n + c.GetScheduledVoltage() +
+    const double tap = c.GetDCBaseVoltage() * kMTDCSolveKv * vac * n * std::cos(angle) /
+                           (id * kMTDCSolveK * c.GetXc() * n + c.GetScheduledVoltage() +
                             c.GetSign() * 2 * c.GetRc() * id * n) +
                        1 - fixed;
     if (!std::isfinite(tap)) return false;

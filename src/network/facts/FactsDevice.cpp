@@ -24,8 +24,8 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t fBusNum = 1;
-constexpr std::uint16_t fLineCircuit = 118;
+constexpr std::uint16_t fFactsDeviceBusNum = 1;
+constexpr std::uint16_t fFactsDeviceLineCircuit = 118;
 constexpr std::uint16_t fOwnerNum = 304;
 constexpr std::uint16_t fFACTSMode = 821;
 constexpr std::uint16_t fFACTSTermPQ = 822;
@@ -49,9 +49,9 @@ std::vector<TKyFieldDef> FactsRows() {
   return {
       ElementFieldRow(fFACTSNum, K::Integer, 0, KyAuthorityKeyField),
       ElementFieldRow(fFACTSName, K::Text, 1, KyAuthorityEditable),
-      ElementFieldRow(fLineCircuit, K::Text, 0, KyAuthorityKeyField),
+      ElementFieldRow(fFactsDeviceLineCircuit, K::Text, 0, KyAuthorityKeyField),
       ElementFieldRow(fFACTSMode, K::Integer, 0, KyAuthorityEditable),
-      ElementFieldRow(fBusNum, K::Integer, 1, KyAuthorityKeyField),
+      ElementFieldRow(fFactsDeviceBusNum, K::Integer, 1, KyAuthorityKeyField),
       ElementFieldRow(fFACTSTermPQ, K::Real, 1, KyAuthorityEditable),
       ElementFieldRow(fFACTSVset, K::Real, 0, KyAuthorityEditable),
       ElementFieldRow(fFACTSshmx, K::Real, 0, 100),
@@ -74,7 +74,7 @@ TLocationWords WordsOf(std::uint16_t t) {
   TLocationWords w;
   switch (t) {
     case fFACTSName: w.Front[1] = "Master "; break;
-    case fBusNum: w.Front[0] = "From Bus "; w.Front[1] = "To Bus "; break;
+    case fFactsDeviceBusNum: w.Front[0] = "From Bus "; w.Front[1] = "To Bus "; break;
     case fFACTSTermPQ: w.Behind[0] = " MW"; w.Behind[1] = " MVAR"; break;
     case fFACTSvt: w.Behind[0] = " Min"; w.Behind[1] = " Max"; break;
     case fFACTSvs: w.Behind[0] = " Voltage"; w.Behind[1] = " Current"; break;
@@ -108,7 +108,7 @@ float* RealAt(TFactsDeviceData& d, std::uint16_t t, int location) {
 // The fields that a disabled device reports invalid.
 bool IsDataField(std::uint16_t t) {
   switch (t) {
-    case fBusNum: case fLineCircuit: case fOwnerNum: case fFACTSTermPQ: case fFACTSVset:
+    case fFactsDeviceBusNum: case fFactsDeviceLineCircuit: case fOwnerNum: case fFACTSTermPQ: case fFACTSVset:
     case fFACTSshmx: case fFACTStrmx: case fFACTSvt: case fFACTSvs: case fFACTSlinx:
     case fFACTSConst: case fFACTSName: case fFACTSRemoteBus: return true;
     default: return false;
@@ -147,10 +147,10 @@ std::u16string TFactsDeviceClass::sgGetFieldDescription(std::uint16_t fieldType,
 }
 
 void TFactsDeviceClass::addFileFormatFields(TSGFieldList& list) const {
-  for (std::uint16_t t : {fFACTSNum, fFACTSName, fLineCircuit, fFACTSMode, fFACTSVset, fFACTSshmx,
+  for (std::uint16_t t : {fFACTSNum, fFACTSName, fFactsDeviceLineCircuit, fFACTSMode, fFACTSVset, fFACTSshmx,
                           fFACTStrmx, fFACTSlinx, fOwnerNum})
     list.AddField(t, 0);
-  for (std::uint16_t t : {fBusNum, fFACTSTermPQ, fFACTSvt, fFACTSvs, fFACTSConst}) {
+  for (std::uint16_t t : {fFactsDeviceBusNum, fFACTSTermPQ, fFACTSvt, fFACTSvs, fFACTSConst}) {
     list.AddField(t, 0);
     list.AddField(t, 1);
   }
@@ -336,7 +336,7 @@ long double TFactsDevice::SGGetValue(std::uint16_t t, int location, int mode, bo
     case fFACTSMode: if (location == 0) return data_.Mode; break;
     case fOwnerNum: if (location == 0) return data_.Owner; break;
     case fFACTSRemoteBus: if (location == 0) return data_.RemoteBus; break;
-    case fBusNum: {
+    case fFactsDeviceBusNum: {
       if (location != 0 && location != 1) break;
       // The bus object's number; the stored number while no bus is looked up.
       const TBus* bus = location == 0 ? sending_ : terminal_;
@@ -356,8 +356,8 @@ std::string TFactsDevice::SGGetFieldText(std::uint16_t t, int location, std::uin
       if (location == 0) return name_;
       if (location == 1) return masterName_;
       return {};
-    case fLineCircuit: return location == 0 ? std::string(1, id_) : std::string();
-    case fFACTSNum: case fFACTSMode: case fOwnerNum: case fFACTSRemoteBus: case fBusNum: {
+    case fFactsDeviceLineCircuit: return location == 0 ? std::string(1, id_) : std::string();
+    case fFACTSNum: case fFACTSMode: case fOwnerNum: case fFACTSRemoteBus: case fFactsDeviceBusNum: {
       bool valid = false;
       const long double v = SGGetValue(t, location, 0, valid);
       return valid ? IntToStrWidth(static_cast<std::int32_t>(std::lround(static_cast<double>(v))), width)
@@ -387,14 +387,14 @@ bool TFactsDevice::PutDataText(std::uint16_t t, const std::string& value,
         data_.Mode = static_cast<std::uint8_t>(std::clamp(integer(data_.Mode), 0, 255));
         break;
       case fOwnerNum: if (location != 0) return false; data_.Owner = integer(data_.Owner); break;
-      case fBusNum:
+      case fFactsDeviceBusNum:
         // The stored numbers only: the buses are looked up when the device is next made or
         // read.
         if (location == 0) data_.SendingBus = integer(data_.SendingBus);
         else if (location == 1) data_.TerminalBus = integer(data_.TerminalBus);
         else return false;
         break;
-      case fLineCircuit:
+      case fFactsDeviceLineCircuit:
         // An empty text keeps the ID.
         if (location != 0) return false;
         if (!text.empty()) id_ = text[0];

@@ -26,14 +26,14 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "GlobalsGroup";
+constexpr std::string_view kAreaUnit = "GlobalsGroup";
 
 double& MinAreaAGCTolerance() {
   static double value = 0.005;
   return value;
 }
 
-WideString LogText(std::string_view key) { return GetLogText(kUnit, key); }
+WideString AreaLogText(std::string_view key) { return GetLogText(kAreaUnit, key); }
 
 }  // namespace
 
@@ -280,13 +280,13 @@ void TArea::SetSuperAreaByName(std::string_view name, bool interactive) {
     if (!target) {
       bool create = true;
       if (interactive) {
-        WideString text = GetMsgText(kUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:1");
+        WideString text = GetMsgText(kAreaUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:1");
         text += UTF8ToWide(key);
-        text += GetMsgText(kUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:2");
+        text += GetMsgText(kAreaUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:2");
         text += u"\n";
-        text += GetMsgText(kUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:3");
+        text += GetMsgText(kAreaUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:3");
         text += UTF8ToWide(whoAmI(3, 0));
-        text += GetMsgText(kUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:4");
+        text += GetMsgText(kAreaUnit, "KYS_Msg_SuperareadoesnotexistWouldyouliketocreateanewsuper:4");
         create = KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes,
                               false) == KyResultYes;
       }
@@ -373,11 +373,11 @@ void TArea::CheckIslandSpan(bool showMessage) {
   if (found < 2) return;
   savedAGCStatus_ = agcStatus_;
   const char* key = "KYS_Log_WarningAreaspansmultipleislandsthatcontainmultiple";
-  WideString first = LogText(std::string(key) + ":1");
+  WideString first = AreaLogText(std::string(key) + ":1");
   first += UTF8ToWide(whoAmI(3, 0));
-  first += LogText(std::string(key) + ":2");
-  WideString second = LogText(std::string(key) + ":3");
-  second += LogText(std::string(key) + ":4");
+  first += AreaLogText(std::string(key) + ":2");
+  WideString second = AreaLogText(std::string(key) + ":3");
+  second += AreaLogText(std::string(key) + ":4");
   const std::int32_t color = TTesSolutionOptions::getLogColorLogging(0);
   AddColoredMessageToLog(first, color, false);
   AddColoredMessageToLog(second, color, true);
@@ -388,9 +388,9 @@ void TArea::CheckIslandSpan(bool showMessage) {
 }
 
 std::string TArea::NoACEControlText(std::string_view reason) const {
-  std::string text = WideToUTF8(LogText("KYS_Log_NoACEControlBecause:1"));
+  std::string text = WideToUTF8(AreaLogText("KYS_Log_NoACEControlBecause:1"));
   text += TrimCopy(GetName());
-  text += WideToUTF8(LogText("KYS_Log_NoACEControlBecause:2"));
+  text += WideToUTF8(AreaLogText("KYS_Log_NoACEControlBecause:2"));
   text += reason;
   return text;
 }

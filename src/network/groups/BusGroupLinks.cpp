@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+bool BusGroupLinksIsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
@@ -34,15 +34,15 @@ bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
 enum class TLinkKind { Bus, Branch, Gen, Load, SwitchedShunt, Area, Zone, Substation, Superbus, Other };
 
 TLinkKind KindOfClass(const TKyObjectClass& cls) {
-  if (IsOfClassNamed(cls, "TBus")) return TLinkKind::Bus;
-  if (IsOfClassNamed(cls, "TTRLine")) return TLinkKind::Branch;
-  if (IsOfClassNamed(cls, "TGen")) return TLinkKind::Gen;
-  if (IsOfClassNamed(cls, "TBusLoad")) return TLinkKind::Load;
-  if (IsOfClassNamed(cls, "TSwitchedSHunt")) return TLinkKind::SwitchedShunt;
-  if (IsOfClassNamed(cls, "TArea")) return TLinkKind::Area;
-  if (IsOfClassNamed(cls, "TZone")) return TLinkKind::Zone;
-  if (IsOfClassNamed(cls, "TSubstation")) return TLinkKind::Substation;
-  if (IsOfClassNamed(cls, "TSuperbus")) return TLinkKind::Superbus;
+  if (BusGroupLinksIsOfClassNamed(cls, "TBus")) return TLinkKind::Bus;
+  if (BusGroupLinksIsOfClassNamed(cls, "TTRLine")) return TLinkKind::Branch;
+  if (BusGroupLinksIsOfClassNamed(cls, "TGen")) return TLinkKind::Gen;
+  if (BusGroupLinksIsOfClassNamed(cls, "TBusLoad")) return TLinkKind::Load;
+  if (BusGroupLinksIsOfClassNamed(cls, "TSwitchedSHunt")) return TLinkKind::SwitchedShunt;
+  if (BusGroupLinksIsOfClassNamed(cls, "TArea")) return TLinkKind::Area;
+  if (BusGroupLinksIsOfClassNamed(cls, "TZone")) return TLinkKind::Zone;
+  if (BusGroupLinksIsOfClassNamed(cls, "TSubstation")) return TLinkKind::Substation;
+  if (BusGroupLinksIsOfClassNamed(cls, "TSuperbus")) return TLinkKind::Superbus;
   return TLinkKind::Other;
 }
 

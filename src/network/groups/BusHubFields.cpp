@@ -19,7 +19,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t fOwnerNum = 304;
+constexpr std::uint16_t fBusHubFieldsOwnerNum = 304;
 constexpr std::uint16_t fOwnerName = 305;
 constexpr std::uint16_t fHubNum = 1872;
 constexpr std::uint16_t fHubName = 1873;
@@ -36,7 +36,7 @@ const char16_t* WeightCaption(int location) {
   }
 }
 
-bool NotOffered(std::uint16_t t) { return t == fOwnerNum || t == fOwnerName; }
+bool NotOffered(std::uint16_t t) { return t == fBusHubFieldsOwnerNum || t == fOwnerName; }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ long double TBusHub::SGGetValue(std::uint16_t fieldType, int location, int mode,
       valid = location >= 0 && location <= 2;
       return valid ? GetWeightTotal(location) : 0.0;
     case fHubTCCount: return GetCorridorCount();
-    case fOwnerNum: case fOwnerName: valid = false; return 0;
+    case fBusHubFieldsOwnerNum: case fOwnerName: valid = false; return 0;
     default: return TPSSubsystem::SGGetValue(fieldType, location, mode, valid);
   }
 }
@@ -139,7 +139,7 @@ std::string TBusHub::SGGetFieldText(std::uint16_t fieldType, int location, std::
     case fHubWeight:
       if (location < 0 || location > 2) return {};
       return FormatRealWithDecimalsDot(width, decimals, GetWeightTotal(location));
-    case fOwnerNum: case fOwnerName: return {};
+    case fBusHubFieldsOwnerNum: case fOwnerName: return {};
     default: return TPSSubsystem::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
 }
@@ -158,7 +158,7 @@ bool TBusHub::PutDataText(std::uint16_t fieldType, const std::string& value,
         if (!upper.empty() && upper[0] == kLetters[k]) ptdfType_ = k;
       break;
     }
-    case fOwnerNum: case fOwnerName: case fHubNum: case fHubWeight: case fHubTCCount:
+    case fBusHubFieldsOwnerNum: case fOwnerName: case fHubNum: case fHubWeight: case fHubTCCount:
       return false;
     default:
       return TPSSubsystem::PutDataText(fieldType, value, extraText, location);

@@ -31,9 +31,9 @@ constexpr double kLimitTolerance = 0.00001;
 constexpr double kMeritTolerance = 0.0001;
 constexpr TPointTypeSet kBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
 
-bool UseDC() { return TPowerSystem::UseDCApprox(); }
+bool InjectionChangeUseDC() { return TPowerSystem::UseDCApprox(); }
 
-int SignOf(double amount) { return amount > 0 ? 1 : amount < 0 ? -1 : 0; }
+int InjectionChangeSignOf(double amount) { return amount > 0 ? 1 : amount < 0 ? -1 : 0; }
 
 TInjectionGroup* NestedOf(const TPartPoint* point) {
   return point->GetType() == KyPointGroup ? dynamic_cast<TInjectionGroup*>(point->GetDevice())
@@ -129,8 +129,8 @@ class TNonZeroMemo {
 // Factors
 
 void TInjectionGroup::PrepareFactors(const TFactorFlags& flags) {
-  const int s = SignOf(flags.Amount);
-  const bool dc = UseDC();
+  const int s = InjectionChangeSignOf(flags.Amount);
+  const bool dc = InjectionChangeUseDC();
   WalkPoints([&](const TInjectionGroup* group, TPartPoint* point) {
     const TArea* restriction = group->GetAreaRestriction();
     double w = point->GetParFac(false);
@@ -294,7 +294,7 @@ std::array<double, 6> LoadFractions(const TBusLoad& load, const TInjectionChange
 
 // The load's share of a change; answers the injection it takes.
 double ApplyToLoad(TBusLoad& load, double q, const TInjectionChange& c) {
-  const bool dc = UseDC();
+  const bool dc = InjectionChangeUseDC();
   const TBus* bus = load.GetBus();
   double p = -q;
   if (Marked(load, c.LinearMode))
@@ -378,7 +378,7 @@ double ApplyToGen(TGen& gen, double q, const TInjectionChange& c) {
 double ApplyToShunt(TSwitchedSHunt& shunt, double q, const TInjectionChange& c) {
   double applied = q;
   if (Marked(shunt, c.LinearMode) || !Closed(shunt) || c.PowerFactor != 0) applied = 0;
-  if (UseDC()) return 0;
+  if (InjectionChangeUseDC()) return 0;
   if (applied != 0) {
     TPowerSystem* ps = shunt.GetCase();
     shunt.SetNominalMvar(static_cast<float>(shunt.GetNominalMvar() + applied),
@@ -575,7 +575,7 @@ void TInjectionGroup::RestoreLoadRatios(const std::vector<TPSElement*>& devices,
 }
 
 void TInjectionGroup::StoreAppliedValues() {
-  const bool dc = UseDC();
+  const bool dc = InjectionChangeUseDC();
   for (TPSElement* device : GetDevices(PointTypes({KyPointGen, KyPointLoad}))) {
     if (auto* gen = dynamic_cast<TGen*>(device))
       gen->SetStoredValue(gen->GetGenMW());
@@ -612,7 +612,7 @@ double TInjectionGroup::GetGenMWTotal() const {
 double TInjectionGroup::GetLoadMWTotal() const {
   double sum = 0;
   for (TPSElement* device : GetDevices(PointTypes({KyPointLoad})))
-    if (const auto* load = dynamic_cast<const TBusLoad*>(device)) sum += load->GetMW(UseDC());
+    if (const auto* load = dynamic_cast<const TBusLoad*>(device)) sum += load->GetMW(InjectionChangeUseDC());
   return sum;
 }
 
@@ -648,7 +648,7 @@ TInjectionGroup::TInjectionRange TInjectionGroup::GetInjectionRange(bool withShu
       r.NoDevice = false;
       r.SecondFlag = false;
       if (!loadsBounded) r.ThirdFlag = false;
-      r.Up = loadsBounded ? r.Up + std::fabs(load->GetMW(UseDC())) : kUnbounded;
+      r.Up = loadsBounded ? r.Up + std::fabs(load->GetMW(InjectionChangeUseDC())) : kUnbounded;
       r.Down = kUnbounded;
     } else if (const auto* shunt = dynamic_cast<const TSwitchedSHunt*>(devices[i])) {
       r.Down += shunt->GetActualMW();
@@ -674,7 +674,7 @@ TPSSubsystem::TGenAndLoad TInjectionGroup::GetGenAndLoadMW(int kind) const {
       r.GenMW += gen->GetMW(false) * base;
     } else if (const auto* load = dynamic_cast<const TBusLoad*>(device)) {
       r.HasLoad = true;
-      r.LoadMW += load->GetMW(UseDC()) * base;
+      r.LoadMW += load->GetMW(InjectionChangeUseDC()) * base;
     }
   }
   if (kind == 2 && snapshot) {

@@ -78,8 +78,8 @@ constexpr std::uint16_t fInjGrpTotalMW = 1698;
 constexpr std::uint16_t fInjGrpTotalMVR = 1699;
 constexpr std::uint16_t fInjGrpPctSShuntPF = 1700;
 
-constexpr int E = KyAuthorityEditable;
-constexpr int N = KyAuthorityNever;
+constexpr int InjectionGroupFieldsE = KyAuthorityEditable;
+constexpr int InjectionGroupFieldsN = KyAuthorityNever;
 
 constexpr TPointTypeSet kGensAndLoads = PointTypes({KyPointGen, KyPointLoad});
 constexpr TPointTypeSet kInjectionGroupFieldsBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
@@ -118,15 +118,15 @@ std::vector<TKyFieldDef> GroupRows() {
                           fPVInjGrpGenMVR, fPVInjGrpLoadMW, fPVInjGrpLoadMVR, fBusMWMCEnergy,
                           fBusMWMCCongestion, fBusMWMCLosses, fInjGrpSShuntMVR, fInjGrpSShuntMW,
                           fInjGrpTotalMW, fInjGrpTotalMVR, fInjGrpPctSShuntPF})
-    rows.push_back(ElementFieldRow(t, 0, N));
+    rows.push_back(ElementFieldRow(t, 0, InjectionGroupFieldsN));
   for (std::uint16_t t : {KyFieldInjGrpName, fPVMonGrpVarReserve, fPVMonGrpGenMW, fPVMonGrpGenMVR,
                           fPVMonGrpLoadMW, fPVMonGrpLoadMVR, fPVMonGrpSShuntMW, fPVMonGrpSShuntMVR})
-    rows.push_back(ElementFieldRow(t, 0, E));
+    rows.push_back(ElementFieldRow(t, 0, InjectionGroupFieldsE));
   for (std::uint16_t t : {KyFieldGenMWMin, KyFieldGenMWMax, fInjGrpNumGens, fInjGrpNumLoads,
                           fInjGrpPctLoadPF, fInjGrpSShuntMVRMax, fInjGrpSShuntMVRMin,
                           fInjGrpNumSShunts})
-    rows.push_back(ElementFieldRow(t, 1, N));
-  TKyFieldDef tlr = ElementFieldRow(fMultBusTLRSens, 0, N);
+    rows.push_back(ElementFieldRow(t, 1, InjectionGroupFieldsN));
+  TKyFieldDef tlr = ElementFieldRow(fMultBusTLRSens, 0, InjectionGroupFieldsN);
   tlr.AllowsAnyLocation = true;
   rows.push_back(tlr);
   return rows;

@@ -29,10 +29,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kBusNum = 1;
-constexpr std::uint16_t kBusNameNomVolt = 980;
+constexpr std::uint16_t kInjectionGroupRecordBusNum = 1;
+constexpr std::uint16_t kInjectionGroupRecordBusNameNomVolt = 980;
 constexpr std::size_t kOldNameBytes = 15;
-constexpr const char* kSection = "GlobalsSubsystem";
+constexpr const char* kInjectionGroupRecordSection = "GlobalsSubsystem";
 constexpr std::int64_t kMinPointEntryBytes = 4 + 2;  // code and the shortest point record
 
 // Stored point codes of the native record by point type, and back.
@@ -53,7 +53,7 @@ bool TypeWritten(std::uint8_t type, int version) {
 
 bool AuxUnlinkedPointsAgreed = false;
 
-std::u16string Log(const char* key) { return GetLogText(kSection, key); }
+std::u16string Log(const char* key) { return GetLogText(kInjectionGroupRecordSection, key); }
 
 // The object type name of a point type's device class, upper-cased.
 std::string DeviceTypeName(std::uint8_t type) {
@@ -284,7 +284,7 @@ std::vector<std::string> TInjectionGroup::WriteSubData(const TKyObjectClass& cls
   auto fields = [](bool byName, bool withID) {
     TSGFieldList list;
     list.AddField(KyFieldPPntType, 0);
-    list.AddField(byName ? kBusNameNomVolt : kBusNum, 0);
+    list.AddField(byName ? kInjectionGroupRecordBusNameNomVolt : kInjectionGroupRecordBusNum, 0);
     if (withID) list.AddField(KyFieldPPntID, 0);
     list.AddField(KyFieldPPntParFac, 0);
     list.AddField(KyFieldPPntPFInit, 0);
@@ -419,7 +419,7 @@ TPointResolution TInjectionGroup::ResolvePointDevice(std::uint8_t type, std::str
     } else if (!candidate && ps) {
       bus = ps->GetBusByNameKV(key);
     } else if (candidateBus &&
-               UpperTrim(candidateBus->SGGetField(kBusNameNomVolt, 0, 0, 2)) == key) {
+               UpperTrim(candidateBus->SGGetField(kInjectionGroupRecordBusNameNomVolt, 0, 0, 2)) == key) {
       bus = const_cast<TBus*>(candidateBus);
     }
     if (!bus)

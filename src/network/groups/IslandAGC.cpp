@@ -27,7 +27,7 @@ namespace {
 
 int AGCMode() { return TTesSolutionOptions::getUseAreaPartsMakeUpPower(); }
 
-double ConvergenceTolerance() {
+double IslandAGCConvergenceTolerance() {
   return static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
 }
 
@@ -41,7 +41,7 @@ const TArea* BusAreaOf(const TGen* gen) {
 
 double TIsland::GetAGCTolerance() {
   return std::max(static_cast<double>(TTesSolutionOptions::getConvergenceTol(1)),
-                  4 * ConvergenceTolerance());
+                  4 * IslandAGCConvergenceTolerance());
 }
 
 std::vector<TGen*> TIsland::GetAGCGens() const {
@@ -162,7 +162,7 @@ bool TIsland::AGCGenOutsideLimits(int solutionKind) const {
 }
 
 bool TIsland::AGCTargetsDiffer() const {
-  const double tolerance = ConvergenceTolerance();
+  const double tolerance = IslandAGCConvergenceTolerance();
   double sum = 0;
   for (const TGen* gen : GetAGCGens()) {
     const double d = static_cast<double>(gen->GetAGCTargetMW()) - gen->GetGenMW();

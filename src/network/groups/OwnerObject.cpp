@@ -26,7 +26,7 @@ namespace {
 constexpr std::int32_t kMaxOwnerNumber = std::numeric_limits<std::uint16_t>::max();
 
 // A bus's owner number as the owners count it (the bus keeps it in 16 bits).
-std::int32_t BusOwnerNumber(const TBus* bus) {
+std::int32_t OwnerObjectBusOwnerNumber(const TBus* bus) {
   return bus ? static_cast<std::uint16_t>(bus->GetOwnerNum()) : 0;
 }
 
@@ -128,7 +128,7 @@ std::vector<TKyObject*>& TOwnerObject::NewWorkList() {
 double TOwnerObject::GetGenOwnedFraction(int i) const {
   const TGen* gen = GetGen(i);
   if (!gen) return 0;
-  if (gen->HasDefaultOwner()) return BusOwnerNumber(gen->GetBus()) == GetNumber() ? 1.0 : 0.0;
+  if (gen->HasDefaultOwner()) return OwnerObjectBusOwnerNumber(gen->GetBus()) == GetNumber() ? 1.0 : 0.0;
   const TDeviceOwnerList* list = gen->GetOwnerList();
   for (const TDeviceOwner& share : list->Entries())
     if (share.Number == GetNumber()) return share.GetShare();
@@ -139,7 +139,7 @@ double TOwnerObject::GetBranchOwnedFraction(int i) const {
   const TTRLine* branch = GetBranch(i);
   if (!branch) return 0;
   if (HasDefaultOwner(*branch))
-    return BusOwnerNumber(branch->GetFromBus()) == GetNumber() ? 1.0 : 0.0;
+    return OwnerObjectBusOwnerNumber(branch->GetFromBus()) == GetNumber() ? 1.0 : 0.0;
   for (const TDeviceOwner& share : branch->OwnerList()->Entries())
     if (share.Number == GetNumber()) return share.GetShare();
   return 0;
@@ -148,7 +148,7 @@ double TOwnerObject::GetBranchOwnedFraction(int i) const {
 void TOwnerObject::TakeBus(TBus* bus) {
   if (!bus) return;
   TOwnersList* owners = GetCase() ? &GetCase()->Owners() : nullptr;
-  const std::int32_t present = BusOwnerNumber(bus);
+  const std::int32_t present = OwnerObjectBusOwnerNumber(bus);
   TOwnerObject* old = owners && present != 0 ? owners->FindOwner(present) : nullptr;
   if (old) old->RemoveBus(bus);
   for (TBusLoad* load : bus->Loads()) {
@@ -365,7 +365,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
   case_->SetOwnersChanged(false);
   ClearAllLinks();
   for (TBus* bus : case_->Buses()) {
-    const std::int32_t number = BusOwnerNumber(bus);
+    const std::int32_t number = OwnerObjectBusOwnerNumber(bus);
     TOwnerObject* owner = FindOrAddOwner(number, "", false);
     bus->SetOwner(owner);
     if (owner) owner->AddBus(bus, false);
@@ -385,7 +385,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
     }
   }
   for (TGen* gen : case_->Gens()) {
-    const std::int32_t busOwner = BusOwnerNumber(gen->GetBus());
+    const std::int32_t busOwner = OwnerObjectBusOwnerNumber(gen->GetBus());
     if (!gen->HasDefaultOwner() &&
         !LinkShares(*this, gen->EnsureOwnerList(), gen, busOwner))
       continue;
@@ -393,7 +393,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
     if (TOwnerObject* owner = FindOwner(busOwner)) OwnerObjectListDevice(*owner, gen);
   }
   for (TTRLine* branch = case_->FirstBranch(); branch; branch = branch->NextBranch()) {
-    const std::int32_t busOwner = BusOwnerNumber(branch->GetFromBus());
+    const std::int32_t busOwner = OwnerObjectBusOwnerNumber(branch->GetFromBus());
     if (!HasDefaultOwner(*branch) && branch->OwnerList() &&
         !LinkShares(*this, *branch->OwnerList(), branch, busOwner))
       continue;

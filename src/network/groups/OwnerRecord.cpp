@@ -12,9 +12,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::size_t kShortNameLength = 8;
+constexpr std::size_t kOwnerRecordShortNameLength = 8;
 constexpr std::uint8_t kFlagShown = 1;
-constexpr std::uint8_t kFlagGERecord = 2;
+constexpr std::uint8_t kOwnerRecordFlagGERecord = 2;
 
 std::string Subject(std::int32_t number) {
   return "Owner record of owner " + std::to_string(number);
@@ -38,7 +38,7 @@ bool TOwnerObject::ReadRecord(TKyStream& stream, int version, std::string* error
   SetNumber(number);
   in.SetSubject(Subject(number));
   std::string name;
-  if (!(version < KyOwnerVersionTextName ? in.GetShortString(name, kShortNameLength, "name")
+  if (!(version < KyOwnerVersionTextName ? in.GetShortString(name, kOwnerRecordShortNameLength, "name")
                                           : in.GetText16(name, "name")))
     return false;
   name = TrimCopy(name);
@@ -49,7 +49,7 @@ bool TOwnerObject::ReadRecord(TKyStream& stream, int version, std::string* error
     if (!in.Get(flags, "flags")) return false;
     shown_ = (flags & kFlagShown) != 0;
     geRecord_.reset();
-    if (version >= KyOwnerVersionGERecord && (flags & kFlagGERecord) != 0 &&
+    if (version >= KyOwnerVersionGERecord && (flags & kOwnerRecordFlagGERecord) != 0 &&
         !(geRecord_ = ReadGERecord<TGEOwner>(in, version)))
       return false;
   }
@@ -69,12 +69,12 @@ bool TOwnerObject::WriteRecord(TKyStream& out, int version, std::string* errorTe
     return false;
   w.Put(static_cast<std::uint16_t>(GetNumber()));
   if (version < KyOwnerVersionTextName) {
-    w.PutFixedText(Utf8ToWindows1252(GetName()).substr(0, kShortNameLength), kShortNameLength);
+    w.PutFixedText(Utf8ToWindows1252(GetName()).substr(0, kOwnerRecordShortNameLength), kOwnerRecordShortNameLength);
   } else if (!w.PutText16(GetName())) {
     return w.Fail("the name is too long");
   }
   const bool withGE = version >= KyOwnerVersionGERecord && geRecord_;
-  if (version >= KyOwnerVersionFlags) w.PutByte((shown_ ? kFlagShown : 0) | (withGE ? kFlagGERecord : 0));
+  if (version >= KyOwnerVersionFlags) w.PutByte((shown_ ? kFlagShown : 0) | (withGE ? kOwnerRecordFlagGERecord : 0));
   if (withGE) geRecord_->Write(w, version, errorText);
   return true;
 }

@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "OwnUnit";
+constexpr std::string_view kOwnerSubDataUnit = "OwnUnit";
 
 enum class TBlock { Bus, Load, Gen, Branch, None };
 
@@ -42,10 +42,10 @@ TBlock BlockOf(const TKyObjectClass& cls) {
 void LogPieces(IKyLogSink* log, std::string_view key, const std::vector<std::string>& values) {
   if (!log) return;
   const std::string k(key);
-  WideString text = GetLogText(kUnit, k + ":1");
+  WideString text = GetLogText(kOwnerSubDataUnit, k + ":1");
   for (std::size_t i = 0; i < values.size(); ++i) {
     text += UTF8ToWide(values[i]);
-    text += GetLogText(kUnit, k + ":" + std::to_string(i + 2));
+    text += GetLogText(kOwnerSubDataUnit, k + ":" + std::to_string(i + 2));
   }
   log->AddLine(text, false);
 }

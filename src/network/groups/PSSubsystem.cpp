@@ -23,7 +23,7 @@ namespace ky {
 
 namespace {
 
-bool UseDC() { return TPowerSystem::UseDCApprox(); }
+bool PSSubsystemUseDC() { return TPowerSystem::UseDCApprox(); }
 
 // The 1-based index of the member; 0 when absent.
 template <class T>
@@ -273,7 +273,7 @@ double TPSSubsystem::GetLoadOf(int part, int kind) const {
   const bool mw = part != 2;
   return OfKind(kind,
                 [&] {
-                  const bool dc = UseDC();
+                  const bool dc = PSSubsystemUseDC();
                   double sum = 0;
                   if (TotalsFromBuses()) {
                     for (const TBus* bus : buses_) sum += mw ? bus->GetLoadMW(dc) : bus->GetLoadMvar(dc);
@@ -397,7 +397,7 @@ double TPSSubsystem::GetLossOf(int part, int kind) const {
 
 TPSSubsystem::TShuntParts TPSSubsystem::GetShuntOf(int part, int kind) const {
   TShuntParts r;
-  const bool dc = UseDC();
+  const bool dc = PSSubsystemUseDC();
   const bool mvar = part == 2;
   if (dc && mvar) return r;
   const int which = mvar ? 2 : 1;  // part 0 reads as MW
@@ -511,7 +511,7 @@ double TPSSubsystem::GetWeightedMarginalCostOf(int kind, int location) const {
                     total += mw;
                   };
                   if (location == 0)
-                    for (const TBusLoad* load : loads_) add(load->GetBus(), load->GetMW(UseDC()));
+                    for (const TBusLoad* load : loads_) add(load->GetBus(), load->GetMW(PSSubsystemUseDC()));
                   else
                     for (const TGen* gen : gens_) add(gen->GetBus(), gen->GetMW(false));
                   return total != 0 ? weighted / total : 0.0;

@@ -37,12 +37,12 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kBusNum = 1;
+constexpr std::uint16_t kPartPointBusNum = 1;
 constexpr std::uint16_t kBusName = 2;
-constexpr std::uint16_t kBusNameNomVolt = 980;
+constexpr std::uint16_t kPartPointBusNameNomVolt = 980;
 constexpr int kOldBusNameBytes = 12;
 
-constexpr const char* kKindTexts[8] = {"SPECIFIED",   "MAX GEN INC",   "MAX GEN DEC",
+constexpr const char* kPartPointKindTexts[8] = {"SPECIFIED",   "MAX GEN INC",   "MAX GEN DEC",
                                        "MAX GEN MW",  "LOAD MW",       "MAX SHUNT INC",
                                        "MAX SHUNT DEC", "MAX SHUNT MVAR"};
 
@@ -51,9 +51,9 @@ std::vector<TKyFieldDef> PointRows() {
   constexpr int N = KyAuthorityNever;
   constexpr int E = KyAuthorityEditable;
   return {
-      ElementFieldRow(kBusNum, K::Integer, 0, N),
+      ElementFieldRow(kPartPointBusNum, K::Integer, 0, N),
       ElementFieldRow(kBusName, K::Text, 0, N),
-      ElementFieldRow(kBusNameNomVolt, K::Text, 0, N),
+      ElementFieldRow(kPartPointBusNameNomVolt, K::Text, 0, N),
       ElementFieldRow(KyFieldPPntID, K::Text, 0, N),
       ElementFieldRow(KyFieldPPntType, K::Text, 1, N),
       ElementFieldRow(KyFieldPPntPFInit, K::Text, 0, E),
@@ -63,7 +63,7 @@ std::vector<TKyFieldDef> PointRows() {
 }
 
 // The device's own object type name; the point type's device class when there is none.
-std::string DeviceTypeName(std::uint8_t type) {
+std::string PartPointDeviceTypeName(std::uint8_t type) {
   switch (type) {
     case KyPointGen:
     case KyPointUnlinkedGen: return "GEN";
@@ -88,7 +88,7 @@ std::string RecordID(const std::string& id) {
 }  // namespace
 
 std::string PartPointTypeText(std::uint8_t type) {
-  std::string text = DeviceTypeName(type);
+  std::string text = PartPointDeviceTypeName(type);
   if (!text.empty() && IsUnlinkedPointType(type)) text += " UNLINKED";
   return text;
 }
@@ -103,13 +103,13 @@ std::optional<std::uint8_t> PartPointTypeFromText(std::string_view text) {
 }
 
 std::string PartPointKindText(std::uint8_t kind) {
-  return kind <= KyPFMaxShuntMvar ? kKindTexts[kind] : std::string();
+  return kind <= KyPFMaxShuntMvar ? kPartPointKindTexts[kind] : std::string();
 }
 
 std::uint8_t PartPointKindFromText(std::string_view text) {
   const std::string key = UpperTrim(text);
   for (std::uint8_t k = 0; k <= KyPFMaxShuntMvar; ++k)
-    if (key == kKindTexts[k]) return k;
+    if (key == kPartPointKindTexts[k]) return k;
   return KyPFSpecified;
 }
 
@@ -132,7 +132,7 @@ std::optional<TSGFieldList> TPartPointClass::GetExtraKeyFieldList() const {
 
 void TPartPointClass::addFileFormatFields(TSGFieldList& list) const {
   list.Clear();
-  list.AddField(AuxKeyNameStyle() ? kBusNameNomVolt : kBusNum, 0);
+  list.AddField(AuxKeyNameStyle() ? kPartPointBusNameNomVolt : kPartPointBusNum, 0);
   list.AddField(kBusName, 0);
   list.AddField(KyFieldPPntID, 0);
   list.AddField(KyFieldPPntPFInit, 0);
@@ -148,8 +148,8 @@ const TPartPointClass& TPartPoint::StaticClass() {
     TKyObjectClassSpec spec;
     spec.ClassName = "TPartPoint";
     spec.Fields = PointRows();
-    spec.PrimaryKeyFields = {{KyFieldPPntType, 0}, {kBusNum, 0}, {KyFieldPPntID, 0}};
-    spec.SecondaryKeyFields = {{KyFieldPPntType, 0}, {kBusNameNomVolt, 0}, {KyFieldPPntID, 0}};
+    spec.PrimaryKeyFields = {{KyFieldPPntType, 0}, {kPartPointBusNum, 0}, {KyFieldPPntID, 0}};
+    spec.SecondaryKeyFields = {{KyFieldPPntType, 0}, {kPartPointBusNameNomVolt, 0}, {KyFieldPPntID, 0}};
     return spec;
   }(), "PartPoint", u"Participation Point", u"Aggregations\\Injection Group Points");
   return cls;
@@ -164,8 +164,8 @@ TKyObjectClassSpec SpecificSpec(const char* className) {
   TKyObjectClassSpec spec;
   spec.ClassName = className;
   spec.Parent = &TPartPoint::StaticClass();
-  spec.PrimaryKeyFields = {{kBusNum, 0}, {KyFieldPPntID, 0}};
-  spec.SecondaryKeyFields = {{kBusNameNomVolt, 0}, {KyFieldPPntID, 0}};
+  spec.PrimaryKeyFields = {{kPartPointBusNum, 0}, {KyFieldPPntID, 0}};
+  spec.SecondaryKeyFields = {{kPartPointBusNameNomVolt, 0}, {KyFieldPPntID, 0}};
   return spec;
 }
 
@@ -518,7 +518,7 @@ int TPartPoint::CheckValidity(int mode, std::uint16_t fieldType, int location,
 
 bool TPartPoint::IsPointField(std::uint16_t fieldType) {
   switch (fieldType) {
-    case kBusNum: case kBusName: case kBusNameNomVolt: case KyFieldPPntType: case KyFieldPPntID:
+    case kPartPointBusNum: case kBusName: case kPartPointBusNameNomVolt: case KyFieldPPntType: case KyFieldPPntID:
     case KyFieldPPntParFac: case KyFieldPPntPFInit: case KyFieldPPntUseFixedParFac: return true;
     default: return false;
   }
@@ -529,8 +529,8 @@ long double TPartPoint::SGGetValue(std::uint16_t fieldType, int location, int mo
   valid = true;
   if (fieldType == KyFieldPPntParFac)
     return location == 1 ? GetNormalizedParFac() : const_cast<TPartPoint*>(this)->GetParFac(false);
-  if (fieldType == kBusNum) {
-    if (const TKyObject* bus = KeyParts().Bus) return bus->SGGetValue(kBusNum, 0, mode, valid);
+  if (fieldType == kPartPointBusNum) {
+    if (const TKyObject* bus = KeyParts().Bus) return bus->SGGetValue(kPartPointBusNum, 0, mode, valid);
     if (IsUnlinkedPointType(type_) && type_ != KyPointUnlinkedGroup)
       if (const auto n = WholeTextToInt(TrimCopy(texts_[1]))) return *n;
   }
@@ -543,19 +543,19 @@ std::string TPartPoint::SGGetFieldText(std::uint16_t fieldType, int location, st
   const bool unlinkedDevice = IsUnlinkedPointType(type_) && type_ != KyPointUnlinkedGroup;
   const TKeyParts parts = KeyParts();
   switch (fieldType) {
-    case kBusNum:
+    case kPartPointBusNum:
     case kBusName:
       if (parts.Bus) return parts.Bus->SGGetField(fieldType, 0, width, decimals);
-      if (unlinkedDevice) return texts_[fieldType == kBusNum ? 1 : 2];
+      if (unlinkedDevice) return texts_[fieldType == kPartPointBusNum ? 1 : 2];
       return {};
-    case kBusNameNomVolt: {
+    case kPartPointBusNameNomVolt: {
       const bool labels = AuxKeyIdentifierStyle() == KyKeyIdentifierLabel;
       if (parts.Bus) {
         if (labels) {
           if (std::string label = device_->GetLabel(); !label.empty()) return label;
           if (std::string label = parts.Bus->GetLabel(); !label.empty()) return label;
         }
-        return parts.Bus->SGGetField(kBusNameNomVolt, 0, width, decimals);
+        return parts.Bus->SGGetField(kPartPointBusNameNomVolt, 0, width, decimals);
       }
       if (type_ == KyPointGroup) return labels && device_ ? device_->GetLabel() : std::string();
       return unlinkedDevice ? texts_[3] : std::string();
@@ -660,7 +660,7 @@ bool IsOwnPointField(std::uint16_t t) {
 }
 
 bool IsKeyPointField(std::uint16_t t) {
-  return t == kBusNum || t == kBusName || t == kBusNameNomVolt || t == KyFieldPPntID;
+  return t == kPartPointBusNum || t == kBusName || t == kPartPointBusNameNomVolt || t == KyFieldPPntID;
 }
 
 // The text (kind 0 caption, 1 header, 2 description) of a field of a linked point type.

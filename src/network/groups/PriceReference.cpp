@@ -16,7 +16,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "GlobalsGroup";
+constexpr std::string_view kPriceReferenceUnit = "GlobalsGroup";
 
 // The bus a reference text names: a bus identifier, else a number, a name or
 // "name (number)".
@@ -30,9 +30,9 @@ const TBus* ReferenceBus(const TPowerSystem& ps, std::string_view text) {
 
 void LogMissing(std::string_view owner, std::string_view text) {
   const std::string key = "KYS_Log_PriceReferencewasnotfoundExistingisused";
-  AddMessageToLog(GetLogText(kUnit, key + ":1") + UTF8ToWide(std::string(text)) +
-                      GetLogText(kUnit, key + ":2") + UTF8ToWide(std::string(owner)) +
-                      GetLogText(kUnit, key + ":3"),
+  AddMessageToLog(GetLogText(kPriceReferenceUnit, key + ":1") + UTF8ToWide(std::string(text)) +
+                      GetLogText(kPriceReferenceUnit, key + ":2") + UTF8ToWide(std::string(owner)) +
+                      GetLogText(kPriceReferenceUnit, key + ":3"),
                   false);
 }
 

@@ -42,8 +42,8 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kAreaNum = 33;
-constexpr std::uint16_t kAreaName = 34;
+constexpr std::uint16_t kStudyTransAreaNum = 33;
+constexpr std::uint16_t kStudyTransAreaName = 34;
 constexpr std::uint16_t kMWTRID = 1158;
 constexpr std::uint16_t kMWTRSched = 194;
 constexpr std::uint16_t kMWTRMaxMW = 1155;
@@ -66,12 +66,12 @@ constexpr int kVersionGERecord = 123;     // bit 8 from 123 on
 constexpr int kVersionCombinedCurve = 133;
 constexpr int kVersionMirrorElement = 232;
 
-std::string VariableName(std::uint16_t fieldType) {
+std::string StudyTransVariableName(std::uint16_t fieldType) {
   return std::string(KyFieldCapRec(fieldType).VariableName);
 }
 
 // N + 1 right-aligned in two characters.
-std::u16string PointNumber(int location) {
+std::u16string StudyTransPointNumber(int location) {
   return UTF8ToWide(IntToStrWidth(location + 1, 2));
 }
 
@@ -80,8 +80,8 @@ std::vector<TKyFieldDef> StudyTransRows() {
   constexpr int E = KyAuthorityEditable;
   constexpr int S = KyAuthorityKeyField;
   return {
-      ElementFieldRow(kAreaNum, K::Integer, 1, S),
-      ElementFieldRow(kAreaName, K::Text, 1, S),
+      ElementFieldRow(kStudyTransAreaNum, K::Integer, 1, S),
+      ElementFieldRow(kStudyTransAreaName, K::Text, 1, S),
       ElementFieldRow(kMWTRID, K::Text, 0, S),
       ElementFieldRow(kMWTRSched, K::Real, 0, E),
       ElementFieldRow(kMWTRMaxMW, K::Real, 0, E),
@@ -128,8 +128,8 @@ std::u16string TStudyTransClass::SGGetFieldAvail(std::uint16_t fieldType, int lo
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR) {
     highestLocation = kBidHighestLocation;
     if (location < 0 || location > kBidHighestLocation) return {};
-    const std::string variable = VariableName(fieldType);
-    return StoredFieldTextOr(0, kStudyTransTypeName, variable, FieldTypeCaption(fieldType)) + PointNumber(location) +
+    const std::string variable = StudyTransVariableName(fieldType);
+    return StoredFieldTextOr(0, kStudyTransTypeName, variable, FieldTypeCaption(fieldType)) + StudyTransPointNumber(location) +
            u" " + StoredFieldTextOr(0, kStudyTransTypeName, variable + ":1", u"");
   }
   std::u16string caption = TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
@@ -140,7 +140,7 @@ std::u16string TStudyTransClass::SGGetFieldAvail(std::uint16_t fieldType, int lo
 std::u16string TStudyTransClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                 const IKyObjectDataModel* model) const {
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR)
-    return StoredFieldTextOr(1, "Load", VariableName(fieldType), FieldTypeCaption(fieldType)) + PointNumber(location);
+    return StoredFieldTextOr(1, "Load", StudyTransVariableName(fieldType), FieldTypeCaption(fieldType)) + StudyTransPointNumber(location);
   std::u16string header = TGETransaction::Prototype().ColHeader(fieldType, location);
   if (!header.empty()) return header;
   return TNamedElementClass::SGGetColHeader(fieldType, location, model);
@@ -149,8 +149,8 @@ std::u16string TStudyTransClass::SGGetColHeader(std::uint16_t fieldType, int loc
 std::u16string TStudyTransClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                        int location) const {
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR) {
-    const std::string variable = VariableName(fieldType);
-    return StoredFieldTextOr(2, kStudyTransTypeName, variable, FieldTypeCaption(fieldType)) + PointNumber(location) +
+    const std::string variable = StudyTransVariableName(fieldType);
+    return StoredFieldTextOr(2, kStudyTransTypeName, variable, FieldTypeCaption(fieldType)) + StudyTransPointNumber(location) +
            u" " + StoredFieldTextOr(2, kStudyTransTypeName, variable + ":1", u"");
   }
   return TNamedElementClass::sgGetFieldDescription(fieldType, location);
@@ -170,10 +170,10 @@ std::optional<TSGFieldList> TStudyTransClass::GetExtraKeyFieldList() const {
 
 void TStudyTransClass::addFileFormatFields(TSGFieldList& list) const {
   list.Clear();
-  list.AddField(kAreaNum, 0);
-  list.AddField(kAreaName, 0);
-  list.AddField(kAreaNum, 1);
-  list.AddField(kAreaName, 1);
+  list.AddField(kStudyTransAreaNum, 0);
+  list.AddField(kStudyTransAreaName, 0);
+  list.AddField(kStudyTransAreaNum, 1);
+  list.AddField(kStudyTransAreaName, 1);
   list.AddField(kMWTRID, 0);
   for (std::uint16_t t : {kMWTRSched, kMWTRMaxMW, kMWTRMinMW}) list.AddFieldWithFormat(t, 0, 10, 4);
   list.AddField(kMWTREnabled, 0);
@@ -192,8 +192,8 @@ const TStudyTransClass& TStudyTrans::StaticClass() {
     spec.ClassName = "TStudyTrans";
     spec.Parent = &TPSElement::StaticClass();
     spec.Fields = StudyTransRows();
-    spec.PrimaryKeyFields = {{kAreaNum, 0}, {kAreaNum, 1}};
-    spec.SecondaryKeyFields = {{kAreaName, 0}, {kAreaName, 1}};
+    spec.PrimaryKeyFields = {{kStudyTransAreaNum, 0}, {kStudyTransAreaNum, 1}};
+    spec.SecondaryKeyFields = {{kStudyTransAreaName, 0}, {kStudyTransAreaName, 1}};
     return spec;
   }(), std::string(kStudyTransTypeName), u"Study MW Transactions", u"Aggregations");
   return cls;
@@ -455,12 +455,12 @@ std::string TStudyTrans::SGGetFieldText(std::uint16_t fieldType, int location,
   auto real = [&](double v) { return FormatRealWithDecimalsDot(width, decimals, v); };
   const double dsb = GetDisplaySBase();
   switch (fieldType) {
-    case kAreaNum:
-    case kAreaName: {
+    case kStudyTransAreaNum:
+    case kStudyTransAreaName: {
       if (location < 0 || location > 1) return {};
       const TArea* area = location == 0 ? exporting_ : importing_;
       if (!area) return {};
-      return fieldType == kAreaNum ? BlankPadLeft(std::to_string(area->GetNumber()), width)
+      return fieldType == kStudyTransAreaNum ? BlankPadLeft(std::to_string(area->GetNumber()), width)
                                    : area->GetName();
     }
     case kMWTRID:
@@ -504,7 +504,7 @@ long double TStudyTrans::SGGetValue(std::uint16_t fieldType, int location, int m
   valid = true;
   const double dsb = GetDisplaySBase();
   switch (fieldType) {
-    case kAreaNum: {
+    case kStudyTransAreaNum: {
       const TArea* area = location == 0 ? exporting_ : (location == 1 ? importing_ : nullptr);
       valid = area != nullptr;
       return area ? area->GetNumber() : 0;
@@ -531,7 +531,7 @@ long double TStudyTrans::SGGetValue(std::uint16_t fieldType, int location, int m
       valid = v.Available;
       return fieldType == kGenBidMW ? v.Value * dsb : v.Value;
     }
-    case kAreaName:
+    case kStudyTransAreaName:
     case kMWTRID:
     case kMWTREnabled:
     case kMWTROPFDispatchable:
@@ -562,8 +562,8 @@ bool TStudyTrans::PutDataText(std::uint16_t fieldType, const std::string& value,
   const int mode = GetModelMode();
   if (baseCase_ && (mode == 1 || mode == 2) && baseCase_->Find(fieldType, 0)) return true;
   switch (fieldType) {
-    case kAreaNum:
-    case kAreaName: {
+    case kStudyTransAreaNum:
+    case kStudyTransAreaName: {
       if (location < 0 || location > 1) return false;
       const TArea* side = location == 0 ? exporting_ : importing_;
       TPowerSystem* owner = side ? side->GetCase()
@@ -571,7 +571,7 @@ bool TStudyTrans::PutDataText(std::uint16_t fieldType, const std::string& value,
                                                : (importing_ ? importing_->GetCase() : nullptr));
       if (!owner) return true;
       TArea* area = nullptr;
-      if (fieldType == kAreaNum) {
+      if (fieldType == kStudyTransAreaNum) {
         if (const std::optional<int32_t> n = WholeTextToInt(TrimCopy(value)))
           area = owner->GetAreaByNumber(*n);
       } else {
@@ -643,8 +643,8 @@ bool TStudyTrans::PutDataText(std::uint16_t fieldType, const std::string& value,
 
 int TStudyTrans::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   switch (fieldType) {
-    case kAreaNum:
-    case kAreaName:
+    case kStudyTransAreaNum:
+    case kStudyTransAreaName:
       return location >= 0 && location <= 1 ? KyAuthorityKeyField : KyAuthorityNever;
     case kMWTRID:
       return KyAuthorityKeyField;

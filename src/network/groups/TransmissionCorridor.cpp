@@ -22,11 +22,11 @@ namespace ky {
 
 namespace {
 
-constexpr double kNoTransfer = 0.002;
+constexpr double kTransmissionCorridorNoTransfer = 0.002;
 
 constexpr std::uint16_t fNumLinesOwned = 310;
-constexpr std::uint16_t fHubNum = 1872;
-constexpr std::uint16_t fHubName = 1873;
+constexpr std::uint16_t fTransmissionCorridorHubNum = 1872;
+constexpr std::uint16_t fTransmissionCorridorHubName = 1873;
 constexpr std::uint16_t fTCDirectFlow = 2089;
 constexpr std::uint16_t fTCFlowThruError = 2121;
 
@@ -63,7 +63,7 @@ T ValueAt(const std::vector<T>& values, int busIndex) {
 // magnitude is below it.
 double FlowInto(const TTRLine& branch, const TBus* bus, bool& above, bool& small) {
   double value = 0;
-  above = branch.PTDFSeenFromBusAbove(bus, kNoTransfer, value, small);
+  above = branch.PTDFSeenFromBusAbove(bus, kTransmissionCorridorNoTransfer, value, small);
   return value;
 }
 
@@ -94,8 +94,8 @@ const TTransmissionCorridorClass& TTransmissionCorridor::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TTransmissionCorridor";
         spec.Fields = {ElementFieldRow(fNumLinesOwned, 0, KyAuthorityNever),
-                       ElementFieldRow(fHubNum, 1, KyAuthorityNever),
-                       ElementFieldRow(fHubName, 1, KyAuthorityNever),
+                       ElementFieldRow(fTransmissionCorridorHubNum, 1, KyAuthorityNever),
+                       ElementFieldRow(fTransmissionCorridorHubName, 1, KyAuthorityNever),
                        ElementFieldRow(fTCDirectFlow, 0, KyAuthorityNever),
                        ElementFieldRow(fTCFlowThruError, 0, KyAuthorityNever),
                        ElementFieldRow(groupfield::fBGDisplayFilter, 0, KyAuthorityNever)};
@@ -110,7 +110,7 @@ const TKyObjectClass& TTransmissionCorridor::Class() const { return StaticClass(
 std::u16string TTransmissionCorridorClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                                            int& highestLocation,
                                                            const IKyObjectDataModel* model) const {
-  if (fieldType == fHubNum || fieldType == fHubName) {
+  if (fieldType == fTransmissionCorridorHubNum || fieldType == fTransmissionCorridorHubName) {
     highestLocation = 1;
     return HubEndText(fieldType, location);
   }
@@ -119,7 +119,7 @@ std::u16string TTransmissionCorridorClass::SGGetFieldAvail(std::uint16_t fieldTy
 
 std::u16string TTransmissionCorridorClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                           const IKyObjectDataModel* model) const {
-  if (fieldType == fHubNum || fieldType == fHubName) return HubEndText(fieldType, location);
+  if (fieldType == fTransmissionCorridorHubNum || fieldType == fTransmissionCorridorHubName) return HubEndText(fieldType, location);
   return TNamedObjectClass::SGGetColHeader(fieldType, location, model);
 }
 
@@ -378,7 +378,7 @@ long double TTransmissionCorridor::SGGetValue(std::uint16_t fieldType, int locat
   valid = true;
   switch (fieldType) {
     case fNumLinesOwned: return GetLineCount();
-    case fHubNum: {
+    case fTransmissionCorridorHubNum: {
       const TBusHub* hub = location == 0 ? source_ : location == 1 ? sink_ : nullptr;
       valid = hub != nullptr;
       return HubNumber(hub);
@@ -393,10 +393,10 @@ std::string TTransmissionCorridor::SGGetFieldText(std::uint16_t fieldType, int l
                                                   int reserved) const {
   switch (fieldType) {
     case fNumLinesOwned: return IntToStrWidth(GetLineCount(), width);
-    case fHubNum: case fHubName: {
+    case fTransmissionCorridorHubNum: case fTransmissionCorridorHubName: {
       const TBusHub* hub = location == 0 ? source_ : location == 1 ? sink_ : nullptr;
       if (!hub) return {};
-      return fieldType == fHubNum ? IntToStrWidth(hub->GetNumber(), width) : hub->GetName();
+      return fieldType == fTransmissionCorridorHubNum ? IntToStrWidth(hub->GetNumber(), width) : hub->GetName();
     }
     case fTCDirectFlow: return FormatRealWithDecimalsDot(width, decimals, directFlow_ * 100.0);
     case fTCFlowThruError: return KyBooleanToYesNo(flowThruError_);
@@ -408,7 +408,7 @@ std::string TTransmissionCorridor::SGGetFieldText(std::uint16_t fieldType, int l
 bool TTransmissionCorridor::PutDataText(std::uint16_t fieldType, const std::string& value,
                                         const std::string& extraText, int location) {
   switch (fieldType) {
-    case fNumLinesOwned: case fHubNum: case fHubName: case fTCDirectFlow: case fTCFlowThruError:
+    case fNumLinesOwned: case fTransmissionCorridorHubNum: case fTransmissionCorridorHubName: case fTCDirectFlow: case fTCFlowThruError:
     case groupfield::fBGDisplayFilter:
       return false;
     default: return TKyObject::PutDataText(fieldType, value, extraText, location);

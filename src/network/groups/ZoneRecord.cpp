@@ -18,12 +18,12 @@ namespace {
 constexpr int kVersionLegacyScheduleFirst = 8;
 constexpr int kVersionLegacyScheduleLast = 9;
 constexpr int kVersionExtension = 9;
-constexpr int kVersionSpareWord = 10;
+constexpr int kZoneRecordVersionSpareWord = 10;
 constexpr int kVersionMarginalCosts = 54;
-constexpr std::size_t kShortNameLength = 8;
+constexpr std::size_t kZoneRecordShortNameLength = 8;
 // Before the 32-bit number a number above 9999 marks that the two schedule values follow.
 constexpr std::int16_t kScheduleMark = 10000;
-constexpr std::uint8_t kFlagMemo = 1;
+constexpr std::uint8_t kZoneRecordFlagMemo = 1;
 constexpr std::uint8_t kFlagUCInclude = 2;
 // Shown, the report limits and kV range: the extension block's first 10 bytes.
 constexpr int kExtensionSettings = 10;
@@ -67,7 +67,7 @@ bool TZone::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   in.SetSubject("Zone record of zone " + std::to_string(number));
 
   std::string name;
-  if (!(version < KyZoneVersionTextName ? in.GetShortString(name, kShortNameLength, "name")
+  if (!(version < KyZoneVersionTextName ? in.GetShortString(name, kZoneRecordShortNameLength, "name")
                           : in.GetText16(name, "name")))
     return false;
   SetName(TrimCopy(name));
@@ -76,7 +76,7 @@ bool TZone::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     std::uint8_t flags = 0;
     if (!in.Get(flags, "flags")) return false;
     if (version >= KyZoneVersionUCInclude) SetUCInclude((flags & kFlagUCInclude) != 0);
-    if (version == KyZoneVersionFlags && (flags & kFlagMemo) != 0) {
+    if (version == KyZoneVersionFlags && (flags & kZoneRecordFlagMemo) != 0) {
       std::string memo;
       if (!in.GetText16(memo, "memo")) return false;
       SetMemo(memo);
@@ -88,7 +88,7 @@ bool TZone::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   if (version >= kVersionLegacyScheduleFirst && version <= kVersionLegacyScheduleLast &&
       !ReadLegacySchedule(stream, legacySchedule, errorText))
     return false;
-  if (version >= kVersionSpareWord && !in.Skip(2, "spare word")) return false;
+  if (version >= kZoneRecordVersionSpareWord && !in.Skip(2, "spare word")) return false;
 
   SetFilterIncluded(true);
   if (version >= kVersionExtension) {
@@ -154,7 +154,7 @@ bool TZone::WriteRecord(TKyStream& out, int version, std::string* errorText) con
   }
 
   if (version < KyZoneVersionTextName) {
-    w.PutFixedText(Utf8ToWindows1252(GetName()).substr(0, kShortNameLength), kShortNameLength);
+    w.PutFixedText(Utf8ToWindows1252(GetName()).substr(0, kZoneRecordShortNameLength), kZoneRecordShortNameLength);
   } else if (!w.PutText16(GetName())) {
     return w.Fail("the name is too long");
   }
@@ -162,7 +162,7 @@ bool TZone::WriteRecord(TKyStream& out, int version, std::string* errorText) con
   if (version >= KyZoneVersionFlags) {
     const bool withMemo = version == KyZoneVersionFlags && !GetMemo().empty();
     unsigned flags = 0;
-    if (withMemo) flags |= kFlagMemo;
+    if (withMemo) flags |= kZoneRecordFlagMemo;
     if (version >= KyZoneVersionUCInclude && GetUCInclude()) flags |= kFlagUCInclude;
     w.PutByte(flags);
     if (withMemo && !w.PutText16(GetMemo()))
@@ -171,7 +171,7 @@ bool TZone::WriteRecord(TKyStream& out, int version, std::string* errorText) con
   // Versions 8 and 9 carry a schedule block; none is stored.
   if (version >= kVersionLegacyScheduleFirst && version <= kVersionLegacyScheduleLast)
     w.PutByte(0);
-  if (version >= kVersionSpareWord) w.Put(static_cast<std::int16_t>(0));
+  if (version >= kZoneRecordVersionSpareWord) w.Put(static_cast<std::int16_t>(0));
 
   if (version >= kVersionExtension) {
     const bool withCosts = version >= kVersionMarginalCosts;

@@ -37,10 +37,10 @@ namespace ky {
 namespace {
 
 constexpr std::size_t kLongNameLength = 24;
-constexpr std::size_t kShortNameLength = 12;
+constexpr std::size_t kInterfaceRecordShortNameLength = 12;
 
-bool Bit(unsigned value, int bit) { return ((value >> (bit - 1)) & 1U) != 0; }
-void SetBit(unsigned& value, int bit, bool on) {
+bool InterfaceRecordBit(unsigned value, int bit) { return ((value >> (bit - 1)) & 1U) != 0; }
+void InterfaceRecordSetBit(unsigned& value, int bit, bool on) {
   if (on) value |= 1U << (bit - 1);
 }
 
@@ -89,9 +89,9 @@ bool TInterfaceRecordIO::ReadElement(TInterface& owner, TElementRecordReader& in
   bool farEnd = false;
   bool geData = false;
   if (version >= KyInterfaceVersionElementFlags) {
-    direction = Bit(flags, 1);
-    farEnd = Bit(flags, 2);
-    geData = Bit(flags, 3);
+    direction = InterfaceRecordBit(flags, 1);
+    farEnd = InterfaceRecordBit(flags, 2);
+    geData = InterfaceRecordBit(flags, 3);
   } else {
     // Half to even: 1 gives 0 (even, direction 1), 2 gives 1 (odd, direction 0).
     const int half = flags / 2 + ((flags % 2 == 1 && (flags / 2) % 2 == 1) ? 1 : 0);
@@ -193,9 +193,9 @@ bool TInterfaceRecordIO::WriteElement(const TInterface& owner, const TInterfaceE
   w.PutByte(type + 1U);
   if (version >= KyInterfaceVersionElementFlags) {
     unsigned flags = 0;
-    SetBit(flags, 1, e.GetDirection());
-    SetBit(flags, 2, e.GetMeasureFarEnd());
-    SetBit(flags, 3, e.HasGEData());
+    InterfaceRecordSetBit(flags, 1, e.GetDirection());
+    InterfaceRecordSetBit(flags, 2, e.GetMeasureFarEnd());
+    InterfaceRecordSetBit(flags, 3, e.HasGEData());
     w.PutByte(flags);
   } else {
     w.PutByte(e.GetDirection() ? 1 : 2);
@@ -290,7 +290,7 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
     i->number_ = number < 0 ? -number : number;
     if (!in.GetText16(i->name_, "name")) return nullptr;
   } else {
-    const std::size_t width = shortName ? kShortNameLength : kLongNameLength;
+    const std::size_t width = shortName ? kInterfaceRecordShortNameLength : kLongNameLength;
     std::uint8_t bytes[kLongNameLength + 1] = {};
     if (!in.GetBytes(bytes, width + 1, "name")) return nullptr;
     const std::size_t length = std::min<std::size_t>(bytes[0], width);
@@ -318,10 +318,10 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
     if (!in.Get(byte, "flags")) return nullptr;
     f1 = byte;
     i->directionByte_ = static_cast<std::uint8_t>(f1 & 0x03U);
-    i->SetOPFFlag(KyInterfaceOPFBinding, Bit(f1, 7));
-    i->SetOPFFlag(KyInterfaceOPFBindingCtg, Bit(f1, 8));
+    i->SetOPFFlag(KyInterfaceOPFBinding, InterfaceRecordBit(f1, 7));
+    i->SetOPFFlag(KyInterfaceOPFBindingCtg, InterfaceRecordBit(f1, 8));
   }
-  if (version == KyInterfaceVersionDataText && Bit(f1, 5)) {
+  if (version == KyInterfaceVersionDataText && InterfaceRecordBit(f1, 5)) {
     std::string ignored;
     if (!in.GetText16(ignored, "data text")) return nullptr;
   }
@@ -331,11 +331,11 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
     i->limitGroup_ = group;
   }
   if (version >= KyInterfaceVersionMatrices) {
-    if (Bit(f1, 3)) {
+    if (InterfaceRecordBit(f1, 3)) {
       i->compensation_ = TKyFullMatrix::CreateFromStream(stream);
       if (!i->compensation_) return in.Fail("the compensation matrix is damaged"), nullptr;
     }
-    if (Bit(f1, 4)) {
+    if (InterfaceRecordBit(f1, 4)) {
       i->sensitivity_ = TKyFullMatrix::CreateFromStream(stream);
       if (!i->sensitivity_) return in.Fail("the sensitivity matrix is damaged"), nullptr;
     }
@@ -355,7 +355,7 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
   i->matricesBuilt_ = false;
 
   // 10: the contingency violations.
-  if (version >= KyInterfaceVersionViolations && Bit(f1, 6)) {
+  if (version >= KyInterfaceVersionViolations && InterfaceRecordBit(f1, 6)) {
     in.Fail("the record holds contingency violations, which this program cannot read yet");
     return nullptr;
   }
@@ -372,22 +372,22 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
       i->constraintState_ = static_cast<std::uint8_t>(std::min(f2 & 0x03U, 2U));
       if (version >= KyInterfaceVersionMarginalCost) {
         const int magnitude = std::abs(static_cast<int>(i->limitGroup_));
-        i->limitGroup_ = static_cast<std::int16_t>(Bit(f2, 4) ? magnitude : -magnitude);
+        i->limitGroup_ = static_cast<std::int16_t>(InterfaceRecordBit(f2, 4) ? magnitude : -magnitude);
       }
       if (version >= KyInterfaceVersionEnforceEquality)
-        i->SetOPFFlag(KyInterfaceOPFEnforceEquality, Bit(f2, 5));
-      i->SetOPFFlag(KyInterfaceOPFUnenforceable, Bit(f2, 6));
-      i->SetOPFFlag(KyInterfaceOPFUnenforceableCtg, Bit(f2, 7));
-      if (version >= KyInterfaceVersionMatrices) i->ctgFlowsComputed_ = Bit(f2, 8);
-      if (version >= KyInterfaceVersionMarginalCost && Bit(f2, 3) &&
+        i->SetOPFFlag(KyInterfaceOPFEnforceEquality, InterfaceRecordBit(f2, 5));
+      i->SetOPFFlag(KyInterfaceOPFUnenforceable, InterfaceRecordBit(f2, 6));
+      i->SetOPFFlag(KyInterfaceOPFUnenforceableCtg, InterfaceRecordBit(f2, 7));
+      if (version >= KyInterfaceVersionMatrices) i->ctgFlowsComputed_ = InterfaceRecordBit(f2, 8);
+      if (version >= KyInterfaceVersionMarginalCost && InterfaceRecordBit(f2, 3) &&
           !in.GetState(i->marginalCost_, "marginal cost"))
         return nullptr;
       if (left >= 1) {
         std::uint8_t f3 = 0;
         if (!in.Get(f3, "trailing flags")) return nullptr;
         --left;
-        i->geData_ = Bit(f3, 1);
-        i->readFromFlowgateFile_ = Bit(f3, 2);
+        i->geData_ = InterfaceRecordBit(f3, 1);
+        i->readFromFlowgateFile_ = InterfaceRecordBit(f3, 2);
       }
     }
     if (!in.Skip(left, "trailing flags")) return nullptr;
@@ -422,10 +422,10 @@ bool TInterface::SaveToStream(TKyStream& stream, int version, std::string* error
   const bool withMatrices = version >= KyInterfaceVersionMatrices;
   if (version >= KyInterfaceVersionFlags) {
     unsigned f1 = directionByte_ & 0x03U;
-    SetBit(f1, 3, withMatrices && compensation_ != nullptr);
-    SetBit(f1, 4, withMatrices && sensitivity_ != nullptr);
-    SetBit(f1, 7, (opfFlags_ & KyInterfaceOPFBinding) != 0);
-    SetBit(f1, 8, (opfFlags_ & KyInterfaceOPFBindingCtg) != 0);
+    InterfaceRecordSetBit(f1, 3, withMatrices && compensation_ != nullptr);
+    InterfaceRecordSetBit(f1, 4, withMatrices && sensitivity_ != nullptr);
+    InterfaceRecordSetBit(f1, 7, (opfFlags_ & KyInterfaceOPFBinding) != 0);
+    InterfaceRecordSetBit(f1, 8, (opfFlags_ & KyInterfaceOPFBindingCtg) != 0);
     w.PutByte(f1);
   }
   if (version >= KyInterfaceVersionLimitGroup) {
@@ -460,18 +460,18 @@ bool TInterface::SaveToStream(TKyStream& stream, int version, std::string* error
       w.PutByte(2);
       unsigned f2 = constraintState_ & 0x03U;
       const bool withCost = version >= KyInterfaceVersionMarginalCost && marginalCost_ != 0;
-      SetBit(f2, 3, withCost);
-      SetBit(f2, 4, version >= KyInterfaceVersionMarginalCost && limitGroup_ > 0);
-      SetBit(f2, 5, version >= KyInterfaceVersionEnforceEquality &&
+      InterfaceRecordSetBit(f2, 3, withCost);
+      InterfaceRecordSetBit(f2, 4, version >= KyInterfaceVersionMarginalCost && limitGroup_ > 0);
+      InterfaceRecordSetBit(f2, 5, version >= KyInterfaceVersionEnforceEquality &&
                         (opfFlags_ & KyInterfaceOPFEnforceEquality) != 0);
-      SetBit(f2, 6, (opfFlags_ & KyInterfaceOPFUnenforceable) != 0);
-      SetBit(f2, 7, (opfFlags_ & KyInterfaceOPFUnenforceableCtg) != 0);
-      SetBit(f2, 8, withMatrices && ctgFlowsComputed_);
+      InterfaceRecordSetBit(f2, 6, (opfFlags_ & KyInterfaceOPFUnenforceable) != 0);
+      InterfaceRecordSetBit(f2, 7, (opfFlags_ & KyInterfaceOPFUnenforceableCtg) != 0);
+      InterfaceRecordSetBit(f2, 8, withMatrices && ctgFlowsComputed_);
       w.PutByte(f2);
       if (withCost) w.Put(marginalCost_);
       unsigned f3 = 0;
-      SetBit(f3, 1, geData_);
-      SetBit(f3, 2, readFromFlowgateFile_);
+      InterfaceRecordSetBit(f3, 1, geData_);
+      InterfaceRecordSetBit(f3, 2, readFromFlowgateFile_);
       w.PutByte(f3);
     }
   }

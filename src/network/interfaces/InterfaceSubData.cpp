@@ -33,7 +33,7 @@ namespace ky {
 
 namespace {
 
-std::optional<int> WholeNumber(std::string_view text) {
+std::optional<int> InterfaceSubDataWholeNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
   int value = 0;
   const char* begin = text.data() + (text.front() == '+' ? 1 : 0);
@@ -126,7 +126,7 @@ class TElementResolver {
   // A bus by number, name_kV text or label.
   TBus* Bus(const std::string& text) const {
     if (!ps_ || text.empty()) return nullptr;
-    if (const auto n = WholeNumber(text)) return ps_->GetBusByNumber(*n);
+    if (const auto n = InterfaceSubDataWholeNumber(text)) return ps_->GetBusByNumber(*n);
     if (TBus* bus = ps_->GetBusByNameKV(text)) return bus;
     return dynamic_cast<TBus*>(Labelled(text, "Bus"));
   }
@@ -136,7 +136,7 @@ class TElementResolver {
   std::vector<TBus*> BusCandidates(const std::string& text) const {
     std::vector<TBus*> list;
     if (!ps_ || text.empty()) return list;
-    if (!WholeNumber(text)) ps_->GetBusesByNameKV(text, list);
+    if (!InterfaceSubDataWholeNumber(text)) ps_->GetBusesByNameKV(text, list);
     if (list.empty())
       if (TBus* bus = Bus(text)) list.push_back(bus);
     return list;
@@ -149,14 +149,14 @@ class TElementResolver {
 
   TBusGroup* Area(const std::string& text) const {
     if (!ps_) return nullptr;
-    if (const auto n = WholeNumber(text)) return ps_->GetAreaByNumber(*n);
+    if (const auto n = InterfaceSubDataWholeNumber(text)) return ps_->GetAreaByNumber(*n);
     if (TArea* area = ps_->GetAreaByName(text)) return area;
     return dynamic_cast<TArea*>(Labelled(text, "Area"));
   }
 
   TBusGroup* Zone(const std::string& text) const {
     if (!ps_) return nullptr;
-    if (const auto n = WholeNumber(text)) return ps_->GetZoneByNumber(*n);
+    if (const auto n = InterfaceSubDataWholeNumber(text)) return ps_->GetZoneByNumber(*n);
     if (TZone* zone = ps_->GetZoneByName(text)) return zone;
     return dynamic_cast<TZone*>(Labelled(text, "Zone"));
   }

@@ -25,7 +25,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "TimeActions";
+constexpr const char* kTimeScheduleSection = "TimeActions";
 constexpr double kInterpolationTolerance = 1e-6;
 
 // The message that a point of that time exists: piece 1, the time as weekday and date, two
@@ -37,9 +37,9 @@ void ReportPointExists(double time) {
     const TFormatSettings& fs = LocaleFormatSettings();
     when = FormatDatePattern("dddd, MM/dd/yyyy", time, *parts, fs) + "  " + LongTimeText(time);
   }
-  std::u16string text = GetMsgText(kSection, "KYS_Msg_SchedulePointAlreadyExists:1");
+  std::u16string text = GetMsgText(kTimeScheduleSection, "KYS_Msg_SchedulePointAlreadyExists:1");
   text += UTF8ToWide(when);
-  text += GetMsgText(kSection, "KYS_Msg_SchedulePointAlreadyExists:2");
+  text += GetMsgText(kTimeScheduleSection, "KYS_Msg_SchedulePointAlreadyExists:2");
   KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 
@@ -59,7 +59,7 @@ TKyFieldDef TextRow(std::uint16_t fieldType, int level,
 
 // ---- Point rows ----
 
-std::vector<TKyFieldDef> PointRows() {
+std::vector<TKyFieldDef> TimeSchedulePointRows() {
   std::vector<TKyFieldDef> rows;
   rows.push_back(TextRow(KyFieldTypeDate, KyAuthorityNever, [](const TKyObject& o, int) {
     const double t = static_cast<const TSchedPoint&>(o).Time();
@@ -242,7 +242,7 @@ const TKyObjectClass& TSchedPoint::StaticClass() {
     TKyObjectClassSpec spec;
     spec.ClassName = "TSchedPoint";
     spec.Parent = &TKyObject::StaticClass();
-    spec.Fields = PointRows();
+    spec.Fields = TimeSchedulePointRows();
     spec.PrimaryKeyFields = {{KyFieldTypeDate, 0}, {KyFieldTypeHour, 0}};
     return spec;
   }());
@@ -407,7 +407,7 @@ bool TSchedPointList::ReadSubData(TSubDataLineSource& source, char delimiter, IK
     if (IsSubDataEndLine(line)) return true;
     const auto items = KyParseDelimitedValues(TSchedPoint::StaticClass(), line, delimiter);
     if (!items || items->size() < 2) {
-      LogSubDataLineWarning(log, kSection,
+      LogSubDataLineWarning(log, kTimeScheduleSection,
                             "KYS_Log_WarningInsubdatathelinedoesnothaveenoughparameters",
                             description, typeName, line);
       continue;
@@ -419,7 +419,7 @@ bool TSchedPointList::ReadSubData(TSubDataLineSource& source, char delimiter, IK
     if (v.size() >= 6) time = ParseDateTimeText(v[0]);
     if (v.size() < 6 || !time || !StringClass::TryValToInt(TrimCopy(v[1]), type) ||
         type < -128 || type > 127 || !StringClass::TryValToDouble(TrimCopy(v[2]), value)) {
-      LogSubDataLineWarning(log, kSection, "KYS_Log_WarningInsubdatathelinehasaninvalidsyntax",
+      LogSubDataLineWarning(log, kTimeScheduleSection, "KYS_Log_WarningInsubdatathelinehasaninvalidsyntax",
                             description, typeName, line);
       continue;
     }
@@ -753,9 +753,9 @@ std::string TTSScheduleList::NextDefaultNumber() const {
 void TTSScheduleList::RefusePeriodsNotPositive(IKyLogSink* log) {
   for (const auto& s : items_) {
     if (!s->HasBadPeriod()) continue;
-    std::u16string text = GetLogText(kSection, "KYS_Log_PeriodicScheduleWithoutPeriod:1");
+    std::u16string text = GetLogText(kTimeScheduleSection, "KYS_Log_PeriodicScheduleWithoutPeriod:1");
     text += UTF8ToWide(s->whoAmI(0, 0));
-    text += GetLogText(kSection, "KYS_Log_PeriodicScheduleWithoutPeriod:2");
+    text += GetLogText(kTimeScheduleSection, "KYS_Log_PeriodicScheduleWithoutPeriod:2");
     if (log)
       log->AddLine(text, false);
     else

@@ -24,15 +24,15 @@ namespace {
 constexpr std::uint16_t kMode = 167, kMSU = 2838, kTc = 1808, kTV = 1843, kT = 1831, kKa = 1797, kImax = 1027,
                         kMargin = 814, kAlphaMin = 515, kTd = 1950, kVlim = 1974;
 
-struct TRow {
+struct TDCLineModelsRow {
   std::uint16_t FieldType;
   int SubIndex;
   const char* Name;
   float Default;
 };
 
-const std::vector<TRow>& Rows() {
-  static const std::vector<TRow> rows = {
+const std::vector<TDCLineModelsRow>& DCLineModelsRows() {
+  static const std::vector<TDCLineModelsRow> rows = {
       {kMode, 0, "ControlMode_r", 0}, {kMode, 1, "ControlMode_i", 0}, {kMSU, 0, "MSU_r", 0},
       {kMSU, 1, "MSU_i", 0},          {kTc, 0, "TC_r", 0},            {kTc, 1, "TC_i", 0},
       {kTV, 0, "TV_r", 0.09F},        {kTV, 1, "TV_i", 0.09F},        {kT, 0, "T1_r", 0.03F},
@@ -95,7 +95,7 @@ const TTSModelClass& TBPADDCLineModel::StaticClass() {
         info.Attachment = TTSAttachment::DCLine;
         info.IntegerParameters = 4;
         info.SingleParameters = 22;
-        for (const TRow& row : Rows()) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+        for (const TDCLineModelsRow& row : DCLineModelsRows()) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
         info.Describe = [](const TTSModelClass& c, std::uint16_t t, int l) -> std::u16string {
           int count = 0;
           const char* text = FieldText(t);
@@ -114,7 +114,7 @@ const TTSModelClass& TBPADDCLineModel::StaticClass() {
 const TKyObjectClass& TBPADDCLineModel::Class() const { return StaticClass(); }
 
 void TBPADDCLineModel::SetDefaultValues() {
-  for (std::size_t i = 0; i < Rows().size(); ++i) SetParameterValue(static_cast<int>(i) + 1, Rows()[i].Default);
+  for (std::size_t i = 0; i < DCLineModelsRows().size(); ++i) SetParameterValue(static_cast<int>(i) + 1, DCLineModelsRows()[i].Default);
 }
 
 bool TBPADDCLineModel::ReadBPADCard(const std::string& card, bool rectifier, std::string& errorText) {

@@ -24,16 +24,16 @@ namespace ky {
 
 namespace {
 
-using TFields = std::vector<TBPACardField>;
+using TGovernorBPACardsFields = std::vector<TBPACardField>;
 
 // Fields of Count columns wide from Start on, each Width wide.
-void GovernorBPAAppend(TFields& fields, int start, int count, int width, int decimals) {
+void GovernorBPAAppend(TGovernorBPACardsFields& fields, int start, int count, int width, int decimals) {
   for (int k = 0; k < count; ++k) fields.push_back({start + k * width, width, decimals});
 }
 
-const TFields& GovernorBPAGHFields() {
-  static const TFields fields = [] {
-    TFields f = {{17, 6, 1}};
+const TGovernorBPACardsFields& GovernorBPAGHFields() {
+  static const TGovernorBPACardsFields fields = [] {
+    TGovernorBPACardsFields f = {{17, 6, 1}};
     GovernorBPAAppend(f, 23, 8, 5, 3);
     f.push_back({63, 6, 5});
     return f;
@@ -41,9 +41,9 @@ const TFields& GovernorBPAGHFields() {
   return fields;
 }
 
-const TFields& GovernorBPAGTFields() {
-  static const TFields fields = [] {
-    TFields f = {{17, 6, 1}, {23, 6, 1}};
+const TGovernorBPACardsFields& GovernorBPAGTFields() {
+  static const TGovernorBPACardsFields fields = [] {
+    TGovernorBPACardsFields f = {{17, 6, 1}, {23, 6, 1}};
     GovernorBPAAppend(f, 29, 4, 5, 3);
     f.insert(f.end(), {{49, 6, 1}, {55, 6, 1}, {61, 6, 5}});
     return f;
@@ -51,9 +51,9 @@ const TFields& GovernorBPAGTFields() {
   return fields;
 }
 
-const TFields& GovernorBPATurbineFields() {
-  static const TFields fields = [] {
-    TFields f;
+const TGovernorBPACardsFields& GovernorBPATurbineFields() {
+  static const TGovernorBPACardsFields fields = [] {
+    TGovernorBPACardsFields f;
     GovernorBPAAppend(f, 17, 12, 5, 3);
     f.push_back({77, 4, 2});
     return f;
@@ -61,9 +61,9 @@ const TFields& GovernorBPATurbineFields() {
   return fields;
 }
 
-const TFields& GovernorBPAGLFields() {
-  static const TFields fields = [] {
-    TFields f = {{17, 6, 2}};
+const TGovernorBPACardsFields& GovernorBPAGLFields() {
+  static const TGovernorBPACardsFields fields = [] {
+    TGovernorBPACardsFields f = {{17, 6, 2}};
     GovernorBPAAppend(f, 23, 8, 5, 3);
     f.insert(f.end(), {{63, 5, 3}, {68, 5, 3}});
     return f;
@@ -158,7 +158,7 @@ int TBPAGenericGovernor::NumberOfGovernorCardFields() const {
 TBPACardField TBPAGenericGovernor::BPACardField(int field) const {
   const std::string& type = ModelType();
   const bool gt = type == "BPA_GWTW" || GovernorBPAIsGS(type);
-  const TFields& fields = gt ? GovernorBPAGTFields() : GovernorBPAGHFields();
+  const TGovernorBPACardsFields& fields = gt ? GovernorBPAGTFields() : GovernorBPAGHFields();
   if (type == "BPA_GG" || type == "BPA_GH" || gt)
     if (field >= 1 && field <= static_cast<int>(fields.size())) return fields[static_cast<std::size_t>(field - 1)];
   return {};

@@ -52,7 +52,7 @@ TCell Numbered(int from, int to, const char* prefix, const char* suffix, TSubs s
   return c;
 }
 
-constexpr const char* kNone = "";
+constexpr const char* kGovernorFieldTextsNone = "";
 
 }  // namespace
 
@@ -316,8 +316,8 @@ std::optional<std::string> GasTurbineFamilyDescription(std::uint16_t fieldType, 
   if (fieldType == tr) return "Rated temperature";
   if (fieldType == t) return "Time in sec";
   if (fieldType == a || fieldType == b || fieldType == c) return "Valve positioner";
-  if (fieldType == k) return sub == 6 ? "Minimum fuel flow, pu" : kNone;
-  if (fieldType == af || fieldType == bf || fieldType == cf) return kNone;
+  if (fieldType == k) return sub == 6 ? "Minimum fuel flow, pu" : kGovernorFieldTextsNone;
+  if (fieldType == af || fieldType == bf || fieldType == cf) return kGovernorFieldTextsNone;
   if (fieldType == td) return "Power transducer, sec";
   return std::nullopt;
 }
@@ -355,7 +355,7 @@ std::optional<std::string> WindFamilyDescription(std::uint16_t fieldType, int su
   if (t && fieldType == *t) {
     if (sub == 1) return "Speed regulator TGR numerator time constant, sec";
     if (sub == 2) return "Speed regulator TGR denominator time constant, sec";
-    return kNone;
+    return kGovernorFieldTextsNone;
   }
   const auto it = texts.find(fieldType);
   if (it == texts.end()) return std::nullopt;
@@ -390,7 +390,7 @@ std::optional<std::string> HydroFamilyDescription(std::uint16_t fieldType, int s
   if (fieldType == k) {
     if (sub == 1) return "Double derivative gain, pu";
     if (sub == 2) return "Double derivative gain, pu, if Cflag = -1";
-    return kNone;
+    return kGovernorFieldTextsNone;
   }
   if (fieldType == tp) return "Lead time constant, sec";
   return std::nullopt;

@@ -1347,7 +1347,7 @@ TTSModelInfo GovernorInfo(const TGovSheet& sheet) {
   return info;
 }
 
-const TGovSheet* SheetOfRecord(const TTSGenericObject& record) {
+const TGovSheet* GovernorRecordsSheetOfRecord(const TTSGenericObject& record) {
   const auto* cls = dynamic_cast<const TTSGovernorClass*>(&record.ModelClass());
   return cls ? cls->Sheet() : nullptr;
 }
@@ -1402,7 +1402,7 @@ bool TTSGenericGovernor::Toggle(std::uint16_t t, int l, bool forceOn, bool force
 // ---- Sheet records ----
 
 void TTSGovernorSheetRecord::SetDefaultValues() {
-  const TGovSheet* sheet = SheetOfRecord(*this);
+  const TGovSheet* sheet = GovernorRecordsSheetOfRecord(*this);
   if (!sheet) return;
   for (std::size_t i = 0; i < sheet->Params.size(); ++i)
     if (!std::isnan(sheet->Params[i].Default)) SetParameterValue(static_cast<int>(i) + 1, sheet->Params[i].Default);
@@ -1411,7 +1411,7 @@ void TTSGovernorSheetRecord::SetDefaultValues() {
 int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, double value, double timeStep,
                                            bool autoCorrect, bool& notZero, std::string& message) {
   const int inherited = TTSGenericGovernor::ParameterCheck(index, t, sub, value, timeStep, autoCorrect, notZero, message);
-  const TGovSheet* sheet = SheetOfRecord(*this);
+  const TGovSheet* sheet = GovernorRecordsSheetOfRecord(*this);
   if (!sheet || index < 1 || index > static_cast<int>(sheet->Params.size())) return inherited;
   if (!sheet->CurvePowers.empty() && index == sheet->CurvePowers.back() &&
       std::all_of(sheet->CurvePowers.begin(), sheet->CurvePowers.end(),
@@ -1440,7 +1440,7 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
 }
 
 std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {
-  const TGovSheet* sheet = SheetOfRecord(*this);
+  const TGovSheet* sheet = GovernorRecordsSheetOfRecord(*this);
   if (!sheet) return {};
   for (const auto& [to, from] : sheet->MissingCopies)
     if (to == geIndex) {

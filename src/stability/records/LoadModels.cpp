@@ -27,14 +27,14 @@ constexpr std::uint16_t kIT = 2480, kRa = 1820, kXa = 2704, kXm = 2705, kR = 193
                         kQmltmx = 2699, kQmltmn = 2698, kN = 1927, kPle = 2693, kQle = 2697,
                         kIple = 2688, kIqle = 2689, kPCoeff = 2979, kQCoeff = 2980, kVoltBP = 2981,
                         kVoltExt = 2982, kFlag = 1896, kQ = 2783, kL = 2262, kPul = 2992, kLs = 2955,
-                        kLp = 2956, kTpo = 2957, kVT = 1842, kTV = 1843, kTbkr = 2993, kAcc = 2958,
+                        kLp = 2956, kTpo = 2957, kVT = 1842, kLoadModelsTV = 1843, kTbkr = 2993, kAcc = 2958,
                         kLpp = 2959, kTppo = 2961, kNdelt = 2990, kWdelt = 2991, kSlip = 2451,
                         kKl = 1858, kPmin = 1930, kTj = 2272, kEMWS = 2787, kPPercent = 2788,
                         kRs = 2789, kXs = 2790, kRr = 2791, kXr = 2792, kdPdFreq = 2793,
                         kdQdFreq = 2794, kSOne = 2795, kBPAMVABase = 2796, kSlipSet = 2830;
 
 // One parameter: field type, sub-index, column header (empty: the field's own), default.
-struct TRow {
+struct TLoadModelsRow {
   std::uint16_t FieldType;
   int SubIndex;
   const char* Name;
@@ -50,7 +50,7 @@ struct TSheet {
   bool Fully;
   const char* Engine;
   int Integers;
-  std::vector<TRow> Rows;
+  std::vector<TLoadModelsRow> Rows;
   int MinSingles = -1;
 };
 
@@ -59,8 +59,8 @@ constexpr unsigned kLoadModelsOwnGE = KyTSSupportOwn | KyTSSupportGE;
 constexpr unsigned kOwnBPA = KyTSSupportOwn | KyTSSupportBPA;
 
 // The BPA static types: P1, Q1 .. P3, Q3 (LA also P4, Q4), then the frequency coefficients.
-std::vector<TRow> BPAStaticRows(bool la) {
-  std::vector<TRow> rows = {{kP, 1, "P1", 0}, {kQ, 1, "Q1", 1}, {kP, 2, "P2", 1},
+std::vector<TLoadModelsRow> BPAStaticRows(bool la) {
+  std::vector<TLoadModelsRow> rows = {{kP, 1, "P1", 0}, {kQ, 1, "Q1", 1}, {kP, 2, "P2", 1},
                             {kQ, 2, "Q2", 0}, {kP, 3, "P3", 0}, {kQ, 3, "Q3", 0}};
   if (la) rows.insert(rows.end(), {{kP, 4, "P4", 0}, {kQ, 4, "Q4", 0}});
   rows.insert(rows.end(), {{kdPdFreq, 0, "dP/dFreq", 1}, {kdQdFreq, 0, "dQ/dFreq", 10}});
@@ -68,13 +68,13 @@ std::vector<TRow> BPAStaticRows(bool la) {
 }
 
 // The BPA motors' circuit and mechanical load (parameters shared by I and L).
-std::vector<TRow> BPAMotorCircuitRows() {
+std::vector<TLoadModelsRow> BPAMotorCircuitRows() {
   return {{kRs, 0, "Rs", 0.013F}, {kXs, 0, "Xs", 0.067F}, {kXm, 0, "Xm", 3.8F},   {kRr, 0, "Rr", 0.009F},
           {kXr, 0, "Xr", 0.17F},  {kVi, 0, "Vi", 0},      {kTi, 0, "Ti(sec)", 0}, {kA, 0, "A", 0.85F},
           {kB, 0, "B", 0}};
 }
 
-std::vector<TRow> CIMRows() {
+std::vector<TLoadModelsRow> CIMRows() {
   return {{kIT, 0, "IT", 1},         {kRa, 0, "Ra", 0.012F},      {kXa, 0, "Xa", 0.06F},
           {kXm, 0, "Xm", 4},         {kR, 1, "R1", 0.03F},        {kX, 1, "X1", 0.04F},
           {kR, 2, "R2", 0.01F},      {kX, 2, "X2", 0.04F},        {kE, 0, "E1", 0},
@@ -83,7 +83,7 @@ std::vector<TRow> CIMRows() {
           {kVi, 0, "Vi", 0.6F},      {kTi, 0, "Ti(cycles)", 30},  {kTb, 0, "Tb", 0}};
 }
 
-std::vector<TRow> With(std::vector<TRow> rows, std::initializer_list<TRow> more) {
+std::vector<TLoadModelsRow> With(std::vector<TLoadModelsRow> rows, std::initializer_list<TLoadModelsRow> more) {
   rows.insert(rows.end(), more);
   return rows;
 }
@@ -120,22 +120,22 @@ const TSheet& SheetOf(int id) {
         {kL, 2, "lqd", 0}}},
       {"MOTORW", 5320, kLoadModelsOwnGE, true, "TTxGEMotorWLoadModel", 0,
        {{kPul, 0, "", 0.3F}, {kLs, 0, "", 3.2F}, {kLp, 0, "", 0.15F}, {kRa, 0, "", 0},
-        {kTpo, 0, "", 1}, {kH, 0, "", 0.4F}, {kD, 0, "", 2}, {kVT, 0, "", 0.7F}, {kTV, 0, "", 0.1F},
+        {kTpo, 0, "", 1}, {kH, 0, "", 0.4F}, {kD, 0, "", 2}, {kVT, 0, "", 0.7F}, {kLoadModelsTV, 0, "", 0.1F},
         {kTbkr, 0, "", 0.08F}, {kAcc, 0, "", 0.5F}, {kLpp, 0, "", 0.15F}, {kTppo, 0, "", 0.02F},
         {kNdelt, 0, "", 10}, {kWdelt, 0, "", 0.8F}},
        11},
       {"BPA_Type_LA", 5400, kOwnBPA, true, "TTxBPATypeLA", 0, BPAStaticRows(true)},
       {"BPA_Type_LB", 5410, kOwnBPA, true, "TTxBPATypeLB", 0, BPAStaticRows(false)},
       {"BPA_Induction_MotorI", 5420, kOwnBPA, true, "TTxBPAInductionMotorModelI", 0, [] {
-         std::vector<TRow> rows = {{kEMWS, 0, "Emws", 1}, {kPPercent, 0, "PU Load Power", 0.5F}, {kBPAMVABase, 0, "", 0}};
-         for (const TRow& r : BPAMotorCircuitRows()) rows.push_back(r);
+         std::vector<TLoadModelsRow> rows = {{kEMWS, 0, "Emws", 1}, {kPPercent, 0, "PU Load Power", 0.5F}, {kBPAMVABase, 0, "", 0}};
+         for (const TLoadModelsRow& r : BPAMotorCircuitRows()) rows.push_back(r);
          rows.push_back({kSOne, 0, "", 0});
          return rows;
        }()},
       {"BPA_Induction_MotorL", 5421, kOwnBPA, true, "TTxBPAInductionMotorModelL", 1, [] {
-         std::vector<TRow> rows = {{kSlipSet, 0, "SlipSet=1", 0}, {kTj, 0, "", 2}, {kPPercent, 0, "PU Load Power", 0.5F},
+         std::vector<TLoadModelsRow> rows = {{kSlipSet, 0, "SlipSet=1", 0}, {kTj, 0, "", 2}, {kPPercent, 0, "PU Load Power", 0.5F},
                                    {kKl, 0, "", 0.4691F}, {kPmin, 0, "", 0.01F}};
-         for (const TRow& r : BPAMotorCircuitRows()) rows.push_back(r);
+         for (const TLoadModelsRow& r : BPAMotorCircuitRows()) rows.push_back(r);
          rows.push_back({kSlip, 0, "Slip", 0});
          rows.push_back({kSOne, 0, "", 0});
          return rows;
@@ -154,7 +154,7 @@ TTSModelInfo LoadInfo(int id) {
                                          static_cast<int>(sheet.Rows.size()) - sheet.Integers);
   info.CanBeActiveWithOthers = id == 5250 || id == 5320;
   info.MinSingleParameters = sheet.MinSingles;
-  for (const TRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+  for (const TLoadModelsRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
   info.CanBeActiveWithOthers = info.CanBeActiveWithOthers || id == 5420 || id == 5421;
   // The BPA motors describe their fields.
   if (id == 5420 || id == 5421)

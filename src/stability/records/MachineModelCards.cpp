@@ -30,7 +30,7 @@ namespace ky {
 namespace {
 
 using TLevel = TGENCLSMachineModel::TLevel;
-using V = TTSSynchValues;
+using MachineModelCardsV = TTSSynchValues;
 
 bool IsGENSALLine(TLevel level) { return level != TLevel::GENCLS; }
 
@@ -61,7 +61,7 @@ bool CardNumbersRead(const std::string& card, const char* name, const TCardSpan 
 
 // A number in exactly Width columns: as many decimals as fit, no leading zero, trailing
 // zeros of the fraction blanked, blanks for a value too small to show.
-std::string CardNumber(int width, double value) { return TSCardNumberText(width, value); }
+std::string MachineModelCardsCardNumber(int width, double value) { return TSCardNumberText(width, value); }
 
 // Columns 4-16: bus name (8), base kV (4), ID (1).
 std::string KeyColumns(const TGen* gen) {
@@ -93,7 +93,7 @@ bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGe
     m = c;
   }
   const double r = m / c;
-  V& v = values_;
+  MachineModelCardsV& v = values_;
   v.H = static_cast<float>(TSCardNumber(card, 17, 6, 0) / m);
   v.Ra = static_cast<float>(Implied(card, 33, 4, 4) * r);
   v.Xdp = static_cast<float>(Implied(card, 37, 5, 4) * r);
@@ -116,7 +116,7 @@ bool TGENCLSMachineModel::ReadBPAMCard(const std::string& card, std::string& err
     return false;
   }
   if (!CardNumbersRead(card, "M", kMFields, errorText)) return false;
-  V& v = values_;
+  MachineModelCardsV& v = values_;
   v.MCardFactor = static_cast<float>(Implied(card, 23, 3, 2));
   v.MCardCode = TSCardColumns(card, 31, 2);
   v.Xdpp = static_cast<float>(Implied(card, 38, 5, 4));
@@ -130,27 +130,27 @@ std::string TGENCLSMachineModel::BPAMachineCardText() const {
   const double m = MachineMVABase();
   const double b = GetSystem() ? GetSystem()->TSSolution().BaseForDisplay(this) : m;
   const double scale = m != 0 ? b / m : 1.0;
-  const V& v = values_;
+  const MachineModelCardsV& v = values_;
   std::string text = " " + KeyColumns(gen);
-  text += CardNumber(6, m * v.H);
+  text += MachineModelCardsCardNumber(6, m * v.H);
   text += std::string(6, ' ');
-  text += CardNumber(4, b);
-  text += CardNumber(4, v.Ra * scale);
-  text += CardNumber(5, v.Xdp * scale);
+  text += MachineModelCardsCardNumber(4, b);
+  text += MachineModelCardsCardNumber(4, v.Ra * scale);
+  text += MachineModelCardsCardNumber(5, v.Xdp * scale);
   if (IsGENSALLine(Level())) {
-    text += CardNumber(5, v.Xqp * scale);
-    text += CardNumber(5, v.Xd * scale);
-    text += CardNumber(5, v.Xq * scale);
-    text += CardNumber(4, v.Tdop);
-    text += CardNumber(3, v.Tqop);
-    text += CardNumber(5, v.Xl * scale);
-    text += CardNumber(5, v.S10);
-    text += CardNumber(4, v.S12);
+    text += MachineModelCardsCardNumber(5, v.Xqp * scale);
+    text += MachineModelCardsCardNumber(5, v.Xd * scale);
+    text += MachineModelCardsCardNumber(5, v.Xq * scale);
+    text += MachineModelCardsCardNumber(4, v.Tdop);
+    text += MachineModelCardsCardNumber(3, v.Tqop);
+    text += MachineModelCardsCardNumber(5, v.Xl * scale);
+    text += MachineModelCardsCardNumber(5, v.S10);
+    text += MachineModelCardsCardNumber(4, v.S12);
   } else {
     // The MC card's reader takes D from columns 78-80 too.
     text += std::string(36, ' ');
   }
-  text += CardNumber(3, v.D);
+  text += MachineModelCardsCardNumber(3, v.D);
   return text;
 }
 
@@ -159,18 +159,18 @@ std::string TGENCLSMachineModel::BPAMCardText() const {
   const double m = MachineMVABase();
   const double b = GetSystem() ? GetSystem()->TSSolution().BaseForDisplay(this) : m;
   const double scale = m != 0 ? b / m : 1.0;
-  const V& v = values_;
+  const MachineModelCardsV& v = values_;
   std::string text = "M  " + KeyColumns(gen);
-  text += CardNumber(5, m);
+  text += MachineModelCardsCardNumber(5, m);
   text += ' ';
-  text += CardNumber(3, v.MCardFactor);
+  text += MachineModelCardsCardNumber(3, v.MCardFactor);
   text += std::string(5, ' ');
   text += LeftJustifyText(v.MCardCode.substr(0, 2), 2);
   text += std::string(5, ' ');
-  text += CardNumber(5, v.Xdpp * scale);
-  text += CardNumber(5, v.Xdpp * scale);
-  text += CardNumber(4, v.Tdopp);
-  text += CardNumber(4, v.Tqopp);
+  text += MachineModelCardsCardNumber(5, v.Xdpp * scale);
+  text += MachineModelCardsCardNumber(5, v.Xdpp * scale);
+  text += MachineModelCardsCardNumber(4, v.Tdopp);
+  text += MachineModelCardsCardNumber(4, v.Tqopp);
   return text;
 }
 

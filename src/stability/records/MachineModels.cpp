@@ -53,39 +53,39 @@ struct TMachineModelsRow {
   TMember Member;
 };
 
-using V = TTSSynchValues;
+using MachineModelsV = TTSSynchValues;
 
 const std::vector<TMachineModelsRow>& GENCLSRows() {
-  static const std::vector<TMachineModelsRow> rows = {{kMachineModelsH, 0, "H", &V::H},       {kMachineModelsD, 0, "D", &V::D},
-                                         {kMachineModelsRa, 0, "Ra", &V::Ra},    {kXd, 1, "Xdp", &V::Xdp},
-                                         {kRcomp, 0, "Rcomp", &V::Rcomp}, {kXcomp, 0, "Xcomp", &V::Xcomp}};
+  static const std::vector<TMachineModelsRow> rows = {{kMachineModelsH, 0, "H", &MachineModelsV::H},       {kMachineModelsD, 0, "D", &MachineModelsV::D},
+                                         {kMachineModelsRa, 0, "Ra", &MachineModelsV::Ra},    {kXd, 1, "Xdp", &MachineModelsV::Xdp},
+                                         {kRcomp, 0, "Rcomp", &MachineModelsV::Rcomp}, {kXcomp, 0, "Xcomp", &MachineModelsV::Xcomp}};
   return rows;
 }
 
 const std::vector<TMachineModelsRow>& GENSALRows() {
   static const std::vector<TMachineModelsRow> rows = {
-      {kMachineModelsH, 0, "H", &V::H},         {kMachineModelsD, 0, "D", &V::D},          {kMachineModelsRa, 0, "Ra", &V::Ra},
-      {kXd, 0, "Xd", &V::Xd},      {kXq, 0, "Xq", &V::Xq},       {kXd, 1, "Xdp", &V::Xdp},
-      {kXd, 2, "Xdpp=Xqpp", &V::Xdpp}, {kXl, 0, "Xl", &V::Xl},  {kTdo, 0, "Tdop", &V::Tdop},
-      {kTdo, 1, "Tdopp", &V::Tdopp}, {kTqo, 1, "Tqopp", &V::Tqopp}, {kS1, 0, "S(1.0)", &V::S10},
-      {kS1, 1, "S(1.2)", &V::S12}, {kRcomp, 0, "RComp", &V::Rcomp}, {kXcomp, 0, "XComp", &V::Xcomp}};
+      {kMachineModelsH, 0, "H", &MachineModelsV::H},         {kMachineModelsD, 0, "D", &MachineModelsV::D},          {kMachineModelsRa, 0, "Ra", &MachineModelsV::Ra},
+      {kXd, 0, "Xd", &MachineModelsV::Xd},      {kXq, 0, "Xq", &MachineModelsV::Xq},       {kXd, 1, "Xdp", &MachineModelsV::Xdp},
+      {kXd, 2, "Xdpp=Xqpp", &MachineModelsV::Xdpp}, {kXl, 0, "Xl", &MachineModelsV::Xl},  {kTdo, 0, "Tdop", &MachineModelsV::Tdop},
+      {kTdo, 1, "Tdopp", &MachineModelsV::Tdopp}, {kTqo, 1, "Tqopp", &MachineModelsV::Tqopp}, {kS1, 0, "S(1.0)", &MachineModelsV::S10},
+      {kS1, 1, "S(1.2)", &MachineModelsV::S12}, {kRcomp, 0, "RComp", &MachineModelsV::Rcomp}, {kXcomp, 0, "XComp", &MachineModelsV::Xcomp}};
   return rows;
 }
 
 // GENROU's first 15 parameters (GENDCO and GENSDO keep them and add one).
 std::vector<TMachineModelsRow> GENROUCore() {
-  return {{kMachineModelsH, 0, "H", &V::H},           {kMachineModelsD, 0, "D", &V::D},          {kMachineModelsRa, 0, "Ra", &V::Ra},
-          {kXd, 0, "Xd", &V::Xd},        {kXq, 0, "Xq", &V::Xq},       {kXd, 1, "Xdp", &V::Xdp},
-          {kXq, 1, "Xqp", &V::Xqp},      {kXd, 2, "Xdpp=Xqpp", &V::Xdpp}, {kXl, 0, "Xl", &V::Xl},
-          {kTdo, 0, "Tdop", &V::Tdop},   {kTqo, 0, "Tqop", &V::Tqop},  {kTdo, 1, "Tdopp", &V::Tdopp},
-          {kTqo, 1, "Tqopp", &V::Tqopp}, {kS1, 0, "S(1.0)", &V::S10},  {kS1, 1, "S(1.2)", &V::S12}};
+  return {{kMachineModelsH, 0, "H", &MachineModelsV::H},           {kMachineModelsD, 0, "D", &MachineModelsV::D},          {kMachineModelsRa, 0, "Ra", &MachineModelsV::Ra},
+          {kXd, 0, "Xd", &MachineModelsV::Xd},        {kXq, 0, "Xq", &MachineModelsV::Xq},       {kXd, 1, "Xdp", &MachineModelsV::Xdp},
+          {kXq, 1, "Xqp", &MachineModelsV::Xqp},      {kXd, 2, "Xdpp=Xqpp", &MachineModelsV::Xdpp}, {kXl, 0, "Xl", &MachineModelsV::Xl},
+          {kTdo, 0, "Tdop", &MachineModelsV::Tdop},   {kTqo, 0, "Tqop", &MachineModelsV::Tqop},  {kTdo, 1, "Tdopp", &MachineModelsV::Tdopp},
+          {kTqo, 1, "Tqopp", &MachineModelsV::Tqopp}, {kS1, 0, "S(1.0)", &MachineModelsV::S10},  {kS1, 1, "S(1.2)", &MachineModelsV::S12}};
 }
 
 const std::vector<TMachineModelsRow>& GENROURows() {
   static const std::vector<TMachineModelsRow> rows = [] {
     std::vector<TMachineModelsRow> r = GENROUCore();
-    r.push_back({kRcomp, 0, "RComp", &V::Rcomp});
-    r.push_back({kXcomp, 0, "XComp", &V::Xcomp});
+    r.push_back({kRcomp, 0, "RComp", &MachineModelsV::Rcomp});
+    r.push_back({kXcomp, 0, "XComp", &MachineModelsV::Xcomp});
     return r;
   }();
   return rows;
@@ -93,21 +93,21 @@ const std::vector<TMachineModelsRow>& GENROURows() {
 
 const std::vector<TMachineModelsRow>& GENTPFRows() {
   static const std::vector<TMachineModelsRow> rows = {
-      {kMachineModelsH, 0, "H", &V::H},           {kMachineModelsD, 0, "D", &V::D},            {kMachineModelsRa, 0, "Ra", &V::Ra},
-      {kXd, 0, "Xd", &V::Xd},        {kXq, 0, "Xq", &V::Xq},         {kXd, 1, "Xdp", &V::Xdp},
-      {kXq, 1, "Xqp", &V::Xqp},      {kXd, 2, "Xdpp", &V::Xdpp},     {kXq, 2, "Xqpp", &V::XqppTPF},
-      {kXl, 0, "Xl", &V::Xl},        {kTdo, 0, "Tdop", &V::Tdop},    {kTqo, 0, "Tqop", &V::Tqop},
-      {kTdo, 1, "Tdopp", &V::Tdopp}, {kTqo, 1, "Tqopp", &V::Tqopp},  {kS1, 0, "S(1.0)", &V::S10},
-      {kS1, 1, "S(1.2)", &V::S12},   {kRcomp, 0, "RComp", &V::Rcomp}, {kXcomp, 0, "XComp", &V::Xcomp},
-      {kAccel, 0, "Accel", &V::Accel}};
+      {kMachineModelsH, 0, "H", &MachineModelsV::H},           {kMachineModelsD, 0, "D", &MachineModelsV::D},            {kMachineModelsRa, 0, "Ra", &MachineModelsV::Ra},
+      {kXd, 0, "Xd", &MachineModelsV::Xd},        {kXq, 0, "Xq", &MachineModelsV::Xq},         {kXd, 1, "Xdp", &MachineModelsV::Xdp},
+      {kXq, 1, "Xqp", &MachineModelsV::Xqp},      {kXd, 2, "Xdpp", &MachineModelsV::Xdpp},     {kXq, 2, "Xqpp", &MachineModelsV::XqppTPF},
+      {kXl, 0, "Xl", &MachineModelsV::Xl},        {kTdo, 0, "Tdop", &MachineModelsV::Tdop},    {kTqo, 0, "Tqop", &MachineModelsV::Tqop},
+      {kTdo, 1, "Tdopp", &MachineModelsV::Tdopp}, {kTqo, 1, "Tqopp", &MachineModelsV::Tqopp},  {kS1, 0, "S(1.0)", &MachineModelsV::S10},
+      {kS1, 1, "S(1.2)", &MachineModelsV::S12},   {kRcomp, 0, "RComp", &MachineModelsV::Rcomp}, {kXcomp, 0, "XComp", &MachineModelsV::Xcomp},
+      {kAccel, 0, "Accel", &MachineModelsV::Accel}};
   return rows;
 }
 
 const std::vector<TMachineModelsRow>& GENCCRows() {
   static const std::vector<TMachineModelsRow> rows = [] {
     std::vector<TMachineModelsRow> r = GENTPFRows();
-    r.push_back({kPfac, 0, "Pfac", &V::Pfac});
-    r.push_back({kQfac, 0, "Qfac", &V::Qfac});
+    r.push_back({kPfac, 0, "Pfac", &MachineModelsV::Pfac});
+    r.push_back({kQfac, 0, "Qfac", &MachineModelsV::Qfac});
     return r;
   }();
   return rows;
@@ -116,7 +116,7 @@ const std::vector<TMachineModelsRow>& GENCCRows() {
 const std::vector<TMachineModelsRow>& GENDCORows() {
   static const std::vector<TMachineModelsRow> rows = [] {
     std::vector<TMachineModelsRow> r = GENROUCore();
-    r.push_back({kTa, 0, "Ta", &V::Ta});
+    r.push_back({kTa, 0, "Ta", &MachineModelsV::Ta});
     return r;
   }();
   return rows;
@@ -125,7 +125,7 @@ const std::vector<TMachineModelsRow>& GENDCORows() {
 const std::vector<TMachineModelsRow>& GENSDORows() {
   static const std::vector<TMachineModelsRow> rows = [] {
     std::vector<TMachineModelsRow> r = GENROUCore();
-    r.push_back({kTdc, 0, "Tdc", &V::Tdc});
+    r.push_back({kTdc, 0, "Tdc", &MachineModelsV::Tdc});
     return r;
   }();
   return rows;
@@ -354,7 +354,7 @@ TTSModelInfo WithMaker(TTSModelInfo info) {
 }
 
 // Reads a single; false at the end of the stream.
-bool ReadSingle(TKyStream& s, float& value) { return s.ReadValue(value); }
+bool MachineModelsReadSingle(TKyStream& s, float& value) { return s.ReadValue(value); }
 
 }  // namespace
 
@@ -615,7 +615,7 @@ bool TTSGenericSynchMachineModel::PutDataText(std::uint16_t t, const std::string
 
 void TGENCLSMachineModel::SetDefaultValues() {
   TTSGenericSynchMachineModel::SetDefaultValues();
-  V& v = values_;
+  MachineModelsV& v = values_;
   const TLevel level = Level();
   v.H = 3;
   v.D = 0;
@@ -672,7 +672,7 @@ float* TGENCLSMachineModel::GridValue(std::uint16_t t, int l) {
   const auto* cls = static_cast<const TTSModelClass*>(&Class());
   int highest = 0;
   if (cls->SGGetFieldAvail(t, l, highest, nullptr).empty()) return nullptr;
-  V& v = values_;
+  MachineModelsV& v = values_;
   switch (t) {
     case kRcomp: return &v.Rcomp;
     case kXcomp: return &v.Xcomp;
@@ -753,7 +753,7 @@ void TGENCLSMachineModel::RescaleToGenMVABase(double ratio) {
 
 bool TGENCLSMachineModel::WriteTxStreamRecord(TKyStream& s, int version) const {
   if (!TTSGenericSynchMachineModel::WriteTxStreamRecord(s, version)) return false;
-  const V& v = values_;
+  const MachineModelsV& v = values_;
   const TLevel level = Level();
   auto put = [&s](std::initializer_list<float> values) {
     for (float value : values)
@@ -788,18 +788,18 @@ std::int64_t TGENCLSMachineModel::TxStreamRecordSize(int version) const {
 
 bool TGENCLSMachineModel::ReadFromCaseStream(TKyStream& s, int version, std::string& errorText) {
   if (!TTSGenericSynchMachineModel::ReadFromCaseStream(s, version, errorText)) return false;
-  V& v = values_;
+  MachineModelsV& v = values_;
   const TLevel level = Level();
   auto get = [&s](std::initializer_list<float*> values) {
     for (float* value : values)
-      if (!ReadSingle(s, *value)) return false;
+      if (!MachineModelsReadSingle(s, *value)) return false;
     return true;
   };
   std::int32_t reserved = 0;
   bool ok = s.ReadValue(reserved) && get({&v.H, &v.D, &v.Rcomp, &v.Xcomp, &v.Xdp, &v.Ra});
   if (ok && version >= KyTSVersionMCard) {
     std::string code;
-    ok = ReadSingle(s, v.MCardFactor) && ReadString16(s, code);
+    ok = MachineModelsReadSingle(s, v.MCardFactor) && ReadString16(s, code);
     if (ok) v.MCardCode = code.substr(0, std::min<std::size_t>(2, code.size()));
   }
   if (ok && AtLeast(level, TLevel::GENSAL))

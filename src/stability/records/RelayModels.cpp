@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kVolt = 3, kFreq = 1178, kT = 1831, kRelayModelsTb = 1807, kFrac = 2774, kDf = 2776, kTz = 2779,
+constexpr std::uint16_t kVolt = 3, kFreq = 1178, kRelayModelsT = 1831, kRelayModelsTb = 1807, kFrac = 2774, kDf = 2776, kTz = 2779,
                         kRelayModelsTf = 1810, kResetFreq = 2777, kResetTime = 2778, kRelayModelsFlag = 1896, kSC = 2773, kTtb = 2775;
 
 constexpr unsigned kRelayModelsOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
@@ -29,12 +29,12 @@ constexpr unsigned kRelayModelsOwnGE = KyTSSupportOwn | KyTSSupportGE;
 
 using TParams = std::vector<TTSParameter>;
 
-std::string N(const char* name, int k) { return name + std::to_string(k); }
+std::string RelayModelsN(const char* name, int k) { return name + std::to_string(k); }
 
 // Stages k = 1 .. Count of the fields in order, each numbered by its stage.
 void Stages(TParams& p, int count, std::initializer_list<std::pair<std::uint16_t, const char*>> fields) {
   for (int k = 1; k <= count; ++k)
-    for (const auto& [field, name] : fields) p.push_back({field, k, N(name, k)});
+    for (const auto& [field, name] : fields) p.push_back({field, k, RelayModelsN(name, k)});
 }
 
 struct TRelayModelsSheet {
@@ -64,20 +64,20 @@ const std::vector<TRelayModelsSheet>& Sheets() {
     std::vector<TRelayModelsSheet> s;
     {
       TParams p;
-      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kFrac, "frac"}});
+      Stages(p, 3, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kFrac, "frac"}});
       p.push_back({kRelayModelsTb, 0, "tb"});
-      for (int k = 1; k <= 3; ++k) p.push_back({kDf, k, N("df", k)});
+      for (int k = 1; k <= 3; ++k) p.push_back({kDf, k, RelayModelsN("df", k)});
       s.push_back({"DLSH", 6010, kRelayModelsOwnPTI, 0, p});
     }
     {
       TParams p = {{kSC, 0, "SC"}};
-      Stages(p, 5, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 5, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       p.push_back({kTtb, 0, "ttb"});
       s.push_back({"LDS3", 6020, kRelayModelsOwnPTI, 1, p});
     }
     {
       TParams p;
-      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kFrac, "frac"}});
+      Stages(p, 3, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kFrac, "frac"}});
       p.push_back({kRelayModelsTb, 0, "tb"});
       s.push_back({"LDSH", 6030, kRelayModelsOwnPTI, 0, p});
     }
@@ -89,34 +89,34 @@ const std::vector<TRelayModelsSheet>& Sheets() {
     }
     {
       TParams p = {{kSC, 0, "SC"}};
-      Stages(p, 5, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 5, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       p.insert(p.end(), {{kTtb, 1, "ttb1"}, {kTtb, 2, "ttb2"}});
       s.push_back({"LVS3", 6050, kRelayModelsOwnPTI, 1, p, true});
     }
     {
       TParams p;
-      Stages(p, 3, {{kVolt, "v"}, {kT, "t"}, {kFrac, "frac"}});
+      Stages(p, 3, {{kVolt, "v"}, {kRelayModelsT, "t"}, {kFrac, "frac"}});
       p.push_back({kRelayModelsTb, 0, "tb"});
       s.push_back({"LVSH", 6060, kRelayModelsOwnPTI, 0, p, true});
     }
     {
       TParams p = {{kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 3, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       s.push_back({"LSDT1", 6100, kRelayModelsOwnGE, 0, p, false, Shifted(14, {{13, 2}, {14, 1}})});
     }
     {
       TParams p = {{kRelayModelsFlag, 0, "Voltage Mode"}, {kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 3, {{kVolt, "v"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 3, {{kVolt, "v"}, {kRelayModelsT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       s.push_back({"LSDT2", 6110, kRelayModelsOwnGE, 1, p, true, Shifted(15, {{1, 1}, {14, 3}, {15, 2}})});
     }
     {
       TParams p = {{kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}, {kDf, "df"}});
+      Stages(p, 3, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}, {kDf, "df"}});
       s.push_back({"LSDT8", 6120, kRelayModelsOwnGE, 0, p, false, Shifted(17, {{16, 2}, {17, 1}})});
     }
     {
       TParams p = {{kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 9, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 9, {{kFreq, "f"}, {kRelayModelsT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       s.push_back({"LSDT9", 6130, kRelayModelsOwnGE, 0, p, false, {}, 6});
     }
     return s;
@@ -148,7 +148,7 @@ TTSModelInfo RelayInfo(int id) {
   return info;
 }
 
-// The grid caption of a relay parameter: "Stage N\" before the text of a staged field; the
+// The grid caption of a relay parameter: "Stage RelayModelsN\" before the text of a staged field; the
 // transfer-trip breaker times by their ordinal word; none for a field the relay's kind lacks.
 std::string RelayCaption(const TRelayModelsSheet& sheet, std::uint16_t t, int l) {
   static const char* const kOrdinals[] = {"First", "Second", "Third",   "Fourth", "Fifth",
@@ -160,7 +160,7 @@ std::string RelayCaption(const TRelayModelsSheet& sheet, std::uint16_t t, int l)
   switch (t) {
     case kVolt: text = sheet.Voltage ? "Voltage Load Shedding Point" : nullptr; break;
     case kFreq: text = sheet.Voltage ? nullptr : "Frequency Load Shedding Point"; break;
-    case kT: text = "Pickup Time"; break;
+    case kRelayModelsT: text = "Pickup Time"; break;
     case kRelayModelsTb: text = "Breaker Time"; break;
     case kFrac: text = "Fraction of Load to Shed"; break;
     case kDf: text = "Rate of Frequency Shedding Point"; break;

@@ -25,8 +25,8 @@ namespace ky {
 namespace {
 
 // Field types of the SVC parameters.
-constexpr std::uint16_t kTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kSVCModelsA = 1877, kSVCModelsB = 1881, kBmax = 1883, kIb = 1902,
-                        kIcs = 1903, kK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
+constexpr std::uint16_t kSVCModelsTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kSVCModelsA = 1877, kSVCModelsB = 1881, kBmax = 1883, kIb = 1902,
+                        kIcs = 1903, kSVCModelsK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
                         kVmax = 1975, kVmin = 1976, kVemin = 2277, kTS = 2291, kTdv = 2455, kVSCS = 2481,
                         kCBase = 2714, kDV = 2715, kKsvs = 2716, kKsd = 2717, kBmin = 2718, kBpmax = 2719,
                         kBpmin = 2720, kSVCModelsBias = 2721, kBShunt = 2722, kVov = 2723, kVemax = 2724;
@@ -49,7 +49,7 @@ struct TSVCModelsSheet {
 };
 
 std::vector<TSVCModelsRow> CSVGN1Rows() {
-  return {{kK, 0, "K", 100},     {kSVCModelsT, 1, "T1", 1},          {kSVCModelsT, 2, "T2", 0},        {kSVCModelsT, 3, "T3", 10},
+  return {{kSVCModelsK, 0, "K", 100},     {kSVCModelsT, 1, "T1", 1},          {kSVCModelsT, 2, "T2", 0},        {kSVCModelsT, 3, "T3", 10},
           {kSVCModelsT, 4, "T4", 0},      {kSVCModelsT, 5, "T5", 0.02F},      {kRmin, 0, "Rmin", 0},   {kVmax, 0, "Vmax", 1.1F},
           {kVmin, 0, "Vmin", 0}, {kCBase, 0, "CBase", 0}};
 }
@@ -76,7 +76,7 @@ std::vector<TSVCModelsRow> SVCWSCRows() {
       {kKsd, 0, "Ksd", 0},    {kBmax, 0, "Bmax", 0},   {kBpmax, 0, "Bpmax", 0}, {kBpmin, 0, "Bpmin", 0},
       {kBmin, 0, "Bmin", 0},  {kTS, 6, "Ts6", 0},      {kDV, 0, "Dv", 0},       {kVmax, 1, "V1max", 0},
       {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kSVCModelsXcomp, 0, "Xc", 0},
-      {kTc, 0, "Tc", 0},      {kDV, 2, "Dv2", 0},      {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 0},
+      {kSVCModelsTc, 0, "Tc", 0},      {kDV, 2, "Dv2", 0},      {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 0},
       {kSVCModelsBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
       {kTS, 9, "Ts9", 0},     {kTS, 13, "Ts13", 0},    {kTS, 14, "Ts14", 0},    {kKs, 3, "Ks3", 0},
       {kVSCS, 0, "Vscsmax", 0}, {kKs, 2, "Ks2", 0},    {kTS, 10, "Ts10", 0},    {kTS, 11, "Ts11", 0},
@@ -85,18 +85,18 @@ std::vector<TSVCModelsRow> SVCWSCRows() {
   return rows;
 }
 
-constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kSVCModelsOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
 
 const TSVCModelsSheet& SVCModelsSheetOf(int id) {
   static const std::vector<TSVCModelsSheet> sheets = {
-      {"CSVGN1", 1310, kOwnPTI, true, "TTxCSVGN1SVC", 0, CSVGN1Rows()},
-      {"CSVGN3", 1315, kOwnPTI, true, "TTxCSVGN3SVC", 0, Plus(CSVGN1Rows(), {{kVov, 0, "Vov", 0.1F}})},
-      {"CSVGN4", 1320, kOwnPTI, true, "TTxCSVGN4SVC", 1,
-       Plus({{kIb, 0, "IB", 0}}, {{kK, 0, "K", 100}, {kSVCModelsT, 1, "T1", 1}, {kSVCModelsT, 2, "T2", 0}, {kSVCModelsT, 3, "T3", 10},
+      {"CSVGN1", 1310, kSVCModelsOwnPTI, true, "TTxCSVGN1SVC", 0, CSVGN1Rows()},
+      {"CSVGN3", 1315, kSVCModelsOwnPTI, true, "TTxCSVGN3SVC", 0, Plus(CSVGN1Rows(), {{kVov, 0, "Vov", 0.1F}})},
+      {"CSVGN4", 1320, kSVCModelsOwnPTI, true, "TTxCSVGN4SVC", 1,
+       Plus({{kIb, 0, "IB", 0}}, {{kSVCModelsK, 0, "K", 100}, {kSVCModelsT, 1, "T1", 1}, {kSVCModelsT, 2, "T2", 0}, {kSVCModelsT, 3, "T3", 10},
                                   {kSVCModelsT, 4, "T4", 0}, {kSVCModelsT, 5, "T5", 0.02F}, {kRmin, 0, "Rmin", 0}, {kVmax, 0, "Vmax", 1.1F},
                                   {kVmin, 0, "Vmin", 0}, {kCBase, 0, "CBase", 0}, {kVov, 0, "Vov", 0.1F}})},
-      {"CSVGN5", 1325, kOwnPTI, true, "TTxCSVGN5SVC", 1, CSVGN5Rows()},
-      {"CSVGN6", 1330, kOwnPTI, true, "TTxCSVGN6SVC", 1,
+      {"CSVGN5", 1325, kSVCModelsOwnPTI, true, "TTxCSVGN5SVC", 1, CSVGN5Rows()},
+      {"CSVGN6", 1330, kSVCModelsOwnPTI, true, "TTxCSVGN6SVC", 1,
        Plus(CSVGN5Rows(), {{kVemin, 0, "Vemin", -1}, {kVmax, 0, "Vmax", 1}, {kVmin, 0, "Vmin", -1}, {kSVCModelsBias, 0, "Bias", 0},
                            {kDV, 2, "DV2", 99}, {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 99}})},
       {"BPASVC", 1340, KyTSSupportOwn | KyTSSupportBPA, true, "TTxBPASVC", 0,
@@ -128,7 +128,7 @@ std::u16string SVCDescription(std::uint16_t t, int l) {
     case kSVCModelsT: return l >= 1 && l <= 5 ? UTF8ToWide("T" + std::to_string(l)) : u"";
     case kBmax: return u"Bmax";
     case kIb: return u"IB";
-    case kK: return u"K";
+    case kSVCModelsK: return u"K";
     case kRmin: return u"Reactor min Mvar";
     case kTdelay: return u"TDelay";
     case kVmax: return u"Vmax";
@@ -158,7 +158,7 @@ std::u16string SVCWSCDescription(std::uint16_t t, int l) {
     return {};
   };
   switch (t) {
-    case kTc: return u"Tc: Transducer lead time constant, sec.";
+    case kSVCModelsTc: return u"Tc: Transducer lead time constant, sec.";
     case kSVCModelsXcomp: return u"Xc: Line drop compensating reactance, p.u.";
     case kSVCModelsB: return u"b: = 0 integral control, = 1 proportional control";
     case kBmax: return u"Bmax: Maximum admittance, p.u.";

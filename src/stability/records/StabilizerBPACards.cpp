@@ -22,15 +22,15 @@ namespace ky {
 
 namespace {
 
-using TFields = std::vector<TBPACardField>;
+using TStabilizerBPACardsFields = std::vector<TBPACardField>;
 
-void StabilizerBPAAppend(TFields& fields, int start, int count, int width, int decimals) {
+void StabilizerBPAAppend(TStabilizerBPACardsFields& fields, int start, int count, int width, int decimals) {
   for (int k = 0; k < count; ++k) fields.push_back({start + k * width, width, decimals});
 }
 
-const TFields& StabilizerBPASFields() {
-  static const TFields fields = [] {
-    TFields f = {{17, 4, 3}, {21, 3, 3}, {24, 4, 3}, {28, 3, 3}, {31, 4, 2}};
+const TStabilizerBPACardsFields& StabilizerBPASFields() {
+  static const TStabilizerBPACardsFields fields = [] {
+    TStabilizerBPACardsFields f = {{17, 4, 3}, {21, 3, 3}, {24, 4, 3}, {28, 3, 3}, {31, 4, 2}};
     StabilizerBPAAppend(f, 35, 8, 4, 3);
     f.push_back({67, 2, 2});
     return f;
@@ -38,9 +38,9 @@ const TFields& StabilizerBPASFields() {
   return fields;
 }
 
-const TFields& StabilizerBPASHFields() {
-  static const TFields fields = [] {
-    TFields f = {{17, 5, 4}};
+const TStabilizerBPACardsFields& StabilizerBPASHFields() {
+  static const TStabilizerBPACardsFields fields = [] {
+    TStabilizerBPACardsFields f = {{17, 5, 4}};
     StabilizerBPAAppend(f, 22, 3, 5, 3);
     StabilizerBPAAppend(f, 37, 4, 5, 4);
     StabilizerBPAAppend(f, 57, 3, 5, 3);
@@ -50,9 +50,9 @@ const TFields& StabilizerBPASHFields() {
   return fields;
 }
 
-const TFields& StabilizerBPASHPlusFields() {
-  static const TFields fields = [] {
-    TFields f;
+const TStabilizerBPACardsFields& StabilizerBPASHPlusFields() {
+  static const TStabilizerBPACardsFields fields = [] {
+    TStabilizerBPACardsFields f;
     StabilizerBPAAppend(f, 17, 4, 5, 3);
     StabilizerBPAAppend(f, 37, 4, 5, 4);
     f.push_back({57, 1, 0});
@@ -62,16 +62,16 @@ const TFields& StabilizerBPASHPlusFields() {
 }
 
 // The SI card in column order: parameters 2 to 14, then the input selector.
-const TFields& StabilizerBPASIFields() {
-  static const TFields fields = {{17, 4, 4}, {21, 5, 3}, {26, 5, 3}, {31, 5, 3}, {36, 6, 4},
+const TStabilizerBPACardsFields& StabilizerBPASIFields() {
+  static const TStabilizerBPACardsFields fields = {{17, 4, 4}, {21, 5, 3}, {26, 5, 3}, {31, 5, 3}, {36, 6, 4},
                                  {42, 4, 4}, {46, 5, 3}, {51, 5, 3}, {56, 5, 3}, {61, 4, 2},
                                  {65, 5, 3}, {70, 5, 3}, {75, 5, 3}, {80, 1, 0}};
   return fields;
 }
 
-const TFields& StabilizerBPASIPlusFields() {
-  static const TFields fields = [] {
-    TFields f;
+const TStabilizerBPACardsFields& StabilizerBPASIPlusFields() {
+  static const TStabilizerBPACardsFields fields = [] {
+    TStabilizerBPACardsFields f;
     StabilizerBPAAppend(f, 17, 7, 5, 3);
     f.insert(f.end(), {{52, 6, 4}, {58, 6, 4}});
     return f;

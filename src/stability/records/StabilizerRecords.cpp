@@ -23,7 +23,7 @@ namespace {
 
 // The checks of the family: two time steps (zero refused or allowed), a gain that is
 // usually not negative (a warning), and the ramp-tracking orders (on N).
-enum class TCheck : std::uint8_t { None, Step, StepOrZero, NotNegative, RampOrder };
+enum class TStabilizerRecordsCheck : std::uint8_t { None, Step, StepOrZero, NotNegative, RampOrder };
 
 // One parameter: field variable name, sub-index, default, check; Defaulted false for a
 // parameter SetDefaultValues leaves as it is.
@@ -31,7 +31,7 @@ struct TParam {
   const char* Field;
   int Sub;
   double Default;
-  TCheck Check = TCheck::None;
+  TStabilizerRecordsCheck Check = TStabilizerRecordsCheck::None;
   bool Defaulted = true;
 };
 
@@ -50,13 +50,13 @@ struct TCount {
 };
 
 // A GE position a short record leaves out: the value it takes and the text handed back.
-struct TGEMissing {
+struct TStabilizerRecordsGEMissing {
   int Position;
   double Value;
   const char* Note;
 };
 
-struct TStabilizerSheet {
+struct TStabilizerRecordsStabilizerSheet {
   const char* Type;
   int Id;
   unsigned Support;
@@ -66,7 +66,7 @@ struct TStabilizerSheet {
   int MinSingles;  // below 0: every floating-point parameter
   std::vector<TParam> Params;
   std::vector<int> GEPositions = {};
-  std::vector<TGEMissing> Missing = {};
+  std::vector<TStabilizerRecordsGEMissing> Missing = {};
   std::vector<TText> Headers = {};
   std::vector<TText> Descriptions = {};
   // Parameters the model's descriptions do not name have no description.
@@ -84,15 +84,15 @@ constexpr unsigned kPTI = KyTSSupportOwn | KyTSSupportPTI;
 constexpr unsigned kGE = KyTSSupportOwn | KyTSSupportGE;
 constexpr unsigned kBoth = KyTSSupportOwn | KyTSSupportPTI | KyTSSupportGE;
 
-constexpr TCheck kStep = TCheck::Step;
-constexpr TCheck kStepZ = TCheck::StepOrZero;
+constexpr TStabilizerRecordsCheck kStep = TStabilizerRecordsCheck::Step;
+constexpr TStabilizerRecordsCheck kStepZ = TStabilizerRecordsCheck::StepOrZero;
 
 const char* const kLeadLag = "Lead/lag time constant, sec";
 
 // Parameters 1 to 21 of PSS2A and PSS2B.
 std::vector<TParam> PSS2Params() {
   return {{"TSIcs", 1, 1},          {"TSRembus", 1, 0},       {"TSIcs", 2, 3},        {"TSRembus", 2, 0},
-          {"TSM", 0, 5},            {"TSN", 0, 1, TCheck::RampOrder},                 {"TSTw", 1, 10, kStep},
+          {"TSM", 0, 5},            {"TSN", 0, 1, TStabilizerRecordsCheck::RampOrder},                 {"TSTw", 1, 10, kStep},
           {"TSTw", 2, 10, kStepZ},  {"TST", 6, 0, kStepZ},    {"TSTw", 3, 10, kStep}, {"TSTw", 4, 0, kStepZ},
           {"TST", 7, 10, kStepZ},   {"TSKs", 2, 1.47},        {"TSKs", 3, 1},         {"TST", 8, 0.5},
           {"TST", 9, 0.1, kStepZ},  {"TSKs", 1, 4},           {"TST", 1, 0.16},       {"TST", 2, 0.02, kStepZ},
@@ -142,15 +142,15 @@ std::vector<TText> PSS2BDescriptions() {
 std::vector<TParam> PTIST3Params() {
   std::vector<TParam> params = {
       {"TSIsw", 0, 0},          {"TSNav", 0, 3},          {"TSNcl", 0, 1},       {"TSNcr", 0, 1},
-      {"TSDeltaTf", 0, 0.025},  {"TSDeltaTp", 0, 0.0125}, {"TSDeltaTc", 0, 0.025}, {"TSXq", 1, 0, TCheck::None, false},
-      {"TSM", 0, 0, TCheck::None, false},                 {"TSTp", 0, 0.2, kStep}, {"TSTf", 0, 0.2, kStep},
+      {"TSDeltaTf", 0, 0.025},  {"TSDeltaTp", 0, 0.0125}, {"TSDeltaTc", 0, 0.025}, {"TSXq", 1, 0, TStabilizerRecordsCheck::None, false},
+      {"TSM", 0, 0, TStabilizerRecordsCheck::None, false},                 {"TSTp", 0, 0.2, kStep}, {"TSTf", 0, 0.2, kStep},
       {"TSK", 0, 5},            {"TST", 1, 0.3},          {"TST", 2, 2, kStep},  {"TST", 3, 0.3},
       {"TST", 4, 0.05, kStep}};
   for (const auto& [field, sub] : std::vector<std::pair<const char*, int>>{
            {"TST", 5},   {"TST", 6}, {"TSA", 0}, {"TSA", 1}, {"TSA", 2}, {"TSB", 0},      {"TSB", 1},
            {"TSB", 2},   {"TSA", 3}, {"TSA", 4}, {"TSA", 5}, {"TSB", 3}, {"TSB", 4},      {"TSB", 5},
            {"TSAthres", 0}, {"TSDl", 0}, {"TSAl", 0}, {"TSLthres", 0}, {"TSPmin", 0}})
-    params.push_back({field, sub, 0, TCheck::None, false});
+    params.push_back({field, sub, 0, TStabilizerRecordsCheck::None, false});
   return params;
 }
 
@@ -163,12 +163,12 @@ std::vector<TParam> WSCCSTParams() {
   for (const auto& [field, sub] : std::vector<std::pair<const char*, int>>{
            {"TST", 1},  {"TST", 2},     {"TST", 3},  {"TSKboost", 0}, {"TSDw", 1}, {"TSDw", 2}, {"TSDdwt", 0},
            {"TSTdelay", 0}, {"TST", 4}, {"TSSw", 1}, {"TSTd", 1},     {"TSTd", 2}, {"TSVtl", 0}, {"TSVk", 0}})
-    params.push_back({field, sub, 0, TCheck::None, false});
+    params.push_back({field, sub, 0, TStabilizerRecordsCheck::None, false});
   return params;
 }
 
-std::vector<TGEMissing> WSCCSTMissing() {
-  std::vector<TGEMissing> missing;
+std::vector<TStabilizerRecordsGEMissing> WSCCSTMissing() {
+  std::vector<TStabilizerRecordsGEMissing> missing;
   for (int position = 16; position <= 29; ++position) missing.push_back({position, 0, ""});
   return missing;
 }
@@ -177,8 +177,8 @@ std::vector<TGEMissing> WSCCSTMissing() {
 
 constexpr unsigned kStabilizerBPASupport = KyTSSupportOwn | KyTSSupportBPA;
 
-TStabilizerSheet StabilizerBPASFamilySheet(const char* type, int id, const char* engine) {
-  TStabilizerSheet s{type, id, kStabilizerBPASupport, true, engine, 0, -1,
+TStabilizerRecordsStabilizerSheet StabilizerBPASFamilySheet(const char* type, int id, const char* engine) {
+  TStabilizerRecordsStabilizerSheet s{type, id, kStabilizerBPASupport, true, engine, 0, -1,
                      {{"TSKqv", 0, 0},       {"TSTqv", 0, 0},         {"TSKqs", 0, 20},      {"TSTqs", 0, 0},
                       {"TSTq", 0, 10, kStep}, {"TSTq", 1, 0.066, kStepZ}, {"TSTpq", 1, 0.484}, {"TSTq", 2, 0, kStepZ},
                       {"TSTpq", 2, 0},       {"TSTq", 3, 0, kStepZ},  {"TSTpq", 3, 0},      {"TSVsmax", 0, 0.1},
@@ -203,7 +203,7 @@ TStabilizerSheet StabilizerBPASFamilySheet(const char* type, int id, const char*
 }
 
 // The texts the SH base gives SH and SH+.
-void StabilizerBPASHTexts(TStabilizerSheet& s) {
+void StabilizerBPASHTexts(TStabilizerRecordsStabilizerSheet& s) {
   const std::vector<TText> k = {{"TSK", 0, "K"},         {"TSK", 1, "K0"},       {"TSK", 2, "K1"},
                                 {"TSK", 3, "K2"},        {"TSK", 4, "K3"},       {"TSKmva", -1, "KMVA"},
                                 {"TSTpm", -1, "Tpm"},    {"TSKpe", -1, "Kpe"}};
@@ -213,14 +213,14 @@ void StabilizerBPASHTexts(TStabilizerSheet& s) {
     if (std::string(t.Field) == "TSKmva") t.Text = "MVA rating of generator; not used, just for reference";
 }
 
-TStabilizerSheet StabilizerBPASHGenericSheet() {
-  TStabilizerSheet s{"Generic", 4000, KyTSSupportOwn, false, "", 0, -1, {}};
+TStabilizerRecordsStabilizerSheet StabilizerBPASHGenericSheet() {
+  TStabilizerRecordsStabilizerSheet s{"Generic", 4000, KyTSSupportOwn, false, "", 0, -1, {}};
   StabilizerBPASHTexts(s);
   return s;
 }
 
-TStabilizerSheet StabilizerBPASHSheet() {
-  TStabilizerSheet s{"BPA_SH", 4340, kStabilizerBPASupport, false, "TTxBPA_SH_Stabilizer", 0, -1,
+TStabilizerRecordsStabilizerSheet StabilizerBPASHSheet() {
+  TStabilizerRecordsStabilizerSheet s{"BPA_SH", 4340, kStabilizerBPASupport, false, "TTxBPA_SH_Stabilizer", 0, -1,
                      {{"TSTd", 0, 0, kStep}, {"TST", 1, 0},     {"TST", 2, 0},     {"TST", 3, 0},
                       {"TSK", 1, 0},         {"TSK", 2, 0},     {"TSK", 3, 0},     {"TSK", 4, 0},
                       {"TSK", 0, 0},         {"TSVsmax", 0, 0}, {"TSVsmin", 0, 0}, {"TSKp", 0, 0, kStep}}};
@@ -229,8 +229,8 @@ TStabilizerSheet StabilizerBPASHSheet() {
   return s;
 }
 
-TStabilizerSheet StabilizerBPASHPlusSheet() {
-  TStabilizerSheet s{"BPA_SHPLUS", 4350, kStabilizerBPASupport, false, "TTxBPA_SHPLUS_Stabilizer", 0, -1,
+TStabilizerRecordsStabilizerSheet StabilizerBPASHPlusSheet() {
+  TStabilizerRecordsStabilizerSheet s{"BPA_SHPLUS", 4350, kStabilizerBPASupport, false, "TTxBPA_SHPLUS_Stabilizer", 0, -1,
                      {{"TST", 1, 0},      {"TST", 2, 0},     {"TST", 3, 0},         {"TSK", 1, 0},
                       {"TSK", 2, 0},      {"TSK", 3, 0},     {"TSK", 4, 0},         {"TSK", 0, 0},
                       {"TSVsmax", 0, 0},  {"TSVsmin", 0, 0}, {"TSKpm", 0, 0},       {"TSTpm", 0, 0},
@@ -242,8 +242,8 @@ TStabilizerSheet StabilizerBPASHPlusSheet() {
   return s;
 }
 
-TStabilizerSheet StabilizerBPASISheet() {
-  TStabilizerSheet s{"BPA_SI", 4360, kStabilizerBPASupport, true, "TTxBPA_SI_Stabilizer", 1, -1,
+TStabilizerRecordsStabilizerSheet StabilizerBPASISheet() {
+  TStabilizerRecordsStabilizerSheet s{"BPA_SI", 4360, kStabilizerBPASupport, true, "TTxBPA_SI_Stabilizer", 1, -1,
                      {{"TSINP", 0, 0},        {"TSTrw", 0, 0.02, kStepZ}, {"TST", 5, 5, kStep},   {"TST", 6, 5, kStep},
                       {"TST", 7, 4, kStep},   {"TSKr", 0, 1.5},           {"TSTrp", 0, 0.02},     {"TSTw", 0, 1},
                       {"TSTw", 1, 5, kStepZ}, {"TSTw", 2, 5, kStep},      {"TSKs", 0, 1},         {"TST", 9, 0.5},
@@ -258,8 +258,8 @@ TStabilizerSheet StabilizerBPASISheet() {
   return s;
 }
 
-const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
-  static const std::vector<TStabilizerSheet> sheets = {
+const std::vector<TStabilizerRecordsStabilizerSheet>& StabilizerRecordsSheets() {
+  static const std::vector<TStabilizerRecordsStabilizerSheet> sheets = {
       {"Generic", 4000, KyTSSupportOwn, false, "", 0, -1, {}},
       {"IEEEST", 4010, kBoth, true, "TTxIEEESTStabilizer", 2, 17,
        {{"TSIcs", 0, 1},   {"TSIb", 0, 0},      {"TSA", 1, 1.013},    {"TSA", 2, 0.013}, {"TSA", 3, 0},
@@ -298,7 +298,7 @@ const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
        PSS2BDescriptions()},
       {"PSSSB", 4040, kGE, true, "TTxPSSSBStabilizer", 6, -1,
        {{"TSIcs", 1, 1},    {"TSRembus", 1, 0}, {"TSIcs", 2, 3},     {"TSRembus", 2, 0}, {"TSM", 0, 5},
-        {"TSN", 0, 1, TCheck::RampOrder},       {"TSTw", 1, 2, kStep}, {"TSTw", 2, 2},   {"TSTw", 3, 2, kStep},
+        {"TSN", 0, 1, TStabilizerRecordsCheck::RampOrder},       {"TSTw", 1, 2, kStep}, {"TSTw", 2, 2},   {"TSTw", 3, 2, kStep},
         {"TSTw", 4, 0},     {"TST", 6, 0},      {"TST", 7, 2},       {"TSKs", 2, 0.2},   {"TSKs", 3, 1},
         {"TSKs", 4, 1},     {"TST", 8, 0.5},    {"TST", 9, 0.1},     {"TSKs", 1, 15},    {"TST", 1, 0.2},
         {"TST", 2, 0.2},    {"TST", 3, 0.2},    {"TST", 4, 0.2},     {"TSVstmax", 0, 0.1}, {"TSVstmin", 0, -0.1},
@@ -312,7 +312,7 @@ const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
        {{"TSK", 2, 1}, {"TST", 2, 10, kStep}, {"TSK", 3, 0.05}, {"TST", 3, 0.1, kStep}, {"TSK", 4, 0.05},
         {"TSK", 5, 1}, {"TST", 5, 0.5, kStep}, {"TSHlim", 0, 0.1}}},
       {"STAB3", 4060, kPTI, true, "TTxSTAB3Stabilizer", 0, -1,
-       {{"TSTt", 0, 0, kStepZ}, {"TSTx", 1, 0.02, kStep}, {"TSTx", 2, 0.5, kStep}, {"TSKx", 0, 1, TCheck::NotNegative},
+       {{"TSTt", 0, 0, kStepZ}, {"TSTx", 1, 0.02, kStep}, {"TSTx", 2, 0.5, kStep}, {"TSKx", 0, 1, TStabilizerRecordsCheck::NotNegative},
         {"TSVlim", 0, 0.1}}},
       {"STAB4", 4065, kPTI, true, "TTxSTAB4Stabilizer", 0, -1,
        {{"TSKx", 0, -1.6}, {"TSTt", 0, 0, kStepZ}, {"TSTx", 1, 0.25, kStep}, {"TSTx", 2, 2, kStep},
@@ -405,13 +405,13 @@ const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
   return sheets;
 }
 
-const TStabilizerSheet& StabilizerRecordsSheetOf(int id) {
-  for (const TStabilizerSheet& sheet : StabilizerRecordsSheets())
+const TStabilizerRecordsStabilizerSheet& StabilizerRecordsSheetOf(int id) {
+  for (const TStabilizerRecordsStabilizerSheet& sheet : StabilizerRecordsSheets())
     if (sheet.Id == id) return sheet;
   return StabilizerRecordsSheets().front();
 }
 
-std::uint16_t FieldOf(const char* name) {
+std::uint16_t StabilizerRecordsFieldOf(const char* name) {
   const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(name);
   return type ? *type : 0;
 }
@@ -419,7 +419,7 @@ std::uint16_t FieldOf(const char* name) {
 // The text of the list for the field at the sub-index (null: none).
 const char* TextOf(const std::vector<TText>& texts, std::uint16_t t, int sub) {
   for (const TText& text : texts)
-    if (FieldOf(text.Field) == t && (text.Sub < 0 || text.Sub == sub)) return text.Text;
+    if (StabilizerRecordsFieldOf(text.Field) == t && (text.Sub < 0 || text.Sub == sub)) return text.Text;
   return nullptr;
 }
 
@@ -427,14 +427,14 @@ const char* TextOf(const std::vector<TText>& texts, std::uint16_t t, int sub) {
 
 class TTSStabilizerClass : public TTSModelClass {
  public:
-  TTSStabilizerClass(TKyObjectClassSpec spec, TTSModelInfo info, const TStabilizerSheet& sheet, bool digitalBase)
+  TTSStabilizerClass(TKyObjectClassSpec spec, TTSModelInfo info, const TStabilizerRecordsStabilizerSheet& sheet, bool digitalBase)
       : TTSModelClass(std::move(spec), std::move(info)), sheet_(&sheet), digitalBase_(digitalBase) {}
-  const TStabilizerSheet& Sheet() const { return *sheet_; }
+  const TStabilizerRecordsStabilizerSheet& Sheet() const { return *sheet_; }
 
   int HasParameter(std::uint16_t t, int sub, int& count) const override {
     const int index = TTSModelClass::HasParameter(t, sub, count);
     for (const TCount& c : sheet_->Counts)
-      if (FieldOf(c.Field) == t) count = c.Count;
+      if (StabilizerRecordsFieldOf(c.Field) == t) count = c.Count;
     return index;
   }
 
@@ -467,14 +467,14 @@ class TTSStabilizerClass : public TTSModelClass {
     return text ? UTF8ToWide(text) : std::u16string();
   }
 
-  const TStabilizerSheet* sheet_;
+  const TStabilizerRecordsStabilizerSheet* sheet_;
   bool digitalBase_;
 };
 
 const TKyObjectClass* StabilizerRecordsBusClass() { return &TBus::StaticClass(); }
 
 template <class T>
-TTSModelInfo StabilizerInfo(const TStabilizerSheet& sheet) {
+TTSModelInfo StabilizerInfo(const TStabilizerRecordsStabilizerSheet& sheet) {
   TTSModelInfo info;
   info.ModelType = sheet.Type;
   info.KindName = "Stabilizer";
@@ -486,7 +486,7 @@ TTSModelInfo StabilizerInfo(const TStabilizerSheet& sheet) {
   info.IntegerParameters = sheet.Integers;
   info.SingleParameters = static_cast<int>(sheet.Params.size()) - sheet.Integers;
   info.MinSingleParameters = sheet.MinSingles;
-  for (const TParam& p : sheet.Params) info.Parameters.push_back({FieldOf(p.Field), p.Sub, ""});
+  for (const TParam& p : sheet.Params) info.Parameters.push_back({StabilizerRecordsFieldOf(p.Field), p.Sub, ""});
   info.GEPositions = sheet.GEPositions;
   info.GEMinParameters = sheet.GEMin;
   if (sheet.SecondBus) info.SecondObjectClass = StabilizerRecordsBusClass;
@@ -494,7 +494,7 @@ TTSModelInfo StabilizerInfo(const TStabilizerSheet& sheet) {
   return info;
 }
 
-const TStabilizerSheet* SheetOfRecord(const TTSGenericObject& record) {
+const TStabilizerRecordsStabilizerSheet* StabilizerRecordsSheetOfRecord(const TTSGenericObject& record) {
   const auto* cls = dynamic_cast<const TTSStabilizerClass*>(&record.ModelClass());
   return cls ? &cls->Sheet() : nullptr;
 }
@@ -547,7 +547,7 @@ KY_TS_STABILIZER_DESCRIPTOR(TBPASIStabilizer, TTSGenericStabilizer, 4360, false)
 
 // The two BPA bases carry sheets of their own (both answer id 4000).
 const TTSModelClass& TBPAGenericStabilizer::StaticClass() {
-  static const TStabilizerSheet sheet =
+  static const TStabilizerRecordsStabilizerSheet sheet =
       StabilizerBPASFamilySheet("BPA_GenericStabilizer", TTSGenericStabilizer::StaticClass().KyModelID(), "");
   static const TTSStabilizerClass cls(TKyObjectClassSpec{"TBPAGenericStabilizer", &TTSGenericStabilizer::StaticClass(), {}, {}, {}},
                                       StabilizerInfo<TBPAGenericStabilizer>(sheet), sheet, false);
@@ -556,7 +556,7 @@ const TTSModelClass& TBPAGenericStabilizer::StaticClass() {
 const TKyObjectClass& TBPAGenericStabilizer::Class() const { return StaticClass(); }
 
 const TTSModelClass& TBPASHGenericStabilizer::StaticClass() {
-  static const TStabilizerSheet sheet = StabilizerBPASHGenericSheet();
+  static const TStabilizerRecordsStabilizerSheet sheet = StabilizerBPASHGenericSheet();
   static const TTSStabilizerClass cls(TKyObjectClassSpec{"TBPASHGenericStabilizer", &TTSGenericStabilizer::StaticClass(), {}, {}, {}},
                                       StabilizerInfo<TBPASHGenericStabilizer>(sheet), sheet, false);
   return cls;
@@ -567,7 +567,7 @@ const TKyObjectClass& TBPASHGenericStabilizer::Class() const { return StaticClas
 
 void TTSStabilizerSheetRecord::SetDefaultValues() {
   TTSGenericStabilizer::SetDefaultValues();
-  const TStabilizerSheet* sheet = SheetOfRecord(*this);
+  const TStabilizerRecordsStabilizerSheet* sheet = StabilizerRecordsSheetOfRecord(*this);
   if (!sheet) return;
   for (std::size_t k = 0; k < sheet->Params.size(); ++k)
     if (sheet->Params[k].Defaulted) SetParameterValue(static_cast<int>(k) + 1, sheet->Params[k].Default);
@@ -577,24 +577,24 @@ int TTSStabilizerSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub
                                              bool autoCorrect, bool& notZero, std::string& message) {
   notZero = false;
   message.clear();
-  const TStabilizerSheet* sheet = SheetOfRecord(*this);
+  const TStabilizerRecordsStabilizerSheet* sheet = StabilizerRecordsSheetOfRecord(*this);
   if (!sheet || index < 1 || index > static_cast<int>(sheet->Params.size())) return KyTSCheckInRange;
   if (sheet->NotSimulated && index == 1) {
     message = ModelType() + " stabilizers are not simulated: the exciter of the machine receives no stabilizer signal.";
     return KyTSCheckWarning;
   }
   const TParam& param = sheet->Params[static_cast<std::size_t>(index - 1)];
-  if (FieldOf(param.Field) != t || param.Sub != sub) return KyTSCheckInRange;
+  if (StabilizerRecordsFieldOf(param.Field) != t || param.Sub != sub) return KyTSCheckInRange;
   switch (param.Check) {
-    case TCheck::None: return KyTSCheckInRange;
-    case TCheck::Step:
-    case TCheck::StepOrZero:
-      return CheckParameterRange(index, t, sub, value, timeStep, 2, param.Check == TCheck::StepOrZero, autoCorrect,
+    case TStabilizerRecordsCheck::None: return KyTSCheckInRange;
+    case TStabilizerRecordsCheck::Step:
+    case TStabilizerRecordsCheck::StepOrZero:
+      return CheckParameterRange(index, t, sub, value, timeStep, 2, param.Check == TStabilizerRecordsCheck::StepOrZero, autoCorrect,
                                  true, false, 0, 0, notZero, message, true, false);
-    case TCheck::NotNegative:
+    case TStabilizerRecordsCheck::NotNegative:
       return CheckParameterRange(index, t, sub, value, timeStep, 0, true, autoCorrect, true, false, 0, 0, notZero,
                                  message, true, false);
-    case TCheck::RampOrder: {
+    case TStabilizerRecordsCheck::RampOrder: {
       // M is the parameter before N (the integers of the dual-input models).
       const auto n = static_cast<long long>(std::llround(value));
       const auto m = static_cast<long long>(std::llround(GetParameterValue(index - 1)));
@@ -608,12 +608,12 @@ int TTSStabilizerSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub
 }
 
 std::string TTSStabilizerSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {
-  const TStabilizerSheet* sheet = SheetOfRecord(*this);
+  const TStabilizerRecordsStabilizerSheet* sheet = StabilizerRecordsSheetOfRecord(*this);
   return sheet ? SetMissingDefaultFromTable(*this, sheet->Missing, geIndex) : std::string();
 }
 
 int TTSStabilizerSheetRecord::CheckValidity(int mode, std::uint16_t t, int l, std::string& reason) const {
-  if (const TStabilizerSheet* sheet = SheetOfRecord(*this))
+  if (const TStabilizerRecordsStabilizerSheet* sheet = StabilizerRecordsSheetOfRecord(*this))
     if (const char* text = TextOf(sheet->Unimplemented, t, l)) {
       reason = text;
       return -1;

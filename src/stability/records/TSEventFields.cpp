@@ -20,7 +20,7 @@ namespace ky {
 namespace {
 
 constexpr std::uint16_t kTSEventFieldsTime = 2222;     // TSTimeInSeconds
-constexpr std::uint16_t kWhoAmI = 499;    // WhoAmI: 0 the element's identifier, 1 its name keys
+constexpr std::uint16_t kTSEventFieldsWhoAmI = 499;    // WhoAmI: 0 the element's identifier, 1 its name keys
 constexpr std::uint16_t kAction = 2223;   // TSEventString
 constexpr std::uint16_t kEnabled = 2771;  // TSEventEnabled
 
@@ -48,7 +48,7 @@ TKyObjectClassSpec EventSpec() {
     event.SetTime(seconds);
     if (TTSEventObjectVector* owner = event.Owner()) owner->Modified = true;
   };
-  TKyFieldDef who = ElementFieldRow(kWhoAmI, TKyFieldValueType::Text, 1, KyAuthorityNever);
+  TKyFieldDef who = ElementFieldRow(kTSEventFieldsWhoAmI, TKyFieldValueType::Text, 1, KyAuthorityNever);
   who.GetText = [](const TKyObject& o, int location) { return ElementText(Event(o), location); };
   TKyFieldDef action = ElementFieldRow(kAction, TKyFieldValueType::Text, 0, KyAuthorityNever);
   action.GetText = [](const TKyObject& o, int) { return Event(o).ActionText(); };
@@ -56,8 +56,8 @@ TKyObjectClassSpec EventSpec() {
   enabled.GetBoolean = [](const TKyObject& o, int) { return Event(o).Enabled; };
   enabled.SetBoolean = [](TKyObject& o, int, bool value) { Event(o).Enabled = value; };
   spec.Fields = {time, who, action, enabled};
-  spec.PrimaryKeyFields = {{kTSEventFieldsTime, 0}, {kWhoAmI, 0}, {kAction, 0}};
-  spec.SecondaryKeyFields = {{kTSEventFieldsTime, 0}, {kWhoAmI, 1}, {kAction, 0}};
+  spec.PrimaryKeyFields = {{kTSEventFieldsTime, 0}, {kTSEventFieldsWhoAmI, 0}, {kAction, 0}};
+  spec.SecondaryKeyFields = {{kTSEventFieldsTime, 0}, {kTSEventFieldsWhoAmI, 1}, {kAction, 0}};
   return spec;
 }
 
@@ -66,7 +66,7 @@ class TTSEventClass final : public TNamedObjectClass {
   TTSEventClass() : TNamedObjectClass(EventSpec(), "TSEvent", u"Transient Stability Event", u"Transient Stability") {}
   void addFileFormatFields(TSGFieldList& list) const override {
     list.AddField(kTSEventFieldsTime, 0);
-    list.AddField(kWhoAmI, AuxKeyNameStyle() ? 0 : 1);
+    list.AddField(kTSEventFieldsWhoAmI, AuxKeyNameStyle() ? 0 : 1);
     list.AddField(kAction, 0);
     list.AddField(kEnabled, 0);
   }
@@ -113,7 +113,7 @@ const TKyObjectClass& TTSEventObject::Class() const { return StaticClass(); }
 IKyObjectDataModel* TTSEventObject::GetDataModel() const { return Element ? Element->GetDataModel() : nullptr; }
 
 int TTSEventObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
-  if (fieldType != kWhoAmI && fieldType != kTSEventFieldsTime && fieldType != kAction)
+  if (fieldType != kTSEventFieldsWhoAmI && fieldType != kTSEventFieldsTime && fieldType != kAction)
     return TKyObject::CheckValidity(mode, fieldType, location, reason);
   reason.clear();
   if (Enabled) return 1;

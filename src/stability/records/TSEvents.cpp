@@ -25,17 +25,17 @@ namespace ky {
 
 namespace {
 
-enum class TKind : std::uint8_t { None = 0, Bus = 1, Gen = 2, Load = 3, Shunt = 4, Branch = 5, DCLine = 6 };
+enum class TTSEventsKind : std::uint8_t { None = 0, Bus = 1, Gen = 2, Load = 3, Shunt = 4, Branch = 5, DCLine = 6 };
 
-TKind KindOf(const TKyObject* element) {
-  if (!element) return TKind::None;
-  if (dynamic_cast<const TBus*>(element)) return TKind::Bus;
-  if (dynamic_cast<const TGen*>(element)) return TKind::Gen;
-  if (dynamic_cast<const TBusLoad*>(element)) return TKind::Load;
-  if (dynamic_cast<const TSwitchedSHunt*>(element)) return TKind::Shunt;
-  if (dynamic_cast<const TTRLine*>(element)) return TKind::Branch;
-  if (dynamic_cast<const TDCLine*>(element)) return TKind::DCLine;
-  return TKind::None;
+TTSEventsKind TSEventsKindOf(const TKyObject* element) {
+  if (!element) return TTSEventsKind::None;
+  if (dynamic_cast<const TBus*>(element)) return TTSEventsKind::Bus;
+  if (dynamic_cast<const TGen*>(element)) return TTSEventsKind::Gen;
+  if (dynamic_cast<const TBusLoad*>(element)) return TTSEventsKind::Load;
+  if (dynamic_cast<const TSwitchedSHunt*>(element)) return TTSEventsKind::Shunt;
+  if (dynamic_cast<const TTRLine*>(element)) return TTSEventsKind::Branch;
+  if (dynamic_cast<const TDCLine*>(element)) return TTSEventsKind::DCLine;
+  return TTSEventsKind::None;
 }
 
 bool IsFault(TTSEventAction a) {
@@ -48,7 +48,7 @@ std::string Number(int digits, double value) { return FormatRealRoundTrip(RoundT
 
 // The tokens of an action text: blanks and tabs separate, "//" ends the text, single quotes
 // group a token (the enclosing pair is dropped, a doubled quote inside is one quote).
-std::vector<std::string> Tokens(std::string_view text) {
+std::vector<std::string> TSEventsTokens(std::string_view text) {
   std::vector<std::string> tokens;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -131,39 +131,39 @@ void TTSEventObject::GetKeys(std::int32_t& first, std::int32_t& second, std::str
   first = 0;
   second = 0;
   text.clear();
-  switch (KindOf(Element)) {
-    case TKind::Bus: first = static_cast<const TBus*>(Element)->GetBusNum(); break;
-    case TKind::Gen:
-    case TKind::Load:
-    case TKind::Shunt: {
+  switch (TSEventsKindOf(Element)) {
+    case TTSEventsKind::Bus: first = static_cast<const TBus*>(Element)->GetBusNum(); break;
+    case TTSEventsKind::Gen:
+    case TTSEventsKind::Load:
+    case TTSEventsKind::Shunt: {
       const auto* device = dynamic_cast<const TPSShuntObject*>(Element);
       first = device->GetBusNumber();
       text = device->GetID();
       break;
     }
-    case TKind::Branch: {
+    case TTSEventsKind::Branch: {
       const auto* line = static_cast<const TTRLine*>(Element);
       first = line->GetFromBus() ? line->GetFromBus()->GetBusNum() : 0;
       second = line->GetToBus() ? line->GetToBus()->GetBusNum() : 0;
       text = line->GetCircuit();
       break;
     }
-    case TKind::DCLine: {
+    case TTSEventsKind::DCLine: {
       const auto* line = static_cast<const TDCLine*>(Element);
       first = line->GetRectifierBus() ? line->GetRectifierBus()->GetBusNum() : 0;
       second = line->GetInverterBus() ? line->GetInverterBus()->GetBusNum() : 0;
       text = std::string(1, line->GetCircuitID());
       break;
     }
-    case TKind::None: break;
+    case TTSEventsKind::None: break;
   }
 }
 
 std::string TTSEventObject::ActionText() const {
-  const TKind kind = KindOf(Element);
-  const bool branch = kind == TKind::Branch;
-  const bool busOrBranch = kind == TKind::Bus || branch;
-  const bool gen = kind == TKind::Gen;
+  const TTSEventsKind kind = TSEventsKindOf(Element);
+  const bool branch = kind == TTSEventsKind::Branch;
+  const bool busOrBranch = kind == TTSEventsKind::Bus || branch;
+  const bool gen = kind == TTSEventsKind::Gen;
   switch (Action) {
     case TTSEventAction::SolidFault:
     case TTSEventAction::ImpedanceFault:
@@ -191,7 +191,7 @@ std::string TTSEventObject::ActionText() const {
     case TTSEventAction::ClearFault: return busOrBranch ? "CLEARFAULT" : "";
     case TTSEventAction::Open:
     case TTSEventAction::Close: {
-      if (kind == TKind::None || kind == TKind::Bus) return {};
+      if (kind == TTSEventsKind::None || kind == TTSEventsKind::Bus) return {};
       std::string text = Action == TTSEventAction::Open ? "OPEN" : "CLOSE";
       if (!branch) return text;
       if (SubCode == KyTSEventBranch) {
@@ -216,8 +216,8 @@ std::string TTSEventObject::ActionText() const {
 }
 
 bool TTSEventObject::IsUnbalancedFault() const {
-  const TKind kind = KindOf(Element);
-  return (kind == TKind::Bus || kind == TKind::Branch) && IsFault(Action) &&
+  const TTSEventsKind kind = TSEventsKindOf(Element);
+  return (kind == TTSEventsKind::Bus || kind == TTSEventsKind::Branch) && IsFault(Action) &&
          (SubCode == KyTSFaultSLG || SubCode == KyTSFaultLL || SubCode == KyTSFaultDLG ||
           SubCode == KyTSFault1PhaseOpen);
 }
@@ -250,11 +250,11 @@ bool TTSEventObject::SaveToStream(TKyStream& stream, int version) const {
   std::int32_t first = 0, second = 0;
   std::string text;
   GetKeys(first, second, text);
-  if (NamedFromToBus && KindOf(Element) == TKind::Branch) second = -second;
+  if (NamedFromToBus && TSEventsKindOf(Element) == TTSEventsKind::Branch) second = -second;
   if (version >= KyTSEventVersionFlags && !stream.WriteValue(static_cast<std::uint16_t>(Enabled ? 1 : 0)))
     return false;
   if (!stream.WriteValue(EventTime.Micros) || !stream.WriteValue(EventTime.Minutes) ||
-      !stream.WriteValue(static_cast<std::uint8_t>(KindOf(Element))) || !stream.WriteValue(first) ||
+      !stream.WriteValue(static_cast<std::uint8_t>(TSEventsKindOf(Element))) || !stream.WriteValue(first) ||
       !stream.WriteValue(second) || text.size() > 0xFFFF ||
       !stream.WriteValue(static_cast<std::uint16_t>(text.size())) ||
       (!text.empty() && !stream.WriteExact(text.data(), text.size())) ||
@@ -294,7 +294,7 @@ std::unique_ptr<TTSEventObject> TTSEventObject::CreateFromStream(TKyStream& stre
   std::int32_t subOption = 0;
   if (version >= KyTSEventVersionSubCodes && (!stream.ReadValue(subCode) || !stream.ReadValue(subOption)))
     return early();
-  if (kind > static_cast<std::uint8_t>(TKind::DCLine)) {
+  if (kind > static_cast<std::uint8_t>(TTSEventsKind::DCLine)) {
     errorText = "an event record names element kind " + std::to_string(kind);
     return nullptr;
   }
@@ -306,18 +306,18 @@ std::unique_ptr<TTSEventObject> TTSEventObject::CreateFromStream(TKyStream& stre
   if (fromTo) second = second == INT32_MIN ? INT32_MAX : -second;
   const std::string id = TrimCopy(text);
   TKyObject* element = nullptr;
-  switch (static_cast<TKind>(kind)) {
-    case TKind::Bus: element = ps.GetBusByNumber(first); break;
-    case TKind::Gen: element = ps.GetGenByBusAndID(first, id); break;
-    case TKind::Load:
+  switch (static_cast<TTSEventsKind>(kind)) {
+    case TTSEventsKind::Bus: element = ps.GetBusByNumber(first); break;
+    case TTSEventsKind::Gen: element = ps.GetGenByBusAndID(first, id); break;
+    case TTSEventsKind::Load:
       if (TBus* bus = ps.GetBusByNumber(first)) element = bus->FindLoadWithID(id);
       break;
-    case TKind::Shunt:
+    case TTSEventsKind::Shunt:
       if (TBus* bus = ps.GetBusByNumber(first)) element = bus->FindSwitchedShunt(id);
       break;
-    case TKind::Branch: element = ps.FindBranch(first, second, id); break;
-    case TKind::DCLine: element = ps.FindDCLine(first, second, id.empty() ? std::string() : id.substr(0, 1)); break;
-    case TKind::None: break;
+    case TTSEventsKind::Branch: element = ps.FindBranch(first, second, id); break;
+    case TTSEventsKind::DCLine: element = ps.FindDCLine(first, second, id.empty() ? std::string() : id.substr(0, 1)); break;
+    case TTSEventsKind::None: break;
   }
   auto event = std::make_unique<TTSEventObject>(owner, subOption, subCode, static_cast<TTSEventAction>(action),
                                                 element, 0.0);
@@ -336,7 +336,7 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
                       TTSEventAct& act) {
   act = TTSEventAct{};
   warning.clear();
-  const std::vector<std::string> tokens = Tokens(text);
+  const std::vector<std::string> tokens = TSEventsTokens(text);
   if (tokens.empty()) {
     warning = "Warning: A blank action was specified";
     return false;

@@ -30,29 +30,29 @@ void PutText16(TKyStream& s, const std::string& text) {
   if (n > 0) s.WriteExact(text.data(), n);
 }
 
-std::int32_t BusNumberOf(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
+std::int32_t TSResultSelectionBusNumberOf(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
 
 void WriteKey(TKyStream& s, const TPSElement& element, K kind) {
   switch (kind) {
     case K::Gen:
     case K::Load: {
       const auto& device = static_cast<const TPSShuntObject&>(element);
-      s.WriteValue(BusNumberOf(device.GetBus()));
+      s.WriteValue(TSResultSelectionBusNumberOf(device.GetBus()));
       PutText16(s, device.GetID());
       break;
     }
     case K::Bus: s.WriteValue(static_cast<const TBus&>(element).GetBusNum()); break;
     case K::ACLine: {
       const auto& line = static_cast<const TTRLine&>(element);
-      s.WriteValue(BusNumberOf(line.GetFromBus()));
-      s.WriteValue(BusNumberOf(line.GetToBus()));
+      s.WriteValue(TSResultSelectionBusNumberOf(line.GetFromBus()));
+      s.WriteValue(TSResultSelectionBusNumberOf(line.GetToBus()));
       PutText16(s, line.GetCircuit());
       break;
     }
     case K::DCLine: {
       const auto& line = static_cast<const TDCLine&>(element);
-      s.WriteValue(BusNumberOf(line.GetRectifierBus()));
-      s.WriteValue(BusNumberOf(line.GetInverterBus()));
+      s.WriteValue(TSResultSelectionBusNumberOf(line.GetRectifierBus()));
+      s.WriteValue(TSResultSelectionBusNumberOf(line.GetInverterBus()));
       s.WriteValue(std::uint16_t{1});
       const char id = line.GetCircuitID();
       s.WriteExact(&id, 1);

@@ -117,7 +117,7 @@ TEST_F(FaultHandCaseTest, LineToLineHasNoZeroSequence) {
     EXPECT_EQ(Voltage(bus, false, 3), C(0));
     const TBusSC* r = solver.FindBusSC(ps_.GetBusByNumber(bus));
     ASSERT_TRUE(r && r->TransferImpedances);
-    EXPECT_EQ((*r->TransferImpedances)[2], TComplexS(0));
+    EXPECT_EQ((*r->TransferImpedances)[2], TFaultComplexS(0));
   }
 }
 

@@ -119,9 +119,9 @@ TEST_F(LineObjectInsertion, SwitchesMakeConnectionStatusRecordsWithTheNextNumber
 }
 
 TEST_F(LineObjectInsertion, WithoutAMakerNothingIsMadeAndNoRecordAdded) {
-  using TKind = TKyForm::TLineObjectKind;
-  TKyForm::SetLineObjectMaker(TKind::ConnectionStatus, nullptr);
-  TKyForm::SetLineObjectMaker(TKind::Breaker, nullptr);
+  using TLineObjectKind = TKyForm::TLineObjectKind;
+  TKyForm::SetLineObjectMaker(TLineObjectKind::ConnectionStatus, nullptr);
+  TKyForm::SetLineObjectMaker(TLineObjectKind::Breaker, nullptr);
   const int before = window_->Objects().Count();
   EXPECT_EQ(window_->CreateConnectionStatusSymbol(1, 2, "1", symbol_, 1, 1, 1), nullptr);
   EXPECT_EQ(window_->InsertBreaker(*symbol_, 1, 1, 1), nullptr);

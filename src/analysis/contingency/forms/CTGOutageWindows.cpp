@@ -30,7 +30,7 @@ namespace ky {
 namespace {
 
 template <class TGrid>
-std::unique_ptr<TGrid> MakeGrid(TPowerSystem& ps) {
+std::unique_ptr<TGrid> CTGOutageWindowsMakeGrid(TPowerSystem& ps) {
   auto grid = std::make_unique<TGrid>(&ps);
   grid->AfterConstruction();
   grid->RefreshDisplay();
@@ -44,12 +44,12 @@ TfrmOutages::TfrmOutages(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyFor
   setProperty("helpContext", 2034);
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
-  branches_ = MakeGrid<TKyLineOutageStringGrid>(ps);
-  gens_ = MakeGrid<TKyGenOutageStringGrid>(ps);
-  loads_ = MakeGrid<TKyLoadOutageStringGrid>(ps);
-  shunts_ = MakeGrid<TKyShuntOutageStringGrid>(ps);
-  buses_ = MakeGrid<TKyBusOutageStringGrid>(ps);
-  msLines_ = MakeGrid<TKyMSLineOutageStringGrid>(ps);
+  branches_ = CTGOutageWindowsMakeGrid<TKyLineOutageStringGrid>(ps);
+  gens_ = CTGOutageWindowsMakeGrid<TKyGenOutageStringGrid>(ps);
+  loads_ = CTGOutageWindowsMakeGrid<TKyLoadOutageStringGrid>(ps);
+  shunts_ = CTGOutageWindowsMakeGrid<TKyShuntOutageStringGrid>(ps);
+  buses_ = CTGOutageWindowsMakeGrid<TKyBusOutageStringGrid>(ps);
+  msLines_ = CTGOutageWindowsMakeGrid<TKyMSLineOutageStringGrid>(ps);
   const char* captions[] = {"Branches", "Generators", "Loads", "Switched Shunts", "Buses", "Multi-Section Lines"};
   for (int page = 0; page < 6; ++page) pages_->addTab(new TKyStringGridView(*PageGrid(page), pages_), captions[page]);
   layout->addWidget(pages_, 1);

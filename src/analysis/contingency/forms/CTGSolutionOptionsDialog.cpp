@@ -22,38 +22,38 @@ namespace ky {
 
 namespace {
 
-using O = TCTGSolutionOverrides;
+using TOverrides = TCTGSolutionOverrides;
 
 struct TBoxCaption {
-  O::TSwitch Switch;
+  TOverrides::TSwitch Switch;
   const char* Caption;
 };
 constexpr TBoxCaption kBoxes[] = {
-    {O::FlatStart, "Initialize from Flat Start Values"},
-    {O::AllowMultIslands, "Dynamically add/remove slack buses as topology is changed (Allow Multiple Islands)"},
-    {O::DisableOptMult, "Disable Power Flow Optimal Multiplier"},
-    {O::DisableGenMVRCheck, "Disable Checking Gen MVAR Limits"},
-    {O::ChkVars, "Check Immediately"},
-    {O::DisableSwitchedShunts, "Disable Switched Shunt Control"},
-    {O::DisableContinuousShuntsAsPV, "Disable Treating Continuous SSs as PV Buses"},
-    {O::DisableLTCTaps, "Disable LTC Transformer Control"},
-    {O::DisableLTCTapBalance, "Disable Balancing of Parallel LTC Taps"},
-    {O::DisablePhaseShifters, "Disable Phase Shifter Control"},
-    {O::ModelPSDiscrete, "Model Phase Shifters as Discrete Controls"},
-    {O::EnforceGenMWLimits, "Enforce Generator MW Limits"},
-    {O::PreventOscillations, "Prevent Controller Oscillations"},
+    {TOverrides::FlatStart, "Initialize from Flat Start Values"},
+    {TOverrides::AllowMultIslands, "Dynamically add/remove slack buses as topology is changed (Allow Multiple Islands)"},
+    {TOverrides::DisableOptMult, "Disable Power Flow Optimal Multiplier"},
+    {TOverrides::DisableGenMVRCheck, "Disable Checking Gen MVAR Limits"},
+    {TOverrides::ChkVars, "Check Immediately"},
+    {TOverrides::DisableSwitchedShunts, "Disable Switched Shunt Control"},
+    {TOverrides::DisableContinuousShuntsAsPV, "Disable Treating Continuous SSs as PV Buses"},
+    {TOverrides::DisableLTCTaps, "Disable LTC Transformer Control"},
+    {TOverrides::DisableLTCTapBalance, "Disable Balancing of Parallel LTC Taps"},
+    {TOverrides::DisablePhaseShifters, "Disable Phase Shifter Control"},
+    {TOverrides::ModelPSDiscrete, "Model Phase Shifters as Discrete Controls"},
+    {TOverrides::EnforceGenMWLimits, "Enforce Generator MW Limits"},
+    {TOverrides::PreventOscillations, "Prevent Controller Oscillations"},
 };
 
 struct TEditCaption {
-  O::TNumber Number;
+  TOverrides::TNumber Number;
   const char* Caption;
 };
 constexpr TEditCaption kEdits[] = {
-    {O::MaxIterations, "Maximum Number of Iterations"},
-    {O::ControlLoopIterations, "Maximum Number of Voltage\nControl Loop Iterations"},
-    {O::Tolerance, "MVA Convergence Tolerance"},
-    {O::MinLTCSensitivity, "Min. Sensitivity for LTC Control"},
-    {O::MinVoltSLoad, "Min. pu voltage for constant power load"},
+    {TOverrides::MaxIterations, "Maximum Number of Iterations"},
+    {TOverrides::ControlLoopIterations, "Maximum Number of Voltage\nControl Loop Iterations"},
+    {TOverrides::Tolerance, "MVA Convergence Tolerance"},
+    {TOverrides::MinLTCSensitivity, "Min. Sensitivity for LTC Control"},
+    {TOverrides::MinVoltSLoad, "Min. pu voltage for constant power load"},
 };
 
 Qt::CheckState StateOf(const std::optional<bool>& value) {
@@ -84,13 +84,13 @@ TCTGSolutionOptionsDialog::TCTGSolutionOptionsDialog(QWidget* owner, const TTesS
     values->setText("...");
     values->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(values);
-    const O::TNumber number = e.Number;
+    const TOverrides::TNumber number = e.Number;
     menu->addAction("Set same as Factory Default", this, [this, number] {
-      edits_[number]->setText(QString::fromStdString(O::FactoryNumber(number)));
+      edits_[number]->setText(QString::fromStdString(TOverrides::FactoryNumber(number)));
     });
     QAction* same = menu->addAction("Set same as Power Flow", this, [this, number] {
       if (!powerFlow_) return;
-      O fromPowerFlow;
+      TOverrides fromPowerFlow;
       fromPowerFlow.LoadFromOptions(*powerFlow_, displayBase_);
       edits_[number]->setText(QString::fromStdString(fromPowerFlow.Numbers[number]));
     });
@@ -113,11 +113,11 @@ TCTGSolutionOptionsDialog::TCTGSolutionOptionsDialog(QWidget* owner, const TTesS
     auto* box = new QCheckBox(b.Caption, switches);
     box->setTristate(true);
     box->setCheckState(Qt::PartiallyChecked);
-    if (b.Switch == O::ChkVars) box->setContentsMargins(24, 0, 0, 0);
+    if (b.Switch == TOverrides::ChkVars) box->setContentsMargins(24, 0, 0, 0);
     column->addWidget(box);
     boxes_[b.Switch] = box;
   }
-  connect(boxes_[O::DisableGenMVRCheck], &QCheckBox::stateChanged, this, [this] { UpdateCheckImmediately(); });
+  connect(boxes_[TOverrides::DisableGenMVRCheck], &QCheckBox::stateChanged, this, [this] { UpdateCheckImmediately(); });
   layout->addWidget(switches);
 
   auto* key = new QHBoxLayout;
@@ -158,24 +158,24 @@ TCTGSolutionOptionsDialog::TCTGSolutionOptionsDialog(QWidget* owner, const TTesS
 }
 
 TCTGSolutionOverrides TCTGSolutionOptionsDialog::Overrides() const {
-  O overrides;
-  for (int s = 0; s < O::SwitchCount; ++s) {
+  TOverrides overrides;
+  for (int s = 0; s < TOverrides::SwitchCount; ++s) {
     const Qt::CheckState state = boxes_[s]->checkState();
     if (state != Qt::PartiallyChecked) overrides.Switches[s] = state == Qt::Checked;
   }
-  for (int n = 0; n < O::NumberCount; ++n) overrides.Numbers[n] = edits_[n]->text().trimmed().toStdString();
+  for (int n = 0; n < TOverrides::NumberCount; ++n) overrides.Numbers[n] = edits_[n]->text().trimmed().toStdString();
   return overrides;
 }
 
 void TCTGSolutionOptionsDialog::ShowOverrides(const TCTGSolutionOverrides& overrides) {
-  for (int s = 0; s < O::SwitchCount; ++s) boxes_[s]->setCheckState(StateOf(overrides.Switches[s]));
-  for (int n = 0; n < O::NumberCount; ++n) edits_[n]->setText(QString::fromStdString(overrides.Numbers[n]));
+  for (int s = 0; s < TOverrides::SwitchCount; ++s) boxes_[s]->setCheckState(StateOf(overrides.Switches[s]));
+  for (int n = 0; n < TOverrides::NumberCount; ++n) edits_[n]->setText(QString::fromStdString(overrides.Numbers[n]));
   UpdateCheckImmediately();
   UpdateEditColours();
 }
 
 void TCTGSolutionOptionsDialog::LoadOverrides(const std::string& names, const std::string& values) {
-  O overrides;
+  TOverrides overrides;
   overrides.Load(names, values, displayBase_);
   ShowOverrides(overrides);
 }
@@ -184,17 +184,17 @@ void TCTGSolutionOptionsDialog::StoreOverrides(std::string& names, std::string& 
   Overrides().Store(names, values, displayBase_);
 }
 
-void TCTGSolutionOptionsDialog::ClearAllSettings() { ShowOverrides(O()); }
+void TCTGSolutionOptionsDialog::ClearAllSettings() { ShowOverrides(TOverrides()); }
 
 void TCTGSolutionOptionsDialog::SetFactoryDefaults() {
-  O overrides;
+  TOverrides overrides;
   overrides.SetFactoryDefaults();
   ShowOverrides(overrides);
 }
 
 void TCTGSolutionOptionsDialog::SetSameAsPowerFlow() {
   if (!powerFlow_) return;
-  O overrides;
+  TOverrides overrides;
   overrides.LoadFromOptions(*powerFlow_, displayBase_);
   ShowOverrides(overrides);
 }
@@ -221,7 +221,7 @@ void TCTGSolutionOptionsDialog::UpdateEditColours() {
 }
 
 void TCTGSolutionOptionsDialog::UpdateCheckImmediately() {
-  if (boxes_[O::ChkVars]) boxes_[O::ChkVars]->setEnabled(boxes_[O::DisableGenMVRCheck]->checkState() != Qt::Checked);
+  if (boxes_[TOverrides::ChkVars]) boxes_[TOverrides::ChkVars]->setEnabled(boxes_[TOverrides::DisableGenMVRCheck]->checkState() != Qt::Checked);
 }
 
 bool ShowSolutionOptionOverrides(std::string& names, std::string& values, const std::string& caption, QWidget* owner,

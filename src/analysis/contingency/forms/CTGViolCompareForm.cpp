@@ -23,7 +23,7 @@ namespace ky {
 namespace {
 
 template <class TGrid, class... TArgs>
-std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {
+std::unique_ptr<TGrid> CTGViolCompareFormMakeGrid(TArgs&&... args) {
   auto grid = std::make_unique<TGrid>(std::forward<TArgs>(args)...);
   grid->AfterConstruction();
   return grid;
@@ -59,12 +59,12 @@ TfrmCTGViolCompare::TfrmCTGViolCompare(QWidget* parent, TPowerSystem& ps) : QWid
   layout->setContentsMargins(0, 0, 0, 0);
   auto* split = new QSplitter(Qt::Vertical, this);
   elementPages_ = new QTabWidget(split);
-  lines_ = MakeGrid<TKyLineCTGViolationGrid>(&ps);
-  buses_ = MakeGrid<TKyBusCTGViolationGrid>(&ps);
-  interfaces_ = MakeGrid<TKyInterfaceCTGViolationGrid>(&ps);
-  nomograms_ = MakeGrid<TKyNomogramInterfaceCTGViolationGrid>(&ps);
-  violations_ = MakeGrid<TKyViolationCTGGrid>(&ps);
-  definitions_ = MakeGrid<TKyCTGDefinitionGrid>(&ps, true);
+  lines_ = CTGViolCompareFormMakeGrid<TKyLineCTGViolationGrid>(&ps);
+  buses_ = CTGViolCompareFormMakeGrid<TKyBusCTGViolationGrid>(&ps);
+  interfaces_ = CTGViolCompareFormMakeGrid<TKyInterfaceCTGViolationGrid>(&ps);
+  nomograms_ = CTGViolCompareFormMakeGrid<TKyNomogramInterfaceCTGViolationGrid>(&ps);
+  violations_ = CTGViolCompareFormMakeGrid<TKyViolationCTGGrid>(&ps);
+  definitions_ = CTGViolCompareFormMakeGrid<TKyCTGDefinitionGrid>(&ps, true);
   definitions_->ReadOnly = true;
   violations_->SetDefinitionGrid(definitions_.get());
   for (TKyCTGElementViolationLink* link : std::initializer_list<TKyCTGElementViolationLink*>{

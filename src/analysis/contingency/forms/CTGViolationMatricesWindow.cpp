@@ -234,7 +234,7 @@ std::vector<std::unique_ptr<TObjectViolationTableRow>> TInterfaceContingencyViol
 namespace {
 
 template <class TGrid>
-std::unique_ptr<TObjectViolationTableViewerStringGrid> MakeGrid(TPowerSystem& ps, const TCTGViolationMatrices& m) {
+std::unique_ptr<TObjectViolationTableViewerStringGrid> CTGViolationMatricesWindowMakeGrid(TPowerSystem& ps, const TCTGViolationMatrices& m) {
   auto grid = std::make_unique<TGrid>(&ps, m);
   grid->AfterConstruction();
   grid->RefreshDisplay();
@@ -276,10 +276,10 @@ TfrmContingencyViolationTableViewer::TfrmContingencyViolationTableViewer(QWidget
   top->addWidget(process_, 0, Qt::AlignTop);
   layout->addLayout(top);
 
-  contingencies_ = MakeGrid<TContingencyViolationTableViewerStringGrid>(ps, matrices_);
-  branches_ = MakeGrid<TBranchContingencyViolationStringGrid>(ps, matrices_);
-  buses_ = MakeGrid<TBusContingencyViolationStringGrid>(ps, matrices_);
-  interfaces_ = MakeGrid<TInterfaceContingencyViolationStringGrid>(ps, matrices_);
+  contingencies_ = CTGViolationMatricesWindowMakeGrid<TContingencyViolationTableViewerStringGrid>(ps, matrices_);
+  branches_ = CTGViolationMatricesWindowMakeGrid<TBranchContingencyViolationStringGrid>(ps, matrices_);
+  buses_ = CTGViolationMatricesWindowMakeGrid<TBusContingencyViolationStringGrid>(ps, matrices_);
+  interfaces_ = CTGViolationMatricesWindowMakeGrid<TInterfaceContingencyViolationStringGrid>(ps, matrices_);
   pages_ = new QTabWidget(this);
   pages_->addTab(new TKyStringGridView(*contingencies_, pages_), "Contingencies");
   pages_->addTab(new TKyStringGridView(*branches_, pages_), "Branches");

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kLPTabRowFieldsLogSection = "LPBasic";
 constexpr const char* kBlockName = "LPBasisMatrix";
 
-TKyFieldDef Row(std::uint16_t field, TKyFieldValueType type, bool anyLocation = false) {
+TKyFieldDef LPTabRowFieldsRow(std::uint16_t field, TKyFieldValueType type, bool anyLocation = false) {
   TKyFieldDef d = ElementFieldRow(field, type, 0, KyAuthorityKeyField);
   d.AllowsAnyLocation = anyLocation;
   return d;
@@ -42,22 +42,22 @@ const TKyObjectClass& TLPTabRow::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TLPTabRow";
         spec.Parent = &TKyObject::StaticClass();
-        spec.Fields = {Row(KyFieldOPFCNValue, V::Real),
-                       Row(KyFieldOPFCNAin, V::Real, true),
-                       Row(KyFieldOPFCNBasicVar, V::Integer),
-                       Row(KyFieldOPFCNCUp, V::Text),
-                       Row(KyFieldOPFCNLambda, V::Real, true),
-                       Row(KyFieldOPFCNID, V::Text),
-                       Row(KyFieldOPFCNSlackVarPos, V::Integer),
-                       Row(KyFieldLPBasisMatrix, V::Real, true),
-                       Row(KyFieldLPBasisMatrixInverse, V::Real, true),
-                       Row(KyFieldLPLambdaColumn, V::Real, true),
-                       Row(KyFieldLPBasicVarID, V::Text),
-                       Row(KyFieldLPBasicVarDelta, V::Real),
-                       Row(KyFieldLPBasicVarCDeltaProduct, V::Real),
-                       Row(KyFieldLPRowPos, V::Integer),
-                       Row(KyFieldLPSlackVarValue, V::Real),
-                       Row(KyFieldLPBasisMatrixInverseCProduct, V::Real, true)};
+        spec.Fields = {LPTabRowFieldsRow(KyFieldOPFCNValue, V::Real),
+                       LPTabRowFieldsRow(KyFieldOPFCNAin, V::Real, true),
+                       LPTabRowFieldsRow(KyFieldOPFCNBasicVar, V::Integer),
+                       LPTabRowFieldsRow(KyFieldOPFCNCUp, V::Text),
+                       LPTabRowFieldsRow(KyFieldOPFCNLambda, V::Real, true),
+                       LPTabRowFieldsRow(KyFieldOPFCNID, V::Text),
+                       LPTabRowFieldsRow(KyFieldOPFCNSlackVarPos, V::Integer),
+                       LPTabRowFieldsRow(KyFieldLPBasisMatrix, V::Real, true),
+                       LPTabRowFieldsRow(KyFieldLPBasisMatrixInverse, V::Real, true),
+                       LPTabRowFieldsRow(KyFieldLPLambdaColumn, V::Real, true),
+                       LPTabRowFieldsRow(KyFieldLPBasicVarID, V::Text),
+                       LPTabRowFieldsRow(KyFieldLPBasicVarDelta, V::Real),
+                       LPTabRowFieldsRow(KyFieldLPBasicVarCDeltaProduct, V::Real),
+                       LPTabRowFieldsRow(KyFieldLPRowPos, V::Integer),
+                       LPTabRowFieldsRow(KyFieldLPSlackVarValue, V::Real),
+                       LPTabRowFieldsRow(KyFieldLPBasisMatrixInverseCProduct, V::Real, true)};
         spec.PrimaryKeyFields = {{KyFieldLPRowPos, 0}};
         return spec;
       }(),
