@@ -70,6 +70,7 @@
 #include "options/BasicObjOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
+#include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
 
@@ -140,6 +141,16 @@ class ContourJourney : public test::JourneyTestCase {
       if (auto* line = dynamic_cast<TACTransmissionLineObject*>(link->Item)) return line;
     return nullptr;
   }
+  // The folder of the files this run writes and reads back: the journey runs at two pixel
+  // ratios at the same time, and one run must not read what the other is writing.
+  static const fs::path& RunFolder() {
+    static const fs::path folder = [] {
+      fs::path made = test::UniqueTempPath("contour_journey");
+      fs::create_directories(made);
+      return made;
+    }();
+    return folder;
+  }
   bool saveContour_ = TTesEnvironmentOptions::getSaveContour();
 };
 
@@ -175,10 +186,10 @@ TEST_F(ContourJourney, AVoltageContourIsSavedOpenedDrawnAndRecalledByAView) {
   EXPECT_EQ(contour.DataPoints.size(), ps->Buses().size());
   ASSERT_TRUE(contour.Compute(1));
   TTesEnvironmentOptions::setSaveContour(true);
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
-  std::filesystem::create_directories(folder);
-  const std::string file = (folder / "Contour118.kyd").string();
+  const std::string file = (RunFolder() / "Contour118.kyd").string();
   ASSERT_EQ(SaveOnelineUnderName(*made, file, KyCurrentOnelineFormatIndex, 230), 1);
+  // Closing the window deletes its contour.
+  const int savedRasterWidth = contour.GetBitmap()->Width();
   for (QMdiSubWindow* frame : window_->findChild<QMdiArea*>()->subWindowList()) frame->close();
   QApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -192,7 +203,7 @@ TEST_F(ContourJourney, AVoltageContourIsSavedOpenedDrawnAndRecalledByAView) {
   TContour& opened = *form->Contour();
   EXPECT_TRUE(opened.Active);
   ASSERT_NE(opened.GetBitmap(), nullptr);
-  EXPECT_EQ(opened.GetBitmap()->Width(), contour.GetBitmap()->Width());
+  EXPECT_EQ(opened.GetBitmap()->Width(), savedRasterWidth);
   TOnelineWidget* view = ViewOf(*form);
   ASSERT_NE(view, nullptr);
   // Scrolled to where the buses lie, as the saved window was.
@@ -359,8 +370,7 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
   EXPECT_EQ(contour.TypeInfo->NoDataColor, -41);
 
   // Save to AXD and load it back: the types, a user map and the custom colours return.
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys";
-  fs::create_directories(folder);
+  const fs::path& folder = RunFolder();
   const fs::path axd = folder / "contour30.axd";
   fs::remove(axd);
   auto mine = std::make_unique<TColorMap>("Training Greens");
@@ -752,7 +762,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
 
   // A display file turns the generators' stacks on: the shown scene stands their megawatts
   // on the generators at the file's scalar.
-  const fs::path stacks = fs::path(::testing::TempDir()) / "journeys" / "stacks.axd";
+  const fs::path stacks = RunFolder() / "stacks.axd";
   {
     std::ofstream out(stacks);
     out << "DATA (Stack, [ObjectType Enabled SOTransparency SOScalar], AUXDEF)\n{\n\"Gen\" \"YES\" 0 0.01\n}\n";

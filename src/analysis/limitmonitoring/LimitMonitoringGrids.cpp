@@ -24,7 +24,7 @@ namespace ky {
 
 namespace {
 
-// Bus and limit group names of twelve characters shown whole, as in the limit group grid.
+// Bus, area and limit group names of twelve characters shown whole, as in the limit group grid.
 constexpr int kLimitMonitoringBusNameWidth = 110;
 constexpr int kLimitMonitoringGroupNameWidth = 120;
 
@@ -155,10 +155,10 @@ void TKyBusMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   KyAddDefaultColumns(layout,
                       {{"BusNum", 0, KyDefaultWidth, 0, 6},
-                       {"BusName", 0, KyDefaultWidth, 0, 12},
-                       {"AreaName", 0, KyDefaultWidth, 0, 12},
+                       {"BusName", 0, kLimitMonitoringBusNameWidth, 0, 12},
+                       {"AreaName", 0, kLimitMonitoringBusNameWidth, 0, 12},
                        {"BusMonEle", 0, KyDefaultWidth, 0, 4},
-                       {"LSName", 0, KyDefaultWidth, 0, 12},
+                       {"LSName", 0, kLimitMonitoringGroupNameWidth, 0, 12},
                        {"BusPUVolt", 0, KyDefaultWidth, 4, 8},
                        {"BusKVVolt", 0, KyDefaultWidth, 2, 8},
                        {"BusVoltLimLow", 0, KyDefaultWidth, 4, 8},

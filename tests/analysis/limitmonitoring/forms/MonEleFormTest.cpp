@@ -20,8 +20,10 @@
 #include <fstream>
 
 #include "case/LimitSet.h"
+#include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "grids/stringgrid/KyGridMenu.h"
+#include "network/groups/Area.h"
 #include "objects/FieldTypeTable.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "options/ApplicationOptions.h"
@@ -143,25 +145,35 @@ TEST_F(MonEleFormTest, TheWindowOpensAgainAsItWasLeft) {
 }
 
 // The branch grid's name columns show bus and limit group names of twelve characters whole.
-TEST_F(MonEleFormTest, TheBranchGridShowsWholeNames) {
+TEST_F(MonEleFormTest, TheBusAndBranchGridsShowWholeNames) {
   for (int n = 1; n <= ps_.BusCount(); ++n) B(n)->SetName("Northwest " + std::to_string(10 + n));
+  for (TArea* area : ps_.Areas()) area->SetName("Southeast " + std::to_string(10 + area->GetNumber()));
   ps_.GetLimitSetByIndex(0)->SetName("Summer Peaks");
-  TMonEleForm form(nullptr, ps_);
-  form.ShowPage(TMonEleForm::Lines);
-  form.resize(1100, 500);
-  form.show();
-  QApplication::processEvents();
-  TKyStringGrid& grid = form.Grid(TMonEleForm::Lines);
-  ASSERT_GE(grid.RecordCount(), 1);
-  int names = 0;
-  for (int col = 1; col < grid.ColCount(); ++col) {
-    const std::string var = KyObjectFieldVariableName(grid.FieldTypeOfColumn(col), 0);
-    if (var != "BusName" && var != "LSName") continue;
-    ++names;
-    EXPECT_GE(grid.ColWidth(col), grid.MeasureColumnWidth(col)) << var << " at column " << col;
+  const struct {
+    TMonEleForm::TPage page;
+    int names;  // the bus, area and limit group name columns the page shows
+    const char* picture;
+  } pages[] = {{TMonEleForm::Buses, 3, "limit_monitoring_buses.png"},
+               {TMonEleForm::Lines, 3, "limit_monitoring_lines.png"}};
+  for (const auto& row : pages) {
+    SCOPED_TRACE(row.picture);
+    TMonEleForm form(nullptr, ps_);
+    form.ShowPage(row.page);
+    form.resize(1100, 500);
+    form.show();
+    QApplication::processEvents();
+    TKyStringGrid& grid = form.Grid(row.page);
+    ASSERT_GE(grid.RecordCount(), 1);
+    int names = 0;
+    for (int col = 1; col < grid.ColCount(); ++col) {
+      const std::string var = KyObjectFieldVariableName(grid.FieldTypeOfColumn(col), 0);
+      if (var != "BusName" && var != "AreaName" && var != "LSName") continue;
+      ++names;
+      EXPECT_GE(grid.ColWidth(col), grid.MeasureColumnWidth(col)) << var << " at column " << col;
+    }
+    EXPECT_EQ(names, row.names);
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + row.picture)));
   }
-  EXPECT_EQ(names, 3);
-  EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../limit_monitoring_lines.png")));
 }
 
 TEST_F(MonEleFormTest, TheSettingsFileReadsBackIntoTheSameMonitoring) {
