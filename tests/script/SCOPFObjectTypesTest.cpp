@@ -226,6 +226,16 @@ TEST_F(SCOPFObjectTypesTest, TheMonitorFlagIsTheElementsOwn) {
   EXPECT_TRUE(branch.Skip);
   ASSERT_TRUE(branch.Toggle(205, 0, false, false, ask, yes, no, ""));
   EXPECT_TRUE(lossA_->GetSkip());
+  // Asked with both forces (as a grid asks each toggle cell it draws), each of the three
+  // only answers: no value changes and the case is not marked.
+  for (const std::uint16_t field : {kLineMonEle, std::uint16_t{763}, std::uint16_t{205}}) {
+    SCOPED_TRACE(field);
+    const std::string before = branch.SGGetField(field, 0, 0, 0);
+    ps_.SetModified(false);
+    EXPECT_TRUE(branch.Toggle(field, 0, true, true, ask, yes, no, ""));
+    EXPECT_EQ(branch.SGGetField(field, 0, 0, 0), before);
+    EXPECT_FALSE(ps_.GetModified());
+  }
 }
 
 // What a native case file of a version keeps of the OPF state: the status text, the stored

@@ -197,6 +197,9 @@ bool TKyOPFCTGViolation::Toggle(std::uint16_t fieldType, int location, bool forc
   yesCaption = u"&Yes";
   noCaption = u"&No";
   if (fieldType == kLineMonEle && !ElementMonitorField()) return false;
+  // Both forces only ask whether the field toggles: nothing is written, the element's flag
+  // and the case's modified mark included.
+  if (KyToggleIsQuery(forceOn, forceOff)) return true;
   const bool now = TextToBoolean(TrimCopy(SGGetFieldText(fieldType, 0, 0, 0, 0)));
   return PutDataText(fieldType, KyBooleanToYesNo(KyToggledBoolean(now, forceOn, forceOff)), std::string(), 0);
 }

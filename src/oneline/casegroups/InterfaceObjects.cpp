@@ -499,6 +499,8 @@ bool TInterfacePieObject::Toggle(std::uint16_t fieldType, int location, bool for
   if (fieldType != KyFieldTypeSOStyle)
     return TInterfacePieGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption,
                                               text);
+  // Both forces only ask whether the style toggles: it stays as it is.
+  if (KyToggleIsQuery(forceOn, forceOff)) return true;
   return PutDataText(KyFieldTypeSOStyle, text.empty() ? StyleText(NextStyle(Selector)) : text, "", 0);
 }
 

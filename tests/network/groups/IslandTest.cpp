@@ -131,9 +131,6 @@ class IslandTest : public ::testing::Test {
 // ---------------------------------------------------------------------------------------
 // Totals, loss fraction, fields
 
-// What the OPF can move for an area on OPF control (area 1) in each island: its generators'
-// and loads that are OPF controls; with the group spanning only the island, also its study
-// transactions with an area of another controlling group. Reserve offers by row kind.
 // Whether the case has line shunts follows them being made and freed anywhere in it.
 TEST_F(IslandTest, TheCaseHasLineShuntsWhileABranchHoldsOne) {
   TTRLine* line23 = ps_.FindBranch(2, 3, "1");
@@ -145,6 +142,9 @@ TEST_F(IslandTest, TheCaseHasLineShuntsWhileABranchHoldsOne) {
   EXPECT_TRUE(CaseHasLineShunts(&ps_));
 }
 
+// What the OPF can move for an area on OPF control (area 1) in each island: its generators'
+// and loads that are OPF controls; with the group spanning only the island, also its study
+// transactions with an area of another controlling group. Reserve offers by row kind.
 TEST_F(IslandTest, OPFControlsOfAGroupInAnIsland) {
   TArea* one = Area(1);
   one->SetAGCStatus(KyAGCOPF);

@@ -455,6 +455,9 @@ TEST_F(InterfaceObjects, PieStylesFollowTheWindowAndCycle) {
   EXPECT_EQ(pie.Selector, 255);
   pie.Toggle(KyFieldTypeSOStyle, 0, true, false, ask, yes, no, "ptdf");
   EXPECT_EQ(pie.Selector, 5);
+  // Both forces only ask whether the style toggles (a grid drawing its toggle cell).
+  EXPECT_TRUE(pie.Toggle(KyFieldTypeSOStyle, 0, true, true, ask, yes, no, ""));
+  EXPECT_EQ(pie.Selector, 5);
   for (const auto& [text, style] : {std::pair{"Amp", 1}, std::pair{"Ctg", 4}, std::pair{"x", 4}, std::pair{"d", 255}}) {
     pie.PutData(KyFieldTypeSOStyle, text, "", 0);
     EXPECT_EQ(pie.Selector, style) << text;

@@ -351,7 +351,12 @@ void TAreaRunOptions::ShowGridPage(int index) {
 
 void TAreaRunOptions::RefreshGrids() {
   const std::vector<TArea*>& areas = ps_.Areas();
-  if (gridArea_ && std::find(areas.begin(), areas.end(), gridArea_) == areas.end()) {
+  const auto gone = [&areas](const TArea* area) {
+    return area && std::find(areas.begin(), areas.end(), area) == areas.end();
+  };
+  // The transaction grid lists the area too: it is bound again before the refresh reads it.
+  if (gone(transactions_->Area())) transactions_->SetArea(editor_->Area());
+  if (gone(gridArea_)) {
     MakeGrids(editor_->Area());
     ShowGridPage(pages->currentIndex());
   }

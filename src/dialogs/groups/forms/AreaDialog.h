@@ -57,7 +57,8 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
   void ShowGridPage(int index);
   // Every open grid window is refreshed after a change of the case: when the area the grid
   // pages list has gone from the case meanwhile (an empty area deleted in the areas' grid),
-  // they are made again for the area the dialog's number finds now (none: no grids).
+  // they are made again for the area the dialog's number finds now (none: no grids), and the
+  // study-transaction grid is bound to that area.
   void RefreshGrids() override;
 
   QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr,

@@ -304,7 +304,8 @@ TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
 }
 
 // An empty area deleted in the areas' grid while its dialog stays open: the refresh every
-// grid window gets afterwards finds the grid pages without their area, not bound to it.
+// grid window gets afterwards finds the grid pages and the transaction grid without their
+// area, not bound to it.
 TEST_F(AreaDialogTest, TheGridPagesLetGoOfAnAreaDeletedWhileTheDialogIsOpen) {
   TArea* empty = ps_.AddArea(nullptr, 998, 0.01, 0, nullptr, 0, "Empty");
   ASSERT_NE(empty, nullptr);
@@ -316,6 +317,9 @@ TEST_F(AreaDialogTest, TheGridPagesLetGoOfAnAreaDeletedWhileTheDialogIsOpen) {
   NotifyAllForms();
   for (int page = 0; page < 4; ++page) EXPECT_EQ(dialog.PageGrid(page), nullptr) << page;
   EXPECT_EQ(dialog.GetActiveGrid(), nullptr);
+  // The study-transaction grid of the Info / Interchange page lists no area either.
+  EXPECT_EQ(dialog.Transactions().Area(), nullptr);
+  EXPECT_EQ(dialog.Transactions().RecordCount(), 0);
 }
 
 TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaOwnerAndTransactionDialogs) {
