@@ -685,17 +685,20 @@ bool TMultiplePokeObject::Toggle(std::uint16_t fieldType, int location, bool for
   ask = false;
   yesCaption = u"&Yes";
   noCaption = u"&No";
+  // A query only asks whether the field toggles: it writes nothing and keeps the undo history.
+  const bool query = KyToggleIsQuery(forceOn, forceOff);
   switch (fieldType) {
     case KyFieldTypeSOListObjectsInGroup:
-      ListObjectsInGroup = KyToggledBoolean(ListObjectsInGroup, forceOn, forceOff);
+      if (!query) ListObjectsInGroup = KyToggledBoolean(ListObjectsInGroup, forceOn, forceOff);
       return true;
     case KyFieldTypeSOImmobile:
-      SetImmobilized(KyToggledBoolean(Immobilized, forceOn, forceOff));
+      if (!query) SetImmobilized(KyToggledBoolean(Immobilized, forceOn, forceOff));
       return true;
     case KyFieldTypeSONoPan:
-      SetStayOnScreen(KyToggledBoolean(StayOnScreen, forceOn, forceOff));
+      if (!query) SetStayOnScreen(KyToggledBoolean(StayOnScreen, forceOn, forceOff));
       return true;
     case KyFieldTypeSONoZoom:
+      if (query) return true;
       return PutDataText(fieldType, KyToggledBoolean(FixedZoom, forceOn, forceOff) ? "YES" : "NO",
                          std::string(), location);
     default:
@@ -704,7 +707,7 @@ bool TMultiplePokeObject::Toggle(std::uint16_t fieldType, int location, bool for
   if (IsNotOffered(fieldType)) return false;
   if (IsOwnField(fieldType))
     return TPokeObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
-  if (Window) Window->ClearUndo();
+  if (Window && !query) Window->ClearUndo();
   bool any = false;
   for (TScreenObject* member : members_) {
     bool memberAsk = false;

@@ -214,4 +214,44 @@ TEST(SelectionGroupTest, UngroupingWithoutUndoFreesTheGroupObject) {
   EXPECT_EQ(dynamic_cast<TMultiplePokeObject*>(window->Objects().First()->Item), nullptr);
 }
 
+
+// Asking a group whether a field toggles (both forces set) writes none of its own fields and
+// keeps the window's undo history, for its own fields and for those it passes to its members;
+// a real toggle of a member field still clears the history, as a group's edit is not undone.
+TEST(SelectionGroupTest, AToggleQueryOnAGroupChangesNothingAndKeepsTheUndoHistory) {
+  TUndoLimit limit(50);
+  auto window = NewWindow();
+  auto group = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  auto a = std::make_unique<TCountedPoke>(window.get(), 1, 1);
+  ASSERT_TRUE(group->AddMember(a.get(), true));
+  a.release();
+  TMultiplePokeObject* g = window->AddObject(std::move(group));
+  TPokeObject* box = AddBox(*window, 10, 10, 11, 11);
+  window->BeginNamedUndoGroup(u"Format");
+  box->SetFormatInteger(0x00FF00, KyFormatFillColor);
+  window->EndUndoGroup();
+  ASSERT_FALSE(window->UndoStack().IsEmpty());
+
+  const bool list = g->ListObjectsInGroup, immobile = g->Immobilized, noPan = g->StayOnScreen,
+             noZoom = g->FixedZoom;
+  for (const std::uint16_t field : {KyFieldTypeSOListObjectsInGroup, KyFieldTypeSOImmobile, KyFieldTypeSONoPan,
+                                    KyFieldTypeSONoZoom, KyFieldTypeSOAnchored, KyFieldTypeSODashed}) {
+    bool ask = true;
+    std::u16string yes, no;
+    g->Toggle(field, 0, true, true, ask, yes, no, std::string());
+    EXPECT_FALSE(window->UndoStack().IsEmpty()) << field;
+  }
+  EXPECT_EQ(g->ListObjectsInGroup, list);
+  EXPECT_EQ(g->Immobilized, immobile);
+  EXPECT_EQ(g->StayOnScreen, noPan);
+  EXPECT_EQ(g->FixedZoom, noZoom);
+
+  bool ask = false;
+  std::u16string yes, no;
+  g->Toggle(KyFieldTypeSOImmobile, 0, false, false, ask, yes, no, std::string());
+  EXPECT_NE(g->Immobilized, immobile);
+  g->Toggle(KyFieldTypeSODashed, 0, false, false, ask, yes, no, std::string());
+  EXPECT_TRUE(window->UndoStack().IsEmpty());
+}
+
 }  // namespace ky::selection_test
