@@ -703,7 +703,15 @@ TEST_F(TopologyConsolidationTest, TheTransformerArrayFollowsEveryWriterOfTransfo
 // it, and the islands joined from it keep the buses of every closed branch together.
 TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsEveryWriterOfEndsAndStatus) {
   using TStep = void (*)(TPowerSystem& ps, TTRLine& line, TTRLine& breaker);
-  const std::pair<const char*, TStep> rows[] = {
+  struct TRow {
+    const char* Name;
+    TStep Write;
+    // Run before the array is made (none: null).
+    TStep Prepare = nullptr;
+  };
+  // Consolidation's superbus {1, 2, 3, 5}, whose primary is 1, for the terminal moves.
+  const TStep grouped = [](TPowerSystem& ps, TTRLine&, TTRLine&) { ps.DetermineTopologyGroups(false, false); };
+  const TRow rows[] = {
       {"status set open", [](TPowerSystem&, TTRLine& line, TTRLine&) { line.SetStatus(0); }},
       {"opened", [](TPowerSystem&, TTRLine& line, TTRLine&) { line.SetOpen(); }},
       {"closed", [](TPowerSystem&, TTRLine&, TTRLine& breaker) { breaker.SetClosed(); }},
@@ -715,6 +723,14 @@ TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsEveryWriterOfEndsAndS
        [](TPowerSystem&, TTRLine& line, TTRLine& breaker) { line.AssignData(breaker); }},
       {"from bus moved", [](TPowerSystem& ps, TTRLine& line, TTRLine&) { line.SetFromBus(ps.GetBusByNumber(4)); }},
       {"to bus moved", [](TPowerSystem& ps, TTRLine& line, TTRLine&) { line.SetToBus(ps.GetBusByNumber(12)); }},
+      {"from bus moved onto its primary",
+       [](TPowerSystem&, TTRLine& line, TTRLine&) { EXPECT_TRUE(line.MoveToConsolidatedBuses(true, 0)); }, grouped},
+      {"saved from bus given back",
+       [](TPowerSystem&, TTRLine& line, TTRLine&) { EXPECT_TRUE(line.RestoreSavedBuses(0)); },
+       [](TPowerSystem& ps, TTRLine& line, TTRLine&) {
+         ps.DetermineTopologyGroups(false, false);
+         line.MoveToConsolidatedBuses(true, 0);
+       }},
       {"a bus renumbered to another place",
        [](TPowerSystem& ps, TTRLine&, TTRLine&) { ps.RenumberBus(ps.GetBusByNumber(3), 20, nullptr); }},
       {"a bus inserted among the others",
@@ -725,15 +741,16 @@ TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsEveryWriterOfEndsAndS
   TTRLine* line = FindConnectedBranch(three, ten, "1");
   TTRLine* breaker = FindConnectedBranch(three, Bus(4), "1");
   ASSERT_TRUE(line && breaker);
-  for (const auto& [name, write] : rows) {
-    SCOPED_TRACE(name);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
     line->SetFromBus(three);
     line->SetToBus(ten);
     line->SetStatus(1);
     breaker->SetStatus(0);
+    if (row.Prepare) row.Prepare(ps_, *line, *breaker);
     const std::vector<std::tuple<int, int, int>> before = EndsOfArray(ps_.BranchEndsInListOrder());
     ASSERT_EQ(before, EndsOfListWalk(ps_));
-    write(ps_, *line, *breaker);
+    row.Write(ps_, *line, *breaker);
     EXPECT_NE(EndsOfListWalk(ps_), before);
     EXPECT_EQ(EndsOfArray(ps_.BranchEndsInListOrder()), EndsOfListWalk(ps_));
     // The islands over the array: a bus and its neighbours over closed branches share one.
