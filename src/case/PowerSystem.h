@@ -872,6 +872,19 @@ class TPowerSystem : public TKyDataModel {
   // of the process gained, replaced or lost its transformer data
   // (TTRLine::TransformerDataStamp); valid until then.
   const std::vector<TTRLine*>& TransformersInListOrder() const;
+  // A branch of the list as the islands join it: the table positions of its terminals (0
+  // for a terminal not in the bus table) and its status byte.
+  struct TBranchEnds {
+    std::int32_t From = 0;
+    std::int32_t To = 0;
+    std::uint8_t Status = 0;
+  };
+  // The ends of the list's branches, in list order, for walks that need only which buses
+  // each branch joins and its status. Made again on first use after the branch list
+  // changed, the bus table is not the one it was made from (same buses in the same places,
+  // each at its own position), or a branch of the process changed its status or a terminal
+  // (TKyBranchDataObject::EndsStamp); valid until then.
+  const std::vector<TBranchEnds>& BranchEndsInListOrder() const;
   // The head of removed list 1 or 2; null for another number.
   TTRLine* FirstRemovedBranch(int list) const;
   int BranchCount() const;
@@ -2161,12 +2174,19 @@ class TPowerSystem : public TKyDataModel {
   mutable std::vector<TTRLine*> transformerArray_;
   mutable bool transformerArrayValid_ = false;
   mutable std::uint64_t transformerArrayStamp_ = 0;
+  // BranchEndsInListOrder's array, whether it still holds the list, the ends stamp and the
+  // bus table it was made at.
+  mutable std::vector<TBranchEnds> branchEnds_;
+  mutable bool branchEndsValid_ = false;
+  mutable std::uint64_t branchEndsStamp_ = 0;
+  mutable std::vector<TBus*> branchEndsTable_;
   // Whether every branch's list number is its place in the list: set by the walks that
   // number them all, cleared with every change of the list.
   bool branchesNumbered_ = false;
   void BranchListChanged() {
     branchArrayValid_ = false;
     transformerArrayValid_ = false;
+    branchEndsValid_ = false;
     branchesNumbered_ = false;
   }
   std::array<TTRLine*, 2> removedBranchHeads_{};

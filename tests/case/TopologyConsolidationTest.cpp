@@ -616,6 +616,24 @@ std::unique_ptr<TXFormer> FixedTransformerData(TTRLine* branch) {
   return std::make_unique<TXFormer>(KyXFTypeFixed, branch, nullptr, 0.9, 1.1, 0.9, 1.1, 0.00625, 0.0F, 0.0F);
 }
 
+// Each branch of the list as the islands join it now: the table positions of its ends (0
+// outside the table) and its status.
+std::vector<std::tuple<int, int, int>> EndsOfListWalk(const TPowerSystem& ps) {
+  auto position = [&ps](const TBus* bus) {
+    return bus && bus->GetTableIndex() >= 1 && ps.GetBus(bus->GetTableIndex()) == bus ? bus->GetTableIndex() : 0;
+  };
+  std::vector<std::tuple<int, int, int>> ends;
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    ends.emplace_back(position(b->GetFromBus()), position(b->GetToBus()), b->GetStatusByte());
+  return ends;
+}
+
+std::vector<std::tuple<int, int, int>> EndsOfArray(const std::vector<TPowerSystem::TBranchEnds>& array) {
+  std::vector<std::tuple<int, int, int>> ends;
+  for (const TPowerSystem::TBranchEnds& e : array) ends.emplace_back(e.From, e.To, e.Status);
+  return ends;
+}
+
 // The case's transformer array as the list's branches with transformer data now stand.
 void ExpectTransformersOfTheList(TPowerSystem& ps) {
   const std::vector<TTRLine*>& array = ps.TransformersInListOrder();
@@ -634,6 +652,8 @@ TEST_P(BranchListWriterTable, TheArrayFollowsEveryChangeOfTheList) {
   ps_.DetermineIslands(false, false);
   (void)ps_.TransformersInListOrder();
   (void)copy_.TransformersInListOrder();
+  (void)ps_.BranchEndsInListOrder();
+  (void)copy_.BranchEndsInListOrder();
   const std::vector<const TTRLine*> before = ListWalk(ps_);
   TPowerSystem& changed = GetParam().Write(*this);
   const std::vector<const TTRLine*> after = ListWalk(changed);
@@ -641,6 +661,7 @@ TEST_P(BranchListWriterTable, TheArrayFollowsEveryChangeOfTheList) {
   const std::vector<TTRLine*>& array = changed.BranchesInListOrder();
   EXPECT_EQ(std::vector<const TTRLine*>(array.begin(), array.end()), after);
   ExpectTransformersOfTheList(changed);
+  EXPECT_EQ(EndsOfArray(changed.BranchEndsInListOrder()), EndsOfListWalk(changed));
   changed.DetermineIslands(false, false);
   for (std::size_t k = 0; k < after.size(); ++k) EXPECT_EQ(after[k]->GetListNumber(), static_cast<int>(k) + 1);
 }
@@ -674,6 +695,71 @@ TEST_F(TopologyConsolidationTest, TheTransformerArrayFollowsEveryWriterOfTransfo
     write(*line, *transformer);
     EXPECT_NE(TransformersOfListWalk(ps_), std::vector<const TTRLine*>(before.begin(), before.end()));
     ExpectTransformersOfTheList(ps_);
+  }
+}
+
+// Each writer of a branch's ends or status, and of the bus table's places, on the line 3-10
+// (closed) and the breaker 3-4 (open): the case's array of branch ends, made before, follows
+// it, and the islands joined from it keep the buses of every closed branch together.
+TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsEveryWriterOfEndsAndStatus) {
+  using TStep = void (*)(TPowerSystem& ps, TTRLine& line, TTRLine& breaker);
+  struct TRow {
+    const char* Name;
+    TStep Write;
+    // Run before the array is made (none: null).
+    TStep Prepare = nullptr;
+  };
+  // Consolidation's superbus {1, 2, 3, 5}, whose primary is 1, for the terminal moves.
+  const TStep grouped = [](TPowerSystem& ps, TTRLine&, TTRLine&) { ps.DetermineTopologyGroups(false, false); };
+  const TRow rows[] = {
+      {"status set open", [](TPowerSystem&, TTRLine& line, TTRLine&) { line.SetStatus(0); }},
+      {"opened", [](TPowerSystem&, TTRLine& line, TTRLine&) { line.SetOpen(); }},
+      {"closed", [](TPowerSystem&, TTRLine&, TTRLine& breaker) { breaker.SetClosed(); }},
+      {"status changed as a switching does",
+       [](TPowerSystem&, TTRLine& line, TTRLine&) { line.ChangeLineStatus(nullptr, false, 0, false); }},
+      {"electrical data set",
+       [](TPowerSystem&, TTRLine& line, TTRLine&) { line.SetElectricalData({}, 0, 0.01, 0.1, 0, 1, 0); }},
+      {"an open branch's data assigned",
+       [](TPowerSystem&, TTRLine& line, TTRLine& breaker) { line.AssignData(breaker); }},
+      {"from bus moved", [](TPowerSystem& ps, TTRLine& line, TTRLine&) { line.SetFromBus(ps.GetBusByNumber(4)); }},
+      {"to bus moved", [](TPowerSystem& ps, TTRLine& line, TTRLine&) { line.SetToBus(ps.GetBusByNumber(12)); }},
+      {"from bus moved onto its primary",
+       [](TPowerSystem&, TTRLine& line, TTRLine&) { EXPECT_TRUE(line.MoveToConsolidatedBuses(true, 0)); }, grouped},
+      {"saved from bus given back",
+       [](TPowerSystem&, TTRLine& line, TTRLine&) { EXPECT_TRUE(line.RestoreSavedBuses(0)); },
+       [](TPowerSystem& ps, TTRLine& line, TTRLine&) {
+         ps.DetermineTopologyGroups(false, false);
+         line.MoveToConsolidatedBuses(true, 0);
+       }},
+      {"a bus renumbered to another place",
+       [](TPowerSystem& ps, TTRLine&, TTRLine&) { ps.RenumberBus(ps.GetBusByNumber(3), 20, nullptr); }},
+      {"a bus inserted among the others",
+       [](TPowerSystem& ps, TTRLine&, TTRLine&) { test::AddTestBus(ps, 6, test::TTestBus().InArea(1)); }},
+  };
+  TBus* three = Bus(3);
+  TBus* ten = Bus(10);
+  TTRLine* line = FindConnectedBranch(three, ten, "1");
+  TTRLine* breaker = FindConnectedBranch(three, Bus(4), "1");
+  ASSERT_TRUE(line && breaker);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    line->SetFromBus(three);
+    line->SetToBus(ten);
+    line->SetStatus(1);
+    breaker->SetStatus(0);
+    if (row.Prepare) row.Prepare(ps_, *line, *breaker);
+    const std::vector<std::tuple<int, int, int>> before = EndsOfArray(ps_.BranchEndsInListOrder());
+    ASSERT_EQ(before, EndsOfListWalk(ps_));
+    row.Write(ps_, *line, *breaker);
+    EXPECT_NE(EndsOfListWalk(ps_), before);
+    EXPECT_EQ(EndsOfArray(ps_.BranchEndsInListOrder()), EndsOfListWalk(ps_));
+    // The islands over the array: a bus and its neighbours over closed branches share one.
+    ps_.DetermineIslands(false, false);
+    for (const TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) {
+      if (!b->IsClosed() || b->GetFromBus()->GetTableIndex() <= 0 || b->GetToBus()->GetTableIndex() <= 0) continue;
+      EXPECT_EQ(b->GetFromBus()->GetIsland(), b->GetToBus()->GetIsland())
+          << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
+    }
   }
 }
 

@@ -349,23 +349,30 @@ void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRe
     TBus* rep = bus->GetRepresentativeBus();
     return InTable(*this, rep) ? rep : bus;
   };
-  // Labels: candidates the smallest, in list order.
+  // Labels: candidates the smallest, in list order. Each bus's representative's position,
+  // its own when it has none in the table (only joins over representatives read them).
   const auto candidateCount = static_cast<std::int32_t>(candidates.size());
   std::vector<std::int32_t> labels(static_cast<std::size_t>(n) + 1, 0);
-  for (int i = 1; i <= n; ++i)
-    labels[static_cast<std::size_t>(i)] = repOf(GetBus(i))->GetTableIndex() + candidateCount - 1;
+  std::vector<std::int32_t> representative(overRepresentatives ? static_cast<std::size_t>(n) + 1 : 0, 0);
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = GetBus(i);
+    TBus* rep = repOf(bus);
+    labels[static_cast<std::size_t>(i)] = rep->GetTableIndex() + candidateCount - 1;
+    if (overRepresentatives) representative[static_cast<std::size_t>(i)] = rep == bus ? i : rep->GetTableIndex();
+  }
   for (std::int32_t k = 0; k < candidateCount; ++k) {
     labels[static_cast<std::size_t>(candidates[static_cast<std::size_t>(k)]->GetTableIndex())] = k;
     candidates[static_cast<std::size_t>(k)]->SetBusType(KyBusTypeSlack);
   }
-  // Every connected set keeps its smallest label (DC lines join nothing here).
+  // Every connected set keeps its smallest label (DC lines join nothing here): the closed
+  // branches between two buses of the table, from the case's array of branch ends, which
+  // holds while the network stands as it was (so no branch or bus object is read here).
   TLabelSets sets(labels);
-  for (const TTRLine* b : BranchesInListOrder()) {
-    if (!b->IsClosed() || !InTable(*this, b->GetFromBus()) || !InTable(*this, b->GetToBus())) continue;
-    TBus* from = overRepresentatives ? repOf(b->GetFromBus()) : b->GetFromBus();
-    TBus* to = overRepresentatives ? repOf(b->GetToBus()) : b->GetToBus();
-    if (from != to)
-      sets.Join(static_cast<std::size_t>(from->GetTableIndex()), static_cast<std::size_t>(to->GetTableIndex()));
+  for (const TBranchEnds& e : BranchEndsInListOrder()) {
+    if (e.Status != KyBranchStatusClosed || e.From == 0 || e.To == 0) continue;
+    const std::int32_t from = overRepresentatives ? representative[static_cast<std::size_t>(e.From)] : e.From;
+    const std::int32_t to = overRepresentatives ? representative[static_cast<std::size_t>(e.To)] : e.To;
+    if (from != to) sets.Join(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
   }
   auto labelOf = [&](TBus* bus) {
     const TBus* labelled = overRepresentatives ? repOf(bus) : bus;

@@ -274,6 +274,31 @@ const std::vector<TTRLine*>& TPowerSystem::TransformersInListOrder() const {
   return transformerArray_;
 }
 
+const std::vector<TPowerSystem::TBranchEnds>& TPowerSystem::BranchEndsInListOrder() const {
+  const std::uint64_t stamp = TTRLine::EndsStamp();
+  if (branchEndsValid_ && branchArrayValid_ && branchEndsStamp_ == stamp && branchEndsTable_ == buses_)
+    return branchEnds_;
+  const std::vector<TTRLine*>& list = BranchesInListOrder();
+  auto position = [this](const TBus* bus) -> std::int32_t {
+    const std::int32_t index = bus ? bus->GetTableIndex() : 0;
+    return index >= 1 && index <= BusCount() && buses_[static_cast<std::size_t>(index) - 1] == bus ? index : 0;
+  };
+  branchEnds_.resize(list.size());
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const TTRLine* b = list[k];
+    branchEnds_[k] = {position(b->GetFromBus()), position(b->GetToBus()), b->GetStatusByte()};
+  }
+  // Kept only from a table whose every bus holds its own position: a position then changes
+  // only with the table, which the next use compares.
+  bool positioned = true;
+  for (std::size_t i = 0; i < buses_.size() && positioned; ++i)
+    positioned = buses_[i]->GetTableIndex() == static_cast<std::int32_t>(i) + 1;
+  branchEndsTable_ = buses_;
+  branchEndsStamp_ = stamp;
+  branchEndsValid_ = positioned;
+  return branchEnds_;
+}
+
 bool TPowerSystem::InsertBranch(TTRLine* branch) {
   if (!branch) return false;
   if (!branch->GetFromBus() || !branch->GetToBus()) {

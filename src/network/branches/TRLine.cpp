@@ -821,11 +821,11 @@ bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {
   if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
   if (newFrom) {
     if (keep && !savedFromBus_) savedFromBus_ = fromBus_;
-    fromBus_ = newFrom;
+    SetFromBus(newFrom);
   }
   if (newTo) {
     if (keep && !savedToBus_) savedToBus_ = toBus_;
-    toBus_ = newTo;
+    SetToBus(newTo);
   }
   if (keep && !circuitSaved_) {
     savedCircuit_ = circuit_;
@@ -862,8 +862,8 @@ bool TTRLine::RestoreSavedBuses(int ends) {
     if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
   }
   if (!moved && !renamed) return false;
-  fromBus_ = newFrom;
-  toBus_ = newTo;
+  SetFromBus(newFrom);
+  SetToBus(newTo);
   if (fromBus_) fromBus_->AddConnection(0, toBus_, this);
   if (toBus_ && toBus_ != fromBus_) toBus_->AddConnection(0, fromBus_, this);
   return true;

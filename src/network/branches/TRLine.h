@@ -236,8 +236,17 @@ class TTRLine : public TKyBranchDataObject {
 
   TBus* GetFromBus() const { return fromBus_; }
   TBus* GetToBus() const { return toBus_; }
-  void SetFromBus(TBus* bus) { fromBus_ = bus; }
-  void SetToBus(TBus* bus) { toBus_ = bus; }
+  // A terminal that changes moves EndsStamp on.
+  void SetFromBus(TBus* bus) {
+    if (bus == fromBus_) return;
+    fromBus_ = bus;
+    NoteEndsChanged();
+  }
+  void SetToBus(TBus* bus) {
+    if (bus == toBus_) return;
+    toBus_ = bus;
+    NoteEndsChanged();
+  }
   // The other terminal; null when Bus is no terminal.
   TBus* GetOtherBus(const TBus* bus) const;
   const std::string& GetCircuit() const { return circuit_; }
