@@ -33,24 +33,41 @@ void TKySensitivityDeviceChooser::Refill() {
 
 void TKySensitivityDeviceChooser::SetCallback(std::function<void()> callback) {
   chooser_->SetCallback([this, callback = std::move(callback)](TKyObject*) {
-    chosen_ = true;
+    RememberListChoice();
     if (callback) callback();
   });
+}
+
+void TKySensitivityDeviceChooser::RememberListChoice() {
+  chosen_ = false;
+  chosenKey_.clear();
+  chosenAtToEnd_ = false;
+  TKyObject* object = nullptr;
+  if (chooser_->ObjectClass() == &TTRLine::StaticClass()) {
+    TKyObject* first = nullptr;
+    auto* branch = dynamic_cast<TTRLine*>(chooser_->GetSelectedPair(first));
+    if (!branch) return;
+    chosenAtToEnd_ = first && first == branch->GetToBus() && first != branch->GetFromBus();
+    object = branch;
+  } else {
+    object = chooser_->GetSelectedObject();
+  }
+  if (!object) return;
+  chosenKey_ = object->BuildTaggedKeyText(false);
+  chosen_ = !chosenKey_.empty();
 }
 
 TKyObject* TKySensitivityDeviceChooser::Chosen(TBus** atBus) const {
   if (atBus) *atBus = nullptr;
   if (!chosen_) return nullptr;
-  if (chooser_->ObjectClass() == &TTRLine::StaticClass()) {
-    TKyObject* first = nullptr;
-    auto* branch = dynamic_cast<TTRLine*>(chooser_->GetSelectedPair(first));
-    if (!branch) return nullptr;
-    auto* bus = dynamic_cast<TBus*>(first);
-    if (bus != branch->GetFromBus() && bus != branch->GetToBus()) bus = branch->GetFromBus();
-    if (atBus) *atBus = bus;
-    return branch;
-  }
-  return chooser_->GetSelectedObject();
+  const TKyObjectClass* cls = chooser_->ObjectClass();
+  TKyObject* object = ps_.FindObjectByTaggedKey(cls, chosenKey_);
+  // The look-up falls back to secondary keys: only the object that had the key counts.
+  if (!object || object->BuildTaggedKeyText(false) != chosenKey_)
+    return nullptr;
+  if (auto* branch = dynamic_cast<TTRLine*>(object); branch && atBus)
+    *atBus = chosenAtToEnd_ ? branch->GetToBus() : branch->GetFromBus();
+  return object;
 }
 
 void TKySensitivityDeviceChooser::ChooseBranch(const TTRLine* branch, bool toEnd) {
@@ -60,17 +77,16 @@ void TKySensitivityDeviceChooser::ChooseBranch(const TTRLine* branch, bool toEnd
   TBus* at = toEnd ? b->GetToBus() : b->GetFromBus();
   if (chooser_->SecondListShown() && at) chooser_->SelectObjectPair(at, b);
   else chooser_->SelectObject(b);
-  chosen_ = true;
-  TBus* chosenAt = nullptr;
-  chosen_ = Chosen(&chosenAt) == b;
+  RememberListChoice();
+  if (Chosen() != b) chosen_ = false;
 }
 
 void TKySensitivityDeviceChooser::Choose(const TKyObject* object) {
   chosen_ = false;
   if (!object) return;
   chooser_->SelectObject(const_cast<TKyObject*>(object));
-  chosen_ = true;
-  chosen_ = Chosen() == object;
+  RememberListChoice();
+  if (Chosen() != object) chosen_ = false;
 }
 
 }  // namespace ky

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -32,7 +33,9 @@ class TKySensitivityDeviceChooser {
   // Runs whenever the user chooses a row.
   void SetCallback(std::function<void()> callback);
 
-  // The object chosen of the listed class; none when nothing is. For a branch, AtBus
+  // The object chosen of the listed class, found again in the case by the key it had
+  // when chosen: none when nothing is, or when the case no longer holds it (a deletion
+  // reaches the case before its change event reaches the window). For a branch, AtBus
   // becomes the bus it was chosen at (its from bus when the chooser shows one list).
   TKyObject* Chosen(TBus** atBus = nullptr) const;
   // A branch chosen at its from or to end; other objects by themselves; none clears.
@@ -45,6 +48,13 @@ class TKySensitivityDeviceChooser {
   // The list always has a current row; an object counts as chosen once the user picked a
   // row or the window chose one, and no longer after the list was filled anew.
   bool chosen_ = false;
+  // The chosen object's key and, for a branch, whether it was chosen at its to end; the
+  // list's own rows may point at objects the case has freed.
+  std::string chosenKey_;
+  bool chosenAtToEnd_ = false;
+
+  // Keeps the key of what the list shows chosen now (its objects are alive when asked).
+  void RememberListChoice();
 };
 
 }  // namespace ky

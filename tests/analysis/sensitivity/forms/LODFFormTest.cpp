@@ -14,10 +14,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,6 +37,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/forms/ChooseBaseObject.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -222,25 +223,32 @@ TEST_F(LODFFormTest, TheSetButtonsFollowTheirChoiceAndOpenTheirWindows) {
 // and the chosen one is kept by its key; once it is deleted nothing is chosen.
 TEST_F(LODFFormTest, ChangeEventsListTheBranchesAgain) {
   TTRLine* k = Branch(false, 2);
-  TTRLine* other = Branch(false, 7);
   ASSERT_NE(k, nullptr);
-  ASSERT_NE(other, nullptr);
   TLODFForm form(nullptr, *ps_);
   form.ChooseBranch(k, true);
-  const auto fire = [] {
+  const auto* list = form.ChooserPanel()->findChild<TfrmBaseReturnString*>();
+  ASSERT_NE(list, nullptr);
+  // Only pointers are compared: the branch may be freed.
+  const auto listed = [list](const TTRLine* b) {
+    return list->Model().FirstList().IndexOfObject(b) >= 0 || list->Model().SecondList().IndexOfObject(b) >= 0;
+  };
+  TTRLine* other = nullptr;
+  for (TTRLine* b = ps_->FirstBranch(); b && !other; b = b->NextBranch())
+    if (b != k && listed(b)) other = b;
+  ASSERT_NE(other, nullptr);
+  // The change event reaches the window on a later turn of its loop: wait until it listed
+  // the branches again.
+  const auto fireAndWaitUntilGone = [&listed](const TTRLine* gone) {
     std::thread worker([] { std::make_shared<TKyPSChangeEvent>(1)->Fire(); });
     worker.join();
-    for (int i = 0; i < 50; ++i) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return QTest::qWaitFor([&] { return !listed(gone); }, 30000);
   };
   ASSERT_TRUE(ps_->DeleteBranch(other));
-  fire();
+  ASSERT_TRUE(fireAndWaitUntilGone(other));
   EXPECT_EQ(form.ChosenBranch(), k);
   EXPECT_TRUE(form.ChosenAtToEnd());
   ASSERT_TRUE(ps_->DeleteBranch(k));
-  fire();
+  ASSERT_TRUE(fireAndWaitUntilGone(k));
   EXPECT_EQ(form.ChosenBranch(), nullptr);
   form.CalculateLODFs();
   EXPECT_TRUE(sink_.boxes.empty());
