@@ -29,19 +29,8 @@ TBus* FarEnd(const TTRLine* b) {
 
 }  // namespace
 
-std::vector<TTRLine*> TransformersInListOrder(const TPowerSystem& ps) {
-  constexpr std::size_t kAhead = 8;
-  const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
-  std::vector<TTRLine*> out;
-  for (std::size_t k = 0; k < branches.size(); ++k) {
-    if (k + kAhead < branches.size()) branches[k + kAhead]->PrefetchXFData();
-    if (branches[k]->XFData()) out.push_back(branches[k]);
-  }
-  return out;
-}
-
 TZBRBusConnection::TZBRBusConnection(TPowerSystem& ps, bool phaseShifterMode)
-    : TZBRBusConnection(ps, phaseShifterMode, TransformersInListOrder(ps)) {}
+    : TZBRBusConnection(ps, phaseShifterMode, ps.TransformersInListOrder()) {}
 
 TZBRBusConnection::TZBRBusConnection(TPowerSystem& ps, bool phaseShifterMode,
                                      const std::vector<TTRLine*>& transformers)

@@ -18,18 +18,13 @@ class TBus;
 class TPowerSystem;
 class TTRLine;
 
-// The branches with transformer data, in branch-list order. (One walk of the branch array
-// that asks for each branch's transformer link a few branches ahead: a walk of the list
-// would wait on every branch in turn.)
-std::vector<TTRLine*> TransformersInListOrder(const TPowerSystem& ps);
-
 class TZBRBusConnection {
  public:
   // Phase-shifter mode: every energised phase shifter on OPF control whose from bus's area
   // allows automatic transformer control. Tap-changer mode: every voltage-regulating
   // transformer whose automatic control may act (with the solution option).
   TZBRBusConnection(TPowerSystem& ps, bool phaseShifterMode);
-  // The same from the case's transformers as TransformersInListOrder gives them.
+  // The same from the case's transformers as TPowerSystem::TransformersInListOrder gives them.
   TZBRBusConnection(TPowerSystem& ps, bool phaseShifterMode, const std::vector<TTRLine*>& transformers);
 
   // ---- The present group ----

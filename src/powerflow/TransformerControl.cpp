@@ -298,14 +298,14 @@ bool ApplyTransformerControlStep(TPowerSystem& ps, TTransformerStepState& state,
 
 void EnforceTransformerLimits(TPowerSystem& ps, bool doTaps, bool doPhaseShifters) {
   if (!doTaps && !doPhaseShifters) return;
-  // (The branch array in list order, each branch's transformer link asked for a few
-  // branches ahead.)
-  const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
-  for (std::size_t k = 0; k < branches.size(); ++k) {
-    if (k + kLimitsPrefetchAhead < branches.size()) branches[k + kLimitsPrefetchAhead]->PrefetchXFData();
-    TTRLine* b = branches[k];
+  // (The case's transformers in list order, each one's transformer data asked for a few
+  // transformers ahead; nothing below adds or removes a branch or its transformer data.)
+  const std::vector<TTRLine*>& transformers = ps.TransformersInListOrder();
+  for (std::size_t k = 0; k < transformers.size(); ++k) {
+    if (k + kLimitsPrefetchAhead < transformers.size()) transformers[k + kLimitsPrefetchAhead]->PrefetchXFData();
+    TTRLine* b = transformers[k];
     TXFormer* xf = b->XFData();
-    if (!xf || !xf->CheckAutoControl(false)) continue;
+    if (!xf->CheckAutoControl(false)) continue;
     const std::int16_t kind = b->GetXFType();
     const double low = xf->GetTapMin();
     const double high = xf->GetTapMax();
@@ -476,7 +476,7 @@ bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifte
   bool changed = false;
   std::vector<TNarrowed> narrowed;
   // (Nothing below adds or removes a branch or its transformer data.)
-  const std::vector<TTRLine*> transformers = TransformersInListOrder(ps);
+  const std::vector<TTRLine*>& transformers = ps.TransformersInListOrder();
   if (doTaps && TTesSolutionOptions::getSEOLTCTapBalance())
     changed = BalanceParallelTapChangers(ps, transformers, narrowed);
   const bool ltcMessages = LTCMessagesOn();

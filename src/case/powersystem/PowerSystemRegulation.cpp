@@ -70,14 +70,13 @@ void TPowerSystem::ComputeNodeRanks() {
   for (const TDCLine* line : dcLines_)
     for (TBus* terminal : {line->GetRectifierBus(), line->GetInverterBus()})
       if (terminal) terminal->SetNodeRank(14);
-  // (The branch array in list order: each branch's address is at hand without waiting for
-  // the one before it, and its transformer link is asked for a few branches ahead.)
-  const std::vector<TTRLine*>& branches = BranchesInListOrder();
-  for (std::size_t k = 0; k < branches.size(); ++k) {
-    if (k + kRegulationPrefetchAhead < branches.size()) branches[k + kRegulationPrefetchAhead]->PrefetchXFData();
-    const TTRLine* b = branches[k];
-    if (b->IsTransformer() && b->GetXFType() == KyXFTypeLTC && b->XFData()->GetRegBus())
-      b->XFData()->GetRegBus()->SetNodeRank(15);
+  // (The case's transformers in list order, each one's transformer data asked for a few
+  // transformers ahead.)
+  const std::vector<TTRLine*>& transformers = TransformersInListOrder();
+  for (std::size_t k = 0; k < transformers.size(); ++k) {
+    if (k + kRegulationPrefetchAhead < transformers.size()) transformers[k + kRegulationPrefetchAhead]->PrefetchXFData();
+    const TTRLine* b = transformers[k];
+    if (b->GetXFType() == KyXFTypeLTC && b->XFData()->GetRegBus()) b->XFData()->GetRegBus()->SetNodeRank(15);
   }
   for (TBus* bus : buses_)
     if (const TSwitchedSHunt* shunt = bus->FirstRegulatingShunt())

@@ -605,11 +605,10 @@ void TPowerSystem::ClearSensitivityVectorB() {
 
 void TPowerSystem::ResetControlCounters() {
   if (!controlCountersNoted_) return;
-  for (TTRLine* b : BranchesInListOrder())
-    if (TXFormer* xf = b->XFData()) {
-      xf->SetReversalCount(0);
-      xf->SetLastMoveSteps(0);
-    }
+  for (TTRLine* b : TransformersInListOrder()) {
+    b->XFData()->SetReversalCount(0);
+    b->XFData()->SetLastMoveSteps(0);
+  }
   for (TBus* bus : buses_)
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
       shunt->SetLastChange(0);
