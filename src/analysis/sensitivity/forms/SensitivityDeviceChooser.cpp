@@ -23,12 +23,12 @@ const TKyObjectClass* TKySensitivityDeviceChooser::ObjectClass() const { return 
 void TKySensitivityDeviceChooser::SetClass(const TKyObjectClass& cls) {
   if (chooser_->ObjectClass() == &cls) return;
   chooser_->ChangeObjectClass(&ps_, &cls);
-  chosen_ = false;
+  chosenKey_.clear();
 }
 
 void TKySensitivityDeviceChooser::Refill() {
   chooser_->ChangeObjectClass(&ps_, chooser_->ObjectClass());
-  chosen_ = false;
+  chosenKey_.clear();
 }
 
 void TKySensitivityDeviceChooser::SetCallback(std::function<void()> callback) {
@@ -39,7 +39,6 @@ void TKySensitivityDeviceChooser::SetCallback(std::function<void()> callback) {
 }
 
 void TKySensitivityDeviceChooser::RememberListChoice() {
-  chosen_ = false;
   chosenKey_.clear();
   chosenAtToEnd_ = false;
   TKyObject* object = nullptr;
@@ -54,12 +53,11 @@ void TKySensitivityDeviceChooser::RememberListChoice() {
   }
   if (!object) return;
   chosenKey_ = object->BuildTaggedKeyText(false);
-  chosen_ = !chosenKey_.empty();
 }
 
 TKyObject* TKySensitivityDeviceChooser::Chosen(TBus** atBus) const {
   if (atBus) *atBus = nullptr;
-  if (!chosen_) return nullptr;
+  if (chosenKey_.empty()) return nullptr;
   const TKyObjectClass* cls = chooser_->ObjectClass();
   TKyObject* object = ps_.FindObjectByTaggedKey(cls, chosenKey_);
   // The look-up falls back to secondary keys: only the object that had the key counts.
@@ -78,15 +76,15 @@ void TKySensitivityDeviceChooser::ChooseBranch(const TTRLine* branch, bool toEnd
   if (chooser_->SecondListShown() && at) chooser_->SelectObjectPair(at, b);
   else chooser_->SelectObject(b);
   RememberListChoice();
-  if (Chosen() != b) chosen_ = false;
+  if (Chosen() != b) chosenKey_.clear();
 }
 
 void TKySensitivityDeviceChooser::Choose(const TKyObject* object) {
-  chosen_ = false;
+  chosenKey_.clear();
   if (!object) return;
   chooser_->SelectObject(const_cast<TKyObject*>(object));
   RememberListChoice();
-  if (Chosen() != object) chosen_ = false;
+  if (Chosen() != object) chosenKey_.clear();
 }
 
 }  // namespace ky

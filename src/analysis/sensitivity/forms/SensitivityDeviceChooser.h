@@ -46,10 +46,9 @@ class TKySensitivityDeviceChooser {
   TPowerSystem& ps_;
   TfrmReturnObject* chooser_;
   // The list always has a current row; an object counts as chosen once the user picked a
-  // row or the window chose one, and no longer after the list was filled anew.
-  bool chosen_ = false;
-  // The chosen object's key and, for a branch, whether it was chosen at its to end; the
-  // list's own rows may point at objects the case has freed.
+  // row or the window chose one, and no longer after the list was filled anew: then this
+  // holds its key (empty while nothing is chosen) and, for a branch, whether it was chosen
+  // at its to end. The list's own rows may point at objects the case has freed.
   std::string chosenKey_;
   bool chosenAtToEnd_ = false;
 
