@@ -173,15 +173,6 @@ bool IsRecordOf(const TScreenObject& symbol, std::string_view className) {
   return record && record->Class().InheritsFromNamed(className);
 }
 
-// The kind byte of an area or zone symbol by its record: 0 area, 1 zone, 2 super area; -1
-// when unlinked.
-int AreaZoneKind(const TScreenObject& symbol) {
-  if (IsRecordOf(symbol, "TArea")) return 0;
-  if (IsRecordOf(symbol, "TZone")) return 1;
-  if (IsRecordOf(symbol, "TSuperArea")) return 2;
-  return -1;
-}
-
 // The two terminal buses of a line symbol's element (an AC branch, multi-section line or DC
 // line); false unless both exist and differ.
 bool LineElementBuses(const TKyObject* element, TBus*& a, TBus*& b) {
@@ -259,15 +250,28 @@ std::string TKyForm::ClosestBusText(bool linkedOnly, double x, double y) const {
   return BlankPadLeft(std::to_string(symbol ? symbol->DeviceNumber : 0), 5);
 }
 
-TKyObject* TKyForm::FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*& symbol, double& distance, double x,
-                                        double y) const {
+namespace {
+
+// The record of the nearest symbol of the symbol class whose record is of the record class
+// (none for a null record class), measured to its position.
+TKyObject* ClosestGroupSymbol(const TScreenLList& objects, const char* symbolClass, const char* recordClass,
+                              TBasicPwrflowObject*& symbol, double& distance, double x, double y) {
   symbol = NearestSymbol<TBasicPwrflowObject>(
-      Objects(), distance, KyClosestBusStartDistance,
+      objects, distance, KyClosestBusStartDistance,
       [&](const TBasicPwrflowObject& s) {
-        return s.Class().InheritsFromNamed("TAreaZoneObject") && AreaZoneKind(s) == kind;
+        return recordClass && s.Class().InheritsFromNamed(symbolClass) && IsRecordOf(s, recordClass);
       },
       [&](const TBasicPwrflowObject& s) { return std::hypot(s.X - x, s.Y - y); });
   return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+}  // namespace
+
+TKyObject* TKyForm::FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*& symbol, double& distance, double x,
+                                        double y) const {
+  // The record of an area (0), zone (1) or super area (2) symbol.
+  const char* record = kind == 0 ? "TArea" : kind == 1 ? "TZone" : kind == 2 ? "TSuperArea" : nullptr;
+  return ClosestGroupSymbol(Objects(), "TAreaZoneObject", record, symbol, distance, x, y);
 }
 
 TKyObject* TKyForm::NearestGroupOfKind(std::uint8_t kind, double x, double y, bool throughAreaSymbol) const {
@@ -285,21 +289,6 @@ TKyObject* TKyForm::NearestGroupOfKind(std::uint8_t kind, double x, double y, bo
   if (kind == 1) return bus->GetZone();
   return bus->GetArea() ? bus->GetArea()->GetSuperArea() : nullptr;
 }
-
-namespace {
-
-TKyObject* ClosestGroupSymbol(const TScreenLList& objects, const char* symbolClass, const char* recordClass,
-                              TBasicPwrflowObject*& symbol, double& distance, double x, double y) {
-  symbol = NearestSymbol<TBasicPwrflowObject>(
-      objects, distance, KyClosestBusStartDistance,
-      [&](const TBasicPwrflowObject& s) {
-        return s.Class().InheritsFromNamed(symbolClass) && IsRecordOf(s, recordClass);
-      },
-      [&](const TBasicPwrflowObject& s) { return std::hypot(s.X - x, s.Y - y); });
-  return symbol ? symbol->GetLinkedObject() : nullptr;
-}
-
-}  // namespace
 
 TKyObject* TKyForm::FindClosestOwner(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const {
   return ClosestGroupSymbol(Objects(), "TKyOwnerObject", "TOwnerObject", symbol, distance, x, y);
