@@ -214,6 +214,10 @@ std::vector<TKyFieldDef> SubstationLineSenseRows() {
 // ---------------------------------------------------------------------------------------
 // The forwarding part
 
+bool TKyElementResultRecord::OwnReadOnlyRow(std::uint16_t fieldType, int location) const {
+  return IsOwnRow(Class(), fieldType) && TKyObject::EnterAuthorityLevel(fieldType, location) == N;
+}
+
 IKyObjectDataModel* TKyElementResultRecord::GetDataModel() const {
   const TKyObject* element = Element();
   return element ? element->GetDataModel() : nullptr;
@@ -230,18 +234,14 @@ long double TKyElementResultRecord::SGGetValue(std::uint16_t fieldType, int loca
 }
 
 int TKyElementResultRecord::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (const TKyObject* target = FieldTarget(fieldType)) {
-    // A field the record offers read-only stays so, whatever the element allows.
-    if (IsOwnRow(Class(), fieldType) && TKyObject::EnterAuthorityLevel(fieldType, location) == N) return N;
-    return target->EnterAuthorityLevel(fieldType, location);
-  }
+  if (const TKyObject* target = FieldTarget(fieldType))
+    return OwnReadOnlyRow(fieldType, location) ? N : target->EnterAuthorityLevel(fieldType, location);
   return TKyObject::EnterAuthorityLevel(fieldType, location);
 }
 
 bool TKyElementResultRecord::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
                                     std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (TKyObject* target = FieldTarget(fieldType);
-      target && !(IsOwnRow(Class(), fieldType) && TKyObject::EnterAuthorityLevel(fieldType, location) == N))
+  if (TKyObject* target = FieldTarget(fieldType); target && !OwnReadOnlyRow(fieldType, location))
     return target->Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
 }
@@ -255,10 +255,8 @@ std::string TKyElementResultRecord::SGGetFieldText(std::uint16_t fieldType, int 
 
 bool TKyElementResultRecord::PutDataText(std::uint16_t fieldType, const std::string& value,
                                          const std::string& extraText, int location) {
-  if (TKyObject* target = FieldTarget(fieldType)) {
-    if (IsOwnRow(Class(), fieldType) && TKyObject::EnterAuthorityLevel(fieldType, location) == N) return false;
-    return target->PutData(fieldType, value, extraText, location);
-  }
+  if (TKyObject* target = FieldTarget(fieldType))
+    return !OwnReadOnlyRow(fieldType, location) && target->PutData(fieldType, value, extraText, location);
   return TKyObject::PutDataText(fieldType, value, extraText, location);
 }
 

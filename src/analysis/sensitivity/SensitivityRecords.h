@@ -47,6 +47,11 @@ class TKyElementResultRecord : public TKyObject {
                              int reserved) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
+
+ private:
+  // One of the record's own rows offered read-only: it stays so, whatever the element that
+  // answers it allows (neither entered, toggled nor written through the element).
+  bool OwnReadOnlyRow(std::uint16_t fieldType, int location) const;
 };
 
 class TInjectionChangeRecord final : public TKyElementResultRecord {

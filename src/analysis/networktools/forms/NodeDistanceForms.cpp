@@ -91,7 +91,7 @@ TfrmNodeDistance::TfrmNodeDistance(QWidget* owner, TPowerSystem& ps)
     chooser = new TfrmReturnObject(this, &ps_, classes_.front());
     chooser->EmbedInPanel(panel);
     chooser->Initialize();
-    for (QWidget* hidden : {chooser->panNumber, chooser->panSearch, chooser->panFilter}) hidden->hide();
+    chooser->HideFilterSearchAndNumberPanels();
     layout->addWidget(panel, 1);
     auto* typeBox = new QGroupBox("Element Type", box);
     type = RadioGroup(typeBox, new QVBoxLayout(typeBox), classNames);
