@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -487,11 +488,15 @@ void TfrmAddSubscribers::AddClick() {
     chosen = chooser_->GetSelectedObjects();
   else if (TKyObject* one = chooser_->GetSelectedObject(); one && one->Class().InheritsFrom(*chooser_->ObjectClass()))
     chosen.push_back(one);
+  // The texts already listed, made once: a select-all over a large case adds thousands.
+  QSet<QString> listed;
+  for (const TKyObject* x : list_) listed.insert(ScheduleDialogsPickedText(*x));
   for (TKyObject* o : chosen) {
     if (!o) continue;
     const QString text = ScheduleDialogsPickedText(*o);
-    const bool listed = std::any_of(list_.begin(), list_.end(), [&](const TKyObject* x) { return ScheduleDialogsPickedText(*x) == text; });
-    if (!listed) list_.push_back(o);
+    if (listed.contains(text)) continue;
+    listed.insert(text);
+    list_.push_back(o);
   }
   FillPicked();
 }
