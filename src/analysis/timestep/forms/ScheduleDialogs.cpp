@@ -400,15 +400,13 @@ TfrmAddSubscribers::TfrmAddSubscribers(QWidget* owner, TPowerSystem& ps, const s
     : TRootDialogForm(owner), ps_(ps), list_(picked) {
   setWindowTitle("Add Schedule Subscribers");
   // One page per type, in the type list's order; only the chosen type's page shows.
-  static const char* const kPages[] = {"Gens",   "Loads", "Lines",      "Shunts",   "Areas",
-                                       "Transactions", "Zones", "Interfaces", "DC Lines", "Injection Groups"};
   const std::vector<std::string>& types = SubscriptionObjectTypes();
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl1");
   int shown = 0;
   for (std::size_t t = 0; t < types.size(); ++t) {
     auto* page = new QWidget(pages_);
-    pages_->addTab(page, kPages[t]);
+    pages_->addTab(page, Q(SubscriptionPageCaption(types[t])));
     if (types[t] != objectType) continue;
     shown = static_cast<int>(t);
     // Branches and transactions are chosen one at a time (a branch at one of its buses).
