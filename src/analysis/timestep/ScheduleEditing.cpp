@@ -238,38 +238,64 @@ bool TKyScheduleEditor::Save(TFocus& focus) {
 // ---------------------------------------------------------------------------------------
 // The subscription dialog
 
-const std::vector<std::string>& SubscriptionObjectTypes() {
-  // Injection groups carry subscriptions like the others (the time actions apply them).
-  static const std::vector<std::string> kTypes = {"Generator", "Load", "Line/Transformer", "Shunt", "Area",
-                                                  "Transaction", "Zone", "Interface", "DC Line", "Injection Group"};
+namespace {
+
+// A type the subscription dialog offers: its name, its key column's caption key, the record
+// class of its objects and the caption of its page in the subscribers picker.
+struct TScheduleEditingType {
+  std::string Type;
+  std::string KeyCaptionKey;
+  const TKyObjectClass* Class;
+  std::string Page;
+};
+
+// In the dialog's order. Injection groups carry subscriptions like the others (the time
+// actions apply them).
+const std::vector<TScheduleEditingType>& ScheduleEditingTypes() {
+  static const std::vector<TScheduleEditingType> kTypes = {
+      {"Generator", "KYS_Cap_BusNumGenID", &TGen::StaticClass(), "Gens"},
+      {"Load", "KYS_Cap_BusNumLoadID", &TBusLoad::StaticClass(), "Loads"},
+      {"Line/Transformer", "KYS_Cap_FromToNumCircID", &TTRLine::StaticClass(), "Lines"},
+      {"Shunt", "KYS_Cap_BusNumShuntID", &TSwitchedSHunt::StaticClass(), "Shunts"},
+      {"Area", "KYS_Cap_AreaNum", &TArea::StaticClass(), "Areas"},
+      {"Transaction", "KYS_Cap_AreaNumID", &TStudyTrans::StaticClass(), "Transactions"},
+      {"Zone", "KYS_Cap_ZoneNum", &TZone::StaticClass(), "Zones"},
+      {"Interface", "KYS_Cap_InterfaceNum", &TInterface::StaticClass(), "Interfaces"},
+      {"DC Line", "KYS_Cap_DCLine", &TDCLine::StaticClass(), "DC Lines"},
+      {"Injection Group", "KYS_Cap_InjectionGroupName", &TInjectionGroup::StaticClass(), "Injection Groups"}};
   return kTypes;
 }
 
+const TScheduleEditingType* ScheduleEditingTypeOf(const std::string& objectType) {
+  const std::vector<TScheduleEditingType>& types = ScheduleEditingTypes();
+  const auto it = std::find_if(types.begin(), types.end(), [&](const TScheduleEditingType& t) { return t.Type == objectType; });
+  return it == types.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SubscriptionObjectTypes() {
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names;
+    for (const TScheduleEditingType& t : ScheduleEditingTypes()) names.push_back(t.Type);
+    return names;
+  }();
+  return kNames;
+}
+
 std::string SubscriptionKeyCaptionKey(const std::string& objectType) {
-  static const std::map<std::string, std::string> kKeys = {
-      {"Generator", "KYS_Cap_BusNumGenID"},       {"Load", "KYS_Cap_BusNumLoadID"},
-      {"Line/Transformer", "KYS_Cap_FromToNumCircID"}, {"Shunt", "KYS_Cap_BusNumShuntID"},
-      {"Area", "KYS_Cap_AreaNum"},               {"Transaction", "KYS_Cap_AreaNumID"},
-      {"Zone", "KYS_Cap_ZoneNum"},               {"Interface", "KYS_Cap_InterfaceNum"},
-      {"DC Line", "KYS_Cap_DCLine"},             {"Injection Group", "KYS_Cap_InjectionGroupName"}};
-  const auto it = kKeys.find(objectType);
-  return it == kKeys.end() ? std::string() : it->second;
+  const TScheduleEditingType* type = ScheduleEditingTypeOf(objectType);
+  return type ? type->KeyCaptionKey : std::string();
 }
 
 const TKyObjectClass* SubscriptionObjectClass(const std::string& objectType) {
-  static const std::map<std::string, const TKyObjectClass*> kClasses = {
-      {"Generator", &TGen::StaticClass()},
-      {"Load", &TBusLoad::StaticClass()},
-      {"Line/Transformer", &TTRLine::StaticClass()},
-      {"Shunt", &TSwitchedSHunt::StaticClass()},
-      {"Area", &TArea::StaticClass()},
-      {"Transaction", &TStudyTrans::StaticClass()},
-      {"Zone", &TZone::StaticClass()},
-      {"Interface", &TInterface::StaticClass()},
-      {"DC Line", &TDCLine::StaticClass()},
-      {"Injection Group", &TInjectionGroup::StaticClass()}};
-  const auto it = kClasses.find(objectType);
-  return it == kClasses.end() ? nullptr : it->second;
+  const TScheduleEditingType* type = ScheduleEditingTypeOf(objectType);
+  return type ? type->Class : nullptr;
+}
+
+std::string SubscriptionPageCaption(const std::string& objectType) {
+  const TScheduleEditingType* type = ScheduleEditingTypeOf(objectType);
+  return type ? type->Page : std::string();
 }
 
 namespace {

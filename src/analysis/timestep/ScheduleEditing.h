@@ -95,6 +95,8 @@ std::vector<TKySubscriptionObject> SubscriptionObjects(const TPowerSystem& ps, c
 std::string SubscriptionKeyCaptionKey(const std::string& objectType);
 // The record class of a type's objects (null for a type not offered).
 const TKyObjectClass* SubscriptionObjectClass(const std::string& objectType);
+// The caption of a type's page in the subscribers picker (empty for a type not offered).
+std::string SubscriptionPageCaption(const std::string& objectType);
 
 // A settable field of a type: field type, location, caption.
 struct TKySubscriptionField {

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -399,15 +400,13 @@ TfrmAddSubscribers::TfrmAddSubscribers(QWidget* owner, TPowerSystem& ps, const s
     : TRootDialogForm(owner), ps_(ps), list_(picked) {
   setWindowTitle("Add Schedule Subscribers");
   // One page per type, in the type list's order; only the chosen type's page shows.
-  static const char* const kPages[] = {"Gens",   "Loads", "Lines",      "Shunts",   "Areas",
-                                       "Transactions", "Zones", "Interfaces", "DC Lines", "Injection Groups"};
   const std::vector<std::string>& types = SubscriptionObjectTypes();
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl1");
   int shown = 0;
   for (std::size_t t = 0; t < types.size(); ++t) {
     auto* page = new QWidget(pages_);
-    pages_->addTab(page, kPages[t]);
+    pages_->addTab(page, Q(SubscriptionPageCaption(types[t])));
     if (types[t] != objectType) continue;
     shown = static_cast<int>(t);
     // Branches and transactions are chosen one at a time (a branch at one of its buses).
@@ -487,11 +486,15 @@ void TfrmAddSubscribers::AddClick() {
     chosen = chooser_->GetSelectedObjects();
   else if (TKyObject* one = chooser_->GetSelectedObject(); one && one->Class().InheritsFrom(*chooser_->ObjectClass()))
     chosen.push_back(one);
+  // The texts already listed, made once: a select-all over a large case adds thousands.
+  QSet<QString> listed;
+  for (const TKyObject* x : list_) listed.insert(ScheduleDialogsPickedText(*x));
   for (TKyObject* o : chosen) {
     if (!o) continue;
     const QString text = ScheduleDialogsPickedText(*o);
-    const bool listed = std::any_of(list_.begin(), list_.end(), [&](const TKyObject* x) { return ScheduleDialogsPickedText(*x) == text; });
-    if (!listed) list_.push_back(o);
+    if (listed.contains(text)) continue;
+    listed.insert(text);
+    list_.push_back(o);
   }
   FillPicked();
 }
