@@ -115,10 +115,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   infoLayout->addWidget(fAreaStudyTransactionsShowAll);
   StudyTransPanel = new QWidget(info);
   StudyTransPanel->setObjectName(QStringLiteral("StudyTransPanel"));
-  auto* transactionsHolder = new QWidget(StudyTransPanel);
-  new QVBoxLayout(transactionsHolder);
-  transactionsHolder->layout()->setContentsMargins(0, 0, 0, 0);
-  AddToolbarDock(StudyTransPanel, transactionsHolder);
+  QWidget* transactionsHolder = AddToolbarDockHolder(StudyTransPanel);
   transactions_->AfterConstruction();
   transactionsView_ = new TKyStringGridView(*transactions_, transactionsHolder);
   transactionsView_->setMinimumHeight(120);
@@ -225,10 +222,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   const char* const gridPageNames[] = {"Tie Lines", "Buses", "Gens", "Loads"};
   for (std::size_t p = 0; p < gridPages_.size(); ++p) {
     gridPages_[p] = new QWidget(pages);
-    gridHolders_[p] = new QWidget(gridPages_[p]);
-    new QVBoxLayout(gridHolders_[p]);
-    gridHolders_[p]->layout()->setContentsMargins(0, 0, 0, 0);
-    AddToolbarDock(gridPages_[p], gridHolders_[p]);
+    gridHolders_[p] = AddToolbarDockHolder(gridPages_[p]);
     pages->addTab(gridPages_[p], QString::fromLatin1(gridPageNames[p]));
   }
   SetToolbarDockParent(gridPages_[0], nullptr);
