@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +38,6 @@
 #include "network/groups/Area.h"
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "network/groups/InjectionGroup.h"
-#include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 
@@ -358,7 +356,6 @@ void TAreaRunOptions::RefreshGrids() {
 }
 
 void TAreaRunOptions::ShowArea() {
-  filling_ = true;
   TArea* area = editor_->Area();
   const TAreaValues& v = editor_->Values;
   if (area) setWindowTitle(Text(area->GetName()).trimmed() + QStringLiteral(" Area Information"));
@@ -408,7 +405,6 @@ void TAreaRunOptions::ShowArea() {
   ShowSummary();
   if (area != gridArea_ || !grids_[0]) MakeGrids(area);
   ShowGridPage(pages->currentIndex());
-  filling_ = false;
   FillTransactions();
 }
 
