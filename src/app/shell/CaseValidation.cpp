@@ -84,19 +84,6 @@ TKyCaseValidation ValidateCase(TPowerSystem& ps) {
   return counts;
 }
 
-TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps) {
-  const std::u16string name = UTF8ToWide(ps.GetModelName());
-  const auto piece = [](std::string_view key, int n) { return GetLogText("KyBuild", std::string(key) + ":" + std::to_string(n)); };
-  constexpr std::string_view started = "KYS_Log_Validationofstartedat";
-  constexpr std::string_view ended = "KYS_Log_Validationofendedat";
-  AddMessageToLog(piece(started, 1) + name + piece(started, 2) + NowText(), true);
-  const TKyCaseValidation counts = ValidateCase(ps);
-  AddMessageToLog(piece(ended, 1) + name + piece(ended, 2) + NowText() + piece(ended, 3) + Width3(counts.Errors) +
-                      piece(ended, 4) + Width3(counts.Warnings),
-                  true);
-  return counts;
-}
-
 TKyCaseValidation ValidateCaseEnteringRunMode(TPowerSystem& ps,
                                               const std::function<TKyCaseValidation(TPowerSystem&)>& check) {
   const std::u16string file = UTF8ToWide(ps.GetCaseFileName());

@@ -20,10 +20,6 @@ struct TKyCaseValidation {
 
 TKyCaseValidation ValidateCase(TPowerSystem& ps);
 
-// ValidateCase framed by a log line with the case name and the time before it and one with
-// the counts and the time after it.
-TKyCaseValidation ValidateCaseWithLog(TPowerSystem& ps);
-
 // The check of the switch to Run mode (Check, ValidateCase without one) framed by its own two
 // log lines: one with the case's file name and the time before it, and, when the check found
 // no error, one with the file name, both counts and the time after it (the errors themselves

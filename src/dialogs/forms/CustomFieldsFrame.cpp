@@ -146,8 +146,8 @@ std::vector<int> TfrmKyDataObject::ColumnWidths(const TCustomFieldEntries& shown
   return widths;
 }
 
-QSize TfrmKyDataObject::Extent(const TCustomFieldEntries& shown, bool horizontal, int roomWidth) const {
-  const std::vector<int> widths = ColumnWidths(shown, horizontal, roomWidth);
+QSize TfrmKyDataObject::Extent(const TCustomFieldEntries& shown, bool horizontal,
+                               const std::vector<int>& widths) const {
   const int width = std::accumulate(widths.begin(), widths.end(), 0);
   const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
   if (horizontal) {
@@ -256,8 +256,11 @@ void TfrmKyDataObject::Arrange() {
   if (grid_->isAncestorOf(QApplication::focusWidget())) grid_->setFocus();
   const TCustomFieldEntries shown = Entries();
   const QSize room = body_->size();
-  const QSize vertical = Extent(shown, false, room.width());
-  const QSize horizontal = Extent(shown, true, room.width());
+  // Both layouts' columns are measured once: the chosen one's widths are applied below.
+  const std::vector<int> verticalWidths = ColumnWidths(shown, false, room.width());
+  const std::vector<int> horizontalWidths = ColumnWidths(shown, true, room.width());
+  const QSize vertical = Extent(shown, false, verticalWidths);
+  const QSize horizontal = Extent(shown, true, horizontalWidths);
   TCustomFieldsLayout chosen = ChooseCustomFieldsLayout(room, vertical, horizontal);
   // A grid cut by the room keeps its scroll bar beside its last column or under its last row.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
@@ -266,7 +269,7 @@ void TfrmKyDataObject::Arrange() {
   const bool refill = chosen.Horizontal != layout_.Horizontal;
   layout_ = chosen;
   if (refill) FillGrid(shown);
-  const std::vector<int> widths = ColumnWidths(shown, layout_.Horizontal, room.width());
+  const std::vector<int>& widths = layout_.Horizontal ? horizontalWidths : verticalWidths;
   for (std::size_t column = 0; column < widths.size(); ++column)
     grid_->setColumnWidth(static_cast<int>(column), widths[column]);
   Place(layout_.Placement, layout_.GridExtent);

@@ -78,8 +78,9 @@ class TfrmKyDataObject : public QWidget {
   // The columns' widths of a layout for the texts shown: as wide as their texts within
   // bounds, the vertical value column within what the room leaves beside the names.
   std::vector<int> ColumnWidths(const TCustomFieldEntries& shown, bool horizontal, int roomWidth) const;
-  // The total width and height of the columns and rows of a layout, for the texts shown.
-  QSize Extent(const TCustomFieldEntries& shown, bool horizontal, int roomWidth) const;
+  // The total width and height of the columns and rows of a layout, for the texts shown and
+  // the layout's column widths.
+  QSize Extent(const TCustomFieldEntries& shown, bool horizontal, const std::vector<int>& widths) const;
   void FillGrid(const TCustomFieldEntries& shown);
   // Chooses the layout for the room the frame has now and applies it, keeping what was typed.
   void Arrange();

@@ -218,6 +218,14 @@ void TKyMultipleStringGridContainerForm::AddToolbarDock(QWidget* panel, QWidget*
   docks_.push_back(MakeDockSides(panel, centre));
 }
 
+QWidget* TKyMultipleStringGridContainerForm::AddToolbarDockHolder(QWidget* panel) {
+  auto* holder = new QWidget(panel);
+  new QVBoxLayout(holder);
+  holder->layout()->setContentsMargins(0, 0, 0, 0);
+  AddToolbarDock(panel, holder);
+  return holder;
+}
+
 void TKyMultipleStringGridContainerForm::SetToolbarDockParent(QWidget* panel, QWidget* centre) {
   if (!panel) return;
   AddToolbarDock(panel, centre);

@@ -71,6 +71,9 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   // Gives the panel (which has no layout yet) its docks around the centre widget without
   // moving the bars there, so that SetToolbarDockParent(panel, nullptr) finds them later.
   void AddToolbarDock(QWidget* panel, QWidget* centre);
+  // AddToolbarDock around a new holder on the panel, whose column layout (no margins) is to
+  // receive a grid's view; the holder is returned.
+  QWidget* AddToolbarDockHolder(QWidget* panel);
   // The bars' context menu ("Toolbar", "Search Bar", "Filter Bar").
   QMenu* BuildBarsMenu(QWidget* parent);
   // The key under which the window class keeps its bar layout.

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +38,6 @@
 #include "network/groups/Area.h"
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "network/groups/InjectionGroup.h"
-#include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 
@@ -115,10 +113,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   infoLayout->addWidget(fAreaStudyTransactionsShowAll);
   StudyTransPanel = new QWidget(info);
   StudyTransPanel->setObjectName(QStringLiteral("StudyTransPanel"));
-  auto* transactionsHolder = new QWidget(StudyTransPanel);
-  new QVBoxLayout(transactionsHolder);
-  transactionsHolder->layout()->setContentsMargins(0, 0, 0, 0);
-  AddToolbarDock(StudyTransPanel, transactionsHolder);
+  QWidget* transactionsHolder = AddToolbarDockHolder(StudyTransPanel);
   transactions_->AfterConstruction();
   transactionsView_ = new TKyStringGridView(*transactions_, transactionsHolder);
   transactionsView_->setMinimumHeight(120);
@@ -225,10 +220,7 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   const char* const gridPageNames[] = {"Tie Lines", "Buses", "Gens", "Loads"};
   for (std::size_t p = 0; p < gridPages_.size(); ++p) {
     gridPages_[p] = new QWidget(pages);
-    gridHolders_[p] = new QWidget(gridPages_[p]);
-    new QVBoxLayout(gridHolders_[p]);
-    gridHolders_[p]->layout()->setContentsMargins(0, 0, 0, 0);
-    AddToolbarDock(gridPages_[p], gridHolders_[p]);
+    gridHolders_[p] = AddToolbarDockHolder(gridPages_[p]);
     pages->addTab(gridPages_[p], QString::fromLatin1(gridPageNames[p]));
   }
   SetToolbarDockParent(gridPages_[0], nullptr);
@@ -364,7 +356,6 @@ void TAreaRunOptions::RefreshGrids() {
 }
 
 void TAreaRunOptions::ShowArea() {
-  filling_ = true;
   TArea* area = editor_->Area();
   const TAreaValues& v = editor_->Values;
   if (area) setWindowTitle(Text(area->GetName()).trimmed() + QStringLiteral(" Area Information"));
@@ -414,7 +405,6 @@ void TAreaRunOptions::ShowArea() {
   ShowSummary();
   if (area != gridArea_ || !grids_[0]) MakeGrids(area);
   ShowGridPage(pages->currentIndex());
-  filling_ = false;
   FillTransactions();
 }
 

@@ -102,7 +102,6 @@ class TAreaRunOptions : public TKyMultipleStringGridContainerForm {
   std::unique_ptr<TAreaEditor> editor_;
   std::unique_ptr<TKyAreaStudyTransactionStringGrid> transactions_;
   TKyStringGridView* transactionsView_ = nullptr;  // goes before its grid
-  bool filling_ = false;
   // The grids of the area's tie lines, buses, generators and loads, made again for each
   // area shown; the views go before their grids.
   void MakeGrids(TArea* area);

@@ -230,11 +230,10 @@ void TfrmPPoints::ShowState() {
   const TInjectionGroup* stored = copy ? ps_.FindInjectionGroupByName(copy->GetName()) : nullptr;
   const std::string name = stored ? stored->GetName() : std::string();
   // Loaded again only when another group is shown: edits on the tab outlive a point insert.
-  if (!customLoaded_ || stored != customGroup_ || name != customName_) {
+  if (stored != customGroup_ || name != customName_) {
     custom_->LoadFromObject(stored);
     customGroup_ = stored;
     customName_ = name;
-    customLoaded_ = true;
   }
   custom_->setEnabled(DialogWritesCase(ps_) && copy);
 }

@@ -68,10 +68,9 @@ class TfrmPPoints : public TKyMultipleStringGridContainerForm {
   QTabWidget* tabs_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
   // The group the custom tab was last loaded from (by address and name, since a deleted
-  // group's address may come back).
+  // group's address may come back); the frame starts loaded from none.
   const TInjectionGroup* customGroup_ = nullptr;
   std::string customName_;
-  bool customLoaded_ = false;
   // False (with the message shown and the tab brought up) when the custom tab refuses.
   bool CustomAccepted();
   bool filling_ = false;

@@ -136,10 +136,8 @@ void TGroupGridPages::AddPages(QTabWidget* pages, std::initializer_list<const ch
   for (const char* caption : captions) {
     auto* page = new QWidget(pages);
     // In a container the bars dock on the page around the holder of the view.
-    QWidget* holder = form_ ? new QWidget(page) : nullptr;
-    AddPage(page, holder);
+    AddPage(page, form_ ? form_->AddToolbarDockHolder(page) : nullptr);
     holders_.back()->layout()->setContentsMargins(0, 0, 0, 0);
-    if (form_) form_->AddToolbarDock(page, holder);
     pages->addTab(page, caption);
   }
   if (form_ && !pages_.empty()) form_->SetToolbarDockParent(pages_.front(), nullptr);

@@ -83,10 +83,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
 
   auto* body = new QHBoxLayout;
   membersBox_ = new QGroupBox("Areas in Super Area", this);
-  auto* membersHolder = new QWidget(membersBox_);
-  new QVBoxLayout(membersHolder);
-  membersHolder->layout()->setContentsMargins(0, 0, 0, 0);
-  AddToolbarDock(membersBox_, membersHolder);
+  QWidget* membersHolder = AddToolbarDockHolder(membersBox_);
   members_ = std::make_unique<TSuperAreaAreasStringGrid>(&ps_);
   members_->AfterConstruction();
   members_->ChooseAreasToInsert = [this] {
