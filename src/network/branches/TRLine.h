@@ -252,7 +252,7 @@ class TTRLine : public TKyBranchDataObject {
   const std::string& GetCircuit() const { return circuit_; }
   // Keeps at most the first two characters.
   void SetCircuit(std::string_view circuit);
-  // Exchanges the two terminals (nothing else).
+  // Exchanges the two terminals (nothing else; as a terminal set, it moves EndsStamp on).
   void SwapEnds();
   // Same two terminals in either direction.
   static bool JoinSameBuses(const TTRLine& a, const TTRLine& b);
