@@ -33,8 +33,6 @@ namespace ky {
 namespace {
 
 constexpr double kTransformerControlPi = std::numbers::pi;
-// How many branches ahead the limit walk asks for a branch's transformer link.
-constexpr std::size_t kLimitsPrefetchAhead = 8;
 constexpr std::string_view kSection = "Branches";
 // Message kinds of the solution options' log switches and colours.
 constexpr int kLTCMessages = 2;
@@ -302,7 +300,8 @@ void EnforceTransformerLimits(TPowerSystem& ps, bool doTaps, bool doPhaseShifter
   // transformers ahead; nothing below adds or removes a branch or its transformer data.)
   const std::vector<TTRLine*>& transformers = ps.TransformersInListOrder();
   for (std::size_t k = 0; k < transformers.size(); ++k) {
-    if (k + kLimitsPrefetchAhead < transformers.size()) transformers[k + kLimitsPrefetchAhead]->PrefetchXFData();
+    if (k + TTRLine::kPrefetchXFDataAhead < transformers.size())
+      transformers[k + TTRLine::kPrefetchXFDataAhead]->PrefetchXFData();
     TTRLine* b = transformers[k];
     TXFormer* xf = b->XFData();
     if (!xf->CheckAutoControl(false)) continue;

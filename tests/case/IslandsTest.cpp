@@ -638,15 +638,21 @@ TEST_F(IslandsTest, RadialPhaseShiftersAreFrozenAndStatusesRestored) {
   shifter->SetXFType(KyXFTypePhase);
   TTRLine* ltc = Line(3, 4);
   ltc->SetIsTransformer(true);
+  // The search writes no status: the ends stamp stays where it was, so that the case's
+  // array of branch ends made before it still holds.
+  std::uint64_t stamp = TKyBranchDataObject::EndsStamp();
   ps_.MarkRadialPhaseShifters();
   EXPECT_TRUE(shifter->XFData()->IsControlFrozen());
   EXPECT_FALSE(ltc->XFData()->IsControlFrozen());
   EXPECT_TRUE(shifter->IsClosed());
+  EXPECT_EQ(TKyBranchDataObject::EndsStamp(), stamp);
   // In a loop it can steer flow.
   Line(4, 1);
+  stamp = TKyBranchDataObject::EndsStamp();
   ps_.MarkRadialPhaseShifters();
   EXPECT_FALSE(shifter->XFData()->IsControlFrozen());
   EXPECT_TRUE(shifter->IsClosed());
+  EXPECT_EQ(TKyBranchDataObject::EndsStamp(), stamp);
   // The slack choice leaves a disconnected bus disconnected when nothing is energised.
   Gen(2);
   Load(2);

@@ -723,6 +723,7 @@ TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsEveryWriterOfEndsAndS
        [](TPowerSystem&, TTRLine& line, TTRLine& breaker) { line.AssignData(breaker); }},
       {"from bus moved", [](TPowerSystem& ps, TTRLine& line, TTRLine&) { line.SetFromBus(ps.GetBusByNumber(4)); }},
       {"to bus moved", [](TPowerSystem& ps, TTRLine& line, TTRLine&) { line.SetToBus(ps.GetBusByNumber(12)); }},
+      {"ends swapped", [](TPowerSystem&, TTRLine& line, TTRLine&) { line.SwapEnds(); }},
       {"from bus moved onto its primary",
        [](TPowerSystem&, TTRLine& line, TTRLine&) { EXPECT_TRUE(line.MoveToConsolidatedBuses(true, 0)); }, grouped},
       {"saved from bus given back",

@@ -91,21 +91,6 @@ class TLabelSets {
   std::vector<std::int32_t> label_;
 };
 
-// Restores a branch's status when it goes out of scope.
-class TStatusRestorer {
- public:
-  TStatusRestorer(TTRLine& branch, std::uint8_t status) : branch_(branch), status_(branch.GetStatusByte()) {
-    branch_.SetStatus(status);
-  }
-  ~TStatusRestorer() { branch_.SetStatus(status_); }
-  TStatusRestorer(const TStatusRestorer&) = delete;
-  TStatusRestorer& operator=(const TStatusRestorer&) = delete;
-
- private:
-  TTRLine& branch_;
-  std::uint8_t status_;
-};
-
 // Restores a bus's connected flag when it goes out of scope.
 class TConnectedRestorer {
  public:
@@ -756,33 +741,32 @@ void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transf
     if (branch->GetXFType() == KyXFTypePhase && branch->IsClosed() && markOf(branch->GetFromBus()) &&
         markOf(branch->GetToBus())) {
       bool met = false;
-      {
-        const TStatusRestorer open(*branch, KyBranchStatusOpen);
-        a.assign(1, branch->GetFromBus());
-        b.assign(1, branch->GetToBus());
-        *markOf(branch->GetFromBus()) = i;
-        *markOf(branch->GetToBus()) = i + 1;
-        // Expands one bus of a side: its own mark, the other side's mark.
-        auto expand = [&](std::vector<TBus*>& queue, std::size_t& head, std::int32_t own, std::int32_t other) {
-          TBus* bus = queue[head++];
-          for (const TConnection& c : bus->Connections()) {
-            const TTRLine* next = c.GetBranch();
-            std::int32_t* m = markOf(c.FarBus);
-            if (!next || !next->IsClosed() || !m) continue;
-            if (*m == other) return true;
-            if (*m < i) {
-              *m = own;
-              queue.push_back(c.FarBus);
-            }
+      a.assign(1, branch->GetFromBus());
+      b.assign(1, branch->GetToBus());
+      *markOf(branch->GetFromBus()) = i;
+      *markOf(branch->GetToBus()) = i + 1;
+      // Expands one bus of a side: its own mark, the other side's mark. The shifter itself
+      // is passed over as an open branch would be: its status is not touched, so that the
+      // case's array of branch ends, which follows every change of a status, holds.
+      auto expand = [&](std::vector<TBus*>& queue, std::size_t& head, std::int32_t own, std::int32_t other) {
+        TBus* bus = queue[head++];
+        for (const TConnection& c : bus->Connections()) {
+          const TTRLine* next = c.GetBranch();
+          std::int32_t* m = markOf(c.FarBus);
+          if (!next || next == branch || !next->IsClosed() || !m) continue;
+          if (*m == other) return true;
+          if (*m < i) {
+            *m = own;
+            queue.push_back(c.FarBus);
           }
-          return false;
-        };
-        std::size_t headA = 0;
-        std::size_t headB = 0;
-        while (!met && headA < a.size() && headB < b.size()) {
-          met = expand(a, headA, i, i + 1);
-          if (!met && headA < a.size()) met = expand(b, headB, i + 1, i);
         }
+        return false;
+      };
+      std::size_t headA = 0;
+      std::size_t headB = 0;
+      while (!met && headA < a.size() && headB < b.size()) {
+        met = expand(a, headA, i, i + 1);
+        if (!met && headA < a.size()) met = expand(b, headB, i + 1, i);
       }
       radial = !met;
       i += 2;

@@ -22,9 +22,6 @@ namespace ky {
 
 namespace {
 
-// How many branches ahead the walks of the branch array ask for a branch's transformer link.
-constexpr std::size_t kRegulationPrefetchAhead = 8;
-
 TBus* HeadOf(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; }
 
 // The rank a branch device type gives its terminal buses.
@@ -74,7 +71,8 @@ void TPowerSystem::ComputeNodeRanks() {
   // transformers ahead.)
   const std::vector<TTRLine*>& transformers = TransformersInListOrder();
   for (std::size_t k = 0; k < transformers.size(); ++k) {
-    if (k + kRegulationPrefetchAhead < transformers.size()) transformers[k + kRegulationPrefetchAhead]->PrefetchXFData();
+    if (k + TTRLine::kPrefetchXFDataAhead < transformers.size())
+      transformers[k + TTRLine::kPrefetchXFDataAhead]->PrefetchXFData();
     const TTRLine* b = transformers[k];
     if (b->GetXFType() == KyXFTypeLTC && b->XFData()->GetRegBus()) b->XFData()->GetRegBus()->SetNodeRank(15);
   }

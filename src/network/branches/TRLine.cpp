@@ -255,7 +255,11 @@ TBus* TTRLine::GetOtherBus(const TBus* bus) const {
 
 void TTRLine::SetCircuit(std::string_view circuit) { circuit_ = std::string(circuit.substr(0, 2)); }
 
-void TTRLine::SwapEnds() { std::swap(fromBus_, toBus_); }
+void TTRLine::SwapEnds() {
+  if (fromBus_ == toBus_) return;
+  std::swap(fromBus_, toBus_);
+  NoteEndsChanged();
+}
 
 bool TTRLine::JoinSameBuses(const TTRLine& a, const TTRLine& b) {
   return (a.fromBus_ == b.fromBus_ && a.toBus_ == b.toBus_) ||

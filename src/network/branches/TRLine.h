@@ -15,6 +15,7 @@
 
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -252,7 +253,7 @@ class TTRLine : public TKyBranchDataObject {
   const std::string& GetCircuit() const { return circuit_; }
   // Keeps at most the first two characters.
   void SetCircuit(std::string_view circuit);
-  // Exchanges the two terminals (nothing else).
+  // Exchanges the two terminals (nothing else; as a terminal set, it moves EndsStamp on).
   void SwapEnds();
   // Same two terminals in either direction.
   static bool JoinSameBuses(const TTRLine& a, const TTRLine& b);
@@ -378,8 +379,11 @@ class TTRLine : public TKyBranchDataObject {
   void SetIsTransformer(bool value);
   TXFormer* XFData() const { return xfData_.get(); }
   // Asks for the memory of the transformer link ahead of its use: a walk over many branches
-  // calls it a few branches ahead. Nothing is read or changed.
+  // calls it kPrefetchXFDataAhead branches ahead. Nothing is read or changed.
   void PrefetchXFData() const { __builtin_prefetch(&xfData_); }
+  // How many branches ahead a walk over branches or transformers asks for a branch's
+  // transformer link: far enough for the fetch to arrive before the branch is reached.
+  static constexpr std::size_t kPrefetchXFDataAhead = 8;
   // Takes ownership of the data (null frees the present data).
   void SetXFData(std::unique_ptr<TXFormer> data);
   // A number that moves on whenever a branch of the process gains, replaces or loses its
