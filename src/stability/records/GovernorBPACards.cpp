@@ -267,7 +267,11 @@ int TBPAGenericGovernor::WriteBPAGovernorCards(std::vector<std::string>& lines) 
 }
 
 int TBPAGenericGovernor::WriteBPACards(std::vector<std::string>& lines) const {
-  return WriteBPACardLines(*this, BPACards(true), lines);
+  // The families with a TB turbine card write their governor cards first, then the TB card.
+  if (GovernorBPALast(ModelType()) == 0) return WriteBPACardLines(*this, BPACards(true), lines);
+  const int governorCards = WriteBPAGovernorCards(lines);
+  if (governorCards == 0) return 0;
+  return governorCards + WriteBPACardLines(*this, {BPACards(true).back()}, lines);
 }
 
 // ---- Factories ----
