@@ -142,6 +142,11 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   auto* swing = Find<QCheckBox>(*form, "checkIgnoreSpeedInSwing");
   if (!swing->isChecked()) swing->click();
   Find<QDoubleSpinBox>(*form, "spinKySolutionTolerance")->setValue(0.001);  // MVA
+  // The page offers both speed switches, each with its own box; the stator's stays off here.
+  EXPECT_FALSE(Find<QCheckBox>(*form, "checkIgnoreSpeedInStatorVoltage")->isChecked());
+  EXPECT_TRUE(form->grab().save(
+      QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "stability_window_power_system.png").string()),
+      "PNG"));
   form->SelectStep(form->Page("tabSheetResultsToSave"));
   Find<QSpinBox>(*form, "spinTimeStepsPerSave")->setValue(10);
   Click(*form, "radioSaveOption", 1);

@@ -199,6 +199,7 @@ class TTSMainFrm : public QDialog {
 
   // The pages and their option controls (TSMainFormPages.cpp).
   void BuildPages(QWidget* runControls);
+  void ApplyOptionHints(QWidget* runControls);
   QWidget* BuildSimulationControlPage(QWidget* runControls);
   QWidget* BuildGeneralPage();
   QWidget* BuildPowerSystemPage();

@@ -169,6 +169,61 @@ void BindRadio(TTSMainFrm* form, QButtonGroup* group, Int& option, const std::fu
 
 }  // namespace
 
+// Each control of an option that has a field name shows the field's description as its hint
+// (a radio group's box carries it for its buttons).
+void TTSMainFrm::ApplyOptionHints(QWidget* runControls) {
+  namespace f = tsofield;
+  struct Hint {
+    const char* control;
+    std::uint16_t field;
+  };
+  static constexpr Hint hints[] = {
+      {"eStartTime", f::StartTime},
+      {"eEndTime", f::EndTime},
+      {"eTimeStep", f::TimeStep},
+      {"radioTimeStepUnits", f::UseCyclesForTimeStep},
+      {"radioTSStorage", f::StorageOption},
+      {"radioInputDisplayZPU", f::MVABaseForInputDisplay},
+      {"radioResultBusIDFormat", f::BusIDFormat},
+      {"radioConfirm", f::SaveConfirmation},
+      {"radioUnsupportedModels", f::ValidationAllowUnSupportedModel},
+      {"intUpdateDisplayNTimeStep", f::UpdateDisplayNTimeStep},
+      {"checkResultsShowResultsPageWhenDone", f::ShowResultPageWhenDone},
+      {"checkTimeStepUpdateResults", f::TimeStepUpdateResults},
+      {"checkTransferResultsOnManualTimestep", f::TransferOnManualTimeStep},
+      {"checkTransferResultsOnRunUntil", f::TransferOnRunUntil},
+      {"checkTimeStepUpdateTransferToPF", f::TimeStepUpdateTransferToPF},
+      {"radioMinMaxValues", f::SaveMinMaxValues},
+      {"editSaveMinMaxValuesTime", f::SaveMinMaxValuesTime},
+      {"radioInfiniteBuses", f::InfiniteBusModeling},
+      {"radioAngleReferenceOption", f::AngleReferenceOption},
+      {"checkInitRefAngleAtZero", f::InitRefAngleAtZero},
+      {"comboAngleRefGen", f::AngleRefGenNum},
+      {"radioFastValving", f::FastValvingOption},
+      {"editFastValvingParameter", f::FastValvingParameter},
+      {"RadioDefaultLoadModel", f::DefaultLoadModel},
+      {"spinKySolutionTolerance", f::ConvergenceTol},
+      {"spinMaxItr", f::MaxItr},
+      {"spinMaxAngleDifference", f::MaxAngleDifference},
+      {"spinTimeStepsPerSave", f::SaveResultsTimeStepsPerSave},
+      {"radioSaveOption", f::SaveResultsOption},
+      {"checkSaveForOpenDevices", f::SaveResultsForOpenDevices},
+      {"intManualTimesteps", f::ManualTimeSteps},
+      {"eRunUntilTime", f::ManualRunUntilTime},
+  };
+  const TKyObjectClass& options = setup_.Solution().Class();
+  for (const Hint& h : hints) {
+    const QString name = QString::fromLatin1(h.control);
+    QWidget* control = findChild<QWidget*>(name);
+    if (!control && runControls) control = runControls->findChild<QWidget*>(name);
+    if (!control) continue;
+    const std::u16string description = options.sgGetFieldDescription(h.field, 0);
+    const std::u16string_view trimmed = TrimBlankView(std::u16string_view(description));
+    if (trimmed.empty()) continue;
+    control->setToolTip(QString::fromStdU16String(WideStringClass::WrapTextBalanced(trimmed, 40, 8)));
+  }
+}
+
 void TTSMainFrm::BuildPages(QWidget* runControls) {
   auto* steps = Group("Select Step", this, "groupSelectStep");
   auto* stepsLayout = new QVBoxLayout(steps);
@@ -194,6 +249,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   mainPageControl_->addTab(BuildStatesPage(), QStringLiteral("States/Manual Control"));
   mainPageControl_->addTab(BuildEigenPage(), QStringLiteral("SMIB Eigenvalues"));
   mainPageControl_->addTab(BuildValidationPage(), QStringLiteral("Validation"));
+  ApplyOptionHints(runControls);
 
   auto* splitter = new QSplitter(this);
   splitter->addWidget(steps);
@@ -640,6 +696,11 @@ QWidget* TTSMainFrm::BuildPowerSystemPage() {
   solutionGrid->addWidget(
       CheckBox(solution, "checkIgnoreSpeedInSwing", "Ignore Speed Effects in Generator Swing Equation", o.IgnoreSpeedEffects),
       3, 0, 1, 2);
+  // The other speed switch (TSOIgnoreSpeedInSwing:1 of scripts): the subtransient machines'
+  // voltage behind X'' without the speed factor.
+  solutionGrid->addWidget(CheckBox(solution, "checkIgnoreSpeedInStatorVoltage",
+                                   "Ignore Speed Effects in Machine Stator Voltage", o.IgnoreStatorSpeedVoltage),
+                          4, 0, 1, 2);
   right->addWidget(solution);
   left->addStretch(1);
   right->addStretch(1);

@@ -116,6 +116,7 @@ TEST_F(TSMainFormPagesTest, EveryOptionControlWritesItsOptionAndShowsItAgain) {
                           {"checkRunRealTime", &o.RunInRealTime},
                           {"checkInitRefAngleAtZero", &o.InitRefAngleAtZero},
                           {"checkIgnoreSpeedInSwing", &o.IgnoreSpeedEffects},
+                          {"checkIgnoreSpeedInStatorVoltage", &o.IgnoreStatorSpeedVoltage},
                           {"checkSaveForOpenDevices", &o.SaveResultsForOpenDevices},
                           {"checkUseVoltExtrapolate", &o.UseVoltageExtrapolation}};
   for (const Check& c : checks) {
@@ -195,6 +196,30 @@ TEST_F(TSMainFormPagesTest, TheTimeStepUnitAndTheDependentControls) {
   gens->setCurrentIndex(2);
   emit gens->activated(2);
   EXPECT_EQ(o.AngleRefGenNum, Ps.Gens().back()->GetBus()->GetBusNum());
+}
+
+TEST_F(TSMainFormPagesTest, OptionControlsWithAFieldNameShowItsDescriptionAsHint) {
+  TTSMainFrm form(Ps.TSSolution(), nullptr);
+  const TKyObjectClass& options = Ps.TSSolution().Class();
+  struct Row {
+    const char* control;
+    std::uint16_t field;
+  };
+  const Row rows[] = {{"eEndTime", tsofield::EndTime},
+                      {"radioResultBusIDFormat", tsofield::BusIDFormat},
+                      {"checkResultsShowResultsPageWhenDone", tsofield::ShowResultPageWhenDone},
+                      {"spinMaxAngleDifference", tsofield::MaxAngleDifference},
+                      {"intManualTimesteps", tsofield::ManualTimeSteps}};
+  for (const Row& r : rows) {
+    const std::u16string description = options.sgGetFieldDescription(r.field, 0);
+    ASSERT_FALSE(description.empty()) << r.control;
+    const QString hint = Find<QWidget>(form, r.control)->toolTip();
+    // The hint is the description, wrapped: the same words in the same order.
+    EXPECT_EQ(hint.simplified(), QString::fromStdU16String(description).simplified()) << r.control;
+  }
+  // Options kept only in the case file have no field name and no hint.
+  EXPECT_TRUE(Find<QWidget>(form, "checkTransferForEvents")->toolTip().isEmpty());
+  EXPECT_TRUE(Find<QWidget>(form, "checkIgnoreSpeedInSwing")->toolTip().isEmpty());
 }
 
 TEST_F(TSMainFormPagesTest, TheStepTreeShowsOnePageAtATime) {
