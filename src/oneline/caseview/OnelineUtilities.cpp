@@ -12,12 +12,15 @@ namespace ky {
 
 namespace {
 
+// The first symbol of class T in the window's object order of the bus's device with the
+// trimmed id, passing over `except`.
 template <class T>
-T* OnelineUtilitiesFirstDevice(TNWin* window, std::int32_t busNumber, std::string_view id) {
+T* OnelineUtilitiesFirstDevice(const TNWin* window, std::int32_t busNumber, std::string_view id,
+                               const TScreenObject* except = nullptr) {
   if (!window) return nullptr;
   const std::string_view key = TrimBlankView(id);
-  for (TScreenLListRec* link = window->Objects().First(); link; link = link->Next)
-    if (link->Item && link->Item->InheritsFromClass(T::StaticClass())) {
+  for (const TScreenLListRec* link = window->Objects().First(); link; link = link->Next)
+    if (link->Item && link->Item != except && link->Item->InheritsFromClass(T::StaticClass())) {
       auto* device = static_cast<T*>(link->Item);
       if (device->DeviceNumber == busNumber && TrimBlankView(device->DeviceID) == key) return device;
     }
@@ -32,6 +35,13 @@ TLoadGenericObject* FindLoadSymbol(TNWin* window, std::int32_t busNumber, std::s
 
 TSwitchedShuntGenericObject* FindSwitchedShuntSymbol(TNWin* window, std::int32_t busNumber, std::string_view id) {
   return OnelineUtilitiesFirstDevice<TSwitchedShuntGenericObject>(window, busNumber, id);
+}
+
+bool DeviceSymbolDrawn(const TNWin& window, int kind, std::int32_t busNumber, std::string_view id,
+                       const TScreenObject* except) {
+  if (kind == 1) return OnelineUtilitiesFirstDevice<TGenGenericObject>(&window, busNumber, id, except) != nullptr;
+  if (kind == 2) return OnelineUtilitiesFirstDevice<TLoadGenericObject>(&window, busNumber, id, except) != nullptr;
+  return OnelineUtilitiesFirstDevice<TSwitchedShuntGenericObject>(&window, busNumber, id, except) != nullptr;
 }
 
 int RemoveUnlinkedFromCaseOnelines(const TPowerSystem* ofCase) {

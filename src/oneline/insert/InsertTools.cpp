@@ -30,6 +30,7 @@
 #include "network/buses/PSShuntObject.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/DocumentLink.h"
+#include "oneline/caseview/OnelineUtilities.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/Picture.h"
 #include "oneline/Polyline.h"
@@ -188,18 +189,7 @@ std::vector<std::pair<TKyObject*, std::string>> DevicesAt(TBus& bus, int kind) {
 
 bool DeviceDrawn(const TKyForm& window, const TScreenObject& fresh, int kind, std::int32_t busNumber,
                  const std::string& id) {
-  const std::string wanted = Trimmed(id);
-  for (const TScreenLListRec* r = window.Objects().First(); r; r = r->Next) {
-    const TScreenObject* o = r->Item;
-    if (o == &fresh) continue;
-    const auto* device = dynamic_cast<const TSwitchedBusObject*>(o);
-    if (!device) continue;
-    const bool ofKind = kind == 1   ? dynamic_cast<const TGenGenericObject*>(o) != nullptr
-                        : kind == 2 ? dynamic_cast<const TLoadGenericObject*>(o) != nullptr
-                                    : dynamic_cast<const TSwitchedShuntGenericObject*>(o) != nullptr;
-    if (ofKind && device->DeviceNumber == busNumber && Trimmed(device->DeviceID) == wanted) return true;
-  }
-  return false;
+  return DeviceSymbolDrawn(window, kind, busNumber, id, &fresh);
 }
 
 std::string UniqueID(const TBus& bus, int kind) {
