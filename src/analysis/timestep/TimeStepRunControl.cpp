@@ -142,7 +142,13 @@ void TKyTimeStepRunControl::Finish() {
   resultBox_ += " Finished";
   KyTimeStepShared().LastResultText = " Finished";
   view_.ResultChanged();
-  if (const TKyOPFTimePointList* list = List(); list && list->AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
+  if (const TKyOPFTimePointList* list = List()) RunEnded(*list);
+}
+
+void TKyTimeStepRunControl::RunEnded(const TKyOPFTimePointList& list) {
+  // A test's run goes into files of its own, never the default file a practice run writes.
+  if (actualTest_) view_.KeepTestRun();
+  else if (list.AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
 }
 
 void TKyTimeStepRunControl::DoRunClick() {
@@ -305,7 +311,7 @@ void TKyTimeStepRunControl::StepTimerTimer() {
     resultBox_ += " Finished";
     KyTimeStepShared().LastResultText = " Finished";
     view_.ResultChanged();
-    if (list->AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
+    RunEnded(*list);
     view_.UpdateRunButtons(true, true, list->NextIndex > 1);
     stop = true;
   }

@@ -72,6 +72,8 @@ class IKyRunView {
   virtual void WaitCursor(bool /*on*/) {}
   // The default time data file is written without asking (AutoSaveDefaultTSB).
   virtual void SaveDefaultTimeData() {}
+  // A test run ended: it is kept in files of its own until it is scored.
+  virtual void KeepTestRun() {}
   // A running contingency analysis is asked to stop.
   virtual void StopContingencies() {}
 };
@@ -157,6 +159,7 @@ class TKyTimeStepRunControl {
   void AfterPoint(bool all);
   void ContinuousRun();
   void Finish();
+  void RunEnded(const TKyOPFTimePointList& list);
 
   TPowerSystem& ps_;
   const IKyRunClock& clock_;

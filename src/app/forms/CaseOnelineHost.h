@@ -118,7 +118,17 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
     QPointer<TOnelineWidget> View;
     QPointer<QMdiSubWindow> Frame;
     TKyForm* Form = nullptr;
+    // Where the window was put (percent of the area) and the box that gave: a window not
+    // moved since follows the area when it changes size (the area of a window not yet laid
+    // out is small).
+    std::array<float, 4> Placement{};
+    QRect Placed;
   };
+  // The frame at its placement in an area of that size, inside the area.
+  static QRect PlacedBox(QSize area, const std::array<float, 4>& placement);
+  // The area changed size: every window stays inside it, and one not moved since it was
+  // placed is placed again.
+  void AreaResized();
   // A window of its own in the area, at the placement (percent of the area, as
   // SetNextPlacement takes it).
   QMdiSubWindow* Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement);

@@ -114,6 +114,7 @@
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/FormDefaultStyles.h"
 #include "ui/LogSink.h"
+#include "ui/WindowFit.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/ContainerPlacement.h"
@@ -1123,7 +1124,18 @@ void TKyMainWindow::TileWindows(bool vertically) {
   }
 }
 
-void TKyMainWindow::CascadeWindows() { mdi_->cascadeSubWindows(); }
+void TKyMainWindow::CascadeWindows() {
+  mdi_->cascadeSubWindows();
+  // Many windows make the steps' sizes small: none goes below a size a user can work with
+  // (the windows then overlap further, each still inside the area).
+  const QSize area = mdi_->viewport()->size();
+  for (QMdiSubWindow* frame : mdi_->subWindowList()) {
+    if (frame->isMinimized() || frame->isMaximized() || !frame->isVisible()) continue;
+    const QRect g = frame->geometry();
+    const TKyWindowBox fitted = FitWindowBox({g.left(), g.top(), g.width(), g.height()}, {0, 0, area.width(), area.height()});
+    frame->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  }
+}
 
 namespace {
 

@@ -44,6 +44,7 @@ void TKyTrainingCommands::Start(IKyTrainingHost& host, std::uint8_t mode, std::u
   else form = host.CreateTimeStepForm(mode);
   if (form) {
     form->ShowForm(false);
+    host.ArrangeRunWindows();
     // The window that was active before the form came up is active again.
     host.ActivateNextChild();
     if (mode == KyTimeStepModeTest) form->DoInitRunClick();
@@ -71,7 +72,10 @@ void TKyTrainingCommands::TimeFormClick(IKyTrainingHost& host) {
   } else {
     form = host.CreateTimeStepForm(startMode_);
   }
-  if (form) form->ShowForm(true);
+  if (form) {
+    form->ShowForm(true);
+    host.ArrangeRunWindows();
+  }
   host.RefreshRibbon(kTimeStepSection);
   host.UpdateFloatingHeightLimit();
 }

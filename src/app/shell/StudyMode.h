@@ -57,6 +57,9 @@ class IKyTrainingHost {
   // Updates the main window's height limit for floating windows, keeping its state.
   virtual void UpdateFloatingHeightLimit() = 0;
   virtual TKyRibbonModel& Ribbon() = 0;
+  // Lays the case's oneline and the time-step form out side by side in the work area, so
+  // that the trainee sees both the diagram and the run.
+  virtual void ArrangeRunWindows() {}
 };
 
 // The training state and the commands of the tab "Nim" and the toolbar "Time Step
