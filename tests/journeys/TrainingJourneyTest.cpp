@@ -769,6 +769,21 @@ TEST_F(TrainingJourney, TheTraineesWindowsStayInView) {
   ASSERT_TRUE(Press("Cascade1"));
   expectUsable(oneline, "the oneline cascaded");
   expectUsable(run, "the time-step window cascaded");
+
+  // Floating windows: the oneline is a window of its own on the screen, listed with the open
+  // windows; back in the area when they stop floating.
+  ASSERT_TRUE(Press("dxBarFloatingWindows"));
+  EXPECT_TRUE(oneline->isWindow());
+  EXPECT_TRUE(oneline->isVisible());
+  EXPECT_TRUE(work.intersects(oneline->frameGeometry()));
+  const std::vector<QString> listed = window_->OpenWindowCaptionsNow();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), oneline->windowTitle()), listed.end())
+      << oneline->windowTitle().toStdString();
+  EXPECT_GE(oneline->height(), KyLeastWindowHeight);
+  SnapshotOf(oneline, "training_floating_oneline_" + size);
+  ASSERT_TRUE(Press("dxBarFloatingWindows"));
+  EXPECT_EQ(oneline->mdiArea(), window_->MdiArea());
+  expectUsable(oneline, "the oneline back in the area");
 }
 
 // A project that is damaged, lacks the oneline its start-up script names, or brings time

@@ -12,6 +12,7 @@
 
 #include "app/forms/MainWindow.h"
 #include "app/shell/Program.h"
+#include "app/shell/ProgramSettings.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -207,6 +208,7 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   // The case going takes the view: its empty frame goes too.
   connect(view, &QObject::destroyed, frame, [frame] { frame->deleteLater(); });
   entries_.push_back(TEntry{view, frame, &core, placement, frame->geometry()});
+  if (KyProgramSettings().FreeFloatingWindows) Float(*frame, true);
   frame->show();
   area_.setActiveSubWindow(frame);
   SetActiveOnelineForm(&core);
@@ -223,10 +225,37 @@ QRect TKyCaseOnelineHost::PlacedBox(QSize area, const std::array<float, 4>& plac
   return QRect(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
 }
 
+void TKyCaseOnelineHost::Float(QMdiSubWindow& frame, bool floating) {
+  if (floating == (frame.mdiArea() == nullptr)) return;
+  const bool shown = frame.isVisible();
+  if (floating) {
+    // Where it was on the screen, as a window of its own.
+    const QRect g(frame.mapToGlobal(QPoint(0, 0)), frame.size());
+    area_.removeSubWindow(&frame);
+    frame.setParent(nullptr, Qt::Window);
+    frame.setGeometry(g);
+  } else {
+    const QPoint at = area_.viewport()->mapFromGlobal(frame.geometry().topLeft());
+    const QSize size = frame.size();
+    area_.addSubWindow(&frame);
+    const QSize area = area_.viewport()->size();
+    const TKyWindowBox fitted = FitWindowBox({at.x(), at.y(), size.width(), size.height()}, {0, 0, area.width(), area.height()});
+    frame.setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  }
+  if (shown) frame.show();
+}
+
+void TKyCaseOnelineHost::SetFloating(bool floating) {
+  for (const TEntry& e : Live())
+    if (e.Frame) Float(*e.Frame, floating);
+}
+
 void TKyCaseOnelineHost::AreaResized() {
   const QSize area = area_.viewport()->size();
+  // An area collapsed to nothing (windows floating, the window minimised) holds no window.
+  if (area.width() < KyLeastWindowWidth || area.height() < KyLeastWindowHeight) return;
   for (TEntry& e : entries_) {
-    if (!e.Frame || e.Frame->isMinimized() || e.Frame->isMaximized()) continue;
+    if (!e.Frame || !e.Frame->mdiArea() || e.Frame->isMinimized() || e.Frame->isMaximized()) continue;
     const QRect g = e.Frame->geometry();
     const bool unmoved = g == e.Placed;
     QRect box = PlacedBox(area, e.Placement);

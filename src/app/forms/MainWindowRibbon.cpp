@@ -34,6 +34,7 @@
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "app/forms/CaseGridWindows.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
@@ -1312,6 +1313,8 @@ void TKyMainWindow::SwitchFloatingWindows() {
   FreeFloatingWindows = entering;  // what the form bases go by
   if (entering) {
     delete welcome_.data();
+    // The onelines leave the area before it collapses.
+    if (TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this)) onelines->SetFloating(true);
     LimitHeightToRibbon(true);
   } else {
     setMaximumHeight(QWIDGETSIZE_MAX);
@@ -1349,6 +1352,8 @@ void TKyMainWindow::SwitchFloatingWindows() {
     const TKyRect target = FloatingSwitchBounds(main, rememberedClientHeight, dialog, entering);
     form->PlacementWidget()->setGeometry(target.Left, target.Top, target.Width, target.Height);
   }
+  if (!entering)
+    if (TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this)) onelines->SetFloating(false);
   SetUpRibbon();
   if (!entering && welcome_) {
     welcome_->setParent(mdi_->viewport());
