@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QLabel>
 
 #include <chrono>
 #include <cmath>
@@ -617,6 +618,46 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results 2.xlsx"));
   EXPECT_EQ(Bytes(kept), tsb);
   EXPECT_EQ(Bytes(keptFacts), tsa);
+}
+
+// Study Mode's controls after the day's end: Solve Previous Point solves 10 PM again, the
+// hour before the last one solved, then 9 PM; the ribbon's status fields never repeat their
+// captions.
+TEST_F(TrainingJourney, StepsBackFromTheDaysEndToTheHourBefore) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  // The ribbon's value fields: a caption beside its text.
+  const auto expectNoRepeatedCaption = [&](const char* caption) {
+    int fields = 0;
+    for (const QLabel* label : window_->findChildren<QLabel*>(QStringLiteral("caption"))) {
+      if (label->text() != QString::fromLatin1(caption)) continue;
+      const auto* text = label->parentWidget()->findChild<QLabel*>(QStringLiteral("editor"));
+      ASSERT_NE(text, nullptr) << caption;
+      EXPECT_NE(text->text().trimmed(), label->text()) << caption;
+      ++fields;
+    }
+    EXPECT_GT(fields, 0) << caption;
+  };
+  for (const char* caption : {"Last Result", "Present Time"}) expectNoRepeatedCaption(caption);
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  ASSERT_TRUE(Press("dxbbtnTimed"));  // stepped at once
+  const auto runToTheEnd = [&] {
+    ASSERT_TRUE(Press("dxbbtnReset"));
+    for (const char* caption : {"Last Result", "Present Time"}) expectNoRepeatedCaption(caption);
+    ASSERT_TRUE(Press("dxbbtnDoRun"));
+    ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }, 60));
+  };
+  const auto solvedTenPM = [&](const char* how) {
+    const std::string& now = KyTimeStepShared().LastResultText;
+    EXPECT_NE(now.find("10:00:00 PM"), std::string::npos) << how << ": " << now;
+  };
+  runToTheEnd();
+  ASSERT_TRUE(Press("dxBarSolvePrevious"));
+  solvedTenPM("Solve Previous Point");
+  // Back once more: 9 PM.
+  ASSERT_TRUE(Press("dxBarSolvePrevious"));
+  EXPECT_NE(KyTimeStepShared().LastResultText.find("9:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
 }
 
 // Right-clicks through Open, which shows a local menu and waits for it, and answers every

@@ -144,6 +144,10 @@ class TKyTimeStepRunControl {
   const std::string& ResultBox() const { return resultBox_; }
   bool WasPaused() const { return wasPaused_; }
   bool ActualTest() const { return actualTest_; }
+  // The index of the point before the one last solved, from the list's next index: the
+  // second before it, or the one before it when a run has just finished at its last point
+  // (a finished run leaves the next index there).
+  int PreviousPointIndex(int nextIndex) const;
   const std::vector<int>& TimeScaleHistory() const { return history_; }
   void RestartTimeScaleHistory();
   bool Busy() const { return busy_; }
@@ -172,6 +176,7 @@ class TKyTimeStepRunControl {
   std::string resultBox_;
   bool wasPaused_ = false;
   bool actualTest_ = false;
+  bool endedAtLast_ = false;
   std::vector<int> history_;
   bool busy_ = false;
 };

@@ -106,7 +106,7 @@ void TKyTrainingCommands::SolvePreviousClick(IKyTrainingHost& host) {
   IKyTimeStepForm* form = RunForm(host);
   std::int32_t* next = host.NextTimePointIndex();
   if (!form || !next) return;
-  *next = std::max<std::int32_t>(*next - 2, 1);
+  *next = std::max<std::int32_t>(form->PreviousPointIndex(*next), 1);
   form->DoSinglePointClick();
 }
 
