@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePoint.h"
@@ -166,6 +167,44 @@ bool WriteResultsFiles(TPowerSystem& ps, const std::string& name, const TKyTSAIn
   // The .tsb is complete before its stamp and size are recorded.
   return WriteTSBFile(ps, ResultsFileName(name, ".tsb"), KyResultsTSBVersion, errorText) &&
          WriteTSAFile(ResultsFileName(name, ".tsa"), info, errorText);
+}
+
+namespace {
+constexpr std::string_view kTestRunMark = " Test ";
+}  // namespace
+
+std::string KeptTestRunName(const std::string& defaultFile) {
+  const fs::path file(defaultFile);
+  const std::string stem = (file.parent_path() / file.stem()).string() + std::string(kTestRunMark);
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const std::string name = stem + std::to_string(n);
+    if (!fs::exists(name + ".tsb", ec) && !fs::exists(name + ".tsa", ec)) return name;
+  }
+}
+
+bool IsKeptTestRun(const std::string& tsb) {
+  const std::string tsa = ResultsFileName(tsb, ".tsa");
+  std::error_code ec;
+  if (!fs::is_regular_file(tsa, ec)) return false;
+  TKyTSAInfo info;
+  std::string error;
+  return ReadTSAFile(tsa, info, error) && info.ActualTest;
+}
+
+std::string ScoringWorkbookOf(const std::string& tsb) {
+  fs::path book = fs::path(tsb).replace_extension(".xls");
+  std::error_code ec;
+  if (fs::is_regular_file(book, ec)) return book.string();
+  // "<stem> Test <n>": the workbook of "<stem>".
+  const std::string stem = fs::path(tsb).stem().string();
+  const std::size_t mark = stem.rfind(kTestRunMark);
+  const std::size_t digits = mark == std::string::npos ? 0 : mark + kTestRunMark.size();
+  if (mark == std::string::npos || digits == stem.size() ||
+      stem.find_first_not_of("0123456789", digits) != std::string::npos)
+    return book.string();
+  const fs::path taken = fs::path(tsb).parent_path() / (stem.substr(0, mark) + ".xls");
+  return fs::is_regular_file(taken, ec) ? taken.string() : book.string();
 }
 
 std::vector<TKyCustomResultTable> ScoringResultTables(TKyOPFTimePointList& list) {

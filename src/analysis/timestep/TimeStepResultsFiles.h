@@ -54,6 +54,17 @@ TKyTSAInfo ScriptRunTSAInfo(TPowerSystem& ps);
 // Writes Name.tsb (version 8) and then Name.tsa. False with the reason.
 bool WriteResultsFiles(TPowerSystem& ps, const std::string& name, const TKyTSAInfo& info, std::string& errorText);
 
+// A finished test is kept as a results pair of its own beside the default time data file,
+// apart from the file a project brings and a practice run writes: "<stem> Test <n>" with the
+// first n for which neither a .tsb nor a .tsa of that name exists (no extension).
+std::string KeptTestRunName(const std::string& defaultFile);
+// True when the .tsa beside the .tsb records an actual test: such a pair is written only
+// once, when its test ends.
+bool IsKeptTestRun(const std::string& tsb);
+// The scoring workbook of a .tsb: the .xls of its name; for a kept test run without one of
+// its own, that of the time data the test was taken on ("<stem>.xls").
+std::string ScoringWorkbookOf(const std::string& tsb);
+
 // The five custom result tables a scoring workbook receives, in this order, with their sheet
 // names.
 struct TKyCustomResultTable {

@@ -142,12 +142,20 @@ void TKyTimeStepRunControl::Finish() {
   resultBox_ += " Finished";
   KyTimeStepShared().LastResultText = " Finished";
   view_.ResultChanged();
-  if (const TKyOPFTimePointList* list = List(); list && list->AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
+  if (const TKyOPFTimePointList* list = List()) RunEnded(*list);
+}
+
+void TKyTimeStepRunControl::RunEnded(const TKyOPFTimePointList& list) {
+  endedAtLast_ = true;
+  // A test's run goes into files of its own, never the default file a practice run writes.
+  if (actualTest_) view_.KeepTestRun();
+  else if (list.AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
 }
 
 void TKyTimeStepRunControl::DoRunClick() {
   TKyOPFTimePointList* list = List();
   if (!list) return;
+  endedAtLast_ = false;
   // A click that only pauses a run leaves the option kept at its start.
   if (!busy_ && list->RunState != KyRunRunning) SavedAreaInterchange = TTesSolutionOptions::getChkAreaInt();
   if (!Continuous()) {
@@ -305,7 +313,7 @@ void TKyTimeStepRunControl::StepTimerTimer() {
     resultBox_ += " Finished";
     KyTimeStepShared().LastResultText = " Finished";
     view_.ResultChanged();
-    if (list->AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
+    RunEnded(*list);
     view_.UpdateRunButtons(true, true, list->NextIndex > 1);
     stop = true;
   }
@@ -350,6 +358,7 @@ void TKyTimeStepRunControl::RestartTimeScaleHistory() {
 void TKyTimeStepRunControl::DoInitRunClick() {
   TKyOPFTimePointList* list = List();
   if (!list || busy_) return;
+  endedAtLast_ = false;
   if (!Continuous() && list->RunState != KyRunIdle) {
     step_.SetEnabled(false);
     actual_.SetEnabled(false);
@@ -372,7 +381,10 @@ void TKyTimeStepRunControl::DoInitRunClick() {
     actualTest_ = false;
   }
   if (list->RefreshAllEachStep) view_.RefreshAllGrids(); else view_.RefreshSummaryGrid();
-  if (list->HasReferenceState()) list->RestoreReferenceState();
+  if (list->HasReferenceState()) {
+    list->RestoreReferenceState();
+    view_.RefreshDisplays();  // the onelines show the state put back
+  }
   list->PresentIndex = list->FirstIndex;
   view_.SelectStartPoint(list->PresentIndex);
   list->NextIndex = list->PresentIndex;
@@ -406,6 +418,7 @@ bool TKyTimeStepRunControl::SolvePointAt(int index) {
 void TKyTimeStepRunControl::DoSinglePointClick() {
   TKyOPFTimePointList* list = List();
   if (!list) return;
+  endedAtLast_ = false;
   if (list->RunState == KyRunRunning) {
     SetRunState(KyRunPaused, true, false);
     view_.UpdateRunButtons(true, true, list->NextIndex > 1);
@@ -431,12 +444,18 @@ void TKyTimeStepRunControl::DoSinglePointClick() {
   view_.UpdateRunButtons(true, true, list->NextIndex > 1);
 }
 
+int TKyTimeStepRunControl::PreviousPointIndex(int nextIndex) const {
+  // A finished run leaves the next index at its last point, the one it solved last.
+  return std::max(nextIndex - (endedAtLast_ ? 1 : 2), 1);
+}
+
 void TKyTimeStepRunControl::DoPreviousPointClick() {
   TKyOPFTimePointList* list = List();
   if (!list || busy_ || list->RunState == KyRunRunning) return;
   busy_ = true;
   view_.UpdateRunButtons(false, true, false);
-  list->NextIndex = std::max(list->NextIndex - 2, 1);
+  list->NextIndex = PreviousPointIndex(list->NextIndex);
+  endedAtLast_ = false;
   SetRunState(KyRunRunning, false, true);
   SolvePointAt(list->NextIndex);
   if (list->RunState != KyRunPaused) ++list->NextIndex;

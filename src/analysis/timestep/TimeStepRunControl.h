@@ -72,6 +72,8 @@ class IKyRunView {
   virtual void WaitCursor(bool /*on*/) {}
   // The default time data file is written without asking (AutoSaveDefaultTSB).
   virtual void SaveDefaultTimeData() {}
+  // A test run ended: it is kept in files of its own until it is scored.
+  virtual void KeepTestRun() {}
   // A running contingency analysis is asked to stop.
   virtual void StopContingencies() {}
 };
@@ -142,6 +144,10 @@ class TKyTimeStepRunControl {
   const std::string& ResultBox() const { return resultBox_; }
   bool WasPaused() const { return wasPaused_; }
   bool ActualTest() const { return actualTest_; }
+  // The index of the point before the one last solved, from the list's next index: the
+  // second before it, or the one before it when a run has just finished at its last point
+  // (a finished run leaves the next index there).
+  int PreviousPointIndex(int nextIndex) const;
   const std::vector<int>& TimeScaleHistory() const { return history_; }
   void RestartTimeScaleHistory();
   bool Busy() const { return busy_; }
@@ -157,6 +163,7 @@ class TKyTimeStepRunControl {
   void AfterPoint(bool all);
   void ContinuousRun();
   void Finish();
+  void RunEnded(const TKyOPFTimePointList& list);
 
   TPowerSystem& ps_;
   const IKyRunClock& clock_;
@@ -169,6 +176,7 @@ class TKyTimeStepRunControl {
   std::string resultBox_;
   bool wasPaused_ = false;
   bool actualTest_ = false;
+  bool endedAtLast_ = false;
   std::vector<int> history_;
   bool busy_ = false;
 };

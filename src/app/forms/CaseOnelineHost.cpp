@@ -12,6 +12,7 @@
 
 #include "app/forms/MainWindow.h"
 #include "app/shell/Program.h"
+#include "app/shell/ProgramSettings.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -29,6 +30,7 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "ui/LogSink.h"
+#include "ui/WindowFit.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -102,6 +104,7 @@ TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string
   setObjectName(QString::fromLatin1(kCaseOnelineHostHostName));
   previous_ = SetKyOnelineHost(this);
   previousLinkHost_ = SetOnelineLinkHost(this);
+  area_.viewport()->installEventFilter(this);
 }
 
 TKyCaseOnelineHost::~TKyCaseOnelineHost() {
@@ -200,22 +203,77 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->installEventFilter(this);
   frame->setWindowTitle(QString::fromStdString(core.Caption()));
-  const QSize area = area_.viewport()->size();
-  const auto [left, top, width, height] = placement;
-  if (width > 0 && height > 0)
-    frame->setGeometry(PercentRect(area, left, top, width, height));
-  else
-    frame->resize(area * 0.8);
+  const QRect placed = PlacedBox(area_.viewport()->size(), placement);
+  frame->setGeometry(placed);
   // The case going takes the view: its empty frame goes too.
   connect(view, &QObject::destroyed, frame, [frame] { frame->deleteLater(); });
-  entries_.push_back(TEntry{view, frame, &core});
+  entries_.push_back(TEntry{view, frame, &core, placement, frame->geometry()});
+  if (KyProgramSettings().FreeFloatingWindows) Float(*frame, true);
   frame->show();
   area_.setActiveSubWindow(frame);
   SetActiveOnelineForm(&core);
   return frame;
 }
 
+QRect TKyCaseOnelineHost::PlacedBox(QSize area, const std::array<float, 4>& placement) {
+  const auto [left, top, width, height] = placement;
+  // The place it was saved in, as far as the present work area holds it: never off the
+  // area, nor smaller than a window a user can take hold of.
+  const QRect box = width > 0 && height > 0 ? PercentRect(area, left, top, width, height) : QRect(QPoint(), area * 0.8);
+  const TKyWindowBox fitted =
+      FitWindowBox({box.left(), box.top(), box.width(), box.height()}, {0, 0, area.width(), area.height()});
+  return QRect(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+}
+
+void TKyCaseOnelineHost::Float(QMdiSubWindow& frame, bool floating) {
+  if (floating == (frame.mdiArea() == nullptr)) return;
+  const bool shown = frame.isVisible();
+  if (floating) {
+    // Where it was on the screen, as a window of its own.
+    const QRect g(frame.mapToGlobal(QPoint(0, 0)), frame.size());
+    area_.removeSubWindow(&frame);
+    frame.setParent(nullptr, Qt::Window);
+    frame.setGeometry(g);
+  } else {
+    const QPoint at = area_.viewport()->mapFromGlobal(frame.geometry().topLeft());
+    const QSize size = frame.size();
+    area_.addSubWindow(&frame);
+    const QSize area = area_.viewport()->size();
+    const TKyWindowBox fitted = FitWindowBox({at.x(), at.y(), size.width(), size.height()}, {0, 0, area.width(), area.height()});
+    frame.setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  }
+  if (shown) frame.show();
+}
+
+void TKyCaseOnelineHost::SetFloating(bool floating) {
+  for (const TEntry& e : Live())
+    if (e.Frame) Float(*e.Frame, floating);
+}
+
+void TKyCaseOnelineHost::AreaResized() {
+  const QSize area = area_.viewport()->size();
+  // An area collapsed to nothing (windows floating, the window minimised) holds no window.
+  if (area.width() < KyLeastWindowWidth || area.height() < KyLeastWindowHeight) return;
+  for (TEntry& e : entries_) {
+    if (!e.Frame || !e.Frame->mdiArea() || e.Frame->isMinimized() || e.Frame->isMaximized()) continue;
+    const QRect g = e.Frame->geometry();
+    const bool unmoved = g == e.Placed;
+    QRect box = PlacedBox(area, e.Placement);
+    if (!unmoved) {
+      const TKyWindowBox fitted =
+          FitWindowBox({g.left(), g.top(), g.width(), g.height()}, {0, 0, area.width(), area.height()});
+      box = QRect(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+    }
+    if (box != g) e.Frame->setGeometry(box);
+    if (unmoved) e.Placed = e.Frame->geometry();
+  }
+}
+
 bool TKyCaseOnelineHost::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == area_.viewport()) {
+    AreaResized();
+    return QObject::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::Close)
     for (const TEntry& e : Live()) {
       if (e.Frame.data() != watched) continue;
@@ -295,7 +353,7 @@ TOnelineWidget* TKyCaseOnelineHost::Embed(std::unique_ptr<TKyForm> form, TOnelin
   if (!borderless) view->setStyleSheet(QStringLiteral("border: 1px solid palette(dark);"));
   view->setToolTip(QString::fromStdString(core.Caption()));
   view->resize(host.size() / 4);
-  entries_.push_back(TEntry{view, nullptr, &core});
+  entries_.push_back(TEntry{view, nullptr, &core, {}, QRect()});
   view->show();
   view->setFocus();
   SetActiveOnelineForm(&core);

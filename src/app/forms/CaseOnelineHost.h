@@ -97,6 +97,9 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   // Oneline sets it); the copy is placed by the program's copy choices, inside the existing
   // oneline or in the area.
   void SetAskForCopy(bool ask) { askForCopy_ = ask; }
+  // Floating windows: every case oneline's frame is a window of its own on the desktop, where
+  // it was on the screen; back in the work area when they stop floating, inside the area.
+  void SetFloating(bool floating);
   // The diagram mode (KyDiagramModeEdit or KyDiagramModeRun) of every case oneline, those
   // open now and those opened later; each is repainted in it.
   void SetDiagramMode(int code);
@@ -118,7 +121,18 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
     QPointer<TOnelineWidget> View;
     QPointer<QMdiSubWindow> Frame;
     TKyForm* Form = nullptr;
+    // Where the window was put (percent of the area) and the box that gave: a window not
+    // moved since follows the area when it changes size (the area of a window not yet laid
+    // out is small).
+    std::array<float, 4> Placement{};
+    QRect Placed;
   };
+  // The frame at its placement in an area of that size, inside the area.
+  static QRect PlacedBox(QSize area, const std::array<float, 4>& placement);
+  // The area changed size: every window stays inside it, and one not moved since it was
+  // placed is placed again.
+  void AreaResized();
+  void Float(QMdiSubWindow& frame, bool floating);
   // A window of its own in the area, at the placement (percent of the area, as
   // SetNextPlacement takes it).
   QMdiSubWindow* Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement);

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -48,6 +49,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
 #include "app/shell/WindowPlacement.h"
+#include "ui/WindowFit.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
 #include "case/CaseIdentification.h"
@@ -262,6 +264,14 @@ void TKyMainWindow::RestoreWindowPlacement() {
     normal.setTop(placement.Top);
     normal.setBottom(placement.Bottom - 1);
   }
+  // Only a place on the present screen: a stored one off it (another screen, another size)
+  // is moved and sized into the screen's work area.
+  if (const QScreen* screen = this->screen(); screen && normal.isValid()) {
+    const QRect work = screen->availableGeometry();
+    const TKyWindowBox fitted = FitWindowBox({normal.left(), normal.top(), normal.width(), normal.height()},
+                                             {work.left(), work.top(), work.width(), work.height()}, 640, 480);
+    normal.setRect(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  }
   if (normal.isValid()) setGeometry(normal);
   startMaximized_ = placement.Maximized;
 }
@@ -274,8 +284,22 @@ void TKyMainWindow::SaveWindowPlacement() {
 }
 
 void TKyMainWindow::ShowOnStart() {
-  if (startMaximized_) showMaximized();
-  else show();
+  if (startMaximized_) {
+    showMaximized();
+    return;
+  }
+  show();
+  // The frame, known once shown, stays on the screen's work area too.
+  if (const QScreen* screen = this->screen()) {
+    const QRect work = screen->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const TKyWindowBox fitted = FitWindowBox({outer.left(), outer.top(), outer.width(), outer.height()},
+                                             {work.left(), work.top(), work.width(), work.height()}, 640, 480);
+    if (fitted != TKyWindowBox{outer.left(), outer.top(), outer.width(), outer.height()})
+      setGeometry(fitted.Left + inner.left() - outer.left(), fitted.Top + inner.top() - outer.top(),
+                  fitted.Width - (outer.width() - inner.width()), fitted.Height - (outer.height() - inner.height()));
+  }
 }
 
 void TKyMainWindow::showEvent(QShowEvent* event) {

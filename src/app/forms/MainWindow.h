@@ -275,6 +275,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // ---- Windows ----
   void TileWindows(bool vertically);
   void CascadeWindows();
+  // Lays the active case oneline and the time-step form out one above the other in the work
+  // area, both in view (windows of their own are left where they are).
+  void ArrangeRunWindows();
   std::vector<QString> OpenWindowCaptionsNow() const;
   // The captions of the open diagram windows, in screen order (front first).
   std::vector<QString> OpenOnelineCaptionsNow() const;

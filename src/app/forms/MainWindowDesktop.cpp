@@ -17,6 +17,7 @@
 #include "grids/forms/GridContainerForms.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/stringgrid/KyStringGrid.h"
+#include "ui/EditionCommands.h"
 
 namespace ky {
 
@@ -56,7 +57,7 @@ bool TKyMainWindow::RunStandardKey(std::uint16_t key) {
   if (action == KyCloseActiveWindowAction) return CloseActiveWindow();
   if (action == KyFindInActiveGridAction) return FindInActiveGrid();
   QAction* command = Command(action);
-  if (!command || !command->isEnabled()) return false;
+  if (!command || !command->isEnabled() || !KyEditionCommands().Offers(action)) return false;
   command->trigger();
   return true;
 }

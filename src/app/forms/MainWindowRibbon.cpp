@@ -34,6 +34,7 @@
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "app/forms/CaseGridWindows.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
@@ -114,6 +115,7 @@
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/FormDefaultStyles.h"
 #include "ui/LogSink.h"
+#include "ui/WindowFit.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/ContainerPlacement.h"
@@ -1123,7 +1125,18 @@ void TKyMainWindow::TileWindows(bool vertically) {
   }
 }
 
-void TKyMainWindow::CascadeWindows() { mdi_->cascadeSubWindows(); }
+void TKyMainWindow::CascadeWindows() {
+  mdi_->cascadeSubWindows();
+  // Many windows make the steps' sizes small: none goes below a size a user can work with
+  // (the windows then overlap further, each still inside the area).
+  const QSize area = mdi_->viewport()->size();
+  for (QMdiSubWindow* frame : mdi_->subWindowList()) {
+    if (frame->isMinimized() || frame->isMaximized() || !frame->isVisible()) continue;
+    const QRect g = frame->geometry();
+    const TKyWindowBox fitted = FitWindowBox({g.left(), g.top(), g.width(), g.height()}, {0, 0, area.width(), area.height()});
+    frame->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  }
+}
 
 namespace {
 
@@ -1300,6 +1313,8 @@ void TKyMainWindow::SwitchFloatingWindows() {
   FreeFloatingWindows = entering;  // what the form bases go by
   if (entering) {
     delete welcome_.data();
+    // The onelines leave the area before it collapses.
+    if (TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this)) onelines->SetFloating(true);
     LimitHeightToRibbon(true);
   } else {
     setMaximumHeight(QWIDGETSIZE_MAX);
@@ -1337,6 +1352,8 @@ void TKyMainWindow::SwitchFloatingWindows() {
     const TKyRect target = FloatingSwitchBounds(main, rememberedClientHeight, dialog, entering);
     form->PlacementWidget()->setGeometry(target.Left, target.Top, target.Width, target.Height);
   }
+  if (!entering)
+    if (TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this)) onelines->SetFloating(false);
   SetUpRibbon();
   if (!entering && welcome_) {
     welcome_->setParent(mdi_->viewport());

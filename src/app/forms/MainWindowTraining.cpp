@@ -1,10 +1,15 @@
 // The main window's study and test commands, its welcome page and its about box.
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "app/forms/CaseSimulation.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -12,6 +17,9 @@
 #include "app/shell/StudyMode.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "ui/WindowFit.h"
 
 namespace ky {
 
@@ -40,6 +48,7 @@ class TWindowTrainingHost : public IKyTrainingHost {
     if (window_.FloatingWindows()) window_.LimitHeightToRibbon(false);
   }
   TKyRibbonModel& Ribbon() override { return window_.RibbonModel(); }
+  void ArrangeRunWindows() override { window_.ArrangeRunWindows(); }
 
  private:
   static TKyOPFTimePointList* Points() {
@@ -89,6 +98,34 @@ void TKyMainWindow::BindTrainingCommands() {
   if (const TKyRibbonModel::TItemState* scale = ribbonModel_.Item("dxbseScale"); scale && scale->Text.empty())
     ribbonModel_.SetText("dxbseScale", std::u16string(1, u'1'));
   c.Bind("About3", [this] { AboutCommand(); });
+}
+
+void TKyMainWindow::ArrangeRunWindows() {
+  if (FloatingWindows()) return;
+  QMdiSubWindow* run = nullptr;
+  for (QMdiSubWindow* frame : mdi_->subWindowList())
+    if (qobject_cast<TTimeOPFForm*>(frame->widget())) run = frame;
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*this);
+  const TKyForm* active = GetActiveOnelineForm();
+  if (!active && host && !host->Forms().empty()) active = host->Forms().front();
+  QMdiSubWindow* oneline = active && host ? host->FrameOf(*active) : nullptr;
+  if (!run || !oneline) return;
+  // The run's window as small as its controls allow: beside the oneline when the area is
+  // wide enough for both, else along the bottom, the oneline over the rest.
+  const QSize area = mdi_->viewport()->size();
+  const QSize least = run->minimumSizeHint();
+  for (QMdiSubWindow* frame : {run, oneline})
+    if (frame->isMinimized() || frame->isMaximized()) frame->showNormal();
+  if (area.width() - least.width() >= 2 * KyLeastWindowWidth) {
+    const int runWidth = std::max(least.width(), area.width() * 2 / 5);
+    oneline->setGeometry(0, 0, area.width() - runWidth, area.height());
+    run->setGeometry(area.width() - runWidth, 0, runWidth, area.height());
+    return;
+  }
+  const int runHeight = std::clamp(least.height(), std::min(KyLeastWindowHeight, area.height()),
+                                   std::max(area.height() - KyLeastWindowHeight, area.height() / 2));
+  oneline->setGeometry(0, 0, area.width(), area.height() - runHeight);
+  run->setGeometry(0, area.height() - runHeight, area.width(), runHeight);
 }
 
 void TKyMainWindow::BindSimulationRun() {

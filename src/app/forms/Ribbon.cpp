@@ -134,7 +134,10 @@ class TKyValueAction : public QWidgetAction {
     } else if (auto* bar = qobject_cast<QProgressBar*>(editor)) {
       bar->setValue(QString::fromStdU16String(state_.Text).toInt());
     } else if (auto* label = qobject_cast<QLabel*>(editor)) {
-      label->setText(Q(state_.Text));
+      // A status text that only names its field ("Last Result" before any result) is
+      // shown once, by the caption beside it.
+      const QString text = Q(state_.Text);
+      label->setText(text.trimmed() == Q(state_.Caption).remove('&').trimmed() ? QString() : text);
     }
   }
 

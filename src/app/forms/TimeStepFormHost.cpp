@@ -57,6 +57,7 @@ class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
   void DoRunClick() override { form_->DoRunClick(); }
   void DoInitRunClick() override { form_->DoInitRunClick(); }
   void DoSinglePointClick() override { form_->DoSinglePointClick(); }
+  int PreviousPointIndex(int nextIndex) const override { return form_->Control().PreviousPointIndex(nextIndex); }
   int StepControlIndex() const override { return form_->TimedButton()->isChecked() ? 1 : 0; }
   void SetStepControlIndex(int index) override {
     const TKyOPFTimePointList* list = form_->Case().TimePointList();

@@ -8,6 +8,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
+#include "ui/EditionCommands.h"
 
 namespace ky {
 
@@ -437,6 +438,12 @@ void SetUpRibbon(TKyRibbonModel& m, const TKyRibbonSnapshot& s, const TKyRibbonH
                            "dxbbtnLoadCharactModels", "dxBarFloatingWindows"})
     m.SetVisible(name, 2);
   for (const char* name : {"Tile1", "Cascade1", "dxBarButtonTileVertically"}) m.SetVisible(name, s.FreeFloatingWindows ? 0 : 2);
+  // What the set-up hides is withheld from the local menus and keys as well.
+  std::vector<std::string> withheld;
+  for (const TKyCommandData& command : m.Data().Commands())
+    if (const TKyRibbonModel::TItemState* item = m.Item(command.Name); item && item->Visible == 0)
+      withheld.push_back(command.Name);
+  KyEditionCommands().SetWithheld(withheld);
   // 5. Legacy menus.
   const bool edit = s.Mode == 0;
   for (const char* name : {"dxBarSubItemMenuEdit", "dxBarSubItemMenuInsert", "dxBarSubItemMenuFormat"}) m.Enable(name, edit);

@@ -44,6 +44,7 @@ void TKyTrainingCommands::Start(IKyTrainingHost& host, std::uint8_t mode, std::u
   else form = host.CreateTimeStepForm(mode);
   if (form) {
     form->ShowForm(false);
+    host.ArrangeRunWindows();
     // The window that was active before the form came up is active again.
     host.ActivateNextChild();
     if (mode == KyTimeStepModeTest) form->DoInitRunClick();
@@ -71,7 +72,10 @@ void TKyTrainingCommands::TimeFormClick(IKyTrainingHost& host) {
   } else {
     form = host.CreateTimeStepForm(startMode_);
   }
-  if (form) form->ShowForm(true);
+  if (form) {
+    form->ShowForm(true);
+    host.ArrangeRunWindows();
+  }
   host.RefreshRibbon(kTimeStepSection);
   host.UpdateFloatingHeightLimit();
 }
@@ -102,7 +106,7 @@ void TKyTrainingCommands::SolvePreviousClick(IKyTrainingHost& host) {
   IKyTimeStepForm* form = RunForm(host);
   std::int32_t* next = host.NextTimePointIndex();
   if (!form || !next) return;
-  *next = std::max<std::int32_t>(*next - 2, 1);
+  *next = std::max<std::int32_t>(form->PreviousPointIndex(*next), 1);
   form->DoSinglePointClick();
 }
 

@@ -28,6 +28,8 @@ class IKyTimeStepForm {
   virtual void DoRunClick() = 0;          // full run (pauses a running run)
   virtual void DoInitRunClick() = 0;      // back to the first time point
   virtual void DoSinglePointClick() = 0;  // solves the point at the list's next index
+  // The index Solve Previous Point solves, from the list's next index.
+  virtual int PreviousPointIndex(int nextIndex) const { return nextIndex - 2; }
   // "Step Control": 0 immediate, 1 timed.
   virtual int StepControlIndex() const = 0;
   virtual void SetStepControlIndex(int index) = 0;
@@ -57,6 +59,9 @@ class IKyTrainingHost {
   // Updates the main window's height limit for floating windows, keeping its state.
   virtual void UpdateFloatingHeightLimit() = 0;
   virtual TKyRibbonModel& Ribbon() = 0;
+  // Lays the case's oneline and the time-step form out side by side in the work area, so
+  // that the trainee sees both the diagram and the run.
+  virtual void ArrangeRunWindows() {}
 };
 
 // The training state and the commands of the tab "Nim" and the toolbar "Time Step

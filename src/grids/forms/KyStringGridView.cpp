@@ -1,4 +1,5 @@
 #include "grids/forms/KyStringGridView.h"
+#include "ui/EditionCommands.h"
 
 #include <QApplication>
 #include <QFont>
@@ -1045,7 +1046,7 @@ namespace {
 
 void FillMenu(QMenu& menu, const TKyMenuItem& items) {
   for (const auto& item : items.Items()) {
-    if (!item->Visible) continue;
+    if (!item->Visible || !KyEditionCommands().OffersMenuItem(item->Key)) continue;
     if (item->IsSeparator() || item->Caption == u"-") {
       menu.addSeparator();
       continue;

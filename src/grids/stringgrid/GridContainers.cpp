@@ -9,6 +9,7 @@
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
+#include "ui/EditionCommands.h"
 
 namespace ky {
 
@@ -78,7 +79,7 @@ bool Listed(const std::vector<std::string>& keys, const std::string& key) {
 void Mirror(const TKyMenuItem& menu, std::vector<TKyMirroredItem>& out, const TKyMirrorOptions& options,
             bool& group) {
   for (const auto& child : menu.Items()) {
-    if (!child->Visible) continue;
+    if (!child->Visible || !KyEditionCommands().OffersMenuItem(child->Key)) continue;
     if (child->IsSeparator() || TrimBlankView(std::u16string_view(child->Caption)) == u"-") {
       group = true;
       continue;

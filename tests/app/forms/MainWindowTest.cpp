@@ -597,7 +597,7 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWasAndTheSplashGoesWhenItShows) 
     first.ShowOnStart();
     EXPECT_TRUE(first.isMaximized());  // nothing stored: maximised
   }
-  WriteWindowPlacement(settings, 40, 50, 840, 650, false);
+  WriteWindowPlacement(settings, 40, 50, 760, 570, false);
   window_.reset();
   window_ = std::make_unique<TKyMainWindow>(*program_, nullptr, &settings);
   QPointer<QWidget> splash = new TKySplashScreen();
@@ -608,7 +608,7 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWasAndTheSplashGoesWhenItShows) 
   EXPECT_TRUE(splash.isNull());
   EXPECT_FALSE(window_->LogWindow()->isVisible());
   EXPECT_FALSE(window_->isMaximized());
-  EXPECT_EQ(window_->size(), QSize(800, 600));
+  EXPECT_EQ(window_->size(), QSize(720, 520));
   window_->resize(700, 500);
   // A window of its own closes with the main window.
   QWidget loose;

@@ -426,8 +426,12 @@ void TTimeOPFForm::SaveNimResultsTo(bool pack) {
 }
 
 bool TTimeOPFForm::SaveNimResults(const std::string& name, bool pack) {
+  return !control_->Busy() && WriteNimResults(name, pack);
+}
+
+bool TTimeOPFForm::WriteNimResults(const std::string& name, bool pack) {
   TKyOPFTimePointList* list = ps_.TimePointList();
-  if (!list || control_->Busy()) return false;
+  if (!list) return false;
   list->Description = memo_->toPlainText().toStdString();
   TKyTSAInfo info;
   info.UserName = ps_.Identification().GetUserName();
@@ -446,8 +450,7 @@ bool TTimeOPFForm::SaveNimResults(const std::string& name, bool pack) {
 
 bool TTimeOPFForm::ScoreNimResults() {
   // The scoring workbook is named after the current .tsb; without one the last name stays.
-  if (!KyCurrentTSBFile().empty())
-    scoringBook_ = std::filesystem::path(KyCurrentTSBFile()).replace_extension(".xls").string();
+  if (!KyCurrentTSBFile().empty()) scoringBook_ = ScoringWorkbookOf(KyCurrentTSBFile());
   TKyOPFTimePointList* list = ps_.TimePointList();
   if (!list) return false;
   list->Description = memo_->toPlainText().toStdString();
@@ -1188,14 +1191,30 @@ void TTimeOPFForm::WaitCursor(bool on) {
   if (on) QApplication::setOverrideCursor(Qt::WaitCursor); else QApplication::restoreOverrideCursor();
 }
 
-void TTimeOPFForm::SaveDefaultTimeData() {
+std::string TTimeOPFForm::DefaultTimeDataFile() const {
   std::string name = defaultFile_->text().toStdString();
   if (name.empty()) name = KyNewTimeDataFile;
   // A bare default name is the file of that name beside the time data read (the case's).
   const std::filesystem::path current(KyCurrentTSBFile());
   if (std::filesystem::path(name).is_relative() && current.is_absolute())
     name = (current.parent_path() / name).string();
+  return name;
+}
+
+void TTimeOPFForm::SaveDefaultTimeData() {
+  const std::string name = DefaultTimeDataFile();
+  // A test run read back and chosen as the default stays as its test wrote it.
+  if (IsKeptTestRun(name)) {
+    AddMessageToLog(u"The run was not saved: " + UTF8ToWide(name) + u" holds a test run.", false);
+    return;
+  }
   SaveTimeData(name, std::clamp<int>(KyCaseTimePoints(ps_).SaveFilterIndex, 1, 4));
+}
+
+void TTimeOPFForm::KeepTestRun() {
+  const std::string name = KeptTestRunName(DefaultTimeDataFile());
+  if (WriteNimResults(name, false))
+    AddMessageToLog(u"The test run is kept in " + UTF8ToWide(ResultsFileName(name, ".tsb")) + u" and its .tsa.", false);
 }
 
 // The contingency run (its workers too) stops at its next check of the set's state.

@@ -160,6 +160,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   void TimeScaleShown(int secondsPerHour) override;
   void WaitCursor(bool on) override;
   void SaveDefaultTimeData() override;
+  void KeepTestRun() override;
   void StopContingencies() override;
 
   // ---- IKyTimePointGridOwner ----
@@ -203,6 +204,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // Opens Menu under Button (10 pixels in from its left edge).
   void PopupUnder(QMenu* menu, QPushButton* button);
   void SaveNimResultsTo(bool pack);
+  bool WriteNimResults(const std::string& name, bool pack);
+  std::string DefaultTimeDataFile() const;
   void ReadNimResultsFrom(bool fromArchive);
   // After a .tsb was read (or not): the controls and the time scale history, or the reason
   // logged; then every grid.

@@ -13,6 +13,7 @@
 #include "oneline/autoinsert/forms/LineFlowObjectDisplayOptions.h"
 #include "oneline/caseview/KyForm.h"
 #include "foundation/CaptionLookup.h"
+#include "ui/EditionCommands.h"
 #include "network/branches/TRLine.h"
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/casesymbols/forms/MemoDialog.h"
@@ -22,6 +23,7 @@ namespace ky {
 void FillCaseObjectMenu(QMenu& menu, const std::vector<TKyCaseMenuItem>& items,
                         const std::function<void(const TKyCaseMenuItem&)>& chosen) {
   for (const TKyCaseMenuItem& item : items) {
+    if (!KyEditionCommands().OffersMenuItem(item.CaptionKey)) continue;
     if (item.CaptionKey == KyMenuSeparatorKey) {
       menu.addSeparator();
       continue;
