@@ -19,7 +19,11 @@
 // reactive limits and every control off), the reference state taken again under each (its
 // restore at a run's start puts back the options it holds); with w = 2 the same script run on
 // one worker; and the bare Newton-Raphson of support/BareKLUNewton.h from a flat start on the
-// solved case.
+// solved case, and its warm-start N-1 over the same outages (each from the base solution and its
+// bus kinds, the branch's stamp removed, the units' reactive limits enforced in passes with the
+// script's tolerance, the Newton to 1e-8 per unit; the outages that island part of the network
+// skipped and counted). With w = 1 and n above 0, the script runs again over the islanding
+// outages alone and over the others alone (the case opened again for each).
 //
 // Counters: contingencies, unsolvable, violations, newton_per_ctg; per_ctg_ms (the script's
 // CTGSolveAll over the contingencies); klu_flat_ms and ratio (per_ctg_ms over it);
@@ -28,7 +32,13 @@
 // per_ctg_cpu_ms, ratio_cpu, same_options_cpu_ms, no_var_limits_cpu_ms, full_serial_cpu_ms
 // and ratio_full_serial_cpu (w = 1); one_worker_per_ctg_ms and speedup
 // (w = 2: one worker's time over two workers'); log_lines and progress_lines, the lines the
-// run wrote to the message log and how many of them were progress lines.
+// run wrote to the message log and how many of them were progress lines. The warm-start N-1:
+// bare_warm_ms and bare_warm_median_ms (processor time a solved outage), bare_warm_solved,
+// bare_warm_converged, bare_warm_islanding, bare_warm_other (no single branch of the bare
+// case), bare_warm_newton, bare_warm_passes and bare_warm_switched (a solved outage's), its
+// fill, factorisation and analysis times, bare_warm_base_newton (the base solved from itself),
+// ratio_bare_warm_cpu (per_ctg_cpu_ms over bare_warm_ms); with n above 0 islanding_cpu_ms,
+// non_islanding_cpu_ms and ratio_non_islanding_bare_warm.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,6 +64,7 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/SolveProfile.h"
 #include "script/ScriptAction.h"
+#include "case/contingency/CTGRecords.h"
 #include "support/ContingencyCase.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/LogSink.h"
@@ -169,6 +180,42 @@ struct TRunFigures {
   }
 };
 
+// The branch each contingency opens when it opens exactly one (null otherwise), in list order.
+std::vector<const TTRLine*> SingleBranchOutages(const TCTGSet& set) {
+  std::vector<const TTRLine*> out;
+  for (const auto& r : set.Records()) {
+    const TTRLine* line = nullptr;
+    const TCTGElementList& actions = r->Actions();
+    if (actions.Count() == 1 && actions.Items(0)->ObjectKind == ctg_kind::Branch &&
+        actions.Items(0)->Action == ctg_action::Open)
+      line = dynamic_cast<const TTRLine*>(actions.Items(0)->TheObject);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The case opened again with only the contingencies whose branch the bare case finds a bridge
+// (Islanding) or only the others; the script's processor time per contingency over them.
+double ScriptCpuOverPart(int buses, int limit, bool islanding) {
+  TPowerSystem* ps = OpenAndInsert(buses, limit);
+  if (!ps) return 0;
+  const bench::TBareCase base = bench::SolvedBaseOf(*ps, static_cast<double>(TTesSolutionOptions::getConvergenceTol(0)));
+  const std::vector<bool> bridge = bench::BareBridges(base);
+  std::vector<TCtgRec*> drop;
+  const std::vector<const TTRLine*> lines = SingleBranchOutages(ps->CTGSet());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    bool isBridge = false;
+    for (std::size_t e = 0; e < base.Branches.size(); ++e)
+      if (base.Branches[e].Line == lines[k]) isBridge = bridge[e];
+    if (isBridge != islanding) drop.push_back(ps->CTGSet().Records()[k].get());
+  }
+  for (TCtgRec* r : drop) ps->CTGSet().Remove(r);
+  if (ps->CTGSet().Count() == 0) return 0;
+  double cpu = 0;
+  if (SolveAllByScript(1, &cpu) < 0) return 0;
+  return cpu * 1000 / ps->CTGSet().Count();
+}
+
 void VarLimitsOff(TTesSolutionDefaults& o) { o.DisableGenMVRCheck = true; }
 
 // RunContingencyAnalysis over the case's list, per contingency (ms of wall time; of the
@@ -212,6 +259,9 @@ void BM_ScriptPath(benchmark::State& state) {
   int lines = 0;
   int progressLines = 0;
   bench::TFlatStart flat;
+  bench::TBareN1Outcome warm;
+  double islandingCpu = 0;
+  double nonIslandingCpu = 0;
   TPowerSystem* ps = nullptr;
   for (auto _ : state) {
     state.PauseTiming();
@@ -221,6 +271,12 @@ void BM_ScriptPath(benchmark::State& state) {
       break;
     }
     flat = bench::SolveFromFlatStart(bench::ExtractBareCase(*ps));
+    {
+      // The reactive limits with the script's own tolerance, the Newton to 1e-8 per unit.
+      const double varTolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
+      warm = bench::SolveBareWarmStartN1(bench::SolvedBaseOf(*ps, varTolerance), SingleBranchOutages(ps->CTGSet()),
+                                         1e-8, 20, varTolerance);
+    }
     if (workers >= 2) {
       other = SolveAllByScript(1);
       ps = OpenAndInsert(buses, limit);
@@ -243,6 +299,12 @@ void BM_ScriptPath(benchmark::State& state) {
       sameOptions = SerialPerCtg(*ps, nullptr, sameOptionsCpu);
       noVarLimits = SerialPerCtg(*ps, VarLimitsOff, noVarLimitsCpu);
       other = SerialPerCtg(*ps, bench::ControlsOff, otherCpu);
+      if (limit > 0) {
+        // The script over the islanding outages alone, then over the others.
+        islandingCpu = ScriptCpuOverPart(buses, limit, true);
+        nonIslandingCpu = ScriptCpuOverPart(buses, limit, false);
+        ps = ScriptCase();
+      }
     }
     state.ResumeTiming();
   }
@@ -257,6 +319,21 @@ void BM_ScriptPath(benchmark::State& state) {
   state.counters["klu_flat_ms"] = flat.Ms;
   state.counters["klu_flat_angles"] = flat.FlatAngles ? 1 : 0;
   state.counters["ratio"] = perCtg / flat.Ms;
+  state.counters["bare_warm_ms"] = warm.MeanMs();
+  state.counters["bare_warm_median_ms"] = warm.MedianMs();
+  state.counters["bare_warm_solved"] = warm.Solved;
+  state.counters["bare_warm_converged"] = warm.Converged;
+  state.counters["bare_warm_islanding"] = warm.Islanding;
+  state.counters["bare_warm_other"] = warm.NotInCase;
+  state.counters["bare_warm_base_newton"] = warm.BaseIterations;
+  if (warm.Solved > 0) {
+    state.counters["bare_warm_fill_ms"] = warm.FillMs / warm.Solved;
+    state.counters["bare_warm_factor_ms"] = warm.FactorMs / warm.Solved;
+    state.counters["bare_warm_analyse_ms"] = warm.AnalyseMs / warm.Solved;
+  }
+  state.counters["bare_warm_newton"] = warm.Solved > 0 ? static_cast<double>(warm.Iterations) / warm.Solved : 0;
+  state.counters["bare_warm_passes"] = warm.Solved > 0 ? static_cast<double>(warm.LimitPasses) / warm.Solved : 0;
+  state.counters["bare_warm_switched"] = warm.Solved > 0 ? static_cast<double>(warm.BusesSwitched) / warm.Solved : 0;
   if (workers < 2) {
     state.counters["full_serial_per_ctg_ms"] = other;
     state.counters["ratio_full_serial"] = other > 0 ? perCtg / other : 0;
@@ -271,6 +348,12 @@ void BM_ScriptPath(benchmark::State& state) {
     state.counters["no_var_limits_cpu_ms"] = noVarLimitsCpu;
     state.counters["full_serial_cpu_ms"] = otherCpu;
     state.counters["ratio_full_serial_cpu"] = otherCpu > 0 ? perCtgCpu / otherCpu : 0;
+    state.counters["ratio_bare_warm_cpu"] = warm.MeanMs() > 0 ? perCtgCpu / warm.MeanMs() : 0;
+    if (limit > 0) {
+      state.counters["islanding_cpu_ms"] = islandingCpu;
+      state.counters["non_islanding_cpu_ms"] = nonIslandingCpu;
+      state.counters["ratio_non_islanding_bare_warm"] = warm.MeanMs() > 0 ? nonIslandingCpu / warm.MeanMs() : 0;
+    }
   } else {
     state.counters["one_worker_per_ctg_ms"] = count > 0 ? other * 1000 / count : 0;
     state.counters["speedup"] = wall > 0 ? other / wall : 0;

@@ -22,6 +22,7 @@
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "powerflow/SolveProfile.h"
 
 namespace ky::bench {
@@ -36,6 +37,11 @@ struct TBareCase {
   // Generation minus load, per unit.
   std::vector<TComplex> S;
   std::vector<TComplex> Shunt;
+  // The voltage-holding units' reactive limits summed by bus, and the bus's load Mvar (per
+  // unit): a PV bus's units give its computed injection plus that load.
+  std::vector<double> QMax;
+  std::vector<double> QMin;
+  std::vector<double> QLoad;
   struct TBranch {
     int From;
     int To;
@@ -43,6 +49,7 @@ struct TBareCase {
     TComplex Yft;
     TComplex Ytf;
     TComplex Ytt;
+    const TTRLine* Line = nullptr;
   };
   std::vector<TBranch> Branches;
   int Size() const { return static_cast<int>(Kind.size()); }
@@ -58,6 +65,9 @@ inline TBareCase ExtractBareCase(TPowerSystem& ps) {
   c.Va.assign(static_cast<std::size_t>(n), 0.0);
   c.S.assign(static_cast<std::size_t>(n), 0.0);
   c.Shunt.assign(static_cast<std::size_t>(n), 0.0);
+  c.QMax.assign(static_cast<std::size_t>(n), 0.0);
+  c.QMin.assign(static_cast<std::size_t>(n), 0.0);
+  c.QLoad.assign(static_cast<std::size_t>(n), 0.0);
   for (int i = 1; i <= n; ++i) {
     const TBus* bus = ps.GetBus(i);
     const auto k = static_cast<std::size_t>(i - 1);
@@ -73,6 +83,8 @@ inline TBareCase ExtractBareCase(TPowerSystem& ps) {
     c.S[k] = TComplex(bus->GetGenMW() - bus->GetLoadMW(false),
                       (c.Kind[k] == 1 ? bus->GetGenMvar(true) : 0.0) - bus->GetLoadMvar(false));
     c.Shunt[k] = TComplex(bus->GetTotalShuntG(), bus->GetTotalShuntB());
+    c.QLoad[k] = bus->GetLoadMvar(false);
+    bus->GetGenVarRange(c.QMax[k], c.QMin[k]);
   }
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     if (b->IsOpen()) continue;
@@ -81,7 +93,7 @@ inline TBareCase ExtractBareCase(TPowerSystem& ps) {
     if (f == t || c.Kind[static_cast<std::size_t>(f)] == 0 || c.Kind[static_cast<std::size_t>(t)] == 0) continue;
     const TTRLine::TPiModelTerms terms = b->GetPiModelTerms(b->GetStatusByte());
     c.Branches.push_back({f, t, {terms.Gff, terms.Bff}, {terms.Gft, terms.Bft}, {terms.Gtf, terms.Btf},
-                          {terms.Gtt, terms.Btt}});
+                          {terms.Gtt, terms.Btt}, b});
   }
   return c;
 }
@@ -108,16 +120,23 @@ struct TBareResult {
   std::vector<double> Va;
 };
 
-// Solves from the case's voltages to Tolerance on the largest mismatch (per unit); the
-// parts are timed in the thread's processor time.
-inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int maxIterations) {
-  auto seconds = [](double a, double b) { return b - a; };
-  TBareResult r;
+// The Y-bus in compressed rows, each row sorted, parallel branches summed.
+struct TBareYBus {
+  std::vector<int> Start;
+  std::vector<int> Col;
+  std::vector<TComplex> Val;
+  // The place of (row, col); -1 when the pattern has none.
+  int Find(int row, int col) const {
+    const auto first = Col.begin() + Start[static_cast<std::size_t>(row)];
+    const auto last = Col.begin() + Start[static_cast<std::size_t>(row) + 1];
+    const auto it = std::lower_bound(first, last, col);
+    return it != last && *it == col ? static_cast<int>(it - Col.begin()) : -1;
+  }
+};
+
+inline TBareYBus BuildBareYBus(const TBareCase& c) {
   const int n = c.Size();
   const auto N = static_cast<std::size_t>(n);
-  const auto t0 = ThreadSeconds();
-
-  // Y-bus in compressed rows: triplets counted into rows, each row sorted and summed.
   std::vector<int> rowStart(N + 1, 0);
   for (int i = 0; i < n; ++i) rowStart[static_cast<std::size_t>(i) + 1] = 1;
   for (const auto& b : c.Branches) {
@@ -135,83 +154,141 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
     put(b.To, b.To, b.Ytt);
     put(b.To, b.From, b.Ytf);
   }
-  std::vector<int> yStart(N + 1, 0);
-  std::vector<int> yCol;
-  std::vector<TComplex> yVal;
-  std::vector<int> yDiag(N, 0);
-  yCol.reserve(raw.size());
-  yVal.reserve(raw.size());
+  TBareYBus y;
+  y.Start.assign(N + 1, 0);
+  y.Col.reserve(raw.size());
+  y.Val.reserve(raw.size());
   for (std::size_t i = 0; i < N; ++i) {
     auto first = raw.begin() + rowStart[i];
     auto last = raw.begin() + fillAt[i];
-    std::sort(first, last, [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(first, last, [](const auto& x, const auto& z) { return x.first < z.first; });
     for (auto it = first; it != last; ++it) {
-      if (!yCol.empty() && static_cast<int>(yCol.size()) > yStart[i] && yCol.back() == it->first) {
-        yVal.back() += it->second;
+      if (static_cast<int>(y.Col.size()) > y.Start[i] && y.Col.back() == it->first) {
+        y.Val.back() += it->second;
         continue;
       }
-      if (it->first == static_cast<int>(i)) yDiag[i] = static_cast<int>(yCol.size());
-      yCol.push_back(it->first);
-      yVal.push_back(it->second);
+      y.Col.push_back(it->first);
+      y.Val.push_back(it->second);
     }
-    yStart[i + 1] = static_cast<int>(yCol.size());
+    y.Start[i + 1] = static_cast<int>(y.Col.size());
   }
+  return y;
+}
+
+// The Jacobian's pattern for a set of bus kinds on a Y-bus pattern: the unknowns (the angles of
+// the PV and PQ buses, then the magnitudes of the PQ buses), the rows with the place of every
+// value, and its symbolic analysis.
+struct TBareJacobian {
+  std::vector<std::int8_t> Kind;
+  std::vector<int> Th, Vmx;
+  int M = 0;
+  std::vector<int> PlacePT, PlacePV, PlaceQT, PlaceQV;
+  std::vector<int> Start, Col;
+  klu_common Common{};
+  klu_symbolic* Symbolic = nullptr;
+  // A factorisation kept for the next solve: refactored there with its pivots (factored
+  // afresh when its estimated condition turns poor).
+  klu_numeric* Numeric = nullptr;
+  bool KeepNumeric = false;
+  TBareJacobian() = default;
+  TBareJacobian(const TBareJacobian&) = delete;
+  TBareJacobian& operator=(const TBareJacobian&) = delete;
+  ~TBareJacobian() {
+    if (Numeric) klu_free_numeric(&Numeric, &Common);
+    if (Symbolic) klu_free_symbolic(&Symbolic, &Common);
+  }
+  void Build(const std::vector<std::int8_t>& kind, const TBareYBus& y) {
+    if (Numeric) klu_free_numeric(&Numeric, &Common);
+    if (Symbolic) klu_free_symbolic(&Symbolic, &Common);
+    Kind = kind;
+    const auto N = kind.size();
+    const int n = static_cast<int>(N);
+    Th.assign(N, -1);
+    Vmx.assign(N, -1);
+    M = 0;
+    for (int i = 0; i < n; ++i)
+      if (kind[static_cast<std::size_t>(i)] == 1 || kind[static_cast<std::size_t>(i)] == 2) Th[static_cast<std::size_t>(i)] = M++;
+    for (int i = 0; i < n; ++i)
+      if (kind[static_cast<std::size_t>(i)] == 1) Vmx[static_cast<std::size_t>(i)] = M++;
+    const std::size_t entries = y.Col.size();
+    PlacePT.assign(entries, -1);
+    PlacePV.assign(entries, -1);
+    PlaceQT.assign(entries, -1);
+    PlaceQV.assign(entries, -1);
+    Start.assign(static_cast<std::size_t>(M) + 1, 0);
+    Col.clear();
+    Col.reserve(entries * 4);
+    auto rowOf = [&](int eq, int bus, std::vector<int>& placeT, std::vector<int>& placeV) {
+      Start[static_cast<std::size_t>(eq)] = static_cast<int>(Col.size());
+      for (int k = y.Start[static_cast<std::size_t>(bus)]; k < y.Start[static_cast<std::size_t>(bus) + 1]; ++k)
+        if (const int x = Th[static_cast<std::size_t>(y.Col[static_cast<std::size_t>(k)])]; x >= 0) {
+          placeT[static_cast<std::size_t>(k)] = static_cast<int>(Col.size());
+          Col.push_back(x);
+        }
+      for (int k = y.Start[static_cast<std::size_t>(bus)]; k < y.Start[static_cast<std::size_t>(bus) + 1]; ++k)
+        if (const int x = Vmx[static_cast<std::size_t>(y.Col[static_cast<std::size_t>(k)])]; x >= 0) {
+          placeV[static_cast<std::size_t>(k)] = static_cast<int>(Col.size());
+          Col.push_back(x);
+        }
+    };
+    for (int i = 0; i < n; ++i)
+      if (const int eq = Th[static_cast<std::size_t>(i)]; eq >= 0) rowOf(eq, i, PlacePT, PlacePV);
+    for (int i = 0; i < n; ++i)
+      if (const int eq = Vmx[static_cast<std::size_t>(i)]; eq >= 0) rowOf(eq, i, PlaceQT, PlaceQV);
+    Start[static_cast<std::size_t>(M)] = static_cast<int>(Col.size());
+    klu_defaults(&Common);
+    Symbolic = klu_analyze(M, Start.data(), Col.data(), &Common);
+  }
+};
+
+// Newton-Raphson on the Y-bus from Vm and Va (updated in place) with the bus kinds and
+// injections given: the Jacobian's pattern and its analysis (those Kept holds when it was
+// made for the same kinds, else made here), and per iteration the mismatches, the values
+// written into the fixed pattern, a numeric factorisation (the first) or refactorisation (the
+// others) and one solve. I receives the buses' injected currents at the last point.
+inline void SolveBareNewtonOnYBus(const std::vector<std::int8_t>& kind, const std::vector<TComplex>& S,
+                                  const TBareYBus& y, std::vector<double>& Vm, std::vector<double>& Va,
+                                  double tolerance, int maxIterations, TBareResult& r,
+                                  std::vector<TComplex>& I, TBareJacobian* kept = nullptr) {
+  auto seconds = [](double a, double b) { return b - a; };
+  const auto N = kind.size();
+  const auto& yStart = y.Start;
+  const auto& yCol = y.Col;
+  const auto& yVal = y.Val;
   const auto t1 = ThreadSeconds();
-
-  // Unknowns and the Jacobian's pattern by rows, with the place of every value.
-  std::vector<int> th(N, -1);
-  std::vector<int> vm(N, -1);
-  int m = 0;
-  for (int i = 0; i < n; ++i)
-    if (c.Kind[static_cast<std::size_t>(i)] == 1 || c.Kind[static_cast<std::size_t>(i)] == 2) th[static_cast<std::size_t>(i)] = m++;
-  for (int i = 0; i < n; ++i)
-    if (c.Kind[static_cast<std::size_t>(i)] == 1) vm[static_cast<std::size_t>(i)] = m++;
-  const std::size_t entries = yCol.size();
-  std::vector<int> placePT(entries, -1), placePV(entries, -1), placeQT(entries, -1), placeQV(entries, -1);
-  std::vector<int> jStart(static_cast<std::size_t>(m) + 1, 0);
-  std::vector<int> jCol;
-  jCol.reserve(entries * 4);
-  auto rowOf = [&](int eq, int bus, std::vector<int>& placeT, std::vector<int>& placeV) {
-    jStart[static_cast<std::size_t>(eq)] = static_cast<int>(jCol.size());
-    for (int k = yStart[static_cast<std::size_t>(bus)]; k < yStart[static_cast<std::size_t>(bus) + 1]; ++k)
-      if (const int x = th[static_cast<std::size_t>(yCol[static_cast<std::size_t>(k)])]; x >= 0) {
-        placeT[static_cast<std::size_t>(k)] = static_cast<int>(jCol.size());
-        jCol.push_back(x);
-      }
-    for (int k = yStart[static_cast<std::size_t>(bus)]; k < yStart[static_cast<std::size_t>(bus) + 1]; ++k)
-      if (const int x = vm[static_cast<std::size_t>(yCol[static_cast<std::size_t>(k)])]; x >= 0) {
-        placeV[static_cast<std::size_t>(k)] = static_cast<int>(jCol.size());
-        jCol.push_back(x);
-      }
-  };
-  for (int i = 0; i < n; ++i)
-    if (const int eq = th[static_cast<std::size_t>(i)]; eq >= 0) rowOf(eq, i, placePT, placePV);
-  for (int i = 0; i < n; ++i)
-    if (const int eq = vm[static_cast<std::size_t>(i)]; eq >= 0) rowOf(eq, i, placeQT, placeQV);
-  jStart[static_cast<std::size_t>(m)] = static_cast<int>(jCol.size());
+  TBareJacobian own;
+  TBareJacobian& jac = kept && kept->Symbolic && kept->Kind == kind ? *kept : own;
+  if (&jac == &own) own.Build(kind, y);
+  const auto& th = jac.Th;
+  const auto& vm = jac.Vmx;
+  const int m = jac.M;
+  const auto& placePT = jac.PlacePT;
+  const auto& placePV = jac.PlacePV;
+  const auto& placeQT = jac.PlaceQT;
+  const auto& placeQV = jac.PlaceQV;
+  std::vector<int>& jStart = jac.Start;
+  std::vector<int>& jCol = jac.Col;
   std::vector<double> jVal(jCol.size(), 0.0);
-  klu_common common;
-  klu_defaults(&common);
-  klu_symbolic* symbolic = klu_analyze(m, jStart.data(), jCol.data(), &common);
-  klu_numeric* numeric = nullptr;
+  klu_common& common = jac.Common;
+  klu_symbolic* symbolic = jac.Symbolic;
+  klu_numeric* numeric = jac.Numeric;
+  jac.Numeric = nullptr;
   const auto t2 = ThreadSeconds();
-  r.YBusSeconds = seconds(t0, t1);
-  r.AnalyseSeconds = seconds(t1, t2);
+  r.AnalyseSeconds += seconds(t1, t2);
 
-  std::vector<double> Vm = c.Vm;
-  std::vector<double> Va = c.Va;
-  std::vector<TComplex> V(N), I(N);
+  std::vector<TComplex> V(N);
+  I.assign(N, 0.0);
   for (std::size_t i = 0; i < N; ++i) V[i] = std::polar(Vm[i], Va[i]);
   std::vector<double> F(static_cast<std::size_t>(m));
   auto mismatches = [&] {
     double largest = 0;
     for (std::size_t i = 0; i < N; ++i) {
-      if (c.Kind[i] == 0) continue;
+      if (kind[i] == 0) continue;
       TComplex sum = 0;
       for (int k = yStart[i]; k < yStart[i + 1]; ++k)
         sum += yVal[static_cast<std::size_t>(k)] * V[static_cast<std::size_t>(yCol[static_cast<std::size_t>(k)])];
       I[i] = sum;
-      const TComplex mis = V[i] * std::conj(sum) - c.S[i];
+      const TComplex mis = V[i] * std::conj(sum) - S[i];
       if (th[i] >= 0) {
         F[static_cast<std::size_t>(th[i])] = mis.real();
         largest = std::max(largest, std::fabs(mis.real()));
@@ -225,7 +302,8 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
   };
   const TComplex j(0, 1);
   double largest = mismatches();
-  while (r.Iterations < maxIterations && !(largest < tolerance)) {
+  int iterations = 0;
+  while (iterations < maxIterations && !(largest < tolerance)) {
     const auto f0 = ThreadSeconds();
     // dS/dVa(i,k) = -j V_i conj(Y_ik V_k), dS/dVm(i,k) = V_i conj(Y_ik V_k / |V_k|) off the
     // diagonal; on it j V_i conj(I_i - Y_ii V_i) and V_i conj(Y_ii V_i/|V_i|) + conj(I_i) V_i/|V_i|.
@@ -252,10 +330,12 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
       }
     }
     const auto f1 = ThreadSeconds();
-    if (!numeric)
-      numeric = klu_factor(jStart.data(), jCol.data(), jVal.data(), symbolic, &common);
-    else
+    if (numeric) {
       klu_refactor(jStart.data(), jCol.data(), jVal.data(), symbolic, numeric, &common);
+      if (common.status != KLU_OK)
+        klu_free_numeric(&numeric, &common);
+    }
+    if (!numeric) numeric = klu_factor(jStart.data(), jCol.data(), jVal.data(), symbolic, &common);
     const auto f2 = ThreadSeconds();
     if (!numeric) break;
     klu_tsolve(symbolic, numeric, m, 1, F.data(), &common);
@@ -265,17 +345,232 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
       if (vm[i] >= 0) Vm[i] -= F[static_cast<std::size_t>(vm[i])];
       V[i] = std::polar(Vm[i], Va[i]);
     }
-    ++r.Iterations;
+    ++iterations;
     largest = mismatches();
-      r.FillSeconds += seconds(f0, f1);
+    r.FillSeconds += seconds(f0, f1);
     r.FactorSeconds += seconds(f1, f2);
   }
+  r.Iterations += iterations;
   r.Converged = largest < tolerance;
-  if (numeric) klu_free_numeric(&numeric, &common);
-  klu_free_symbolic(&symbolic, &common);
-  r.Vm = Vm;
-  r.Va = Va;
+  if (numeric && jac.KeepNumeric && &jac != &own)
+    jac.Numeric = numeric;
+  else if (numeric)
+    klu_free_numeric(&numeric, &common);
+}
+
+// Solves from the case's voltages to Tolerance on the largest mismatch (per unit); the
+// parts are timed in the thread's processor time.
+inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int maxIterations) {
+  TBareResult r;
+  const auto t0 = ThreadSeconds();
+  const TBareYBus y = BuildBareYBus(c);
+  r.YBusSeconds = ThreadSeconds() - t0;
+  r.Vm = c.Vm;
+  r.Va = c.Va;
+  std::vector<TComplex> I;
+  SolveBareNewtonOnYBus(c.Kind, c.S, y, r.Vm, r.Va, tolerance, maxIterations, r, I);
   return r;
+}
+
+// ---- The warm-start N-1 ----
+//
+// Each outage starts from the solved base case: its voltages, and its bus kinds with the
+// buses whose voltage-holding units the base left at a reactive limit already PQ at it. The
+// outage's branch stamp comes off the base Y-bus values (the pattern stays), the Newton runs,
+// and the reactive limits are enforced in passes: every PV bus whose units' reactive output
+// lies more than a tolerance outside their summed limits becomes PQ at the violated limit, all at once, and the
+// case is solved again from where it stands, until no PV bus violates (a PQ bus stays PQ).
+// Outages whose branch is a bridge of the base network island part of it and are skipped
+// and counted, as are those that open no branch of the bare case.
+
+// The base solution's bus kinds and voltages: a PV bus holds the magnitude the base solution
+// gave it (a unit may regulate a bus other than its own), and one whose voltage-holding units'
+// output lies within VarTolerance (per unit) of their summed reactive limit, or beyond it, is
+// PQ at that output: the solution that made the base converged to a tolerance, and leaves
+// units that far past a limit.
+inline TBareCase SolvedBaseOf(TPowerSystem& ps, double varTolerance) {
+  TBareCase c = ExtractBareCase(ps);
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (c.Kind[k] != 2) continue;
+    const TBus* bus = ps.GetBus(i);
+    c.Vm[k] = bus->GetVoltPU();
+    const double qg = bus->GetGenMvar(false);
+    if (qg < c.QMax[k] - varTolerance && qg > c.QMin[k] + varTolerance) continue;
+    c.Kind[k] = 1;
+    c.S[k] = TComplex(c.S[k].real(), bus->GetGenMvar(true) - c.QLoad[k]);
+  }
+  return c;
+}
+
+// The branches of the bare case whose loss splits the network (bridges of the multigraph:
+// parallel branches are no bridges).
+inline std::vector<bool> BareBridges(const TBareCase& c) {
+  const auto N = static_cast<std::size_t>(c.Size());
+  std::vector<int> adjStart(N + 1, 0);
+  for (const auto& b : c.Branches) {
+    ++adjStart[static_cast<std::size_t>(b.From) + 1];
+    ++adjStart[static_cast<std::size_t>(b.To) + 1];
+  }
+  for (std::size_t i = 0; i < N; ++i) adjStart[i + 1] += adjStart[i];
+  std::vector<std::pair<int, int>> adj(static_cast<std::size_t>(adjStart[N]));  // (bus, branch)
+  std::vector<int> at(adjStart.begin(), adjStart.end() - 1);
+  for (std::size_t e = 0; e < c.Branches.size(); ++e) {
+    const auto& b = c.Branches[e];
+    adj[static_cast<std::size_t>(at[static_cast<std::size_t>(b.From)]++)] = {b.To, static_cast<int>(e)};
+    adj[static_cast<std::size_t>(at[static_cast<std::size_t>(b.To)]++)] = {b.From, static_cast<int>(e)};
+  }
+  std::vector<bool> bridge(c.Branches.size(), false);
+  std::vector<int> order(N, -1), low(N, 0);
+  int counter = 0;
+  // Iterative depth-first search: (bus, branch it was entered by, next adjacency place).
+  struct TFrame {
+    int Bus;
+    int Via;
+    int Next;
+  };
+  std::vector<TFrame> stack;
+  for (std::size_t root = 0; root < N; ++root) {
+    if (order[root] >= 0 || c.Kind[root] == 0) continue;
+    order[root] = low[root] = counter++;
+    stack.push_back({static_cast<int>(root), -1, adjStart[root]});
+    while (!stack.empty()) {
+      TFrame& f = stack.back();
+      const auto u = static_cast<std::size_t>(f.Bus);
+      if (f.Next < adjStart[u + 1]) {
+        const auto [w, e] = adj[static_cast<std::size_t>(f.Next++)];
+        if (e == f.Via) continue;
+        const auto W = static_cast<std::size_t>(w);
+        if (order[W] < 0) {
+          order[W] = low[W] = counter++;
+          stack.push_back({w, e, adjStart[W]});
+        } else {
+          low[u] = std::min(low[u], order[W]);
+        }
+        continue;
+      }
+      const int via = f.Via;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const auto p = static_cast<std::size_t>(stack.back().Bus);
+      low[p] = std::min(low[p], low[u]);
+      if (low[u] > order[p]) bridge[static_cast<std::size_t>(via)] = true;
+    }
+  }
+  return bridge;
+}
+
+struct TBareN1Outcome {
+  int Solved = 0;     // outages solved (converged or not)
+  int Converged = 0;
+  int Islanding = 0;  // skipped: the branch is a bridge
+  int NotInCase = 0;  // skipped: no branch of the bare case
+  int Iterations = 0;
+  int LimitPasses = 0;   // passes after the first that switched a bus
+  int BusesSwitched = 0;
+  // The base case solved from its own solution: no iteration when the base is consistent.
+  int BaseIterations = 0;
+  // Processor time (ms, all solved outages) of the Jacobian fills, the factorisations and the
+  // patterns with their analyses.
+  double FillMs = 0;
+  double FactorMs = 0;
+  double AnalyseMs = 0;
+  std::vector<double> Ms;  // each solved outage's processor time
+  double MeanMs() const {
+    double s = 0;
+    for (double x : Ms) s += x;
+    return Ms.empty() ? 0 : s / static_cast<double>(Ms.size());
+  }
+  double MedianMs() const {
+    if (Ms.empty()) return 0;
+    std::vector<double> v = Ms;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+// The warm-start N-1 of the outages (the branches each opens) on the solved base case.
+inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& base, const std::vector<const TTRLine*>& outages,
+                                           double tolerance, int maxIterations, double varTolerance) {
+  TBareN1Outcome out;
+  const TBareYBus baseY = BuildBareYBus(base);
+  const std::vector<bool> bridge = BareBridges(base);
+  std::vector<int> branchOf;  // outage -> branch of the bare case, -1 none
+  for (const TTRLine* line : outages) {
+    int found = -1;
+    for (std::size_t e = 0; e < base.Branches.size() && found < 0; ++e)
+      if (base.Branches[e].Line == line) found = static_cast<int>(e);
+    branchOf.push_back(found);
+  }
+  TBareYBus y = baseY;
+  std::vector<TComplex> I;
+  // The base kinds' Jacobian pattern and analysis serve every outage's first pass (the
+  // outage's branch leaves zeros in its places); a pass after a switch makes its own.
+  TBareJacobian baseJacobian;
+  baseJacobian.Build(base.Kind, baseY);
+  baseJacobian.KeepNumeric = true;
+  {
+    std::vector<double> Vm = base.Vm;
+    std::vector<double> Va = base.Va;
+    TBareResult r;
+    SolveBareNewtonOnYBus(base.Kind, base.S, y, Vm, Va, tolerance, maxIterations, r, I, &baseJacobian);
+    out.BaseIterations = r.Iterations;
+  }
+  for (const int e : branchOf) {
+    if (e < 0) {
+      ++out.NotInCase;
+      continue;
+    }
+    if (bridge[static_cast<std::size_t>(e)]) {
+      ++out.Islanding;
+      continue;
+    }
+    const double t0 = ThreadSeconds();
+    const auto& b = base.Branches[static_cast<std::size_t>(e)];
+    const int ff = y.Find(b.From, b.From), ft = y.Find(b.From, b.To), tt = y.Find(b.To, b.To),
+              tf = y.Find(b.To, b.From);
+    y.Val[static_cast<std::size_t>(ff)] -= b.Yff;
+    y.Val[static_cast<std::size_t>(ft)] -= b.Yft;
+    y.Val[static_cast<std::size_t>(tt)] -= b.Ytt;
+    y.Val[static_cast<std::size_t>(tf)] -= b.Ytf;
+    std::vector<std::int8_t> kind = base.Kind;
+    std::vector<TComplex> S = base.S;
+    std::vector<double> Vm = base.Vm;
+    std::vector<double> Va = base.Va;
+    TBareResult r;
+    for (int pass = 0;; ++pass) {
+      SolveBareNewtonOnYBus(kind, S, y, Vm, Va, tolerance, maxIterations, r, I, &baseJacobian);
+      if (!r.Converged) break;
+      int switched = 0;
+      for (std::size_t i = 0; i < kind.size(); ++i) {
+        if (kind[i] != 2) continue;
+        const double qg = (std::polar(Vm[i], Va[i]) * std::conj(I[i])).imag() + base.QLoad[i];
+        const double limit = qg > base.QMax[i] + varTolerance   ? base.QMax[i]
+                             : qg < base.QMin[i] - varTolerance ? base.QMin[i]
+                                                                : qg;
+        if (limit == qg) continue;
+        kind[i] = 1;
+        S[i] = TComplex(S[i].real(), limit - base.QLoad[i]);
+        ++switched;
+      }
+      if (switched == 0) break;
+      out.BusesSwitched += switched;
+      ++out.LimitPasses;
+    }
+    out.Ms.push_back((ThreadSeconds() - t0) * 1000);
+    ++out.Solved;
+    out.Converged += r.Converged ? 1 : 0;
+    out.Iterations += r.Iterations;
+    out.FillMs += r.FillSeconds * 1000;
+    out.FactorMs += r.FactorSeconds * 1000;
+    out.AnalyseMs += r.AnalyseSeconds * 1000;
+    // The base values back for the next outage.
+    y.Val[static_cast<std::size_t>(ff)] = baseY.Val[static_cast<std::size_t>(ff)];
+    y.Val[static_cast<std::size_t>(ft)] = baseY.Val[static_cast<std::size_t>(ft)];
+    y.Val[static_cast<std::size_t>(tt)] = baseY.Val[static_cast<std::size_t>(tt)];
+    y.Val[static_cast<std::size_t>(tf)] = baseY.Val[static_cast<std::size_t>(tf)];
+  }
+  return out;
 }
 
 }  // namespace ky::bench

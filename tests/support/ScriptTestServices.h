@@ -3,6 +3,10 @@
 // each test.
 #pragma once
 
+#include <fstream>
+#include <string>
+
+#include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
 #include "grids/filters/FilterList.h"
@@ -31,6 +35,18 @@ inline void ResetScriptCaseState() {
   ClearScriptRunEnd();
   SetScriptRunMode(KyScriptRunNone);
   SetScriptAbortState(KyScriptIdle);
+}
+
+// Writes the auxiliary text to File and runs it on the full case (on an empty scratch case
+// while there is none); the loader's errors go to Error, its messages to Log.
+inline bool RunAuxTextOnFullCase(const std::string& file, const std::string& text, IKyLogSink* log,
+                                 std::string& error) {
+  std::ofstream(file, std::ios::binary) << text;
+  TPowerSystem scratch("scratch");
+  TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+  if (!model) model = &scratch;
+  error.clear();
+  return LoadAuxFile(file, model, KyAuxFileKindAux, log, error);
 }
 
 }  // namespace ky::test

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "case/CTGSet.h"
@@ -606,7 +607,18 @@ void ComputeContingencyRankIndices(TPowerSystem& ps, float& index0, float& index
   index0 = index1 = 0;
   const bool dc = TPowerSystem::UseDCApprox();
   const double base = GetDisplaySBase();
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+  // The branch array in list order (the sums keep their order), the status, ratings and
+  // stored flows of the branch a few places on asked for ahead: each branch would otherwise
+  // wait on the one before it. Hints only.
+  const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    if (k + kAhead < branches.size()) {
+      TTRLine& further = *branches[k + kAhead];
+      __builtin_prefetch(&std::as_const(further).GetRatings());
+      __builtin_prefetch(&further.StoredFlows());
+    }
+    TTRLine* b = branches[k];
     if (b->IsOpen() || b->GetLimitGroup() < 0) continue;
     const TLimitSet* set = ps.GetLimitSet(b->GetLimitGroup());
     if (set && set->GetDisabled()) continue;

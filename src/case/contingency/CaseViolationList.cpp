@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "case/CTGSet.h"
 #include "case/FastMonitoring.h"
@@ -187,8 +189,32 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   auto rule = [&rules](int row) -> const TBaseCaseRule& { return rules[static_cast<std::size_t>(row)]; };
 
   // ---- Branches ----
-  std::size_t branchPlace = 0;
-  for (TTRLine* b = FirstBranch(); b; b = b->NextBranch(), ++branchPlace) {
+  // The branch array in list order (the reference flows' order): each branch would wait on
+  // its own fields, then on its ends' state, area, zone and connection list, one branch after
+  // another. The walk asks for the lines of the branch a few places on (its status beside its
+  // ratings, its terminals beside its circuit, its flows) and for its ends' half as far on.
+  // Hints only: nothing read or computed changes.
+  const std::vector<TTRLine*>& branches = BranchesInListOrder();
+  constexpr std::size_t kBranchAhead = 8;
+  auto askForEnd = [](const TBus* bus) {
+    if (!bus) return;
+    __builtin_prefetch(bus);
+    __builtin_prefetch(&bus->Connections());
+    bus->PrefetchVoltage();
+  };
+  for (std::size_t branchPlace = 0; branchPlace < branches.size(); ++branchPlace) {
+    if (branchPlace + kBranchAhead < branches.size()) {
+      TTRLine& further = *branches[branchPlace + kBranchAhead];
+      __builtin_prefetch(&std::as_const(further).GetRatings());
+      __builtin_prefetch(&further.GetCircuit());
+      __builtin_prefetch(&further.StoredFlows());
+    }
+    if (branchPlace + kBranchAhead / 2 < branches.size()) {
+      const TTRLine& nearer = *branches[branchPlace + kBranchAhead / 2];
+      askForEnd(nearer.GetFromBus());
+      askForEnd(nearer.GetToBus());
+    }
+    TTRLine* b = branches[branchPlace];
     const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
     const bool eligible = byVerdict ? verdict(monitoring.FindLine(b))
                                     : set && b->IsMonitored(application, radial, false, false);
@@ -237,6 +263,12 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   // ---- Buses ----
   const double voltScale = TCTGOptions::getCTG_WhatToDoWithBCFlag(3) ? 100.0 : 1.0;
   for (std::size_t busPlace = 0; busPlace < Buses().size(); ++busPlace) {
+    // The bus a few places on asked for ahead (its state, area and zone, its voltage).
+    if (busPlace + TBus::kPrefetchAhead < Buses().size()) {
+      const TBus* further = Buses()[busPlace + TBus::kPrefetchAhead];
+      __builtin_prefetch(further);
+      further->PrefetchVoltage();
+    }
     TBus* bus = Buses()[busPlace];
     const TLimitSet* set = EnabledSet(*this, bus->GetLimitGroup());
     const bool eligible = byVerdict ? verdict(monitoring.FindBus(bus)) : set && bus->IsMonitored(application, radial);

@@ -137,14 +137,8 @@ class ContingencyScriptTest : public ::testing::Test {
   }
   // Runs the auxiliary text on the full case (the log keeps the script's errors).
   bool Run(const std::string& text) {
-    const std::string file = (folder_ / "run.aux").string();
-    std::ofstream(file, std::ios::binary) << text;
-    TPowerSystem scratch("scratch");
-    TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
-    if (!model) model = &scratch;
-    error_.clear();
     log_.Clear();
-    return LoadAuxFile(file, model, KyAuxFileKindAux, &log_, error_);
+    return test::RunAuxTextOnFullCase((folder_ / "run.aux").string(), text, &log_, error_);
   }
   TPowerSystem& Case() { return *dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
   // Opens the case and gives it one branch outage per closed branch, with the options of a
