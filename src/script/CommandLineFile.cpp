@@ -45,12 +45,14 @@ std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::s
     return std::nullopt;
   std::string text;
   std::string extension;
-  for (const std::string& argument : arguments) {
-    text += argument + " ";
+  std::size_t used = 0;
+  while (used < arguments.size()) {
+    text += arguments[used++] + " ";
     extension = ExtensionOf(text);
     if (EndsTheName(extension)) break;
   }
   TCommandLineFile file;
+  file.Remaining.assign(arguments.begin() + static_cast<std::ptrdiff_t>(used), arguments.end());
   file.FileName = std::string(TrimBlankView(text));
   file.FileType = TypeOfExtension(extension);
   file.Auxiliary = extension == ".AUX";

@@ -24,6 +24,8 @@ struct TCommandLineFile {
   std::uint8_t FileType = 0;
   // ".AUX": loaded into a new empty case instead of opened.
   bool Auxiliary = false;
+  // The arguments after the name's end: a second file, which the program does not run.
+  std::vector<std::string> Remaining;
 };
 
 // The arguments after the program's name. None when there are none, the first is empty or
