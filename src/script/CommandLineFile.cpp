@@ -40,7 +40,8 @@ std::uint8_t TypeOfExtension(const std::string& extension) {
 
 }  // namespace
 
-std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments) {
+std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments,
+                                                        std::vector<std::string>* remaining) {
   if (arguments.empty() || arguments[0].empty() || AsciiSameText(arguments[0], "-Embedding"))
     return std::nullopt;
   std::string text;
@@ -52,7 +53,7 @@ std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::s
     if (EndsTheName(extension)) break;
   }
   TCommandLineFile file;
-  file.Remaining.assign(arguments.begin() + static_cast<std::ptrdiff_t>(used), arguments.end());
+  if (remaining) remaining->assign(arguments.begin() + static_cast<std::ptrdiff_t>(used), arguments.end());
   file.FileName = std::string(TrimBlankView(text));
   file.FileType = TypeOfExtension(extension);
   file.Auxiliary = extension == ".AUX";

@@ -133,15 +133,16 @@ std::string ErrorLineText(const std::string& reason) {
 TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::string>& arguments,
                                               IKyLogSink* log) {
   TKyCommandLineRun run;
-  const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments);
+  std::vector<std::string> remaining;
+  const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments, &remaining);
   if (!file) return run;
   run.FileName = file->FileName;
   const std::string path = program.Session().Resolve(file->FileName);
   std::error_code ec;
-  if (!file->Remaining.empty()) {
+  if (!remaining.empty()) {
     // One file a run: a second one would be passed over without a word.
     std::string rest;
-    for (const std::string& argument : file->Remaining) rest += (rest.empty() ? "" : " ") + argument;
+    for (const std::string& argument : remaining) rest += (rest.empty() ? "" : " ") + argument;
     run.ErrorText = "The command line names more than one file: \"" + rest + "\" after \"" + file->FileName +
                     "\"; the program runs one file at a time, and ran none.";
   } else if (std::filesystem::is_directory(path, ec)) {
