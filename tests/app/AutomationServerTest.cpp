@@ -139,6 +139,12 @@ TEST_F(AutomationTest, AValueThatIsNoNumberOrHoldsANulChangesNothing) {
                   {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Texts({"3", "1", "77"})}),
             "");
   EXPECT_EQ(LoadMW(3), "77.000000");
+  // And the section the interface writes holds it as entered.
+  EXPECT_EQ(Error("WriteAuxFile", {S("loads.aux"), S(""), S("Load"), V::FromBool(false),
+                                   Texts({"BusNum", "LoadID", "LoadSMW", "LoadSMVR"})}),
+            "");
+  const std::string loads = test::ReadFileText(folder_ / "loads.aux");
+  EXPECT_NE(loads.find("3 \"1 \" 77 6"), std::string::npos) << loads;
 }
 
 TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
