@@ -658,6 +658,18 @@ WideString TCTGSet::RunSummaryLine() const {
                      std::to_string(counts.Unsolvable) + " failed, " + std::to_string(counts.WithViolations) +
                      " with violations (" + std::to_string(counts.Violations) +
                      (counts.Violations == 1 ? " violation)" : " violations)");
+  // The contingencies that failed by name: the first ten, then how many more.
+  if (counts.Unsolvable > 0) {
+    constexpr int kNamed = 10;
+    int failed = 0;
+    std::string names;
+    for (const auto& r : records_) {
+      if (!r->GetProcessed() || r->GetSolved() || r->HeldForWorker()) continue;
+      if (failed++ < kNamed) names += (names.empty() ? "" : ", ") + r->GetName();
+    }
+    if (failed > kNamed) names += " and " + std::to_string(failed - kNamed) + " more";
+    if (failed > 0) line += "; failed: " + names;
+  }
   if (worst) {
     line += "; worst: " + worst->GetName() + " (" + std::to_string(worstCount) +
             (worstCount == 1 ? " violation" : " violations");

@@ -1,6 +1,9 @@
 #include "files/AuxRecordValues.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "files/AuxNumberWords.h"
 #include "foundation/NumberFormat.h"
@@ -47,26 +50,57 @@ std::string ControlCharacterText(const TFieldPlace& place, std::string_view text
   return FieldValueProblemText(place, text, "holds a control character");
 }
 
+// What is wrong with a number a number field is given ("INF", "NAN" and "1e39" read as
+// numbers but no field holds them); empty when the field may take it. A reference ('@', '&')
+// is the referred field's value and is not looked at here.
+std::string NumberRangeProblem(std::uint16_t kind, std::string_view text) {
+  text = TrimBlankView(text);
+  if (text.front() == '@' || text.front() == '&') return {};
+  const std::optional<double> x = StrictRealText(text);
+  const bool whole = kind == KyFieldKindInteger;
+  const std::string range = whole ? "whole numbers from -2147483648 to 2147483647"
+                                  : "numbers from -" + std::string(KyLargestFieldNumberText) + " to " +
+                                        std::string(KyLargestFieldNumberText);
+  if (!x) return "is no finite number; the field holds " + range;
+  const bool inside = whole ? *x >= std::numeric_limits<std::int32_t>::min() &&
+                                  *x <= std::numeric_limits<std::int32_t>::max()
+                            : std::fabs(*x) <= KyLargestFieldNumber;
+  if (inside) return {};
+  return "is out of range; the field holds " + range;
+}
+
+// The field's present text is a number: a value that is none (a word, a blank) is no value
+// of it. A field that shows words ("YES", a date) takes them itself.
+bool PresentTextIsNumber(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
+  const std::string present =
+      object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+  return !TrimBlankView(present).empty() && IsNumberText(present);
+}
+
 }  // namespace
 
 std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                   const std::vector<std::string>& values, const TKyObject* object,
-                                  const TAuxValuePlace& place) {
+                                  const TAuxValuePlace& place, bool blankRefused) {
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
     const std::string& value = values[static_cast<std::size_t>(p)];
     const bool control = HoldsControlCharacter(value);
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
     const std::uint16_t kind = field && field->FieldType != 0 ? KyFieldCapRec(field->FieldType).Kind : KyFieldKindText;
     if (kind == KyFieldKindReal || kind == KyFieldKindInteger) {
-      if (TrimBlankView(value).empty() || IsNumberText(value)) continue;
+      if (IsNumberText(value)) {
+        if (std::string problem = NumberRangeProblem(kind, value); !problem.empty())
+          return FieldValueProblemText(place(p), value, problem);
+        continue;
+      }
+      if (TrimBlankView(value).empty()) {
+        if (blankRefused && object && !IsKeyPosition(keys, p) && PresentTextIsNumber(*object, *field))
+          return MissingNumberText(place(p));
+        continue;
+      }
       if (control) return NotANumberText(place(p), value);
       if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
-      if (!IsKeyPosition(keys, p)) {
-        if (!object) continue;
-        const std::string present =
-            object->SGGetField(field->FieldType, field->Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
-        if (TrimBlankView(present).empty() || !IsNumberText(present)) continue;
-      }
+      if (!IsKeyPosition(keys, p) && (!object || !PresentTextIsNumber(*object, *field))) continue;
       return NotANumberText(place(p), value);
     }
     if (control) return ControlCharacterText(place(p), value);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/FieldNumbers.h"
@@ -25,13 +26,23 @@ using TAuxValuePlace = std::function<TFieldPlace(int position)>;
 // - a value of a number field (real or integer) that is neither blank nor a number ('@' and
 //   '&' references, "INF", "-INF" and "NAN" stand for numbers, and so does a word the field
 //   takes in place of a number, AddAuxNumberFieldWord);
+// - a number beyond the field's range: a real field holds finite numbers of at most
+//   KyLargestFieldNumber in magnitude (so "INF" and "NAN" are refused here), an integer
+//   field 32-bit whole numbers;
+// - with BlankRefused (a script statement, an automation call), a blank value of a number
+//   field whose present text is a number: it would change nothing without a word;
 // - any value that holds a control character other than a tab or a line break (a NUL).
 // Of the object's fields, a number field whose present text is no number takes words ("YES",
 // a date) and is left to the field itself; without the object only the key fields' numbers
 // are looked at (Keys may be null: none).
 std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                   const std::vector<std::string>& values, const TKyObject* object,
-                                  const TAuxValuePlace& place);
+                                  const TAuxValuePlace& place, bool blankRefused = false);
+
+// The largest magnitude of a real field's number: no quantity of a case comes near it, and a
+// larger one (or one a single-precision field cannot hold) only poisons the solves reading it.
+inline constexpr double KyLargestFieldNumber = 1e15;
+inline constexpr std::string_view KyLargestFieldNumberText = "1E15";
 
 // While one lives on the thread, the slips of a DATA section (an unknown field, no complete
 // key, a record a section that creates nothing does not find) are logged only: a diagram's

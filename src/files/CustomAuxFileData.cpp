@@ -300,7 +300,8 @@ class TAuxReader {
     TSGFieldList fields;
     for (const std::string& name : header.FieldNames) {
       const TKyParsedFieldVariable v = TKyObject::ParseFieldVariable(cls, name);
-      if (v.Ok) {
+      // (A location beyond the field's highest parses as field type 0: no field either.)
+      if (v.Ok && v.FieldType != 0) {
         fields.AddFieldWithFormat(v.FieldType, v.Location, v.Width, v.Decimals);
       } else {
         fields.AddFieldWithFormat(0, 0, 0, 0);

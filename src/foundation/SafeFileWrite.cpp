@@ -1,6 +1,8 @@
 #include "foundation/SafeFileWrite.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,33 @@
 namespace ky {
 
 namespace {
+
+// While one lives, a write past the file size limit (ulimit -f) fails with EFBIG, so that the
+// writer says why and removes what it made, instead of the signal ending the program: SIGXFSZ
+// is blocked on this thread, and one raised meanwhile is taken before the former mask is back.
+class TFileSizeSignalBlock {
+ public:
+  TFileSizeSignalBlock() {
+    ::sigemptyset(&signal_);
+    ::sigaddset(&signal_, SIGXFSZ);
+    ::pthread_sigmask(SIG_BLOCK, &signal_, &former_);
+  }
+  ~TFileSizeSignalBlock() {
+    sigset_t pending;
+    ::sigemptyset(&pending);
+    if (::sigpending(&pending) == 0 && ::sigismember(&pending, SIGXFSZ) == 1) {
+      const timespec now{};
+      ::sigtimedwait(&signal_, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &former_, nullptr);
+  }
+  TFileSizeSignalBlock(const TFileSizeSignalBlock&) = delete;
+  TFileSizeSignalBlock& operator=(const TFileSizeSignalBlock&) = delete;
+
+ private:
+  sigset_t signal_{};
+  sigset_t former_{};
+};
 
 // A file that is not renamed over its target is removed.
 class TTemporaryFile {
@@ -40,6 +69,7 @@ bool ReplaceThroughTemporary(const std::string& fileName,
                              const std::function<bool(const std::string& temporaryName, std::string& reason)>& write,
                              std::string& errorText) {
   errorText.clear();
+  const TFileSizeSignalBlock sizeLimit;
   std::string pattern = fileName + ".tmp-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
@@ -98,6 +128,7 @@ bool WriteFileSafelyByName(const std::string& fileName,
 
 bool AppendFileSafely(const std::string& fileName, std::string_view contents, std::string& errorText) {
   errorText.clear();
+  const TFileSizeSignalBlock sizeLimit;
   // The contents are added at the end of the file as it is; a write that fails cuts the
   // file back to the length it had (or removes the file it made), so the old contents
   // never change and the file is not copied for every append.

@@ -115,6 +115,15 @@ std::int32_t ClampInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The text of an option kept as a single: its shortest text for files; with decimals, the
+// decimals of that text's number (77 kept as a single is 77.000000, never 76.999998).
+std::string SingleOptionText(float value, int width, int decimals) {
+  if (decimals == KyRoundTripDecimals) return FormatSingleRoundTripInWidth(value, width);
+  const std::string shortest = FormatSingleRoundTrip(value);
+  const std::optional<double> read = WholeTextToReal(shortest);
+  return FormatRealWithDecimalsDot(width, decimals, read ? *read : static_cast<double>(value));
+}
+
 const std::string& StoredNameOf(const TOptionFieldDef& d) {
   return d.StoredName.empty() ? d.Name : d.StoredName;
 }
@@ -336,11 +345,13 @@ std::string TApplicationOptions::OptionText(const TOptionFieldDef& def, int widt
       const int w = def.Width == KyOptionWidthRequested ? width : def.Width;
       return BlankPadLeft(std::to_string(def.GetInteger()), w);
     }
-    case TOptionKind::Real:
+    case TOptionKind::Real: {
       // Field texts go to files and scripts: always '.'.
-      return def.GetReal ? FormatRealWithDecimalsDot(width, decimals,
-                                                      static_cast<double>(def.GetReal()))
-                         : std::string();
+      if (!def.GetReal) return {};
+      const auto value = static_cast<double>(def.GetReal());
+      if (def.SingleStored) return SingleOptionText(static_cast<float>(value), width, decimals);
+      return FormatRealWithDecimalsDot(width, decimals, value);
+    }
     case TOptionKind::Text: {
       if (!def.GetText) return {};
       return def.TrimOnGet ? TrimCopy(def.GetText()) : def.GetText();

@@ -163,6 +163,9 @@ struct TOptionFieldDef {
 
   // The value name in the settings store; empty: the variable name.
   std::string StoredName;
+  // A real kept as a single: files and the automation interface write the shortest text
+  // that reads back to that single (0.05, not 0.05000000074505806), as case fields do.
+  bool SingleStored = false;
 
   // ---- Accessors (the one pair of Kind is set; Enumeration uses the integer pair) ----
   std::function<bool()> GetBoolean;
@@ -342,6 +345,7 @@ class TOptionDefs {
           static_cast<std::int64_t>(std::numeric_limits<T>::min()),
           static_cast<std::int64_t>(std::numeric_limits<T>::max()));
     } else if constexpr (std::is_floating_point_v<T>) {
+      d.SingleStored = std::is_same_v<T, float>;
       option_detail::BindReal(
           d, [cur, ref] { return static_cast<long double>(ref(*cur)); },
           [cur, ref](long double v) { ref(*cur) = static_cast<T>(v); });

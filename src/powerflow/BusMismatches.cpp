@@ -490,20 +490,20 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     const double p = data.Mismatches[U(i)][0];
     const double q = data.Mismatches[U(i)][1];
     squares += static_cast<Sum>(p) * p + static_cast<Sum>(q) * q;
-    if (std::fabs(p) >= maxP) {
-      maxP = std::fabs(p);
+    if (MismatchMagnitude(p) >= maxP) {
+      maxP = MismatchMagnitude(p);
       maxPBus = i;
     }
     // (A plain bus holds no voltage.)
     const std::uint8_t known = states.Plain[U(i)] ? kMvarBalanceRow : rowClass[U(i)];
     if (known == kUnknownRow ? HoldsMvarBalance(*ps.GetBus(i)) : known == kMvarBalanceRow) {
       anyQ1 = true;
-      if (std::fabs(q) >= maxQ1) {
-        maxQ1 = std::fabs(q);
+      if (MismatchMagnitude(q) >= maxQ1) {
+        maxQ1 = MismatchMagnitude(q);
         maxQ1Bus = i;
       }
-    } else if (std::fabs(q) >= maxQ2) {
-      maxQ2 = std::fabs(q);
+    } else if (MismatchMagnitude(q) >= maxQ2) {
+      maxQ2 = MismatchMagnitude(q);
       maxQ2Bus = i;
     }
   }

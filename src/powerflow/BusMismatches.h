@@ -17,6 +17,7 @@
 // Each leaves the Jacobian unfactored and marked changed.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,11 @@ class TPowerSystem;
 
 // Solution method codes that choose the voltage mismatch: 0 (rectangular Newton-Raphson)
 // the squared form setpoint^2 - |V|^2, any other the difference setpoint - |V|.
+// The size of a mismatch for the largest-mismatch searches: a mismatch that is no finite
+// number (a value no field should hold reached the solve) counts as infinite, so that the
+// solution reads as diverged rather than as converged.
+inline double MismatchMagnitude(double x) { return std::isfinite(x) ? std::fabs(x) : HUGE_VAL; }
+
 inline constexpr int KyMethodRectangularNR = 0;
 inline constexpr int KyMethodPolarNR = 1;
 

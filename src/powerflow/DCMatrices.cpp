@@ -21,6 +21,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionSupport.h"
 #include "ui/LogSink.h"
 
@@ -373,7 +374,7 @@ void CalculateFDPFQMismatches(int first, int last, TPowerSystem& ps) {
   int bus2 = 0;
   for (int i = first; i <= last; ++i) {
     const TBus* bus = ps.GetBus(i);
-    const double a = std::fabs(v[U(i)]);
+    const double a = MismatchMagnitude(v[U(i)]);
     const TBus* regulated = bus->GetRegulatedBus(false);
     const bool group1 = bus->IsPQ() || bus->GetRegulatingGen() != nullptr || (regulated && regulated != bus);
     if (group1 && a >= first1) {

@@ -444,6 +444,8 @@ std::string GetSolutionStatusText(int code, int method) {
       return name + " - Exceeded maximum iterations for external limit checking";
     case KySolutionInterrupted:
       return name + " - Solution interrupted by user";
+    case KySolutionDiverged:
+      return name + " - Power flow diverged";
     case KySolutionNoSlackGen:
       return "Dynamics - Power flow did not converge - simulation paused";
     case KySolutionNoEnergisedBus:
@@ -465,7 +467,11 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
     status = KySolutionNoProgress;
   if (status == 0 && O::getDoOneIteration()) status = KySolutionSingleIteration;
   if (O::getMaxItr(1) <= outerCount) status = KySolutionOuterLimit;
-  if (const TSolutionData* d = ps.GetSolutionData(); d && d->MaxMismatch > 1e10) status = KySolutionDiverged;
+  // (A mismatch or a voltage that is no finite number is a diverged solution too.)
+  if (const TSolutionData* d = ps.GetSolutionData(); d && !(d->MaxMismatch <= 1e10)) status = KySolutionDiverged;
+  for (int i = 1; i <= busCount && status != KySolutionDiverged; ++i)
+    if (!std::isfinite(ps.GetBus(i)->GetVoltPU()) || !std::isfinite(ps.GetBus(i)->GetAngleRad()))
+      status = KySolutionDiverged;
   if (PowerFlowAbortRequested() || TPowerSystem::IsScriptAbortRequested(1)) {
     TakePowerFlowAbort();
     status = KySolutionInterrupted;

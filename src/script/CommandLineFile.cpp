@@ -40,17 +40,20 @@ std::uint8_t TypeOfExtension(const std::string& extension) {
 
 }  // namespace
 
-std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments) {
+std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments,
+                                                        std::vector<std::string>* remaining) {
   if (arguments.empty() || arguments[0].empty() || AsciiSameText(arguments[0], "-Embedding"))
     return std::nullopt;
   std::string text;
   std::string extension;
-  for (const std::string& argument : arguments) {
-    text += argument + " ";
+  std::size_t used = 0;
+  while (used < arguments.size()) {
+    text += arguments[used++] + " ";
     extension = ExtensionOf(text);
     if (EndsTheName(extension)) break;
   }
   TCommandLineFile file;
+  if (remaining) remaining->assign(arguments.begin() + static_cast<std::ptrdiff_t>(used), arguments.end());
   file.FileName = std::string(TrimBlankView(text));
   file.FileType = TypeOfExtension(extension);
   file.Auxiliary = extension == ".AUX";

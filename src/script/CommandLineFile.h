@@ -30,7 +30,10 @@ struct TCommandLineFile {
 // it is "-Embedding" (any case: the automation server's start). Otherwise the name is the
 // arguments joined with one blank each, up to the first whose text so far ends in one of
 // the extensions ".KYB", ".RAW", ".RWD", ".CF", ".EPC" or ".AUX" (any case), trimmed.
-std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments);
+// Remaining (when given) gets the arguments after the name's end: a second file, which the
+// program does not run.
+std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments,
+                                                        std::vector<std::string>* remaining = nullptr);
 
 // Runs the file: an auxiliary file goes into a new empty case in the full-case slot (the
 // program in Edit mode, StartNewEmptyCase) and its

@@ -173,7 +173,8 @@ bool ParseScriptFieldList(const TKyObjectClass& cls, std::string_view argument,
   std::string unknown;
   for (const std::string& name : ParseScriptList(argument)) {
     const TKyParsedFieldVariable v = TKyObject::ParseFieldVariable(cls, name);
-    if (v.Ok)
+    // (A location beyond the field's highest parses as field type 0: no field either.)
+    if (v.Ok && v.FieldType != 0)
       fields.AddFieldWithFormat(v.FieldType, v.Location, v.Width, v.Decimals);
     else
       unknown += (unknown.empty() ? "" : ", ") + name;

@@ -292,6 +292,13 @@ class TTPSaveConsolidatedCase final : public TScriptCommandClass {
 
 class TLogAction final : public TScriptCommandClass {
  public:
+  // The label and the date apart: "now: January 02, 2027 ..."; a label that ends in a colon
+  // or a blank gets only a blank, or nothing, and an empty label the date alone.
+  static std::string DateTimeLine(const std::string& label, const std::string& when) {
+    if (TrimBlankView(label).empty()) return when;
+    if (label.back() == ' ') return label + when;
+    return label + (label.back() == ':' ? " " : ": ") + when;
+  }
   enum class TKind : std::uint8_t { Clear, Save, Add, AddDateTime };
   TLogAction(std::string word, TKind kind, int minArguments, int maxArguments)
       : TScriptCommandClass(std::move(word), TScriptModeRule::Any, minArguments, maxArguments),
@@ -314,9 +321,9 @@ class TLogAction final : public TScriptCommandClass {
     switch (kind_) {
       case TKind::Add: ScriptLogLine(arguments[0]); return true;
       case TKind::AddDateTime:
-        ScriptLogLine(arguments[0] + NowAsText(ScriptYesNoArgument(arguments, 1, true),
-                                               ScriptYesNoArgument(arguments, 2, true),
-                                               ScriptYesNoArgument(arguments, 3, true)));
+        ScriptLogLine(DateTimeLine(arguments[0], NowAsText(ScriptYesNoArgument(arguments, 1, true),
+                                                           ScriptYesNoArgument(arguments, 2, true),
+                                                           ScriptYesNoArgument(arguments, 3, true))));
         return true;
       case TKind::Clear:
         if (log) log->Clear();

@@ -435,7 +435,7 @@ class TScriptDataAction final : public TScriptCommandClass {
       std::vector<TKyObject*> objects;
       if (!FilteredObjects(model, *cls, arguments, 3, objects, errorText)) return false;
       for (const TKyObject* object : objects)
-        if (const std::string refused = AuxRefusedRecordValue(*cls, fields, nullptr, values, object, place);
+        if (const std::string refused = AuxRefusedRecordValue(*cls, fields, nullptr, values, object, place, true);
             !refused.empty())
           return refuse(refused);
       TKyClassLoadScope load(*model, *cls, ScriptLog());
@@ -445,7 +445,7 @@ class TScriptDataAction final : public TScriptCommandClass {
     }
     TKyKeyLayout keys;
     MatchKeyFields(*cls, fields, keys);
-    if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place);
+    if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place, true);
         !refused.empty())
       return refuse(refused);
     std::uint8_t createMode = create_ ? KyCreateWithoutAsking : KyCreateNever;
@@ -456,7 +456,7 @@ class TScriptDataAction final : public TScriptCommandClass {
     {
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       object = model->FindOrCreateObject(keys, values, error, created, createMode);
-      if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place);
+      if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place, true);
       if (object && refused.empty()) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
       // An object made for a refused record goes again.
       if (object && !refused.empty() && created) model->DeleteObject(object);

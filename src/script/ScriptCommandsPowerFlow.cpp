@@ -232,9 +232,8 @@ class TOPFWriteResultsAndOptions final : public TScriptCommandClass {
                                                 fields.Count() > 0 ? &fields : nullptr, *cls))
         return false;
     }
-    if (WriteFileSafely(ScriptFileArgument(arguments, 0), text.str(), errorText)) return true;
-    errorText = "File access error";
-    return false;
+    // A write that fails names the file and the reason.
+    return WriteFileSafely(ScriptFileArgument(arguments, 0), text.str(), errorText);
   }
 };
 
@@ -276,10 +275,8 @@ class TSaveYbusInMatlabFormat final : public TScriptCommandClass {
     TPowerSystem& ps = *ScriptCase(model);
     if (!ps.GetYBus()) ps.BuildYBus(true);
     const std::string text = YBusMatlabText(ps, ScriptYesNoArgument(arguments, 1, true));
-    if (WriteScriptTextFile(ScriptFileArgument(arguments, 0), text, false, errorText))
-      return true;
-    errorText = "File access error";
-    return false;
+    // A write that fails names the file and the reason.
+    return WriteScriptTextFile(ScriptFileArgument(arguments, 0), text, false, errorText);
   }
 };
 
@@ -339,9 +336,8 @@ class TSaveJacobian final : public TScriptCommandClass {
       errorText = ScriptActionPrefix(objectName()) + error;
       return false;
     }
-    if (WriteScriptTextFile(ScriptFileArgument(arguments, 0), text.str(), false, error)) return true;
-    errorText = "File access error";
-    return false;
+    // A write that fails names the file and the reason.
+    return WriteScriptTextFile(ScriptFileArgument(arguments, 0), text.str(), false, errorText);
   }
 };
 

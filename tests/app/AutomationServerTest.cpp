@@ -111,7 +111,7 @@ TEST_F(AutomationTest, AValueThatIsNoNumberOrHoldsANulChangesNothing) {
   EXPECT_EQ(Error("ChangeParametersMultipleElement",
                   {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}),
                    Values({Texts({"1", "1", "1 2"}), Texts({"3", "1", "33"})})}),
-            "ChangeParametersMultipleElement: Error in object (0): Load record, LoadSMW: \"1 2\" is not a number. \r\n");
+            "ChangeParametersMultipleElement: Error in object (0): Load record, LoadSMW: \"1 2\" is not a number.");
   EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
   EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
   EXPECT_EQ(Error("ChangeParameters", {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"2", std::string("T\0wo", 4)})}),
@@ -119,6 +119,32 @@ TEST_F(AutomationTest, AValueThatIsNoNumberOrHoldsANulChangesNothing) {
   const V name = Call("GetParametersSingleElement", {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"2", ""})});
   ASSERT_GT(name.Count(), 1);
   EXPECT_EQ(name.At(1).At(1).TextValue(), "Two");
+  // Numbers no field holds, and an empty value, are named too: never an empty answer.
+  const std::string range = "; the field holds numbers from -1E15 to 1E15.";
+  const std::pair<const char*, std::string> refused[] = {
+      {"1e39", "\"1e39\" is out of range" + range},
+      {"nan", "\"nan\" is no finite number" + range},
+      {"INF", "\"INF\" is no finite number" + range},
+      {"", "LoadSMW is empty; it must hold a number."},
+  };
+  for (const auto& [value, said] : refused) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(Error("ChangeParametersSingleElement",
+                    {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Texts({"1", "1", value})}),
+              "ChangeParameters: Load record, " + std::string(*value ? "LoadSMW: " : "") + said);
+    EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
+  }
+  // A single entered as 77 reads 77, not its binary value times the MVA base.
+  EXPECT_EQ(Error("ChangeParametersSingleElement",
+                  {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Texts({"3", "1", "77"})}),
+            "");
+  EXPECT_EQ(LoadMW(3), "77.000000");
+  // And the section the interface writes holds it as entered.
+  EXPECT_EQ(Error("WriteAuxFile", {S("loads.aux"), S(""), S("Load"), V::FromBool(false),
+                                   Texts({"BusNum", "LoadID", "LoadSMW", "LoadSMVR"})}),
+            "");
+  const std::string loads = test::ReadFileText(folder_ / "loads.aux");
+  EXPECT_NE(loads.find("3 \"1 \" 77 6"), std::string::npos) << loads;
 }
 
 TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
@@ -171,7 +197,7 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
       {"multiple changes with the second object missing", true, "ChangeParametersMultipleElement",
        {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}),
         Values({Texts({"1", "1", "11"}), Texts({"2", "1", "22"}), Texts({"3", "1", "33"})})},
-       "ChangeParametersMultipleElement: Error in object (1): Object not found. \r\n"},
+       "ChangeParametersMultipleElement: Error in object (1): Object not found."},
       {"flat input with a wrong count", true, "ChangeParametersMultipleElementFlatInput",
        {S("Load"), Texts({"BusNum", "LoadSMW"}), V::FromInt(3), Texts({"1", "5", "3", "6", "7"})},
        "ChangeParametersMultipleElementFlatInput: The number of objects variable does not match with the actual "
@@ -294,11 +320,19 @@ TEST_F(AutomationTest, PropertiesFolderAndPriority) {
   const fs::path processFolder = fs::current_path();
   Call("CurrentDir", {S("sub")});
   EXPECT_EQ(Call("CurrentDir", {}).TextValue(), (folder_ / "sub").string());
-  Call("CurrentDir", {S("/no/such/folder")});
+  // A folder that does not exist and a priority of another name are refused with a word.
+  V output;
+  TKyCallFailure failure;
+  std::string text;
+  EXPECT_FALSE(program_->Server().Call("CurrentDir", {S("/no/such/folder")}, output, failure, text));
+  EXPECT_EQ(failure, TKyCallFailure::InvalidArguments);
+  EXPECT_EQ(text, "CurrentDir: the folder \"/no/such/folder\" does not exist; the current folder stays.");
   EXPECT_EQ(Call("CurrentDir", {}).TextValue(), (folder_ / "sub").string());
   EXPECT_EQ(fs::current_path(), processFolder);  // the process's folder, which workers share, stays
   Call("ThreadPriority", {S("Idle")});
-  Call("ThreadPriority", {S("normal")});
+  EXPECT_FALSE(program_->Server().Call("ThreadPriority", {S("normal")}, output, failure, text));
+  EXPECT_EQ(text, "ThreadPriority: \"normal\" is no thread priority; the priorities are Idle, Lowest, BelowNormal, "
+                  "Normal, AboveNormal, Highest, TimeCritical.");
   EXPECT_EQ(Call("ThreadPriority", {}).TextValue(), "Idle");
 }
 

@@ -207,6 +207,8 @@ TEST_F(CommandLineTest, TheCommandLineTable) {
       {"a template joins every argument and is applied", "'my' 'template.kyt'", 0, nullptr, nullptr},
       {"a missing template ends non-zero", "'no' 'template.kyt'", 1, nullptr, "no template.kyt"},
       {"-embedding in other letters starts as a user", "-embedding", 0, "Usage:", nullptr},
+      {"a second file is refused and nothing runs", "'my cases/net.aux' bad.aux", 1, nullptr,
+       "The command line names more than one file: \"bad.aux\" after \"my cases/net.aux\""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);
@@ -294,7 +296,15 @@ TEST_F(CommandLineTest, AnErrorIsPrintedOnceOnEachStreamAndEndsTheRunWithItsStat
     std::string Display;
     const char* Message;
   };
+  const std::string thirtyNine = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case39_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(thirtyNine));
+  fs::copy_file(thirtyNine, folder_ / "c39.raw");
+  const std::string solved = "SCRIPT\n{\nOpenCase(\"c39.raw\", PTI);\nEnterMode(RUN);\nSolvePowerFlow;\n";
+  std::ofstream(folder_ / "ptdf.aux") << solved << "CalculatePTDF(\"Area 1\", \"Area 2\", DC);\n}\n";
+  std::ofstream(folder_ / "opf.aux") << solved << "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;\n}\n";
   const Row rows[] = {
+      {"ptdf.aux", "", "Area 1 has no available AGC generators"},
+      {"opf.aux", "", "No area/superarea constraints set"},
       {"bad.aux", "", "cannot open"},
       {"folder.aux", "", "it is a folder, not a file."},
       {"folder.kyb", "", "is a folder, not a file."},

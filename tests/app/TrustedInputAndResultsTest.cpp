@@ -66,6 +66,18 @@ const std::string kOpenNine = "OpenCase(\"c9.raw\", PTI);\n";
 const std::string kSolveNine = kOpenNine + "EnterMode(RUN);\nSolvePowerFlow;\n";
 const std::string kContingencies = kSolveNine + "EnterMode(RUN, CONTINGENCY);\nCTGAutoInsert;\nCTGSolveAll;\n";
 
+// One script run of a table: what it runs, whether it succeeds, what it says and leaves.
+struct TRow {
+  const char* What;
+  std::string Text;
+  bool Succeeds;
+  // Texts the error (when it fails) or the log holds.
+  std::vector<std::string> Said;
+  std::function<void(const fs::path& folder, const test::TRecordingLog& log)> Check = nullptr;
+  // The run writes its files on a disk that holds only this many bytes more (0: no cap).
+  rlim_t Cap = 0;
+};
+
 class TrustedInputAndResults : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +111,28 @@ class TrustedInputAndResults : public ::testing::Test {
     run.Auxiliary = true;
     return RunCommandLineFile(run, &log_, error);
   }
+  template <std::size_t N>
+  void RunRows(const TRow (&rows)[N]) {
+    for (const TRow& row : rows) {
+      SCOPED_TRACE(row.What);
+      test::ResetScriptCaseState();
+      log_.Clear();
+      std::ofstream(folder_ / "big.bin", std::ios::binary) << std::string(200 * 1024, 'x');
+      std::ofstream(folder_ / "target.bin", std::ios::binary) << "the old target";
+      std::string error;
+      bool ok = false;
+      if (row.Cap > 0) {
+        const test::TFileSizeCap cap(row.Cap);
+        ok = Run(row.Text, error);
+      } else {
+        ok = Run(row.Text, error);
+      }
+      EXPECT_EQ(ok, row.Succeeds) << error;
+      for (const std::string& said : row.Said)
+        EXPECT_TRUE(error.find(said) != std::string::npos || log_.Has(said)) << said << "\nerror: " << error;
+      if (row.Check) row.Check(folder_, log_);
+    }
+  }
   static std::string LoadField(int bus, const char* field) {
     const TPowerSystem* ps = GetPowerSystem();
     const TBusLoad* load = ps ? ps->GetLoadByBusAndID(bus, "1") : nullptr;
@@ -112,16 +146,6 @@ class TrustedInputAndResults : public ::testing::Test {
 };
 
 TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatItFound) {
-  struct TRow {
-    const char* What;
-    std::string Text;
-    bool Succeeds;
-    // Texts the error (when it fails) or the log holds.
-    std::vector<std::string> Said;
-    std::function<void(const fs::path& folder, const test::TRecordingLog& log)> Check = nullptr;
-    // The run writes its files on a disk that holds only this many bytes more (0: no cap).
-    rlim_t Cap = 0;
-  };
   const TRow rows[] = {
       {"1. loads, shunts and generators at buses a RAW file lacks are refused by place",
        Script("OpenCase(\"bad.raw\", PTI);\n"),
@@ -289,25 +313,116 @@ TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatIt
        false,
        {"A double quote is not closed (line 4)."}},
   };
-  for (const TRow& row : rows) {
-    SCOPED_TRACE(row.What);
-    test::ResetScriptCaseState();
-    log_.Clear();
-    std::ofstream(folder_ / "big.bin", std::ios::binary) << std::string(200 * 1024, 'x');
-    std::ofstream(folder_ / "target.bin", std::ios::binary) << "the old target";
-    std::string error;
-    bool ok = false;
-    if (row.Cap > 0) {
-      const test::TFileSizeCap cap(row.Cap);
-      ok = Run(row.Text, error);
-    } else {
-      ok = Run(row.Text, error);
-    }
-    EXPECT_EQ(ok, row.Succeeds) << error;
-    for (const std::string& said : row.Said)
-      EXPECT_TRUE(error.find(said) != std::string::npos || log_.Has(said)) << said << "\nerror: " << error;
-    if (row.Check) row.Check(folder_, log_);
-  }
+  RunRows(rows);
+}
+
+// The nine-bus case with a NUL inside the name of bus 1, and with a line of GNE device data.
+std::string NulNameRaw(std::string raw) {
+  const std::size_t at = raw.find("'BUS 1 ");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) raw[at + 3] = '\0';
+  return raw;
+}
+std::string GneLineRaw(std::string raw) {
+  const std::string end = "0 / END OF GNE DEVICE DATA";
+  const std::size_t at = raw.find(end);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) raw.insert(at, "'GNE1', 'model.mac', 1, 0, 0, 0, 0\n");
+  return raw;
+}
+
+std::string GenMW(int bus) {
+  const TGen* gen = GetPowerSystem() ? GetPowerSystem()->GetGenByBusAndID(bus, "1") : nullptr;
+  return gen ? std::string(TrimBlankView(gen->SGGetField(*FindFieldTypeByVariableName("GenMW"), 0, 0, 255))) : "";
+}
+
+// No file or folder of the run's folder has this in its name.
+void NothingNamed(const fs::path& folder, const std::string& part) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(part), std::string::npos) << entry.path();
+}
+
+TEST_F(TrustedInputAndResults, NumbersBeyondRangeSlipsOfSectionsAndWritersThatFailAreNamed) {
+  std::ofstream(folder_ / "nul.raw", std::ios::binary) << NulNameRaw(test::ReadFileText(folder_ / "c9.raw"));
+  std::ofstream(folder_ / "gne.raw", std::ios::binary) << GneLineRaw(test::ReadFileText(folder_ / "c9.raw"));
+  const auto genStays = [](const fs::path&, const test::TRecordingLog&) { EXPECT_EQ(GenMW(2), "163"); };
+  const std::string range = "; the field holds numbers from -1E15 to 1E15.";
+  const std::string genData = Script(kOpenNine) + "DATA (Gen, [BusNum, GenID, GenMW])\n{\n";
+  const std::string busData = Script(kOpenNine) + "DATA (Bus, [BusNum, ";
+  const TRow rows[] = {
+      {"1. a number beyond single precision refuses SetData",
+       Script(kOpenNine + "SetData(Gen, [BusNum, GenID, GenMW], [2, \"1\", 1e39]);\n"), false,
+       {"run.aux, line 4: Gen record, GenMW: \"1e39\" is out of range" + range}, genStays},
+      {"1. a number that would poison the solve refuses its DATA record", genData + "2, \"1\", 1e20\n}\n", false,
+       {"run.aux, line 7: Gen record, GenMW: \"1e20\" is out of range" + range}, genStays},
+      {"1. an integer field takes 32 bits only",
+       Script(kOpenNine + "SetData(Bus, [BusNum, AreaNum], [1, 1e10]);\n"), false,
+       {"Bus record, AreaNum: \"1e10\" is out of range; the field holds whole numbers from -2147483648 to "
+        "2147483647."}},
+      {"1. a solve that diverges fails, never solved",
+       Script(kOpenNine + "SetData(Gen, [BusNum, GenID, GenMW], [2, \"1\", 1e14]);\nEnterMode(RUN);\nSolvePowerFlow;\n"),
+       false, {"Power flow diverged"},
+       [](const fs::path&, const test::TRecordingLog& log) { EXPECT_FALSE(log.Has("Power flow solved")); }},
+      {"2. nan refuses SetData", Script(kOpenNine + "SetData(Gen, [BusNum, GenID, GenMW], [2, \"1\", nan]);\n"), false,
+       {"run.aux, line 4: Gen record, GenMW: \"nan\" is no finite number" + range}, genStays},
+      {"2. INF refuses its DATA record", genData + "2, \"1\", -INF\n}\n", false,
+       {"run.aux, line 7: Gen record, GenMW: \"-INF\" is no finite number" + range}, genStays},
+      {"2. an empty value refuses SetData", Script(kOpenNine + "SetData(Gen, [BusNum, GenID, GenMW], [2, \"1\", \"\"]);\n"),
+       false, {"run.aux, line 4: Gen record, GenMW is empty; it must hold a number."}, genStays},
+      {"3. a record a section was to create and could not fails the load",
+       Script(kOpenNine) + "DATA (Load, [BusNum, LoadID, LoadSMW, LoadStatus, LoadSMVR], AUXCSV, CREATE)\n{\n"
+                           "9999, \"1\", 50, \"Closed\", 10\n}\n",
+       false, {"Could not create Load '9999' '1': no bus \"9999\" exists (line 7)"}},
+      {"3. a name's location beyond its highest fails the load", busData + "BusName:99999999], AUXCSV)\n{\n1, \"x\"\n}\n",
+       false, {"Variable name 'BusName:99999999' is not defined for Bus objects (line 5)."}},
+      {"3. a name has no location 1", busData + "BusName:1], AUXCSV)\n{\n1, \"x\"\n}\n", false,
+       {"Variable name 'BusName:1' is not defined for Bus objects (line 5)."}},
+      {"3. a voltage has no location 99999", busData + "BusPUVolt:99999], AUXCSV)\n{\n1, 1.02\n}\n", false,
+       {"Variable name 'BusPUVolt:99999' is not defined for Bus objects (line 5)."}},
+      {"4. a NUL in a RAW name is mended where it enters, and what is written reads back",
+       Script("OpenCase(\"nul.raw\", PTI);\nSaveCase(\"nul.aux\", AUX);\nNewCase;\nOpenCase(\"nul.aux\", AUX);\n"
+              "SaveCase(\"nul.raw\", PTI);\nOpenCase(\"nul.raw\", PTI);\n"),
+       true, {"nul.raw, line 4: bus record: a quoted text holds a control character, read as a blank."},
+       [](const fs::path& folder, const test::TRecordingLog&) {
+         EXPECT_EQ(TrimBlank(GetPowerSystem()->GetBusByNumber(1)->GetName()), "BU  1");
+         EXPECT_EQ(test::ReadFileText(folder / "nul.aux").find('\0'), std::string::npos);
+       }},
+      {"10. QVRun makes no missing folders",
+       Script(kSolveNine + "SetData(Bus, [BusNum, Selected], [5, \"YES\"]);\nQVRun(\"nodir/sub/x.txt\", NO);\n"), false,
+       {"The folder \"", "nodir/sub\" of the QV results file"},
+       [](const fs::path& folder, const test::TRecordingLog&) { EXPECT_FALSE(fs::exists(folder / "nodir")); }},
+      {"10. the Y-bus writer names the file and the reason",
+       Script(kSolveNine + "SaveYbusInMatlabFormat(\"nodir/y.m\");\n"), false,
+       {"nodir/y.m", "No such file or directory"}},
+      {"10. the Jacobian writer names the file and the reason",
+       Script(kSolveNine + "SaveJacobian(\"nodir/j.m\", \"\", M, R);\n"), false, {"nodir/j.m", "No such file or directory"}},
+      {"10. the OPF results writer names the file and the reason",
+       Script(kSolveNine + "OPFWriteResultsAndOptions(\"nodir/opf.aux\");\n"), false,
+       {"nodir/opf.aux", "No such file or directory"},
+       [](const fs::path& folder, const test::TRecordingLog&) { NothingNamed(folder, ".tmp-"); }},
+      {"11. LogAddDateTime keeps its label apart from the date", Script("LogAddDateTime(\"now\");\n"), true, {"now: "},
+       [](const fs::path&, const test::TRecordingLog& log) { EXPECT_EQ(log.Count("nowJan"), 0); }},
+      {"11. a revision-33 file has no extra lines, and a line of data it cannot keep is said",
+       Script(kOpenNine + "OpenCase(\"gne.raw\", PTI);\n"), true,
+       {"gne.raw, line 45: 1 line of GNE device data is not read: the case keeps no GNE devices."},
+       [](const fs::path&, const test::TRecordingLog& log) { EXPECT_FALSE(log.Has("lines of text after this line")); }},
+      {"11. an island without AGC units is named in each contingency's line", Script(kContingencies), true,
+       {"Warning: island at bus "},
+       [](const fs::path&, const test::TRecordingLog& log) { EXPECT_EQ(log.Count("Warning: island: "), 0); }},
+      {"11. the contingencies that failed are named",
+       Script(kSolveNine + "SetData(Tes_Solution_Options, [MaxItr], [1]);\nEnterMode(RUN, CONTINGENCY);\n"
+                           "CTGAutoInsert;\nCTGSolveAll;\n"),
+       true, {" failed, ", "; failed: L_000001BUS1-000004BUS4C1, "}},
+      {"12. options are written as they are kept",
+       Script(kOpenNine + "SetData(Ctg_Options, [ConvergenceTol], [0.05]);\n"
+                          "SaveData(\"ctg.aux\", AUXCSV, Ctg_Options, [ConvergenceTol]);\n"),
+       true, {},
+       [](const fs::path& folder, const test::TRecordingLog&) {
+         const std::string text = test::ReadFileText(folder / "ctg.aux");
+         EXPECT_NE(text.find("\n0.05\n"), std::string::npos) << text;
+       }},
+  };
+  RunRows(rows);
 }
 
 }  // namespace trusted_input_and_results_test

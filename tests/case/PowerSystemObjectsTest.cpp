@@ -584,21 +584,24 @@ TEST_F(PowerSystemObjectsTest, RecordsThatNameMissingOrBadBusesCreateNothing) {
   BuildCase();
   const int before = CountAll();
   const std::uint8_t P = KyLookupPrimaryKey;
-  const TRecord rows[] = {
-      MakeRecord(TBus::StaticClass(), P, {"1x"}),
-      MakeRecord(TBus::StaticClass(), P, {""}),
-      MakeRecord(TGen::StaticClass(), P, {"99", "1"}),
-      MakeRecord(TBusLoad::StaticClass(), P, {"99", "1"}),
-      MakeRecord(TSwitchedSHunt::StaticClass(), P, {"99", "1"}),
-      MakeRecord(TTRLine::StaticClass(), P, {"1", "99", "1"}),
-      MakeRecord(TTRLine::StaticClass(), P, {"x", "2", "1"}),
-      MakeRecord(TStudyTrans::StaticClass(), P, {"1", "99"}, {"A"}),
+  // A device whose bus the case lacks says so, for the section that was to create it.
+  const std::pair<TRecord, std::string> rows[] = {
+      {MakeRecord(TBus::StaticClass(), P, {"1x"}), ""},
+      {MakeRecord(TBus::StaticClass(), P, {""}), ""},
+      {MakeRecord(TGen::StaticClass(), P, {"99", "1"}), "no bus \"99\" exists"},
+      {MakeRecord(TBusLoad::StaticClass(), P, {"99", "1"}), "no bus \"99\" exists"},
+      {MakeRecord(TSwitchedSHunt::StaticClass(), P, {"99", "1"}), "no bus \"99\" exists"},
+      {MakeRecord(TTRLine::StaticClass(), P, {"1", "99", "1"}), "no bus \"99\" exists"},
+      {MakeRecord(TTRLine::StaticClass(), P, {"x", "2", "1"}), "no bus \"x\" exists"},
+      {MakeRecord(TStudyTrans::StaticClass(), P, {"1", "99"}, {"A"}), ""},
   };
-  for (const TRecord& r : rows) {
+  for (const auto& [r, error] : rows) {
     const TAnswer a = Ask(r, KyCreateWithoutAsking);
     EXPECT_EQ(a.Object, nullptr) << r.Keys.Class->objectName() << " " << r.Values[0];
-    EXPECT_TRUE(a.Error.empty()) << a.Error;
+    EXPECT_EQ(a.Error, error);
     EXPECT_FALSE(a.Created);
+    // Only looked up, a record says nothing of what it would have made.
+    EXPECT_EQ(Ask(r, KyCreateNever).Error, "");
   }
   EXPECT_EQ(CountAll(), before);
 }

@@ -355,12 +355,12 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
     EXPECT_FALSE(LoadAuxDataFile(name, m, error, nullptr, {}, &result));
     EXPECT_EQ(error.rfind(name + ", line 4: AuxTestItem record, " + row.Field + ": ", 0), 0u) << error;
     EXPECT_NE(error.find("is not a number."), std::string::npos) << error;
-    // Records 1 and 3 (a reference and an infinite value are numbers of a kind) are made, and
-    // the section after the refused record is read too.
+    // Records 1 and 3 (a reference is a number of a kind) are made, and the section after the
+    // refused record is read too; the infinite value, a number no field holds, is refused as well.
     EXPECT_EQ(model.Items.size(), 3u);
     EXPECT_NE(model.Find(4), nullptr);
     EXPECT_EQ(model.Find(2), nullptr);
-    EXPECT_EQ(result.Refused, 1);
+    EXPECT_EQ(result.Refused, 2);
   }
   std::filesystem::remove_all(folder);
 }

@@ -120,7 +120,7 @@ TEST_F(AnalysisToolOptionsTest, PutDataTable) {
       {pv, 833, 0, "0.0005", false, "Minimum Step Size must be 0.1 MW or greater.", "0.1000"},
       {pv, 833, 0, "0.002", true, "", "0.0020"},
       {pv, 834, 0, "-1", false, "Maximum Shift must be larger than zero.", "5.0000", "5"},
-      {pv, 834, 0, "-9999.900390625", true, "", "-9999.9004", "5"},  // no cap, as files carry it
+      {pv, 834, 0, "-9999.900390625", true, "", "-9999.9000", "5"},  // no cap, as files carry it; shown as typed
       {pv, 834, 1, "500", true, "", "500.0000"},
       {pv, 834, 1, "0", false, "Maximum Reverse Transfer must be larger than zero.", "1000.0000"},
       {pv, 851, 0, "8", false, "Lock Controls must be between 0 and 7", "7"},
@@ -376,7 +376,7 @@ TEST_F(AnalysisToolOptionsTest, FactoryValues) {
   const auto* fa = &TFaultOptions::ClassInfo();
   const auto* ci = &TKyCaseInfoOptions::ClassInfo();
   const Expect expected[] = {
-      {pv, 834, 0, "-9999.9004"}, {pv, 834, 1, "1000.0000"}, {pv, 897, 0, "NO "},
+      {pv, 834, 0, "-9999.9000"}, {pv, 834, 1, "1000.0000"}, {pv, 897, 0, "NO "},
       {pv, 1701, 0, "CONSTPOWER"}, {pv, 1703, 0, "1.0000"},  {pv, 1704, 1, "0.0000"},
       {pv, 892, 0, "Just Unsolved"}, {pv, 1428, 0, "KYB"},   {pv, 1840, 0, "A"},
       {ctg, 696, 0, "1"},         {ctg, 697, 2, "999.0000"}, {ctg, 698, 2, "2.0000"},

@@ -257,7 +257,7 @@ const TStatusRow kStatusRows[] = {
        // A load far beyond what the network can carry.
        test::AddZipLoad(ps.GetBusByNumber(14), 5000.0F, 2000.0F, 0, 0, 0, 0);
      },
-     KySolutionDiverged, ""},
+     KySolutionDiverged, "NR PowerFlow - Power flow diverged"},
 };
 
 class StatusTable : public ExampleSolveTest, public ::testing::WithParamInterface<TStatusRow> {};

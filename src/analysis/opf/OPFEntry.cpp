@@ -32,6 +32,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/groups/SuperArea.h"
 #include "objects/GridLayoutContainer.h"
+#include "objects/ScriptRunner.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -828,7 +829,9 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
     const std::u16string name = Wide(ps.GetModelName());
     if (state.Status != 0) {
       const std::string key = "KYS_Log_LPOPFFinishedwithinSeconds";
-      Log(name + Primal(key + ":1") + Wide("Error = " + KyOPFErrorText(state.Status)) +
+      // A script statement names the error in its own error line, once.
+      const bool inScript = GetScriptStatementPlace().Line > 0;
+      Log(name + Primal(key + ":1") + Wide(inScript ? "an error" : "Error = " + KyOPFErrorText(state.Status)) +
           Primal(key + ":2") + Fixed(6, 2, seconds) + Primal(key + ":3"));
     } else {
       const int unenforceable = summary.UnenforceableViol[0] + summary.UnenforceableViol[1] +
@@ -857,7 +860,7 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
   if (!ok) {
     state.LastOPFValid = false;
     summary.Status = "Error = " + KyOPFErrorText(state.Status);
-    Log(Primal("KYS_Log_LPOPFAbortedwith") + Wide(summary.Status));
+    if (GetScriptStatementPlace().Line <= 0) Log(Primal("KYS_Log_LPOPFAbortedwith") + Wide(summary.Status));
   } else {
     state.LastOPFValid = true;
     summary.Status = method == KyOPFMethodPrimalSingleLoop ? "Single Outer Loop Successful" : "Successful Solution";

@@ -717,7 +717,10 @@ void TQVRun::WriteExtraMonitoringFile() {
   f.SingleHeader = true;
   f.CellWidth = 50;
   f.Decimals = 4;
-  WritePVResultsFile(*set, QVExtraMonitoringFileName(), f, error);
+  // A file that could not be written fails the run as its results file does.
+  if (!WritePVResultsFile(*set, QVExtraMonitoringFileName(), f, error) && Module().OutputError.empty())
+    Module().OutputError = MsgText("KYS_Msg_Anerroroccurredwhiletryingtowritetotheoutputfile") +
+                           QVExtraMonitoringFileName() + ". " + error;
 }
 
 void TQVRun::StartLimitTracking() {
@@ -924,6 +927,20 @@ std::string RunQVAnalysis(TPowerSystem& ps, TQVDisplay* display, bool continueIf
   } else if (TQVOptions::getqvSave() && TrimCopy(TQVOptions::getQVOutputFileName()).empty()) {
     return MsgText("KYS_Msg_YouHaveSpecifiedTheNameOfTheOutputFile");
   }
+  // The results go into a folder that exists: a run makes no folders but its own.
+  if (TQVOptions::getqvSave()) {
+    const std::filesystem::path folder = std::filesystem::path(QVResultsFileName()).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      return "The folder \"" + folder.string() + "\" of the QV results file \"" + QVResultsFileName() +
+             "\" does not exist; nothing was run.";
+  }
+  // What a run that fails to write its results leaves: only what was there before it.
+  std::error_code ec;
+  const std::string pointsFolder = QVIndividualFilesDir();
+  const bool pointsFolderBefore = std::filesystem::is_directory(pointsFolder, ec);
+  const std::string extraFile = QVExtraMonitoringFileName();
+  const bool extraFileBefore = std::filesystem::exists(extraFile, ec);
   const std::vector<TQVScenario> scenarios = BuildQVScenarioList(ps);
   TSystemState reference(ps, false);
   reference.Capture(false, false);
@@ -940,8 +957,12 @@ std::string RunQVAnalysis(TPowerSystem& ps, TQVDisplay* display, bool continueIf
   try {
     std::string runError;
     if (!RunQVScenarios(ps, display, settings, scenarios, reference, runError)) errorText = runError;
-    // Results that could not be written fail the run.
+    // Results that could not be written fail the run, and what it made for them goes.
     if (errorText.empty()) errorText = m.OutputError;
+    if (!m.OutputError.empty() && TQVOptions::getqvSave()) {
+      if (!pointsFolderBefore) std::filesystem::remove_all(pointsFolder, ec);
+      if (!extraFileBefore) std::filesystem::remove(extraFile, ec);
+    }
   } catch (const std::exception& e) {
     if (display)
       display->ShowError(MsgText("KYS_Msg_QVanalysiscannotbeperformedbecausethefollowingerro:1") +
@@ -999,7 +1020,9 @@ bool EnsureQVIndividualFilesDir(std::string& errorText, std::string& dir) {
   dir = QVIndividualFilesDir();
   std::error_code ec;
   if (std::filesystem::is_directory(dir, ec)) return true;
-  std::filesystem::create_directories(dir, ec);
+  // Only the run's own folder is made: one beside a results file whose folder is missing is
+  // no place for it.
+  std::filesystem::create_directory(dir, ec);
   if (!ec && std::filesystem::is_directory(dir, ec)) return true;
   errorText = "Cannot create the temporary output file directory \"" + dir + ".\"";
   return false;

@@ -34,6 +34,8 @@ namespace {
 std::string Text(std::string_view key) { return WideToUTF8(GetLogText("Sensitiv", key)); }
 
 void LogError(const std::string& text) {
+  // A script statement's failure says the same in its error line: once is enough.
+  if (GetScriptStatementPlace().Line > 0) return;
   if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(Text("KYS_Log_ErrorInPTDFCalculation") + text), true);
 }
 

@@ -210,6 +210,37 @@ std::string AutomationIntrospectionXml() {
   return xml;
 }
 
+namespace {
+
+// The thread priorities a caller may name, letter case counting.
+constexpr const char* kThreadPriorities[] = {"Idle",   "Lowest",  "BelowNormal", "Normal",
+                                             "AboveNormal", "Highest", "TimeCritical"};
+
+// Why a property write is refused (empty when it may go ahead): a folder that does not exist,
+// a priority with another name. Such a write would change nothing while the caller heard of
+// no fault.
+std::string PropertyWriteRefusal(const std::string& member, const std::vector<TKyVariant>& arguments,
+                                 TKyCaseSession& session) {
+  if (arguments.size() != 1 || arguments[0].Kind() != TKyVariant::TKind::Text) return {};
+  const std::string& value = arguments[0].TextValue();
+  if (member == "CurrentDir") {
+    std::error_code ec;
+    if (fs::is_directory(session.Resolve(value), ec)) return {};
+    return "CurrentDir: the folder \"" + value + "\" does not exist; the current folder stays.";
+  }
+  if (member == "ThreadPriority") {
+    std::string names;
+    for (const char* known : kThreadPriorities) {
+      if (value == known) return {};
+      names += (names.empty() ? "" : ", ") + std::string(known);
+    }
+    return "ThreadPriority: \"" + value + "\" is no thread priority; the priorities are " + names + ".";
+  }
+  return {};
+}
+
+}  // namespace
+
 TKyAutomationServer::TKyAutomationServer(TKyCaseSession& session) : session_(session) {}
 
 bool TKyAutomationServer::Call(const std::string& member, const std::vector<TKyVariant>& arguments, TKyVariant& output,
@@ -227,6 +258,11 @@ bool TKyAutomationServer::Call(const std::string& member, const std::vector<TKyV
   if (!accepted) {
     failure = TKyCallFailure::InvalidArguments;
     failureText = "Invalid arguments for " + member + ".";
+    return false;
+  }
+  if (std::string refusal = PropertyWriteRefusal(member, arguments, session_); !refusal.empty()) {
+    failure = TKyCallFailure::InvalidArguments;
+    failureText = std::move(refusal);
     return false;
   }
   if (busy_) {
@@ -279,7 +315,7 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
   if (member == "ThreadPriority") {
     if (a.size() == 1) {
       const std::string name = Text(a[0]);
-      for (const char* known : {"Idle", "Lowest", "BelowNormal", "Normal", "AboveNormal", "Highest", "TimeCritical"})
+      for (const char* known : kThreadPriorities)
         if (name == known) threadPriority_ = name;
     }
     return TKyVariant::FromText(threadPriority_);
@@ -437,7 +473,8 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
       // Each error is one sentence: a reason with its own full stop keeps it.
       std::string why = RemoveAll(data.Error(), "ChangeParameters: ");
       if (!why.empty() && why.back() == '.') why.pop_back();
-      report += "Error in object (" + std::to_string(first + row) + "): " + why + ". \r\n";
+      // One line each, without a trailing line break.
+      report += (report.empty() ? "" : "\n") + ("Error in object (" + std::to_string(first + row) + "): " + why + ".");
     }
     return AutomationOutput(report.empty() ? report : "ChangeParametersMultipleElement: " + report);
   }

@@ -10,6 +10,8 @@
 #include "files/AuxRecordValues.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/filters/FilterList.h"
@@ -52,6 +54,12 @@ std::string FormattedField(const TKyObject& object, std::uint16_t fieldType, int
   const std::uint16_t kind = KyFieldCapRec(fieldType).Kind;
   std::string text = realFormat ? object.SGGetField(fieldType, location, 12, 6)
                                 : object.SGGetField(fieldType, location, 6, 0);
+  // A single shown with six decimals from the text it is written as: 77 entered reads 77,
+  // never the 76.999998 of its binary value times the MVA base.
+  if (realFormat && KyFieldCapRec(fieldType).Single != KyFieldSingleNone)
+    if (const std::optional<double> x = StrictRealText(
+            TrimBlankView(object.SGGetField(fieldType, location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals)))))
+      text = FormatRealWithDecimalsDot(12, 6, *x);
   if (IsNumericKind(kind)) {
     text = TrimBlank(text);
     if (text.empty()) text = "0";
@@ -104,7 +112,8 @@ bool TCustomInterfaceData::ParseFieldList() {
     const std::string name = TrimBlank(names[i]);
     if (!name.empty()) {
       const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(*ObjectClass(), name);
-      if (parsed.Ok) {
+      // (A location beyond the field's highest parses as field type 0: no field either.)
+      if (parsed.Ok && parsed.FieldType != 0) {
         list->AddField(parsed.FieldType, parsed.Location);
         continue;
       }
@@ -166,7 +175,8 @@ bool TCustomInterfaceData::DoChangeParameters() {
       *ObjectClass(), *FieldList(), nullptr, values, object, [&](int position) {
         const auto p = static_cast<std::size_t>(position);
         return TFieldPlace{"", 0, ObjectClass()->objectName(), p < names.size() ? TrimBlank(names[p]) : std::string()};
-      });
+      },
+      true);
   if (!refused.empty()) return Fail(refused);
   TSGFieldList orderList = *FieldList();
   const std::optional<std::vector<int>> order = TKyObject::MapFieldListToExtraFields(*ObjectClass(), orderList, 0);

@@ -80,7 +80,8 @@ std::string CommandLineUsage() {
          "  file           a case to open (.kyb, .kyo, .raw, .rwd, .epc, .cf, .kyp, .kyt ...) or an\n"
          "                 auxiliary file (.aux) to run: its DATA sections are read into a new\n"
          "                 empty case and its SCRIPT sections run (ExitProgram ends the program).\n"
-         "                 A name split at blanks over several arguments is joined again.\n"
+         "                 A name split at blanks over several arguments is joined again;\n"
+         "                 a second file after it is refused, and nothing runs.\n"
          "  --no-window    run the file without creating any window, even where a display\n"
          "                 exists; the message log goes to the standard output, errors also to\n"
          "                 the standard error, and the exit status is 0 only when the file was\n"
@@ -132,12 +133,19 @@ std::string ErrorLineText(const std::string& reason) {
 TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::string>& arguments,
                                               IKyLogSink* log) {
   TKyCommandLineRun run;
-  const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments);
+  std::vector<std::string> remaining;
+  const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments, &remaining);
   if (!file) return run;
   run.FileName = file->FileName;
   const std::string path = program.Session().Resolve(file->FileName);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  if (!remaining.empty()) {
+    // One file a run: a second one would be passed over without a word.
+    std::string rest;
+    for (const std::string& argument : remaining) rest += (rest.empty() ? "" : " ") + argument;
+    run.ErrorText = "The command line names more than one file: \"" + rest + "\" after \"" + file->FileName +
+                    "\"; the program runs one file at a time, and ran none.";
+  } else if (std::filesystem::is_directory(path, ec)) {
     run.ErrorText = "\"" + file->FileName + "\" is a folder, not a file.";
   } else if (!std::filesystem::is_regular_file(path, ec)) {
     run.ErrorText = "The file \"" + file->FileName + "\" does not exist.";

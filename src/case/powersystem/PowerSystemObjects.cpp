@@ -455,6 +455,21 @@ class TRecordRules {
     return ps_.GetBusByNameKV(text);
   }
 
+  // The bus of a device's key. A bus the case lacks makes no device: when the section may
+  // create, that is said, so that the record fails rather than reads as one nobody asked for.
+  TBus* DeviceBus(int k) {
+    TBus* bus = BusByKey(k);
+    if (!bus && mode_ != KyCreateNever && errorText_.empty())
+      errorText_ = "no bus \"" + std::string(PowerSystemObjectsTrimView(Key(k))) + "\" exists";
+    return bus;
+  }
+
+  // The buses of keys 1 and 2 of a device that joins two buses, as DeviceBus.
+  bool DeviceEnds(TBus*& from, TBus*& to) {
+    if (!DeviceBus(0) || !DeviceBus(1)) return false;
+    return TwoEnds(from, to);
+  }
+
   // The buses of keys 1 and 2; false when one is missing or both are the same bus (then
   // with the refusal text).
   bool TwoEnds(TBus*& from, TBus*& to) {
@@ -519,7 +534,7 @@ class TRecordRules {
   }
 
   TKyObject* Gen() {
-    TBus* bus = BusByKey(0);
+    TBus* bus = DeviceBus(0);
     if (!bus) return nullptr;
     const std::string id = KeyID(Key(1));
     if (TGen* gen = bus->FindGen(id)) return gen;
@@ -547,7 +562,7 @@ class TRecordRules {
   }
 
   TKyObject* Load() {
-    TBus* bus = BusByKey(0);
+    TBus* bus = DeviceBus(0);
     if (!bus) return nullptr;
     const std::string id = KeyID(Key(1));
     if (TBusLoad* load = bus->FindLoad(id)) return load;
@@ -563,7 +578,7 @@ class TRecordRules {
   }
 
   TKyObject* Shunt() {
-    TBus* bus = BusByKey(0);
+    TBus* bus = DeviceBus(0);
     if (!bus) return nullptr;
     const std::string id = KeyID(Key(1));
     if (TSwitchedSHunt* shunt = bus->FindSwitchedShunt(id)) return shunt;
@@ -598,7 +613,7 @@ class TRecordRules {
     if (transformer && IsRunMode()) return nullptr;
     TBus* from = nullptr;
     TBus* to = nullptr;
-    if (!TwoEnds(from, to)) return nullptr;
+    if (!DeviceEnds(from, to)) return nullptr;
     const std::string circuit = KeyID(Key(2));
     TTRLine* branch = from->FindBranch(to, circuit);
     if (!branch) {
@@ -714,7 +729,7 @@ class TRecordRules {
 
   // A GE motor by its bus and its circuit ID (the first 2 characters, trimmed).
   TKyObject* GEMotor() {
-    TBus* bus = BusByKey(0);
+    TBus* bus = DeviceBus(0);
     if (!bus) return nullptr;
     const std::string id(TrimBlankView(Key(1)));
     const std::string cut = id.substr(0, std::min<std::size_t>(2, id.size()));
@@ -1208,7 +1223,7 @@ class TRecordRules {
   TKyObject* DCLine() {
     TBus* from = nullptr;
     TBus* to = nullptr;
-    if (!TwoEnds(from, to)) return nullptr;
+    if (!DeviceEnds(from, to)) return nullptr;
     const char circuit = KeyCircuit(2);
     if (TDCLine* line = from->FindDCLine(to, std::string(1, circuit))) return line;
     if (!MayCreate()) return nullptr;

@@ -97,10 +97,54 @@ class TRawReader {
       throw TRawFailure{lines_.LineNumber(), std::string("the file ends inside the ") + section + " data"};
     }
     if (repairId) RepairQuotedTwoCharID(text);
+    MendQuotedControls(text, section);
     TRawRecord record = SplitRawLine(text);
     record.Line = lines_.LineNumber() - 1;
     record.Kind = section;
     return record;
+  }
+  // A section of which the case keeps nothing (from revision 33 on: GNE devices, induction
+  // machines) is read to its "0" line; lines it holds are said, never dropped without a word.
+  // True when the file's closing "Q" came first.
+  bool PassOverSection(const char* section) {
+    int lines = 0;
+    int first = 0;
+    bool ended = false;
+    while (!lines_.Eof()) {
+      const TRawRecord r = SplitRawLine(lines_.ReadNextDataLineQuoted("/", true));
+      const std::string head = r.DataCount() > 0 ? AsciiUpperText(TrimBlankView(r.Fields[0])) : std::string();
+      ended = head == "Q";
+      if (ended || head == "0") break;
+      if (head.empty()) continue;
+      if (lines++ == 0) first = lines_.LineNumber() - 1;
+    }
+    if (lines > 0)
+      Log(lines_.FileName() + ", line " + std::to_string(first) + ": " + std::to_string(lines) + " line" +
+              (lines == 1 ? "" : "s") + " of " + section + " data " + (lines == 1 ? "is" : "are") +
+              " not read: the case keeps no " + section + "s.",
+          true);
+    return ended;
+  }
+
+  // A control character inside a quoted text (a NUL in a name) is no text of a case: it is
+  // read as a blank, and the line says so, so that what is read is written and read again.
+  // (Outside quotes it garbles a number, which is refused as such.)
+  void MendQuotedControls(std::string& text, const char* section) {
+    bool quoted = false;
+    bool mended = false;
+    for (char& c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '\'') {
+        quoted = !quoted;
+      } else if (quoted && ((u < 32 && c != '\t') || u == 127)) {
+        c = ' ';
+        mended = true;
+      }
+    }
+    if (mended)
+      Log(lines_.FileName() + ", line " + std::to_string(lines_.LineNumber() - 1) + ": " + section +
+              " record: a quoted text holds a control character, read as a blank.",
+          true);
   }
   static void Need(const TRawRecord& r, int i, const char* what) {
     if (!r.Has(i))
@@ -1730,8 +1774,11 @@ bool TRawReader::Read() {
   if (layout_ >= 25 && !lines_.Eof()) ReadOwners();
   if (layout_ >= 26 && !lines_.Eof()) ReadFACTS();
   if (layout_ >= 31 && !lines_.Eof()) ReadSwitchedShunts();
+  bool ended = false;
+  if (result_.Revision >= 33 && !lines_.Eof()) ended = PassOverSection("GNE device");
+  if (result_.Revision >= 33 && !ended && !lines_.Eof()) ended = PassOverSection("induction machine");
   bool extraLine = false;
-  if (layout_ >= 32 && !lines_.Eof()) {
+  if (layout_ >= 32 && !ended && !lines_.Eof()) {
     const std::string last(TrimBlankView(lines_.ReadNextDataLineQuoted("/", true)));
     extraLine = !last.empty() && AsciiUpperText(last) != "Q";
   }

@@ -83,16 +83,23 @@ void LogIslandWithoutAGC(const TIsland& island) {
       "AGCIslandWithoutAGC",
       u"islands without controllable AGC units with participation factors: their slack takes up their change"};
   const std::int32_t color = TTesSolutionOptions::getLogColorLogging(kAGCMessages);
-  const WideString subject =
-      island.SlackBus ? UTF8ToWide("island at bus " + std::to_string(island.SlackBus->GetBusNum())) : WideString();
+  // An island without a slack bus yet goes by its first bus (or its number): a counted line
+  // never names an island by an empty text.
+  const TBus* named = island.SlackBus ? island.SlackBus : (island.Buses.empty() ? nullptr : island.Buses.front());
+  const WideString subject = UTF8ToWide(named ? "island at bus " + std::to_string(named->GetBusNum())
+                                              : "island " + std::to_string(island.IslandKey));
   const WideString text = AreaUnitText("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:1") +
                           AreaUnitText("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:2");
   const WideString then = AreaUnitText("KYS_Log_Allchangeingenerationloadandlossesinthisislandwill");
+  // The line names its island ("Warning: island at bus 7098: there are ..."), also when it
+  // stands for a counted kind met once.
+  WideString line = text;
+  if (const std::size_t at = line.find(u"island"); at != WideString::npos) line.replace(at, 6, subject);
   if (CountedLogCollecting()) {
-    AddCountedMessageToLog(kIsland, subject, text + u"; " + then, color);
+    AddCountedMessageToLog(kIsland, subject, line + u"; " + then, color);
     return;
   }
-  AddColoredMessageToLog(text, color, false);
+  AddColoredMessageToLog(line, color, false);
   AddColoredMessageToLog(then, color, false);
 }
 

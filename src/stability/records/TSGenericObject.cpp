@@ -409,8 +409,10 @@ std::u16string TTSModelClass::SGGetFieldAvail(std::uint16_t t, int l, int& highe
   bool isParameterType = false;
   for (const TTSParameter& p : info_.Parameters)
     if (p.FieldType == t) isParameterType = true;
-  if (isParameterType) {
-    highestLocation = std::max(count, own);
+  // (A model whose parameters are listed apart, an exciter's sheet, finds them by index: the
+  // locations it finds are its own too, so that a file that names them reads back.)
+  if (isParameterType || index > 0) {
+    highestLocation = std::max({count, own, index > 0 ? l : 0});
     if (index > 0) return SGGetColHeader(t, l, model);
     return caption;
   }
