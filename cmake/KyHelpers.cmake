@@ -16,6 +16,8 @@
 # The scratch folder of this build's tests (GoogleTest's temporary folder).
 set(KY_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")
 file(MAKE_DIRECTORY "${KY_TEST_TMPDIR}")
+# The public cases and references of tests/data/public, expanded (ky_shared_data).
+set(KY_PUBLIC_DATA_DIR "${CMAKE_BINARY_DIR}/test-data/public")
 
 option(KY_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
 set(KY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
