@@ -295,11 +295,12 @@ function(ky_test target)
 endfunction()
 
 # ky_shared_data(<target>)
-#   Gives the target the folder of the shared case files and reference solutions beside the
-#   checkout (../shared/data of the main checkout or of a worktree folder below it), found
-#   when the tests run (tests/support/SharedData.h, included in every source of the target):
-#   KY_SHARED_DATA_DIR is its path, and a test whose files are missing fails naming it.
+#   Gives the target the public cases and independent references of tests/data/public, as
+#   expanded into the build tree (tests/data/CMakeLists.txt), through
+#   tests/support/SharedData.h, included in every source of the target: KY_SHARED_DATA_DIR
+#   is the folder's path, and a test whose files are missing fails naming the file.
 function(ky_shared_data target)
-  target_compile_definitions(${target} PRIVATE KY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE KY_PUBLIC_DATA_DIR="${KY_PUBLIC_DATA_DIR}")
   target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/SharedData.h)
+  add_dependencies(${target} ky_public_data)
 endfunction()
