@@ -16,6 +16,8 @@
 # The scratch folder of this build's tests (GoogleTest's temporary folder).
 set(KY_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")
 file(MAKE_DIRECTORY "${KY_TEST_TMPDIR}")
+# The public cases and references of tests/data/public, expanded (ky_shared_data).
+set(KY_PUBLIC_DATA_DIR "${CMAKE_BINARY_DIR}/test-data/public")
 
 option(KY_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
 set(KY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
@@ -293,11 +295,12 @@ function(ky_test target)
 endfunction()
 
 # ky_shared_data(<target>)
-#   Gives the target the folder of the shared case files and reference solutions beside the
-#   checkout (../shared/data of the main checkout or of a worktree folder below it), found
-#   when the tests run (tests/support/SharedData.h, included in every source of the target):
-#   KY_SHARED_DATA_DIR is its path, and a test whose files are missing fails naming it.
+#   Gives the target the public cases and independent references of tests/data/public, as
+#   expanded into the build tree (tests/data/CMakeLists.txt), through
+#   tests/support/SharedData.h, included in every source of the target: KY_SHARED_DATA_DIR
+#   is the folder's path, and a test whose files are missing fails naming the file.
 function(ky_shared_data target)
-  target_compile_definitions(${target} PRIVATE KY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE KY_PUBLIC_DATA_DIR="${KY_PUBLIC_DATA_DIR}")
   target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/SharedData.h)
+  add_dependencies(${target} ky_public_data)
 endfunction()

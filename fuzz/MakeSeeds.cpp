@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
 
   // The fixed samples and the public cases.
   const fs::path samples = KY_FUZZ_DATA_DIR "/seeds";
-  for (const char* target : {"aux_data", "aux_script", "ems", "flowgates", "seq", "epc", "ipf", "ieee", "raw"})
+  for (const char* target : {"aux_data", "aux_script", "ems", "flowgates", "seq", "epc", "ipf", "ieee", "raw", "native"})
     CopyFiles(target, samples / target, {});
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));

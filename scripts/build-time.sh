@@ -34,13 +34,6 @@ git -C "$work/src" checkout -q "$rev"
 commit="$(git -C "$work/src" rev-parse --short HEAD)"
 
 export CCACHE_DISABLE=1
-# The clone lives in a temporary folder, away from the shared case files beside this
-# checkout: point the tests at them (they fail, naming the folder, when it is missing).
-if [ -z "${KY_SHARED_DATA:-}" ]; then
-  for candidate in "$repo/../shared/data" "$repo/../../shared/data"; do
-    if [ -d "$candidate" ]; then export KY_SHARED_DATA="$(cd "$candidate" && pwd)"; break; fi
-  done
-fi
 timing="$work/timing"
 
 step() {

@@ -9,13 +9,14 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build make ccache pkg-config
+  g++ cmake ninja-build make ccache pkg-config gzip
   libgtest-dev libgmock-dev libbenchmark-dev
   libsuitesparse-dev  # SuiteSparse KLU: only the yardstick of the power-flow case benchmark
   libalglib-dev
   libmuparser-dev
   libpcre2-dev
   libxlsxwriter-dev libzip-dev zlib1g-dev
+  liblzma-dev  # expands the compressed test data (tools/expanddata)
   libsqlite3-dev
   libxml2-dev  # the KML export
   libshp-dev  # an independent shapefile library: only the tests' yardstick of our codec

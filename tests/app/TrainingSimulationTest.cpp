@@ -90,7 +90,7 @@ struct TLoopCase {
 class TrainingSimulationTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::NineBusCaseTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::NineBusCaseTest::SetUp());
     saved_ = {TTesSimulationOptions::getStartTime(), TTesSimulationOptions::getEndTime(),
               TTesSimulationOptions::getTimeSpeedUp()};
     savedFixed_ = TTesSimulationOptions::getUseFixedTimeStep();

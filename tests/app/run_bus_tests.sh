@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
 # Runs the automation server's bus tests on a private session bus: the program is registered
-# into a temporary data folder first, so that the bus starts it on request. The shared case
-# folder is found now: KY_SHARED_DATA, else ../shared/data or ../../shared/data of the
-# checkout given as the second argument; without it the tests fail, naming the folder.
+# into a temporary data folder first, so that the bus starts it on request. The second
+# argument is the test data folder the build expanded (KY_SHARED_DATA, when set, is read
+# instead); without it the tests fail, naming the folder.
 set -euo pipefail
 program="$1"
-checkout="$2"
-shared="${KY_SHARED_DATA:-}"
-if [ -z "$shared" ]; then
-  shared="$checkout/../shared/data"
-  [ -d "$shared" ] || [ ! -d "$checkout/../../shared/data" ] || shared="$checkout/../../shared/data"
-fi
+shared="${KY_SHARED_DATA:-$2}"
 if [ ! -d "$shared" ]; then
-  echo "the shared data folder $shared is missing (set KY_SHARED_DATA to its path)" >&2
+  echo "the test data folder $shared is missing" >&2
   exit 1
 fi
 here="$(cd "$(dirname "$0")" && pwd)"

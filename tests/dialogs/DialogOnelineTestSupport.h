@@ -36,7 +36,7 @@ class TTestOneline : public TKyForm {
 class TDialogOnelineTest : public TDialogFormsTest {
  protected:
   void SetUp() override {
-    TDialogFormsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TDialogFormsTest::SetUp());
     RegisterCaseBoundSymbolClasses();
     InstallCaseOnelineNotifier();
     ResetDefaultDrawingValues();

@@ -58,7 +58,7 @@ class ExpressionRawCaseTest : public ExpressionCaseTest {
 };
 
 TEST_F(ExpressionRawCaseTest, AKilovoltExpressionEqualsTheBusesKilovolts) {
-  ReadCase();
+  ASSERT_NO_FATAL_FAILURE(ReadCase());
   std::string error;
   ASSERT_TRUE(SolvePowerFlow(*ps_, error)) << error;
   ASSERT_TRUE(Load("DATA (CustomExpression, [ObjectType CustomExpressionString VariableName VariableName:1])\n{\n"
@@ -76,7 +76,7 @@ TEST_F(ExpressionRawCaseTest, AKilovoltExpressionEqualsTheBusesKilovolts) {
 }
 
 TEST_F(ExpressionRawCaseTest, AreaLoadSumsEqualTheLoadRecords) {
-  ReadCase();
+  ASSERT_NO_FATAL_FAILURE(ReadCase());
   ASSERT_TRUE(Load("DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation FilterLogic "
                    "FilterPre FilterName])\n{\n\"Load\" \"Load\" \"LoadSMW\" \"Sum\" \"AND\" \"NO\" \"NO\"\n}\n"));
   const TBGCalculatedField& field = *KyProgramCalculatedFields()->FindByName("Load");

@@ -244,9 +244,9 @@ class PowerFlowListRawTest : public CaseGridTest {
 };
 
 TEST_F(PowerFlowListRawTest, BranchLinesShowTheReferenceFlowsOfTheirEnd) {
-  LoadSolvedRawCase();
+  ASSERT_NO_FATAL_FAILURE(LoadSolvedRawCase());
   std::ifstream file(std::string(KY_SHARED_DATA_DIR) + "/reference/mp_case14_v33.json");
-  ASSERT_TRUE(file) << "the shared reference is missing";
+  ASSERT_TRUE(file) << "the reference " << KY_SHARED_DATA_DIR << "/reference/mp_case14_v33.json is missing";
   std::stringstream json;
   json << file.rdbuf();
   const test::TJson reference = test::TJsonReader(json.str()).Read();
@@ -286,7 +286,7 @@ class QuickPoutListTest : public PowerFlowListRawTest {
  protected:
   void SetUp() override {
     PowerFlowListRawTest::SetUp();
-    LoadSolvedRawCase();
+    ASSERT_NO_FATAL_FAILURE(LoadSolvedRawCase());
     list_ = std::make_unique<TKyQuickPoutList>(*ps_, lines_);
   }
   std::string Line(int i) const { return WideToUTF8(lines_.Line(i)); }

@@ -58,7 +58,7 @@ TEST_F(AnalysisFailureJourney, EachAnalysisWindowShowsWhyItsRunFailed) {
     std::vector<std::string> Shown;  // pieces of the one box shown
   };
   const auto openUnsolvable = [this]() -> TPowerSystem* {
-    if (!OpenSharedCase(kNineBus) || !RunMode()) return nullptr;
+    if (!OpenSharedCaseOrFail(kNineBus) || !RunMode()) return nullptr;
     TPowerSystem* ps = GetPowerSystem();
     if (ps) MakeUnsolvable(*ps);
     return ps;
@@ -78,7 +78,7 @@ TEST_F(AnalysisFailureJourney, EachAnalysisWindowShowsWhyItsRunFailed) {
         "Initial power flow did not converge -- see Message Log for details.\n"}},
       {"Security Constrained OPF",
        [&] {
-         if (!OpenSharedCase(kNineBus) || !RunMode() || !Press("SCOPF")) return false;
+         if (!OpenSharedCaseOrFail(kNineBus) || !RunMode() || !Press("SCOPF")) return false;
          auto* form = OpenWindow<TSCOPFForm>();
          if (!form) return false;
          sink_.boxes.clear();

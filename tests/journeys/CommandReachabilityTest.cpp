@@ -87,7 +87,7 @@ class CommandReachability : public test::JourneyTestCase {
   // Without a case, then with a case and a oneline in Edit mode and in Run mode.
   std::set<std::string> PressableInEveryState() {
     std::set<std::string> all = PressableNow();
-    EXPECT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+    if (!OpenSharedCaseOrFail("cases/raw/mp_case118_v33.raw")) return all;
     window_->Command("NewOneline1")->trigger();  // hidden in this edition, run by name
     QApplication::processEvents();
     all.merge(PressableNow());

@@ -79,7 +79,7 @@ class FieldDialogsJourney : public test::JourneyTestCase {
   // The ieee14 oneline: a bus symbol per bus, five to a row, then lines, generators, loads
   // and shunts with their default fields by automatic insertion.
   TKyForm* DrawIeee14Oneline() {
-    EXPECT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+    if (!OpenSharedCaseOrFail("cases/raw/ieee14_v32_andes.raw")) return nullptr;
     return test::DrawOnelineByAutomaticInsertion(*window_, 5, 3.5);
   }
   // The first symbol of the bus on the oneline.

@@ -98,20 +98,25 @@ class TTextAnswers : public test::TQueuedAnswerSink {
 
 class GeographyJourney : public test::JourneyTestCase {
  protected:
-  // The open case with the buses' coordinates read from the test data.
-  TPowerSystem& CaseWithCoordinates() {
+  // The open case with the buses' coordinates read from the test data; nullptr, after a
+  // failure naming the file, when either does not read.
+  TPowerSystem* CaseWithCoordinates() {
     // The IEEE common format (type 9) as the open dialog's filter chooses it.
     const std::string file = test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt";
-    EXPECT_TRUE(test::SharedDataFile(file));
-    EXPECT_TRUE(window_->OpenCaseCommand(file, 9));
+    if (!test::SharedDataFile(file) || !window_->OpenCaseCommand(file, 9)) {
+      ADD_FAILURE() << "the case " << file << " did not open";
+      return nullptr;
+    }
     QApplication::processEvents();
     TPowerSystem* ps = GetPowerSystem();
     TKyGenericDataModel* model = ps;
     std::string error;
-    EXPECT_TRUE(LoadAuxFile(std::string(KY_TEST_DATA_DIR) + "/geography/ieee14_coordinates.aux", model,
-                            KyAuxFileKindAux, nullptr, error))
-        << error;
-    return *ps;
+    const std::string coordinates = std::string(KY_TEST_DATA_DIR) + "/geography/ieee14_coordinates.aux";
+    if (!LoadAuxFile(coordinates, model, KyAuxFileKindAux, nullptr, error)) {
+      ADD_FAILURE() << coordinates << ": " << error;
+      return nullptr;
+    }
+    return ps;
   }
   TKyStringGrid* BusGrid() {
     for (auto* form : window_->findChildren<TKyStringGridContainerForm*>())
@@ -177,7 +182,9 @@ class GeographyJourney : public test::JourneyTestCase {
 };
 
 TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow) {
-  TPowerSystem& ps = CaseWithCoordinates();
+  TPowerSystem* opened = CaseWithCoordinates();
+  ASSERT_NE(opened, nullptr);
+  TPowerSystem& ps = *opened;
   // Without an active oneline the unlinked objects command (run by name: the ribbon greys
   // it then) beeps and says so.
   ASSERT_EQ(window_->ActiveOneline(), nullptr);
@@ -623,7 +630,9 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
 // generator curves built block by block, kept with the case, written to an auxiliary file and
 // read back, then executed; the complete case's format names every type of the case.
 TEST_F(GeographyJourney, DataExportFormatDescriptionsAreKeptExchangedAndWritten) {
-  TPowerSystem& ps = CaseWithCoordinates();
+  TPowerSystem* opened = CaseWithCoordinates();
+  ASSERT_NE(opened, nullptr);
+  TPowerSystem& ps = *opened;
   const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "exportformats";
   fs::create_directories(folder);
   const std::string formats = (folder / "formats.aux").string();
@@ -717,7 +726,9 @@ TEST_F(GeographyJourney, DataExportFormatDescriptionsAreKeptExchangedAndWritten)
 // sub-dialog and colour-map controls, and the palette's menu, filter and export, on the
 // direct view of the 14-bus case.
 TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
-  TPowerSystem& ps = CaseWithCoordinates();
+  TPowerSystem* opened = CaseWithCoordinates();
+  ASSERT_NE(opened, nullptr);
+  TPowerSystem& ps = *opened;
   CurrentGeoDataViewOptions(&ps).MapProjection = 2;
   TKyStringGrid* grid = BusGridWithNominalKVChosen();
   ASSERT_NE(grid, nullptr);
@@ -933,7 +944,9 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
 // on at start, the lines-only one greyed while the combined one is on) and the options
 // dialog; each bus dropped from the palette is drawn with what the options ask around it.
 TEST_F(GeographyJourney, BusPaletteAutoInsertionItemsDrawAroundEachDroppedBus) {
-  TPowerSystem& ps = CaseWithCoordinates();
+  TPowerSystem* opened = CaseWithCoordinates();
+  ASSERT_NE(opened, nullptr);
+  TPowerSystem& ps = *opened;
   window_->Command("NewOneline1")->trigger();
   QApplication::processEvents();
   TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);

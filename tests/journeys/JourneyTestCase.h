@@ -77,6 +77,12 @@ class JourneyTestCase : public ::testing::Test {
     QApplication::processEvents();
     return ::testing::AssertionSuccess();
   }
+  // OpenSharedCase for a helper that answers a value: false after a failure naming the file.
+  bool OpenSharedCaseOrFail(const std::string& relative) {
+    const ::testing::AssertionResult opened = OpenSharedCase(relative);
+    if (!opened) ADD_FAILURE() << opened.message();
+    return static_cast<bool>(opened);
+  }
 
   // Renders the main window to build/test-tmp/journeys/<name>.png and answers the file's path.
   std::filesystem::path Snapshot(const std::string& name) {

@@ -49,7 +49,7 @@ class OnelineClipboardJourney : public test::JourneyTestCase {
     return nullptr;
   }
   TKyForm* DrawIeee14() {
-    if (!OpenSharedCase("cases/raw/ieee14_v32_andes.raw")) return nullptr;
+    if (!OpenSharedCaseOrFail("cases/raw/ieee14_v32_andes.raw")) return nullptr;
     // Three rows of symbols in a view of four: the bottom row stays empty.
     return test::DrawOnelineByAutomaticInsertion(*window_, 5, 4);
   }

@@ -119,9 +119,7 @@ class OnelineOptionsJourney : public test::JourneyTestCase {
     JourneyTestCase::TearDown();
   }
   TKyForm* NewCaseOneline() {
-    const ::testing::AssertionResult opened = OpenSharedCase("cases/raw/ieee14_v32_andes.raw");
-    EXPECT_TRUE(opened);
-    if (!opened) return nullptr;
+    if (!OpenSharedCaseOrFail("cases/raw/ieee14_v32_andes.raw")) return nullptr;
     std::string error;
     EXPECT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
     QApplication::processEvents();

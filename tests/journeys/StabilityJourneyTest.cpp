@@ -131,9 +131,14 @@ class StabilityJourney : public test::JourneyTestCase {
   template <std::size_t N>
   std::vector<std::string> LoadReplacedGovernors(const char* const (&governors)[N], const std::string& name) {
     std::vector<std::string> types;
-    if (!OpenSharedCase("cases/raw/kundur_v32_andes.raw")) return types;
+    if (!OpenSharedCaseOrFail("cases/raw/kundur_v32_andes.raw")) return types;
     TPowerSystem* ps = GetPowerSystem();
-    std::string text = FileText(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr");
+    const std::string original = test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr";
+    if (const ::testing::AssertionResult there = test::SharedDataFile(original); !there) {
+      ADD_FAILURE() << there.message();
+      return types;
+    }
+    std::string text = FileText(original);
     for (const char* record : governors) {
       const std::size_t at = text.find("      " + std::string(1, record[0]) + " 'TGOV1'");
       if (at == std::string::npos) return types;

@@ -90,7 +90,7 @@ class StabilityWindowJourney : public test::JourneyTestCase {
   }
   // The four-machine case, and its dynamics through "Load PTI Data" and its file dialog.
   TPowerSystem* OpenKundurWithDynamics() {
-    EXPECT_TRUE(OpenSharedCase("cases/raw/kundur_v32_andes.raw"));
+    if (!OpenSharedCaseOrFail("cases/raw/kundur_v32_andes.raw")) return nullptr;
     QTimer::singleShot(0, [] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
@@ -632,7 +632,9 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
 // The model explorer's "Model Support Status" lists every model type the program knows with
 // its support by this program and the three other formats.
 TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
-  ASSERT_NO_FATAL_FAILURE(OpenKundurWithDynamics());
+  TPowerSystem* opened = nullptr;
+  ASSERT_NO_FATAL_FAILURE(opened = OpenKundurWithDynamics());
+  ASSERT_NE(opened, nullptr);
   auto* form = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(148));
   ASSERT_NE(form, nullptr);
   TKyStringGrid& grid = form->Grid();
@@ -687,7 +689,9 @@ TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
 // line dialog on its Stability tab, where the user gives the line a converter model, which
 // the window then counts and lists.
 TEST_F(StabilityWindowJourney, TheDCLineModelsWindowGivesALineAConverterModel) {
-  ASSERT_NO_FATAL_FAILURE(OpenKundurWithDynamics());
+  TPowerSystem* opened = nullptr;
+  ASSERT_NO_FATAL_FAILURE(opened = OpenKundurWithDynamics());
+  ASSERT_NE(opened, nullptr);
   TPowerSystem& ps = *GetPowerSystem();
   auto* line = new TDCLine(ps.Buses()[0], '1', ps.Buses()[1]);
   ASSERT_GT(ps.AddDCLine(line, true), 0);

@@ -5,6 +5,8 @@
 // security-constrained tests take as their contingencies.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -26,11 +28,12 @@ namespace ky::test {
 
 inline const std::string kNineBusCase = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw";
 
-// False when the file cannot be read or lacks a unit or the line.
-inline bool ReadNineBusOPFCase(TPowerSystem& ps, bool marginalLosses) {
+// Fails, naming the file, when it cannot be read or lacks a unit or the line.
+inline ::testing::AssertionResult ReadNineBusOPFCase(TPowerSystem& ps, bool marginalLosses) {
   int warnings = 0;
   std::string error;
-  if (!ReadPTIRawCaseFile(kNineBusCase, nullptr, 0, ps, nullptr, warnings, error)) return false;
+  if (!ReadPTIRawCaseFile(kNineBusCase, nullptr, 0, ps, nullptr, warnings, error))
+    return ::testing::AssertionFailure() << kNineBusCase << " does not read: " << error;
   InstallPowerFlowServices(ps);
   const struct {
     int Bus;
@@ -38,7 +41,7 @@ inline bool ReadNineBusOPFCase(TPowerSystem& ps, bool marginalLosses) {
   } costs[] = {{1, 150, 5, 0.11F}, {2, 600, 1.2F, 0.085F}, {3, 335, 1, 0.1225F}};
   for (const auto& c : costs) {
     TGen* g = ps.GetGenByBusAndID(c.Bus, "1");
-    if (!g) return false;
+    if (!g) return ::testing::AssertionFailure() << kNineBusCase << " has no unit 1 at bus " << c.Bus;
     g->SetCostModel(KyGenCostCubic);
     g->SetFuelCost(false, 1);
     g->SetIOCoefficient(0, c.C0);
@@ -52,9 +55,9 @@ inline bool ReadNineBusOPFCase(TPowerSystem& ps, bool marginalLosses) {
   for (TArea* area : ps.Areas())
     if (area) area->SetSuperAreaByName("Whole case", false);
   TTRLine* line = ps.GetBusByNumber(5)->FindBranch(ps.GetBusByNumber(6), "1");
-  if (!line) return false;
+  if (!line) return ::testing::AssertionFailure() << kNineBusCase << " has no line 5-6";
   line->SetRatingMVA(1, 0.4);
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
 // The ring lines of the nine-bus case (no outage of one of them splits the case).

@@ -263,8 +263,8 @@ TEST_P(SCOPFTopologyTest, ASplitCaseGivesTheOptimumOfTheMergedCase) {
   const TSCOPFTopologyRow& row = GetParam();
   TOPFSystem merged("Merged");
   TOPFSystem split("Split");
-  ReadRingCase(merged, false, row.OpenCBS);
-  ReadRingCase(split, true, row.OpenCBS);
+  ASSERT_NO_FATAL_FAILURE(ReadRingCase(merged, false, row.OpenCBS));
+  ASSERT_NO_FATAL_FAILURE(ReadRingCase(split, true, row.OpenCBS));
   const std::vector<std::string> topology = Topology(split);
   const std::vector<std::string> actions = Actions(split);
   TCTGOptions::setRTCTGAnaMode(true);
@@ -337,7 +337,7 @@ TEST(SCOPFTopologyContingencyTest, AConsolidatingRunOpensTheBreakerItsContingenc
   std::vector<int> violations;
   for (const bool split : {false, true}) {
     TOPFSystem ps(split ? "Split" : "Merged");
-    ReadRingCase(ps, split, false);
+    ASSERT_NO_FATAL_FAILURE(ReadRingCase(ps, split, false));
     ps.CTGSet().SetContinueRun(false);
     ps.CTGSet().SetRunState(KyCTGRunRunning);
     ASSERT_EQ(RunContingencyAnalysis(ps, nullptr, false), TCTGRunOutcome::Ran);

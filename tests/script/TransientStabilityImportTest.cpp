@@ -78,7 +78,7 @@ TEST_F(TransientStabilityImportTest, GEFilesReadThroughTheImportAsDirectly) {
   const fs::path file = folder_ / "fixture.dyd";
   std::ofstream(file, std::ios::binary) << test::kDydFixture;
   TOPFSystem direct("Case9");
-  ReadCase9(direct);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(direct));
   TFileStringList lines;
   ASSERT_TRUE(lines.LoadFromText(test::kDydFixture, "fixture.dyd"));
   bool aborted = false;
@@ -87,14 +87,14 @@ TEST_F(TransientStabilityImportTest, GEFilesReadThroughTheImportAsDirectly) {
   ASSERT_FALSE(expected.empty());
 
   TOPFSystem imported("Case9");
-  ReadCase9(imported);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(imported));
   TKyGenericDataModel* model = &imported;
   std::string error;
   ASSERT_TRUE(ImportTransientStabilityDataFile(model, imported, KyTSDataGE, file.string(), &log_, error)) << error;
   EXPECT_EQ(DydFileText(imported, KyDYDVersion), expected);
 
   TOPFSystem scripted("Case9");
-  ReadCase9(scripted);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(scripted));
   ASSERT_TRUE(RunImport(scripted, file.string(), "GE"));
   EXPECT_EQ(DydFileText(scripted, KyDYDVersion), expected);
 
@@ -119,7 +119,7 @@ TEST_F(TransientStabilityImportTest, BPADecksReadThroughTheImportAsDirectly) {
   const std::string bench = std::string(KY_SHARED_DATA_DIR) + "/cases/bpa/bench.swi";
   ASSERT_TRUE(test::SharedDataFile(bench));
   TOPFSystem direct("bench");
-  ReadBench(direct);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(direct));
   TFileStringList lines;
   ASSERT_TRUE(lines.LoadFromFile(bench));
   TSwiReadResult result;
@@ -127,7 +127,7 @@ TEST_F(TransientStabilityImportTest, BPADecksReadThroughTheImportAsDirectly) {
   const std::string expected = SwiDeckText(direct, "bench.swi", false);
 
   TOPFSystem imported("bench");
-  ReadBench(imported);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(imported));
   TKyGenericDataModel* model = &imported;
   std::string error;
   log_.Clear();
@@ -142,7 +142,7 @@ TEST_F(TransientStabilityImportTest, BPADecksReadThroughTheImportAsDirectly) {
                        "Comment Lines: 0"));
 
   TOPFSystem scripted("bench");
-  ReadBench(scripted);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(scripted));
   ASSERT_TRUE(RunImport(scripted, bench, "BPA"));
   EXPECT_EQ(SwiDeckText(scripted, "bench.swi", false), expected);
 

@@ -1,8 +1,9 @@
-// The folder of the shared case files and reference solutions beside the checkout, found
-// when the tests run: the folder the environment variable KY_SHARED_DATA names, else
-// ../shared/data of the checkout, else ../../shared/data (a worktree one level further down).
-// A test that needs it asserts its files with SharedDataFile, which fails, naming the folder
-// looked for, when it is missing: such tests never pass by skipping.
+// The folder of the public cases and independent reference solutions the tests compare
+// against: tests/data/public of the project, as the build expands it into the build tree
+// (KY_PUBLIC_DATA_DIR, tests/data/CMakeLists.txt). The environment variable KY_SHARED_DATA,
+// when set, names another folder of the same layout to read instead (to try the tests on a
+// newer set of the same files before taking them in). A test that needs a file asserts it
+// with SharedDataFile, which fails naming the file: such tests never pass by skipping.
 //
 // Test targets that call ky_shared_data() get this header included in every source, and
 // KY_SHARED_DATA_DIR stands for the folder's path (a C string).
@@ -18,27 +19,24 @@ namespace ky::test {
 
 inline const std::string& SharedDataFolder() {
   static const std::string folder = [] {
-    namespace fs = std::filesystem;
     if (const char* given = std::getenv("KY_SHARED_DATA"); given && *given) return std::string(given);
-    std::error_code ec;
-    const fs::path checkout(KY_SOURCE_DIR);
-    for (const fs::path& candidate : {checkout / ".." / "shared" / "data", checkout / ".." / ".." / "shared" / "data"})
-      if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
-    return (checkout / ".." / "shared" / "data").lexically_normal().string();
+    return std::string(KY_PUBLIC_DATA_DIR);
   }();
   return folder;
 }
 
-// Passes when the file (a path inside the shared folder, or any path) exists; otherwise the
-// failure names the file and whether the shared folder itself is missing.
+// Passes when the file (a path inside the data folder, or any path) exists; otherwise the
+// failure names the file and whether the data folder itself is missing.
 inline ::testing::AssertionResult SharedDataFile(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists(path, ec)) return ::testing::AssertionSuccess();
+  const bool overridden = std::getenv("KY_SHARED_DATA") && *std::getenv("KY_SHARED_DATA");
   if (!fs::is_directory(SharedDataFolder(), ec))
-    return ::testing::AssertionFailure() << "the shared data folder " << SharedDataFolder()
-                                         << " is missing (set KY_SHARED_DATA to its path): " << path << " is needed";
-  return ::testing::AssertionFailure() << "the shared data file " << path << " is missing";
+    return ::testing::AssertionFailure() << "the test data folder " << SharedDataFolder() << " is missing"
+                                         << (overridden ? " (named by KY_SHARED_DATA)" : " (build the target ky_public_data)")
+                                         << ": " << path << " is needed";
+  return ::testing::AssertionFailure() << "the test data file " << path << " is missing";
 }
 
 }  // namespace ky::test

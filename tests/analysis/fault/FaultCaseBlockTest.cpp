@@ -60,7 +60,7 @@ class FaultCaseBlockTest : public fault_case_fixture::FaultCaseTest {
  protected:
   void SetUp() override {
     FaultCaseTest::SetUp();
-    ReadRaw(ps_, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, fault_case_fixture::Ieee14Path()));
   }
   // Sequence data on a generator, a line, a transformer, a load bus, a shunt bus and one
   // coupling, and the fault settings.
@@ -138,7 +138,7 @@ TEST_F(FaultCaseBlockTest, BlockIsByteExactAtEveryLayoutVersionAndReadsBack) {
     EXPECT_EQ(FirstDifference(stream.Bytes(), expected), -1);
 
     TOPFSystem copy("copy");
-    ReadRaw(copy, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(copy, fault_case_fixture::Ieee14Path()));
     stream.SetPosition(0);
     TNativeCaseReadContext r(stream, copy, version, &log_);
     ASSERT_TRUE(block.Read(r)) << r.ErrorText;
@@ -256,7 +256,7 @@ TEST_F(FaultCaseBlockTest, SequenceDataSaveToAnAuxiliaryFileAndAFailedLoadKeepsT
   std::string error;
   ASSERT_TRUE(SaveFaultSequenceDataAux(ps_, file, error)) << error;
   TOPFSystem copy("copy");
-  ReadRaw(copy, fault_case_fixture::Ieee14Path());
+  ASSERT_NO_FATAL_FAILURE(ReadRaw(copy, fault_case_fixture::Ieee14Path()));
   ASSERT_TRUE(LoadFaultSequenceDataAux(copy, file, error, &log_)) << error;
   TKyMemoryStream a;
   TKyMemoryStream b;

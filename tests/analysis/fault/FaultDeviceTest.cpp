@@ -52,7 +52,7 @@ class FaultDeviceTest : public fault_case_fixture::FaultCaseTest {
   void SetUp() override {
     FaultCaseTest::SetUp();
     const std::string text = ThreeBusCase();
-    ReadRaw(ps_, "devices.raw", &text);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, "devices.raw", &text));
     TightTolerance();
     SetProfile(KyProfileSolvedPF);
   }

@@ -35,7 +35,7 @@ class FaultGridsTest : public fault_case_fixture::FaultCaseTest {
   void SetUp() override {
     FaultCaseTest::SetUp();
     RegisterFaultGridLayouts();
-    ReadRaw(ps_, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, fault_case_fixture::Ieee14Path()));
     SetProfile(KyProfileFlatClassic);
   }
   template <class Grid, class... Args>

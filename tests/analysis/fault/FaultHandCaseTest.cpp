@@ -45,7 +45,7 @@ class FaultHandCaseTest : public fault_case_fixture::FaultCaseTest {
  protected:
   void SetUp() override {
     FaultCaseTest::SetUp();
-    ReadRaw(ps_, "three-bus.raw", &kThreeBus);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, "three-bus.raw", &kThreeBus));
     TGen* gen = ps_.GetBusByNumber(1)->Generators().front();
     TGenSC machine = TGenSC::DefaultsOf(*gen);
     machine.SeqX[1] = 0.2;

@@ -48,7 +48,7 @@ class FaultIeee14Test : public fault_case_fixture::FaultCaseTest {
  protected:
   void SetUp() override {
     FaultCaseTest::SetUp();
-    ReadRaw(ps_, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, fault_case_fixture::Ieee14Path()));
   }
 
   // The positive-sequence matrix of the series branches (taps 1, no charging, no shunts)

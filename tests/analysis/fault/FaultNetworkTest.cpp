@@ -31,7 +31,7 @@ class FaultNetworkTest : public fault_case_fixture::FaultCaseTest {
  protected:
   void SetUp() override {
     FaultCaseTest::SetUp();
-    ReadRaw(ps_, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, fault_case_fixture::Ieee14Path()));
     TightTolerance();
   }
   TPowerSystemSC& Fault(int bus, int type = KyFault3PH) {

@@ -35,7 +35,7 @@ class FaultPointTest : public fault_case_fixture::FaultCaseTest {
  protected:
   void SetUp() override {
     FaultCaseTest::SetUp();
-    ReadRaw(ps_, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, fault_case_fixture::Ieee14Path()));
     SetProfile(KyProfileFlatClassic);
   }
   TOPFSystem ps_{"ieee14"};
@@ -48,7 +48,7 @@ TEST_F(FaultPointTest, InLineFaultEqualsTheCaseSplitByHandAndClearingRestoresThe
   const std::vector<std::uint8_t> before = CaseBytes(ps_);
   // The same case with the line 10-11 split at 37 % by hand at a bus 15.
   TOPFSystem split("split");
-  ReadRaw(split, fault_case_fixture::Ieee14Path());
+  ASSERT_NO_FATAL_FAILURE(ReadRaw(split, fault_case_fixture::Ieee14Path()));
   TTRLine* line = split.FindBranch(10, 11, "1");
   TBus* from = split.GetBusByNumber(10);
   TBus* to = split.GetBusByNumber(11);
@@ -237,7 +237,7 @@ TEST_F(FaultPointTest, ParallelCoupledLinesCarryTheAnalyticCurrents) {
                          TRow{"named the other way", 0.05, 0.02, true}}) {
     SCOPED_TRACE(row.Name);
     TOPFSystem ps("two");
-    ReadRaw(ps, "two-bus.raw", &kTwoBus);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps, "two-bus.raw", &kTwoBus));
     TGen* gen = ps.GetBusByNumber(1)->Generators().front();
     TGenSC machine = TGenSC::DefaultsOf(*gen);
     machine.SeqR[2] = 0;

@@ -29,7 +29,7 @@ class FaultRecordsTest : public fault_case_fixture::FaultCaseTest {
  protected:
   void SetUp() override {
     FaultCaseTest::SetUp();
-    ReadRaw(ps_, fault_case_fixture::Ieee14Path());
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, fault_case_fixture::Ieee14Path()));
     gen_ = ps_.GetBusByNumber(1)->Generators().front();
   }
   void SetMachine(float r, float x, float stepR, float stepX, float tap) {

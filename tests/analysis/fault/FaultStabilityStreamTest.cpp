@@ -60,7 +60,7 @@ class FaultStabilityStreamTest : public fault_case_fixture::FaultCaseTest {
   void SetUp() override {
     FaultCaseTest::SetUp();
     RegisterStabilityRecords();
-    ReadRaw(ps_, "stream-case.raw", &kCase);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(ps_, "stream-case.raw", &kCase));
     TGen* gen = ps_.GetBusByNumber(1)->Generators().front();
     TGenSC machine = TGenSC::DefaultsOf(*gen);
     machine.SeqR[2] = 0.002;

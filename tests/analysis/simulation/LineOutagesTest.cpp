@@ -63,7 +63,7 @@ TEST(OutageDrawTest, ASeededSourceRepeatsItselfAndStaysBelowOne) {
 class LineOutagesTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::NineBusCaseTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::NineBusCaseTest::SetUp());
     if (HasFatalFailure()) return;
     for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) branches_.push_back(b);
     ASSERT_EQ(branches_.size(), 9u);

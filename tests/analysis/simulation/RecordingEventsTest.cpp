@@ -36,7 +36,7 @@ std::string FileText(const fs::path& path) {
 class RecordingEventsTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::NineBusCaseTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::NineBusCaseTest::SetUp());
     if (HasFatalFailure()) return;
     SolvePowerFlow(ps_);
     ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);

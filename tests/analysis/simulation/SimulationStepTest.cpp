@@ -26,7 +26,7 @@ constexpr std::uint8_t Act(std::string_view a) { return EventActionCode(a); }
 class SimulationStepTest : public test::NineBusCaseTest {
  protected:
   void SetUp() override {
-    test::NineBusCaseTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::NineBusCaseTest::SetUp());
     if (HasFatalFailure()) return;
     folder_ = test::UniqueTempPath("training");
     fs::create_directories(folder_);

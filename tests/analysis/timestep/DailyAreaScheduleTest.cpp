@@ -91,7 +91,7 @@ class DailyAreaScheduleTest : public testing::Test {
 
 TEST_F(DailyAreaScheduleTest, AppliedHourlyAndWrittenBack) {
   TOPFSystem ps("Nine");
-  ReadCase(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase(ps));
   EXPECT_NEAR(AreaLoadMW(ps), 315, 1e-4);
   test::TRecordingLog log;
   Load(ps, kScheduleAux, log);
@@ -113,7 +113,7 @@ TEST_F(DailyAreaScheduleTest, AppliedHourlyAndWrittenBack) {
   const TKyClassList classes = {&TTSSchedule::StaticClass(), &TSchedSubscription::StaticClass()};
   ASSERT_TRUE(TCustomAuxFileData::WriteAllDataSections(out, ps, error, {}, &classes)) << error;
   TOPFSystem again("Again");
-  ReadCase(again);
+  ASSERT_NO_FATAL_FAILURE(ReadCase(again));
   Load(again, out.str(), log);
   ASSERT_EQ(again.TimeSchedules().Count(), 1);
   const TTSSchedule& r = *again.TimeSchedules().Item(0);
@@ -141,7 +141,7 @@ TEST_F(DailyAreaScheduleTest, AppliedHourlyAndWrittenBack) {
 TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
   const test::TProgramCaptions captions;
   TOPFSystem ps("Nine");
-  ReadCase(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase(ps));
   test::TRecordingLog log;
   std::string text = kScheduleAux;
   text.replace(text.find("\"YES\" 1 0"), 9, "\"YES\" 0 0");
@@ -158,7 +158,7 @@ TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
 // one date format reads back the same under another.
 TEST_F(DailyAreaScheduleTest, ValidityBoundsReadTheSameUnderAnyDateFormat) {
   TOPFSystem ps("Nine");
-  ReadCase(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase(ps));
   test::TRecordingLog log;
   Load(ps, kScheduleAux, log);
   TTSSchedule& s = *ps.TimeSchedules().Item(0);
@@ -178,7 +178,7 @@ TEST_F(DailyAreaScheduleTest, ValidityBoundsReadTheSameUnderAnyDateFormat) {
   }
   EXPECT_NE(out.str().find("2026-06-02"), std::string::npos) << out.str();
   TOPFSystem again("Again");
-  ReadCase(again);
+  ASSERT_NO_FATAL_FAILURE(ReadCase(again));
   Load(again, out.str(), log);
   ASSERT_EQ(again.TimeSchedules().Count(), 1);
   const TTSSchedule& r = *again.TimeSchedules().Item(0);
@@ -195,7 +195,7 @@ TEST_F(DailyAreaScheduleTest, ValidityBoundsReadTheSameUnderAnyDateFormat) {
 // A subscription naming a schedule that exists under two suffixes binds to the first of them.
 TEST_F(DailyAreaScheduleTest, ScheduleNameUnderTwoSuffixesBindsTheFirst) {
   TOPFSystem ps("Nine");
-  ReadCase(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase(ps));
   test::TRecordingLog log;
   Load(ps, kScheduleAux, log);
   // The same name again with another point count: a second schedule.

@@ -151,7 +151,7 @@ class CaseOnelineHostTest : public ::testing::Test {
 TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
   ASSERT_NE(host_, nullptr);
   ASSERT_EQ(KyOnelineHost(), host_);
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   TKyForm& form = DrawAndSave("north.kyd");
   ASSERT_TRUE(fs::is_regular_file(folder_ / "north.kyd"));
   EXPECT_EQ(window_->ActiveCaseOneline(), &form);
@@ -213,7 +213,7 @@ TEST_F(CaseOnelineHostTest, ACaseSavesItsOnelinesAndReopensThemInTheirPlace) {
 
 TEST_F(CaseOnelineHostTest, OnelineLinksOpenTheirFilesFromTheCaseFolderAndLoadAuxFilesOnlyWhenAgreed) {
   ASSERT_EQ(GetOnelineLinkHost(), host_);
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   TKyForm& form = DrawAndSave("north.kyd");
   EXPECT_EQ(host_->CaseFolder(form), folder_.string());
   // A link whose target moved opens the file of that name in the case folder: the open
@@ -250,7 +250,7 @@ TEST_F(CaseOnelineHostTest, OnelineLinksOpenTheirFilesFromTheCaseFolderAndLoadAu
 }
 
 TEST_F(CaseOnelineHostTest, AOnelineSavedWithACaseInAnOlderFormatIsSavedLaterInThePresentOne) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Press("NewOneline1");
   TKyForm& form = *host_->Onelines().back();
   form.Objects().Add(new TBusObject(&form, KyObjectModeIdle, 1, 10, 20, 2, 20, 1, 1, 0), false);
@@ -276,7 +276,7 @@ TEST_F(CaseOnelineHostTest, AOnelineSavedWithACaseInAnOlderFormatIsSavedLaterInT
 }
 
 TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   TKyForm& existing = DrawAndSave("north.kyd");
   const std::string file = (folder_ / "north.kyd").string();
   existing.SetZoom(false, false, 2.0, false);
@@ -317,7 +317,7 @@ TEST_F(CaseOnelineHostTest, ACopyOfAnOpenOnelineGoesWhereTheCopyChoicesSay) {
 }
 
 TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   DrawAndSave("north.kyd");
   ASSERT_TRUE(window_->CloseOnelineCommand());
   Settle();
@@ -342,7 +342,7 @@ TEST_F(CaseOnelineHostTest, AOnelineEventOpensTheFileWhereTheEventPlacesIt) {
 }
 
 TEST_F(CaseOnelineHostTest, AnEmbeddingShortCutOpensTheOnelineInsideTheActiveOneAndClosesItAgain) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   DrawAndSave("inner.kyd");
   ASSERT_TRUE(window_->CloseOnelineCommand());
   TKyForm& outer = DrawAndSave("north.kyd");
@@ -371,7 +371,7 @@ TEST_F(CaseOnelineHostTest, AnEmbeddingShortCutOpensTheOnelineInsideTheActiveOne
 }
 
 TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "none.png").string()));  // no diagram
   TKyForm& form = DrawAndSave("north.kyd");
   const std::string picture = (folder_ / "north.png").string();
@@ -388,7 +388,7 @@ TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
 // it, the paper on its side; each print gives the printer its own orientation back, also one
 // that fails.
 TEST_F(CaseOnelineHostTest, OnelinesArePrintedOnThePrinterSetUpForTheRun) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   DrawAndSave("north.kyd");
   QPrinter& printer = window_->SessionPrinter();
   const fs::path first = folder_ / "first.pdf";
@@ -450,7 +450,7 @@ TEST_F(CaseOnelineHostTest, OnelinesArePrintedOnThePrinterSetUpForTheRun) {
 // "Active Oneline..." edits the dynamic formatting of the active oneline's own display model,
 // modal; without an active oneline it opens nothing.
 TEST_F(CaseOnelineHostTest, TheActiveOnelinesDynamicFormattingIsEditedOnItsOwnList) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   int shown = 0;
   const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
     shown += dynamic_cast<TConditionalDynamicFormatForm*>(&dialog) ? 1 : 0;
@@ -468,7 +468,7 @@ TEST_F(CaseOnelineHostTest, TheActiveOnelinesDynamicFormattingIsEditedOnItsOwnLi
 }
 
 TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Press("NewOneline1");
   Press("NewOneline1");
   std::vector<std::string> names;
@@ -492,7 +492,7 @@ TEST_F(CaseOnelineHostTest, FilesThatDoNotReadOpenNoWindow) {
   std::ofstream(folder_ / "notes.txt") << "text";
   using R = IKyOnelineHost::TOpenResult;
   EXPECT_EQ(host_->OpenOneline((folder_ / "damaged.kyd").string()), R::Unrecognised);  // no case yet
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   sink_.boxes.clear();
   const struct {
     const char* File;
@@ -511,7 +511,7 @@ TEST_F(CaseOnelineHostTest, FilesThatDoNotReadOpenNoWindow) {
 }
 
 TEST_F(CaseOnelineHostTest, TheRealTimeQuestionDecidesWhetherTheOnelinesOpen) {
-  OpenCase("grid_RT_.kyb");
+  ASSERT_NO_FATAL_FAILURE(OpenCase("grid_RT_.kyb"));
   DrawAndSave("grid_RT_.kyd");
   ASSERT_TRUE(window_->SaveCaseCommand());
   for (const bool yes : {false, true}) {
@@ -530,7 +530,7 @@ TEST_F(CaseOnelineHostTest, TheRealTimeQuestionDecidesWhetherTheOnelinesOpen) {
 }
 
 TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformationDisplay) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Press("NewOneline1");
   QMdiSubWindow* other = window_->MdiArea()->addSubWindow(new QWidget);
   other->show();
@@ -546,7 +546,7 @@ TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformation
 // Closing the frame of a changed oneline asks first: Cancel keeps it, Yes saves and closes
 // it, No closes it unsaved; an unchanged one closes without a question.
 TEST_F(CaseOnelineHostTest, ClosingAChangedOnelineAsksToSaveItFirst) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   TKyForm& saved = DrawAndSave("asked.kyd");
   const fs::path file = folder_ / "asked.kyd";
   ASSERT_TRUE(fs::exists(file));
@@ -583,7 +583,7 @@ TEST_F(CaseOnelineHostTest, ClosingAChangedOnelineAsksToSaveItFirst) {
 // is their frame's), a caption chosen makes its frame the active one, and Swap Onelines
 // shows the oneline furthest behind, so that pressing it again goes back.
 TEST_F(CaseOnelineHostTest, TheWindowListsReachTheOnelinesAndSwapOnelinesAlternatesThem) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Press("dxBarBtnToggleOnelines");  // none open: nothing
   Press("NewOneline1");
   Press("NewOneline1");
@@ -623,7 +623,7 @@ TEST_F(CaseOnelineHostTest, TheWindowListsReachTheOnelinesAndSwapOnelinesAlterna
 // list shows it and a choice zooms there; a oneline without views lists only the "none"
 // caption, whose choice does nothing. The saved-options list applies the case's set.
 TEST_F(CaseOnelineHostTest, SavedViewsAndOptionSetsComeFromTheirListsOnTheActiveOneline) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Press("NewOneline1");
   TKyForm& form = *host_->Onelines()[0];
   const auto entries = [this](std::string_view list) {
@@ -676,7 +676,7 @@ TEST_F(CaseOnelineHostTest, SavedViewsAndOptionSetsComeFromTheirListsOnTheActive
 // at once, or, while solving, only after the delay (the first delayed pass only stamps); one
 // already in front is left alone.
 TEST_F(CaseOnelineHostTest, AFullScreenOnelineCoveredByAnotherWindowComesBackInFront) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Press("NewOneline1");
   TKyForm& form = *host_->Onelines()[0];
   QMdiSubWindow* diagram = host_->FrameOf(form);
@@ -704,7 +704,7 @@ TEST_F(CaseOnelineHostTest, AFullScreenOnelineCoveredByAnotherWindowComesBackInF
 }
 
 TEST_F(CaseOnelineHostTest, MergedBusesLeaveEveryOpenOnelineWithTheBranchesBetweenThem) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   TPowerSystem& ps = *GetPowerSystem();
   std::vector<TKyForm*> forms;
   for (int k = 0; k < 2; ++k) {
@@ -756,7 +756,7 @@ TEST_F(CaseOnelineHostTest, SaveDisplayAsOffersEveryFormatAndTheDisplayFileKeeps
   EXPECT_EQ(dialog->defaultSuffix(), "kyd");
   dialog->hide();
 
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   TKyForm& form = DrawAndSave("north.kyd");
   host_->SetSaveAsChooser([path = (folder_ / "north.axd").string()](const TKyForm&) { return path; });
   ASSERT_TRUE(host_->SaveOnelineNow(form, true));

@@ -66,7 +66,7 @@ class CloseWhileNestedTest : public test::MainWindowTestCase {
     test::MainWindowTestCase::SetUp();
     KyExplorerSettings().RecentNumber = 10;
     CaseExplorerHistory().Clear();
-    OpenCase("cases/raw/mp_case_ieee30_v33.raw", TypeOfExtension("x.raw"));
+    ASSERT_NO_FATAL_FAILURE(OpenCase("cases/raw/mp_case_ieee30_v33.raw", TypeOfExtension("x.raw")));
     window_->resize(1200, 800);
     window_->show();
     QApplication::processEvents();

@@ -77,7 +77,7 @@ class GridFieldColumnsTest : public test::MainWindowTestCase {
  protected:
   void SetUp() override {
     test::MainWindowTestCase::SetUp();
-    OpenCase("cases/raw/mp_case118_v33.raw", TypeOfExtension("x.raw"));
+    ASSERT_NO_FATAL_FAILURE(OpenCase("cases/raw/mp_case118_v33.raw", TypeOfExtension("x.raw")));
     window_->resize(1280, 900);
     window_->show();
     QApplication::processEvents();

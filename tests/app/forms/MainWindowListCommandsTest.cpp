@@ -29,7 +29,7 @@ class MainWindowListCommandsTest : public test::MainWindowTestCase {
  protected:
   void SetUp() override {
     MainWindowTestCase::SetUp();
-    OpenCase("cases/raw/mp_case_ieee30_v33.raw", 2);
+    ASSERT_NO_FATAL_FAILURE(OpenCase("cases/raw/mp_case_ieee30_v33.raw", 2));
   }
 };
 

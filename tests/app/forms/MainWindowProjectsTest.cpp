@@ -119,7 +119,7 @@ TEST_F(MainWindowProjectsTest, TheProjectDialogCollectsTheProjectsFiles) {
 }
 
 TEST_F(MainWindowProjectsTest, ASavedProjectOpensAgainAndStartsWhenItAsks) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   fs::create_directories(folder_ / "out");
   const std::string project = (folder_ / "out" / "ieee30.kyp").string();
   // The dialog, once it shows, is given the name and the auto-start and accepted.
@@ -145,7 +145,7 @@ TEST_F(MainWindowProjectsTest, ASavedProjectOpensAgainAndStartsWhenItAsks) {
 }
 
 TEST_F(MainWindowProjectsTest, TheTopologyCommandsToggleTheDialogAndTheModel) {
-  OpenCase();
+  ASSERT_NO_FATAL_FAILURE(OpenCase());
   Command("mnuStudyMode")->trigger();
   TfrmRTStudy* dialog = TopologyDialog();
   ASSERT_NE(dialog, nullptr);

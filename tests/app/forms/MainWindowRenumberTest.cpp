@@ -30,7 +30,7 @@ class MainWindowRenumberTest : public test::MainWindowTestCase {
  protected:
   void SetUp() override {
     MainWindowTestCase::SetUp();
-    OpenCase("cases/raw/mp_case_ieee30_v33.raw", 2);
+    ASSERT_NO_FATAL_FAILURE(OpenCase("cases/raw/mp_case_ieee30_v33.raw", 2));
   }
   void TearDown() override {
     KyDataModels().SetCurrentIndex(KyFullCaseSlot);

@@ -95,7 +95,7 @@ class MainWindowTrainingTest : public ::testing::Test {
 
 TEST_F(MainWindowTrainingTest, WithoutATimeStepFormTheRunCommandsDoNothingAndAFormIsDrivenOnceThere) {
   EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));  // no case
-  OpenWithTimePoints();
+  ASSERT_NO_FATAL_FAILURE(OpenWithTimePoints());
   TKyOPFTimePointList* points = program_->Session().Case()->TimePointList();
   points->NextIndex = 3;
   for (const char* name : {"dxbbtnDoRun", "dxbbtnSolveNext", "dxbbtnReset", "dxbbtnPause", "dxBarSolvePrevious", "dxbbtnTimed"})
@@ -129,7 +129,7 @@ TEST_F(MainWindowTrainingTest, WithoutATimeStepFormTheRunCommandsDoNothingAndAFo
   EXPECT_EQ(form->ScaleValue, 120);
   // Reopening the case starts the training afresh.
   form.reset();
-  OpenWithTimePoints();
+  ASSERT_NO_FATAL_FAILURE(OpenWithTimePoints());
   EXPECT_EQ(window_->Training().TrainingState(), 0);
   EXPECT_TRUE(Enabled("dxBarBtnTakeNimTest"));
 }

@@ -46,7 +46,7 @@ class WindowPlacementTest : public test::MainWindowTestCase {
     SetKyMessageSink(&sink_);
     window_->resize(1200, 800);
     window_->show();
-    OpenCase("cases/raw/mp_case_ieee30_v33.raw", TypeOfExtension("x.raw"));
+    ASSERT_NO_FATAL_FAILURE(OpenCase("cases/raw/mp_case_ieee30_v33.raw", TypeOfExtension("x.raw")));
     QApplication::processEvents();
   }
 

@@ -70,7 +70,7 @@ class DydFileTest : public test::RawCaseFixture {
 
 TEST_F(DydFileTest, FixtureReadsEveryRecordFormWithItsLogLines) {
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   bool aborted = true;
   EXPECT_TRUE(ReadText(kDydFixture, ps, aborted));
   EXPECT_FALSE(aborted);
@@ -144,7 +144,7 @@ TEST_F(DydFileTest, FixtureReadsEveryRecordFormWithItsLogLines) {
 // base is 0, without an "mva=" entry, is read without the base warning (no division by 0).
 TEST_F(DydFileTest, LoadRelaysAndAZeroMVABase) {
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   const TTSModelClass* relay = ps.FindTSModelClassByName(nullptr, "LSDT9");
   ASSERT_NE(relay, nullptr);
   std::string record = "LSDT9 5 \"BUS 5\" 345 \"1\" : #9";
@@ -233,7 +233,7 @@ TEST_F(DydFileTest, FileLevelCasesLogTheirLinesAndACutFileReadsNothing) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
     bool aborted = false;
     EXPECT_EQ(ReadText(c.Text, ps, aborted, c.Version), c.Result);
     EXPECT_EQ(aborted, c.Aborted);
@@ -252,7 +252,7 @@ TEST_F(DydFileTest, FileLevelCasesLogTheirLinesAndACutFileReadsNothing) {
 // out-of-service model written twice; the file read back gives the same lines.
 TEST_F(DydFileTest, WriterLinesReadBackToTheSameFile) {
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   bool aborted = false;
   ASSERT_TRUE(ReadText(
       "GENROU 1 \"BUS 1\" 345 \"1\" : #9 mva=100 6.5 0.06 0.2 0.05 4.0 0 1.8 1.75 0.3 0.55 0.25 0.2 0.1 0.4 0 0 0\n"
@@ -281,7 +281,7 @@ TEST_F(DydFileTest, WriterLinesReadBackToTheSameFile) {
     }
     const TScopedFormatSettings scoped(settings);
     TOPFSystem copy("Case9");
-    ReadRaw("mp_case9_v33.raw", copy);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", copy));
     ASSERT_TRUE(ReadText(text, copy, aborted));
     EXPECT_EQ(DydFileText(copy, KyDYDVersion), text) << comma;
   }
@@ -292,12 +292,12 @@ TEST_F(DydFileTest, WriterLinesReadBackToTheSameFile) {
 TEST_F(DydFileTest, WeccModelsWithGENamesRoundTrip) {
   ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/dyr/wecc240.dyr"));
   TOPFSystem ps("WECC");
-  ReadRaw("wecc240_v32.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("wecc240_v32.raw", ps));
   TDYRReadResult result;
   ReadDYRCaseFile(SharedData() + "/cases/dyr/wecc240.dyr", false, ps, KyDYRVersion, result);
   const std::string text = DydFileText(ps, KyDYDVersion);
   TOPFSystem copy("WECC");
-  ReadRaw("wecc240_v32.raw", copy);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("wecc240_v32.raw", copy));
   TFileStringList lines;
   ASSERT_TRUE(lines.LoadFromText(text, "wecc240.dyd"));
   bool aborted = false;
@@ -339,7 +339,7 @@ TEST_F(DydFileTest, DamagedFixturesReportOrReadNothing) {
     SCOPED_TRACE(round);
     const std::string damaged = test::DamageText(kDydFixture, random);
     TOPFSystem ps("Case9");
-    ReadRaw("mp_case9_v33.raw", ps);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
     bool aborted = false;
     ReadText(damaged, ps, aborted);
     std::vector<TTSGenericObject*> records;

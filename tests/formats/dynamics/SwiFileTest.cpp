@@ -113,7 +113,7 @@ class SwiFixtureTest : public SwiFileTest {
 // card.
 TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   ps.GetGenByBusAndID(2, "1")->SetMVABase(180);
   const std::string key1 = "BUS 1    3451", key2 = "BUS 2    3451", key3 = "BUS 3    3451";
   const std::vector<std::string> cards = {
@@ -148,7 +148,7 @@ TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
 
   // 61-63 holding 0.50 and Xq' differing from Xq: GENROE.
   TOPFSystem other("Case9");
-  ReadCase9(other);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(other));
   Read(other, {Card({{1, "MF"}, {4, key1}, {17, "  3000"}, {29, " 100"}, {42, "02000"}, {52, "01800"},
                      {57, "5.00"}, {61, "050"}})});
   EXPECT_NE(other.GetGenByBusAndID(1, "1")->FindModelByType("GENROE"), nullptr);
@@ -159,7 +159,7 @@ TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
 TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
   RegisterTSPlots();
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   TTRLine* line = Branch(ps, 4, 5);
   ASSERT_NE(line, nullptr);
   ASSERT_FALSE(line->IsTransformer());
@@ -272,7 +272,7 @@ TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
 // changes nothing: an LO card with a letter among its values, an LS card with a garbled time.
 TEST_F(SwiFixtureTest, CardsWithGarbledNumbersAreRefusedByLine) {
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   TTRLine* line = Branch(ps, 4, 5);
   ASSERT_NE(line, nullptr);
   const std::string bus4 = "BUS 4    345", bus5 = "BUS 5    345";
@@ -340,7 +340,7 @@ TEST_F(SwiFileTest, DCLineCardsReadBackIntoTheLineOfTheirNames) {
 // them and nothing else.
 TEST_F(SwiFixtureTest, CommentsOnlyAndNoFFCardKeepTheFrequency) {
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   std::string message;
   TTesSimulationOptions::setFreqModel(60, message);
   TSwiReadResult result = Read(ps, {".one", "C two", "c three"});
@@ -355,7 +355,7 @@ TEST_F(SwiFixtureTest, CommentsOnlyAndNoFFCardKeepTheFrequency) {
 // and the output section.
 TEST_F(SwiFixtureTest, WriterGoldenCards) {
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   std::string message;
   TTesSimulationOptions::setFreqModel(60, message);
   TTRLine* line = Branch(ps, 4, 5);
@@ -435,7 +435,7 @@ TEST_F(SwiFixtureTest, WriterGoldenCards) {
 
   // A case without dynamic data: the FF card and the output section, and the no-models line.
   TOPFSystem empty("Case9");
-  ReadCase9(empty);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(empty));
   const std::vector<std::string> bare = test::TextLines(SwiDeckText(empty, "empty.swi", true));
   EXPECT_EQ(bare.front().substr(0, 2), "LN");
   EXPECT_EQ(bare.back(), "99");
@@ -450,7 +450,7 @@ TEST_F(SwiFixtureTest, OutputSectionPlotGroupsReadAndWriteBack) {
   RegisterTSPlots();
   // The raw case stores every bus voltage: only the deck's marks here.
   const auto unmarked = [this](TPowerSystem& c) {
-    ReadCase9(c);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(c));
     for (TBus* bus : c.Buses()) bus->SetResultSavingFlag(2239, false);
   };
   TOPFSystem ps("Case9");
@@ -500,7 +500,7 @@ TEST_F(SwiFixtureTest, OutputSectionPlotGroupsReadAndWriteBack) {
   // A blank group: "BPA Group 0", written as group 1; a plot of another name before it
   // counts first.
   TOPFSystem zero("Case9");
-  ReadCase9(zero);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(zero));
   Read(zero, {"90", Card({{1, "B  BUS 5   345.  "}, {18, "7"}})});
   EXPECT_EQ(PlotSeriesTexts(zero), (std::vector<std::string>{"BPA Group 0 / 0 / " + bus5 + " / 2229"}));
   const std::string card = Card({{1, "B  BUS 5   345.  "}, {18, "3"}, {32, "  1"}});
@@ -558,6 +558,7 @@ TEST_F(SwiFixtureTest, GovernorAndStabilizerFamiliesGoDeckToCaseAndBack) {
   auto sourceCards = [&](const TFamily& family) {
     TOPFSystem ps("Case9");
     ReadCase9(ps);
+    if (::testing::Test::HasFatalFailure()) return std::vector<std::string>{};
     TGen* gen = ps.GetGenByBusAndID(1, "1");
     Read(ps, {mc});
     TTSGenericObject* record = family.Make(ps, *gen);
@@ -575,6 +576,7 @@ TEST_F(SwiFixtureTest, GovernorAndStabilizerFamiliesGoDeckToCaseAndBack) {
     SCOPED_TRACE(family.ModelType);
     TOPFSystem first("Case9");
     ReadCase9(first);
+    if (::testing::Test::HasFatalFailure()) return std::string();
     std::vector<std::string> deck = {mc};
     deck.insert(deck.end(), cards.begin(), cards.end());
     const TSwiReadResult result = Read(first, deck);
@@ -586,6 +588,7 @@ TEST_F(SwiFixtureTest, GovernorAndStabilizerFamiliesGoDeckToCaseAndBack) {
     for (const std::string& card : cards) EXPECT_NE(written.find(card + "\n"), std::string::npos) << card << "\n" << written;
     TOPFSystem second("Case9");
     ReadCase9(second);
+    if (::testing::Test::HasFatalFailure()) return std::string();
     Read(second, test::TextLines(written));
     const TTSGenericObject* b = second.GetGenByBusAndID(1, "1")->FindModelByType(family.ModelType);
     EXPECT_NE(b, nullptr);
@@ -628,7 +631,7 @@ TEST_F(SwiFixtureTest, GovernorAndStabilizerCardSetsReadAhead) {
   const std::string tb = Card({{1, "TB"}, {4, key1}, {17, "  300"}, {22, "  200"}});
   const std::string ga = Card({{1, "GA"}, {4, key1}, {23, " 100"}});
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   const std::vector<std::string> cards = {
       // GI with GI+, GA and TB: one governor.
       Card({{1, "GI"}, {4, key1}, {17, "  500"}}), Card({{1, "GI+"}, {4, key1}, {18, "  250"}}), ga, tb,
@@ -667,7 +670,7 @@ TEST_F(SwiFixtureTest, GovernorAndStabilizerCardSetsReadAhead) {
 // The deck's cards in its case: the closing counts and what each card class becomes.
 TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
   TOPFSystem ps("bench");
-  ReadBench(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(ps));
   TFileStringList lines;
   ASSERT_TRUE(lines.LoadFromFile(BpaData() + "/bench.swi"));
   TSwiReadResult result;
@@ -718,7 +721,7 @@ TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
   ASSERT_NE(fa, nullptr);
   {
     TOPFSystem other("bench");
-    ReadBench(other);
+    ASSERT_NO_FATAL_FAILURE(ReadBench(other));
     TGen* twin = nullptr;
     for (TBus* bus : other.Buses())
       if (bus->GetName() == "BUS26") twin = bus->Generators().front();
@@ -768,13 +771,13 @@ TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
 TEST_F(SwiFileTest, BenchDeckWrittenBackReadsTheSame) {
   RegisterTSPlots();
   TOPFSystem ps("bench");
-  ReadBench(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(ps));
   std::string error;
   ASSERT_TRUE(ReadSwiCaseFile(BpaData() + "/bench.swi", ps, error)) << error;
   const std::string deck = SwiDeckText(ps, "bench.swi", true);
   EXPECT_TRUE(log_.Has("Dynamics data written in BPA format to file: bench.swi"));
   TOPFSystem copy("bench");
-  ReadBench(copy);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(copy));
   TFileStringList lines;
   ASSERT_TRUE(lines.LoadFromText(deck, "written.swi"));
   TSwiReadResult result;
@@ -857,7 +860,7 @@ TEST_F(SwiFileTest, DamagedDecksAreReadToTheirEnd) {
   for (std::int32_t i = 0; i < original.Count(); ++i) text += std::string(original.Strings(i)) + "\n";
   std::mt19937 random(170);
   TOPFSystem ps("bench");
-  ReadBench(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadBench(ps));
   int refusals = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);

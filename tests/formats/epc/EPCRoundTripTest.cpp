@@ -219,7 +219,7 @@ TEST_F(EPCRoundTripTest, RawSamplesComeBackEqualInEveryVersion) {
   for (const char* sample : {"ieee14_v32_andes.raw", "mp_case9_v33.raw", "mp_case118_v33.raw", "wecc240_v32.raw",
                              "mp_case_ACTIVSg2000_v33.raw"}) {
     TOPFSystem original("RAW");
-    ReadRaw(dir + sample, original);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(dir + sample, original));
     for (int version : {KyEPCVersion17, KyEPCVersion15, KyEPCVersion14}) {
       SCOPED_TRACE(std::string(sample) + " version " + std::to_string(version));
       std::vector<std::string> names;

@@ -18,7 +18,7 @@ class IEEECaseAppendTest : public test::IEEECaseTest {
  protected:
   void SetUp() override {
     IEEECaseTest::SetUp();
-    ReadPublished("ieee14cdf", ps_);
+    ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", ps_));
   }
   void TearDown() override {
     std::remove(path_.c_str());

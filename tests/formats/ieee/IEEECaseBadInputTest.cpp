@@ -73,7 +73,7 @@ TEST_F(IEEECaseBadInputTest, RefusedFilesNameTheirLine) {
        "line 2: the file holds no IEEE Common Format case data."},
   };
   TOPFSystem open("Open");
-  ReadPublished("ieee30cdf", open);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee30cdf", open));
   const std::string before = test::DumpCase(open);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST_F(IEEECaseBadInputTest, AFieldThatIsNoNumberFailsTheRead) {
       {" 1    2 Bus 2", 29, 35, nullptr, "interchange data record, tolerance MW (columns 29-35)"},
   };
   TOPFSystem open("Open");
-  ReadPublished("ieee30cdf", open);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee30cdf", open));
   const std::string before = test::DumpCase(open);
   int kind = 0;
   for (const auto& row : rows) {
@@ -145,7 +145,7 @@ TEST_F(IEEECaseBadInputTest, AFieldThatIsNoNumberFailsTheRead) {
   }
   // The token form.
   TOPFSystem ps("IEEE");
-  ReadPublished("ieee14cdf", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", ps));
   // The R of the first branch (its seventh token) garbled.
   std::string tokens = test::FreeTokenText(ps);
   const std::size_t first = tokens.find("BRANCH DATA FOLLOWS\n") + 20;
@@ -243,7 +243,7 @@ TEST_P(IEEECaseDamagedCopiesTest, ReadOrFailWithFileAndLine) {
   const std::string text = test::FileText(test::CdfPath(name + ".txt"));
   SetBase(100);
   TOPFSystem base("Base");
-  ReadPublished("ieee14cdf", base);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", base));
   const std::string before = test::DumpCase(base);
   std::mt19937 random(20240531);
   int failures = 0;
@@ -261,7 +261,7 @@ TEST_P(IEEECaseDamagedCopiesTest, ReadOrFailWithFileAndLine) {
     TIEEEReadOptions options;
     options.FindExisting = true;
     TOPFSystem open("Open");
-    ReadPublished("ieee14cdf", open);
+    ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", open));
     if (!ReadText(damaged, name, open, result, options)) {
       ++failures;
       EXPECT_EQ(result.ErrorText.rfind(name + ", line ", 0), 0u) << result.ErrorText;

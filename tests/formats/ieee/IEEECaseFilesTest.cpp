@@ -47,7 +47,7 @@ class IEEECaseFilesTest : public test::IEEECaseTest {
 // with neither extension that names no file gets .cf.
 TEST_F(IEEECaseFilesTest, TheExtensionChoosesTheForm) {
   TOPFSystem fixed("Fixed");
-  ReadPublished("ieee14cdf", fixed);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", fixed));
   const std::string expected = test::DumpCase(fixed, {true, false});
   Put("tokens.kyc", test::FreeTokenText(fixed));
   Put("columns.cf", ieee14_);
@@ -110,7 +110,7 @@ TEST_F(IEEECaseFilesTest, AGivenTextIsReadInPlaceOfTheFile) {
 
 TEST_F(IEEECaseFilesTest, SavingReplacesTheFileOnlyWhenWritten) {
   TOPFSystem written("Written");
-  ReadPublished("ieee57cdf", written);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee57cdf", written));
   Put("saved.cf", "AN OLDER FILE\n");
   std::string error;
   ASSERT_TRUE(WriteIEEECaseFile(PathOf("saved.cf"), 0, written, error)) << error;
@@ -135,7 +135,7 @@ TEST_F(IEEECaseFilesTest, TheDispatchersOpenAndSaveTheFormat) {
   Put("case.cf", ieee14_);
   Put("published.txt", ieee14_);  // any extension, when the type is given
   TOPFSystem fixed("Fixed");
-  ReadPublished("ieee14cdf", fixed);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", fixed));
   Put("tokens.kyc", test::FreeTokenText(fixed));
   const std::string expected = test::DumpCase(fixed, {true, false});
   TKyMemoryStream memory(std::vector<std::uint8_t>(ieee14_.begin(), ieee14_.end()));

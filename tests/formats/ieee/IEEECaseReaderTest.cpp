@@ -43,7 +43,7 @@ class IEEECaseReaderTest : public test::IEEECaseTest {
 };
 
 TEST_F(IEEECaseReaderTest, PublishedBusesBranchesAndGroupsReadFromTheirColumns) {
-  ReadPublished("ieee14cdf", ps_);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee14cdf", ps_));
   EXPECT_DOUBLE_EQ(GetSBase(), 100);
   EXPECT_EQ(ps_.Description(),
             std::vector<std::string>{" 08/19/93 UW ARCHIVE           100.0  1962 W IEEE 14 Bus Test Case"});
@@ -109,7 +109,7 @@ TEST_F(IEEECaseReaderTest, PublishedBusesBranchesAndGroupsReadFromTheirColumns) 
 }
 
 TEST_F(IEEECaseReaderTest, ALeadingLineJoinsTheDescriptionAndTheBaseStays100) {
-  ReadPublished("ieee300cdf", ps_);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee300cdf", ps_));
   ASSERT_EQ(ps_.Description().size(), 2u);
   EXPECT_EQ(ps_.Description()[0], "TAPE");
   EXPECT_EQ(ps_.Description()[1],
@@ -276,7 +276,7 @@ TEST_F(IEEECaseReaderTest, BranchRecordRules) {
 // Two records of one circuit between the same buses (the published files have them) make
 // two branches of distinct circuits.
 TEST_F(IEEECaseReaderTest, ARepeatedCircuitMovesToTheNextFreeOne) {
-  ReadPublished("ieee57cdf", ps_);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee57cdf", ps_));
   const TBus* bus4 = ps_.GetBusByNumber(4);
   const TBus* bus18 = ps_.GetBusByNumber(18);
   ASSERT_NE(bus4->FindBranch(bus18, "1"), nullptr);
@@ -336,7 +336,7 @@ TEST_F(IEEECaseReaderTest, TokenFormReadsThePublishedCasesAlike) {
   for (const std::string& name : test::kPublishedCases) {
     SCOPED_TRACE(name);
     TOPFSystem fixed("Fixed");
-    ReadPublished(name, fixed);
+    ASSERT_NO_FATAL_FAILURE(ReadPublished(name, fixed));
     const std::string tokens = test::FreeTokenText(fixed);
     TOPFSystem free("Free");
     TIEEEReadOptions options;

@@ -70,7 +70,7 @@ TEST_P(IEEECaseReferenceTest, CountsEqualTheReference) {
   const TReference reference = ReadReference(GetParam().Case);
   ASSERT_GT(reference.Buses, 0);
   TOPFSystem ps("Reference");
-  ReadPublished(GetParam().Case, ps);
+  ASSERT_NO_FATAL_FAILURE(ReadPublished(GetParam().Case, ps));
   EXPECT_EQ(ps.BusCount(), reference.Buses);
   EXPECT_EQ(ps.GenCount(), reference.Generators);
   EXPECT_EQ(ps.BranchCount(), reference.Branches);

@@ -191,7 +191,7 @@ TEST_F(IEEECaseWriterTest, PublishedCasesReadBackAsTheyWere) {
   for (const std::string& name : test::kPublishedCases) {
     SCOPED_TRACE(name);
     TOPFSystem first("First");
-    ReadPublished(name, first);
+    ASSERT_NO_FATAL_FAILURE(ReadPublished(name, first));
     const std::string text = WriteText(first);
     TOPFSystem second("Second");
     TIEEEReadResult result;

@@ -51,7 +51,7 @@ class DyrEngineStreamTest : public test::RawCaseFixture {
   // The western pair read and its engine prepared as a run starts it.
   void StartWesternCase(TPowerSystem& ps, TTxSolutionObject& engine) {
     TKyMemoryStream s;
-    ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
+    ASSERT_NO_FATAL_FAILURE(ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s));
     if (HasFatalFailure()) return;
     int status = -1;
     ASSERT_TRUE(engine.ReadTxInputStream(s, status));
@@ -75,7 +75,7 @@ TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
     SCOPED_TRACE(p.Dyr);
     TOPFSystem ps("Shared");
     TKyMemoryStream s;
-    ReadPair(p.Raw, p.Dyr, ps, s);
+    ASSERT_NO_FATAL_FAILURE(ReadPair(p.Raw, p.Dyr, ps, s));
     if (HasFatalFailure()) return;
     TTxSolutionObject engine(nullptr);
     int status = -1;

@@ -76,7 +76,7 @@ class DyrFileTest : public test::RawCaseFixture {
   }
   // The 9-bus case with an empty log.
   void ReadCase9(TPowerSystem& ps) {
-    ReadRaw("mp_case9_v33.raw", ps);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
     log_.Clear();
   }
   bool ReadText(const std::string& text, TPowerSystem& ps, TDYRReadResult& result, bool stopOnError = false,
@@ -141,7 +141,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TDYRReadResult result;
     EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
     EXPECT_FALSE(result.Aborted);
@@ -155,7 +155,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
 
   // The values of the records that were read.
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   std::string all;
   for (const TCase& c : cases) all += c.Text;
   TDYRReadResult result;
@@ -236,7 +236,7 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   for (const TFile& f : files) {
     SCOPED_TRACE(f.Dyr);
     TOPFSystem ps("Shared");
-    ReadRaw(f.Raw, ps);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(f.Raw, ps));
     log_.Clear();
     TDYRReadResult result;
     EXPECT_EQ(ReadDYRCaseFile(SharedData() + "/cases/dyr/" + f.Dyr, false, ps, KyDYRVersion, result), f.Refused == 0);
@@ -267,7 +267,7 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
       }
       const TScopedFormatSettings scoped(settings);
       TOPFSystem copy("Copy");
-      ReadRaw(f.Raw, copy);
+      ASSERT_NO_FATAL_FAILURE(ReadRaw(f.Raw, copy));
       TDYRReadResult again;
       EXPECT_TRUE(ReadText(DYRFileText(ps, KyDYRVersion), copy, again)) << comma;
       EXPECT_EQ(RecordCount(copy), f.Records) << comma;
@@ -284,7 +284,7 @@ TEST_F(DyrFileTest, WrittenRecordsReadBackWithEveryValue) {
       "2 'GENCLS' 1 3.14159274 0.000001 /\n"
       "5 'CLODBL' '1' 25.5 30 0.00012345 20 0 1 0 987654.3 /\n";
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   TDYRReadResult result;
   ASSERT_TRUE(ReadText(text, ps, result));
   ASSERT_EQ(result.Records, 3);
@@ -302,7 +302,7 @@ TEST_F(DyrFileTest, WrittenRecordsReadBackWithEveryValue) {
     const TScopedFormatSettings scoped(settings);
     EXPECT_EQ(DYRFileText(ps, KyDYRVersion), written);
     TOPFSystem copy("Copy");
-    ReadRaw("mp_case9_v33.raw", copy);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", copy));
     TDYRReadResult again;
     ASSERT_TRUE(ReadText(written, copy, again));
     std::vector<TTSGenericObject*> back;
@@ -342,7 +342,7 @@ TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(*row.Text);
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TDYRReadResult result;
     ASSERT_TRUE(ReadText(*row.Text, ps, result));
     const auto* relay = dynamic_cast<const TTSLoadModelObject*>(
@@ -351,7 +351,7 @@ TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
     const std::string text = DYRRecordText(ps, KyDYRVersion, *relay);
     EXPECT_EQ(text.rfind(row.Written, 0), 0U) << text;
     TOPFSystem copy("Copy");
-    ReadCase9(copy);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(copy));
     TDYRReadResult again;
     ASSERT_TRUE(ReadText(text, copy, again)) << text;
     const auto* back = dynamic_cast<const TTSLoadModelObject*>(
@@ -374,7 +374,7 @@ TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
 // A file's SEXS builds this program's SEXS_PTI record, which is written back as SEXS.
 TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   TDYRReadResult result;
   EXPECT_TRUE(ReadText("2 'SEXS' 1 0.1 10 200 0.05 0 4 /\n", ps, result));
   const TTSGenericObject* exciter =
@@ -397,7 +397,7 @@ TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
     if (!cls->ModelSupport(KyTSProgramPTI)) continue;
     SCOPED_TRACE(cls->ModelType());
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TGen* gen = ps.GetGenByBusAndID(2, "1");
     std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, gen);
     for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.375 * i - 1.5);
@@ -413,7 +413,7 @@ TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
       EXPECT_EQ(Words(text.substr(0, text.find('\n'))).size(), 3U + 7U) << text;
     }
     TOPFSystem copy("Copy");
-    ReadCase9(copy);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(copy));
     TDYRReadResult result;
     ASSERT_TRUE(ReadText(text, copy, result)) << result.ErrorText;
     const TTSGenericObject* back =
@@ -445,7 +445,7 @@ TEST_F(DyrFileTest, TheSharedCasesExcitersBuildTheirPTIForms) {
                          TCase{"ieee14_andes.dyr", "ieee14_v32_andes.raw", 6, "ESST3A"}}) {
     SCOPED_TRACE(c.Type);
     TOPFSystem ps("Shared");
-    ReadRaw(c.Raw, ps);
+    ASSERT_NO_FATAL_FAILURE(ReadRaw(c.Raw, ps));
     TDYRReadResult result;
     ASSERT_TRUE(ReadDYRCaseFile(SharedData() + "/cases/dyr/" + c.Dyr, false, ps, KyDYRVersion, result));
     const TTSGenericObject* exciter =
@@ -454,7 +454,7 @@ TEST_F(DyrFileTest, TheSharedCasesExcitersBuildTheirPTIForms) {
     EXPECT_EQ(exciter->ModelType(), c.Type);
   }
   TOPFSystem ps("Case9");
-  ReadCase9(ps);
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   TDYRReadResult result;
   ASSERT_TRUE(ReadText("2 'EXST1' 1 0.02 99 -99 0 0.02 50 0.02 9999 -9999 0 0.01 1 /\n"
                        "3 'ESAC8B' 1 0 43 11 11 0.03 0.1 0.02 9.3 0 0.45 0.1 7 0.392 9.3 3.74 /\n",
@@ -471,7 +471,7 @@ TEST_F(DyrFileTest, TheSharedCasesExcitersBuildTheirPTIForms) {
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
 TEST_F(DyrFileTest, SlackWithInfiniteBusModellingWritesOnlyAClassicalMachine) {
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   TDYRReadResult result;
   ASSERT_TRUE(ReadText("1 'GENCLS' 1 3 0 /\n1 'GENROU' 1 8.96 0.03 0.31 0.05 4.728 0 0.73 0.4845 0.304 0.4845 0.2 "
                        "0.15 0 0 /\n",
@@ -491,7 +491,7 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
       "1 'GENCLS' 1 3 0 /\n2 'GENROU' 1 6 0.03 0.535 0.05 2.56 0 2.2395\n 2.161 0.2995 0.49225 0.225 0.15 0 0 /\n";
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TDYRReadResult result;
     const bool read = ReadText(text.substr(0, cut), ps, result);
     if (result.Aborted) {
@@ -505,7 +505,7 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
     }
   }
   TOPFSystem ps("Case9");
-  ReadRaw("mp_case9_v33.raw", ps);
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("mp_case9_v33.raw", ps));
   TDYRReadResult result;
   EXPECT_FALSE(ReadText(text, ps, result, false, 29));
   EXPECT_EQ(RecordCount(ps), 0);
@@ -535,7 +535,7 @@ TEST_F(DyrFileTest, ABadRecordLeavesTheDynamicDataAsItWasAndNamesItsPlace) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TDYRReadResult first;
     ASSERT_TRUE(ReadText("1 'GENCLS' 1 3.5 0 /\n", ps, first));
     const std::string text = std::string("2 'GENCLS' 1 4 0 /\n") + c.Record + "\n1 'GENCLS' 1 9 0 /\n";
@@ -580,7 +580,7 @@ TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TDYRReadResult result;
     EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
     EXPECT_EQ(result.Aborted, c.Aborted);

@@ -403,7 +403,7 @@ TEST_F(PtiDrawingTest, DCLinesDevicesBackgroundLinesAndTexts) {
 }
 
 TEST_F(PtiDrawingTest, OnlyLimitGroupOneOfTheCaseChanges) {
-  ReadCase(DrawingSample("keywords.raw"));
+  ASSERT_NO_FATAL_FAILURE(ReadCase(DrawingSample("keywords.raw")));
   const std::string before = test::DumpCase(*ps_);
   TLimitSet* group = ps_->GetLimitSet(1);
   ASSERT_NE(group, nullptr);
@@ -418,7 +418,7 @@ TEST_F(PtiDrawingTest, OnlyLimitGroupOneOfTheCaseChanges) {
 }
 
 TEST_F(PtiDrawingTest, AFileWithoutItsEndRecordIsReadToItsEnd) {
-  ReadCase(DrawingSample("keywords.raw"));
+  ASSERT_NO_FATAL_FAILURE(ReadCase(DrawingSample("keywords.raw")));
   const std::string whole = test::FileText(DrawingSample("keywords.drw"));
   // Cut before the text block: the records before show, and the log says where it ended.
   NewWindow();
@@ -444,7 +444,7 @@ TEST_F(PtiDrawingTest, AFileWithoutItsEndRecordIsReadToItsEnd) {
 }
 
 TEST_F(PtiDrawingTest, DamagedCopiesOpenWithoutHarmToTheCase) {
-  ReadCase(DrawingSample("keywords.raw"));
+  ASSERT_NO_FATAL_FAILURE(ReadCase(DrawingSample("keywords.raw")));
   const std::string before = test::DumpCase(*ps_);
   const std::string sample = test::FileText(DrawingSample("keywords.drw"));
   // Values at the ends of the range and records cut short.
@@ -468,7 +468,7 @@ TEST_F(PtiDrawingTest, DamagedCopiesOpenWithoutHarmToTheCase) {
 }
 
 TEST_F(PtiDrawingTest, TheDrawingOfTheIEEE14BusCaseFindsEveryElement) {
-  ReadCase(std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw");
+  ASSERT_NO_FATAL_FAILURE(ReadCase(std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw"));
   NewWindow();
   const TPtiDrawingReadResult result = ReadPtiDrawingInto(*window_, DrawingSample("ieee14.drw"));
   ASSERT_TRUE(result.Read) << result.ErrorText;

@@ -92,13 +92,13 @@ class SharedCaseWalkTest : public BusViewTestCase {
 };
 
 TEST_F(SharedCaseWalkTest, EveryBusOfCase118AndItsSubstations) {
-  Read("mp_case118_v33.raw");
+  ASSERT_NO_FATAL_FAILURE(Read("mp_case118_v33.raw"));
   WalkEveryBus();
   WalkEverySubstation();
 }
 
 TEST_F(SharedCaseWalkTest, EveryBusOfTheSynthetic2000BusCase) {
-  Read("mp_case_ACTIVSg2000_v33.raw");
+  ASSERT_NO_FATAL_FAILURE(Read("mp_case_ACTIVSg2000_v33.raw"));
   WalkEveryBus();
   WalkEverySubstation();
 }

@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 class TSDCLineModelPageTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();
     former_ = SetModalRunner([this](QDialog& dialog) {
       auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog);

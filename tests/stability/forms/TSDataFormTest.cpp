@@ -39,7 +39,7 @@ using K = TTSLoadModelKind;
 class TSDataFormTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();
     ModelTypeSupportFilter() = KyTSFilterOwn | KyTSFilterPTI | KyTSFilterGE | KyTSFilterBPA;
   }

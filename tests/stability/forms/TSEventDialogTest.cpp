@@ -32,7 +32,7 @@ using A = TTSEventAction;
 class TSEventDialogTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();
   }
   void TearDown() override {

@@ -45,7 +45,7 @@ using F = TTSGenModelFamily;
 class TSGenModelPagesTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();
     // The chooser picks the type the test names.
     former_ = SetModalRunner([this](QDialog& dialog) {

@@ -53,7 +53,7 @@ using K = TTSLoadModelKind;
 class TSLoadModelPagesTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();
     former_ = SetModalRunner([this](QDialog& dialog) {
       if (auto* motor = qobject_cast<TTSInductionMotorForm*>(&dialog)) {

@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 class TSMainFormPagesTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     RegisterTSPlots();
     previousLog_ = SetKyLogSink(&log_);
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();

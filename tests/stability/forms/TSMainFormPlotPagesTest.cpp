@@ -50,7 +50,7 @@ namespace ts_main_form_plot_pages_test {
 class TSMainFormPlotPagesTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     RegisterTxEngineModelClasses();
     RegisterTSPlots();
     AddFaultAtBus8();

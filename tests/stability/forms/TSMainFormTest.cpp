@@ -27,7 +27,7 @@ namespace ts_main_form_test {
 class TSMainFormTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     AddFaultAtBus8();
     Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(2.0);
     previousLog_ = SetKyLogSink(&runLog_);

@@ -25,7 +25,7 @@ constexpr std::uint16_t kAngle = 2184, kSpeed = 2185, kVolt = 2229;
 class TSResultGridsTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     RegisterTSPlots();
     RegisterTxEngineModelClasses();
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();

@@ -31,7 +31,7 @@ struct TFakeHolder : ITSPowerFlowHolder {
 class TSSaveNagDialogTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     Ps.TSSolution().SetPowerFlowHolder(&holder_);
   }
   void TearDown() override {

@@ -59,7 +59,7 @@ bool Offers(TKyStringGrid& grid, const char* key) {
 class TSStateGridsTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     RegisterTxEngineModelClasses();
     AddFaultAtBus8();
     Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(0.5);

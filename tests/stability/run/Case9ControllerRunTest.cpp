@@ -96,7 +96,7 @@ struct TCaseValues {
 class Case9ControllerRun : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    test::Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::Case9RunFixture::SetUp());
     AddFaultAtBus8();
     Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(5.0);
   }

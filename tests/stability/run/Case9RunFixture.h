@@ -28,7 +28,7 @@ class Case9RunFixture : public RawCaseFixture {
   void SetUp() override {
     RawCaseFixture::SetUp();
     RegisterStabilityRecords();
-    ReadCase9(Ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(Ps));
   }
 
   // A step of 4 ms: the machines' smallest time constant is 0.03 s, and 0.1 s, 0.18 s and
@@ -41,9 +41,11 @@ class Case9RunFixture : public RawCaseFixture {
     std::string error;
     ASSERT_TRUE(ReadPTIRawCaseFile(data + "/cases/raw/mp_case9_v33.raw", nullptr, 0, ps, &log_, warnings, error))
         << error;
+    const std::string dyr = data + "/cases/dyr/wscc9.dyr";
+    ASSERT_TRUE(SharedDataFile(dyr));
     TDYRReadResult result;
-    ReadDYRCaseFile(data + "/cases/dyr/wscc9.dyr", false, ps, KyDYRVersion, result);
-    ASSERT_FALSE(result.Aborted) << result.ErrorText;
+    ReadDYRCaseFile(dyr, false, ps, KyDYRVersion, result);
+    ASSERT_FALSE(result.Aborted) << dyr << ": " << result.ErrorText;
     ps.TSSolution().Options().TimeStep = kStepMicros;
   }
 

@@ -21,7 +21,7 @@ namespace ts_engine_class_registry_test {
 class TSEngineClassRegistryTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    test::Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::Case9RunFixture::SetUp());
     RegisterTxEngineModelClasses();
   }
 };

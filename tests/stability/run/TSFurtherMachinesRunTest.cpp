@@ -23,7 +23,7 @@ namespace ts_further_machines_run_test {
 class TSFurtherMachinesRunTest : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    test::Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::Case9RunFixture::SetUp());
     RegisterTxEngineModelClasses();
   }
   void Replace(TGen* gen, const TTSModelClass& cls) {

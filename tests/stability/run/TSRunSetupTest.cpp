@@ -69,7 +69,7 @@ TEST_F(Case9, ValidationCollectsEveryMessageAndDeactivatesModels) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     TTSRunSetup setup(ps.TSSolution());
     row.Change(setup, ps);
     const bool ok = setup.Validate(false, false);
@@ -112,7 +112,7 @@ TEST_F(Case9, UnsupportedModelsAreReportedAsTheOptionSaysAndStillChecked) {
   for (const TRow& r : {TRow{0, true, false}, TRow{1, false, true}, TRow{2, false, false}}) {
     SCOPED_TRACE(static_cast<int>(r.Option));
     TOPFSystem ps("Case9");
-    ReadCase9(ps);
+    ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
     ps.TSSolution().Options().ValidationAllowUnSupportedModel = r.Option;
     TGen* gen = ps.Gens()[0];
     gen->TSModels().Machines.GetActiveModel()->SetActive(false);

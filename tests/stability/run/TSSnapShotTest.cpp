@@ -39,7 +39,7 @@ class TNoStore : public TTSRunResultStore {
 class Case9Snapshot : public test::Case9RunFixture {
  protected:
   void SetUp() override {
-    test::Case9RunFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(test::Case9RunFixture::SetUp());
     AddEvents();
     Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(2.0);
   }

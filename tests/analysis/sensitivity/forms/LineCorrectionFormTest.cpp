@@ -55,7 +55,7 @@ namespace line_correction_form_test {
 class LineCorrectionFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    SensitivityFormTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SensitivityFormTest::SetUp());
     UseDCApproximation();
   }
   // Two units away from the slack, on buses of their own, with room to move 10 MW each way

@@ -43,7 +43,7 @@ namespace line_loading_replicator_form_test {
 class LineLoadingReplicatorFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    SensitivityFormTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SensitivityFormTest::SetUp());
     UseDCApproximation();
     const int index = ps_->AddInjectionGroup(std::make_unique<TInjectionGroup>("Replicator", ps_.get()));
     group_ = ps_->GetInjectionGroup(index);

@@ -35,7 +35,7 @@ namespace line_sense_form_test {
 class LineSenseFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    SensitivityFormTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SensitivityFormTest::SetUp());
     previousLog_ = SetKyLogSink(&log_);
   }
   void TearDown() override {

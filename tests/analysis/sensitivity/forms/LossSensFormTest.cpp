@@ -30,7 +30,7 @@ namespace loss_sens_form_test {
 class LossSensFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
   void SetUp() override {
-    SensitivityFormTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(SensitivityFormTest::SetUp());
     function_ = TTesSolutionOptions::getLossSenseFunc();
   }
   void TearDown() override {

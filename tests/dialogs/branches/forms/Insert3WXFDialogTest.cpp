@@ -28,7 +28,7 @@ namespace insert_3wxf_dialog_test {
 class Insert3WXFDialogTest : public test::TDialogFormsTest {
  protected:
   void SetUp() override {
-    TDialogFormsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TDialogFormsTest::SetUp());
     previousRunner_ = SetModalRunner([this](QDialog& d) {
       auto& insert = dynamic_cast<TInsert3WXFDlg&>(d);
       ++opened_;

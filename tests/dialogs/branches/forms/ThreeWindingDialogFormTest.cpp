@@ -32,7 +32,7 @@ class ThreeWindingDialogFormTest : public test::TDialogFormsTest {
  protected:
   // The insert dialog that a set opens is accepted as it opens.
   void SetUp() override {
-    TDialogFormsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TDialogFormsTest::SetUp());
     previousRunner_ = SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
   }
   void TearDown() override {

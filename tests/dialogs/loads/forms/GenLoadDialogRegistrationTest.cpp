@@ -28,7 +28,7 @@ namespace gen_load_dialog_registration_test {
 class GenLoadDialogRegistrationTest : public test::TDialogFormsTest {
  protected:
   void SetUp() override {
-    TDialogFormsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TDialogFormsTest::SetUp());
     RegisterGenDialogs();
     RegisterLoadDialogs();
   }

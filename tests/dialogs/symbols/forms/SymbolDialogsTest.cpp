@@ -112,7 +112,7 @@ QCheckBox* AnchoredBox(QDialog& dialog) {
 class SymbolDialogsTest : public test::TDialogOnelineTest {
  protected:
   void SetUp() override {
-    TDialogOnelineTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TDialogOnelineTest::SetUp());
     RegisterBranchDialogs();
     RegisterGenDialogs();
     RegisterLoadDialogs();

@@ -38,7 +38,7 @@ namespace bus_hub_dialog_test {
 class BusHubDialogTest : public test::TGroupDialogTest {
  protected:
   void SetUp() override {
-    TGroupDialogTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TGroupDialogTest::SetUp());
     ASSERT_NO_FATAL_FAILURE(test::AddWecc240Hubs(ps_));
   }
   TBusHub* Hub(int number) { return ps_.BusHubs().FindByNumber(number); }

@@ -27,7 +27,7 @@ namespace substation_run_dialog_test {
 class SubstationRunDialogTest : public test::TGroupDialogTest {
  protected:
   void SetUp() override {
-    TGroupDialogTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(TGroupDialogTest::SetUp());
     // Substation 10: three neighbouring buses; 20 and 30 one bus each.
     TSubstation* north = ps_.AddSubstation(nullptr, 10, "N10", "North");
     for (std::size_t k = 10; k < 13; ++k)
