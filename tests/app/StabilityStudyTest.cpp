@@ -271,6 +271,26 @@ TEST_F(StabilityStudyTest, ALongFaultLosesSynchronismAtItsTimeAndAShortOneIsStab
   EXPECT_NE(FileText(folder_ / "verdict.aux").find("\"Stable\""), std::string::npos) << FileText(folder_ / "verdict.aux");
 }
 
+// Models that validation sets off (a unit whose machine model is not active keeps its exciter
+// and governor off) are said in one counted line per model type, and the run fails unless the
+// script carries on.
+TEST_F(StabilityStudyTest, ModelsSetOffByValidationFailTheRunUnlessTheScriptCarriesOn) {
+  const std::string off = "SetData(MachineModel_GENROU, [BusNum, GenID, TSDeviceStatus], [4, \"1\", \"Inactive\"]);\n";
+  for (const bool carryOn : {false, true}) {
+    SCOPED_TRACE(carryOn);
+    std::string output;
+    const int status = RunKundurStudy("off", "", "0.005",
+                                      off + (carryOn ? "TSRun(1, CONTINUE);\n" : "TSRun(1);\n") + "LogAdd(\"went on\");\n",
+                                      output);
+    EXPECT_EQ(status, carryOn ? 0 : 1) << output;
+    for (const char* line : {"Validation set 1 EXDC2_PTI model off: their generator has no active machine model",
+                             "Validation set 1 TGOV1 model off: their generator has no active machine model",
+                             "validation set 2 dynamic models off (see the log)"})
+      EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find("  went on") != std::string::npos, carryOn) << output;
+  }
+}
+
 // A misspelt or unknown action is refused, naming the text and the actions the element takes;
 // the script stops before its run.
 TEST_F(StabilityStudyTest, MisspeltEventActionsAreRefused) {

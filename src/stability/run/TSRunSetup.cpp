@@ -122,7 +122,7 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
   const double step = solution_.TimeStepSeconds();
   const std::uint8_t unsupported = solution_.Options().ValidationAllowUnSupportedModel;
   // The models validation sets off, counted by type and reason: one log line each.
-  std::map<std::string, int> setOff;
+  std::map<std::pair<std::string, std::string>, int> setOff;
   modelsSetOff_ = 0;
   int dynamic = 0;
   for (TGen* gen : ps.Gens()) {
@@ -139,8 +139,7 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
       if (gen->DeactivateAllModels() > 0) {
         AddValidationRow(warnings, gen,
                          "Active generator model (e.g., exciter) without active machine model; all generator models set off.");
-        for (const std::string& type : types) ++setOff[type + " models set off: their generator has no active machine model"];
-        if (types.empty()) ++setOff["generator models set off: their generator has no active machine model"];
+        for (const std::string& type : types) ++setOff[{type, "their generator has no active machine model"}];
       }
     }
     if (lists != nullptr) {
@@ -161,7 +160,7 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
     if (machine != nullptr && machine->IsActive() && (bus == nullptr || !bus->IsConnected() || bus->GetVoltPU() == 0)) {
       AddValidationRow(warnings, gen, "bus voltage is equal to zero; generator dynamic models set off");
       machine->SetActive(false);
-      ++setOff[machine->ModelType() + " models set off: their generator's bus has no voltage"];
+      ++setOff[{machine->ModelType(), "their generator's bus has no voltage"}];
     }
     if (IsDynamicGenerator(*gen, false)) ++dynamic;
   }
@@ -181,7 +180,8 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
   lastValidationDays_ = NowInSeconds() / 86400.0;
   for (const auto& [what, count] : setOff) {
     modelsSetOff_ += count;
-    Log("Validation: " + std::to_string(count) + " " + what);
+    Log("Validation set " + std::to_string(count) + " " + what.first + (count == 1 ? " model" : " models") +
+        " off: " + what.second);
   }
   if (solution_.Options().LogValidationSummary && (logAlways || !errors.empty())) {
     Log(TSValidationSummaryText(autoCorrect, errors.size(), warnings.size(), others.size()));
