@@ -4,8 +4,11 @@
 #include <system_error>
 
 #include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObject.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSResults.h"
@@ -14,6 +17,7 @@
 #include "stability/run/TSRunController.h"
 #include "stability/run/TSRunResults.h"
 #include "stability/run/TSRunSetup.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -51,7 +55,16 @@ std::string ColumnName(const TTSResults& results, int column) {
 
 void InstallCasePowerFlow(TTSRunSetup& setup, TTSRunCaseServices& services) {
   TPowerSystem* ps = &setup.Case();
-  services.PowerFlowSolver = [ps] { SolvePowerFlow(*ps); };
+  services.PowerFlowSolver = [ps] {
+    SolvePowerFlow(*ps);
+    // The run starts from this solution: the log says how it was solved.
+    std::string line = "Transient Stability Initial Power Flow: ";
+    line += ps->GetSolutionStatus() == 0 ? "converged" : "did not converge";
+    line += " (tolerance " + FormatRealRoundTrip(static_cast<double>(TTesSolutionOptions::getConvergenceTol())) +
+            " pu, generator var limits " + (TTesSolutionOptions::getDisableGenMVRCheck() ? "not enforced" : "enforced") +
+            ")";
+    AddMessageToLog(UTF8ToWide(line), true);
+  };
   setup.InitialPowerFlowConverged = [ps] { return ps->GetSolutionStatus() == 0; };
 }
 
