@@ -260,6 +260,16 @@ TEST_F(StabilityStudyTest, ALongFaultLosesSynchronismAtItsTimeAndAShortOneIsStab
   EXPECT_GE(firstApart, lostAt - 1e-9) << named;
   EXPECT_LE(firstApart, lostAt + 0.0100001) << named;
 
+  // Without a positive limit nothing is judged: the run passes and says so.
+  ASSERT_EQ(RunKundurStudy("unjudged", "", "0.005",
+                           "SetData(Transient_Options, [TSOMaxAngleDifference], [0]);\n" + fault +
+                               "TSAddEvent(1.6, \"Bus 7\", \"CLEARFAULT\");\nTSRun(5);\n" + save,
+                           output),
+            0)
+      << output;
+  EXPECT_NE(output.find("Transient Stability Verdict: not judged"), std::string::npos) << output;
+  EXPECT_NE(FileText(folder_ / "verdict.aux").find("\"Not Judged\""), std::string::npos);
+
   ASSERT_EQ(RunKundurStudy("short", "", "0.005",
                            fault + "TSAddEvent(1.1, \"Bus 7\", \"CLEARFAULT\");\nTSRun(5);\n" + save, output),
             0)
