@@ -109,7 +109,8 @@ inline constexpr int TxErrorEngineUsed = 3;
 
 // What a run found of its machines' synchronism. The limit is the options' largest allowed
 // angle difference (degrees; 0 or less watches nothing). Machines are named by bus number and
-// ID; the leading machine has the larger angle.
+// ID (an infinite bus, which holds its angle, by its number); the leading one has the larger
+// angle.
 struct TTxSynchronismWatch {
   double LimitDegrees = 0.0;
   bool Lost = false;
@@ -117,8 +118,10 @@ struct TTxSynchronismWatch {
   double LostDegrees = 0.0;
   std::int32_t LeadingBus = 0;
   std::string LeadingId;
+  bool LeadingIsInfiniteBus = false;
   std::int32_t LaggingBus = 0;
   std::string LaggingId;
+  bool LaggingIsInfiniteBus = false;
   // The largest difference of the run within an island and when it happened (-1 before the
   // first time point).
   double MaxDegrees = -1.0;

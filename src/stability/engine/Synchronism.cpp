@@ -1,10 +1,13 @@
 // The run's watch over synchronism: after every step, the largest rotor-angle difference
-// between two machines in service of one island. Machines of different islands have no
-// common frame, so they are never compared; a generator without a machine model has no
-// rotor and is left out.
+// between two machines in service of one island, an infinite bus counting as a machine that
+// holds its angle. Machines of different islands have no common frame, so they are never
+// compared; a generator without a machine model has no rotor and is left out.
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "foundation/Complex.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/PowerSystem.h"
@@ -16,13 +19,37 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
+// A machine or an infinite bus by its bus number and ID (an infinite bus has none).
+struct TRotor {
+  std::int32_t Bus = 0;
+  std::string Id;
+  bool InfiniteBus = false;
+};
+
 struct TIslandSpread {
   const TTxIslandObject* Island = nullptr;
-  const TTxGenObject* Leading = nullptr;
-  const TTxGenObject* Lagging = nullptr;
+  TRotor Leading;
+  TRotor Lagging;
   double High = 0.0;
   double Low = 0.0;
 };
+
+void Take(std::vector<TIslandSpread>& islands, const TTxIslandObject* island, double angle, const TRotor& rotor) {
+  if (!std::isfinite(angle)) return;
+  for (TIslandSpread& s : islands) {
+    if (s.Island != island) continue;
+    if (angle > s.High) {
+      s.High = angle;
+      s.Leading = rotor;
+    }
+    if (angle < s.Low) {
+      s.Low = angle;
+      s.Lagging = rotor;
+    }
+    return;
+  }
+  islands.push_back({island, rotor, rotor, angle, angle});
+}
 
 }  // namespace
 
@@ -34,24 +61,12 @@ void TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
   for (int i = 1; i <= ps.GeneratorCount(); ++i) {
     const TTxGenObject* gen = ps.GeneratorByIndex(i);
     if (gen == nullptr || !gen->GetEnabled() || gen->Machine() == nullptr || gen->Bus == nullptr) continue;
-    const double angle = gen->RotorAngle();
-    if (!std::isfinite(angle)) continue;
-    const TTxIslandObject* island = gen->Bus->Island;
-    TIslandSpread* spread = nullptr;
-    for (TIslandSpread& s : islands)
-      if (s.Island == island) spread = &s;
-    if (spread == nullptr) {
-      islands.push_back({island, gen, gen, angle, angle});
-      continue;
-    }
-    if (angle > spread->High) {
-      spread->High = angle;
-      spread->Leading = gen;
-    }
-    if (angle < spread->Low) {
-      spread->Low = angle;
-      spread->Lagging = gen;
-    }
+    Take(islands, gen->Bus->Island, gen->RotorAngle(), {gen->BusNumberRead, gen->Id, false});
+  }
+  // An infinite bus holds its angle: a machine that slips against it loses synchronism too.
+  for (int i = 1; i <= ps.Buses.Count(); ++i) {
+    const TTxBusObject* bus = ps.Buses.ByIndex(i);
+    if (bus != nullptr && bus->InfiniteBus) Take(islands, bus->Island, ComplexArg(bus->V0), {bus->Number, "", true});
   }
   const TIslandSpread* widest = nullptr;
   for (const TIslandSpread& s : islands)
@@ -66,10 +81,12 @@ void TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
   watch.Lost = true;
   watch.LostTime = time;
   watch.LostDegrees = degrees;
-  watch.LeadingBus = widest->Leading->BusNumberRead;
-  watch.LeadingId = widest->Leading->Id;
-  watch.LaggingBus = widest->Lagging->BusNumberRead;
-  watch.LaggingId = widest->Lagging->Id;
+  watch.LeadingBus = widest->Leading.Bus;
+  watch.LeadingId = widest->Leading.Id;
+  watch.LeadingIsInfiniteBus = widest->Leading.InfiniteBus;
+  watch.LaggingBus = widest->Lagging.Bus;
+  watch.LaggingId = widest->Lagging.Id;
+  watch.LaggingIsInfiniteBus = widest->Lagging.InfiniteBus;
 }
 
 }  // namespace ky

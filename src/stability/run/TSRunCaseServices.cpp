@@ -118,11 +118,13 @@ std::string TTSRunCaseServices::RecordVerdict() {
     verdict.LostSeconds = TimeToSeconds(watch.LostTime);
     verdict.LostDegrees = watch.LostDegrees;
     TPowerSystem& ps = setup_.Case();
-    const auto name = [&ps](std::int32_t bus, const std::string& id) {
+    const auto name = [&ps](std::int32_t bus, const std::string& id, bool infinite) {
+      if (infinite) return "the infinite bus " + std::to_string(bus);
       if (const TGen* gen = ps.GetGenByBusAndID(bus, id)) return TSValidationSubjectText(*gen);
       return "Generator " + std::to_string(bus) + " #" + TrimCopy(id);
     };
-    verdict.Machines = name(watch.LeadingBus, watch.LeadingId) + " and " + name(watch.LaggingBus, watch.LaggingId);
+    verdict.Machines = name(watch.LeadingBus, watch.LeadingId, watch.LeadingIsInfiniteBus) + " and " +
+                       name(watch.LaggingBus, watch.LaggingId, watch.LaggingIsInfiniteBus);
   }
   setup_.Solution().SetRunVerdict(verdict);
   return TTSSolution::RunVerdictText(verdict);
