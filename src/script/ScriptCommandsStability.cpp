@@ -157,11 +157,21 @@ class TTSAddEvent final : public TScriptCommandClass {
 
 // ---- TSRun([end time]) ----
 
+// A run that lost synchronism or whose validation set models off fails the statement (its
+// results and verdict stay with the case); with CONTINUE as the second argument it is a
+// warning and the script goes on.
 class TTSRun final : public TScriptCommandClass {
  public:
-  TTSRun() : TScriptCommandClass("TSRun", TScriptModeRule::Run, 0, 1) {}
+  TTSRun() : TScriptCommandClass("TSRun", TScriptModeRule::Run, 0, 2) {}
+  static bool CarryOn(const std::vector<std::string>& arguments) {
+    return AsciiUpperText(TrimBlankView(ScriptTextArgument(arguments, 1))) == "CONTINUE";
+  }
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
+    if (!ScriptTextArgument(arguments, 1).empty() && !CarryOn(arguments)) {
+      errorText = "takes CONTINUE as its second argument, not \"" + arguments[1] + "\".";
+      return false;
+    }
     if (ScriptTextArgument(arguments, 0).empty() || ParseSeconds(ScriptTextArgument(arguments, 0))) return true;
     errorText = "needs the end time in seconds, not \"" + arguments[0] + "\".";
     return false;
@@ -172,8 +182,12 @@ class TTSRun final : public TScriptCommandClass {
     if (!ps) return false;
     const std::string end = ScriptTextArgument(arguments, 0);
     std::string reason;
-    if (RunTransientStabilityStudy(ps->TSSolution(), end.empty() ? -1.0 : *ParseSeconds(end), ScriptLogLine, reason))
+    std::string note;
+    if (RunTransientStabilityStudy(ps->TSSolution(), end.empty() ? -1.0 : *ParseSeconds(end), ScriptLogLine, reason,
+                                   CarryOn(arguments), &note)) {
+      errorText = note;
       return true;
+    }
     errorText = ScriptActionPrefix(objectName()) + reason;
     return false;
   }

@@ -1,5 +1,6 @@
-// The independent reference trajectories of the public dynamic cases (the four-machine case and
-// the IEEE 14-bus case: a flat run, a three-phase fault and a line trip each) run as a user runs
+// The independent reference trajectories of the public dynamic cases (the four-machine case with
+// its EXDC2 exciters and with IEEET1 exciters, and the IEEE 14-bus case: a flat run, a
+// three-phase fault and a line trip each) run as a user runs
 // them: the program on the command line without a window, a script that opens the case, reads
 // its dynamics file with every model in place, sets the options and the events, runs and saves
 // its results table. Nothing is imposed on the machines: exciters, governors and stabilizers all
@@ -15,16 +16,21 @@
 // equation and of the stator voltage ignored (TSOIgnoreSpeedInSwing and
 // TSOIgnoreSpeedInSwing:1); the default constant-impedance loads; a fault of j1e-4 pu.
 //
-// The reference multiplies the four-machine case's DC exciter output by the speed, which the
-// PTI records (EXDC2, ESDC1A) do not; that moves the speeds by about 5 % of their bar (the
-// comparison with the controls imposed shows the factor's share), so the four-machine speeds
-// are held to twice their bar, which still refuses a swing equation that divides the
-// mechanical power by the speed (about 2.7 times the bar in the fault).
+// The four-machine runs with the case's EXDC2 exciters keep looser bars, and the reason is the
+// EXDC2 convention alone: the reference reads EXDC2 with constant regulator limits and its
+// output multiplied by the speed, while the program reads the PTI EXDC2 as its definition has
+// it (regulator limits times the terminal voltage, no speed factor on the output). The speed
+// factor moves the speeds by about 5 % of their bar, so these speeds are held to twice their
+// bar (which still refuses a swing equation that divides the mechanical power by the speed,
+// about 2.7 times the bar in the fault); the limits that follow the terminal voltage, while
+// 3:1 and 4:1 sit at VRMAX in the fault, move the fault run by about 2.4 deg, so the fault as
+// given is held to a fifth of each swing and the field voltage to 0.5 pu. The same fault with
+// the EXDC2 records renamed ESDC1A (constant limits, the reference's reading) is held to the
+// tolerances with twice the speed bar.
 //
-// The four-machine fault runs twice: with the EXDC2 records renamed ESDC1A (constant regulator
-// limits, the reference's reading of them) within the tolerances, and as given (the PTI EXDC2,
-// whose limits follow the terminal voltage while 3:1 and 4:1 sit at VRMAX in the fault) within
-// looser bars: the field voltage within 0.5 pu, the rest within a fifth of its swing.
+// The IEEET1 runs (the same exciter values in IEEET1 records, which both read alike: constant
+// limits, no speed factor) are held to the reference's tolerances everywhere, as are the
+// IEEE 14-bus runs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -314,6 +320,9 @@ TEST_F(StabilityReferenceScriptTest, TheReferenceRunsFromAScriptMeetTheirToleran
       {"kundur_fault", kundur, "kundur_ESDC1A", kundurFault, 0.0, 0.0, 2.0},
       {"kundur_fault", kundur, "kundur_full_andes", kundurFault, 0.2, 0.5},
       {"kundur_linetrip", kundur, "kundur_full_andes", {{"1.0", "Branch 7 8 1", "OPEN BOTH"}}, 0.0, 0.0, 2.0},
+      {"kundur_ieeet1_flat", kundur, "kundur_ieeet1_andes", {}},
+      {"kundur_ieeet1_fault", kundur, "kundur_ieeet1_andes", kundurFault},
+      {"kundur_ieeet1_linetrip", kundur, "kundur_ieeet1_andes", {{"1.0", "Branch 7 8 1", "OPEN BOTH"}}},
       {"ieee14_flat", ieee14, "ieee14_andes", {}},
       {"ieee14_fault", ieee14, "ieee14_andes", ieee14Fault},
       {"ieee14_linetrip", ieee14, "ieee14_andes", {{"1.0", "Branch 2 4 1", "OPEN BOTH"}}},

@@ -132,9 +132,266 @@ class StabilityStudyTest : public ::testing::Test {
     }
   }
 
+  // The four-machine case with the dynamics text Dyr (the bundled file when empty) run from a
+  // script Name.aux as the bundled study sets it up (the power flow to 1e-9, the network to
+  // 1e-6, the step given) with the statements Body after the set-up; the exit status.
+  int RunKundurStudy(const std::string& name, const std::string& dyr, const std::string& step, const std::string& body,
+                     std::string& output) {
+    if (!dyr.empty()) std::ofstream(folder_ / (name + ".dyr")) << dyr;
+    std::ofstream(folder_ / (name + ".aux"))
+        << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"" << (dyr.empty() ? "kundur" : name)
+        << ".dyr\", PTI);\nSetData(Tes_Solution_Options, [ConvergenceTol], [0.000000001]);\nEnterMode(RUN);\n"
+        << "SetData(Transient_Options, [TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], [" << step
+        << ", 2, 0.000001]);\nSetData(Gen, [TSSaveGenDelta, TSSaveGenW], [YES, YES], \"\");\n"
+        << body << "}\n";
+    return RunProgram(name + ".aux", output);
+  }
+
   test::TProgramCaptions captions_;
   fs::path folder_;
 };
+
+// ---- Studies that went wrong are not taken for studies that went right ----
+
+// One broken copy of the bundled dynamics file per row: the line changed (1-based), the text
+// replaced there and its replacement, the script's step, and what the log must say.
+struct TBrokenFile {
+  const char* Name;
+  int Line;
+  const char* From;
+  const char* To;
+  const char* Step;
+  const char* Message;
+};
+
+void PrintTo(const TBrokenFile& row, std::ostream* os) { *os << row.Name; }
+
+class BrokenDynamicDataTest : public StabilityStudyTest, public ::testing::WithParamInterface<TBrokenFile> {};
+
+// Run by script, each ends with a non-zero status, the message in the log, and no results.
+TEST_P(BrokenDynamicDataTest, IsRefusedWithItsMessageAndNoResults) {
+  const TBrokenFile& row = GetParam();
+  std::istringstream lines(FileText(folder_ / "kundur.dyr"));
+  std::string dyr;
+  int number = 0;
+  bool changed = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (++number == row.Line && line.find(row.From) != std::string::npos) {
+      line.replace(line.find(row.From), std::string(row.From).size(), row.To);
+      changed = true;
+    }
+    dyr += line + "\n";
+  }
+  ASSERT_TRUE(changed) << row.From;
+  std::string output;
+  EXPECT_NE(RunKundurStudy(row.Name, dyr, row.Step,
+                           "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", "
+                           "\"CLEARFAULT\");\nTSRun(2);\nTSSaveResults(\"broken.csv\");\n",
+                           output),
+            0)
+      << output;
+  EXPECT_NE(output.find(row.Message), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(folder_ / "broken.csv")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kundur, BrokenDynamicDataTest,
+    ::testing::Values(
+        TBrokenFile{"negative_tdo", 1, " 8.0000", "-8.0000", "0.005",
+                    "Generator 1 #1 (1), Machine Model: GENROU: Parameter Tdop is -8: a time constant must not be "
+                    "negative (bound 0)"},
+        TBrokenFile{"negative_ka", 4, "0.20000E-01   20.000", "0.20000E-01  -20.000", "0.005",
+                    "Generator 1 #1 (1), Exciter: EXDC2_PTI: Parameter Ka is -20: a negative regulator gain makes the "
+                    "voltage loop unstable (bound 0)"},
+        TBrokenFile{"negative_tqopp", 1, "0.40000      0.50000E-01", "0.40000     -0.50000E-01", "0.005",
+                    "Generator 1 #1 (1), Machine Model: GENROU: Parameter Tqopp is -0.05: a time constant must not be "
+                    "negative (bound 0)"},
+        TBrokenFile{"vrmax_below_vrmin", 5, "5.2000      -4.1600", "-5.2000      -4.1600", "0.005",
+                    "Generator 1 #1 (1), Exciter: EXDC2_PTI: Parameter Vrmax is -5.2, below Vrmin -4.16: the limits "
+                    "are in the wrong order"},
+        TBrokenFile{"missing_values", 7, "1.0000       1.0000    /", "/", "0.005",
+                    "missing_values.dyr, line 4: EXDC2 at bus 1 id 1: Incorrect number of parameters"},
+        TBrokenFile{"step_too_long", 1, "0.30000E-01", "0.30000E-01", "0.02",
+                    "Generator 1 #1 (1), Machine Model: GENROU: Parameter Tdopp must be 2 times the time step "
+                    "(value 0.03, time step 0.02 s)"}),
+    [](const ::testing::TestParamInfo<TBrokenFile>& row) { return std::string(row.param.Name); });
+
+// The verdict: a 0.6 s fault at bus 7 pulls the areas apart, a 0.1 s one does not.
+TEST_F(StabilityStudyTest, ALongFaultLosesSynchronismAtItsTimeAndAShortOneIsStable) {
+  const std::string fault = "TSAddEvent(1.0, \"Bus 7\", \"FAULT 3PB SOLID\");\n";
+  const std::string save = "TSSaveResults(\"verdict.csv\");\nSaveData(\"verdict.aux\", AUXDEF, Transient_Options, "
+                           "[TSRunVerdict, TSRunLostSyncTime, TSRunLostSyncGens, TSRunMaxAngleDiff]);\n";
+  std::string output;
+  // Without CONTINUE the run fails: the results stay with the case, the script stops.
+  EXPECT_NE(RunKundurStudy("long", "", "0.005",
+                           fault + "TSAddEvent(1.6, \"Bus 7\", \"CLEARFAULT\");\nTSRun(5);\n" + save, output),
+            0)
+      << output;
+  EXPECT_NE(output.find("Transient Stability Verdict: lost synchronism at "), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(folder_ / "verdict.csv"));
+  // With CONTINUE the script goes on and reads the verdict.
+  ASSERT_EQ(RunKundurStudy("long", "", "0.005",
+                           fault + "TSAddEvent(1.6, \"Bus 7\", \"CLEARFAULT\");\nTSRun(5, CONTINUE);\n" + save, output),
+            0)
+      << output;
+  const std::string line = output.substr(output.find("Transient Stability Verdict: lost synchronism at "));
+  const double lostAt = std::stod(line.substr(std::string("Transient Stability Verdict: lost synchronism at ").size()));
+  // The two machines are one of each area (units 1 and 2, units 3 and 4).
+  const std::string named = line.substr(0, line.find('\n'));
+  const bool area1 = named.find("Generator 1 #1 (1)") != std::string::npos || named.find("Generator 2 #1 (2)") != std::string::npos;
+  const bool area2 = named.find("Generator 3 #1 (12)") != std::string::npos || named.find("Generator 4 #1 (11)") != std::string::npos;
+  EXPECT_TRUE(area1 && area2) << named;
+  const std::string verdict = FileText(folder_ / "verdict.aux");
+  EXPECT_NE(verdict.find("\"Lost Synchronism\""), std::string::npos) << verdict;
+  // The time is the first at which the stored angles were more than 1080 deg apart (the
+  // store keeps every second 5 ms step).
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "verdict.csv"), header);
+  double firstApart = -1;
+  for (const std::vector<double>& row : table) {
+    const double angles[] = {row[1], row[3], row[5], row[7]};
+    if (*std::max_element(std::begin(angles), std::end(angles)) - *std::min_element(std::begin(angles), std::end(angles)) >
+        1080.0) {
+      firstApart = row[0];
+      break;
+    }
+  }
+  EXPECT_GT(lostAt, 1.6);
+  EXPECT_GE(firstApart, lostAt - 1e-9) << named;
+  EXPECT_LE(firstApart, lostAt + 0.0100001) << named;
+
+  // Without a positive limit nothing is judged: the run passes and says so.
+  ASSERT_EQ(RunKundurStudy("unjudged", "", "0.005",
+                           "SetData(Transient_Options, [TSOMaxAngleDifference], [0]);\n" + fault +
+                               "TSAddEvent(1.6, \"Bus 7\", \"CLEARFAULT\");\nTSRun(5);\n" + save,
+                           output),
+            0)
+      << output;
+  EXPECT_NE(output.find("Transient Stability Verdict: not judged"), std::string::npos) << output;
+  EXPECT_NE(FileText(folder_ / "verdict.aux").find("\"Not Judged\""), std::string::npos);
+
+  ASSERT_EQ(RunKundurStudy("short", "", "0.005",
+                           fault + "TSAddEvent(1.1, \"Bus 7\", \"CLEARFAULT\");\nTSRun(5);\n" + save, output),
+            0)
+      << output;
+  EXPECT_NE(output.find("Transient Stability Verdict: stable; the largest rotor angle difference within an island "
+                        "was "),
+            std::string::npos)
+      << output;
+  EXPECT_NE(FileText(folder_ / "verdict.aux").find("\"Stable\""), std::string::npos) << FileText(folder_ / "verdict.aux");
+}
+
+// Models that validation sets off (a unit whose machine model is not active keeps its exciter
+// and governor off) are said in one counted line per model type, and the run fails unless the
+// script carries on.
+TEST_F(StabilityStudyTest, ModelsSetOffByValidationFailTheRunUnlessTheScriptCarriesOn) {
+  const std::string off = "SetData(MachineModel_GENROU, [BusNum, GenID, TSDeviceStatus], [4, \"1\", \"Inactive\"]);\n";
+  for (const bool carryOn : {false, true}) {
+    SCOPED_TRACE(carryOn);
+    std::string output;
+    const int status = RunKundurStudy("off", "", "0.005",
+                                      off + (carryOn ? "TSRun(1, CONTINUE);\n" : "TSRun(1);\n") + "LogAdd(\"went on\");\n",
+                                      output);
+    EXPECT_EQ(status, carryOn ? 0 : 1) << output;
+    for (const char* line : {"Validation set 1 EXDC2_PTI model off: their generator has no active machine model",
+                             "Validation set 1 TGOV1 model off: their generator has no active machine model",
+                             "validation set 2 dynamic models off (see the log)"})
+      EXPECT_NE(output.find(line), std::string::npos) << output;
+    EXPECT_EQ(output.find("  went on") != std::string::npos, carryOn) << output;
+  }
+}
+
+// A misspelt or unknown action is refused, naming the text and the actions the element takes;
+// the script stops before its run.
+TEST_F(StabilityStudyTest, MisspeltEventActionsAreRefused) {
+  const struct {
+    const char* Element;
+    const char* Action;
+    const char* Takes;
+  } rows[] = {{"Branch 7 8 1", "OPN BOTH", "it takes FAULT, CLEARFAULT, OPEN or CLOSE"},
+              {"Bus 8", "CLEARFALT", "it takes FAULT or CLEARFAULT"},
+              {"Bus 8", "EXPLODE", "it takes FAULT or CLEARFAULT"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Action);
+    std::string output;
+    EXPECT_NE(RunKundurStudy("misspelt", "", "0.005",
+                             std::string("TSAddEvent(1.0, \"") + row.Element + "\", \"" + row.Action + "\");\nTSRun(2);\n",
+                             output),
+              0)
+        << output;
+    EXPECT_NE(output.find(std::string("The event action \"") + row.Action + "\" does not fit " + row.Element),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(row.Takes), std::string::npos) << output;
+    EXPECT_EQ(output.find("Transient Stability Started"), std::string::npos) << output;
+  }
+}
+
+// After a run the generators' result fields give the run's last state: SaveData by script and
+// a read through the automation server both give the results table's last row.
+TEST_F(StabilityStudyTest, TheResultFieldsAfterARunAreTheRunsLastState) {
+  const std::string body =
+      "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+      "TSRun(3);\nTSSaveResults(\"after.csv\");\nSaveData(\"after.aux\", AUXDEF, Gen, [BusNum, GenID, TSGenDelta, "
+      "TSGenW]);\n";
+  std::string output;
+  ASSERT_EQ(RunKundurStudy("after", "", "0.005", body, output), 0) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "after.csv"), header);
+  ASSERT_FALSE(table.empty());
+  const std::vector<double>& last = table.back();
+  ASSERT_EQ(last.size(), 9U) << header;
+  EXPECT_DOUBLE_EQ(last[0], 3.0);
+  // "1 "1" <delta> <w>" rows, one per generator in bus order.
+  std::istringstream saved(FileText(folder_ / "after.aux"));
+  std::vector<std::vector<double>> rows;
+  for (std::string line; std::getline(saved, line);) {
+    std::erase(line, '"');
+    std::istringstream cells(line);
+    int bus = 0;
+    std::string id;
+    double delta = 0, w = 0;
+    if (cells >> bus >> id >> delta >> w) rows.push_back({static_cast<double>(bus), delta, w});
+  }
+  ASSERT_EQ(rows.size(), 4U) << FileText(folder_ / "after.aux");
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    // The table stores singles: equal to their precision.
+    EXPECT_NEAR(rows[k][1], last[1 + 2 * k], 1e-5 * std::max(1.0, std::fabs(last[1 + 2 * k])));
+    EXPECT_NEAR(rows[k][2], last[2 + 2 * k], 1e-6);
+  }
+
+  // The same statements through the automation server, then a read of the fields.
+  TKyProgram program;
+  program.Session().SetCurrentFolder(folder_.string());
+  const std::string statements = "OpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur.dyr\", PTI);\n"
+               "SetData(Tes_Solution_Options, [ConvergenceTol], [0.000000001]);\nEnterMode(RUN);\n"
+               "SetData(Transient_Options, [TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+               "[0.005, 2, 0.000001]);\nSetData(Gen, [TSSaveGenDelta, TSSaveGenW], [YES, YES], \"\");\n"
+               "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", "
+               "\"CLEARFAULT\");\nTSRun(3);\n";
+  V result;
+  TKyCallFailure failure = TKyCallFailure::None;
+  std::string text;
+  ASSERT_TRUE(program.Server().Call("RunScriptCommand", {V::FromText(statements)}, result, failure, text)) << text;
+  ASSERT_EQ(result.At(0).TextValue(), "");
+  std::vector<V> fields;
+  for (const char* f : {"BusNum", "GenID", "TSGenDelta", "TSGenW"}) fields.push_back(V::FromText(f));
+  ASSERT_TRUE(program.Server().Call("GetParametersMultipleElement",
+                                    {V::FromText("Gen"), V::FromArray(std::move(fields), 0), V::FromText("")}, result,
+                                    failure, text))
+      << text;
+  ASSERT_EQ(result.At(0).TextValue(), "");
+  const V& columns = result.At(1);
+  ASSERT_EQ(columns.Count(), 4);
+  ASSERT_EQ(columns.At(2).Count(), 4);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto at = static_cast<std::size_t>(1 + 2 * k);
+    EXPECT_NEAR(std::stod(columns.At(2).At(k).TextValue()), last[at], 1e-4 * std::max(1.0, std::fabs(last[at])));
+    EXPECT_NEAR(std::stod(columns.At(3).At(k).TextValue()), last[at + 1], 1e-5);
+  }
+}
 
 TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutomationServer) {
   std::string output;

@@ -22,12 +22,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "options/SolutionOptions.h"
 #include "formats/dynamics/DydFile.h"
 #include "formats/pti/DyrFile.h"
 #include "objects/KyObjectText.h"
@@ -217,6 +219,14 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   solution.Options().TimeStep = 5000;
   solution.Options().SaveResultsTimeStepsPerSave = 2;
   solution.Options().ConvergenceTol = 0.000001F;
+  // The run's own power flow to 1e-9 pu, as the bundled script solves it (put back at the end).
+  const long double formerTolerance = TTesSolutionOptions::getConvergenceTol();
+  std::string toleranceMessage;
+  ASSERT_TRUE(TTesSolutionOptions::setConvergenceTol(0, 1e-9L, toleranceMessage)) << toleranceMessage;
+  const std::shared_ptr<void> restoreTolerance(nullptr, [formerTolerance](void*) {
+    std::string message;
+    TTesSolutionOptions::setConvergenceTol(0, formerTolerance, message);
+  });
   for (TGen* gen : ps->Gens())
     for (std::uint16_t field : {KyFieldTypeTSSaveGenDelta, std::uint16_t{2232}, std::uint16_t{2238},
                                 std::uint16_t{2234}, std::uint16_t{2235}})
@@ -314,6 +324,10 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   ASSERT_NE(form, nullptr);
   ASSERT_NE(solution.Results(), nullptr);
   EXPECT_EQ(solution.Results()->TimePointCount(), 1001);
+  // The window's run ends with its verdict, as the script's does.
+  EXPECT_TRUE(solution.RunVerdict().Known);
+  EXPECT_TRUE(solution.RunVerdict().Judged);
+  EXPECT_FALSE(solution.RunVerdict().Lost);
   const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_window.png";
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(form->grab().save(QString::fromStdString(picture.string()), "PNG"));

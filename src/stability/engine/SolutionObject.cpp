@@ -414,6 +414,7 @@ void TTxSolutionObject::NextStepTime(std::int32_t n, std::int32_t& micros, TTxTi
 }
 
 void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
+  TrackSynchronism(time);
   const double spread = powerSystem_->AngleSpread();
   if (TimeIsZero(MaxAngleSpreadTime)) {
     MaxAngleSpread = spread;

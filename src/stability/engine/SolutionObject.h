@@ -107,6 +107,27 @@ enum : std::uint8_t {
 // Error of a run asked to start again on an engine that has already run.
 inline constexpr int TxErrorEngineUsed = 3;
 
+// What a run found of its machines' synchronism. The limit is the options' largest allowed
+// angle difference (degrees; 0 or less watches nothing). Machines are named by bus number and
+// ID (an infinite bus, which holds its angle, by its number); the leading one has the larger
+// angle.
+struct TTxSynchronismWatch {
+  double LimitDegrees = 0.0;
+  bool Lost = false;
+  TTxTime LostTime;
+  double LostDegrees = 0.0;
+  std::int32_t LeadingBus = 0;
+  std::string LeadingId;
+  bool LeadingIsInfiniteBus = false;
+  std::int32_t LaggingBus = 0;
+  std::string LaggingId;
+  bool LaggingIsInfiniteBus = false;
+  // The largest difference of the run within an island and when it happened (-1 before the
+  // first time point).
+  double MaxDegrees = -1.0;
+  TTxTime MaxTime;
+};
+
 class TTxSolutionObject : public TTxIntegrationSolutionObject {
  public:
   explicit TTxSolutionObject(TTxEngineHost* host);
@@ -189,6 +210,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   float RunSeconds = 0.0F;
   double MaxAngleSpread = 0.0;
   TTxTime MaxAngleSpreadTime;
+  // The run's watch over synchronism (TrackSynchronism, after every step).
+  TTxSynchronismWatch Synchronism;
   std::int32_t ReferenceBusNumber = 0;
   std::string ReferenceGeneratorId;
 
@@ -198,6 +221,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadEvents(TTxReader& reader);
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
+  // The largest rotor-angle difference between two machines in service of one island (the
+  // islands as the run's stream gives them), and the first time it passes the limit.
+  void TrackSynchronism(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
   void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);

@@ -352,9 +352,21 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     warning = what + t;
     return false;
   };
+  // An action the element does not take, or a word that is no action at all, is refused
+  // naming the text and the actions the element takes: an event that does nothing would
+  // let a run go on without its disturbance.
+  auto notAnAction = [&]() {
+    const char* takes = isBus      ? "FAULT or CLEARFAULT"
+                        : isBranch ? "FAULT, CLEARFAULT, OPEN or CLOSE"
+                        : isGen    ? "OPEN, CLOSE, SET or RAMP"
+                        : isDevice ? "OPEN or CLOSE"
+                                   : nullptr;
+    return fail(takes != nullptr ? std::string("Warning: not an action of this element (it takes ") + takes + "): "
+                                 : std::string("Warning: this element takes no events: "));
+  };
   const std::string notEnough = "Warning: not enough parameters for action : ";
   if (keyword == "FAULT") {
-    if (!isBus && !isBranch) return false;
+    if (!isBus && !isBranch) return notAnAction();
     bool ok = true;
     std::size_t p = 1;
     if (isBranch) {
@@ -405,7 +417,7 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     return true;
   }
   if (keyword == "CLEARFAULT") {
-    if (!isBus && !isBranch) return false;
+    if (!isBus && !isBranch) return notAnAction();
     act.Action = TTSEventAction::ClearFault;
     return true;
   }
@@ -414,7 +426,7 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     if (isDevice) return true;
     if (!isBranch) {
       act.Action = TTSEventAction::None;
-      return false;
+      return notAnAction();
     }
     if (tokens.size() < 2) return fail(notEnough);
     switch (First(tokens, 1)) {
@@ -428,7 +440,7 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     return true;
   }
   if (keyword == "SET" || keyword == "RAMP") {
-    if (!isGen) return false;
+    if (!isGen) return notAnAction();
     const bool ramp = keyword == "RAMP";
     if (tokens.size() < (ramp ? 4U : 3U)) return fail(notEnough);
     const char unit = First(tokens, 2);
@@ -448,7 +460,7 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
                       : (mw ? TTSEventAction::SetpointValue : TTSEventAction::SetpointPercent);
     return true;
   }
-  return true;
+  return notAnAction();
 }
 
 // ---- The vector ----

@@ -22,6 +22,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
+#include "stability/records/MachineModels.h"
 #include "stability/records/TSEngineClasses.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSRecordParts.h"
@@ -760,12 +761,101 @@ int TTSGenericObject::CheckParameterRange(int index, std::uint16_t fieldType, in
   return KyTSCheckInRange;
 }
 
+namespace {
+
+// The variable name of a parameter without its "TS" prefix, upper-cased ("TSVrMax" -> "VRMAX").
+std::string ParameterStem(std::uint16_t fieldType) {
+  std::string name = AsciiUpperText(KyObjectFieldVariableName(fieldType, 0));
+  if (name.rfind("TS", 0) == 0) name.erase(0, 2);
+  return name;
+}
+
+// A time constant that a machine or an exciter divides by: its sign is that of a pole, so a
+// negative one makes the loop unstable. Lead (numerator) constants of an exciter may be
+// negative.
+bool IsDenominatorTimeConstant(const TTSGenericObject& record, const std::string& stem) {
+  if (stem.size() < 2 || stem[0] != 'T' || stem.find("SLASH") != std::string::npos) return false;
+  if (dynamic_cast<const TTSGenericMachineModel*>(&record) != nullptr) return true;
+  if (dynamic_cast<const TTSGenericExciter*>(&record) == nullptr) return false;
+  return stem[1] != 'C' && stem != "TRATE";
+}
+
+// The regulator gain of an exciter: a negative one turns its voltage loop into positive
+// feedback.
+bool IsRegulatorGain(const TTSGenericObject& record, const std::string& stem) {
+  return dynamic_cast<const TTSGenericExciter*>(&record) != nullptr && (stem == "KA" || stem == "K");
+}
+
+}  // namespace
+
+std::string TTSGenericObject::ParameterValueText(double value) {
+  const auto single = static_cast<float>(value);
+  return static_cast<double>(single) == value ? FormatSingleRoundTrip(single) : FormatRealRoundTrip(value);
+}
+
+std::string TTSGenericObject::NegativeParameterError(int index) const {
+  const TTSModelClass& cls = ModelClass();
+  int sub = 0;
+  const std::uint16_t fieldType = cls.ParameterByIndex(index, geForm_ != 0, sub);
+  const double value = GetParameterValue(index);
+  if (!(value < -kZeroTolerance)) return {};
+  const std::string stem = ParameterStem(fieldType);
+  const std::string head = "Parameter " + WideToUTF8(cls.SGGetColHeader(fieldType, sub, nullptr)) + " is " +
+                           ParameterValueText(value);
+  if (IsDenominatorTimeConstant(*this, stem)) return head + ": a time constant must not be negative (bound 0)";
+  if (IsRegulatorGain(*this, stem)) return head + ": a negative regulator gain makes the voltage loop unstable (bound 0)";
+  return {};
+}
+
+void TTSGenericObject::CheckLimitPairs(std::vector<std::unique_ptr<TKyTSValidationObject>>& errors) const {
+  const TTSModelClass& cls = ModelClass();
+  struct TLimit {
+    std::string Prefix;
+    int Sub;
+    bool Upper;
+    int Index;
+    std::uint16_t Field;
+  };
+  std::vector<TLimit> limits;
+  for (int index = 1; index <= cls.NumberOfAllParameters(); ++index) {
+    int sub = 0;
+    const std::uint16_t fieldType = cls.ParameterByIndex(index, geForm_ != 0, sub);
+    const std::string stem = ParameterStem(fieldType);
+    if (stem.size() > 3 && (stem.ends_with("MAX") || stem.ends_with("MIN")))
+      limits.push_back({stem.substr(0, stem.size() - 3), sub, stem.ends_with("MAX"), index, fieldType});
+  }
+  const auto header = [&cls](const TLimit& limit) {
+    return WideToUTF8(cls.SGGetColHeader(limit.Field, limit.Sub, nullptr));
+  };
+  for (const TLimit& upper : limits) {
+    if (!upper.Upper) continue;
+    for (const TLimit& lower : limits) {
+      if (lower.Upper || lower.Prefix != upper.Prefix || lower.Sub != upper.Sub) continue;
+      const double high = GetParameterValue(upper.Index);
+      const double low = GetParameterValue(lower.Index);
+      if (high < low - kZeroTolerance)
+        AddValidationRow(errors, const_cast<TTSGenericObject*>(this),
+                         "Parameter " + header(upper) + " is " + ParameterValueText(high) + ", below " +
+                             header(lower) + " " + ParameterValueText(low) + ": the limits are in the wrong order");
+    }
+  }
+}
+
 void TTSGenericObject::ValidateParameters(
     bool autoCorrect, std::vector<std::unique_ptr<TKyTSValidationObject>>& errors, double timeStep,
     std::vector<std::unique_ptr<TKyTSValidationObject>>& warnings,
     std::vector<std::unique_ptr<TKyTSValidationObject>>& corrections) {
   const TTSModelClass& cls = ModelClass();
   for (int index = 1; index <= cls.NumberOfAllParameters(); ++index) {
+    // A value that makes the model unstable is said as such, not as a range or step rule
+    // (auto-correction still moves it to its bound).
+    if (!autoCorrect) {
+      const std::string unsound = NegativeParameterError(index);
+      if (!unsound.empty()) {
+        AddValidationRow(errors, this, unsound);
+        continue;
+      }
+    }
     int sub = 0;
     const std::uint16_t fieldType = cls.ParameterByIndex(index, geForm_ != 0, sub);
     const double value = GetParameterValue(index);
@@ -774,10 +864,16 @@ void TTSGenericObject::ValidateParameters(
     const int severity =
         ParameterCheck(index, fieldType, sub, value, timeStep, autoCorrect, notZero, message);
     if (message.empty()) continue;
+    // The row says the value it judged, and the step a step rule measured it by.
+    message += " (value " + ParameterValueText(value);
+    if (message.find("time step") != std::string::npos && timeStep > 0)
+      message += ", time step " + FormatRealRoundTrip(timeStep) + " s";
+    message += ")";
     if (severity == KyTSCheckError) AddValidationRow(errors, this, message);
     else if (severity == KyTSCheckWarning) AddValidationRow(warnings, this, message);
     else if (severity == KyTSCheckCorrected) AddValidationRow(corrections, this, message);
   }
+  if (!autoCorrect) CheckLimitPairs(errors);
 }
 
 // ---- Second element ----

@@ -336,12 +336,23 @@ class TTSGenericObject : public TKyObject {
                           double lowerBound, double upperBound, bool& notZeroFlag,
                           std::string& message, bool lowerIsUsual, bool upperIsUsual);
   // One validation row per message of ParameterCheck over every parameter, to the vector
-  // of its severity.
+  // of its severity (each row ends with the value judged, and the time step for a step
+  // rule); without AutoCorrect the unsound values below are errors of their own.
   void ValidateParameters(bool autoCorrect,
                           std::vector<std::unique_ptr<TKyTSValidationObject>>& errors,
                           double timeStep,
                           std::vector<std::unique_ptr<TKyTSValidationObject>>& warnings,
                           std::vector<std::unique_ptr<TKyTSValidationObject>>& corrections);
+
+  // The values no range check lets through because they make the model unstable whatever
+  // its bounds, each error naming the parameter, its value and the bound: a negative time
+  // constant of a machine or an exciter (leads excepted) or a negative regulator gain of an
+  // exciter (NegativeParameterError: empty when the value is sound), and a limit pair
+  // (...MAX below ...MIN of the same name) in the wrong order (CheckLimitPairs).
+  std::string NegativeParameterError(int index) const;
+  void CheckLimitPairs(std::vector<std::unique_ptr<TKyTSValidationObject>>& errors) const;
+  // A parameter value in the validation's messages: the shortest text that reads back.
+  static std::string ParameterValueText(double value);
 
   // ---- Second element ----
   std::int32_t GetSecondBusNumber() const;

@@ -166,6 +166,15 @@ const bool* SpeedSwitch(const TTSOptionValues& v, std::uint16_t field, int locat
   return SpeedSwitch(const_cast<TTSOptionValues&>(v), field, location);
 }
 
+// The verdict's result fields.
+constexpr std::uint16_t kRunVerdict = 3336;
+constexpr std::uint16_t kRunLostSyncTime = 3337;
+constexpr std::uint16_t kRunLostSyncGens = 3338;
+constexpr std::uint16_t kRunMaxAngleDiff = 3339;
+constexpr std::uint16_t kRunMaxAngleDiffTime = 3340;
+
+bool IsVerdictField(std::uint16_t t, int l) { return l == 0 && t >= kRunVerdict && t <= kRunMaxAngleDiffTime; }
+
 std::uint8_t EnumValue(const TTSOptionValues& v, const TOption& o) {
   const std::uint8_t value = *static_cast<const std::uint8_t*>(Member(v, o.Field));
   return o.Field == f::BusIDFormat ? static_cast<std::uint8_t>(value & 0x7F) : value;
@@ -208,6 +217,7 @@ class TTSOptionsClass : public TKyObjectClass {
   std::u16string SGGetFieldAvail(std::uint16_t t, int l, int& highest,
                                  const IKyObjectDataModel*) const override {
     highest = 0;
+    if (IsVerdictField(t, l)) return FieldTypeCaption(t);
     if (t == f::IgnoreSpeedInSwing) {
       highest = 1;
       if (l == 1) return u"Ignore Speed In Stator Voltage?";
@@ -278,6 +288,8 @@ void TTSSolution::SetResults(std::unique_ptr<TTSResults> results) { results_ = s
 void TTSSolution::ReleaseResults() { results_.reset(); }
 
 void TTSSolution::Reset() {
+  verdict_ = {};
+  lastRunState_.clear();
   errors_.clear();
   warnings_.clear();
   others_.clear();
@@ -549,11 +561,69 @@ bool TTSSolution::ReadOptionRecords(TKyStream& stream, TTSOptionValues& v, std::
   return true;
 }
 
+// ---- The verdict ----
+
+namespace {
+
+std::string VerdictWord(const TTSSolution::TRunVerdict& v) {
+  if (!v.Known) return {};
+  if (!v.Judged) return "Not Judged";
+  return v.Lost ? "Lost Synchronism" : "Stable";
+}
+
+// The verdict's number fields; false when the field is blank.
+bool VerdictNumber(const TTSSolution::TRunVerdict& v, std::uint16_t t, double& value) {
+  if (!v.Known) return false;
+  switch (t) {
+    case kRunLostSyncTime: value = v.LostSeconds; return v.Lost;
+    case kRunMaxAngleDiff: value = v.MaxDegrees; return true;
+    case kRunMaxAngleDiffTime: value = v.MaxSeconds; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void TTSSolution::SetLastRunState(std::vector<std::pair<std::pair<std::int32_t, std::string>, TGenRunState>> states) {
+  for (auto& entry : states) entry.first.second = TrimCopy(entry.first.second);
+  std::sort(states.begin(), states.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  lastRunState_ = std::move(states);
+}
+
+bool TTSSolution::LastRunState(std::int32_t busNumber, const std::string& id, TGenRunState& state) const {
+  const std::pair<std::int32_t, std::string> key{busNumber, TrimCopy(id)};
+  const auto at = std::lower_bound(lastRunState_.begin(), lastRunState_.end(), key,
+                                   [](const auto& entry, const auto& k) { return entry.first < k; });
+  if (at == lastRunState_.end() || at->first != key) return false;
+  state = at->second;
+  return true;
+}
+
+std::string TTSSolution::RunVerdictText(const TRunVerdict& v) {
+  const std::string largest = "the largest rotor angle difference within an island was " +
+                              FormatRealWithDecimalsDot(0, 1, v.MaxDegrees) + " deg at " +
+                              FormatRealWithDecimalsDot(0, 3, v.MaxSeconds) + " s";
+  if (!v.Judged)
+    return "Transient Stability Verdict: not judged (no positive maximum allowable angle difference); " + largest;
+  if (!v.Lost)
+    return "Transient Stability Verdict: stable; " + largest + " (allowed " +
+           FormatRealWithDecimalsDot(0, 1, v.LimitDegrees) + " deg)";
+  return "Transient Stability Verdict: lost synchronism at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) +
+         " s: the rotor angles of " + v.Machines + " were " + FormatRealWithDecimalsDot(0, 1, v.LostDegrees) +
+         " deg apart, more than the allowed " + FormatRealWithDecimalsDot(0, 1, v.LimitDegrees) + " deg";
+}
+
 // ---- Field protocol ----
 
 std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t width,
                                         std::uint8_t decimals, int reserved) const {
   if (const bool* speed = SpeedSwitch(options_, t, l)) return KyBooleanToYesNo(*speed);
+  if (IsVerdictField(t, l)) {
+    if (t == kRunVerdict) return VerdictWord(verdict_);
+    if (t == kRunLostSyncGens) return verdict_.Lost ? verdict_.Machines : std::string();
+    double value = 0.0;
+    return VerdictNumber(verdict_, t, value) ? DoubleText(width, decimals, value) : std::string();
+  }
   const TOption* o = FindOption(t);
   if (!o || l != 0) return TKyObject::SGGetFieldText(t, l, width, decimals, reserved);
   const void* m = Member(options_, t);
@@ -573,6 +643,11 @@ std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t wid
 }
 
 long double TTSSolution::SGGetValue(std::uint16_t t, int l, int mode, bool& valid) const {
+  if (IsVerdictField(t, l)) {
+    double value = 0.0;
+    valid = VerdictNumber(verdict_, t, value);
+    return value;
+  }
   const TOption* o = FindOption(t);
   if (!o || l != 0) return TKyObject::SGGetValue(t, l, mode, valid);
   const void* m = Member(options_, t);

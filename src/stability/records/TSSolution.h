@@ -233,6 +233,44 @@ class TTSSolution : public TKyObject {
   void AddElementWatcher(ITSCaseElementWatcher* watcher);
   void RemoveElementWatcher(ITSCaseElementWatcher* watcher);
 
+  // ---- The verdict of the last run ----
+  // Set when a run ends (finished, or ended by an integration error), cleared when one
+  // starts; kept in memory only. The result fields TSRunVerdict ("Stable", "Lost
+  // Synchronism", "Not Judged" without a positive TSOMaxAngleDifference, blank before a
+  // run), TSRunLostSyncTime and TSRunLostSyncGens (blank unless lost), TSRunMaxAngleDiff and
+  // TSRunMaxAngleDiffTime read it.
+  struct TRunVerdict {
+    bool Known = false;
+    bool Judged = false;
+    bool Lost = false;
+    double LostSeconds = 0.0;
+    double LostDegrees = 0.0;
+    std::string Machines;  // "Generator 3 #1 (12) and Generator 1 #1 (1)", leading first
+    double MaxDegrees = 0.0;
+    double MaxSeconds = 0.0;
+    double LimitDegrees = 0.0;
+  };
+  const TRunVerdict& RunVerdict() const { return verdict_; }
+  void SetRunVerdict(const TRunVerdict& verdict) { verdict_ = verdict; }
+
+  // ---- The last state of the last run ----
+  // A generator's machine state when the run stopped (finished or paused), by bus number and
+  // ID: rotor angle (radians), speed deviation (radians per second), field voltage. A
+  // generator's result fields TSGenDelta, TSGenW and TSGenEField read it while the case holds
+  // it; a new run, Reset and ClearLastRunState drop it, and the fields answer from the
+  // terminal bus again.
+  struct TGenRunState {
+    double RotorAngle = 0.0;
+    double Speed = 0.0;
+    double FieldVoltage = 0.0;
+  };
+  void SetLastRunState(std::vector<std::pair<std::pair<std::int32_t, std::string>, TGenRunState>> states);
+  void ClearLastRunState() { lastRunState_.clear(); }
+  // False when the case holds no state of the generator.
+  bool LastRunState(std::int32_t busNumber, const std::string& id, TGenRunState& state) const;
+  // The verdict as the log says it.
+  static std::string RunVerdictText(const TRunVerdict& verdict);
+
   // ---- Stored results ----
   // The store of the last run (or of the case file, or of a results file); null when none.
   TTSResults* Results() const { return results_.get(); }
@@ -366,6 +404,9 @@ class TTSSolution : public TKyObject {
   TTSModelSummaryVector summary_;
   TTSEventObjectVector events_;
   std::unique_ptr<TTSResults> results_;
+  TRunVerdict verdict_;
+  // Sorted by key.
+  std::vector<std::pair<std::pair<std::int32_t, std::string>, TGenRunState>> lastRunState_;
   std::vector<std::unique_ptr<TTSBusObject>> ybusRows_;
   std::unique_ptr<TTSSnapShot> snapshot_;
   std::unique_ptr<ITSPlotDefinitions> plots_;

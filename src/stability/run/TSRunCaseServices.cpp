@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObjectText.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/PowerSystem.h"
@@ -69,6 +75,59 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
     setup_.Map().ReadEngineSummaries(summaries, error);
   }
   return true;
+}
+
+void TTSRunCaseServices::StoreLastState() {
+  const TTxSolutionObject* engine = setup_.Engine();
+  if (engine == nullptr) return;
+  std::vector<std::pair<std::pair<std::int32_t, std::string>, TTSSolution::TGenRunState>> states;
+  const TTxPowerSystem& system = engine->PowerSystemOf();
+  for (int i = 1; i <= system.GeneratorCount(); ++i) {
+    const TTxGenObject* gen = system.GeneratorByIndex(i);
+    if (gen == nullptr || gen->Machine() == nullptr) continue;
+    states.push_back({{gen->BusNumberRead, gen->Id},
+                      {gen->RotorAngle(), gen->SpeedDeviationRadPerSecond(), gen->FieldVoltage()}});
+  }
+  setup_.Solution().SetLastRunState(std::move(states));
+  // The generators' result fields read the state their case keeps (every case the same way).
+  SetTSGenResultSource([](const TGen& generator, TTSGenResult& result) {
+    const TPowerSystem* ps = generator.GetCase();
+    const TBus* bus = generator.GetBus();
+    TTSSolution::TGenRunState state;
+    if (ps == nullptr || bus == nullptr || !ps->TSSolution().LastRunState(bus->GetBusNum(), generator.GetID(), state))
+      return false;
+    result.RotorAngle = state.RotorAngle;
+    result.Speed = state.Speed;
+    result.FieldVoltage = state.FieldVoltage;
+    return true;
+  });
+}
+
+std::string TTSRunCaseServices::RecordVerdict() {
+  const TTxSolutionObject* engine = setup_.Engine();
+  if (engine == nullptr) return {};
+  const TTxSynchronismWatch& watch = engine->Synchronism;
+  TTSSolution::TRunVerdict verdict;
+  verdict.Known = true;
+  verdict.Judged = watch.LimitDegrees > 0.0;
+  verdict.Lost = watch.Lost;
+  verdict.LimitDegrees = watch.LimitDegrees;
+  verdict.MaxDegrees = std::max(watch.MaxDegrees, 0.0);
+  verdict.MaxSeconds = TimeToSeconds(watch.MaxTime);
+  if (watch.Lost) {
+    verdict.LostSeconds = TimeToSeconds(watch.LostTime);
+    verdict.LostDegrees = watch.LostDegrees;
+    TPowerSystem& ps = setup_.Case();
+    const auto name = [&ps](std::int32_t bus, const std::string& id, bool infinite) {
+      if (infinite) return "the infinite bus " + std::to_string(bus);
+      if (const TGen* gen = ps.GetGenByBusAndID(bus, id)) return TSValidationSubjectText(*gen);
+      return "Generator " + std::to_string(bus) + " #" + TrimCopy(id);
+    };
+    verdict.Machines = name(watch.LeadingBus, watch.LeadingId, watch.LeadingIsInfiniteBus) + " and " +
+                       name(watch.LaggingBus, watch.LaggingId, watch.LaggingIsInfiniteBus);
+  }
+  setup_.Solution().SetRunVerdict(verdict);
+  return TTSSolution::RunVerdictText(verdict);
 }
 
 std::vector<std::string> TTSRunCaseServices::TakeEngineMessages() {

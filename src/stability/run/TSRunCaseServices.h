@@ -42,6 +42,12 @@ class TTSRunCaseServices : public TTSRunServices {
   bool HasPausedSnapshot() const override;
   bool ApplySnapshot() override;
   std::vector<std::string> TakeEngineMessages() override;
+  std::string RecordVerdict() override;
+  void ClearVerdict() override {
+    setup_.Solution().SetRunVerdict({});
+    setup_.Solution().ClearLastRunState();
+  }
+  void StoreLastState() override;
 
  private:
   TTSRunSetup& setup_;

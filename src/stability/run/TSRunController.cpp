@@ -103,6 +103,7 @@ void TTSRunController::StartRun(double toSeconds) {
     return;
   }
   Log("Transient Stability Started at " + Now());
+  services_.ClearVerdict();
   ResetResultsForRun();
   services_.FreeEngine(false);
   SetRunControls(false, true, false, false);
@@ -139,10 +140,14 @@ int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, std
       SetRunControls(true, false, false, false);
     }
     services_.FetchResults(false, store_);
+    services_.StoreLastState();
     RefreshResultSummary(false);
     Log(std::string(state == TxEnginePaused ? "Transient Stability Solution was Paused at "
                                             : "Transient Stability Solution Finished at ") +
         Now());
+    // Every run that has ended says whether its machines stayed in step.
+    if (state != TxEnginePaused)
+      if (const std::string verdict = services_.RecordVerdict(); !verdict.empty()) Log(verdict);
     if (RefreshValidation) RefreshValidation();
     const TTSOptionValues& o = services_.Options();
     if ((steps > 0 && o.TransferOnManualTimeStep) || (runUntil && o.TransferOnRunUntil)) TransferToPowerFlow();
@@ -205,6 +210,7 @@ int TTSRunController::Progress() {
   if (o.TimeStepUpdateTransferToPF) TransferToPowerFlow();
   if (o.TimeStepUpdateResults) {
     services_.FetchResults(false, store_);
+    services_.StoreLastState();
     RefreshResultSummary(false);
   } else if (o.TransferImmediatelyForEvents) {
     services_.FetchResults(true, store_);

@@ -86,6 +86,14 @@ class TTSRunServices {
   // What the engine said (models it skipped, refused or started off their steady state)
   // since the last call; none here.
   virtual std::vector<std::string> TakeEngineMessages() { return {}; }
+  // The verdict of a run that has ended, kept with the case; the line the log gets (none
+  // here).
+  virtual std::string RecordVerdict() { return {}; }
+  // Forgets the verdict and the last state of the last run (a new run starts).
+  virtual void ClearVerdict() {}
+  // Keeps the engine's present machine states with the case, for the result fields to read
+  // once the run has stopped (nothing here).
+  virtual void StoreLastState() {}
 };
 
 // The enabled state of the window's run controls.

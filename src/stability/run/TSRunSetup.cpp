@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "objects/KyObjectText.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -37,12 +39,28 @@ void Log(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
 void LogRows(const TKyTSValidationObjectVector& rows) {
   for (const auto& row : rows) {
     std::string text = row->GetMessage();
-    if (row->GetObject() != nullptr) text = row->GetObject()->whoAmI(0, 0) + ": " + text;
+    if (row->GetObject() != nullptr) text = TSValidationSubjectText(*row->GetObject()) + ": " + text;
     Log(text);
   }
 }
 
 }  // namespace
+
+std::string TSValidationSubjectText(const TKyObject& object) {
+  const TKyObject* element = &object;
+  std::string model;
+  if (const auto* record = dynamic_cast<const TTSGenericObject*>(&object); record && record->GetOwner()) {
+    element = record->GetOwner();
+    model = ", " + WideToUTF8(record->Class().objectNamePretty());
+  }
+  const auto* device = dynamic_cast<const TPSShuntObject*>(element);
+  if (device == nullptr || device->GetBus() == nullptr) return object.whoAmI(0, 0);
+  const TBus& bus = *device->GetBus();
+  std::string text = WideToUTF8(element->Class().objectNamePretty()) + " " + std::to_string(bus.GetBusNum()) + " #" +
+                     TrimCopy(device->GetID());
+  if (!TrimCopy(bus.GetName()).empty()) text += " (" + TrimCopy(bus.GetName()) + ")";
+  return text + model;
+}
 
 std::string TSValidationSummaryText(bool autoCorrect, std::size_t errors, std::size_t warnings, std::size_t others) {
   std::string text = autoCorrect ? "Validation Auto-Correction Completed with " : "Validation Completed with ";
@@ -103,6 +121,9 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
     AddValidationRow(errors, nullptr, "Initial power flow did not converge -- see Message Log for details.");
   const double step = solution_.TimeStepSeconds();
   const std::uint8_t unsupported = solution_.Options().ValidationAllowUnSupportedModel;
+  // The models validation sets off, counted by type and reason: one log line each.
+  std::map<std::pair<std::string, std::string>, int> setOff;
+  modelsSetOff_ = 0;
   int dynamic = 0;
   for (TGen* gen : ps.Gens()) {
     if (!gen->GetStatus()) continue;
@@ -110,9 +131,17 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
       AddValidationRow(warnings, gen, "Generator does not have machine modeled defined; treated as negative load.");
     const TGenTSModelLists* lists = gen->GetTSModels();
     TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
-    if (machine == nullptr && lists != nullptr && gen->DeactivateAllModels() > 0)
-      AddValidationRow(warnings, gen,
-                       "Active generator model (e.g., exciter) without active machine model; all generator models set off.");
+    if (machine == nullptr && lists != nullptr) {
+      std::vector<std::string> types;
+      for (const TTSGenericObject* model : {lists->Exciters.GetActiveModel(), lists->Governors.GetActiveModel(),
+                                            lists->Stabilizers.GetActiveModel()})
+        if (model != nullptr) types.push_back(model->ModelType());
+      if (gen->DeactivateAllModels() > 0) {
+        AddValidationRow(warnings, gen,
+                         "Active generator model (e.g., exciter) without active machine model; all generator models set off.");
+        for (const std::string& type : types) ++setOff[{type, "their generator has no active machine model"}];
+      }
+    }
     if (lists != nullptr) {
       TTSGenericObject* records[] = {IsInfiniteTSMachine(machine) ? nullptr : machine, lists->Exciters.GetActiveModel(),
                                      lists->Governors.GetActiveModel(), lists->Stabilizers.GetActiveModel()};
@@ -131,6 +160,7 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
     if (machine != nullptr && machine->IsActive() && (bus == nullptr || !bus->IsConnected() || bus->GetVoltPU() == 0)) {
       AddValidationRow(warnings, gen, "bus voltage is equal to zero; generator dynamic models set off");
       machine->SetActive(false);
+      ++setOff[{machine->ModelType(), "their generator's bus has no voltage"}];
     }
     if (IsDynamicGenerator(*gen, false)) ++dynamic;
   }
@@ -148,6 +178,11 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
   const bool summaryLogsWarnings = solution_.Options().LogValidationSummary && logAlways;
   if (errors.empty()) WarnOfInitialFieldVoltages(warnings, !summaryLogsWarnings);
   lastValidationDays_ = NowInSeconds() / 86400.0;
+  for (const auto& [what, count] : setOff) {
+    modelsSetOff_ += count;
+    Log("Validation set " + std::to_string(count) + " " + what.first + (count == 1 ? " model" : " models") +
+        " off: " + what.second);
+  }
   if (solution_.Options().LogValidationSummary && (logAlways || !errors.empty())) {
     Log(TSValidationSummaryText(autoCorrect, errors.size(), warnings.size(), others.size()));
     LogRows(errors);

@@ -21,9 +21,15 @@ namespace ky {
 
 class TBus;
 class TGen;
+class TKyObject;
 class TPowerSystem;
 class TSystemState;
 class TTSSolution;
+
+// Who a validation row is about, as the log names it: a bus device by its bus number and ID
+// with the bus name after them ("Generator 3 #1 (12)"), a model record by its device and
+// its model ("Generator 3 #1 (12), Machine Model: GENROU"); any other object as it names itself.
+std::string TSValidationSubjectText(const TKyObject& object);
 
 // The summary line of a validation: Prefix, then for each non-empty vector its count and
 // " Errors, ", " Warnings, " or " Others", or "No Messages" when all are empty.
@@ -54,6 +60,9 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   // Clears the three validation vectors and fills them; true when there is no error.
   bool Validate(bool autoCorrect, bool logAlways);
   bool ValidateAndCorrect() { return Validate(true, true); }
+  // The models the last validation set off (a generator's models without an active machine,
+  // a machine at a bus without voltage); each kind is logged in one counted line.
+  int ModelsSetOffByValidation() const { return modelsSetOff_; }
   // Wall-clock days of the last validation.
   double LastValidationDays() const { return lastValidationDays_; }
 
@@ -116,6 +125,7 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   bool runFlag_ = false;
   bool restoring_ = false;
   double lastValidationDays_ = 0;
+  int modelsSetOff_ = 0;
   double lastTransferSeconds_ = 0;
   bool transferred_ = false;
 };

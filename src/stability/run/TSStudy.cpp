@@ -4,8 +4,11 @@
 #include <system_error>
 
 #include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObject.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSResults.h"
@@ -14,6 +17,7 @@
 #include "stability/run/TSRunController.h"
 #include "stability/run/TSRunResults.h"
 #include "stability/run/TSRunSetup.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -51,12 +55,22 @@ std::string ColumnName(const TTSResults& results, int column) {
 
 void InstallCasePowerFlow(TTSRunSetup& setup, TTSRunCaseServices& services) {
   TPowerSystem* ps = &setup.Case();
-  services.PowerFlowSolver = [ps] { SolvePowerFlow(*ps); };
+  services.PowerFlowSolver = [ps] {
+    SolvePowerFlow(*ps);
+    // The run starts from this solution: the log says how it was solved.
+    std::string line = "Transient Stability Initial Power Flow: ";
+    line += ps->GetSolutionStatus() == 0 ? "converged" : "did not converge";
+    line += " (tolerance " + FormatRealRoundTrip(static_cast<double>(TTesSolutionOptions::getConvergenceTol())) +
+            " pu, generator var limits " + (TTesSolutionOptions::getDisableGenMVRCheck() ? "not enforced" : "enforced") +
+            ")";
+    AddMessageToLog(UTF8ToWide(line), true);
+  };
   setup.InitialPowerFlowConverged = [ps] { return ps->GetSolutionStatus() == 0; };
 }
 
 bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
-                                const std::function<void(const std::string&)>& log, std::string& errorText) {
+                                const std::function<void(const std::string&)>& log, std::string& errorText,
+                                bool carryOn, std::string* note) {
   if (endSeconds >= 0) solution.Options().EndTime = SecondsToMinuteMicros(endSeconds);
   TTSRunSetup setup(solution);
   TTSRunCaseServices services(setup);
@@ -76,11 +90,36 @@ bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
   const bool finished = setup.IsEngineFinished() && !controller.AbortRequested();
   if (!finished) {
     errorText = "the transient stability run did not reach its end time";
-    if (!solution.Errors().empty()) errorText += ": " + GetValidationMessage(solution.Errors(), 1);
+    if (!solution.Errors().empty()) {
+      // The first error as the log says it: the machine, the model and the message.
+      const TKyTSValidationObject& first = *solution.Errors().front();
+      errorText += ": ";
+      if (first.GetObject() != nullptr) errorText += TSValidationSubjectText(*first.GetObject()) + ": ";
+      errorText += GetValidationMessage(solution.Errors(), 1);
+      if (solution.Errors().size() > 1)
+        errorText += " (and " + std::to_string(solution.Errors().size() - 1) + " more errors in the log)";
+    }
     if (!last.empty()) errorText += " (" + last + ")";
   }
+  // A run that went wrong in its study, not in its engine: the results stay, but it does not
+  // pass as a success unless the caller said to carry on.
+  std::string doubt;
+  if (finished && setup.ModelsSetOffByValidation() > 0)
+    doubt = "validation set " + std::to_string(setup.ModelsSetOffByValidation()) +
+            " dynamic models off (see the log)";
+  if (finished && solution.RunVerdict().Lost) {
+    if (!doubt.empty()) doubt += "; ";
+    doubt += TTSSolution::RunVerdictText(solution.RunVerdict());
+  }
   controller.Shutdown();
-  return finished;
+  if (!finished) return false;
+  if (doubt.empty()) return true;
+  if (carryOn) {
+    if (note) *note = doubt;
+    return true;
+  }
+  errorText = doubt;
+  return false;
 }
 
 std::string TSResultsTableText(const TTSResults& results) {

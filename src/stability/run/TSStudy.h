@@ -20,11 +20,15 @@ class TTSSolution;
 void InstallCasePowerFlow(TTSRunSetup& setup, TTSRunCaseServices& services);
 
 // Runs the case's simulation from its start time to EndSeconds (the options' end time when
-// negative) with the case's options, events and result selections; the stored results stay
-// in the case's TTSSolution. Log receives the run's log lines. False with the reason (a
-// validation error, an engine that did not start or an abort) in errorText.
+// negative) with the case's options, events and result selections; the stored results and
+// the run's verdict stay in the case's TTSSolution. Log receives the run's log lines. False
+// with the reason (a validation error, an engine that did not start or an abort) in
+// errorText. A run that reached its end time but lost synchronism, or whose validation set
+// models off, is false too with the reason, unless CarryOn is set: then it is true with the
+// reason in Note.
 bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
-                                const std::function<void(const std::string&)>& log, std::string& errorText);
+                                const std::function<void(const std::string&)>& log, std::string& errorText,
+                                bool carryOn = false, std::string* note = nullptr);
 
 // The stored results as comma-separated text: "Time" and one column per stored value
 // ("<element> <field variable>"), then one row per stored time point; every value in the

@@ -315,6 +315,56 @@ TEST(TxGeneratorTest, BisectedClearingTimeMatchesTheEqualAreaValue) {
   EXPECT_NEAR(0.5 * (lo + hi), expected, 0.0005);
 }
 
+// The synchronism watch: a classical machine whose fault is cleared too late slips against
+// the infinite bus, which counts as a machine that holds its angle; one cleared in time keeps
+// the largest difference below the limit. Without a limit nothing is judged.
+TEST(TxGeneratorTest, TheWatchFindsAMachineThatSlipsAgainstTheInfiniteBus) {
+  struct TRow {
+    double Clearing;
+    double Limit;
+    bool Lost;
+  };
+  for (const TRow& row : {TRow{0.5, 180.0, true}, TRow{0.05, 180.0, false}, TRow{0.5, 0.0, false}}) {
+    SCOPED_TRACE(row.Clearing);
+    SCOPED_TRACE(row.Limit);
+    TCase c = ClassicalOnInfiniteBus();
+    c.EndMicros = 1500000;
+    c.Events = {{0, 1, 2, 0, "", 1}, {static_cast<std::int32_t>(std::llround(row.Clearing * 1e6)), 1, 2, 0, "", 4}};
+    const double limit = row.Limit;
+    c.Options = [limit](TTxStreamBuilder& b) { b.U16(7001).Double(limit); };
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    const double start = e.Angle() * 57.29577951308232;
+    double first = -1.0;
+    double largest = 0.0;
+    for (int k = 1; k <= 1500; ++k) {
+      e.RunTo(k * 0.001);
+      const double apart = e.Angle() * 57.29577951308232;
+      largest = std::max(largest, apart);
+      if (first < 0 && row.Limit > 0 && apart > row.Limit) first = k * 0.001;
+    }
+    const TTxSynchronismWatch& watch = e.Engine.Synchronism;
+    // The watch sees every 0.5 ms step, the loop every second one.
+    EXPECT_EQ(watch.Lost, row.Lost);
+    EXPECT_GE(watch.MaxDegrees, largest - 1e-9);
+    EXPECT_GT(watch.MaxDegrees, start);
+    if (!row.Lost) {
+      if (row.Limit > 0) {
+        EXPECT_LT(watch.MaxDegrees, row.Limit);
+      }
+      continue;
+    }
+    EXPECT_LE(TimeToSeconds(watch.LostTime), first + 1e-9);
+    EXPECT_GT(TimeToSeconds(watch.LostTime), first - 0.001 + 1e-9);
+    EXPECT_GT(watch.LostDegrees, 180.0);
+    EXPECT_EQ(watch.LeadingBus, 2);
+    EXPECT_EQ(watch.LeadingId, "1");
+    EXPECT_FALSE(watch.LeadingIsInfiniteBus);
+    EXPECT_EQ(watch.LaggingBus, 1);
+    EXPECT_TRUE(watch.LaggingIsInfiniteBus);
+  }
+}
+
 TEST(TxGeneratorTest, TheStateMatrixOfAClassicalMachineIsTheAnalyticOne) {
   for (bool powerSwing : {false, true}) {
     TCase c = ClassicalOnInfiniteBus();

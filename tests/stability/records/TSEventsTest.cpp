@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,8 @@ TEST(TSEventsTest, ParserCases) {
       {"FAULT LL IMPEDANCE r 1", bus, false, A::ImpedanceFault, 2841, 0, 0, 0, 0,
        "Warning: invalid R/G value for action : "},
       {"FAULT 3PB SOLID // a comment", bus, true, A::SolidFault, 2839, 0, 0, 0, 0, ""},
-      {"FAULT 3PB SOLID", gen, false, A::None, 0, 0, 0, 0, 0, ""},
+      {"FAULT 3PB SOLID", gen, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: not an action of this element (it takes OPEN, CLOSE, SET or RAMP): "},
       {"CLEARFAULT", branch, true, A::ClearFault, 0, 0, 0, 0, 0, ""},
       {"OPEN", branch, false, A::Open, 0, 0, 0, 0, 0, "Warning: not enough parameters for action : "},
       {"OPEN FROM", branch, true, A::Open, 2786, 1, 0, 0, 0, ""},
@@ -96,7 +98,11 @@ TEST(TSEventsTest, ParserCases) {
       {"OPEN SIDEWAYS", branch, false, A::Open, 0, 0, 0, 0, 0,
        "Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): "},
       {"OPEN", gen, true, A::Open, 0, 0, 0, 0, 0, ""},
-      {"OPEN", bus, false, A::None, 0, 0, 0, 0, 0, ""},
+      {"OPEN", bus, false, A::None, 0, 0, 0, 0, 0, "Warning: not an action of this element (it takes FAULT or CLEARFAULT): "},
+      {"CLEARFAULT", gen, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: not an action of this element (it takes OPEN, CLOSE, SET or RAMP): "},
+      {"SET 20 MW", branch, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: not an action of this element (it takes FAULT, CLEARFAULT, OPEN or CLOSE): "},
       {"RAMP 50 % 2.5", gen, true, A::RampPercent, 2763, 0, 50, 2.5, 0, ""},
       {"RAMP 50 MW 2.5", gen, true, A::RampValue, 2763, 0, 50, 2.5, 0, ""},
       {"RAMP 50 MW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: not enough parameters for action : "},
@@ -104,7 +110,12 @@ TEST(TSEventsTest, ParserCases) {
        "Warning: invalid units specified for action (must be MW or %): "},
       {"SET 20 PERCENT", gen, true, A::SetpointPercent, 2763, 0, 20, 0, 0, ""},
       {"SET x MW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: invalid value specified for action : "},
-      {"TRIP 1", bus, true, A::None, 0, 0, 0, 0, 0, ""},
+      // Misspelt or unknown words are refused, never taken as an event that does nothing.
+      {"TRIP 1", bus, false, A::None, 0, 0, 0, 0, 0, "Warning: not an action of this element (it takes FAULT or CLEARFAULT): "},
+      {"CLEARFALT", bus, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: not an action of this element (it takes FAULT or CLEARFAULT): "},
+      {"OPN BOTH", branch, false, A::None, 0, 0, 0, 0, 0,
+       "Warning: not an action of this element (it takes FAULT, CLEARFAULT, OPEN or CLOSE): "},
       {"   ", bus, false, A::None, 0, 0, 0, 0, 0, "Warning: A blank action was specified"},
   };
   for (const TCase& c : cases) {
@@ -342,6 +353,16 @@ TEST(TSEventsTest, EventsAreFoundAndAddedByTheirKeyTexts) {
   EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT 3PB SOLID"), fault);
   EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT LL ADMITTANCE 1 2"), fault);
   EXPECT_EQ(events.FindOrAddByText(c.Ps, "x", "Bus 1", "CLEARFAULT"), nullptr);
+  // A misspelt action adds nothing; the reason names the text and the element's actions.
+  for (const auto& [element, action, takes] :
+       {std::tuple{"Branch 1 2 '1'", "OPN BOTH", "FAULT, CLEARFAULT, OPEN or CLOSE"},
+        std::tuple{"Bus 1", "CLEARFALT", "FAULT or CLEARFAULT"}, std::tuple{"Bus 1", "EXPLODE", "FAULT or CLEARFAULT"}}) {
+    std::string reason;
+    EXPECT_EQ(events.FindOrAddByText(c.Ps, "1.5", element, action, &reason), nullptr) << action;
+    EXPECT_NE(reason.find(std::string("\"") + action + "\""), std::string::npos) << reason;
+    EXPECT_NE(reason.find(takes), std::string::npos) << reason;
+  }
+  EXPECT_EQ(events.Count(), 2);
   TTSEventObject* clear = events.FindOrAddByText(c.Ps, "1.1", "Bus 1", "CLEARFAULT");
   ASSERT_NE(clear, nullptr);
   ASSERT_EQ(events.Count(), 3);
