@@ -150,9 +150,9 @@ std::string TBranchObject::SGGetFieldText(std::uint16_t fieldType, int location,
   }
 }
 
-bool TBranchObject::KeyFieldText(std::uint16_t fieldType, int location, std::string& text) const {
+bool TBranchObject::KeyFieldText(std::uint16_t fieldType, int location, std::string& text, std::uint8_t width) const {
   if (fieldType == KyFieldBusNum) {
-    text = location == 0 ? std::to_string(FromBus) : location == 1 ? std::to_string(ToBus) : "0";
+    text = BlankPadLeft(location == 0 ? std::to_string(FromBus) : location == 1 ? std::to_string(ToBus) : "0", width);
     return true;
   }
   if (fieldType != KyFieldLineCircuit) return false;
@@ -264,8 +264,14 @@ TCBGenericObject::TCBGenericObject(TNWin* window, int mode, double x, double y, 
 
 std::string TCBGenericObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                              std::uint8_t decimals, int reserved) const {
-  if (std::string key; KeyFieldText(fieldType, location, key)) return key;
+  if (std::string key; KeyFieldText(fieldType, location, key, width)) return key;
   return TBranchObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+long double TCBGenericObject::SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const {
+  if (fieldType != KyFieldBusNum) return TBranchObject::SGGetValue(fieldType, location, mode, valid);
+  valid = true;
+  return location == 0 ? FromBus : location == 1 ? ToBus : 0;
 }
 
 int TCBGenericObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {

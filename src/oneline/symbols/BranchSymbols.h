@@ -58,8 +58,8 @@ class TBranchObject : public TBasicPwrflowObject {
   virtual bool IsMSLine() const { return false; }
 
   // The keys as fields (files write them and find the symbol by them): the text of BusNum at
-  // either end or of LineCircuit, true when the field is one of them.
-  bool KeyFieldText(std::uint16_t fieldType, int location, std::string& text) const;
+  // either end (right-aligned in Width) or of LineCircuit, true when the field is one of them.
+  bool KeyFieldText(std::uint16_t fieldType, int location, std::string& text, std::uint8_t width = 0) const;
   // Takes the value of a key field: a bus number above zero (any other value keeps the
   // number and, while data-entry messages are on, says why), a circuit of up to two
   // characters. Handled: whether the field is a key field; answers whether it was taken.
@@ -150,6 +150,8 @@ class TCBGenericObject : public TBranchObject {
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // BusNum: the from bus at location 0, the to bus at 1, else 0.
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   // The nearest branch symbol with the breaker's key becomes its anchor.
   TScreenObject* AnchorToBranch(const std::vector<TScreenObject*>* candidates);
   void SetAnchorFromList() override { AnchorToBranch(nullptr); }
