@@ -33,7 +33,7 @@ class TKyGenericDataModel;
 // departure stops whatever analysis runs); a time-point script of the time-domain OPF.
 inline constexpr std::uint8_t KyScriptRunNone = 0;
 inline constexpr std::uint8_t KyScriptRunInteractive = 1;
-inline constexpr std::uint8_t KyScriptRunAutomation = 2;
+inline constexpr std::uint8_t KyScriptRunAutomation = 3;
 inline constexpr std::uint8_t KyScriptRunTimePoint = 4;
 // Kinds of analysis a script command starts.
 inline constexpr std::uint8_t KyScriptActionNone = 0;

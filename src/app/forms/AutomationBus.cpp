@@ -246,6 +246,8 @@ bool TKyAutomationBusObject::handleMessage(const QDBusMessage& message, const QD
     connection_.send(message.createErrorReply(kErrorBusy, QStringLiteral("The server is busy with another call.")));
     return true;
   }
+  // A cancel that comes before the call starts is kept for it.
+  SetScriptAbortState(KyScriptRunning);
   // The caller that leaves the bus while its call runs stops it.
   auto* watcher = new QDBusServiceWatcher(message.service(), connection_, QDBusServiceWatcher::WatchForUnregistration, this);
   connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { CancelRunningCall(); });
@@ -264,7 +266,6 @@ void TKyAutomationBusObject::RunCall(const QDBusMessage& message) {
   // A cancel or the caller's departure stops whatever the call runs.
   const std::uint8_t runMode = GetScriptRunMode();
   SetScriptRunMode(KyScriptRunAutomation);
-  SetScriptAbortState(KyScriptRunning);
   try {
     reply = message.interface() == kPropertiesInterface ? SetProperty(message) : HandleCall(message);
   } catch (const std::exception& e) {
