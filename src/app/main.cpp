@@ -3,7 +3,8 @@
 // starts as its command line says: -REGSERVER and -UNREGSERVER register or unregister the
 // automation server and end; -Embedding serves an automation client on the session bus;
 // otherwise, with a display and without --no-window, the main window opens the file named
-// on the command line (ExitProgram in its script closes the window and ends the program),
+// on the command line (a script closes the window and ends the program when its file ends
+// or at its ExitProgram, with the status a run without a window gives),
 // and else the file is run without any window: an auxiliary file is loaded into a new empty
 // case and its SCRIPT sections run (ExitProgram ends the run), any other file is opened as
 // a case. Without a window the message log goes to the standard output, each error also

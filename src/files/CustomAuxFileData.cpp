@@ -567,6 +567,7 @@ class TAuxReader {
   }
 
   bool ReadScriptSection(const TAuxSectionHeader& header, bool selected, std::string& errorText) {
+    ++result_.ScriptSections;
     std::string text;
     std::string statement;
     const int firstLine = source_.LineNumber() + 1;

@@ -113,6 +113,8 @@ struct TAuxLoadResult {
   // SUBDATA blocks of applied records that no reader took or whose reader refused them.
   int SubDataRefused = 0;
   int ScriptStatements = 0;
+  // SCRIPT sections reached (also one that failed or was not selected).
+  int ScriptSections = 0;
 };
 
 // Which key a DATA field list carries: the label column (look-up kind 2), else every primary

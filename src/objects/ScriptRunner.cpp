@@ -68,7 +68,8 @@ std::vector<const TScriptActionClass*>& ActionClasses() {
 std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kCaptionUnit, key)); }
 
 bool AbortRequestedNow() {
-  return GetScriptRunMode() == KyScriptRunInteractive &&
+  const std::uint8_t mode = GetScriptRunMode();
+  return (mode == KyScriptRunInteractive || mode == KyScriptRunAutomation) &&
          GetScriptAbortState() == KyScriptAbortRequested;
 }
 
@@ -109,8 +110,9 @@ void SetScriptAbortState(std::uint8_t state) {
 std::uint8_t GetScriptAbortState() { return abortState; }
 
 bool IsScriptAbortRequested(std::uint8_t kind) {
-  return GetScriptRunMode() == KyScriptRunInteractive && GetScriptActionKind() == kind &&
-         GetScriptAbortState() == KyScriptAbortRequested;
+  if (GetScriptAbortState() != KyScriptAbortRequested) return false;
+  const std::uint8_t mode = GetScriptRunMode();
+  return mode == KyScriptRunAutomation || (mode == KyScriptRunInteractive && GetScriptActionKind() == kind);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -28,10 +28,12 @@ class TKyGenericDataModel;
 
 // ---- Run state ----
 
-// Run modes: no script; a script from the script window or a script text (the only mode in
-// which abort requests count); a time-point script of the time-domain OPF.
+// Run modes: no script; a script from the script window or a script text; a call of an
+// automation client (the two modes in which abort requests count: the client's cancel or
+// departure stops whatever analysis runs); a time-point script of the time-domain OPF.
 inline constexpr std::uint8_t KyScriptRunNone = 0;
 inline constexpr std::uint8_t KyScriptRunInteractive = 1;
+inline constexpr std::uint8_t KyScriptRunAutomation = 3;
 inline constexpr std::uint8_t KyScriptRunTimePoint = 4;
 // Kinds of analysis a script command starts.
 inline constexpr std::uint8_t KyScriptActionNone = 0;
@@ -54,7 +56,7 @@ std::uint8_t GetScriptActionKind();
 void SetScriptAbortState(std::uint8_t state);
 std::uint8_t GetScriptAbortState();
 // Whether a script from the script window runs an analysis of that kind and the user asked
-// to abort it.
+// to abort it, or an automation client asked to cancel the call that runs (any kind).
 bool IsScriptAbortRequested(std::uint8_t actionKind);
 
 // ---- Script commands ----

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ inline constexpr std::uint32_t KyMsgStopSolveAndAnimate = 1024 + 122;
 
 class IKyLogSink;
 class TPowerSystem;
+
+// What opens a project file (.kyp) for OpenCase, as File > Open Project and the command line
+// open it: the program's case session sets it when it starts (without one OpenCase refuses
+// projects). False with the reason; the project's case is then the open case.
+using TScriptProjectOpener = std::function<bool(const std::string& fileName, std::string& errorText)>;
+void SetScriptProjectOpener(TScriptProjectOpener opener);
 
 // Registers every command class with the statement runner, once (later calls do nothing).
 // Call at start-up, after the option classes and filter services are registered.

@@ -43,11 +43,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+TScriptProjectOpener& ProjectOpener() {
+  static TScriptProjectOpener opener;
+  return opener;
+}
+
 // Why a name that should be a file's cannot be opened as one.
 std::string NotAFileReason(const std::string& name) {
   std::error_code ec;
   return fs::is_directory(name, ec) ? "it is a folder, not a file." : "the file does not exist.";
 }
+
+// The file type of a project (Korvantine Project, *.kyp).
+constexpr std::uint8_t kProjectFileType = 12;
 
 // Main window messages: Edit mode, Run mode (WM_USER + 146, + 149).
 constexpr std::uint32_t kMsgEditMode = 1024 + 146;
@@ -191,6 +199,7 @@ class TNewCase final : public TScriptCommandClass {
 
 // ---- OpenCase(file [, type]) ----
 
+
 class TOpenCase final : public TScriptCommandClass {
  public:
   TOpenCase() : TScriptCommandClass("OpenCase", TScriptModeRule::Any, 1, 2) {}
@@ -212,6 +221,18 @@ class TOpenCase final : public TScriptCommandClass {
     if (!fs::is_regular_file(request.FileName, ec)) {
       errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + request.FileName + "\": " +
                   NotAFileReason(request.FileName);
+      return false;
+    }
+    if (request.FileType == kProjectFileType) {
+      // A project opens its case, onelines, data files and time data as the window does.
+      std::string error;
+      const TScriptProjectOpener& opener = ProjectOpener();
+      if (!opener) error = "projects open only in the program";
+      else if (opener(request.FileName, error)) error.clear();
+      else if (error.empty()) error = "the project was not opened";
+      model = GetModelAt(KyFullCaseSlot);
+      if (error.empty()) return true;
+      errorText = ScriptActionPrefix(objectName()) + "could not open \"" + request.FileName + "\": " + error;
       return false;
     }
     TCaseOpenResult result;
@@ -861,5 +882,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TChangeSystemMVABase>());
   classes.push_back(std::make_unique<TSetGenPMaxFromReactiveCapabilityCurve>());
 }
+
+void SetScriptProjectOpener(TScriptProjectOpener opener) { ProjectOpener() = std::move(opener); }
 
 }  // namespace ky

@@ -98,6 +98,13 @@ class TTimeStepAction final : public TScriptCommandClass {
         ScriptSolveSinglePoint(*ps, errorText, *ParseScriptDateTime(arguments[0]));
         return true;
       case TKind::DoRun: {
+        // A run of nothing is no run.
+        if (const TKyOPFTimePointList* list = ps->TimePointList(); !list || list->Count() == 0) {
+          errorText = ScriptActionPrefix(objectName()) +
+                      "found no time points in the case: read them with TIMESTEPLoadTSB or open a case or "
+                      "project whose time data loads with it.";
+          return false;
+        }
         const bool whole = arguments.size() < 2;
         const double start = whole ? 0.0 : *ParseScriptDateTime(arguments[0]);
         const double end = whole ? 0.0 : *ParseScriptDateTime(arguments[1]);

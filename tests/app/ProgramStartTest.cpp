@@ -285,6 +285,32 @@ TEST_F(CommandLineTest, TheBundledScriptEndsWithAndWithoutAWindow) {
   }
 }
 
+// With a display a script ends when its file ends, failed or not, with the status a run
+// without a window gives; its log still reaches the standard output.
+TEST_F(CommandLineTest, AScriptEndsWithItsFileWithADisplay) {
+  std::ofstream(folder_ / "fail.aux") << "SCRIPT\n{\nLogAdd(\"x\");\nSolvePowerFlw;\nExitProgram;\n}\n";
+  std::ofstream(folder_ / "open.aux") << "SCRIPT\n{\nOpenCase(\"nowhere.kyb\");\n}\n";
+  std::ofstream(folder_ / "done.aux") << "SCRIPT\n{\nLogAdd(\"done\");\n}\n";
+  struct Row {
+    const char* Arguments;
+    int Status;
+    const char* InOutput;
+  };
+  const Row rows[] = {
+      {"fail.aux", 1, "SolvePowerFlw"},
+      {"open.aux", 1, "nowhere.kyb"},
+      {"done.aux", 0, "Finished done.aux: 1 statement run, all succeeded."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Arguments);
+    for (const std::string& arguments : {std::string(row.Arguments), "--no-window " + std::string(row.Arguments)}) {
+      const TRun run = Run(arguments, {}, kOffscreen);
+      EXPECT_EQ(run.Status, row.Status) << arguments << "\n" << run.Out << run.Err;
+      EXPECT_NE(run.Out.find(row.InOutput), std::string::npos) << arguments << "\n" << run.Out;
+    }
+  }
+}
+
 // Each error once in the log (the standard output) and once on the standard error.
 TEST_F(CommandLineTest, AnErrorIsPrintedOnceOnEachStreamAndEndsTheRunWithItsStatus) {
   std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nOpenCase(\"nowhere.kyb\");\n}\n";

@@ -8,12 +8,14 @@
 #include <iterator>
 #include <sys/wait.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/PlainOnelineHost.h"
 #include "app/shell/Program.h"
+#include "app/shell/ProjectFile.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -220,6 +222,48 @@ TEST_F(ScriptOnelinesTest, TheProgramWithoutAWindowRunsTheDiagramCommands) {
   EXPECT_EQ(back.FileVersionCode, OnelineVersionByIndex(89));
   EXPECT_EQ(Symbols(back), 3);
   EXPECT_TRUE(fs::exists(folder_ / "copy.axd"));
+}
+
+// The bundled training oneline through its own display file: every object of it is written
+// with the keys it is found by, so loading the file over the oneline, creating or not, finds
+// each one and adds nothing; the same after the oneline was saved and opened again.
+TEST_F(ScriptOnelinesTest, TheBundledTrainingOnelineSurvivesItsOwnDisplayFile) {
+  fs::copy_file(fs::path(KY_BIN_DIR) / "training" / "ieee14_training.kyp", folder_ / "ieee14_training.kyp");
+  std::string startup, error;
+  ASSERT_EQ(ExtractProjectArchive((folder_ / "ieee14_training.kyp").string(), folder_.string(), startup, error),
+            TKyProjectExtract::OK)
+      << error;
+  // The objects of a oneline file by type.
+  const auto counts = [&](const std::string& file) {
+    std::map<std::string, int> byType;
+    TKyForm form({0, 100, 0, 100}, GetPowerSystem());
+    EXPECT_TRUE(form.OpenOnelineFile((folder_ / file).string(), false, &error)) << file << ": " << error;
+    form.Objects().ForEach([&](TScreenObject* o) { ++byType[o->Class().objectName()]; });
+    return byType;
+  };
+  const auto roundTrip = [](const std::string& window, const std::string& axd) {
+    return "SaveOneline(\"" + axd + "\", \"" + window + "\", AXD);\nLoadAXD(\"" + axd + "\", \"" + window +
+           "\", YES);\nLoadAXD(\"" + axd + "\", \"" + window + "\", NO);\n";
+  };
+  test::TRecordingLog messages;
+  IKyLogSink* previous = SetKyLogSink(&messages);
+  const std::string ran =
+      Run("OpenCase(\"ieee14_training.kyb\");\nOpenOneline(\"ieee14_training.kyd\");\n" +
+          roundTrip("ieee14_training", "a.axd") +
+          "SaveOneline(\"after.kyd\", \"ieee14_training\");\nCloseOneline(\"after\");\nOpenOneline(\"after.kyd\");\n" +
+          roundTrip("after", "b.axd") + "SaveOneline(\"again.kyd\", \"after\");");
+  SetKyLogSink(previous);
+  ASSERT_EQ(ran, "");
+  for (const test::TRecordingLog* log : {&log_, &messages})
+    for (const std::string& line : log->lines) EXPECT_EQ(line.find("Could not find"), std::string::npos) << line;
+  const std::map<std::string, int> bundled = counts("ieee14_training.kyd");
+  EXPECT_GE(bundled.at("DisplayCircuitBreaker"), 40);
+  EXPECT_EQ(counts("after.kyd"), bundled);
+  EXPECT_EQ(counts("again.kyd"), bundled);
+  // Every breaker is written with its branch's keys, each record naming one breaker.
+  std::ifstream in(folder_ / "a.axd");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("\n\"\" \"\" \"\" "), std::string::npos);
 }
 
 TEST(SaveDisplayFilterTest, EntriesMapToTheirFormatAndVersionAndWords) {

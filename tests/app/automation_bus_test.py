@@ -15,6 +15,8 @@ SERVER = 'com.korvantine.korvanto.IRemotixServer'
 INSTANCE = 'com.korvantine.korvanto.RemotixInstance'
 PROPERTIES = 'org.freedesktop.DBus.Properties'
 RAW_CASE = os.path.join(SHARED, 'cases', 'raw', 'mp_case_ieee30_v33.raw')
+LARGE_CASE = os.path.join(SHARED, 'cases', 'raw', 'mp_case_ACTIVSg2000_v33.raw')
+BUSY = 'com.korvantine.korvanto.Error.Busy'
 REFERENCE = os.path.join(SHARED, 'reference', 'mp_case_ieee30_v33.json')
 
 
@@ -269,6 +271,85 @@ class AutomationBusTest(unittest.TestCase):
         self.assertIn('NoSuchFilter', str(s.GetParametersMultipleElement(
             'Bus', dbus.Array(['BusNum'], signature='v'), 'NoSuchFilter')[0]))
         self.assertTrue(client.release())
+
+    def test_a_busy_server_answers_reads_and_a_cancel_and_stops_when_its_caller_leaves(self):
+        client = Client()
+        s = client.server
+        pid = client.pid()
+        self.assertEqual(texts(s.OpenCase(LARGE_CASE)), [''])
+        self.assertEqual(texts(s.RunScriptCommand('EnterMode(RUN, CONTINGENCY); CTGAutoInsert')), [''])
+
+        def long_call():
+            """The contingency run, called by a caller of its own (a process that can be killed)."""
+            call = subprocess.Popen(['gdbus', 'call', '--session', '--dest', client.unique, '--object-path',
+                                     OBJECT_PATH, '--timeout', '300', '--method', SERVER + '.RunScriptCommand',
+                                     'CTGSolveAll'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            for _ in range(400):
+                try:
+                    s.RunScriptCommand('LogAdd("idle")')
+                except dbus.exceptions.DBusException as e:
+                    self.assertEqual(e.get_dbus_name(), BUSY)
+                    return call
+                time.sleep(0.02)
+            self.fail('the contingency run never started')
+
+        def answered_at_once(call):
+            started = time.monotonic()
+            result = call()
+            self.assertLess(time.monotonic() - started, 1.0)
+            return result
+
+        # While the run goes on: the properties are read, another call is refused as busy,
+        # and Cancel stops the run, whose call fails naming why.
+        run = long_call()
+        self.assertEqual(answered_at_once(client.pid), pid)
+        with self.assertRaises(dbus.exceptions.DBusException) as refused:
+            answered_at_once(lambda: s.RunScriptCommand('LogAdd("busy")'))
+        self.assertEqual(refused.exception.get_dbus_name(), BUSY)
+        self.assertIsNone(run.poll())
+        self.assertTrue(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
+        output, _ = run.communicate(timeout=5)
+        self.assertIn('aborted', output)
+        self.assertEqual(texts(s.RunScriptCommand('LogAdd("after the cancel")')), [''])
+        self.assertFalse(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
+        # A caller that is killed stops its run: the next call is served.
+        run = long_call()
+        run.kill()
+        run.wait()
+        for _ in range(150):
+            try:
+                self.assertEqual(texts(s.RunScriptCommand('LogAdd("after the caller left")')), [''])
+                break
+            except dbus.exceptions.DBusException as e:
+                self.assertEqual(e.get_dbus_name(), BUSY)
+                time.sleep(0.02)
+        else:
+            self.fail('the run of the killed caller went on')
+        # The client itself killed during its run: the process ends at once.
+        self.assertTrue(client.release())
+        attached = subprocess.Popen([sys.executable, '-c', (
+            'import dbus, sys\n'
+            'bus = dbus.SessionBus()\n'
+            'unique = str(dbus.Interface(bus.get_object(%r, %r), %r).Attach())\n'
+            'server = dbus.Interface(bus.get_object(unique, %r), %r)\n'
+            'server.OpenCase(%r)\n'
+            'server.RunScriptCommand("EnterMode(RUN, CONTINGENCY); CTGAutoInsert")\n'
+            'print(int(bus.get_object(unique, %r).Get(%r, "ProcessID", dbus_interface=%r)), flush=True)\n'
+            'server.RunScriptCommand("CTGSolveAll", timeout=300)\n'
+        ) % (BUS_NAME, OBJECT_PATH, INSTANCE, OBJECT_PATH, SERVER, LARGE_CASE, OBJECT_PATH, SERVER, PROPERTIES)],
+            stdout=subprocess.PIPE, text=True)
+        server_pid = int(attached.stdout.readline())
+        time.sleep(1.0)
+        attached.kill()
+        attached.wait()
+        for _ in range(150):
+            try:
+                os.kill(server_pid, 0)
+            except ProcessLookupError:
+                break
+            time.sleep(0.02)
+        else:
+            self.fail('the process of the killed client ran on')
 
     def test_two_clients_get_two_processes(self):
         first, second = Client(), Client()

@@ -154,6 +154,8 @@ TEST(PowerSystemScriptState, AbortIsRequestedOnlyForTheRunningKindFromTheScriptW
   const Row rows[] = {
       {1, 7, 4, 7, true}, {1, 7, 4, 8, false}, {0, 7, 4, 7, false},
       {2, 7, 4, 7, false}, {1, 7, 3, 7, false},
+      // An automation client's cancel stops whatever analysis its call runs.
+      {KyScriptRunAutomation, 7, 4, 8, true}, {KyScriptRunAutomation, 7, 3, 7, false},
   };
   const std::uint8_t savedMode = GetScriptRunMode();
   const std::uint8_t savedKind = GetScriptActionKind();

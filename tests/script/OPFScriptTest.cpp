@@ -722,6 +722,61 @@ TEST_F(OPFScriptTest, SingleOuterLoopAndTheDualMethod) {
   SetKyLogSink(previous);
 }
 
+// The least LP OPF script of the script language's document on the 2000-bus public case:
+// its RAW file brings no area records, so every area is scheduled at 0 MW and holding each
+// area there from the initial power flow on fails, naming why; one super area over the areas
+// solves. The log tells the passes' LP costs from the cost of the result.
+TEST_F(OPFScriptTest, TheDocumentedLeastScriptOnTheTwoThousandBusCase) {
+  const test::TProgramCaptions captions;
+  const std::string start =
+      "SetData(Gen, [GenAGCAble, GenCostModel, GenIOB], [\"YES\", \"Cubic\", 20], \"\");\nEnterMode(RUN);\n"
+      "SolvePowerFlow;\n";
+  struct TRow {
+    const char* What;
+    std::string Statements;
+    bool Solves;
+  };
+  const TRow rows[] = {
+      {"every area on OPF control", start + "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;", false},
+      {"one super area over the areas",
+       start + "CreateData(SuperArea, [SAName, BGAGC], [\"All\", \"OPF\"]);\nSetData(Area, [SAName], [\"All\"], \"\");\n"
+               "SolvePrimalLP;",
+       true},
+  };
+  const std::string resultKey = "Cost of the result, on the units' cost curves: ";
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    ASSERT_TRUE(Open("mp_case_ACTIVSg2000")) << error_;
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    const bool ran = Run("SCRIPT\n{\n" + row.Statements + "\n}\n");
+    SetKyLogSink(previous);
+    TPowerSystem& ps = *GetPowerSystem();
+    if (!row.Solves) {
+      EXPECT_FALSE(ran);
+      EXPECT_NE(error_.find("Initial Power Flow Did Not Converge"), std::string::npos) << error_;
+      FreeModelAt(KyFullCaseSlot);
+      continue;
+    }
+    ASSERT_TRUE(ran) << error_;
+    std::vector<double> results;
+    int passLines = 0;
+    for (const std::string& line : log.lines) {
+      if (const std::size_t at = line.find(resultKey); at != std::string::npos)
+        results.push_back(std::stod(line.substr(at + resultKey.size())));
+      if (line.find("LP cost function: ") != std::string::npos) {
+        ++passLines;
+        EXPECT_NE(line.find("(pass " + std::to_string(passLines) + ", on the LP's cost segments)"), std::string::npos)
+            << line;
+      }
+    }
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(results[0], ps.OPFSummary().CostFunction[1], 0.01);
+    EXPECT_EQ(passLines, KyOPFCaseState(ps).OuterPasses);
+    FreeModelAt(KyFullCaseSlot);
+  }
+}
+
 // The entry's outcomes through the script: a method it does not know runs nothing and fails
 // ("Unknown Error"); an initial power flow that does not solve is status 101; a script abort
 // asked for during the run stops it with status 99 and fails the statement, which ends the

@@ -696,7 +696,9 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
       const double previousCost = state.LastLPCost;
       state.LastLPCost = KyOPFTotalAreaCost(ps);
       if (pass > 1 && state.LastLPCost > previousCost) limits.Contract();
-      Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost));
+      // A pass's cost is priced on the LP's segments; the result's own cost line follows the run.
+      Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost) + Primal("KYS_Log_LPCostOfPass:1") +
+          Fixed(0, 0, pass) + Primal("KYS_Log_LPCostOfPass:2"));
       state.OuterPasses = pass;
       const bool settled = moved <= 0.1 && !limits.AnyAtLimit();
       bool done = state.Status != 0 || single || settled || pass >= state.MaxACPasses;
@@ -840,7 +842,7 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
                                   ? "KYS_Log_LPOPFFinishedSuccessfullyinSeconds"
                                   : "KYS_Log_LPOPFFinishedwithunenforceableconstraintsinSeconds";
       Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2"));
-      Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, summary.CostFunction[1]));
+      Log(Primal("KYS_Log_OPFResultCost") + Fixed(11, 2, summary.CostFunction[1]));
       // What holds the dispatch where it is.
       const auto plural = [](int n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);

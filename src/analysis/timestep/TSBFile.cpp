@@ -484,7 +484,8 @@ bool ReadTSB(TKyStream& stream, TPowerSystem& ps, TKyOPFTimePointList& list, TKy
   if (v > 5) {
     std::string error;
     if (!schedules.LoadFromStream(stream, v, &error)) return r.Fail(error);
-    if (!subscriptions.LoadFromStream(stream, v, ps, schedules, &error)) return r.Fail(error);
+    // A file only checked names its elements to nobody: they are looked for once it is taken.
+    if (!subscriptions.LoadFromStream(stream, v, ps, schedules, &error, taking)) return r.Fail(error);
     if (taking && schedules.Count() > 0) Log(Number(schedules.Count()) + LogText("KYS_Log_SchedulesLoaded"));
     if (taking && subscriptions.Count() > 0)
       Log(Number(subscriptions.Count()) + LogText("KYS_Log_ScheduleSubscriptionsLoaded"));

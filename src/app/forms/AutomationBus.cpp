@@ -8,6 +8,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -16,6 +17,7 @@
 
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
+#include "objects/ScriptRunner.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -203,6 +205,7 @@ bool TKyAutomationBusObject::Start(QString& errorText) {
   }
   // The version-independent name may belong to a newer generation's process.
   connection_.registerService(QString::fromLatin1(KyBusNameVersionIndependent));
+  TakePropertyValues();
   return true;
 }
 
@@ -211,118 +214,159 @@ QString TKyAutomationBusObject::introspect(const QString&) const {
 }
 
 bool TKyAutomationBusObject::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
+  // On the bus thread: only what needs neither the case nor the main thread is answered
+  // here; a call goes to the main thread when no other runs.
   if (message.type() != QDBusMessage::MethodCallMessage) return false;
   try {
     if (message.interface() == QStringLiteral("org.freedesktop.DBus.Introspectable")) {
       connection_.send(message.createReply(FullIntrospection()));
-    } else if (message.interface() == QStringLiteral("org.freedesktop.DBus.Peer") &&
-               message.member() == QStringLiteral("Ping")) {
+      return true;
+    }
+    if (message.interface() == QStringLiteral("org.freedesktop.DBus.Peer") &&
+        message.member() == QStringLiteral("Ping")) {
       connection_.send(message.createReply());
-    } else if (message.interface() == kPropertiesInterface) {
-      HandleProperties(message);
-    } else if (message.interface() == QString::fromLatin1(KyInstanceInterface)) {
+      return true;
+    }
+    if (message.interface() == kPropertiesInterface && message.member() != QStringLiteral("Set")) {
+      connection_.send(ReadProperties(message));
+      return true;
+    }
+    if (message.interface() == QString::fromLatin1(KyInstanceInterface)) {
       if (message.member() == QStringLiteral("Attach")) Attach(message);
       else if (message.member() == QStringLiteral("Release")) Release(message);
+      else if (message.member() == QStringLiteral("Cancel")) connection_.send(message.createReply(CancelRunningCall()));
       else connection_.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member.")));
-    } else {
-      HandleCall(message);
+      return true;
     }
   } catch (const std::exception& e) {
     connection_.send(message.createErrorReply(kErrorFailed, QString::fromUtf8(e.what())));
-  } catch (...) {
-    connection_.send(message.createErrorReply(kErrorFailed, QStringLiteral("The call failed.")));
+    return true;
   }
+  if (busy_.exchange(true)) {
+    connection_.send(message.createErrorReply(kErrorBusy, QStringLiteral("The server is busy with another call.")));
+    return true;
+  }
+  // A cancel that comes before the call starts is kept for it.
+  SetScriptAbortState(KyScriptRunning);
+  // The caller that leaves the bus while its call runs stops it.
+  auto* watcher = new QDBusServiceWatcher(message.service(), connection_, QDBusServiceWatcher::WatchForUnregistration, this);
+  connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { CancelRunningCall(); });
+  QMetaObject::invokeMethod(
+      qApp,
+      [this, message, watcher] {
+        RunCall(message);
+        QMetaObject::invokeMethod(this, [watcher] { delete watcher; }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
   return true;
 }
 
-void TKyAutomationBusObject::HandleCall(const QDBusMessage& message) {
+void TKyAutomationBusObject::RunCall(const QDBusMessage& message) {
+  QDBusMessage reply;
+  // A cancel or the caller's departure stops whatever the call runs.
+  const std::uint8_t runMode = GetScriptRunMode();
+  SetScriptRunMode(KyScriptRunAutomation);
+  try {
+    reply = message.interface() == kPropertiesInterface ? SetProperty(message) : HandleCall(message);
+  } catch (const std::exception& e) {
+    reply = message.createErrorReply(kErrorFailed, QString::fromUtf8(e.what()));
+  } catch (...) {
+    reply = message.createErrorReply(kErrorFailed, QStringLiteral("The call failed."));
+  }
+  SetScriptAbortState(KyScriptIdle);
+  SetScriptRunMode(runMode);
+  TakePropertyValues();
+  // The next call is taken before the caller hears of this one's end.
+  busy_.store(false);
+  connection_.send(reply);
+}
+
+bool TKyAutomationBusObject::CancelRunningCall() {
+  if (!busy_.load()) return false;
+  SetScriptAbortState(KyScriptAbortRequested);
+  return true;
+}
+
+void TKyAutomationBusObject::TakePropertyValues() {
+  QVariantMap values;
+  for (const TKyAutomationMember& m : AutomationMembers()) {
+    if (!m.Property) continue;
+    TKyVariant output;
+    TKyCallFailure failure;
+    std::string text;
+    if (program_.Server().Call(m.Name, {}, output, failure, text)) values.insert(QString::fromStdString(m.Name), ToBus(output));
+  }
+  const std::lock_guard<std::mutex> lock(propertiesMutex_);
+  properties_ = std::move(values);
+}
+
+QDBusMessage TKyAutomationBusObject::HandleCall(const QDBusMessage& message) {
   const int generation = message.interface().isEmpty() ? 140 : AutomationGeneration(message.interface().toStdString());
   const TKyAutomationMember* member = FindMember(message.member());
-  if (generation == 0 || !member || member->Property || member->Generation > generation) {
-    connection_.send(message.createErrorReply(QDBusError::UnknownMethod,
-                                              QStringLiteral("No member %1 in %2.").arg(message.member(), message.interface())));
-    return;
-  }
-  if (message.signature() != QString::fromStdString(member->InTypes)) {
-    connection_.send(message.createErrorReply(
+  if (generation == 0 || !member || member->Property || member->Generation > generation)
+    return message.createErrorReply(QDBusError::UnknownMethod,
+                                    QStringLiteral("No member %1 in %2.").arg(message.member(), message.interface()));
+  if (message.signature() != QString::fromStdString(member->InTypes))
+    return message.createErrorReply(
         QDBusError::InvalidSignature, QStringLiteral("%1 takes (%2), not (%3).")
-                                          .arg(message.member(), QString::fromStdString(member->InTypes), message.signature())));
-    return;
-  }
+                                          .arg(message.member(), QString::fromStdString(member->InTypes), message.signature()));
   std::vector<TKyVariant> arguments;
   long budget = kElementBudget;
   try {
     for (const QVariant& argument : message.arguments()) arguments.push_back(FromBus(argument, 0, budget));
   } catch (const TConversionError& e) {
-    connection_.send(message.createErrorReply(QDBusError::InvalidArgs, QString::fromUtf8(e.what())));
-    return;
+    return message.createErrorReply(QDBusError::InvalidArgs, QString::fromUtf8(e.what()));
   }
   TKyVariant output;
   TKyCallFailure failure = TKyCallFailure::None;
   std::string failureText;
   if (!program_.Server().Call(member->Name, arguments, output, failure, failureText)) {
     const QString text = QString::fromStdString(failureText);
-    if (failure == TKyCallFailure::Busy) connection_.send(message.createErrorReply(kErrorBusy, text));
-    else if (failure == TKyCallFailure::InvalidArguments) connection_.send(message.createErrorReply(QDBusError::InvalidArgs, text));
-    else connection_.send(message.createErrorReply(QDBusError::UnknownMethod, text));
-    return;
+    if (failure == TKyCallFailure::Busy) return message.createErrorReply(kErrorBusy, text);
+    if (failure == TKyCallFailure::InvalidArguments) return message.createErrorReply(QDBusError::InvalidArgs, text);
+    return message.createErrorReply(QDBusError::UnknownMethod, text);
   }
-  connection_.send(message.createReply(QVariant(OutputList(output))));
+  return message.createReply(QVariant(OutputList(output)));
 }
 
-void TKyAutomationBusObject::HandleProperties(const QDBusMessage& message) {
+QDBusMessage TKyAutomationBusObject::ReadProperties(const QDBusMessage& message) {
   const QList<QVariant> args = message.arguments();
   const QString member = message.member();
-  auto read = [&](const TKyAutomationMember& m) {
-    TKyVariant output;
-    TKyCallFailure failure;
-    std::string text;
-    if (!program_.Server().Call(m.Name, {}, output, failure, text)) throw std::runtime_error(text);
-    return ToBus(output);
-  };
+  const std::lock_guard<std::mutex> lock(propertiesMutex_);
   if (member == QStringLiteral("Get") && message.signature() == QStringLiteral("ss")) {
     const TKyAutomationMember* m = FindMember(args[1].toString());
-    if (!m || !m->Property || AutomationGeneration(args[0].toString().toStdString()) == 0) {
-      connection_.send(message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("No such property.")));
-      return;
-    }
-    connection_.send(message.createReply(QVariant::fromValue(QDBusVariant(read(*m)))));
-    return;
+    if (!m || !m->Property || AutomationGeneration(args[0].toString().toStdString()) == 0 ||
+        !properties_.contains(args[1].toString()))
+      return message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("No such property."));
+    return message.createReply(QVariant::fromValue(QDBusVariant(properties_.value(args[1].toString()))));
   }
-  if (member == QStringLiteral("GetAll") && message.signature() == QStringLiteral("s")) {
-    QVariantMap values;
-    if (AutomationGeneration(args[0].toString().toStdString()) != 0)
-      for (const TKyAutomationMember& m : AutomationMembers())
-        if (m.Property) values.insert(QString::fromStdString(m.Name), read(m));
-    connection_.send(message.createReply(QVariant(values)));
-    return;
+  if (member == QStringLiteral("GetAll") && message.signature() == QStringLiteral("s"))
+    return message.createReply(
+        QVariant(AutomationGeneration(args[0].toString().toStdString()) != 0 ? properties_ : QVariantMap()));
+  return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member."));
+}
+
+QDBusMessage TKyAutomationBusObject::SetProperty(const QDBusMessage& message) {
+  const QList<QVariant> args = message.arguments();
+  if (message.member() != QStringLiteral("Set") || message.signature() != QStringLiteral("ssv"))
+    return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member."));
+  const TKyAutomationMember* m = FindMember(args[1].toString());
+  if (!m || !m->Property || !m->Writable || AutomationGeneration(args[0].toString().toStdString()) == 0)
+    return message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("No such writable property."));
+  long budget = kElementBudget;
+  TKyVariant value;
+  try {
+    value = FromBus(args[2], 0, budget);
+  } catch (const TConversionError& e) {
+    return message.createErrorReply(QDBusError::InvalidArgs, QString::fromUtf8(e.what()));
   }
-  if (member == QStringLiteral("Set") && message.signature() == QStringLiteral("ssv")) {
-    const TKyAutomationMember* m = FindMember(args[1].toString());
-    if (!m || !m->Property || !m->Writable || AutomationGeneration(args[0].toString().toStdString()) == 0) {
-      connection_.send(message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("No such writable property.")));
-      return;
-    }
-    long budget = kElementBudget;
-    TKyVariant value;
-    try {
-      value = FromBus(args[2], 0, budget);
-    } catch (const TConversionError& e) {
-      connection_.send(message.createErrorReply(QDBusError::InvalidArgs, QString::fromUtf8(e.what())));
-      return;
-    }
-    TKyVariant output;
-    TKyCallFailure failure;
-    std::string text;
-    if (!program_.Server().Call(m->Name, {value}, output, failure, text)) {
-      connection_.send(message.createErrorReply(failure == TKyCallFailure::Busy ? kErrorBusy : QDBusError::errorString(QDBusError::InvalidArgs),
-                                                QString::fromStdString(text)));
-      return;
-    }
-    connection_.send(message.createReply());
-    return;
-  }
-  connection_.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member.")));
+  TKyVariant output;
+  TKyCallFailure failure;
+  std::string text;
+  if (!program_.Server().Call(m->Name, {value}, output, failure, text))
+    return message.createErrorReply(failure == TKyCallFailure::Busy ? kErrorBusy : QDBusError::errorString(QDBusError::InvalidArgs),
+                                    QString::fromStdString(text));
+  return message.createReply();
 }
 
 void TKyAutomationBusObject::Attach(const QDBusMessage& message) {
@@ -338,8 +382,12 @@ void TKyAutomationBusObject::Attach(const QDBusMessage& message) {
   // The next client starts a process of its own: the names go before the answer does.
   GiveUpNames();
   connection_.send(message.createReply(connection_.baseService()));
+  // The client gone, its running call stops and the process ends once it has.
   auto* watcher = new QDBusServiceWatcher(attachedClient_, connection_, QDBusServiceWatcher::WatchForUnregistration, this);
-  connect(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, [] { QCoreApplication::exit(0); });
+  connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+    CancelRunningCall();
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  });
 }
 
 void TKyAutomationBusObject::GiveUpNames() {
@@ -350,9 +398,11 @@ void TKyAutomationBusObject::GiveUpNames() {
 void TKyAutomationBusObject::Release(const QDBusMessage& message) {
   // A process on its way out takes no new client under the names it still holds.
   GiveUpNames();
+  CancelRunningCall();
   connection_.send(message.createReply());
-  // The reply goes out before the loop ends.
-  QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+  // The reply goes out before the loop ends (after a running call has stopped).
+  QMetaObject::invokeMethod(
+      qApp, [] { QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); }); }, Qt::QueuedConnection);
 }
 
 int RunAutomationServer(TKyProgram& program, int argc, char** argv) {
@@ -367,13 +417,24 @@ int RunAutomationServer(TKyProgram& program, int argc, char** argv) {
     std::fprintf(stderr, "Error: the automation server could not start: %s\n", error.toUtf8().constData());
     return 1;
   }
+  // The bus thread answers while the main thread runs a call.
+  QThread busThread;
+  busThread.setObjectName(QStringLiteral("automation bus"));
+  object.moveToThread(&busThread);
+  busThread.start();
   // A process whose bus went away has nobody left to serve.
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, &application, [] {
     if (!QDBusConnection::sessionBus().isConnected()) QCoreApplication::exit(0);
   });
   watchdog.start(2000);
-  return application.exec();
+  const int result = application.exec();
+  // The object comes back to this thread before its thread ends: it is freed here.
+  QThread* main = QThread::currentThread();
+  QMetaObject::invokeMethod(&object, [&object, main] { object.moveToThread(main); }, Qt::BlockingQueuedConnection);
+  busThread.quit();
+  busThread.wait();
+  return result;
 }
 
 }  // namespace ky

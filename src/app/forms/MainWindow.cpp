@@ -566,10 +566,16 @@ void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& argument
   if (run.ExitCode != 0) {
     // The log has the reason; the console gets it too (a script run from a terminal).
     std::fputs((ErrorLineText(run.ErrorText) + "\n").c_str(), stderr);
-    if (!exitRequested_) {
+    if (!exitRequested_ && !run.Script) {
       Report(run.ErrorText);
       ShowMessageLog(true);
     }
+  }
+  // A script ends the program when its file ends, failed or not, with the status a run
+  // without a window would give.
+  if (run.Script && !exitRequested_) {
+    exitRequested_ = true;
+    QTimer::singleShot(0, this, [this] { ExitProgram(exitCode_); });
   }
   if (GetPowerSystem()) delete welcome_.data();  // a case or project the line opened
   CaseCommandDone();

@@ -312,8 +312,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SetWelcomePage(QWidget* page) { welcome_ = page; }
   QWidget* WelcomePage() const { return welcome_; }
 
-  // Opens the file named on the command line (an auxiliary file into a new case). A script
-  // of the file that runs ExitProgram ends the program with the run's exit code.
+  // Opens the file named on the command line (an auxiliary file into a new case). A file
+  // whose run reached a SCRIPT section ends the program when it ends (or at its
+  // ExitProgram) with the run's exit code.
   void OpenCommandLineFile(const std::vector<std::string>& arguments);
   // Closes every window without questions and ends the event loop with the code (a script's
   // ExitProgram).
@@ -553,7 +554,7 @@ int TypeOfExtension(const std::string& fileName);
 void ShowStartFailure(int argc, char** argv, const std::string& text);
 
 // The program with its window: the event loop until the window closes (or a script of the
-// command-line file runs ExitProgram). The lines of the window's log go to Console too (may
+// command-line file ends). The lines of the window's log go to Console too (may
 // be null). Answers the exit code.
 int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments,
                   IKyLogSink* console = nullptr);

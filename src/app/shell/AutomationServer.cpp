@@ -206,6 +206,7 @@ std::string AutomationIntrospectionXml() {
   xml += "  <interface name=\"" + std::string(KyInstanceInterface) + "\">\n";
   xml += "    <method name=\"Attach\">\n      <arg name=\"UniqueName\" type=\"s\" direction=\"out\"/>\n    </method>\n";
   xml += "    <method name=\"Release\"/>\n";
+  xml += "    <method name=\"Cancel\">\n      <arg name=\"WasRunning\" type=\"b\" direction=\"out\"/>\n    </method>\n";
   xml += "  </interface>\n";
   return xml;
 }

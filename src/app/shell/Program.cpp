@@ -14,6 +14,7 @@
 #include "objects/ScriptRunner.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -22,6 +23,9 @@ namespace ky {
 namespace {
 
 TKyProgram* gProgram = nullptr;
+
+// The file type of a project (Korvantine Project, *.kyp).
+constexpr std::uint8_t kProjectFileType = 12;
 
 void ProgramMessageHandler(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   if (gProgram) gProgram->HandleMessage(message, wParam, lParam);
@@ -37,9 +41,14 @@ bool IsSwitch(const std::string& argument, std::string_view name) {
 TKyProgram::TKyProgram(TKyRegistry* registry) : session_(modes_, registry), server_(session_) {
   gProgram = this;
   SetMainWindowMessageHandler(&ProgramMessageHandler);
+  // A script's OpenCase of a project goes the way of File > Open Project.
+  SetScriptProjectOpener([this](const std::string& fileName, std::string& errorText) {
+    return session_.OpenCaseFile(fileName, kProjectFileType, true, errorText);
+  });
 }
 
 TKyProgram::~TKyProgram() {
+  SetScriptProjectOpener({});
   SetMainWindowMessageHandler(nullptr);
   if (gProgram == this) gProgram = nullptr;
 }
@@ -168,6 +177,7 @@ TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::ve
     // The loader logs the reason of a failure itself.
     const bool ok = LoadAuxFile(path, model, KyAuxFileKindAux, log, run.ErrorText, &result);
     run.ExitRequested = ScriptRunEndRequested();
+    run.Script = result.ScriptSections > 0;
     ClearScriptRunEnd();
     if (ok) LogLine(log, FinishedText(file->FileName, result));
     run.ExitCode = ok ? 0 : 1;

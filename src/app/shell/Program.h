@@ -77,6 +77,7 @@ struct TKyCommandLineRun {
   std::string ErrorText;     // the reason of a failure
   std::string FileName;      // the file the arguments name (empty: none)
   bool ExitRequested = false;  // a script of the file ran ExitProgram
+  bool Script = false;         // the run reached a SCRIPT section of the file
 };
 
 // The line of a failure on the standard error: the reason after "Error: ", unless it says

@@ -349,7 +349,8 @@ void TSchedSubscription::FillObjectIDs() {
 
 TKyObject* TSchedSubscription::FindSubscribedObject(const TPowerSystem& ps,
                                                     std::string_view objectType,
-                                                    std::string_view stringID, int id2, int id1) {
+                                                    std::string_view stringID, int id2, int id1,
+                                                    bool reportMissing) {
   const std::string kind = UpperTrim(objectType);
   const std::string id = kind == "INJECTION GROUP" ? TrimCopy(stringID) : TrimCopy(DeviceKey(stringID));
   TKyObject* found = nullptr;
@@ -363,7 +364,7 @@ TKyObject* TSchedSubscription::FindSubscribedObject(const TPowerSystem& ps,
   else if (kind == "INTERFACE") found = ps.FindInterfaceByNumber(id1);
   else if (kind == "DC LINE") found = ps.FindDCLine(id1, id2, id.substr(0, std::min<std::size_t>(id.size(), 1)));
   else if (kind == "INJECTION GROUP") found = ps.FindInjectionGroupByName(id);
-  if (!found) {
+  if (!found && reportMissing) {
     std::string text(objectType);
     text += ": " + std::to_string(id1) + ", " + std::to_string(id2) + ", " + std::string(stringID);
     AddMessageToLog(UTF8ToWide(text) + GetMsgText(kSchedSubscriptionSection, "KYS_Msg_notfoundinthecase"), false);
@@ -407,7 +408,8 @@ void TSchedSubscription::Assign(const TSchedSubscription& other) {
 // Binary records
 
 bool TSchedSubscription::LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps,
-                                        const TTSScheduleList& schedules, std::string* errorText) {
+                                        const TTSScheduleList& schedules, std::string* errorText,
+                                        bool reportMissing) {
   TElementRecordReader in(stream, errorText, "Schedule subscription record");
   std::string objectType;
   std::int32_t id1 = 0;
@@ -452,7 +454,7 @@ bool TSchedSubscription::LoadFromStream(TKyStream& stream, int version, const TP
   Location = location;
   TimeShift = std::isfinite(timeShift) ? timeShift : 0;
   Name = name.empty() ? MakeUniqueName() : name;
-  SetObject(FindSubscribedObject(ps, ObjectType, StringID, ID2, ID1));
+  SetObject(FindSubscribedObject(ps, ObjectType, StringID, ID2, ID1, reportMissing));
   SetSchedule(schedules.FindByNameAndSuffix(scheduleName, scheduleSuffix));
   ScheduleName = Schedule() ? std::string() : scheduleName;
   return true;
@@ -589,7 +591,8 @@ void TSchedSubscriptionList::CollectTimeActions(double time, double lower, doubl
 }
 
 bool TSchedSubscriptionList::LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps,
-                                            const TTSScheduleList& schedules, std::string* errorText) {
+                                            const TTSScheduleList& schedules, std::string* errorText,
+                                            bool reportMissing) {
   TElementRecordReader in(stream, errorText, "Schedule subscription list");
   std::int32_t count = 0;
   if (!in.Get(count, "subscription count")) return false;
@@ -598,7 +601,7 @@ bool TSchedSubscriptionList::LoadFromStream(TKyStream& stream, int version, cons
   for (std::int32_t i = 0; i < count; ++i) {
     auto s = TSchedSubscription::CreateWith({}, nullptr, 0, nullptr, false, false, 0, 0, 1.0F, 0,
                                             0, 0, this);
-    if (!s->LoadFromStream(stream, version, ps, schedules, errorText)) return false;
+    if (!s->LoadFromStream(stream, version, ps, schedules, errorText, reportMissing)) return false;
     if (!s->Schedule() && !s->ScheduleName.empty()) {
       if (errorText)
         *errorText = "schedule subscription " + std::to_string(i + 1) + " (\"" + s->Name + "\") names the schedule \"" +

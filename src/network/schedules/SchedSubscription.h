@@ -103,8 +103,10 @@ class TSchedSubscription : public TKyObject, public IReferenceNotificationSubscr
 
   std::string MakeUniqueName() const;
   void FillObjectIDs();
+  // The subscribed element of the case; one that is missing is said in the log unless
+  // ReportMissing is false (a file only checked, not taken).
   static TKyObject* FindSubscribedObject(const TPowerSystem& ps, std::string_view objectType,
-                                         std::string_view stringID, int id2, int id1);
+                                         std::string_view stringID, int id2, int id1, bool reportMissing = true);
   // The schedule's interpolated value at Time (the subscription's shift passed in).
   bool InterpolatedValueAt(double shift, double time, float& value) const;
   std::string IdentityText() const;
@@ -114,7 +116,7 @@ class TSchedSubscription : public TKyObject, public IReferenceNotificationSubscr
   // the schedules given (those of the same file); a schedule not there leaves its name in
   // ScheduleName and no schedule.
   bool LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps, const TTSScheduleList& schedules,
-                      std::string* errorText);
+                      std::string* errorText, bool reportMissing = true);
   void SaveToStream(TKyStream& stream, int version) const;
 
   void ElementFreed(TKyPersistentObject* controller) override;
@@ -171,9 +173,10 @@ class TSchedSubscriptionList {
   // The subscription list record, its schedules resolved among the schedules given (those
   // of the same file): records whose object is missing are dropped, and so are duplicates.
   // False with the reason when the stream is damaged or a record names a schedule that is
-  // not among them (the record's number, name and the schedule named).
+  // not among them (the record's number, name and the schedule named). ReportMissing: as
+  // FindSubscribedObject's.
   bool LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps, const TTSScheduleList& schedules,
-                      std::string* errorText);
+                      std::string* errorText, bool reportMissing = true);
   void SaveToStream(TKyStream& stream, int version) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
@@ -12,6 +13,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/symbols/KyFormGeneric.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -148,6 +150,38 @@ std::string TBranchObject::SGGetFieldText(std::uint16_t fieldType, int location,
   }
 }
 
+bool TBranchObject::KeyFieldText(std::uint16_t fieldType, int location, std::string& text, std::uint8_t width) const {
+  if (fieldType == KyFieldBusNum) {
+    text = BlankPadLeft(location == 0 ? std::to_string(FromBus) : location == 1 ? std::to_string(ToBus) : "0", width);
+    return true;
+  }
+  if (fieldType != KyFieldLineCircuit) return false;
+  text = Circuit;
+  return true;
+}
+
+bool TBranchObject::PutKeyField(std::uint16_t fieldType, const std::string& value, int location, bool& handled) {
+  handled = fieldType == KyFieldBusNum || fieldType == KyFieldLineCircuit;
+  if (!handled) return false;
+  if (Window) Window->ClearUndo();
+  if (fieldType == KyFieldLineCircuit) {
+    const std::string t(TrimBlankView(value));
+    if (!t.empty()) Circuit = t.substr(0, 2);
+    return true;
+  }
+  if (location != 0 && location != 1) return false;
+  std::int32_t& number = location == 0 ? FromBus : ToBus;
+  const double v = ShortStrToRealDef(value, number);
+  // A branch needs bus numbers above zero; anything else keeps the present number and,
+  // while data-entry messages are on, says why.
+  if (v > 0 && v == std::floor(v) && v <= 2147483647.0)
+    number = static_cast<std::int32_t>(v);
+  else if (EnableUnknownValueMessages())
+    KyMessageDlg(GetMsgText("PowerObjGeneric", "KYS_Msg_Atransmissionlinemusthaveabusnumbersgreaterthanzer"),
+                 KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  return true;
+}
+
 bool ReadBranchKeyFromTexts(const std::string& fromText, const std::string& toText, const std::string& circuitText,
                             std::int32_t& fromBus, std::int32_t& toBus, std::string& circuit, std::string& error) {
   const auto whole = [&](const std::string& text, std::int32_t& value) {
@@ -226,6 +260,31 @@ TCBGenericObject::TCBGenericObject(TNWin* window, int mode, double x, double y, 
   Anchored = true;
   Style = KyBreakerUseDefault;
   SetPokeRegion();
+}
+
+std::string TCBGenericObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                             std::uint8_t decimals, int reserved) const {
+  if (std::string key; KeyFieldText(fieldType, location, key, width)) return key;
+  return TBranchObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+long double TCBGenericObject::SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const {
+  if (fieldType != KyFieldBusNum) return TBranchObject::SGGetValue(fieldType, location, mode, valid);
+  valid = true;
+  return location == 0 ? FromBus : location == 1 ? ToBus : 0;
+}
+
+int TCBGenericObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldBusNum || fieldType == KyFieldLineCircuit) return KyAuthorityNever;
+  return TBranchObject::EnterAuthorityLevel(fieldType, location);
+}
+
+bool TCBGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                   int location) {
+  bool handled = false;
+  const bool taken = PutKeyField(fieldType, value, location, handled);
+  if (handled) return taken;
+  return TBranchObject::PutDataText(fieldType, value, extraText, location);
 }
 
 std::unique_ptr<TScreenObject> TCBGenericObject::CreateCopy() const {

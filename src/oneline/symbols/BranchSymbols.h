@@ -23,6 +23,10 @@ class TBusBay;
 // Fields of the branch record the symbols read.
 inline constexpr std::uint16_t KyFieldOnline = 362;
 inline constexpr std::uint16_t KyFieldNormLineStatus = 1350;
+// The branch's key fields: the bus number at the from end (location 0) and to end (1), and
+// the circuit.
+inline constexpr std::uint16_t KyFieldBusNum = 1;
+inline constexpr std::uint16_t KyFieldLineCircuit = 118;
 
 class TBranchObject : public TBasicPwrflowObject {
  public:
@@ -52,6 +56,14 @@ class TBranchObject : public TBasicPwrflowObject {
 
   virtual bool IsDCLine() const { return false; }
   virtual bool IsMSLine() const { return false; }
+
+  // The keys as fields (files write them and find the symbol by them): the text of BusNum at
+  // either end (right-aligned in Width) or of LineCircuit, true when the field is one of them.
+  bool KeyFieldText(std::uint16_t fieldType, int location, std::string& text, std::uint8_t width = 0) const;
+  // Takes the value of a key field: a bus number above zero (any other value keeps the
+  // number and, while data-entry messages are on, says why), a circuit of up to two
+  // characters. Handled: whether the field is a key field; answers whether it was taken.
+  bool PutKeyField(std::uint16_t fieldType, const std::string& value, int location, bool& handled);
 
   std::int32_t FromBus = 0;
   std::int32_t ToBus = 0;
@@ -134,6 +146,12 @@ class TCBGenericObject : public TBranchObject {
   // The orientation the shape is drawn in: breakers centred on their position (as every
   // new breaker is) are drawn Right.
   int DrawOrientation() const { return Orientation >= 1 && Orientation <= 4 ? Orientation : 1; }
+  // The branch's keys as fields, as a line symbol's (never entered by hand).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // BusNum: the from bus at location 0, the to bus at 1, else 0.
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   // The nearest branch symbol with the breaker's key becomes its anchor.
   TScreenObject* AnchorToBranch(const std::vector<TScreenObject*>* candidates);
   void SetAnchorFromList() override { AnchorToBranch(nullptr); }
@@ -147,6 +165,8 @@ class TCBGenericObject : public TBranchObject {
 
  protected:
   TCBGenericObject(const TCBGenericObject&) = default;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 }  // namespace ky

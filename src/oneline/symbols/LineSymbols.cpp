@@ -929,12 +929,7 @@ void TACLineGenericObject::Write3DStream(std::vector<std::uint8_t>& out, int /*v
 
 std::string TACLineGenericObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                  std::uint8_t decimals, int reserved) const {
-  if (fieldType == KyFieldBusNum) {
-    if (location == 0) return std::to_string(FromBus);
-    if (location == 1) return std::to_string(ToBus);
-    return "0";
-  }
-  if (fieldType == KyFieldLineCircuit) return Circuit;
+  if (std::string key; KeyFieldText(fieldType, location, key)) return key;
   // The name and voltage of the bus at either end, as the linked record gives them.
   if (fieldType == KyFieldBusNameNomVolt) {
     const TKyObject* record = GetLinkedObject();
@@ -951,26 +946,9 @@ int TACLineGenericObject::EnterAuthorityLevel(std::uint16_t fieldType, int locat
 
 bool TACLineGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value,
                                        const std::string& extraText, int location) {
-  if (fieldType == KyFieldBusNum) {
-    if (Window) Window->ClearUndo();
-    if (location != 0 && location != 1) return false;
-    std::int32_t& number = location == 0 ? FromBus : ToBus;
-    const double v = ShortStrToRealDef(value, number);
-    // A branch needs bus numbers above zero; anything else keeps the present number and,
-    // while data-entry messages are on, says why.
-    if (v > 0 && v == std::floor(v) && v <= 2147483647.0)
-      number = static_cast<std::int32_t>(v);
-    else if (EnableUnknownValueMessages())
-      KyMessageDlg(GetMsgText("PowerObjGeneric", "KYS_Msg_Atransmissionlinemusthaveabusnumbersgreaterthanzer"),
-                   KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
-    return true;
-  }
-  if (fieldType == KyFieldLineCircuit) {
-    if (Window) Window->ClearUndo();
-    const std::string t = Trimmed(value);
-    if (!t.empty()) Circuit = t.substr(0, 2);
-    return true;
-  }
+  bool handled = false;
+  const bool taken = PutKeyField(fieldType, value, location, handled);
+  if (handled) return taken;
   return TTransmissionLineGenericObject::PutDataText(fieldType, value, extraText, location);
 }
 

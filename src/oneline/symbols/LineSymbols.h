@@ -34,8 +34,6 @@ inline constexpr std::uint16_t KyFieldFGMW = 184;
 inline constexpr std::uint16_t KyFieldFGPTDF = 191;
 inline constexpr std::uint16_t KyFieldFGMVR = 274;
 inline constexpr std::uint16_t KyFieldLineFaultPUAmps = 654;
-inline constexpr std::uint16_t KyFieldBusNum = 1;
-inline constexpr std::uint16_t KyFieldLineCircuit = 118;
 inline constexpr std::uint16_t KyFieldBusNameNomVolt = 980;
 // The colour of MW arrows on an overloaded branch.
 inline constexpr std::int32_t KyOverloadArrowColor = 0x3232FF;

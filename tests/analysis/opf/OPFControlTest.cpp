@@ -221,11 +221,12 @@ TEST_F(OPFControlTest, InACThePassesGoOnUntilTheUnitsStopMoving) {
   };
   const std::vector<double> costs = values("KYS_Log_LPCostFunction");
   const std::vector<double> moves = values("KYS_Log_InnerLPLoopCompleteTotalGenMWChanges");
-  // One LP step a pass, then the entry's own cost line.
+  // One LP step a pass, then the result's own cost line, told apart from the passes'.
   const int passes = KyOPFCaseState(ps_).InnerSteps;
   EXPECT_EQ(KyOPFCaseState(ps_).OuterPasses, passes);
   ASSERT_GT(passes, 5);
-  ASSERT_EQ(costs.size(), static_cast<std::size_t>(passes) + 1);
+  ASSERT_EQ(costs.size(), static_cast<std::size_t>(passes));
+  EXPECT_EQ(values("KYS_Log_OPFResultCost").size(), 1u);
   ASSERT_EQ(moves.size(), static_cast<std::size_t>(passes));
   for (int pass = 1; pass < passes; ++pass) EXPECT_GE(costs[static_cast<std::size_t>(pass)], costs[0]) << "pass " << pass + 1;
   EXPECT_LE(moves.back(), 0.1);
