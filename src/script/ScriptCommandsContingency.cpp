@@ -57,6 +57,12 @@ class TCTGSolveAll final : public TContingencyCommand {
     set.SetRunState(KyCTGRunRunning);
     const TCTGRunOutcome outcome =
         TCTGOptions::getThread() >= 2 ? RunOnTwoWorkers(*ps) : RunContingencyAnalysis(*ps, nullptr, false);
+    // An abort that stopped the base case's solve is an aborted run, not a base case that
+    // did not converge.
+    if (outcome != TCTGRunOutcome::NotStarted && TPowerSystem::IsScriptAbortRequested(kContingencyTool)) {
+      errorText = ScriptActionPrefix(objectName()) + "was aborted.";
+      return false;
+    }
     switch (outcome) {
       case TCTGRunOutcome::NotStarted:
         errorText = ScriptActionPrefix(objectName()) + "failed: a post-contingency auxiliary file does not exist.";
@@ -66,10 +72,6 @@ class TCTGSolveAll final : public TContingencyCommand {
         return false;
       case TCTGRunOutcome::Ran:
         break;
-    }
-    if (TPowerSystem::IsScriptAbortRequested(kContingencyTool)) {
-      errorText = ScriptActionPrefix(objectName()) + "was aborted.";
-      return false;
     }
     return true;
   }
