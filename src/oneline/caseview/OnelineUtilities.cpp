@@ -16,11 +16,10 @@ template <class T>
 T* OnelineUtilitiesFirstDevice(TNWin* window, std::int32_t busNumber, std::string_view id) {
   if (!window) return nullptr;
   const std::string_view key = TrimBlankView(id);
+  // By the object's own type: a group of such symbols answers InheritsFromClass for them.
   for (TScreenLListRec* link = window->Objects().First(); link; link = link->Next)
-    if (link->Item && link->Item->InheritsFromClass(T::StaticClass())) {
-      auto* device = static_cast<T*>(link->Item);
+    if (auto* device = dynamic_cast<T*>(link->Item))
       if (device->DeviceNumber == busNumber && TrimBlankView(device->DeviceID) == key) return device;
-    }
   return nullptr;
 }
 
