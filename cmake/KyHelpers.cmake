@@ -299,8 +299,15 @@ function(ky_test target)
     list(APPEND _ky_test_labels readers)
     set_property(GLOBAL APPEND PROPERTY KY_READERS_TEST_TARGETS ${target})
   endif()
+  # Instrumented code runs several times slower: the damaged-file tests (a thousand copies
+  # of a case) need more than five minutes under the sanitizers on a loaded machine.
+  if(KY_ASAN OR KY_FUZZ)
+    set(_ky_test_timeout 900)
+  else()
+    set(_ky_test_timeout 300)
+  endif()
   gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ${_ky_test_env} ${_ky_test_labels})
+    PROPERTIES TIMEOUT ${_ky_test_timeout} ${_ky_test_env} ${_ky_test_labels})
 endfunction()
 
 # ky_shared_data(<target>)

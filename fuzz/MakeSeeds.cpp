@@ -409,7 +409,12 @@ void WriteDiagramSeeds() {
   const std::string script = folder + "/" + KyProjectStartupScriptName;
   std::ofstream(script, std::ios::binary) << ProjectStartupScriptText(startup);
   const std::string archive = ScratchFolder() + "/seed.kyp";
-  if (WriteProjectArchive(archive, {caseFile, onelineFile, script}, error)) Put("project", "rich.kyp", ReadFile(archive));
+  if (WriteProjectArchive(archive, {caseFile, onelineFile, script}, error))
+    Put("project", "rich.kyp", '\0' + ReadFile(archive));
+  // The same entries for the target's own archive writer: name line, content, "--" between.
+  Put("project", "rich_entries.txt",
+      "\x01" + std::string(KyProjectStartupScriptName) + "\n" + ProjectStartupScriptText(startup) + "\n--\nrich.kyd\n" +
+          kyd + "\n--\nrich.kyb\n" + ReadFile(caseFile));
 }
 
 // Colour maps as the colour-map editor stores them: every predefined map in one file.
