@@ -1,7 +1,9 @@
 # Korvanto: convenience wrapper around CMake, Ninja and CTest.
 #   make run    install what is missing, build, and run the bundled example script
 #   make test   install what is missing, build, and run every test through CTest
-#   make test-asan  build the forms tests with AddressSanitizer (in build-asan/) and run them
+#   make test-asan  build the forms and the readers tests with AddressSanitizer and
+#                   UndefinedBehaviorSanitizer (in build-asan/) and run them
+#   make test-asan-readers  the same for the readers tests only: CI's sanitizer step
 #   make clang-check  compile src/ with clang 14, syntax only (in build-clang-check/): CI's clang step
 
 BUILD_DIR ?= build
@@ -14,7 +16,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers: ccache may reuse results when only their timestamps changed.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build run test test-asan clang-check clean
+.PHONY: all deps configure build run test asan-configure test-asan test-asan-readers asan-readers-run clang-check clean
 
 all: build
 
@@ -38,13 +40,28 @@ test: build
 
 # The widget tests (every forms test program and the journeys) under AddressSanitizer, in a
 # build folder of their own; leaks are not looked for (the platform libraries keep theirs).
+# The readers tests (the readers of outside files and the replays of the fuzz findings) look
+# for leaks and stop at the first undefined behaviour.
 ASAN_BUILD_DIR ?= build-asan
 ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0
+READERS_ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
+READERS_UBSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1
 
-test-asan: deps
+asan-configure: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKY_ASAN=ON -DKY_WARNINGS_AS_ERRORS=OFF
-	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target forms_tests
+
+test-asan: asan-configure
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target forms_tests readers_tests
 	ASAN_OPTIONS=$(ASAN_OPTIONS) ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L forms
+	$(MAKE) --no-print-directory asan-readers-run
+
+test-asan-readers: asan-configure
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target readers_tests
+	$(MAKE) --no-print-directory asan-readers-run
+
+asan-readers-run:
+	ASAN_OPTIONS=$(READERS_ASAN_OPTIONS) UBSAN_OPTIONS=$(READERS_UBSAN_OPTIONS) \
+	  ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L readers
 
 # What only clang reports, over the program's sources, without a second build
 # (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS="src tests" takes the tests too.

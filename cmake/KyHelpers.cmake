@@ -7,9 +7,11 @@
 #   ky_forms_library(<name> [SOURCES ...] [DEPS ...])
 #       A front-end library (Qt Widgets code in a forms/ folder); may link Qt.
 #   ky_executable(<name> [SOURCES ...] [DEPS ...])
-#   ky_test(<name> [FORMS] [SOURCES ...] [DEPS ...])
+#   ky_test(<name> [FORMS] [READERS] [SOURCES ...] [DEPS ...])
 #       One GoogleTest executable per library, registered with CTest. FORMS marks the
 #       test of a forms library: it links QtTest and runs on the offscreen platform.
+#       READERS marks the tests of readers of outside files (label "readers", target
+#       readers_tests): CI runs them under the sanitizers.
 #
 # When SOURCES is omitted, every .cpp of the calling folder (not its subfolders) is used.
 
@@ -247,7 +249,7 @@ function(ky_executable target)
 endfunction()
 
 function(ky_test target)
-  cmake_parse_arguments(ARG "FORMS" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FORMS;READERS" "PREFIX" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     _ky_collect_sources(ARG_SOURCES)
   endif()
@@ -290,8 +292,24 @@ function(ky_test target)
     set(_ky_test_labels LABELS forms)
     set_property(GLOBAL APPEND PROPERTY KY_FORMS_TEST_TARGETS ${target})
   endif()
+  if(ARG_READERS)
+    # The tests of the readers of outside files and the replays of the fuzz findings carry
+    # the label "readers" (ctest -L readers) and are listed for the readers_tests target.
+    if(NOT _ky_test_labels)
+      set(_ky_test_labels LABELS)
+    endif()
+    list(APPEND _ky_test_labels readers)
+    set_property(GLOBAL APPEND PROPERTY KY_READERS_TEST_TARGETS ${target})
+  endif()
+  # Instrumented code runs several times slower: the damaged-file tests (a thousand copies
+  # of a case) need more than five minutes under the sanitizers on a loaded machine.
+  if(KY_ASAN OR KY_FUZZ)
+    set(_ky_test_timeout 900)
+  else()
+    set(_ky_test_timeout 300)
+  endif()
   gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ${_ky_test_env} ${_ky_test_labels})
+    PROPERTIES TIMEOUT ${_ky_test_timeout} ${_ky_test_env} ${_ky_test_labels})
 endfunction()
 
 # ky_shared_data(<target>)

@@ -5,6 +5,7 @@
 // 64 kB each), the fixed samples of fuzz/data/seeds, and the rich case of fuzz/data and the
 // bundled 14-bus example written by the program's own writers in every layout they offer
 // (RAW revisions, EPC versions, native file versions and forms, sequence revisions ...).
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,13 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGAuxWriter.h"
+#include "analysis/contingency/CTGPTIFiles.h"
+#include "analysis/contingency/CTGTextFile.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
+#include "app/shell/ProjectFile.h"
 #include "case/OPFSystem.h"
 #include "case/TransientModelClasses.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
+#include "formats/dynamics/DydFile.h"
+#include "formats/dynamics/SwiFile.h"
 #include "formats/epc/EPCFormat.h"
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ieee/IEEECommonFormat.h"
@@ -39,7 +46,12 @@
 #include "network/groups/Zone.h"
 #include "network/TSResultInput.h"
 #include "network/interfaces/Interface.h"
+#include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/insert/GeoInsertion.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "stability/engine/SolutionObject.h"
@@ -310,7 +322,8 @@ void WriteDYRDictionary() {
   PutDictionary("dyr.dict", words);
 }
 
-// The shared DYR files, and each of them read into the rich case and written back.
+// The shared DYR files, and each of them read into the rich case and written back as DYR,
+// as a GE dynamics file and as a BPA stability deck.
 void WriteDYRSeeds(const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
@@ -320,8 +333,103 @@ void WriteDYRSeeds(const fs::path& folder) {
     std::unique_ptr<TOPFSystem> ps = BaseCase();
     TDYRReadResult result;
     ReadDYRCaseFile(entry.path().string(), false, *ps, KyDYRVersion, result);
-    if (result.Records > 0) Put("dyr", "rich_" + entry.path().filename().string(), DYRFileText(*ps, KyDYRVersion));
+    if (result.Records == 0) continue;
+    const std::string stem = "rich_" + entry.path().stem().string();
+    Put("dyr", stem + ".dyr", DYRFileText(*ps, KyDYRVersion));
+    std::string error;
+    const std::string dyd = ScratchFolder() + "/seed.dyd";
+    if (WriteDydCaseFile(dyd, *ps, KyDYDVersion, error)) Put("dyd", stem + ".dyd", ReadFile(dyd));
+    const std::string swi = ScratchFolder() + "/seed.swi";
+    if (WriteSwiCaseFile(swi, *ps, error)) Put("swi", stem + ".swi", ReadFile(swi));
   }
+}
+
+// The rich case's contingencies as an auxiliary file, a contingency text file and a PTI
+// contingency file, behind the kind byte of fuzz_contingency.
+void WriteContingencySeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  std::string error;
+  std::ostringstream aux;
+  if (WriteContingencyAux(*ps, aux, TCTGAuxWriteChoices{}, error)) Put("contingency", "rich.aux", '\0' + aux.str());
+  const std::string ctg = ScratchFolder() + "/seed.ctg";
+  if (WriteContingencyTextFile(*ps, ctg, false, error)) Put("contingency", "rich.ctg", "\x01" + ReadFile(ctg));
+  const std::string con = ScratchFolder() + "/seed.con";
+  if (WritePTIContingencyFile(*ps, con, false, false, true, true, error))
+    Put("contingency", "rich.con", "\x02" + ReadFile(con));
+  Put("contingency", "throwover.thr", "\x03/ load throw-over\n1 2\n3, 4\n'North 1' 2\n99 1\n0\n");
+}
+
+// A case oneline of the rich case with a symbol for every bus and branch (placed from a
+// location file), saved at the diagram file's format steps, and its display file; then a
+// project archive of the case, the oneline and a start-up script naming both.
+void WriteDiagramSeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  TKyForm form(std::array<float, 4>{0, 100, 0, 100}, ps.get());
+  form.ClientWidth = 800;
+  form.ClientHeight = 600;
+  form.UpdateDrawingArea();
+  std::string locations = "Number, X, Y\n";
+  int slot = 0;
+  for (const TBus* bus : ps->Buses()) {
+    ++slot;
+    locations += std::to_string(bus->GetBusNum()) + ", " + std::to_string(20 * (slot % 5)) + ", " +
+                 std::to_string(20 * (slot / 5)) + "\n";
+  }
+  TGeoInsertionRequest request;
+  request.FileName = WriteScratchFile("seed_locations.txt", locations);
+  request.FileHasLonLat = false;
+  request.InsertLines = true;
+  InsertObjectsFromGeography(form, false, request);
+  Put("geography", "rich_locations.txt", "\x06" + locations);
+  std::string kyd;
+  for (const int formatIndex : {0, 11, 12, 20, 21, 30, 50, 70, KyOnelineCurrentFormatIndex}) {
+    TKyMemoryStream stream;
+    if (!form.SaveToFile("", formatIndex, 1, &stream)) continue;
+    const auto& bytes = stream.Bytes();
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    Put("oneline", "rich_f" + std::to_string(formatIndex) + ".kyd", text);
+    if (formatIndex == KyOnelineCurrentFormatIndex) kyd = text;
+  }
+  std::string error;
+  std::ostringstream axd;
+  if (WriteDisplayAuxFile(*form.GetDisplayModel(), axd, false, error)) Put("axd", "rich.axd", axd.str());
+
+  const std::string folder = ScratchFolder() + "/project";
+  fs::create_directories(folder);
+  const std::string caseFile = folder + "/rich.kyb";
+  std::uint8_t type = 0;
+  if (!SaveCaseFile(type, caseFile, *ps, &error, Log())) return;
+  const std::string onelineFile = folder + "/rich.kyd";
+  std::ofstream(onelineFile, std::ios::binary) << kyd;
+  TKyProjectStartup startup;
+  startup.HasCase = true;
+  startup.CaseFile = "rich.kyb";
+  startup.TypeKeyword = "KYB";
+  startup.OnelineFiles = {"rich.kyd"};
+  const std::string script = folder + "/" + KyProjectStartupScriptName;
+  std::ofstream(script, std::ios::binary) << ProjectStartupScriptText(startup);
+  const std::string archive = ScratchFolder() + "/seed.kyp";
+  if (WriteProjectArchive(archive, {caseFile, onelineFile, script}, error))
+    Put("project", "rich.kyp", '\0' + ReadFile(archive));
+  // The same entries for the target's own archive writer: name line, content, "--" between.
+  Put("project", "rich_entries.txt",
+      "\x01" + std::string(KyProjectStartupScriptName) + "\n" + ProjectStartupScriptText(startup) + "\n--\nrich.kyd\n" +
+          kyd + "\n--\nrich.kyb\n" + ReadFile(caseFile));
+}
+
+// Colour maps as the colour-map editor stores them: every predefined map in one file.
+void WriteColorMapSeeds() {
+  TOPFSystem ps("ColorMaps");
+  std::vector<TKyObject*> maps;
+  for (int index = 0; index <= 20; ++index) {
+    auto map = std::make_unique<TColorMap>();
+    map->LoadPreDefined(index);
+    maps.push_back(ps.ColorMaps().Add(std::move(map)));
+  }
+  std::ostringstream out;
+  std::string error;
+  if (TCustomAuxFileData::WriteDataSection(out, ps, error, TAuxWriteOptions{}, maps, nullptr, TColorMap::StaticClass()))
+    Put("colormap", "predefined.aux", out.str());
 }
 
 // The transient-stability engine's input: the 14-bus example with the shared 14-bus
@@ -392,8 +500,11 @@ int main(int argc, char** argv) {
 
   // The fixed samples and the public cases.
   const fs::path samples = KY_FUZZ_DATA_DIR "/seeds";
-  for (const char* target : {"aux_data", "aux_script", "ems", "flowgates", "seq", "epc", "ipf", "ieee", "raw", "native"})
-    CopyFiles(target, samples / target, {});
+  for (const auto& folder : fs::directory_iterator(samples))
+    if (folder.is_directory()) CopyFiles(folder.path().filename().string(), folder.path(), {});
+  WriteContingencySeeds();
+  WriteDiagramSeeds();
+  WriteColorMapSeeds();
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   for (const auto& entry : fs::directory_iterator(samples / "ems")) Put("append", entry.path().filename().string(), "\x05" + ReadFile(entry.path()));

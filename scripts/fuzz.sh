@@ -16,7 +16,8 @@
 #   --report    run nothing: print the table of the last runs
 #   --check     exit 1 when a run left a finding (CI runs the targets briefly with it)
 #   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr
-#               ptidrawing tsrecords tsresults txstream (default: all)
+#               ptidrawing tsrecords tsresults txstream dyd swi oneline axd colormap project
+#               shapefile geography monitored hourly contingency (default: all)
 #
 # Corpora grow across runs (<work>/corpus/<target>); each run starts from them and from fresh
 # seeds (<work>/seeds, written by fuzz_seeds). A finding is an input that made a target stop
@@ -37,7 +38,7 @@ do_build=1
 report_only=0
 targets=()
 all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr ptidrawing tsrecords tsresults
-             txstream)
+             txstream dyd swi oneline axd colormap project shapefile geography monitored hourly contingency)
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -79,12 +80,24 @@ sources_of() {
     tsrecords) echo 'src/stability/records/(MachineModel|LoadModels|TSSolution|TSEvent|RelayModels|DCLineModels)' ;;
     tsresults) echo 'src/stability/records/(TSResults|TSResultSelection|TSSnapShot)' ;;
     txstream) echo 'src/stability/(engine/|records/TxInputStream)' ;;
+    dyd) echo 'src/formats/dynamics/Dyd' ;;
+    swi) echo 'src/formats/dynamics/Swi' ;;
+    oneline) echo 'src/oneline/(OnelineFile|OnelineRecord|ScreenObject|WindowRecords)' ;;
+    axd) echo 'src/oneline/io/(DisplayAuxFile|DisplayListBlocks|StyleAuxBlocks)' ;;
+    colormap) echo 'src/objects/ColorMap' ;;
+    project) echo 'src/app/shell/ProjectFile' ;;
+    shapefile) echo 'src/oneline/geography/(ShapeFile|DBaseTable)' ;;
+    geography) echo 'src/oneline/geography/Borders|src/oneline/insert/GeoInsertion' ;;
+    monitored) echo 'src/analysis/limitmonitoring/MonitoredElementsFile' ;;
+    hourly) echo 'src/analysis/timestep/HourlyDataFiles' ;;
+    contingency) echo 'src/analysis/contingency/(CTGTextFile|CTGPTIFiles|CTGFileLines|CTGListCommands)' ;;
   esac
 }
 
 dict_of() {
   case "$1" in
     aux_data|aux_script|dyr) echo "$work/seeds/dicts/$1.dict" ;;
+    axd|colormap) echo "$work/seeds/dicts/aux_data.dict" ;;
     append)
       cat "$work/seeds/dicts/aux_data.dict" fuzz/dicts/{raw,ieee,epc,ipf,ems}.dict > "$work/append.dict"
       echo "$work/append.dict" ;;

@@ -50,6 +50,17 @@ struct TTimeDataRead {
     if (Error.empty()) Error = NotANumberText({Name, Line, Record, field}, text);
     return 0;
   }
+  // A whole-number field's text (bus numbers, hours, dates): 0 when blank; a text that is no
+  // number, or a number that is not whole or beyond 32 bits, notes the error.
+  std::int32_t Whole(std::string_view text, const std::string& field) {
+    if (IsBlankFieldText(text)) return 0;
+    if (const std::optional<std::int32_t> value = StrictIntText(text)) return *value;
+    if (Error.empty())
+      Error = StrictRealText(text) ? FieldValueProblemText({Name, Line, Record, field}, text,
+                                                           "is not a whole number of at most 32 bits")
+                                   : NotANumberText({Name, Line, Record, field}, text);
+    return 0;
+  }
 };
 
 // A cursor over one line: number tokens end at one separator, IDs are two characters.
@@ -59,14 +70,8 @@ class TLine {
   bool AtEnd() const { return pos_ >= s_.size(); }
   // The text up to the next separator (consumed with it), as a number; 0 when empty. A
   // text that is no number is noted in the read.
-  double Number() {
-    const std::size_t start = pos_;
-    while (pos_ < s_.size() && !IsSeparator(s_[pos_])) ++pos_;
-    const std::string_view token = s_.substr(start, pos_ - start);
-    if (pos_ < s_.size()) ++pos_;
-    return read_.Number(token, FieldPositionName(field_++));
-  }
-  int Integer() { return static_cast<int>(Number()); }
+  double Number() { return read_.Number(Token(), FieldPositionName(field_++)); }
+  std::int32_t Integer() { return read_.Whole(Token(), FieldPositionName(field_++)); }
   // An ID after leading blanks and tabs: a comma gives Default; a quote opens a quoted ID
   // (its first two characters count); otherwise the next two characters.
   std::string Id(const std::string& fallback) {
@@ -93,6 +98,13 @@ class TLine {
   }
 
  private:
+  std::string_view Token() {
+    const std::size_t start = pos_;
+    while (pos_ < s_.size() && !IsSeparator(s_[pos_])) ++pos_;
+    const std::string_view token = s_.substr(start, pos_ - start);
+    if (pos_ < s_.size()) ++pos_;
+    return token;
+  }
   std::string_view s_;
   std::size_t pos_ = 0;
   int field_ = 0;
@@ -294,12 +306,15 @@ void ReadCSV(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
   const auto cellNumber = [&](std::string_view cell, std::size_t column) {
     return r.Number(cell, "column " + std::to_string(column + 1));
   };
+  const auto cellWhole = [&](std::string_view cell, std::size_t column) {
+    return r.Whole(cell, "column " + std::to_string(column + 1));
+  };
   // Date, hour and the time; none for a line to skip.
   const auto timeOf = [&](const std::vector<std::string>& c) -> std::optional<double> {
     if (c.size() < 2) return std::nullopt;
     const std::optional<double> date = CSVDate(c[0]);
     if (!date) return std::nullopt;
-    const int hour = static_cast<int>(cellNumber(c[1], 1));
+    const int hour = cellWhole(c[1], 1);
     if (hour < 1 || hour > 24) return std::nullopt;
     return *date + hour / 24.0;
   };
@@ -327,7 +342,7 @@ void ReadCSV(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
         const std::vector<std::string> row = next("SECONTROLS");
         if (!row.empty() && row[0].rfind("END", 0) == 0) break;
         if (row.size() < 2) continue;
-        const int bus = static_cast<int>(cellNumber(row[1], 1));
+        const int bus = cellWhole(row[1], 1);
         const std::string id = row.size() > 2 ? row[2] : std::string();
         TGen* gen = nullptr;
         if (!id.empty()) {
@@ -353,15 +368,15 @@ void ReadCSV(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
         TKyObject* element = nullptr;
         TKyObject* bus = nullptr;
         if (gens) {
-          if (TBus* b = ps.GetBusByNumber(static_cast<int>(cellNumber(h, k))))
+          if (TBus* b = ps.GetBusByNumber(cellWhole(h, k)))
             if (!b->Generators().empty()) element = b->Generators().front();
         } else if (h.rfind("INTERFACE", 0) == 0) {
           element = ps.FindInterfaceByName(TrimCopy(h.size() > 9 ? h.substr(9) : std::string()));
         } else {
           const std::size_t to = h.find("TO");
           if (to != std::string::npos) {
-            const int from = static_cast<int>(cellNumber(h.substr(0, to), k));
-            const int toBus = static_cast<int>(cellNumber(h.substr(to + 2, 8), k));
+            const int from = cellWhole(h.substr(0, to), k);
+            const int toBus = cellWhole(h.substr(to + 2, 8), k);
             element = ps.FindBranch(from, toBus, "");
             bus = ps.GetBusByNumber(from);
           }
@@ -411,8 +426,8 @@ void ReadLoadFormat(const std::string& text, TPowerSystem& ps, TTimeDataRead& r)
     const int hour = rest.Integer();
     const double kw = rest.Number();
     const double kvar = rest.Number();
-    TBus* bus = ps.GetBusByNumber(static_cast<int>(r.Number(cells[2], "field 3")));
-    const int ymd = static_cast<int>(r.Number(cells[4], "field 5"));
+    TBus* bus = ps.GetBusByNumber(r.Whole(cells[2], "field 3"));
+    const int ymd = r.Whole(cells[4], "field 5");
     const std::optional<TDateTime> date = TryEncodeDate(ymd / 10000, ymd / 100 % 100, ymd % 100);
     if (!bus || !date || *date <= 0 || hour <= 0) continue;
     const double mw = kw / (1000 * base);

@@ -384,7 +384,8 @@ void TReader::SwitchedReactanceCard() {
       break;
     }
   if (AsciiUpperChar(Card.size() > 2 ? Card[2] : ' ') == 'D') {
-    if (shunt) TSwitchedShuntList(*bus).RemoveShunt(shunt);
+    // Taken out of the bus's chain, which owns it, and freed.
+    if (shunt && TSwitchedShuntList(*bus).RemoveShunt(shunt)) delete shunt;
     return;
   }
   if (Dotted && shunt) return;

@@ -3,6 +3,7 @@
 // at its to end), the circuit, the dummy-bus count and for each section its circuit with the
 // dummy bus after it, the mixed-status rule (from 147); then the labels. The count is one
 // byte: a line is written only with at most 255 dummy buses.
+#include <limits>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -45,6 +46,10 @@ bool TMSLine::ReadRecord(TKyStream& stream, int version, std::int32_t& toBusNumb
   if (!in.Get(from, "from-bus number") || !in.Get(to, "to-bus number") ||
       !in.GetShortString(circuit, 2, "circuit") || !in.Get(count, "dummy-bus count"))
     return false;
+  // A negative to-bus number marks the line metered at its to end; the one negative number
+  // without a positive counterpart names no bus.
+  if (to == std::numeric_limits<std::int32_t>::min())
+    return in.Fail("the to-bus number " + std::to_string(to) + " names no bus");
   in.SetSubject("Multi-section line record from bus " + std::to_string(from) + " to bus " +
                 std::to_string(to < 0 ? -to : to));
   if (!in.Room(count, 7, "sections")) return false;

@@ -19,11 +19,10 @@ T* OnelineUtilitiesFirstDevice(const TNWin* window, std::int32_t busNumber, std:
                                const TScreenObject* except = nullptr) {
   if (!window) return nullptr;
   const std::string_view key = TrimBlankView(id);
+  // By the object's own type: a group of such symbols answers InheritsFromClass for them.
   for (const TScreenLListRec* link = window->Objects().First(); link; link = link->Next)
-    if (link->Item && link->Item != except && link->Item->InheritsFromClass(T::StaticClass())) {
-      auto* device = static_cast<T*>(link->Item);
+    if (auto* device = dynamic_cast<T*>(link->Item); device && link->Item != except)
       if (device->DeviceNumber == busNumber && TrimBlankView(device->DeviceID) == key) return device;
-    }
   return nullptr;
 }
 

@@ -259,13 +259,13 @@ template <class T>
 T* FindDevice(const TKyFormGeneric& window, std::int32_t bus, std::string_view id,
               const std::vector<TScreenObject*>* candidates, double x, double y, double& distance) {
   const std::string_view key = TrimBlankView(id);
-  // A case diagram's symbols are of classes derived from the generic ones.
+  // A case diagram's symbols are of classes derived from the generic ones. Searched by the
+  // object's own type: a group of such symbols answers InheritsFromClass for them.
   return static_cast<T*>(window.FindSymbolOfBusNear(
       bus, candidates,
       [&](const TScreenObject& o) {
-        if (!o.InheritsFromClass(T::StaticClass())) return false;
-        const auto& d = static_cast<const T&>(o);
-        return d.DeviceNumber == bus && TrimBlankView(d.DeviceID) == key;
+        const auto* d = dynamic_cast<const T*>(&o);
+        return d && d->DeviceNumber == bus && TrimBlankView(d->DeviceID) == key;
       },
       [&](const TScreenObject& o) {
         const auto& d = static_cast<const T&>(o);
@@ -282,8 +282,8 @@ TBusGenericObject* TKyFormGeneric::FindBusSymbolNear(std::int32_t busNumber,
   return static_cast<TBusGenericObject*>(FindSymbolOfBusNear(
       busNumber, candidates,
       [&](const TScreenObject& o) {
-        return o.InheritsFromClass(TBusGenericObject::StaticClass()) &&
-               static_cast<const TBusGenericObject&>(o).DeviceNumber == busNumber;
+        const auto* bus = dynamic_cast<const TBusGenericObject*>(&o);
+        return bus && bus->DeviceNumber == busNumber;
       },
       [&](const TScreenObject& o) {
         const auto& b = static_cast<const TBusGenericObject&>(o);

@@ -173,5 +173,30 @@ TEST(HourlyDataFilesTest, AFieldThatIsNoNumberRefusesTheFile) {
   }
 }
 
+// A field that must hold a whole number (a bus number, an hour, a date) and holds a number
+// that is not whole or does not fit 32 bits refuses the file as a garbled one does.
+TEST(HourlyDataFilesTest, AWholeNumberFieldOutOfRangeRefusesTheFile) {
+  using TReader = bool (*)(const std::string&, TPowerSystem&, std::string*, const std::string&);
+  const struct {
+    TReader Read;
+    std::string Text;
+    const char* Field;
+  } rows[] = {
+      {&ReadLoadFormatText, "header\na,b,1,c,20260302202603,5 1000 200\n", "field 5"},
+      {&ReadLoadFormatText, "header\na,b,1e12,c,20260302,5 1000 200\n", "field 3"},
+      {&ReadHourlyDataText, "0 0\n-1 1\n0\n3 2 2026 13 14\n0\n1e10 '1' 40 4 45 5\n0\n0\n0\n", "field 1"},
+      {&ReadCSVDataText, "GENDATA\nDATE,HR\n,,2,3\n3/2/2026,2.5,70,80\n", "column 2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Text);
+    test::TTimeStepCase c;
+    std::string error;
+    EXPECT_FALSE(row.Read(row.Text, c.ps, &error, "data.txt"));
+    EXPECT_NE(error.find(row.Field), std::string::npos) << error;
+    EXPECT_NE(error.find("whole number"), std::string::npos) << error;
+    EXPECT_EQ(c.list->Count(), 0);
+  }
+}
+
 }  // namespace hourly_data_files_test
 }  // namespace ky

@@ -161,6 +161,24 @@ TEST_F(IPFReaderTest, BranchCardsAndTheirShuntsRegulatorsAndReactances) {
   EXPECT_NEAR(blocks[0].MvarPerStep * blocks[0].Steps + blocks[1].MvarPerStep * blocks[1].Steps, 0, 1e-6);
 }
 
+// An X card whose third column is D deletes the bus's discrete shunt, also the one its BX
+// card made; the other shunts stay.
+TEST_F(IPFReaderTest, AnXDeleteCardTakesAwayTheDiscreteShunt) {
+  const std::string deck =
+      test::Card({{1, "BX"}, {7, "G1X"}, {15, "13.8"}, {35, " 100"}, {58, "1050"}, {62, "0950"}}) + "\n" +
+      test::Card({{1, "B "}, {7, "P"}, {15, " 230"}}) + "\n" +
+      test::Card({{1, "X"}, {7, "P"}, {15, " 230"}, {33, "2"}, {34, "   25"}}) + "\n" +
+      test::Card({{1, "X D"}, {7, "G1X"}, {15, "13.8"}}) + "\n" + test::Card({{1, "X D"}, {7, "P"}, {15, " 230"}}) +
+      "\n" + test::Card({{1, "X D"}, {7, "P"}, {15, " 230"}}) + "\n";
+  TOPFSystem ps("IPF");
+  test::ReadDeck(deck, ps, &log_);
+  for (const char* name : {"G1X", "P"}) {
+    TBus* bus = ps.GetBusByNameAndKV(name, true, name[0] == 'P' ? 230 : 13.8);
+    ASSERT_NE(bus, nullptr) << name;
+    EXPECT_TRUE(bus->SwitchedShunts().empty()) << name;
+  }
+}
+
 // Ten DC lines between the same two buses take 1 .. 9 and A; once every one-character ID is
 // taken the card is dropped with a warning instead of searching on.
 TEST_F(IPFReaderTest, DCLineIDsRunOutWithAWarningNotALoop) {

@@ -1,0 +1,18 @@
+// Colour-map files of the contour and geography dialogs (auxiliary files of ColorMap
+// records): the input loaded into a case without elements, as the colour-map editor loads
+// it into the open case.
+#include "case/OPFSystem.h"
+#include "files/CustomAuxFileData.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ky;
+  fuzz::Initialise();
+  TOPFSystem ps("ColorMaps");
+  TKyGenericDataModel* model = &ps;
+  TAuxLoadOptions options;
+  options.SectionKinds = AuxSectionData;
+  std::string error;
+  LoadAuxDataText(fuzz::Text(data, size), model, error, fuzz::Log(), options);
+  return 0;
+}

@@ -1,0 +1,32 @@
+// Geography files: the first byte picks a border file (binary latitude/longitude, text x/y
+// or text longitude/latitude; read, then added to a case oneline in either projection) or a
+// bus location file.
+#include <array>
+#include <set>
+
+#include "case/OPFSystem.h"
+#include "fuzz/FuzzSupport.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/geography/Borders.h"
+#include "oneline/insert/GeoInsertion.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ky;
+  fuzz::Initialise();
+  if (size < 1) return 0;
+  const std::string file = fuzz::WriteScratchFile("input.bor", fuzz::Text(data + 1, size - 1));
+  std::string error;
+  const int pick = data[0] % 7;
+  if (pick == 6) {
+    std::vector<TObjectWithGeo> locations;
+    ReadGeoLocationFile(file, locations, error);
+    return 0;
+  }
+  static constexpr std::array<int, 3> kKinds{KyBorderBinaryLatLon, KyBorderTextXY, KyBorderTextLonLat};
+  static const std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
+  TKyForm form(std::array<float, 4>{0, 100, 0, 100}, ps.get());
+  std::set<std::string> names;
+  InsertBorderFile(form, file, kKinds[static_cast<std::size_t>(pick % 3)], pick < 3 ? 0 : 2, TBorderLineOptions{},
+                   names, error);
+  return 0;
+}

@@ -1,0 +1,115 @@
+// The fuzz findings of the diagram and geography readers (tests/data/fuzz/<target>/), each
+// read as its fuzz target reads it, into a case oneline of the fuzz targets' rich case. Under
+// the sanitizers (ctest -L readers) the undefined behaviour a finding once showed fails it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "oneline/GroupObject.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/io/DisplayAuxFile.h"
+#include "options/ApplicationOptions.h"
+#include "support/FuzzFindings.h"
+#include "support/TestLogSinks.h"
+
+namespace ky {
+namespace oneline_fuzz_replay_test {
+
+const std::array<float, 4> kExtent{0, 100, 0, 100};
+
+void Register() {
+  RegisterAllOptionClasses();
+  RegisterAuxFileServices();
+  RegisterCaseBoundSymbolClasses();
+  RegisterCaseOnelineRecords();
+  RegisterDisplayAuxSubDataHandlers();
+}
+
+// The rich case of the fuzz targets (fuzz/data/rich_case.aux).
+std::unique_ptr<TOPFSystem> RichCase() {
+  const std::string text = test::ReadFuzzFinding(KY_TEST_DATA_DIR "/../../fuzz/data/rich_case.aux");
+  EXPECT_FALSE(text.empty());
+  auto ps = std::make_unique<TOPFSystem>("Rich");
+  TKyGenericDataModel* model = ps.get();
+  std::string error;
+  test::TCountingLog log;
+  EXPECT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
+  return ps;
+}
+
+std::unique_ptr<TKyForm> Oneline(TOPFSystem& ps) {
+  auto form = std::make_unique<TKyForm>(kExtent, &ps);
+  form->ClientWidth = 800;
+  form->ClientHeight = 600;
+  form->UpdateDrawingArea();
+  return form;
+}
+
+using TReplay = std::function<void(const std::string& path)>;
+
+// The readers by the fuzz target whose findings they replay.
+const std::map<std::string, TReplay>& Replays() {
+  static const std::map<std::string, TReplay> replays = {
+      {"axd",
+       [](const std::string& path) {
+         std::unique_ptr<TOPFSystem> ps = RichCase();
+         test::TCountingLog log;
+         for (const std::uint8_t createMode : {KyCreateWithoutAsking, KyCreateNever})
+           LoadDisplayAuxFile(path, *Oneline(*ps), createMode, &log);
+       }},
+  };
+  return replays;
+}
+
+struct TFinding {
+  std::string Target;
+  std::string Path;
+};
+void PrintTo(const TFinding& finding, std::ostream* out) { *out << finding.Path; }
+
+std::vector<TFinding> Findings() {
+  std::vector<TFinding> findings;
+  for (const auto& [target, replay] : Replays())
+    for (const std::string& path : test::FuzzFindingFiles(target)) findings.push_back({target, path});
+  return findings;
+}
+
+class OnelineFuzzReplayTest : public ::testing::TestWithParam<TFinding> {
+ protected:
+  void SetUp() override { Register(); }
+};
+
+TEST_P(OnelineFuzzReplayTest, ReadsWithoutHarm) { Replays().at(GetParam().Target)(GetParam().Path); }
+
+INSTANTIATE_TEST_SUITE_P(Findings, OnelineFuzzReplayTest, ::testing::ValuesIn(Findings()),
+                         [](const ::testing::TestParamInfo<TFinding>& row) {
+                           return row.param.Target + "_" + test::FuzzFindingTestName(row.param.Path);
+                         });
+
+// A group whose members are all bus symbols answers InheritsFromClass for the bus class (the
+// format dialogs go by that), yet it is no bus symbol: the symbol searches pass it over.
+TEST(OnelineFuzzFindingsTest, AGroupOfBusSymbolsIsNoBusSymbolToTheSearches) {
+  Register();
+  TOPFSystem ps("Groups");
+  std::unique_ptr<TKyForm> form = Oneline(ps);
+  auto group = std::make_unique<TMultiplePokeObject>(form.get(), KyObjectModeIdle, 10, 10);
+  group->AddMember(new TBusObject(form.get(), KyObjectModeIdle, 1, 10, 10, 0.5, 4, 1, 0, 0), true);
+  TScreenObject* held = form->AddObject(std::move(group));
+  ASSERT_TRUE(held->InheritsFromClass(TBusGenericObject::StaticClass()));
+  const std::vector<TScreenObject*> candidates{held};
+  double distance = 0;
+  EXPECT_EQ(form->FindBusSymbolNear(1, &candidates, 10, 10, distance), nullptr);
+}
+
+}  // namespace oneline_fuzz_replay_test
+}  // namespace ky
