@@ -2,7 +2,8 @@
 #   make run    install what is missing, build, and run the bundled example script
 #   make test   install what is missing, build, and run every test through CTest
 #   make test-asan  build the forms tests with AddressSanitizer (in build-asan/) and run them
-#   make clang-check  compile src/ with clang 14, syntax only (in build-clang-check/): CI's clang step
+#   make clang-check  compile src/ and tests/ as the build does (its unity batches) with clang 14,
+#                     syntax only (in build-clang-check/): CI's clang step
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -46,9 +47,9 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target forms_tests
 	ASAN_OPTIONS=$(ASAN_OPTIONS) ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L forms
 
-# What only clang reports, over the program's sources, without a second build
-# (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS="src tests" takes the tests too.
-CLANG_CHECK_PATHS ?= src
+# What only clang reports, over every translation unit of the build, without a second build
+# (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS narrows it (CLANG_CHECK_PATHS=src).
+CLANG_CHECK_PATHS ?= src tests
 
 clang-check:
 	bash scripts/clang-check.sh --jobs $(JOBS) $(CLANG_CHECK_PATHS)
