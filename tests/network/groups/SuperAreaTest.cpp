@@ -81,9 +81,11 @@ static_assert(!LinksAreasDirectly<TArea>);
 // name, moving by name, the case deleting a super area or an area.
 TEST_F(SuperAreaTest, AnAreaPointsOnlyAtASuperAreaThatListsIt) {
   const auto expectListed = [this](const char* step) {
-    for (TArea* area : ps_.Areas())
-      if (TSuperArea* superArea = area->GetSuperArea())
+    for (TArea* area : ps_.Areas()) {
+      if (TSuperArea* superArea = area->GetSuperArea()) {
         EXPECT_GE(superArea->IndexOfArea(area), 0) << step << ": area " << area->GetNumber();
+      }
+    }
   };
   TSuperArea* east = ps_.AddSuperArea(new TSuperArea(&ps_, "East"));
   east->AddArea(Area(1));
