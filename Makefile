@@ -4,7 +4,8 @@
 #   make test-asan  build the forms and the readers tests with AddressSanitizer and
 #                   UndefinedBehaviorSanitizer (in build-asan/) and run them
 #   make test-asan-readers  the same for the readers tests only: CI's sanitizer step
-#   make clang-check  compile src/ with clang 14, syntax only (in build-clang-check/): CI's clang step
+#   make clang-check  compile src/ and tests/ as the build does (its unity batches) with clang 14,
+#                     syntax only (in build-clang-check/): CI's clang step
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -63,9 +64,9 @@ asan-readers-run:
 	ASAN_OPTIONS=$(READERS_ASAN_OPTIONS) UBSAN_OPTIONS=$(READERS_UBSAN_OPTIONS) \
 	  ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L readers
 
-# What only clang reports, over the program's sources, without a second build
-# (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS="src tests" takes the tests too.
-CLANG_CHECK_PATHS ?= src
+# What only clang reports, over every translation unit of the build, without a second build
+# (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS narrows it (CLANG_CHECK_PATHS=src).
+CLANG_CHECK_PATHS ?= src tests
 
 clang-check:
 	bash scripts/clang-check.sh --jobs $(JOBS) $(CLANG_CHECK_PATHS)

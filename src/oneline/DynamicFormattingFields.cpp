@@ -19,7 +19,7 @@ namespace ky {
 
 namespace {
 
-using T = TConditionalDynamicFormatting;
+using TCondDF = TConditionalDynamicFormatting;
 
 constexpr std::uint16_t FtDFName = 1586;
 constexpr std::uint16_t FtObjectType = 469;
@@ -38,28 +38,28 @@ constexpr std::uint16_t FtHighlightPattern = 1578;
 
 struct TFlagField {
   std::uint16_t FieldType;
-  bool T::*Member;
+  bool TCondDF::*Member;
 };
 constexpr TFlagField kDoFlags[] = {
-    {1590, &T::DFDoThickness}, {1591, &T::DFDoStyle},      {1592, &T::DFDoColor},
-    {1593, &T::DFDoFillColor}, {1594, &T::DFDoFontName},   {1595, &T::DFDoFontSize},
-    {1596, &T::DFDoFontColor}, {1597, &T::DFDoFontStyles}, {1598, &T::DFDoHighlight},
-    {1599, &T::DFDoSurround},  {1600, &T::DFDoXout},       {1601, &T::DFDoBlink},
-    {2101, &T::DFDoShowFlows}, {2102, &T::DFDoHideFlows},  {FtDFForceVisibility, &T::DFForceVisibility}};
+    {1590, &TCondDF::DFDoThickness}, {1591, &TCondDF::DFDoStyle},      {1592, &TCondDF::DFDoColor},
+    {1593, &TCondDF::DFDoFillColor}, {1594, &TCondDF::DFDoFontName},   {1595, &TCondDF::DFDoFontSize},
+    {1596, &TCondDF::DFDoFontColor}, {1597, &TCondDF::DFDoFontStyles}, {1598, &TCondDF::DFDoHighlight},
+    {1599, &TCondDF::DFDoSurround},  {1600, &TCondDF::DFDoXout},       {1601, &TCondDF::DFDoBlink},
+    {2101, &TCondDF::DFDoShowFlows}, {2102, &TCondDF::DFDoHideFlows},  {FtDFForceVisibility, &TCondDF::DFForceVisibility}};
 
 struct TNumberField {
   std::uint16_t FieldType;
-  std::int32_t T::*Member;
+  std::int32_t TCondDF::*Member;
   bool IsColor;
 };
 constexpr TNumberField kNumbers[] = {
-    {230, &T::SOThickness, false},        {488, &T::SOFontSize, false},
-    {1581, &T::SurroundThickness, false}, {1585, &T::BlinkInterval, false},
-    {485, &T::SOColor, true},             {FtSOFillColor, &T::SOFillColor, true},
-    {797, &T::FontColor, true},           {1577, &T::HighlightColor, true},
-    {1580, &T::SurroundColor, true},      {1582, &T::XoutColor, true},
-    {1584, &T::BlinkColor, true},         {2103, &T::DFPrimaryFlowColor, true},
-    {2104, &T::DFSecondaryFlowColor, true}};
+    {230, &TCondDF::SOThickness, false},        {488, &TCondDF::SOFontSize, false},
+    {1581, &TCondDF::SurroundThickness, false}, {1585, &TCondDF::BlinkInterval, false},
+    {485, &TCondDF::SOColor, true},             {FtSOFillColor, &TCondDF::SOFillColor, true},
+    {797, &TCondDF::FontColor, true},           {1577, &TCondDF::HighlightColor, true},
+    {1580, &TCondDF::SurroundColor, true},      {1582, &TCondDF::XoutColor, true},
+    {1584, &TCondDF::BlinkColor, true},         {2103, &TCondDF::DFPrimaryFlowColor, true},
+    {2104, &TCondDF::DFSecondaryFlowColor, true}};
 
 struct TLookupTypeField {
   std::uint16_t FieldType;
@@ -88,13 +88,13 @@ std::uint8_t IndexOfName(const std::array<std::string_view, N>& names, std::stri
   return 0;
 }
 
-TKyFieldDef TextField(std::uint16_t fieldType, std::function<std::string(const T&)> get,
-                      std::function<void(T&, const std::string&)> set) {
+TKyFieldDef TextField(std::uint16_t fieldType, std::function<std::string(const TCondDF&)> get,
+                      std::function<void(TCondDF&, const std::string&)> set) {
   TKyFieldDef d;
   d.FieldType = fieldType;
   d.ValueType = TKyFieldValueType::Text;
-  d.GetText = [get](const TKyObject& o, int) { return get(static_cast<const T&>(o)); };
-  if (set) d.SetText = [set](TKyObject& o, int, const std::string& v) { set(static_cast<T&>(o), v); };
+  d.GetText = [get](const TKyObject& o, int) { return get(static_cast<const TCondDF&>(o)); };
+  if (set) d.SetText = [set](TKyObject& o, int, const std::string& v) { set(static_cast<TCondDF&>(o), v); };
   return d;
 }
 
@@ -107,10 +107,10 @@ std::string FontStylesText(std::uint8_t styles) {
 
 std::vector<TKyFieldDef> SetFields() {
   std::vector<TKyFieldDef> fields;
-  fields.push_back(KyTextField<T>(FtDFName, &T::DFName, KyAuthorityNever));
+  fields.push_back(KyTextField<TCondDF>(FtDFName, &TCondDF::DFName, KyAuthorityNever));
   fields.push_back(TextField(
-      FtObjectType, [](const T& s) { return s.ObjectType ? s.ObjectType->objectName() : std::string(); },
-      [](T& s, const std::string& text) {
+      FtObjectType, [](const TCondDF& s) { return s.ObjectType ? s.ObjectType->objectName() : std::string(); },
+      [](TCondDF& s, const std::string& text) {
         s.ObjectType = nullptr;
         const std::string key = UpperTrim(PresentObjectName(text));
         for (const TKyObjectClass* cls : ListFormattableObjectTypes(s.WindowClass))
@@ -120,46 +120,46 @@ std::vector<TKyFieldDef> SetFields() {
           }
       }));
   fields.push_back(TextField(
-      FtFilterName, [](const T& s) { return DFFilterName(s); },
-      [](T& s, const std::string& text) {
+      FtFilterName, [](const TCondDF& s) { return DFFilterName(s); },
+      [](TCondDF& s, const std::string& text) {
         const IKyFilterRecords* filters = KyFilterRecords();
         s.Filter = s.ObjectType && filters ? filters->FindFilter(*s.ObjectType, TrimCopy(text)) : nullptr;
       }));
   TKyFieldDef active;
   active.FieldType = FtDFActive;
   active.ValueType = TKyFieldValueType::Boolean;
-  active.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).GetActive(); };
-  active.SetBoolean = [](TKyObject& o, int, bool v) { static_cast<T&>(o).SetActive(v); };
+  active.GetBoolean = [](const TKyObject& o, int) { return static_cast<const TCondDF&>(o).GetActive(); };
+  active.SetBoolean = [](TKyObject& o, int, bool v) { static_cast<TCondDF&>(o).SetActive(v); };
   fields.push_back(std::move(active));
-  TKyFieldDef applyToAll = KyBooleanField<T>(FtDFApplyToAll, &T::DFApplyToAll);
+  TKyFieldDef applyToAll = KyBooleanField<TCondDF>(FtDFApplyToAll, &TCondDF::DFApplyToAll);
   // Every set applies to all objects whatever a file says.
-  applyToAll.SetBoolean = [](TKyObject& o, int, bool) { static_cast<T&>(o).DFApplyToAll = true; };
+  applyToAll.SetBoolean = [](TKyObject& o, int, bool) { static_cast<TCondDF&>(o).DFApplyToAll = true; };
   fields.push_back(std::move(applyToAll));
-  for (const TFlagField& f : kDoFlags) fields.push_back(KyBooleanField<T>(f.FieldType, f.Member));
-  for (const TNumberField& f : kNumbers) fields.push_back(KyIntegerField<T>(f.FieldType, f.Member));
+  for (const TFlagField& f : kDoFlags) fields.push_back(KyBooleanField<TCondDF>(f.FieldType, f.Member));
+  for (const TNumberField& f : kNumbers) fields.push_back(KyIntegerField<TCondDF>(f.FieldType, f.Member));
   TKyFieldDef useFill;
   useFill.FieldType = FtSOUseFillColor;
   useFill.ValueType = TKyFieldValueType::Boolean;
-  useFill.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).SOFillColor >= 0; };
-  useFill.SetBoolean = [](TKyObject& o, int, bool v) { SetUseFill(static_cast<T&>(o), v); };
+  useFill.GetBoolean = [](const TKyObject& o, int) { return static_cast<const TCondDF&>(o).SOFillColor >= 0; };
+  useFill.SetBoolean = [](TKyObject& o, int, bool v) { SetUseFill(static_cast<TCondDF&>(o), v); };
   fields.push_back(std::move(useFill));
   TKyFieldDef magnification;
   magnification.FieldType = FtXoutMagnification;
   magnification.ValueType = TKyFieldValueType::Real;
-  magnification.GetReal = [](const TKyObject& o, int) { return double{static_cast<const T&>(o).XoutMagnification}; };
+  magnification.GetReal = [](const TKyObject& o, int) { return double{static_cast<const TCondDF&>(o).XoutMagnification}; };
   magnification.SetReal = [](TKyObject& o, int, double v) {
-    if (std::isfinite(v)) static_cast<T&>(o).XoutMagnification = static_cast<float>(v);
+    if (std::isfinite(v)) static_cast<TCondDF&>(o).XoutMagnification = static_cast<float>(v);
   };
   fields.push_back(std::move(magnification));
   fields.push_back(TextField(
-      FtFontName, [](const T& s) { return s.FontName; },
-      [](T& s, const std::string& text) {
+      FtFontName, [](const TCondDF& s) { return s.FontName; },
+      [](TCondDF& s, const std::string& text) {
         const std::string trimmed = TrimCopy(text);
         if (!trimmed.empty() && IsInstalledFont(trimmed)) s.FontName = text;
       }));
   fields.push_back(TextField(
-      FtFontStyles, [](const T& s) { return FontStylesText(s.FontStyles); },
-      [](T& s, const std::string& text) {
+      FtFontStyles, [](const TCondDF& s) { return FontStylesText(s.FontStyles); },
+      [](TCondDF& s, const std::string& text) {
         const std::string upper = UpperTrim(text);
         if (upper.empty()) return;
         std::uint8_t styles = 0;
@@ -168,19 +168,19 @@ std::vector<TKyFieldDef> SetFields() {
         s.FontStyles = styles;
       }));
   fields.push_back(TextField(
-      FtSOStyle, [](const T& s) { return NameOf(kStyleNames, s.SOStyle); },
-      [](T& s, const std::string& text) { s.SOStyle = IndexOfName(kStyleNames, text); }));
+      FtSOStyle, [](const TCondDF& s) { return NameOf(kStyleNames, s.SOStyle); },
+      [](TCondDF& s, const std::string& text) { s.SOStyle = IndexOfName(kStyleNames, text); }));
   fields.push_back(TextField(
-      FtSurroundShape, [](const T& s) { return NameOf(kShapeNames, s.SurroundShape); },
-      [](T& s, const std::string& text) { s.SurroundShape = IndexOfName(kShapeNames, text); }));
+      FtSurroundShape, [](const TCondDF& s) { return NameOf(kShapeNames, s.SurroundShape); },
+      [](TCondDF& s, const std::string& text) { s.SurroundShape = IndexOfName(kShapeNames, text); }));
   fields.push_back(TextField(
-      FtHighlightPattern, [](const T&) { return std::string(); }, [](T&, const std::string&) {}));
+      FtHighlightPattern, [](const TCondDF&) { return std::string(); }, [](TCondDF&, const std::string&) {}));
   for (const TLookupTypeField& f : kLookupTypes) {
     const TDFLookup lookup = f.Lookup;
     fields.push_back(TextField(
         f.FieldType,
-        [lookup](const T& s) { return std::string(s.GetLookupType(lookup) == KyDFLookupType ? "Lookup" : "Specify"); },
-        [lookup](T& s, const std::string& text) {
+        [lookup](const TCondDF& s) { return std::string(s.GetLookupType(lookup) == KyDFLookupType ? "Lookup" : "Specify"); },
+        [lookup](TCondDF& s, const std::string& text) {
           const std::string key = UpperTrim(text);
           if (key == "SPECIFY") s.SetUseLookup(lookup, false);
           if (key == "LOOKUP") s.SetUseLookup(lookup, true);

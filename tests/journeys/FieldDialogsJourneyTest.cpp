@@ -323,7 +323,7 @@ TEST_F(FieldDialogsJourney, AGroupFieldPlacedBesideABusOpensOnItsGroup) {
   ASSERT_NE(five->GetArea(), nullptr);
   ASSERT_NE(five->GetZone(), nullptr);
   TSuperArea* superArea = ps->AddSuperArea(new TSuperArea(ps, "Journey SA"));
-  five->GetArea()->SetSuperArea(superArea);
+  superArea->AddArea(five->GetArea());
   TSubstation* substation = ps->SetBusSubstationByNumber(five, 25, false, 0, "S25", "Journey sub");
   ASSERT_NE(substation, nullptr);
   const TScreenObject* fiveSymbol = BusSymbolOf(*form, five);

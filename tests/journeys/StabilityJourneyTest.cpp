@@ -526,8 +526,8 @@ TEST_F(StabilityJourney, TheHydroGovernorsAreListed) {
   const char* const governors[] = {
       "1 'HYGOV' 1 0.04 0.3 5 0.05 0.5 0.2 1 0 1 1.2 0.5 0.05 /",
       "2 'PIDGOV' 1 0 0.05 0.1 5 2 0.2 0.1 1 0 0 0.1 0 0.5 0.47 1 1 0 1 1.6 0.15 -0.15 0 /",
-      "3 'WSHYDD' 1 0 0 0.05 3 0.1 2 1.6 0.05 0.1 2 0.15 0.1 0.1 1 0 0 0 0 0.4 0.35 0.7 0.65 1 1 1.2 1.1 -1 0.5 "
-      "1.5 0 /",
+      ("3 'WSHYDD' 1 0 0 0.05 3 0.1 2 1.6 0.05 0.1 2 0.15 0.1 0.1 1 0 0 0 0 0.4 0.35 0.7 0.65 1 1 1.2 1.1 -1 0.5 "
+       "1.5 0 /"),
       "4 'IEEEG3' 1 0.2 0.04 0.1 -0.1 1 0 0.05 0.5 5 1 0.5 1 1.5 1 /"};
   EXPECT_EQ(LoadReplacedGovernors(governors, "hydro_governors"),
             (std::vector<std::string>{"HYGOV", "IEEEG3_PTI", "PIDGOV", "WSHYDD"}));

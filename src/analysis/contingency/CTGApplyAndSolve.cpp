@@ -40,7 +40,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGApplyAndSolveSection = "CTGAna";
 const WideString kFrame = u"****---------------------------------------------------****";
 
 constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
@@ -48,7 +48,7 @@ constexpr std::int32_t kRed = Rgb(255, 0, 0);
 constexpr std::int32_t kGroupTint = Rgb(255, 200, 255);
 constexpr std::int32_t kPostCheckTint = Rgb(255, 200, 200);
 
-WideString Text(std::string_view key) { return GetLogText(kSection, key); }
+WideString Text(std::string_view key) { return GetLogText(kCTGApplyAndSolveSection, key); }
 
 // The contingency whose lines are counted rather than written (null: written): a scenario
 // of a PV, QV or transfer study solved while its step counts its lines; a study of thousands

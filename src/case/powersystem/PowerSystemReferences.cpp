@@ -203,8 +203,8 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
 
   if (auto* superArea = dynamic_cast<TSuperArea*>(object)) {
     RemoveInterfaceReferencesTo(superArea);
-    for (TArea* area : areas_)
-      if (area->GetSuperArea() == superArea) area->SetSuperArea(nullptr);
+    // Its members let go of it (an area points only at a super area that lists it).
+    superArea->ClearAreas(true);
     return;
   }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kEPCReaderUnit = "FileIOGE";
 // Red, as the log takes colours (red in the low byte).
-constexpr std::int32_t kRed = 0x0000FF;
+constexpr std::int32_t kEPCReaderRed = 0x0000FF;
 
 std::string Lower(std::string_view text) {
   std::string s(text);
@@ -241,7 +241,7 @@ void EPCLogLine(IKyLogSink* log, const std::u16string& text, std::optional<std::
 
 void TEPCReadContext::Log(const std::u16string& text) const { EPCLogLine(Options.Log, text); }
 
-void TEPCReadContext::LogRed(const std::u16string& text) const { EPCLogLine(Options.Log, text, kRed); }
+void TEPCReadContext::LogRed(const std::u16string& text) const { EPCLogLine(Options.Log, text, kEPCReaderRed); }
 
 std::u16string TEPCReadContext::Text(std::string_view key) { return GetLogText(kEPCReaderUnit, key); }
 

@@ -318,7 +318,7 @@ class TMTDCConverter : public TPSElement {
   void SetCode(std::int32_t code) { code_ = code; }
   // The DC current (kA), result of the solution.
   double GetDCCurrent() const { return idc_; }
-  void SetDCCurrent(double kA) { idc_ = kA; }
+  void SetDCCurrent(double current) { idc_ = current; }
   double GetMaxCurrent() const { return maxCurrent_; }
   void SetMaxCurrent(double amperes) { maxCurrent_ = static_cast<float>(amperes); }
   // Alpha of a rectifier, gamma of an inverter (radians).
@@ -512,7 +512,7 @@ class TMTDCLine : public TKyBranchDataObject {
   void SetGERecord(std::unique_ptr<TGEDCLine> record);
   // The current from the from bus to the to bus (kA), result of the solution.
   double GetCurrent() const { return current_; }
-  void SetCurrent(double kA) { current_ = kA; }
+  void SetCurrent(double current) { current_ = current; }
   // (from bus voltage - to bus voltage) / R; 0 without a record or an end bus.
   double CalculateCurrent() const;
   // Current times the from bus voltage (location 0) or minus current times the to bus

@@ -239,8 +239,10 @@ class TArea : public TBusGroup {
   bool GetAGCAutoOff() const { return agcAutoOff_ != 0; }
   std::uint8_t GetSavedAGCStatus() const { return savedAGCStatus_; }
 
+  // The super area that lists the area; joining and leaving go through the super area's
+  // membership (TSuperArea::AddArea, RemoveArea) or SetSuperAreaByName, which keep both
+  // sides of the link.
   TSuperArea* GetSuperArea() const { return superArea_; }
-  void SetSuperArea(TSuperArea* superArea) { superArea_ = superArea; }
   int GetSuperAreaAGCStatus() const;
   bool IsSelfControlled() const { return GetSuperAreaAGCStatus() == 0; }
   bool IsOnControl() const { return GetSuperAreaAGCStatus() != 0 || agcStatus_ != KyAGCOff; }
@@ -463,6 +465,10 @@ class TArea : public TBusGroup {
                    const std::string& extraText, int location) override;
 
  private:
+  // The area's side of the membership link, set by the super area alone.
+  friend class TSuperArea;
+  void SetSuperArea(TSuperArea* superArea) { superArea_ = superArea; }
+
   // Takes the transaction out of the list and frees it; false when it is not listed.
   bool FreeTransaction(TStudyTrans* transaction);
   // The side of the key, or a new empty side appended to the list.

@@ -70,6 +70,41 @@ TEST_F(SuperAreaTest, MembershipMovesAreasAndKeepsTheirFactors) {
   EXPECT_EQ(west->GetAreaCount(), 0);
 }
 
+// Only the super area's membership calls link an area to it: a bare link once let a case
+// hold an area pointing at a super area that did not list it, and freeing the case (super
+// areas first) then had the area call into freed memory.
+template <class A>
+concept LinksAreasDirectly = requires(A& area, TSuperArea* superArea) { area.SetSuperArea(superArea); };
+static_assert(!LinksAreasDirectly<TArea>);
+
+// Every path of membership keeps both sides of the link: joining by the super area or by
+// name, moving by name, the case deleting a super area or an area.
+TEST_F(SuperAreaTest, AnAreaPointsOnlyAtASuperAreaThatListsIt) {
+  const auto expectListed = [this](const char* step) {
+    for (TArea* area : ps_.Areas()) {
+      if (TSuperArea* superArea = area->GetSuperArea()) {
+        EXPECT_GE(superArea->IndexOfArea(area), 0) << step << ": area " << area->GetNumber();
+      }
+    }
+  };
+  TSuperArea* east = ps_.AddSuperArea(new TSuperArea(&ps_, "East"));
+  east->AddArea(Area(1));
+  east->AddArea(Area(2));
+  Area(3)->SetSuperAreaByName("West", false);
+  expectListed("joined");
+  TSuperArea* west = Area(3)->GetSuperArea();
+  ASSERT_NE(west, nullptr);
+  Area(1)->SetSuperAreaByName("West", false);
+  expectListed("moved");
+  EXPECT_EQ(east->Areas(), (std::vector<TArea*>{Area(2)}));
+  ASSERT_TRUE(ps_.DeleteSuperArea(east));
+  EXPECT_EQ(Area(2)->GetSuperArea(), nullptr);
+  ASSERT_TRUE(ps_.DeleteArea(Area(3)));
+  EXPECT_EQ(west->Areas(), (std::vector<TArea*>{Area(1)}));
+  expectListed("deleted");
+  // The case is freed with area 1 still in West.
+}
+
 TEST_F(SuperAreaTest, EmptySuperArea) {
   TSuperArea sa(KyAGCPart, &ps_, "Empty");
   sa.SetScale(true);

@@ -282,8 +282,8 @@ TEST_F(FieldObjectMode, AGroupFieldNotYetSetOpensOnTheNearestGroup) {
   TArea* east = ps_.AddArea(nullptr, 12, 0, 0, nullptr, 0, "East");
   TSuperArea* coast = ps_.AddSuperArea(new TSuperArea(&ps_, "Coast"));
   TSuperArea* hills = ps_.AddSuperArea(new TSuperArea(&ps_, "Hills"));
-  home->SetSuperArea(coast);
-  east->SetSuperArea(hills);
+  coast->AddArea(home);
+  hills->AddArea(east);
   ps_.SetBusSubstationByNumber(south, 3, false, 0, "S3", "Ridge");
   int index = 0;
   TSubstation* ridge = ps_.GetSubstationByNumber(3, index);

@@ -42,7 +42,7 @@ class TSDCLineModelPageTest : public test::Case9RunFixture {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Case9RunFixture::SetUp());
     answers_ = std::make_unique<test::TQueuedAnswerSinkScope>();
-    former_ = SetModalRunner([this](QDialog& dialog) {
+    former_ = SetModalRunner([](QDialog& dialog) {
       auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog);
       if (!chooser) return static_cast<int>(QDialog::Rejected);
       const auto items = chooser->Tree()->findItems(QStringLiteral("BPA_D"), Qt::MatchExactly);

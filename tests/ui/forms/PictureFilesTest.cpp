@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,22 @@ TEST_F(PictureFilesTest, DrawingsKeepShapesTextsImagesAndClips) {
   EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
 }
 
-// Characters XML does not allow in a document leave the text; the rest stays as it is.
+// Characters XML does not allow in a document leave the text; the rest stays as it is. Qt
+// may hand one drawn string over in several text items, so the texts of all the drawing's
+// text elements are read together.
 TEST_F(PictureFilesTest, TextKeepsOnlyTheCharactersADocumentMayHold) {
   TKySvgPicture svg(QSize(100, 40));
   {
     QPainter painter(&svg);
     painter.drawText(QPointF(5, 20), QString::fromUtf16(u"G\x01" u"en\uFFFE 3\uFFFF \u00B0C"));
   }
-  const QByteArray text = svg.Text().toUtf8();
-  EXPECT_TRUE(text.contains(QString::fromUtf16(u">Gen 3 \u00B0C</text>").toUtf8())) << text.toStdString();
+  const QString document = svg.Text();
+  QString texts;
+  const QRegularExpression element(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+  for (const QRegularExpressionMatch& m : element.globalMatch(document)) texts += m.captured(1);
+  EXPECT_EQ(texts.toStdString(), QString::fromUtf16(u"Gen 3 \u00B0C").toStdString()) << document.toStdString();
+  for (const char16_t dropped : {u'\x01', u'\uFFFE', u'\uFFFF'})
+    EXPECT_FALSE(document.contains(QChar(dropped))) << static_cast<int>(dropped);
 }
 
 TEST_F(PictureFilesTest, APictureThatCannotBeMadeLeavesTheOldFile) {

@@ -10,11 +10,17 @@ TKyCaseChangeResponder::TKyCaseChangeResponder(QObject* window, std::function<vo
 void TKyCaseChangeResponder::HandleEvent(const std::shared_ptr<IKyEvent>& event) {
   const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
   if (!change || change->GetKind() != 1) return;
+  const std::lock_guard lock(mutex_);
+  if (stopped_ || !window_) return;
   QPointer<QObject> window = window_;
-  if (!window) return;
   QMetaObject::invokeMethod(window, [window, refresh = refresh_] {
       if (window) refresh();
     }, Qt::QueuedConnection);
+}
+
+void TKyCaseChangeResponder::Stop() {
+  const std::lock_guard lock(mutex_);
+  stopped_ = true;
 }
 
 std::shared_ptr<TKyCaseChangeResponder> KyListenToCaseChanges(QObject* window, std::function<void()> refresh) {
@@ -24,7 +30,10 @@ std::shared_ptr<TKyCaseChangeResponder> KyListenToCaseChanges(QObject* window, s
 }
 
 void KyStopCaseChanges(const std::shared_ptr<TKyCaseChangeResponder>& responder) {
-  if (auto dispatcher = GetEventDispatcher(); dispatcher && responder) dispatcher->RemoveResponder(responder);
+  if (!responder) return;
+  // An event the dispatcher handed out before the removal may still be handled.
+  responder->Stop();
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder);
 }
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "foundation/KyEvent.h"
 
@@ -17,8 +18,15 @@ class TKyCaseChangeResponder : public IKyEventResponder {
   // Refresh runs on the window's thread while the window lives.
   TKyCaseChangeResponder(QObject* window, std::function<void()> refresh);
   void HandleEvent(const std::shared_ptr<IKyEvent>& event) override;
+  // No refresh is asked for once this returns, whatever event is still on its way; the
+  // window calls it (through KyStopCaseChanges) before it goes.
+  void Stop();
 
  private:
+  // The worker thread touches the window only under the lock and before Stop, so never
+  // while the window's destructor runs on its own thread.
+  std::mutex mutex_;
+  bool stopped_ = false;
   QPointer<QObject> window_;
   std::function<void()> refresh_;
 };

@@ -291,7 +291,7 @@ TEST_F(ElementPieDialog, AnUnlinkedGroupPieOpensOnTheNearestGroup) {
   TBus* second = c_.Buses[1];
   ps_.AddArea(nullptr, 12, 0, 0, nullptr, 0, "East");
   TSuperArea* coast = ps_.AddSuperArea(new TSuperArea(&ps_, "Coast"));
-  second->GetArea()->SetSuperArea(coast);
+  coast->AddArea(second->GetArea());
   ps_.SetBusSubstationByNumber(second, 3, false, 0, "S3", "Ridge");
   RegisterAreaZoneSymbolClasses();
   RegisterSubstationSymbolClasses();
