@@ -131,16 +131,6 @@ class TrainingJourney : public test::JourneyTestCase {
     TTimeOPFForm* form = TimeStepForm();
     return form ? form->ResultGrid(KyGridSchedSubscriptions) : nullptr;
   }
-  // Lets the window run (its timers step a timed run) until the condition holds.
-  static bool RunUntil(const std::function<bool()>& done, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(5);
-    }
-    return true;
-  }
   // The line pies' loadings and the flows the branches' arrows show (at their from ends).
   struct TOnelineFlows {
     std::vector<double> Pies;

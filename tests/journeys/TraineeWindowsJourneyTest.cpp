@@ -1,0 +1,192 @@
+// The trainee's windows with the bundled training project, driven by the main window's
+// commands as a click would: the run controls of the Nim tab stay under the mouse while
+// their status texts change.
+#include "journeys/JourneyTestCase.h"
+
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <chrono>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <string>
+
+#include "analysis/timestep/TimePointList.h"
+#include "app/forms/Ribbon.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "grids/forms/KyStringGridView.h"
+#include "objects/KyDataModelHolder.h"
+#include "ui/forms/ChooseBaseObject.h"
+
+namespace ky {
+namespace trainee_windows_journey {
+
+namespace fs = std::filesystem;
+
+class TraineeWindowsJourney : public test::JourneyTestCase {
+ protected:
+  void SetUp() override {
+    JourneyTestCase::SetUp();
+    // Opening the project extracts its parts beside it: a folder of each test's own.
+    folder_ = fs::path(::testing::TempDir()) / "journeys" / "trainee" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+    fs::create_directories(folder_);
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "training" / "ieee14_training.kyp", Project());
+  }
+  fs::path Project() const { return folder_ / "ieee14_training.kyp"; }
+
+  // File > Open Project with the file chosen in its dialog.
+  ::testing::AssertionResult OpenProject() {
+    const fs::path file = Project();
+    window_->SetFileDialog([file](const TKyMainWindow::TFileDialogRequest&) {
+      TKyMainWindow::TFileDialogAnswer answer;
+      answer.FileName = QString::fromStdString(file.string());
+      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
+    });
+    return Press("mnuOpenProject");
+  }
+  TKyOPFTimePointList& Points() const { return *GetPowerSystem()->TimePointList(); }
+  // The project opened in Run mode with its Bus Records open, the focus on their records.
+  TKyStringGridView* TraineeBusRecords() {
+    if (!OpenProject() || !Press("dxBarBtnRunMode") || !Press("BusRecords1")) return nullptr;
+    for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+      if (auto* view = frame->widget() ? frame->widget()->findChild<TKyStringGridView*>() : nullptr) {
+        window_->MdiArea()->setActiveSubWindow(frame);
+        view->setFocus();
+        QApplication::processEvents();
+        return view;
+      }
+    return nullptr;
+  }
+  fs::path folder_;
+};
+
+// Where each shown button of a ribbon group stands, in the ribbon's coordinates.
+std::map<std::string, QRect> ButtonPlaces(const TKyRibbon& ribbon, QWidget* group) {
+  std::map<std::string, QRect> places;
+  if (!group) return places;
+  for (const QToolButton* button : group->findChildren<QToolButton*>()) {
+    if (!button->isVisible() || !button->defaultAction()) continue;
+    places[button->defaultAction()->objectName().toStdString()] = QRect(button->mapTo(&ribbon, QPoint(0, 0)), button->size());
+  }
+  return places;
+}
+
+// Study Mode's run steps the day; Pause, a step forward and back, and the run going on change
+// the group's status texts (the last result, the present time) but move none of its buttons.
+TEST_F(TraineeWindowsJourney, TheTimeStepButtonsStayWhereTheyAreWhileTheRunGoesOn) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  TKyRibbon& ribbon = window_->Ribbon();
+  ribbon.SetActiveTab("dxRibTabNim");
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  QApplication::processEvents();
+  QWidget* group = ribbon.Group("dxRibTabNim", "dxBarNimTSS");
+  ASSERT_NE(group, nullptr);
+  const std::map<std::string, QRect> running = ButtonPlaces(ribbon, group);
+  ASSERT_GE(running.size(), 4U);
+  ASSERT_EQ(running.count("dxbbtnPause"), 1U);
+  const auto expectInPlace = [&](const char* when) {
+    QApplication::processEvents();
+    const std::map<std::string, QRect> now = ButtonPlaces(ribbon, group);
+    EXPECT_EQ(now.size(), running.size()) << when;
+    for (const auto& [name, place] : running) {
+      const auto found = now.find(name);
+      ASSERT_NE(found, now.end()) << when << ": " << name;
+      EXPECT_EQ(found->second, place) << when << ": " << name;
+    }
+  };
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  expectInPlace("paused");
+  ASSERT_TRUE(Press("dxbbtnSolveNext"));
+  expectInPlace("a point on");
+  ASSERT_TRUE(Press("dxBarSolvePrevious"));
+  expectInPlace("a point back");
+  ASSERT_TRUE(Press("dxbbtnDoRun"));
+  const int next = Points().NextIndex;
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex > next; }, 30));
+  expectInPlace("running on");
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  Snapshot("trainee_timestep_group");
+}
+
+// In the trainee's Bus Records Ctrl+F opens the Find list, whose rows sort by bus number
+// (1, 2, ... 10, not 1, 10, 2); Escape, meant for an edit or a list, leaves the window open.
+TEST_F(TraineeWindowsJourney, TheGridFindsWithCtrlFSortsByNumberAndStaysOpenOnEscape) {
+  TKyStringGridView* view = TraineeBusRecords();
+  ASSERT_NE(view, nullptr);
+  std::vector<int> numbers;
+  const QString shown = WithModal([&] { QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier); }, [&](QWidget& modal) {
+    auto* chooser = dynamic_cast<TfrmBaseReturnString*>(&modal);
+    ASSERT_NE(chooser, nullptr);
+    for (const TKyChooserItem& item : chooser->Model().FirstList().Items())
+      numbers.push_back(QString::fromStdU16String(item.Text).remove(QRegularExpression("[^0-9]")).toInt());
+    chooser->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_find.png").string()));
+  });
+  EXPECT_FALSE(shown.isEmpty());
+  ASSERT_EQ(numbers.size(), 14U);
+  std::vector<int> ascending(14);
+  std::iota(ascending.begin(), ascending.end(), 1);
+  EXPECT_EQ(numbers, ascending);
+  QWidget* form = view->window() == window_.get() ? view->parentWidget() : view->window();
+  while (form && !qobject_cast<QMdiSubWindow*>(form->parentWidget()) && form->parentWidget() != window_.get())
+    form = form->parentWidget();
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(view, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The grid's local menu is up when its window is closed (a click on the window's close
+// button): the menu goes, and none of its commands reaches the closed grid.
+TEST_F(TraineeWindowsJourney, AGridsLocalMenuClosesWithItsWindow) {
+  TKyStringGridView* view = TraineeBusRecords();
+  ASSERT_NE(view, nullptr);
+  QMdiSubWindow* frame = window_->MdiArea()->activeSubWindow();
+  ASSERT_NE(frame, nullptr);
+  bool menuUp = false, menuStayed = true;
+  int live = -1;
+  QString dialog;
+  QTimer::singleShot(100, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    menuUp = menu != nullptr;
+    if (!menu) return;
+    QPointer<QMenu> guard(menu);
+    frame->close();
+    QApplication::processEvents();
+    menuStayed = guard && guard->isVisible();
+    if (!guard) return;
+    live = 0;
+    for (QAction* action : guard->actions()) live += action->isEnabled() && !action->isSeparator() ? 1 : 0;
+    // Find, as a click on it would run it.
+    for (QAction* action : guard->actions())
+      if (action->objectName() == "KYS_PMI_Find")
+        dialog = WithModal([action] { action->trigger(); });
+    if (guard) guard->close();
+  });
+  const QRect cell = view->visualRect(view->model()->index(0, 1));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view->viewport(), &event);
+  QApplication::processEvents();
+  EXPECT_TRUE(menuUp);
+  EXPECT_FALSE(menuStayed);
+  EXPECT_LE(live, 0);
+  EXPECT_TRUE(dialog.isEmpty()) << dialog.toStdString();
+}
+
+}  // namespace trainee_windows_journey
+}  // namespace ky
