@@ -3,7 +3,14 @@
 // their status texts change.
 #include "journeys/JourneyTestCase.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -186,6 +193,55 @@ TEST_F(TraineeWindowsJourney, AGridsLocalMenuClosesWithItsWindow) {
   EXPECT_FALSE(menuStayed);
   EXPECT_LE(live, 0);
   EXPECT_TRUE(dialog.isEmpty()) << dialog.toStdString();
+}
+
+// Every text a window shows (titles, labels, buttons, group boxes, tabs, menu items and the
+// grids' headers) of the windows the trainee has open during Study Mode: none is a raw
+// key, a class name or a field name with its location suffix.
+std::vector<std::string> RawTextsOf(const QWidget& window) {
+  static const QRegularExpression raw(QStringLiteral(
+      R"(\bKYS_\w+|\bT[A-Z][a-z]+[A-Z][A-Za-z]*\b|\bT[A-Z]{2,}[a-z]\w*\b|\S:\d+\s*$|^\s*:\d+\s*$|^\d{6,}$)"));
+  std::vector<std::string> found;
+  const auto check = [&](const QString& text, const QString& where) {
+    if (!text.isEmpty() && raw.match(text).hasMatch()) found.push_back(where.toStdString() + ": \"" + text.toStdString() + "\"");
+  };
+  const auto name = [](const QObject* o) { return QString::fromLatin1(o->metaObject()->className()); };
+  check(window.windowTitle(), QStringLiteral("title"));
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    if (w->isWindow()) check(w->windowTitle(), name(w) + " title");
+    if (const auto* label = qobject_cast<const QLabel*>(w)) check(label->text(), name(w));
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) check(button->text(), name(w));
+    if (const auto* box = qobject_cast<const QGroupBox*>(w)) check(box->title(), name(w));
+    if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+      for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), QStringLiteral("tab"));
+    for (const QAction* action : w->actions()) check(action->text(), name(w) + " item");
+    if (const auto* table = qobject_cast<const QTableView*>(w); table && table->model())
+      for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (!table->isColumnHidden(c)) check(table->model()->headerData(c, Qt::Horizontal).toString(), QStringLiteral("header"));
+  }
+  return found;
+}
+
+TEST_F(TraineeWindowsJourney, NoWindowOfTheTraineeShowsARawKeyClassOrFieldName) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  ASSERT_TRUE(Press("BusRecords1"));
+  std::vector<std::string> found = RawTextsOf(*window_);
+  // The time-step window's pages, each shown in turn.
+  for (QTabWidget* pages : window_->findChildren<QTabWidget*>())
+    for (int i = 0; i < pages->count(); ++i) {
+      if (!pages->isVisible()) continue;
+      pages->setCurrentIndex(i);
+      QApplication::processEvents();
+      for (const std::string& text : RawTextsOf(*pages->widget(i))) found.push_back(text);
+    }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 }  // namespace trainee_windows_journey
