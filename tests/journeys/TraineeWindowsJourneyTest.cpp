@@ -34,6 +34,10 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/Polyline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "app/shell/CaseOnelines.h"
 #include "ui/forms/ChooseBaseObject.h"
 
 namespace ky {
@@ -242,6 +246,45 @@ TEST_F(TraineeWindowsJourney, NoWindowOfTheTraineeShowsARawKeyClassOrFieldName) 
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// Where the oneline's flow arrows stand: each branch's arrow phase, and the picture.
+struct TArrowFrame {
+  std::vector<float> Phases;
+  QImage Picture;
+};
+TArrowFrame ArrowFrameOf(TKyForm& form, QWidget& view) {
+  TArrowFrame frame;
+  form.Objects().ForEach([&](TScreenObject* o) {
+    if (const auto* line = dynamic_cast<TTransmissionLineGenericObject*>(o); line && line->GetLineBody())
+      frame.Phases.push_back(line->GetLineBody()->FirstPhase);
+  });
+  frame.Picture = view.grab().toImage();
+  return frame;
+}
+
+// Solve and Animate in Run mode moves the flow arrows along their branches from frame to
+// frame, as the oneline of the training case promises.
+TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  TKyForm& form = *KyOnelineHost()->Forms()[0];
+  QWidget* view = nullptr;
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+    if (frame->windowTitle().contains(QStringLiteral("ieee14_training"))) view = frame->widget();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Press("Play1"));
+  RunUntil([] { return false; }, 1);
+  const TArrowFrame first = ArrowFrameOf(form, *view);
+  RunUntil([] { return false; }, 1);
+  const TArrowFrame second = ArrowFrameOf(form, *view);
+  ASSERT_TRUE(Press("Pause1"));
+  ASSERT_EQ(first.Phases.size(), 20U);
+  EXPECT_NE(first.Phases, second.Phases);
+  EXPECT_NE(first.Picture, second.Picture);
+  first.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_1.png").string()));
+  second.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_2.png").string()));
 }
 
 }  // namespace trainee_windows_journey
