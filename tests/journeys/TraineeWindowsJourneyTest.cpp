@@ -287,5 +287,28 @@ TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
   second.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_2.png").string()));
 }
 
+// F1 in the time-step window opens the guide's time-step page, not its contents.
+TEST_F(TraineeWindowsJourney, F1InTheTimeStepWindowOpensItsOwnHelpPage) {
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(fs::path(page).filename().string());
+    return true;
+  });
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  QWidget* form = window_->findChild<QWidget*>(QStringLiteral("TimeOPFForm"));
+  ASSERT_NE(form, nullptr);
+  QWidget* button = nullptr;
+  for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->text() == QStringLiteral("Close")) button = b;
+  ASSERT_NE(button, nullptr);
+  button->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(button, Qt::Key_F1);
+  EXPECT_EQ(pages, (std::vector<std::string>{"time-step.html#the-time-step-window"}));
+}
+
 }  // namespace trainee_windows_journey
 }  // namespace ky
