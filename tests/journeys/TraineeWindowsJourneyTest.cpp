@@ -310,5 +310,34 @@ TEST_F(TraineeWindowsJourney, F1InTheTimeStepWindowOpensItsOwnHelpPage) {
   EXPECT_EQ(pages, (std::vector<std::string>{"time-step.html#the-time-step-window"}));
 }
 
+// The File menu offers Open Case... among the case commands, above Exit Program.
+TEST_F(TraineeWindowsJourney, TheFileMenuOpensACaseAboveExitProgram) {
+  QMenu* menu = window_->Ribbon().ApplicationMenuButton()->menu();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  const auto at = [&](const char* name) {
+    for (qsizetype i = 0; i < items.size(); ++i)
+      if (items[i] == window_->Command(name)) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at("OpenSImulationCase1"), 0);
+  EXPECT_LT(at("OpenSImulationCase1"), at("ExitProgram1"));
+  EXPECT_EQ(at("OpenSImulationCase1"), at("NewCase1") + 1);
+}
+
+// Open Case starts in the folder of the case opened last, not in the working folder.
+TEST_F(TraineeWindowsJourney, OpenCaseStartsInTheLastCasesFolder) {
+  const std::string cdf = test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt";
+  ASSERT_TRUE(test::SharedDataFile(cdf));
+  ASSERT_TRUE(window_->OpenCaseCommand(cdf, 9));  // the Common Format
+  QString folder;
+  window_->SetFileDialog([&folder](const TKyMainWindow::TFileDialogRequest& request) {
+    folder = request.Folder;
+    return std::optional<TKyMainWindow::TFileDialogAnswer>();
+  });
+  ASSERT_TRUE(Press("OpenSImulationCase1"));
+  EXPECT_EQ(fs::path(folder.toStdString()), fs::path(test::SharedDataFolder()) / "cases" / "cdf");
+}
+
 }  // namespace trainee_windows_journey
 }  // namespace ky
