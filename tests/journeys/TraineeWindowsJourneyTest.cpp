@@ -339,5 +339,15 @@ TEST_F(TraineeWindowsJourney, OpenCaseStartsInTheLastCasesFolder) {
   EXPECT_EQ(fs::path(folder.toStdString()), fs::path(test::SharedDataFolder()) / "cases" / "cdf");
 }
 
+// A single solution shows "Running (PF)" in the title only while it runs.
+TEST_F(TraineeWindowsJourney, TheTitleDropsTheRunningStatusAfterASolve) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  const QString before = window_->windowTitle();
+  ASSERT_TRUE(RunByName("SingleSolution1"));
+  EXPECT_FALSE(window_->windowTitle().contains(QStringLiteral("Running"))) << window_->windowTitle().toStdString();
+  EXPECT_EQ(window_->windowTitle(), before);
+}
+
 }  // namespace trainee_windows_journey
 }  // namespace ky
