@@ -150,9 +150,11 @@ class TBuilder {
     case_.RebuildGroupBusLists();
     case_.RelinkAreasAndZones(true, true, true);
     if (options_.FindExisting) case_.SetModified(true);
+    // A note, not a record refused: the buses are read with the default voltage.
     if (zeroKVBuses_ > 0)
-      Warn(firstZeroKVLine_, LogPieces("KYS_Log_IEEEBaseKVZero", {std::to_string(zeroKVBuses_),
-                                                                   std::to_string(static_cast<int>(kDefaultNominalKV))}));
+      LogLine(options_.Log, AtLine(parsed_.FileName, firstZeroKVLine_) +
+                                LogPieces("KYS_Log_IEEEBaseKVZero", {std::to_string(zeroKVBuses_),
+                                                                     std::to_string(static_cast<int>(kDefaultNominalKV))}));
   }
 
  private:

@@ -91,7 +91,7 @@ TEST_F(IEEECaseBadInputTest, AFileThatEndsAfterASectionReadsAsIfEndFollowed) {
   TOPFSystem ps("Open");
   TIEEEReadResult result;
   ASSERT_TRUE(ReadText(FirstLines(ieee14_, 47), "noend.cf", ps, result)) << result.ErrorText;
-  EXPECT_EQ(result.Warnings, 2);  // and the buses of base kV 0
+  EXPECT_EQ(result.Warnings, 1);
   EXPECT_TRUE(log_.Has("noend.cf, line 47: the file ends without a line that starts with END"));
   EXPECT_EQ(ps.BusCount(), 14);
   EXPECT_EQ(ps.BranchCount(), 20);

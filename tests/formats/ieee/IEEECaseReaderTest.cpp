@@ -66,7 +66,7 @@ TEST_F(IEEECaseReaderTest, PublishedBusesBranchesAndGroupsReadFromTheirColumns) 
   EXPECT_NEAR(bus->GetAngleRad(), -4.98 * kDeg, 1e-12);
   EXPECT_FLOAT_EQ(bus->GetNomVolt(), 138);  // base kV 0
   // One counted line says so, at the first such bus.
-  EXPECT_EQ(log_.Count("14 bus(es) of base kV 0 (the first at this line) are given a nominal voltage of 138 kV."), 1);
+  EXPECT_EQ(log_.Count("base kV 0 at 14 bus(es), the first at this line: they are given a nominal voltage of 138 kV."), 1);
   EXPECT_EQ(log_.Count("ieee14cdf, line 3:"), 1);
   ASSERT_EQ(bus->Loads().size(), 1u);
   EXPECT_EQ(bus->Loads()[0]->GetID(), "1 ");
