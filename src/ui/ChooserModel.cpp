@@ -18,6 +18,38 @@ namespace {
 // The longest beginning of a typed text the incremental search tries.
 constexpr std::size_t kIncrementalSearchLength = 20;
 
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The order of the lists' keys: text by character, but a run of digits against a run of
+// digits by its number ("2" before "10"), so that numbers sort as numbers. Runs of one value
+// ("01", "1") order by length, so that only equal texts are equivalent.
+bool KeyLess(std::u16string_view a, std::u16string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      std::size_t ei = i, ej = j;
+      while (ei < a.size() && IsDigit(a[ei])) ++ei;
+      while (ej < b.size() && IsDigit(b[ej])) ++ej;
+      std::size_t zi = i, zj = j;  // past the leading zeros
+      while (zi + 1 < ei && a[zi] == u'0') ++zi;
+      while (zj + 1 < ej && b[zj] == u'0') ++zj;
+      const std::u16string_view na = a.substr(zi, ei - zi), nb = b.substr(zj, ej - zj);
+      if (na.size() != nb.size()) return na.size() < nb.size();
+      if (na != nb) return na < nb;
+      if (ei - i != ej - j) return ei - i < ej - j;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (a[i] != b[j]) return a[i] < b[j];
+    ++i;
+    ++j;
+  }
+  return a.size() - i < b.size() - j;
+}
+
+bool KeyLessStrings(const std::u16string& a, const std::u16string& b) { return KeyLess(a, b); }
+
 const std::u16string& EmptyText() {
   static const std::u16string empty;
   return empty;
@@ -54,8 +86,8 @@ int TKyChooserStrings::Add(std::u16string text, TKyObject* object) {
     keys_.push_back(std::move(key));
     return Count() - 1;
   }
-  const auto lower = std::lower_bound(keys_.begin(), keys_.end(), key);
-  const auto upper = std::upper_bound(lower, keys_.end(), key);
+  const auto lower = std::lower_bound(keys_.begin(), keys_.end(), key, KeyLessStrings);
+  const auto upper = std::upper_bound(lower, keys_.end(), key, KeyLessStrings);
   if (!wide_)
     for (auto k = lower; k != upper; ++k) {
       const auto at = static_cast<std::size_t>(k - keys_.begin());
@@ -91,7 +123,7 @@ void TKyChooserStrings::Sort() {
   std::vector<std::size_t> order(items_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+                   [this](std::size_t a, std::size_t b) { return KeyLess(keys_[a], keys_[b]); });
   std::vector<TKyChooserItem> items;
   std::vector<std::u16string> keys;
   items.reserve(items_.size());

@@ -63,8 +63,8 @@ class TKyChooserStrings {
   // A copy of the other list's items (sorted and folded by this list's own rules).
   void Assign(const TKyChooserStrings& other);
   void Assign(const std::vector<TKyChooserItem>& items);
-  // Sorts by text without regard to case, equal texts in their present order, keeping every
-  // row (the wide lists' sort).
+  // Sorts by text without regard to case, numbers within the texts by their value ("2" before
+  // "10"), equal texts in their present order, keeping every row (the wide lists' sort).
   void Sort();
 
   // The first row of the object (by identity); -1 when absent.

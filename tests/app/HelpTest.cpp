@@ -8,6 +8,7 @@
 
 #include "app/shell/Help.h"
 #include "app/shell/RibbonModel.h"
+#include "foundation/StringClass.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
@@ -87,6 +88,20 @@ TEST_F(HelpTest, AMissingHelpFileOffersAnotherAndShowsTheTopicFromIt) {
   EXPECT_TRUE(ShowHelpContext(help, 1278, hooks_));
   EXPECT_EQ(help, map_);
   EXPECT_EQ(shown_, (std::vector<std::string>{"print.html"}));
+}
+
+// The map and its page are there but no browser starts: the message names the browser and
+// the page, and asks for no other help file.
+TEST_F(HelpTest, WithoutABrowserTheMessageNamesTheBrowserNotTheHelpFile) {
+  std::string help = map_;
+  hooks_.ShowPage = [](const std::string&) { return false; };
+  EXPECT_FALSE(ShowHelpContext(help, 810, hooks_));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  const std::string text = WideToUTF8(sink_.boxes[0].Text);
+  EXPECT_NE(text.find("web browser"), std::string::npos) << text;
+  EXPECT_NE(text.find("log.html"), std::string::npos) << text;
+  EXPECT_EQ(text.find("help file"), std::string::npos) << text;
+  EXPECT_EQ(help, map_);
 }
 
 // The guide the build installs beside the program: every command's help context leads to a

@@ -88,27 +88,6 @@ class DesktopWindowJourney : public test::JourneyTestCase {
     return ::testing::AssertionSuccess();
   }
 
-  // Runs `open`, which shows a modal dialog, then `inside` on the dialog once it is up, and
-  // closes it; answers the dialog's class (empty when none came up).
-  static QString WithModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inside = {}) {
-    QString seen;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) return;
-      timer.stop();
-      seen = QString::fromLatin1(modal->metaObject()->className());
-      if (inside) inside(*modal);
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-      else modal->close();
-    });
-    timer.start();
-    open();
-    QApplication::processEvents();
-    return seen;
-  }
-
   static void Press(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(to ? to : QApplication::activeWindow(), key, modifiers);
     QApplication::processEvents();

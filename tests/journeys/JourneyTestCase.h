@@ -7,9 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
+#include <QThread>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +87,38 @@ class JourneyTestCase : public ::testing::Test {
     const ::testing::AssertionResult opened = OpenSharedCase(relative);
     if (!opened) ADD_FAILURE() << opened.message();
     return static_cast<bool>(opened);
+  }
+
+  // Runs `open`, which shows a modal dialog, then `inside` on the dialog once it is up, and
+  // closes it; answers the dialog's class (empty when none came up).
+  static QString WithModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inside = {}) {
+    QString seen;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      timer.stop();
+      seen = QString::fromLatin1(modal->metaObject()->className());
+      if (inside) inside(*modal);
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    timer.start();
+    open();
+    QApplication::processEvents();
+    return seen;
+  }
+
+  // Lets the window run (its timers step a timed run) until the condition holds.
+  static bool RunUntil(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    return true;
   }
 
   // Renders the main window to build/test-tmp/journeys/<name>.png and answers the file's path.

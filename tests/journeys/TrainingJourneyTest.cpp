@@ -110,9 +110,11 @@ class TrainingJourney : public test::JourneyTestCase {
     // extracts its parts beside it.
     // A test run again on other screens (CTest) has a folder of its own for each.
     const QScreen& screen = *QGuiApplication::primaryScreen();
-    const std::string size = screen.size() == QSize(800, 600)
-                                 ? std::string()
-                                 : "_" + std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height());
+    const std::string size =
+        screen.size() == QSize(800, 600) && screen.devicePixelRatio() == 1.0
+            ? std::string()
+            : "_" + std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height()) + "x" +
+                  std::to_string(static_cast<int>(screen.devicePixelRatio()));
     folder_ = fs::path(::testing::TempDir()) / "journeys" / "training" /
               (::testing::UnitTest::GetInstance()->current_test_info()->name() + size);
     std::error_code ec;
@@ -174,16 +176,6 @@ class TrainingJourney : public test::JourneyTestCase {
   static std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // Lets the window run (its timers step a timed run) until the condition holds.
-  static bool RunUntil(const std::function<bool()>& done, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(5);
-    }
-    return true;
   }
   // The line pies' loadings and the flows the branches' arrows show (at their from ends).
   struct TOnelineFlows {

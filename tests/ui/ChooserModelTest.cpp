@@ -69,6 +69,24 @@ TEST(ChooserModelTest, SortedListsKeepOneRowPerTextAndObject) {
   EXPECT_EQ(Texts(unsorted), (std::vector<std::u16string>{u"z", u"a", u"z"}));
 }
 
+// Numbers within the texts sort by value, one at a time and in a bulk fill alike: the Find
+// list of a grid sorted by number shows 1, 2, 10, not 1, 10, 2.
+TEST(ChooserModelTest, NumbersWithinTextsSortByValue) {
+  const std::vector<std::u16string> expected{u"1 (One)", u"2 (Two)", u"02 (Two)", u"10 (Ten)", u"Bus 2", u"Bus 10",
+                                             u"Bus 10a"};
+  TKyChooserStrings one(true), bulk(true);
+  bulk.BeginUpdate();
+  int i = 0;
+  for (const char16_t* text : {u"Bus 10a", u"10 (Ten)", u"Bus 10", u"2 (Two)", u"Bus 2", u"1 (One)", u"02 (Two)"}) {
+    one.Add(text, Obj(i));
+    bulk.Add(text, Obj(i++));
+  }
+  bulk.EndUpdate();
+  EXPECT_EQ(Texts(one), expected);
+  EXPECT_EQ(Texts(bulk), expected);
+  EXPECT_EQ(one.IndexOfText(u"bus 10"), 5);
+}
+
 TEST(ChooserModelTest, IncrementalSearchFallsBackToTheLongestMatchingBeginning) {
   TKyChooserModel model = ModelOf({u"Anton", u"Avon", u"Berg", u"ABCDEFGHIJKLMNOPQRA",
                                    u"ABCDEFGHIJKLMNOPQRST", u"bus 7"});

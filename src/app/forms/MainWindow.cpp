@@ -226,13 +226,27 @@ QStringList DialogFilters(const std::vector<TKyCaseFileFilter>& filters) {
 
 }  // namespace
 
+std::string TKyMainWindow::LastCaseFolder() {
+  // The folder of the case open now, else of the case opened last (the head of the recent
+  // cases), else the working folder.
+  TKyCaseSession& session = program_.Session();
+  std::error_code ec;
+  if (!session.CaseDirectory().empty() && std::filesystem::is_directory(session.CaseDirectory(), ec))
+    return session.CaseDirectory();
+  if (!session.History().Entries().empty()) {
+    const std::filesystem::path folder = std::filesystem::path(session.History().Entries().front().FileName).parent_path();
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return folder.string();
+  }
+  return session.CurrentFolder();
+}
+
 void TKyMainWindow::OpenCaseDialog() {
   // "All case files" first, then a filter per kind the open reads; the chosen filter names the
   // type the file is read as.
   const std::vector<TKyCaseFileFilter> filters = OpenCaseFileFilters();
   TFileDialogRequest request;
   request.Title = tr("Open Case");
-  request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+  request.Folder = QString::fromStdString(LastCaseFolder());
   request.Filters = DialogFilters(filters);
   const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
   if (!answer || answer->FileName.isEmpty()) return;

@@ -409,6 +409,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
  private:
   void BuildCommands();
   // The file dialog of Open Case, then the open with the file type of the name's extension.
+  // Where Open Case starts: the folder of the last case.
+  std::string LastCaseFolder();
   void OpenCaseDialog();
   // After a case command: the caption, the ribbon and the status bar follow the case.
   void CaseCommandDone();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QStyle>
 #include <QHBoxLayout>
@@ -35,6 +36,11 @@ std::string Key(std::string_view name) { return AsciiUpperText(std::string(name)
 bool IsValueKind(TKyCommandKind kind) {
   return kind == TKyCommandKind::Combo || kind == TKyCommandKind::Spin || kind == TKyCommandKind::Color ||
          kind == TKyCommandKind::Text || kind == TKyCommandKind::Progress;
+}
+
+// The width of a status text: room for a time point's date, time and result.
+int StatusTextWidth(const QFontMetrics& metrics) {
+  return metrics.horizontalAdvance(QStringLiteral("12/31/2027 12:00:00 AM Solved Correctly Paused")) + 4;
 }
 
 // A command shown as a value control: a caption beside a combo box, an edit, a colour swatch,
@@ -93,9 +99,14 @@ class TKyValueAction : public QWidgetAction {
         editor = bar;
         break;
       }
-      default:
-        editor = new QLabel(box);
+      default: {
+        // A status text keeps one width whatever it says, so the buttons beside it stay
+        // where the mouse is; a longer text is cut with an ellipsis and shown whole as hint.
+        auto* label = new QLabel(box);
+        label->setFixedWidth(StatusTextWidth(label->fontMetrics()));
+        editor = label;
         break;
+      }
     }
     editor->setObjectName("editor");
     layout->addWidget(editor);
@@ -135,9 +146,13 @@ class TKyValueAction : public QWidgetAction {
       bar->setValue(QString::fromStdU16String(state_.Text).toInt());
     } else if (auto* label = qobject_cast<QLabel*>(editor)) {
       // A status text that only names its field ("Last Result" before any result) is
-      // shown once, by the caption beside it.
-      const QString text = Q(state_.Text);
-      label->setText(text.trimmed() == Q(state_.Caption).remove('&').trimmed() ? QString() : text);
+      // shown once, by the caption beside it; a text wider than the field's fixed width is
+      // cut, and shown whole as its hint.
+      const QString given = Q(state_.Text);
+      const QString text = given.trimmed() == Q(state_.Caption).remove('&').trimmed() ? QString() : given;
+      const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+      label->setText(shown);
+      label->setToolTip(shown == text ? QString() : text);
     }
   }
 

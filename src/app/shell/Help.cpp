@@ -86,6 +86,14 @@ std::optional<std::string> HelpPageOf(const std::string& helpFile, int context) 
 
 bool ShowHelpContext(std::string& helpFile, int context, const TKyHelpHooks& hooks) {
   if (ShowTopicOrContents(helpFile, context, hooks)) return true;
+  // The map and the page it names are there: what failed is the browser, not the help file.
+  if (const std::optional<std::string> page = Exists(helpFile) && hooks.ShowPage ? HelpPageOf(helpFile, context)
+                                                                                 : std::nullopt;
+      page && Exists(page->substr(0, page->find('#')))) {
+    KyShowMessageOK(GetMsgText("MainForm", "KYS_Msg_NoBrowserForHelp:1") + UTF8ToWide(*page) +
+                    GetMsgText("MainForm", "KYS_Msg_NoBrowserForHelp:2"));
+    return false;
+  }
   const std::u16string text = GetMsgText("MainForm", "KYS_Msg_UnableOpenHelpFile") + UTF8ToWide(helpFile) + u"\n" +
                               GetMsgText("MainForm", "KYS_Msg_WouldLikeBrowseAnotherHTML");
   if (KyMessageDlg(text, KyDlgInformation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return false;

@@ -107,6 +107,9 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
   ++solutionCount_;
   const double started = Now();
   int result = ps.GetSolutionStatus();
+  // A single solution outside the animation runs under "Running (PF)" and gives back the
+  // status it found once it is done.
+  const int statusBefore = simulationStatus_ == 2 || simulationStatus_ == 3 ? 1 : simulationStatus_;
   // Display Only: an animation step only redraws and moves the clock.
   const bool displayOnly = DisplayOnlyApplies() && !single;
   if (!displayOnly) {
@@ -217,6 +220,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       refreshSensitivities_ = false;
     }
   }
+  if (single && !Running() && (simulationStatus_ == 2 || simulationStatus_ == 3)) SetSimulationStatus(statusBefore);
   if (hooks_.RefreshDiagrams) hooks_.RefreshDiagrams();
   if (!single) {
     const long double speedUp = TTesSimulationOptions::getTimeSpeedUp();

@@ -150,6 +150,11 @@ class TBuilder {
     case_.RebuildGroupBusLists();
     case_.RelinkAreasAndZones(true, true, true);
     if (options_.FindExisting) case_.SetModified(true);
+    // A note, not a record refused: the buses are read with the default voltage.
+    if (zeroKVBuses_ > 0)
+      LogLine(options_.Log, AtLine(parsed_.FileName, firstZeroKVLine_) +
+                                LogPieces("KYS_Log_IEEEBaseKVZero", {std::to_string(zeroKVBuses_),
+                                                                     std::to_string(static_cast<int>(kDefaultNominalKV))}));
   }
 
  private:
@@ -164,6 +169,7 @@ class TBuilder {
     if (!bus) {
       const int type = NewBusType(r);
       const double kv = r.BaseKV == 0 ? kDefaultNominalKV : r.BaseKV;
+      if (r.BaseKV == 0 && zeroKVBuses_++ == 0) firstZeroKVLine_ = r.Line;
       bus = case_.GetBus(case_.InsertBus(
           new TBus(&case_, r.Name, r.Number, r.Area, r.Zone, static_cast<std::int16_t>(type),
                    r.Volt, r.AngleDeg, static_cast<float>(kv),
@@ -294,6 +300,9 @@ class TBuilder {
   double zScale_ = 1;
   double yScale_ = 1;
   std::set<std::tuple<std::int32_t, std::int32_t, int>> usedCircuits_;
+  // The new buses of base kV 0, and the file line of the first.
+  int zeroKVBuses_ = 0;
+  int firstZeroKVLine_ = 0;
 };
 
 }  // namespace

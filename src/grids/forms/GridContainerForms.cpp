@@ -42,6 +42,7 @@
 #include "objects/forms/ColorKeyForm.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MenuItemHelpers.h"
 
 namespace ky {
 
@@ -95,6 +96,7 @@ const TButtonSpec kButtons[] = {
 }  // namespace
 
 TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* owner) : TRootDialogForm(owner) {
+  CloseOnEscape = false;
   content_ = new QWidget(this);
   content_->setObjectName("ContainerContent");
   docks_.push_back(MakeDockSides(this, content_));
@@ -289,6 +291,7 @@ QToolButton* TKyMultipleStringGridContainerForm::AddDropDown(const QString& capt
   button->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(button);
   button->setMenu(menu);
+  KyTieMenuToWindow(*menu, *this);
   connect(menu, &QMenu::aboutToShow, this, [this, caption] { FillDropDown(caption); });
   bars_[0]->addWidget(button);
   dropDowns_[caption] = button;

@@ -12,6 +12,7 @@ namespace ky {
 TKyStringGridContainerForm::TKyStringGridContainerForm(QWidget* owner, std::unique_ptr<TKyStringGrid> grid,
                                                        const QString& caption)
     : TRootDialogNonKyForm(owner), grid_(std::move(grid)) {
+  CloseOnEscape = false;
   setWindowTitle(caption);
   view_ = new TKyStringGridView(*grid_, this);
   auto* layout = new QVBoxLayout(this);

@@ -1086,6 +1086,11 @@ bool TKyStringGridView::OpenLocalMenu(int col, int row, const QPoint& globalPos)
   grid_.PrintCommand = [this] { DoPrintGrid(grid_, this); };
   ++MenusOpened;
   QPointer<QMenu> menu = BuildLocalMenu(this);
+  // The menu closes with the grid's window (its form, or the window in the container area).
+  QWidget* form = this;
+  while (form->parentWidget() && !qobject_cast<TRootDialogNonKyForm*>(form) && !form->isWindow())
+    form = form->parentWidget();
+  KyTieMenuToWindow(*menu, *form);
   if (PopupWithoutWaiting) {
     menu->popup(globalPos);
     menu->close();

@@ -347,6 +347,12 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
     }
     const std::string* raw = Options.Raw(tag.Code);
     bytes = raw && raw->size() == SizeOf(tag.Type) ? *raw : std::string(SizeOf(tag.Type), '\0');
+    // The animation speed the window has not been given is the one it animates at (1), not
+    // a speed of 0 that would stop every flow symbol once the file is read again.
+    if (tag.Code == 6000 && (!raw || raw->size() != SizeOf(tag.Type))) {
+      const float speed = AnimationSpeed();
+      bytes.assign(reinterpret_cast<const char*>(&speed), sizeof speed);
+    }
     writer.Int16(tag.Code);
     for (char c : bytes) writer.Byte(static_cast<std::uint8_t>(c));
   };

@@ -34,6 +34,18 @@ TKyObjectClassSpec ResultGridsRowSpec(const char* name) {
   return s;
 }
 
+// A row type of the result grids, shown by its caption (in the grids' titles, sort and
+// filter dialogs) rather than by its type name.
+class TResultRowClass : public TKyObjectClass {
+ public:
+  TResultRowClass(const char* name, std::u16string caption)
+      : TKyObjectClass(ResultGridsRowSpec(name)), caption_(std::move(caption)) {}
+  std::u16string objectNamePretty() const override { return caption_; }
+
+ private:
+  std::u16string caption_;
+};
+
 const TTSResults* ResultGridsStore(const TPowerSystem* ps) { return ps ? ps->TSSolution().Results() : nullptr; }
 
 std::string ResultGridsNumber(double value, int decimals) {
@@ -81,7 +93,7 @@ TKyTSTimePointResultGrid::TKyTSTimePointResultGrid(TPowerSystem* ps, bool useAre
 }
 
 const TKyObjectClass& TKyTSTimePointResultGrid::RowClass() {
-  static const TKyObjectClass cls(ResultGridsRowSpec("TSTimePointResult"));
+  static const TResultRowClass cls("TTSTimePointResult", u"Transient Stability Time Value");
   return cls;
 }
 
@@ -200,7 +212,7 @@ TKyTSTimePointResultEventGrid::TKyTSTimePointResultEventGrid(TPowerSystem* ps, i
 }
 
 const TKyObjectClass& TKyTSTimePointResultEventGrid::RowClass() {
-  static const TKyObjectClass cls(ResultGridsRowSpec("TSTimePointResultEvent"));
+  static const TResultRowClass cls("TTSTimePointResultEvent", u"Transient Stability Event");
   return cls;
 }
 

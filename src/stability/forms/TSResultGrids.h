@@ -34,7 +34,7 @@ class TKyTSResultRow : public TKyObject {
 class TKyTSTimePointResultGrid : public TKyElementStringGrid {
  public:
   TKyTSTimePointResultGrid(TPowerSystem* ps, bool useAreaZoneFilters, int groupBy, int columnWidth = 90);
-  static const TKyObjectClass& RowClass();  // "TSTimePointResult"
+  static const TKyObjectClass& RowClass();  // "TTSTimePointResult"
 
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
@@ -68,7 +68,7 @@ class TKyTSTimePointResultGrid : public TKyElementStringGrid {
 class TKyTSTimePointResultEventGrid : public TKyElementStringGrid {
  public:
   explicit TKyTSTimePointResultEventGrid(TPowerSystem* ps, int columnWidth = 90);
-  static const TKyObjectClass& RowClass();  // "TSTimePointResultEvent"
+  static const TKyObjectClass& RowClass();  // "TTSTimePointResultEvent"
 
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;

@@ -1,6 +1,8 @@
 #include "ui/forms/MenuItemHelpers.h"
 
+#include <QEvent>
 #include <QList>
+#include <QPointer>
 
 namespace ky {
 
@@ -26,7 +28,45 @@ QMenu* SubMenuOf(QMenu& menu, int index) {
   return parent->menu();
 }
 
+void DisableAll(QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    action->setEnabled(false);
+    if (QMenu* sub = action->menu()) DisableAll(*sub);
+  }
+}
+
+// Watches the window for the menu (a child of the menu, so that it goes with it).
+class TMenuWindowTie : public QObject {
+ public:
+  TMenuWindowTie(QMenu& menu, QWidget& window) : QObject(&menu), menu_(&menu), window_(&window) {
+    window.installEventFilter(this);
+    connect(&window, &QObject::destroyed, this, [this] { Release(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) Release();
+    return false;
+  }
+
+ private:
+  void Release() {
+    if (!menu_) return;
+    DisableAll(*menu_);
+    menu_->close();
+  }
+
+  QPointer<QMenu> menu_;
+  QPointer<QWidget> window_;
+};
+
 }  // namespace
+
+void KyTieMenuToWindow(QMenu& menu, QWidget& window) {
+  for (QObject* child : menu.children())
+    if (dynamic_cast<TMenuWindowTie*>(child)) return;  // tied already
+  new TMenuWindowTie(menu, window);
+}
 
 void KyAddMenuItem(QMenu& menu, QAction*& item, const QString& caption, std::function<void()> handler) {
   item = MakeItem(menu, caption, std::move(handler));

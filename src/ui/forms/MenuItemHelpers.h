@@ -23,4 +23,9 @@ void KyAddSubMenuItem(int index, QMenu& menu, QAction*& item, std::function<void
 void KyInsertSubMenuItem(int index, int position, QMenu& menu, std::function<void()> handler,
                          const QString& caption, QAction*& item);
 
+// The menu lives no longer than the window it acts on: when the window is hidden, closed or
+// freed the menu closes and its items (those of its submenus too) go dead, so that nothing
+// reaches the window afterwards. A menu made again for the window next time is tied again.
+void KyTieMenuToWindow(QMenu& menu, QWidget& window);
+
 }  // namespace ky

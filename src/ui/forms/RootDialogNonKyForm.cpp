@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -224,6 +225,16 @@ void TRootDialogNonKyForm::hideEvent(QHideEvent* event) {
 void TRootDialogNonKyForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && TransparentOnlyWhenInactive) UpdateOpacity();
   QDialog::changeEvent(event);
+}
+
+void TRootDialogNonKyForm::keyPressEvent(QKeyEvent* event) {
+  // A modeless window that is not a question (a grid window) stays open on Escape; a modal
+  // dialog is dismissed as ever.
+  if (!CloseOnEscape && !isModal() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TRootDialogNonKyForm::contextMenuEvent(QContextMenuEvent* event) {

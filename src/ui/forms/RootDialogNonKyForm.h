@@ -71,6 +71,7 @@ class TRootDialogNonKyForm : public QDialog {
   bool DoNotSavePlacement = false;      // the placement is not remembered for the class
   bool KeepOwnFont = false;             // the standard font is not applied on showing
   bool TransparentOnlyWhenInactive = false;  // transparent only while not the active window
+  bool CloseOnEscape = true;            // false: Escape does not close the form while it is modeless
   // Set when the creation completes.
   bool IsSubDialog = false;             // belongs to another form: no window modes
   bool TransparencyOn = false;          // the form is transparent
@@ -183,6 +184,7 @@ class TRootDialogNonKyForm : public QDialog {
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend void SetFormWindowMode(TRootDialogNonKyForm* form, int mode, bool update);

@@ -65,6 +65,9 @@ TEST_F(IEEECaseReaderTest, PublishedBusesBranchesAndGroupsReadFromTheirColumns) 
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.045);
   EXPECT_NEAR(bus->GetAngleRad(), -4.98 * kDeg, 1e-12);
   EXPECT_FLOAT_EQ(bus->GetNomVolt(), 138);  // base kV 0
+  // One counted line says so, at the first such bus.
+  EXPECT_EQ(log_.Count("base kV 0 at 14 bus(es), the first at this line: they are given a nominal voltage of 138 kV."), 1);
+  EXPECT_EQ(log_.Count("ieee14cdf, line 3:"), 1);
   ASSERT_EQ(bus->Loads().size(), 1u);
   EXPECT_EQ(bus->Loads()[0]->GetID(), "1 ");
   EXPECT_FLOAT_EQ(bus->Loads()[0]->GetSMW(), 0.217F);
@@ -283,7 +286,7 @@ TEST_F(IEEECaseReaderTest, ARepeatedCircuitMovesToTheNextFreeOne) {
   ASSERT_NE(bus4->FindBranch(bus18, "2"), nullptr);
   EXPECT_NE(bus4->FindBranch(bus18, "1"), bus4->FindBranch(bus18, "2"));
   EXPECT_EQ(ps_.BranchCount(), 80);
-  EXPECT_EQ(log_.Count("ieee57cdf, line "), 2);
+  EXPECT_EQ(log_.Count("ieee57cdf, line "), 3);  // the two circuits and the buses of base kV 0
   EXPECT_EQ(log_.Count("was given before; the branch is read as circuit 2"), 2);
 }
 

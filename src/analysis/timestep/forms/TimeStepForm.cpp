@@ -144,6 +144,8 @@ class TTimeOPFForm::TWallClock : public IKyRunClock {
 TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
     : TRootDialogNonKyForm(owner), ps_(ps), mode_(mode) {
   setObjectName(QStringLiteral("TimeOPFForm"));
+  // F1 in the window (outside a grid of its own context) opens the time-step page of the guide.
+  setProperty("helpContext", 2103);
   TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
   list.GenOPFState().Capture();
   list.CaptureReferenceState();

@@ -1,0 +1,353 @@
+// The trainee's windows with the bundled training project, driven by the main window's
+// commands as a click would: the run controls of the Nim tab stay under the mouse while
+// their status texts change.
+#include "journeys/JourneyTestCase.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <chrono>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <string>
+
+#include "analysis/timestep/TimePointList.h"
+#include "app/forms/Ribbon.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "grids/forms/KyStringGridView.h"
+#include "objects/KyDataModelHolder.h"
+#include "oneline/Polyline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "app/shell/CaseOnelines.h"
+#include "ui/forms/ChooseBaseObject.h"
+
+namespace ky {
+namespace trainee_windows_journey {
+
+namespace fs = std::filesystem;
+
+class TraineeWindowsJourney : public test::JourneyTestCase {
+ protected:
+  void SetUp() override {
+    JourneyTestCase::SetUp();
+    // Opening the project extracts its parts beside it: a folder of each test's own.
+    folder_ = fs::path(::testing::TempDir()) / "journeys" / "trainee" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+    fs::create_directories(folder_);
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "training" / "ieee14_training.kyp", Project());
+  }
+  fs::path Project() const { return folder_ / "ieee14_training.kyp"; }
+
+  // File > Open Project with the file chosen in its dialog.
+  ::testing::AssertionResult OpenProject() {
+    const fs::path file = Project();
+    window_->SetFileDialog([file](const TKyMainWindow::TFileDialogRequest&) {
+      TKyMainWindow::TFileDialogAnswer answer;
+      answer.FileName = QString::fromStdString(file.string());
+      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
+    });
+    return Press("mnuOpenProject");
+  }
+  TKyOPFTimePointList& Points() const { return *GetPowerSystem()->TimePointList(); }
+  // The project opened in Run mode with its Bus Records open, the focus on their records.
+  TKyStringGridView* TraineeBusRecords() {
+    if (!OpenProject() || !Press("dxBarBtnRunMode") || !Press("BusRecords1")) return nullptr;
+    for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+      if (auto* view = frame->widget() ? frame->widget()->findChild<TKyStringGridView*>() : nullptr) {
+        window_->MdiArea()->setActiveSubWindow(frame);
+        view->setFocus();
+        QApplication::processEvents();
+        return view;
+      }
+    return nullptr;
+  }
+  fs::path folder_;
+};
+
+// Where each shown button of a ribbon group stands, in the ribbon's coordinates.
+std::map<std::string, QRect> ButtonPlaces(const TKyRibbon& ribbon, QWidget* group) {
+  std::map<std::string, QRect> places;
+  if (!group) return places;
+  for (const QToolButton* button : group->findChildren<QToolButton*>()) {
+    if (!button->isVisible() || !button->defaultAction()) continue;
+    places[button->defaultAction()->objectName().toStdString()] = QRect(button->mapTo(&ribbon, QPoint(0, 0)), button->size());
+  }
+  return places;
+}
+
+// Study Mode's run steps the day; Pause, a step forward and back, and the run going on change
+// the group's status texts (the last result, the present time) but move none of its buttons.
+TEST_F(TraineeWindowsJourney, TheTimeStepButtonsStayWhereTheyAreWhileTheRunGoesOn) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  TKyRibbon& ribbon = window_->Ribbon();
+  ribbon.SetActiveTab("dxRibTabNim");
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  QApplication::processEvents();
+  QWidget* group = ribbon.Group("dxRibTabNim", "dxBarNimTSS");
+  ASSERT_NE(group, nullptr);
+  const std::map<std::string, QRect> running = ButtonPlaces(ribbon, group);
+  ASSERT_GE(running.size(), 4U);
+  ASSERT_EQ(running.count("dxbbtnPause"), 1U);
+  const auto expectInPlace = [&](const char* when) {
+    QApplication::processEvents();
+    const std::map<std::string, QRect> now = ButtonPlaces(ribbon, group);
+    EXPECT_EQ(now.size(), running.size()) << when;
+    for (const auto& [name, place] : running) {
+      const auto found = now.find(name);
+      ASSERT_NE(found, now.end()) << when << ": " << name;
+      EXPECT_EQ(found->second, place) << when << ": " << name;
+    }
+  };
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  expectInPlace("paused");
+  ASSERT_TRUE(Press("dxbbtnSolveNext"));
+  expectInPlace("a point on");
+  ASSERT_TRUE(Press("dxBarSolvePrevious"));
+  expectInPlace("a point back");
+  ASSERT_TRUE(Press("dxbbtnDoRun"));
+  const int next = Points().NextIndex;
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex > next; }, 30));
+  expectInPlace("running on");
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  Snapshot("trainee_timestep_group");
+}
+
+// In the trainee's Bus Records Ctrl+F opens the Find list, whose rows sort by bus number
+// (1, 2, ... 10, not 1, 10, 2); Escape, meant for an edit or a list, leaves the window open.
+TEST_F(TraineeWindowsJourney, TheGridFindsWithCtrlFSortsByNumberAndStaysOpenOnEscape) {
+  TKyStringGridView* view = TraineeBusRecords();
+  ASSERT_NE(view, nullptr);
+  std::vector<int> numbers;
+  const QString shown = WithModal([&] { QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier); }, [&](QWidget& modal) {
+    auto* chooser = dynamic_cast<TfrmBaseReturnString*>(&modal);
+    ASSERT_NE(chooser, nullptr);
+    for (const TKyChooserItem& item : chooser->Model().FirstList().Items())
+      numbers.push_back(QString::fromStdU16String(item.Text).remove(QRegularExpression("[^0-9]")).toInt());
+    chooser->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_find.png").string()));
+  });
+  EXPECT_FALSE(shown.isEmpty());
+  ASSERT_EQ(numbers.size(), 14U);
+  std::vector<int> ascending(14);
+  std::iota(ascending.begin(), ascending.end(), 1);
+  EXPECT_EQ(numbers, ascending);
+  QWidget* form = view->window() == window_.get() ? view->parentWidget() : view->window();
+  while (form && !qobject_cast<QMdiSubWindow*>(form->parentWidget()) && form->parentWidget() != window_.get())
+    form = form->parentWidget();
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(view, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The grid's local menu is up when its window is closed (a click on the window's close
+// button): the menu goes, and none of its commands reaches the closed grid.
+TEST_F(TraineeWindowsJourney, AGridsLocalMenuClosesWithItsWindow) {
+  TKyStringGridView* view = TraineeBusRecords();
+  ASSERT_NE(view, nullptr);
+  QMdiSubWindow* frame = window_->MdiArea()->activeSubWindow();
+  ASSERT_NE(frame, nullptr);
+  bool menuUp = false, menuStayed = true;
+  int live = -1;
+  QString dialog;
+  QTimer::singleShot(100, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    menuUp = menu != nullptr;
+    if (!menu) return;
+    QPointer<QMenu> guard(menu);
+    frame->close();
+    QApplication::processEvents();
+    menuStayed = guard && guard->isVisible();
+    if (!guard) return;
+    live = 0;
+    for (QAction* action : guard->actions()) live += action->isEnabled() && !action->isSeparator() ? 1 : 0;
+    // Find, as a click on it would run it.
+    for (QAction* action : guard->actions())
+      if (action->objectName() == "KYS_PMI_Find")
+        dialog = WithModal([action] { action->trigger(); });
+    if (guard) guard->close();
+  });
+  const QRect cell = view->visualRect(view->model()->index(0, 1));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view->viewport(), &event);
+  QApplication::processEvents();
+  EXPECT_TRUE(menuUp);
+  EXPECT_FALSE(menuStayed);
+  EXPECT_LE(live, 0);
+  EXPECT_TRUE(dialog.isEmpty()) << dialog.toStdString();
+}
+
+// Every text a window shows (titles, labels, buttons, group boxes, tabs, menu items and the
+// grids' headers) of the windows the trainee has open during Study Mode: none is a raw
+// key, a class name or a field name with its location suffix.
+std::vector<std::string> RawTextsOf(const QWidget& window) {
+  static const QRegularExpression raw(QStringLiteral(
+      R"(\bKYS_\w+|\bT[A-Z][a-z]+[A-Z][A-Za-z]*\b|\bT[A-Z]{2,}[a-z]\w*\b|\S:\d+\s*$|^\s*:\d+\s*$|^\d{6,}$)"));
+  std::vector<std::string> found;
+  const auto check = [&](const QString& text, const QString& where) {
+    if (!text.isEmpty() && raw.match(text).hasMatch()) found.push_back(where.toStdString() + ": \"" + text.toStdString() + "\"");
+  };
+  const auto name = [](const QObject* o) { return QString::fromLatin1(o->metaObject()->className()); };
+  check(window.windowTitle(), QStringLiteral("title"));
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    if (w->isWindow()) check(w->windowTitle(), name(w) + " title");
+    if (const auto* label = qobject_cast<const QLabel*>(w)) check(label->text(), name(w));
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) check(button->text(), name(w));
+    if (const auto* box = qobject_cast<const QGroupBox*>(w)) check(box->title(), name(w));
+    if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+      for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), QStringLiteral("tab"));
+    for (const QAction* action : w->actions()) check(action->text(), name(w) + " item");
+    if (const auto* table = qobject_cast<const QTableView*>(w); table && table->model())
+      for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (!table->isColumnHidden(c)) check(table->model()->headerData(c, Qt::Horizontal).toString(), QStringLiteral("header"));
+  }
+  return found;
+}
+
+TEST_F(TraineeWindowsJourney, NoWindowOfTheTraineeShowsARawKeyClassOrFieldName) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  ASSERT_TRUE(Press("BusRecords1"));
+  std::vector<std::string> found = RawTextsOf(*window_);
+  // The time-step window's pages, each shown in turn.
+  for (QTabWidget* pages : window_->findChildren<QTabWidget*>())
+    for (int i = 0; i < pages->count(); ++i) {
+      if (!pages->isVisible()) continue;
+      pages->setCurrentIndex(i);
+      QApplication::processEvents();
+      for (const std::string& text : RawTextsOf(*pages->widget(i))) found.push_back(text);
+    }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// Where the oneline's flow arrows stand: each branch's arrow phase, and the picture.
+struct TArrowFrame {
+  std::vector<float> Phases;
+  QImage Picture;
+};
+TArrowFrame ArrowFrameOf(TKyForm& form, QWidget& view) {
+  TArrowFrame frame;
+  form.Objects().ForEach([&](TScreenObject* o) {
+    if (const auto* line = dynamic_cast<TTransmissionLineGenericObject*>(o); line && line->GetLineBody())
+      frame.Phases.push_back(line->GetLineBody()->FirstPhase);
+  });
+  frame.Picture = view.grab().toImage();
+  return frame;
+}
+
+// Solve and Animate in Run mode moves the flow arrows along their branches from frame to
+// frame, as the oneline of the training case promises.
+TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  TKyForm& form = *KyOnelineHost()->Forms()[0];
+  QWidget* view = nullptr;
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+    if (frame->windowTitle().contains(QStringLiteral("ieee14_training"))) view = frame->widget();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Press("Play1"));
+  RunUntil([] { return false; }, 1);
+  const TArrowFrame first = ArrowFrameOf(form, *view);
+  RunUntil([] { return false; }, 1);
+  const TArrowFrame second = ArrowFrameOf(form, *view);
+  ASSERT_TRUE(Press("Pause1"));
+  ASSERT_EQ(first.Phases.size(), 20U);
+  EXPECT_NE(first.Phases, second.Phases);
+  EXPECT_NE(first.Picture, second.Picture);
+  first.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_1.png").string()));
+  second.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_2.png").string()));
+}
+
+// F1 in the time-step window opens the guide's time-step page, not its contents.
+TEST_F(TraineeWindowsJourney, F1InTheTimeStepWindowOpensItsOwnHelpPage) {
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(fs::path(page).filename().string());
+    return true;
+  });
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  QWidget* form = window_->findChild<QWidget*>(QStringLiteral("TimeOPFForm"));
+  ASSERT_NE(form, nullptr);
+  QWidget* button = nullptr;
+  for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->text() == QStringLiteral("Close")) button = b;
+  ASSERT_NE(button, nullptr);
+  button->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(button, Qt::Key_F1);
+  EXPECT_EQ(pages, (std::vector<std::string>{"time-step.html#the-time-step-window"}));
+}
+
+// The File menu offers Open Case... among the case commands, above Exit Program.
+TEST_F(TraineeWindowsJourney, TheFileMenuOpensACaseAboveExitProgram) {
+  QMenu* menu = window_->Ribbon().ApplicationMenuButton()->menu();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  const auto at = [&](const char* name) {
+    for (qsizetype i = 0; i < items.size(); ++i)
+      if (items[i] == window_->Command(name)) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at("OpenSImulationCase1"), 0);
+  EXPECT_LT(at("OpenSImulationCase1"), at("ExitProgram1"));
+  EXPECT_EQ(at("OpenSImulationCase1"), at("NewCase1") + 1);
+}
+
+// Open Case starts in the folder of the case opened last, not in the working folder.
+TEST_F(TraineeWindowsJourney, OpenCaseStartsInTheLastCasesFolder) {
+  const std::string cdf = test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt";
+  ASSERT_TRUE(test::SharedDataFile(cdf));
+  ASSERT_TRUE(window_->OpenCaseCommand(cdf, 9));  // the Common Format
+  QString folder;
+  window_->SetFileDialog([&folder](const TKyMainWindow::TFileDialogRequest& request) {
+    folder = request.Folder;
+    return std::optional<TKyMainWindow::TFileDialogAnswer>();
+  });
+  ASSERT_TRUE(Press("OpenSImulationCase1"));
+  EXPECT_EQ(fs::path(folder.toStdString()), fs::path(test::SharedDataFolder()) / "cases" / "cdf");
+}
+
+// A single solution shows "Running (PF)" in the title only while it runs.
+TEST_F(TraineeWindowsJourney, TheTitleDropsTheRunningStatusAfterASolve) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  const QString before = window_->windowTitle();
+  ASSERT_TRUE(RunByName("SingleSolution1"));
+  EXPECT_FALSE(window_->windowTitle().contains(QStringLiteral("Running"))) << window_->windowTitle().toStdString();
+  EXPECT_EQ(window_->windowTitle(), before);
+}
+
+}  // namespace trainee_windows_journey
+}  // namespace ky
