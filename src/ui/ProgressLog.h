@@ -13,9 +13,32 @@
 
 namespace ky {
 
-class TKyProgressLog {
+// When a progress line is due: the first once Interval has passed since the start, then one
+// every Interval. The clock can be replaced (tests).
+class TKyProgressPace {
  public:
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  explicit TKyProgressPace(std::chrono::steady_clock::duration interval, TClock clock = {});
+  // True when a line is due (the next interval starts now); Elapsed then holds the time since
+  // the start.
+  bool Due(std::chrono::steady_clock::duration& elapsed);
+
+ private:
+  std::chrono::steady_clock::time_point Now() const;
+
+  std::chrono::steady_clock::duration interval_;
+  TClock clock_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+// "0:00:12 elapsed, 0:00:20 left" (h:mm:ss): the time taken and, when Done of Total is known
+// (0 < Done <= Total), the time the rest will take at the pace so far; else only the first.
+std::string ProgressTimesText(std::chrono::steady_clock::duration elapsed, double done, double total);
+
+class TKyProgressLog {
+ public:
+  using TClock = TKyProgressPace::TClock;
   static constexpr std::chrono::seconds DefaultInterval{5};
 
   // Title: what runs ("Contingency analysis"); Total: the number of steps, 0 or less when it
@@ -33,14 +56,9 @@ class TKyProgressLog {
   static WideString LineText(const WideString& title, int done, int total, std::chrono::steady_clock::duration elapsed);
 
  private:
-  std::chrono::steady_clock::time_point Now() const;
-
   WideString title_;
   int total_;
-  std::chrono::steady_clock::duration interval_;
-  TClock clock_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_;
+  TKyProgressPace pace_;
 };
 
 }  // namespace ky

@@ -756,6 +756,7 @@ int TTxSolutionObject::RunToTime(bool restart, const TTxTime& until, std::int32_
     int eventsApplied = 0;
     int subSteps = 0;
     result = AdvanceStep(target, eventsApplied, subSteps);
+    host_->StepTaken(CurrentTimeSeconds(), TimeToSeconds(target));
     if (MessageInterval > 0 && StepsTaken % MessageInterval == 0) stop = host_->Progress() != 0 ? 1 : 0;
     host_->ProcessPendingEvents();
   }

@@ -23,6 +23,8 @@ class TTxEngineHost {
   virtual ~TTxEngineHost() = default;
   // Progress every message interval: 0 go on, anything else pause (1) or stop.
   virtual int Progress() { return 0; }
+  // An outer step of the loop ended at SimulatedSeconds of a loop that goes to UntilSeconds.
+  virtual void StepTaken(double /*simulatedSeconds*/, double /*untilSeconds*/) {}
   // The run reached the end time.
   virtual void Finished() {}
   // Lets the application handle what is pending (input, painting).

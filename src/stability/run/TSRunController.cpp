@@ -2,6 +2,8 @@
 
 #include "objects/KyCaseInUse.h"
 
+#include <utility>
+
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "stability/records/TSSolution.h"
@@ -123,7 +125,11 @@ int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, std
     // The window's events run during the run: the case stays until it returns.
     const TKyCaseInUse inUse;
     ++loopDepth_;
+    TTSRunProgress progress([this](const std::string& line) { Log(line); }, services_.PresentTimeSeconds(),
+                            ProgressInterval, ProgressClock);
+    TTSRunProgress* const outer = std::exchange(progress_, &progress);
     result = services_.RunToTime(first, toSeconds, steps);
+    progress_ = outer;
     --loopDepth_;
   }
   for (const std::string& message : services_.TakeEngineMessages()) Log(message);
@@ -216,6 +222,10 @@ int TTSRunController::Progress() {
     services_.FetchResults(true, store_);
   }
   return answer;
+}
+
+void TTSRunController::StepTaken(double simulatedSeconds, double untilSeconds) {
+  if (progress_ != nullptr) progress_->Step(simulatedSeconds, untilSeconds);
 }
 
 void TTSRunController::ProcessPendingEvents() {

@@ -13,12 +13,14 @@
 // results through TTSRunResultStore, so that tests drive it with a scripted engine.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "stability/engine/SolutionObject.h"
+#include "stability/run/TSRunProgress.h"
 
 namespace ky {
 
@@ -150,6 +152,9 @@ class TTSRunController : public TTxEngineHost {
   std::function<bool(const std::string&)> ConfirmClose;
   // The page or validation display refreshed after validation or a run.
   std::function<void()> RefreshValidation;
+  // The wall clock and the interval of the run's progress lines in the log (tests set them).
+  TKyProgressPace::TClock ProgressClock;
+  std::chrono::steady_clock::duration ProgressInterval = TKyProgressLog::DefaultInterval;
 
   const std::string& Status() const { return status_; }
   const std::string& SolutionTimeText() const { return solutionTime_; }
@@ -192,6 +197,7 @@ class TTSRunController : public TTxEngineHost {
 
   // ---- TTxEngineHost ----
   int Progress() override;
+  void StepTaken(double simulatedSeconds, double untilSeconds) override;
   void ProcessPendingEvents() override;
 
  private:
@@ -224,6 +230,8 @@ class TTSRunController : public TTxEngineHost {
   bool closePending_ = false;
   bool closed_ = false;
   int loopDepth_ = 0;
+  // The progress lines of the engine's loop now running (none outside it).
+  TTSRunProgress* progress_ = nullptr;
 };
 
 }  // namespace ky

@@ -2,9 +2,10 @@
 // bolted fault at bus 8 at 0.1 s cleared at 0.18 s by opening branch 8-9, run for 5 s, the
 // present state transferred into the case and the case restored bit for bit; runs repeat
 // bit for bit, and a run paused at 1 s and continued ends where the uninterrupted run ends
-// with the same stored points.
+// with the same stored points; the log shows a long run's progress.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -208,6 +209,39 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   EXPECT_TRUE(BitEqual(continued.States, uninterrupted.States));
   EXPECT_TRUE(BitEqual(continued.Voltages, uninterrupted.Voltages));
   EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+}
+
+// The log shows a long run's progress: one line once the interval has passed, then one per
+// interval, with the time left at the pace so far; a run that ends within the first
+// interval logs none, and a continued run counts its pace from where it was paused. The
+// clock moves 10 ms each time it is read (once per step of 4 ms).
+TEST_F(Case9ControllerRun, ALongRunLogsItsProgressEveryIntervalAndAShortOneNone) {
+  using namespace std::chrono_literals;
+  TSession s(Ps.TSSolution());
+  std::chrono::steady_clock::time_point now{};
+  s.Controller.ProgressClock = [&now] { return now += 10ms; };
+  s.Controller.ProgressInterval = 5s;
+  const auto progressLines = [&s] {
+    std::vector<std::string> lines;
+    for (const std::string& line : s.Log)
+      if (line.rfind("Transient Stability: simulated", 0) == 0) lines.push_back(line);
+    s.Log.clear();
+    return lines;
+  };
+  s.Controller.Run();
+  ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+  EXPECT_EQ(progressLines(), (std::vector<std::string>{
+                                 "Transient Stability: simulated 2.0 of 5 s, 0:00:05 elapsed, 0:00:07 left",
+                                 "Transient Stability: simulated 4.0 of 5 s, 0:00:10 elapsed, 0:00:02 left"}));
+  s.Controller.ResetToStart();
+  s.Controller.RunUntil(1.0, "1.0");  // 250 steps: 2.5 s
+  ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+  EXPECT_EQ(progressLines(), std::vector<std::string>{});
+  s.Controller.PauseContinue();
+  ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished);
+  EXPECT_EQ(progressLines(), (std::vector<std::string>{
+                                 "Transient Stability: simulated 3.0 of 5 s, 0:00:05 elapsed, 0:00:05 left",
+                                 "Transient Stability: simulated 5.0 of 5 s, 0:00:10 elapsed, 0:00:00 left"}));
 }
 
 // A DC line and a two-converter multi-terminal DC record from bus 5 to bus 6 (without models
