@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TestJson.h"
 #include "support/TestTempPath.h"
 
@@ -151,14 +152,7 @@ class StabilityReferenceScriptTest : public ::testing::Test {
   static std::string Shared() { return KY_SHARED_DATA_DIR; }
   // Runs the program without a window on the script; its exit status and output.
   int RunProgram(const fs::path& script, std::string& output) {
-    const fs::path out = folder_ / "out.txt";
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
-                                (folder_ / "config").string() + "' timeout 300 '" +
-                                (fs::path(KY_BIN_DIR) / "Korvanto").string() + "' --no-window '" + script.string() +
-                                "' >'" + out.string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    output = FileText(out);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return test::RunProgramWithoutWindow(folder_, script.string(), output);
   }
   // The four-machine dynamics with the EXDC2 records renamed ESDC1A (the same sixteen values).
   void WriteKundurWithESDC1A() {

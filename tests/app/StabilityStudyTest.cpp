@@ -21,6 +21,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/KyVariant.h"
 #include "app/shell/Program.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestTempPath.h"
@@ -66,14 +67,7 @@ class StabilityStudyTest : public ::testing::Test {
   }
   // Runs the program without a window on the file; the exit status, the output in text.
   int RunProgram(const std::string& file, std::string& text) {
-    const fs::path out = folder_ / "out.txt";
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
-                                (folder_ / "config").string() + "' timeout 120 '" +
-                                (fs::path(KY_BIN_DIR) / "Korvanto").string() + "' --no-window " + file + " >'" +
-                                out.string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    text = FileText(out);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return test::RunProgramWithoutWindow(folder_, file, text, 120);
   }
   // The statements of the example's SCRIPT section, without comments and ExitProgram.
   std::string ExampleStatements() {
