@@ -18,9 +18,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -48,6 +50,8 @@
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSStudy.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace stability_journey {
@@ -116,13 +120,15 @@ class StabilityJourney : public test::JourneyTestCase {
     EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
   }
   // "Transient Stability..." opens the run window; its Run button, enabled, runs the study.
-  TTSMainFrm* OpenTheRunWindowAndRun() {
+  // BeforeRun is given the window once it is open, before Run is pressed.
+  TTSMainFrm* OpenTheRunWindowAndRun(const std::function<void(TTSMainFrm&)>& beforeRun = {}) {
     if (!Press("dxBarLargeButtonTransientStability")) return nullptr;
     TTSMainFrm* form = nullptr;
     for (QWidget* open : window_->CaseToolWindows())
       if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
     auto* run = form ? form->findChild<QPushButton*>(QStringLiteral("btnTSRun")) : nullptr;
     if (!run || !run->isEnabled()) return nullptr;
+    if (beforeRun) beforeRun(*form);
     run->click();
     QApplication::processEvents();
     return form;
@@ -320,8 +326,20 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i).remove('&') == QStringLiteral("Tools")) tabs->setCurrentIndex(i);
   Snapshot("stability_tools_tab");
-  TTSMainFrm* form = OpenTheRunWindowAndRun();
+  // The run logs its progress every few seconds, here on a clock that moves 10 ms at each of
+  // the run's 2000 steps (20 s) with lines every 5 s.
+  test::TRecordingLog log;
+  IKyLogSink* const formerLog = SetKyLogSink(&log);
+  std::chrono::steady_clock::time_point now{};
+  TTSMainFrm* form = OpenTheRunWindowAndRun([&now](TTSMainFrm& runWindow) {
+    runWindow.Controller().ProgressClock = [&now] { return now += std::chrono::milliseconds(10); };
+    runWindow.Controller().ProgressInterval = std::chrono::seconds(5);
+  });
+  SetKyLogSink(formerLog);
   ASSERT_NE(form, nullptr);
+  form->Controller().ProgressClock = {};
+  EXPECT_EQ(log.Count("Transient Stability: simulated"), 4) << log.Count("");
+  EXPECT_TRUE(log.Has("Transient Stability: simulated 5.0 of 10 s, 0:00:10 elapsed, 0:00:10 left"));
   ASSERT_NE(solution.Results(), nullptr);
   EXPECT_EQ(solution.Results()->TimePointCount(), 1001);
   // The window's run ends with its verdict, as the script's does.
