@@ -1,6 +1,7 @@
 #include "stability/run/TSRunProgress.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ky {
 
