@@ -193,7 +193,6 @@ class TContour {
   bool GetDrawColorKey() const;
   void SetDrawColorKey(bool value);
   const std::vector<TDataPoint>& GetDataPoints();
-  const TContourArray& GetCells() const { return cells_; }
   const TContourKeyData& KeyData() const { return keyData_; }
   IKyColorKeyWindow* KeyWindow() const { return key_.get(); }
   TNWin* Oneline() const { return oneline_; }

@@ -13,7 +13,11 @@
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/OptionPersistence.h"
 #include "app/shell/Program.h"
+#include "app/shell/ModuleSettings.h"
 #include "app/shell/ProgramSettings.h"
+#include "contour/scene/OGLScene.h"
+#include "objects/ExplorerHistory.h"
+#include "options/BasicObjOptions.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
 #include "app/shell/StartupRegistrations.h"
@@ -764,6 +768,29 @@ TEST(ModuleSettingsTest, StartValues) {
   EXPECT_EQ(GetSwitchedShuntOscillationLimit(), 3);
   EXPECT_EQ(KyXFOscillationLimit, 3);
   EXPECT_EQ(KeyIdentifierChoice.load(), 0);
+}
+
+// The start-up's table gives every setting back its initial value, whatever the session made
+// of it; the GPU switch is among them.
+TEST(ModuleSettingsTest, TheStartupTableGivesEverySettingItsInitialValue) {
+  ChooserDisplaySettings().Width = 900;
+  WideChooserDisplaySettings().ShowFilter = true;
+  KyExplorerSettings().RecentNumber = 3;
+  SetSwitchedShuntOscillationLimit(7);
+  KyProgramSettings().BordersLayer = "Coast";
+  DisableGpuContour();
+  const bool gpuOption = TBasicObjOptions::getContourUseGPUAcceleration();
+  ApplyModuleSettingsInitialValues();
+  bool gpuRow = false;
+  for (const TModuleSettingRow& row : ModuleSettingsStartupTable()) {
+    EXPECT_EQ(row.Current(), row.Initial) << row.Module << ": " << row.Setting;
+    gpuRow = gpuRow || row.Setting.find("graphics processor") != std::string::npos;
+  }
+  EXPECT_TRUE(gpuRow);
+  EXPECT_TRUE(GpuContourAvailable());
+  EXPECT_EQ(ChooserDisplaySettings().Width, 375);
+  EXPECT_EQ(GetSwitchedShuntOscillationLimit(), 3);
+  TBasicObjOptions::setContourUseGPUAcceleration(gpuOption);
 }
 
 TEST_F(StartupRegistrationTest, EveryGridTypeHasItsLayout) {

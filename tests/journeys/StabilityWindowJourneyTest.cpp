@@ -57,6 +57,10 @@
 #include "stability/records/TSModelLists.h"
 #include "foundation/StringClass.h"
 #include "stability/plots/TSPlots.h"
+#include "plots/forms/PlotDesigner.h"
+#include "objects/FieldTypeTable.h"
+#include "stability/records/TSAttachments.h"
+#include "ui/forms/MultChoice.h"
 #include "plots/PlotModel.h"
 #include "plots/forms/PlotWindows.h"
 #include "plots/grids/PlotGrids.h"
@@ -627,6 +631,40 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   QApplication::processEvents();
   EXPECT_EQ(form->YBusGrid().RecordCount(), ps->BusCount());
   Pictures(*form, "stability_ybus");
+
+  // The designer's horizontal axis of the plot's sub-plot: "Choose..." of the object takes the
+  // object chosen, then "Choose..." of the field lists the object's stored fields, and the one
+  // picked becomes the axis variable.
+  form->SelectStep(form->Page("tabSheetPlotDesigner"));
+  TKySubPlot* sub = plot->SubPlots()[0].get();
+  form->Designer()->SelectObject(sub, true);
+  QApplication::processEvents();
+  ASSERT_NE(form->Designer()->CurrentObject(), nullptr);
+  ASSERT_EQ(form->Designer()->CurrentObject()->GetSubPlot(), sub);
+  SetTSChooseObjectHook([ps](TPowerSystem&, const std::vector<const TKyObjectClass*>&, TKyObject*& object) {
+    object = ps->GetBus(2);
+    return true;
+  });
+  Find<QPushButton>(*form->Designer(), "chooseHorizontalObject")->click();
+  EXPECT_EQ(sub->HorizontalObject, ps->GetBus(2));
+  const std::string wanted = WideToUTF8(FieldTypeCaption(2229));
+  const TModalRunner kept = SetModalRunner([&](QDialog& d) {
+    auto* choice = dynamic_cast<TfrmMultipleChoice*>(&d);
+    EXPECT_NE(choice, nullptr);
+    if (!choice) return int(QDialog::Rejected);
+    choice->show();
+    QApplication::processEvents();
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_axis_variable.png";
+    EXPECT_TRUE(choice->grab().save(QString::fromStdString(picture.string()), "PNG"));
+    for (int i = 0; choice->List()->Model().SetCurrentRow(i), choice->GetChosenText() != wanted; ++i)
+      if (i > 40) return int(QDialog::Rejected);
+    return int(QDialog::Accepted);
+  });
+  Find<QPushButton>(*form->Designer(), "chooseHorizontalField")->click();
+  SetModalRunner(kept);
+  EXPECT_EQ(sub->HorizontalField, 2229);
+  EXPECT_EQ(form->Designer()->findChild<QLineEdit*>(QStringLiteral("horizontalObject"))->text().isEmpty(), false);
+  SetTSChooseObjectHook({});
 }
 
 // The model explorer's "Model Support Status" lists every model type the program knows with

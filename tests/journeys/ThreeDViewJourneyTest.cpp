@@ -1,11 +1,13 @@
 // A user turns the active case oneline into its 3D view: Onelines > "3D View" shows the scene
 // over the window on the software renderer (never the "no hardware" notice), the scene's menu
-// opens its options and exports a picture, and "3D View" again brings the flat diagram back
+// opens its stacks and scene options and exports a picture, and "3D View" again brings the flat diagram back
 // with the scene's settings kept for the oneline file.
 #include "journeys/JourneyTestCase.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QMenu>
 #include <QTest>
 #include <cmath>
@@ -15,7 +17,11 @@
 
 #include "app/forms/ThreeDViewHost.h"
 #include "app/shell/CaseOnelines.h"
+#include "contour/scene/ContourScene.h"
+#include "contour/scene/CylinderOptions.h"
+#include "contour/scene/forms/CylindersDialog.h"
 #include "contour/scene/forms/OGLSceneDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "foundation/StringClass.h"
 #include "oneline/caseview/KyForm.h"
@@ -72,20 +78,38 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
   EXPECT_LT(tilted.pixelColor(tilted.width() / 2, 2).red(), 128);
   Snapshot(scene->devicePixelRatioF() > 1.5 ? "three_d_view_dpr2" : "three_d_view");
 
-  // The display options item opens the scene options; OK with a new height moves the camera.
+  // The display options item opens the 3D oneline's stacks dialog with the scene options on
+  // its second tab: the first kind's stacks turned off there and a new camera height are
+  // both taken when the dialog closes.
   bool opened = false;
-  SetSceneOptionsRunner([&opened](QWidget* parent, TOGLScene& s) {
-    TOGLSceneDlg dialog(parent, &s);
+  auto& oneline = static_cast<TOGLOneline&>(scene->Scene());
+  ASSERT_FALSE(oneline.CylinderOptions.Count() == 0);
+  const bool wasEnabled = oneline.CylinderOptions.Option(0)->Enabled;
+  const TModalRunner keptRunner = SetModalRunner([&opened, &wasEnabled](QDialog& d) {
+    auto* dialog = dynamic_cast<TfrmOGL3DCylinders*>(&d);
+    EXPECT_NE(dialog, nullptr);
+    if (!dialog) return int(QDialog::Rejected);
     opened = true;
-    dialog.ZPos->SetValue(250);
-    return dialog.SaveToScene();
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("3D Oneline Options"));
+    EXPECT_EQ(dialog->Pages->count(), 2);
+    dialog->tntcbCylinderEnabled->setChecked(!wasEnabled);
+    const std::filesystem::path picture = std::filesystem::path(::testing::TempDir()) / "journeys" / "three_d_stacks.png";
+    std::filesystem::create_directories(picture.parent_path());
+    EXPECT_TRUE(dialog->grab().save(QString::fromStdString(picture.string()), "PNG"));
+    dialog->SceneOptions->ZPos->SetValue(250);
+    dialog->close();
+    return int(QDialog::Accepted);
   });
   const QList<QAction*> items = scene->PopupMenu()->actions();
   ASSERT_EQ(items.size(), 9);
   EXPECT_FALSE(items[4]->isVisible());
   items[0]->trigger();
+  SetModalRunner(keptRunner);
   EXPECT_TRUE(opened);
   EXPECT_DOUBLE_EQ(scene->Scene().CameraZ, 250);
+  EXPECT_EQ(oneline.CylinderOptions.Option(0)->Enabled, !wasEnabled);
 
   // The 3D oneline's items: a saved view with a camera of its own places the scene's camera;
   // "Contouring..." opens the window's contour options.

@@ -37,6 +37,7 @@
 #include "grids/forms/GridContainerForms.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/GridFrontEnd.h"
+#include "ui/forms/MultChoice.h"
 #include "ui/forms/ShowProgress.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/ElementUnitHelpers.h"
@@ -70,6 +71,7 @@
 #include "oneline/io/DisplayAuxFile.h"
 #include "app/shell/CaseOnelines.h"
 #include "options/forms/KyStringGridOptionsForm.h"
+#include "stability/plots/TSPlotAxisChooser.h"
 #include "stability/records/TSAttachments.h"
 #include "ui/NotAvailable.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -206,6 +208,18 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
     TKyClassList list(classes.begin(), classes.end());
     return TfrmBaseReturnObjectAndType::Execute(&ps, TfrmReturnObject::Factory(), object, &window, list);
   });
+  // The stability plots' axis variable: the multiple-choice chooser without caption or
+  // explanation, over the window the command came from.
+  SetTSChooseAxisVariableHook([&window](const std::vector<std::string>& texts) {
+    QWidget* owner = QApplication::activeWindow();
+    TfrmMultipleChoice dialog(owner ? owner : &window);
+    std::vector<TKyChooserItem> choices;
+    for (const std::string& text : texts) choices.push_back(TKyChooserItem{UTF8ToWide(text), nullptr});
+    dialog.SetChoices(choices);
+    dialog.SetCaptionAndExplanation(QString(), QString());
+    if (RunModalDialog(dialog) != QDialog::Accepted) return -1;
+    return dialog.GetChoiceIndex();
+  });
 }
 
 void RemoveFrontEndHooks(TKyMainWindow& window) {
@@ -220,6 +234,7 @@ void RemoveFrontEndHooks(TKyMainWindow& window) {
   SetOnelineFormatDialog({});
   SetOnelineRightReleaseHook({});
   SetTSChooseObjectHook({});
+  SetTSChooseAxisVariableHook({});
 }
 
 }  // namespace ky

@@ -19,7 +19,9 @@
 #include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"
+#include "contour/scene/forms/CylindersDialog.h"
 #include "contour/scene/forms/OGLSceneDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineDisplayOptions.h"
@@ -136,6 +138,16 @@ void AddThreeDOnelineItems(TKyMainWindow& main, TKyForm& form, TOGLOneline& scen
     }
     views->setEnabled(count > 0);
   });
+  // Display Options: the cylinder stacks of the scene with its scene options on a second tab;
+  // the stacks are taken by the 3D objects when they are built, so the scene is built again.
+  widget.DisplayOptionsRunner = [&form, &scene, &widget](QWidget* parent, TOGLScene&) {
+    {
+      TfrmOGL3DCylinders dialog(parent, &scene, &scene.CylinderOptions, &form, nullptr);
+      RunModalDialog(dialog);
+    }
+    BuildSceneObjects(scene, widget, form, true);
+    return true;
+  };
   QAction* contouring = menu->addAction(ThreeDOnelinePmi("KYS_PMI_Contouring"));
   contouring->setObjectName(QStringLiteral("ContouringItem"));
   QObject::connect(contouring, &QAction::triggered, &widget, [&form, &scene, &widget] {

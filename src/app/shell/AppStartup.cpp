@@ -8,6 +8,7 @@
 #include "analysis/transfer/ATCAuxTypes.h"
 #include "app/shell/CaseBoundListsSnapshot.h"
 #include "app/shell/CaseOnelines.h"
+#include "app/shell/ModuleSettings.h"
 #include "app/shell/ProgramSettings.h"
 #include "app/shell/CaseSession.h"
 #include "app/shell/CaseTemplate.h"
@@ -101,6 +102,8 @@ int RunProgramStartup() {
   std::srand(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Numbers and dates shown to the user follow the user's locale.
   LoadUserLocaleSettings();
+  // The modules' remembered choices and switches start from their initial values.
+  ApplyModuleSettingsInitialValues();
   // The tools' option classes first: the case offers their options as object types; so it
   // does its advanced filters.
   RegisterAllOptionClasses();

@@ -338,7 +338,7 @@ void TColorMapDialog::LoadFromMap(const TColorMap& map) {
   for (int k = 0; k < 5; ++k) LevelBoxes[k]->setChecked(map.GetUseLevel(k));
   LevelBoxEvents = true;
   Rows.Clear();
-  for (const TColorPoint& p : map.Points()) Rows.AddRow(p.Color(), p.Percent);
+  for (int i = 0; i < map.GetPointCount(); ++i) Rows.AddRow(map.GetPointColor(i), map.GetPointPercent(i));
   BrightnessAlpha->setValue(static_cast<int>(std::nearbyint(map.GetBrightness() * 100)));
   cbUseDiscrete->setChecked(map.GetUseDiscrete());
   cbReverseColors->setChecked(map.GetReverseColors());

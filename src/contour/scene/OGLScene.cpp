@@ -19,7 +19,7 @@ void DisableGpuContour() {
   gGpuContourAvailable = false;
   TBasicObjOptions::setContourUseGPUAcceleration(false);
 }
-void ResetGpuContourAvailableForTesting() { gGpuContourAvailable = true; }
+void ResetGpuContourAvailable() { gGpuContourAvailable = true; }
 
 // ---- Lights ----
 

@@ -27,8 +27,8 @@ class TOGLScene;
 // the process by any failure of the GPU path (which also switches the option off).
 bool GpuContourAvailable();
 void DisableGpuContour();
-// Restores the flag (tests only).
-void ResetGpuContourAvailableForTesting();
+// Allows the GPU again (the start-up's initial value; tests).
+void ResetGpuContourAvailable();
 
 class TOGLLight {
  public:

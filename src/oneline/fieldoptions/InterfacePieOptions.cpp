@@ -8,6 +8,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/interfaces/Interface.h"
+#include "oneline/caseview/ElementChoices.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "options/EnvironmentOptions.h"
@@ -49,8 +50,11 @@ int InterfacePieStyleItemOfCode(std::uint8_t code) {
 TInterfacePieDialogValues InterfacePieDialogValues(const TInterfacePieObject& pie) {
   TInterfacePieDialogValues v;
   const auto* ps = pie.Window ? dynamic_cast<const TPowerSystem*>(pie.Window->GetCaseModel()) : nullptr;
-  if (ps)
-    for (const auto& interface : ps->Interfaces()) v.Interfaces.push_back(interface->GetName());
+  if (ps) {
+    TKyChoiceBox names;
+    FillInterfaceComboBox(*ps, &names, 2);
+    for (const TKyChoiceItem& item : names.Items) v.Interfaces.push_back(item.Text);
+  }
   const TInterface* linked = pie.LinkedInterface();
   v.Name = linked ? linked->GetName() : pie.LinkName;
   v.Size = FormatRealWithDecimals(0, 1, pie.Size);

@@ -309,6 +309,18 @@ class TGeoDataViewOptionsTypeProvider : public ICaseObjectTypeProvider {
     created = true;
     return sets.Add(std::make_unique<TGeoDataViewOptions>(name, &ps));
   }
+  // A grid's or a script's delete: the last set stays; the current set follows the one the
+  // list answers when the current one went.
+  bool DeleteObject(TPowerSystem&, TKyObject& object) const override {
+    TGeoDataViewOptionsList& sets = KyGeoDataViewOptionSets();
+    const TGeoDataViewOptions* current = sets.Get(KyCurrentGeoDataViewOptionsIndex());
+    const bool wasCurrent = current == &object;
+    TGeoDataViewOptions* next = sets.DeleteOptions(dynamic_cast<TGeoDataViewOptions*>(&object));
+    if (next == nullptr) return false;
+    const int index = sets.IndexOf(wasCurrent ? next : current);
+    KyCurrentGeoDataViewOptionsIndex() = index < 0 ? 0 : index;
+    return true;
+  }
 };
 
 }  // namespace

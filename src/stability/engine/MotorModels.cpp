@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <utility>
 
 #include "stability/engine/Buses.h"
 #include "stability/engine/EngineHelpers.h"
@@ -571,10 +572,54 @@ void TTxGenericInductionMotorModel::InitializeDoubleCage(const TComplex& v, cons
   const double det = w * w + d * d;
   const double er = det != 0.0 ? (w * r1 - d * r2) / det : 0.0;
   const double ei = det != 0.0 ? (d * r1 + w * r2) / det : 0.0;
-  SetState(1, er);
-  SetState(2, ei);
-  SetState(3, (epp.real() - K1 * er) / K2);
-  SetState(4, (epp.imag() - K1 * ei) / K2);
+  double x[4] = {er, ei, tp0, Reciprocal(InvTpp0)};
+  if (IT == 2) RefineDeepBar(epp.real(), epp.imag(), ir, ii, x);
+  SetState(1, x[0]);
+  SetState(2, x[1]);
+  SetState(3, (epp.real() - K1 * x[0]) / K2);
+  SetState(4, (epp.imag() - K1 * x[1]) / K2);
+}
+
+// The deep bar's circuit does not give time constants that hold both cages at rest: Newton
+// steps on x = (E'r, E'i, T'0, T''0) bring the four derivatives (times their time constants,
+// saturation left out) to zero, and the time constants found replace the circuit's.
+void TTxGenericInductionMotorModel::RefineDeepBar(double eppr, double eppi, double ir, double ii, double (&x)[4]) {
+  const double sw = SlipFit * OmegaB;
+  const double g = Kx * DX;
+  const double c = K1 / K2;
+  for (int iteration = 0; iteration < 10; ++iteration) {
+    const double psr = (eppr - K1 * x[0]) / K2, psi = (eppi - K1 * x[1]) / K2;
+    double f[4] = {sw * x[2] * x[1] - x[0] - DX * ii - g * (x[0] - DXp * ii - psr),
+                   -sw * x[2] * x[0] - x[1] + DX * ir - g * (x[1] + DXp * ir - psi),
+                   sw * x[3] * psi + x[0] - psr - DXp * ii, -sw * x[3] * psr + x[1] - psi + DXp * ir};
+    if (std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3]) <= 1e-4) break;
+    double j[4][4] = {{-1.0 - g * (1.0 + c), sw * x[2], sw * x[1], 0.0},
+                      {-sw * x[2], -1.0 - g * (1.0 + c), -sw * x[0], 0.0},
+                      {1.0 + c, -sw * x[3] * c, 0.0, sw * psi},
+                      {sw * x[3] * c, 1.0 + c, 0.0, -sw * psr}};
+    // J dx = F by elimination with partial pivoting; a singular J ends the refinement.
+    for (int col = 0; col < 4; ++col) {
+      int pivot = col;
+      for (int row = col + 1; row < 4; ++row)
+        if (std::fabs(j[row][col]) > std::fabs(j[pivot][col])) pivot = row;
+      if (j[pivot][col] == 0.0) return;
+      std::swap(j[pivot], j[col]);
+      std::swap(f[pivot], f[col]);
+      for (int row = col + 1; row < 4; ++row) {
+        const double m = j[row][col] / j[col][col];
+        for (int k = col; k < 4; ++k) j[row][k] -= m * j[col][k];
+        f[row] -= m * f[col];
+      }
+    }
+    for (int row = 3; row >= 0; --row) {
+      double sum = f[row];
+      for (int k = row + 1; k < 4; ++k) sum -= j[row][k] * f[k];
+      f[row] = sum / j[row][row];
+    }
+    for (int k = 0; k < 4; ++k) x[k] -= f[k];
+  }
+  InvTp0 = Reciprocal(x[2]);
+  InvTpp0 = Reciprocal(x[3]);
 }
 
 bool TTxGenericInductionMotorModel::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {

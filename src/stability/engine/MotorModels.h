@@ -123,6 +123,7 @@ class TTxGenericInductionMotorModel : public TTxLoadModel {
   bool FitCircuit(double p, double tolerance, double v, double& pDrawn, double& qDrawn);
   bool FitBPA(double p, double v, double& pDrawn, double& qDrawn);
   void InitializeDoubleCage(const TComplex& v, const TComplex& i0);
+  void RefineDeepBar(double eppr, double eppi, double ir, double ii, double (&x)[4]);
   bool usable_ = true;
   TKind kind_;
 };

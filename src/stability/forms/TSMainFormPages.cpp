@@ -34,6 +34,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/TSResultInput.h"
+#include "oneline/caseview/ElementChoices.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
@@ -97,12 +98,6 @@ void Row(QGridLayout* grid, int row, const char* caption, QWidget* control) {
   label->setBuddy(control);
   grid->addWidget(label, row, 0);
   grid->addWidget(control, row, 1);
-}
-
-std::string GenKeyText(const TGen& gen) {
-  const TBus* bus = gen.GetBus();
-  return (bus != nullptr ? std::to_string(bus->GetBusNum()) + " (" + TrimCopy(bus->GetName()) + ")" : std::string()) +
-         " #" + TrimCopy(gen.GetID());
 }
 
 }  // namespace
@@ -607,8 +602,11 @@ QWidget* TTSMainFrm::BuildPowerSystemPage() {
                       0, 0, 1, 2);
   comboAngleRefGen_ = new QComboBox(page);
   comboAngleRefGen_->setObjectName(QStringLiteral("comboAngleRefGen"));
-  for (TGen* gen : TSAngleReferenceCandidates(setup_.Case()))
-    comboAngleRefGen_->addItem(QString::fromStdString(GenKeyText(*gen)), QVariant::fromValue(static_cast<void*>(gen)));
+  // The generators inside the area/zone filter that have an active machine model.
+  TKyChoiceBox generators;
+  FillGenComboBoxes(setup_.Case(), nullptr, nullptr, nullptr, &generators, true);
+  for (const TKyChoiceItem& item : generators.Items)
+    comboAngleRefGen_->addItem(QString::fromStdString(item.Text), QVariant::fromValue(static_cast<void*>(item.Object)));
   labelAngleRefGen_ = new QLabel(QStringLiteral("Angle Reference Generator       "), page);
   labelAngleRefGen_->setObjectName(QStringLiteral("labelAngleRefGen"));
   angleRow->addWidget(labelAngleRefGen_, 1, 0);

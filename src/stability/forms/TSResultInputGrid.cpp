@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/PSElement.h"
@@ -118,6 +120,26 @@ std::vector<std::uint16_t> TKyTSResultInputGrid::SelectedResultFields() const {
 
 TTSMakePlotCommands TKyTSResultInputGrid::MakePlotCommands() const {
   return TSMakePlotCommands(static_cast<int>(SelectedObjects().size()), static_cast<int>(SelectedResultFields().size()));
+}
+
+void TKyTSResultInputGrid::AddLocalMenuItems() {
+  TKyElementStringGrid::AddLocalMenuItems();
+  TKyMenuItem& menu = LocalMenu();
+  for (int mode = 0; mode < 3; ++mode)
+    menu.Insert(mode, kMakePlotItems[mode], UTF8ToWide(kMakePlotItems[mode]), [this, mode] { MakePlot(mode); });
+}
+
+void TKyTSResultInputGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_ContourColumn", "KYS_PMI_PantoObjectonOpenOnelines"}, false);
+}
+
+void TKyTSResultInputGrid::UpdateExtraMenuItems() {
+  TKyElementStringGrid::UpdateExtraMenuItems();
+  const TTSMakePlotCommands commands = MakePlotCommands();
+  const bool enabled[3] = {commands.Plain, commands.ByField, commands.ByObject};
+  for (int mode = 0; mode < 3; ++mode)
+    if (TKyMenuItem* item = MenuItem(kMakePlotItems[mode])) item->Enabled = enabled[mode];
 }
 
 TKyPlot* TKyTSResultInputGrid::MakePlot(int mode) {

@@ -31,8 +31,16 @@ class TKyTSResultInputGrid : public TKyElementStringGrid {
   // Told of each plot made.
   std::function<void(TKyPlot& plot)> PlotMade;
 
+  // The local menu's three plot commands, ahead of the standard items, in mode order.
+  static constexpr const char* kMakePlotItems[3] = {"Make New Plot...", "Make New Plot (group by field)...",
+                                                    "Make New Plot (group by object)..."};
+
  protected:
   std::vector<TKyObject*> Candidates() const override;
+  void AddLocalMenuItems() override;
+  void SetLocalMenuOptions() override;
+  // The plot commands are enabled as the buttons are.
+  void UpdateExtraMenuItems() override;
 
  private:
   TTSResultInputKind kind_;

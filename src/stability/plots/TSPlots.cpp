@@ -12,7 +12,14 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "plots/PlotFields.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "stability/records/TSAttachments.h"
 #include "stability/records/TSResults.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -174,6 +181,56 @@ std::string TTSPlotFamily::HorizontalFieldCaption(const TKySubPlot& subPlot) con
 
 std::string TTSPlotFamily::SortFieldCaption(const TKySubPlot& subPlot) const {
   return Header(subPlot.SortObject != nullptr && subPlot.SortField != 0 ? subPlot.SortField : kTimeInSeconds);
+}
+
+namespace {
+
+TTSChooseAxisVariableHook& AxisVariableHook() {
+  static TTSChooseAxisVariableHook hook;
+  return hook;
+}
+
+TPowerSystem* CaseOf(const TKySubPlot& subPlot) {
+  const auto* list = subPlot.Plot() ? dynamic_cast<const TKyTSPlotList*>(subPlot.Plot()->PlotList()) : nullptr;
+  return list != nullptr ? list->Solution().GetCase() : nullptr;
+}
+
+}  // namespace
+
+void SetTSChooseAxisVariableHook(TTSChooseAxisVariableHook hook) { AxisVariableHook() = std::move(hook); }
+
+bool TTSPlotFamily::ChooseAxisObject(TKySubPlot& subPlot) const {
+  TPowerSystem* ps = CaseOf(subPlot);
+  if (ps == nullptr) return false;
+  const std::vector<const TKyObjectClass*> classes = {&TGen::StaticClass(), &TBus::StaticClass(),
+                                                      &TBusLoad::StaticClass(), &TTRLine::StaticClass(),
+                                                      &TDCLine::StaticClass()};
+  TKyObject* chosen = subPlot.HorizontalObject;
+  if (!TSChooseObject(*ps, classes, chosen)) return false;
+  subPlot.HorizontalObject = chosen;
+  return true;
+}
+
+bool TTSPlotFamily::ChooseAxisVariable(TKySubPlot& subPlot) const {
+  const TTSResultInputClass* cls = SelectionClassOf(subPlot.HorizontalObject);
+  if (cls == nullptr) {
+    int highest = 0;
+    KyMessageDlg(u"You must first specify " + subPlot.Class().SGGetFieldAvail(plot_field::WhoAmI, 0, highest, nullptr),
+                 KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  std::vector<std::pair<std::string, std::uint16_t>> entries;
+  for (std::uint16_t field : cls->ResultFieldsOfKind()) entries.emplace_back(Header(field), field);
+  std::sort(entries.begin(), entries.end());
+  std::vector<std::string> texts;
+  for (const auto& entry : entries) texts.push_back(entry.first);
+  const TTSChooseAxisVariableHook& hook = AxisVariableHook();
+  const int chosen = hook ? hook(texts) : -1;
+  // Closed without a choice: the axis stays as it was.
+  if (chosen < 0 || chosen >= static_cast<int>(entries.size())) return false;
+  subPlot.HorizontalField = entries[static_cast<std::size_t>(chosen)].second;
+  subPlot.HorizontalLocation = 0;
+  return true;
 }
 
 std::vector<TKyPlotDataPoint> TTSPlotFamily::SeriesPoints(const TKyPlotSeries& series, bool symbolSeries) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plots/PlotList.h"
+#include "stability/plots/TSPlotAxisChooser.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -37,6 +38,18 @@ class TTSPlotFamily : public TKyPlotFamily {
   // The axis field's caption with an axis object and field, else the time's.
   std::string HorizontalFieldCaption(const TKySubPlot& subPlot) const override;
   std::string SortFieldCaption(const TKySubPlot& subPlot) const override;
+  // The designer's two "Choose..." commands of the horizontal axis.
+  bool ChooseHorizontalObject(TKySubPlot& subPlot) const override { return ChooseAxisObject(subPlot); }
+  bool ChooseHorizontalField(TKySubPlot& subPlot) const override { return ChooseAxisVariable(subPlot); }
+  // "Choose an Object" over the case's generators, buses, loads, AC and DC lines, the axis
+  // object preselected; the object confirmed becomes the axis object (field and location
+  // stay). False when cancelled or without a front end.
+  bool ChooseAxisObject(TKySubPlot& subPlot) const;
+  // Without a case element as axis object the user is told to choose one first. Otherwise
+  // the headers of the result fields its kind saves, sorted, in the multiple-choice chooser;
+  // the field of the entry chosen becomes the axis field at location 0. False when nothing
+  // was chosen.
+  bool ChooseAxisVariable(TKySubPlot& subPlot) const;
   // The stored values of the series' element, field and location at every stored point (over
   // the time, or over the sub-plot's axis value); the symbol series of a line with "Show
   // Symbol Every" n takes only the points i (1-based) with i mod n equal to its symbol phase.

@@ -1020,14 +1020,21 @@ bool TTSLoadModelObject::Toggle(std::uint16_t t, int l, bool forceOn, bool force
   std::vector<const TKyObjectClass*> classes;
   ExtraObjectClasses(classes);
   TKyObject* chosen = GetExtraObject(ExtraObjectPosition(l));
-  const TTSChooseObjectHook& hook = ChooseHook();
-  if (!hook || !hook(*GetSystem(), classes, chosen)) return false;
+  if (!TSChooseObject(*GetSystem(), classes, chosen)) return false;
   SetExtraObject(ExtraObjectPosition(l), chosen);
   return true;
 }
 
 void SetTSChooseObjectHook(TTSChooseObjectHook hook) { ChooseHook() = std::move(hook); }
 bool TSChooseObjectHookInstalled() { return static_cast<bool>(ChooseHook()); }
+
+bool TSChooseObject(TPowerSystem& ps, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object) {
+  TKyObject* chosen = object;
+  const TTSChooseObjectHook& hook = ChooseHook();
+  if (!hook || !hook(ps, classes, chosen)) return false;
+  object = chosen;
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------
 // DC lines

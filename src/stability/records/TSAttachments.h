@@ -238,6 +238,9 @@ using TTSChooseObjectHook = std::function<bool(TPowerSystem& ps,
                                                TKyObject*& object)>;
 void SetTSChooseObjectHook(TTSChooseObjectHook hook);
 bool TSChooseObjectHookInstalled();
+// Asks the installed chooser, Object preselected; false (Object unchanged) without one or
+// when cancelled.
+bool TSChooseObject(TPowerSystem& ps, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object);
 
 // ---- DC lines ----
 

@@ -72,13 +72,6 @@ bool HasActiveMachine(const TGen& gen) {
 
 }  // namespace
 
-std::vector<TGen*> TSAngleReferenceCandidates(const TPowerSystem& ps) {
-  std::vector<TGen*> list;
-  for (TGen* gen : ps.Gens())
-    if (HasActiveMachine(*gen) && ObjectMeetsFilter(*gen, nullptr, true, false)) list.push_back(gen);
-  return list;
-}
-
 void TSDefaultAngleReferenceGen(TTSSolution& solution) {
   if (solution.Options().AngleRefGenNum != 0 || solution.GetCase() == nullptr) return;
   const TGen* best = nullptr;

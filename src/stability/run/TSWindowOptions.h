@@ -42,9 +42,6 @@ double TSNominalFrequencyForDisplay();
 // Writes the case's frequency; false with the reason (the option refuses 0 and below).
 bool TSSetNominalFrequency(double hertz, std::string& message);
 
-// The generators offered as angle reference: those that pass the area/zone filter and have an
-// active machine model, in case order.
-std::vector<TGen*> TSAngleReferenceCandidates(const TPowerSystem& ps);
 // Without a reference generator stored, the one at a slack bus with an active machine model
 // whose island has the most buses (the first wins a tie) is stored; nothing without one.
 void TSDefaultAngleReferenceGen(TTSSolution& solution);

@@ -156,6 +156,20 @@ TEST_F(GeographyTest, OptionSetsAreFoundTrimmedRenamedOnlyToFreeNamesAndTheLastI
   EXPECT_EQ(CurrentGeoDataViewOptions(ps_.get()).Name, "Default");
   KyCurrentGeoDataViewOptionsIndex() = 5;
   EXPECT_EQ(&CurrentGeoDataViewOptions(ps_.get()), KyGeoDataViewOptionSets().Get(0));
+
+  // Deleted as a record of the case (a grid's or a script's delete): the last set stays, and
+  // the current set moves to the one before a deleted current set.
+  TGeoDataViewOptionsList& sets = KyGeoDataViewOptionSets();
+  EXPECT_FALSE(ps_->DeleteObject(sets.Get(0)));
+  TGeoDataViewOptions* north = sets.Add(std::make_unique<TGeoDataViewOptions>("North", ps_.get()));
+  TGeoDataViewOptions* south = sets.Add(std::make_unique<TGeoDataViewOptions>("South", ps_.get()));
+  KyCurrentGeoDataViewOptionsIndex() = 2;
+  EXPECT_TRUE(ps_->DeleteObject(south));
+  EXPECT_EQ(&CurrentGeoDataViewOptions(ps_.get()), north);
+  EXPECT_TRUE(ps_->DeleteObject(sets.Get(0)));
+  EXPECT_EQ(&CurrentGeoDataViewOptions(ps_.get()), north);
+  EXPECT_EQ(sets.Count(), 1);
+  ClearGeoDataViewOptionSets();
 }
 
 TEST_F(GeographyTest, ASetReadBackKeepsEveryMemberAndItsStylesReplaceSharedOnesOfTheirName) {

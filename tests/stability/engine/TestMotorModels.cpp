@@ -91,27 +91,48 @@ void Circuit(double rs, double xs, double xm, double rr, double xr, double s, do
   airGap = p - rs * std::norm(i);
 }
 
-TEST(TxMotorModelTest, DoubleCageCIM5StartsInEquilibrium) {
-  TMotorFixture f;
-  auto load = f.Read(0.6F, 0.2F, {{2, 5015, With(CIMBlock(0.02F, 0.08F), {1.0F, 0})}, test::ZipEntry(1, 1, 0, 0, 0, 0)});
-  ASSERT_NE(load, nullptr);
-  TTxGenericInductionMotorModel* m = load->Motor(1);
-  ASSERT_TRUE(load->InitializeLoadModels(0.98, 1e-6));
-  ASSERT_TRUE(m->IsDoubleCage());
-  const double a = 100.0 / m->MVABase;
-  auto sys = [a](float x) { return static_cast<double>(x) * a; };
-  double p = 0.0, q = 0.0, airGap = 0.0;
-  Circuit(sys(0.01F), sys(0.1F), sys(3.5F), sys(0.015F), sys(0.12F), m->SlipFit, 0.98, p, q, airGap, sys(0.02F),
-          sys(0.08F));
-  EXPECT_NEAR(m->PFit, p, 1e-9);
-  EXPECT_NEAR(m->QFit, q, 1e-9);
-  TTxIntegrationObject integrator(nullptr);
-  TTxMessages log;
-  ASSERT_TRUE(load->Initialize(&integrator, log, false));
-  m->UpdateMotorCurrent(f.Ps.BusByNumber(10)->V);
-  TKyDVector dx = TKyDVector::CreateFilled(integrator.StateCount());
-  m->ComputeDerivatives(dx);
-  for (int k = 1; k <= integrator.StateCount(); ++k) EXPECT_NEAR(dx.Get(k), 0.0, 1e-9) << "state " << k;
+// A double cage (IT 1: the two cages in parallel) and a deep bar (IT 2: the rotor's first
+// reactance in series with its two resistive paths) each draw their circuit's power at the
+// fitted slip and start at rest.
+TEST(TxMotorModelTest, DoubleCageAndDeepBarCIM5StartInEquilibrium) {
+  for (const std::int32_t cage : {1, 2}) {
+    SCOPED_TRACE(cage == 1 ? "double cage" : "deep bar");
+    TMotorFixture f;
+    std::vector<float> block = CIMBlock(0.02F, 0.08F);
+    block[0] = IntField(cage);
+    auto load = f.Read(0.6F, 0.2F, {{2, 5015, With(block, {1.0F, 0})}, test::ZipEntry(1, 1, 0, 0, 0, 0)});
+    ASSERT_NE(load, nullptr);
+    TTxGenericInductionMotorModel* m = load->Motor(1);
+    ASSERT_TRUE(load->InitializeLoadModels(0.98, 1e-6));
+    ASSERT_TRUE(m->IsDoubleCage());
+    EXPECT_EQ(m->IT, cage);
+    const double a = 100.0 / m->MVABase;
+    auto sys = [a](float x) { return static_cast<double>(x) * a; };
+    double p = 0.0, q = 0.0, airGap = 0.0;
+    if (cage == 1) {
+      Circuit(sys(0.01F), sys(0.1F), sys(3.5F), sys(0.015F), sys(0.12F), m->SlipFit, 0.98, p, q, airGap, sys(0.02F),
+              sys(0.08F));
+    } else {
+      const double s = m->SlipFit;
+      const C r1(sys(0.015F) / s, 0.0), path2(sys(0.02F) / s, sys(0.08F));
+      const C zr = r1 * path2 / (r1 + path2) + C(0.0, sys(0.12F));
+      const C zm(0.0, sys(3.5F));
+      const C i = 0.98 / (C(sys(0.01F), sys(0.1F)) + zm * zr / (zm + zr));
+      p = 0.98 * i.real();
+      q = -0.98 * i.imag();
+    }
+    EXPECT_NEAR(m->PFit, p, 1e-9);
+    EXPECT_NEAR(m->QFit, q, 1e-9);
+    TTxIntegrationObject integrator(nullptr);
+    TTxMessages log;
+    ASSERT_TRUE(load->Initialize(&integrator, log, false));
+    m->UpdateMotorCurrent(f.Ps.BusByNumber(10)->V);
+    TKyDVector dx = TKyDVector::CreateFilled(integrator.StateCount());
+    m->ComputeDerivatives(dx);
+    // The deep bar's refinement stops once its residual norm is at most 1e-4.
+    const double rest = cage == 1 ? 1e-9 : 1e-5;
+    for (int k = 1; k <= integrator.StateCount(); ++k) EXPECT_NEAR(dx.Get(k), 0.0, rest) << "state " << k;
+  }
 }
 
 TEST(TxMotorModelTest, FitMatchesTheEquivalentCircuitAndStartsInEquilibrium) {

@@ -25,6 +25,7 @@
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "foundation/StringClass.h"
 #include "network/buses/GenTSModels.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
@@ -193,6 +194,9 @@ TEST_F(TSMainFormPagesTest, TheTimeStepUnitAndTheDependentControls) {
   // The angle reference generator chosen is stored by bus and ID.
   auto* gens = Find<QComboBox>(form, "comboAngleRefGen");
   ASSERT_EQ(gens->count(), 3);
+  const TGen* last = Ps.Gens().back();
+  EXPECT_EQ(gens->itemText(2).toStdString(), std::to_string(last->GetBus()->GetBusNum()) + " (" +
+                                                 last->GetBus()->GetName() + ") #" + TrimCopy(last->GetID()));
   gens->setCurrentIndex(2);
   emit gens->activated(2);
   EXPECT_EQ(o.AngleRefGenNum, Ps.Gens().back()->GetBus()->GetBusNum());

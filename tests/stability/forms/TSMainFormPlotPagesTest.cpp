@@ -23,6 +23,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -177,6 +178,59 @@ TEST_F(TSMainFormPlotPagesTest, AMakePlotButtonOpensTheDesignerOnThePlot) {
   const std::uint16_t field = plot->SubPlots()[0]->AxisGroups()[0]->Series()[0]->FieldType;
   EXPECT_EQ(SelectedFields(), QStringList{QString::fromStdString(Caption(field))});
   EXPECT_EQ(form_->Designer()->CurrentObject(), plot);
+}
+
+// The grid's local menu: the three plot commands first, enabled by the selection as the
+// buttons are, each making its plot; the contour and pan items hidden.
+TEST_F(TSMainFormPlotPagesTest, TheLocalMenusMakeNewPlotItemsFollowTheSelection) {
+  TKyTSResultInputGrid& gens = *form_->ResultGrids()[0];
+  form_->SelectStep(form_->Page("tabSheetResultsToSave"));
+  gens.RefreshData();
+  int speed = 0;
+  for (int c = 1; c < 30 && speed == 0; ++c)
+    if (gens.FieldTypeOfColumn(c) == 2232) speed = c;
+  ASSERT_GT(speed, 0);
+  ASSERT_GE(gens.RecordCount(), 3);
+  const auto states = [&gens] {
+    EXPECT_TRUE(gens.PrepareLocalMenu());
+    std::string out;
+    for (int mode = 0; mode < 3; ++mode) {
+      TKyMenuItem* item = gens.LocalMenu().Item(mode);
+      EXPECT_EQ(item ? item->Key : "", TKyTSResultInputGrid::kMakePlotItems[mode]);
+      out += item && item->Enabled ? '1' : '0';
+    }
+    return out;
+  };
+  gens.SetSelection({speed, 1, speed, 1});
+  EXPECT_EQ(states(), "100");
+  gens.SetSelection({gens.FindColumn(2241, 0), 1, gens.FindColumn(2241, 0), 3});  // Save All only
+  EXPECT_EQ(states(), "000");
+  gens.SetSelection({speed, 1, speed + 1, 3});  // the speed and the next flag, two result fields
+  ASSERT_EQ(gens.SelectedResultFields().size(), 2U);
+  EXPECT_EQ(states(), "111");
+  EXPECT_FALSE(gens.LocalMenu().Find("KYS_PMI_ContourColumn")->Visible);
+  EXPECT_FALSE(gens.LocalMenu().Find("KYS_PMI_PantoObjectonOpenOnelines")->Visible);
+
+  std::vector<TKyPlot*> made;
+  const auto make = [&](int mode) {
+    const std::size_t before = made.size();
+    auto previous = gens.PlotMade;
+    gens.PlotMade = [&](TKyPlot& plot) {
+      made.push_back(&plot);
+      previous(plot);
+    };
+    gens.LocalMenu().Item(mode)->Command();
+    gens.PlotMade = previous;
+    EXPECT_EQ(made.size(), before + 1) << mode;
+    std::vector<std::size_t> groups;
+    if (made.size() > before)
+      for (const auto& group : made.back()->SubPlots()[0]->AxisGroups()) groups.push_back(group->Series().size());
+    return groups;
+  };
+  EXPECT_EQ(make(1), (std::vector<std::size_t>{3, 3}));
+  EXPECT_EQ(make(2), (std::vector<std::size_t>{2, 2, 2}));
+  EXPECT_EQ(make(0), (std::vector<std::size_t>{6}));
+  EXPECT_EQ(form_->Designer()->CurrentObject(), made.back());
 }
 
 TEST_F(TSMainFormPlotPagesTest, TheSummaryShowsTheRunAndTheDisplayOptionsStoreChanges) {

@@ -15,7 +15,10 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
 #include "network/TSResultInput.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/dc/DCLine.h"
 #include "network/buses/Gen.h"
 #include "stability/plots/TSPlotChoosers.h"
 #include "stability/plots/TSPlots.h"
@@ -25,7 +28,10 @@
 #include <tuple>
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSResults.h"
+#include "stability/records/TSAttachments.h"
 #include "stability/records/TSSolution.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 #include "stability/run/TSStudy.h"
 
 namespace ky {
@@ -35,6 +41,8 @@ namespace fs = std::filesystem;
 constexpr std::uint16_t kDelta = 2184;  // TSGenDelta
 constexpr std::uint16_t kSpeed = 2185;  // TSGenW
 constexpr std::uint16_t kBusV = 2229;   // TSBusVPU
+
+std::string Header(std::uint16_t field) { return WideToUTF8(FieldTypeCaption(field)); }
 
 class TSPlotsTest : public test::RawCaseFixture {
  protected:
@@ -284,6 +292,68 @@ TEST_F(TSPlotsTest, ADeletedElementLeavesNoSeries) {
   ASSERT_EQ(series.size(), 1U);
   EXPECT_EQ(series[0]->Object, Gen(1));
   EXPECT_EQ(sub->HorizontalObject, nullptr);
+}
+
+// The designer's horizontal-axis commands: the object chooser over the five element kinds
+// with the axis object preselected, the variable chooser over the sorted headers of the
+// result fields the kind saves (no state fields), and a variable asked for before an object.
+TEST_F(TSPlotsTest, TheAxisChoosersSetTheAxisObjectThenItsVariable) {
+  list_->GetSeries("Angles", "1", 0, kDelta, Gen(1), "1");
+  TKySubPlot* sub = list_->FindSubPlot("Angles", "1");
+  ASSERT_NE(sub, nullptr);
+  const TTSPlotFamily& family = KyTSPlotFamily();
+  test::TQueuedAnswerSinkScope boxes;
+
+  // Without a front end nobody is asked and nothing changes.
+  EXPECT_FALSE(family.ChooseAxisObject(*sub));
+  EXPECT_EQ(sub->HorizontalObject, nullptr);
+  // A variable before an object: the user is told what is missing.
+  EXPECT_FALSE(family.ChooseAxisVariable(*sub));
+  ASSERT_EQ(boxes.sink.boxes.size(), 1U);
+  EXPECT_EQ(WideToUTF8(boxes.sink.boxes[0].Text).rfind("You must first specify ", 0), 0U);
+  EXPECT_EQ(boxes.sink.boxes[0].DialogType, KyDlgInformation);
+
+  std::vector<const TKyObjectClass*> chooserClasses;
+  TKyObject* preselected = Gen(2);
+  SetTSChooseObjectHook([&](TPowerSystem&, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object) {
+    chooserClasses = classes;
+    preselected = object;
+    object = Ps.GetBusByNumber(8);
+    return true;
+  });
+  std::vector<std::string> offered;
+  std::string pick = Header(kBusV);
+  SetTSChooseAxisVariableHook([&](const std::vector<std::string>& choices) {
+    offered = choices;
+    const auto at = std::find(choices.begin(), choices.end(), pick);
+    return at == choices.end() ? -1 : static_cast<int>(at - choices.begin());
+  });
+  sub->HorizontalField = kDelta;
+  sub->HorizontalLocation = 3;
+  EXPECT_TRUE(family.ChooseAxisObject(*sub));
+  EXPECT_EQ(preselected, nullptr);
+  EXPECT_EQ(chooserClasses, (std::vector<const TKyObjectClass*>{&TGen::StaticClass(), &TBus::StaticClass(),
+                                                                &TBusLoad::StaticClass(), &TTRLine::StaticClass(),
+                                                                &TDCLine::StaticClass()}));
+  EXPECT_EQ(sub->HorizontalObject, Ps.GetBusByNumber(8));
+  EXPECT_EQ(sub->HorizontalField, kDelta);  // the field and location stay until chosen
+  EXPECT_EQ(sub->HorizontalLocation, 3);
+
+  EXPECT_TRUE(family.ChooseAxisVariable(*sub));
+  EXPECT_EQ(sub->HorizontalField, kBusV);
+  EXPECT_EQ(sub->HorizontalLocation, 0);
+  EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+  EXPECT_EQ(offered.size(), Ps.GetBusByNumber(8)->GetTSResultInputClass()->ResultFieldsOfKind().size());
+
+  // A generator's fields: its angle, not its machine states; no choice leaves the axis.
+  sub->HorizontalObject = Gen(1);
+  pick = "none of them";
+  EXPECT_FALSE(family.ChooseAxisVariable(*sub));
+  EXPECT_EQ(sub->HorizontalField, kBusV);
+  EXPECT_NE(std::find(offered.begin(), offered.end(), Header(kDelta)), offered.end());
+  EXPECT_EQ(std::find(offered.begin(), offered.end(), Header(2251)), offered.end());
+  SetTSChooseObjectHook({});
+  SetTSChooseAxisVariableHook({});
 }
 
 }  // namespace

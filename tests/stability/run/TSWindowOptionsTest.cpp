@@ -100,7 +100,6 @@ TEST_F(Case9, TheAngleReferenceDefaultsToTheSlackUnitOfTheLargestIsland) {
   TSSetAngleReferenceGen(solution, other);
   TSDefaultAngleReferenceGen(solution);
   EXPECT_EQ(TSAngleReferenceGen(solution), other);
-  EXPECT_EQ(TSAngleReferenceCandidates(Ps).size(), Ps.Gens().size());
 }
 
 TEST_F(Case9, TheInputFileIsTheEngineInputStreamAndAFailedCheckWritesNothing) {

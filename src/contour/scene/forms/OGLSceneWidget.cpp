@@ -296,8 +296,9 @@ void TOGLSceneWidget::wheelEvent(QWheelEvent* event) {
 // ---- Menu items ----
 
 void TOGLSceneWidget::ShowDisplayOptions() {
-  if (!OptionsRunner()) return;
-  if (OptionsRunner()(this, scene_)) {
+  const TSceneOptionsRunner& runner = DisplayOptionsRunner ? DisplayOptionsRunner : OptionsRunner();
+  if (!runner) return;
+  if (runner(this, scene_)) {
     if (MakeCurrent()) scene_.ApplyLighting();
     scene_.Render(-1);
     scene_.Render(-1);

@@ -73,6 +73,9 @@ class TOGLSceneWidget : public QWidget, public IOGLSceneHost {
 
   // Called after every frame (the parent's notice).
   std::function<void()> OnFrame;
+  // What this control's display options item runs in place of the installed runner (the 3D
+  // oneline's stacks dialog); true: the lighting is applied and a frame drawn.
+  std::function<bool(QWidget* parent, TOGLScene& scene)> DisplayOptionsRunner;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,6 @@
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+
+#include "oneline/caseview/ElementChoices.h"
 #include "oneline/fieldoptions/forms/ElementPieDialog.h"
 
 #include <QApplication>
@@ -273,10 +275,13 @@ void TFieldOptionsDialog::BuildIdentity() {
       const bool superArea = kind_ == K::SuperArea;
       BusName = combo([ps, superArea](QComboBox& box) {
         if (!ps) return;
-        if (superArea)
+        if (superArea) {
           for (int i = 0; i < ps->SuperAreaCount(); ++i) box.addItem(Q(ps->GetSuperArea(i)->GetName()));
-        else
-          for (const auto& i : ps->Interfaces()) box.addItem(Q(i->GetName()));
+          return;
+        }
+        TKyChoiceBox names;
+        FillInterfaceComboBox(*ps, &names, 2);
+        for (const TKyChoiceItem& item : names.Items) box.addItem(Q(item.Text));
       });
       grid->addWidget(new QLabel(superArea ? "Super Area Name    " : "Interface Name"), 0, 0);
       grid->addWidget(BusName, 0, 1);

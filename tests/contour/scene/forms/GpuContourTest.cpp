@@ -28,14 +28,14 @@ class TLinesLog : public IKyLogSink {
 class GpuContour : public scene_gl_test::SceneGLTest {
  protected:
   void SetUp() override {
-    ResetGpuContourAvailableForTesting();
+    ResetGpuContourAvailable();
     TBasicObjOptions::setContourUseGPUAcceleration(true);
     SceneGLTest::SetUp();
   }
   void TearDown() override {
     SceneGLTest::TearDown();
     SetGpuContourSourcesForTesting(nullptr, nullptr);
-    ResetGpuContourAvailableForTesting();
+    ResetGpuContourAvailable();
   }
   TContourOptionsScope options_;
 };
