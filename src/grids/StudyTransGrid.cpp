@@ -242,6 +242,14 @@ TArea* TKyAreaStudyTransMatrix::MatrixCellSource(std::string_view header) const 
   return ps->GetAreaByNumber(number);
 }
 
+bool TKyAreaStudyTransMatrix::MatrixCellSource(std::string_view heading, std::uint16_t& fieldType,
+                                               int& location) const {
+  const TArea* area = MatrixCellSource(heading);
+  fieldType = area ? GetMatrixFieldType() : 0;
+  location = area ? GetPowerSystem()->FindAreaIndex(area->GetNumber()) : 0;
+  return area != nullptr;
+}
+
 void TKyAreaStudyTransMatrix::ClearAndAutoInsert() {
   BlankAllCells();
   if (TPowerSystem* ps = GetPowerSystem()) AutoInsertTieLineTransactions(*ps);

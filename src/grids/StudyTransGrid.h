@@ -57,6 +57,8 @@ class TKyAreaStudyTransMatrix : public TKyAreaStringGrid {
   // The area of a matrix column header ("12 (North)"): the text before the first "(" read
   // as an area number; null when it is none or the case has no such area.
   TArea* MatrixCellSource(std::string_view header) const;
+  // A pasted matrix column: the scheduled field at the slot of the header's area.
+  bool MatrixCellSource(std::string_view heading, std::uint16_t& fieldType, int& location) const override;
   // The grid column that shows the area's slot; -1 when none does.
   int ColumnOfArea(int slot) const;
   // Blanks the cells A-to-B and B-to-A (slots of the case's area table).

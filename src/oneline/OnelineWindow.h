@@ -664,7 +664,7 @@ class TNWin : public TBWin {
 
   // ---- Menus ----
   const std::vector<TOnelineMenuItem>& SelectionMenu() const { return selectionMenu_; }
-  // The object menu; empty in Run mode.
+  // Inspection, for tests and diagnostics: the object menu; empty in Run mode.
   std::vector<TOnelineMenuItem> ObjectMenu() const;
   const std::vector<TOnelineMenuItem>& MeasureMenu() const { return measureMenu_; }
   const std::vector<TOnelineMenuItem>& ExtraMenu1() const { return extraMenu1_; }

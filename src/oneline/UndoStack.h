@@ -269,7 +269,7 @@ class TUndoStack {
   bool IsEmpty() const { return entries_.empty(); }
   int EntryCount() const { return static_cast<int>(entries_.size()); }
   std::int32_t NewGroupId() { return nextGroupId_++; }
-  // Entries from the newest on that share its group id.
+  // Inspection, for tests and diagnostics: entries from the newest on that share its group id.
   int TopGroupSize() const;
   // Drops whole groups from the old end while the total exceeds the limit.
   void Trim();

@@ -164,13 +164,6 @@ int TKyChooserStrings::IndexOfObject(const TKyObject* object) const {
   return -1;
 }
 
-int TKyChooserStrings::IndexOfText(std::u16string_view text) const {
-  const std::u16string key = FoldCase(text);
-  for (int i = 0; i < Count(); ++i)
-    if (keys_[static_cast<std::size_t>(i)] == key) return i;
-  return -1;
-}
-
 // ---------------------------------------------------------------------------------------
 // Matching
 

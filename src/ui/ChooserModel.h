@@ -69,8 +69,6 @@ class TKyChooserStrings {
 
   // The first row of the object (by identity); -1 when absent.
   int IndexOfObject(const TKyObject* object) const;
-  // The first row whose text equals the text without regard to case; -1 when absent.
-  int IndexOfText(std::u16string_view text) const;
 
   // The text as the list compares it: upper-cased by the list's rules.
   std::u16string FoldCase(std::u16string_view text) const;

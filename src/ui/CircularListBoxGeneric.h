@@ -127,9 +127,6 @@ class TCircularListBoxGeneric : public IKyLogSink {
   // One level up again; never below 0.
   void LowerNestingLevel() override;
 
-  int NestingLevel() const;
-  void SetNestingLevel(int level);
-
   // ---- Reading ----
 
   int Count() const;
@@ -246,7 +243,7 @@ class TCircularListBoxGeneric : public IKyLogSink {
   // The lines to print: the selected ones, or all when `all` is set or nothing is selected.
   std::vector<WideString> LinesToPrint(bool all) const;
 
-  // ---- Hooks for the window and for tests ----
+  // ---- Hooks for the window; inspection and clocks for tests and diagnostics ----
 
   // Called after every change with whether the caller asked to show the newest line.
   void SetChangedHandler(std::function<void(bool scrollToLast)> handler);
@@ -254,6 +251,8 @@ class TCircularListBoxGeneric : public IKyLogSink {
   void SetChooseFileHandler(std::function<void()> handler);
   void SetTickClock(TTickClock clock);
   void SetDateTimeClock(TDateTimeClock clock);
+  int NestingLevel() const;
+  void SetNestingLevel(int level);
 
  private:
   struct TLogLine {

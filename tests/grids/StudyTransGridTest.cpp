@@ -90,6 +90,24 @@ TEST_F(StudyTransMatrixTest, CellsWithoutATransactionAreEmptyAndHeadersNameTheir
     EXPECT_EQ(matrix_->MatrixCellSource(bad), nullptr) << bad;
 }
 
+// Copied text pasted back: a matrix column header names the area the column goes to.
+TEST_F(StudyTransMatrixTest, PastedMatrixColumnsReachTheirAreas) {
+  matrix_ = Make<TKyAreaStudyTransMatrix>(ps_.get());
+  const std::string key = WideToUTF8(matrix_->GetColHeader(1));
+  const std::string toTwo = WideToUTF8(matrix_->GetColHeader(Col(2)));
+  int pasted = 0;
+  int notPasted = 0;
+  std::u16string reason;
+  ASSERT_TRUE(matrix_->PasteData(true, pasted, notPasted,
+                                 {matrix_->PasteID(), key + "\t" + toTwo + "\t9 (None)", "1\t40\t7"}, reason))
+      << WideToUTF8(reason);
+  EXPECT_EQ(pasted, 1);
+  matrix_->RefreshDisplay();
+  EXPECT_EQ(CellOf(1, 2), "40.00");
+  EXPECT_EQ(CellOf(2, 1), "-40.00");
+  EXPECT_EQ(CellOf(1, 3), "");
+}
+
 TEST_F(StudyTransMatrixTest, EditingOneCellRedrawsBothDirectionsOfThePair) {
   matrix_ = Make<TKyAreaStudyTransMatrix>(ps_.get());
   ASSERT_EQ(CellOf(2, 1), "");

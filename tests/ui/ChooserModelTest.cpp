@@ -84,7 +84,6 @@ TEST(ChooserModelTest, NumbersWithinTextsSortByValue) {
   bulk.EndUpdate();
   EXPECT_EQ(Texts(one), expected);
   EXPECT_EQ(Texts(bulk), expected);
-  EXPECT_EQ(one.IndexOfText(u"bus 10"), 5);
 }
 
 TEST(ChooserModelTest, IncrementalSearchFallsBackToTheLongestMatchingBeginning) {

@@ -505,7 +505,7 @@ double TTransferLimiterList::MostLimitingTransLim() const {
 double TTransferLimiterList::MostLimitingTransLimAndColor(std::int32_t& color) const {
   const TTransferLimiter* l = MostLimiting();
   color = l ? l->GetHighlightColor(1) : -1;
-  return l ? l->GetTransLim() : 100000000.0;
+  return MostLimitingTransLim();
 }
 
 std::vector<TTransferLimiter*> TTransferLimiterList::LimitersAbove(int count, bool flowOnly, double level) const {

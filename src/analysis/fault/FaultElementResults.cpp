@@ -277,12 +277,6 @@ const char* TTRLineSC::ConfigurationText(int code) {
   return code >= 0 && code < 16 ? kConfigurations[code] : kConfigurations[0];
 }
 
-int TTRLineSC::ConfigurationFromText(std::string_view text) {
-  for (int k = 0; k < 16; ++k)
-    if (text == kConfigurations[k]) return k;
-  return -1;
-}
-
 void TTRLineSC::AddZeroSeqAdmittance(TBranchTerms& t, const TFaultProfile& p, bool coupled) const {
   if (OpenInZeroSeq) return;
   const double tap = Line->GetTap();

@@ -140,9 +140,8 @@ class TTRLineSC {
   bool OpenInZeroSeq;
   std::optional<std::array<TFaultComplexS, 3>> FromCurrents, ToCurrents;  // into the branch
 
-  // The configuration texts ("Wye - Wye" ... "Shunt Gwye - Gwye Shunt"); -1 for another text.
+  // The configuration texts ("Wye - Wye" ... "Shunt Gwye - Gwye Shunt").
   static const char* ConfigurationText(int code);
-  static int ConfigurationFromText(std::string_view text);
   // Adds the branch's zero-sequence terms; a coupled line adds its shunts and charging only.
   void AddZeroSeqAdmittance(TBranchTerms& t, const TFaultProfile& p, bool coupled) const;
   void CalcFaultCurrents(const TPowerSystemSC& solver);

@@ -212,7 +212,7 @@ class TKyOPFBusPriceGrid : public TKyStringGridPS {
   void SetLocalMenuOptions() override;
   std::u16string GetColHeader(int col) const override;
   std::string PasteID() const override;
-  // The number of per-row columns of the present layout.
+  // Inspection, for tests and diagnostics: the number of per-row columns of the present layout.
   int RowColumnCount() const;
 
  protected:

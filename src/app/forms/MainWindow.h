@@ -106,6 +106,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QAction* EditModeAction() const;
   QAction* RunModeAction() const;
 
+  // ---- Inspection, for tests and diagnostics ----
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
   // The commands whose function this build does not have yet: each tells the user so.
@@ -388,9 +389,6 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Close Oneline: the active case oneline or case information display; false when the
   // active window is neither.
   bool CloseOnelineCommand();
-  // Export Oneline: the picture of the active diagram (PNG, JPEG or bitmap by the file's
-  // extension); false, after saying why, when none was written.
-  bool ExportOnelineCommand(const std::string& fileName);
   // The printer of the diagram printing for the whole run: Printer Setup chooses it, its paper
   // and its orientation, and every Print Oneline... starts from that choice.
   QPrinter& SessionPrinter();

@@ -123,15 +123,6 @@ bool TKyMainWindow::CloseOnelineCommand() {
   return true;
 }
 
-bool TKyMainWindow::ExportOnelineCommand(const std::string& fileName) {
-  TOnelineWidget* view = ActiveOnelineWidget();
-  if (!view) return false;
-  std::string error;
-  if (view->SaveAsImage(fileName, error)) return true;
-  KyShowMessage(UTF8ToWide(error.empty() ? "The oneline could not be exported to " + fileName + "." : error), false);
-  return false;
-}
-
 QPrinter& TKyMainWindow::SessionPrinter() {
   if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return *printer_;

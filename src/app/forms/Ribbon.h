@@ -98,7 +98,6 @@ class TKyRibbon : public QWidget {
   QTabBar* TabBar() const { return tabs_; }
   // The tab of a name; -1 when none.
   int TabIndex(std::string_view name) const;
-  std::string TabName(int index) const;
   void SetActiveTab(std::string_view name);
   // The groups of the present tab (false: only the tabs, a minimised ribbon).
   void SetGroupsShown(bool shown);
@@ -121,10 +120,13 @@ class TKyRibbon : public QWidget {
   enum class TGroupMode { Full, Small, DropDown };
   // The mode of a tab's group (Full when the tab does not show it).
   TGroupMode GroupMode(std::string_view tab, std::string_view group) const;
-  // The drop-down button of a tab's group (null when the tab does not show it).
-  QToolButton* GroupDropDown(std::string_view tab, std::string_view group) const;
   // Chooses the groups' modes so that each tab fits the ribbon's width.
   void FitGroups();
+
+  // Inspection, for tests and diagnostics: a tab's name (empty outside the tabs) and the
+  // drop-down button of a tab's group (null when the tab does not show it).
+  std::string TabName(int index) const;
+  QToolButton* GroupDropDown(std::string_view tab, std::string_view group) const;
 
  signals:
   void TabChanged(int index);

@@ -44,8 +44,9 @@ class TSGMappingBase {
   bool MapText(std::string_view text, std::string& value, std::string* errorText = nullptr) const;
 
   int PatternCount() const { return static_cast<int>(patterns_.size()); }
-  const std::string& PatternText(int index) const;
   const std::string& Value(int index) const;
+  // Inspection, for tests and diagnostics: the pattern of a pair.
+  const std::string& PatternText(int index) const;
 
  protected:
   // Fills the pattern/value pairs; nothing in the base.
@@ -97,10 +98,11 @@ class TSGMappingRegistry {
   TSGMappingRegistry(const TSGMappingRegistry&) = delete;
   TSGMappingRegistry& operator=(const TSGMappingRegistry&) = delete;
 
-  // The mapping that serves the field; null when none does.
-  const TSGMappingBase* FieldMapping(std::uint16_t fieldType) const;
   const TSGMappingBase& StatusMapping() const { return *status_; }
   const TSGMappingBase& BusStatusMapping() const { return *busStatus_; }
+  // Inspection, for tests and diagnostics: the mapping that serves the field (null when none
+  // does) and how many mappings were made.
+  const TSGMappingBase* FieldMapping(std::uint16_t fieldType) const;
   int MappingCount() const;
 
   // Defines the mapping's pairs and claims its fields; the registry keeps it. A claim on a

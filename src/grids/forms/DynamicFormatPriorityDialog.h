@@ -53,8 +53,9 @@ class TfrmConditionalFormatPriority : public TRootDialogNonKyForm {
   void MoveDown();
   // Drops the selected block at the gap (drag and drop ends here); false when refused.
   bool DropAt(int position);
-  // What a drag over the list at the point (in its viewport) marks: the gap the block may
-  // go to, -1 when it may not go there; and the gap marked now.
+  // Inspection, for tests and diagnostics: what a drag over the list at the point (in its
+  // viewport) marks, the gap the block may go to (-1 when it may not go there); and the gap
+  // marked now.
   int MarkDropGapAt(const QPoint& point);
   int DropMark() const;
   void UpdateButtons();

@@ -214,6 +214,7 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // The cell as it stands (no text is made).
   const std::string& Cell(int row, int col) const;
   void SetCell(int row, int col, std::string text);
+  // Inspection, for tests and diagnostics: the row object of a row (null past the rows made).
   const TKyStringGridRow* RowObject(int row) const;
   int RowObjectCount() const { return static_cast<int>(rowObjects_.size()); }
   // 1 when the field of the row's record may be edited (also for a row without a record);
@@ -494,6 +495,9 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool PasteData(bool doPaste, int& pasted, int& notPasted, const std::vector<std::string>& lines,
                  std::u16string& reason);
   bool MatchPasteColumns(const std::vector<std::string>& headings, std::vector<std::string>& matched);
+  // A pasted heading that names no field: a matrix grid maps its own column headers to their
+  // field and location (false, both 0, in the others).
+  virtual bool MatrixCellSource(std::string_view heading, std::uint16_t& fieldType, int& location) const;
   int PasteFieldIndex(std::uint16_t fieldType, int location) const;
   const TSGFieldList& PasteFields() const { return pasteFields_; }
   bool Pasting() const { return pasting_; }

@@ -176,15 +176,9 @@ bool TKyStringGrid::SortMarkerOf(int col, int& direction, int& level) const {
   const int location = GetColumnLocation(col);
   if (layout_->GetSortFieldType() == KySortAdvanced) {
     const TFilter* sort = layout_->AdvancedSort();
-    if (!sort) return false;
-    for (int i = 0; i < sort->ConditionCount(); ++i) {
-      const TCondition* c = sort->Condition(i);
-      if (c && c->GetFieldType() == fieldType && c->GetLocation() == location) {
-        direction = c->GetSortDirection();
-        level = i + 1;
-        return direction >= 0;
-      }
-    }
+    if (sort && sort->FindSortCondition(fieldType, location, direction, level)) return true;
+    direction = -1;
+    level = -1;
     return false;
   }
   if (layout_->GetSortFieldType() != fieldType || layout_->GetSortFieldLocation() != location) return false;

@@ -48,6 +48,12 @@ int TKyStringGrid::PasteFieldIndex(std::uint16_t fieldType, int location) const 
   return pasteFields_.IndexOfField(fieldType, location);
 }
 
+bool TKyStringGrid::MatrixCellSource(std::string_view, std::uint16_t& fieldType, int& location) const {
+  fieldType = 0;
+  location = 0;
+  return false;
+}
+
 bool TKyStringGrid::MatchPasteColumns(const std::vector<std::string>& headings, std::vector<std::string>& matched) {
   GetRecord(0);
   pasteFields_ = TSGFieldList();
@@ -71,6 +77,8 @@ bool TKyStringGrid::MatchPasteColumns(const std::vector<std::string>& headings, 
         if (v.Ok) {
           fieldType = v.FieldType;
           location = v.Location;
+        } else {
+          MatrixCellSource(heading, fieldType, location);
         }
       }
     }

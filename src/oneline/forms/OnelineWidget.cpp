@@ -638,6 +638,8 @@ class TOnelineWidgetPressWatch : public QObject {
 
 void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  // A press makes an embedded case oneline its parent's clicked child (the active one).
+  if (auto* form = dynamic_cast<TKyForm*>(&window_)) form->NoteMouseDown();
   const QPoint p = event->position().toPoint();
   menuDuringPress_ = false;
   {

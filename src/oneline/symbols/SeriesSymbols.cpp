@@ -215,7 +215,7 @@ std::vector<int> TACLineSeriesGenericObject::RemoveDuplicateVertices() {
   return removed;
 }
 
-void TACLineSeriesGenericObject::AfterAuxRead() {
+void TACLineSeriesGenericObject::AfterValuesApplied() {
   if (LineBody && LineBody->VertexCount() >= 1 && LineBody->VertexCount() - 1 >= PendingSymbolSegment)
     SymbolSegment = PendingSymbolSegment;
   SetPokeRegion();

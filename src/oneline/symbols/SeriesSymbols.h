@@ -36,8 +36,9 @@ class TACLineSeriesGenericObject : public TACLineGenericObject {
   void SetPokeRegion() override;
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   std::vector<int> RemoveDuplicateVertices() override;
-  // The pending segment becomes the segment when the body has enough vertices.
-  void AfterAuxRead();
+  // After a file's, a paste's or a script's values: the pending segment becomes the segment
+  // when the body has enough vertices.
+  void AfterValuesApplied() override;
   double GetSizeField() const override { return GetScaledWidth(); }
   void SetSizeField(double value) override { SetScaledWidth(value); }
   std::uint32_t SupportedFormatKinds() const override;

@@ -5,7 +5,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QLineSeries>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
@@ -71,14 +70,6 @@ TfrmTeeChart::TfrmTeeChart(QWidget* owner, const QString& caption) : QWidget(own
 }
 
 void TfrmTeeChart::RefreshChart() { view_->update(); }
-
-QLineSeries* TfrmTeeChart::AddLineSeries(const QString& name) {
-  auto* series = new QLineSeries;
-  series->setName(name);
-  chart_->addSeries(series);
-  for (QAbstractAxis* axis : chart_->axes()) series->attachAxis(axis);
-  return series;
-}
 
 void TfrmTeeChart::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) menu_->popup(event->globalPosition().toPoint());

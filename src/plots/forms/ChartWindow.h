@@ -13,7 +13,6 @@
 
 class QChart;
 class QChartView;
-class QLineSeries;
 class QMenu;
 class QPainter;
 
@@ -45,8 +44,6 @@ class TfrmTeeChart : public QWidget {
   QChartView* ChartView() const { return view_; }
   QMenu* PopupMenu() const { return menu_; }
 
-  // A new line series on the chart's bottom and left axes.
-  QLineSeries* AddLineSeries(const QString& name);
   virtual void RefreshChart();
   virtual void AddDataPoint(bool refresh, double value1, double value2) = 0;
 

@@ -73,8 +73,8 @@ void TKyStripChartWin::SyncFromChart() {
   YMin = chart_.YMin;
   YMax = chart_.YMax;
   XAxis() = chart_.XAxis;
-  YAxis().Intervals = chart_.YAxis.Intervals;
-  YAxis().Title = chart_.YAxis.Title;
+  SetYIntervals(chart_.YAxis.Intervals);
+  SetYTitle(chart_.YAxis.Title);
 }
 
 void TKyStripChartWin::SyncToChart() {

@@ -155,6 +155,7 @@ class TTxBusObject : public TTxGenericObject {
   // first it is not greater than.
   void AddConnection(std::uint8_t kind, TTxBusObject* otherBus, TTxBranchObject* branch);
   int ConnectionCount() const { return static_cast<int>(connections_.size()); }
+  // Inspection, for tests and diagnostics: the connection at a 0-based index.
   const TTxBusConnection* ConnectionByIndex(int i) const;
   TTxBranchObject* FindBranch(std::int32_t otherBus, const std::string& circuit) const;
   // V conj(the current leaving the bus through its in-service AC lines).
@@ -253,6 +254,7 @@ class TTxPSVoltageExtrapolationObject {
   void Clear();
   void Store(const TTxTime& time, const TTxBusVector& buses);
   bool Extrapolate(const TTxTime& time, TTxBusVector& buses) const;
+  // Inspection, for tests and diagnostics: how many time points are stored.
   int StoredCount() const;
   // Turns the stored angles with the system, so that the prediction is in its present frame.
   void ShiftAngle(double angle);

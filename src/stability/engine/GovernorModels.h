@@ -146,54 +146,56 @@ class TTxInterceptValve {
   double triggerSeconds_ = -1.0;
 };
 
+// The class answers of a governor model class derived from Base (as the stabilizers' are).
+#define KY_TX_GOVERNOR_CLASS(Base)                                                                   \
+  using Base::Base;                                                                                  \
+  static const TTxClassInfo& Class();                                                                \
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+// The same with the record reading and the start that the model defines.
+#define KY_TX_GOVERNOR_KIND(Base)                                                                    \
+  KY_TX_GOVERNOR_CLASS(Base)                                                                         \
+  bool ReadRecord(TTxReader& reader, int version) override;                                          \
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+// The stages of the governor's run that the model defines: its power, its algebraic states and
+// its derivatives, and with STAGES also its limits.
+#define KY_TX_GOVERNOR_RUN                                                                           \
+  double TurbinePower() const override;                                                              \
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;                              \
+  int GovernorDerivatives(TKyDVector& dx) override;
+#define KY_TX_GOVERNOR_STAGES                                                                        \
+  KY_TX_GOVERNOR_RUN                                                                                 \
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+
 // ---- TGOV1 ----
 
 class TTxTGov1Governor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
 
   float InvR = 0, InvT1 = 0, Vmax = 0, Vmin = 0, T2 = 0, T3 = 0, Dt = 0, Trate = 0;
   TTxPolyIntegrationObject LeadLag = Block("Lead-lag");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 // ---- TGOV2 and TGOV3 ----
 
 class TTxTGov2Governor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
 
   float InvR = 0, InvT1 = 0, Vmax = 0, Vmin = 0, K = 0, InvT3 = 0, Dt = 0, InvTt = 0;
   TTxInterceptValve Valve;
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 class TTxTGov3Governor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
 
   float K = 0, T1 = 0, T2 = 0, InvT3 = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, InvT4 = 0, K1 = 0, InvT5 = 0, K2 = 0,
@@ -205,10 +207,7 @@ class TTxTGov3Governor : public TTxGovernorModel {
   double F = 0.0;
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 
  private:
   double FlowAt(double x) const { return Flow ? Flow->ValueAt(x) : x; }
@@ -256,9 +255,7 @@ class TTxStagedSteamGovernor : public TTxGovernorModel {
 
 class TTxIEEEG1Governor : public TTxStagedSteamGovernor {
  public:
-  using TTxStagedSteamGovernor::TTxStagedSteamGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxStagedSteamGovernor)
   bool ReadRecord(TTxReader& reader, int version) override;
   bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
   double LinkedMechanicalPower() const override;
@@ -277,9 +274,7 @@ class TTxIEEEG1Governor : public TTxStagedSteamGovernor {
 
 class TTxWSIEG1Governor : public TTxStagedSteamGovernor {
  public:
-  using TTxStagedSteamGovernor::TTxStagedSteamGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxStagedSteamGovernor)
   bool ReadRecord(TTxReader& reader, int version) override;
   bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
   double LinkedMechanicalPower() const override;
@@ -307,19 +302,13 @@ class TTxWSIEG1Governor : public TTxStagedSteamGovernor {
 
 class TTxIEESGOGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
 
   float InvT4 = 0, InvT5 = 0, InvT6 = 0, K2 = 0, K3 = 0, Pmax = 0, Pmin = 0;
   TTxPolyIntegrationObject Governor = Block("Governor");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
+  KY_TX_GOVERNOR_RUN
 
  private:
   // The power demand, clamped strictly where it is used.
@@ -330,11 +319,7 @@ class TTxIEESGOGovernor : public TTxGovernorModel {
 
 class TTxCRCMGVGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
   double LinkedMechanicalPower() const override;
 
@@ -348,9 +333,7 @@ class TTxCRCMGVGovernor : public TTxGovernorModel {
   TTxPolyIntegrationObject LP = Block("LP");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
+  KY_TX_GOVERNOR_RUN
 
 };
 
@@ -358,11 +341,7 @@ class TTxCRCMGVGovernor : public TTxGovernorModel {
 
 class TTxDEGOVGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
 
   float Tmax = 0, Tmin = 0;
@@ -374,10 +353,7 @@ class TTxDEGOVGovernor : public TTxGovernorModel {
   // DEGOV1 reads its droop flag first and its droop and filter last.
   virtual bool IsDroopModel() const { return false; }
   bool ReadDiesel(TTxReader& reader, int version, int integers, int singles);
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
   // The control box's input (DEGOV: the speed deviation).
   virtual double ControlInput(TKyDVector&, const TKyBVector&) { return SpeedDeviation(); }
   static constexpr int kActuatorOutputState = 4;
@@ -386,11 +362,7 @@ class TTxDEGOVGovernor : public TTxGovernorModel {
 
 class TTxDEGOV1Governor : public TTxDEGOVGovernor {
  public:
-  using TTxDEGOVGovernor::TTxDEGOVGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxDEGOVGovernor)
 
   std::int32_t DroopControl = 0;  // 0 throttle feedback, else electrical power feedback
   float Droop = 0, InvTe = 0;
@@ -406,11 +378,7 @@ class TTxDEGOV1Governor : public TTxDEGOVGovernor {
 
 class TTxWESGovGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -420,9 +388,7 @@ class TTxWESGovGovernor : public TTxGovernorModel {
   TTxSampleHold PowerSampler{0.0};
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
+  KY_TX_GOVERNOR_RUN
 
  private:
   double error_ = 0.0;
@@ -432,11 +398,7 @@ class TTxWESGovGovernor : public TTxGovernorModel {
 
 class TTxGASTGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
 
   float InvR = 0, InvT1 = 0, InvT2 = 0, InvT3 = 0, At = 0, Kt = 0, Vmax = 0, Vmin = 0, Dturb = 0;
 
@@ -454,11 +416,7 @@ class TTxGASTGovernor : public TTxGovernorModel {
 // its turbine rating. GGOV3 replaces the fuel system and the speed signal through the hooks.
 class TTxGGOV1Governor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
 
   std::int32_t Rselect = 0, Flag = 0;
@@ -488,10 +446,7 @@ class TTxGGOV1Governor : public TTxGovernorModel {
   virtual void UpdateFuelSystem() {}
   virtual double FuelSystemOutput() const { return (FuelFlow() - Wfnl) * Kturb; }
   double FuelFlow() const;
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 
  private:
   double TemperatureInput() const;
@@ -500,9 +455,7 @@ class TTxGGOV1Governor : public TTxGovernorModel {
 
 class TTxGGOV2Governor : public TTxGGOV1Governor {
  public:
-  using TTxGGOV1Governor::TTxGGOV1Governor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxGGOV1Governor)
 
   // The frequency-dependent power limit: read and kept.
   float Prate = 0;
@@ -515,9 +468,7 @@ class TTxGGOV2Governor : public TTxGGOV1Governor {
 
 class TTxGGOV3Governor : public TTxGGOV1Governor {
  public:
-  using TTxGGOV1Governor::TTxGGOV1Governor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxGGOV1Governor)
   double GovernorSpeedSignal() const override;
 
   float DbLow = 0, DbHigh = 0, Kdb = 0, Dnrate = 0, Smax = 0, Smin = 0;
@@ -571,17 +522,12 @@ class TTxGasTurbineGovernor : public TTxGovernorModel {
   void ReadCommon(float etd);
   double SelectedDemand() const;
   double FuelDemand() const { return SpeedPerUnit() * SelectedDemand() * K3; }
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 class TTxGAST2AGovernor : public TTxGasTurbineGovernor {
  public:
-  using TTxGasTurbineGovernor::TTxGasTurbineGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxGasTurbineGovernor)
   bool ReadRecord(TTxReader& reader, int version) override;
 
   float W = 0, Z = 0;
@@ -596,9 +542,7 @@ class TTxGAST2AGovernor : public TTxGasTurbineGovernor {
 
 class TTxGASTWDGovernor : public TTxGasTurbineGovernor {
  public:
-  using TTxGasTurbineGovernor::TTxGasTurbineGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxGasTurbineGovernor)
   bool ReadRecord(TTxReader& reader, int version) override;
 
   float Kdroop = 0, InvTd = 0;
@@ -622,11 +566,7 @@ class TTxGASTWDGovernor : public TTxGasTurbineGovernor {
 // backlash on the power; it works on its rating MWCap. GAST_GE reads a sixth curve point.
 class TTxURGS3TGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -648,17 +588,12 @@ class TTxURGS3TGovernor : public TTxGovernorModel {
   double CurveValue(double x) const { return Curve ? Curve->ValueAt(x) : x; }
   double GovernorInput() const { return DeadBand(Db1, DeadBandInput()); }
   double DeadBandInput() const { return PowerReference - SpeedDeviation() * InvR; }
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 class TTxGASTGEGovernor : public TTxURGS3TGovernor {
  public:
-  using TTxURGS3TGovernor::TTxURGS3TGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxURGS3TGovernor)
 
  protected:
   void ReadExtraCurvePoints() override { AddCurvePoint(); }
@@ -716,11 +651,7 @@ class TTxHydroGovernor : public TTxGovernorModel {
 // servo and the nonlinear penstock; it works on its rating Trate.
 class TTxHYGOVGovernor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   float Rperm = 0, InvTf = 0, InvTg = 0, Velm = 0, Gmax = 0, Gmin = 0, InvTw = 0, At = 0, Dturb = 0, Qnl = 0,
@@ -728,20 +659,13 @@ class TTxHYGOVGovernor : public TTxHydroGovernor {
   TTxPolyIntegrationObject DesiredGate = Block("Desired Gate");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 // HYGOV2: linear blocks on the machine base; windup limits on the gate and its velocity.
 class TTxHYGOV2Governor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   float R = 0, VgMax = 0, Gmax = 0, Gmin = 0, Pmax = 0;
@@ -752,20 +676,14 @@ class TTxHYGOV2Governor : public TTxHydroGovernor {
   TTxPolyIntegrationObject Penstock = Block("Penstock");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
+  KY_TX_GOVERNOR_RUN
 };
 
 // HYG3: a PID (Cflag > 0) or double-derivative regulator, the valve servo and the gate
 // (state limits), a backlash, the gate curve and the nonlinear penstock at head H0.
 class TTxHYG3Governor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, Pmin = 0, Cflag = 0, Rgate = 0, Relec = 0, InvTd = 0, InvTp = 0, Velop = 0, Velcl = 0, K2 = 0,
@@ -777,10 +695,7 @@ class TTxHYG3Governor : public TTxHydroGovernor {
   double RegulatorOutput() const;
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 
  private:
   double SensedPower() const { return GenElectricalPower() * MachineBaseMVA() / Trate; }
@@ -790,11 +705,7 @@ class TTxHYG3Governor : public TTxHydroGovernor {
 // the state, permanent and transient droop on the backlash gate, the nonlinear penstock.
 class TTxHYGOV4Governor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   float InvTg = 0, InvTp = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, Rperm = 0, InvTw = 0, At = 0, Dturb = 0, Hdam = 0,
@@ -802,10 +713,7 @@ class TTxHYGOV4Governor : public TTxHydroGovernor {
   TTxPolyIntegrationObject RTemp = Block("R temp");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 
  private:
   double Error() const;
@@ -815,11 +723,7 @@ class TTxHYGOV4Governor : public TTxHydroGovernor {
 // lags, the gate servo, a four-point gate-to-power curve and a linear water hammer.
 class TTxPIDGOVGovernor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   std::int32_t Feedback = 0;
@@ -830,10 +734,7 @@ class TTxPIDGOVGovernor : public TTxHydroGovernor {
   TTxPolyIntegrationObject Water = Block("Water");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 
  private:
   double Droop() const;
@@ -843,11 +744,7 @@ class TTxPIDGOVGovernor : public TTxHydroGovernor {
 // it, a four-point curve, a linear water hammer and a power limit; all windup limits.
 class TTxWPIDHYGovernor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   float InvTreg = 0, Reg = 0, Velmax = 0, Velmin = 0, Gmax = 0, Gmin = 0, Pmax = 0, Pmin = 0, D = 0;
@@ -856,19 +753,13 @@ class TTxWPIDHYGovernor : public TTxHydroGovernor {
   TTxPolyIntegrationObject PID = Block("PID");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
+  KY_TX_GOVERNOR_RUN
 };
 
 // IEEEG2: a second-order governor, a windup power limit and a linear water hammer.
 class TTxIEEEG2Governor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, Pmin = 0;
@@ -885,11 +776,7 @@ class TTxIEEEG2Governor : public TTxHydroGovernor {
 // transient droop, the linearised turbine of A11, A13, A21 and A23.
 class TTxIEEEG3Governor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
 
   float Tg = 0, C = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, Rperm = 0, A23 = 0;
   TTxPolyIntegrationObject Turbine = Block("Turbine");
@@ -913,11 +800,7 @@ struct TTxWeccHydroValues {
 // power or on itself, the valve servo and gate (state limits), backlash, curve and turbine.
 class TTxWSHYDDGovernor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -937,9 +820,7 @@ class TTxWSHYDDGovernor : public TTxHydroGovernor {
 
 class TTxG2WSCCGovernor : public TTxWSHYDDGovernor {
  public:
-  using TTxWSHYDDGovernor::TTxWSHYDDGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxWSHYDDGovernor)
 
  protected:
   bool ReadValuesOfRecord(TTxReader& reader, int version) override;
@@ -949,11 +830,7 @@ class TTxG2WSCCGovernor : public TTxWSHYDDGovernor {
 // valve servo and gate, backlash, curve and turbine.
 class TTxWSHYGPGovernor : public TTxHydroGovernor {
  public:
-  using TTxHydroGovernor::TTxHydroGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -977,9 +854,7 @@ class TTxWSHYGPGovernor : public TTxHydroGovernor {
 
 class TTxGPWSCCGovernor : public TTxWSHYGPGovernor {
  public:
-  using TTxWSHYGPGovernor::TTxWSHYGPGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxWSHYGPGovernor)
 
  protected:
   bool ReadValuesOfRecord(TTxReader& reader, int version) override;
@@ -992,11 +867,7 @@ class TTxGPWSCCGovernor : public TTxWSHYGPGovernor {
 // that scales the rated wind power.
 class TTxWndtrbGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
 
   float InvTa = 0, BPRmx = 0, Pwo = 0, Trate = 0;
@@ -1005,10 +876,7 @@ class TTxWndtrbGovernor : public TTxGovernorModel {
   TTxPolyIntegrationObject BladeAngle = Block("Blade Angle");
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 // ---- Read, not simulated ----
@@ -1018,11 +886,7 @@ class TTxWndtrbGovernor : public TTxGovernorModel {
 template <std::int16_t Id>
 class TTxKeptGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   const std::vector<float>& Values() const { return values_; }
   const std::vector<std::int32_t>& Integers() const { return integers_; }
 };
@@ -1045,11 +909,7 @@ using TTxIEEEG3_GE_Governor = TTxKeptGovernor<3061>;
 // bypassed for a zero time constant) and the turbine block (1 + F T5 s)/(1 + T5 s).
 class TTxBPAGGGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, R = 0, InvT3 = 0, InvT4 = 0;
@@ -1067,11 +927,7 @@ class TTxBPAGGGovernor : public TTxGovernorModel {
 // and the water column.
 class TTxBPAGHGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, R = 0, InvTg = 0, InvTp = 0, UpperRate = 0, LowerRate = 0, HalfBand = 0;
@@ -1089,11 +945,7 @@ class TTxBPAGHGovernor : public TTxGovernorModel {
 // limited to [Pmin, Pmax] and the water column.
 class TTxBPAGWTWGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, Pmin = 0, R = 0;
@@ -1141,9 +993,7 @@ class TTxBPAGSGovernor : public TTxGovernorModel {
 
 class TTxBPAGSTAGovernor : public TTxBPAGSGovernor {
  public:
-  using TTxBPAGSGovernor::TTxBPAGSGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxBPAGSGovernor)
   bool ReadRecord(TTxReader& reader, int version) override { return ReadGS(reader, version, 11); }
 
  protected:
@@ -1154,9 +1004,7 @@ class TTxBPAGSTAGovernor : public TTxBPAGSGovernor {
 
 class TTxBPAGSTBGovernor : public TTxBPAGSGovernor {
  public:
-  using TTxBPAGSGovernor::TTxBPAGSGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxBPAGSGovernor)
   bool ReadRecord(TTxReader& reader, int version) override { return ReadGS(reader, version, 16); }
 
  protected:
@@ -1168,9 +1016,7 @@ class TTxBPAGSTBGovernor : public TTxBPAGSGovernor {
 
 class TTxBPAGSTCGovernor : public TTxBPAGSGovernor {
  public:
-  using TTxBPAGSGovernor::TTxBPAGSGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  KY_TX_GOVERNOR_CLASS(TTxBPAGSGovernor)
   bool ReadRecord(TTxReader& reader, int version) override { return ReadGS(reader, version, 17); }
 
  protected:
@@ -1184,11 +1030,7 @@ class TTxBPAGSTCGovernor : public TTxBPAGSGovernor {
 // (opening on Tc, closing on To) and the valve limited to [Pmin, Pmax].
 class TTxBPAGLTBGovernor : public TTxGovernorModel {
  public:
-  using TTxGovernorModel::TTxGovernorModel;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   bool HasTurbineStages() const override { return true; }
 
   float K = 0, HalfBand = 0, InvTr = 0, InvTb = 0, InvTo = 0, InvTc = 0, VelClose = 0, VelOpen = 0, Pmax = 0,
@@ -1197,10 +1039,7 @@ class TTxBPAGLTBGovernor : public TTxGovernorModel {
   float Turbine[7] = {0, 0, 0, 0, 0, 0, 0};
 
  protected:
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
 };
 
 // The GA/TB family (GJ, GK, GI): cascaded PID loops whose last drives the GA servo
@@ -1244,21 +1083,14 @@ class TTxBPAGATBGovernor : public TTxGovernorModel {
   void ReadTurbine();
   // The states from the valve on at the initial power; the PID states at the values given.
   void StartValveAndTurbine(double p0);
-  double TurbinePower() const override;
-  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
-  int GovernorDerivatives(TKyDVector& dx) override;
-  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  KY_TX_GOVERNOR_STAGES
   // The target of the speed state y0 (which lags on InvTlag): the limited speed in GJ and GK.
   virtual double SpeedTarget() { return LimitedSpeed(); }
 };
 
 class TTxBPAGJGATBGovernor : public TTxBPAGATBGovernor {
  public:
-  using TTxBPAGATBGovernor::TTxBPAGATBGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxBPAGATBGovernor)
   std::int32_t Mode = 0;
 
  protected:
@@ -1270,11 +1102,7 @@ class TTxBPAGJGATBGovernor : public TTxBPAGATBGovernor {
 // integrator starting at the initial power, and takes its output as the valve reference.
 class TTxBPAGKGATBGovernor : public TTxBPAGATBGovernor {
  public:
-  using TTxBPAGATBGovernor::TTxBPAGATBGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxBPAGATBGovernor)
   std::int32_t Select = 0, Mode = 0;
 
  protected:
@@ -1287,11 +1115,7 @@ class TTxBPAGKGATBGovernor : public TTxBPAGATBGovernor {
 // mechanical power.
 class TTxBPAGIGATBGovernor : public TTxBPAGATBGovernor {
  public:
-  using TTxBPAGATBGovernor::TTxBPAGATBGovernor;
-  static const TTxClassInfo& Class();
-  const TTxClassInfo& ClassInfo() const override { return Class(); }
-  bool ReadRecord(TTxReader& reader, int version) override;
-  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  KY_TX_GOVERNOR_KIND(TTxBPAGATBGovernor)
   std::int32_t LoadBreaker = 0, PressBreaker = 0;
   float K = 0;
 

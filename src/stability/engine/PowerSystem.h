@@ -177,6 +177,7 @@ class TTxPowerSystem {
   TTxACLineObject* FindACLine(std::int32_t from, std::int32_t to, const std::string& circuit) const;
   // By the first character of the trimmed id.
   TTxDCLineObject* FindDCLine(std::int32_t from, std::int32_t to, const std::string& id) const;
+  // Inspection, for tests and diagnostics: the devices turned off.
   int DisabledGeneratorCount() const;
   int DisabledLoadCount() const;
   int DisabledACLineCount() const;

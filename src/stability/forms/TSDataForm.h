@@ -71,7 +71,8 @@ class TfrmTransientStabilityData : public TRootDialogNonKyForm, public IKyGridCo
   QPushButton* BlockDiagramButton() const { return blockButton_; }
   QMenu* LocalMenu() const { return localMenu_; }
   TfrmTSBlockDiagram* BlockDiagramWindow() const { return blockDiagram_; }
-  // The first tree node whose bare text is the text (under the root of that text when given).
+  // Inspection, for tests and diagnostics: the first tree node whose bare text is the text
+  // (under the root of that text when given).
   QTreeWidgetItem* FindNode(const std::string& text, const std::string& rootText = {}) const;
 
   // The data file commands of the main window (kind, save); a test installs its own.

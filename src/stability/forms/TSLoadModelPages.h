@@ -73,7 +73,7 @@ class TLoadTSOptionsBasic : public QWidget {
   int FieldCount() const { return static_cast<int>(fieldEdits_.size()); }
   TKyRealUpDownEdit* FieldEdit(int k) const { return fieldEdits_[static_cast<std::size_t>(k - 1)]; }
   QLabel* FieldLabel(int k) const { return fieldLabels_[static_cast<std::size_t>(k - 1)]; }
-  // The component summary's rows shown (at most five).
+  // Inspection, for tests and diagnostics: the component summary's rows shown (at most five).
   int ComponentRowsShown() const;
   QTabWidget* StateValuePages() const { return stateValues_; }
   // Re-lays the parameter fields out in the room the scroll box has.

@@ -24,6 +24,9 @@ namespace ky {
 
 namespace {
 
+// A card's type and key (bus name, base kV and ID) fill columns 1 to 16; its fields follow.
+constexpr std::size_t kCardKeyEnd = 16;
+
 using TGovernorBPACardsFields = std::vector<TBPACardField>;
 
 // Fields of Count columns wide from Start on, each Width wide.
@@ -172,6 +175,13 @@ bool TBPAGenericGovernor::IsTurbineCardFieldUnused(int field) const {
   return false;
 }
 
+std::vector<int> TBPAGenericGovernor::UnusedTurbineFields() const {
+  std::vector<int> unused;
+  for (int field = 1; field <= static_cast<int>(GovernorBPATurbineFields().size()); ++field)
+    if (IsTurbineCardFieldUnused(field)) unused.push_back(field);
+  return unused;
+}
+
 std::vector<TBPACard> TBPAGenericGovernor::BPACards(bool writing) const {
   const std::string& type = ModelType();
   const int n = ModelClass().NumberOfAllParameters();
@@ -192,8 +202,7 @@ std::vector<TBPACard> TBPAGenericGovernor::BPACards(bool writing) const {
       tw[1].Fixed = -2;
       cards.push_back({"TW", tw});
     } else {
-      cards.push_back({"T" + type.substr(7, 1),
-                       BPASequentialUses(GovernorBPATurbineFields(), 10, n, GovernorBPATurbineUnused(type))});
+      cards.push_back({"T" + type.substr(7, 1), BPASequentialUses(GovernorBPATurbineFields(), 10, n, UnusedTurbineFields())});
     }
   } else if (last > 0) {
     if (type == "BPA_GLTB") {
@@ -204,7 +213,7 @@ std::vector<TBPACard> TBPAGenericGovernor::BPACards(bool writing) const {
       if (type == "BPA_GIGATB") cards.push_back({"GI+", GovernorBPAGIPlusUses()});
       cards.push_back({"GA", GovernorBPAGAUses(last)});
     }
-    cards.push_back({"TB", BPASequentialUses(GovernorBPATurbineFields(), last + 1, last + 7, GovernorBPATurbineUnused("TB"))});
+    cards.push_back({"TB", BPASequentialUses(GovernorBPATurbineFields(), last + 1, last + 7, UnusedTurbineFields())});
   }
   return cards;
 }
@@ -256,7 +265,7 @@ std::string TBPAGenericGovernor::BPATurbineCardText() const {
   if (cards.size() < 2 || cards.back().Type[0] != 'T') return {};
   std::vector<std::string> lines;
   if (WriteBPACardLines(*this, {cards.back()}, lines) != 1) return {};
-  return lines.front().substr(16);
+  return lines.front().substr(kCardKeyEnd);
 }
 
 int TBPAGenericGovernor::WriteBPAGovernorCards(std::vector<std::string>& lines) const {
@@ -267,11 +276,17 @@ int TBPAGenericGovernor::WriteBPAGovernorCards(std::vector<std::string>& lines) 
 }
 
 int TBPAGenericGovernor::WriteBPACards(std::vector<std::string>& lines) const {
-  // The families with a TB turbine card write their governor cards first, then the TB card.
-  if (GovernorBPALast(ModelType()) == 0) return WriteBPACardLines(*this, BPACards(true), lines);
-  const int governorCards = WriteBPAGovernorCards(lines);
+  std::vector<TBPACard> cards = BPACards(true);
+  if (cards.size() < 2 || cards.back().Type[0] != 'T') return WriteBPACardLines(*this, cards, lines);
+  // The governor cards first (the multi-card families' own way), then the turbine card: its
+  // type, the governor card's key columns and its fields.
+  const std::string turbine = cards.back().Type;
+  cards.pop_back();
+  const int governorCards =
+      GovernorBPALast(ModelType()) > 0 ? WriteBPAGovernorCards(lines) : WriteBPACardLines(*this, cards, lines);
   if (governorCards == 0) return 0;
-  return governorCards + WriteBPACardLines(*this, {BPACards(true).back()}, lines);
+  lines.push_back(LeftJustifyText(turbine, 3) + lines.back().substr(3, kCardKeyEnd - 3) + BPATurbineCardText());
+  return governorCards + 1;
 }
 
 // ---- Factories ----

@@ -133,6 +133,8 @@ class TBPAGenericGovernor : public TTSGovernorSheetRecord {
   int WriteBPACards(std::vector<std::string>& lines) const override;
   // The layouts of the record's cards in the order written (Writing false: as read).
   std::vector<TBPACard> BPACards(bool writing) const;
+  // The turbine card's fields the model leaves blank, in order.
+  std::vector<int> UnusedTurbineFields() const;
 };
 
 KY_TS_GOVERNOR_CLASS(TBPAGGovernor, TBPAGenericGovernor)

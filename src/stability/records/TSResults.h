@@ -178,6 +178,13 @@ class TTSResults {
   // The kind of the object a column belongs to.
   TTSResultKind ColumnKind(int column) const;
 
+  // A stored value as shown with the display options.
+  double DisplayValue(int timePoint, int column, const TTSResultDisplay& display) const;
+  // The display options of the solution (defaults without one), the case's frequency and
+  // the display power base.
+  TTSResultDisplay DisplayOptions() const;
+
+  // ---- Inspection, for tests and diagnostics ----
   // The stored values of a column at every time point, and the times in seconds.
   std::vector<double> TimesSeconds() const;
   std::vector<double> ColumnValues(int column) const;
@@ -185,11 +192,6 @@ class TTSResults {
   // first of several points stored at a time (the value just before an event there), the
   // first and last values held before and after the run; empty without time points.
   std::vector<double> ColumnOnTimeGrid(int column, const std::vector<double>& seconds) const;
-  // A stored value as shown with the display options.
-  double DisplayValue(int timePoint, int column, const TTSResultDisplay& display) const;
-  // The display options of the solution (defaults without one), the case's frequency and
-  // the display power base.
-  TTSResultDisplay DisplayOptions() const;
 
   const TTSResultsHeader& Header() const { return header_; }
   // The map-system block of the last results read (bus and generator extremes), byte for

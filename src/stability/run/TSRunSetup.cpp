@@ -360,13 +360,7 @@ double TTSRunSetup::GetPresentTimeSeconds() const {
 
 // ---- options ----
 
-bool TTSRunSetup::KeepResultsDecision(bool asked) const {
-  switch (solution_.Options().SaveConfirmation) {
-    case 0: return true;
-    case 1: return !asked;
-    default: return false;
-  }
-}
+bool TTSRunSetup::KeepResultsDecision(bool asked) const { return solution_.ShouldConfirmSave(asked); }
 
 bool TTSRunSetup::IsInfiniteBusModelingOn() const { return solution_.Options().InfiniteBusModeling == 1; }
 

@@ -89,7 +89,6 @@ class TDEGridItemModel : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
-  void HeaderChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
 
  private:
   TDEGridData& grid_;
@@ -185,16 +184,6 @@ void TDEStringGrid::SetRowCount(int count) {
 void TDEStringGrid::SetFixedCols(int count) {
   grid_.SetFixedCols(count);
   GridChanged();
-}
-
-void TDEStringGrid::SetCells(int col, int row, const std::string& text) {
-  grid_.SetCell(col, row, text);
-  if (row == 0) {
-    model_->HeaderChanged(col);
-  } else {
-    const QModelIndex i = model_->index(row - 1, col);
-    emit model_->dataChanged(i, i);
-  }
 }
 
 void TDEStringGrid::SetRow(int row) {

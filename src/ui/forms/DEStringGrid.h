@@ -38,7 +38,6 @@ class TDEStringGrid : public QTableView {
   std::string Cells(int col, int row) const { return grid_.Cell(col, row); }
   // Runs `change` on the grid's data, then shows the grid again.
   void ChangeGrid(const std::function<void(TDEGridData&)>& change);
-  void SetCells(int col, int row, const std::string& text);
   int Row() const { return grid_.Row(); }
   void SetRow(int row);
   int Col() const { return grid_.Col(); }

@@ -78,7 +78,7 @@ class FaultStabilityStreamTest : public fault_case_fixture::FaultCaseTest {
     line->SetSequenceData(d);
     TTRLine* xf = ps_.FindBranch(2, 3, "1");
     d = xf->DefaultSequenceData();
-    d.Configuration = TTRLineSC::ConfigurationFromText("Gwye - Delta");
+    d.Configuration = 6;  // Gwye - Delta
     d.R0 = 0.005;
     d.X0 = 0.08;
     d.GroundXFrom = 0.01;

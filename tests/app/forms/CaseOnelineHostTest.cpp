@@ -370,19 +370,6 @@ TEST_F(CaseOnelineHostTest, AnEmbeddingShortCutOpensTheOnelineInsideTheActiveOne
   KyShortCuts().Clear();
 }
 
-TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
-  ASSERT_NO_FATAL_FAILURE(OpenCase());
-  EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "none.png").string()));  // no diagram
-  TKyForm& form = DrawAndSave("north.kyd");
-  const std::string picture = (folder_ / "north.png").string();
-  ASSERT_TRUE(window_->ExportOnelineCommand(picture));
-  const QImage image(QString::fromStdString(picture));
-  EXPECT_EQ(image.size(), host_->FrameOf(form)->widget()->size());
-  sink_.boxes.clear();
-  EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "missing" / "north.png").string()));
-  EXPECT_EQ(sink_.boxes.size(), 1U);
-}
-
 // The printer the user sets up once holds for every print of the run: Printer Setup and the
 // Setup button of the printing options both set up that printer, and Print Oneline prints on
 // it, the paper on its side; each print gives the printer its own orientation back, also one

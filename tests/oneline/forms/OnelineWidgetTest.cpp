@@ -22,6 +22,8 @@
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/TextBox.h"
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -446,6 +448,22 @@ TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
     window->SetCursor(asked);
     EXPECT_EQ(shown.widget.cursor().shape(), shape);
   }
+}
+
+// A press on an embedded case oneline makes it the active one; one on its parent gives the
+// parent back.
+TEST(OnelineWidgetTest, APressOnAnEmbeddedCaseOnelineMakesItTheActiveOne) {
+  TKyForm outer({0, 100, 0, 100}, nullptr);
+  TKyForm inner({0, 100, 0, 100}, nullptr);
+  inner.EmbedInto(&outer);
+  SetActiveOnelineForm(&outer);
+  TShownWidget outerShown(outer);
+  TShownWidget innerShown(inner);
+  QTest::mouseClick(&innerShown.widget, Qt::LeftButton, Qt::NoModifier, {50, 50});
+  EXPECT_EQ(GetActiveOnelineForm(), &inner);
+  QTest::mouseClick(&outerShown.widget, Qt::LeftButton, Qt::NoModifier, {50, 50});
+  EXPECT_EQ(GetActiveOnelineForm(), &outer);
+  SetActiveOnelineForm(nullptr);
 }
 
 TEST(OnelineWidgetTest, MouseAndKeysReachTheWindowUnlessAnEditorHasTheFocus) {

@@ -821,7 +821,7 @@ TEST(SeriesSymbol, SegmentFollowsVertexDeletionAndStaysPending) {
   EXPECT_TRUE(three->PutData(KyFieldTypeSOSymbolSegment, "5", 0));
   EXPECT_EQ(three->SymbolSegment, 1);
   EXPECT_EQ(three->PendingSymbolSegment, 5);
-  three->AfterAuxRead();
+  three->AfterValuesApplied();
   EXPECT_EQ(three->SymbolSegment, 1);
   EXPECT_TRUE(three->PutData(KyFieldTypeSOSymbolSegment, "2", 0));
   EXPECT_EQ(three->SGGetField(KyFieldTypeSOSymbolSegment, 0, 0, 0), "2");

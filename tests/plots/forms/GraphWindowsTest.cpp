@@ -207,7 +207,12 @@ class TCurveWindow : public TfrmTeeChart {
  public:
   using TfrmTeeChart::TfrmTeeChart;
   void AddDataPoint(bool refresh, double v, double q) override {
-    if (!curve) curve = AddLineSeries("Q");
+    if (!curve) {
+      curve = new QLineSeries;
+      curve->setName("Q");
+      Chart1()->addSeries(curve);
+      for (QAbstractAxis* axis : Chart1()->axes()) curve->attachAxis(axis);
+    }
     curve->append(v, q);
     if (refresh) RefreshChart();
   }

@@ -18,9 +18,9 @@ TEST(DEStringGridFormTest, KeysAndMenuEditTheRows) {
   TDEStringGrid grid;
   grid.SetColCount(2);
   grid.SetRowCount(3);
-  grid.SetCells(0, 0, "X");
-  grid.SetCells(0, 1, "1");
-  grid.SetCells(0, 2, "2");
+  grid.ChangeGrid([&](TDEGridData& d) { d.SetCell(0, 0, "X"); });
+  grid.ChangeGrid([&](TDEGridData& d) { d.SetCell(0, 1, "1"); });
+  grid.ChangeGrid([&](TDEGridData& d) { d.SetCell(0, 2, "2"); });
   grid.SetRow(2);
   grid.SetCol(1);
   grid.show();
@@ -68,7 +68,7 @@ TEST(DEStringGridFormTest, CellsTakeTheGridDisplayOptions) {
     TDEStringGrid grid;
     grid.SetColCount(2);
     grid.SetRowCount(3);
-    grid.SetCells(0, 1, "12345");
+    grid.ChangeGrid([&](TDEGridData& d) { d.SetCell(0, 1, "12345"); });
     grid.SetRow(2);
     EXPECT_EQ(grid.Colors.Background, 0x000000u);
     EXPECT_EQ(grid.Colors.Text, 0xFFFFFFu);

@@ -156,7 +156,7 @@ class TLPTableau {
   void DumpToLog(IKyLogSink* log) const;
   void StoreStartValues();
 
-  // ---- Basis matrices (for display and checks) ----
+  // ---- Basis matrices: inspection, for tests and diagnostics ----
   // The m x m basis: column k holds the column of row k's basic variable.
   void FillBasisMatrix(TKyFullMatrix& matrix) const;
   // The m x m inverse from the present factors (refactoring first when they are stale).

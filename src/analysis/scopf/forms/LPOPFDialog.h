@@ -76,7 +76,7 @@ class TLPOPFDialog : public TRootDialogNonKyForm {
   QTabWidget* LPPages() const { return lpPages_; }
   QTabWidget* OptionPages() const { return optionPages_; }
   QWidget* ButtonPanel() const { return buttons_; }
-  // A summary value by its caption (empty when none).
+  // Inspection, for tests and diagnostics: a summary value by its caption (empty when none).
   QString SummaryText(const QString& caption) const;
   TKyOPFBusPriceGrid& MWPrices() const { return *mwPrices_; }
   TKyOPFBusPriceGrid& MvarPrices() const { return *mvarPrices_; }

@@ -132,8 +132,9 @@ class TLODFForm : public QWidget {
   TTRLine* ChosenBranch() const;
   bool ChosenAtToEnd() const;
 
-  void SetOutputOption(int option);
   int OutputOptionChosen() const;
+  // Driving, for tests and journeys: the radio buttons clicked.
+  void SetOutputOption(int option);
   void SetProcessSet(int set);
   void SetMonitorSet(int set);
   // "Calculate LODFs".

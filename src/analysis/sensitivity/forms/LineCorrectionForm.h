@@ -69,7 +69,7 @@ class TLineCorrectionForm : public QWidget {
   void ApplyAndSolve();
   // The same with the selected rows of the two substation grids.
   bool SelectSubstationAmount();
-  // Chooses the generators or substations in the grids (tests and the oneline).
+  // Driving, for tests and journeys: the generators or substations chosen in the grids.
   void SelectGenerators(const TGen* increase, const TGen* decrease);
   void SelectSubstations(const TSubstation* increase, const TSubstation* decrease);
   // How the pair dialog runs (modal by default); true when accepted.

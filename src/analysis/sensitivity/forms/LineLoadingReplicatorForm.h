@@ -43,6 +43,7 @@ class TfrmLineLoadingReplicator : public QWidget {
   void SetDeviceType(int type);
   void ChooseBranch(const TTRLine* branch, bool toEnd);
   void ChooseInterface(const TInterface* item);
+  // Driving, for tests and journeys: the group chosen as a click in the chooser does.
   void ChooseInjectionGroup(const TInjectionGroup* group);
   // The present flow of the chosen device into its text (and into the desired flow).
   void ShowPresentFlow(bool setDesired);

@@ -90,6 +90,7 @@ class TKyLineSenseForm : public QWidget {
   // The device of the chooser: a branch with the end it is measured at, an interface or a bus.
   void ChooseBranch(const TTRLine* branch, bool toEnd);
   void ChooseInterface(const TInterface* item);
+  // Driving, for tests and journeys: the bus chosen as a click in the chooser does.
   void ChooseBus(const TBus* bus);
   TKyObject* ChosenDevice(bool* atFromEnd = nullptr) const;
   // "Calculate Sensitivities"; Asked: started by a control (a missing device is logged).

@@ -125,9 +125,9 @@ class TKyTLRForm : public QWidget {
   void SetTransactorType(int type);
   int TransactorTypeChosen() const;
   void SetBuyerSeller(int item);
+  // Driving, for tests and journeys: the choices a click makes.
   void SetWhichDevices(int selection);
   void SetElementScope(int scope);
-
   void ChooseTransactor(const TKyObject* object);
   TKyObject* ChosenTransactor() const;
   void ChooseBranch(const TTRLine* branch, bool toEnd);

@@ -130,7 +130,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   QLineEdit* UCStatus() const { return ucStatus_; }
   QLineEdit* UCGap() const { return ucGap_; }
   QLineEdit* UCIterations() const { return ucItr_; }
-  // A grid of the Unit Commitment tab by its layout id (null: none).
+  // Inspection, for tests and diagnostics: a grid of the Unit Commitment tab by its layout id
+  // (null: none).
   TKyStringGridPS* UCGrid(int gridID) const;
   QTimer* StepTimer() const { return stepTimer_; }
   TKyOPFTimePointGrid& Grid(TKyTimePointPage page) const { return *grids_[static_cast<std::size_t>(page)]; }

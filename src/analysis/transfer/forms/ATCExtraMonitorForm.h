@@ -46,6 +46,7 @@ class TfrmATCExtraMonitor : public TRootDialogForm {
 class TKyATCExtraMonitorGridForm : public TKyStringGridContainerForm {
  public:
   TKyATCExtraMonitorGridForm(QWidget* owner, TPowerSystem& ps);
+  // Inspection, for tests and diagnostics.
   TKyATCExtraMonitorGrid& MonitorGrid() const;
 };
 

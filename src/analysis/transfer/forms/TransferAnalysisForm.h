@@ -61,6 +61,7 @@ class TfrmTransferAnalysis : public QWidget {
   // method the other side follows.
   void SetSideKind(int side, int kind);
   int SideKind(int side) const;
+  // Inspection, for tests and diagnostics: whether the side offers the kind.
   bool SideKindEnabled(int side, int kind) const;
   QComboBox* SideList(int side) const { return lists_[static_cast<std::size_t>(side)]; }
   // The sides' lists into the case's direction; false with the message shown.
@@ -85,7 +86,7 @@ class TfrmTransferAnalysis : public QWidget {
   TATCScenarioChangeListGrid* ChangeGrid(int list) const { return changeGrids_[static_cast<std::size_t>(list)].get(); }
   TKyStringGridView* ChangeView(int list) const { return changeViews_[static_cast<std::size_t>(list)]; }
   void RefreshChangeGrids();
-  // Tab-separated rows of the list's key columns and scenario values; the number of value
+  // Driving, for tests and journeys. Tab-separated rows of the list's key columns and scenario values; the number of value
   // columns sets the kind's scenario count as a paste does. Answers the rows read.
   int PasteChanges(int list, const std::string& text);
 

@@ -47,12 +47,6 @@ TKyStringGridView* GridPage(TGrid& grid, QTabWidget* pages, const char* name, co
   return view;
 }
 
-// The 0-based row becomes the grid's current row and its selection.
-void SelectRow(TKyStringGrid& grid, int row) {
-  grid.SetCurrentCell(1, row + 1);
-  grid.SetSelection({1, row + 1, 1, row + 1});
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -241,25 +235,6 @@ void TBusHubDialog::OKClick() {
   accept();
 }
 
-void TBusHubDialog::ShowBusOfRow(int row) {
-  if (row < 0 || row >= busGrid_->RecordCount()) return;
-  SelectRow(*busGrid_, row);
-  busGrid_->DoShowDialog();
-  LoadFromHub(nav_.ShownIndex());
-}
-
-void TBusHubDialog::ShowCorridorOfRow(int row) {
-  if (row < 0 || row >= corridorGrid_->RecordCount()) return;
-  SelectRow(*corridorGrid_, row);
-  corridorGrid_->DoShowDialog();
-}
-
-void TBusHubDialog::DeleteCorridorOfRow(int row) {
-  if (row < 0 || row >= corridorGrid_->RecordCount()) return;
-  SelectRow(*corridorGrid_, row);
-  corridorGrid_->DoDelete();
-  LoadFromHub(nav_.ShownIndex());
-}
 
 // ---------------------------------------------------------------------------------------
 // Transmission corridor dialog

@@ -44,13 +44,6 @@ class TBusHubDialog : public QDialog {
   void PTDFTypeClick(int type);  // written at once
   void SaveClick();
   void OKClick();
-  // Show Dialog on the bus page (0-based row): the bus dialog of the row's bus (run mode or
-  // edit mode as the program is).
-  void ShowBusOfRow(int row);
-  // Show Dialog on the corridor page: the corridor dialog of the row's corridor.
-  void ShowCorridorOfRow(int row);
-  // Delete of the corridor page's menu: the row's corridor leaves the case after the question.
-  void DeleteCorridorOfRow(int row);
 
   int ShownNumber() const { return nav_.ShownNumber(); }
   TPowerSystem& Case() const { return ps_; }

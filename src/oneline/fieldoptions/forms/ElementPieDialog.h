@@ -32,7 +32,8 @@ class TElementPieGaugeDialog : public QDialog {
   void Refresh();
   // The key texts as the pie takes them after OK.
   TPieKeyTexts KeyTexts() const;
-  // The bus of the number typed, previewed on the pie as a click on its item.
+  // Driving, for tests and journeys: the bus of the number typed, previewed on the pie as a
+  // click on its item.
   void KeyChosen();
   // Bus-keyed kinds: the bus lists are filled at their first drop-down; a click on an item
   // other than the one shown at the drop-down links the pie to that bus's element.

@@ -72,8 +72,9 @@ class TGeoDataViewStyleDialog : public TRootDialogNonKyForm {
   void DeleteStyle();
   void SelectAttribute(int attribute, bool storeFirst);
   int CurrentAttribute() const { return attribute_; }
+  // Driving, for tests and journeys: the shape chosen; inspection: the combo of an attribute
+  // row (the second one of the area row with Second).
   void SetShape(int shapeCode);
-  // The combo of an attribute row (the second one of the area row with Second).
   QComboBox* FieldCombo(int attribute, bool second = false) const;
   QLineEdit* LayerEdit() const { return layer_; }
   QLabel* MetricLabel(int index) const { return metrics_[static_cast<std::size_t>(index)]; }

@@ -59,7 +59,8 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   QTreeWidget* Types() const { return types_; }
   QComboBox* SingleType() const { return singleType_; }
   TDOCScreenObjectManagerList& Entries() { return *entries_; }
-  // Checks the row of the display type (by its pretty name), or of the group by its caption.
+  // Driving, for tests and journeys: checks the row of the display type (by its pretty name),
+  // or of the group by its caption.
   bool CheckType(const QString& caption, bool checked);
   // "Reset To Defaults": every criterion back to its start, the names box without choice.
   void ResetToDefaults();

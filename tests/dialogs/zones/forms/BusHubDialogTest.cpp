@@ -43,6 +43,13 @@ class BusHubDialogTest : public test::TGroupDialogTest {
   }
   TBusHub* Hub(int number) { return ps_.BusHubs().FindByNumber(number); }
   static std::string Cell(const TKyStringGrid& grid, int row, int col) { return TrimBlank(grid.GetCellText(row, col)); }
+  // The 0-based row made current and selected, as a right click on it does before the menu.
+  template <class Grid>
+  static Grid& ChooseRow(Grid& grid, int row) {
+    grid.SetCurrentCell(1, row + 1);
+    grid.SetSelection({1, row + 1, 1, row + 1});
+    return grid;
+  }
   template <class Dialog>
   static std::vector<Dialog*> OpenWindows() {
     std::vector<Dialog*> open;
@@ -140,12 +147,12 @@ TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
   // Show Dialog on a corridor row opens a corridor window on that corridor without waiting;
   // the next row re-targets it.
   RegisterZoneDialogs();
-  dialog.ShowCorridorOfRow(1);
+  ChooseRow(dialog.Corridors(), 1).DoShowDialog();
   std::vector<TTransmissionCorridorDialog*> corridors = OpenCorridorWindows();
   ASSERT_EQ(corridors.size(), 1U);
   EXPECT_EQ(corridors[0]->Shown(), (TCorridorKey{20, 30}));
   EXPECT_FALSE(corridors[0]->isModal());
-  dialog.ShowCorridorOfRow(0);
+  ChooseRow(dialog.Corridors(), 0).DoShowDialog();
   corridors = OpenCorridorWindows();
   ASSERT_EQ(corridors.size(), 1U);
   EXPECT_EQ(corridors[0]->Shown(), (TCorridorKey{10, 20}));
@@ -163,12 +170,12 @@ TEST_F(BusHubDialogTest, DeletingACorridorRowAsksAndRemovesItFromTheCase) {
   TBusHubDialog dialog(ps_, 2);  // hub 30: corridors 10 to 30 and 20 to 30
   ASSERT_EQ(dialog.Corridors().RecordCount(), 2);
   sink_.answers = {KyResultNo};
-  dialog.DeleteCorridorOfRow(0);
+  ChooseRow(dialog.Corridors(), 0).DoDelete();
   ASSERT_FALSE(sink_.boxes.empty());
   EXPECT_NE(sink_.boxes.back().find("Delete 1 "), std::string::npos) << sink_.boxes.back();
   EXPECT_NE(ps_.Corridors().FindByHubs(10, 30), nullptr);
   sink_.answers = {KyResultYes};
-  dialog.DeleteCorridorOfRow(0);
+  ChooseRow(dialog.Corridors(), 0).DoDelete();
   EXPECT_EQ(ps_.Corridors().FindByHubs(10, 30), nullptr);
   ASSERT_EQ(dialog.Corridors().RecordCount(), 1);
   EXPECT_EQ(Cell(dialog.Corridors(), 1, 1), "20");

@@ -269,8 +269,8 @@ class BreakpointGridTest : public ::testing::Test {
   void Fill(const std::vector<std::pair<std::string, std::string>>& rows) {
     grid_.SetRowCount(static_cast<int>(rows.size()) + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      grid_.SetCells(0, static_cast<int>(i) + 1, rows[i].first);
-      grid_.SetCells(1, static_cast<int>(i) + 1, rows[i].second);
+      grid_.ChangeGrid([&](TDEGridData& d) { d.SetCell(0, static_cast<int>(i) + 1, rows[i].first); });
+      grid_.ChangeGrid([&](TDEGridData& d) { d.SetCell(1, static_cast<int>(i) + 1, rows[i].second); });
     }
   }
 
@@ -296,7 +296,7 @@ TEST_F(BreakpointGridTest, InsertAndAppendOnlyOnAnAcceptedGrid) {
     SCOPED_TRACE(r.Name);
     SetUp();
     checks_ = 0;
-    if (!r.BadCell.empty()) grid_.SetCells(0, 2, r.BadCell);
+    if (!r.BadCell.empty()) grid_.ChangeGrid([&](TDEGridData& d) { d.SetCell(0, 2, r.BadCell); });
     grid_.SetRow(3);
     if (r.Append)
       grid_.NextRowOrAppend();
