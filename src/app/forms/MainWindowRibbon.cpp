@@ -118,6 +118,7 @@
 #include "ui/WindowFit.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
+#include "stability/forms/TSMainForm.h"
 #include "ui/forms/ContainerPlacement.h"
 #include "ui/forms/QtText.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -665,6 +666,9 @@ void TKyMainWindow::RefreshDisplays(bool) {
     form->Grid().RefreshData();
     closing_ = closing;
   }
+  // The stability window's events list shows the events a script or a file added.
+  for (QWidget* tool : CaseToolWindows())
+    if (auto* stability = qobject_cast<TTSMainFrm*>(tool)) stability->RefreshEvents();
 }
 
 void TKyMainWindow::RefreshAllDisplays() {
