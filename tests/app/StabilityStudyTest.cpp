@@ -191,6 +191,11 @@ TEST_P(BrokenDynamicDataTest, IsRefusedWithItsMessageAndNoResults) {
             0)
       << output;
   EXPECT_NE(output.find(row.Message), std::string::npos) << output;
+  // A step too long is answered with the step that passes.
+  if (std::string_view(row.Name) == "step_too_long") {
+    EXPECT_NE(output.find("change TimeStep of Transient_Options from 0.02 s to 0.0125 s or less."), std::string::npos)
+        << output;
+  }
   EXPECT_FALSE(fs::exists(folder_ / "broken.csv")) << output;
 }
 
