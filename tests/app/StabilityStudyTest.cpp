@@ -185,6 +185,11 @@ TEST_P(BrokenDynamicDataTest, IsRefusedWithItsMessageAndNoResults) {
             0)
       << output;
   EXPECT_NE(output.find(row.Message), std::string::npos) << output;
+  // A step too long is answered with the step that passes.
+  if (std::string_view(row.Name) == "step_too_long") {
+    EXPECT_NE(output.find("change TimeStep of Transient_Options from 0.02 s to 0.0125 s or less."), std::string::npos)
+        << output;
+  }
   EXPECT_FALSE(fs::exists(folder_ / "broken.csv")) << output;
 }
 
@@ -192,21 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
     Kundur, BrokenDynamicDataTest,
     ::testing::Values(
         TBrokenFile{"negative_tdo", 1, " 8.0000", "-8.0000", "0.005",
-                    "Generator 1 #1 (1), Machine Model: GENROU: Parameter Tdop is -8: a time constant must not be "
+                    "Generator 1 (1) #1, Machine Model: GENROU: Parameter Tdop is -8: a time constant must not be "
                     "negative (bound 0)"},
         TBrokenFile{"negative_ka", 4, "0.20000E-01   20.000", "0.20000E-01  -20.000", "0.005",
-                    "Generator 1 #1 (1), Exciter: EXDC2_PTI: Parameter Ka is -20: a negative regulator gain makes the "
+                    "Generator 1 (1) #1, Exciter: EXDC2_PTI: Parameter Ka is -20: a negative regulator gain makes the "
                     "voltage loop unstable (bound 0)"},
         TBrokenFile{"negative_tqopp", 1, "0.40000      0.50000E-01", "0.40000     -0.50000E-01", "0.005",
-                    "Generator 1 #1 (1), Machine Model: GENROU: Parameter Tqopp is -0.05: a time constant must not be "
+                    "Generator 1 (1) #1, Machine Model: GENROU: Parameter Tqopp is -0.05: a time constant must not be "
                     "negative (bound 0)"},
         TBrokenFile{"vrmax_below_vrmin", 5, "5.2000      -4.1600", "-5.2000      -4.1600", "0.005",
-                    "Generator 1 #1 (1), Exciter: EXDC2_PTI: Parameter Vrmax is -5.2, below Vrmin -4.16: the limits "
+                    "Generator 1 (1) #1, Exciter: EXDC2_PTI: Parameter Vrmax is -5.2, below Vrmin -4.16: the limits "
                     "are in the wrong order"},
         TBrokenFile{"missing_values", 7, "1.0000       1.0000    /", "/", "0.005",
                     "missing_values.dyr, line 4: EXDC2 at bus 1 id 1: Incorrect number of parameters"},
         TBrokenFile{"step_too_long", 1, "0.30000E-01", "0.30000E-01", "0.02",
-                    "Generator 1 #1 (1), Machine Model: GENROU: Parameter Tdopp must be 2 times the time step "
+                    "Generator 1 (1) #1, Machine Model: GENROU: Parameter Tdopp must be 2 times the time step "
                     "(value 0.03, time step 0.02 s)"}),
     [](const ::testing::TestParamInfo<TBrokenFile>& row) { return std::string(row.param.Name); });
 
@@ -232,8 +237,8 @@ TEST_F(StabilityStudyTest, ALongFaultLosesSynchronismAtItsTimeAndAShortOneIsStab
   const double lostAt = std::stod(line.substr(std::string("Transient Stability Verdict: lost synchronism at ").size()));
   // The two machines are one of each area (units 1 and 2, units 3 and 4).
   const std::string named = line.substr(0, line.find('\n'));
-  const bool area1 = named.find("Generator 1 #1 (1)") != std::string::npos || named.find("Generator 2 #1 (2)") != std::string::npos;
-  const bool area2 = named.find("Generator 3 #1 (12)") != std::string::npos || named.find("Generator 4 #1 (11)") != std::string::npos;
+  const bool area1 = named.find("Generator 1 (1) #1") != std::string::npos || named.find("Generator 2 (2) #1") != std::string::npos;
+  const bool area2 = named.find("Generator 12 (3) #1") != std::string::npos || named.find("Generator 11 (4) #1") != std::string::npos;
   EXPECT_TRUE(area1 && area2) << named;
   const std::string verdict = FileText(folder_ / "verdict.aux");
   EXPECT_NE(verdict.find("\"Lost Synchronism\""), std::string::npos) << verdict;

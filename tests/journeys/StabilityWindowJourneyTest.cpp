@@ -78,6 +78,12 @@
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSStudy.h"
+#include "stability/run/TSEventKinds.h"
+#include "stability/forms/TSEventGrid.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace ky {
 namespace stability_window_journey {
@@ -125,6 +131,12 @@ class StabilityWindowJourney : public test::JourneyTestCase {
     for (QWidget* open : window_->CaseToolWindows())
       if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
     ASSERT_NE(form, nullptr);
+  }
+  // The screen the journey runs on, as "1280x800x2" (width, height, pixel ratio).
+  static std::string ScreenName() {
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    return std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height()) + "x" +
+           std::to_string(static_cast<int>(screen.devicePixelRatio()));
   }
   static void Click(QWidget& form, const char* group, int item) {
     auto* box = Find<QGroupBox>(form, group);
@@ -264,6 +276,131 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   ASSERT_NE(solution.Results(), nullptr);
   EXPECT_EQ(solution.Events().Count(), 2);
   EXPECT_TRUE(TSResultsTableText(*solution.Results()) == fromWindow);
+}
+
+// Events a script adds while the window is open, and the events a run used, are listed on
+// "Simulation Control"; the event dialog opened on them keeps its size whatever event or
+// object type it shows, and its place, from one opening to the next.
+TEST_F(StabilityWindowJourney, TheEventsListShowsTheStoredEventsAndTheEventDialogKeepsItsPlaceAndSize) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  TTSSolution& solution = ps->TSSolution();
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  ASSERT_EQ(form->EventGrid().RecordCount(), 0);
+  // A script run as File > Load Auxiliary runs it: the window's list shows its events.
+  const fs::path script = fs::path(::testing::TempDir()) / "journeys" / "stability_events.aux";
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << "SCRIPT Events\n{\nTSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB SOLID\");\n"
+                           "TSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n}\n";
+  TKyGenericDataModel* model = ps;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile(script.string(), model, KyAuxFileKindAux, nullptr, error)) << error;
+  window_->RefreshAllDisplays();
+  EXPECT_EQ(form->EventGrid().RecordCount(), 2);
+  // An event the case gets otherwise shows once a run (refused here) used the list.
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.2", "Gen 1 1", "OPEN"), nullptr);
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(solution.Events().Count(), 3);
+  EXPECT_EQ(form->EventGrid().RecordCount(), 3);
+  EXPECT_NE(form->EventGrid().GetCellText(1, 2).find("8"), std::string::npos) << form->EventGrid().GetCellText(1, 2);
+  QApplication::processEvents();
+  Pictures(*form, "stability_window_events_" + ScreenName());
+
+  // The dialog on the first event, then on a new one: one size for every object type, and
+  // the place and size it was left at.
+  std::vector<QRect> opened;
+  const auto open = [&](const std::function<void()>& command, bool moveIt) {
+    WithModal(command, [&](QWidget& shown) {
+      auto* dialog = qobject_cast<TTSEventDialog*>(&shown);
+      ASSERT_NE(dialog, nullptr);
+      QApplication::processEvents();
+      opened.push_back(dialog->geometry());
+      for (TTSEventObjectType type : {TTSEventObjectType::Generator, TTSEventObjectType::Line,
+                                      TTSEventObjectType::Load, TTSEventObjectType::Bus}) {
+        dialog->SetObjectType(type);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->size(), opened.back().size()) << static_cast<int>(type);
+        // Nothing is squeezed below what its controls need.
+        EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width()) << static_cast<int>(type);
+        EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height()) << static_cast<int>(type);
+      }
+      if (moveIt) {
+        dialog->setGeometry(opened.back().translated(30, 20).adjusted(0, 0, 40, 30));
+        QApplication::processEvents();
+        opened.back() = dialog->geometry();
+        Pictures(*dialog, "stability_event_dialog_" + ScreenName());
+      }
+    });
+  };
+  form->EventGrid().SetCurrentCell(1, 1);
+  open([&] { form->EventGrid().DoShowDialog(); }, true);
+  open([&] { Find<QPushButton>(*form, "btnInsertEvent")->click(); }, false);
+  ASSERT_EQ(opened.size(), 2U);
+  EXPECT_EQ(opened[1], opened[0]) << opened[1].x() << "," << opened[1].y() << " " << opened[1].width() << "x"
+                                  << opened[1].height() << " against " << opened[0].x() << "," << opened[0].y() << " "
+                                  << opened[0].width() << "x" << opened[0].height();
+}
+
+// With the program's default step of 0.02 s the four-machine data are refused: the box names
+// each machine as the log does and says which value to change and to what; at that step the
+// run goes, and with "Save All Results" as it stands (never clicked) it stores every
+// element's results. "Save Specified Results" with nothing chosen says that nothing is saved.
+TEST_F(StabilityWindowJourney, ARefusedStepIsNamedWithTheStepThatPassesAndSaveAllResultsSavesResults) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  TTSSolution& solution = ps->TSSolution();
+  ASSERT_EQ(solution.Options().TimeStep, 20000);  // 0.02 s, the default
+  ASSERT_EQ(solution.Options().SaveResultsOption, 0);
+  test::TRecordingLog log;
+  IKyLogSink* former = SetKyLogSink(&log);
+  sink_.boxes.clear();
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  SetKyLogSink(former);
+  EXPECT_EQ(solution.Results(), nullptr);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  const std::string box = WideToUTF8(sink_.boxes.front().Text);
+  EXPECT_NE(box.find("change the Time Step on the Simulation Control page from 0.02 s to 0.0125 s or less"),
+            std::string::npos)
+      << box;
+  // Every machine the log names is named alike in the box.
+  int named = 0;
+  for (const std::string& line : log.lines)
+    if (line.find("Machine Model: GENROU: Parameter Tdopp") != std::string::npos) {
+      ++named;
+      EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
+    }
+  EXPECT_EQ(named, 4);
+  Pictures(*form, "stability_window_refused_step_" + ScreenName());
+
+  // The step the box gives runs, and stores results without a click on "Save All Results".
+  Find<QDoubleSpinBox>(*form, "eEndTime")->setValue(0.1);
+  Find<QDoubleSpinBox>(*form, "eTimeStep")->setValue(0.0125);
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  ASSERT_NE(solution.Results(), nullptr);
+  EXPECT_GT(solution.Results()->TimePointCount(), 5);
+  EXPECT_GT(solution.Results()->ColumnCount(), 0);
+  const std::string size = ScreenName();
+  form->SelectStep(form->Page("tabSheetTimeValues"));
+  QApplication::processEvents();
+  EXPECT_TRUE(form->grab().save(
+      QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / ("stability_window_" + size + ".png")).string()),
+      "PNG"));
+
+  // Nothing chosen to save: the run says so.
+  form->SelectStep(form->Page("tabSheetResultsToSave"));
+  Click(*form, "radioSaveOption", 1);
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  log.lines.clear();
+  former = SetKyLogSink(&log);
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  SetKyLogSink(former);
+  EXPECT_TRUE(log.Has("This run saves no time values: no field of any element is chosen")) << log.lines.size();
 }
 
 // After a run with a fault the user looks at what it left: the generators' and buses'

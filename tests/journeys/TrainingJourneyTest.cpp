@@ -55,6 +55,9 @@
 #include "app/forms/CaseOnelineHost.h"
 #include "foundation/KyRegistry.h"
 #include "ui/WindowFit.h"
+#include "ui/FormDefaultStyles.h"
+#include "ui/forms/RootDialogNonKyForm.h"
+#include "grids/forms/KyGridContainerForm.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -126,6 +129,16 @@ class TrainingJourney : public test::JourneyTestCase {
     return fs::path(KY_RESOURCES_DIR) / "examples" / "training" / name;
   }
   fs::path Project() const { return folder_ / "ieee14_training.kyp"; }
+  // The main window made again from settings that keep it right of and below the work area,
+  // and shown as the program shows it at start.
+  void StartWithMainWindowStoredOffScreen(TKyRegistry& settings, const QRect& work) {
+    WriteWindowPlacement(settings, work.right() + 200, work.bottom() - 60, work.right() + 1400, work.bottom() + 700,
+                         false);
+    window_.reset();
+    window_ = std::make_unique<TKyMainWindow>(*program_, nullptr, &settings);
+    SetKyMessageSink(&sink_);
+    window_->ShowOnStart();
+  }
 
   // File > Open Project with the file chosen in its dialog.
   ::testing::AssertionResult OpenProject(const fs::path& file) {
@@ -751,11 +764,7 @@ TEST_F(TrainingJourney, TheTraineesWindowsStayInView) {
   const QRect work = screen.availableGeometry();
   if (work.width() < 1280 || work.height() < 800) GTEST_SKIP() << "a screen smaller than the training rooms' 1280x800";
   TKyRegistry settings;  // memory only
-  WriteWindowPlacement(settings, work.right() + 200, work.bottom() - 60, work.right() + 1400, work.bottom() + 700, false);
-  window_.reset();
-  window_ = std::make_unique<TKyMainWindow>(*program_, nullptr, &settings);
-  SetKyMessageSink(&sink_);
-  window_->ShowOnStart();
+  StartWithMainWindowStoredOffScreen(settings, work);
   QApplication::processEvents();
   const QRect outer = window_->frameGeometry();
   EXPECT_TRUE(work.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
@@ -817,6 +826,68 @@ TEST_F(TrainingJourney, TheTraineesWindowsStayInView) {
   ASSERT_TRUE(Press("dxBarFloatingWindows"));
   EXPECT_EQ(oneline->mdiArea(), window_->MdiArea());
   expectUsable(oneline, "the oneline back in the area");
+}
+
+// The trainee's grids open in view the first time, whatever was stored: Bus Records, stored
+// right of and below the screen, opens inside the main window's area in docked mode, and
+// inside the screen's work area below the ribbon as a window of its own when windows float.
+TEST_F(TrainingJourney, GridsOpenInsideTheWorkAreaBelowTheRibbon) {
+  FormDefaultStyles().ClearAll();  // no placement another test stored
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  TKyRegistry settings;  // memory only
+  StartWithMainWindowStoredOffScreen(settings, work);
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  const auto openBusRecords = [&]() -> TRootDialogNonKyForm* {
+    if (!Press("BusRecords1")) return nullptr;
+    QApplication::processEvents();
+    TRootDialogNonKyForm* shown = nullptr;
+    for (TKyStringGridContainerForm* form : window_->findChildren<TKyStringGridContainerForm*>())
+      if (form->isVisible() && form->windowTitle().contains(QStringLiteral("Bus"))) shown = form;
+    return shown;
+  };
+  const auto inView = [&](const char* what, bool storedOffScreen) {
+    SCOPED_TRACE(std::string(what) + (storedOffScreen ? ", stored off the screen" : ", the first time"));
+    FormDefaultStyles().ClearAll();
+    if (storedOffScreen)
+      FormDefaultStyles().StoreClassPlacement("TKyStringGridContainerForm", 900, 600, work.right() + 300,
+                                              work.bottom() + 200);
+    TRootDialogNonKyForm* form = openBusRecords();
+    ASSERT_NE(form, nullptr);
+    QWidget* placed = form->PlacementWidget();
+    if (auto* frame = qobject_cast<const QMdiSubWindow*>(placed)) {
+      const QRect area(QPoint(), window_->MdiArea()->viewport()->size());
+      const QRect g = frame->geometry();
+      EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
+                                    << area.width() << "x" << area.height();
+    } else {
+      const QRect g = placed->frameGeometry();
+      EXPECT_TRUE(work.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+      // The ribbon stays free.
+      const QWidget* ribbon = window_->menuWidget();
+      ASSERT_NE(ribbon, nullptr);
+      const QRect band(ribbon->mapToGlobal(QPoint(0, 0)), ribbon->size());
+      EXPECT_FALSE(g.intersects(band)) << g.y() << " against the ribbon down to " << band.bottom();
+    }
+    EXPECT_GE(placed->frameGeometry().width(), std::min(KyLeastWindowWidth, work.width()));
+    const std::string size = std::to_string(work.width()) + "x" + std::to_string(work.height()) + "x" +
+                             std::to_string(static_cast<int>(QGuiApplication::primaryScreen()->devicePixelRatio()));
+    if (!storedOffScreen) SnapshotOf(placed->window(), std::string("training_bus_records_") + what + "_" + size);
+    form->close();
+    QApplication::processEvents();
+  };
+  inView("docked", false);
+  inView("docked", true);
+  ASSERT_TRUE(Press("dxBarFloatingWindows"));
+  QApplication::processEvents();
+  ASSERT_TRUE(window_->FloatingWindows());
+  inView("floating", false);
+  inView("floating", true);
+  ASSERT_TRUE(Press("dxBarFloatingWindows"));
+  FormDefaultStyles().ClearAll();
+  window_.reset();  // before the settings it keeps its place in
 }
 
 // A project that is damaged, lacks the oneline its start-up script names, or brings time

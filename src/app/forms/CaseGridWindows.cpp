@@ -122,6 +122,7 @@ void ShowCaseGridInterfaceDefinitions(TPowerSystem& ps) {
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   if (main) main->PlaceInWorkArea(form);
   form->show();
+  if (main) main->KeepOpenedWindowInView(form);
   form->raise();
   form->activateWindow();
 }

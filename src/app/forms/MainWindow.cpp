@@ -304,16 +304,51 @@ void TKyMainWindow::ShowOnStart() {
   }
   show();
   // The frame, known once shown, stays on the screen's work area too.
-  if (const QScreen* screen = this->screen()) {
-    const QRect work = screen->availableGeometry();
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const TKyWindowBox fitted = FitWindowBox({outer.left(), outer.top(), outer.width(), outer.height()},
-                                             {work.left(), work.top(), work.width(), work.height()}, 640, 480);
-    if (fitted != TKyWindowBox{outer.left(), outer.top(), outer.width(), outer.height()})
-      setGeometry(fitted.Left + inner.left() - outer.left(), fitted.Top + inner.top() - outer.top(),
-                  fitted.Width - (outer.width() - inner.width()), fitted.Height - (outer.height() - inner.height()));
+  if (const QScreen* screen = this->screen()) FitFrameInto(*this, screen->availableGeometry(), 640, 480);
+}
+
+void TKyMainWindow::FitFrameInto(QWidget& window, const QRect& work, int leastWidth, int leastHeight) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  const TKyWindowBox fitted = FitWindowBox({outer.left(), outer.top(), outer.width(), outer.height()},
+                                           {work.left(), work.top(), work.width(), work.height()}, leastWidth,
+                                           leastHeight);
+  if (fitted != TKyWindowBox{outer.left(), outer.top(), outer.width(), outer.height()})
+    window.setGeometry(fitted.Left + inner.left() - outer.left(), fitted.Top + inner.top() - outer.top(),
+                       fitted.Width - (outer.width() - inner.width()),
+                       fitted.Height - (outer.height() - inner.height()));
+}
+
+void TKyMainWindow::KeepOpenedWindowInView(QWidget* form) {
+  if (!form) return;
+  QWidget* placed = form;
+  if (auto* root = qobject_cast<TRootDialogNonKyForm*>(form)) placed = root->PlacementWidget();
+  else if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) placed = frame;
+  if (placed->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(placed); frame && frame->mdiArea()) {
+    const QSize area = frame->mdiArea()->viewport()->size();
+    // An area collapsed to nothing (the main window minimised) holds no window to fit.
+    if (area.width() < KyLeastWindowWidth || area.height() < KyLeastWindowHeight) return;
+    const QRect g = frame->geometry();
+    const TKyWindowBox fitted = FitWindowBox({g.left(), g.top(), g.width(), g.height()}, {0, 0, area.width(), area.height()});
+    if (fitted != TKyWindowBox{g.left(), g.top(), g.width(), g.height()})
+      frame->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+    return;
   }
+  if (placed->isWindow()) FitFrameInto(*placed, WindowWorkArea(), KyLeastWindowWidth, KyLeastWindowHeight);
+}
+
+QRect TKyMainWindow::WindowWorkArea() const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  QRect work = screen->availableGeometry();
+  // Floating windows leave the main window its ribbon: they open below it (where the
+  // collapsed area starts) when there is room for a window there.
+  if (FloatingWindows() && isVisible() && !isMinimized()) {
+    const int below = mdi_->mapToGlobal(QPoint(0, 0)).y();
+    if (below > work.top() && work.bottom() + 1 - below >= KyLeastWindowHeight) work.setTop(below);
+  }
+  return work;
 }
 
 void TKyMainWindow::showEvent(QShowEvent* event) {
@@ -355,7 +390,9 @@ void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
   caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
   // A tool that keeps one window shows the same window again.
   if (std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end()) caseTools_.emplace_back(form);
+  const bool first = !form->isVisible();
   form->show();
+  if (first) KeepOpenedWindowInView(form);
 }
 
 std::vector<QWidget*> TKyMainWindow::CaseToolWindows() const {

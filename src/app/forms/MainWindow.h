@@ -269,6 +269,14 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // float, or its class keeps another window mode); a class without a remembered placement
   // opens at nine tenths of the work area.
   void PlaceInWorkArea(QWidget* form);
+  // A window just shown for the first time moved and sized, as little as it takes, into the
+  // present work area: a frame of the main window's area inside that area; a window of its
+  // own, frame included, inside the screen's work area and, while windows float, below the
+  // main window and its ribbon.
+  void KeepOpenedWindowInView(QWidget* form);
+  // Where a window of its own may lie: the screen's work area, below the ribbon while
+  // windows float.
+  QRect WindowWorkArea() const;
   // A window of the screen list (a top-level window or a frame of the area) brought up:
   // restored when minimised, made the active frame of the area or raised.
   void ShowScreenWindow(QWidget& shown);
@@ -405,6 +413,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   bool event(QEvent* event) override;
 
  private:
+  // The window moved and sized, its frame included, as little as it takes into the area.
+  static void FitFrameInto(QWidget& window, const QRect& work, int leastWidth, int leastHeight);
   void BuildCommands();
   // The file dialog of Open Case, then the open with the file type of the name's extension.
   // Where Open Case starts: the folder of the last case.

@@ -209,6 +209,7 @@ void TKyMainWindow::BindGeographyCommands() {
     auto* list = new TUnlinkedDisplayObjectList(this, *window);
     PlaceInWorkArea(list);
     list->show();
+    KeepOpenedWindowInView(list);
   });
   const auto palette = [this](TPaletteKind kind) {
     TKyForm* window = ActiveCaseOneline();

@@ -46,6 +46,7 @@ QWidget* TKyMainWindow::ShowDisplayFilters() {
   connect(form, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [] { NotifyAllForms(); }); });
   PlaceFormInContainer(form);
   form->show();
+  KeepOpenedWindowInView(form);
   return form;
 }
 

@@ -118,6 +118,7 @@
 #include "ui/WindowFit.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
+#include "stability/forms/TSMainForm.h"
 #include "ui/forms/ContainerPlacement.h"
 #include "ui/forms/QtText.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -665,6 +666,9 @@ void TKyMainWindow::RefreshDisplays(bool) {
     form->Grid().RefreshData();
     closing_ = closing;
   }
+  // The stability window's events list shows the events a script or a file added.
+  for (QWidget* tool : CaseToolWindows())
+    if (auto* stability = qobject_cast<TTSMainFrm*>(tool)) stability->RefreshEvents();
 }
 
 void TKyMainWindow::RefreshAllDisplays() {
@@ -1074,6 +1078,7 @@ QWidget* TKyMainWindow::OpenCaseInfoDisplay(int nodeID) {
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   PlaceInWorkArea(form);
   form->show();
+  KeepOpenedWindowInView(form);
   form->raise();
   form->activateWindow();
   UpdateRibbonState(0, false);
@@ -1100,6 +1105,12 @@ void TKyMainWindow::PlaceInWorkArea(QWidget* form) {
   if (qobject_cast<QMdiSubWindow*>(placed)) {
     const QSize area = mdi_->viewport()->size();
     placed->resize(std::max(320, area.width() * 9 / 10), std::max(200, area.height() * 9 / 10));
+  } else if (placed->isWindow() && FloatingWindows()) {
+    // The collapsed main window has no client area: nine tenths of the room below its ribbon,
+    // as a frame of the area gets nine tenths of the area.
+    const QSize room = WindowWorkArea().size();
+    if (placed->windowState() == Qt::WindowNoState)
+      placed->resize(std::max(320, room.width() * 9 / 10), std::max(200, room.height() * 9 / 10));
   } else {
     FitFormToClient(placed, 0.9, 0.9);
   }

@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -198,6 +201,47 @@ TTSEventDialog::TTSEventDialog(QWidget* owner, TTSEventObject* event, TTSEventOb
 
 TTSEventDialog::~TTSEventDialog() = default;
 
+void TTSEventDialog::showEvent(QShowEvent* event) {
+  TRootDialogForm::showEvent(event);
+  if (event->spontaneous() || designed_) return;
+  designed_ = true;
+  // The designed size, found once the dialog has its font: room for the controls of every
+  // object type and event type, so that the dialog keeps its size (and so its place)
+  // whatever event it shows or is switched to.
+  setUpdatesEnabled(false);
+  // The parameters' captions change with what was shown before: each takes the room of the
+  // longest it can have.
+  int captionWidth = 0;
+  for (const char* caption : {"Percent Location (near to far)", "PU Conductance", "PU Susceptance", "PU Resistance",
+                              "PU Reactance", "End Time (Seconds)", "Percentage", "Value", "Fault Type", "Fault Across",
+                              "Which End", "Action Field", "By"})
+    captionWidth = std::max(captionWidth, labelAction_[0]->fontMetrics().horizontalAdvance(QString::fromLatin1(caption)));
+  for (QLabel* label : {labelAction_[0], labelAction_[1], labelAction_[2], labelActionField_, labelSubAction_})
+    label->setMinimumWidth(captionWidth);
+  QSize designed = minimumSizeHint();
+  for (int k = 0; k < KyTSEventObjectTypeCount; ++k) {
+    objectType_->button(k)->setChecked(true);
+    SetChooserClass(static_cast<T>(k));
+    FillEventTypes(static_cast<T>(k));
+    for (std::size_t item = 0; item < std::max<std::size_t>(actionButtons_.size(), 1); ++item) {
+      if (item < actionButtons_.size()) {
+        actionButtons_[item]->setChecked(true);
+        RadioActionTypeClick();
+      }
+      layout()->activate();
+      designed = designed.expandedTo(minimumSizeHint());
+    }
+  }
+  // Back to what it showed: the event, or the bus page when there is none.
+  objectType_->button(static_cast<int>(T::Bus))->setChecked(true);
+  SetChooserClass(T::Bus);
+  FillEventTypes(T::Bus);
+  ShowEvent(current_);
+  setUpdatesEnabled(true);
+  setMinimumSize(designed);
+  resize(size().expandedTo(designed));
+}
+
 void TTSEventDialog::StartNewEvent() {
   pending_ = std::make_unique<TTSEventObject>(&events_, 0, 0, TTSEventAction::None, nullptr, 0.0);
   ShowEvent(pending_.get());
@@ -251,6 +295,7 @@ void TTSEventDialog::FillEventTypes(TTSEventObjectType type) {
     auto* radio = new QRadioButton(QString::fromStdString(item), radioActionType_);
     actionTypes_->addButton(radio, id++);
     actionTypeLayout_->addWidget(radio);
+    radio->show();  // at once, not at the next turn of the loop: the dialog's size counts it
     actionButtons_.push_back(radio);
   }
   comboSubAction_->clear();
@@ -383,12 +428,7 @@ void TTSEventDialog::ShowEvent(TTSEventObject* event) {
   eSeconds_->setValue(event->GetTime());
   const T type = TSEventObjectTypeOf(event->Element);
   objectType_->button(static_cast<int>(type))->setChecked(true);
-  const TKyObjectClass* cls = TSEventObjectTypeClass(type);
-  if (cls != nullptr && cls != chooser_->ObjectClass()) {
-    chooser_->SetPairMode(type == T::Line);
-    chooser_->ChangeObjectClass(&ps_, cls);
-  }
-  chooser_->SetChooserEnabled(cls != nullptr);
+  SetChooserClass(type);
   FillEventTypes(type);
   ShowEventKind(event->Action);
   for (int k = 1; k <= 3; ++k) spinAction_[k - 1]->setValue(event->GetValue(k));
@@ -410,6 +450,10 @@ void TTSEventDialog::ObjectTypeClick() {
       RadioActionTypeClick();
       break;
     }
+  SetChooserClass(type);
+}
+
+void TTSEventDialog::SetChooserClass(TTSEventObjectType type) {
   const TKyObjectClass* cls = TSEventObjectTypeClass(type);
   if (cls != nullptr && cls != chooser_->ObjectClass()) {
     chooser_->SetPairMode(type == T::Line);

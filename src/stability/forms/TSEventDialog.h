@@ -83,8 +83,13 @@ class TTSEventDialog : public TRootDialogForm {
   // "<time> <element> <action>", the time in seconds with 5 decimals.
   static std::string EventDescription(const TTSEventObject& event);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ObjectTypeClick();
+  // The chooser lists the elements of the type's class (a line's with its near bus).
+  void SetChooserClass(TTSEventObjectType type);
   void FillEventTypes(TTSEventObjectType type);
   void RadioActionTypeClick();
   void UpdateEventParameters();
@@ -101,6 +106,7 @@ class TTSEventDialog : public TRootDialogForm {
   TTSEventObjectVector& events_;
   TPowerSystem& ps_;
   TTSEventObject* current_ = nullptr;
+  bool designed_ = false;  // the designed size is found at the first showing
   std::unique_ptr<TTSEventObject> pending_;
   std::vector<TTSActionFieldEntry> fields_;
   bool filling_ = false;

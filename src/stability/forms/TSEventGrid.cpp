@@ -1,5 +1,7 @@
 #include "stability/forms/TSEventGrid.h"
 
+#include <cstdint>
+
 #include "grids/CaseGridLayouts.h"
 #include "stability/records/TSEvents.h"
 
@@ -15,6 +17,14 @@ std::vector<TKyObject*> TKyTSEventInputGrid::Candidates() const {
   std::vector<TKyObject*> list;
   for (int i = 1; i <= events_.Count(); ++i) list.push_back(events_.Get(i));
   return list;
+}
+
+std::optional<double> TKyTSEventInputGrid::TableSignature() const {
+  std::uint64_t signature = static_cast<std::uint64_t>(events_.Count());
+  for (int i = 1; i <= events_.Count(); ++i)
+    signature = signature * 1000003U ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(events_.Get(i)));
+  // Kept below 2^52, where a double holds every whole number.
+  return static_cast<double>(signature & ((std::uint64_t{1} << 52) - 1));
 }
 
 void TKyTSEventInputGrid::SetDefaultData(TKyStringGridCust& layout) {

@@ -30,6 +30,9 @@ class TKyTSEventInputGrid : public TKyElementStringGrid {
 
  protected:
   std::vector<TKyObject*> Candidates() const override;
+  // The events and their order: a script, an auxiliary file or a run adding one is seen at
+  // the next refresh.
+  std::optional<double> TableSignature() const override;
 
  private:
   TTSEventObjectVector& events_;

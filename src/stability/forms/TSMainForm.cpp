@@ -25,7 +25,9 @@
 #include "stability/forms/TSResultInputGrid.h"
 #include "stability/forms/TSStateGrids.h"
 #include "stability/records/TSSolution.h"
+#include "stability/run/TSRunSetup.h"
 #include "stability/run/TSStudy.h"
+#include "stability/run/TSWindowOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -59,8 +61,13 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
     if (!setup_.Solution().Errors().empty()) text += "\n";
     for (const auto& row : setup_.Solution().Errors()) {
       text += "\n";
-      if (const TKyObject* object = row->GetObject()) text += object->GetDescription(1, false) + ": ";
+      if (const TKyObject* object = row->GetObject()) text += TSValidationSubjectText(*object) + ": ";
       text += row->GetMessage();
+    }
+    // Which value to change, and to what, when the step is what the checks refuse.
+    if (const std::string advice = setup_.TimeStepAdvice("the Time Step on the Simulation Control page"); !advice.empty()) {
+      AddMessageToLog(UTF8ToWide(advice), true);
+      text += "\n\n" + advice;
     }
     KyMessageDlg(UTF8ToWide(text), KyDlgError, KyBtnOK, 0, KyResultOK, false);
   };
@@ -185,6 +192,7 @@ void TTSMainFrm::RefreshControls() {
 void TTSMainFrm::Command(const std::function<void()>& command) {
   command();
   RefreshControls();
+  RefreshEvents();
   // Only the outermost command ends a run; a close confirmed during it is due now.
   if (controller_.LoopDepth() == 0 && controller_.Closed() && !shutDown_) {
     controller_.Shutdown();
@@ -194,7 +202,12 @@ void TTSMainFrm::Command(const std::function<void()>& command) {
 }
 
 void TTSMainFrm::RunClick() {
+  SaveAllResultsAsShown();
   Command([this] { controller_.Run(); });
+}
+
+void TTSMainFrm::SaveAllResultsAsShown() {
+  if (TSApplySaveAllResults(setup_.Solution())) RefreshResultInputGrids();
 }
 void TTSMainFrm::PauseContinueClick() {
   Command([this] { controller_.PauseContinue(); });
@@ -203,9 +216,11 @@ void TTSMainFrm::AbortClick() {
   Command([this] { controller_.Abort(); });
 }
 void TTSMainFrm::DoNTimeStepsClick() {
+  SaveAllResultsAsShown();
   Command([this] { controller_.DoNTimeSteps(steps_->value()); });
 }
 void TTSMainFrm::RunUntilTimeClick() {
+  SaveAllResultsAsShown();
   Command([this] { controller_.RunUntil(runUntil_->value(), runUntil_->cleanText().toStdString()); });
 }
 void TTSMainFrm::ResetToStartClick() {

@@ -182,6 +182,9 @@ class TTSMainFrm : public QDialog {
   void reject() override;
 
  private:
+  // "Save All Results" chosen with nothing chosen to save: every element saves all its
+  // fields, as choosing the item does (a case whose selections were never set).
+  void SaveAllResultsAsShown();
   QPushButton* AddButton(const char* name, const char* caption, void (TTSMainFrm::*handler)());
   // Runs a command of the controller, then shows its result; closes the window when a close
   // asked during the command's run is due.

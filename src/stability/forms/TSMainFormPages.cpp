@@ -291,6 +291,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   treeViewSteps_->setCurrentItem(treeViewSteps_->topLevelItem(0));
 
   TSDefaultAngleReferenceGen(setup_.Solution());
+  TSApplySaveAllResults(setup_.Solution());
   LoadOptionsToControls();
   RefreshValidationPage();
   RefreshResultInputGrids();

@@ -497,13 +497,13 @@ const TKyTSValidationObject& Validation(const TKyObject& o) {
   return static_cast<const TKyTSValidationObject&>(o);
 }
 
+}  // namespace
+
 std::string ValidationObjectText(const TKyObject* object) {
   if (!object) return "General";
   if (dynamic_cast<const TGen*>(object)) return "Generator " + object->whoAmI(2, 0);
   return object->whoAmI(2, 0);
 }
-
-}  // namespace
 
 const TKyObjectClass& TKyTSValidationObject::StaticClass() {
   static const TKyObjectClass cls(TKyObjectClassSpec{

@@ -300,6 +300,10 @@ void AddValidationRow(TKyTSValidationObjectVector& vector, TKyObject* object, st
 // 1-based; null (empty text) outside.
 TKyTSValidationObject* GetValidationRow(const TKyTSValidationObjectVector& vector, int index);
 std::string GetValidationMessage(const TKyTSValidationObjectVector& vector, int index);
+// Who a validation row is about, as its grid, the log and the message boxes all name it:
+// "Generator " and the generator's description, a model record or other object by its own
+// description ("Generator 12 (3) #1, Machine Model: GENROU"), "General" without one.
+std::string ValidationObjectText(const TKyObject* object);
 
 // ---- Model-type trees ----
 

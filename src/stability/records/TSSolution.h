@@ -379,6 +379,9 @@ class TTSSolution : public TKyObject {
   // Newton's method. False with the reason when the stream does not take the data.
   bool WriteTxInputStream(TKyStream& stream, int version, bool initialiseOnly,
                           std::string& errorText);
+  // A run stores time values: a field of some element is chosen on its result selection or
+  // shown by a plot.
+  bool ChoosesAnyResults();
 
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,

@@ -204,6 +204,19 @@ bool StreamSingles(const std::unordered_map<const TKey*, std::array<double, N>>&
 
 void SetTSSequenceValuesSource(TTSSequenceValuesSource source) { SequenceValuesSource() = std::move(source); }
 
+bool TTSSolution::ChoosesAnyResults() {
+  if (case_ == nullptr) return false;
+  if (ITSPlotDefinitions* plots = PlotDefinitions()) {
+    std::vector<std::pair<const TKyObject*, std::uint16_t>> fields;
+    plots->PlottedFields(fields);
+    if (!fields.empty()) return true;
+  }
+  for (int k = 0; k < KyTSResultInputKindCount; ++k)
+    for (const TPSElement* e : TSResultSelectionElements(*case_, static_cast<TTSResultInputKind>(k)))
+      if (e->TSResultInput() != nullptr && e->TSResultInput()->HasAnyFlag()) return true;
+  return false;
+}
+
 bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initialiseOnly,
                                      std::string& errorText) {
   TPowerSystem& ps = *case_;

@@ -15,6 +15,7 @@
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSSnapShotEngine.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -29,6 +30,11 @@ void TTSRunCaseServices::SolvePowerFlow() {
 
 bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std::string& errorText) {
   setup_.ResetEngine(false);
+  // A run that will store no time values says so, and why, before it starts.
+  if (!initialiseOnly && !setup_.Solution().ChoosesAnyResults())
+    AddMessageToLog(UTF8ToWide("This run saves no time values: no field of any element is chosen to be saved (choose "
+                               "fields on the Results to Save pages, or \"Save All Results\")."),
+                    true);
   TKyMemoryStream stream;
   if (!setup_.Solution().WriteTxInputStream(stream, 230, initialiseOnly, errorText)) return false;
   stream.SetPosition(0);

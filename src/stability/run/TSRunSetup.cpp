@@ -22,6 +22,7 @@
 #include "stability/engine/Branches.h"
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSSnapShotEngine.h"
@@ -46,21 +47,7 @@ void LogRows(const TKyTSValidationObjectVector& rows) {
 
 }  // namespace
 
-std::string TSValidationSubjectText(const TKyObject& object) {
-  const TKyObject* element = &object;
-  std::string model;
-  if (const auto* record = dynamic_cast<const TTSGenericObject*>(&object); record && record->GetOwner()) {
-    element = record->GetOwner();
-    model = ", " + WideToUTF8(record->Class().objectNamePretty());
-  }
-  const auto* device = dynamic_cast<const TPSShuntObject*>(element);
-  if (device == nullptr || device->GetBus() == nullptr) return object.whoAmI(0, 0);
-  const TBus& bus = *device->GetBus();
-  std::string text = WideToUTF8(element->Class().objectNamePretty()) + " " + std::to_string(bus.GetBusNum()) + " #" +
-                     TrimCopy(device->GetID());
-  if (!TrimCopy(bus.GetName()).empty()) text += " (" + TrimCopy(bus.GetName()) + ")";
-  return text + model;
-}
+std::string TSValidationSubjectText(const TKyObject& object) { return ValidationObjectText(&object); }
 
 std::string TSValidationSummaryText(bool autoCorrect, std::size_t errors, std::size_t warnings, std::size_t others) {
   std::string text = autoCorrect ? "Validation Auto-Correction Completed with " : "Validation Completed with ";
@@ -190,6 +177,49 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
     LogRows(others);
   }
   return errors.empty();
+}
+
+double TTSRunSetup::LargestPassingTimeStep() const {
+  const TPowerSystem& ps = Case();
+  // The parameter errors of the generators' active models at a step (the checks change
+  // nothing without auto-correction).
+  const auto errorsAt = [&](double step) {
+    TKyTSValidationObjectVector errors, warnings, others;
+    for (const TGen* gen : ps.Gens()) {
+      if (!gen->GetStatus()) continue;
+      const TGenTSModelLists* lists = gen->GetTSModels();
+      if (lists == nullptr) continue;
+      TTSGenericObject* machine = lists->Machines.GetActiveModel();
+      if (machine == nullptr) continue;
+      for (TTSGenericObject* record : {IsInfiniteTSMachine(machine) ? nullptr : machine, lists->Exciters.GetActiveModel(),
+                                       lists->Governors.GetActiveModel(), lists->Stabilizers.GetActiveModel()})
+        if (record != nullptr) record->ValidateParameters(false, errors, step, warnings, others);
+    }
+    return errors.size();
+  };
+  const double present = solution_.TimeStepSeconds();
+  if (present <= 0) return 0;
+  const std::size_t least = errorsAt(1e-6);
+  if (errorsAt(present) <= least) return 0;
+  static constexpr double kRoundSteps[] = {0.05,  0.04,   0.03,    0.025,  0.02,   0.016, 0.0125, 0.01,
+                                           0.008, 0.005,  0.004,   0.0025, 0.002,  0.001, 0.0005, 0.00025,
+                                           0.0002, 0.0001, 0.00005, 0.00002, 0.00001};
+  for (double step : kRoundSteps)
+    if (step < present - 1e-12 && errorsAt(step) <= least) return step;
+  return 0;
+}
+
+std::string TTSRunSetup::TimeStepAdvice(const std::string& what) const {
+  const double step = LargestPassingTimeStep();
+  if (step <= 0) return {};
+  const TTSOptionValues& o = solution_.Options();
+  const auto shown = [&o](double seconds) {
+    if (!o.UseCyclesForTimeStep) return FormatRealRoundTrip(seconds) + " s";
+    const double cycles = std::round(seconds * TTSSolution::Frequency() * 1000.0) / 1000.0;
+    return FormatRealRoundTrip(cycles) + " cycles";
+  };
+  return "The time step is too long for these models: change " + what + " from " + shown(solution_.TimeStepSeconds()) +
+         " to " + shown(step) + " or less.";
 }
 
 // Each machine's initial field voltage is found by the engine's own initialisation of the

@@ -26,9 +26,7 @@ class TPowerSystem;
 class TSystemState;
 class TTSSolution;
 
-// Who a validation row is about, as the log names it: a bus device by its bus number and ID
-// with the bus name after them ("Generator 3 #1 (12)"), a model record by its device and
-// its model ("Generator 3 #1 (12), Machine Model: GENROU"); any other object as it names itself.
+// Who a validation row is about: as the validation grids name it (ValidationObjectText).
 std::string TSValidationSubjectText(const TKyObject& object);
 
 // The summary line of a validation: Prefix, then for each non-empty vector its count and
@@ -60,6 +58,14 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   // Clears the three validation vectors and fills them; true when there is no error.
   bool Validate(bool autoCorrect, bool logAlways);
   bool ValidateAndCorrect() { return Validate(true, true); }
+  // When the time step is what the models' parameter checks refuse: the largest of the round
+  // steps below the present one at which those checks find no more errors than at any
+  // shorter step; 0 when a shorter step would not help.
+  double LargestPassingTimeStep() const;
+  // The sentence a refused run adds about that step ("... change <what> from 0.02 s to
+  // 0.01 s or less."), in the unit the step is given in; empty when a shorter step would not
+  // help.
+  std::string TimeStepAdvice(const std::string& what) const;
   // The models the last validation set off (a generator's models without an active machine,
   // a machine at a bus without voltage); each kind is logged in one counted line.
   int ModelsSetOffByValidation() const { return modelsSetOff_; }

@@ -98,6 +98,8 @@ bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
       errorText += GetValidationMessage(solution.Errors(), 1);
       if (solution.Errors().size() > 1)
         errorText += " (and " + std::to_string(solution.Errors().size() - 1) + " more errors in the log)";
+      if (const std::string advice = setup.TimeStepAdvice("TimeStep of Transient_Options"); !advice.empty())
+        errorText += ". " + advice;
     }
     if (!last.empty()) errorText += " (" + last + ")";
   }

@@ -100,18 +100,32 @@ void TSSetAngleReferenceGen(TTSSolution& solution, const TGen* gen) {
   solution.Options().AngleRefGenID = gen->GetID();
 }
 
-bool TSSetSaveResultsOption(TTSSolution& solution, int item) {
-  if (item < 0 || item > 1 || solution.Options().SaveResultsOption == item) return false;
-  solution.Options().SaveResultsOption = static_cast<std::uint8_t>(item);
-  // All: every element saves every field; specified: no element saves anything until chosen.
+namespace {
+
+// All: every element saves every field; specified: no element saves anything until chosen.
+void SetAllResultSelections(TTSSolution& solution, bool all) {
   if (TPowerSystem* ps = solution.GetCase())
     for (int k = 0; k < KyTSResultInputKindCount; ++k)
       for (TPSElement* e : TSResultSelectionElements(*ps, static_cast<TTSResultInputKind>(k))) {
-        if (item == 0)
+        if (all)
           e->SetResultSavingFlag(KyFieldTypeTSSaveAll, true);
         else
           e->SetTSResultInput(nullptr);
       }
+}
+
+}  // namespace
+
+bool TSSetSaveResultsOption(TTSSolution& solution, int item) {
+  if (item < 0 || item > 1 || solution.Options().SaveResultsOption == item) return false;
+  solution.Options().SaveResultsOption = static_cast<std::uint8_t>(item);
+  SetAllResultSelections(solution, item == 0);
+  return true;
+}
+
+bool TSApplySaveAllResults(TTSSolution& solution) {
+  if (solution.Options().SaveResultsOption != 0 || solution.ChoosesAnyResults()) return false;
+  SetAllResultSelections(solution, true);
   return true;
 }
 

@@ -52,6 +52,10 @@ void TSSetAngleReferenceGen(TTSSolution& solution, const TGen* gen);
 // "Save Results Option": a change of the item stores it and sets every element's selection to
 // all fields (0) or none (1); false when the item is the one stored.
 bool TSSetSaveResultsOption(TTSSolution& solution, int item);
+// "Save All Results" as the window shows it chosen: when no field of any element is chosen
+// (a case whose selections were never set), every element is set to save all its fields, as
+// choosing the item does. True when it set them.
+bool TSApplySaveAllResults(TTSSolution& solution);
 
 // The engine input stream of a run written as a file: the power flow is solved, the checks
 // before a run are made, and only when they pass is the stream (version 230, run mode)
