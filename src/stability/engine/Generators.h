@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,13 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   // initial states: its derivatives are zero.
   bool refused_ = false;
   bool Refuse(TTxMessages& messages, const std::string& what);
+  // cos + j sin of the rotor angle, kept for the angle it was taken of: the network solution
+  // and the derivatives turn between the axes several times at one angle.
+  const TComplex& RotorRotation() const;
+
+ private:
+  mutable double rotationOf_ = std::numeric_limits<double>::quiet_NaN();
+  mutable TComplex rotation_;
 };
 
 class TTxGENCLSMachineModel : public TTxGenericSynchMachineModel {
@@ -463,6 +471,13 @@ class TTxGenObject : public TTxGenericObject {
 
   std::unique_ptr<TTxGenericMachineModel> machine_;
   std::array<std::unique_ptr<TTxDynamicGenObject>, 7> others_{};  // exciter onwards
+  // The models by their kind, found once when a model is set: the models ask for each other
+  // at every derivative evaluation.
+  TTxGenericSynchMachineModel* synchMachine_ = nullptr;
+  TTxGenericExciterModel* exciter_ = nullptr;
+  TTxGenericGovernorModel* governor_ = nullptr;
+  TTxGenericStabilizerModel* stabilizer_ = nullptr;
+  TTxGenericCompensatorModel* compensator_ = nullptr;
 };
 
 // The power system's generators, sorted by bus number then id.
