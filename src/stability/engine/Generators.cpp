@@ -230,6 +230,7 @@ double TTxGenericSynchMachineModel::AngleDerivative() const {
 }
 
 void TTxGenericSynchMachineModel::SetupMachineSaturation(double s10, double s12) {
+  saturationOf_[0] = std::numeric_limits<double>::quiet_NaN();
   S10 = static_cast<float>(s10);
   S12 = static_cast<float>(s12);
   if (IsExponentialSaturation()) {
@@ -475,8 +476,15 @@ double TTxGENSALMachineModel::PsiDpp() const {
 double TTxGENSALMachineModel::SaturationFactor(double& psi) const {
   const double d = PsiDpp();
   const double q = PsiQpp();
-  psi = std::sqrt(d * d + q * q);
-  return psi != 0.0 ? MachineSaturation(psi) : 0.0;
+  const double key[2] = {d, q};
+  if (std::memcmp(key, saturationOf_, sizeof key) != 0) {
+    saturationPsi_ = std::sqrt(d * d + q * q);
+    saturation_ = saturationPsi_ != 0.0 ? MachineSaturation(saturationPsi_) : 0.0;
+    saturationOf_[0] = d;
+    saturationOf_[1] = q;
+  }
+  psi = saturationPsi_;
+  return saturation_;
 }
 
 double TTxGENSALMachineModel::SpeedFactor() const {
@@ -1114,7 +1122,7 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   const float rt = RT;
   const float xt = XT;
   const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
-  const double etMag = EtMag, etAngle = EtAngle, pt = Pt, qt = Qt;
+  const double etMag = EtMag, etAngle = EtAngle(), pt = Pt, qt = Qt;
   if (Bus != nullptr) Bus->V = vInf;
   const double tap2 = static_cast<double>(Tap) * Tap;
   RT = static_cast<float>(RT + zth.Re / tap2);
@@ -1177,7 +1185,8 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   XT = xt;
   if (Bus != nullptr) Bus->V = v;
   EtMag = etMag;
-  EtAngle = etAngle;
+  etAngle_ = etAngle;
+  etAngleKnown_ = true;
   Pt = pt;
   Qt = qt;
   if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
@@ -1200,7 +1209,8 @@ void TTxGenObject::InitializeTerminalConditions(const TComplex& v0) {
     Qt = s.Im;
   }
   EtMag = ComplexAbs(et);
-  EtAngle = ComplexArg(et);
+  etAngle_ = ComplexArg(et);
+  etAngleKnown_ = true;
 }
 
 void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
@@ -1211,7 +1221,8 @@ void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
     e = ComplexAdd(e, ComplexMul(TComplex{RT, XT}, i));
   }
   EtMag = ComplexAbs(e);
-  EtAngle = ComplexArg(e);
+  etPhasor_ = e;
+  etAngleKnown_ = false;
   const TComplex s = ComplexMul(e, ComplexConj(i));
   Pt = s.Re;
   Qt = s.Im;

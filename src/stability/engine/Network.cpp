@@ -314,9 +314,12 @@ void TTxNetwork::MultiplyY(std::vector<TComplex>& out) {
   // The voltages gathered once, zero for a bus out of service or of fixed voltage: its
   // products are then +-0, which leave every finite row sum as it was.
   solvedV_.resize(static_cast<std::size_t>(n));
+  solvedBus_.resize(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     const TTxBusObject* bus = ps_.BusByIndex(i + 1);
-    solvedV_[static_cast<std::size_t>(i)] = bus->GetEnabled() && !bus->InfiniteBus ? bus->V : TComplex{};
+    const bool solved = bus->GetEnabled() && !bus->InfiniteBus;
+    solvedBus_[static_cast<std::size_t>(i)] = solved ? 1 : 0;
+    solvedV_[static_cast<std::size_t>(i)] = solved ? bus->V : TComplex{};
   }
   const std::int32_t* start = csrStart_.data();
   const std::int32_t* column = csrColumn_.data();
@@ -397,11 +400,8 @@ void TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   // With the direct method's values the loads and DC lines are in the matrix already.
   ComputeInjections(mismatch, valuesDirect_);
   MultiplyY(yv_);
-  for (int i = 1; i <= ps_.BusCount(); ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
-    TComplex& m = mismatch[static_cast<std::size_t>(i - 1)];
-    m = bus->GetEnabled() && !bus->InfiniteBus ? ComplexSub(m, yv_[static_cast<std::size_t>(i - 1)]) : TComplex{};
-  }
+  for (std::size_t i = 0; i < mismatch.size(); ++i)
+    mismatch[i] = solvedBus_[i] != 0 ? ComplexSub(mismatch[i], yv_[i]) : TComplex{};
 }
 
 double TTxNetwork::MaxComponent(const std::vector<TComplex>& v) {

@@ -129,6 +129,7 @@ class TTxNetwork {
   TTxComplexLU y_;
   TTxBlockLU jac_;
   std::vector<TComplex> work_, yv_, solvedV_;
+  std::vector<std::uint8_t> solvedBus_;  // in service and not of fixed voltage, at the latest product
   // Whether an enabled generator's machine has a source current that depends on the
   // terminal voltage; the direct method then solves again until the voltages settle.
   bool HasVoltageDependentSource() const;
