@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/KyStream.h"
 #include "stability/engine/LoadModels.h"
@@ -253,7 +254,12 @@ double TTxBusObject::GenerationQ() const {
 }
 
 double TTxBusObject::AngleNoShift() const {
-  return ComplexArg(V) + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0);
+  // Compared bit for bit: the angles of +0 and -0 differ by 2 pi on the negative real axis.
+  if (std::memcmp(&angleOf_, &V, sizeof V) != 0) {
+    angle_ = ComplexArg(V);
+    angleOf_ = V;
+  }
+  return angle_ + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0);
 }
 
 double TTxBusObject::FrequencyDeviation() const { return freqModel_ != nullptr ? freqModel_->Output() : 0.0; }

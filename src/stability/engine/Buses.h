@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,10 @@ class TTxBusObject : public TTxGenericObject {
   TComplex GeneratorsPower() const;
 
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
+  // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
+  // every derivative evaluation, the voltage changes only with a network solution).
+  mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
+  mutable double angle_ = 0.0;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;
   std::vector<TTxBusConnection> connections_;

@@ -128,7 +128,8 @@ TComplex TTxBusObject::SourceCurrent() const {
   TComplex i;
   for (const TTxGenObject* gen : gens_) i = ComplexAdd(i, gen->SourceCurrent());
   // The loads' motors: the Norton source Ys*E behind their stator admittance.
-  for (const TTxLoadObject* load : loads_) i = ComplexAdd(i, load->MotorSourceCurrent());
+  for (const TTxLoadObject* load : loads_)
+    if (load->HasMotors()) i = ComplexAdd(i, load->MotorSourceCurrent());
   return i;
 }
 
@@ -190,7 +191,8 @@ bool TTxBusObject::InjectionJacobian(TTxCurrentJacobian& j) const {
 
 void TTxBusObject::UpdateMachineCurrents() {
   for (TTxGenObject* gen : gens_) gen->UpdateMachineCurrent();
-  for (TTxLoadObject* load : loads_) load->UpdateMotorCurrents();
+  for (TTxLoadObject* load : loads_)
+    if (load->HasMotors()) load->UpdateMotorCurrents();
 }
 
 // ---- power system ----

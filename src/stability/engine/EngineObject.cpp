@@ -60,7 +60,14 @@ const TTxClassInfo& TTxGenericObject::ClassInfo() const {
   return info;
 }
 
+namespace {
+thread_local std::uint64_t enabledChanges = 0;
+}  // namespace
+
+std::uint64_t TTxGenericObject::EnabledChangeCount() { return enabledChanges; }
+
 void TTxGenericObject::SetEnabled(bool value) {
+  ++enabledChanges;
   if (value)
     Flags |= 1;
   else

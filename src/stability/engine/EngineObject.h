@@ -56,6 +56,9 @@ class TTxGenericObject : public TTxIObject {
 
   bool GetEnabled() const { return (Flags & 1) != 0; }
   virtual void SetEnabled(bool value);
+  // How many times SetEnabled ran on this thread: a pass over the models that saw no change
+  // may take the activity it found at its start.
+  static std::uint64_t EnabledChangeCount();
   virtual bool EnabledChanged() const { return GetEnabled() != ((Flags & 2) != 0); }
   TTxPowerSystem* PowerSystem() const { return powerSystem_; }
   TTxGenericObject* OwnerObject() const { return owner_; }

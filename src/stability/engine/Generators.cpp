@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -175,7 +176,7 @@ void TTxGenericSynchMachineModel::UpdateCurrentFromVoltage(const TComplex& v) {
   const double tap = gen_ != nullptr ? gen_->Tap : 1.0;
   double vd = 0.0;
   double vq = 0.0;
-  TxToMachineFrame(ComplexScale(v, 1.0 / tap), RotorAngle(), vd, vq);
+  NetworkToMachineAxes(RotorRotation(), ComplexScale(v, 1.0 / tap), vd, vq);
   const double a = InternalVoltageD() - vd;
   const double b = InternalVoltageQ() - vq;
   Id = G * a - B * b;
@@ -190,10 +191,19 @@ TComplex TTxGenericSynchMachineModel::NortonSourceCurrent(const TComplex&) const
   const double k = ratio;
   const double ed = InternalVoltageD();
   const double eq = InternalVoltageQ();
-  return TxToNetworkFrame(k * (G * ed - B * eq), k * (B * ed + G * eq), RotorAngle());
+  return MachineAxesToNetwork(RotorRotation(), k * (G * ed - B * eq), k * (B * ed + G * eq));
 }
 
-TComplex TTxGenericSynchMachineModel::TerminalCurrent() const { return TxToNetworkFrame(Id, Iq, RotorAngle()); }
+TComplex TTxGenericSynchMachineModel::TerminalCurrent() const { return MachineAxesToNetwork(RotorRotation(), Id, Iq); }
+
+const TComplex& TTxGenericSynchMachineModel::RotorRotation() const {
+  const double delta = RotorAngle();
+  if (std::memcmp(&rotationOf_, &delta, sizeof delta) != 0) {
+    rotation_ = TComplex{std::cos(delta), std::sin(delta)};
+    rotationOf_ = delta;
+  }
+  return rotation_;
+}
 
 double TTxGenericSynchMachineModel::RotorAcceleration() const {
   const double dw = RotorSpeedDeviation();
@@ -220,6 +230,7 @@ double TTxGenericSynchMachineModel::AngleDerivative() const {
 }
 
 void TTxGenericSynchMachineModel::SetupMachineSaturation(double s10, double s12) {
+  saturationOf_[0] = std::numeric_limits<double>::quiet_NaN();
   S10 = static_cast<float>(s10);
   S12 = static_cast<float>(s12);
   if (IsExponentialSaturation()) {
@@ -465,8 +476,15 @@ double TTxGENSALMachineModel::PsiDpp() const {
 double TTxGENSALMachineModel::SaturationFactor(double& psi) const {
   const double d = PsiDpp();
   const double q = PsiQpp();
-  psi = std::sqrt(d * d + q * q);
-  return psi != 0.0 ? MachineSaturation(psi) : 0.0;
+  const double key[2] = {d, q};
+  if (std::memcmp(key, saturationOf_, sizeof key) != 0) {
+    saturationPsi_ = std::sqrt(d * d + q * q);
+    saturation_ = saturationPsi_ != 0.0 ? MachineSaturation(saturationPsi_) : 0.0;
+    saturationOf_[0] = d;
+    saturationOf_[1] = q;
+  }
+  psi = saturationPsi_;
+  return saturation_;
 }
 
 double TTxGENSALMachineModel::SpeedFactor() const {
@@ -479,7 +497,7 @@ TComplex TTxGENSALMachineModel::NortonSourceCurrent(const TComplex&) const {
   const double k = ratio * SpeedFactor();
   const double pd = PsiDpp();
   const double pq = PsiQpp();
-  return TxToNetworkFrame(k * (-pq * G - pd * B), k * (pd * G - pq * B), RotorAngle());
+  return MachineAxesToNetwork(RotorRotation(), k * (-pq * G - pd * B), k * (pd * G - pq * B));
 }
 
 double TTxGENSALMachineModel::ElectricalPower() const { return PsiDpp() * Iq - PsiQpp() * Id; }
@@ -819,10 +837,15 @@ void TTxGenObject::SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicMo
     if (m != nullptr) {
       (void)typed.release();
       machine_.reset(m);
+      synchMachine_ = dynamic_cast<TTxGenericSynchMachineModel*>(m);
     }
     return;
   }
   others_[static_cast<std::size_t>(place) - 1] = std::move(typed);
+  exciter_ = dynamic_cast<TTxGenericExciterModel*>(others_[0].get());
+  governor_ = dynamic_cast<TTxGenericGovernorModel*>(others_[1].get());
+  stabilizer_ = dynamic_cast<TTxGenericStabilizerModel*>(others_[2].get());
+  compensator_ = dynamic_cast<TTxGenericCompensatorModel*>(others_[3].get());
 }
 
 TTxDynamicGenObject* TTxGenObject::Model(TTxGenModelPlace place) const {
@@ -830,25 +853,11 @@ TTxDynamicGenObject* TTxGenObject::Model(TTxGenModelPlace place) const {
   return others_[static_cast<std::size_t>(place) - 1].get();
 }
 
-TTxGenericSynchMachineModel* TTxGenObject::SynchMachine() const {
-  return dynamic_cast<TTxGenericSynchMachineModel*>(machine_.get());
-}
-
-TTxGenericGovernorModel* TTxGenObject::Governor() const {
-  return dynamic_cast<TTxGenericGovernorModel*>(others_[1].get());
-}
-
-TTxGenericStabilizerModel* TTxGenObject::Stabilizer() const {
-  return dynamic_cast<TTxGenericStabilizerModel*>(others_[2].get());
-}
-
-TTxGenericCompensatorModel* TTxGenObject::Compensator() const {
-  return dynamic_cast<TTxGenericCompensatorModel*>(others_[3].get());
-}
-
-TTxGenericExciterModel* TTxGenObject::ExciterModel() const {
-  return dynamic_cast<TTxGenericExciterModel*>(others_[0].get());
-}
+TTxGenericSynchMachineModel* TTxGenObject::SynchMachine() const { return synchMachine_; }
+TTxGenericGovernorModel* TTxGenObject::Governor() const { return governor_; }
+TTxGenericStabilizerModel* TTxGenObject::Stabilizer() const { return stabilizer_; }
+TTxGenericCompensatorModel* TTxGenObject::Compensator() const { return compensator_; }
+TTxGenericExciterModel* TTxGenObject::ExciterModel() const { return exciter_; }
 
 double TTxGenObject::RegulatedVoltage() const {
   if (const TTxGenericCompensatorModel* c = Compensator()) return c->CompensatedVoltage(TerminalVoltagePhasor());
@@ -1113,7 +1122,7 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   const float rt = RT;
   const float xt = XT;
   const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
-  const double etMag = EtMag, etAngle = EtAngle, pt = Pt, qt = Qt;
+  const double etMag = EtMag, etAngle = EtAngle(), pt = Pt, qt = Qt;
   if (Bus != nullptr) Bus->V = vInf;
   const double tap2 = static_cast<double>(Tap) * Tap;
   RT = static_cast<float>(RT + zth.Re / tap2);
@@ -1176,7 +1185,8 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   XT = xt;
   if (Bus != nullptr) Bus->V = v;
   EtMag = etMag;
-  EtAngle = etAngle;
+  etAngle_ = etAngle;
+  etAngleKnown_ = true;
   Pt = pt;
   Qt = qt;
   if (machine_ != nullptr) machine_->UpdateNortonAdmittance();
@@ -1199,7 +1209,8 @@ void TTxGenObject::InitializeTerminalConditions(const TComplex& v0) {
     Qt = s.Im;
   }
   EtMag = ComplexAbs(et);
-  EtAngle = ComplexArg(et);
+  etAngle_ = ComplexArg(et);
+  etAngleKnown_ = true;
 }
 
 void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
@@ -1210,7 +1221,8 @@ void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
     e = ComplexAdd(e, ComplexMul(TComplex{RT, XT}, i));
   }
   EtMag = ComplexAbs(e);
-  EtAngle = ComplexArg(e);
+  etPhasor_ = e;
+  etAngleKnown_ = false;
   const TComplex s = ComplexMul(e, ComplexConj(i));
   Pt = s.Re;
   Qt = s.Im;

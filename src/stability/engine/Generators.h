@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,19 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   // initial states: its derivatives are zero.
   bool refused_ = false;
   bool Refuse(TTxMessages& messages, const std::string& what);
+  // cos + j sin of the rotor angle, kept for the angle it was taken of: the network solution
+  // and the derivatives turn between the axes several times at one angle.
+  const TComplex& RotorRotation() const;
+  // The last psi''d and psi''q the saturation factor was taken at and its answers (the
+  // field current and the derivatives ask for it several times at one state); a new
+  // saturation curve forgets them.
+  mutable double saturationOf_[2] = {std::numeric_limits<double>::quiet_NaN(), 0.0};
+  mutable double saturationPsi_ = 0.0;
+  mutable double saturation_ = 0.0;
+
+ private:
+  mutable double rotationOf_ = std::numeric_limits<double>::quiet_NaN();
+  mutable TComplex rotation_;
 };
 
 class TTxGENCLSMachineModel : public TTxGenericSynchMachineModel {
@@ -412,7 +426,15 @@ class TTxGenObject : public TTxGenericObject {
   double BusActivePower() const;
   double BusReactivePower() const;
   double TerminalVoltage() const { return EtMag; }
-  TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
+  TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle()); }
+  // The terminal voltage's angle, taken from the phasor when first asked after a solution.
+  double EtAngle() const {
+    if (!etAngleKnown_) {
+      etAngle_ = ComplexArg(etPhasor_);
+      etAngleKnown_ = true;
+    }
+    return etAngle_;
+  }
   TComplex TerminalCurrentPhasor() const;
   // The compensated voltage when the generator has a compensator, otherwise the exciter's
   // voltage input, otherwise the terminal voltage magnitude: what the exciter regulates on
@@ -446,7 +468,7 @@ class TTxGenObject : public TTxGenericObject {
   double PreTripRotorAngle = 0.0;
   float RT = 0.0F, XT = 0.0F;
   float Tap = 1.0F, InvTap = 1.0F;
-  double EtMag = 0.0, EtAngle = 0.0, Pt = 0.0, Qt = 0.0;
+  double EtMag = 0.0, Pt = 0.0, Qt = 0.0;
   bool ExtremesValid = false;
   float MaxAngle = 0.0F, MinAngle = 0.0F;
   // The rotor angle the generator started from (radians), the extremes' reference.
@@ -463,6 +485,17 @@ class TTxGenObject : public TTxGenericObject {
 
   std::unique_ptr<TTxGenericMachineModel> machine_;
   std::array<std::unique_ptr<TTxDynamicGenObject>, 7> others_{};  // exciter onwards
+  // The models by their kind, found once when a model is set: the models ask for each other
+  // at every derivative evaluation.
+  TTxGenericSynchMachineModel* synchMachine_ = nullptr;
+  TTxGenericExciterModel* exciter_ = nullptr;
+  TTxGenericGovernorModel* governor_ = nullptr;
+  TTxGenericStabilizerModel* stabilizer_ = nullptr;
+  TTxGenericCompensatorModel* compensator_ = nullptr;
+  // The terminal voltage phasor of the latest solution and its angle once asked for.
+  TComplex etPhasor_;
+  mutable double etAngle_ = 0.0;
+  mutable bool etAngleKnown_ = true;
 };
 
 // The power system's generators, sorted by bus number then id.

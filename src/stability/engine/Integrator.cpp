@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "stability/engine/EngineObject.h"
+
 namespace ky {
 
 namespace {
@@ -127,13 +129,20 @@ int TTxIntegrationObject::Initialize(TTxMessages& messages) {
 int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, const TKyBVector& algebraic) {
   Zero(dx);
   int error = 0;
-  for (TTxIObject* m : models_) {
+  // Each model's activity is asked once a pass; the second pass takes the first's answers
+  // while no object was switched in or out of service since.
+  const std::uint64_t changes = TTxGenericObject::EnabledChangeCount();
+  active_.resize(models_.size());
+  for (std::size_t k = 0; k < models_.size(); ++k) {
     if (error != 0) break;
-    if (m->IsActive()) error = m->UpdateAlgebraicStates(x, algebraic);
+    active_[k] = models_[k]->IsActive() ? 1 : 0;
+    if (active_[k] != 0) error = models_[k]->UpdateAlgebraicStates(x, algebraic);
   }
   if (error == 0) {
-    for (TTxIObject* m : models_) {
-      if (error != 0 || !m->IsActive())
+    for (std::size_t k = 0; k < models_.size(); ++k) {
+      TTxIObject* m = models_[k];
+      const bool active = TTxGenericObject::EnabledChangeCount() == changes ? active_[k] != 0 : m->IsActive();
+      if (error != 0 || !active)
         m->ZeroDerivativeRange(dx);
       else
         error = m->ComputeDerivatives(dx);

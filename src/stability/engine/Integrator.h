@@ -118,6 +118,7 @@ class TTxIntegrationObject {
   TTxIntegrationSolutionObject* owner_;
   int stateCount_ = 0;
   std::vector<TTxIObject*> models_;
+  std::vector<std::uint8_t> active_;  // the models' activity at the latest pass
   std::vector<TTxIObject*> stateOwners_;  // index 0 unused
   TKyDVector outputDerivatives_;
   bool hasOutputDerivatives_ = false;

@@ -298,6 +298,8 @@ class TTxLoadObject : public TTxGenericObject {
   void SetMotor(int slot, std::unique_ptr<TTxGenericInductionMotorModel> motor);
   // Present, connected and in service, with the load in service.
   bool MotorInUse(int slot) const;
+  // Whether either motor place holds a motor (in use or not).
+  bool HasMotors() const { return motors_[0] != nullptr || motors_[1] != nullptr; }
   // Sum of Ys*E over the motors in use.
   TComplex MotorSourceCurrent() const;
   // Y += Ys of each motor in use.

@@ -36,6 +36,8 @@ void TTxNetwork::Clear() {
   Lines.clear();
   DCLines.clear();
   MTDCLines.clear();
+  fixedEndLines_.clear();
+  deviceBuses_.clear();
   built_ = false;
   sequenceBuilt_ = false;
   sequenceValue_.clear();
@@ -221,6 +223,22 @@ void TTxNetwork::BuildMatrix() {
   }
   work_.assign(static_cast<std::size_t>(n), {});
   yv_.assign(static_cast<std::size_t>(n), {});
+  fixedEndLines_.clear();
+  for (const auto& line : Lines)
+    if (IsFixedBus(line->FromBus) != IsFixedBus(line->ToBus)) fixedEndLines_.push_back(line.get());
+  deviceBuses_.clear();
+  fixedSources_.assign(static_cast<std::size_t>(n), false);
+  busSources_.assign(static_cast<std::size_t>(n), {});
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i);
+    if (bus->GeneratorCount() == 0 && bus->LoadCount() == 0) continue;
+    deviceBuses_.push_back(i);
+    // A motor's source or a salient machine's follows the voltage.
+    bool fixed = bus->LoadCount() == 0;
+    for (const TTxGenObject* gen : bus->Generators())
+      if (gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) fixed = false;
+    fixedSources_[static_cast<std::size_t>(i - 1)] = fixed;
+  }
   built_ = true;
   ++MatrixBuilds;
   ++JacobianBuilds;
@@ -291,15 +309,25 @@ bool TTxNetwork::FactorAdmittance() {
   return ok;
 }
 
-void TTxNetwork::MultiplyY(std::vector<TComplex>& out) const {
+void TTxNetwork::MultiplyY(std::vector<TComplex>& out) {
   const std::int32_t n = ps_.BusCount();
+  // The voltages gathered once, zero for a bus out of service or of fixed voltage: its
+  // products are then +-0, which leave every finite row sum as it was.
+  solvedV_.resize(static_cast<std::size_t>(n));
+  solvedBus_.resize(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i + 1);
+    const bool solved = bus->GetEnabled() && !bus->InfiniteBus;
+    solvedBus_[static_cast<std::size_t>(i)] = solved ? 1 : 0;
+    solvedV_[static_cast<std::size_t>(i)] = solved ? bus->V : TComplex{};
+  }
+  const std::int32_t* start = csrStart_.data();
+  const std::int32_t* column = csrColumn_.data();
+  const TComplex* value = csrValue_.data();
+  const TComplex* v = solvedV_.data();
   for (std::int32_t i = 0; i < n; ++i) {
     TComplex s;
-    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p) {
-      const TTxBusObject* bus = ps_.BusByIndex(csrColumn_[static_cast<std::size_t>(p)] + 1);
-      if (!bus->GetEnabled() || bus->InfiniteBus) continue;
-      s = ComplexAdd(s, ComplexMul(csrValue_[static_cast<std::size_t>(p)], bus->V));
-    }
+    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
     out[static_cast<std::size_t>(i)] = s;
   }
 }
@@ -313,8 +341,8 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
       if (bus->InfiniteBus) v[static_cast<std::size_t>(i - 1)] = bus->V0;
     }
   // A line with one end of fixed voltage: the current that end drives into the other.
-  for (const auto& line : Lines) {
-    if (!line->GetEnabled() || IsFixedBus(line->FromBus) == IsFixedBus(line->ToBus)) continue;
+  for (const TTxACLineObject* line : fixedEndLines_) {
+    if (!line->GetEnabled()) continue;
     TTxBranchEntries e;
     line->BranchAdmittances(e, true, true);
     if (IsFixedBus(line->FromBus)) {
@@ -327,11 +355,17 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   }
   // The generators' Norton sources; without a machine, the Newton method's constant-current
   // injections.
-  for (int i = 1; i <= n; ++i) {
+  // A bus without generators and loads adds nothing. Within one Newton solution only the
+  // voltages move, so a bus whose sources do not depend on its voltage gives the currents it
+  // gave at the solution's first mismatch.
+  const bool reuse = reuseSources_ && !direct;
+  for (const std::int32_t i : deviceBuses_) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     if (!Energised(bus)) continue;
     TComplex& t = v[static_cast<std::size_t>(i - 1)];
-    t = ComplexAdd(t, bus->SourceCurrent());
+    TComplex& source = busSources_[static_cast<std::size_t>(i - 1)];
+    if (!reuse || !fixedSources_[static_cast<std::size_t>(i - 1)]) source = bus->SourceCurrent();
+    t = ComplexAdd(t, source);
     if (direct) continue;
     for (const TTxGenObject* gen : bus->Generators()) {
       double ir = 0.0;
@@ -366,11 +400,8 @@ void TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   // With the direct method's values the loads and DC lines are in the matrix already.
   ComputeInjections(mismatch, valuesDirect_);
   MultiplyY(yv_);
-  for (int i = 1; i <= ps_.BusCount(); ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
-    TComplex& m = mismatch[static_cast<std::size_t>(i - 1)];
-    m = bus->GetEnabled() && !bus->InfiniteBus ? ComplexSub(m, yv_[static_cast<std::size_t>(i - 1)]) : TComplex{};
-  }
+  for (std::size_t i = 0; i < mismatch.size(); ++i)
+    mismatch[i] = solvedBus_[i] != 0 ? ComplexSub(mismatch[i], yv_[i]) : TComplex{};
 }
 
 double TTxNetwork::MaxComponent(const std::vector<TComplex>& v) {
@@ -595,7 +626,7 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
     result = NewtonSolve(time, final);
   }
   UpdateBusOutputs();
-  for (int i = 1; i <= ps_.BusCount(); ++i) ps_.BusByIndex(i)->UpdateMachineCurrents();
+  for (const std::int32_t i : deviceBuses_) ps_.BusByIndex(i)->UpdateMachineCurrents();
   ps_.Generators.UpdateAllTerminalConditions();
   return result;
 }
@@ -616,6 +647,7 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
   double m = MaxComponent(work_);
   double previous = m;
   ++ps_.NetworkSolutions;
+  reuseSources_ = true;
   const double factor = final ? 1.0 : o.IntermediateToleranceFactor;
   int j = 0;
   for (; j < o.MaxIterations; ++j) {
@@ -646,6 +678,7 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     previous = m;
     m = MaxComponent(work_);
   }
+  reuseSources_ = false;
   if (o.NetworkChangeLevel > 0 && o.VoltageExtrapolation != 0) ps_.Extrapolation.Clear();
   o.NetworkChangeLevel = 0;
   if (j == o.MaxIterations) return 2;

@@ -99,7 +99,7 @@ class TTxNetwork {
   // The machines' admittance checks; a change reported makes both factorisations again.
   void CheckAdmittanceChanges();
   void ComputeInjections(std::vector<TComplex>& v, bool direct);
-  void MultiplyY(std::vector<TComplex>& out) const;
+  void MultiplyY(std::vector<TComplex>& out);
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
   void Report(const std::string& text);
@@ -116,10 +116,20 @@ class TTxNetwork {
     std::int32_t FF = -1, FT = -1, TF = -1, TT = -1;
   };
   std::vector<TLineSlots> lineSlots_;
+  // The lines with exactly one end of fixed voltage (the buses' kinds are set before the
+  // matrix is built and do not change in a run).
+  std::vector<const TTxACLineObject*> fixedEndLines_;
+  // The buses (1-based) with generators or loads; for each bus whether its sources are
+  // independent of its voltage, and the source currents of the latest mismatch.
+  std::vector<std::int32_t> deviceBuses_;
+  std::vector<bool> fixedSources_;
+  std::vector<TComplex> busSources_;
+  bool reuseSources_ = false;
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
   TTxComplexLU y_;
   TTxBlockLU jac_;
-  std::vector<TComplex> work_, yv_;
+  std::vector<TComplex> work_, yv_, solvedV_;
+  std::vector<std::uint8_t> solvedBus_;  // in service and not of fixed voltage, at the latest product
   // Whether an enabled generator's machine has a source current that depends on the
   // terminal voltage; the direct method then solves again until the voltages settle.
   bool HasVoltageDependentSource() const;

@@ -218,7 +218,7 @@ double TTxPowerSystem::ReferenceAngle() const {
   switch (AngleReference) {
     case 0: return Generators.AverageRotorAngle(false);
     case 1: return Generators.AverageRotorAngle(true);
-    case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle : 0.0;
+    case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle() : 0.0;
     case 3:
       // Out of service, the generator's machine holds no angle: its last one stands in.
       if (ReferenceGenerator == nullptr) return 0.0;

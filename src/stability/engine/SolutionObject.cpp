@@ -124,6 +124,8 @@ void TTxSolutionObject::ClearEngine() {
   hasEvents_ = false;
   appliedEvents_ = 0;
   selections_.clear();
+  storedValues_.clear();
+  storedFor_ = 0;
   timePoints_.clear();
 }
 
@@ -424,17 +426,24 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
     MaxAngleSpreadTime = time;
   }
   if (ResultsEveryNSteps > 1 && StepsTaken % ResultsEveryNSteps != 0) return;
+  // The stored values in the order of the tags, then of the selections: found once, then
+  // sampled in one pass a point.
+  if (storedFor_ != selections_.size()) {
+    storedValues_.clear();
+    for (std::uint16_t tag : kSelectionTags)
+      for (const TTxResultSelection& sel : selections_) {
+        if (sel.Tag != tag) continue;
+        for (std::size_t k = 0; k < sel.FieldTypes.size(); ++k)
+          storedValues_.push_back({sel.Element, sel.FieldTypes[k], sel.FieldIndices[k]});
+      }
+    storedFor_ = selections_.size();
+  }
   timePoints_.push_back(time);
-  std::vector<float> values;
-  for (std::uint16_t tag : kSelectionTags)
-    for (const TTxResultSelection& sel : selections_) {
-      if (sel.Tag != tag) continue;
-      for (std::size_t k = 0; k < sel.FieldTypes.size(); ++k)
-        values.push_back(sel.Element != nullptr
-                             ? static_cast<float>(sel.Element->FieldValue(sel.FieldTypes[k], sel.FieldIndices[k]))
-                             : 0.0F);
-    }
-  pointValues_.push_back(std::move(values));
+  std::vector<float>& values = pointValues_.emplace_back(storedValues_.size());
+  for (std::size_t k = 0; k < storedValues_.size(); ++k) {
+    const TStoredValue& v = storedValues_[k];
+    values[k] = v.Element != nullptr ? static_cast<float>(v.Element->FieldValue(v.FieldType, v.FieldIndex)) : 0.0F;
+  }
 }
 
 bool TTxSolutionObject::Reset() {
@@ -897,7 +906,7 @@ bool TTxSolutionObject::WriteResults(TKyStream& stream, int version, bool clearA
       PutTime(stream, timePoints_[p]);
       const std::vector<float>& values = pointValues_[p];
       Put(stream, static_cast<std::int32_t>(values.size()));
-      for (float v : values) Put(stream, v);
+      if (!values.empty()) stream.Write(values.data(), values.size() * sizeof(float));
     }
   }
   Put(stream, static_cast<std::int32_t>(resultEvents_.size()));

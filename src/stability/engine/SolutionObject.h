@@ -250,6 +250,13 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   std::vector<TTxResultSelection> selections_;
   std::vector<TTxTime> timePoints_;
   std::vector<std::vector<float>> pointValues_;
+  struct TStoredValue {
+    TTxGenericObject* Element = nullptr;
+    std::uint16_t FieldType = 0;
+    std::uint16_t FieldIndex = 0;
+  };
+  std::vector<TStoredValue> storedValues_;
+  std::size_t storedFor_ = 0;  // the number of selections storedValues_ was made for
   std::vector<TTxTimePointResultEvent> resultEvents_;
   bool hasRun_ = false;
   // States were restored: the next network solution takes the reference angle anew.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "stability/engine/EngineObject.h"
 #include "stability/engine/Integrator.h"
 
 namespace ky {
@@ -278,6 +279,56 @@ TEST(TxIntegratorTest, SetStatesRefusesAnotherCountAndClearStateRangeZeroesTheRa
   EXPECT_EQ(owner.Integrator().GetState(1), 3.0);
   EXPECT_EQ(owner.Integrator().GetState(2), 0.0);
   EXPECT_EQ(owner.Integrator().OutputDerivative(2), 0.0);
+}
+
+// A one-state model whose derivative is 1 while it is active; it may switch another model out
+// of service from its algebraic update or from its derivatives.
+class TSwitchingModel : public TTxDynamicModelObject {
+ public:
+  TSwitchingModel() : TTxDynamicModelObject(nullptr, nullptr) { SetEnabled(true); }
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override {
+    TTxDynamicModelObject::Initialize(integrator, messages, attachOnly);
+    integrator->RegisterStates(this, 1, first_, last_);
+    return true;
+  }
+  int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) override {
+    if (offInUpdate != nullptr) offInUpdate->SetEnabled(false);
+    return 0;
+  }
+  int ComputeDerivatives(TKyDVector& dx) override {
+    if (offInDerivatives != nullptr) offInDerivatives->SetEnabled(false);
+    dx.Put(first_, 1.0);
+    return 0;
+  }
+  TTxGenericObject* offInUpdate = nullptr;
+  TTxGenericObject* offInDerivatives = nullptr;
+};
+
+// A model switched out of service while the models are evaluated gets no derivative from
+// then on, whichever pass switched it and wherever it stands in the list.
+TEST(TxIntegratorTest, AModelSwitchedOffDuringAnEvaluationGetsNoDerivative) {
+  struct TRow {
+    const char* What;
+    int Switcher;  // the model that switches the other off (0 or 1)
+    bool InUpdate;
+  };
+  for (const TRow& row : {TRow{"a later model, in the update", 0, true}, TRow{"an earlier model, in the update", 1, true},
+                          TRow{"a later model, in the derivatives", 0, false}}) {
+    TOwner owner;
+    TSwitchingModel models[2];
+    TTxMessages log;
+    for (TSwitchingModel& m : models) m.Initialize(&owner.Integrator(), log, false);
+    TTxIntegrationObject& in = owner.Integrator();
+    in.Initialize(log);
+    TKyDVector dx = in.States;
+    TSwitchingModel& off = models[1 - row.Switcher];
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    EXPECT_EQ(dx.Get(off.FirstStateIndex()), 1.0) << row.What;
+    (row.InUpdate ? models[row.Switcher].offInUpdate : models[row.Switcher].offInDerivatives) = &off;
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    EXPECT_EQ(dx.Get(models[row.Switcher].FirstStateIndex()), 1.0) << row.What;
+    EXPECT_EQ(dx.Get(off.FirstStateIndex()), 0.0) << row.What;
+  }
 }
 
 }  // namespace
