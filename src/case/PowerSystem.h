@@ -1133,8 +1133,8 @@ class TPowerSystem : public TKyDataModel {
     zbrLines_.clear();
     ++zbrGroupChanges_;
   }
-  // The group builds and clearings so far: while the count stands, the groups and the node
-  // ranks are those the last build made.
+  // The group builds and clearings and the node rank computations so far: while the count
+  // stands, the groups and the node ranks are those the last build made.
   std::uint64_t ZBRGroupChanges() const { return zbrGroupChanges_; }
   // True when every zero-impedance branch still has the status recorded at the build.
   bool ZBRStatusUnchanged() const;
