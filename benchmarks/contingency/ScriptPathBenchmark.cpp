@@ -10,8 +10,9 @@
 //   timed     the script statement CTGSolveAll, through the script runner (wall time), with
 //             the option Thread at w.
 //
-//   ScriptPath/b/n/w   b the case (2000: mp_case_ACTIVSg2000 of tests/data, 10000:
-//                      mp_case_ACTIVSg10k of the shared data), n as above, w workers (1, 2)
+//   ScriptPath/b/n/w   b the case (2000: mp_case_ACTIVSg2000 of tests/data, 2383:
+//                      mp_case2383wp, 10000: mp_case_ACTIVSg10k, both of the shared data), n as
+//                      above, w workers (1, 2)
 //
 // Beside it, in the same iteration: with w = 1, after the script's run, RunContingencyAnalysis
 // over the same list on the same case three times: with the options the script ran with, with
@@ -19,10 +20,13 @@
 // reactive limits and every control off), the reference state taken again under each (its
 // restore at a run's start puts back the options it holds); with w = 2 the same script run on
 // one worker; and the bare Newton-Raphson of support/BareKLUNewton.h from a flat start on the
-// solved case, and its warm-start N-1 over the same outages (each from the base solution and its
-// bus kinds, the branch's stamp removed, the units' reactive limits enforced in passes with the
-// script's tolerance, the Newton to 1e-8 per unit; the outages that island part of the network
-// skipped and counted). With w = 1 and n above 0, the script runs again over the islanding
+// solved case, and its warm-start N-1 over the same outages (the base solved first with the limit
+// rule, then each outage from the base solution and its bus kinds, the branch's stamp removed, the
+// units' reactive limits enforced in passes with the script's tolerance, the Newton to 1e-8 per
+// unit; the outages that island part of the network skipped and counted), and the same N-1 from
+// the base the file holds (the file read again unsolved, a unit its file leaves at a reactive
+// limit PQ there: a file that holds an optimal solution leaves most units at a limit, so this
+// base has far fewer PV buses than the script's solved base and answers another question). With w = 1 and n above 0, the script runs again over the islanding
 // outages alone and over the others alone (the case opened again for each).
 //
 // Counters: contingencies, unsolvable, violations, newton_per_ctg; per_ctg_ms (the script's
@@ -36,8 +40,12 @@
 // bare_warm_ms and bare_warm_median_ms (processor time a solved outage), bare_warm_solved,
 // bare_warm_converged, bare_warm_islanding, bare_warm_other (no single branch of the bare
 // case), bare_warm_newton, bare_warm_passes and bare_warm_switched (a solved outage's), its
-// fill, factorisation and analysis times, bare_warm_base_newton (the base solved from itself),
-// ratio_bare_warm_cpu (per_ctg_cpu_ms over bare_warm_ms); with n above 0 islanding_cpu_ms,
+// fill, factorisation and analysis times, bare_warm_base_newton, bare_warm_base_passes,
+// bare_warm_base_switched and bare_warm_base_converged (the base solved from itself with the
+// limit rule), ratio_bare_warm_cpu (per_ctg_cpu_ms over bare_warm_ms); the file's base:
+// file_warm_ms, file_warm_median_ms, file_warm_solved, file_warm_converged, file_warm_newton,
+// file_warm_passes, file_warm_switched, file_warm_base_newton, file_warm_base_passes,
+// file_warm_base_switched and ratio_file_warm_cpu; with n above 0 islanding_cpu_ms,
 // non_islanding_cpu_ms and ratio_non_islanding_bare_warm.
 #include <benchmark/benchmark.h>
 
@@ -260,6 +268,7 @@ void BM_ScriptPath(benchmark::State& state) {
   int progressLines = 0;
   bench::TFlatStart flat;
   bench::TBareN1Outcome warm;
+  bench::TBareN1Outcome fileWarm;
   double islandingCpu = 0;
   double nonIslandingCpu = 0;
   TPowerSystem* ps = nullptr;
@@ -274,8 +283,11 @@ void BM_ScriptPath(benchmark::State& state) {
     {
       // The reactive limits with the script's own tolerance, the Newton to 1e-8 per unit.
       const double varTolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
-      warm = bench::SolveBareWarmStartN1(bench::SolvedBaseOf(*ps, varTolerance), SingleBranchOutages(ps->CTGSet()),
-                                         1e-8, 20, varTolerance);
+      const std::vector<const TTRLine*> outages = SingleBranchOutages(ps->CTGSet());
+      warm = bench::SolveBareWarmStartN1(bench::SolvedBaseOf(*ps, varTolerance), outages, 1e-8, 20, varTolerance);
+      // The same from the base the file holds, its units at their limits there PQ.
+      const auto fileBase = bench::FileBaseOf(buses, *ps, outages, 1e-6);
+      if (fileBase) fileWarm = bench::SolveBareWarmStartN1(fileBase->Base, fileBase->Lines, 1e-8, 20, varTolerance);
     }
     if (workers >= 2) {
       other = SolveAllByScript(1);
@@ -325,7 +337,20 @@ void BM_ScriptPath(benchmark::State& state) {
   state.counters["bare_warm_converged"] = warm.Converged;
   state.counters["bare_warm_islanding"] = warm.Islanding;
   state.counters["bare_warm_other"] = warm.NotInCase;
+  state.counters["file_warm_ms"] = fileWarm.MeanMs();
+  state.counters["file_warm_median_ms"] = fileWarm.MedianMs();
+  state.counters["file_warm_solved"] = fileWarm.Solved;
+  state.counters["file_warm_converged"] = fileWarm.Converged;
+  state.counters["file_warm_newton"] = fileWarm.Solved > 0 ? static_cast<double>(fileWarm.Iterations) / fileWarm.Solved : 0;
+  state.counters["file_warm_passes"] = fileWarm.Solved > 0 ? static_cast<double>(fileWarm.LimitPasses) / fileWarm.Solved : 0;
+  state.counters["file_warm_switched"] = fileWarm.Solved > 0 ? static_cast<double>(fileWarm.BusesSwitched) / fileWarm.Solved : 0;
+  state.counters["file_warm_base_newton"] = fileWarm.BaseIterations;
+  state.counters["file_warm_base_passes"] = fileWarm.BasePasses;
+  state.counters["file_warm_base_switched"] = fileWarm.BaseSwitched;
   state.counters["bare_warm_base_newton"] = warm.BaseIterations;
+  state.counters["bare_warm_base_passes"] = warm.BasePasses;
+  state.counters["bare_warm_base_switched"] = warm.BaseSwitched;
+  state.counters["bare_warm_base_converged"] = warm.BaseConverged ? 1 : 0;
   if (warm.Solved > 0) {
     state.counters["bare_warm_fill_ms"] = warm.FillMs / warm.Solved;
     state.counters["bare_warm_factor_ms"] = warm.FactorMs / warm.Solved;
@@ -349,6 +374,7 @@ void BM_ScriptPath(benchmark::State& state) {
     state.counters["full_serial_cpu_ms"] = otherCpu;
     state.counters["ratio_full_serial_cpu"] = otherCpu > 0 ? perCtgCpu / otherCpu : 0;
     state.counters["ratio_bare_warm_cpu"] = warm.MeanMs() > 0 ? perCtgCpu / warm.MeanMs() : 0;
+    state.counters["ratio_file_warm_cpu"] = fileWarm.MeanMs() > 0 ? perCtgCpu / fileWarm.MeanMs() : 0;
     if (limit > 0) {
       state.counters["islanding_cpu_ms"] = islandingCpu;
       state.counters["non_islanding_cpu_ms"] = nonIslandingCpu;
@@ -364,6 +390,7 @@ void BM_ScriptPath(benchmark::State& state) {
 
 BENCHMARK(BM_ScriptPath)
     ->Args({2000, 0, 1})
+    ->Args({2383, 0, 1})
     ->Args({2000, 0, 2})
     ->Args({10000, 200, 1})
     ->Args({10000, 200, 2})

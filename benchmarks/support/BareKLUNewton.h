@@ -374,8 +374,10 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
 
 // ---- The warm-start N-1 ----
 //
-// Each outage starts from the solved base case: its voltages, and its bus kinds with the
-// buses whose voltage-holding units the base left at a reactive limit already PQ at it. The
+// The base case is first solved from where it stands with the limit rule below (from a solved
+// case one iteration, no switch). Each outage starts from that base: its voltages, and its bus
+// kinds with the buses whose voltage-holding units the base left at a reactive limit already PQ
+// at it. The
 // outage's branch stamp comes off the base Y-bus values (the pattern stays), the Newton runs,
 // and the reactive limits are enforced in passes: every PV bus whose units' reactive output
 // lies more than a tolerance outside their summed limits becomes PQ at the violated limit, all at once, and the
@@ -468,8 +470,12 @@ struct TBareN1Outcome {
   int Iterations = 0;
   int LimitPasses = 0;   // passes after the first that switched a bus
   int BusesSwitched = 0;
-  // The base case solved from its own solution: no iteration when the base is consistent.
+  // The base case solved from its own solution with the limit rule: its iterations, passes after
+  // the first and buses switched.
   int BaseIterations = 0;
+  int BasePasses = 0;
+  int BaseSwitched = 0;
+  bool BaseConverged = false;
   // Processor time (ms, all solved outages) of the Jacobian fills, the factorisations and the
   // patterns with their analyses.
   double FillMs = 0;
@@ -489,10 +495,44 @@ struct TBareN1Outcome {
   }
 };
 
-// The warm-start N-1 of the outages (the branches each opens) on the solved base case.
-inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& base, const std::vector<const TTRLine*>& outages,
+// The Newton from Vm and Va (updated in place), then the units' reactive limits in passes: every
+// PV bus whose units' reactive output lies more than VarTolerance (per unit) outside their summed
+// limits becomes PQ at the violated limit, all at once, and the case is solved again from where it
+// stands, until no PV bus violates (a PQ bus stays PQ) or a solve fails. Returns the passes after
+// the first that switched a bus; Switched counts the buses.
+inline int SolveBareWithVarLimits(const TBareCase& c, std::vector<std::int8_t>& kind, std::vector<TComplex>& S,
+                                  const TBareYBus& y, std::vector<double>& Vm, std::vector<double>& Va,
+                                  double tolerance, int maxIterations, double varTolerance, TBareResult& r,
+                                  std::vector<TComplex>& I, TBareJacobian* kept, int& switchedTotal) {
+  int passes = 0;
+  for (;;) {
+    SolveBareNewtonOnYBus(kind, S, y, Vm, Va, tolerance, maxIterations, r, I, kept);
+    if (!r.Converged) return passes;
+    int switched = 0;
+    for (std::size_t i = 0; i < kind.size(); ++i) {
+      if (kind[i] != 2) continue;
+      const double qg = (std::polar(Vm[i], Va[i]) * std::conj(I[i])).imag() + c.QLoad[i];
+      const double limit = qg > c.QMax[i] + varTolerance   ? c.QMax[i]
+                           : qg < c.QMin[i] - varTolerance ? c.QMin[i]
+                                                           : qg;
+      if (limit == qg) continue;
+      kind[i] = 1;
+      S[i] = TComplex(S[i].real(), limit - c.QLoad[i]);
+      ++switched;
+    }
+    if (switched == 0) return passes;
+    switchedTotal += switched;
+    ++passes;
+  }
+}
+
+// The warm-start N-1 of the outages (the branches each opens) on the base case: the base solved
+// first from where it stands with the same limit rule, its kinds, injections and voltages the
+// start of every outage.
+inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& given, const std::vector<const TTRLine*>& outages,
                                            double tolerance, int maxIterations, double varTolerance) {
   TBareN1Outcome out;
+  TBareCase base = given;
   const TBareYBus baseY = BuildBareYBus(base);
   const std::vector<bool> bridge = BareBridges(base);
   std::vector<int> branchOf;  // outage -> branch of the bare case, -1 none
@@ -504,6 +544,13 @@ inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& base, const std::vec
   }
   TBareYBus y = baseY;
   std::vector<TComplex> I;
+  {
+    TBareResult r;
+    out.BasePasses = SolveBareWithVarLimits(base, base.Kind, base.S, y, base.Vm, base.Va, tolerance, maxIterations,
+                                            varTolerance, r, I, nullptr, out.BaseSwitched);
+    out.BaseIterations = r.Iterations;
+    out.BaseConverged = r.Converged;
+  }
   // The base kinds' Jacobian pattern and analysis serve every outage's first pass (the
   // outage's branch leaves zeros in its places); a pass after a switch makes its own.
   TBareJacobian baseJacobian;
@@ -514,7 +561,6 @@ inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& base, const std::vec
     std::vector<double> Va = base.Va;
     TBareResult r;
     SolveBareNewtonOnYBus(base.Kind, base.S, y, Vm, Va, tolerance, maxIterations, r, I, &baseJacobian);
-    out.BaseIterations = r.Iterations;
   }
   for (const int e : branchOf) {
     if (e < 0) {
@@ -538,25 +584,8 @@ inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& base, const std::vec
     std::vector<double> Vm = base.Vm;
     std::vector<double> Va = base.Va;
     TBareResult r;
-    for (int pass = 0;; ++pass) {
-      SolveBareNewtonOnYBus(kind, S, y, Vm, Va, tolerance, maxIterations, r, I, &baseJacobian);
-      if (!r.Converged) break;
-      int switched = 0;
-      for (std::size_t i = 0; i < kind.size(); ++i) {
-        if (kind[i] != 2) continue;
-        const double qg = (std::polar(Vm[i], Va[i]) * std::conj(I[i])).imag() + base.QLoad[i];
-        const double limit = qg > base.QMax[i] + varTolerance   ? base.QMax[i]
-                             : qg < base.QMin[i] - varTolerance ? base.QMin[i]
-                                                                : qg;
-        if (limit == qg) continue;
-        kind[i] = 1;
-        S[i] = TComplex(S[i].real(), limit - base.QLoad[i]);
-        ++switched;
-      }
-      if (switched == 0) break;
-      out.BusesSwitched += switched;
-      ++out.LimitPasses;
-    }
+    out.LimitPasses += SolveBareWithVarLimits(base, kind, S, y, Vm, Va, tolerance, maxIterations, varTolerance, r, I,
+                                              &baseJacobian, out.BusesSwitched);
     out.Ms.push_back((ThreadSeconds() - t0) * 1000);
     ++out.Solved;
     out.Converged += r.Converged ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/contingency/ContingencyEngine.h"
 #include "case/CTGSet.h"
@@ -23,6 +24,7 @@
 namespace ky::bench {
 
 inline std::string ContingencyCaseFile(int buses) {
+  if (buses == 2383) return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case2383wp_v33.raw";
   if (buses == 2000) return std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case_ACTIVSg2000_v33.raw";
   return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case_ACTIVSg10k_v33.raw";
 }
@@ -52,6 +54,42 @@ inline TContingencyCase* PreparedContingencyCase(int buses, int limit) {
     p.Case = std::move(ps);
   }
   return &p;
+}
+
+// The case as its file gives it, unsolved: the base a bare solver takes from a file that holds a
+// solution. A PV bus whose units' reactive output in the file lies within VarTolerance (per unit)
+// of their summed limit, or beyond it, is PQ at that limit (the file's units left at their
+// limits); the others keep their set points. Outages come as the branches of Solved, the same
+// file read and solved, and are given back in Lines as the branches at the same places of the
+// file's case. Null when the file cannot be read.
+struct TFileBase {
+  std::unique_ptr<TOPFSystem> Case;
+  TBareCase Base;
+  std::vector<const TTRLine*> Lines;
+};
+inline std::unique_ptr<TFileBase> FileBaseOf(int buses, TPowerSystem& solved, const std::vector<const TTRLine*>& outages,
+                                             double varTolerance) {
+  auto out = std::make_unique<TFileBase>();
+  out->Case = std::make_unique<TOPFSystem>("file base");
+  int warnings = 0;
+  std::string error;
+  if (!ReadPTIRawCaseFile(ContingencyCaseFile(buses), nullptr, 0, *out->Case, nullptr, warnings, error)) return nullptr;
+  TBareCase& c = out->Base;
+  c = ExtractBareCase(*out->Case);
+  for (int i = 1; i <= out->Case->BusCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (c.Kind[k] != 2) continue;
+    const double qg = out->Case->GetBus(i)->GetGenMvar(false);
+    const double limit = qg >= c.QMax[k] - varTolerance ? c.QMax[k] : qg <= c.QMin[k] + varTolerance ? c.QMin[k] : qg;
+    if (limit == qg && qg < c.QMax[k] && qg > c.QMin[k]) continue;
+    c.Kind[k] = 1;
+    c.S[k] = TComplex(c.S[k].real(), limit + out->Case->GetBus(i)->GetGenMvar(true) - qg - c.QLoad[k]);
+  }
+  std::map<const TTRLine*, const TTRLine*> same;
+  for (TTRLine *a = solved.FirstBranch(), *b = out->Case->FirstBranch(); a && b; a = a->NextBranch(), b = b->NextBranch())
+    same[a] = b;
+  for (const TTRLine* line : outages) out->Lines.push_back(line && same.count(line) ? same[line] : nullptr);
+  return out;
 }
 
 // Reactive limits, interchange and every control off, as the bare solver.

@@ -1129,7 +1129,13 @@ class TPowerSystem : public TKyDataModel {
 
   // -- Remote regulation and zero-impedance groups (PowerSystemRegulation.cpp) --
   void BuildZBRGroups();
-  void FreeZBRLines() { zbrLines_.clear(); }
+  void FreeZBRLines() {
+    zbrLines_.clear();
+    ++zbrGroupChanges_;
+  }
+  // The group builds and clearings and the node rank computations so far: while the count
+  // stands, the groups and the node ranks are those the last build made.
+  std::uint64_t ZBRGroupChanges() const { return zbrGroupChanges_; }
   // True when every zero-impedance branch still has the status recorded at the build.
   bool ZBRStatusUnchanged() const;
   void ComputeNodeRanks();
@@ -2255,6 +2261,7 @@ class TPowerSystem : public TKyDataModel {
     std::uint8_t Status = 0;
   };
   std::vector<TZBRLine> zbrLines_;
+  std::uint64_t zbrGroupChanges_ = 0;
   // Appends an island to the island list.
   void AppendIsland(TIsland* island);
   // The user's slack buses that may become island slacks now.

@@ -176,6 +176,7 @@ void TSystemState::CaptureBus(TBusState& s) const {
 
 void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
   refilledYBus_ = 0;
+  groupsBuilt_ = false;
   if (refreshFirst) case_.UpdateLossFractions();
   minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
   minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
@@ -671,7 +672,15 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   }
   RestoreStudyTransactions();
   if (keepMWTransactions_) RestoreMWTransactions();
-  case_.BuildRemoteRegulation(false, true);
+  // The zero-impedance groups and the node ranks follow from the state just put back: when this
+  // snapshot's last restore built them, nothing has built or cleared them since and no
+  // zero-impedance branch has another status, they are this state's already.
+  const bool groupsHeld = groupsBuilt_ && groupsBuiltAt_ == case_.ZBRGroupChanges() &&
+                          groupsSBase_ == GetSBase() && case_.ZBRStatusUnchanged();
+  case_.BuildRemoteRegulation(false, !groupsHeld);
+  groupsBuilt_ = true;
+  groupsBuiltAt_ = case_.ZBRGroupChanges();
+  groupsSBase_ = GetSBase();
   if (islandsChanged) case_.DetermineIslands(true, true);
   for (TIsland* island = case_.FirstIsland(); island; island = island->NextIsland)
     if (island->Energized) island->RestoreLossFraction();

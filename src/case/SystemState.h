@@ -279,6 +279,11 @@ class TSystemState {
   // snapshot's state, and a restore refills only the written ones.
   std::uint64_t refilledYBus_ = 0;
   std::uint64_t refilledAtFill_ = 0;
+  // The case's count of zero-impedance group builds after this snapshot's last restore built
+  // them, and the power base then (groupsBuilt_ false before the first restore of a capture).
+  bool groupsBuilt_ = false;
+  std::uint64_t groupsBuiltAt_ = 0;
+  float groupsSBase_ = 0;
   float minVoltSLoad_ = 0;
   float minVoltILoad_ = 0;
   std::vector<TBusState> buses_;

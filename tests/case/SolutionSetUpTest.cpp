@@ -303,6 +303,38 @@ TEST_F(SolutionSetUpTest, ZeroImpedanceGroupsAndTheirRepresentative) {
   EXPECT_FALSE(ps_.ZBRStatusUnchanged());
 }
 
+// A restore gives back the zero-impedance groups and node ranks of the state it puts back:
+// built again after a solve that opened a zero-impedance branch or took a unit off and built
+// them so, kept when nothing built them since its last restore.
+TEST_F(SolutionSetUpTest, ARestoreGivesBackTheGroupsAndRanksOfItsState) {
+  Buses(3);
+  TTRLine* zbr = Branch(1, 2, KyBranchDeviceZBR, 0, 0);
+  Branch(2, 3);
+  TGen* gen = Gen(3);
+  TSystemState state(ps_, false);
+  state.Capture(false, false);
+  auto joined = [&] { return Bus(1)->GetZBRHead() == Bus(2)->GetZBRHead(); };
+  state.Restore(false, false, false);
+  ASSERT_TRUE(joined());
+  ASSERT_EQ(Bus(3)->GetNodeRank(), 17u);
+  zbr->SetStatus(0);
+  ps_.BuildZBRGroups();
+  ASSERT_FALSE(joined());
+  state.Restore(false, false, false);
+  EXPECT_TRUE(joined());
+  gen->SetStatus(0);
+  ps_.BuildZBRGroups();
+  ASSERT_EQ(Bus(3)->GetNodeRank(), 13u);
+  state.Restore(false, false, false);
+  EXPECT_EQ(Bus(3)->GetNodeRank(), 17u);
+  // A branch opened and closed again between two restores, nothing built meanwhile.
+  zbr->SetStatus(0);
+  state.Restore(false, false, false);
+  EXPECT_TRUE(joined());
+  EXPECT_EQ(Bus(3)->GetNodeRank(), 17u);
+  EXPECT_FALSE(zbr->IsOpen());
+}
+
 TEST_F(SolutionSetUpTest, RemoteRegulationBlockedByAVoltageControlledBusIsReportedOnce) {
   // 1 regulates 3; bus 2 between them holds its own voltage.
   Buses(3);

@@ -42,6 +42,7 @@ bool CanRegulateRemotely(const TBus* bus) { return bus->GetRegulationAllowed(); 
 }  // namespace
 
 void TPowerSystem::ComputeNodeRanks() {
+  ++zbrGroupChanges_;
   for (TBus* bus : buses_) {
     std::uint32_t rank = 0;
     if (!bus->Generators().empty()) {
