@@ -193,6 +193,7 @@ class TPowerSystem : public TKyDataModel {
   // ==== Data model and lifetime ====
 
   const std::string& GetModelName() const { return modelName_; }
+  // Also the data model's identifier.
   void SetModelName(std::string_view name);
   // The case's formatting sets address the display classes of the case diagram window.
   std::string_view GetDisplayFormClass() const override { return "TKyForm"; }
