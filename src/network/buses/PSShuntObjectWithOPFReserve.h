@@ -93,6 +93,7 @@ class TPSShuntObjectWithOPFReserve : public TPSShuntObject {
   bool HasReserveOffer() const { return offer_ != nullptr; }
 
   // Getters: the record's value, or the value without record.
+  float GetReserveSpare() const;
   // Kind 0 regulating, 1 spinning, 2 supplemental (other kinds: supplemental).
   bool GetReserveAvailable(int kind) const;
   float GetReservePrice(int kind) const;
@@ -106,8 +107,9 @@ class TPSShuntObjectWithOPFReserve : public TPSShuntObject {
   float GetOperatingResourceMin() const;
 
   // Setters: a device without a record gets one first when the value differs from the
-  // value without record by more than 0.01 (flags: when true); the value is stored when a
-  // record exists.
+  // value without record by more than 0.01 (flags: when true; the spare amount: when not
+  // exactly 0); the value is stored when a record exists.
+  void SetReserveSpare(float value);
   void SetReserveAvailable(int kind, bool value);
   void SetReservePrice(int kind, float value);
   void SetReserveMax(int kind, float value);
@@ -128,12 +130,6 @@ class TPSShuntObjectWithOPFReserve : public TPSShuntObject {
 
   // Multiplies every per unit MW amount by OldBase / NewBase.
   void RescaleReserveToBase(double oldBase, double newBase);
-
-  // Inspection, for tests and diagnostics: the spare amount travels with the record (case
-  // stream, copies) but no field or analysis reads it. The setter makes the record first
-  // when the value is not exactly 0.
-  float GetReserveSpare() const;
-  void SetReserveSpare(float value);
 
   // ---- The device's MW range as the offer fields see it ----
 

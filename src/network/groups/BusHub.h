@@ -100,6 +100,7 @@ class TBusHub : public TPSSubsystem {
   // values (cut or filled with 0 to the member count) and are in use.
   void SetGenWeights(std::vector<float> weights);
   void SetLoadWeights(std::vector<float> weights);
+
   std::int32_t GetListIndex() const { return listIndex_; }
   void SetListIndex(std::int32_t index) { listIndex_ = index; }
 
