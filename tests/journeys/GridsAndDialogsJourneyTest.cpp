@@ -92,6 +92,16 @@ class GridsAndDialogsJourney : public test::JourneyTestCase {
         return form;
     return nullptr;
   }
+  // The shared 14-bus case, whose branches carry no ratings, with every branch rated at the
+  // given MVA and solved in Run mode; null (with a failure) when that does not come off.
+  TPowerSystem* SolvedWithRatings(double mva) {
+    if (!OpenSharedCase("cases/raw/mp_case14_v33.raw")) return nullptr;
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return nullptr;
+    for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, mva);
+    if (!Press("dxBarBtnRunMode") || !Press("SingleSolution1")) return nullptr;
+    return ps->GetSolutionStatus() == 0 ? ps : nullptr;
+  }
   static std::vector<TIslandRunOptions*> IslandWindows() {
     std::vector<TIslandRunOptions*> open;
     for (QWidget* widget : QApplication::allWidgets())
@@ -227,14 +237,9 @@ TEST_F(GridsAndDialogsJourney, TheIslandGridsShowDialogOpensTheIslandsWindowInEd
 }
 
 TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPercentThoughNoColumnShowsIt) {
-  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
-  // The case's branches carry no ratings: 100 MVA each, then a solve gives their loadings.
-  TPowerSystem* ps = GetPowerSystem();
+  // 100 MVA each, then a solve gives the branches their loadings.
+  TPowerSystem* ps = SolvedWithRatings(100.0);
   ASSERT_NE(ps, nullptr);
-  for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, 100.0);
-  ASSERT_TRUE(Press("dxBarBtnRunMode"));
-  ASSERT_TRUE(Press("SingleSolution1"));
-  ASSERT_EQ(ps->GetSolutionStatus(), 0);
   ASSERT_TRUE(Press("MonitoredElements1"));
   QApplication::processEvents();
   TMonEleForm* form = nullptr;
@@ -264,13 +269,8 @@ TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPer
 // The area grid's "Limit Count" column counts the case's limit violations: after a solve with
 // 1 MVA ratings a monitored branch is over its limit, counted in the areas of its two ends.
 TEST_F(GridsAndDialogsJourney, TheAreaGridsLimitCountShowsTheViolatedBranches) {
-  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
-  TPowerSystem* ps = GetPowerSystem();
+  TPowerSystem* ps = SolvedWithRatings(1.0);
   ASSERT_NE(ps, nullptr);
-  for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, 1.0);
-  ASSERT_TRUE(Press("dxBarBtnRunMode"));
-  ASSERT_TRUE(Press("SingleSolution1"));
-  ASSERT_EQ(ps->GetSolutionStatus(), 0);
   // The ratings changed behind the monitoring's back: its lists are made again.
   ps->FastMonitoring().SetNeedsRebuild(true);
   window_->Command("AreaRecords1")->setEnabled(true);
