@@ -131,6 +131,7 @@ class TBusJacobianMatrix {
   std::int32_t FillOfBus(int position) const {
     return InSteps(position) ? fill_[static_cast<std::size_t>(position)] : 0;
   }
+  // Inspection, for tests and diagnostics: the blocks the ordering added in all.
   std::int64_t TotalFill() const;
   // Every block set to zero.
   void ZeroValues();

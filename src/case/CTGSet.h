@@ -162,7 +162,7 @@ class TCTGSet {
   // Takes the record out of the set (and of the selected subset); null when it is not one
   // of the set's. The caller frees it.
   std::unique_ptr<TCtgRec> Remove(const TCtgRec* record);
-  // A new record of the name that opens the branch.
+  // For tests: a new record of the name that opens the branch.
   TCtgRec* AddBranchOutage(std::string_view name, TTRLine& branch);
   TCTGElementBlockList& Blocks() { return blocks_; }
   const TCTGElementBlockList& Blocks() const { return blocks_; }

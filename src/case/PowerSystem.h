@@ -193,6 +193,7 @@ class TPowerSystem : public TKyDataModel {
   // ==== Data model and lifetime ====
 
   const std::string& GetModelName() const { return modelName_; }
+  // Also the data model's identifier.
   void SetModelName(std::string_view name);
   // The case's formatting sets address the display classes of the case diagram window.
   std::string_view GetDisplayFormClass() const override { return "TKyForm"; }
@@ -490,6 +491,8 @@ class TPowerSystem : public TKyDataModel {
   // sensitivities install the calculation; without one it fails with a reason.
   using TTransferPTDFFunction = std::function<int(TPowerSystem& ownerCase, const TBusHub& source,
                                                   const TBusHub& sink, std::string& errorText)>;
+  // For tests: this case's own calculation in place of the default below; answers the one
+  // it replaces.
   TTransferPTDFFunction SetTransferPTDFFunction(TTransferPTDFFunction function);
   // The calculation every case uses that has none of its own (the sensitivities install it at
   // start-up); answers the one installed before.
@@ -918,8 +921,8 @@ class TPowerSystem : public TKyDataModel {
   // The Y-bus of the present solution (null when none is built); the case owns it. Entered
   // changes of a bus's fixed shunt and of branches correct it in place.
   TYBus* GetYBus() const { return yBus_.get(); }
-  // Installs a Y-bus built elsewhere (null frees the present one together with the
-  // structures linked to it).
+  // For tests: installs a Y-bus built elsewhere (null frees the present one together with
+  // the structures linked to it).
   void SetYBus(std::unique_ptr<TYBus> yBus);
 
   // -- Topology consolidation --
@@ -969,8 +972,6 @@ class TPowerSystem : public TKyDataModel {
   // when these differ. Answers the slot. A full table refuses the line on every path: it is
   // freed, the refusal is logged and 0 is answered.
   int AddDCLine(TDCLine* line, bool registerTies);
-  // A new line for a user's command: a full table shows its message and makes nothing.
-  TDCLine* CreateDCLine(TBus* rectifier, char id, TBus* inverter, bool registerTies);
   // The given line, or the line in Slot: leaves the connection and tie lists and is freed;
   // the lines behind it move down. False for no such line.
   bool DeleteDCLine(TDCLine* line, int slot);
@@ -1448,9 +1449,6 @@ class TPowerSystem : public TKyDataModel {
   bool HasCOIConfiguration() const;
   // Without that configuration the PV tool's interface split fields leave the list.
   void RemoveCaseSpecificFields(TSGFieldList& list) override;
-  // No bus, area, zone, substation, super area, injection group, interface, owner or
-  // nomogram.
-  bool IsCaseEmpty() const;
   // Buses: every bus's Selected flag is cleared; other classes: nothing.
   void SetSelectedOfClass(const TKyObjectClass& cls, bool value);
   // The object types a stored system state is read back with, in reading order.
@@ -2082,8 +2080,9 @@ class TPowerSystem : public TKyDataModel {
   // The list of the last build (an empty chain until then); a contingency record takes its
   // records with TCtgRec::TakeViolations.
   TLimitViolChain& ViolationList();
+  // Inspection, for tests and diagnostics: the first record of the list, and the time of the
+  // last build (seconds since the epoch; 0 after FreeViolationList).
   TLimitViol* FirstViolation() const;
-  // The time of the last build (seconds since the epoch; 0 after FreeViolationList).
   double ViolationListBuildTime() const;
   // True when some bus monitored for the application is below its limit set's low-voltage
   // suspect cutoff.

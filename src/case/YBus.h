@@ -220,10 +220,10 @@ class TYBus {
   // many rows were written or a branch of a written row keeps no entries of this matrix.
   void RefillWrittenRows(const TPowerSystem& ownerCase);
 
-  // The broken rules of the structure, one text each (empty when sound): rows sorted by
-  // column without repeats, the diagonal in its row and answered by Diagonal, mirrors
-  // paired and transposed; with a case, every branch of its branch list keeps the two
-  // mirrored entries of its terminals.
+  // Inspection, for tests and diagnostics: the broken rules of the structure, one text each
+  // (empty when sound): rows sorted by column without repeats, the diagonal in its row and
+  // answered by Diagonal, mirrors paired and transposed; with a case, every branch of its
+  // branch list keeps the two mirrored entries of its terminals.
   std::vector<std::string> CheckInvariants(const TPowerSystem* ownerCase) const;
 
  private:

@@ -203,7 +203,8 @@ class TCustomAuxFileData {
                               const TKyObjectClass& cls);
   // The banner lines of a block of sections.
   static void WriteBanner(std::ostream& out, std::string_view title);
-  // Every listed object of the model's registered types that have fields, one section each
+  // For tests (the case's own whole-case writer orders and completes its sections itself):
+  // every listed object of the model's registered types that have fields, one section each
   // (types without objects give nothing).
   static bool WriteAllDataSections(std::ostream& out, TKyGenericDataModel& model,
                                    std::string& errorText, const TAuxWriteOptions& options,

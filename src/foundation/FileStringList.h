@@ -147,13 +147,14 @@ class TTextFileReader {
 
   // Opens the file for reading; false with an error text when it cannot be opened.
   bool Open(const std::string& fileName, std::string* errorText = nullptr);
-  // Reads from a text held in memory instead of a file.
-  void OpenText(std::string text);
   void Close();
   bool IsOpen() const { return open_; }
   const std::string& FileName() const { return fileName_; }
   bool Failed() const { return !errorText_.empty(); }
   const std::string& ErrorText() const { return errorText_; }
+
+  // For tests: reads from a text held in memory instead of a file.
+  void OpenText(std::string text);
 
   // No character left.
   bool Eof() { return Peek() < 0; }

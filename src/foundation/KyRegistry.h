@@ -104,7 +104,6 @@ class TKyRegistry {
   std::vector<std::string> GetValueNames(const std::string& key) const;
 
   // ---- Values ----
-  bool ValueExists(const std::string& key, const std::string& name) const;
   TKyRegDataType GetDataType(const std::string& key, const std::string& name) const;
   // False when the value did not exist or the save failed.
   bool DeleteValue(const std::string& key, const std::string& name);
@@ -137,6 +136,9 @@ class TKyRegistry {
 
   // The file text of the store as Save writes it.
   std::string ToText() const;
+
+  // ---- Inspection, for tests and diagnostics ----
+  bool ValueExists(const std::string& key, const std::string& name) const;
 
  private:
   struct Impl;

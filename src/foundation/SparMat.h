@@ -212,7 +212,8 @@ class TSparMat {
   bool PathForwardSubstitute(TKyDVector& B, bool Build, const TMathUnitIntegerList* List = nullptr);
   // Backward substitution over the path rows only; only the path entries are valid.
   bool PathBackwardSubstitute(TKyDVector& B);
-  // First and last row of the path (0 when empty), and the links between its rows.
+  // Inspection, for tests and diagnostics: first and last row of the path (0 when empty),
+  // the links between its rows and whether a row is on it.
   std::int32_t PathHead() const noexcept { return FPathHead; }
   std::int32_t PathTail() const noexcept { return FPathTail; }
   std::int32_t PathNext(std::int32_t Row) const noexcept;

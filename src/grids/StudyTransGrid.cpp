@@ -13,19 +13,12 @@
 #include "objects/SGFieldList.h"
 #include "case/tools/TieLineTransactions.h"
 #include "foundation/CaptionLookup.h"
-#include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
-
-std::string KyNextStudyTransactionID(const TArea& from, const TArea& to) {
-  const std::string last = from.GetLastStudyTransactionName(&to);
-  if (last.empty()) return "1";
-  return StringClass::IncrementID(last, static_cast<int>(last.size()));
-}
 
 TKyAreaStudyTransGrid::TKyAreaStudyTransGrid(TPowerSystem* ps, int columnWidth, TKyStringGridCust* layout)
     : TKyElementStringGrid(columnWidth, layout, &TStudyTrans::StaticClass(), ps, nullptr) {
@@ -79,7 +72,7 @@ void TKyAreaStudyTransGrid::DoInsert() {
   request.Dialog = "Transaction Dialog";
   request.Case = ps;
   request.Records = {from, to};
-  request.ID = KyNextStudyTransactionID(*from, *to);
+  request.ID = from->GetNextStudyTransactionName(to);
   if (KyShowCaseDialog(request) == KyResultOK) RefreshDisplay();
 }
 

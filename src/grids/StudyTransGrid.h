@@ -12,10 +12,6 @@ namespace ky {
 
 class TArea;
 
-// The identifier a new transaction from A to B gets: the largest present one stepped on at
-// its own length, "1" when there is none.
-std::string KyNextStudyTransactionID(const TArea& from, const TArea& to);
-
 class TKyAreaStudyTransMatrix;
 
 class TKyAreaStudyTransGrid : public TKyElementStringGrid {

@@ -231,6 +231,7 @@ class TCustomFieldTypeDescriptionList {
                                                           std::uint16_t kindFieldType);
   void ListTypeDescriptions(std::vector<TCustomFieldTypeDescription*>& list) const;
   bool RemoveTypeDescription(TCustomFieldTypeDescription* description);
+  // The entries of object types go; the default entry stays as it is (a new case).
   void RemoveTypedEntries();
   // Back to the list of a new start: a fresh default entry only.
   void Clear();

@@ -99,7 +99,8 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // Adds the model's object types to the list (the registration of a model type). The base
   // adds the dynamic formats, the custom colours and the four plot record types.
   virtual void GetObjectClasses(TKyClassList& list) const;
-  // The base record types of every model, in registration order (none without services).
+  // Inspection, for tests and diagnostics: the base record types of every model, in
+  // registration order (none without services).
   static void AddBaseObjectClasses(TKyClassList& list);
   virtual void GetDisplayObjectClasses(TKyClassList& list) const;
   // The object types a whole-model auxiliary file holds, sorted by display name. The base
@@ -240,7 +241,8 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
 
   // Two models with equal identifiers count as the same model for the grids bound to them.
   const std::string& GetModelIdentifier() const { return modelIdentifier_; }
-  // Cut to 255 bytes (not inside a UTF-8 sequence).
+  // Cut to 255 bytes (not inside a UTF-8 sequence). The concrete model sets it (the case:
+  // its model name).
   void SetModelIdentifier(std::string_view identifier);
   bool GetNotify() const { return notify_; }
   void SetNotify(bool notify) { notify_ = notify; }

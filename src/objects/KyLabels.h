@@ -172,7 +172,8 @@ class TKyLabelObjectManager : public TKyGeneralDataList {
   // After such a write: puts the saved texts back.
   void RestoreLabelTexts(const TKyStringList& saved);
 
-  // Number of label texts indexed for a type (0 when the type has no labels).
+  // Inspection, for tests and diagnostics: number of label texts indexed for a type (0 when
+  // the type has no labels).
   int IndexedLabelCount(std::string_view typeName) const;
 
  protected:

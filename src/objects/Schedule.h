@@ -90,6 +90,7 @@ class TSchedule : public TKyObject {
   // Day starts: Daily the first point; Weekly for d = 0..6 the point at d x (count div 7);
   // Weekday/Weekend for d = 0, 1 the point at d x (count div 2); null where there is none.
   void IndexDays();
+  // Inspection, for tests and diagnostics: the indexed start of a day.
   const TLoadScale* DayStart(int day) const;
   // A point (0 s, 1.0) first when the first point is after midnight; a point (86400 s, 1.0)
   // last when the last point is before the end of the day.

@@ -53,9 +53,11 @@ IKyDocumentOpener*& InstalledOpener() {
   return opener;
 }
 
-void ShowOpenError(const char* reason) {
+// The reason is the text of a document-opening failure code (2 file, 3 path, 11 program,
+// 31 no application, other codes unknown).
+void ShowOpenError(int code) {
   WideString text = GetMsgText("TextObj", "KYS_Msg_Error");
-  text += UTF8ToWide(reason);
+  text += UTF8ToWide(StringClass::ShellExecuteErrorText(code));
   KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
@@ -170,15 +172,15 @@ bool THTMLLinkObject::OpenTarget() {
   if (target.empty()) return false;
   IKyDocumentOpener& opener = GetKyDocumentOpener();
   if (IsWebAddress(target)) {
-    if (!opener.OpenDocument(target)) ShowOpenError("An unknown error occurred.");
+    if (!opener.OpenDocument(target)) ShowOpenError(-1);
     return true;
   }
   std::error_code ec;
   const std::filesystem::path path(target);
   if (!std::filesystem::exists(path, ec)) {
     ShowOpenError(path.has_parent_path() && !std::filesystem::exists(path.parent_path(), ec)
-                      ? "The specified path was not found."
-                      : "The specified file was not found.");
+                      ? 3
+                      : 2);
     return false;
   }
   const bool program = std::filesystem::is_regular_file(path, ec) && ::access(target.c_str(), X_OK) == 0;
@@ -189,13 +191,13 @@ bool THTMLLinkObject::OpenTarget() {
     if (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
       return false;
     if (!opener.StartProgram(target, SplitDocumentArguments(Parameters))) {
-      ShowOpenError("The .EXE file is invalid.");
+      ShowOpenError(11);
       return false;
     }
     return true;
   }
   if (!opener.OpenDocument(target)) {
-    ShowOpenError("There is no application associated with the given filename extension.");
+    ShowOpenError(31);
     return false;
   }
   return true;

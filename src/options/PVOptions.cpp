@@ -543,10 +543,8 @@ std::string O::PVLogFileName() {
   // The extension: from the last dot after the last folder separator.
   const std::size_t folder = name.find_last_of("\\/:");
   const std::size_t dot = name.rfind('.');
-  std::string stem = name;
-  if (dot != std::string::npos && (folder == std::string::npos || dot > folder))
-    stem = name.substr(0, name.find(name.substr(dot)));
-  return stem + "_LOG.txt";
+  const bool hasExtension = dot != std::string::npos && (folder == std::string::npos || dot > folder);
+  return (hasExtension ? name.substr(0, dot) : name) + "_LOG.txt";
 }
 
 bool O::CheckOutputFolder(std::u16string& errorText) {

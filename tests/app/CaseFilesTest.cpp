@@ -168,6 +168,7 @@ class CaseFilesTest : public ::testing::Test {
       KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Last case"));
     ASSERT_NE(GetPowerSystem(), nullptr);
     KyCustomFieldDescriptionList().GetOrCreateEntry(GetPowerSystem()->FindObjectClass("Bus", false));
+    KyCustomFieldDescriptionList().DefaultEntry()->GetOrCreateKindDescription(0)->SetCount(8);
     for (const char* name : classifications) KySupplementalClassifications().FindOrAdd(name);
     ASSERT_EQ(ProgramCustomColors().Count(), 1);
     ASSERT_EQ(KyCustomFieldDescriptionList().Count(), 2);
@@ -398,8 +399,12 @@ TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
     EXPECT_EQ(BusLayout()->ColumnCount(), 0);
     EXPECT_EQ(ProgramCustomColors().Count(), 0);
     EXPECT_TRUE(KyDisplayOptionSets().IsEmpty());
-    EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);  // the default entry alone
-    EXPECT_NE(KyCustomFieldDescriptionList().DefaultEntry(), nullptr);
+    // The default entry alone, as it was.
+    EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);
+    ASSERT_NE(KyCustomFieldDescriptionList().DefaultEntry(), nullptr);
+    const TCustomFieldTypeDescription* kept = KyCustomFieldDescriptionList().DefaultEntry()->KindDescription(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Count(), 8);
     EXPECT_EQ(KySupplementalClassifications().Count(), 0);
   };
   fill();

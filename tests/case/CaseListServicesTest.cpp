@@ -200,15 +200,13 @@ TEST_F(InterfaceListTest, GroupAndDirectionLists) {
   EXPECT_EQ(ps_.DirectionCount(), 0);
 }
 
-TEST(CaseServicesTest, DescriptionEmptinessAndCaseSpecificFields) {
+TEST(CaseServicesTest, DescriptionAndCaseSpecificFields) {
   TOPFSystem ps("Services");
-  EXPECT_TRUE(ps.IsCaseEmpty());
   ps.Description() = {"One line"};
   EXPECT_EQ(ps.GetCaseDescriptionText(), "One line");
   ps.Description().push_back("Two");
   EXPECT_EQ(ps.GetCaseDescriptionText(), "One line\r\nTwo");
   ps.AddNomogram(std::make_unique<TNomogram>("N", &ps));
-  EXPECT_FALSE(ps.IsCaseEmpty());
   // The PV interface split fields are offered only with "COI", "PDCI" and multi-terminal DC.
   auto fields = [&ps] {
     TSGFieldList list;

@@ -7,6 +7,7 @@
 
 #include "case/FastMonitoring.h"
 #include "case/LimitSet.h"
+#include "network/groups/BusGroupFieldIds.h"
 #include "network/interfaces/InterfaceCase.h"
 
 namespace ky::test {
@@ -50,6 +51,18 @@ TEST_F(FastMonitoringTest, BusesAtTheirLimits) {
   EXPECT_EQ(Monitoring().LowVoltageCount(), 1);
   EXPECT_EQ(Monitoring().CountViolatingBuses(Area(2)), 2);
   EXPECT_EQ(Monitoring().CountViolatingBuses(Area(1)), 0);
+  // A group's limit count field: location 1 the buses, 2 the branches, 3 the interfaces,
+  // 0 their sum.
+  using groupfield::fBGLimCount;
+  bool valid = false;
+  EXPECT_EQ(Area(2)->SGGetValue(fBGLimCount, 1, 0, valid), 2);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(Area(1)->SGGetValue(fBGLimCount, 1, 0, valid), 0);
+  const int lines = Monitoring().CountViolatingLines(Area(2));
+  const int faces = Monitoring().CountViolatingInterfaces(Area(2));
+  EXPECT_EQ(Area(2)->SGGetValue(fBGLimCount, 2, 0, valid), lines);
+  EXPECT_EQ(Area(2)->SGGetValue(fBGLimCount, 3, 0, valid), faces);
+  EXPECT_EQ(Area(2)->SGGetValue(fBGLimCount, 0, 0, valid), 2 + lines + faces);
 }
 
 TEST_F(FastMonitoringTest, BranchesAndInterfaces) {

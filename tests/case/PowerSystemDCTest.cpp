@@ -75,22 +75,16 @@ TEST_F(PowerSystemDCTest, DeletingPacksTheTable) {
   EXPECT_EQ(b2->CountConnectionsOfKind(KyConnectionDCLine, false), 1);
 }
 
-TEST_F(PowerSystemDCTest, TheTableRefusesAFurtherLineOnEveryPath) {
-  test::TQueuedAnswerSink sink;
-  IKyMessageSink* previous = SetKyMessageSink(&sink);
+TEST_F(PowerSystemDCTest, TheTableRefusesAFurtherLine) {
   TBus* hub = Bus(1);
   for (int n = 2; n <= KyMaxDCLines + 1; ++n) ps_.AddDCLine(new TDCLine(hub, '1', Bus(n)), true);
   ASSERT_EQ(ps_.DCLineCount(), KyMaxDCLines);
   TBus* spare = Bus(KyMaxDCLines + 2);
-  // The table itself refuses (the path of readers), and a user's command is told so.
+  // The table itself refuses and logs it (the dialog tells a user before it comes here).
   EXPECT_EQ(ps_.AddDCLine(new TDCLine(hub, '1', spare), true), 0);
   EXPECT_EQ(log_.Count("KYS_Log_DCLineTableFull"), 1);
-  EXPECT_EQ(ps_.CreateDCLine(hub, '1', spare, true), nullptr);
-  ASSERT_EQ(sink.boxes.size(), 1U);
-  EXPECT_NE(WideToUTF8(sink.boxes[0].Text).find("KYS_Msg_ExceededMaxNumberDC"), std::string::npos);
   EXPECT_EQ(ps_.DCLineCount(), KyMaxDCLines);
   EXPECT_EQ(spare->CountConnectionsOfKind(KyConnectionDCLine, false), 0);
-  SetKyMessageSink(previous);
 }
 
 TEST_F(PowerSystemDCTest, MovingTerminalsMovesConnectionsAndTies) {

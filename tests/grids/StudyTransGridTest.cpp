@@ -28,7 +28,7 @@ TEST_F(StudyTransGridTest, TheMatrixFieldIsEmptyWithoutATransactionAndShowsBothD
   EXPECT_EQ(TrimCopy(one->SGGetField(sched, at2, 8, 2)), "0.00");
   EXPECT_EQ(TrimCopy(two->SGGetField(sched, at1, 8, 2)), "0.00");
   EXPECT_EQ(TrimCopy(one->SGGetField(sched, at1, 8, 2)), "");
-  EXPECT_EQ(KyNextStudyTransactionID(*one, *two), "2");
+  EXPECT_EQ(one->GetNextStudyTransactionName(two), "2");
 }
 
 TEST_F(StudyTransGridTest, InsertWithOneAreaWarnsAndChangesNothing) {

@@ -31,6 +31,7 @@
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 #include "analysis/limitmonitoring/forms/MonEleForm.h"
 #include "case/CTGSet.h"
+#include "case/FastMonitoring.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "case/forms/MergeBusDialog.h"
@@ -44,6 +45,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/ViolationGrids.h"
 #include "grids/forms/ExplorerFieldPane.h"
+#include "grids/forms/GroupGridForms.h"
 #include "grids/forms/IslandRunOptionsForm.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/forms/KyStringGridView.h"
@@ -55,6 +57,7 @@
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/buses/Bus.h"
+#include "network/groups/BusGroup.h"
 #include "objects/FieldChooserTree.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
@@ -88,6 +91,16 @@ class GridsAndDialogsJourney : public test::JourneyTestCase {
       if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
         return form;
     return nullptr;
+  }
+  // The shared 14-bus case, whose branches carry no ratings, with every branch rated at the
+  // given MVA and solved in Run mode; null (with a failure) when that does not come off.
+  TPowerSystem* SolvedWithRatings(double mva) {
+    if (!OpenSharedCase("cases/raw/mp_case14_v33.raw")) return nullptr;
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return nullptr;
+    for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, mva);
+    if (!Press("dxBarBtnRunMode") || !Press("SingleSolution1")) return nullptr;
+    return ps->GetSolutionStatus() == 0 ? ps : nullptr;
   }
   static std::vector<TIslandRunOptions*> IslandWindows() {
     std::vector<TIslandRunOptions*> open;
@@ -224,14 +237,9 @@ TEST_F(GridsAndDialogsJourney, TheIslandGridsShowDialogOpensTheIslandsWindowInEd
 }
 
 TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPercentThoughNoColumnShowsIt) {
-  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
-  // The case's branches carry no ratings: 100 MVA each, then a solve gives their loadings.
-  TPowerSystem* ps = GetPowerSystem();
+  // 100 MVA each, then a solve gives the branches their loadings.
+  TPowerSystem* ps = SolvedWithRatings(100.0);
   ASSERT_NE(ps, nullptr);
-  for (TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) line->SetRatingMVA(1, 100.0);
-  ASSERT_TRUE(Press("dxBarBtnRunMode"));
-  ASSERT_TRUE(Press("SingleSolution1"));
-  ASSERT_EQ(ps->GetSolutionStatus(), 0);
   ASSERT_TRUE(Press("MonitoredElements1"));
   QApplication::processEvents();
   TMonEleForm* form = nullptr;
@@ -255,6 +263,44 @@ TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPer
   EXPECT_EQ(lines.Layout()->GetSortFieldType(), 0);  // a default, not the user's sort
   Picture(*form, "LimitMonitoringLines");
   form->close();
+  QApplication::processEvents();
+}
+
+// The area grid's "Limit Count" column counts the case's limit violations: after a solve with
+// 1 MVA ratings a monitored branch is over its limit, counted in the areas of its two ends.
+TEST_F(GridsAndDialogsJourney, TheAreaGridsLimitCountShowsTheViolatedBranches) {
+  TPowerSystem* ps = SolvedWithRatings(1.0);
+  ASSERT_NE(ps, nullptr);
+  // The ratings changed behind the monitoring's back: its lists are made again.
+  ps->FastMonitoring().SetNeedsRebuild(true);
+  window_->Command("AreaRecords1")->setEnabled(true);
+  ASSERT_TRUE(Press("AreaRecords1"));
+  QApplication::processEvents();
+  TAreaRecList* listing = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = qobject_cast<TAreaRecList*>(widget)) listing = found;
+  ASSERT_NE(listing, nullptr);
+  TKyStringGrid& grid = listing->Grid();
+  ASSERT_NE(grid.Layout(), nullptr);
+  const std::uint16_t count = *FindFieldTypeByVariableName("BGLimCount");
+  // The violated branches' count, after the area's name.
+  ASSERT_NE(grid.Layout()->InsertColumn(3, count, 80, 0, 0, 2), nullptr);
+  grid.RefreshDisplay();
+  ASSERT_GE(grid.RecordCount(), 1);
+  const int col = grid.FindColumn(count, 2);
+  ASSERT_GT(col, 0);
+  EXPECT_GT(ps->FastMonitoring().CountViolatingLines(nullptr), 0);
+  int shown = 0;
+  for (int row = 1; row <= grid.RecordCount(); ++row) {
+    const auto* area = dynamic_cast<const TBusGroup*>(grid.GetRecord(row));
+    ASSERT_NE(area, nullptr);
+    const int violated = ps->FastMonitoring().CountViolatingLines(area);
+    EXPECT_EQ(TrimCopy(grid.CellText(row, col)), std::to_string(violated)) << row;
+    shown += violated;
+  }
+  EXPECT_GE(shown, ps->FastMonitoring().CountViolatingLines(nullptr));
+  Picture(*listing, "AreaLimitCount");
+  listing->close();
   QApplication::processEvents();
 }
 

@@ -218,11 +218,6 @@ const TMarkWriterRow kMarkWriterRows[] = {
        t.Bus(4)->SetNewlyEnergized(true);
        return t.ps_;
      }},
-    {"FlagByteWritten",
-     [](AngleSmoothingTest& t) -> TPowerSystem& {
-       t.Bus(3)->SetFlags3(static_cast<std::uint8_t>(t.Bus(3)->GetFlags3() | 0x04U));
-       return t.ps_;
-     }},
     {"BusAssignedFromAMarkedOne",
      [](AngleSmoothingTest& t) -> TPowerSystem& {
        TOPFSystem other{"Other"};

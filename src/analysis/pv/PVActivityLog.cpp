@@ -9,23 +9,7 @@
 
 namespace ky {
 
-namespace {
-
-// The name without its extension (a folder that holds a full stop keeps it).
-std::string WithoutExtension(const std::string& name) {
-  const std::size_t slash = name.find_last_of("\\/");
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
-  return name.substr(0, dot);
-}
-
-}  // namespace
-
-std::string TPVActivityLog::FileNameFromOptions() {
-  const std::string out = TrimCopy(TPVOptions::getPVCOutFile());
-  if (!TPVOptions::getPVCSaveToFile() || out.empty()) return {};
-  return WithoutExtension(out) + "_LOG.txt";
-}
+std::string TPVActivityLog::FileNameFromOptions() { return TPVOptions::PVLogFileName(); }
 
 void TPVActivityLog::Add(const std::string& line) {
   buffer_.push_back(line);

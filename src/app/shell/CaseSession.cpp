@@ -559,11 +559,11 @@ void ResetGridLayouts() {
 
 // The program's lists that belong to the case they came with: a case that goes takes them
 // along, so the next case starts without the last one's filters, display option sets,
-// geographic data view styles, colours, expressions, custom field captions, supplemental
-// classifications and grid layouts.
+// geographic data view styles, colours, expressions, custom field captions of its element
+// types (the default entry stays), supplemental classifications and grid layouts.
 void ClearCaseBoundLists() {
   ResetGridLayouts();
-  KyCustomFieldDescriptionList().Clear();
+  KyCustomFieldDescriptionList().RemoveTypedEntries();
   KySupplementalClassifications().Clear();
   // The styles hold filters of the list: they go first.
   ClearGeoDataViewOptionSets();

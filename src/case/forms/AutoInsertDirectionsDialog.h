@@ -25,6 +25,7 @@ class TAutoInsertDirections : public TRootDialogForm {
 
   // The chosen type (0 area to slack ... 5 injection group pairs).
   int DirectionType() const;
+  // For tests, which choose the type as a click would.
   void SetDirectionType(int type);
   // Asks (deleting existing ones or not) and inserts on Yes; the number inserted, -1 when
   // the question was answered No (the dialog stays open).

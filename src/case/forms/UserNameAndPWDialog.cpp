@@ -218,12 +218,11 @@ void TfrmUserNameAndPW::CopyTo(TUserNameAndPW& record) const {
   record.SetUserNames(std::move(names));
   if (!typed.empty()) record.SetUserName(typed);
   if (passwordChanged_ || confirmChanged_) {
-    if (password_->text().isEmpty()) {
-      TSha1Digest none{};
-      record.SetDigest(none);
-    } else {
-      record.SetDigest(DigestOfPassword());
-    }
+    // One byte per character, as the case file has always stored it; an empty password
+    // clears the digest.
+    QByteArray bytes = password_->text().toLatin1();
+    record.SetPassword(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    bytes.fill('\0');
   }
   if (date_) record.SetValidUntil(DateTimeOf(date_->date()));
   if (useDate_) record.SetUseValidUntil(useDate_->isChecked());

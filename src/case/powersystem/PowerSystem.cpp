@@ -50,8 +50,6 @@ namespace ky {
 
 namespace {
 
-constexpr std::size_t kMaxModelNameBytes = 255;
-
 std::atomic<TKyMainWindowMessageHandler> gMainWindowHandler{nullptr};
 
 bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -236,13 +234,10 @@ TPowerSystem::~TPowerSystem() {
 }
 
 void TPowerSystem::SetModelName(std::string_view name) {
-  if (name.size() > kMaxModelNameBytes) {
-    std::size_t cut = kMaxModelNameBytes;
-    // Never cut inside a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0U) == 0x80U) --cut;
-    name = name.substr(0, cut);
-  }
-  modelName_ = std::string(name);
+  // The name is the data model's identifier too (cut to 255 bytes, never inside a UTF-8
+  // sequence): grids and windows bound to a case tell cases apart by it.
+  SetModelIdentifier(name);
+  modelName_ = GetModelIdentifier();
 }
 
 void TPowerSystem::MarkCaseModified() {

@@ -54,11 +54,6 @@ void TPowerSystem::RemoveCaseSpecificFields(TSGFieldList& list) {
   for (const std::uint16_t field : {kPVDoCOISplit, kPVCOIPercent, kPVCOIPDCIMaxMW}) list.RemoveField(field, 0);
 }
 
-bool TPowerSystem::IsCaseEmpty() const {
-  return buses_.empty() && AreaCount() == 0 && ZoneCount() == 0 && SubstationCount() == 0 && SuperAreaCount() == 0 &&
-         InjectionGroupCount() == 0 && InterfaceCount() == 0 && Owners().Count() == 0 && NomogramCount() == 0;
-}
-
 void TPowerSystem::SetSelectedOfClass(const TKyObjectClass& cls, bool /*value*/) {
   // Contingencies would take Value; the case holds none here.
   if (&cls == &TBus::StaticClass())

@@ -64,17 +64,6 @@ int TPowerSystem::AddDCLine(TDCLine* line, bool registerTies) {
   return DCLineCount();
 }
 
-TDCLine* TPowerSystem::CreateDCLine(TBus* rectifier, char id, TBus* inverter,
-                                    bool registerTies) {
-  if (DCLineCount() >= KyMaxDCLines) {
-    KyMessageDlg(GetMsgText(kPowerSystemDCUnit, "KYS_Msg_ExceededMaxNumberDC"), KyDlgError, KyBtnOK, 0,
-                 KyResultOK, true);
-    return nullptr;
-  }
-  auto* line = new TDCLine(rectifier, id, inverter);
-  return GetDCLine(AddDCLine(line, registerTies));
-}
-
 bool TPowerSystem::DeleteDCLine(TDCLine* line, int slot) {
   const int at = line ? GetDCLineIndex(line) : slot;
   if (at < 1 || at > DCLineCount()) return false;

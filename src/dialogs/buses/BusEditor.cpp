@@ -250,8 +250,7 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
     e.FaultPageShown = !bus->Loads().empty();
     if (e.FaultPageShown) LoadFaultTexts(ps, *bus, e.Fault, loaded);
     e.OwnerNumber = std::to_string(bus->GetOwnerNum());
-    const TOwnerObject* owner = ps.GetOwnerByNumber(bus->GetOwnerNum());
-    e.OwnerName = owner ? owner->GetName() : std::string();
+    e.OwnerName = ps.Owners().GetOwnerName(bus->GetOwnerNum());
     if (const TSubstation* sub = bus->GetSubstation()) {
       e.SubNumber = std::to_string(sub->GetNumber());
       e.SubName = sub->GetName();

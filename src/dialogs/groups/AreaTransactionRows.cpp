@@ -3,7 +3,6 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/StudyTransGrid.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
 #include "options/EnvironmentOptions.h"
@@ -79,7 +78,7 @@ TStudyTrans* TAreaTransactionRows::Insert(int row) {
       }
   }
   if (!other) return nullptr;
-  TStudyTrans* t = shown_->AddStudyTransaction(other, KyNextStudyTransactionID(*shown_, *other), 0.0, false);
+  TStudyTrans* t = shown_->AddStudyTransaction(other, shown_->GetNextStudyTransactionName(other), 0.0, false);
   if (t) ps_.SetModified(true);
   return t;
 }

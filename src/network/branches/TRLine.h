@@ -966,9 +966,6 @@ class TTRLine : public TKyBranchDataObject {
   // The stored OPF constraint state when the branch is closed, the limit is not 0 and it
   // is monitored; else 0 (No).
   std::uint8_t GetOPFConstraintStateShown(double limit) const;
-  // The LP tableau's question: state 2 true, 0 false; 1 resets to 0 (and answers false)
-  // when the flow lies within Percent of the limit.
-  bool OPFConstraintInForce(double percent, double limit, double flow);
   // The area (zone) of the metered end; null for a non-tie with TiesOnly. IsTie tells
   // whether the terminals' areas (zones) differ.
   TArea* GetTieArea(bool tiesOnly, bool& isTie) const;

@@ -432,17 +432,6 @@ std::uint8_t TTRLine::GetOPFConstraintStateShown(double limit) const {
   return opfConstraintState_;
 }
 
-bool TTRLine::OPFConstraintInForce(double percent, double limit, double flow) {
-  const std::uint8_t shown = GetOPFConstraintStateShown(limit);
-  if (shown == 2) return true;
-  if (shown == 0) return false;
-  if (limit * percent / 100.0 >= std::fabs(flow)) {
-    opfConstraintState_ = 0;
-    return false;
-  }
-  return true;
-}
-
 TArea* TTRLine::GetTieArea(bool tiesOnly, bool& isTie) const {
   TArea* a = fromBus_ ? fromBus_->GetArea() : nullptr;
   TArea* b = toBus_ ? toBus_->GetArea() : nullptr;

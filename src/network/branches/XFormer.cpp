@@ -234,26 +234,6 @@ bool TXFormer::CheckAutoControl(bool checkOption) {
   return block == TXFControlBlock::None;
 }
 
-std::string TXFormer::ControlBlockText(TXFControlBlock block) {
-  switch (block) {
-    case TXFControlBlock::None: return std::string();
-    case TXFControlBlock::NotAuto: return "automatic control is not on";
-    case TXFControlBlock::AreaControlOff:
-      return "neither terminal area has automatic transformer control on";
-    case TXFControlBlock::NotEnergized: return "the branch is not energized";
-    case TXFControlBlock::RegBusDisconnected: return "the regulated bus is not connected";
-    case TXFControlBlock::OptionOff: return "the solution option for this control is off";
-    case TXFControlBlock::NoTapRange: return "the tap limits are equal";
-    case TXFControlBlock::TapMinAboveTapMax:
-      return "switched off: the tap minimum is above the tap maximum";
-    case TXFControlBlock::TapRangeTooWide:
-      return "switched off: the tap range (tap maximum - tap minimum) is wider than 0.9";
-    case TXFControlBlock::NoRegulatedBus: return "switched off: no regulated bus";
-    case TXFControlBlock::Oscillating: return "switched off: the control was oscillating";
-  }
-  return std::string();
-}
-
 // ---- Tap limits, step and grid ----
 
 void TXFormer::SetTapMin(float value) {

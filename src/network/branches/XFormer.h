@@ -161,8 +161,6 @@ class TXFormer : public TPSElement {
   // switching control off, logging or keeping the reason.
   TXFControlBlock AutoControlBlock(bool checkOption) const;
   TXFControlBlock GetControlBlock() const { return controlBlock_; }
-  // A short English text of the reason (empty for None).
-  static std::string ControlBlockText(TXFControlBlock block);
 
   // ---- Tap limits, step and grid ----
 

@@ -1216,11 +1216,6 @@ void TBus::SetNewlyEnergized(bool on) {
   NoteNewlyEnergizedMark();
 }
 
-void TBus::SetFlags3(std::uint8_t value) {
-  flags3_ = value;
-  NoteNewlyEnergizedMark();
-}
-
 void TBus::NoteNewlyEnergizedMark() const {
   if (case_ && GetNewlyEnergized()) case_->NoteChangeMark();
 }

@@ -558,7 +558,6 @@ class TBus : public TPSElement {
   std::uint8_t GetFlags4() const { return flags4_; }
   void SetFlags1(std::uint8_t value) { flags1_ = value; }
   void SetFlags2(std::uint8_t value) { flags2_ = value; }
-  void SetFlags3(std::uint8_t value);
   void SetFlags4(std::uint8_t value) { flags4_ = value; }
   // Bits 1 to 8 from the least significant.
   static bool FlagBit(std::uint8_t flags, int bit) { return ((flags >> (bit - 1)) & 1U) != 0; }

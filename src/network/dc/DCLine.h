@@ -479,8 +479,9 @@ class TDCLine : public TKyBranchDataObject {
   // at the present operating point and voltages (all 0 when the line is out of service or
   // blocked, the bus is no terminal, its voltage is not positive or the equations fail).
   TDCTerminalDerivatives GetTerminalDerivatives(const TBus* bus) const;
-  // The four derivatives the Newton power flow puts on the diagonals: rectifier MW and Mvar
-  // against the rectifier voltage, inverter MW and Mvar against the inverter voltage.
+  // Inspection, for tests and diagnostics: the four derivatives the Newton power flow puts
+  // on the diagonals (through GetTerminalDerivatives): rectifier MW and Mvar against the
+  // rectifier voltage, inverter MW and Mvar against the inverter voltage.
   double GetRectifierMWDerivative() const;
   double GetRectifierMvarDerivative() const;
   double GetInverterMWDerivative() const;

@@ -414,7 +414,8 @@ class TMTDCConverter : public TPSElement {
   // can reach at its minimum angle.
   double GetPDerivative() const;
   double GetQDerivative() const;
-  // P and Q of that model at an AC voltage (the values the derivatives differentiate).
+  // Inspection, for tests and diagnostics: P and Q of that model at an AC voltage (the
+  // values the derivatives differentiate).
   void GetPQAtVoltage(double vac, double& p, double& q) const;
 
  protected:

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <set>
 
+#include "case/FastMonitoring.h"
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -429,7 +430,21 @@ bool TBusGroup::AnswerGroupField(std::uint16_t t, int loc, int kind, TGroupField
     case fLineShuntNum: case fBranchNum:
       a = A::NoResult();
       return true;
-    case fBGLimCount: a = A::NoResult(); return true;
+    case fBGLimCount: {
+      // The case's fast monitoring (refreshed first when stale): location 1 violated buses
+      // of the group, 2 violated branches touching it, 3 violated interfaces related to it,
+      // 0 the sum of the three.
+      if (!case_) {
+        a = A::NoResult();
+        return true;
+      }
+      TFastMonitoring& monitoring = case_->FastMonitoring();
+      const int buses = loc == 0 || loc == 1 ? monitoring.CountViolatingBuses(this) : 0;
+      const int lines = loc == 0 || loc == 2 ? monitoring.CountViolatingLines(this) : 0;
+      const int faces = loc == 0 || loc == 3 ? monitoring.CountViolatingInterfaces(this) : 0;
+      a = A::Integer(buses + lines + faces);
+      return true;
+    }
     case fAreaNum: case fZoneNum: case fBGNum: a = A::Integer(GetNumber()); return true;
     case fAreaName: case fZoneName: case fBGName: a = A::TextOnly(GetName()); return true;
     case fBGDisplayFilter: a = A::TextOnly(KyBooleanToYesNo(GetFilterIncluded())); return true;

@@ -81,9 +81,6 @@ class TBusHub : public TPSSubsystem {
   const std::vector<float>& GetLoadWeights() const { return loadWeights_; }
   bool HasGenWeights() const { return hasGenWeights_; }
   bool HasLoadWeights() const { return hasLoadWeights_; }
-  // The weights take the values (cut or filled with 0 to the member count) and are in use.
-  void SetGenWeights(std::vector<float> weights);
-  void SetLoadWeights(std::vector<float> weights);
   // Kind 0 the gen weights, 1 the load weights, 2 both; any other kind 0.
   double GetWeightTotal(int kind) const;
   // The normaliser of the injection pattern.
@@ -98,6 +95,12 @@ class TBusHub : public TPSSubsystem {
   double GetBoundaryFlowValue(const std::vector<float>& values) const;
   // The case's corridors from or to this hub.
   int GetCorridorCount() const;
+
+  // For tests (the program reads the weights with the hub's record): the weights take the
+  // values (cut or filled with 0 to the member count) and are in use.
+  void SetGenWeights(std::vector<float> weights);
+  void SetLoadWeights(std::vector<float> weights);
+
   std::int32_t GetListIndex() const { return listIndex_; }
   void SetListIndex(std::int32_t index) { listIndex_ = index; }
 

@@ -15,6 +15,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "network/ElementFieldText.h"
+#include "network/LimitTrack.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/BusLoad.h"
@@ -211,7 +212,7 @@ void TInterfaceClass::NormalizeFieldType(std::uint16_t& fieldType, int& location
 }
 
 bool TInterfaceClass::AllowsAnyLocation(std::uint16_t fieldType) const {
-  if (fieldType == fFGPTDFMult) return true;
+  if (fieldType == fFGPTDFMult || fieldType == fPVTrackLimits2 || fieldType == fQVTrackLimits2) return true;
   return TPSElementClass::AllowsAnyLocation(fieldType);
 }
 
@@ -491,10 +492,14 @@ bool TInterface::AnswerField(std::uint16_t fieldType, int location, TFieldAnswer
     }
     case fTimeDomainSelected: a = FA::Txt(KyBooleanToYesNo(timeDomainSelected_)); return location == 0;
     case fPVTrackLimits2:
-    case fQVTrackLimits2:
-      // The curve parameter values of the last run belong to the PV and QV tools.
-      a = FA::Txt(std::string());
+    case fQVTrackLimits2: {
+      // Location n: the tracked state at the n-th curve parameter value of the last run.
+      const bool pv = fieldType == fPVTrackLimits2;
+      float x = 0;
+      a = FA::Txt(RunParameterAt(pv, location, x) ? GetTrackLimitText(pv ? KyTrackLimitsPV : KyTrackLimitsQV, x)
+                                                  : std::string());
       return true;
+    }
     case fFGPTDFMult: {
       const TDirection* direction = case_ ? case_->GetDirection(location) : nullptr;
       double value = 0;

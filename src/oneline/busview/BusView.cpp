@@ -382,7 +382,7 @@ void TBusViewOneLine::SearchText(const std::string& text) {
 }
 
 void TBusViewOneLine::RecordInHistories(TBus& bus) {
-  const std::string text = BusHistoryText(bus, Case ? BusNumberWidth(*Case) : 6);
+  const std::string text = BusHistoryText(bus, Case ? Case->BusNumberDigits() : 6);
   GlobalBusHistory().InsertAt(0, text, &bus);
   if (History.Navigating) return;
   if (History.IsEmpty())
@@ -397,7 +397,7 @@ void TBusViewOneLine::UpdateNavigationControls() {
   if (CurrentBus) {
     AheadEnabled = History.CurrentIndex < History.Count() - 1;
     BackEnabled = History.CurrentIndex >= 1 && !History.IsEmpty();
-    BusEditText = BusHistoryText(*CurrentBus, Case ? BusNumberWidth(*Case) : 6);
+    BusEditText = BusHistoryText(*CurrentBus, Case ? Case->BusNumberDigits() : 6);
   } else {
     AheadEnabled = BackEnabled = false;
     BusEditText.clear();

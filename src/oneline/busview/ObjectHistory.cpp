@@ -97,13 +97,6 @@ std::string BusHistoryText(const TBus& bus, int width) {
   return BuildBusHistoryText(bus.GetName(), bus.GetBusNum(), width, bus.GetNomVolt());
 }
 
-int BusNumberWidth(const TPowerSystem& ps) {
-  if (ps.Buses().empty()) return 6;
-  int largest = 0;
-  for (const TBus* bus : ps.Buses()) largest = std::max(largest, std::abs(bus->GetBusNum()));
-  return static_cast<int>(std::to_string(largest).size());
-}
-
 TBus* FindBusFromHistoryText(const TPowerSystem& ps, std::string_view text) {
   return ps.GetBusByNumber(ParseNumberInParentheses(text));
 }

@@ -70,8 +70,6 @@ int ParseNumberInParentheses(std::string_view text);
 // " (" and the number right-aligned in Width ")".
 std::string BuildBusHistoryText(std::string_view name, int number, int width, double kV);
 std::string BusHistoryText(const TBus& bus, int width);
-// The digit count of the case's largest bus number; 6 without buses.
-int BusNumberWidth(const TPowerSystem& ps);
 // The bus of the number in the text's last parentheses; null when the case lacks it.
 TBus* FindBusFromHistoryText(const TPowerSystem& ps, std::string_view text);
 // A bus by the text: its number, its name (without regard to case), or the number in its

@@ -94,7 +94,7 @@ std::string TSubstationViewOneLine::ViewCaption() const {
 
 std::string TSubstationViewOneLine::EditText() const {
   if (!CurrentObject) return {};
-  const std::string text = SubstationViewHistoryText(*CurrentObject, Case ? BusNumberWidth(*Case) : 6);
+  const std::string text = SubstationViewHistoryText(*CurrentObject, Case ? Case->BusNumberDigits() : 6);
   return text.size() > 4 ? text.substr(4) : text;
 }
 
@@ -307,7 +307,7 @@ void TSubstationViewOneLine::ShowEmptyPage() {
 }
 
 void TSubstationViewOneLine::RecordInHistories(TKyObject& object) {
-  const std::string text = SubstationViewHistoryText(object, Case ? BusNumberWidth(*Case) : 6);
+  const std::string text = SubstationViewHistoryText(object, Case ? Case->BusNumberDigits() : 6);
   GlobalSubstationHistory().InsertAt(0, text, &object);
   if (History.Navigating) return;
   if (History.IsEmpty())

@@ -131,6 +131,8 @@ TEST_F(BusEditorTest, OwnerSubstationAndPositionAreWrittenWhenEdited) {
   ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
   const TBus* bus = ps_.GetBusByNumber(4);
   EXPECT_EQ(ps_.GetOwnerByNumber(bus->GetOwnerNum())->GetName(), "Renamed Co");
+  // The dialog shows the owner's name again.
+  EXPECT_EQ(Load(4).OwnerName, "Renamed Co");
   EXPECT_DOUBLE_EQ(bus->GetLatitude(), 33.5);
   EXPECT_DOUBLE_EQ(bus->GetLongitude(), -112);
   EXPECT_EQ(bus->GetDatum(), "WGS84");

@@ -297,7 +297,7 @@ TEST_F(SwiFileTest, DCLineCardsReadBackIntoTheLineOfTheirNames) {
     ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw", nullptr, 0, ps,
                                    &log_, warnings, error))
         << error;
-    TDCLine* line = ps.CreateDCLine(ps.GetBusByNumber(4), '1', ps.GetBusByNumber(9), false);
+    TDCLine* line = ps.GetDCLine(ps.AddDCLine(new TDCLine(ps.GetBusByNumber(4), '1', ps.GetBusByNumber(9)), false));
     ASSERT_NE(line, nullptr);
     line->SetGEBusName(0, "RECT A");
     line->SetGEBusName(1, "INV B");

@@ -514,19 +514,6 @@ TEST_F(TRLineFieldsTest, LoadingAndTransferUntilTheLimit) {
   EXPECT_FALSE(valid);
 }
 
-TEST_F(TRLineFieldsTest, OPFConstraintInForce) {
-  TTRLine* b = Line();
-  b->SetOPFConstraintState(1);
-  EXPECT_TRUE(b->OPFConstraintInForce(90, 1.0, 0.95));
-  EXPECT_FALSE(b->OPFConstraintInForce(90, 1.0, 0.5));
-  EXPECT_EQ(b->GetOPFConstraintState(), 0);
-  b->SetOPFConstraintState(2);
-  EXPECT_TRUE(b->OPFConstraintInForce(90, 1.0, 0.1));
-  b->SetStatus(KyBranchStatusOpen);
-  EXPECT_FALSE(b->OPFConstraintInForce(90, 1.0, 0.1));
-  EXPECT_EQ(b->GetOPFConstraintState(), 2);
-}
-
 TEST_F(TRLineFieldsTest, LoadingTrackInRunMode) {
   TTRLine* b = Line();
   const double mva = b->GetMVAAtBusOf(0, Bus(1));

@@ -176,7 +176,6 @@ TEST_F(XFormerTest, CheckAutoControlCases) {
     EXPECT_EQ(xf.GetAutoControl(), c.autoAfter);
     EXPECT_EQ(xf.GetControlBlock(), c.block);
     EXPECT_EQ(log_.lines.size(), c.logged ? 1U : 0U);
-    EXPECT_EQ(TXFormer::ControlBlockText(xf.GetControlBlock()).empty(), c.result);
     // Once switched off it stays off and says so without logging again.
     if (!c.result && c.autoAfter == 0) {
       EXPECT_FALSE(xf.CheckAutoControl(false));

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "network/LimitTrack.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/interfaces/InterfaceCase.h"
+#include "network/interfaces/InterfaceFieldIds.h"
 #include "support/OneObjectFilter.h"
 
 namespace ky::test {
@@ -129,6 +131,15 @@ TEST_F(InterfaceQueriesTest, TrackLimitsOfAPVCurve) {
   EXPECT_EQ(i->GetTrackLimitText(KyTrackLimitsPV, 100), "Within Range");
   // Before the first point the first state holds.
   EXPECT_EQ(i->GetTrackLimitText(KyTrackLimitsPV, 50), "Within Range");
+  // The PV track field shows the state at each curve point of the last run, by location.
+  using interfacefield::fPVTrackLimits2;
+  using interfacefield::fQVTrackLimits2;
+  PVRunParameters() = {100.0F, 130.0F};
+  EXPECT_EQ(i->SGGetField(fPVTrackLimits2, 1, 0, 0), "Within Range");
+  EXPECT_EQ(i->SGGetField(fPVTrackLimits2, 2, 0, 0), "At Max");
+  EXPECT_EQ(i->SGGetField(fPVTrackLimits2, 3, 0, 0), "");
+  EXPECT_EQ(i->SGGetField(fQVTrackLimits2, 1, 0, 0), "");
+  PVRunParameters().clear();
   EXPECT_TRUE(i->HasTrackLimitStates(KyTrackLimitsPV, true));
   EXPECT_EQ(i->GetTrackLimitStates(KyTrackLimitsQV), nullptr);
   i->ClearTrackLimits(KyTrackLimitsPV);

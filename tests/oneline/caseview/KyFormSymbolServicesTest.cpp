@@ -188,7 +188,7 @@ TEST(KyFormNewLine, NewLinesTakeTheNextFreeCircuitAndOpenEndsKeepTheOtherEnd) {
   TBranchObject* dc = c.NewSymbol(true);
   ASSERT_TRUE(c.Form->AssignBranchOfNewLine(*dc, c.Bus(2), c.Bus(3)));
   EXPECT_EQ(dc->Circuit, "1");
-  TDCLine* existing = c.System->CreateDCLine(c.Bus(2), '1', c.Bus(3), false);
+  TDCLine* existing = c.System->GetDCLine(c.System->AddDCLine(new TDCLine(c.Bus(2), '1', c.Bus(3)), false));
   ASSERT_NE(existing, nullptr);
   dc->SetLinkedObjectDirect(existing);
   sink.Answer = KyResultYes;
