@@ -244,8 +244,17 @@ std::vector<std::string> RawTextsOf(const QWidget& window) {
       for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), QStringLiteral("tab"));
     for (const QAction* action : w->actions()) check(action->text(), name(w) + " item");
     if (const auto* table = qobject_cast<const QTableView*>(w); table && table->model())
-      for (int c = 0; c < table->model()->columnCount(); ++c)
-        if (!table->isColumnHidden(c)) check(table->model()->headerData(c, Qt::Horizontal).toString(), QStringLiteral("header"));
+      for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (table->isColumnHidden(c)) continue;
+        const QString header = table->model()->headerData(c, Qt::Horizontal).toString();
+        check(header, QStringLiteral("header"));
+        // Its cells: a key or a colour's number in place of the value.
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+          const QString cell = table->model()->index(r, c).data().toString();
+          if (cell.contains(QStringLiteral("KYS_")) || cell.contains(QRegularExpression(QStringLiteral("^\\d{6,}$"))))
+            found.push_back("cell of " + header.toStdString() + ": \"" + cell.toStdString() + "\"");
+        }
+      }
   }
   return found;
 }
@@ -462,6 +471,32 @@ TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
   ASSERT_TRUE(onBus.has_value());
   pressF1At(onBus->first, onBus->second);
   EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#drawing-in-edit-mode"}));
+}
+
+// The record grids open with every text of the rows in view whole: names of 12 characters
+// ("Muskngum  V1" of mp_case118) in the Name columns of buses, generators, loads and branches.
+TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  for (const char* grid : {"BusRecords1", "GeneratorRecords1", "LoadRecords1", "LineTransformerRecords1"})
+    ASSERT_TRUE(Press(grid));
+  std::vector<std::string> cut;
+  int names = 0;
+  for (const TKyStringGridView* view : window_->findChildren<TKyStringGridView*>()) {
+    if (!view->isVisible()) continue;
+    const int rows = std::min(view->model()->rowCount(), view->VisibleRowCount());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString header = view->model()->headerData(c, Qt::Horizontal).toString();
+      names += header.contains(QStringLiteral("Name")) ? 1 : 0;
+      for (int r = 0; r < rows; ++r) {
+        const QString text = view->model()->index(r, c).data().toString();
+        if (view->fontMetrics().horizontalAdvance(text) + 4 > view->columnWidth(c))
+          cut.push_back(header.toStdString() + ": \"" + text.toStdString() + "\"");
+      }
+    }
+  }
+  EXPECT_GE(names, 4);
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 }  // namespace trainee_windows_journey
