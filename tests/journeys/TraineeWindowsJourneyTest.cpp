@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
@@ -34,6 +36,7 @@
 #include "app/forms/Ribbon.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
 #include "oneline/Polyline.h"
@@ -497,6 +500,53 @@ TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
   }
   EXPECT_GE(names, 4);
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// The open dialog's list shows each file's size and date whole ("50.3 KiB", not "50....KiB").
+TEST_F(TraineeWindowsJourney, TheFileDialogsShowTheirColumnsWhole) {
+  ASSERT_TRUE(OpenProject());
+  window_->SetFileDialog({});
+  std::vector<std::string> cut;
+  int files = 0;
+  const QString shown = WithModal([&] { window_->Command("OpenSImulationCase1")->trigger(); }, [&](QWidget& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setViewMode(QFileDialog::Detail);
+    QTreeView* list = dialog->findChild<QTreeView*>();
+    ASSERT_NE(list, nullptr);
+    RunUntil([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5);
+    RunUntil([] { return false; }, 1);  // sizes and dates come in
+    for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r, ++files)
+      for (int c = 1; c < list->model()->columnCount(list->rootIndex()); ++c) {
+        const QString text = list->model()->index(r, c, list->rootIndex()).data().toString();
+        if (!list->isColumnHidden(c) && list->fontMetrics().horizontalAdvance(text) > list->columnWidth(c))
+          cut.push_back(text.toStdString() + " in " + std::to_string(list->columnWidth(c)));
+      }
+    dialog->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_open_dialog.png").string()));
+  });
+  EXPECT_EQ(shown, QStringLiteral("QFileDialog"));
+  EXPECT_GE(files, 2);
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// The trainee's Bus Records greys Insert and Delete and says why: this edition has no Edit
+// mode to insert or delete records in.
+TEST_F(TraineeWindowsJourney, GreyedInsertAndDeleteSayWhy) {
+  TKyStringGridView* view = TraineeBusRecords();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Grid().RightMouseDown(1, 1));
+  std::unique_ptr<QMenu> menu(view->BuildLocalMenu(nullptr));
+  const QString why = QString::fromStdU16String(GetBmcText("KyStringGrid", "KYS_BMC_InsertDeleteNotInEdition"));
+  ASSERT_FALSE(why.isEmpty());
+  int greyed = 0;
+  for (const QAction* action : menu->actions())
+    if (action->objectName() == "KYS_PMI_Insert" || action->objectName() == "KYS_PMI_Delete") {
+      ++greyed;
+      EXPECT_FALSE(action->isEnabled());
+      EXPECT_EQ(action->toolTip(), why) << action->objectName().toStdString();
+    }
+  EXPECT_EQ(greyed, 2);
+  EXPECT_TRUE(menu->toolTipsVisible());
 }
 
 }  // namespace trainee_windows_journey

@@ -452,6 +452,7 @@ void TKyMainWindow::BuildCommands() {
   BindOptionControls();
   BindOnelineCommands();
   BindHelpCommands();
+  InstallFileDialogColumnFit();
   InstallShortCuts();
   BindTrainingCommands();
   BindCaseInformationCommands();

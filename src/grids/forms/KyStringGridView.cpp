@@ -1075,6 +1075,11 @@ void FillMenu(QMenu& menu, const TKyMenuItem& items) {
     });
     action->setEnabled(item->Enabled);
     action->setObjectName(QString::fromStdString(item->Key));
+    if (!item->Hint.empty()) {
+      action->setToolTip(QString::fromStdU16String(item->Hint));
+      action->setStatusTip(action->toolTip());
+      menu.setToolTipsVisible(true);
+    }
     if (!item->Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut)));
   }
 }
