@@ -251,8 +251,10 @@ std::vector<std::string> RawTextsOf(const QWidget& window) {
         if (table->isColumnHidden(c)) continue;
         const QString header = table->model()->headerData(c, Qt::Horizontal).toString();
         check(header, QStringLiteral("header"));
-        // Its cells: a key or a colour's number in place of the value.
+        // Its cells: a key, or a colour's number where no swatch shows it.
+        const auto* records = qobject_cast<const TKyStringGridView*>(table);
         for (int r = 0; r < table->model()->rowCount(); ++r) {
+          if (records && records->Grid().IsColorCell(c, r + 1)) continue;
           const QString cell = table->model()->index(r, c).data().toString();
           if (cell.contains(QStringLiteral("KYS_")) || cell.contains(QRegularExpression(QStringLiteral("^\\d{6,}$"))))
             found.push_back("cell of " + header.toStdString() + ": \"" + cell.toStdString() + "\"");
