@@ -805,6 +805,9 @@ class TNWin : public TBWin {
   double LastDownX = 0, LastDownY = 0, LastPointX = 0, LastPointY = 0;
   // When the last press came (Now()).
   double LastClickTime = -1e9;
+  // The help topic of the window itself: F1 where no object with a topic of its own is under
+  // the cursor (0: none).
+  int WindowHelpContext = 0;
   bool SnapToGrid = false;
   float GridX = 1.0F;
   float GridY = 1.0F;

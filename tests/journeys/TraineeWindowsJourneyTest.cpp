@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
@@ -15,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -26,12 +29,14 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/Ribbon.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
 #include "oneline/Polyline.h"
@@ -50,8 +55,10 @@ class TraineeWindowsJourney : public test::JourneyTestCase {
   void SetUp() override {
     JourneyTestCase::SetUp();
     // Opening the project extracts its parts beside it: a folder of each test's own.
+    // (of each process too: CTest runs a test on several screens at once)
     folder_ = fs::path(::testing::TempDir()) / "journeys" / "trainee" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(QCoreApplication::applicationPid()));
     std::error_code ec;
     fs::remove_all(folder_, ec);
     fs::create_directories(folder_);
@@ -82,6 +89,25 @@ class TraineeWindowsJourney : public test::JourneyTestCase {
       }
     return nullptr;
   }
+  // The help pages F1 asks for, recorded instead of shown (file name and section).
+  void RecordHelpPages() {
+    window_->SetHelpPageShower([this](const std::string& page) {
+      helpPages_.push_back(fs::path(page).filename().string());
+      return true;
+    });
+  }
+  // The project opened in Run mode with its one oneline; null when that failed.
+  TKyForm* RunModeOneline() {
+    if (!OpenProject() || !Press("dxBarBtnRunMode") || KyOnelineHost()->Forms().size() != 1) return nullptr;
+    return KyOnelineHost()->Forms()[0];
+  }
+  // The widget of the project's oneline in the main window's area; null when none.
+  QWidget* OnelineView() const {
+    for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+      if (frame->windowTitle().contains(QStringLiteral("ieee14_training"))) return frame->widget();
+    return nullptr;
+  }
+  std::vector<std::string> helpPages_;
   fs::path folder_;
 };
 
@@ -221,8 +247,19 @@ std::vector<std::string> RawTextsOf(const QWidget& window) {
       for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), QStringLiteral("tab"));
     for (const QAction* action : w->actions()) check(action->text(), name(w) + " item");
     if (const auto* table = qobject_cast<const QTableView*>(w); table && table->model())
-      for (int c = 0; c < table->model()->columnCount(); ++c)
-        if (!table->isColumnHidden(c)) check(table->model()->headerData(c, Qt::Horizontal).toString(), QStringLiteral("header"));
+      for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (table->isColumnHidden(c)) continue;
+        const QString header = table->model()->headerData(c, Qt::Horizontal).toString();
+        check(header, QStringLiteral("header"));
+        // Its cells: a key, or a colour's number where no swatch shows it.
+        const auto* records = qobject_cast<const TKyStringGridView*>(table);
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+          if (records && records->Grid().IsColorCell(c, r + 1)) continue;
+          const QString cell = table->model()->index(r, c).data().toString();
+          if (cell.contains(QStringLiteral("KYS_")) || cell.contains(QRegularExpression(QStringLiteral("^\\d{6,}$"))))
+            found.push_back("cell of " + header.toStdString() + ": \"" + cell.toStdString() + "\"");
+        }
+      }
   }
   return found;
 }
@@ -266,13 +303,10 @@ TArrowFrame ArrowFrameOf(TKyForm& form, QWidget& view) {
 // Solve and Animate in Run mode moves the flow arrows along their branches from frame to
 // frame, as the oneline of the training case promises.
 TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
-  ASSERT_TRUE(OpenProject());
-  ASSERT_TRUE(Press("dxBarBtnRunMode"));
-  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
-  TKyForm& form = *KyOnelineHost()->Forms()[0];
-  QWidget* view = nullptr;
-  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
-    if (frame->windowTitle().contains(QStringLiteral("ieee14_training"))) view = frame->widget();
+  TKyForm* oneline = RunModeOneline();
+  ASSERT_NE(oneline, nullptr);
+  TKyForm& form = *oneline;
+  QWidget* view = OnelineView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(Press("Play1"));
   RunUntil([] { return false; }, 1);
@@ -289,11 +323,7 @@ TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
 
 // F1 in the time-step window opens the guide's time-step page, not its contents.
 TEST_F(TraineeWindowsJourney, F1InTheTimeStepWindowOpensItsOwnHelpPage) {
-  std::vector<std::string> pages;
-  window_->SetHelpPageShower([&pages](const std::string& page) {
-    pages.push_back(fs::path(page).filename().string());
-    return true;
-  });
+  RecordHelpPages();
   ASSERT_TRUE(OpenProject());
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
@@ -307,7 +337,7 @@ TEST_F(TraineeWindowsJourney, F1InTheTimeStepWindowOpensItsOwnHelpPage) {
   button->setFocus();
   QApplication::processEvents();
   QTest::keyClick(button, Qt::Key_F1);
-  EXPECT_EQ(pages, (std::vector<std::string>{"time-step.html#the-time-step-window"}));
+  EXPECT_EQ(helpPages_, (std::vector<std::string>{"time-step.html#the-time-step-window"}));
 }
 
 // The File menu offers Open Case... among the case commands, above Exit Program.
@@ -347,6 +377,178 @@ TEST_F(TraineeWindowsJourney, TheTitleDropsTheRunningStatusAfterASolve) {
   ASSERT_TRUE(RunByName("SingleSolution1"));
   EXPECT_FALSE(window_->windowTitle().contains(QStringLiteral("Running"))) << window_->windowTitle().toStdString();
   EXPECT_EQ(window_->windowTitle(), before);
+}
+
+// The buttons of a window whose captions do not fit them or that stand outside the window.
+std::vector<std::string> CutButtonsOf(const QWidget& window) {
+  std::vector<std::string> cut;
+  const QRect inside(QPoint(0, 0), window.size());
+  for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->text().isEmpty() || qobject_cast<const QTabBar*>(b->parentWidget())) continue;
+    const int needed = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+    const QRect place(b->mapTo(&window, QPoint(0, 0)), b->size());
+    if (needed > b->width() - 4 || !inside.contains(place))
+      cut.push_back(b->text().toStdString() + " " + std::to_string(b->width()) + "/" + std::to_string(needed));
+  }
+  return cut;
+}
+
+// On the training rooms' screens (CTest runs this at 1280x800, 1920x1080 and 1280x800 at pixel
+// ratio 2) during Study Mode: the Window tab gives up the captions of its groups from the right
+// end on, so Window and Help keep theirs, and every button of the time-step window shows its
+// caption whole inside the window.
+TEST_F(TraineeWindowsJourney, TheWindowTabAndTheTimeStepWindowShowWholeOnTheTrainingScreens) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  TKyRibbon& ribbon = window_->Ribbon();
+  ribbon.SetActiveTab("dxRibTabWindowView");
+  QApplication::processEvents();
+  using TMode = TKyRibbon::TGroupMode;
+  std::vector<TMode> modes;
+  for (const char* group : {"dxBarMode", "dxBarWindow", "dxBarHelp", "dxBarHelpAuxiliary"})
+    modes.push_back(ribbon.GroupMode("dxRibTabWindowView", group));
+  EXPECT_EQ(modes[1], TMode::Full);
+  EXPECT_EQ(modes[2], TMode::Full);
+  EXPECT_TRUE(std::is_sorted(modes.begin(), modes.end()));
+  QWidget* form = window_->findChild<QWidget*>(QStringLiteral("TimeOPFForm"));
+  ASSERT_NE(form, nullptr);
+  QWidget* frame = form->parentWidget() && qobject_cast<QMdiSubWindow*>(form->parentWidget()) ? form->parentWidget() : form;
+  EXPECT_TRUE(CutButtonsOf(*frame).empty()) << ::testing::PrintToString(CutButtonsOf(*frame));
+  const QSize screen = window_->screen()->size();
+  Snapshot("trainee_screen_" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x" +
+           std::to_string(static_cast<int>(window_->devicePixelRatio())));
+}
+
+// The legacy menus open what they show: a menu of commands this edition withholds all (Tools,
+// PVQV) is not offered; on a bus view, which the program draws by itself, 3D View is greyed.
+TEST_F(TraineeWindowsJourney, TheLegacyMenusAndThe3DViewOfferOnlyWhatActs) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  int shownMenus = 0;
+  for (const char* name : {"dxBarSubItemMenuFile", "dxBarSubItemMenuSimulation", "dxBarSubItemMenuCaseInformation",
+                           "dxBarSubItemMenuOnelines", "dxBarSubItemMenuTools", "dxBarSubItemMenuLPOPF",
+                           "dxBarSubItemMenuPVQV", "dxBarSubItemMenuWindow", "dxBarSubItemMenuHelp"}) {
+    QAction* menu = window_->Command(name);
+    ASSERT_NE(menu, nullptr) << name;
+    ASSERT_NE(menu->menu(), nullptr) << name;
+    if (!menu->isVisible()) continue;
+    ++shownMenus;
+    const QList<QAction*> items = menu->menu()->actions();
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* a) { return a->isVisible() && !a->isSeparator(); }))
+        << name;
+  }
+  EXPECT_GE(shownMenus, 4);
+  EXPECT_FALSE(window_->Command("dxBarSubItemMenuTools")->isVisible());
+  EXPECT_FALSE(window_->Command("dxBarSubItemMenuPVQV")->isVisible());
+
+  window_->UpdateRibbonState(0, true);
+  EXPECT_TRUE(window_->Command("N3DView")->isEnabled());  // the project's own oneline
+  ASSERT_TRUE(Press("BusViewOneLine1"));
+  window_->UpdateRibbonState(0, true);
+  EXPECT_FALSE(window_->Command("N3DView")->isEnabled());
+  EXPECT_FALSE(window_->Command("dxBarCombo3DView")->isEnabled());
+}
+
+// F1 on the oneline, away from its objects, opens the guide's page of the oneline window;
+// over a bus (or a device drawn on it) the page the help map gives the diagram's symbols.
+TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
+  RecordHelpPages();
+  TKyForm* oneline = RunModeOneline();
+  ASSERT_NE(oneline, nullptr);
+  TKyForm& form = *oneline;
+  QWidget* view = OnelineView();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  const auto pressF1At = [&](double x, double y) {
+    form.LastPointX = x;
+    form.LastPointY = y;
+    QTest::keyClick(view, Qt::Key_F1);
+  };
+  pressF1At(form.XMin() - 1000, form.YMax() + 1000);  // far from every object
+  // A point on the first bus's bar.
+  std::optional<std::pair<double, double>> onBus;
+  form.Objects().ForEach([&](TScreenObject* o) {
+    for (int k = -20; !onBus && o->IsBusSymbol() && k <= 20; ++k)
+      if (o->ContainsPoint(o->X + k * 0.5, o->Y)) onBus = std::pair(o->X + k * 0.5, o->Y);
+  });
+  ASSERT_TRUE(onBus.has_value());
+  pressF1At(onBus->first, onBus->second);
+  EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#drawing-in-edit-mode"}));
+}
+
+// The record grids open with every text of the rows in view whole: names of 12 characters
+// ("Muskngum  V1" of mp_case118) in the Name columns of buses, generators, loads and branches.
+TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  for (const char* grid : {"BusRecords1", "GeneratorRecords1", "LoadRecords1", "LineTransformerRecords1"})
+    ASSERT_TRUE(Press(grid));
+  std::vector<std::string> cut;
+  int names = 0;
+  for (const TKyStringGridView* view : window_->findChildren<TKyStringGridView*>()) {
+    if (!view->isVisible()) continue;
+    const int rows = std::min(view->model()->rowCount(), view->VisibleRowCount());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString header = view->model()->headerData(c, Qt::Horizontal).toString();
+      names += header.contains(QStringLiteral("Name")) ? 1 : 0;
+      for (int r = 0; r < rows; ++r) {
+        const QString text = view->model()->index(r, c).data().toString();
+        if (view->fontMetrics().horizontalAdvance(text) + 4 > view->columnWidth(c))
+          cut.push_back(header.toStdString() + ": \"" + text.toStdString() + "\"");
+      }
+    }
+  }
+  EXPECT_GE(names, 4);
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// The open dialog's list shows each file's size and date whole ("50.3 KiB", not "50....KiB").
+TEST_F(TraineeWindowsJourney, TheFileDialogsShowTheirColumnsWhole) {
+  ASSERT_TRUE(OpenProject());
+  window_->SetFileDialog({});
+  std::vector<std::string> cut;
+  int files = 0;
+  const QString shown = WithModal([&] { window_->Command("OpenSImulationCase1")->trigger(); }, [&](QWidget& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setViewMode(QFileDialog::Detail);
+    QTreeView* list = dialog->findChild<QTreeView*>();
+    ASSERT_NE(list, nullptr);
+    RunUntil([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5);
+    RunUntil([] { return false; }, 1);  // sizes and dates come in
+    for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r, ++files)
+      for (int c = 1; c < list->model()->columnCount(list->rootIndex()); ++c) {
+        const QString text = list->model()->index(r, c, list->rootIndex()).data().toString();
+        if (!list->isColumnHidden(c) && list->fontMetrics().horizontalAdvance(text) > list->columnWidth(c))
+          cut.push_back(text.toStdString() + " in " + std::to_string(list->columnWidth(c)));
+      }
+    dialog->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_open_dialog.png").string()));
+  });
+  EXPECT_EQ(shown, QStringLiteral("QFileDialog"));
+  EXPECT_GE(files, 2);
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// The trainee's Bus Records greys Insert and Delete and says why: this edition has no Edit
+// mode to insert or delete records in.
+TEST_F(TraineeWindowsJourney, GreyedInsertAndDeleteSayWhy) {
+  TKyStringGridView* view = TraineeBusRecords();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Grid().RightMouseDown(1, 1));
+  std::unique_ptr<QMenu> menu(view->BuildLocalMenu(nullptr));
+  const QString why = QString::fromStdU16String(GetBmcText("KyStringGrid", "KYS_BMC_InsertDeleteNotInEdition"));
+  ASSERT_FALSE(why.isEmpty());
+  int greyed = 0;
+  for (const QAction* action : menu->actions())
+    if (action->objectName() == "KYS_PMI_Insert" || action->objectName() == "KYS_PMI_Delete") {
+      ++greyed;
+      EXPECT_FALSE(action->isEnabled());
+      EXPECT_EQ(action->toolTip(), why) << action->objectName().toStdString();
+    }
+  EXPECT_EQ(greyed, 2);
+  EXPECT_TRUE(menu->toolTipsVisible());
 }
 
 }  // namespace trainee_windows_journey

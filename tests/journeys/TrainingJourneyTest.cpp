@@ -39,6 +39,7 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/CaptionLookup.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepResultGrids.h"
@@ -505,8 +506,27 @@ TEST_F(TrainingJourney, AfterPracticeTheProjectOpenedAgainOffersTheTest) {
   ASSERT_TRUE(Press("dxbbtnPause"));
   window_->UpdateRibbonState(0, true);
   EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
-  sink_.answers = {KyResultNo};  // the practice's time data is not saved
+  // The practice changed no part of the case by the trainee's hand: the one question is
+  // whether to lose its unsaved time data, asked before the project's files are extracted.
+  // Cancel keeps all as it was; OK opens the project again.
+  const auto questions = [this] {
+    std::vector<std::string> texts;
+    for (const TKyMessageBoxRequest& box : sink_.boxes) texts.push_back(WideToUTF8(box.Text));
+    sink_.boxes.clear();
+    return texts;
+  };
+  const std::vector<std::string> lose = {WideToUTF8(GetMsgText("KyMain", "KYS_Msg_ChangesMadeTimeStepContinue"))};
+  questions();
+  fs::remove(folder_ / "ieee14_training.kyd");
+  sink_.answers = {KyResultCancel};
   ASSERT_TRUE(OpenProject(Project()));
+  EXPECT_EQ(questions(), lose);
+  EXPECT_FALSE(fs::exists(folder_ / "ieee14_training.kyd"));
+  EXPECT_EQ(window_->Training().TrainingState(), 1);
+  sink_.answers = {KyResultOK};
+  ASSERT_TRUE(OpenProject(Project()));
+  EXPECT_EQ(questions(), lose);
+  EXPECT_TRUE(fs::exists(folder_ / "ieee14_training.kyd"));
   EXPECT_EQ(window_->Training().TrainingState(), 0);
   if (program_->Modes().Mode() != 1) {
     ASSERT_TRUE(Press("dxBarBtnRunMode"));

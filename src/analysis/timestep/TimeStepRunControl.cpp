@@ -61,7 +61,15 @@ TKyTimeStepRunControl::TKyTimeStepRunControl(TPowerSystem& ps, const IKyRunClock
   solver_ = [this](int index, std::string& error) {
     TKyOPFTimePointList* list = List();
     TKyOPFTimePoint* point = list ? list->TimePointAt(index) : nullptr;
-    return point && SolvePoint(*point, error);
+    if (!point) return false;
+    // What the run changes in the case is the run's, kept with its time data: the case
+    // counts as changed only by what the user does to it, so that its save question is not
+    // asked (and a save does not store the hour the run stood at) for a run alone.
+    const bool caseModified = ps_.GetModified();
+    const bool solved = SolvePoint(*point, error);
+    ps_.SetModified(caseModified);
+    list->SetModified(true);
+    return solved;
   };
   actual_.SetInterval(100);
   if (TKyOPFTimePointList* list = List()) history_.push_back(list->TimeScale);

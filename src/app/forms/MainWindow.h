@@ -445,6 +445,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The diagram windows as the keyboard shortcuts see them.
   IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();
+  void InstallFileDialogColumnFit();
   void InstallShortCuts();
   // The standard keys for the ribbon as it is set up now, shown in the menus.
   void ApplyStandardKeys();

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeView>
 
 #include <map>
 
@@ -87,6 +89,35 @@ bool TKyMainWindow::FindInActiveGrid() {
   grid->DoFind();
   return true;
 }
+
+namespace {
+
+// Every file dialog of the program (the open and save dialogs and those of the tools): the
+// columns of its detail list take the width of what they show, so a size reads "50.3 KiB", not
+// "50....KiB"; the name column takes the room left.
+class TFileDialogColumnFit : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* dialog = qobject_cast<QFileDialog*>(watched);
+    if (!dialog || dialog->property("kyColumnsFitted").toBool()) return false;
+    dialog->setProperty("kyColumnsFitted", true);
+    for (QTreeView* list : dialog->findChildren<QTreeView*>()) {
+      QHeaderView* header = list->header();
+      header->setStretchLastSection(false);
+      header->setSectionResizeMode(0, QHeaderView::Stretch);
+      for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void TKyMainWindow::InstallFileDialogColumnFit() { qApp->installEventFilter(new TFileDialogColumnFit(this)); }
 
 std::optional<TKyMainWindow::TFileDialogAnswer> TKyMainWindow::RunFileDialog(const TFileDialogRequest& request) {
   if (fileDialog_) return fileDialog_(request);

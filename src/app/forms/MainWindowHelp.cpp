@@ -25,11 +25,14 @@ namespace ky {
 namespace {
 
 // The help context of the widget or of the nearest widget around it that has one (a grid's
-// is its own; over a diagram, that of the object under the cursor); 0: none.
+// is its own; over a diagram, that of the object under the cursor, else the diagram's own);
+// 0: none.
 int HelpContextAround(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
-    if (auto* diagram = qobject_cast<TOnelineWidget*>(w))
+    if (auto* diagram = qobject_cast<TOnelineWidget*>(w)) {
       if (const int c = diagram->Interaction().HelpContextAtCursor(); c > 0) return c;
+      if (const int c = diagram->Window().WindowHelpContext; c > 0) return c;
+    }
     if (const auto* grid = qobject_cast<const TKyStringGridView*>(w); grid && grid->Grid().HelpContext > 0)
       return grid->Grid().HelpContext;
     if (const int c = w->property("helpContext").toInt(); c > 0) return c;

@@ -453,6 +453,7 @@ void TKyMainWindow::BuildCommands() {
   BindOptionControls();
   BindOnelineCommands();
   BindHelpCommands();
+  InstallFileDialogColumnFit();
   InstallShortCuts();
   BindTrainingCommands();
   BindCaseInformationCommands();

@@ -182,6 +182,7 @@ TKyCommandRegistry::TKyCommandRegistry(TKyRibbonModel& model, QObject* parent) :
       entry.Menu = new QMenu(nullptr);
       entry.Menu->setTitle(Q(command.Caption));
       entry.Action->setMenu(entry.Menu);
+      entry.Action->setProperty("kySubMenu", command.Kind == TKyCommandKind::SubMenu);
     }
     index_[Key(command.Name)] = entries_.size();
     entries_.push_back(std::move(entry));
@@ -291,6 +292,21 @@ void TKyCommandRegistry::Sync() {
     if (entry.Menu) entry.Menu->setTitle(Q(state->Caption));
     if (auto* value = dynamic_cast<TKyValueAction*>(entry.Action)) value->Show(*state);
   }
+  // A submenu all of whose commands are hidden (the edition's set-up withholds them) would
+  // open nothing: it is hidden with them. Submenus inside it are decided first.
+  std::function<bool(QMenu&)> showsAny = [&showsAny](QMenu& menu) {
+    bool any = false;
+    for (QAction* item : menu.actions()) {
+      if (item->isSeparator()) continue;
+      if (QMenu* inner = item->menu(); inner && item->isVisible() && item->property("kySubMenu").toBool())
+        item->setVisible(showsAny(*inner));
+      any = any || item->isVisible();
+    }
+    return any;
+  };
+  for (TEntry& entry : entries_)
+    if (entry.Data->Kind == TKyCommandKind::SubMenu && entry.Action->isVisible() && !entry.Menu->actions().isEmpty())
+      entry.Action->setVisible(showsAny(*entry.Menu));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -524,18 +540,12 @@ void TKyRibbon::FitGroups() {
     };
     for (TGroupWidget* g : shown)
       if (g->Mode != TGroupMode::Full) SetGroupMode(*g, TGroupMode::Full);
-    // The widest group first: icons alone, then drop-down groups.
-    for (const TGroupMode mode : {TGroupMode::Small, TGroupMode::DropDown}) {
-      while (total() > available) {
-        TGroupWidget* widest = nullptr;
-        for (TGroupWidget* g : shown)
-          if (g->Mode < mode && (mode == TGroupMode::DropDown || g->IconsTell) &&
-              (!widest || g->Widget->sizeHint().width() > widest->Widget->sizeHint().width()))
-            widest = g;
-        if (!widest) break;
-        SetGroupMode(*widest, mode);
-      }
-    }
+    // From the right end on, each group gives up its captions (a group whose icons do not
+    // tell its commands apart becomes one drop-down button instead), then each becomes a
+    // drop-down button, so that the groups at the left keep their captions longest.
+    for (const TGroupMode mode : {TGroupMode::Small, TGroupMode::DropDown})
+      for (auto g = shown.rbegin(); g != shown.rend() && total() > available; ++g)
+        if ((*g)->Mode < mode) SetGroupMode(**g, (*g)->IconsTell ? mode : TGroupMode::DropDown);
     // Then, from the left end on, each group takes back what room is left.
     for (TGroupWidget* g : shown) {
       while (g->Mode != TGroupMode::Full) {
@@ -631,8 +641,9 @@ void TKyRibbon::Sync() {
     for (QWidget* control : g.Widget->findChildren<QWidget*>()) {
       const QVariant name = control->property("command");
       if (!name.isValid()) continue;
-      const auto* state = model.Item(name.toString().toStdString());
-      const bool shown = state && state->Visible == 2;
+      // The command's own visibility: a submenu of nothing but hidden commands is hidden too.
+      const QAction* action = commands_.Action(name.toString().toStdString());
+      const bool shown = action && action->isVisible();
       control->setVisible(shown);
       any = any || shown;
     }

@@ -85,10 +85,11 @@ class TKyCommandRegistry : public QObject {
 };
 
 // The ribbon: tabs with their groups, the quick-access bar and the application menu. The
-// commands show their icons beside their captions; as the window narrows, the widest groups
-// first show their icons alone (those whose icons tell their commands apart), then become one
-// button each that drops their commands down, so that every group stays in view without
-// scrolling; room left over goes back to the groups from the left.
+// commands show their icons beside their captions; as the window narrows, the groups from the
+// right end on show their icons alone (a group whose icons do not tell its commands apart
+// becomes one button that drops them down instead), then become such a button each, so that
+// every group stays in view without scrolling; room left over goes back to the groups from the
+// left. A submenu whose commands are all hidden is hidden with them.
 class TKyRibbon : public QWidget {
   Q_OBJECT
 

@@ -200,7 +200,8 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     errorText = "cancelled";
     return false;
   }
-  if (!ConfirmTimeStepChanges()) {
+  // A project's case: its opening asked before the project's files were extracted.
+  if (!projectMode_ && !ConfirmTimeStepChanges()) {
     errorText = "cancelled";
     return false;
   }
@@ -281,8 +282,11 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
 }
 
 bool TKyCaseSession::OpenProject(const std::string& path, bool unattended, std::string& errorText) {
-  // The project's case replaces the present one: a modified case is offered for saving first.
-  if (!unattended && !ConfirmCaseRelease()) {
+  // The project's case replaces the present one: a modified case is offered for saving and
+  // unsaved time-step results are confirmed first, before the project's files are extracted
+  // over those beside it. What a time-step run alone changed is not asked about as a case
+  // change (the run keeps it with its time data).
+  if ((!unattended && !ConfirmCaseRelease()) || !ConfirmTimeStepChanges()) {
     errorText = "cancelled";
     return false;
   }

@@ -381,6 +381,9 @@ void TKyMultipleStringGridContainerForm::UpdateToolbar() {
     const TKyMenuItem* item = grid ? grid->LocalMenu().Find(b.Key) : nullptr;
     const bool on = item && item->Visible && item->Enabled;
     b.Action->setEnabled(on);
+    // A greyed button says why, as its menu item does.
+    const QString why = item && !on ? Q16(item->Hint) : QString();
+    b.Action->setToolTip(why.isEmpty() ? QString(b.Action->text()).remove('&') : why);
     if (b.FollowVisibility) b.Action->setVisible(item && item->Visible);
   }
   for (QAction* action : bars_[0]->actions())

@@ -891,6 +891,16 @@ int KyGridShiftState(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
+void TKyStringGridView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  // Shown the first time: the layout's factory widths fit numbers, the window's font may need
+  // more for names ("Muskngum  V1"), so columns are widened to what the rows in view hold
+  // (their headers may wrap). Widths the user set (a customised layout) stay as they are.
+  if (fittedToContents_) return;
+  fittedToContents_ = true;
+  if (!grid_.Layout() || !grid_.Layout()->Customized()) grid_.WidenColumnsToContents(VisibleRowCount(), false);
+}
+
 void TKyStringGridView::keyPressEvent(QKeyEvent* event) {
   int key = KyGridKeyCode(event->key());
   const int shift = KyGridShiftState(event->modifiers());
@@ -1065,6 +1075,11 @@ void FillMenu(QMenu& menu, const TKyMenuItem& items) {
     });
     action->setEnabled(item->Enabled);
     action->setObjectName(QString::fromStdString(item->Key));
+    if (!item->Hint.empty()) {
+      action->setToolTip(QString::fromStdU16String(item->Hint));
+      action->setStatusTip(action->toolTip());
+      menu.setToolTipsVisible(true);
+    }
     if (!item->Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut)));
   }
 }

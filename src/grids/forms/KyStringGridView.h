@@ -231,6 +231,7 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Whether a point of the viewport is on the drag-fill handle of the current cell.
@@ -244,6 +245,7 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   TfrmSearchText* search_ = nullptr;
   bool moving_ = false;
   bool applyingSizes_ = false;
+  bool fittedToContents_ = false;
 };
 
 }  // namespace ky

@@ -28,6 +28,8 @@ class TKyMenuItem {
   bool Enabled = true;
   // "Ctrl+F" and the like; empty for none.
   std::string Shortcut;
+  // Why the item is greyed, shown as its hint; empty for none.
+  std::u16string Hint;
   // The help topic of the item (of the whole menu for the root); 0 for none.
   int HelpContext = 0;
 

@@ -534,16 +534,26 @@ void TKyStringGrid::AutoSizeColumns() {
   NotifyStructure();
 }
 
-void TKyStringGrid::WidenColumnsToContents(int rows) {
+void TKyStringGrid::WidenColumnsToContents(int rows, bool headers) {
   bool widened = false;
   for (int c = 1; c < colCount_ && c < static_cast<int>(colWidths_.size()); ++c) {
-    const int w = MeasureColumnWidth(c, rows);
+    const int w = headers ? MeasureColumnWidth(c, rows) : MeasureCellsWidth(c, rows);
     int& width = colWidths_[static_cast<std::size_t>(c)];
     if (width <= 0 || w <= width) continue;  // a hidden column stays hidden
     width = w;
     widened = true;
   }
   if (widened) NotifyStructure();
+}
+
+int TKyStringGrid::MeasureCellsWidth(int col, int rows) {
+  int w = 0;
+  const int last = std::min(rowCount_, rows + 1);
+  for (int r = 1; r < last; ++r) {
+    const std::string& text = CellText(r, col);
+    w = std::max(w, (view_ ? view_->TextWidth(text) : static_cast<int>(text.size()) * 7) + 4);
+  }
+  return w;
 }
 
 int TKyStringGrid::MeasureColumnWidth(int col, int rows) const {

@@ -200,8 +200,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // The width the column's header and cells need; with rows > 0, of its first rows only.
   int MeasureColumnWidth(int col, int rows = 0) const;
   // Widens on the control (the layout keeps its widths) every column from 1 whose header or
-  // first rows do not fit: a layout's pixel widths were made for another font.
-  void WidenColumnsToContents(int rows);
+  // first rows do not fit: a layout's pixel widths were made for another font. Without
+  // headers only the cells count (a grid that wraps its headers keeps its narrow columns).
+  void WidenColumnsToContents(int rows, bool headers = true);
+  // The width the texts of the column's first rows need, made as the view shows them.
+  int MeasureCellsWidth(int col, int rows);
 
   // ---- Cell text ----
   // The text of one cell, made from the record (exceptions are swallowed).

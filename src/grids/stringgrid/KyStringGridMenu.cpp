@@ -11,6 +11,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/ModeFlags.h"
+#include "ui/EditionCommands.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -234,6 +235,14 @@ bool TKyStringGrid::PrepareLocalMenu() {
     KyStringGridMenuEnable(del, true);
     KyStringGridMenuEnable(delAll, true);
   }
+  // A greyed one says why: the mode (or this edition, which has no Edit mode), or no records.
+  const std::u16string notEditing = GetBmcText(kKyStringGridMenuSection, KyEditionCommands().Offers("dxBarBtnEditMode")
+                                                                             ? "KYS_BMC_InsertDeleteInEditMode"
+                                                                             : "KYS_BMC_InsertDeleteNotInEdition");
+  for (TKyMenuItem* item : {insert, insertBefore, del, delAll})
+    if (item)
+      item->Hint = item->Enabled ? std::u16string() : !editing ? notEditing
+                                                               : GetBmcText(kKyStringGridMenuSection, "KYS_BMC_NoRecordsToDelete");
   // 2. Copy.
   for (std::string_view key : {"KYS_PMI_CopyAll", "KYS_PMI_CopySelection", "KYS_PMI_CopySendSpecial"})
     KyStringGridMenuEnable(m.Find(key), records);

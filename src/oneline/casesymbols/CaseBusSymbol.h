@@ -123,6 +123,8 @@ class TBusObject : public TBusGenericObject {
   void Write3DStream(TKyStream& stream, int detail) const;
 
   std::int32_t HelpContext = KyHelpContextBusObject;
+  // F1 over the symbol opens this topic.
+  int GetHelpContext() const override { return HelpContext; }
   // Set on a symbol the insert tool has just drawn; a copy has it cleared.
   bool NewSymbol = false;
 

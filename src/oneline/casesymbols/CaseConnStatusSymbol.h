@@ -73,6 +73,8 @@ class TConnStatusObject : public TConnStatusGenericObject {
   // The sign of the last earthing switch drawn (+1 Right or Up, -1 Left or Down).
   int DrawSign = 1;
   int HelpContext = 0;
+  // F1 over the symbol opens this topic.
+  int GetHelpContext() const override { return HelpContext; }
 
  protected:
   TConnStatusObject(const TConnStatusObject&) = default;

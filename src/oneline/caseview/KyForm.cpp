@@ -112,6 +112,7 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   // A press in a case window goes to the one object seen under the cursor (the hit test's),
   // not to every object there: over a pie on its line only the pie answers, with one menu.
   ClickAllUnderCursor = false;
+  WindowHelpContext = 2301;
   // The substation symbol's parts start as the option sets' defaults do.
   for (std::size_t i = 0; i < SubstationFractions.size(); ++i) SubstationFractions[i] = SymbolSettings.SubstationLayout[i];
   auto model = std::make_unique<TKyFormDataModel>(this);

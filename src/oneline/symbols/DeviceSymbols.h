@@ -144,6 +144,7 @@ class TLoadGenericObject : public TSwitchedBusObject {
  public:
   using TSwitchedBusObject::TSwitchedBusObject;
   static const TKyObjectClass& StaticClass();
+  int GetHelpContext() const override { return 128; }
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   // Presets the old-format aspect 0.2; after the inherited record two ignored words.
@@ -164,6 +165,7 @@ class TGenGenericObject : public TSwitchedBusObject {
  public:
   using TSwitchedBusObject::TSwitchedBusObject;
   static const TKyObjectClass& StaticClass();
+  int GetHelpContext() const override { return 126; }
   const TKyObjectClass& Class() const override;
   std::int64_t GetInstanceSize() const override { return sizeof(TGenGenericObject); }
   std::unique_ptr<TScreenObject> CreateCopy() const override;
@@ -196,6 +198,7 @@ class TSwitchedShuntGenericObject : public TSwitchedBusObject {
  public:
   using TSwitchedBusObject::TSwitchedBusObject;
   static const TKyObjectClass& StaticClass();
+  int GetHelpContext() const override { return 140; }
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   // Presets the old-format aspect 0.3; after the inherited record one ignored word.

@@ -205,6 +205,8 @@ class TTransmissionLineGenericObject : public TMultiLineGenericObject {
   TKyBranchFlowInputs FlowInputs(std::int16_t quantity) const;
 
   int HelpContext = 0;
+  // F1 over the symbol opens this topic.
+  int GetHelpContext() const override { return HelpContext; }
 
  protected:
   TTransmissionLineGenericObject(const TTransmissionLineGenericObject&) = default;
@@ -351,6 +353,8 @@ class TInterfaceGenericObject : public TMultiLineGenericObject {
   bool FromAtStart = true;
   TKyObject* RecordReference = nullptr;
   int HelpContext = 0;
+  // F1 over the symbol opens this topic.
+  int GetHelpContext() const override { return HelpContext; }
 
  protected:
   TInterfaceGenericObject(const TInterfaceGenericObject&) = default;

@@ -126,6 +126,8 @@ class T3WXformerGenericObject : public TBasicPwrflowObject {
   std::int32_t Key2 = 0;
   std::int16_t ThirdWindingSide = 1;
   int HelpContext = 0;
+  // F1 over the symbol opens this topic.
+  int GetHelpContext() const override { return HelpContext; }
 
  protected:
   T3WXformerGenericObject(const T3WXformerGenericObject&) = default;
