@@ -655,10 +655,6 @@ void TNWin::CloseInPlaceEditor(TTextBoxObject& box) {
   for (IKyOnelineWindowObserver* o : observers) o->EndInPlaceEdit(*this, box);
 }
 
-void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {
-  if (responder_) responder_->HandleEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------
 // Menus
 

@@ -658,9 +658,6 @@ class TNWin : public TBWin {
   void OpenInPlaceEditor(TTextBoxObject& box);
   void CloseInPlaceEditor(TTextBoxObject& box);
   void FinishInPlaceEdit();
-  // The change event of the case (category 1), as the dispatcher hands it over on a worker
-  // thread: kind 1 repaints the window, through the main thread; other events are ignored.
-  void HandleChangeEvent(const std::shared_ptr<IKyEvent>& event);
 
   // ---- Menus ----
   const std::vector<TOnelineMenuItem>& SelectionMenu() const { return selectionMenu_; }
@@ -912,6 +909,9 @@ class TNWin : public TBWin {
   std::vector<TOnelineMenuItem> measureMenu_;
   std::vector<TOnelineMenuItem> extraMenu1_;
   std::vector<TOnelineMenuItem> extraMenu2_;
+  // Registered with the process's dispatcher for the case's change events (category 1): a
+  // change of case data (kind 1) repaints the window, through the main thread; other events
+  // are ignored.
   std::shared_ptr<TResponder> responder_;
   std::unique_ptr<std::vector<std::pair<std::string, TScreenObject*>>> keyIndex_;
   std::function<double()> clock_;

@@ -1,16 +1,23 @@
 // The program's start-up wires the case diagrams: the element fields' file codes beside the
 // symbols', the breaker figures, the window's pie chart options as the fields' source and
-// the user's settings as the mark of unlinked objects.
+// the user's settings as the mark of unlinked objects, and the group and branch symbols that
+// element pie charts anchor to.
 #include <gtest/gtest.h>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/ProgramSettings.h"
 #include "oneline/Canvas.h"
 #include "oneline/UnlinkedMark.h"
+#include "oneline/Polyline.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SymbolTestSupport.h"
 
 namespace ky::case_diagram_startup_test {
@@ -70,6 +77,50 @@ TEST(CaseDiagramStartupTest, TheMarkOfUnlinkedObjectsFollowsTheUsersSettings) {
   settings.HighlightUnlinkedObjects = false;
   EXPECT_FALSE(KyUnlinkedHighlight().On);
   settings = saved;
+}
+
+// Each element pie finds the symbol of its own key, passing over a nearer symbol of another
+// key of the same kind (branch symbols match in either direction).
+TEST(CaseDiagramStartupTest, ElementPiesAnchorToTheSymbolsOfTheirKeys) {
+  RunProgramStartup();
+  using TKind = TElementPieChartGaugeObject::TKind;
+  using TMaker = std::function<std::unique_ptr<TScreenObject>(TNWin*, bool own, double x)>;
+  const auto line = [](TNWin* w, bool own, double x) -> std::unique_ptr<TScreenObject> {
+    auto body = std::make_unique<TLine>(w, KyObjectModeIdle, 0, 1, 0);
+    body->AddPoint(x, 50);
+    body->AddPoint(x, 90);
+    body->SetPokeRegion();
+    return std::make_unique<TACLineGenericObject>(w, x, 50.0, 3, own ? 5 : 6, "1", std::move(body));
+  };
+  const std::vector<std::tuple<TKind, TMaker>> cases = {
+      {TKind::Area, [](TNWin* w, bool own, double x) { return std::make_unique<TAreaObject>(w, own ? 3 : 4, x, 50, 5, 5); }},
+      {TKind::Zone, [](TNWin* w, bool own, double x) { return std::make_unique<TZoneObject>(w, own ? 3 : 4, x, 50, 5, 5); }},
+      {TKind::SuperArea,
+       [](TNWin* w, bool own, double x) { return std::make_unique<TSuperAreaObject>(w, own ? "North" : "South", x, 50, 5, 5); }},
+      {TKind::Owner, [](TNWin* w, bool own, double x) { return std::make_unique<TKyOwnerObject>(w, own ? 3 : 4, x, 50, 5, 5); }},
+      {TKind::Substation,
+       [](TNWin* w, bool own, double x) { return std::make_unique<TSubstationObject>(w, own ? 3 : 4, x, 50, 5, 5); }},
+      {TKind::InjectionGroup,
+       [](TNWin* w, bool own, double x) {
+         return std::make_unique<TInjectionGroupObject>(w, 0, x, 50, 5, 5, own ? "North" : "South");
+       }},
+      {TKind::Line, line},
+  };
+  for (const auto& [kind, make] : cases) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    auto window = symbols_test::NewCaseWindow();
+    window->AddObject(make(window.get(), false, 12));
+    TScreenObject* own = window->AddObject(make(window.get(), true, 40));
+    auto* pie = window->AddObject(std::make_unique<TCaseElementPie>(kind, window.get(), 10.0, 50.0, 10.0));
+    pie->DeviceNumber = 3;
+    pie->Text = "North";
+    pie->FromBus = 5;
+    pie->ToBus = 3;
+    pie->Circuit = "1";
+    pie->SetAnchorFromList();
+    EXPECT_TRUE(pie->IsAnchored());
+    EXPECT_EQ(pie->GetAnchorObject(), own);
+  }
 }
 
 }  // namespace

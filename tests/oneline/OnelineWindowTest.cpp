@@ -3,7 +3,9 @@
 // closing window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include "foundation/KyEvent.h"
 #include "OnelineTestSupport.h"
@@ -65,23 +67,40 @@ struct TMainThread {
     for (auto& work : pending) work();
     return static_cast<int>(pending.size());
   }
+  // Waits (a generous bound for a loaded machine) until the dispatcher's workers queued n
+  // calls.
+  bool WaitFor(std::size_t n) {
+    for (int wait = 0; wait < 3000; ++wait) {
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        if (queue.size() >= n) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   std::mutex lock;
   std::deque<std::function<void()>> queue;
 };
 
+// The window answers the case's change events from the process's dispatcher, which hands
+// them over on its own threads.
 TEST(OnelineWindowTest, OnlyCaseDataChangesRepaintThroughTheMainThread) {
   TMainThread main;
   auto window = NewWindow();
   TCountingObserver observer;
   window->AddObserver(&observer);
-  window->HandleChangeEvent(std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kPowerFlowSolved));
-  EXPECT_EQ(main.Run(), 0);
-  window->HandleChangeEvent(std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged));
+  const auto fire = [](std::uint8_t kind) { return std::make_shared<TKyPSChangeEvent>(kind)->Fire(); };
+  ASSERT_TRUE(fire(TKyPSChangeEvent::kPowerFlowSolved));
+  ASSERT_TRUE(fire(TKyPSChangeEvent::kCaseDataChanged));
+  ASSERT_TRUE(main.WaitFor(1));
   EXPECT_EQ(observer.repaints, 0);  // not on the event's thread
-  EXPECT_EQ(main.Run(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(main.Run(), 1);  // the solved power flow queued nothing
   EXPECT_EQ(observer.repaints, 1);
   // A repaint still queued when the window goes does nothing.
-  window->HandleChangeEvent(std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged));
+  ASSERT_TRUE(fire(TKyPSChangeEvent::kCaseDataChanged));
+  ASSERT_TRUE(main.WaitFor(1));
   window->RemoveObserver(&observer);
   window.reset();
   EXPECT_EQ(main.Run(), 1);

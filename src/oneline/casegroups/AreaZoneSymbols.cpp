@@ -23,6 +23,7 @@
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDAnaType.h"
+#include "oneline/fields/PieChartKinds.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -422,6 +423,21 @@ void RegisterAreaZoneSymbolClasses() {
   for (const TKyObjectClass* cls :
        {&TAreaObject::StaticClass(), &TZoneObject::StaticClass(), &TSuperAreaObject::StaticClass()})
     KeepClassNameAsFormerName(*cls);
+  // Area, zone and super area pies anchor to the symbols of their group, the combined one by
+  // its link kind.
+  const auto registerAnchor = [](TElementPieChartGaugeObject::TKind kind, std::uint8_t linkKind) {
+    TElementPieChartGaugeObject::RegisterAnchorSymbol(
+        kind, TAreaZoneObject::StaticClass(), [linkKind](const TScreenObject& symbol, TAnchorKey& key) {
+          const auto& group = static_cast<const TAreaZoneObject&>(symbol);
+          if (group.LinkKind != linkKind) return false;
+          key.Number = group.DeviceNumber;
+          key.Name = group.LinkName;
+          return true;
+        });
+  };
+  registerAnchor(TElementPieChartGaugeObject::Area, KyLinkKindArea);
+  registerAnchor(TElementPieChartGaugeObject::Zone, KyLinkKindZone);
+  registerAnchor(TElementPieChartGaugeObject::SuperArea, KyLinkKindName);
   // Only the combined symbol has a code in the Java-compatible oneline.
   RegisterJavaRecordWriter("TAreaZoneObject", [](const TScreenObject& object, TKyStream& stream, int /*version*/) {
     static_cast<const TAreaZoneObject&>(object).WriteJavaStream(stream);

@@ -528,6 +528,13 @@ void RegisterSubstationSymbolClasses() {
     return std::make_unique<TSubstationObject>(&window, 0, 0.0, 0.0, 0.0, 0.0);
   });
   KeepClassNameAsFormerName(TSubstationObject::StaticClass());
+  // Substation pies anchor to the substation's symbol.
+  TElementPieChartGaugeObject::RegisterAnchorSymbol(
+      TElementPieChartGaugeObject::Substation, TSubstationObject::StaticClass(),
+      [](const TScreenObject& symbol, TAnchorKey& key) {
+        key.Number = static_cast<const TSubstationObject&>(symbol).DeviceNumber;
+        return true;
+      });
 }
 
 }  // namespace ky

@@ -22,6 +22,7 @@
 #include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fields/PieChartKinds.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -329,6 +330,18 @@ void RegisterSubsystemSymbolClasses() {
   for (const TKyObjectClass* cls :
        {&TKyOwnerObject::StaticClass(), &TKyBusHubObject::StaticClass(), &TInjectionGroupObject::StaticClass()})
     KeepClassNameAsFormerName(*cls);
+  // Owner pies anchor to the owner's symbol, injection group pies to the group's by its name.
+  TElementPieChartGaugeObject::RegisterAnchorSymbol(TElementPieChartGaugeObject::Owner, TKyOwnerObject::StaticClass(),
+                                                    [](const TScreenObject& symbol, TAnchorKey& key) {
+                                                      key.Number = static_cast<const TKyOwnerObject&>(symbol).DeviceNumber;
+                                                      return true;
+                                                    });
+  TElementPieChartGaugeObject::RegisterAnchorSymbol(
+      TElementPieChartGaugeObject::InjectionGroup, TInjectionGroupObject::StaticClass(),
+      [](const TScreenObject& symbol, TAnchorKey& key) {
+        key.Name = static_cast<const TInjectionGroupObject&>(symbol).LinkName;
+        return true;
+      });
 }
 
 }  // namespace ky

@@ -291,7 +291,8 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
     TConditionalDynamicFormattingList empty;
     empty.WriteToStream(writer, listVersion);
   }
-  if (f >= 73) WriteKeptOrLeast(writer, ListBlock);
+  // The dBase tables the objects refer to by position.
+  if (f >= 73) WriteDBaseTableNames(writer);
 
   // The tagged list. Values the window keeps in fields go into the options first.
   Options.SetInt16(1050, LineOnlyMonitored ? 2 : 0);
@@ -498,10 +499,6 @@ void RegisterCaseOnelineBlockReaders() {
       form->Contour()->LoadFromStream(reader);
     else
       ReadLeastRecord(reader, "contour options");
-  });
-  SetWindowBlockReader(TKyWindowBlock::List, [](TOnelineReader& reader, TKyFormGeneric&, std::int32_t,
-                                                std::int32_t, std::int16_t) {
-    ReadLeastRecord(reader, "a window list record");
   });
   SetWindowBlockReader(TKyWindowBlock::PieChartOptions, [](TOnelineReader& reader, TKyFormGeneric&,
                                                            std::int32_t version, std::int32_t, std::int16_t) {

@@ -11,6 +11,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -139,6 +140,8 @@ void TElementPieChartGaugeObject::SetAnchorFromList() {
     if (Kind == Bus) found = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, distance);
     if (Kind == Generator) found = window->FindGenSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
     if (Kind == SwitchedShunt) found = window->FindShuntSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
+    if (Kind == Line)
+      found = window->FindBranchSymbolNear(TBranchObject::StaticClass(), FromBus, ToBus, Circuit, nullptr, X, Y, distance);
   }
   if (window && rule.SymbolClass && rule.Reader) {
     double best = 0;

@@ -47,7 +47,9 @@ class TElementPieChartGaugeObject : public TGenericPiechartGaugeObject {
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   // "Pie Chart (Bus)" and so on.
   std::string FallbackName() const;
-  // The symbol class of a kind and how its key is read (the case symbols register theirs).
+  // The symbol class of a kind and how its key is read: the group symbols register theirs at
+  // start-up; buses, generators, switched shunts and branches use the window's own searches
+  // unless a class is registered for them.
   static void RegisterAnchorSymbol(TKind kind, const TKyObjectClass& symbolClass, TAnchorKeyReader reader);
   // Detaches, then anchors to the nearest symbol of the kind with the same key on a generic
   // case window (branches by their polyline, in either direction).

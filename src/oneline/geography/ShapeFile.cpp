@@ -296,10 +296,6 @@ TShapeFileObject::TShapeFileObject(bool ownsTable) : OwnsTable(ownsTable) {
   }
 }
 
-void TShapeFileObject::SetTable(TdBaseTableObject* table) {
-  if (!OwnsTable) table_ = table;
-}
-
 void TShapeFileObject::Clear() {
   Shapes.clear();
   if (table_) table_->Clear();

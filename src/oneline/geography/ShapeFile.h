@@ -111,9 +111,8 @@ class TShapeFileObject {
   bool LinkToSupplementalData = false;
   std::string SupplementalClassification, SupplementalAttribute;
 
-  // The attribute table: the own one, or one set from outside (kept by its owner).
+  // The attribute table: the own one, or none for an object made without one.
   TdBaseTableObject* Table() const { return table_; }
-  void SetTable(TdBaseTableObject* table);
 
   void Clear();
   int ShapeCount() const { return static_cast<int>(Shapes.size()); }

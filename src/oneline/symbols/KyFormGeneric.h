@@ -176,8 +176,8 @@ double PolylineDistance(const std::vector<TKyWorldPoint>& points, double px, dou
 inline constexpr double KyNoSymbolDistance = 2.0E10;
 
 // The blocks of the settings record that other classes own (the filter and condition block,
-// the contour options, the pie chart options, the window's list block, the saved views,
-// the geographic data view styles and the 3D view's options). Each owner installs its
+// the contour options, the pie chart options, the saved views, the geographic data view
+// styles and the 3D view's options). Each owner installs its
 // reader; the window keeps the bytes its reader consumed and writes them back unchanged. A
 // block without a reader stops the read with an error (records carry no lengths, so it
 // cannot be skipped). Count is the filter block count of the record, Code the option code.
@@ -185,7 +185,6 @@ enum class TKyWindowBlock : int {
   Filter,
   Contour,
   PieChartOptions,
-  List,
   SavedViews,
   GeoViewStyles,
   ThreeDViewOption,
@@ -505,7 +504,6 @@ class TKyFormGeneric : public TNWin {
   // chart and gauge styles, the geographic data view styles) are read for it.
   std::int32_t FilterBlockCount = 0;
   TKyKeptBlock FormattingListBlock;
-  TKyKeptBlock ListBlock;
   TKyKeptBlock GeoViewStylesBlock;
   // The geographic data view styles that a record's list is read into (code 6654): the
   // case's in a case window; none here, where the list is read and only its bytes kept.

@@ -32,7 +32,7 @@ constexpr std::int32_t kGaugeStyleFrom = V(2004, 12, 14);        // 39074
 constexpr std::int32_t kPieOptionsFrom = V(2004, 12, 28);        // 39088
 constexpr std::int32_t kWindowByteFrom = V(2005, 4, 6);          // 39190
 constexpr std::int32_t kFormattingFrom = V(2005, 2, 23);         // 39145
-constexpr std::int32_t kListBlockFrom = V(2006, 1, 10);          // 39473
+constexpr std::int32_t kTableNamesFrom = V(2006, 1, 10);         // 39473
 constexpr std::int32_t kOptionsFrom = V(1997, 10, 7);            // 36401
 
 // The field types a substation or generator field may show.
@@ -182,8 +182,6 @@ const char* WindowBlockName(TKyWindowBlock block) {
       return "a contour options block";
     case TKyWindowBlock::PieChartOptions:
       return "a pie chart options block";
-    case TKyWindowBlock::List:
-      return "a window list block";
     case TKyWindowBlock::SavedViews:
       return "a saved views block";
     case TKyWindowBlock::GeoViewStyles:
@@ -335,9 +333,10 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
       stream.ReadExact(FormattingListBlock.Bytes.data(), FormattingListBlock.Bytes.size());
     stream.SetPosition(end);
   }
-  if (v >= kListBlockFrom) {
-    ReadKeptBlock(reader, *this, TKyWindowBlock::List, ListBlock, v, filterCount, 0);
-    if (reader.Failed()) return false;
+  // The names of the dBase tables the objects that follow refer to by position.
+  if (v >= kTableNamesFrom && !ReadDBaseTableNames(reader)) {
+    if (!reader.Failed()) reader.Fail("The dBase table names of the window settings record cannot be read");
+    return false;
   }
   if (v >= kOptionsFrom) {
     bool sawOnlyMonitored = false;
@@ -661,7 +660,7 @@ void TKyFormGeneric::WriteWindowSettings(TOnelineWriter& writer, int /*settings*
     else
       writer.Int32(0);
   }
-  if (v >= kListBlockFrom) WriteNeededBlock(writer, ListBlock, TKyWindowBlock::List);
+  if (v >= kTableNamesFrom) WriteDBaseTableNames(writer);
   for (const auto& [code, bytes] : options.All()) {
     const TOptionRange* range = FindRange(code);
     if (!range || range->Dropped) continue;

@@ -182,6 +182,30 @@ TEST_F(KyFormFileTest, SavedViewsAreWrittenAsTheWindowHasThem) {
   EXPECT_TRUE(!again->SavedViews || again->SavedViews->Count() == 0);
 }
 
+// An object drawn from a shapefile keeps its dBase table and record through the file: the
+// settings record names the tables the objects use, and only those.
+TEST_F(KyFormFileTest, ShapefileTablesOfObjectsSurviveTheFile) {
+  auto form = Filled();
+  form->FindOrAddDBaseTable("unused.dbf");
+  auto* parcel = new TRectangleObject(form.get(), KyObjectModeIdle, 70, 70, 5, 8, 1, 1);
+  parcel->ShapeFileTable = form->FindOrAddDBaseTable("parcels.dbf");
+  parcel->ShapeFileRecordNumber = 4;
+  form->Objects().Add(parcel, false);
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  std::string error;
+  auto back = NewForm(system_.get());
+  ASSERT_TRUE(back->OpenOnelineFile((dir_ / "north.kyd").string(), false, &error)) << error;
+  ASSERT_EQ(back->DBaseTables().size(), 1u);
+  EXPECT_EQ(back->DBaseTables().front()->Name, "parcels.dbf");
+  const TScreenObject* read = nullptr;
+  back->Objects().ForEach([&](TScreenObject* o) {
+    if (o->ShapeFileTable) read = o;
+  });
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->ShapeFileTable, back->DBaseTables().front().get());
+  EXPECT_EQ(read->ShapeFileRecordNumber, 4);
+}
+
 TEST_F(KyFormFileTest, AbsentFlowQuantityKeepsTheReadersDefaultAndSmallSpacingIsBounded) {
   auto form = Filled();
   form->Options.SetInt16(1090, 0);
@@ -411,7 +435,7 @@ TEST_F(KyFormFileTest, SettingsRecordEqualsTheFixtureOfItsLayout) {
       x.I8(1);
       x.Record([](TOnelineWriter& w) { TConditionalDynamicFormattingList().WriteToStream(w, 4); });
     }
-    if (f >= 73) x.I8(0);  // the window's list record
+    if (f >= 73) x.I16(0);  // the names of the dBase tables: none
     ASSERT_GE(bytes.size(), x.bytes.size());
     ASSERT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(x.bytes.size())), x.bytes);
 

@@ -189,7 +189,6 @@ TEST(ShapeFileTest, DeletingMarkedShapesKeepsTableAndLengthsConsistent) {
   TShapeFileObject read;
   std::string error;
   ASSERT_TRUE(ParseShapeFile(file.SerializeMain(), "five.shp", read, error));
-  read.SetTable(nullptr);
   const std::int32_t before = read.FileLength;
   read.GetShape(2)->DeleteMark = true;
   read.GetShape(4)->DeleteMark = true;

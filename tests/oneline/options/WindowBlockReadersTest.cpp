@@ -23,7 +23,7 @@ constexpr std::int32_t kLimitColor = 0x0000CC;
 
 // Blocks whose owners are elsewhere stand in as an int32 count and that many bytes.
 void InstallStandInReaders() {
-  for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour, TKyWindowBlock::List})
+  for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour})
     SetWindowBlockReader(block, [](TOnelineReader& reader, TKyFormGeneric&, std::int32_t, std::int32_t, std::int16_t) {
       const std::int32_t n = reader.Int32();
       if (!reader.CheckCount(n, 1, "stand-in block bytes")) return;
@@ -77,7 +77,7 @@ std::vector<std::uint8_t> HandBuiltRecord(const std::vector<std::uint8_t>& pie,
   StandIn(b, 5);  // contour options
   for (std::uint8_t c : pie) b.I8(c);
   b.I8(0).I32(0);  // window byte, no formatting sets
-  StandIn(b, 2);   // list block
+  b.I16(0);        // no dBase table names
   b.I16(1150);
   for (std::uint8_t c : views) b.I8(c);
   for (std::uint8_t c : moreTags) b.I8(c);
@@ -111,9 +111,8 @@ class WindowBlockReaders : public ::testing::Test {
     InstallStandInReaders();
   }
   void TearDown() override {
-    for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour, TKyWindowBlock::List,
-                                 TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews,
-                                 TKyWindowBlock::GeoViewStyles})
+    for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour, TKyWindowBlock::PieChartOptions,
+                                 TKyWindowBlock::SavedViews, TKyWindowBlock::GeoViewStyles})
       SetWindowBlockReader(block, nullptr);
     SetPieChartOptionsLookup(nullptr);
     SetPieOptionsExchange({});
@@ -220,7 +219,6 @@ TEST_F(WindowBlockReaders, TheWindowsPieValuesReachTheParsedOptionsAndComeBackWh
     SCOPED_TRACE(version);
     auto source = NewCaseWindow();
     source->ContourOptionsBlock = standIn;
-    source->ListBlock = standIn;
     source->PieChartOptionsBlock = {true, AsText(PieBlock())};
     source->LinePieChartStyle = 2;
     source->LineGaugeStyle = 4;
@@ -273,7 +271,6 @@ TEST_F(WindowBlockReaders, TheWindowsPieValuesReachTheParsedOptionsAndComeBackWh
   // What is changed on the options is what the window writes.
   auto window = NewCaseWindow();
   window->ContourOptionsBlock = standIn;
-  window->ListBlock = standIn;
   window->PieChartOptionsBlock = {true, AsText(PieBlock())};
   window->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
   window->PieChartOptions->LinePieStyle = 1;

@@ -28,7 +28,7 @@ struct TRecordSpec {
 // The owners' blocks in these tests: an int32 count and that many bytes.
 void InstallCountedBlockReaders() {
   for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour, TKyWindowBlock::PieChartOptions,
-                               TKyWindowBlock::List, TKyWindowBlock::SavedViews, TKyWindowBlock::GeoViewStyles,
+                               TKyWindowBlock::SavedViews, TKyWindowBlock::GeoViewStyles,
                                TKyWindowBlock::ThreeDViewOption})
     SetWindowBlockReader(block, [](TOnelineReader& reader, TKyFormGeneric&, std::int32_t, std::int32_t, std::int16_t) {
       const std::int32_t n = reader.Int32();
@@ -39,7 +39,7 @@ void InstallCountedBlockReaders() {
 
 void RemoveBlockReaders() {
   for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour, TKyWindowBlock::PieChartOptions,
-                               TKyWindowBlock::List, TKyWindowBlock::SavedViews, TKyWindowBlock::GeoViewStyles,
+                               TKyWindowBlock::SavedViews, TKyWindowBlock::GeoViewStyles,
                                TKyWindowBlock::ThreeDViewOption})
     SetWindowBlockReader(block, nullptr);
 }
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> BuildRecord(const TRecordSpec& s) {
   if (v >= V(2004, 12, 28) && !compact) Block(b, 4);  // pie chart options
   if (v >= V(2005, 4, 6)) b.I8(0);
   if (v >= V(2005, 2, 23)) b.I32(0);  // no formatting sets
-  if (v >= V(2006, 1, 10)) Block(b, 2);  // list block
+  if (v >= V(2006, 1, 10)) b.I16(1).Str("roads.dbf");  // the dBase table names
   if (v >= V(1997, 10, 7)) {
     std::vector<std::uint8_t> options = s.Options.Data();
     TBytes all = b;
@@ -164,7 +164,7 @@ TEST_F(WindowSettingsRecord, EveryVersionGateReadsToTheRecordsEnd) {
         if (blocks) {
           EXPECT_EQ(window->ContourOptionsBlock.Bytes, std::string("\x05\0\0\0\x01\x02\x03\x04\x05", 9));
         }
-        EXPECT_EQ(window->ListBlock.Present, v >= V(2006, 1, 10)) << v;
+        EXPECT_EQ(window->DBaseTables().size(), v >= V(2006, 1, 10) ? 1u : 0u) << v;
       }
     }
   }
@@ -414,7 +414,6 @@ TEST_F(WindowSettingsRecord, KeptBlocksAndOptionsAreWrittenBackByteForByte) {
        {std::tuple{"contour", &window->ContourOptionsBlock, &copy->ContourOptionsBlock},
         std::tuple{"pie chart options", &window->PieChartOptionsBlock, &copy->PieChartOptionsBlock},
         std::tuple{"filter", &window->FilterBlock, &copy->FilterBlock},
-        std::tuple{"list", &window->ListBlock, &copy->ListBlock},
         std::tuple{"saved views", &window->SavedViewsBlock, &copy->SavedViewsBlock}}) {
     EXPECT_TRUE(b->Present) << name;
     EXPECT_EQ(a->Bytes, b->Bytes) << name;
@@ -423,13 +422,18 @@ TEST_F(WindowSettingsRecord, KeptBlocksAndOptionsAreWrittenBackByteForByte) {
   EXPECT_EQ(SavedFile(*copy), first) << "a second round gives the same bytes";
 }
 
+// A window that holds no blocks of other owners is written compact in the present format,
+// which needs none of them, but not in a format before the compact record.
 TEST_F(WindowSettingsRecord, WindowWithoutANeededBlockIsNotSaved) {
-  auto window = NewCaseWindow();  // holds no list block, which every present record carries
-  bool ok = true;
+  auto window = NewCaseWindow();
+  bool ok = false;
   std::string error;
   SavedFile(*window, &ok, &error);
-  EXPECT_FALSE(ok);
-  EXPECT_NE(error.find("list block"), std::string::npos) << error;
+  EXPECT_TRUE(ok) << error;
+  TKyMemoryStream stream;
+  error.clear();
+  EXPECT_FALSE(window->SaveToFile("", 88, 1, &stream, &error));
+  EXPECT_NE(error.find("that this window does not hold"), std::string::npos) << error;
 }
 
 }  // namespace
