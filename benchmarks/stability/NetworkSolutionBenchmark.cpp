@@ -194,11 +194,11 @@ void BM_NewtonSolve(benchmark::State& state) {
     factorizations = ps.JacobianFactorizations - f0;
   }
   std::vector<TComplex> m;
-  ps.Network->ComputeMismatch(m);
+  const double mismatch = ps.Network->ComputeMismatch(m);
   if (result != 0) state.SkipWithError("the Newton solution did not converge");
   state.counters["iterations"] = iterations;
   state.counters["jacobian_factorizations"] = factorizations;
-  state.counters["mismatch_pu"] = TTxNetwork::MaxComponent(m);
+  state.counters["mismatch_pu"] = mismatch;
   ps.SetBusFault(middle, true, false, {});
   Restore(*c);
   Counters(state, *c);

@@ -176,6 +176,28 @@ void TTxPolyIntegrationObject::WriteDerivatives(TKyDVector& dx) const {
   const int n = DenDegree;
   if (FirstBlockState <= 0) return;
   const double u = BlockInput;
+  // A dynamic block whose states and derivatives all lie within their vectors: the same
+  // arithmetic over the coefficients and states in place, without the range checks of every
+  // access (each model writes its blocks at every derivative evaluation).
+  const int last = FirstBlockState + BlockOrder - 1;
+  const auto order = static_cast<std::size_t>(BlockOrder);
+  if (n >= 1 && BlockIntegrator != nullptr && last <= BlockIntegrator->States.Count() && last <= dx.Count() &&
+      NumCoefs.size() > order && DenCoefs.size() > order) {
+    const double* num = NumCoefs.data();
+    const double* den = DenCoefs.data();
+    const double* x = BlockIntegrator->States.Data() + (FirstBlockState - 1);
+    double* d = dx.Data() + (FirstBlockState - 1);
+    const double y = num[n] * u + x[n - 1];
+    for (int k = 1; k <= BlockOrder; ++k) {
+      double v = 0.0;
+      if (k <= n) {
+        v = num[k - 1] * u - den[k - 1] * y;
+        if (k >= 2) v += x[k - 2];
+      }
+      d[k - 1] = v;
+    }
+    return;
+  }
   const double y = BlockOutput();
   for (int k = 1; k <= BlockOrder; ++k) {
     double d = 0.0;

@@ -46,6 +46,7 @@ void TTxIObject::ZeroFlaggedDerivativeRange(TKyDVector& dx, const TKyBVector* fl
 void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& first, int& last) {
   if (count < 0) count = 0;
   models_.push_back(model);
+  activeKnown_ = false;
   first = stateCount_ + 1;
   stateCount_ += count;
   last = stateCount_;
@@ -111,6 +112,7 @@ void TTxIntegrationObject::Clear() {
   LimitStatus.Clear();
   hasOutputDerivatives_ = false;
   models_.clear();
+  activeKnown_ = false;
   stateOwners_.clear();
   stateCount_ = 0;
 }
@@ -129,15 +131,19 @@ int TTxIntegrationObject::Initialize(TTxMessages& messages) {
 int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, const TKyBVector& algebraic) {
   Zero(dx);
   int error = 0;
-  // Each model's activity is asked once a pass; the second pass takes the first's answers
-  // while no object was switched in or out of service since.
+  // Each model's activity is asked once a pass, and kept from one pass to the next while no
+  // object was switched in or out of service since; the second pass takes the first's
+  // answers likewise.
   const std::uint64_t changes = TTxGenericObject::EnabledChangeCount();
+  const bool known = activeKnown_ && activeChanges_ == changes && active_.size() == models_.size();
   active_.resize(models_.size());
   for (std::size_t k = 0; k < models_.size(); ++k) {
     if (error != 0) break;
-    active_[k] = models_[k]->IsActive() ? 1 : 0;
+    if (!known || TTxGenericObject::EnabledChangeCount() != changes) active_[k] = models_[k]->IsActive() ? 1 : 0;
     if (active_[k] != 0) error = models_[k]->UpdateAlgebraicStates(x, algebraic);
   }
+  activeKnown_ = error == 0 && TTxGenericObject::EnabledChangeCount() == changes;
+  activeChanges_ = changes;
   if (error == 0) {
     for (std::size_t k = 0; k < models_.size(); ++k) {
       TTxIObject* m = models_[k];

@@ -119,6 +119,8 @@ class TTxIntegrationObject {
   int stateCount_ = 0;
   std::vector<TTxIObject*> models_;
   std::vector<std::uint8_t> active_;  // the models' activity at the latest pass
+  bool activeKnown_ = false;          // active_ holds for models_ while the switch count is activeChanges_
+  std::uint64_t activeChanges_ = 0;
   std::vector<TTxIObject*> stateOwners_;  // index 0 unused
   TKyDVector outputDerivatives_;
   bool hasOutputDerivatives_ = false;

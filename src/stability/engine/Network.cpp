@@ -222,7 +222,6 @@ void TTxNetwork::BuildMatrix() {
     DCLines[k]->SlotIR = dcSlots_[k][2];
   }
   work_.assign(static_cast<std::size_t>(n), {});
-  yv_.assign(static_cast<std::size_t>(n), {});
   fixedEndLines_.clear();
   for (const auto& line : Lines)
     if (IsFixedBus(line->FromBus) != IsFixedBus(line->ToBus)) fixedEndLines_.push_back(line.get());
@@ -309,7 +308,7 @@ bool TTxNetwork::FactorAdmittance() {
   return ok;
 }
 
-void TTxNetwork::MultiplyY(std::vector<TComplex>& out) {
+void TTxNetwork::GatherSolvedVoltages() {
   const std::int32_t n = ps_.BusCount();
   // The voltages gathered once, zero for a bus out of service or of fixed voltage: its
   // products are then +-0, which leave every finite row sum as it was.
@@ -320,15 +319,6 @@ void TTxNetwork::MultiplyY(std::vector<TComplex>& out) {
     const bool solved = bus->GetEnabled() && !bus->InfiniteBus;
     solvedBus_[static_cast<std::size_t>(i)] = solved ? 1 : 0;
     solvedV_[static_cast<std::size_t>(i)] = solved ? bus->V : TComplex{};
-  }
-  const std::int32_t* start = csrStart_.data();
-  const std::int32_t* column = csrColumn_.data();
-  const TComplex* value = csrValue_.data();
-  const TComplex* v = solvedV_.data();
-  for (std::int32_t i = 0; i < n; ++i) {
-    TComplex s;
-    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
-    out[static_cast<std::size_t>(i)] = s;
   }
 }
 
@@ -394,19 +384,30 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   }
 }
 
-void TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
+double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   if (!built_) BuildMatrix();
   mismatch.resize(static_cast<std::size_t>(ps_.BusCount()));
   // With the direct method's values the loads and DC lines are in the matrix already.
   ComputeInjections(mismatch, valuesDirect_);
-  MultiplyY(yv_);
-  for (std::size_t i = 0; i < mismatch.size(); ++i)
-    mismatch[i] = solvedBus_[i] != 0 ? ComplexSub(mismatch[i], yv_[i]) : TComplex{};
-}
-
-double TTxNetwork::MaxComponent(const std::vector<TComplex>& v) {
+  GatherSolvedVoltages();
+  // The injections less Y V, row by row, and their largest component in the same pass.
+  const std::size_t n = mismatch.size();
+  const std::int32_t* start = csrStart_.data();
+  const std::int32_t* column = csrColumn_.data();
+  const TComplex* value = csrValue_.data();
+  const TComplex* v = solvedV_.data();
   double m = 0.0;
-  for (const TComplex& z : v) m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
+  for (std::size_t i = 0; i < n; ++i) {
+    TComplex& z = mismatch[i];
+    if (solvedBus_[i] == 0) {
+      z = TComplex{};
+      continue;
+    }
+    TComplex s;
+    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
+    z = ComplexSub(z, s);
+    m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
+  }
   return m;
 }
 
@@ -635,16 +636,15 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
   TTxPowerSystemSolutionOptions& o = ps_.Options;
   if (ps_.MatrixChanged || valuesDirect_) RefreshValues(false);
   if (o.VoltageExtrapolation != 0) ps_.Extrapolation.Extrapolate(time, ps_.Buses);
-  ComputeMismatch(work_);
+  double m = ComputeMismatch(work_);
   if (o.NetworkChangeLevel >= 2) {
     // A changed topology: a direct solution as a fresh start, then the Newton matrices anew.
     DirectSolve();
     RefreshValues(false);
     ++MatrixBuilds;
     ++JacobianBuilds;
-    ComputeMismatch(work_);
+    m = ComputeMismatch(work_);
   }
-  double m = MaxComponent(work_);
   double previous = m;
   ++ps_.NetworkSolutions;
   reuseSources_ = true;
@@ -674,9 +674,8 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
       TTxBusObject* bus = ps_.BusByIndex(i);
       bus->V = bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[static_cast<std::size_t>(i - 1)]);
     }
-    ComputeMismatch(work_);
     previous = m;
-    m = MaxComponent(work_);
+    m = ComputeMismatch(work_);
   }
   reuseSources_ = false;
   if (o.NetworkChangeLevel > 0 && o.VoltageExtrapolation != 0) ps_.Extrapolation.Clear();

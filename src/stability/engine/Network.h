@@ -47,9 +47,9 @@ class TTxNetwork {
   void RefreshValues(bool direct);
   // Solves Y V = I once and gives the buses their voltages; false when a pivot was floored.
   bool DirectSolve();
-  // The current mismatch of every bus (injection - Y V) at the present voltages.
-  void ComputeMismatch(std::vector<TComplex>& mismatch);
-  static double MaxComponent(const std::vector<TComplex>& v);
+  // The current mismatch of every bus (injection - Y V) at the present voltages; returns its
+  // largest real or imaginary component.
+  double ComputeMismatch(std::vector<TComplex>& mismatch);
 
   // ---- look-ups ----
   TTxLoadObject* FindLoad(std::int32_t bus, const std::string& id) const;
@@ -99,7 +99,8 @@ class TTxNetwork {
   // The machines' admittance checks; a change reported makes both factorisations again.
   void CheckAdmittanceChanges();
   void ComputeInjections(std::vector<TComplex>& v, bool direct);
-  void MultiplyY(std::vector<TComplex>& out);
+  // The voltages of the buses the network solves for, zero elsewhere, and which those are.
+  void GatherSolvedVoltages();
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
   void Report(const std::string& text);
@@ -128,7 +129,7 @@ class TTxNetwork {
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
   TTxComplexLU y_;
   TTxBlockLU jac_;
-  std::vector<TComplex> work_, yv_, solvedV_;
+  std::vector<TComplex> work_, solvedV_;
   std::vector<std::uint8_t> solvedBus_;  // in service and not of fixed voltage, at the latest product
   // Whether an enabled generator's machine has a source current that depends on the
   // terminal voltage; the direct method then solves again until the voltages settle.

@@ -331,5 +331,24 @@ TEST(TxIntegratorTest, AModelSwitchedOffDuringAnEvaluationGetsNoDerivative) {
   }
 }
 
+// The activity found at one evaluation holds for the next only while nothing was switched in
+// between (an event taking a model out of service and back between two steps).
+TEST(TxIntegratorTest, AModelSwitchedBetweenEvaluationsIsAskedAgain) {
+  TOwner owner;
+  TSwitchingModel models[2];
+  TTxMessages log;
+  for (TSwitchingModel& m : models) m.Initialize(&owner.Integrator(), log, false);
+  TTxIntegrationObject& in = owner.Integrator();
+  in.Initialize(log);
+  TKyDVector dx = in.States;
+  const int state = models[1].FirstStateIndex();
+  for (const bool enabled : {true, false, false, true, true}) {
+    if (models[1].GetEnabled() != enabled) models[1].SetEnabled(enabled);
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    EXPECT_EQ(dx.Get(state), enabled ? 1.0 : 0.0) << "enabled " << enabled;
+    EXPECT_EQ(dx.Get(models[0].FirstStateIndex()), 1.0);
+  }
+}
+
 }  // namespace
 }  // namespace ky

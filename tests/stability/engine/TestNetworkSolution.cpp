@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/EngineHelpers.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/engine/TxNetworkStreamBuilder.h"
@@ -82,8 +83,11 @@ struct TEngine {
   TComplex V(std::int32_t bus) { return Ps().BusByNumber(bus)->V; }
   double Mismatch() {
     std::vector<TComplex> m;
-    Net().ComputeMismatch(m);
-    return TTxNetwork::MaxComponent(m);
+    const double largest = Net().ComputeMismatch(m);
+    int index = 0;
+    // The largest component is found in the same pass that fills the mismatch.
+    EXPECT_EQ(largest, MaxComponent(m, index));
+    return largest;
   }
   int Solve(double seconds, bool final = true) {
     TTxTime t;
