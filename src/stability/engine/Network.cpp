@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/KyStream.h"
 #include "stability/engine/Buses.h"
@@ -406,6 +407,9 @@ double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
     TComplex s;
     for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
     z = ComplexSub(z, s);
+    // A NaN compares false with everything: it would never count as the largest and the
+    // solution would read as converged.
+    if (std::isnan(z.Re) || std::isnan(z.Im)) return std::numeric_limits<double>::infinity();
     m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
   }
   return m;

@@ -358,6 +358,15 @@ TEST(TxNetworkSolutionTest, NewtonPolicyEdgeCases) {
     defaults.Ps().BusByNumber(4)->V = ComplexScale(defaults.Ps().BusByNumber(4)->V, 0.95);
     EXPECT_EQ(defaults.Solve(0.0), 0);
   }
+  // A voltage gone NaN never reads as converged: its mismatch is the largest there is.
+  {
+    TEngine e(Stream(s, 1));
+    ASSERT_TRUE(e.Ok);
+    e.Ps().BusByNumber(4)->V.Re = std::nan("");
+    std::vector<TComplex> m;
+    EXPECT_TRUE(std::isinf(e.Net().ComputeMismatch(m)));
+    EXPECT_EQ(e.Solve(0.0), 2);
+  }
 }
 
 TEST(TxNetworkSolutionTest, AnIsolatedBusFloorsItsPivotAndIsReportedAlsoInARestart) {
