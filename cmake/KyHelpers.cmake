@@ -300,6 +300,13 @@ function(ky_test target)
     endif()
     list(APPEND _ky_test_labels readers)
     set_property(GLOBAL APPEND PROPERTY KY_READERS_TEST_TARGETS ${target})
+    if(KY_ASAN)
+      # Linked at a fixed address: an instrumented position-independent test program carries
+      # some 280 MB of relocations that each of its test processes (one per test) applies at
+      # start-up, about 0.2 of the 0.4 CPU-seconds a short test costs; the link is faster too.
+      # The readers' programs link no Qt, which wants position-independent executables.
+      target_link_options(${target} PRIVATE -no-pie)
+    endif()
   endif()
   # Instrumented code runs several times slower: the damaged-file tests (a thousand copies
   # of a case) need more than five minutes under the sanitizers on a loaded machine.
