@@ -523,6 +523,10 @@ class TKyFormGeneric : public TNWin {
   std::function<void(double factor)> ScaleSavedViews;
 
  private:
+  // The tagged option list of the settings record up to its 0 code, and (from the format
+  // of 2006-01-10) the dBase table names before it; false with the reader failed.
+  bool ReadOptionList(TOnelineReader& reader, bool flag, std::int32_t version);
+  bool ReadTableNamesAndOptions(TOnelineReader& reader, bool flag, std::int32_t version);
   TDisplayObjectCondition* NamedCondition(std::int16_t code) const;
   std::unique_ptr<TKyFormLocation> location_;
   mutable std::unique_ptr<TSymbolSearchIndex> symbolIndex_;

@@ -333,29 +333,10 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
       stream.ReadExact(FormattingListBlock.Bytes.data(), FormattingListBlock.Bytes.size());
     stream.SetPosition(end);
   }
-  // The names of the dBase tables the objects that follow refer to by position.
-  if (v >= kTableNamesFrom && !ReadDBaseTableNames(reader)) {
-    if (!reader.Failed()) reader.Fail("The dBase table names of the window settings record cannot be read");
-    return false;
-  }
-  if (v >= kOptionsFrom) {
-    bool sawOnlyMonitored = false;
-    std::int16_t onlyMonitored = 0;
-    for (;;) {
-      const std::int16_t code = reader.Int16();
-      if (reader.Failed()) return false;
-      if (code == 0) break;
-      if (!ReadWindowOption(reader, code, flag, v, PieGaugeStyles.Count()) || reader.Failed()) {
-        if (!reader.Failed()) reader.Fail("The window option code " + std::to_string(code) + " is not known");
-        return false;
-      }
-      if (code == 1050) {
-        sawOnlyMonitored = true;
-        onlyMonitored = Options.Int16(1050);
-      }
-    }
-    const long half = std::lround(onlyMonitored / 2.0);
-    LineOnlyMonitored = sawOnlyMonitored && (half % 2) != 0;
+  if (v >= kTableNamesFrom) {
+    if (!ReadTableNamesAndOptions(reader, flag, v)) return false;
+  } else if (v >= kOptionsFrom) {
+    if (!ReadOptionList(reader, flag, v)) return false;
   } else {
     LineOnlyMonitored = false;
   }
@@ -364,6 +345,56 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
   if (DesignScreenHeight > 0 && v < kViewCornerFrom)
     BaseFontHeight = static_cast<std::int16_t>(std::lround(DefaultFontSize * (768.0 / DesignScreenHeight)));
   return true;
+}
+
+bool TKyFormGeneric::ReadOptionList(TOnelineReader& reader, bool flag, std::int32_t version) {
+  bool sawOnlyMonitored = false;
+  std::int16_t onlyMonitored = 0;
+  for (;;) {
+    const std::int16_t code = reader.Int16();
+    if (reader.Failed()) return false;
+    if (code == 0) break;
+    if (!ReadWindowOption(reader, code, flag, version, PieGaugeStyles.Count()) || reader.Failed()) {
+      if (!reader.Failed()) reader.Fail("The window option code " + std::to_string(code) + " is not known");
+      return false;
+    }
+    if (code == 1050) {
+      sawOnlyMonitored = true;
+      onlyMonitored = Options.Int16(1050);
+    }
+  }
+  const long half = std::lround(onlyMonitored / 2.0);
+  LineOnlyMonitored = sawOnlyMonitored && (half % 2) != 0;
+  return true;
+}
+
+// The names of the dBase tables that the objects after the record refer to by position (an
+// int16 count and the names), then the option list. Earlier builds of this program wrote a
+// single 0 byte in place of the names, and their files never held tables. Records carry no
+// length, so the record is read in the present form to its end first; when that fails, it
+// is read again from the same place in the earlier form. When both fail, the present form's
+// failure is the one reported.
+bool TKyFormGeneric::ReadTableNamesAndOptions(TOnelineReader& reader, bool flag, std::int32_t version) {
+  TKyStream& stream = reader.Stream();
+  const std::int64_t start = stream.Position();
+  const std::size_t tablesBefore = DBaseTables().size();
+  const TKyWindowOptions optionsBefore = Options;
+  std::string presentError;
+  {
+    TOnelineReader present(stream);
+    if (ReadDBaseTableNames(present) && ReadOptionList(present, flag, version)) return true;
+    presentError = present.ErrorText();
+  }
+  DBaseTables().resize(tablesBefore);
+  Options = optionsBefore;
+  stream.SetPosition(start);
+  {
+    TOnelineReader earlier(stream);
+    if (earlier.Byte() == 0 && !earlier.Failed() && ReadOptionList(earlier, flag, version)) return true;
+  }
+  reader.Fail("The dBase table names of the window settings record cannot be read" +
+              (presentError.empty() ? std::string() : ": " + presentError));
+  return false;
 }
 
 bool TKyFormGeneric::ReadWindowOption(TOnelineReader& reader, std::int16_t code, bool /*flag*/,

@@ -2,6 +2,7 @@
 // every offered format, identification lists and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -204,6 +205,51 @@ TEST_F(KyFormFileTest, ShapefileTablesOfObjectsSurviveTheFile) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->ShapeFileTable, back->DBaseTables().front().get());
   EXPECT_EQ(read->ShapeFileRecordNumber, 4);
+}
+
+// Earlier builds of this program wrote one 0 byte where the settings record names the dBase
+// tables (an int16 count); a diagram they saved opens as the same window.
+TEST_F(KyFormFileTest, DiagramsOfEarlierBuildsOpenAsTheSameWindow) {
+  const auto settings = [](TKyForm& form) {
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    form.WriteWindowSettings(writer, 1, 92);
+    EXPECT_FALSE(writer.Failed());
+    return stream.Bytes();
+  };
+  auto form = Filled();
+  ASSERT_EQ(form->SaveOneline(92, 230, false), 1);
+  const std::vector<std::uint8_t> record = settings(*form);
+  // The count's place: where the record of a window with one table first differs.
+  auto withTable = Filled();
+  auto* parcel = new TRectangleObject(withTable.get(), KyObjectModeIdle, 70, 70, 5, 8, 1, 1);
+  parcel->ShapeFileTable = withTable->FindOrAddDBaseTable("parcels.dbf");
+  withTable->Objects().Add(parcel, false);
+  const std::vector<std::uint8_t> tabled = settings(*withTable);
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(record.begin(), record.end(), tabled.begin(), tabled.end()).first - record.begin());
+  ASSERT_LT(at + 1, record.size());
+  ASSERT_EQ(record[at], 0);
+  ASSERT_EQ(record[at + 1], 0);
+
+  std::ifstream in(dir_ / "north.kyd", std::ios::binary);
+  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto found = std::search(file.begin(), file.end(), record.begin(), record.end());
+  ASSERT_NE(found, file.end()) << "the saved file holds the settings record";
+  file.erase(found + static_cast<long>(at));
+  {
+    std::ofstream out(dir_ / "earlier.kyd", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  std::string error;
+  auto present = NewForm(system_.get());
+  ASSERT_TRUE(present->OpenOnelineFile((dir_ / "north.kyd").string(), false, &error)) << error;
+  auto earlier = NewForm(system_.get());
+  ASSERT_TRUE(earlier->OpenOnelineFile((dir_ / "earlier.kyd").string(), false, &error)) << error;
+  EXPECT_TRUE(earlier->DBaseTables().empty());
+  EXPECT_EQ(earlier->Objects().Count(), present->Objects().Count());
+  EXPECT_GT(earlier->Objects().Count(), 0);
+  EXPECT_EQ(settings(*earlier), settings(*present));
 }
 
 TEST_F(KyFormFileTest, AbsentFlowQuantityKeepsTheReadersDefaultAndSmallSpacingIsBounded) {

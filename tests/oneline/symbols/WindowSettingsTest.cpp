@@ -2,6 +2,8 @@
 // version gates, and its tagged options.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/symbols/SymbolTestSupport.h"
 
@@ -23,6 +25,10 @@ struct TRecordSpec {
   std::int16_t XScale = 100;
   // The tagged options, without the closing code 0.
   TBytes Options;
+  // The bytes in place of the dBase table names (from 2006-01-10): one table by default.
+  std::optional<TBytes> TableNames;
+  // What follows the record in its file.
+  TBytes After;
 };
 
 // The owners' blocks in these tests: an int32 count and that many bytes.
@@ -88,17 +94,12 @@ std::vector<std::uint8_t> BuildRecord(const TRecordSpec& s) {
   if (v >= V(2004, 12, 28) && !compact) Block(b, 4);  // pie chart options
   if (v >= V(2005, 4, 6)) b.I8(0);
   if (v >= V(2005, 2, 23)) b.I32(0);  // no formatting sets
-  if (v >= V(2006, 1, 10)) b.I16(1).Str("roads.dbf");  // the dBase table names
-  if (v >= V(1997, 10, 7)) {
-    std::vector<std::uint8_t> options = s.Options.Data();
-    TBytes all = b;
-    std::vector<std::uint8_t> bytes = all.Data();
-    bytes.insert(bytes.end(), options.begin(), options.end());
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return bytes;
-  }
-  return b.Data();
+  std::vector<std::uint8_t> bytes = b.Data();
+  const auto append = [&bytes](const TBytes& more) { bytes.insert(bytes.end(), more.Data().begin(), more.Data().end()); };
+  if (v >= V(2006, 1, 10)) append(s.TableNames ? *s.TableNames : TBytes().I16(1).Str("roads.dbf"));
+  if (v >= V(1997, 10, 7)) append(TBytes(s.Options).I16(0));
+  append(s.After);
+  return bytes;
 }
 
 // Reads the record; answers the reader's success and the record's answer.
@@ -166,6 +167,55 @@ TEST_F(WindowSettingsRecord, EveryVersionGateReadsToTheRecordsEnd) {
         }
         EXPECT_EQ(window->DBaseTables().size(), v >= V(2006, 1, 10) ? 1u : 0u) << v;
       }
+    }
+  }
+}
+
+// Earlier builds of this program wrote one 0 byte where the dBase table names stand; their
+// records read as the same window as the defined form without names, and the read stops at
+// the record's end (a symbol record follows). A garbled count is refused.
+TEST_F(WindowSettingsRecord, TableNamesReadInTheDefinedAndTheEarlierBuildsForm) {
+  const TBytes names0 = TBytes().I16(0);
+  struct TCase {
+    const char* Name;
+    TBytes TableNames;
+    bool WithOptions;
+    std::vector<std::string> Tables;  // empty with Refused: the record is refused
+    bool Refused = false;
+  };
+  const TCase cases[] = {
+      {"earlier one byte, no options", TBytes().I8(0), false, {}},
+      {"earlier one byte, options", TBytes().I8(0), true, {}},
+      {"defined, no names, no options", names0, false, {}},
+      {"defined, no names, options", names0, true, {}},
+      {"defined, two names", TBytes().I16(2).Str("roads.dbf").Str("parcels.dbf"), true, {"roads.dbf", "parcels.dbf"}},
+      {"negative count", TBytes().I16(-3), true, {}, true},
+      {"count past the record", TBytes().I16(0x4000).Str("roads.dbf"), true, {}, true},
+  };
+  for (const std::int32_t v : {V(2006, 1, 10), KyOnelineCurrentVersionCode}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(v));
+      TRecordSpec spec;
+      spec.Version = v;
+      if (c.WithOptions) spec.Options.I16(1050).I16(2).I16(6400).I32(0x123456).I16(6656).I8(0);
+      spec.TableNames = c.TableNames;
+      spec.After.I16(10110).I32(0x01020304);  // the next record's code and a little of it
+      auto window = NewCaseWindow();
+      const TReadResult r = ReadRecord(*window, BuildRecord(spec));
+      if (c.Refused) {
+        EXPECT_FALSE(r.Answer);
+        EXPECT_NE(r.Error.find("dBase table names of the window settings record"), std::string::npos) << r.Error;
+        continue;
+      }
+      ASSERT_TRUE(r.Answer) << r.Error;
+      EXPECT_EQ(r.Left, 6) << "the read ends where the record does";
+      std::vector<std::string> tables;
+      for (const auto& t : window->DBaseTables()) tables.push_back(t->Name);
+      EXPECT_EQ(tables, c.Tables);
+      EXPECT_EQ(window->Display.MvarFillColor, c.WithOptions ? 0x123456 : NewCaseWindow()->Display.MvarFillColor);
+      EXPECT_EQ(window->LineOnlyMonitored, c.WithOptions);
+      EXPECT_EQ(window->GenFieldFit, !c.WithOptions) << "on by default, off in the options";
+      EXPECT_EQ(window->Options.Has(6400), c.WithOptions);
     }
   }
 }
