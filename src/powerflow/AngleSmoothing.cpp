@@ -366,9 +366,11 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   }
 
   const bool consolidation = TTesSolutionOptions::getSEOUseConsolidation();
-  // 3. Phase shifters between topology groups whose angles do not fit their shift.
+  // 3. Phase shifters between topology groups whose angles do not fit their shift (the
+  // case's kept transformer array, in list order: the other branches are never phase
+  // shifters, and the walk does not chase the list's links through every branch).
   if (consolidation) {
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    for (TTRLine* b : ps.TransformersInListOrder()) {
       TBus* from = b->GetFromBus();
       TBus* to = b->GetToBus();
       if (!b->IsClosed() || !b->XFData() || b->GetXFType() != KyXFTypePhase || !from || !to || !from->IsConnected())
@@ -444,9 +446,9 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   }
 
   // 8. Closed breakers whose terminals differ: a terminal that hangs on the breaker alone
-  // takes the other's voltage.
+  // takes the other's voltage (the branch array in list order).
   if (consolidation) {
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    for (TTRLine* b : ps.BranchesInListOrder()) {
       TBus* from = b->GetFromBus();
       TBus* to = b->GetToBus();
       if (!from || !to || !b->IsClosed() || b->GetBranchDeviceType() != KyBranchDeviceBreaker) continue;

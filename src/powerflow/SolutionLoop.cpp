@@ -467,8 +467,11 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
     status = KySolutionNoProgress;
   if (status == 0 && O::getDoOneIteration()) status = KySolutionSingleIteration;
   if (O::getMaxItr(1) <= outerCount) status = KySolutionOuterLimit;
-  // (A mismatch or a voltage that is no finite number is a diverged solution too.)
+  // (A mismatch or a voltage that is no finite number is a diverged solution too.) The
+  // angles a rectangular step left for later are worked out once here and kept: the test
+  // reads every one of them, and whoever reads them next gets the same values.
   if (const TSolutionData* d = ps.GetSolutionData(); d && !(d->MaxMismatch <= 1e10)) status = KySolutionDiverged;
+  if (status != KySolutionDiverged) ps.SettleAngles();
   for (int i = 1; i <= busCount && status != KySolutionDiverged; ++i)
     if (!std::isfinite(ps.GetBus(i)->GetVoltPU()) || !std::isfinite(ps.GetBus(i)->GetAngleRad()))
       status = KySolutionDiverged;
