@@ -1,5 +1,6 @@
 #include "stability/engine/Integrator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "stability/engine/EngineObject.h"
@@ -46,6 +47,10 @@ void TTxIObject::ZeroFlaggedDerivativeRange(TKyDVector& dx, const TKyBVector* fl
 void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& first, int& last) {
   if (count < 0) count = 0;
   models_.push_back(model);
+  if (!batchAt_.empty()) {
+    batchAt_.emplace_back();
+    inBatch_.push_back(0);
+  }
   activeKnown_ = false;
   first = stateCount_ + 1;
   stateCount_ += count;
@@ -57,6 +62,26 @@ void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& fir
   SetLengthOf(AlgebraicFlags, stateCount_, false);
   SetLengthOf(LimitStatus, stateCount_, std::uint8_t{0});
   if (hasOutputDerivatives_) SetLength(outputDerivatives_, stateCount_);
+}
+
+void TTxIntegrationObject::MarkLimited(int i) {
+  if (i < 1 || i > stateCount_ || LimitedFlags.Get(i)) return;
+  LimitedFlags.Put(i, true);
+  limitedSorted_ = limitedSorted_ && (limitedStates_.empty() || limitedStates_.back() < i);
+  limitedStates_.push_back(i);
+}
+
+void TTxIntegrationObject::MarkAlgebraic(int i) {
+  if (i < 1 || i > stateCount_ || AlgebraicFlags.Get(i)) return;
+  AlgebraicFlags.Put(i, true);
+  algebraicSorted_ = algebraicSorted_ && (algebraicStates_.empty() || algebraicStates_.back() < i);
+  algebraicStates_.push_back(i);
+}
+
+void TTxIntegrationObject::SortFlaggedLists() {
+  if (!limitedSorted_) std::sort(limitedStates_.begin(), limitedStates_.end());
+  if (!algebraicSorted_) std::sort(algebraicStates_.begin(), algebraicStates_.end());
+  limitedSorted_ = algebraicSorted_ = true;
 }
 
 double TTxIntegrationObject::GateDerivative(int i, double dx) const {
@@ -99,6 +124,21 @@ void TTxIntegrationObject::AddLimitViolation(const TTxIObject* model, const std:
   limitViolations_.push_back(TTxLimitViolObject{model, value, low, high, kind, text, NowTime});
 }
 
+bool TTxIntegrationObject::RegisterBatch(int first, int count, TTxModelBatch* batch) {
+  if (batch == nullptr || count < 1 || first < 0 || first > ModelCount() - count) return false;
+  batchAt_.resize(models_.size());
+  inBatch_.resize(models_.size(), 0);
+  for (int k = first; k < first + count; ++k)
+    if (inBatch_[static_cast<std::size_t>(k)] != 0) return false;
+  for (int k = first; k < first + count; ++k) inBatch_[static_cast<std::size_t>(k)] = 1;
+  batchAt_[static_cast<std::size_t>(first)] = TBatch{batch, count};
+  return true;
+}
+
+void TTxIntegrationObject::RefreshActivity(std::size_t k, int count) {
+  for (std::size_t j = k; j < k + static_cast<std::size_t>(count); ++j) active_[j] = models_[j]->IsActive() ? 1 : 0;
+}
+
 void TTxIntegrationObject::SaveStartStates() {
   const double* x = States.Data();
   double* x0 = StartStates.Data();
@@ -110,8 +150,13 @@ void TTxIntegrationObject::Clear() {
   LimitedFlags.Clear();
   AlgebraicFlags.Clear();
   LimitStatus.Clear();
+  limitedStates_.clear();
+  algebraicStates_.clear();
+  limitedSorted_ = algebraicSorted_ = true;
   hasOutputDerivatives_ = false;
   models_.clear();
+  batchAt_.clear();
+  inBatch_.clear();
   activeKnown_ = false;
   stateOwners_.clear();
   stateCount_ = 0;
@@ -137,8 +182,16 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
   const std::uint64_t changes = TTxGenericObject::EnabledChangeCount();
   const bool known = activeKnown_ && activeChanges_ == changes && active_.size() == models_.size();
   active_.resize(models_.size());
+  const bool batched = batchAt_.size() == models_.size();
   for (std::size_t k = 0; k < models_.size(); ++k) {
     if (error != 0) break;
+    if (batched && batchAt_[k].Count > 0) {
+      const TBatch& b = batchAt_[k];
+      if (!known || TTxGenericObject::EnabledChangeCount() != changes) RefreshActivity(k, b.Count);
+      error = b.Batch->UpdateAlgebraicStates(x, algebraic, active_.data() + k);
+      k += static_cast<std::size_t>(b.Count) - 1;
+      continue;
+    }
     if (!known || TTxGenericObject::EnabledChangeCount() != changes) active_[k] = models_[k]->IsActive() ? 1 : 0;
     if (active_[k] != 0) error = models_[k]->UpdateAlgebraicStates(x, algebraic);
   }
@@ -147,6 +200,13 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
   if (error == 0) {
     for (std::size_t k = 0; k < models_.size(); ++k) {
       TTxIObject* m = models_[k];
+      if (batched && batchAt_[k].Count > 0 && error == 0) {
+        const TBatch& b = batchAt_[k];
+        if (TTxGenericObject::EnabledChangeCount() != changes) RefreshActivity(k, b.Count);
+        error = b.Batch->ComputeDerivatives(dx, active_.data() + k);
+        k += static_cast<std::size_t>(b.Count) - 1;
+        continue;
+      }
       const bool active = TTxGenericObject::EnabledChangeCount() == changes ? active_[k] != 0 : m->IsActive();
       if (error != 0 || !active)
         m->ZeroDerivativeRange(dx);
@@ -155,21 +215,26 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
     }
   }
   double* d = dx.Data();
-  for (int i = 1; i <= stateCount_; ++i)
-    if (algebraic.Get(i)) d[i - 1] = 0.0;
+  if (&algebraic == &AlgebraicFlags && dx.Count() >= stateCount_) {
+    for (const int i : algebraicStates_) d[i - 1] = 0.0;
+  } else {
+    for (int i = 1; i <= stateCount_; ++i)
+      if (algebraic.Get(i)) d[i - 1] = 0.0;
+  }
   return error;
 }
 
 void TTxIntegrationObject::ApplyLimits(TKyDVector& x) {
-  for (int i = 1; i <= stateCount_; ++i) {
-    if (!LimitedFlags.Get(i)) continue;
+  SortFlaggedLists();
+  for (const int i : limitedStates_) {
     TTxIObject* owner = stateOwners_[static_cast<std::size_t>(i)];
     if (owner != nullptr && owner->IsActive()) LimitStatus.Put(i, owner->ApplyLimit(i, x));
   }
 }
 
 void TTxIntegrationObject::ZeroBlockedDerivatives(TKyDVector& d) const {
-  for (int i = 1; i <= stateCount_; ++i) {
+  // Only a limited state is ever given a limit status.
+  for (const int i : limitedStates_) {
     const std::uint8_t s = LimitStatus.Get(i);
     const double v = d.Get(i);
     if ((s == 1 && v > 0.0) || (s == 2 && v < 0.0)) d.Put(i, 0.0);
@@ -224,7 +289,7 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
     case 0:
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
       for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] += hs * k1[i];
+        x[i] = algebraic[i] ? x[i] : x[i] + hs * k1[i];
       ApplyLimits(States);
       e = solve(true);
       break;
@@ -232,14 +297,14 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
       for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] += hs * k1[i];
+        x[i] = algebraic[i] ? x[i] : x[i] + hs * k1[i];
       ApplyLimits(States);
       e = solve(false);
       if (e == 0 && f == 0) {
         NowTime = TimeAddMicros(t0, h);
         f = EvaluateDerivatives(K2, States, AlgebraicFlags);
         for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * (k1[i] + k2[i]);
+        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 2.0 * (k1[i] + k2[i]);
         ApplyLimits(States);
         e = solve(true);
       }
@@ -248,7 +313,7 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
       for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * k1[i];
+        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 2.0 * k1[i];
       ApplyLimits(States);
       const auto g = static_cast<std::int32_t>(std::nearbyint(h / 2.0));
       NowTime = TimeAddMicros(t0, g);
@@ -256,20 +321,20 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K2, States, AlgebraicFlags);
       for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * k2[i];
+        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 2.0 * k2[i];
       ApplyLimits(States);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K3, States, AlgebraicFlags);
       for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs * k3[i];
+        x[i] = algebraic[i] ? x[i] : x0[i] + hs * k3[i];
       ApplyLimits(States);
       NowTime = TimeAddMicros(NowTime, h - g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K4, States, AlgebraicFlags);
       for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
       ApplyLimits(States);
       e = solve(true);
       ComputeOutputDerivatives(true);

@@ -350,5 +350,57 @@ TEST(TxIntegratorTest, AModelSwitchedBetweenEvaluationsIsAskedAgain) {
   }
 }
 
+// Stands in for a run of models: writes 2 for each active one's state, 0 for the others, and
+// keeps the activity it was handed.
+class TRecordingBatch : public TTxModelBatch {
+ public:
+  TRecordingBatch(TSwitchingModel* models, int count) : models_(models), count_(count) {}
+  int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&, const std::uint8_t* active) override {
+    ++updates;
+    seen.assign(active, active + count_);
+    return 0;
+  }
+  int ComputeDerivatives(TKyDVector& dx, const std::uint8_t* active) override {
+    for (int j = 0; j < count_; ++j) dx.Put(models_[j].FirstStateIndex(), active[j] != 0 ? 2.0 : 0.0);
+    return 0;
+  }
+  int updates = 0;
+  std::vector<std::uint8_t> seen;
+
+ private:
+  TSwitchingModel* models_;
+  int count_;
+};
+
+// A batch takes the place of its models in both passes, is told which are out of service,
+// and leaves the models before and after it (also those registered later) to themselves.
+TEST(TxIntegratorTest, ABatchStandsInForItsModelsOnly) {
+  TOwner owner;
+  TSwitchingModel models[4];
+  TTxMessages log;
+  TTxIntegrationObject& in = owner.Integrator();
+  for (int k = 0; k < 3; ++k) models[k].Initialize(&in, log, false);
+  TRecordingBatch batch(&models[1], 2);
+  EXPECT_FALSE(in.RegisterBatch(1, 0, &batch)) << "empty";
+  EXPECT_FALSE(in.RegisterBatch(2, 2, &batch)) << "past the models";
+  EXPECT_FALSE(in.RegisterBatch(1, 2, nullptr));
+  ASSERT_TRUE(in.RegisterBatch(1, 2, &batch));
+  EXPECT_FALSE(in.RegisterBatch(0, 2, &batch)) << "overlaps";
+  models[3].Initialize(&in, log, false);
+  in.Initialize(log);
+  TKyDVector dx = in.States;
+  in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+  const double expected[] = {1.0, 2.0, 2.0, 1.0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(dx.Get(models[k].FirstStateIndex()), expected[k]) << "model " << k;
+  EXPECT_EQ(batch.updates, 1);
+  models[2].SetEnabled(false);
+  in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+  EXPECT_EQ(batch.seen, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(dx.Get(models[2].FirstStateIndex()), 0.0);
+  EXPECT_EQ(dx.Get(models[3].FirstStateIndex()), 1.0);
+  in.Clear();
+  EXPECT_EQ(in.ModelCount(), 0);
+}
+
 }  // namespace
 }  // namespace ky
