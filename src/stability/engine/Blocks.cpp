@@ -155,7 +155,7 @@ double TTxPolyIntegrationObject::BlockState(int k) const {
   return BlockIntegrator->GetState(FirstBlockState + k - 1);
 }
 
-double TTxPolyIntegrationObject::BlockOutput() const {
+double TTxPolyIntegrationObject::CheckedBlockOutput() const {
   const int n = DenDegree;
   const double u = BlockInput;
   if (n <= 0 || FirstBlockState <= 0) {

@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/Integrator.h"
 
 namespace ky {
-
-class TTxIObject;
-class TTxIntegrationObject;
-class TKyDVector;
 
 class TTxPolyIntegrationObject {
  public:
@@ -42,7 +39,16 @@ class TTxPolyIntegrationObject {
   // Steady state for the output y; with deriveInput the input follows from the gain.
   void InitializeBlock(double& u, TKyDVector& x, bool deriveInput, double y) const;
   double BlockState(int k) const;
-  double BlockOutput() const;
+  double BlockOutput() const {
+    // A dynamic block with its states in place: N(n) u + x_n, without the checks of each access.
+    const int n = DenDegree;
+    if (n >= 1 && FirstBlockState > 0 && BlockIntegrator != nullptr) {
+      const int i = FirstBlockState + n - 1;
+      const TKyDVector& x = BlockIntegrator->States;
+      if (i <= x.Count()) return NumCoefs[static_cast<std::size_t>(n)] * BlockInput + x.Data()[i - 1];
+    }
+    return CheckedBlockOutput();
+  }
   // Writes the block's state derivatives (observable canonical form) into dx.
   void WriteDerivatives(TKyDVector& dx) const;
 
@@ -65,6 +71,7 @@ class TTxPolyIntegrationObject {
   bool BlockLimited = false;
 
  private:
+  double CheckedBlockOutput() const;
   TTxPolyIntegrationObject(const std::string& name, const TTxIObject* owner, int order);
   void SetCoefficients(const std::vector<double>& num, const std::vector<double>& den);
   static TTxPolyIntegrationObject CreateFromArrays(const std::string& name, const TTxIObject* owner, int order,

@@ -99,7 +99,7 @@ double TTxGenericExciterModel::StateValue(int index, bool& valid) const {
 }
 
 int TTxGenericExciterModel::UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) {
-  if (!refused_ && NumberOfStates() > 0 && integrator_ != nullptr) UpdateModel();
+  if (!refused_ && OwnStateCount() > 0 && integrator_ != nullptr) UpdateModel();
   return 0;
 }
 

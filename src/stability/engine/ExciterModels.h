@@ -62,7 +62,7 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   virtual double GainForRegulatorOutput(double efd, double vr) const;
   // Whether the machine takes its field voltage from the model: not from a model without
   // dynamics of its own (the generic records, IET1B) or a refused one.
-  virtual bool GivesFieldVoltage() const { return !refused_ && NumberOfStates() > 0; }
+  virtual bool GivesFieldVoltage() const { return !refused_ && OwnStateCount() > 0; }
 
   // ---- helpers the models share ----
   double TerminalVoltage() const;
@@ -148,7 +148,14 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   double ReadSaturation(TTxReader& reader);
   static double Inverse(float t);
 
+  // The class's state count, asked of the class once (every stage needs it).
+  int OwnStateCount() const {
+    if (stateCount_ < 0) stateCount_ = NumberOfStates();
+    return stateCount_;
+  }
+
   bool refused_ = false;
+  mutable int stateCount_ = -1;
   bool saturationUsable_ = true;
   std::string note_;
   std::vector<std::pair<int, const TTxPolyIntegrationObject*>> blockStates_;

@@ -56,7 +56,11 @@ void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& fir
   stateCount_ += count;
   last = stateCount_;
   stateOwners_.resize(static_cast<std::size_t>(stateCount_) + 1, nullptr);
-  for (int i = first; i <= last; ++i) stateOwners_[static_cast<std::size_t>(i)] = model;
+  stateModels_.resize(static_cast<std::size_t>(stateCount_) + 1, 0);
+  for (int i = first; i <= last; ++i) {
+    stateOwners_[static_cast<std::size_t>(i)] = model;
+    stateModels_[static_cast<std::size_t>(i)] = static_cast<int>(models_.size()) - 1;
+  }
   for (TKyDVector* v : {&States, &StartStates, &K1, &K2, &K3, &K4}) SetLength(*v, stateCount_);
   SetLengthOf(LimitedFlags, stateCount_, false);
   SetLengthOf(AlgebraicFlags, stateCount_, false);
@@ -159,6 +163,7 @@ void TTxIntegrationObject::Clear() {
   inBatch_.clear();
   activeKnown_ = false;
   stateOwners_.clear();
+  stateModels_.clear();
   stateCount_ = 0;
 }
 
@@ -226,9 +231,15 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
 
 void TTxIntegrationObject::ApplyLimits(TKyDVector& x) {
   SortFlaggedLists();
+  // The activity the latest evaluation found holds while nothing was switched since.
+  const bool known = activeKnown_ && active_.size() == models_.size();
   for (const int i : limitedStates_) {
     TTxIObject* owner = stateOwners_[static_cast<std::size_t>(i)];
-    if (owner != nullptr && owner->IsActive()) LimitStatus.Put(i, owner->ApplyLimit(i, x));
+    if (owner == nullptr) continue;
+    const bool active = known && TTxGenericObject::EnabledChangeCount() == activeChanges_
+                            ? active_[static_cast<std::size_t>(stateModels_[static_cast<std::size_t>(i)])] != 0
+                            : owner->IsActive();
+    if (active) LimitStatus.Put(i, owner->ApplyLimit(i, x));
   }
 }
 
@@ -282,29 +293,40 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
   double* k4 = K4.Data();
   auto solve = [&](bool final) { return owner_ != nullptr ? owner_->SolveNetwork(final) : 0; };
   // An algebraic state keeps what its model wrote at the latest stage; the update of the
-  // others must not put back the value it had at the start of the step.
+  // others must not put back the value it had at the start of the step. The update runs
+  // over every state in one plain loop, and the few algebraic ones are put back after it.
+  SortFlaggedLists();
+  algebraicSaved_.resize(algebraicStates_.size());
+  const bool listed = AlgebraicFlags.Count() >= n;
   const bool* algebraic = AlgebraicFlags.Data();
+  auto update = [&](auto&& value) {
+    if (!listed) {
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = value(i);
+      return;
+    }
+    for (std::size_t a = 0; a < algebraicStates_.size(); ++a) algebraicSaved_[a] = x[algebraicStates_[a] - 1];
+    for (int i = 0; i < n; ++i) x[i] = value(i);
+    for (std::size_t a = 0; a < algebraicStates_.size(); ++a) x[algebraicStates_[a] - 1] = algebraicSaved_[a];
+  };
 
   switch (Method) {
     case 0:
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x[i] + hs * k1[i];
+      update([&](int i) { return x[i] + hs * k1[i]; });
       ApplyLimits(States);
       e = solve(true);
       break;
     case 1:
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x[i] + hs * k1[i];
+      update([&](int i) { return x[i] + hs * k1[i]; });
       ApplyLimits(States);
       e = solve(false);
       if (e == 0 && f == 0) {
         NowTime = TimeAddMicros(t0, h);
         f = EvaluateDerivatives(K2, States, AlgebraicFlags);
-        for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 2.0 * (k1[i] + k2[i]);
+        update([&](int i) { return x0[i] + hs / 2.0 * (k1[i] + k2[i]); });
         ApplyLimits(States);
         e = solve(true);
       }
@@ -312,29 +334,25 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
     case 2: {
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 2.0 * k1[i];
+      update([&](int i) { return x0[i] + hs / 2.0 * k1[i]; });
       ApplyLimits(States);
       const auto g = static_cast<std::int32_t>(std::nearbyint(h / 2.0));
       NowTime = TimeAddMicros(t0, g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K2, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 2.0 * k2[i];
+      update([&](int i) { return x0[i] + hs / 2.0 * k2[i]; });
       ApplyLimits(States);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K3, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x0[i] + hs * k3[i];
+      update([&](int i) { return x0[i] + hs * k3[i]; });
       ApplyLimits(States);
       NowTime = TimeAddMicros(NowTime, h - g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K4, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        x[i] = algebraic[i] ? x[i] : x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+      update([&](int i) { return x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]); });
       ApplyLimits(States);
       e = solve(true);
       ComputeOutputDerivatives(true);

@@ -137,12 +137,14 @@ class TTxIntegrationObject {
   bool activeKnown_ = false;          // active_ holds for models_ while the switch count is activeChanges_
   std::uint64_t activeChanges_ = 0;
   std::vector<TTxIObject*> stateOwners_;  // index 0 unused
+  std::vector<int> stateModels_;          // per state: its owner's place in models_
   // The states flagged limited and algebraic, in ascending order (sorted when next used):
   // the passes over them visit these few, not every state.
   std::vector<int> limitedStates_;
   std::vector<int> algebraicStates_;
   bool limitedSorted_ = true;
   bool algebraicSorted_ = true;
+  std::vector<double> algebraicSaved_;  // the algebraic states' values across a stage update
   void SortFlaggedLists();
   struct TBatch {
     TTxModelBatch* Batch = nullptr;

@@ -24,8 +24,9 @@ class TLinearModel : public TTxIObject {
     for (std::size_t i = 0; i < x0_.size(); ++i) integrator->SetState(first_ + static_cast<int>(i), x0_[i]);
     return true;
   }
-  int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) override {
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector&) override {
     ++algebraicCalls;
+    if (writtenState > 0) x.Put(writtenState, 100.0 + algebraicCalls);
     return algebraicError;
   }
   int ComputeDerivatives(TKyDVector& dx) override {
@@ -50,6 +51,7 @@ class TLinearModel : public TTxIObject {
   double upper = 1e30;
   int algebraicError = 0;
   int derivativeError = 0;
+  int writtenState = 0;  // an algebraic state the update writes (100 + the update's count)
   int algebraicCalls = 0;
   int derivativeCalls = 0;
   int stepsCompleted = 0;
@@ -66,10 +68,12 @@ class TLinearModel : public TTxIObject {
 class TOwner : public TTxIntegrationSolutionObject {
  public:
   int SolveNetwork(bool final) override {
+    if (onSolve) onSolve();
     solveTimes.push_back(Integrator().NowTime.Micros);
     finals.push_back(final);
     return networkError;
   }
+  std::function<void()> onSolve;
   std::vector<std::int32_t> solveTimes;
   std::vector<bool> finals;
   int networkError = 0;
@@ -137,6 +141,25 @@ TEST(TxIntegratorTest, AlgebraicStatesNeverMoveThroughIntegration) {
     RunTo(owner, method, 10000, 0.1);
     EXPECT_EQ(owner.Integrator().GetState(2), 7.0) << "method " << method;
     EXPECT_NE(owner.Integrator().GetState(1), 1.0);
+  }
+}
+
+// An algebraic state its model writes at each evaluation keeps the latest value through the
+// stage's update of the others: every network solution and the end of the step see it.
+TEST(TxIntegratorTest, AnAlgebraicStateKeepsWhatItsModelWroteLast) {
+  for (int method = 0; method <= 2; ++method) {
+    TOwner owner;
+    TLinearModel model({{-1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, -2.0}}, {1.0, 7.0, 3.0});
+    model.writtenState = 2;
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    owner.Integrator().MarkAlgebraic(2);
+    int wrong = 0;
+    owner.onSolve = [&] { wrong += owner.Integrator().GetState(2) != 100.0 + model.algebraicCalls ? 1 : 0; };
+    RunTo(owner, method, 10000, 0.05);
+    EXPECT_EQ(wrong, 0) << "method " << method;
+    EXPECT_EQ(owner.Integrator().GetState(2), 100.0 + model.algebraicCalls) << "method " << method;
+    EXPECT_NE(owner.Integrator().GetState(3), 3.0) << "method " << method;
   }
 }
 
