@@ -172,7 +172,7 @@ double TTxPolyIntegrationObject::CheckedBlockOutput() const {
   return Num(n) * u + BlockState(n);
 }
 
-void TTxPolyIntegrationObject::WriteDerivatives(TKyDVector& dx) const {
+void TTxPolyIntegrationObject::WriteAllDerivatives(TKyDVector& dx) const {
   const int n = DenDegree;
   if (FirstBlockState <= 0) return;
   const double u = BlockInput;

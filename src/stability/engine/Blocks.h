@@ -50,7 +50,21 @@ class TTxPolyIntegrationObject {
     return CheckedBlockOutput();
   }
   // Writes the block's state derivatives (observable canonical form) into dx.
-  void WriteDerivatives(TKyDVector& dx) const;
+  void WriteDerivatives(TKyDVector& dx) const {
+    // A first-order block (a lag, a lead-lag, a washout) with its state in place:
+    // dx = N0 u - D0 (N1 u + x), as the general form gives.
+    if (BlockOrder == 1 && DenDegree == 1 && FirstBlockState > 0 && BlockIntegrator != nullptr) {
+      const int i = FirstBlockState;
+      const TKyDVector& x = BlockIntegrator->States;
+      if (i <= x.Count() && i <= dx.Count()) {
+        const double u = BlockInput;
+        const double y = NumCoefs[1] * u + x.Data()[i - 1];
+        dx.Data()[i - 1] = NumCoefs[0] * u - DenCoefs[0] * y;
+        return;
+      }
+    }
+    WriteAllDerivatives(dx);
+  }
 
   // Coefficient of s^i, i = 0..BlockOrder (0 outside).
   double Num(int i) const;
@@ -72,6 +86,7 @@ class TTxPolyIntegrationObject {
 
  private:
   double CheckedBlockOutput() const;
+  void WriteAllDerivatives(TKyDVector& dx) const;
   TTxPolyIntegrationObject(const std::string& name, const TTxIObject* owner, int order);
   void SetCoefficients(const std::vector<double>& num, const std::vector<double>& den);
   static TTxPolyIntegrationObject CreateFromArrays(const std::string& name, const TTxIObject* owner, int order,

@@ -192,7 +192,7 @@ void TTxDynamicModelObject::CopyStates(const TKyDVector& source, TKyDVector& tar
   for (int i = first_; i <= last_; ++i) target.Put(i, source.Get(i));
 }
 
-double TTxDynamicModelObject::LimitValue(const char* name, double value, double lower, double upper) {
+double TTxDynamicModelObject::ClampedValue(const char* name, double value, double lower, double upper) {
   if (integrator_ == nullptr || integrator_->IgnoreLimits) return value;
   std::uint8_t kind = 0;
   double v = value;

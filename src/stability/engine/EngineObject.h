@@ -112,7 +112,9 @@ class TTxDynamicModelObject : public TTxGenericObject {
   void CopyStates(const TKyDVector& source, TKyDVector& target) const;
   // The value clamped to [lower, upper] (none while limits are ignored), a clamping reported
   // under the name when violations are logged. The name is text only when it is reported.
-  double LimitValue(const char* name, double value, double lower, double upper);
+  double LimitValue(const char* name, double value, double lower, double upper) {
+    return value < lower || value > upper ? ClampedValue(name, value, lower, upper) : value;
+  }
   double LimitValue(const std::string& name, double value, double lower, double upper) {
     return LimitValue(name.c_str(), value, lower, upper);
   }
@@ -129,6 +131,9 @@ class TTxDynamicModelObject : public TTxGenericObject {
   std::string OwnerId;
 
  protected:
+  // LimitValue's work for a value outside its limits.
+  double ClampedValue(const char* name, double value, double lower, double upper);
+
   TTxIntegrationObject* integrator_ = nullptr;
   int first_ = 0;
   int last_ = 0;

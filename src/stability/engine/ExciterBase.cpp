@@ -269,10 +269,6 @@ std::uint8_t TTxGenericExciterModel::ClampState(TKyDVector& x, int k, const std:
   return status;
 }
 
-bool TTxGenericExciterModel::IsAlgebraic(int k) const {
-  return integrator_ != nullptr && integrator_->IsAlgebraic(first_ + k);
-}
-
 void TTxGenericExciterModel::MarkAlgebraicWhen(int k, bool algebraic) {
   if (algebraic && integrator_ != nullptr) integrator_->MarkAlgebraic(first_ + k);
 }

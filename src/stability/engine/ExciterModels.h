@@ -141,7 +141,7 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   }
   // Clamps state K (0-based) of X under the limit's name; the status.
   std::uint8_t ClampState(TKyDVector& x, int k, const std::string& name, double min, double max);
-  bool IsAlgebraic(int k) const;
+  bool IsAlgebraic(int k) const { return integrator_ != nullptr && integrator_->IsAlgebraic(first_ + k); }
   void MarkAlgebraicWhen(int k, bool algebraic);
   void MarkLimited(int k);
   // Reads the two-point saturation curve (E1, SE(E1), E2, SE(E2)); E2 is answered.
