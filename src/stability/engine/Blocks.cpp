@@ -155,7 +155,7 @@ double TTxPolyIntegrationObject::BlockState(int k) const {
   return BlockIntegrator->GetState(FirstBlockState + k - 1);
 }
 
-double TTxPolyIntegrationObject::BlockOutput() const {
+double TTxPolyIntegrationObject::CheckedBlockOutput() const {
   const int n = DenDegree;
   const double u = BlockInput;
   if (n <= 0 || FirstBlockState <= 0) {
@@ -172,7 +172,7 @@ double TTxPolyIntegrationObject::BlockOutput() const {
   return Num(n) * u + BlockState(n);
 }
 
-void TTxPolyIntegrationObject::WriteDerivatives(TKyDVector& dx) const {
+void TTxPolyIntegrationObject::WriteAllDerivatives(TKyDVector& dx) const {
   const int n = DenDegree;
   if (FirstBlockState <= 0) return;
   const double u = BlockInput;

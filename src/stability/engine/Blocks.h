@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/Integrator.h"
 
 namespace ky {
-
-class TTxIObject;
-class TTxIntegrationObject;
-class TKyDVector;
 
 class TTxPolyIntegrationObject {
  public:
@@ -42,9 +39,32 @@ class TTxPolyIntegrationObject {
   // Steady state for the output y; with deriveInput the input follows from the gain.
   void InitializeBlock(double& u, TKyDVector& x, bool deriveInput, double y) const;
   double BlockState(int k) const;
-  double BlockOutput() const;
+  double BlockOutput() const {
+    // A dynamic block with its states in place: N(n) u + x_n, without the checks of each access.
+    const int n = DenDegree;
+    if (n >= 1 && FirstBlockState > 0 && BlockIntegrator != nullptr) {
+      const int i = FirstBlockState + n - 1;
+      const TKyDVector& x = BlockIntegrator->States;
+      if (i <= x.Count()) return NumCoefs[static_cast<std::size_t>(n)] * BlockInput + x.Data()[i - 1];
+    }
+    return CheckedBlockOutput();
+  }
   // Writes the block's state derivatives (observable canonical form) into dx.
-  void WriteDerivatives(TKyDVector& dx) const;
+  void WriteDerivatives(TKyDVector& dx) const {
+    // A first-order block (a lag, a lead-lag, a washout) with its state in place:
+    // dx = N0 u - D0 (N1 u + x), as the general form gives.
+    if (BlockOrder == 1 && DenDegree == 1 && FirstBlockState > 0 && BlockIntegrator != nullptr) {
+      const int i = FirstBlockState;
+      const TKyDVector& x = BlockIntegrator->States;
+      if (i <= x.Count() && i <= dx.Count()) {
+        const double u = BlockInput;
+        const double y = NumCoefs[1] * u + x.Data()[i - 1];
+        dx.Data()[i - 1] = NumCoefs[0] * u - DenCoefs[0] * y;
+        return;
+      }
+    }
+    WriteAllDerivatives(dx);
+  }
 
   // Coefficient of s^i, i = 0..BlockOrder (0 outside).
   double Num(int i) const;
@@ -65,6 +85,8 @@ class TTxPolyIntegrationObject {
   bool BlockLimited = false;
 
  private:
+  double CheckedBlockOutput() const;
+  void WriteAllDerivatives(TKyDVector& dx) const;
   TTxPolyIntegrationObject(const std::string& name, const TTxIObject* owner, int order);
   void SetCoefficients(const std::vector<double>& num, const std::vector<double>& den);
   static TTxPolyIntegrationObject CreateFromArrays(const std::string& name, const TTxIObject* owner, int order,

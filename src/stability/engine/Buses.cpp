@@ -360,10 +360,113 @@ void TTxBusVector::ResetVoltages() {
   for (auto& bus : items_) bus->SetVoltage(bus->V0);
 }
 
+// ---- the frequency measurements as one loop ----
+
+// Per measurement its bus, its state and its filter's coefficients, copied at the
+// initialisation; each is evaluated with the arithmetic of its model. A measurement whose
+// filter is not the first-order block it normally is goes through its model.
+class TTxBusFreqMeasBatch final : public TTxModelBatch {
+ public:
+  void Clear() {
+    items_.clear();
+    integrator_ = nullptr;
+    lastState_ = 0;
+  }
+  void Add(TTxBusFreqMeasModel* model, TTxIntegrationObject* integrator) {
+    integrator_ = integrator;
+    const TTxPolyIntegrationObject& b = model->block_;
+    TItem item;
+    item.Model = model;
+    item.Bus = model->bus_;
+    item.Flat = item.Bus != nullptr && b.DenDegree == 1 && b.BlockOrder == 1 && b.FirstBlockState >= 1 &&
+                b.FirstBlockState == model->first_ && model->last_ == model->first_ && b.BlockIntegrator == integrator &&
+                b.NumCoefs.size() > 1 && b.DenCoefs.size() > 1;
+    if (item.Flat) {
+      item.State = b.FirstBlockState - 1;
+      item.N0 = b.NumCoefs[0];
+      item.N1 = b.NumCoefs[1];
+      item.D0 = b.DenCoefs[0];
+      lastState_ = std::max(lastState_, b.FirstBlockState);
+    }
+    items_.push_back(item);
+  }
+
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic, const std::uint8_t* active) override {
+    for (std::size_t j = 0; j < items_.size(); ++j) {
+      if (active[j] == 0) continue;
+      TItem& item = items_[j];
+      if (!item.Flat) {
+        item.Model->UpdateAlgebraicStates(x, algebraic);
+        continue;
+      }
+      item.Input = item.Bus->AngleNoShift();
+      item.Model->block_.BlockInput = item.Input;
+    }
+    return 0;
+  }
+
+  int ComputeDerivatives(TKyDVector& dx, const std::uint8_t* active) override {
+    const bool inRange = integrator_ != nullptr && lastState_ <= integrator_->States.Count() && lastState_ <= dx.Count();
+    const double* x = inRange ? integrator_->States.Data() : nullptr;
+    double* d = dx.Data();
+    for (std::size_t j = 0; j < items_.size(); ++j) {
+      TItem& item = items_[j];
+      if (!item.Flat || !inRange) {
+        if (active[j] == 0)
+          item.Model->ZeroDerivativeRange(dx);
+        else
+          item.Model->ComputeDerivatives(dx);
+        continue;
+      }
+      if (active[j] == 0) {
+        d[item.State] = 0.0;
+        continue;
+      }
+      // The block's output and derivative: y = N1 u + x, dx = N0 u - D0 y.
+      const double u = item.Input;
+      const double y = item.N1 * u + x[item.State];
+      d[item.State] = item.N0 * u - item.D0 * y;
+    }
+    return 0;
+  }
+
+ private:
+  struct TItem {
+    TTxBusFreqMeasModel* Model = nullptr;
+    const TTxBusObject* Bus = nullptr;
+    double Input = 0.0;
+    double N0 = 0.0, N1 = 0.0, D0 = 0.0;
+    int State = 0;  // 0-based
+    bool Flat = false;
+  };
+  std::vector<TItem> items_;
+  TTxIntegrationObject* integrator_ = nullptr;
+  int lastState_ = 0;
+};
+
+TTxBusVector::TTxBusVector() = default;
+TTxBusVector::~TTxBusVector() = default;
+
 bool TTxBusVector::InitializeFrequencyMeasurements(TTxIntegrationObject& integrator, TTxMessages& messages) {
   bool ok = true;
+  if (freqBatch_ == nullptr) freqBatch_ = std::make_unique<TTxBusFreqMeasBatch>();
+  freqBatch_->Clear();
+  const int before = integrator.ModelCount();
+  std::vector<TTxBusFreqMeasModel*> models;
   for (auto& bus : items_)
-    if (TTxBusFreqMeasModel* m = bus->FrequencyModel()) ok = m->Initialize(&integrator, messages, false) && ok;
+    if (TTxBusFreqMeasModel* m = bus->FrequencyModel()) {
+      ok = m->Initialize(&integrator, messages, false) && ok;
+      models.push_back(m);
+    }
+  // Each measurement registered one model, in bus order: they are evaluated as one loop.
+  const auto count = static_cast<int>(models.size());
+  bool inOrder = count > 0 && integrator.ModelCount() == before + count;
+  for (int j = 0; inOrder && j < count; ++j)
+    inOrder = integrator.ModelByIndex(before + j + 1) == models[static_cast<std::size_t>(j)];
+  if (inOrder) {
+    for (TTxBusFreqMeasModel* m : models) freqBatch_->Add(m, &integrator);
+    integrator.RegisterBatch(before, count, freqBatch_.get());
+  }
   return ok;
 }
 

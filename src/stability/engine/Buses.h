@@ -17,6 +17,7 @@ namespace ky {
 
 class TTxBusObject;
 class TTxBusFreqMeasModel;
+class TTxBusFreqMeasBatch;
 class TTxLoadObject;
 class TTxGenObject;
 class TTxBranchObject;
@@ -219,6 +220,8 @@ inline bool IsFixedBus(const TTxBusObject* bus) { return bus != nullptr && bus->
 
 class TTxBusVector : public TTxNumberedVector<TTxBusObject> {
  public:
+  TTxBusVector();
+  ~TTxBusVector();
   TTxBusObject* FindBus(std::int32_t number) const { return FindByNumber(number); }
   void BindGroups(TTxGroupVector<TTxAreaObject>& areas, TTxGroupVector<TTxZoneObject>& zones);
   void ResetVoltages();
@@ -228,6 +231,10 @@ class TTxBusVector : public TTxNumberedVector<TTxBusObject> {
   void WriteVoltageExtremes(TKyStream& stream) const;
   bool InfiniteBusAngleRange(double& minimum, double& maximum) const;
   void SetVoltagesPolar(const std::vector<double>& magnitudes, const std::vector<double>& angles);
+
+ private:
+  // The frequency measurements evaluated as one loop (registered with the integrator).
+  std::unique_ptr<TTxBusFreqMeasBatch> freqBatch_;
 };
 
 class TTxBusFreqMeasModel : public TTxDynamicModelObject {
@@ -249,6 +256,7 @@ class TTxBusFreqMeasModel : public TTxDynamicModelObject {
   std::int32_t BusNumber = 0;
 
  private:
+  friend class TTxBusFreqMeasBatch;
   TTxBusObject* bus_ = nullptr;
   TTxPolyIntegrationObject block_;
 };

@@ -60,14 +60,8 @@ const TTxClassInfo& TTxGenericObject::ClassInfo() const {
   return info;
 }
 
-namespace {
-thread_local std::uint64_t enabledChanges = 0;
-}  // namespace
-
-std::uint64_t TTxGenericObject::EnabledChangeCount() { return enabledChanges; }
-
 void TTxGenericObject::SetEnabled(bool value) {
-  ++enabledChanges;
+  ++enabledChanges_;
   if (value)
     Flags |= 1;
   else
@@ -198,7 +192,7 @@ void TTxDynamicModelObject::CopyStates(const TKyDVector& source, TKyDVector& tar
   for (int i = first_; i <= last_; ++i) target.Put(i, source.Get(i));
 }
 
-double TTxDynamicModelObject::LimitValue(const std::string& name, double value, double lower, double upper) {
+double TTxDynamicModelObject::ClampedValue(const char* name, double value, double lower, double upper) {
   if (integrator_ == nullptr || integrator_->IgnoreLimits) return value;
   std::uint8_t kind = 0;
   double v = value;
@@ -213,7 +207,7 @@ double TTxDynamicModelObject::LimitValue(const std::string& name, double value, 
   return v;
 }
 
-double TTxDynamicModelObject::LimitValueWithStatus(std::uint8_t& status, const std::string& name, double value,
+double TTxDynamicModelObject::LimitValueWithStatus(std::uint8_t& status, const char* name, double value,
                                                    double lower, double upper) {
   status = 0;
   if (integrator_ == nullptr || integrator_->IgnoreLimits) return value;

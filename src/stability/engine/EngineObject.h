@@ -58,7 +58,7 @@ class TTxGenericObject : public TTxIObject {
   virtual void SetEnabled(bool value);
   // How many times SetEnabled ran on this thread: a pass over the models that saw no change
   // may take the activity it found at its start.
-  static std::uint64_t EnabledChangeCount();
+  static std::uint64_t EnabledChangeCount() { return enabledChanges_; }
   virtual bool EnabledChanged() const { return GetEnabled() != ((Flags & 2) != 0); }
   TTxPowerSystem* PowerSystem() const { return powerSystem_; }
   TTxGenericObject* OwnerObject() const { return owner_; }
@@ -74,6 +74,7 @@ class TTxGenericObject : public TTxIObject {
   std::uint8_t AlternateForm = 0;
 
  private:
+  static inline thread_local std::uint64_t enabledChanges_ = 0;
   TTxPowerSystem* powerSystem_;
   TTxGenericObject* owner_;
 };
@@ -109,9 +110,19 @@ class TTxDynamicModelObject : public TTxGenericObject {
   bool IsStateAlgebraicAt(int globalIndex) const;
   std::string LimitStatusTextAt(int globalIndex) const;
   void CopyStates(const TKyDVector& source, TKyDVector& target) const;
-  double LimitValue(const std::string& name, double value, double lower, double upper);
+  // The value clamped to [lower, upper] (none while limits are ignored), a clamping reported
+  // under the name when violations are logged. The name is text only when it is reported.
+  double LimitValue(const char* name, double value, double lower, double upper) {
+    return value < lower || value > upper ? ClampedValue(name, value, lower, upper) : value;
+  }
+  double LimitValue(const std::string& name, double value, double lower, double upper) {
+    return LimitValue(name.c_str(), value, lower, upper);
+  }
+  double LimitValueWithStatus(std::uint8_t& status, const char* name, double value, double lower, double upper);
   double LimitValueWithStatus(std::uint8_t& status, const std::string& name, double value, double lower,
-                              double upper);
+                              double upper) {
+    return LimitValueWithStatus(status, name.c_str(), value, lower, upper);
+  }
   void ReportLimitViolation(std::uint8_t kind, const std::string& name, double value, double lower, double upper);
   void MarkEventTime(const TTxTime& time);
   double SecondsSinceEventTime(const TTxTime& time);
@@ -120,6 +131,9 @@ class TTxDynamicModelObject : public TTxGenericObject {
   std::string OwnerId;
 
  protected:
+  // LimitValue's work for a value outside its limits.
+  double ClampedValue(const char* name, double value, double lower, double upper);
+
   TTxIntegrationObject* integrator_ = nullptr;
   int first_ = 0;
   int last_ = 0;

@@ -99,7 +99,7 @@ double TTxGenericExciterModel::StateValue(int index, bool& valid) const {
 }
 
 int TTxGenericExciterModel::UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) {
-  if (!refused_ && NumberOfStates() > 0 && integrator_ != nullptr) UpdateModel();
+  if (!refused_ && OwnStateCount() > 0 && integrator_ != nullptr) UpdateModel();
   return 0;
 }
 
@@ -267,10 +267,6 @@ std::uint8_t TTxGenericExciterModel::ClampState(TKyDVector& x, int k, const std:
   const int i = first_ + k;
   x.Put(i, LimitValueWithStatus(status, name, x.Get(i), min, max));
   return status;
-}
-
-bool TTxGenericExciterModel::IsAlgebraic(int k) const {
-  return integrator_ != nullptr && integrator_->IsAlgebraic(first_ + k);
 }
 
 void TTxGenericExciterModel::MarkAlgebraicWhen(int k, bool algebraic) {

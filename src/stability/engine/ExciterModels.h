@@ -62,7 +62,7 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   virtual double GainForRegulatorOutput(double efd, double vr) const;
   // Whether the machine takes its field voltage from the model: not from a model without
   // dynamics of its own (the generic records, IET1B) or a refused one.
-  virtual bool GivesFieldVoltage() const { return !refused_ && NumberOfStates() > 0; }
+  virtual bool GivesFieldVoltage() const { return !refused_ && OwnStateCount() > 0; }
 
   // ---- helpers the models share ----
   double TerminalVoltage() const;
@@ -141,14 +141,21 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   }
   // Clamps state K (0-based) of X under the limit's name; the status.
   std::uint8_t ClampState(TKyDVector& x, int k, const std::string& name, double min, double max);
-  bool IsAlgebraic(int k) const;
+  bool IsAlgebraic(int k) const { return integrator_ != nullptr && integrator_->IsAlgebraic(first_ + k); }
   void MarkAlgebraicWhen(int k, bool algebraic);
   void MarkLimited(int k);
   // Reads the two-point saturation curve (E1, SE(E1), E2, SE(E2)); E2 is answered.
   double ReadSaturation(TTxReader& reader);
   static double Inverse(float t);
 
+  // The class's state count, asked of the class once (every stage needs it).
+  int OwnStateCount() const {
+    if (stateCount_ < 0) stateCount_ = NumberOfStates();
+    return stateCount_;
+  }
+
   bool refused_ = false;
+  mutable int stateCount_ = -1;
   bool saturationUsable_ = true;
   std::string note_;
   std::vector<std::pair<int, const TTxPolyIntegrationObject*>> blockStates_;

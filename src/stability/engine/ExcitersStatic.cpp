@@ -33,7 +33,7 @@ void CompoundSourceGains(double kp, double ki, double xl, double thetaDegrees, T
 // ---- EXST1: the lead-lag regulator whose output is clamped by limits that follow the
 // terminal voltage and the field current ----
 
-class TTxEXST1ExciterModel : public TTxGenericExciterModel {
+class TTxEXST1ExciterModel final : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2310, "EXST1", "EField before limit", "Sensed Vt", "VLL", "VF")

@@ -168,7 +168,7 @@ class TTxInterceptValve {
 
 // ---- TGOV1 ----
 
-class TTxTGov1Governor : public TTxGovernorModel {
+class TTxTGov1Governor final : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   double StateValue(int index, bool& valid) const override;

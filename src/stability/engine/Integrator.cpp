@@ -1,5 +1,6 @@
 #include "stability/engine/Integrator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "stability/engine/EngineObject.h"
@@ -46,17 +47,45 @@ void TTxIObject::ZeroFlaggedDerivativeRange(TKyDVector& dx, const TKyBVector* fl
 void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& first, int& last) {
   if (count < 0) count = 0;
   models_.push_back(model);
+  if (!batchAt_.empty()) {
+    batchAt_.emplace_back();
+    inBatch_.push_back(0);
+  }
   activeKnown_ = false;
   first = stateCount_ + 1;
   stateCount_ += count;
   last = stateCount_;
   stateOwners_.resize(static_cast<std::size_t>(stateCount_) + 1, nullptr);
-  for (int i = first; i <= last; ++i) stateOwners_[static_cast<std::size_t>(i)] = model;
+  stateModels_.resize(static_cast<std::size_t>(stateCount_) + 1, 0);
+  for (int i = first; i <= last; ++i) {
+    stateOwners_[static_cast<std::size_t>(i)] = model;
+    stateModels_[static_cast<std::size_t>(i)] = static_cast<int>(models_.size()) - 1;
+  }
   for (TKyDVector* v : {&States, &StartStates, &K1, &K2, &K3, &K4}) SetLength(*v, stateCount_);
   SetLengthOf(LimitedFlags, stateCount_, false);
   SetLengthOf(AlgebraicFlags, stateCount_, false);
   SetLengthOf(LimitStatus, stateCount_, std::uint8_t{0});
   if (hasOutputDerivatives_) SetLength(outputDerivatives_, stateCount_);
+}
+
+void TTxIntegrationObject::MarkLimited(int i) {
+  if (i < 1 || i > stateCount_ || LimitedFlags.Get(i)) return;
+  LimitedFlags.Put(i, true);
+  limitedSorted_ = limitedSorted_ && (limitedStates_.empty() || limitedStates_.back() < i);
+  limitedStates_.push_back(i);
+}
+
+void TTxIntegrationObject::MarkAlgebraic(int i) {
+  if (i < 1 || i > stateCount_ || AlgebraicFlags.Get(i)) return;
+  AlgebraicFlags.Put(i, true);
+  algebraicSorted_ = algebraicSorted_ && (algebraicStates_.empty() || algebraicStates_.back() < i);
+  algebraicStates_.push_back(i);
+}
+
+void TTxIntegrationObject::SortFlaggedLists() {
+  if (!limitedSorted_) std::sort(limitedStates_.begin(), limitedStates_.end());
+  if (!algebraicSorted_) std::sort(algebraicStates_.begin(), algebraicStates_.end());
+  limitedSorted_ = algebraicSorted_ = true;
 }
 
 double TTxIntegrationObject::GateDerivative(int i, double dx) const {
@@ -99,6 +128,21 @@ void TTxIntegrationObject::AddLimitViolation(const TTxIObject* model, const std:
   limitViolations_.push_back(TTxLimitViolObject{model, value, low, high, kind, text, NowTime});
 }
 
+bool TTxIntegrationObject::RegisterBatch(int first, int count, TTxModelBatch* batch) {
+  if (batch == nullptr || count < 1 || first < 0 || first > ModelCount() - count) return false;
+  batchAt_.resize(models_.size());
+  inBatch_.resize(models_.size(), 0);
+  for (int k = first; k < first + count; ++k)
+    if (inBatch_[static_cast<std::size_t>(k)] != 0) return false;
+  for (int k = first; k < first + count; ++k) inBatch_[static_cast<std::size_t>(k)] = 1;
+  batchAt_[static_cast<std::size_t>(first)] = TBatch{batch, count};
+  return true;
+}
+
+void TTxIntegrationObject::RefreshActivity(std::size_t k, int count) {
+  for (std::size_t j = k; j < k + static_cast<std::size_t>(count); ++j) active_[j] = models_[j]->IsActive() ? 1 : 0;
+}
+
 void TTxIntegrationObject::SaveStartStates() {
   const double* x = States.Data();
   double* x0 = StartStates.Data();
@@ -110,10 +154,16 @@ void TTxIntegrationObject::Clear() {
   LimitedFlags.Clear();
   AlgebraicFlags.Clear();
   LimitStatus.Clear();
+  limitedStates_.clear();
+  algebraicStates_.clear();
+  limitedSorted_ = algebraicSorted_ = true;
   hasOutputDerivatives_ = false;
   models_.clear();
+  batchAt_.clear();
+  inBatch_.clear();
   activeKnown_ = false;
   stateOwners_.clear();
+  stateModels_.clear();
   stateCount_ = 0;
 }
 
@@ -137,8 +187,16 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
   const std::uint64_t changes = TTxGenericObject::EnabledChangeCount();
   const bool known = activeKnown_ && activeChanges_ == changes && active_.size() == models_.size();
   active_.resize(models_.size());
+  const bool batched = batchAt_.size() == models_.size();
   for (std::size_t k = 0; k < models_.size(); ++k) {
     if (error != 0) break;
+    if (batched && batchAt_[k].Count > 0) {
+      const TBatch& b = batchAt_[k];
+      if (!known || TTxGenericObject::EnabledChangeCount() != changes) RefreshActivity(k, b.Count);
+      error = b.Batch->UpdateAlgebraicStates(x, algebraic, active_.data() + k);
+      k += static_cast<std::size_t>(b.Count) - 1;
+      continue;
+    }
     if (!known || TTxGenericObject::EnabledChangeCount() != changes) active_[k] = models_[k]->IsActive() ? 1 : 0;
     if (active_[k] != 0) error = models_[k]->UpdateAlgebraicStates(x, algebraic);
   }
@@ -147,6 +205,13 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
   if (error == 0) {
     for (std::size_t k = 0; k < models_.size(); ++k) {
       TTxIObject* m = models_[k];
+      if (batched && batchAt_[k].Count > 0 && error == 0) {
+        const TBatch& b = batchAt_[k];
+        if (TTxGenericObject::EnabledChangeCount() != changes) RefreshActivity(k, b.Count);
+        error = b.Batch->ComputeDerivatives(dx, active_.data() + k);
+        k += static_cast<std::size_t>(b.Count) - 1;
+        continue;
+      }
       const bool active = TTxGenericObject::EnabledChangeCount() == changes ? active_[k] != 0 : m->IsActive();
       if (error != 0 || !active)
         m->ZeroDerivativeRange(dx);
@@ -155,21 +220,32 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
     }
   }
   double* d = dx.Data();
-  for (int i = 1; i <= stateCount_; ++i)
-    if (algebraic.Get(i)) d[i - 1] = 0.0;
+  if (&algebraic == &AlgebraicFlags && dx.Count() >= stateCount_) {
+    for (const int i : algebraicStates_) d[i - 1] = 0.0;
+  } else {
+    for (int i = 1; i <= stateCount_; ++i)
+      if (algebraic.Get(i)) d[i - 1] = 0.0;
+  }
   return error;
 }
 
 void TTxIntegrationObject::ApplyLimits(TKyDVector& x) {
-  for (int i = 1; i <= stateCount_; ++i) {
-    if (!LimitedFlags.Get(i)) continue;
+  SortFlaggedLists();
+  // The activity the latest evaluation found holds while nothing was switched since.
+  const bool known = activeKnown_ && active_.size() == models_.size();
+  for (const int i : limitedStates_) {
     TTxIObject* owner = stateOwners_[static_cast<std::size_t>(i)];
-    if (owner != nullptr && owner->IsActive()) LimitStatus.Put(i, owner->ApplyLimit(i, x));
+    if (owner == nullptr) continue;
+    const bool active = known && TTxGenericObject::EnabledChangeCount() == activeChanges_
+                            ? active_[static_cast<std::size_t>(stateModels_[static_cast<std::size_t>(i)])] != 0
+                            : owner->IsActive();
+    if (active) LimitStatus.Put(i, owner->ApplyLimit(i, x));
   }
 }
 
 void TTxIntegrationObject::ZeroBlockedDerivatives(TKyDVector& d) const {
-  for (int i = 1; i <= stateCount_; ++i) {
+  // Only a limited state is ever given a limit status.
+  for (const int i : limitedStates_) {
     const std::uint8_t s = LimitStatus.Get(i);
     const double v = d.Get(i);
     if ((s == 1 && v > 0.0) || (s == 2 && v < 0.0)) d.Put(i, 0.0);
@@ -217,29 +293,40 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
   double* k4 = K4.Data();
   auto solve = [&](bool final) { return owner_ != nullptr ? owner_->SolveNetwork(final) : 0; };
   // An algebraic state keeps what its model wrote at the latest stage; the update of the
-  // others must not put back the value it had at the start of the step.
+  // others must not put back the value it had at the start of the step. The update runs
+  // over every state in one plain loop, and the few algebraic ones are put back after it.
+  SortFlaggedLists();
+  algebraicSaved_.resize(algebraicStates_.size());
+  const bool listed = AlgebraicFlags.Count() >= n;
   const bool* algebraic = AlgebraicFlags.Data();
+  auto update = [&](auto&& value) {
+    if (!listed) {
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = value(i);
+      return;
+    }
+    for (std::size_t a = 0; a < algebraicStates_.size(); ++a) algebraicSaved_[a] = x[algebraicStates_[a] - 1];
+    for (int i = 0; i < n; ++i) x[i] = value(i);
+    for (std::size_t a = 0; a < algebraicStates_.size(); ++a) x[algebraicStates_[a] - 1] = algebraicSaved_[a];
+  };
 
   switch (Method) {
     case 0:
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] += hs * k1[i];
+      update([&](int i) { return x[i] + hs * k1[i]; });
       ApplyLimits(States);
       e = solve(true);
       break;
     case 1:
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] += hs * k1[i];
+      update([&](int i) { return x[i] + hs * k1[i]; });
       ApplyLimits(States);
       e = solve(false);
       if (e == 0 && f == 0) {
         NowTime = TimeAddMicros(t0, h);
         f = EvaluateDerivatives(K2, States, AlgebraicFlags);
-        for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * (k1[i] + k2[i]);
+        update([&](int i) { return x0[i] + hs / 2.0 * (k1[i] + k2[i]); });
         ApplyLimits(States);
         e = solve(true);
       }
@@ -247,29 +334,25 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
     case 2: {
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * k1[i];
+      update([&](int i) { return x0[i] + hs / 2.0 * k1[i]; });
       ApplyLimits(States);
       const auto g = static_cast<std::int32_t>(std::nearbyint(h / 2.0));
       NowTime = TimeAddMicros(t0, g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K2, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * k2[i];
+      update([&](int i) { return x0[i] + hs / 2.0 * k2[i]; });
       ApplyLimits(States);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K3, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs * k3[i];
+      update([&](int i) { return x0[i] + hs * k3[i]; });
       ApplyLimits(States);
       NowTime = TimeAddMicros(NowTime, h - g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K4, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i)
-        if (!algebraic[i]) x[i] = x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+      update([&](int i) { return x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]); });
       ApplyLimits(States);
       e = solve(true);
       ComputeOutputDerivatives(true);

@@ -58,6 +58,17 @@ struct TTxLimitViolObject {
 
 class TTxIntegrationSolutionObject;
 
+// Models of one kind whose two derivative passes run as one flat loop: the integrator calls
+// the batch in place of each of its models, handing it their activity (1 active, 0 not).
+// A batch visits its models in their order and answers the first model error, like the
+// models would one by one; an inactive model's derivatives it sets to 0.
+class TTxModelBatch {
+ public:
+  virtual ~TTxModelBatch() = default;
+  virtual int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic, const std::uint8_t* active) = 0;
+  virtual int ComputeDerivatives(TKyDVector& dx, const std::uint8_t* active) = 0;
+};
+
 class TTxIntegrationObject {
  public:
   explicit TTxIntegrationObject(TTxIntegrationSolutionObject* owner) : owner_(owner) {}
@@ -68,8 +79,8 @@ class TTxIntegrationObject {
   double GetState(int i) const { return States.Get(i); }
   void SetState(int i, double value) { States.Put(i, value); }
   TKyDVector& StateVector() { return States; }
-  void MarkLimited(int i) { LimitedFlags.Put(i, true); }
-  void MarkAlgebraic(int i) { AlgebraicFlags.Put(i, true); }
+  void MarkLimited(int i);
+  void MarkAlgebraic(int i);
   bool IsAlgebraic(int i) const { return AlgebraicFlags.Get(i); }
   bool IsLimited(int i) const { return LimitedFlags.Get(i); }
   std::uint8_t GetLimitStatus(int i) const { return LimitStatus.Get(i); }
@@ -86,6 +97,10 @@ class TTxIntegrationObject {
   void AddLimitViolation(const TTxIObject* model, const std::string& text, double value, double low, double high,
                          std::uint8_t kind);
   const std::vector<TTxLimitViolObject>& LimitViolations() const { return limitViolations_; }
+  // The models registered at 0-based places first to first + count - 1 are evaluated through
+  // the batch (not owned; it must outlive the run or the next Clear). False, and nothing
+  // changes, when the range is empty, outside the models or overlaps another batch.
+  bool RegisterBatch(int first, int count, TTxModelBatch* batch);
   void SaveStartStates();
   void Clear();
   // Delay blocks register here at their initialisation (not owned).
@@ -122,6 +137,23 @@ class TTxIntegrationObject {
   bool activeKnown_ = false;          // active_ holds for models_ while the switch count is activeChanges_
   std::uint64_t activeChanges_ = 0;
   std::vector<TTxIObject*> stateOwners_;  // index 0 unused
+  std::vector<int> stateModels_;          // per state: its owner's place in models_
+  // The states flagged limited and algebraic, in ascending order (sorted when next used):
+  // the passes over them visit these few, not every state.
+  std::vector<int> limitedStates_;
+  std::vector<int> algebraicStates_;
+  bool limitedSorted_ = true;
+  bool algebraicSorted_ = true;
+  std::vector<double> algebraicSaved_;  // the algebraic states' values across a stage update
+  void SortFlaggedLists();
+  struct TBatch {
+    TTxModelBatch* Batch = nullptr;
+    int Count = 0;
+  };
+  std::vector<TBatch> batchAt_;  // per model: the batch that starts there (none: Count 0)
+  std::vector<std::uint8_t> inBatch_;
+  // The activity of the models [k, k + count) asked again.
+  void RefreshActivity(std::size_t k, int count);
   TKyDVector outputDerivatives_;
   bool hasOutputDerivatives_ = false;
   std::vector<TTxLimitViolObject> limitViolations_;

@@ -247,6 +247,53 @@ TEST(TxEngineObjectTest, ModelIdsFallInTheirFamilies) {
   EXPECT_FALSE(freq.FieldAvailable(TxFieldStateVariable, 2));
 }
 
+// The bus frequency measurements are evaluated as one loop: each gives the derivative, the
+// output and (out of service) the zero its own model gives, bit for bit.
+TEST(TxBusTest, FrequencyMeasurementsInOneLoopMatchTheirModels) {
+  TTxSolutionObject engine(nullptr);
+  TTxPowerSystem& ps = engine.PowerSystemOf();
+  TTxIslandObject island(&ps, nullptr);
+  island.AngularPeriodFactor = 1.0 / (2.0 * 3.141592653589793 * 60.0);
+  const double angles[] = {0.1, -2.9, 3.1, 0.7};
+  for (int k = 0; k < 4; ++k) {
+    auto bus = std::make_unique<TTxBusObject>(&ps, nullptr);
+    bus->Number = k + 1;
+    bus->Island = &island;
+    bus->SetEnabled(true);
+    bus->SetVoltage(ComplexFromPolar(1.0, angles[k]));
+    auto model = std::make_unique<TTxBusFreqMeasModel>(&ps, nullptr);
+    model->SetEnabled(true);
+    bus->SetFrequencyModel(std::move(model));
+    ps.Buses.Add(std::move(bus));
+  }
+  TTxIntegrationObject in(nullptr);
+  TTxMessages log;
+  ASSERT_TRUE(ps.Buses.InitializeFrequencyMeasurements(in, log));
+  ASSERT_EQ(in.ModelCount(), 4);
+  ps.Buses.ByIndex(3)->SetEnabled(false);
+  for (int k = 1; k <= 4; ++k) {
+    in.SetState(k, 0.001 * k);
+    ps.Buses.ByIndex(k)->SetVoltage(ComplexFromPolar(0.98, angles[k - 1] + 0.01 * k));
+  }
+  TKyDVector dx = in.States;
+  in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+  for (int k = 1; k <= 4; ++k) {
+    TTxBusFreqMeasModel* m = ps.Buses.ByIndex(k)->FrequencyModel();
+    const double output = m->Output();
+    TKyDVector own = in.States;
+    own.Put(k, 99.0);
+    if (m->IsActive()) {
+      m->UpdateAlgebraicStates(in.States, in.AlgebraicFlags);
+      m->ComputeDerivatives(own);
+    } else {
+      m->ZeroDerivativeRange(own);
+    }
+    EXPECT_EQ(dx.Get(k), own.Get(k)) << "bus " << k;
+    EXPECT_EQ(output, m->Output()) << "bus " << k;
+    EXPECT_EQ(dx.Get(k) == 0.0, k == 3) << "bus " << k;
+  }
+}
+
 TEST(TxBusTest, BusEdgeCases) {
   TTxSolutionObject engine(nullptr);
   TTxPowerSystem& ps = engine.PowerSystemOf();

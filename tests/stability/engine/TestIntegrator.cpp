@@ -24,8 +24,9 @@ class TLinearModel : public TTxIObject {
     for (std::size_t i = 0; i < x0_.size(); ++i) integrator->SetState(first_ + static_cast<int>(i), x0_[i]);
     return true;
   }
-  int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) override {
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector&) override {
     ++algebraicCalls;
+    if (writtenState > 0) x.Put(writtenState, 100.0 + algebraicCalls);
     return algebraicError;
   }
   int ComputeDerivatives(TKyDVector& dx) override {
@@ -50,6 +51,7 @@ class TLinearModel : public TTxIObject {
   double upper = 1e30;
   int algebraicError = 0;
   int derivativeError = 0;
+  int writtenState = 0;  // an algebraic state the update writes (100 + the update's count)
   int algebraicCalls = 0;
   int derivativeCalls = 0;
   int stepsCompleted = 0;
@@ -66,10 +68,12 @@ class TLinearModel : public TTxIObject {
 class TOwner : public TTxIntegrationSolutionObject {
  public:
   int SolveNetwork(bool final) override {
+    if (onSolve) onSolve();
     solveTimes.push_back(Integrator().NowTime.Micros);
     finals.push_back(final);
     return networkError;
   }
+  std::function<void()> onSolve;
   std::vector<std::int32_t> solveTimes;
   std::vector<bool> finals;
   int networkError = 0;
@@ -137,6 +141,25 @@ TEST(TxIntegratorTest, AlgebraicStatesNeverMoveThroughIntegration) {
     RunTo(owner, method, 10000, 0.1);
     EXPECT_EQ(owner.Integrator().GetState(2), 7.0) << "method " << method;
     EXPECT_NE(owner.Integrator().GetState(1), 1.0);
+  }
+}
+
+// An algebraic state its model writes at each evaluation keeps the latest value through the
+// stage's update of the others: every network solution and the end of the step see it.
+TEST(TxIntegratorTest, AnAlgebraicStateKeepsWhatItsModelWroteLast) {
+  for (int method = 0; method <= 2; ++method) {
+    TOwner owner;
+    TLinearModel model({{-1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, -2.0}}, {1.0, 7.0, 3.0});
+    model.writtenState = 2;
+    TTxMessages log;
+    model.Initialize(&owner.Integrator(), log, false);
+    owner.Integrator().MarkAlgebraic(2);
+    int wrong = 0;
+    owner.onSolve = [&] { wrong += owner.Integrator().GetState(2) != 100.0 + model.algebraicCalls ? 1 : 0; };
+    RunTo(owner, method, 10000, 0.05);
+    EXPECT_EQ(wrong, 0) << "method " << method;
+    EXPECT_EQ(owner.Integrator().GetState(2), 100.0 + model.algebraicCalls) << "method " << method;
+    EXPECT_NE(owner.Integrator().GetState(3), 3.0) << "method " << method;
   }
 }
 
@@ -348,6 +371,58 @@ TEST(TxIntegratorTest, AModelSwitchedBetweenEvaluationsIsAskedAgain) {
     EXPECT_EQ(dx.Get(state), enabled ? 1.0 : 0.0) << "enabled " << enabled;
     EXPECT_EQ(dx.Get(models[0].FirstStateIndex()), 1.0);
   }
+}
+
+// Stands in for a run of models: writes 2 for each active one's state, 0 for the others, and
+// keeps the activity it was handed.
+class TRecordingBatch : public TTxModelBatch {
+ public:
+  TRecordingBatch(TSwitchingModel* models, int count) : models_(models), count_(count) {}
+  int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&, const std::uint8_t* active) override {
+    ++updates;
+    seen.assign(active, active + count_);
+    return 0;
+  }
+  int ComputeDerivatives(TKyDVector& dx, const std::uint8_t* active) override {
+    for (int j = 0; j < count_; ++j) dx.Put(models_[j].FirstStateIndex(), active[j] != 0 ? 2.0 : 0.0);
+    return 0;
+  }
+  int updates = 0;
+  std::vector<std::uint8_t> seen;
+
+ private:
+  TSwitchingModel* models_;
+  int count_;
+};
+
+// A batch takes the place of its models in both passes, is told which are out of service,
+// and leaves the models before and after it (also those registered later) to themselves.
+TEST(TxIntegratorTest, ABatchStandsInForItsModelsOnly) {
+  TOwner owner;
+  TSwitchingModel models[4];
+  TTxMessages log;
+  TTxIntegrationObject& in = owner.Integrator();
+  for (int k = 0; k < 3; ++k) models[k].Initialize(&in, log, false);
+  TRecordingBatch batch(&models[1], 2);
+  EXPECT_FALSE(in.RegisterBatch(1, 0, &batch)) << "empty";
+  EXPECT_FALSE(in.RegisterBatch(2, 2, &batch)) << "past the models";
+  EXPECT_FALSE(in.RegisterBatch(1, 2, nullptr));
+  ASSERT_TRUE(in.RegisterBatch(1, 2, &batch));
+  EXPECT_FALSE(in.RegisterBatch(0, 2, &batch)) << "overlaps";
+  models[3].Initialize(&in, log, false);
+  in.Initialize(log);
+  TKyDVector dx = in.States;
+  in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+  const double expected[] = {1.0, 2.0, 2.0, 1.0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(dx.Get(models[k].FirstStateIndex()), expected[k]) << "model " << k;
+  EXPECT_EQ(batch.updates, 1);
+  models[2].SetEnabled(false);
+  in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+  EXPECT_EQ(batch.seen, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(dx.Get(models[2].FirstStateIndex()), 0.0);
+  EXPECT_EQ(dx.Get(models[3].FirstStateIndex()), 1.0);
+  in.Clear();
+  EXPECT_EQ(in.ModelCount(), 0);
 }
 
 }  // namespace
