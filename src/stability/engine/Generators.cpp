@@ -1091,6 +1091,7 @@ TComplex TTxGenObject::ScheduledCurrent() const {
 
 TComplex TTxGenObject::DeviceCurrent() const {
   if (!GetEnabled() || Bus == nullptr) return {};
+  if (synchMachine_ != nullptr) return ComplexScale(synchMachine_->TerminalCurrent(), InvTap);
   if (machine_ != nullptr) return ComplexScale(machine_->TerminalCurrent(), InvTap);
   const TComplex v = Bus->V;
   const double v0 = Bus->V0Mag;

@@ -113,12 +113,12 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   void UpdateNortonAdmittance() override;
   void UpdateCurrentFromVoltage(const TComplex& v) override;
   TComplex NortonSourceCurrent(const TComplex& v) const override;
-  TComplex TerminalCurrent() const override;
+  TComplex TerminalCurrent() const final;
   double ElectricalPower() const override { return Id * InternalVoltageD() + Iq * InternalVoltageQ(); }
-  double RotorAngle() const override { return State(0); }
-  double RotorSpeedDeviation() const override { return State(1); }
+  double RotorAngle() const final { return State(0); }
+  double RotorSpeedDeviation() const final { return State(1); }
   double RotorAcceleration() const override;
-  void SetRotorAngle(double angle) override { SetState(0, angle); }
+  void SetRotorAngle(double angle) final { SetState(0, angle); }
 
   virtual void SetTransientReactance(double x) { Xdp = x; }
   virtual bool HasOwnParameterBlock() const { return false; }
@@ -451,9 +451,17 @@ class TTxGenObject : public TTxGenericObject {
   // ---- accessors ----
   double SystemToGenBase() const;
   double GenToSystemBase() const;
-  double RotorAngle() const { return machine_ ? machine_->RotorAngle() : 0.0; }
+  // A synchronous machine's angle and speed are its first two states, asked without a
+  // virtual call.
+  double RotorAngle() const {
+    if (synchMachine_ != nullptr) return synchMachine_->RotorAngle();
+    return machine_ ? machine_->RotorAngle() : 0.0;
+  }
   double RotorAngleNoShift() const;
-  double SpeedDeviation() const { return machine_ ? machine_->RotorSpeedDeviation() : 0.0; }
+  double SpeedDeviation() const {
+    if (synchMachine_ != nullptr) return synchMachine_->RotorSpeedDeviation();
+    return machine_ ? machine_->RotorSpeedDeviation() : 0.0;
+  }
   double SpeedPerUnit() const { return 1.0 + SpeedDeviation(); }
   double SpeedDeviationRadPerSecond() const;
   double ElectricalPower() const { return machine_ ? machine_->ElectricalPower() : 0.0; }
