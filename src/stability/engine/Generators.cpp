@@ -387,13 +387,13 @@ void TTxGENSALMachineModel::PrepareConstants() {
 
 double TTxGENSALMachineModel::QuadratureFlux(const double* of) const { return of[2]; }
 
-TTxGenericSynchMachineModel::TTxSubtransientFluxes& TTxGENSALMachineModel::Fluxes() const {
+TTxGenericSynchMachineModel::TTxSubtransientFluxes& TTxGENSALMachineModel::TakeFluxes(const double* states) const {
   double of[4];
-  if (const double* x = StateBlock(roundRotor_ ? 6 : 5)) {
-    of[0] = x[2];
-    of[1] = x[3];
-    of[2] = x[4];
-    of[3] = roundRotor_ ? x[5] : 0.0;
+  if (states != nullptr) {
+    of[0] = states[2];
+    of[1] = states[3];
+    of[2] = states[4];
+    of[3] = roundRotor_ ? states[5] : 0.0;
   } else {
     of[0] = State(2);
     of[1] = State(3);
@@ -602,8 +602,9 @@ double TTxGENSAEMachineModel::PsiQppDerivative() const {
 
 double TTxGENSAEMachineModel::FieldCurrent() const { return SaturatedFieldCurrent(); }
 
-double TTxGENSALMachineModel::SaturatedFieldCurrent() const {
-  TTxSubtransientFluxes& f = Fluxes();
+double TTxGENSALMachineModel::SaturatedFieldCurrent() const { return SaturatedFieldCurrentOf(Fluxes()); }
+
+double TTxGENSALMachineModel::SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) const {
   if (f.FieldCurrentKnown && std::memcmp(&f.FieldCurrentOf, &Id, sizeof Id) == 0) return f.FieldCurrent;
   const double x = Xdp - Xl;
   const double k = fieldK_;
@@ -696,7 +697,7 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
   const double efd = AppliedFieldVoltage();
   const double values[6] = {dw * omega0,
                             acceleration,
-                            (efd - SaturatedFieldCurrent()) / Tdop,
+                            (efd - SaturatedFieldCurrentOf(f)) / Tdop,
                             (eqp - psidp - (Xdp - Xl) * Id) / Tdopp,
                             inner / Tqopp,
                             (f.Q * s * (Xq - Xl) / (Xd - Xl) - edp +

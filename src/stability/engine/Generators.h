@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -227,7 +228,15 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
  protected:
   // The fluxes at the present states: psi''d from E'q and psi'd, psi''q the state (or, for
   // the round rotor, from psi'q and E'd).
-  TTxSubtransientFluxes& Fluxes() const;
+  TTxSubtransientFluxes& Fluxes() const {
+    const double* x = StateBlock(roundRotor_ ? 6 : 5);
+    if (x != nullptr && fluxes_.Known && std::memcmp(x + 2, fluxes_.Of, 3 * sizeof(double)) == 0 &&
+        (!roundRotor_ || std::memcmp(x + 5, fluxes_.Of + 3, sizeof(double)) == 0))
+      return fluxes_;
+    return TakeFluxes(x);
+  }
+  // Takes them anew unless they hold for the states (null: states not registered).
+  TTxSubtransientFluxes& TakeFluxes(const double* states) const;
   // psi''q from the four states the fluxes are taken at.
   virtual double QuadratureFlux(const double* of) const;
   // The saturation factor of the fluxes, taken once for them.
@@ -250,6 +259,7 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   double SaturatedReactanceQ();
   // The field current with the saturation of psi'' (GENSAE, GENROU, GENROE).
   double SaturatedFieldCurrent() const;
+  double SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) const;
 };
 
 class TTxGENSAEMachineModel : public TTxGENSALMachineModel {
