@@ -90,10 +90,6 @@ void TTxDynamicGenObject::BindSecondDevice(std::int32_t busNumber, const std::st
     }
 }
 
-double TTxDynamicGenObject::State(int k) const {
-  return integrator_ != nullptr && first_ > 0 && first_ + k <= last_ ? integrator_->GetState(first_ + k) : 0.0;
-}
-
 void TTxDynamicGenObject::SetState(int k, double value) {
   if (integrator_ != nullptr && first_ > 0 && first_ + k <= last_) integrator_->SetState(first_ + k, value);
 }
@@ -230,7 +226,7 @@ double TTxGenericSynchMachineModel::AngleDerivative() const {
 }
 
 void TTxGenericSynchMachineModel::SetupMachineSaturation(double s10, double s12) {
-  saturationOf_[0] = std::numeric_limits<double>::quiet_NaN();
+  ForgetFluxes();
   S10 = static_cast<float>(s10);
   S12 = static_cast<float>(s12);
   if (IsExponentialSaturation()) {
@@ -378,8 +374,51 @@ bool TTxGENSALMachineModel::ReadRecord(TTxReader& reader, int version) {
   Tqopp = reader.Single("T''qo");
   Xl = reader.Single("Xl");
   SetupMachineSaturation(s10, s12);
+  PrepareConstants();
   UpdateNortonAdmittance();
   return reader.Ok();
+}
+
+void TTxGENSALMachineModel::PrepareConstants() {
+  const double x = Xdp - Xl;
+  fieldK_ = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
+  ForgetFluxes();
+}
+
+double TTxGENSALMachineModel::QuadratureFlux(const double* of) const { return of[2]; }
+
+TTxGenericSynchMachineModel::TTxSubtransientFluxes& TTxGENSALMachineModel::TakeFluxes(const double* states) const {
+  double of[4];
+  if (states != nullptr) {
+    of[0] = states[2];
+    of[1] = states[3];
+    of[2] = states[4];
+    of[3] = roundRotor_ ? states[5] : 0.0;
+  } else {
+    of[0] = State(2);
+    of[1] = State(3);
+    of[2] = State(4);
+    of[3] = roundRotor_ ? State(5) : 0.0;
+  }
+  TTxSubtransientFluxes& f = fluxes_;
+  if (f.Known && std::memcmp(of, f.Of, sizeof of) == 0) return f;
+  const double x = Xdp - Xl;
+  f.D = x == 0.0 ? of[0] : of[0] * (Xdpp - Xl) / x + of[1] * (Xdp - Xdpp) / x;
+  f.Q = QuadratureFlux(of);
+  f.SaturationKnown = false;
+  f.FieldCurrentKnown = false;
+  std::memcpy(f.Of, of, sizeof of);
+  f.Known = true;
+  return f;
+}
+
+double TTxGENSALMachineModel::FluxSaturation(TTxSubtransientFluxes& f) const {
+  if (!f.SaturationKnown) {
+    f.Psi = std::sqrt(f.D * f.D + f.Q * f.Q);
+    f.Saturation = f.Psi != 0.0 ? MachineSaturation(f.Psi) : 0.0;
+    f.SaturationKnown = true;
+  }
+  return f.Saturation;
 }
 
 void TTxGENSALMachineModel::UpdateNortonAdmittance() { SetNortonAdmittanceOfReactance(Xdpp); }
@@ -394,6 +433,7 @@ bool TTxGENSALMachineModel::CheckParameters(TTxMessages& messages) {
 
 bool TTxGENSALMachineModel::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
   TTxGENCLSMachineModel::Initialize(integrator, messages, true);
+  PrepareConstants();
   if (attachOnly) return true;
   RegisterOwnStates();
   const bool ok = CheckParameters(messages);
@@ -467,44 +507,50 @@ double TTxGENSALMachineModel::PsiQppDerivative() const {
   return (-PsiQpp() - (Xq - SubtransientReactanceQ()) * Iq) / Tqopp;
 }
 
-double TTxGENSALMachineModel::PsiDpp() const {
-  const double x = Xdp - Xl;
-  if (x == 0.0) return State(2);
-  return State(2) * (Xdpp - Xl) / x + State(3) * (Xdp - Xdpp) / x;
-}
+double TTxGENSALMachineModel::PsiDpp() const { return Fluxes().D; }
 
 double TTxGENSALMachineModel::SaturationFactor(double& psi) const {
-  const double d = PsiDpp();
-  const double q = PsiQpp();
-  const double key[2] = {d, q};
-  if (std::memcmp(key, saturationOf_, sizeof key) != 0) {
-    saturationPsi_ = std::sqrt(d * d + q * q);
-    saturation_ = saturationPsi_ != 0.0 ? MachineSaturation(saturationPsi_) : 0.0;
-    saturationOf_[0] = d;
-    saturationOf_[1] = q;
-  }
-  psi = saturationPsi_;
-  return saturation_;
+  TTxSubtransientFluxes& f = Fluxes();
+  const double s = FluxSaturation(f);
+  psi = f.Psi;
+  return s;
 }
 
 double TTxGENSALMachineModel::SpeedFactor() const {
   const TTxPowerSystem* ps = PowerSystem();
-  return ps != nullptr && !ps->StatorSpeedVoltage ? 1.0 : 1.0 + RotorSpeedDeviation();
+  return ps != nullptr && !ps->StatorSpeedVoltage ? 1.0 : 1.0 + State(1);
 }
 
 TComplex TTxGENSALMachineModel::NortonSourceCurrent(const TComplex&) const {
   const double ratio = gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
   const double k = ratio * SpeedFactor();
-  const double pd = PsiDpp();
-  const double pq = PsiQpp();
+  const TTxSubtransientFluxes& f = Fluxes();
+  const double pd = f.D;
+  const double pq = f.Q;
   return MachineAxesToNetwork(RotorRotation(), k * (-pq * G - pd * B), k * (pd * G - pq * B));
 }
 
-double TTxGENSALMachineModel::ElectricalPower() const { return PsiDpp() * Iq - PsiQpp() * Id; }
+void TTxGENSALMachineModel::UpdateCurrentFromVoltage(const TComplex& v) {
+  const double tap = gen_ != nullptr ? gen_->Tap : 1.0;
+  double vd = 0.0;
+  double vq = 0.0;
+  NetworkToMachineAxes(RotorRotation(), ComplexScale(v, 1.0 / tap), vd, vq);
+  const TTxSubtransientFluxes& f = Fluxes();
+  const double speed = SpeedFactor();
+  const double a = -f.Q * speed - vd;
+  const double b = f.D * speed - vq;
+  Id = G * a - B * b;
+  Iq = B * a + G * b;
+}
+
+double TTxGENSALMachineModel::ElectricalPower() const {
+  const TTxSubtransientFluxes& f = Fluxes();
+  return f.D * Iq - f.Q * Id;
+}
 
 double TTxGENSALMachineModel::FieldCurrent() const {
   const double x = Xdp - Xl;
-  const double k = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
+  const double k = fieldK_;
   const double eqp = State(2);
   return eqp + eqp * MachineSaturation(eqp) + (Xd - Xdp) * (Id + k * (eqp - State(3) - x * Id));
 }
@@ -556,13 +602,18 @@ double TTxGENSAEMachineModel::PsiQppDerivative() const {
 
 double TTxGENSAEMachineModel::FieldCurrent() const { return SaturatedFieldCurrent(); }
 
-double TTxGENSALMachineModel::SaturatedFieldCurrent() const {
+double TTxGENSALMachineModel::SaturatedFieldCurrent() const { return SaturatedFieldCurrentOf(Fluxes()); }
+
+double TTxGENSALMachineModel::SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) const {
+  if (f.FieldCurrentKnown && std::memcmp(&f.FieldCurrentOf, &Id, sizeof Id) == 0) return f.FieldCurrent;
   const double x = Xdp - Xl;
-  const double k = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
-  const double eqp = State(2);
-  double psi = 0.0;
-  const double sd = PsiDpp() * SaturationFactor(psi);
-  return eqp + sd + (Xd - Xdp) * (Id + k * (eqp - State(3) - x * Id));
+  const double k = fieldK_;
+  const double eqp = f.Of[0];
+  const double sd = f.D * FluxSaturation(f);
+  f.FieldCurrent = eqp + sd + (Xd - Xdp) * (Id + k * (eqp - f.Of[1] - x * Id));
+  f.FieldCurrentOf = Id;
+  f.FieldCurrentKnown = true;
+  return f.FieldCurrent;
 }
 
 // ---- GENROU ----
@@ -570,6 +621,11 @@ double TTxGENSALMachineModel::SaturatedFieldCurrent() const {
 const TTxClassInfo& TTxGENROUMachineModel::Class() {
   static const TTxClassInfo info = TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates);
   return info;
+}
+
+TTxGENROUMachineModel::TTxGENROUMachineModel(TTxPowerSystem* powerSystem, TTxGenericObject* owner)
+    : TTxGENSALMachineModel(powerSystem, owner) {
+  roundRotor_ = true;
 }
 
 bool TTxGENROUMachineModel::ReadRecord(TTxReader& reader, int version) {
@@ -604,12 +660,14 @@ void TTxGENROUMachineModel::InitializeInternalFluxes(double vd, double vq, doubl
   PsiQp0 = (Xqp - Xl) * Iq + Edp0;
 }
 
-double TTxGENROUMachineModel::PsiQpp() const {
+double TTxGENROUMachineModel::QuadratureFlux(const double* of) const {
   const double x = Xqp - Xl;
   if (x == 0.0) return 0.0;
   const double xqpp = SubtransientReactanceQ();
-  return -State(5) * (xqpp - Xl) / x - State(4) * (Xqp - xqpp) / x;
+  return -of[3] * (xqpp - Xl) / x - of[2] * (Xqp - xqpp) / x;
 }
+
+double TTxGENROUMachineModel::PsiQpp() const { return Fluxes().Q; }
 
 double TTxGENROUMachineModel::FieldCurrent() const { return SaturatedFieldCurrent(); }
 
@@ -618,22 +676,38 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
     ZeroDerivativeRange(dx);
     return 0;
   }
+  // Every term from the fluxes taken once at these states; the mechanical power before the
+  // field voltage, as the governor and the exciter may note a limit each.
+  TTxSubtransientFluxes& f = Fluxes();
   const double x = Xqp - Xl;
   const double xqpp = SubtransientReactanceQ();
-  const double edp = State(5);
-  const double psiqp = State(4);
-  double psi = 0.0;
-  const double s = SaturationFactor(psi);
+  const double eqp = f.Of[0];
+  const double psidp = f.Of[1];
+  const double psiqp = f.Of[2];
+  const double edp = f.Of[3];
+  const double s = FluxSaturation(f);
   const double inner = Iq * x + edp - psiqp;
-  PutDerivative(dx, 0, AngleDerivative());
-  PutDerivative(dx, 1, RotorAcceleration());
-  PutDerivative(dx, 2, EqpDerivative());
-  PutDerivative(dx, 3, PsiDpDerivative());
-  PutDerivative(dx, 4, inner / Tqopp);
-  PutDerivative(dx, 5,
-                (PsiQpp() * s * (Xq - Xl) / (Xd - Xl) - edp +
-                 (Iq - inner * (Xqp - xqpp) / (x * x)) * (Xq - Xqp)) /
-                    Tqop);
+  const double dw = State(1);
+  const TTxPowerSystem* ps = PowerSystem();
+  const double omega0 = ps != nullptr ? ps->Omega0 : 2.0 * kGeneratorsPi * 60.0;
+  const double pm = MechanicalPowerInput();
+  const double pe = f.D * Iq - f.Q * Id;
+  const double acceleration =
+      PowerSwingEquation != 0 ? (pm - D * dw - pe) * InvTwoH : ((pm - D * dw) / (1.0 + dw) - pe) * InvTwoH;
+  const double efd = AppliedFieldVoltage();
+  const double values[6] = {dw * omega0,
+                            acceleration,
+                            (efd - SaturatedFieldCurrentOf(f)) / Tdop,
+                            (eqp - psidp - (Xdp - Xl) * Id) / Tdopp,
+                            inner / Tqopp,
+                            (f.Q * s * (Xq - Xl) / (Xd - Xl) - edp +
+                             (Iq - inner * (Xqp - xqpp) / (x * x)) * (Xq - Xqp)) /
+                                Tqop};
+  if (double* d = DerivativeBlock(dx, 6)) {
+    std::memcpy(d, values, sizeof values);
+  } else {
+    for (int k = 0; k < 6; ++k) PutDerivative(dx, k, values[k]);
+  }
   return 0;
 }
 
@@ -1018,6 +1092,7 @@ TComplex TTxGenObject::ScheduledCurrent() const {
 
 TComplex TTxGenObject::DeviceCurrent() const {
   if (!GetEnabled() || Bus == nullptr) return {};
+  if (synchMachine_ != nullptr) return ComplexScale(synchMachine_->TerminalCurrent(), InvTap);
   if (machine_ != nullptr) return ComplexScale(machine_->TerminalCurrent(), InvTap);
   const TComplex v = Bus->V;
   const double v0 = Bus->V0Mag;
@@ -1220,7 +1295,7 @@ void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
     if (Tap != 1.0F) e = ComplexScale(e, 1.0 / Tap);
     e = ComplexAdd(e, ComplexMul(TComplex{RT, XT}, i));
   }
-  EtMag = ComplexAbs(e);
+  EtMag = std::sqrt(ComplexAbsSqr(e));
   etPhasor_ = e;
   etAngleKnown_ = false;
   const TComplex s = ComplexMul(e, ComplexConj(i));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -45,9 +46,25 @@ class TTxDynamicGenObject : public TTxDynamicBusShuntObject {
 
  protected:
   // The integrator's value of the model's state k (0-based); 0 before registration.
-  double State(int k) const;
+  double State(int k) const {
+    return integrator_ != nullptr && first_ > 0 && first_ + k <= last_ ? integrator_->GetState(first_ + k) : 0.0;
+  }
   void SetState(int k, double value);
   void PutDerivative(TKyDVector& dx, int k, double value) const;
+  // The model's states in the integrator's vector, state 0 first, when all count of them are
+  // registered there; null otherwise (State then answers 0 for the missing ones).
+  const double* StateBlock(int count) const {
+    if (integrator_ == nullptr || first_ <= 0 || first_ + count - 1 > last_ ||
+        integrator_->States.Count() < first_ + count - 1)
+      return nullptr;
+    return integrator_->States.Data() + (first_ - 1);
+  }
+  // Where the model's derivatives go in dx, derivative 0 first, when dx takes all count of
+  // them by position; null otherwise (PutDerivative then stores what dx takes).
+  double* DerivativeBlock(TKyDVector& dx, int count) const {
+    if (dx.Sorted || first_ <= 0 || first_ + count - 1 > last_ || dx.Count() < first_ + count - 1) return nullptr;
+    return dx.Data() + (first_ - 1);
+  }
 
   TTxGenObject* gen_ = nullptr;
 };
@@ -97,12 +114,12 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   void UpdateNortonAdmittance() override;
   void UpdateCurrentFromVoltage(const TComplex& v) override;
   TComplex NortonSourceCurrent(const TComplex& v) const override;
-  TComplex TerminalCurrent() const override;
+  TComplex TerminalCurrent() const final;
   double ElectricalPower() const override { return Id * InternalVoltageD() + Iq * InternalVoltageQ(); }
-  double RotorAngle() const override { return State(0); }
-  double RotorSpeedDeviation() const override { return State(1); }
+  double RotorAngle() const final { return State(0); }
+  double RotorSpeedDeviation() const final { return State(1); }
   double RotorAcceleration() const override;
-  void SetRotorAngle(double angle) override { SetState(0, angle); }
+  void SetRotorAngle(double angle) final { SetState(0, angle); }
 
   virtual void SetTransientReactance(double x) { Xdp = x; }
   virtual bool HasOwnParameterBlock() const { return false; }
@@ -140,12 +157,22 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   // cos + j sin of the rotor angle, kept for the angle it was taken of: the network solution
   // and the derivatives turn between the axes several times at one angle.
   const TComplex& RotorRotation() const;
-  // The last psi''d and psi''q the saturation factor was taken at and its answers (the
-  // field current and the derivatives ask for it several times at one state); a new
-  // saturation curve forgets them.
-  mutable double saturationOf_[2] = {std::numeric_limits<double>::quiet_NaN(), 0.0};
-  mutable double saturationPsi_ = 0.0;
-  mutable double saturation_ = 0.0;
+  // The subtransient fluxes of the salient-pole and round-rotor machines at the states they
+  // were taken at (E'q, psi'd and the q-axis states; the network's source, the machine's
+  // current and the derivatives all ask for them several times at one state), their
+  // saturation once asked, and the field current at the d-axis current it was taken at. A
+  // new saturation curve or new parameters forget them.
+  struct TTxSubtransientFluxes {
+    double Of[4] = {0.0, 0.0, 0.0, 0.0};
+    double D = 0.0, Q = 0.0;
+    bool Known = false;
+    bool SaturationKnown = false;
+    bool FieldCurrentKnown = false;
+    double Psi = 0.0, Saturation = 0.0;
+    double FieldCurrentOf = 0.0, FieldCurrent = 0.0;
+  };
+  mutable TTxSubtransientFluxes fluxes_;
+  void ForgetFluxes() const { fluxes_.Known = false; }
 
  private:
   mutable double rotationOf_ = std::numeric_limits<double>::quiet_NaN();
@@ -177,10 +204,11 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   int ComputeDerivatives(TKyDVector& dx) override;
   void UpdateNortonAdmittance() override;
+  void UpdateCurrentFromVoltage(const TComplex& v) override;
   TComplex NortonSourceCurrent(const TComplex& v) const override;
   double ElectricalPower() const override;
-  double InternalVoltageD() const override { return -PsiQpp() * SpeedFactor(); }
-  double InternalVoltageQ() const override { return PsiDpp() * SpeedFactor(); }
+  double InternalVoltageD() const override { return -Fluxes().Q * SpeedFactor(); }
+  double InternalVoltageQ() const override { return Fluxes().D * SpeedFactor(); }
   // 1 + dw, or 1 with the power system's stator speed voltage off.
   double SpeedFactor() const;
   double FieldCurrent() const override;
@@ -198,6 +226,27 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   double Eqp0 = 0.0, PsiDp0 = 0.0, PsiQpp0 = 0.0;
 
  protected:
+  // The fluxes at the present states: psi''d from E'q and psi'd, psi''q the state (or, for
+  // the round rotor, from psi'q and E'd).
+  TTxSubtransientFluxes& Fluxes() const {
+    const double* x = StateBlock(roundRotor_ ? 6 : 5);
+    if (x != nullptr && fluxes_.Known && std::memcmp(x + 2, fluxes_.Of, 3 * sizeof(double)) == 0 &&
+        (!roundRotor_ || std::memcmp(x + 5, fluxes_.Of + 3, sizeof(double)) == 0))
+      return fluxes_;
+    return TakeFluxes(x);
+  }
+  // Takes them anew unless they hold for the states (null: states not registered).
+  TTxSubtransientFluxes& TakeFluxes(const double* states) const;
+  // psi''q from the four states the fluxes are taken at.
+  virtual double QuadratureFlux(const double* of) const;
+  // The saturation factor of the fluxes, taken once for them.
+  double FluxSaturation(TTxSubtransientFluxes& f) const;
+  // The constants of the parameters: (X'd - X''d) / (X'd - Xl)^2 of the field current (0 for
+  // X'd = Xl). Taken when the record is read and at initialisation.
+  void PrepareConstants();
+  double fieldK_ = 0.0;
+  // Set by the round-rotor machines: psi''q follows from two states.
+  bool roundRotor_ = false;
   // The checks every machine of the line needs before it divides; false with a message.
   virtual bool CheckParameters(TTxMessages& messages);
   // psi'' and the saturation factor S(psi'') (0 when psi'' is 0): the fitted curve gives the
@@ -210,6 +259,7 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   double SaturatedReactanceQ();
   // The field current with the saturation of psi'' (GENSAE, GENROU, GENROE).
   double SaturatedFieldCurrent() const;
+  double SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) const;
 };
 
 class TTxGENSAEMachineModel : public TTxGENSALMachineModel {
@@ -229,7 +279,7 @@ class TTxGENSAEMachineModel : public TTxGENSALMachineModel {
 
 class TTxGENROUMachineModel : public TTxGENSALMachineModel {
  public:
-  using TTxGENSALMachineModel::TTxGENSALMachineModel;
+  TTxGENROUMachineModel(TTxPowerSystem* powerSystem, TTxGenericObject* owner);
   static const TTxClassInfo& Class();
   const TTxClassInfo& ClassInfo() const override { return Class(); }
   bool ReadRecord(TTxReader& reader, int version) override;
@@ -246,6 +296,7 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
 
  protected:
   bool CheckParameters(TTxMessages& messages) override;
+  double QuadratureFlux(const double* of) const override;
 };
 
 class TTxGENROEMachineModel : public TTxGENROUMachineModel {
@@ -410,9 +461,17 @@ class TTxGenObject : public TTxGenericObject {
   // ---- accessors ----
   double SystemToGenBase() const;
   double GenToSystemBase() const;
-  double RotorAngle() const { return machine_ ? machine_->RotorAngle() : 0.0; }
+  // A synchronous machine's angle and speed are its first two states, asked without a
+  // virtual call.
+  double RotorAngle() const {
+    if (synchMachine_ != nullptr) return synchMachine_->RotorAngle();
+    return machine_ ? machine_->RotorAngle() : 0.0;
+  }
   double RotorAngleNoShift() const;
-  double SpeedDeviation() const { return machine_ ? machine_->RotorSpeedDeviation() : 0.0; }
+  double SpeedDeviation() const {
+    if (synchMachine_ != nullptr) return synchMachine_->RotorSpeedDeviation();
+    return machine_ ? machine_->RotorSpeedDeviation() : 0.0;
+  }
   double SpeedPerUnit() const { return 1.0 + SpeedDeviation(); }
   double SpeedDeviationRadPerSecond() const;
   double ElectricalPower() const { return machine_ ? machine_->ElectricalPower() : 0.0; }

@@ -538,6 +538,56 @@ TEST(TxGeneratorTest, EveryMachinesSaturationGivesTheRecordsPoints) {
   }
 }
 
+// The subtransient fluxes, the electrical power and the field current are taken once for
+// the states and the current they were asked at: changing any one of E'q, psi'd, the q-axis
+// states or the machine's current, alone, gives the new values at once.
+TEST(TxGeneratorTest, FluxesAndFieldCurrentFollowEachStateAndTheCurrent) {
+  struct TChange {
+    int State;  // 2-5 a state, -1 the d-axis current, -2 the q-axis current
+    double Value;
+  };
+  const TChange changes[] = {{2, 1.05}, {3, 0.93}, {4, -0.21}, {5, 0.17}, {-1, 0.61}, {-2, -0.44}, {2, 1.05}};
+  for (std::int16_t id : {1010, 1015, 1020}) {
+    SCOPED_TRACE(id);
+    TCase c;
+    c.Gen.Machine.Id = id;
+    c.Gen.Machine.S10 = 0.09F;
+    c.Gen.Machine.S12 = 0.38F;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    auto& m = dynamic_cast<TTxGENSALMachineModel&>(*e.Gen().SynchMachine());
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    const int first = m.FirstStateIndex();
+    const bool round = id >= 1015;
+    const double xqp = round ? dynamic_cast<TTxGENROUMachineModel&>(m).Xqp : 0.0;
+    for (const TChange& change : changes) {
+      if (change.State == 5 && !round) continue;
+      if (change.State >= 2) in.SetState(first + change.State, change.Value);
+      if (change.State == -1) m.Id = change.Value;
+      if (change.State == -2) m.Iq = change.Value;
+      SCOPED_TRACE(change.State);
+      const double eqp = in.GetState(first + 2);
+      const double psidp = in.GetState(first + 3);
+      const double x = m.Xdp - m.Xl;
+      const double d = eqp * (m.Xdpp - m.Xl) / x + psidp * (m.Xdp - m.Xdpp) / x;
+      const double q = round ? (-in.GetState(first + 5) * (m.Xdpp - m.Xl) - in.GetState(first + 4) * (xqp - m.Xdpp)) /
+                                   (xqp - m.Xl)
+                             : in.GetState(first + 4);
+      EXPECT_NEAR(m.PsiDpp(), d, 1e-12);
+      EXPECT_NEAR(m.PsiQpp(), q, 1e-12);
+      EXPECT_NEAR(m.ElectricalPower(), d * m.CurrentQ() - q * m.CurrentD(), 1e-12);
+      EXPECT_NEAR(m.InternalVoltageQ(), d * (1.0 + in.GetState(first + 1)), 1e-12);
+      if (!round) continue;
+      const double k = (m.Xdp - m.Xdpp) / (x * x);
+      const double saturation = m.MachineSaturation(std::hypot(d, q));
+      EXPECT_NEAR(m.FieldCurrent(),
+                  eqp + d * saturation + (m.Xd - m.Xdp) * (m.CurrentD() + k * (eqp - psidp - x * m.CurrentD())),
+                  1e-12);
+    }
+  }
+}
+
 TEST(TxGeneratorTest, GeneratorEdgeCases) {
   TCase c;
   c.Gen.WithMachine = false;
