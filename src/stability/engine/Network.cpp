@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/KyStream.h"
@@ -203,6 +204,8 @@ void TTxNetwork::BuildMatrix() {
     for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
       csrSlot_[static_cast<std::size_t>(p)] = y_.Slot(i, csrColumn_[static_cast<std::size_t>(p)]);
   csrValue_.assign(csrColumn_.size(), {});
+  ++valuesChanges_;
+  rowProductsKept_ = false;
   lineSlots_.assign(Lines.size(), {});
   for (std::size_t k = 0; k < Lines.size(); ++k) {
     const std::int32_t f = Row(Lines[k]->FromBus);
@@ -227,17 +230,22 @@ void TTxNetwork::BuildMatrix() {
   for (const auto& line : Lines)
     if (IsFixedBus(line->FromBus) != IsFixedBus(line->ToBus)) fixedEndLines_.push_back(line.get());
   deviceBuses_.clear();
-  fixedSources_.assign(static_cast<std::size_t>(n), false);
   busSources_.assign(static_cast<std::size_t>(n), {});
   for (std::int32_t i = 1; i <= n; ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
+    TTxBusObject* bus = ps_.BusByIndex(i);
     if (bus->GeneratorCount() == 0 && bus->LoadCount() == 0) continue;
-    deviceBuses_.push_back(i);
+    TDeviceBus d;
+    d.Bus = bus;
+    d.Row = static_cast<std::size_t>(i - 1);
     // A motor's source or a salient machine's follows the voltage.
-    bool fixed = bus->LoadCount() == 0;
-    for (const TTxGenObject* gen : bus->Generators())
-      if (gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) fixed = false;
-    fixedSources_[static_cast<std::size_t>(i - 1)] = fixed;
+    d.FixedSources = bus->LoadCount() == 0;
+    for (const TTxGenObject* gen : bus->Generators()) {
+      if (gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) d.FixedSources = false;
+      if (gen->Machine() == nullptr) d.GeneratorsMayInject = true;
+    }
+    for (int k = 1; k <= bus->LoadCount(); ++k)
+      if (bus->LoadByIndex(k)->MayDrawCurrent()) d.LoadsMayDraw = true;
+    deviceBuses_.push_back(d);
   }
   built_ = true;
   ++MatrixBuilds;
@@ -248,6 +256,7 @@ void TTxNetwork::BuildMatrix() {
 void TTxNetwork::RefreshValues(bool direct) {
   if (!built_) BuildMatrix();
   ++MatrixRefreshes;
+  ++valuesChanges_;
   std::fill(csrValue_.begin(), csrValue_.end(), TComplex{});
   const int n = ps_.BusCount();
   for (int i = 1; i <= n; ++i) {
@@ -309,18 +318,27 @@ bool TTxNetwork::FactorAdmittance() {
   return ok;
 }
 
-void TTxNetwork::GatherSolvedVoltages() {
-  const std::int32_t n = ps_.BusCount();
-  // The voltages gathered once, zero for a bus out of service or of fixed voltage: its
-  // products are then +-0, which leave every finite row sum as it was.
-  solvedV_.resize(static_cast<std::size_t>(n));
-  solvedBus_.resize(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i + 1);
-    const bool solved = bus->GetEnabled() && !bus->InfiniteBus;
-    solvedBus_[static_cast<std::size_t>(i)] = solved ? 1 : 0;
-    solvedV_[static_cast<std::size_t>(i)] = solved ? bus->V : TComplex{};
-  }
+bool TTxNetwork::StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus) {
+  // Zero for a bus out of service or of fixed voltage: its products are then +-0, which
+  // leave every finite row sum as it was. Compared bit for bit, as the products would be.
+  const bool solved = bus.GetEnabled() && !bus.InfiniteBus;
+  const TComplex v = solved ? bus.V : TComplex{};
+  const std::uint8_t flag = solved ? 1 : 0;
+  TComplex& kept = solvedV_[i];
+  const bool changed = solvedBus_[i] != flag || std::memcmp(&kept, &v, sizeof v) != 0;
+  solvedBus_[i] = flag;
+  kept = v;
+  return changed;
+}
+
+bool TTxNetwork::GatherSolvedVoltages() {
+  const auto n = static_cast<std::size_t>(ps_.BusCount());
+  bool changed = solvedV_.size() != n;
+  solvedV_.resize(n);
+  solvedBus_.resize(n, 2);
+  for (std::size_t i = 0; i < n; ++i)
+    if (StoreSolvedVoltage(i, *ps_.BusByIndex(static_cast<int>(i) + 1))) changed = true;
+  return changed;
 }
 
 void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
@@ -350,23 +368,31 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   // voltages move, so a bus whose sources do not depend on its voltage gives the currents it
   // gave at the solution's first mismatch.
   const bool reuse = reuseSources_ && !direct;
-  for (const std::int32_t i : deviceBuses_) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
+  for (const TDeviceBus& d : deviceBuses_) {
+    const TTxBusObject* bus = d.Bus;
     if (!Energised(bus)) continue;
-    TComplex& t = v[static_cast<std::size_t>(i - 1)];
-    TComplex& source = busSources_[static_cast<std::size_t>(i - 1)];
-    if (!reuse || !fixedSources_[static_cast<std::size_t>(i - 1)]) source = bus->SourceCurrent();
+    // Summed in a local: the parts come back in registers and go out once.
+    TComplex t = v[d.Row];
+    TComplex source;
+    if (reuse && d.FixedSources) {
+      source = busSources_[d.Row];
+    } else {
+      source = bus->SourceCurrent();
+      busSources_[d.Row] = source;
+    }
     t = ComplexAdd(t, source);
-    if (direct) continue;
-    for (const TTxGenObject* gen : bus->Generators()) {
+    if (!direct) {
+      if (d.GeneratorsMayInject)
+        for (const TTxGenObject* gen : bus->Generators()) {
+          double ir = 0.0;
+          double ii = 0.0;
+          if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii)) t = ComplexAddParts(t, ir, ii);
+        }
       double ir = 0.0;
       double ii = 0.0;
-      if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii))
-        t = ComplexAddParts(t, ir, ii);
+      if (d.LoadsMayDraw && bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
     }
-    double ir = 0.0;
-    double ii = 0.0;
-    if (bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
+    v[d.Row] = t;
   }
   if (direct) return;
   for (const auto& line : DCLines) {
@@ -390,13 +416,20 @@ double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   mismatch.resize(static_cast<std::size_t>(ps_.BusCount()));
   // With the direct method's values the loads and DC lines are in the matrix already.
   ComputeInjections(mismatch, valuesDirect_);
-  GatherSolvedVoltages();
+  return MismatchAtSolvedVoltages(mismatch, GatherSolvedVoltages());
+}
+
+double TTxNetwork::MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed) {
   // The injections less Y V, row by row, and their largest component in the same pass.
   const std::size_t n = mismatch.size();
+  const bool kept = rowProductsKept_ && !changed && rowProductsChanges_ == valuesChanges_ && rowProducts_.size() == n;
+  rowProducts_.resize(n);
+  rowProductsKept_ = false;
   const std::int32_t* start = csrStart_.data();
   const std::int32_t* column = csrColumn_.data();
   const TComplex* value = csrValue_.data();
   const TComplex* v = solvedV_.data();
+  TComplex* product = rowProducts_.data();
   double m = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     TComplex& z = mismatch[i];
@@ -404,14 +437,22 @@ double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
       z = TComplex{};
       continue;
     }
-    TComplex s;
-    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
-    z = ComplexSub(z, s);
+    if (!kept) {
+      TComplex s;
+      for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
+      product[i] = s;
+    }
+    z = ComplexSub(z, product[i]);
     // A NaN compares false with everything: it would never count as the largest and the
     // solution would read as converged.
-    if (std::isnan(z.Re) || std::isnan(z.Im)) return std::numeric_limits<double>::infinity();
+    if (std::isnan(z.Re) || std::isnan(z.Im)) {
+      rowProductsKept_ = kept;
+      return std::numeric_limits<double>::infinity();
+    }
     m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
   }
+  rowProductsKept_ = true;
+  rowProductsChanges_ = valuesChanges_;
   return m;
 }
 
@@ -591,6 +632,7 @@ void TTxNetwork::CheckAdmittanceChanges() {
     if (Energised(gen->Bus))
       gen->CheckAdmittanceChange(changed, csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(Row(gen->Bus))])]);
   if (!changed) return;
+  ++valuesChanges_;
   y_.ClearFactorized();
   jac_.ClearFactorized();
 }
@@ -631,7 +673,7 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
     result = NewtonSolve(time, final);
   }
   UpdateBusOutputs();
-  for (const std::int32_t i : deviceBuses_) ps_.BusByIndex(i)->UpdateMachineCurrents();
+  for (const TDeviceBus& d : deviceBuses_) d.Bus->UpdateMachineCurrents();
   ps_.Generators.UpdateAllTerminalConditions();
   return result;
 }
@@ -665,21 +707,26 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     if (!jac_.Factorized() || o.RefactorJacobian) {
       FillJacobian();
       jac_.FactorizeForward(0.0, kFactorDeterminant, work_);
+      jac_.Backward(work_, kBackwardDeterminant);
       o.RefactorJacobian = false;
       ++ps_.JacobianFactorizations;
     } else {
-      jac_.Forward(work_);
+      jac_.Solve(work_, kBackwardDeterminant);
     }
-    jac_.Backward(work_, kBackwardDeterminant);
     ps_.LastIterationTime = time;
     ++ps_.NewtonIterations1;
     ++ps_.NewtonIterations2;
+    // The new voltages go to the buses and to the solved voltages of the next mismatch.
+    bool changed = false;
     for (int i = 1; i <= ps_.BusCount(); ++i) {
       TTxBusObject* bus = ps_.BusByIndex(i);
-      bus->V = bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[static_cast<std::size_t>(i - 1)]);
+      const auto k = static_cast<std::size_t>(i - 1);
+      bus->V = bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[k]);
+      if (StoreSolvedVoltage(k, *bus)) changed = true;
     }
     previous = m;
-    m = ComputeMismatch(work_);
+    ComputeInjections(work_, valuesDirect_);
+    m = MismatchAtSolvedVoltages(work_, changed);
   }
   reuseSources_ = false;
   if (o.NetworkChangeLevel > 0 && o.VoltageExtrapolation != 0) ps_.Extrapolation.Clear();

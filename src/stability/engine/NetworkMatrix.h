@@ -36,6 +36,7 @@ struct TTxComplexOps {
   static double Size(const T& a) { return ComplexAbs(a); }
   static T Floor(double value) { return {value, 0.0}; }
   static T Inverse(const T& a, double) { return ComplexInvert(a); }
+  static bool TakesZeroDeterminant(const T&) { return false; }
   static T Stored(const T& a) { return a; }
 };
 
@@ -68,6 +69,8 @@ struct TTxBlockOps {
     if (det == 0.0) det = zeroDeterminant;
     return {a.A22 / det, -a.A21 / det, -a.A12 / det, a.A11 / det};
   }
+  // Whether the inverse of a depends on the stand-in for a zero determinant.
+  static bool TakesZeroDeterminant(const T& a) { return a.A11 * a.A22 - a.A12 * a.A21 == 0.0; }
   // The Jacobian keeps its factors in single precision (eliminations run in double).
   static T Stored(const T& a) {
     return {static_cast<float>(a.A11), static_cast<float>(a.A21), static_cast<float>(a.A12),
@@ -101,16 +104,17 @@ class TTxSparseLU {
   // The forward substitution fused with the factorisation, for one right-hand side.
   bool FactorizeForward(double pivotFloor, double zeroDeterminant, std::vector<TComplex>& rhs);
   bool Factorized() const { return factorized_; }
-  void ClearFactorized() { factorized_ = false; }
+  void ClearFactorized() {
+    factorized_ = false;
+    inverseKept_ = false;
+  }
   const std::vector<std::int32_t>& FlooredRows() const { return floored_; }
 
   // rhs (by row) := L^-1 rhs, then U^-1 rhs.
-  void Forward(std::vector<TComplex>& rhs) const;
-  void Backward(std::vector<TComplex>& rhs, double zeroDeterminant) const;
-  void Solve(std::vector<TComplex>& rhs, double zeroDeterminant) const {
-    Forward(rhs);
-    Backward(rhs, zeroDeterminant);
-  }
+  // They work on a copy of rhs in step order (held by the factors).
+  void Forward(std::vector<TComplex>& rhs);
+  void Backward(std::vector<TComplex>& rhs, double zeroDeterminant);
+  void Solve(std::vector<TComplex>& rhs, double zeroDeterminant);
   // Entry (row, row) of the inverse from the factors, computed only along the row's path
   // in the elimination tree (the steps the unit vector of the row reaches). work holds one
   // value per step, zero on entry and again on return; 0 without factors.
@@ -118,6 +122,12 @@ class TTxSparseLU {
 
  private:
   bool FactorRows(double pivotFloor, double zeroDeterminant, std::vector<TComplex>* rhs);
+  // The substitutions on a right-hand side in step order.
+  void ForwardSteps(TComplex* x) const;
+  void BackwardSteps(TComplex* x, double zeroDeterminant) const;
+  // The right-hand side by row to step order in stepRhs_, and back.
+  TComplex* GatherSteps(const std::vector<TComplex>& rhs);
+  void ScatterSteps(std::vector<TComplex>& rhs) const;
 
   std::int32_t n_ = 0;
   bool analysed_ = false;
@@ -130,6 +140,13 @@ class TTxSparseLU {
   std::int32_t upperBase_ = 0;
   std::vector<T> work_;
   std::vector<std::int32_t> floored_;
+  // The inverse of every pivot as the factorisation took it, with the stand-in determinant it
+  // was taken with and whether any pivot needed that stand-in; valid while inverseKept_.
+  std::vector<T> inverse_;
+  double inverseZeroDeterminant_ = 0.0;
+  bool inverseTookZeroDeterminant_ = false;
+  bool inverseKept_ = false;
+  std::vector<TComplex> stepRhs_;
 };
 
 using TTxComplexLU = TTxSparseLU<TTxComplexOps>;
