@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <bit>
 #include <limits>
 
 #include "foundation/KyStream.h"
@@ -325,7 +325,8 @@ bool TTxNetwork::StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus) {
   const TComplex v = solved ? bus.V : TComplex{};
   const std::uint8_t flag = solved ? 1 : 0;
   TComplex& kept = solvedV_[i];
-  const bool changed = solvedBus_[i] != flag || std::memcmp(&kept, &v, sizeof v) != 0;
+  const bool changed = solvedBus_[i] != flag || std::bit_cast<std::uint64_t>(kept.Re) != std::bit_cast<std::uint64_t>(v.Re) ||
+                       std::bit_cast<std::uint64_t>(kept.Im) != std::bit_cast<std::uint64_t>(v.Im);
   solvedBus_[i] = flag;
   kept = v;
   return changed;
@@ -464,6 +465,7 @@ bool TTxNetwork::DirectSolve() {
   ComputeInjections(work_, true);
   y_.Solve(work_, 0.0);
   ++DirectSolves;
+  busOutputsSet_ = false;
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     TTxBusObject* bus = ps_.BusByIndex(i);
     bus->V = bus->InfiniteBus ? bus->V0 : work_[static_cast<std::size_t>(i - 1)];
@@ -644,6 +646,7 @@ bool TTxNetwork::HasVoltageDependentSource() const {
 }
 
 int TTxNetwork::Solve(const TTxTime& time, bool final) {
+  busOutputsSet_ = false;
   CheckAdmittanceChanges();
   int result = 0;
   if (ps_.Options.NetworkMethod == 0) {
@@ -672,7 +675,7 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
   } else {
     result = NewtonSolve(time, final);
   }
-  UpdateBusOutputs();
+  if (!busOutputsSet_) UpdateBusOutputs();
   for (const TDeviceBus& d : deviceBuses_) d.Bus->UpdateMachineCurrents();
   ps_.Generators.UpdateAllTerminalConditions();
   return result;
@@ -716,14 +719,16 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     ps_.LastIterationTime = time;
     ++ps_.NewtonIterations1;
     ++ps_.NewtonIterations2;
-    // The new voltages go to the buses and to the solved voltages of the next mismatch.
+    // The new voltages go to the buses (with their magnitudes, which the end of the solution
+    // then need not take again) and to the solved voltages of the next mismatch.
     bool changed = false;
     for (int i = 1; i <= ps_.BusCount(); ++i) {
       TTxBusObject* bus = ps_.BusByIndex(i);
       const auto k = static_cast<std::size_t>(i - 1);
-      bus->V = bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[k]);
+      bus->SetVoltage(bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[k]));
       if (StoreSolvedVoltage(k, *bus)) changed = true;
     }
+    busOutputsSet_ = true;
     previous = m;
     ComputeInjections(work_, valuesDirect_);
     m = MismatchAtSolvedVoltages(work_, changed);

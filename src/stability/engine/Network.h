@@ -109,6 +109,8 @@ class TTxNetwork {
   double MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed);
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
+  // Whether every bus took its latest voltage through SetVoltage within this solution.
+  bool busOutputsSet_ = false;
   void Report(const std::string& text);
   std::int32_t CsrPosition(std::int32_t row, std::int32_t column) const;
 

@@ -58,6 +58,7 @@ bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std
   inverseKept_ = false;
   if (!analysed_) return false;
   inverse_.resize(static_cast<std::size_t>(n_));
+  if constexpr (kPacked) packed_.resize(values_.size());
   inverseZeroDeterminant_ = zeroDeterminant;
   inverseTookZeroDeterminant_ = false;
   const auto* lowerStart = sym_.LowerStart.data();
@@ -88,7 +89,9 @@ bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std
     // Gather it back (the Jacobian's factors are kept in single precision).
     for (std::int32_t p = lowerStart[k]; p < lowerStart[k + 1]; ++p) {
       T& w = work_[static_cast<std::size_t>(sym_.Lower[static_cast<std::size_t>(p)])];
-      values_[static_cast<std::size_t>(lowerBase_ + p)] = Ops::Stored(w);
+      const auto slot = static_cast<std::size_t>(lowerBase_ + p);
+      values_[slot] = Ops::Stored(w);
+      if constexpr (kPacked) packed_[slot] = Ops::Pack(values_[slot]);
       w = Ops::Zero();
     }
     T pivot = Ops::Stored(work_[static_cast<std::size_t>(k)]);
@@ -102,7 +105,9 @@ bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std
     if (Ops::TakesZeroDeterminant(pivot)) inverseTookZeroDeterminant_ = true;
     for (std::int32_t p = upperStart[k]; p < upperStart[k + 1]; ++p) {
       T& w = work_[static_cast<std::size_t>(sym_.Upper[static_cast<std::size_t>(p)])];
-      values_[static_cast<std::size_t>(upperBase_ + p)] = Ops::Stored(w);
+      const auto slot = static_cast<std::size_t>(upperBase_ + p);
+      values_[slot] = Ops::Stored(w);
+      if constexpr (kPacked) packed_[slot] = Ops::Pack(values_[slot]);
       w = Ops::Zero();
     }
   }
@@ -128,10 +133,11 @@ void TTxSparseLU<Ops>::ScatterSteps(std::vector<TComplex>& rhs) const {
 }
 
 template <class Ops>
-void TTxSparseLU<Ops>::ForwardSteps(TComplex* x) const {
+template <class E>
+void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x) const {
   const std::int32_t* start = sym_.LowerStart.data();
   const std::int32_t* step = sym_.Lower.data();
-  const T* lower = values_.data() + lowerBase_;
+  const E* lower = values + lowerBase_;
   for (std::int32_t k = 0; k < n_; ++k) {
     TComplex b = x[k];
     for (std::int32_t p = start[k]; p < start[k + 1]; ++p) {
@@ -144,10 +150,11 @@ void TTxSparseLU<Ops>::ForwardSteps(TComplex* x) const {
 }
 
 template <class Ops>
-void TTxSparseLU<Ops>::BackwardSteps(TComplex* x, double zeroDeterminant) const {
+template <class E>
+void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDeterminant) const {
   const std::int32_t* start = sym_.UpperStart.data();
   const std::int32_t* step = sym_.Upper.data();
-  const T* upper = values_.data() + upperBase_;
+  const E* upper = values + upperBase_;
   // The pivots' inverses as the factorisation took them, unless one of them needed the
   // stand-in determinant and this solve asks for another.
   const bool kept = inverseKept_ && (!inverseTookZeroDeterminant_ || zeroDeterminant == inverseZeroDeterminant_);
@@ -161,6 +168,23 @@ void TTxSparseLU<Ops>::BackwardSteps(TComplex* x, double zeroDeterminant) const 
     const std::size_t s = static_cast<std::size_t>(k);
     x[k] = Ops::Apply(kept ? inverse_[s] : Ops::Inverse(values_[s], zeroDeterminant), b);
   }
+}
+
+// The packed factors are written with the inverses, so they are current exactly when those are.
+template <class Ops>
+void TTxSparseLU<Ops>::ForwardSteps(TComplex* x) const {
+  if (kPacked && inverseKept_)
+    ForwardOver(packed_.data(), x);
+  else
+    ForwardOver(values_.data(), x);
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::BackwardSteps(TComplex* x, double zeroDeterminant) const {
+  if (kPacked && inverseKept_)
+    BackwardOver(packed_.data(), x, zeroDeterminant);
+  else
+    BackwardOver(values_.data(), x, zeroDeterminant);
 }
 
 template <class Ops>
