@@ -125,12 +125,23 @@ TComplex TTxBusObject::NetworkInjection() const {
 }
 
 TComplex TTxBusObject::SourceCurrent() const {
-  TComplex i;
-  for (const TTxGenObject* gen : gens_) i = ComplexAdd(i, gen->SourceCurrent());
+  // Summed part by part: each part comes back in two registers, and one load of the pair
+  // after two stores of its halves would wait for both.
+  double re = 0.0;
+  double im = 0.0;
+  for (const TTxGenObject* gen : gens_) {
+    const TComplex i = gen->SourceCurrent();
+    re += i.Re;
+    im += i.Im;
+  }
   // The loads' motors: the Norton source Ys*E behind their stator admittance.
   for (const TTxLoadObject* load : loads_)
-    if (load->HasMotors()) i = ComplexAdd(i, load->MotorSourceCurrent());
-  return i;
+    if (load->HasMotors()) {
+      const TComplex i = load->MotorSourceCurrent();
+      re += i.Re;
+      im += i.Im;
+    }
+  return {re, im};
 }
 
 TComplex TTxBusObject::LoadConstantAdmittance() const {

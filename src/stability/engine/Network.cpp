@@ -231,6 +231,7 @@ void TTxNetwork::BuildMatrix() {
     if (IsFixedBus(line->FromBus) != IsFixedBus(line->ToBus)) fixedEndLines_.push_back(line.get());
   deviceBuses_.clear();
   busSources_.assign(static_cast<std::size_t>(n), {});
+  busInjections_.assign(static_cast<std::size_t>(n), {});
   for (std::int32_t i = 1; i <= n; ++i) {
     TTxBusObject* bus = ps_.BusByIndex(i);
     if (bus->GeneratorCount() == 0 && bus->LoadCount() == 0) continue;
@@ -245,6 +246,7 @@ void TTxNetwork::BuildMatrix() {
     }
     for (int k = 1; k <= bus->LoadCount(); ++k)
       if (bus->LoadByIndex(k)->MayDrawCurrent()) d.LoadsMayDraw = true;
+    d.FixedInjection = d.FixedSources && !d.GeneratorsMayInject && !d.LoadsMayDraw;
     deviceBuses_.push_back(d);
   }
   built_ = true;
@@ -368,20 +370,30 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   // A bus without generators and loads adds nothing. Within one Newton solution only the
   // voltages move, so a bus whose sources do not depend on its voltage gives the currents it
   // gave at the solution's first mismatch.
+  // A bus whose whole injection is its fixed sources gives the injection of that first
+  // mismatch as it stands.
   const bool reuse = reuseSources_ && !direct;
   for (const TDeviceBus& d : deviceBuses_) {
+    if (reuse && d.FixedInjection) {
+      v[d.Row] = busInjections_[d.Row];
+      continue;
+    }
     const TTxBusObject* bus = d.Bus;
-    if (!Energised(bus)) continue;
-    // Summed in a local: the parts come back in registers and go out once.
+    if (!Energised(bus)) {
+      if (!direct) busInjections_[d.Row] = v[d.Row];
+      continue;
+    }
+    // Summed in a local, part by part: the source comes back in two registers, and one
+    // load of the pair after two stores of its halves would wait for both.
     TComplex t = v[d.Row];
-    TComplex source;
     if (reuse && d.FixedSources) {
-      source = busSources_[d.Row];
+      t = ComplexAdd(t, busSources_[d.Row]);
     } else {
-      source = bus->SourceCurrent();
+      const TComplex source = bus->SourceCurrent();
+      t.Re += source.Re;
+      t.Im += source.Im;
       busSources_[d.Row] = source;
     }
-    t = ComplexAdd(t, source);
     if (!direct) {
       if (d.GeneratorsMayInject)
         for (const TTxGenObject* gen : bus->Generators()) {
@@ -392,6 +404,7 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
       double ir = 0.0;
       double ii = 0.0;
       if (d.LoadsMayDraw && bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
+      busInjections_[d.Row] = t;
     }
     v[d.Row] = t;
   }

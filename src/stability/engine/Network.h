@@ -129,18 +129,21 @@ class TTxNetwork {
   // matrix is built and do not change in a run).
   std::vector<const TTxACLineObject*> fixedEndLines_;
   // The buses with generators or loads: whether their sources are independent of the
-  // voltage, whether a generator without a machine may draw an injection current there and
+  // voltage, whether a generator without a machine may draw an injection current there,
   // whether a load may draw a current outside the matrix (the models are final once the
-  // matrix is built); and by bus the source currents of the latest mismatch.
+  // matrix is built), and whether all of that leaves only the fixed sources; and by bus the
+  // source currents and the whole injection of the latest mismatch that took them.
   struct TDeviceBus {
     TTxBusObject* Bus = nullptr;
     std::size_t Row = 0;
     bool FixedSources = false;
     bool GeneratorsMayInject = false;
     bool LoadsMayDraw = false;
+    bool FixedInjection = false;
   };
   std::vector<TDeviceBus> deviceBuses_;
   std::vector<TComplex> busSources_;
+  std::vector<TComplex> busInjections_;
   bool reuseSources_ = false;
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
   TTxComplexLU y_;

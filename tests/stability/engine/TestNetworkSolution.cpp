@@ -413,6 +413,31 @@ TEST(TxNetworkSolutionTest, TheMismatchFollowsEveryChangeBetweenTwoChecks) {
   }
 }
 
+// Within one Newton solution a load's current that follows the voltage is taken again at
+// every check (only fixed sources are kept): the solution meets the tolerance at the
+// voltages it ends with, not at those it started from.
+TEST(TxNetworkSolutionTest, ACurrentThatFollowsTheVoltageIsTakenAgainAtEveryCheck) {
+  struct TLoadCase {
+    const char* Name;
+    TTxLoadModelEntry Entry;
+  };
+  const TLoadCase cases[] = {
+      {"constant power", test::ZipEntry(1, 1, 0, 0, 0, 0)},
+      {"constant current", test::ZipEntry(0, 0, 1, 1, 0, 0)},
+      {"power law", {1, 5200, {0.4F, 0.3F, 0.3F, 0.5F, 0.5F, 0.0F, 1.0F, 2.0F, 0.0F, 1.0F, 2.0F, 0.0F, 1.0F, 2.0F}}},
+  };
+  for (const TLoadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSystem s = SixBuses();
+    s.Loads = {{4, "1", 0.8F, 0.4F, {c.Entry}}, {5, "1", 0.5F, 0.1F, {{1, 5002, {}}}}};
+    TEngine e(Stream(s, 1, [](TTxStreamBuilder& b) { b.U16(7005).Single(1e-8F); }));
+    ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
+    e.Ps().BusByNumber(4)->V = ComplexScale(e.Ps().BusByNumber(4)->V, 0.9);
+    ASSERT_EQ(e.Solve(0.0), 0);
+    EXPECT_LT(e.Mismatch(), 1e-7);
+  }
+}
+
 TEST(TxNetworkSolutionTest, AnIsolatedBusFloorsItsPivotAndIsReportedAlsoInARestart) {
   TSystem s = SixBuses();
   s.Buses.push_back({7, 1.0, 0.0});
