@@ -433,17 +433,47 @@ double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   return MismatchAtSolvedVoltages(mismatch, GatherSolvedVoltages());
 }
 
+void TTxNetwork::FormRowProducts() {
+  const std::size_t n = rowProducts_.size();
+  const std::int32_t* start = csrStart_.data();
+  const std::int32_t* column = csrColumn_.data();
+  const TComplex* value = csrValue_.data();
+  const TComplex* v = solvedV_.data();
+  TComplex* product = rowProducts_.data();
+  // Each row's sum runs in its own order; two rows at a time, so that one row's additions
+  // need not wait for the one before.
+  std::size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    TComplex s0;
+    TComplex s1;
+    std::int32_t p0 = start[i];
+    std::int32_t p1 = start[i + 1];
+    const std::int32_t end0 = start[i + 1];
+    const std::int32_t end1 = start[i + 2];
+    for (; p0 < end0 && p1 < end1; ++p0, ++p1) {
+      s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
+      s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
+    }
+    for (; p0 < end0; ++p0) s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
+    for (; p1 < end1; ++p1) s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
+    product[i] = s0;
+    product[i + 1] = s1;
+  }
+  for (; i < n; ++i) {
+    TComplex s;
+    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
+    product[i] = s;
+  }
+}
+
 double TTxNetwork::MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed) {
   // The injections less Y V, row by row, and their largest component in the same pass.
   const std::size_t n = mismatch.size();
   const bool kept = rowProductsKept_ && !changed && rowProductsChanges_ == valuesChanges_ && rowProducts_.size() == n;
   rowProducts_.resize(n);
   rowProductsKept_ = false;
-  const std::int32_t* start = csrStart_.data();
-  const std::int32_t* column = csrColumn_.data();
-  const TComplex* value = csrValue_.data();
-  const TComplex* v = solvedV_.data();
-  TComplex* product = rowProducts_.data();
+  if (!kept) FormRowProducts();
+  const TComplex* product = rowProducts_.data();
   double m = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     TComplex& z = mismatch[i];
@@ -451,18 +481,10 @@ double TTxNetwork::MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, boo
       z = TComplex{};
       continue;
     }
-    if (!kept) {
-      TComplex s;
-      for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
-      product[i] = s;
-    }
     z = ComplexSub(z, product[i]);
     // A NaN compares false with everything: it would never count as the largest and the
     // solution would read as converged.
-    if (std::isnan(z.Re) || std::isnan(z.Im)) {
-      rowProductsKept_ = kept;
-      return std::numeric_limits<double>::infinity();
-    }
+    if (std::isnan(z.Re) || std::isnan(z.Im)) return std::numeric_limits<double>::infinity();
     m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
   }
   rowProductsKept_ = true;

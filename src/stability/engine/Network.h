@@ -107,6 +107,8 @@ class TTxNetwork {
   // The mismatch at the solved voltages as gathered; changed says whether they moved since
   // the row products were last formed.
   double MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed);
+  // The products Y V of every row at the solved voltages into rowProducts_.
+  void FormRowProducts();
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
   // Whether every bus took its latest voltage through SetVoltage within this solution.
