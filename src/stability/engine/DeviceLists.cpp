@@ -124,24 +124,18 @@ TComplex TTxBusObject::NetworkInjection() const {
   return ComplexMul(V, ComplexConj(leaving));
 }
 
+TComplex TTxBusObject::GeneratorSourceCurrent() const {
+  TComplex i;
+  for (const TTxGenObject* gen : gens_) i = ComplexAdd(i, gen->SourceCurrent());
+  return i;
+}
+
 TComplex TTxBusObject::SourceCurrent() const {
-  // Summed part by part: each part comes back in two registers, and one load of the pair
-  // after two stores of its halves would wait for both.
-  double re = 0.0;
-  double im = 0.0;
-  for (const TTxGenObject* gen : gens_) {
-    const TComplex i = gen->SourceCurrent();
-    re += i.Re;
-    im += i.Im;
-  }
+  TComplex i = GeneratorSourceCurrent();
   // The loads' motors: the Norton source Ys*E behind their stator admittance.
   for (const TTxLoadObject* load : loads_)
-    if (load->HasMotors()) {
-      const TComplex i = load->MotorSourceCurrent();
-      re += i.Re;
-      im += i.Im;
-    }
-  return {re, im};
+    if (load->HasMotors()) i = ComplexAdd(i, load->MotorSourceCurrent());
+  return i;
 }
 
 TComplex TTxBusObject::LoadConstantAdmittance() const {
@@ -200,8 +194,16 @@ bool TTxBusObject::InjectionJacobian(TTxCurrentJacobian& j) const {
   return any;
 }
 
-void TTxBusObject::UpdateMachineCurrents() {
+void TTxBusObject::UpdateGeneratorCurrents() {
   for (TTxGenObject* gen : gens_) gen->UpdateMachineCurrent();
+}
+
+bool TTxBusObject::HasMotorLoads() const {
+  return std::any_of(loads_.begin(), loads_.end(), [](const TTxLoadObject* load) { return load->HasMotors(); });
+}
+
+void TTxBusObject::UpdateMachineCurrents() {
+  UpdateGeneratorCurrents();
   for (TTxLoadObject* load : loads_)
     if (load->HasMotors()) load->UpdateMotorCurrents();
 }

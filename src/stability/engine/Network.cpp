@@ -238,8 +238,10 @@ void TTxNetwork::BuildMatrix() {
     TDeviceBus d;
     d.Bus = bus;
     d.Row = static_cast<std::size_t>(i - 1);
-    // A motor's source or a salient machine's follows the voltage.
-    d.FixedSources = bus->LoadCount() == 0;
+    // A motor's source or a salient machine's follows the voltage; loads without motors
+    // have no source.
+    d.MotorLoads = bus->HasMotorLoads();
+    d.FixedSources = !d.MotorLoads;
     for (const TTxGenObject* gen : bus->Generators()) {
       if (gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) d.FixedSources = false;
       if (gen->Machine() == nullptr) d.GeneratorsMayInject = true;
@@ -389,7 +391,7 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     if (reuse && d.FixedSources) {
       t = ComplexAdd(t, busSources_[d.Row]);
     } else {
-      const TComplex source = bus->SourceCurrent();
+      const TComplex source = d.MotorLoads ? bus->SourceCurrent() : bus->GeneratorSourceCurrent();
       t.Re += source.Re;
       t.Im += source.Im;
       busSources_[d.Row] = source;
@@ -711,7 +713,12 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
     result = NewtonSolve(time, final);
   }
   if (!busOutputsSet_) UpdateBusOutputs();
-  for (const TDeviceBus& d : deviceBuses_) d.Bus->UpdateMachineCurrents();
+  for (const TDeviceBus& d : deviceBuses_) {
+    if (d.MotorLoads)
+      d.Bus->UpdateMachineCurrents();
+    else
+      d.Bus->UpdateGeneratorCurrents();
+  }
   ps_.Generators.UpdateAllTerminalConditions();
   return result;
 }

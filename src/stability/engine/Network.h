@@ -133,8 +133,9 @@ class TTxNetwork {
   // The buses with generators or loads: whether their sources are independent of the
   // voltage, whether a generator without a machine may draw an injection current there,
   // whether a load may draw a current outside the matrix (the models are final once the
-  // matrix is built), and whether all of that leaves only the fixed sources; and by bus the
-  // source currents and the whole injection of the latest mismatch that took them.
+  // matrix is built), whether all of that leaves only the fixed sources and whether a load
+  // there has motors; and by bus the source currents and the whole injection of the latest
+  // mismatch that took them.
   struct TDeviceBus {
     TTxBusObject* Bus = nullptr;
     std::size_t Row = 0;
@@ -142,6 +143,7 @@ class TTxNetwork {
     bool GeneratorsMayInject = false;
     bool LoadsMayDraw = false;
     bool FixedInjection = false;
+    bool MotorLoads = false;
   };
   std::vector<TDeviceBus> deviceBuses_;
   std::vector<TComplex> busSources_;
