@@ -234,7 +234,8 @@ double TTxBusObject::FieldValue(int fieldType, int index) const {
 
 void TTxBusObject::SetVoltage(const TComplex& v) {
   V = v;
-  VMag = static_cast<float>(ComplexAbs(v));
+  // ComplexAbs's own formula, here without the call: every network solution sets them all.
+  VMag = static_cast<float>(std::sqrt(v.Re * v.Re + v.Im * v.Im));
 }
 
 TComplex TTxBusObject::GeneratorsPower() const {

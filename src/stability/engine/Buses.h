@@ -163,8 +163,12 @@ class TTxBusObject : public TTxGenericObject {
   // V conj(the current leaving the bus through its in-service AC lines).
   TComplex NetworkInjection() const;
   // ---- the bus's share of the network solution (its devices in service) ----
-  // The generators' Norton source currents.
+  // The generators' Norton source currents and the loads' motors'.
   TComplex SourceCurrent() const;
+  // The same without the motors (for a bus whose loads have none: their objects are then
+  // not visited).
+  TComplex GeneratorSourceCurrent() const;
+  bool HasMotorLoads() const;
   // The loads' constant admittance, or their equivalent admittance at |V0|.
   TComplex LoadConstantAdmittance() const;
   TComplex LoadEquivalentAdmittance() const;
@@ -174,6 +178,8 @@ class TTxBusObject : public TTxGenericObject {
   // the generators with voltage-dependent injection; false when none contributes.
   bool InjectionJacobian(TTxCurrentJacobian& j) const;
   void UpdateMachineCurrents();
+  // UpdateMachineCurrents of the generators alone.
+  void UpdateGeneratorCurrents();
 
   std::int32_t Number = 0;
   std::string Name;

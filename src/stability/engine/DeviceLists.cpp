@@ -124,9 +124,14 @@ TComplex TTxBusObject::NetworkInjection() const {
   return ComplexMul(V, ComplexConj(leaving));
 }
 
-TComplex TTxBusObject::SourceCurrent() const {
+TComplex TTxBusObject::GeneratorSourceCurrent() const {
   TComplex i;
   for (const TTxGenObject* gen : gens_) i = ComplexAdd(i, gen->SourceCurrent());
+  return i;
+}
+
+TComplex TTxBusObject::SourceCurrent() const {
+  TComplex i = GeneratorSourceCurrent();
   // The loads' motors: the Norton source Ys*E behind their stator admittance.
   for (const TTxLoadObject* load : loads_)
     if (load->HasMotors()) i = ComplexAdd(i, load->MotorSourceCurrent());
@@ -189,8 +194,16 @@ bool TTxBusObject::InjectionJacobian(TTxCurrentJacobian& j) const {
   return any;
 }
 
-void TTxBusObject::UpdateMachineCurrents() {
+void TTxBusObject::UpdateGeneratorCurrents() {
   for (TTxGenObject* gen : gens_) gen->UpdateMachineCurrent();
+}
+
+bool TTxBusObject::HasMotorLoads() const {
+  return std::any_of(loads_.begin(), loads_.end(), [](const TTxLoadObject* load) { return load->HasMotors(); });
+}
+
+void TTxBusObject::UpdateMachineCurrents() {
+  UpdateGeneratorCurrents();
   for (TTxLoadObject* load : loads_)
     if (load->HasMotors()) load->UpdateMotorCurrents();
 }

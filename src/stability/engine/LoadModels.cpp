@@ -915,6 +915,14 @@ bool TTxLoadObject::CurrentInjection(const TComplex& v, double& ir, double& ii) 
   return any;
 }
 
+bool TTxLoadObject::MayDrawCurrent() const {
+  for (int k = 1; k <= StaticCount; ++k) {
+    const TTxLoadModel* m = StaticModel(k);
+    if (m != nullptr && m->DrawsCurrent()) return true;
+  }
+  return false;
+}
+
 bool TTxLoadObject::CurrentJacobian(const TComplex& v, TTxCurrentJacobian& j) const {
   j = {};
   if (!GetEnabled()) return false;

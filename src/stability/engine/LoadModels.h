@@ -51,6 +51,9 @@ class TTxLoadModel : public TTxDynamicBusShuntObject {
   // voltage (Vr + jVi); false when the model has none.
   virtual bool CurrentInjection(const TComplex& v, double& ir, double& ii) const;
   virtual bool CurrentJacobian(const TComplex& v, TTxCurrentJacobian& j) const;
+  // False for a model that never draws a current outside the matrix (neither of the two
+  // above gives one), whatever its state: the network then leaves it out of the walk.
+  virtual bool DrawsCurrent() const { return true; }
   virtual double ConstantPowerFraction() const { return 0.0; }
   virtual double ConstantPowerP(double) const { return 0.0; }
   virtual double ConstantPowerQ(double) const { return 0.0; }
@@ -179,6 +182,7 @@ class TTxImpedanceLoadModel : public TTxLoadModel {
   double ReactivePower(double v) const override { return v * v * B; }
   double ConstantImpedanceP(double) const override { return G; }
   double ConstantImpedanceQ(double) const override { return B; }
+  bool DrawsCurrent() const override { return false; }
 
   double G = 1.0, B = 1.0;
 };
@@ -278,6 +282,8 @@ class TTxLoadObject : public TTxGenericObject {
   TComplex EquivalentAdmittance(double v) const;
   bool CurrentInjection(const TComplex& v, double& ir, double& ii) const;
   bool CurrentJacobian(const TComplex& v, TTxCurrentJacobian& j) const;
+  // Whether one of its static models may draw a current outside the matrix.
+  bool MayDrawCurrent() const;
   double TotalP() const;
   double TotalQ() const;
   double ConstantPowerP(double v) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <limits>
 
 #include "foundation/KyStream.h"
@@ -203,6 +204,8 @@ void TTxNetwork::BuildMatrix() {
     for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
       csrSlot_[static_cast<std::size_t>(p)] = y_.Slot(i, csrColumn_[static_cast<std::size_t>(p)]);
   csrValue_.assign(csrColumn_.size(), {});
+  ++valuesChanges_;
+  rowProductsKept_ = false;
   lineSlots_.assign(Lines.size(), {});
   for (std::size_t k = 0; k < Lines.size(); ++k) {
     const std::int32_t f = Row(Lines[k]->FromBus);
@@ -227,17 +230,26 @@ void TTxNetwork::BuildMatrix() {
   for (const auto& line : Lines)
     if (IsFixedBus(line->FromBus) != IsFixedBus(line->ToBus)) fixedEndLines_.push_back(line.get());
   deviceBuses_.clear();
-  fixedSources_.assign(static_cast<std::size_t>(n), false);
   busSources_.assign(static_cast<std::size_t>(n), {});
+  busInjections_.assign(static_cast<std::size_t>(n), {});
   for (std::int32_t i = 1; i <= n; ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
+    TTxBusObject* bus = ps_.BusByIndex(i);
     if (bus->GeneratorCount() == 0 && bus->LoadCount() == 0) continue;
-    deviceBuses_.push_back(i);
-    // A motor's source or a salient machine's follows the voltage.
-    bool fixed = bus->LoadCount() == 0;
-    for (const TTxGenObject* gen : bus->Generators())
-      if (gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) fixed = false;
-    fixedSources_[static_cast<std::size_t>(i - 1)] = fixed;
+    TDeviceBus d;
+    d.Bus = bus;
+    d.Row = static_cast<std::size_t>(i - 1);
+    // A motor's source or a salient machine's follows the voltage; loads without motors
+    // have no source.
+    d.MotorLoads = bus->HasMotorLoads();
+    d.FixedSources = !d.MotorLoads;
+    for (const TTxGenObject* gen : bus->Generators()) {
+      if (gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) d.FixedSources = false;
+      if (gen->Machine() == nullptr) d.GeneratorsMayInject = true;
+    }
+    for (int k = 1; k <= bus->LoadCount(); ++k)
+      if (bus->LoadByIndex(k)->MayDrawCurrent()) d.LoadsMayDraw = true;
+    d.FixedInjection = d.FixedSources && !d.GeneratorsMayInject && !d.LoadsMayDraw;
+    deviceBuses_.push_back(d);
   }
   built_ = true;
   ++MatrixBuilds;
@@ -248,6 +260,7 @@ void TTxNetwork::BuildMatrix() {
 void TTxNetwork::RefreshValues(bool direct) {
   if (!built_) BuildMatrix();
   ++MatrixRefreshes;
+  ++valuesChanges_;
   std::fill(csrValue_.begin(), csrValue_.end(), TComplex{});
   const int n = ps_.BusCount();
   for (int i = 1; i <= n; ++i) {
@@ -309,18 +322,28 @@ bool TTxNetwork::FactorAdmittance() {
   return ok;
 }
 
-void TTxNetwork::GatherSolvedVoltages() {
-  const std::int32_t n = ps_.BusCount();
-  // The voltages gathered once, zero for a bus out of service or of fixed voltage: its
-  // products are then +-0, which leave every finite row sum as it was.
-  solvedV_.resize(static_cast<std::size_t>(n));
-  solvedBus_.resize(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i + 1);
-    const bool solved = bus->GetEnabled() && !bus->InfiniteBus;
-    solvedBus_[static_cast<std::size_t>(i)] = solved ? 1 : 0;
-    solvedV_[static_cast<std::size_t>(i)] = solved ? bus->V : TComplex{};
-  }
+bool TTxNetwork::StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus) {
+  // Zero for a bus out of service or of fixed voltage: its products are then +-0, which
+  // leave every finite row sum as it was. Compared bit for bit, as the products would be.
+  const bool solved = bus.GetEnabled() && !bus.InfiniteBus;
+  const TComplex v = solved ? bus.V : TComplex{};
+  const std::uint8_t flag = solved ? 1 : 0;
+  TComplex& kept = solvedV_[i];
+  const bool changed = solvedBus_[i] != flag || std::bit_cast<std::uint64_t>(kept.Re) != std::bit_cast<std::uint64_t>(v.Re) ||
+                       std::bit_cast<std::uint64_t>(kept.Im) != std::bit_cast<std::uint64_t>(v.Im);
+  solvedBus_[i] = flag;
+  kept = v;
+  return changed;
+}
+
+bool TTxNetwork::GatherSolvedVoltages() {
+  const auto n = static_cast<std::size_t>(ps_.BusCount());
+  bool changed = solvedV_.size() != n;
+  solvedV_.resize(n);
+  solvedBus_.resize(n, 2);
+  for (std::size_t i = 0; i < n; ++i)
+    if (StoreSolvedVoltage(i, *ps_.BusByIndex(static_cast<int>(i) + 1))) changed = true;
+  return changed;
 }
 
 void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
@@ -349,24 +372,43 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   // A bus without generators and loads adds nothing. Within one Newton solution only the
   // voltages move, so a bus whose sources do not depend on its voltage gives the currents it
   // gave at the solution's first mismatch.
+  // A bus whose whole injection is its fixed sources gives the injection of that first
+  // mismatch as it stands.
   const bool reuse = reuseSources_ && !direct;
-  for (const std::int32_t i : deviceBuses_) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
-    if (!Energised(bus)) continue;
-    TComplex& t = v[static_cast<std::size_t>(i - 1)];
-    TComplex& source = busSources_[static_cast<std::size_t>(i - 1)];
-    if (!reuse || !fixedSources_[static_cast<std::size_t>(i - 1)]) source = bus->SourceCurrent();
-    t = ComplexAdd(t, source);
-    if (direct) continue;
-    for (const TTxGenObject* gen : bus->Generators()) {
+  for (const TDeviceBus& d : deviceBuses_) {
+    if (reuse && d.FixedInjection) {
+      v[d.Row] = busInjections_[d.Row];
+      continue;
+    }
+    const TTxBusObject* bus = d.Bus;
+    if (!Energised(bus)) {
+      if (!direct) busInjections_[d.Row] = v[d.Row];
+      continue;
+    }
+    // Summed in a local, part by part: the source comes back in two registers, and one
+    // load of the pair after two stores of its halves would wait for both.
+    TComplex t = v[d.Row];
+    if (reuse && d.FixedSources) {
+      t = ComplexAdd(t, busSources_[d.Row]);
+    } else {
+      const TComplex source = d.MotorLoads ? bus->SourceCurrent() : bus->GeneratorSourceCurrent();
+      t.Re += source.Re;
+      t.Im += source.Im;
+      busSources_[d.Row] = source;
+    }
+    if (!direct) {
+      if (d.GeneratorsMayInject)
+        for (const TTxGenObject* gen : bus->Generators()) {
+          double ir = 0.0;
+          double ii = 0.0;
+          if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii)) t = ComplexAddParts(t, ir, ii);
+        }
       double ir = 0.0;
       double ii = 0.0;
-      if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii))
-        t = ComplexAddParts(t, ir, ii);
+      if (d.LoadsMayDraw && bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
+      busInjections_[d.Row] = t;
     }
-    double ir = 0.0;
-    double ii = 0.0;
-    if (bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
+    v[d.Row] = t;
   }
   if (direct) return;
   for (const auto& line : DCLines) {
@@ -390,13 +432,50 @@ double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
   mismatch.resize(static_cast<std::size_t>(ps_.BusCount()));
   // With the direct method's values the loads and DC lines are in the matrix already.
   ComputeInjections(mismatch, valuesDirect_);
-  GatherSolvedVoltages();
-  // The injections less Y V, row by row, and their largest component in the same pass.
-  const std::size_t n = mismatch.size();
+  return MismatchAtSolvedVoltages(mismatch, GatherSolvedVoltages());
+}
+
+void TTxNetwork::FormRowProducts() {
+  const std::size_t n = rowProducts_.size();
   const std::int32_t* start = csrStart_.data();
   const std::int32_t* column = csrColumn_.data();
   const TComplex* value = csrValue_.data();
   const TComplex* v = solvedV_.data();
+  TComplex* product = rowProducts_.data();
+  // Each row's sum runs in its own order; two rows at a time, so that one row's additions
+  // need not wait for the one before.
+  std::size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    TComplex s0;
+    TComplex s1;
+    std::int32_t p0 = start[i];
+    std::int32_t p1 = start[i + 1];
+    const std::int32_t end0 = start[i + 1];
+    const std::int32_t end1 = start[i + 2];
+    for (; p0 < end0 && p1 < end1; ++p0, ++p1) {
+      s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
+      s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
+    }
+    for (; p0 < end0; ++p0) s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
+    for (; p1 < end1; ++p1) s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
+    product[i] = s0;
+    product[i + 1] = s1;
+  }
+  for (; i < n; ++i) {
+    TComplex s;
+    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
+    product[i] = s;
+  }
+}
+
+double TTxNetwork::MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed) {
+  // The injections less Y V, row by row, and their largest component in the same pass.
+  const std::size_t n = mismatch.size();
+  const bool kept = rowProductsKept_ && !changed && rowProductsChanges_ == valuesChanges_ && rowProducts_.size() == n;
+  rowProducts_.resize(n);
+  rowProductsKept_ = false;
+  if (!kept) FormRowProducts();
+  const TComplex* product = rowProducts_.data();
   double m = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     TComplex& z = mismatch[i];
@@ -404,14 +483,14 @@ double TTxNetwork::ComputeMismatch(std::vector<TComplex>& mismatch) {
       z = TComplex{};
       continue;
     }
-    TComplex s;
-    for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
-    z = ComplexSub(z, s);
+    z = ComplexSub(z, product[i]);
     // A NaN compares false with everything: it would never count as the largest and the
     // solution would read as converged.
     if (std::isnan(z.Re) || std::isnan(z.Im)) return std::numeric_limits<double>::infinity();
     m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
   }
+  rowProductsKept_ = true;
+  rowProductsChanges_ = valuesChanges_;
   return m;
 }
 
@@ -423,6 +502,7 @@ bool TTxNetwork::DirectSolve() {
   ComputeInjections(work_, true);
   y_.Solve(work_, 0.0);
   ++DirectSolves;
+  busOutputsSet_ = false;
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     TTxBusObject* bus = ps_.BusByIndex(i);
     bus->V = bus->InfiniteBus ? bus->V0 : work_[static_cast<std::size_t>(i - 1)];
@@ -591,6 +671,7 @@ void TTxNetwork::CheckAdmittanceChanges() {
     if (Energised(gen->Bus))
       gen->CheckAdmittanceChange(changed, csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(Row(gen->Bus))])]);
   if (!changed) return;
+  ++valuesChanges_;
   y_.ClearFactorized();
   jac_.ClearFactorized();
 }
@@ -602,6 +683,7 @@ bool TTxNetwork::HasVoltageDependentSource() const {
 }
 
 int TTxNetwork::Solve(const TTxTime& time, bool final) {
+  busOutputsSet_ = false;
   CheckAdmittanceChanges();
   int result = 0;
   if (ps_.Options.NetworkMethod == 0) {
@@ -630,8 +712,13 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
   } else {
     result = NewtonSolve(time, final);
   }
-  UpdateBusOutputs();
-  for (const std::int32_t i : deviceBuses_) ps_.BusByIndex(i)->UpdateMachineCurrents();
+  if (!busOutputsSet_) UpdateBusOutputs();
+  for (const TDeviceBus& d : deviceBuses_) {
+    if (d.MotorLoads)
+      d.Bus->UpdateMachineCurrents();
+    else
+      d.Bus->UpdateGeneratorCurrents();
+  }
   ps_.Generators.UpdateAllTerminalConditions();
   return result;
 }
@@ -665,21 +752,28 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     if (!jac_.Factorized() || o.RefactorJacobian) {
       FillJacobian();
       jac_.FactorizeForward(0.0, kFactorDeterminant, work_);
+      jac_.Backward(work_, kBackwardDeterminant);
       o.RefactorJacobian = false;
       ++ps_.JacobianFactorizations;
     } else {
-      jac_.Forward(work_);
+      jac_.Solve(work_, kBackwardDeterminant);
     }
-    jac_.Backward(work_, kBackwardDeterminant);
     ps_.LastIterationTime = time;
     ++ps_.NewtonIterations1;
     ++ps_.NewtonIterations2;
+    // The new voltages go to the buses (with their magnitudes, which the end of the solution
+    // then need not take again) and to the solved voltages of the next mismatch.
+    bool changed = false;
     for (int i = 1; i <= ps_.BusCount(); ++i) {
       TTxBusObject* bus = ps_.BusByIndex(i);
-      bus->V = bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[static_cast<std::size_t>(i - 1)]);
+      const auto k = static_cast<std::size_t>(i - 1);
+      bus->SetVoltage(bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[k]));
+      if (StoreSolvedVoltage(k, *bus)) changed = true;
     }
+    busOutputsSet_ = true;
     previous = m;
-    m = ComputeMismatch(work_);
+    ComputeInjections(work_, valuesDirect_);
+    m = MismatchAtSolvedVoltages(work_, changed);
   }
   reuseSources_ = false;
   if (o.NetworkChangeLevel > 0 && o.VoltageExtrapolation != 0) ps_.Extrapolation.Clear();

@@ -99,10 +99,20 @@ class TTxNetwork {
   // The machines' admittance checks; a change reported makes both factorisations again.
   void CheckAdmittanceChanges();
   void ComputeInjections(std::vector<TComplex>& v, bool direct);
-  // The voltages of the buses the network solves for, zero elsewhere, and which those are.
-  void GatherSolvedVoltages();
+  // The voltages of the buses the network solves for, zero elsewhere, and which those are;
+  // true when any of them differs from what was gathered before.
+  bool GatherSolvedVoltages();
+  // Bus i's (0-based) entry of those; true when it changed.
+  bool StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus);
+  // The mismatch at the solved voltages as gathered; changed says whether they moved since
+  // the row products were last formed.
+  double MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed);
+  // The products Y V of every row at the solved voltages into rowProducts_.
+  void FormRowProducts();
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
+  // Whether every bus took its latest voltage through SetVoltage within this solution.
+  bool busOutputsSet_ = false;
   void Report(const std::string& text);
   std::int32_t CsrPosition(std::int32_t row, std::int32_t column) const;
 
@@ -120,17 +130,37 @@ class TTxNetwork {
   // The lines with exactly one end of fixed voltage (the buses' kinds are set before the
   // matrix is built and do not change in a run).
   std::vector<const TTxACLineObject*> fixedEndLines_;
-  // The buses (1-based) with generators or loads; for each bus whether its sources are
-  // independent of its voltage, and the source currents of the latest mismatch.
-  std::vector<std::int32_t> deviceBuses_;
-  std::vector<bool> fixedSources_;
+  // The buses with generators or loads: whether their sources are independent of the
+  // voltage, whether a generator without a machine may draw an injection current there,
+  // whether a load may draw a current outside the matrix (the models are final once the
+  // matrix is built), whether all of that leaves only the fixed sources and whether a load
+  // there has motors; and by bus the source currents and the whole injection of the latest
+  // mismatch that took them.
+  struct TDeviceBus {
+    TTxBusObject* Bus = nullptr;
+    std::size_t Row = 0;
+    bool FixedSources = false;
+    bool GeneratorsMayInject = false;
+    bool LoadsMayDraw = false;
+    bool FixedInjection = false;
+    bool MotorLoads = false;
+  };
+  std::vector<TDeviceBus> deviceBuses_;
   std::vector<TComplex> busSources_;
+  std::vector<TComplex> busInjections_;
   bool reuseSources_ = false;
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
   TTxComplexLU y_;
   TTxBlockLU jac_;
   std::vector<TComplex> work_, solvedV_;
   std::vector<std::uint8_t> solvedBus_;  // in service and not of fixed voltage, at the latest product
+  // The products Y V by row at the solved voltages, kept for the next mismatch while neither
+  // the voltages nor the admittance values move (the first check of a stage finds the
+  // voltages the last one converged to); formed at the values of change count valuesChanges_.
+  std::vector<TComplex> rowProducts_;
+  bool rowProductsKept_ = false;
+  std::uint64_t rowProductsChanges_ = 0;
+  std::uint64_t valuesChanges_ = 0;
   // Whether an enabled generator's machine has a source current that depends on the
   // terminal voltage; the direct method then solves again until the voltages settle.
   bool HasVoltageDependentSource() const;

@@ -12,6 +12,7 @@ void TTxSparseLU<Ops>::Analyse(const TSparseGraph& pattern, const std::vector<st
   lowerBase_ = n_;
   upperBase_ = n_ + static_cast<std::int32_t>(sym_.Lower.size());
   values_.assign(static_cast<std::size_t>(upperBase_) + sym_.Upper.size(), Ops::Zero());
+  inverseKept_ = false;
   work_.assign(static_cast<std::size_t>(n_), Ops::Zero());
   analysed_ = true;
   factorized_ = false;
@@ -38,6 +39,7 @@ template <class Ops>
 void TTxSparseLU<Ops>::ZeroValues() {
   std::fill(values_.begin(), values_.end(), Ops::Zero());
   factorized_ = false;
+  inverseKept_ = false;
 }
 
 template <class Ops>
@@ -53,7 +55,12 @@ bool TTxSparseLU<Ops>::FactorizeForward(double pivotFloor, double zeroDeterminan
 template <class Ops>
 bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std::vector<TComplex>* rhs) {
   floored_.clear();
+  inverseKept_ = false;
   if (!analysed_) return false;
+  inverse_.resize(static_cast<std::size_t>(n_));
+  if constexpr (kPacked) packed_.resize(values_.size());
+  inverseZeroDeterminant_ = zeroDeterminant;
+  inverseTookZeroDeterminant_ = false;
   const auto* lowerStart = sym_.LowerStart.data();
   const auto* upperStart = sym_.UpperStart.data();
   for (std::int32_t k = 0; k < n_; ++k) {
@@ -67,8 +74,7 @@ bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std
     // Eliminate with the earlier rows, in ascending order.
     for (std::int32_t p = lowerStart[k]; p < lowerStart[k + 1]; ++p) {
       const std::int32_t q = sym_.Lower[static_cast<std::size_t>(p)];
-      const T l = Ops::Mul(work_[static_cast<std::size_t>(q)],
-                           Ops::Inverse(values_[static_cast<std::size_t>(q)], zeroDeterminant));
+      const T l = Ops::Mul(work_[static_cast<std::size_t>(q)], inverse_[static_cast<std::size_t>(q)]);
       work_[static_cast<std::size_t>(q)] = l;
       for (std::int32_t u = upperStart[q]; u < upperStart[q + 1]; ++u)
         Ops::SubMul(work_[static_cast<std::size_t>(sym_.Upper[static_cast<std::size_t>(u)])], l,
@@ -83,7 +89,9 @@ bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std
     // Gather it back (the Jacobian's factors are kept in single precision).
     for (std::int32_t p = lowerStart[k]; p < lowerStart[k + 1]; ++p) {
       T& w = work_[static_cast<std::size_t>(sym_.Lower[static_cast<std::size_t>(p)])];
-      values_[static_cast<std::size_t>(lowerBase_ + p)] = Ops::Stored(w);
+      const auto slot = static_cast<std::size_t>(lowerBase_ + p);
+      values_[slot] = Ops::Stored(w);
+      if constexpr (kPacked) packed_[slot] = Ops::Pack(values_[slot]);
       w = Ops::Zero();
     }
     T pivot = Ops::Stored(work_[static_cast<std::size_t>(k)]);
@@ -93,44 +101,110 @@ bool TTxSparseLU<Ops>::FactorRows(double pivotFloor, double zeroDeterminant, std
       floored_.push_back(order_[static_cast<std::size_t>(k)]);
     }
     values_[static_cast<std::size_t>(k)] = pivot;
+    inverse_[static_cast<std::size_t>(k)] = Ops::Inverse(pivot, zeroDeterminant);
+    if (Ops::TakesZeroDeterminant(pivot)) inverseTookZeroDeterminant_ = true;
     for (std::int32_t p = upperStart[k]; p < upperStart[k + 1]; ++p) {
       T& w = work_[static_cast<std::size_t>(sym_.Upper[static_cast<std::size_t>(p)])];
-      values_[static_cast<std::size_t>(upperBase_ + p)] = Ops::Stored(w);
+      const auto slot = static_cast<std::size_t>(upperBase_ + p);
+      values_[slot] = Ops::Stored(w);
+      if constexpr (kPacked) packed_[slot] = Ops::Pack(values_[slot]);
       w = Ops::Zero();
     }
   }
   factorized_ = true;
+  inverseKept_ = true;
   return floored_.empty();
 }
 
 template <class Ops>
-void TTxSparseLU<Ops>::Forward(std::vector<TComplex>& rhs) const {
+TComplex* TTxSparseLU<Ops>::GatherSteps(const std::vector<TComplex>& rhs) {
+  stepRhs_.resize(static_cast<std::size_t>(n_));
+  const std::int32_t* order = order_.data();
+  TComplex* x = stepRhs_.data();
+  for (std::int32_t k = 0; k < n_; ++k) x[k] = rhs[static_cast<std::size_t>(order[k])];
+  return x;
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::ScatterSteps(std::vector<TComplex>& rhs) const {
+  const std::int32_t* order = order_.data();
+  const TComplex* x = stepRhs_.data();
+  for (std::int32_t k = 0; k < n_; ++k) rhs[static_cast<std::size_t>(order[k])] = x[k];
+}
+
+template <class Ops>
+template <class E>
+void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x) const {
+  const std::int32_t* start = sym_.LowerStart.data();
+  const std::int32_t* step = sym_.Lower.data();
+  const E* lower = values + lowerBase_;
   for (std::int32_t k = 0; k < n_; ++k) {
-    TComplex& b = rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
-    for (std::int32_t p = sym_.LowerStart[static_cast<std::size_t>(k)]; p < sym_.LowerStart[static_cast<std::size_t>(k) + 1]; ++p) {
-      const std::int32_t q = sym_.Lower[static_cast<std::size_t>(p)];
-      const TComplex d = Ops::Apply(values_[static_cast<std::size_t>(lowerBase_ + p)],
-                                    rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(q)])]);
+    TComplex b = x[k];
+    for (std::int32_t p = start[k]; p < start[k + 1]; ++p) {
+      const TComplex d = Ops::Apply(lower[p], x[step[p]]);
       b.Re -= d.Re;
       b.Im -= d.Im;
     }
+    x[k] = b;
   }
 }
 
 template <class Ops>
-void TTxSparseLU<Ops>::Backward(std::vector<TComplex>& rhs, double zeroDeterminant) const {
+template <class E>
+void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDeterminant) const {
+  const std::int32_t* start = sym_.UpperStart.data();
+  const std::int32_t* step = sym_.Upper.data();
+  const E* upper = values + upperBase_;
+  // The pivots' inverses as the factorisation took them, unless one of them needed the
+  // stand-in determinant and this solve asks for another.
+  const bool kept = inverseKept_ && (!inverseTookZeroDeterminant_ || zeroDeterminant == inverseZeroDeterminant_);
   for (std::int32_t k = n_ - 1; k >= 0; --k) {
-    TComplex b = rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])];
-    for (std::int32_t p = sym_.UpperStart[static_cast<std::size_t>(k)]; p < sym_.UpperStart[static_cast<std::size_t>(k) + 1]; ++p) {
-      const std::int32_t j = sym_.Upper[static_cast<std::size_t>(p)];
-      const TComplex d = Ops::Apply(values_[static_cast<std::size_t>(upperBase_ + p)],
-                                    rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(j)])]);
+    TComplex b = x[k];
+    for (std::int32_t p = start[k]; p < start[k + 1]; ++p) {
+      const TComplex d = Ops::Apply(upper[p], x[step[p]]);
       b.Re -= d.Re;
       b.Im -= d.Im;
     }
-    rhs[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])] =
-        Ops::Apply(Ops::Inverse(values_[static_cast<std::size_t>(k)], zeroDeterminant), b);
+    const std::size_t s = static_cast<std::size_t>(k);
+    x[k] = Ops::Apply(kept ? inverse_[s] : Ops::Inverse(values_[s], zeroDeterminant), b);
   }
+}
+
+// The packed factors are written with the inverses, so they are current exactly when those are.
+template <class Ops>
+void TTxSparseLU<Ops>::ForwardSteps(TComplex* x) const {
+  if (kPacked && inverseKept_)
+    ForwardOver(packed_.data(), x);
+  else
+    ForwardOver(values_.data(), x);
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::BackwardSteps(TComplex* x, double zeroDeterminant) const {
+  if (kPacked && inverseKept_)
+    BackwardOver(packed_.data(), x, zeroDeterminant);
+  else
+    BackwardOver(values_.data(), x, zeroDeterminant);
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::Forward(std::vector<TComplex>& rhs) {
+  ForwardSteps(GatherSteps(rhs));
+  ScatterSteps(rhs);
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::Backward(std::vector<TComplex>& rhs, double zeroDeterminant) {
+  BackwardSteps(GatherSteps(rhs), zeroDeterminant);
+  ScatterSteps(rhs);
+}
+
+template <class Ops>
+void TTxSparseLU<Ops>::Solve(std::vector<TComplex>& rhs, double zeroDeterminant) {
+  TComplex* x = GatherSteps(rhs);
+  ForwardSteps(x);
+  BackwardSteps(x, zeroDeterminant);
+  ScatterSteps(rhs);
 }
 
 template <class Ops>

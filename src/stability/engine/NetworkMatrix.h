@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/Complex.h"
@@ -23,12 +24,20 @@ struct TTxBlock2 {
   double A11 = 0.0, A21 = 0.0, A12 = 0.0, A22 = 0.0;
 };
 
+// A block as the Jacobian's factors keep it (their values are single precision).
+struct TTxBlock2F {
+  float A11 = 0.0F, A21 = 0.0F, A12 = 0.0F, A22 = 0.0F;
+};
+
 // The block of a complex admittance: G + jB as (G, B, -B, G).
 inline TTxBlock2 BlockOfComplex(const TComplex& y) { return {y.Re, y.Im, -y.Im, y.Re}; }
 
 // Element operations of the two kinds the kernel factorises.
 struct TTxComplexOps {
   using T = TComplex;
+  // The substitutions' copy of the factors (the same values).
+  using Packed = TComplex;
+  static Packed Pack(const T& a) { return a; }
   static T Zero() { return {}; }
   static T Mul(const T& a, const T& b) { return ComplexMul(a, b); }
   static TComplex Apply(const T& a, const TComplex& x) { return ComplexMul(a, x); }
@@ -36,11 +45,21 @@ struct TTxComplexOps {
   static double Size(const T& a) { return ComplexAbs(a); }
   static T Floor(double value) { return {value, 0.0}; }
   static T Inverse(const T& a, double) { return ComplexInvert(a); }
+  static bool TakesZeroDeterminant(const T&) { return false; }
   static T Stored(const T& a) { return a; }
 };
 
 struct TTxBlockOps {
   using T = TTxBlock2;
+  using Packed = TTxBlock2F;
+  // Exact for a stored block (see Stored): the products below then give the same bits.
+  static Packed Pack(const T& a) {
+    return {static_cast<float>(a.A11), static_cast<float>(a.A21), static_cast<float>(a.A12), static_cast<float>(a.A22)};
+  }
+  static TComplex Apply(const Packed& a, const TComplex& x) {
+    const double a11 = a.A11, a21 = a.A21, a12 = a.A12, a22 = a.A22;
+    return {a11 * x.Re + a12 * x.Im, a21 * x.Re + a22 * x.Im};
+  }
   static T Zero() { return {}; }
   static T Mul(const T& a, const T& b) {
     return {a.A11 * b.A11 + a.A12 * b.A21, a.A21 * b.A11 + a.A22 * b.A21, a.A11 * b.A12 + a.A12 * b.A22,
@@ -68,6 +87,8 @@ struct TTxBlockOps {
     if (det == 0.0) det = zeroDeterminant;
     return {a.A22 / det, -a.A21 / det, -a.A12 / det, a.A11 / det};
   }
+  // Whether the inverse of a depends on the stand-in for a zero determinant.
+  static bool TakesZeroDeterminant(const T& a) { return a.A11 * a.A22 - a.A12 * a.A21 == 0.0; }
   // The Jacobian keeps its factors in single precision (eliminations run in double).
   static T Stored(const T& a) {
     return {static_cast<float>(a.A11), static_cast<float>(a.A21), static_cast<float>(a.A12),
@@ -101,16 +122,17 @@ class TTxSparseLU {
   // The forward substitution fused with the factorisation, for one right-hand side.
   bool FactorizeForward(double pivotFloor, double zeroDeterminant, std::vector<TComplex>& rhs);
   bool Factorized() const { return factorized_; }
-  void ClearFactorized() { factorized_ = false; }
+  void ClearFactorized() {
+    factorized_ = false;
+    inverseKept_ = false;
+  }
   const std::vector<std::int32_t>& FlooredRows() const { return floored_; }
 
   // rhs (by row) := L^-1 rhs, then U^-1 rhs.
-  void Forward(std::vector<TComplex>& rhs) const;
-  void Backward(std::vector<TComplex>& rhs, double zeroDeterminant) const;
-  void Solve(std::vector<TComplex>& rhs, double zeroDeterminant) const {
-    Forward(rhs);
-    Backward(rhs, zeroDeterminant);
-  }
+  // They work on a copy of rhs in step order (held by the factors).
+  void Forward(std::vector<TComplex>& rhs);
+  void Backward(std::vector<TComplex>& rhs, double zeroDeterminant);
+  void Solve(std::vector<TComplex>& rhs, double zeroDeterminant);
   // Entry (row, row) of the inverse from the factors, computed only along the row's path
   // in the elimination tree (the steps the unit vector of the row reaches). work holds one
   // value per step, zero on entry and again on return; 0 without factors.
@@ -118,6 +140,19 @@ class TTxSparseLU {
 
  private:
   bool FactorRows(double pivotFloor, double zeroDeterminant, std::vector<TComplex>* rhs);
+  // The substitutions on a right-hand side in step order, over the factors as E (T, or
+  // the packed copy).
+  void ForwardSteps(TComplex* x) const;
+  void BackwardSteps(TComplex* x, double zeroDeterminant) const;
+  template <class E>
+  void ForwardOver(const E* values, TComplex* x) const;
+  template <class E>
+  void BackwardOver(const E* values, TComplex* x, double zeroDeterminant) const;
+  // Whether the factors have a packed copy of another type.
+  static constexpr bool kPacked = !std::is_same_v<typename Ops::Packed, T>;
+  // The right-hand side by row to step order in stepRhs_, and back.
+  TComplex* GatherSteps(const std::vector<TComplex>& rhs);
+  void ScatterSteps(std::vector<TComplex>& rhs) const;
 
   std::int32_t n_ = 0;
   bool analysed_ = false;
@@ -130,6 +165,15 @@ class TTxSparseLU {
   std::int32_t upperBase_ = 0;
   std::vector<T> work_;
   std::vector<std::int32_t> floored_;
+  // The inverse of every pivot as the factorisation took it, with the stand-in determinant it
+  // was taken with and whether any pivot needed that stand-in; valid while inverseKept_.
+  std::vector<T> inverse_;
+  double inverseZeroDeterminant_ = 0.0;
+  bool inverseTookZeroDeterminant_ = false;
+  bool inverseKept_ = false;
+  std::vector<TComplex> stepRhs_;
+  // The lower and upper factors packed (at the slots of values_), kept with the inverses.
+  std::vector<typename Ops::Packed> packed_;
 };
 
 using TTxComplexLU = TTxSparseLU<TTxComplexOps>;

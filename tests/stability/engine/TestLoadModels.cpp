@@ -329,6 +329,42 @@ TEST(TxLoadModelTest, LoadEdgeCases) {
   EXPECT_EQ(plain->TotalQ(), withFrequency->TotalQ());
 }
 
+// The network leaves a model that says it draws no current out of its walk: every such
+// model of the factory, fitted to a share, draws none at any voltage, and a load is left out
+// only while all its static models are such.
+TEST(TxLoadModelTest, AModelThatDrawsNoCurrentGivesNone) {
+  TLoadFixture f;
+  TTxLoadObject owner(&f.Ps, nullptr);
+  owner.Bus = &f.Bus(10);
+  int without = 0;
+  for (std::int16_t id : {5002, 5004, 5100, 5150, 5200, 5250, 5260, 5300, 5400, 5410}) {
+    auto m = MakeLoadModel(id, &f.Ps, &owner);
+    ASSERT_NE(m, nullptr) << id;
+    if (m->DrawsCurrent()) continue;
+    ++without;
+    double p = 0.0;
+    double q = 0.0;
+    m->InitializeShare(p, q, 1e-4, 0.6, 0.3, 0.98);
+    for (double magnitude : {1.05, 0.6, 0.3}) {
+      SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(magnitude));
+      double ir = 1.0;
+      double ii = 1.0;
+      TTxCurrentJacobian j;
+      EXPECT_FALSE(m->CurrentInjection(ComplexFromPolar(magnitude, -0.4), ir, ii));
+      EXPECT_FALSE(m->CurrentJacobian(ComplexFromPolar(magnitude, -0.4), j));
+      EXPECT_EQ(ir, 0.0);
+      EXPECT_EQ(ii, 0.0);
+    }
+  }
+  EXPECT_GE(without, 1) << "the impedance model draws no current";
+  auto impedance = f.Read([](TTxStreamBuilder& b) { test::PutLoad(b, 10, "1", 0.5F, 0.2F, {{1, 5002, {}}}); });
+  auto zip = f.Read([](TTxStreamBuilder& b) { test::PutLoad(b, 10, "2", 0.5F, 0.2F, {test::ZipEntry(1, 1, 0, 0, 0, 0)}); });
+  ASSERT_NE(impedance, nullptr);
+  ASSERT_NE(zip, nullptr);
+  EXPECT_FALSE(impedance->MayDrawCurrent());
+  EXPECT_TRUE(zip->MayDrawCurrent());
+}
+
 TEST(TxLoadModelTest, EXTLRecoversItsPowerAtRateKPWithinItsLimits) {
   struct TExtlCase {
     const char* Name;

@@ -206,5 +206,21 @@ TEST(TxSparseLUTest, AnIsolatedBusFloorsItsPivotAndIsListed) {
   EXPECT_TRUE(std::isfinite(one[0].Re));
 }
 
+TEST(TxSparseLUTest, ASingularPivotTakesTheStandInOfEachSolve) {
+  // The factorisation keeps the pivots' inverses; a singular block's inverse depends on the
+  // stand-in determinant, which each substitution names for itself.
+  TTxBlockLU lu;
+  lu.Analyse(Graph(1, {}));
+  lu.Value(0) = {1.0, 1.0, 1.0, 1.0};
+  ASSERT_TRUE(lu.Factorize(0.0, 5e-6));
+  for (double standIn : {5e-6, 5e-7}) {
+    SCOPED_TRACE(standIn);
+    std::vector<TComplex> b{{1.0, 0.0}};
+    lu.Solve(b, standIn);
+    EXPECT_DOUBLE_EQ(b[0].Re, 1.0 / standIn);
+    EXPECT_DOUBLE_EQ(b[0].Im, -1.0 / standIn);
+  }
+}
+
 }  // namespace
 }  // namespace ky

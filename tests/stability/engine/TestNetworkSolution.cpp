@@ -369,6 +369,75 @@ TEST(TxNetworkSolutionTest, NewtonPolicyEdgeCases) {
   }
 }
 
+// The products Y V of one check are kept for the next while nothing moves: after each kind
+// of change the mismatch is the one a network that never checked before finds, bit for bit.
+TEST(TxNetworkSolutionTest, TheMismatchFollowsEveryChangeBetweenTwoChecks) {
+  TSystem s = SixBuses();
+  s.Loads = {{3, "1", 0.6F, 0.2F, {test::ZipEntry(0, 0, 0, 0, 1, 1)}}, {5, "1", 0.5F, 0.1F, {{1, 5002, {}}}}};
+  struct TChange {
+    const char* Name;
+    std::function<void(TEngine&)> Apply;
+  };
+  const TChange changes[] = {
+      {"nothing", [](TEngine&) {}},
+      {"a voltage moved by its last bit",
+       [](TEngine& e) {
+         TComplex& v = e.Ps().BusByNumber(4)->V;
+         v.Re = std::nextafter(v.Re, 2.0);
+       }},
+      {"a bus out of service", [](TEngine& e) { e.Ps().BusByNumber(6)->SetEnabled(false); }},
+      {"a fault, its admittance in the values",
+       [](TEngine& e) {
+         e.Ps().SetBusFault(5, true, true, {0.0, -5.0});
+         e.Net().RefreshValues(false);
+       }},
+  };
+  for (const TChange& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TEngine checked(Stream(s, 1));
+    TEngine fresh(Stream(s, 1));
+    ASSERT_TRUE(checked.Ok && fresh.Ok);
+    std::vector<TComplex> before;
+    checked.Net().ComputeMismatch(before);
+    c.Apply(checked);
+    c.Apply(fresh);
+    std::vector<TComplex> a;
+    std::vector<TComplex> b;
+    const double largest = checked.Net().ComputeMismatch(a);
+    EXPECT_EQ(largest, fresh.Net().ComputeMismatch(b));
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].Re, b[i].Re) << i;
+      EXPECT_EQ(a[i].Im, b[i].Im) << i;
+    }
+  }
+}
+
+// Within one Newton solution a load's current that follows the voltage is taken again at
+// every check (only fixed sources are kept): the solution meets the tolerance at the
+// voltages it ends with, not at those it started from.
+TEST(TxNetworkSolutionTest, ACurrentThatFollowsTheVoltageIsTakenAgainAtEveryCheck) {
+  struct TLoadCase {
+    const char* Name;
+    TTxLoadModelEntry Entry;
+  };
+  const TLoadCase cases[] = {
+      {"constant power", test::ZipEntry(1, 1, 0, 0, 0, 0)},
+      {"constant current", test::ZipEntry(0, 0, 1, 1, 0, 0)},
+      {"power law", {1, 5200, {0.4F, 0.3F, 0.3F, 0.5F, 0.5F, 0.0F, 1.0F, 2.0F, 0.0F, 1.0F, 2.0F, 0.0F, 1.0F, 2.0F}}},
+  };
+  for (const TLoadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSystem s = SixBuses();
+    s.Loads = {{4, "1", 0.8F, 0.4F, {c.Entry}}, {5, "1", 0.5F, 0.1F, {{1, 5002, {}}}}};
+    TEngine e(Stream(s, 1, [](TTxStreamBuilder& b) { b.U16(7005).Single(1e-8F); }));
+    ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
+    e.Ps().BusByNumber(4)->V = ComplexScale(e.Ps().BusByNumber(4)->V, 0.9);
+    ASSERT_EQ(e.Solve(0.0), 0);
+    EXPECT_LT(e.Mismatch(), 1e-7);
+  }
+}
+
 TEST(TxNetworkSolutionTest, AnIsolatedBusFloorsItsPivotAndIsReportedAlsoInARestart) {
   TSystem s = SixBuses();
   s.Buses.push_back({7, 1.0, 0.0});
