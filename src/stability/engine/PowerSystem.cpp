@@ -287,17 +287,4 @@ bool TTxPowerSystem::UnbalancedFaultAdmittance(const TTxBusObject& bus, int kind
   return true;
 }
 
-double TTxPowerSystem::AngleSpread() const {
-  double low = 0.0;
-  double high = 0.0;
-  Generators.RotorAngleRange(high, low);
-  double busLow = 0.0;
-  double busHigh = 0.0;
-  if (Buses.InfiniteBusAngleRange(busLow, busHigh)) {
-    if (busLow < low) low = busLow;
-    if (busHigh > high) high = busHigh;
-  }
-  return high - low;
-}
-
 }  // namespace ky

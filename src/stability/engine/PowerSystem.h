@@ -84,7 +84,6 @@ class TTxPowerSystem {
   bool FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime, bool& minMaxStarted);
   double ReferenceAngle() const;
   void ReReferenceAngles(bool initial);
-  double AngleSpread() const;
   void MarkMatrixChanged() {
     MatrixChanged = true;
     ++MatrixChanges;

@@ -127,6 +127,8 @@ void TTxSolutionObject::ClearEngine() {
   storedValues_.clear();
   storedFor_ = 0;
   timePoints_.clear();
+  infiniteBuses_.clear();
+  infiniteBusesListed_ = false;
 }
 
 bool TTxSolutionObject::ReadTxInputStream(TKyStream& stream, int& status) {
@@ -416,8 +418,7 @@ void TTxSolutionObject::NextStepTime(std::int32_t n, std::int32_t& micros, TTxTi
 }
 
 void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
-  TrackSynchronism(time);
-  const double spread = powerSystem_->AngleSpread();
+  const double spread = TrackSynchronism(time);
   if (TimeIsZero(MaxAngleSpreadTime)) {
     MaxAngleSpread = spread;
     MaxAngleSpreadTime = time;
@@ -925,6 +926,20 @@ bool TTxSolutionObject::WriteResults(TKyStream& stream, int version, bool clearA
   }
   if (clearAfter) ClearResults(omitTimePoints);
   return true;
+}
+
+std::size_t TTxSolutionObject::ResultsBytes(bool withSelections, bool omitTimePoints) const {
+  const TTxPowerSystem& ps = *powerSystem_;
+  // The header, the state record (29 bytes a bus, 53 a generator) and the counts.
+  std::size_t bytes = 256 + 29 * static_cast<std::size_t>(std::max(ps.BusCount(), 0)) +
+                      53 * static_cast<std::size_t>(std::max(ps.GeneratorCount(), 0));
+  if (withSelections)
+    for (const TTxResultSelection& sel : selections_) bytes += 16 + sel.Id.size() + 4 * sel.FieldTypes.size();
+  if (!omitTimePoints)
+    for (const std::vector<float>& values : pointValues_) bytes += 12 + sizeof(float) * values.size();
+  for (const TTxTimePointResultEvent& e : resultEvents_)
+    bytes += 40 + e.Id.size() + e.FamilyName.size() + e.ModelName.size() + e.ActionText.size();
+  return bytes;
 }
 
 void TTxSolutionObject::ClearResults(bool keepTimePoints) {

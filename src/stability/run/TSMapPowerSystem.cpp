@@ -236,6 +236,7 @@ void TTSMapPowerSystem::Clear(bool freeAll) {
 }
 
 void TTSMapPowerSystem::IndexRecords() {
+  engineIndexValid_ = false;
   recordOf_.clear();
   const auto index = [this](const auto& records) {
     for (const auto& r : records)
@@ -260,6 +261,7 @@ void TTSMapPowerSystem::CaseElementDeleted(const TKyObject* element) {
 
 void TTSMapPowerSystem::Unlink() {
   engine_ = nullptr;
+  engineIndexValid_ = false;
   links_.clear();
   const auto forget = [](auto& records) {
     for (auto& r : records) r->EngineObject = nullptr;
@@ -351,15 +353,27 @@ void TTSMapPowerSystem::BuildStateList() {
   }
 }
 
-namespace {
-
-template <class TRecord>
-TRecord* EngineRecord(const std::unordered_map<const void*, TRecord*>& table, const void* twin) {
-  const auto it = twin != nullptr ? table.find(twin) : table.end();
-  return it != table.end() ? it->second : nullptr;
+void TTSMapPowerSystem::IndexEngineRecords() {
+  genOfEngineIndex_.clear();
+  busOfEngineIndex_.clear();
+  engineIndexValid_ = engine_ != nullptr;
+  if (engine_ == nullptr) return;
+  const TTxPowerSystem& ps = engine_->PowerSystemOf();
+  std::unordered_map<const void*, TKyTXGen*> genOfTwin;
+  std::unordered_map<const void*, TKyTxBus*> busOfTwin;
+  for (const auto& r : GenRecords) genOfTwin[r->EngineObject] = r.get();
+  for (const auto& r : BusRecords) busOfTwin[r->EngineObject] = r.get();
+  const auto recordOf = [](const auto& table, const void* twin) {
+    const auto it = twin != nullptr ? table.find(twin) : table.end();
+    return it != table.end() ? it->second : nullptr;
+  };
+  genOfEngineIndex_.resize(static_cast<std::size_t>(std::max(ps.GeneratorCount(), 0)));
+  for (std::size_t i = 0; i < genOfEngineIndex_.size(); ++i)
+    genOfEngineIndex_[i] = recordOf(genOfTwin, ps.GeneratorByIndex(static_cast<int>(i) + 1));
+  busOfEngineIndex_.resize(static_cast<std::size_t>(std::max(ps.BusCount(), 0)));
+  for (std::size_t i = 0; i < busOfEngineIndex_.size(); ++i)
+    busOfEngineIndex_[i] = recordOf(busOfTwin, ps.BusByIndex(static_cast<int>(i) + 1));
 }
-
-}  // namespace
 
 bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText) {
   const double factor = engineMessage ? NominalFrequency() : 1.0;
@@ -368,12 +382,11 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
     errorText = "The map has no engine.";
     return false;
   }
-  std::unordered_map<const void*, TKyTXGen*> genOfTwin;
-  std::unordered_map<const void*, TKyTxBus*> busOfTwin;
-  if (engineMessage) {
-    for (const auto& r : GenRecords) genOfTwin[r->EngineObject] = r.get();
-    for (const auto& r : BusRecords) busOfTwin[r->EngineObject] = r.get();
-  }
+  if (engineMessage && !engineIndexValid_) IndexEngineRecords();
+  // The engine's message lists its own objects in its own order; one beyond them has no record.
+  const auto engineRecord = [](const auto& table, std::int32_t i) {
+    return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : nullptr;
+  };
   const auto readGens = [&]() {
     std::int32_t n = 0;
     if (!ReadCount(stream, GenSummaryBytes(version), n, errorText, "generator")) return false;
@@ -383,9 +396,8 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A generator summary is cut short.";
         return false;
       }
-      // Summaries beyond the case's generators are read and dropped. The engine's message
-      // lists its own objects in its own order.
-      if (TKyTXGen* record = engineMessage ? EngineRecord(genOfTwin, engine_->PowerSystemOf().GeneratorByIndex(i + 1))
+      // Summaries beyond the case's generators are read and dropped.
+      if (TKyTXGen* record = engineMessage ? engineRecord(genOfEngineIndex_, i)
                                            : (i < GenCount() ? GenRecords[static_cast<std::size_t>(i)].get() : nullptr))
         record->Summary = s;
     }
@@ -400,7 +412,7 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A bus summary is cut short.";
         return false;
       }
-      if (TKyTxBus* record = engineMessage ? EngineRecord(busOfTwin, engine_->PowerSystemOf().BusByIndex(i + 1))
+      if (TKyTxBus* record = engineMessage ? engineRecord(busOfEngineIndex_, i)
                                            : (i < BusCount() ? BusRecords[static_cast<std::size_t>(i)].get() : nullptr))
         record->Summary = s;
     }
