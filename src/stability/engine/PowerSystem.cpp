@@ -34,6 +34,8 @@ TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
   Network->Clear();
+  linesByEnds_.clear();
+  linesIndexValid_ = false;
   Generators.Clear();
   Buses.Clear();
   Zones.Clear();
@@ -118,6 +120,7 @@ bool TTxPowerSystem::ReadBusFrequencyModels(TTxReader& reader, int version, std:
 }
 
 bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
+  linesIndexValid_ = false;
   for (const auto& bus : Buses)
     if (bus->Island != nullptr) bus->Island->AddBus(bus.get());
   MultiIsland = false;
