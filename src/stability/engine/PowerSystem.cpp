@@ -205,9 +205,9 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
   InvTwoPiStep = stepSeconds > 0.0 ? 1.0 / (kPowerSystemTwoPi * stepSeconds) : 0.0;
   InvTwoPiStepFrequency = Frequency != 0.0 ? InvTwoPiStep / Frequency : 0.0;
   ReReferenceAngles(false);
-  // The motors' under-voltage timers, for every load at a bus in service.
+  // The motors' under-voltage timers, for every load with a motor at a bus in service.
   for (const auto& load : Network->Loads)
-    if (load->Bus != nullptr && load->Bus->GetEnabled()) load->CheckMotorTrips(time);
+    if (load->HasMotors() && load->Bus != nullptr && load->Bus->GetEnabled()) load->CheckMotorTrips(time);
   if (minMaxStartTime <= time) {
     Buses.TrackAllVoltageExtremes(!minMaxStarted, time);
     Generators.TrackAllExtremes(!minMaxStarted, time);

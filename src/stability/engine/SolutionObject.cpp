@@ -447,10 +447,23 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
   }
 }
 
+void TTxSolutionObject::ReserveTimePoints() {
+  // The points of a run to its end time: one at the start and one every stored step.
+  const double step = StepInCycles ? StepSize / 1000.0 / Frequency : StepSize / 1e6;
+  const double steps = TimeDiffSeconds(EndTime, StartTime) / step / std::max<int>(ResultsEveryNSteps, 1);
+  // A garbled step or end time reserves nothing; the points then grow as they are stored.
+  constexpr double kMostPoints = 1 << 20;
+  if (!(steps > 0.0 && steps < kMostPoints)) return;
+  const auto points = static_cast<std::size_t>(steps) + 2;
+  timePoints_.reserve(points);
+  pointValues_.reserve(points);
+}
+
 bool TTxSolutionObject::Reset() {
   Integrator().Initialize(messages_);
   CurrentTime = StartTime;
   StepsTaken = 0;
+  ReserveTimePoints();
   StoreTimePoint(CurrentTime);
   RunStartWallClock = host_->NowDays();
   RunSeconds = 0.0F;

@@ -237,6 +237,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadEvents(TTxReader& reader);
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
+  // Room for the time points of the run to its end time, made once at its start.
+  void ReserveTimePoints();
   // The largest rotor-angle difference between two machines in service of one island (the
   // islands as the run's stream gives them), and the first time it passes the limit. Answers
   // the spread of the rotor angles of every generator in service and the infinite buses.

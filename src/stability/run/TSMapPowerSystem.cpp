@@ -1,6 +1,8 @@
 #include "stability/run/TSMapPowerSystem.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -25,35 +27,68 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-bool ReadTime(TKyStream& s, MinuteMicroTime& t) { return s.ReadValue(t.Micros) && s.ReadValue(t.Minutes); }
 bool WriteTime(TKyStream& s, const MinuteMicroTime& t) { return s.WriteValue(t.Micros) && s.WriteValue(t.Minutes); }
 
 // The bytes of one summary of the version (without the optional eigenvalue part).
 std::int64_t BusSummaryBytes(int version) { return 13 + (version >= KyTSSummaryTimesVersion ? 16 : 0); }
 std::int64_t GenSummaryBytes(int version) { return 21 + (version >= KyTSSummaryTimesVersion ? 32 : 0); }
 
+// A summary record read whole, its fields taken in their order.
+class TSummaryBytes {
+ public:
+  bool Read(TKyStream& s, std::int64_t count) {
+    at_ = 0;
+    return count <= static_cast<std::int64_t>(sizeof bytes_) && s.ReadExact(bytes_, static_cast<std::size_t>(count));
+  }
+  template <class T>
+  void Take(T& value) {
+    std::memcpy(&value, bytes_ + at_, sizeof value);
+    at_ += sizeof value;
+  }
+  void Take(MinuteMicroTime& t) {
+    Take(t.Micros);
+    Take(t.Minutes);
+  }
+
+ private:
+  std::uint8_t bytes_[64] = {};
+  std::size_t at_ = 0;
+};
+
 bool ReadBusSummary(TKyStream& s, int version, TTSBusSummary& b) {
+  TSummaryBytes r;
+  if (!r.Read(s, BusSummaryBytes(version))) return false;
   std::uint8_t flags = 0;
-  if (!s.ReadValue(flags) || !s.ReadValue(b.InitialValue) || !s.ReadValue(b.MinimumValue) ||
-      !s.ReadValue(b.MaximumValue))
-    return false;
+  r.Take(flags);
+  r.Take(b.InitialValue);
+  r.Take(b.MinimumValue);
+  r.Take(b.MaximumValue);
   b.Recorded = (flags & 1) != 0;
-  if (version >= KyTSSummaryTimesVersion) return ReadTime(s, b.TimeOfMinimum) && ReadTime(s, b.TimeOfMaximum);
+  if (version >= KyTSSummaryTimesVersion) {
+    r.Take(b.TimeOfMinimum);
+    r.Take(b.TimeOfMaximum);
+  }
   return true;
 }
 
 bool ReadGenSummary(TKyStream& s, int version, double frequencyFactor, TTSGenSummary& g) {
+  TSummaryBytes r;
+  if (!r.Read(s, GenSummaryBytes(version))) return false;
   std::uint8_t flags = 0;
-  if (!s.ReadValue(flags) || !s.ReadValue(g.InitialAngle) || !s.ReadValue(g.MinimumAngle) ||
-      !s.ReadValue(g.MaximumAngle) || !s.ReadValue(g.MinimumFrequency) || !s.ReadValue(g.MaximumFrequency))
-    return false;
+  r.Take(flags);
+  r.Take(g.InitialAngle);
+  r.Take(g.MinimumAngle);
+  r.Take(g.MaximumAngle);
+  r.Take(g.MinimumFrequency);
+  r.Take(g.MaximumFrequency);
   g.Recorded = (flags & 1) != 0;
   g.MinimumFrequency = static_cast<float>(g.MinimumFrequency * frequencyFactor);
   g.MaximumFrequency = static_cast<float>(g.MaximumFrequency * frequencyFactor);
   if (version < KyTSSummaryTimesVersion) return true;
-  if (!ReadTime(s, g.TimeOfMinimumAngle) || !ReadTime(s, g.TimeOfMaximumAngle) ||
-      !ReadTime(s, g.TimeOfMinimumFrequency) || !ReadTime(s, g.TimeOfMaximumFrequency))
-    return false;
+  r.Take(g.TimeOfMinimumAngle);
+  r.Take(g.TimeOfMaximumAngle);
+  r.Take(g.TimeOfMinimumFrequency);
+  r.Take(g.TimeOfMaximumFrequency);
   if ((flags & 2) == 0) return true;
   g.EigenCalculated = true;
   return s.ReadValue(g.MinimumEigenvalue) && s.ReadValue(g.MaximumEigenvalue) && s.ReadValue(g.EigenvalueCount) &&
@@ -399,7 +434,7 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
       // Summaries beyond the case's generators are read and dropped.
       if (TKyTXGen* record = engineMessage ? engineRecord(genOfEngineIndex_, i)
                                            : (i < GenCount() ? GenRecords[static_cast<std::size_t>(i)].get() : nullptr))
-        record->Summary = s;
+        record->Summary = std::move(s);
     }
     return true;
   };
