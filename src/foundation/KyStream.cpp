@@ -50,7 +50,8 @@ std::size_t TKyMemoryStream::Write(const void* buffer, std::size_t count) {
         return 0;
       }
     }
-    if (!SetSize(end)) return 0;
+    // Within the capacity the size grows without an allocation, so without a failure.
+    data_.resize(needed);
   }
   std::memcpy(data_.data() + position_, buffer, count);
   position_ = end;

@@ -254,9 +254,20 @@ TTxLoadObject* TTxPowerSystem::FindLoad(std::int32_t busNumber, const std::strin
 
 TTxACLineObject* TTxPowerSystem::FindACLine(std::int32_t from, std::int32_t to, const std::string& circuit) const {
   // Every line, in service or not (a switched-off line has no bus connection).
+  const auto ends = [](std::int32_t a, std::int32_t b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+  };
+  if (!linesIndexValid_ || linesIndexed_ != Network->Lines.size()) {
+    linesByEnds_.clear();
+    for (const auto& line : Network->Lines) linesByEnds_[ends(line->FromNumber, line->ToNumber)].push_back(line.get());
+    linesIndexed_ = Network->Lines.size();
+    linesIndexValid_ = true;
+  }
+  const auto found = linesByEnds_.find(ends(from, to));
+  if (found == linesByEnds_.end()) return nullptr;
   const std::string key = DeviceKey(circuit);
-  for (const auto& line : Network->Lines)
-    if (line->FromNumber == from && line->ToNumber == to && DeviceKey(line->Circuit) == key) return line.get();
+  for (TTxACLineObject* line : found->second)
+    if (DeviceKey(line->Circuit) == key) return line;
   return nullptr;
 }
 

@@ -34,6 +34,8 @@ TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
   Network->Clear();
+  linesByEnds_.clear();
+  linesIndexValid_ = false;
   Generators.Clear();
   Buses.Clear();
   Zones.Clear();
@@ -118,6 +120,7 @@ bool TTxPowerSystem::ReadBusFrequencyModels(TTxReader& reader, int version, std:
 }
 
 bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
+  linesIndexValid_ = false;
   for (const auto& bus : Buses)
     if (bus->Island != nullptr) bus->Island->AddBus(bus.get());
   MultiIsland = false;
@@ -202,9 +205,9 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
   InvTwoPiStep = stepSeconds > 0.0 ? 1.0 / (kPowerSystemTwoPi * stepSeconds) : 0.0;
   InvTwoPiStepFrequency = Frequency != 0.0 ? InvTwoPiStep / Frequency : 0.0;
   ReReferenceAngles(false);
-  // The motors' under-voltage timers, for every load at a bus in service.
+  // The motors' under-voltage timers, for every load with a motor at a bus in service.
   for (const auto& load : Network->Loads)
-    if (load->Bus != nullptr && load->Bus->GetEnabled()) load->CheckMotorTrips(time);
+    if (load->HasMotors() && load->Bus != nullptr && load->Bus->GetEnabled()) load->CheckMotorTrips(time);
   if (minMaxStartTime <= time) {
     Buses.TrackAllVoltageExtremes(!minMaxStarted, time);
     Generators.TrackAllExtremes(!minMaxStarted, time);
@@ -285,19 +288,6 @@ bool TTxPowerSystem::UnbalancedFaultAdmittance(const TTxBusObject& bus, int kind
   else
     y = ComplexAdd(ComplexInvert(ComplexAdd(z0, ComplexScale(zf, 3.0))), ComplexInvert(z2));
   return true;
-}
-
-double TTxPowerSystem::AngleSpread() const {
-  double low = 0.0;
-  double high = 0.0;
-  Generators.RotorAngleRange(high, low);
-  double busLow = 0.0;
-  double busHigh = 0.0;
-  if (Buses.InfiniteBusAngleRange(busLow, busHigh)) {
-    if (busLow < low) low = busLow;
-    if (busHigh > high) high = busHigh;
-  }
-  return high - low;
 }
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "stability/engine/Buses.h"
@@ -84,7 +85,6 @@ class TTxPowerSystem {
   bool FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime, bool& minMaxStarted);
   double ReferenceAngle() const;
   void ReReferenceAngles(bool initial);
-  double AngleSpread() const;
   void MarkMatrixChanged() {
     MatrixChanged = true;
     ++MatrixChanges;
@@ -195,6 +195,12 @@ class TTxPowerSystem {
 
  private:
   bool ReadBusFrequencyModels(TTxReader& reader, int version, std::int32_t count, TTxMessages& messages);
+
+  // The lines by their end buses, in the order of the network's lines, made at the first
+  // look-up after the lines were read: the case's map looks up every branch.
+  mutable std::unordered_map<std::uint64_t, std::vector<TTxACLineObject*>> linesByEnds_;
+  mutable std::size_t linesIndexed_ = 0;
+  mutable bool linesIndexValid_ = false;
 };
 
 }  // namespace ky

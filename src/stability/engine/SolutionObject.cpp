@@ -127,6 +127,8 @@ void TTxSolutionObject::ClearEngine() {
   storedValues_.clear();
   storedFor_ = 0;
   timePoints_.clear();
+  infiniteBuses_.clear();
+  infiniteBusesListed_ = false;
 }
 
 bool TTxSolutionObject::ReadTxInputStream(TKyStream& stream, int& status) {
@@ -416,8 +418,7 @@ void TTxSolutionObject::NextStepTime(std::int32_t n, std::int32_t& micros, TTxTi
 }
 
 void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
-  TrackSynchronism(time);
-  const double spread = powerSystem_->AngleSpread();
+  const double spread = TrackSynchronism(time);
   if (TimeIsZero(MaxAngleSpreadTime)) {
     MaxAngleSpread = spread;
     MaxAngleSpreadTime = time;
@@ -446,10 +447,23 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
   }
 }
 
+void TTxSolutionObject::ReserveTimePoints() {
+  // The points of a run to its end time: one at the start and one every stored step.
+  const double step = StepInCycles ? StepSize / 1000.0 / Frequency : StepSize / 1e6;
+  const double steps = TimeDiffSeconds(EndTime, StartTime) / step / std::max<int>(ResultsEveryNSteps, 1);
+  // A garbled step or end time reserves nothing; the points then grow as they are stored.
+  constexpr double kMostPoints = 1 << 20;
+  if (!(steps > 0.0 && steps < kMostPoints)) return;
+  const auto points = static_cast<std::size_t>(steps) + 2;
+  timePoints_.reserve(points);
+  pointValues_.reserve(points);
+}
+
 bool TTxSolutionObject::Reset() {
   Integrator().Initialize(messages_);
   CurrentTime = StartTime;
   StepsTaken = 0;
+  ReserveTimePoints();
   StoreTimePoint(CurrentTime);
   RunStartWallClock = host_->NowDays();
   RunSeconds = 0.0F;
@@ -925,6 +939,20 @@ bool TTxSolutionObject::WriteResults(TKyStream& stream, int version, bool clearA
   }
   if (clearAfter) ClearResults(omitTimePoints);
   return true;
+}
+
+std::size_t TTxSolutionObject::ResultsBytes(bool withSelections, bool omitTimePoints) const {
+  const TTxPowerSystem& ps = *powerSystem_;
+  // The header, the state record (29 bytes a bus, 53 a generator) and the counts.
+  std::size_t bytes = 256 + 29 * static_cast<std::size_t>(std::max(ps.BusCount(), 0)) +
+                      53 * static_cast<std::size_t>(std::max(ps.GeneratorCount(), 0));
+  if (withSelections)
+    for (const TTxResultSelection& sel : selections_) bytes += 16 + sel.Id.size() + 4 * sel.FieldTypes.size();
+  if (!omitTimePoints)
+    for (const std::vector<float>& values : pointValues_) bytes += 12 + sizeof(float) * values.size();
+  for (const TTxTimePointResultEvent& e : resultEvents_)
+    bytes += 40 + e.Id.size() + e.FamilyName.size() + e.ModelName.size() + e.ActionText.size();
+  return bytes;
 }
 
 void TTxSolutionObject::ClearResults(bool keepTimePoints) {

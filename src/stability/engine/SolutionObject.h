@@ -130,6 +130,18 @@ struct TTxSynchronismWatch {
   TTxTime MaxTime;
 };
 
+// The rotor angles of one island at a time point: the leading and the lagging machine (or an
+// infinite bus, without a generator) and their angles.
+struct TTxIslandSpread {
+  const TTxIslandObject* Island = nullptr;
+  const TTxGenObject* LeadingGen = nullptr;
+  const TTxBusObject* LeadingBus = nullptr;
+  const TTxGenObject* LaggingGen = nullptr;
+  const TTxBusObject* LaggingBus = nullptr;
+  double High = 0.0;
+  double Low = 0.0;
+};
+
 class TTxSolutionObject : public TTxIntegrationSolutionObject {
  public:
   explicit TTxSolutionObject(TTxEngineHost* host);
@@ -180,6 +192,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   // are freed afterwards.
   bool WriteResults(TKyStream& stream, int version, bool clearAfter, bool withSelections, bool omitTimePoints);
   void ClearResults(bool keepTimePoints);
+  // About the bytes WriteResults writes (a little more), so that its stream is made once.
+  std::size_t ResultsBytes(bool withSelections, bool omitTimePoints) const;
   void WriteSelections(TKyStream& stream, int version) const;
 
   // ---- overrides of the integrator's owner ----
@@ -223,9 +237,12 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadEvents(TTxReader& reader);
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
+  // Room for the time points of the run to its end time, made once at its start.
+  void ReserveTimePoints();
   // The largest rotor-angle difference between two machines in service of one island (the
-  // islands as the run's stream gives them), and the first time it passes the limit.
-  void TrackSynchronism(const TTxTime& time);
+  // islands as the run's stream gives them), and the first time it passes the limit. Answers
+  // the spread of the rotor angles of every generator in service and the infinite buses.
+  double TrackSynchronism(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
   void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
@@ -258,6 +275,11 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   std::vector<TStoredValue> storedValues_;
   std::size_t storedFor_ = 0;  // the number of selections storedValues_ was made for
   std::vector<TTxTimePointResultEvent> resultEvents_;
+  // Kept between the steps of TrackSynchronism: the infinite buses, listed once, and the
+  // islands' spreads.
+  std::vector<TTxIslandSpread> islandSpreads_;
+  std::vector<const TTxBusObject*> infiniteBuses_;
+  bool infiniteBusesListed_ = false;
   bool hasRun_ = false;
   // States were restored: the next network solution takes the reference angle anew.
   bool restoredStates_ = false;

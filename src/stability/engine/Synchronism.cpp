@@ -19,74 +19,96 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// A machine or an infinite bus by its bus number and ID (an infinite bus has none).
-struct TRotor {
-  std::int32_t Bus = 0;
-  std::string Id;
-  bool InfiniteBus = false;
-};
+using TIslandSpread = TTxIslandSpread;
 
-struct TIslandSpread {
-  const TTxIslandObject* Island = nullptr;
-  TRotor Leading;
-  TRotor Lagging;
-  double High = 0.0;
-  double Low = 0.0;
-};
-
-void Take(std::vector<TIslandSpread>& islands, const TTxIslandObject* island, double angle, const TRotor& rotor) {
+void Take(std::vector<TIslandSpread>& islands, const TTxIslandObject* island, double angle, const TTxGenObject* gen,
+          const TTxBusObject* bus) {
   if (!std::isfinite(angle)) return;
   for (TIslandSpread& s : islands) {
     if (s.Island != island) continue;
     if (angle > s.High) {
       s.High = angle;
-      s.Leading = rotor;
+      s.LeadingGen = gen;
+      s.LeadingBus = bus;
     }
     if (angle < s.Low) {
       s.Low = angle;
-      s.Lagging = rotor;
+      s.LaggingGen = gen;
+      s.LaggingBus = bus;
     }
     return;
   }
-  islands.push_back({island, rotor, rotor, angle, angle});
+  islands.push_back({island, gen, bus, gen, bus, angle, angle});
+}
+
+// The machine's bus number and ID, or the infinite bus's number.
+void Name(const TTxGenObject* gen, const TTxBusObject* bus, std::int32_t& number, std::string& id, bool& infinite) {
+  infinite = gen == nullptr;
+  number = gen != nullptr ? gen->BusNumberRead : bus->Number;
+  id = gen != nullptr ? gen->Id : std::string();
 }
 
 }  // namespace
 
-void TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
+double TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
   const TTxPowerSystem& ps = *powerSystem_;
   TTxSynchronismWatch& watch = Synchronism;
   watch.LimitDegrees = ps.StoredValue7001;
-  std::vector<TIslandSpread> islands;
+  if (!infiniteBusesListed_) {
+    infiniteBuses_.clear();
+    for (int i = 1; i <= ps.Buses.Count(); ++i)
+      if (const TTxBusObject* bus = ps.Buses.ByIndex(i); bus != nullptr && bus->InfiniteBus) infiniteBuses_.push_back(bus);
+    infiniteBusesListed_ = true;
+  }
+  // The spread over every generator in service, islands or not (one without a machine at 0),
+  // with the infinite buses' angles.
+  bool anyGen = false;
+  double high = 0.0;
+  double low = 0.0;
+  std::vector<TTxIslandSpread>& islands = islandSpreads_;
+  islands.clear();
   for (int i = 1; i <= ps.GeneratorCount(); ++i) {
     const TTxGenObject* gen = ps.GeneratorByIndex(i);
-    if (gen == nullptr || !gen->GetEnabled() || gen->Machine() == nullptr || gen->Bus == nullptr) continue;
-    Take(islands, gen->Bus->Island, gen->RotorAngle(), {gen->BusNumberRead, gen->Id, false});
+    if (gen == nullptr || !gen->GetEnabled()) continue;
+    const double angle = gen->RotorAngle();
+    if (!anyGen || angle > high) high = angle;
+    if (!anyGen || angle < low) low = angle;
+    anyGen = true;
+    if (gen->Machine() == nullptr || gen->Bus == nullptr) continue;
+    Take(islands, gen->Bus->Island, angle, gen, nullptr);
   }
   // An infinite bus holds its angle: a machine that slips against it loses synchronism too.
-  for (int i = 1; i <= ps.Buses.Count(); ++i) {
-    const TTxBusObject* bus = ps.Buses.ByIndex(i);
-    if (bus != nullptr && bus->InfiniteBus) Take(islands, bus->Island, ComplexArg(bus->V0), {bus->Number, "", true});
+  bool anyBus = false;
+  double busHigh = 0.0;
+  double busLow = 0.0;
+  for (const TTxBusObject* bus : infiniteBuses_) {
+    const double angle = ComplexArg(bus->V0);
+    if (!anyBus || angle < busLow) busLow = angle;
+    if (!anyBus || angle > busHigh) busHigh = angle;
+    anyBus = true;
+    Take(islands, bus->Island, angle, nullptr, bus);
   }
+  if (anyBus) {
+    if (busLow < low) low = busLow;
+    if (busHigh > high) high = busHigh;
+  }
+  const double spread = high - low;
   const TIslandSpread* widest = nullptr;
   for (const TIslandSpread& s : islands)
     if (widest == nullptr || s.High - s.Low > widest->High - widest->Low) widest = &s;
-  if (widest == nullptr) return;
+  if (widest == nullptr) return spread;
   const double degrees = (widest->High - widest->Low) * kDegreesPerRadian;
   if (degrees > watch.MaxDegrees) {
     watch.MaxDegrees = degrees;
     watch.MaxTime = time;
   }
-  if (watch.Lost || !(watch.LimitDegrees > 0.0) || !(degrees > watch.LimitDegrees)) return;
+  if (watch.Lost || !(watch.LimitDegrees > 0.0) || !(degrees > watch.LimitDegrees)) return spread;
   watch.Lost = true;
   watch.LostTime = time;
   watch.LostDegrees = degrees;
-  watch.LeadingBus = widest->Leading.Bus;
-  watch.LeadingId = widest->Leading.Id;
-  watch.LeadingIsInfiniteBus = widest->Leading.InfiniteBus;
-  watch.LaggingBus = widest->Lagging.Bus;
-  watch.LaggingId = widest->Lagging.Id;
-  watch.LaggingIsInfiniteBus = widest->Lagging.InfiniteBus;
+  Name(widest->LeadingGen, widest->LeadingBus, watch.LeadingBus, watch.LeadingId, watch.LeadingIsInfiniteBus);
+  Name(widest->LaggingGen, widest->LaggingBus, watch.LaggingBus, watch.LaggingId, watch.LaggingIsInfiniteBus);
+  return spread;
 }
 
 }  // namespace ky

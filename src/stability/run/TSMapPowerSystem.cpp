@@ -1,6 +1,8 @@
 #include "stability/run/TSMapPowerSystem.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -25,35 +27,68 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-bool ReadTime(TKyStream& s, MinuteMicroTime& t) { return s.ReadValue(t.Micros) && s.ReadValue(t.Minutes); }
 bool WriteTime(TKyStream& s, const MinuteMicroTime& t) { return s.WriteValue(t.Micros) && s.WriteValue(t.Minutes); }
 
 // The bytes of one summary of the version (without the optional eigenvalue part).
 std::int64_t BusSummaryBytes(int version) { return 13 + (version >= KyTSSummaryTimesVersion ? 16 : 0); }
 std::int64_t GenSummaryBytes(int version) { return 21 + (version >= KyTSSummaryTimesVersion ? 32 : 0); }
 
+// A summary record read whole, its fields taken in their order.
+class TSummaryBytes {
+ public:
+  bool Read(TKyStream& s, std::int64_t count) {
+    at_ = 0;
+    return count <= static_cast<std::int64_t>(sizeof bytes_) && s.ReadExact(bytes_, static_cast<std::size_t>(count));
+  }
+  template <class T>
+  void Take(T& value) {
+    std::memcpy(&value, bytes_ + at_, sizeof value);
+    at_ += sizeof value;
+  }
+  void Take(MinuteMicroTime& t) {
+    Take(t.Micros);
+    Take(t.Minutes);
+  }
+
+ private:
+  std::uint8_t bytes_[64] = {};
+  std::size_t at_ = 0;
+};
+
 bool ReadBusSummary(TKyStream& s, int version, TTSBusSummary& b) {
+  TSummaryBytes r;
+  if (!r.Read(s, BusSummaryBytes(version))) return false;
   std::uint8_t flags = 0;
-  if (!s.ReadValue(flags) || !s.ReadValue(b.InitialValue) || !s.ReadValue(b.MinimumValue) ||
-      !s.ReadValue(b.MaximumValue))
-    return false;
+  r.Take(flags);
+  r.Take(b.InitialValue);
+  r.Take(b.MinimumValue);
+  r.Take(b.MaximumValue);
   b.Recorded = (flags & 1) != 0;
-  if (version >= KyTSSummaryTimesVersion) return ReadTime(s, b.TimeOfMinimum) && ReadTime(s, b.TimeOfMaximum);
+  if (version >= KyTSSummaryTimesVersion) {
+    r.Take(b.TimeOfMinimum);
+    r.Take(b.TimeOfMaximum);
+  }
   return true;
 }
 
 bool ReadGenSummary(TKyStream& s, int version, double frequencyFactor, TTSGenSummary& g) {
+  TSummaryBytes r;
+  if (!r.Read(s, GenSummaryBytes(version))) return false;
   std::uint8_t flags = 0;
-  if (!s.ReadValue(flags) || !s.ReadValue(g.InitialAngle) || !s.ReadValue(g.MinimumAngle) ||
-      !s.ReadValue(g.MaximumAngle) || !s.ReadValue(g.MinimumFrequency) || !s.ReadValue(g.MaximumFrequency))
-    return false;
+  r.Take(flags);
+  r.Take(g.InitialAngle);
+  r.Take(g.MinimumAngle);
+  r.Take(g.MaximumAngle);
+  r.Take(g.MinimumFrequency);
+  r.Take(g.MaximumFrequency);
   g.Recorded = (flags & 1) != 0;
   g.MinimumFrequency = static_cast<float>(g.MinimumFrequency * frequencyFactor);
   g.MaximumFrequency = static_cast<float>(g.MaximumFrequency * frequencyFactor);
   if (version < KyTSSummaryTimesVersion) return true;
-  if (!ReadTime(s, g.TimeOfMinimumAngle) || !ReadTime(s, g.TimeOfMaximumAngle) ||
-      !ReadTime(s, g.TimeOfMinimumFrequency) || !ReadTime(s, g.TimeOfMaximumFrequency))
-    return false;
+  r.Take(g.TimeOfMinimumAngle);
+  r.Take(g.TimeOfMaximumAngle);
+  r.Take(g.TimeOfMinimumFrequency);
+  r.Take(g.TimeOfMaximumFrequency);
   if ((flags & 2) == 0) return true;
   g.EigenCalculated = true;
   return s.ReadValue(g.MinimumEigenvalue) && s.ReadValue(g.MaximumEigenvalue) && s.ReadValue(g.EigenvalueCount) &&
@@ -236,6 +271,7 @@ void TTSMapPowerSystem::Clear(bool freeAll) {
 }
 
 void TTSMapPowerSystem::IndexRecords() {
+  engineIndexValid_ = false;
   recordOf_.clear();
   const auto index = [this](const auto& records) {
     for (const auto& r : records)
@@ -260,6 +296,7 @@ void TTSMapPowerSystem::CaseElementDeleted(const TKyObject* element) {
 
 void TTSMapPowerSystem::Unlink() {
   engine_ = nullptr;
+  engineIndexValid_ = false;
   links_.clear();
   const auto forget = [](auto& records) {
     for (auto& r : records) r->EngineObject = nullptr;
@@ -351,15 +388,27 @@ void TTSMapPowerSystem::BuildStateList() {
   }
 }
 
-namespace {
-
-template <class TRecord>
-TRecord* EngineRecord(const std::unordered_map<const void*, TRecord*>& table, const void* twin) {
-  const auto it = twin != nullptr ? table.find(twin) : table.end();
-  return it != table.end() ? it->second : nullptr;
+void TTSMapPowerSystem::IndexEngineRecords() {
+  genOfEngineIndex_.clear();
+  busOfEngineIndex_.clear();
+  engineIndexValid_ = engine_ != nullptr;
+  if (engine_ == nullptr) return;
+  const TTxPowerSystem& ps = engine_->PowerSystemOf();
+  std::unordered_map<const void*, TKyTXGen*> genOfTwin;
+  std::unordered_map<const void*, TKyTxBus*> busOfTwin;
+  for (const auto& r : GenRecords) genOfTwin[r->EngineObject] = r.get();
+  for (const auto& r : BusRecords) busOfTwin[r->EngineObject] = r.get();
+  const auto recordOf = [](const auto& table, const void* twin) {
+    const auto it = twin != nullptr ? table.find(twin) : table.end();
+    return it != table.end() ? it->second : nullptr;
+  };
+  genOfEngineIndex_.resize(static_cast<std::size_t>(std::max(ps.GeneratorCount(), 0)));
+  for (std::size_t i = 0; i < genOfEngineIndex_.size(); ++i)
+    genOfEngineIndex_[i] = recordOf(genOfTwin, ps.GeneratorByIndex(static_cast<int>(i) + 1));
+  busOfEngineIndex_.resize(static_cast<std::size_t>(std::max(ps.BusCount(), 0)));
+  for (std::size_t i = 0; i < busOfEngineIndex_.size(); ++i)
+    busOfEngineIndex_[i] = recordOf(busOfTwin, ps.BusByIndex(static_cast<int>(i) + 1));
 }
-
-}  // namespace
 
 bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText) {
   const double factor = engineMessage ? NominalFrequency() : 1.0;
@@ -368,12 +417,11 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
     errorText = "The map has no engine.";
     return false;
   }
-  std::unordered_map<const void*, TKyTXGen*> genOfTwin;
-  std::unordered_map<const void*, TKyTxBus*> busOfTwin;
-  if (engineMessage) {
-    for (const auto& r : GenRecords) genOfTwin[r->EngineObject] = r.get();
-    for (const auto& r : BusRecords) busOfTwin[r->EngineObject] = r.get();
-  }
+  if (engineMessage && !engineIndexValid_) IndexEngineRecords();
+  // The engine's message lists its own objects in its own order; one beyond them has no record.
+  const auto engineRecord = [](const auto& table, std::int32_t i) {
+    return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : nullptr;
+  };
   const auto readGens = [&]() {
     std::int32_t n = 0;
     if (!ReadCount(stream, GenSummaryBytes(version), n, errorText, "generator")) return false;
@@ -383,11 +431,10 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A generator summary is cut short.";
         return false;
       }
-      // Summaries beyond the case's generators are read and dropped. The engine's message
-      // lists its own objects in its own order.
-      if (TKyTXGen* record = engineMessage ? EngineRecord(genOfTwin, engine_->PowerSystemOf().GeneratorByIndex(i + 1))
+      // Summaries beyond the case's generators are read and dropped.
+      if (TKyTXGen* record = engineMessage ? engineRecord(genOfEngineIndex_, i)
                                            : (i < GenCount() ? GenRecords[static_cast<std::size_t>(i)].get() : nullptr))
-        record->Summary = s;
+        record->Summary = std::move(s);
     }
     return true;
   };
@@ -400,7 +447,7 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A bus summary is cut short.";
         return false;
       }
-      if (TKyTxBus* record = engineMessage ? EngineRecord(busOfTwin, engine_->PowerSystemOf().BusByIndex(i + 1))
+      if (TKyTxBus* record = engineMessage ? engineRecord(busOfEngineIndex_, i)
                                            : (i < BusCount() ? BusRecords[static_cast<std::size_t>(i)].get() : nullptr))
         record->Summary = s;
     }

@@ -277,6 +277,13 @@ class TTSMapPowerSystem {
   // Makes the table of the records by case element again.
   void IndexRecords();
   bool ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText);
+  // The generator and bus records by the engine's index of their twins (0-based), made at the
+  // first engine message after the records changed: a run reads the summaries every few steps.
+  void IndexEngineRecords();
+
+  std::vector<TKyTXGen*> genOfEngineIndex_;
+  std::vector<TKyTxBus*> busOfEngineIndex_;
+  bool engineIndexValid_ = false;
 
   TPowerSystem& case_;
   TTSSolution& solution_;

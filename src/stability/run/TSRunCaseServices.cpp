@@ -67,7 +67,10 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   TTxSolutionObject* engine = setup_.Engine();
   if (engine == nullptr) return false;
   const bool newStore = store.NeedsNewStore();
-  TKyMemoryStream stream;
+  // Room for the whole block at once: the last one of a run holds every stored point.
+  std::vector<std::uint8_t> room;
+  room.reserve(engine->ResultsBytes(newStore, eventsOnly));
+  TKyMemoryStream stream(std::move(room));
   if (!engine->WriteResults(stream, 230, true, newStore, eventsOnly)) return false;
   stream.SetPosition(0);
   std::string error;
@@ -75,9 +78,7 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   // The extremes of the run go to the map's generator and bus records.
   if (const TTSResults* results = setup_.Solution().Results(); results != nullptr && !results->MapSystemBlock().empty()) {
     const std::vector<std::uint8_t>& block = results->MapSystemBlock();
-    TKyMemoryStream summaries;
-    summaries.WriteExact(block.data(), block.size());
-    summaries.SetPosition(0);
+    TKyMemoryViewStream summaries(block.data(), block.size());
     setup_.Map().ReadEngineSummaries(summaries, error);
   }
   return true;

@@ -1,9 +1,14 @@
 #include "stability/run/TSStudy.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -22,14 +27,6 @@
 namespace ky {
 
 namespace {
-
-// The shortest text that reads back to the same number.
-template <class T>
-void AppendNumber(std::string& text, T value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec == std::errc()) text.append(buffer, end);
-}
 
 // A field of the table, quoted when it holds a separator or a quote.
 void AppendField(std::string& text, const std::string& field) {
@@ -124,7 +121,14 @@ bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
   return false;
 }
 
-std::string TSResultsTableText(const TTSResults& results) {
+namespace {
+
+// The table in pieces of about a megabyte, each handed to Put as it fills: the rows of a long
+// run of a large case never stand in memory as one text. False when Put refuses a piece.
+bool PutTSResultsTable(const TTSResults& results, const std::function<bool(std::string_view)>& put) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  // The longest a number's shortest form can be (a double's), and the separator after it.
+  constexpr std::size_t kNumber = 32;
   std::string text = "Time";
   const int columns = results.ColumnCount();
   for (int c = 1; c <= columns; ++c) {
@@ -132,19 +136,54 @@ std::string TSResultsTableText(const TTSResults& results) {
     AppendField(text, ColumnName(results, c));
   }
   text += '\n';
+  if (!put(text)) return false;
+  text.assign(kPiece + kNumber * 2, '\0');
+  char* const start = text.data();
+  char* const full = start + kPiece;
+  char* const last = start + text.size();
+  char* at = start;
+  const auto flush = [&]() {
+    const bool ok = put(std::string_view(start, static_cast<std::size_t>(at - start)));
+    at = start;
+    return ok;
+  };
   for (const TTSTimePointResult& point : results.TimePoints()) {
-    AppendNumber(text, point.TimeSeconds());
-    for (int c = 1; c <= columns; ++c) {
-      text += ',';
-      AppendNumber(text, point.ValueAt(c));
+    at = std::to_chars(at, last, point.TimeSeconds()).ptr;
+    const int held = std::min(columns, static_cast<int>(point.Values.size()));
+    for (int c = 0; c < columns; ++c) {
+      *at++ = ',';
+      // A point with fewer values than columns shows 0 for the rest, as ValueAt reads them.
+      at = std::to_chars(at, last, c < held ? point.Values[static_cast<std::size_t>(c)] : 0.0F).ptr;
+      if (at >= full && !flush()) return false;
     }
-    text += '\n';
+    *at++ = '\n';
+    if (at >= full && !flush()) return false;
   }
+  return at == start || flush();
+}
+
+}  // namespace
+
+std::string TSResultsTableText(const TTSResults& results) {
+  std::string text;
+  PutTSResultsTable(results, [&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
   return text;
 }
 
 bool WriteTSResultsTable(const std::string& fileName, const TTSResults& results, std::string& errorText) {
-  return WriteFileSafely(fileName, TSResultsTableText(results), errorText);
+  return WriteFileSafely(
+      fileName,
+      [&results](TKyStream& stream, std::string& reason) {
+        return PutTSResultsTable(results, [&stream, &reason](std::string_view piece) {
+          if (stream.WriteExact(piece.data(), piece.size())) return true;
+          reason = std::strerror(errno);
+          return false;
+        });
+      },
+      errorText);
 }
 
 }  // namespace ky

@@ -3,6 +3,7 @@
 // saved results and of the engine's results message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -278,6 +279,60 @@ TEST_F(Case9Map, SavedSummariesRoundTripAndBoundTheirCounts) {
   EXPECT_FALSE(read.CreateFromResults(230, damaged, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(read.Gen(3)->Summary.MaximumAngle, 0.0F);
+}
+
+// The engine's results message every few steps of a run: each summary reaches the record of
+// its engine object, for the map's engine of the moment, and one beyond the engine's objects
+// is read and dropped.
+TEST_F(Case9Map, EngineSummariesReachTheRecordOfTheirTwinAfterTheMapIsRebuilt) {
+  TTSMapPowerSystem map(Ps, Ps.TSSolution());
+  const auto message = [](const TTxPowerSystem& ps, float base) {
+    TKyMemoryStream s;
+    s.WriteValue(std::uint16_t{3});
+    s.WriteValue(static_cast<std::int32_t>(ps.BusCount()));
+    for (int i = 0; i < ps.BusCount(); ++i) {
+      s.WriteValue(std::uint8_t{1});
+      for (float v : {1.0F, base + static_cast<float>(i), 1.1F}) s.WriteValue(v);
+      for (int t = 0; t < 4; ++t) s.WriteValue(std::int32_t{0});
+    }
+    s.WriteValue(static_cast<std::int32_t>(ps.GeneratorCount() + 1));
+    for (int i = 0; i <= ps.GeneratorCount(); ++i) {
+      s.WriteValue(std::uint8_t{1});
+      for (float v : {0.0F, -1.0F, base + static_cast<float>(i), 0.0F, 0.0F}) s.WriteValue(v);
+      for (int t = 0; t < 8; ++t) s.WriteValue(std::int32_t{0});
+    }
+    s.SetPosition(0);
+    return s;
+  };
+  const auto expectEachTwin = [&map](const TTxPowerSystem& ps, float base) {
+    ASSERT_EQ(map.GenCount(), ps.GeneratorCount());
+    ASSERT_EQ(map.BusCount(), ps.BusCount());
+    for (int i = 1; i <= ps.GeneratorCount(); ++i) {
+      const auto record = std::find_if(map.GenRecords.begin(), map.GenRecords.end(),
+                                       [&](const auto& r) { return r->EngineObject == ps.GeneratorByIndex(i); });
+      ASSERT_NE(record, map.GenRecords.end()) << "generator " << i;
+      EXPECT_EQ((*record)->Summary.MaximumAngle, base + static_cast<float>(i - 1)) << "generator " << i;
+    }
+    for (int i = 1; i <= ps.BusCount(); ++i) {
+      const auto record = std::find_if(map.BusRecords.begin(), map.BusRecords.end(),
+                                       [&](const auto& r) { return r->EngineObject == ps.BusByIndex(i); });
+      ASSERT_NE(record, map.BusRecords.end()) << "bus " << i;
+      EXPECT_EQ((*record)->Summary.MinimumValue, base + static_cast<float>(i - 1)) << "bus " << i;
+    }
+  };
+  std::string error;
+  auto first = LinkedEngine(Ps, map);
+  for (float base : {10.0F, 20.0F}) {
+    TKyMemoryStream s = message(first->PowerSystemOf(), base);
+    ASSERT_TRUE(map.ReadEngineSummaries(s, error)) << error;
+    expectEachTwin(first->PowerSystemOf(), base);
+  }
+  // A new engine: the records are made again for its objects.
+  auto second = LinkedEngine(Ps, map);
+  first.reset();
+  TKyMemoryStream s = message(second->PowerSystemOf(), 30.0F);
+  ASSERT_TRUE(map.ReadEngineSummaries(s, error)) << error;
+  expectEachTwin(second->PowerSystemOf(), 30.0F);
 }
 
 }  // namespace ts_map_power_system_test
