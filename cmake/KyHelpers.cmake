@@ -315,8 +315,49 @@ function(ky_test target)
   else()
     set(_ky_test_timeout 300)
   endif()
-  gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${_ky_test_timeout} ${_ky_test_env} ${_ky_test_labels})
+  if(KY_ASAN AND ARG_READERS AND KY_READERS_TEST_GROUPS)
+    _ky_test_groups(${target} ${ARG_PREFIX} readers ${_ky_test_timeout})
+  else()
+    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${_ky_test_timeout} ${_ky_test_env} ${_ky_test_labels})
+  endif()
+endfunction()
+
+# The readers' tests in a sanitizer build run one test suite a process (CTest test
+# "<prefix>.<suite>", scripts/run-test-group.sh), not one test a process: an instrumented
+# process spends more on its start and its end (the leak check) than most of these tests take.
+# A failed suite is run again one test a process, so its failure names the failing tests.
+option(KY_READERS_TEST_GROUPS "Sanitizer builds: run the readers tests one suite a process" ON)
+set(KY_TEST_GROUP_TIMEOUT 2700 CACHE STRING "Seconds a suite of tests may take in a sanitizer build")
+# Suites whose tests keep a process each there: the damaged copies of the native case file,
+# 15 tests of 2-130 s; in one process they are one test of over five minutes, the last to end
+# of a run on four cores, for no less CPU time.
+set(KY_TEST_GROUP_ALONE_SUITES "Cases/NativeCaseFuzzTest" CACHE STRING
+  "Test suites of the readers whose tests each keep a process of their own in a sanitizer build")
+
+function(_ky_test_groups target prefix labels one_timeout)
+  set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS "${_base}_tests.cmake"
+    COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_PREFIX=${prefix}"
+            -D "RUNNER=${CMAKE_SOURCE_DIR}/scripts/run-test-group.sh"
+            -D "CTEST_FILE=${_base}_tests.cmake"
+            -D "TEST_TIMEOUT=${KY_TEST_GROUP_TIMEOUT}"
+            -D "TEST_ONE_TIMEOUT=${one_timeout}"
+            -D "TEST_LABELS=${labels}"
+            -D "TEST_TMPDIR=${KY_TEST_TMPDIR}"
+            -D "ALONE_SUITES=${KY_TEST_GROUP_ALONE_SUITES}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/KyTestGroups.cmake"
+    VERBATIM)
+  file(WRITE "${_base}_include.cmake"
+    "if(EXISTS \"${_base}_tests.cmake\")\n"
+    "  include(\"${_base}_tests.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()
 
 # ky_shared_data(<target>)

@@ -1,0 +1,70 @@
+# Registers a test program's tests with CTest one test suite a test (ky_test, the readers'
+# programs of a sanitizer build): run after the link, like GoogleTest's own discovery, it
+# writes CTEST_FILE with a test "<prefix>.<suite>" per suite, which runs the suite's tests in
+# one process through scripts/run-test-group.sh (docs/design/build.md, "Sanitizer runs"),
+# given TEST_TIMEOUT seconds (a single test TEST_ONE_TIMEOUT).
+# The suites of ALONE_SUITES keep a test "<prefix>.<suite>.<test>" per test: their tests are
+# long, and together in one process they would be the run's last test to end.
+#
+#   cmake -D TEST_EXECUTABLE=... -D TEST_PREFIX=... -D RUNNER=... -D CTEST_FILE=...
+#         -D TEST_TIMEOUT=... -D TEST_ONE_TIMEOUT=... -D TEST_LABELS=... -D TEST_TMPDIR=... -D ALONE_SUITES=...
+#         -P KyTestGroups.cmake
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+                OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _result
+                TIMEOUT 60)
+if(NOT _result EQUAL 0)
+  file(REMOVE "${CTEST_FILE}")
+  message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${_result}):\n${_errors}")
+endif()
+
+set(_content "")
+set(_count 0)
+# A test of one GoogleTest test is skipped when that test is, as GoogleTest's discovery marks it.
+function(_ky_group_test name filter)
+  set(_skip "")
+  set(_timeout ${TEST_TIMEOUT})
+  if(NOT filter MATCHES "\\*$")
+    set(_skip " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+    set(_timeout ${TEST_ONE_TIMEOUT})
+  endif()
+  string(APPEND _content
+    "add_test([==[${name}]==] [==[${RUNNER}]==] [==[${TEST_EXECUTABLE}]==] [==[${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${_timeout} LABELS [==[${TEST_LABELS}]==]"
+    " ENVIRONMENT [==[TEST_TMPDIR=${TEST_TMPDIR}]==]${_skip})\n")
+  math(EXPR _count "${_count} + 1")
+  set(_content "${_content}" PARENT_SCOPE)
+  set(_count ${_count} PARENT_SCOPE)
+endfunction()
+
+# A suite's line is its name and a dot ("Suite." or "Suite.  # TypeParam = ..."), its tests'
+# lines are indented ("  Test" or "  Test  # GetParam() = ..."). No name holds a ';', so the
+# comments' ones may go before the listing is split into lines.
+string(REPLACE ";" "," _listing "${_listing}")
+string(REPLACE "\n" ";" _lines "${_listing}")
+set(_suite "")
+set(_alone OFF)
+foreach(_line IN LISTS _lines)
+  string(REGEX REPLACE "  #.*$" "" _line "${_line}")
+  if(_line MATCHES "^([^ ]+)\\.$")
+    set(_suite "${CMAKE_MATCH_1}")
+    set(_alone OFF)
+    if(_suite MATCHES "^DISABLED_")
+      set(_suite "")
+    elseif(_suite IN_LIST ALONE_SUITES)
+      set(_alone ON)
+    else()
+      _ky_group_test("${TEST_PREFIX}.${_suite}" "${_suite}.*")
+    endif()
+  elseif(_alone AND _line MATCHES "^  ([^ ]+)$")
+    set(_test "${CMAKE_MATCH_1}")
+    if(NOT _test MATCHES "^DISABLED_")
+      _ky_group_test("${TEST_PREFIX}.${_suite}.${_test}" "${_suite}.${_test}")
+    endif()
+  endif()
+endforeach()
+if(_count EQUAL 0)
+  file(REMOVE "${CTEST_FILE}")
+  message(FATAL_ERROR "${TEST_EXECUTABLE} lists no test")
+endif()
+file(WRITE "${CTEST_FILE}" "${_content}")
