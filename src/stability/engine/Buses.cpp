@@ -494,19 +494,6 @@ void TTxBusVector::WriteVoltageExtremes(TKyStream& stream) const {
   }
 }
 
-bool TTxBusVector::InfiniteBusAngleRange(double& minimum, double& maximum) const {
-  minimum = maximum = 0.0;
-  bool any = false;
-  for (const auto& bus : items_) {
-    if (!bus->InfiniteBus) continue;
-    const double a = ComplexArg(bus->V0);
-    if (!any || a < minimum) minimum = a;
-    if (!any || a > maximum) maximum = a;
-    any = true;
-  }
-  return any;
-}
-
 void TTxBusVector::SetVoltagesPolar(const std::vector<double>& magnitudes, const std::vector<double>& angles) {
   for (std::size_t i = 0; i < items_.size() && i < magnitudes.size() && i < angles.size(); ++i)
     items_[i]->SetVoltage(ComplexFromPolar(magnitudes[i], angles[i]));

@@ -235,7 +235,6 @@ class TTxBusVector : public TTxNumberedVector<TTxBusObject> {
   void TrackAllVoltageExtremes(bool reset, const TTxTime& time);
   void WriteVoltages(TKyStream& stream) const;
   void WriteVoltageExtremes(TKyStream& stream) const;
-  bool InfiniteBusAngleRange(double& minimum, double& maximum) const;
   void SetVoltagesPolar(const std::vector<double>& magnitudes, const std::vector<double>& angles);
 
  private:
