@@ -57,13 +57,17 @@ class TTxPolyIntegrationObject {
       const int i = FirstBlockState;
       const TKyDVector& x = BlockIntegrator->States;
       if (i <= x.Count() && i <= dx.Count()) {
-        const double u = BlockInput;
-        const double y = NumCoefs[1] * u + x.Data()[i - 1];
-        dx.Data()[i - 1] = NumCoefs[0] * u - DenCoefs[0] * y;
+        dx.Data()[i - 1] = FirstOrderDerivative(NumCoefs[0], NumCoefs[1], DenCoefs[0], BlockInput, x.Data()[i - 1]);
         return;
       }
     }
     WriteAllDerivatives(dx);
+  }
+
+  // The derivative of a first-order block's state x for the input u: N0 u - D0 (N1 u + x).
+  static double FirstOrderDerivative(double n0, double n1, double d0, double u, double x) {
+    const double y = n1 * u + x;
+    return n0 * u - d0 * y;
   }
 
   // Coefficient of s^i, i = 0..BlockOrder (0 outside).

@@ -423,10 +423,7 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
         d[item.State] = 0.0;
         continue;
       }
-      // The block's output and derivative: y = N1 u + x, dx = N0 u - D0 y.
-      const double u = item.Input;
-      const double y = item.N1 * u + x[item.State];
-      d[item.State] = item.N0 * u - item.D0 * y;
+      d[item.State] = TTxPolyIntegrationObject::FirstOrderDerivative(item.N0, item.N1, item.D0, item.Input, x[item.State]);
     }
     return 0;
   }
