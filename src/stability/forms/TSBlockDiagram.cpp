@@ -144,8 +144,10 @@ void TfrmTSBlockDiagram::LoadDocument() {
   const std::string copy = CopyPath();
   std::string error;
   const bool copied = CopyFileSafely(document, copy, error);
-  const QPdfDocument::Error loaded = pdf_->load(Q(copied ? copy : document));
+  QPdfDocument::Error loaded = pdf_->load(Q(copied ? copy : document));
   if (copied) QFile::remove(Q(copy));
+  // Another program's window may have taken the copy away before it was read.
+  if (copied && loaded != QPdfDocument::Error::None) loaded = pdf_->load(Q(document));
   if (loaded != QPdfDocument::Error::None) {
     documentFound_ = false;
     open_->setEnabled(false);
