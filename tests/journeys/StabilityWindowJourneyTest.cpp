@@ -68,6 +68,7 @@
 #include <QListWidget>
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSBlockDiagram.h"
+#include <QElapsedTimer>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include "stability/forms/TSGenSMIBDialog.h"
@@ -676,7 +677,11 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
           << oracle.getAllText(shown).text().toStdString();
       EXPECT_EQ(page->BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
       window->resize(760, 560);
-      QApplication::processEvents();
+      // The view renders its page on a thread of its own: let it finish before the picture.
+      for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 1500;) {
+        if (!clock.isValid()) clock.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+      }
       Pictures(*window, step.Picture);
       page->ShowBlockDiagramClick();  // hides it
       EXPECT_FALSE(window->isVisible());
