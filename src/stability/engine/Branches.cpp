@@ -27,7 +27,7 @@ double Magnitude(const TTxBusObject* bus) { return bus != nullptr ? ComplexAbs(b
 // ---- branches ----
 
 const TTxClassInfo& TTxBranchObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdBranch, "TXGenericBranch", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdBranch, "TXGenericBranch", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -89,7 +89,7 @@ void TTxBranchObject::ClearFault() {
 // ---- AC lines ----
 
 const TTxClassInfo& TTxACLineObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdACLine, "TXLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdACLine, "TXLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -218,7 +218,7 @@ TTxDynamicDCLineModel::TTxDynamicDCLineModel(TTxPowerSystem* powerSystem, TTxDCL
     : TTxDynamicModelObject(powerSystem, line), line_(line) {}
 
 const TTxClassInfo& TTxDynamicDCLineModel::ClassInfo() const {
-  static const TTxClassInfo info{TxIdDynamicDCLineModel, "GenericDynamicDCLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdDynamicDCLineModel, "GenericDynamicDCLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -237,7 +237,7 @@ const TTxClassInfo& TTxDCLine_BPAD::Class() {
                                                                  "Inv IDC Meas"};
                                    return i >= 0 && i < 4 ? names[i] : "";
                                  },
-                                 {}};
+                                 {}, {}};
   return info;
 }
 
@@ -320,7 +320,7 @@ double TTxDCLine_BPAD::DCOrder(bool powerAtRectifier, int mode, double order) {
 TTxDCLineObject::~TTxDCLineObject() = default;
 
 const TTxClassInfo& TTxDCLineObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdDCLine, "TXDCLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdDCLine, "TXDCLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -621,7 +621,7 @@ void TTxDCLineObject::DCInjections(TComplex& ir, TComplex& ii, std::array<TTxBlo
 // ---- multi-terminal DC ----
 
 const TTxClassInfo& TTxMTDCConverter::ClassInfo() const {
-  static const TTxClassInfo info{TxIdMTDCConverter, "TXMTDCLine Converter Bus", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdMTDCConverter, "TXMTDCLine Converter Bus", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -648,7 +648,7 @@ void TTxMTDCConverter::ConverterPowers(double& p, double& q) const {
 }
 
 const TTxClassInfo& TTxMTDCLineObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdMTDCLine, "TXMTDCLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdMTDCLine, "TXMTDCLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
