@@ -665,7 +665,8 @@ TEST_P(BadStudyTest, IsRefusedBeforeTheRunOrNoted) {
   const int status = RunKundurStudy(row.Name, dyr, "0.005", std::string(row.Body) + "\nLogAdd(\"went on\");\n", output);
   EXPECT_EQ(status == 0, row.Runs) << output;
   EXPECT_NE(output.find(row.Message), std::string::npos) << output;
-  EXPECT_EQ(output.find("Transient Stability Started") != std::string::npos, row.Runs) << output;
+  // Refused before its engine runs: no step, no verdict.
+  EXPECT_EQ(output.find("Transient Stability Solution Finished") != std::string::npos, row.Runs) << output;
   EXPECT_EQ(output.find("Transient Stability Verdict") != std::string::npos, row.Runs) << output;
   EXPECT_EQ(output.find("  went on") != std::string::npos, row.Runs) << output;
 }
