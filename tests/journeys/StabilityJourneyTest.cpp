@@ -341,7 +341,8 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   EXPECT_EQ(log.Count("Transient Stability: simulated"), 4) << log.Count("");
   EXPECT_TRUE(log.Has("Transient Stability: simulated 5.0 of 10 s, 0:00:10 elapsed, 0:00:10 left"));
   ASSERT_NE(solution.Results(), nullptr);
-  EXPECT_EQ(solution.Results()->TimePointCount(), 1001);
+  // A row every 0.01 s, and the states just after the fault and its clearing.
+  EXPECT_EQ(solution.Results()->TimePointCount(), 1003);
   // The window's run ends with its verdict, as the script's does.
   EXPECT_TRUE(solution.RunVerdict().Known);
   EXPECT_TRUE(solution.RunVerdict().Judged);

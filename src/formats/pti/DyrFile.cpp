@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -19,6 +20,7 @@
 #include "objects/KyObjectText.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
@@ -350,6 +352,23 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
     DyrFileLog(source + ": " + std::to_string(count) + (count == 1 ? " record" : " records") + " of model " + name +
         " skipped: this program does not have that model");
   if (result.Aborted) return false;
+  // A second record of one model on one element replaces the first (the later one holds):
+  // said in one counted line naming the elements.
+  std::vector<std::string> replaced;
+  std::set<std::pair<const TTSGenericObjectList*, std::string>> seen;
+  for (const TDYRMadeRecord& record : made)
+    if (!seen.emplace(record.List, record.Record->ModelType()).second)
+      replaced.push_back(ValidationObjectText(record.Record.get()));
+  if (!replaced.empty()) {
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t k = 0; k < replaced.size() && k < kNamed; ++k) names += (k > 0 ? "; " : "") + replaced[k];
+    if (replaced.size() > kNamed) names += "; and " + std::to_string(replaced.size() - kNamed) + " more";
+    DyrFileLog(source + ": " + std::to_string(replaced.size()) +
+               (replaced.size() == 1 ? " record replaces" : " records replace") +
+               " an earlier record of the same model on the same element (the later one is kept): " + names);
+  }
+  result.Replaced = static_cast<int>(replaced.size());
   for (TDYRMadeRecord& record : made) record.List->Add(std::move(record.Record));
   DyrFileLog("Done Reading DYR PTI Data Format");
   return allRead;

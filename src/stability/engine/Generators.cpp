@@ -1500,6 +1500,9 @@ double TTxGenObject::FieldValue(int fieldType, int index) const {
                                : ComplexScale(DeviceCurrent(), GenToSystemBase() * Tap);
   };
   auto stateOf = [&](const TTxDynamicGenObject* m) { return m != nullptr ? m->FieldValue(2507, index) : 0.0; };
+  // A unit out of service (tripped during the run) has no quantities of its own left: its
+  // stored values are 0 from then on; its bus's stay.
+  if (!GetEnabled() && fieldType != 7 && fieldType != 2229 && fieldType != 2230) return 0.0;
   switch (fieldType) {
     case 7:
     case 2229:

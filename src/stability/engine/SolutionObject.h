@@ -194,6 +194,10 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   void ClearResults(bool keepTimePoints);
   // About the bytes WriteResults writes (a little more), so that its stream is made once.
   std::size_t ResultsBytes(bool withSelections, bool omitTimePoints) const;
+  // What a run from the start to the end time will store: its rows (one at the start, one
+  // every ResultsEveryNSteps-th step, two at each event) and the values of a row. Rows is 0
+  // when the step does not move the run.
+  void StoredResultsSize(double& rows, double& valuesPerRow) const;
   void WriteSelections(TKyStream& stream, int version) const;
 
   // ---- overrides of the integrator's owner ----
@@ -236,7 +240,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadTrailer(TTxReader& reader);
   bool ReadEvents(TTxReader& reader);
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
-  void StoreTimePoint(const TTxTime& time);
+  // A stored row at the time: every ResultsEveryNSteps-th step, and Always (the rows at an
+  // event time).
+  void StoreTimePoint(const TTxTime& time, bool always = false);
   // Room for the time points of the run to its end time, made once at its start.
   void ReserveTimePoints();
   // The largest rotor-angle difference between two machines in service of one island (the
@@ -266,6 +272,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   int appliedEvents_ = 0;
   std::vector<TTxResultSelection> selections_;
   std::vector<TTxTime> timePoints_;
+  // The time of the last row stored (the rows may have been handed over since).
+  bool hasStoredPoint_ = false;
+  TTxTime lastStoredTime_;
   std::vector<std::vector<float>> pointValues_;
   struct TStoredValue {
     TTxGenericObject* Element = nullptr;

@@ -86,6 +86,8 @@ inline constexpr std::uint16_t SaveMinMaxValuesTime = 2942;
 // Location 0: the swing equation's speed effects (the power form); location 1: the stator's
 // speed voltage.
 inline constexpr std::uint16_t IgnoreSpeedInSwing = 3282;
+// The most memory, in MB, the stored results of a run may take (0: half of the machine's).
+inline constexpr std::uint16_t ResultsMemoryLimitMB = 3341;
 }  // namespace tsofield
 
 // The values of the options; a fresh value holds the factory defaults.
@@ -151,6 +153,9 @@ struct TTSOptionValues {
   double LastRunStarted = 0;                   // 7000
   float AccumulatedRunTime = 0;                // 1002
   bool LogValidationSummary = true;            // not stored
+  // The most memory, in MB, a run's stored results may take; 0: half of the memory of the
+  // machine that runs it. Not stored: it belongs to the machine, not the case.
+  std::int32_t ResultsMemoryLimitMB = 0;
 
   TTSOptionValues();
 };
