@@ -179,6 +179,8 @@ bool LoadAuxFileWithMessages(const std::string& fileName, TKyGenericDataModel*& 
 
 void LoadCustomAuxFile(TKyGenericDataModel*& model, IKyLogSink* log, const std::string& fileName,
                        bool refresh) {
+  // A custom file that is not there is passed over without a word, and nothing is refreshed.
+  if (!FileExists(ResolveScriptFileName(fileName))) return;
   LoadAuxFileWithMessages(fileName, model, log, nullptr, KyCreateWithoutAsking, refresh);
 }
 

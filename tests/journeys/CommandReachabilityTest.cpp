@@ -15,6 +15,7 @@
 #include <set>
 
 #include "app/forms/Ribbon.h"
+#include "app/shell/ProgramSettings.h"
 #include "app/shell/RibbonModel.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -219,6 +220,30 @@ TEST_F(CommandReachability, TheReferenceAndTheMakersPagesOpenThroughTheDocumentO
   EXPECT_TRUE(std::filesystem::exists(opener.opened[0]));
   EXPECT_EQ(opener.opened[1].rfind("https://", 0), 0U);
   EXPECT_EQ(opener.opened[2].rfind("https://", 0), 0U);
+}
+
+// The web commands open the addresses the settings name; an address that is no web page
+// (a file, a program) is refused with a message and nothing opens.
+TEST_F(CommandReachability, TheWebCommandsOpenTheAddressesOfTheSettingsAndOnlyWebPages) {
+  TKyProgramSettings& settings = KyProgramSettings();
+  const TKyProgramSettings before = settings;
+  TRecordingOpener opener;
+  IKyDocumentOpener* previous = SetKyDocumentOpener(&opener);
+  settings.WebsiteAddress = "http://intranet.test/korvanto/";
+  settings.UpdatesAddress = "HTTPS://updates.test/";
+  EXPECT_TRUE(Press("dxBarBtnOpenWebsite"));
+  EXPECT_TRUE(Press("dxBarButtonKorvantinePatch"));
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"http://intranet.test/korvanto/", "HTTPS://updates.test/"}));
+  for (const char* refused : {"file:///bin/sh", "/usr/bin/xterm", "https://", "http://host/a b", ""}) {
+    settings.WebsiteAddress = refused;
+    sink_.boxes.clear();
+    EXPECT_TRUE(Press("dxBarBtnOpenWebsite"));
+    ASSERT_EQ(sink_.boxes.size(), 1U) << refused;
+    EXPECT_NE(WideToUTF8(sink_.boxes.front().Text).find("not a web page address"), std::string::npos) << refused;
+  }
+  SetKyDocumentOpener(previous);
+  settings = before;
+  EXPECT_EQ(opener.opened.size(), 2U);
 }
 
 }  // namespace command_reachability

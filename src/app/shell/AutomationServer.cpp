@@ -372,14 +372,10 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
   }
   if (member == "LoadState") {
     if (!ps) return AutomationOutput("LoadState: Power system not loaded");
-    TSystemState* state = ps->GetAutomationState();
-    if (!state) return AutomationOutput("LoadState: State hasn't been previously stored.");
-    try {
-      state->Restore(true, false, true);
-    } catch (const std::exception& e) {
-      AddMessageToLog(UTF8ToWide(std::string("LoadState: ") + e.what()), true);
-      return AutomationOutput(std::string("LoadState: Error occurred loading state: ") + e.what());
-    }
+    if (!ps->GetAutomationState()) return AutomationOutput("LoadState: State hasn't been previously stored.");
+    std::string failure;
+    if (!ps->RestoreAutomationState(&failure))
+      return AutomationOutput("LoadState: Error occurred loading state: " + failure);
     return AutomationOutput("");
   }
   if (member == "GetCaseHeader") {

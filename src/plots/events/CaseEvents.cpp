@@ -333,7 +333,8 @@ bool InsertBranch(TEvent& event, TPowerSystem& ps) {
   return ps.InsertBranch(branch);  // a refused branch was freed
 }
 
-// The parallel equivalent of both branches goes into the second.
+// The parallel equivalent of both branches goes into the second, and the first is opened so
+// that its admittance is not counted twice.
 bool JoinBranches(TEvent& event, TPowerSystem& ps, TTRLine& first) {
   auto* join = dynamic_cast<TJoinLineEvent*>(&event);
   TTRLine* second = join ? ps.FindBranch(join->SecondFrom, join->SecondTo, event.ID) : nullptr;
@@ -356,6 +357,10 @@ bool JoinBranches(TEvent& event, TPowerSystem& ps, TTRLine& first) {
                                                                  shunt->IsAtFromEnd(), shunt->GetStatus(),
                                                                  shunt->GetID()));
   second->AddToYBus(yBus, true);
+  if (first.GetStatusByte() != KyBranchStatusOpen) {
+    first.ChangeLineStatus(yBus, yBus != nullptr, KyBranchStatusOpen, false);
+    ps.SetTopologyChanged(true);
+  }
   NoteNetworkChanged(ps);
   return true;
 }

@@ -66,7 +66,9 @@ QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, in
 
 }  // namespace
 
-TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
+TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase)
+    : TKyMultipleStringGridContainerForm(owner), case_(ownerCase) {
+  CloseOnEscape = true;
   setWindowTitle("Fault Analysis");
   setProperty("helpContext", 1413);  // F1 and the program's help
   chooser_ = [this](const QStringList& items) {
@@ -80,11 +82,18 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   };
   pages_ = new QTabWidget(this);
   auto* tabs = pages_;
+  // Each grid's view sits on a page of its own, around which the grid bars dock while the
+  // grid is in view.
   const auto addView = [this](TKyStringGrid& grid, QWidget* parent) {
     grid.AfterConstruction();
-    auto* view = new TKyStringGridView(grid, parent);
+    auto* page = new QWidget(parent);
+    QWidget* holder = AddToolbarDockHolder(page);
+    auto* view = new TKyStringGridView(grid, holder);
+    holder->layout()->addWidget(view);
+    AddGridView(view);
     views_.push_back(view);
-    return view;
+    gridPages_.emplace_back(&grid, page);
+    return page;
   };
   // ---- Fault Data ----
   auto* dataPage = new QWidget(tabs);
@@ -216,7 +225,8 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   buttons->addWidget(save_);
   buttons->addWidget(clearClose_);
   buttons->addWidget(close);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Content());
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs);
   layout->addLayout(buttons);
 
@@ -282,23 +292,32 @@ TFaultForm::~TFaultForm() {
 void TFaultForm::done(int result) {
   // The results stay (until Clear); the displays redraw without the form.
   NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, Solver());
-  TRootDialogNonKyForm::done(result);
+  TKyMultipleStringGridContainerForm::done(result);
 }
 
 void TFaultForm::RefreshVisibleGrid() {
   const bool valid = Solver().ResultsValid();
   pages_->setTabVisible(pages_->indexOf(matricesPage_), valid);
   const int page = pages_->currentIndex();
+  TKyStringGrid* shown = nullptr;
   if (page == 0) {
     TKyFaultDataStringGrid& grid = DataGrid(std::max(infoTabs_->currentIndex(), 0));
     // A fault bus may have come or gone.
     grid.MarkRecordsChanged();
     grid.RefreshData();
+    shown = &grid;
   } else if (page == 1) {
     mutualGrid_->RefreshData();
+    shown = mutualGrid_.get();
   } else if (page == pages_->indexOf(matricesPage_) && valid) {
-    MatrixGrid(std::max(matrixTabs_->currentIndex(), 0)).RefreshDisplay();
+    TKySequenceMatrix& grid = MatrixGrid(std::max(matrixTabs_->currentIndex(), 0));
+    grid.RefreshDisplay();
+    shown = &grid;
   }
+  // The grid bars move to the grid in view and act on it.
+  for (const auto& [grid, holder] : gridPages_)
+    if (grid == shown) SetToolbarDockParent(holder, nullptr);
+  SetActiveGrid(shown);
 }
 
 void TFaultForm::DisplayModeChanged(int mode) {

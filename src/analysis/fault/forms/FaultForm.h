@@ -17,7 +17,7 @@
 
 #include <QStringList>
 
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "grids/forms/GridContainerForms.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +40,7 @@ class TPowerSystemSC;
 class TfrmReturnObject;
 class TTRLine;
 
-class TFaultForm : public TRootDialogNonKyForm {
+class TFaultForm : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:
@@ -123,6 +123,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   std::array<std::unique_ptr<TKySequenceMatrix>, 3> matrixGrids_;
   std::unique_ptr<TMutImpStringGrid> mutualGrid_;
   std::vector<TKyStringGridView*> views_;
+  // The page that holds each grid's view; the grid bars dock there while it is in view.
+  std::vector<std::pair<TKyStringGrid*, QWidget*>> gridPages_;
   QTabWidget* pages_ = nullptr;
   QTabWidget* infoTabs_ = nullptr;
   QTabWidget* matrixTabs_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <optional>
 #include <cmath>
@@ -20,10 +21,13 @@
 #include <unistd.h>
 #include <string>
 
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
+#include "grids/forms/KyStringGridView.h"
+#include "support/TestTempPath.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/CaptionList.h"
@@ -126,6 +130,33 @@ TEST_F(FaultFormTest, TheGridsAndTheOnelineDisplayFollowTheResults) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(std::count(notices.begin(), notices.end(), TFaultDisplayNotice::RefreshDisplays), 2);
   SetFaultDisplayHook(before);
+}
+
+// The grid bars dock at the grid in view, and their commands act on that grid.
+TEST_F(FaultFormTest, TheGridBarsMoveToTheGridInView) {
+  TFaultForm form(nullptr, ps_);
+  form.show();
+  const auto pageOf = [&form](const TKyStringGrid& grid) -> QWidget* {
+    for (TKyStringGridView* view : form.findChildren<TKyStringGridView*>())
+      if (&view->Grid() == &grid) return view->parentWidget()->parentWidget();
+    return nullptr;
+  };
+  struct TRow {
+    int Page, InfoTab;
+    TKyStringGrid* Grid;
+  };
+  for (const TRow row : {TRow{0, KyFaultGridLines, &form.DataGrid(KyFaultGridLines)},
+                         TRow{1, 0, &form.MutualGrid()},
+                         TRow{0, KyFaultGridBuses, &form.DataGrid(KyFaultGridBuses)}}) {
+    form.Pages()->setCurrentIndex(row.Page);
+    form.InfoTabs()->setCurrentIndex(row.InfoTab);
+    QWidget* page = pageOf(*row.Grid);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(form.Bar(0))) << row.Page << " " << row.InfoTab;
+    EXPECT_TRUE(form.Bar(0)->isVisibleTo(&form));
+    EXPECT_EQ(form.GetActiveGrid(), row.Grid);
+  }
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(test::UniqueTempPath("fault_form_bars.png").string())));
 }
 
 TEST_F(FaultFormTest, TheMutualCouplingsShowOnTheOptionsPageAndInTheirOwnWindow) {
