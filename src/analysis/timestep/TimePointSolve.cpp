@@ -31,6 +31,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ScriptRunner.h"
 #include "options/OPFOptions.h"
@@ -178,6 +179,46 @@ bool RunScript(TKyOPFTimePoint& point, int which) {
                                              : "KYS_Msg_InvalidscriptcommandsSeelogfordetails"),
                  KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
   return model == ps;
+}
+
+// Whether the case holds the state the points before the 0-based point K leave: the point
+// applied last is an earlier one and every point between them is skipped (with none applied,
+// every point before K is skipped).
+bool HoldsStateBefore(const TKyOPFTimePointList& list, int k) {
+  int from = 0;
+  if (list.AppliedTime) {
+    int j = 0;
+    if (!list.FindTimePoint(KyTimeMatchTolerance, *list.AppliedTime, j) || j >= k) return false;
+    from = j + 1;
+  }
+  for (int i = from; i < k; ++i)
+    if (!list.TimePointAt(i + 1)->Skip) return false;
+  return true;
+}
+
+// The state a run from the first point leaves before the 0-based point K: the case's state
+// from before the run, then the data and the schedules of each earlier point that is not
+// skipped, in time order. Nothing is solved and no point script runs.
+void ReachStateBefore(TKyOPFTimePointList& list, int k) {
+  list.RestoreReferenceState();
+  for (int i = 0; i < k; ++i) {
+    TKyOPFTimePoint* earlier = list.TimePointAt(i + 1);
+    if (earlier->Skip) continue;
+    if (ApplyToCase(*earlier, true, true, false)) ApplySchedules(*earlier, GetKyLogSink());
+    list.AppliedTime = earlier->TimeStamp;
+  }
+}
+
+// Before a point is applied: the case's state from before the run is kept when the list has
+// none yet, and a point that does not follow the one applied last gets the state of the
+// points before it first, so that each point is solved from the same state however the run
+// reached it (forward, a step back, a jump).
+void ReachPointState(TKyOPFTimePoint& p) {
+  TKyOPFTimePointList* list = p.Owner();
+  int k = 0;
+  if (!list || list->FindTimePoint(KyTimeMatchTolerance, p.TimeStamp, k) != &p) return;
+  if (!list->HasReferenceState() && !list->AppliedTime) list->CaptureReferenceState();
+  if (!HoldsStateBefore(*list, k)) ReachStateBefore(*list, k);
 }
 
 }  // namespace
@@ -353,8 +394,14 @@ void StoreBusMarginalCosts(TKyOPFTimePoint& p) {
 bool ApplyTimePointToCase(TKyOPFTimePoint& point) {
   TPowerSystem* ps = point.Case();
   if (!ps) return false;
-  if (!TPowerSystem::UseDCApprox() && ps->BusCount() > 0) ReadyJacobian(*ps, false);
-  return ApplyToCase(point, true, true, false);
+  if (!ApplyToCase(point, true, true, false)) return false;
+  // The Jacobian is the one of the network just written: readied before the statuses
+  // changed, it would stand for another topology in every later use of its factors.
+  if (!TPowerSystem::UseDCApprox() && ps->BusCount() > 0) {
+    ps->RefillYBusValues();
+    ReadyJacobian(*ps, true);
+  }
+  return true;
 }
 
 bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
@@ -365,6 +412,7 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
   bool ok = true;
   p.SolvedState = 0;
   p.CtgCount = CountActiveContingencies(*ps);
+  if (!p.Skip) ReachPointState(p);
   if (list->PreScriptPosition == 0 && !RunScript(p, 0)) {
     message = "The point's script replaced the case";
     return false;
@@ -397,7 +445,8 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
     if (!ApplyToCase(p, true, true, true)) dataError = true;
     else if (!ApplySchedules(p, GetKyLogSink())) dataError = true;
     if (dataError && before) before->Restore(false, true, true);
-    else if (!dataError && list->ApplyStoredSolution()) stored = true;
+    if (!dataError) list->AppliedTime = p.TimeStamp;
+    if (!dataError && list->ApplyStoredSolution()) stored = true;
   }
   if (dataError) {
     message = KyTSDataErrorText;
@@ -411,6 +460,9 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
       message = "The point's script replaced the case";
       return false;
     }
+    // The network the solution works on is the one just written, whichever path wrote a
+    // status, a tap or a shunt.
+    ps->RefillYBusValues();
     bool changed = false;
     SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), *ps, changed, false, 1, false, true, -1);
     if (ps->GetSolutionStatus() != 0) {

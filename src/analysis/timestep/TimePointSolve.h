@@ -47,7 +47,11 @@ ITimeStepHost* GetTimeStepHost();
 void SetTimeStepUseParallelCA(bool value);
 bool GetTimeStepUseParallelCA();
 
-// Applies, solves and stores one point. False when the run is to treat the point as failed;
+// Applies, solves and stores one point. A point that does not follow the point applied last
+// (TKyOPFTimePointList::AppliedTime) is solved from the state a run from the first point
+// gives it: the case's state from before the run (kept at the first solve when the list has
+// none), then the data and schedules of the earlier points, unsolved. The solution works on
+// the network as written (the Y-bus refilled). False when the run is to treat the point as failed;
 // Message is empty on success and may hold a text with true. A point whose data could not
 // be applied fails with KyTSDataErrorText and leaves the case as it was before; a list that
 // applies stored solutions (ApplyStoredSolution) solves nothing and answers true with
@@ -58,10 +62,10 @@ bool SolvePoint(TKyOPFTimePoint& point, std::string& message);
 // changes: false (nothing changed) when an entry names no element of the case.
 bool ApplyToCase(TKyOPFTimePoint& point, bool clearBusLoads, bool openZeroGens, bool clearResults);
 
-// "Apply Timepoint": the case's bus Jacobian is built and factored first when it is not
-// factored or is out of date (not under the DC approximation), then the point's input data is
-// written into the case (bus loads cleared first, units with MW 0 opened) keeping the point's
-// stored results. False (nothing written) as ApplyToCase.
+// "Apply Timepoint": the point's input data is written into the case (bus loads cleared
+// first, units with MW 0 opened) keeping the point's stored results, then the case's bus
+// Jacobian is built and factored for the network written (not under the DC approximation).
+// False (nothing written) as ApplyToCase.
 bool ApplyTimePointToCase(TKyOPFTimePoint& point);
 
 // Runs the point's pre-script (0) or post-script (1) as the body of a SCRIPT block.
