@@ -645,10 +645,10 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   EXPECT_EQ(Bytes(keptFacts), tsa);
 }
 
-// Study Mode's controls after the day's end: Solve Previous Point solves 10 PM again, the
-// hour before the last one solved, then 9 PM; the ribbon's status fields never repeat their
-// captions.
-TEST_F(TrainingJourney, StepsBackFromTheDaysEndToTheHourBefore) {
+// Study Mode's controls after the day's end: the run leaves its next point at 11 PM, so Solve
+// Previous Point solves 9 PM, two points back from it, then 8 PM; the ribbon's status fields
+// never repeat their captions.
+TEST_F(TrainingJourney, StepsBackFromTheDaysEndTwoPointsBackFromItsNextPoint) {
   ASSERT_TRUE(OpenProject(Project()));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
@@ -673,16 +673,13 @@ TEST_F(TrainingJourney, StepsBackFromTheDaysEndToTheHourBefore) {
     ASSERT_TRUE(Press("dxbbtnDoRun"));
     ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }, 60));
   };
-  const auto solvedTenPM = [&](const char* how) {
-    const std::string& now = KyTimeStepShared().LastResultText;
-    EXPECT_NE(now.find("10:00:00 PM"), std::string::npos) << how << ": " << now;
-  };
   runToTheEnd();
+  ASSERT_EQ(Points().NextIndex, 24);
   ASSERT_TRUE(Press("dxBarSolvePrevious"));
-  solvedTenPM("Solve Previous Point");
-  // Back once more: 9 PM.
+  EXPECT_NE(KyTimeStepShared().LastResultText.find(" 9:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
+  // Back once more: 8 PM.
   ASSERT_TRUE(Press("dxBarSolvePrevious"));
-  EXPECT_NE(KyTimeStepShared().LastResultText.find("9:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
+  EXPECT_NE(KyTimeStepShared().LastResultText.find(" 8:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
 }
 
 // Right-clicks through Open, which shows a local menu and waits for it, and answers every
