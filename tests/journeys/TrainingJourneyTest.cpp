@@ -46,6 +46,7 @@
 #include "analysis/timestep/TimeStepOptions.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepRunControl.h"
+#include "formats/flowgates/XlsxSheets.h"
 #include "analysis/timestep/forms/ScheduleDialogs.h"
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/Ribbon.h"
@@ -564,9 +565,59 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   // and scored into a new workbook beside the scoring one.
   EXPECT_EQ(fs::last_write_time(folder_ / "ieee14_training.tsb"), before);
   EXPECT_TRUE(IsKeptTestRun((folder_ / "ieee14_training Test 1.tsb").string()));
+  // The trainee sees the score as the test ends, per criterion of the scoring workbook and in
+  // total: the hours whose kept bus voltages all lie within 0.95 and 1.10 pu, and those whose
+  // lines and transformers all load at most 100 % of rating A, 50 points each.
+  int voltageHours = 0, loadingHours = 0;
+  for (int i = 1; i <= 24; ++i) {
+    const TKyOPFTimePoint& point = *Points().TimePointAt(i);
+    const std::vector<float>& buses = point.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+    bool voltages = buses.size() == 28;  // voltage and angle of each bus
+    for (std::size_t k = 0; k < buses.size(); k += 2) voltages = voltages && buses[k] >= 0.95 && buses[k] <= 1.10;
+    bool loadings = true;
+    for (const TKyCustomResultKind kind : {TKyCustomResultKind::Line, TKyCustomResultKind::Transformer}) {
+      const std::vector<float>& branches = point.CustomResults[static_cast<int>(kind)];  // MW and percent
+      loadings = loadings && !branches.empty();
+      for (std::size_t k = 1; k < branches.size(); k += 2) loadings = loadings && branches[k] <= 100;
+    }
+    voltageHours += voltages ? 1 : 0;
+    loadingHours += loadings ? 1 : 0;
+  }
+  const auto points = [](int hours) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << std::round(10 * 50.0 * hours / 24) / 10;
+    return text.str();
+  };
+  const double total = std::round(10 * (std::round(10 * 50.0 * voltageHours / 24) / 10 +
+                                        std::round(10 * 50.0 * loadingHours / 24) / 10)) / 10;
+  std::ostringstream totalText;
+  totalText << std::fixed << std::setprecision(1) << total;
+  const QString shown = form->ScoreText();
+  ASSERT_TRUE(form->findChild<QWidget*>(QStringLiteral("gbTestScore"))->isVisible());
+  EXPECT_EQ(shown.toStdString(), "Bus voltage: " + points(voltageHours) + " of 50 (" + std::to_string(voltageHours) +
+                                     " of 24 hours held)\nLine and transformer loading: " + points(loadingHours) +
+                                     " of 50 (" + std::to_string(loadingHours) + " of 24 hours held)\nTotal: " +
+                                     totalText.str() + " of 100");
+  // The day's line trip overloads line 1-2: the test cannot score every hour of loading.
+  EXPECT_LT(loadingHours, 24);
+  SnapshotOf(form, "training_test_score");
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
   EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results.xlsx"));
   EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_EQ(form->ScoreText(), shown);
+  // The results workbook holds the same score on its sheet "Summary".
+  std::vector<TXlsxSheet> sheets;
+  std::string error;
+  ASSERT_TRUE(ReadXlsxSheets((folder_ / "ieee14_training Results.xlsx").string(), sheets, error)) << error;
+  std::map<std::string, std::vector<std::string>> summary;
+  for (const TXlsxSheet& sheet : sheets)
+    if (sheet.Name == "Summary")
+      for (const std::vector<std::string>& row : sheet.Rows)
+        if (!row.empty()) summary[row[0]] = row;
+  ASSERT_EQ(summary.count("Total"), 1u);
+  EXPECT_NEAR(std::stod(summary["Total"].at(1)), total, 1e-9);
+  EXPECT_EQ(std::stoi(summary["Bus voltage"].at(3)), voltageHours);
+  EXPECT_EQ(std::stoi(summary["Line and transformer loading"].at(3)), loadingHours);
   // Once per opening: neither the test nor practice is offered again.
   window_->UpdateRibbonState(0, true);
   EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
