@@ -696,6 +696,87 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   EXPECT_EQ(Bytes(keptFacts), tsa);
 }
 
+// File > Recent Cases opens the project as File > Open Project does: after practice on the
+// project, the project chosen from the recent cases offers Study Mode and Take Test again.
+TEST_F(TrainingJourney, TheProjectFromRecentCasesOffersStudyModeAndTheTest) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  window_->UpdateRibbonState(0, true);
+  EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
+  ASSERT_NE(window_->RecentMenu(), nullptr);
+  emit window_->RecentMenu()->aboutToShow();
+  QAction* entry = nullptr;
+  for (QAction* action : window_->RecentMenu()->actions())
+    if (action->text().contains(QStringLiteral("ieee14_training.kyp"))) entry = action;
+  ASSERT_NE(entry, nullptr);
+  sink_.answers = {KyResultOK};  // the practice's time data goes
+  entry->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(window_->Training().TrainingState(), 0);
+  if (program_->Modes().Mode() != 1) {
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  }
+  EXPECT_TRUE(Enabled("dxBarBtnTakeNimPractice"));
+  EXPECT_TRUE(Enabled("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  Snapshot("training_recent_study_mode");
+}
+
+// A test kept in one run of the program is read back in the next: the program started
+// afresh, the project opened, Study Mode, Time Step Simulation... and Pause free Read TSB
+// File, which reads the kept test's points as the test left them, and the window scores it
+// as it did when the test ended.
+TEST_F(TrainingJourney, AKeptTestIsReadBackAfterTheProgramIsStartedAgain) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }, 90));
+  const fs::path kept = folder_ / "ieee14_training Test 1.tsb";
+  ASSERT_TRUE(fs::is_regular_file(kept));
+  const std::vector<TKyCustomResultTable> scored = ScoringResultTables(Points());
+  const QString score = TimeStepForm()->ScoreText();
+  ASSERT_FALSE(score.isEmpty());
+
+  // The program again, from its start.
+  window_.reset();
+  program_.reset();
+  test::ResetScriptCaseState();
+  KyCurrentTSBFile().clear();
+  program_ = std::make_unique<TKyProgram>();
+  window_ = std::make_unique<TKyMainWindow>(*program_);
+  SetKyMessageSink(&sink_);
+  window_->resize(1280, 800);
+  window_->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject(Project()));
+  if (program_->Modes().Mode() != 1) {
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  }
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnTimeForm"));  // the window's controls free while the practice runs
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  TTimeOPFForm* form = TimeStepForm();
+  ASSERT_NE(form, nullptr);
+  form->SetFileChooser([&kept](bool, const std::string&, const std::string&, int&, const std::string&) { return kept.string(); });
+  auto* read = form->findChild<QPushButton*>(QStringLiteral("ReadDataBinary"));
+  ASSERT_TRUE(read && read->isVisible());
+  ASSERT_TRUE(read->isEnabled());
+  SnapshotOf(form, "training_read_kept_test");
+  sink_.answers = {KyResultYes};  // the practice's points go first
+  read->click();
+  QApplication::processEvents();
+  EXPECT_EQ(KyCurrentTSBFile(), kept.string());
+  const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
+  ASSERT_EQ(again.size(), scored.size());
+  for (std::size_t t = 0; t < scored.size(); ++t) EXPECT_EQ(again[t].Rows, scored[t].Rows) << scored[t].SheetName;
+  ASSERT_TRUE(ScoreFromTheTimeStepWindow());
+  EXPECT_EQ(form->ScoreText(), score);
+}
+
 // Study Mode's controls after the day's end: the run leaves its next point at 11 PM, so Solve
 // Previous Point solves 9 PM, two points back from it, then 8 PM; the ribbon's status fields
 // never repeat their captions.

@@ -577,7 +577,17 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
     }
   }
   if (list->PostScriptPosition == 0 && !RunScript(p, 1)) return false;
-  StoreCustomResults(p);
+  // The results a point keeps are those of its solution: a point that failed keeps none (the
+  // values of a state no solution holds would be scored as the hour's), and a stored
+  // solution keeps the results stored with it.
+  if (ok && !stored) {
+    StoreCustomResults(p);
+  } else if (!ok) {
+    bool all[KyCustomResultKinds];
+    for (bool& b : all) b = true;
+    p.ClearResultVectors(all);
+    list->SetModified(true);
+  }
   if (list->PostScriptPosition == 1 && !RunScript(p, 1)) return false;
   restoreAGC();
   return ok;

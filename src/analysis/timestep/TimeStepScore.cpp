@@ -114,7 +114,7 @@ TKyRunScore ScoreRun(const TKyOPFTimePointList& list, const std::vector<TKyScore
     s.Values = static_cast<int>(places.size());
     for (int i = 1; i <= list.Count() && !places.empty(); ++i) {
       const TKyOPFTimePoint& point = *list.TimePointAt(i);
-      bool held = point.Processed;
+      bool held = true;
       for (const auto& [kind, at] : places) {
         if (!held) break;
         const std::vector<float>& values = point.CustomResults[kind];

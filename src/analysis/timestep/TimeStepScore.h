@@ -5,9 +5,10 @@
 // first row without a criterion, names a custom result field of the run (a variable name
 // such as BusPUVolt or LineMaxPercent, whatever kind of object keeps it), the range its
 // values must keep (an empty bound is no bound) and the points the criterion is worth. An
-// hour holds a criterion when its point was solved through and every value of that field the
-// point keeps lies in the range; the criterion scores its points times the share of the
-// run's hours that hold it. The total is the sum over the criteria.
+// hour holds a criterion when its point keeps every value of that field (a point that failed
+// keeps none) and each lies in the range; the criterion scores its points times the share of
+// the run's hours that hold it. The total is the sum over the criteria. The score reads the
+// kept results only, so a test read back from its file scores as it did when it ended.
 #pragma once
 
 #include <optional>

@@ -242,7 +242,8 @@ TEST_F(SolvePointTest, AreaLoadsScaleTheAreasLoads) {
 }
 
 // The outcomes of a point, as a table: the message, ok, the solved state and the processed
-// mark; a failed point leaves the case as it was before it.
+// mark; a failed point leaves the case as it was before it and keeps no custom results (a
+// solved one keeps its own).
 TEST_F(SolvePointTest, OutcomesOfAPoint) {
   struct TRow {
     const char* What;
@@ -252,6 +253,10 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
     int SolvedState;
     bool Processed;
   };
+  TKyCustomResultDefinition& buses = list_->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  buses.Objects = {ps_.GetBusByNumber(4)};
+  buses.FieldTypes = {TKyObject::ParseFieldVariable(TBus::StaticClass(), "BusPUVolt").FieldType};
+  buses.FieldLocations = {0};
   const TRow rows[] = {
       {"solved", [](TKyOPFTimePoint&) {}, true, "", 2, true},
       {"data error: an entry that names no load",
@@ -279,9 +284,19 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
     SCOPED_TRACE(row.What);
     list_->SetApplyStoredSolution(false);
     TKyOPFTimePoint& p = Point(hour++);
+    p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)] = {0.5F};  // a result of an earlier run
     row.Prepare(p);
     const double mw = gen2_->GetMW(false);
     EXPECT_EQ(Solve(p), row.Ok);
+    const std::vector<float>& kept = p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+    if (row.Processed) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_NEAR(kept[0], ps_.GetBusByNumber(4)->GetVoltPU(), 1e-6);
+    } else if (!row.Ok) {
+      EXPECT_TRUE(kept.empty());
+    } else {
+      EXPECT_EQ(kept, std::vector<float>{0.5F});  // the stored solution keeps its results
+    }
     EXPECT_EQ(message_, row.Message);
     EXPECT_EQ(p.SolvedState, row.SolvedState);
     EXPECT_EQ(p.Processed, row.Processed);

@@ -41,14 +41,12 @@ TEST(TimeStepScoreTest, ACriterionScoresTheShareOfHoursWhoseValuesAllKeepItsRang
   buses.FieldTypes = {volt.FieldType, angle.FieldType};
   buses.FieldLocations = {volt.Location, angle.Location};
   // Four hours of (voltage, angle) for the two buses: the second has a low voltage at bus 2,
-  // the third holds every value but was not solved through, the fourth is short of values.
-  const std::vector<std::vector<float>> kept = {
-      {1.00F, -5, 1.02F, -8}, {1.00F, -5, 0.90F, -8}, {1.00F, -5, 1.00F, -8}, {1.00F, -5}};
+  // the third failed (it keeps no results), the fourth is short of values.
+  const std::vector<std::vector<float>> kept = {{1.00F, -5, 1.02F, -8}, {1.00F, -5, 0.90F, -8}, {}, {1.00F, -5}};
   for (std::size_t h = 0; h < kept.size(); ++h) {
     bool added = false;
     TKyOPFTimePoint& p = *c.list->AddTimePoint(46000 + h / 24.0, added);
     p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)] = kept[h];
-    p.Processed = h != 2;
   }
   const fs::path book = test::UniqueTempPath("score") / "scoring.xlsx";
   fs::create_directories(book.parent_path());
