@@ -188,6 +188,28 @@ class TrainingJourney : public test::JourneyTestCase {
     QApplication::processEvents();
     return ::testing::AssertionSuccess();
   }
+  // "Read TSB File" of the time-step window, as a click finds it, on the kept test (the
+  // points of the present run go first); the points read are the ones the test kept. The
+  // window is rendered before the click when a snapshot name is given.
+  ::testing::AssertionResult ReadBackKeptTest(const fs::path& kept, const std::vector<TKyCustomResultTable>& scored,
+                                              const std::string& snapshot) {
+    TTimeOPFForm* form = TimeStepForm();
+    if (!form) return ::testing::AssertionFailure() << "no time-step window";
+    form->SetFileChooser([&kept](bool, const std::string&, const std::string&, int&, const std::string&) { return kept.string(); });
+    auto* read = form->findChild<QPushButton*>(QStringLiteral("ReadDataBinary"));
+    if (!read || !read->isVisible() || !read->isEnabled())
+      return ::testing::AssertionFailure() << "\"Read TSB File\" is not there to click";
+    if (!snapshot.empty()) SnapshotOf(form, snapshot);
+    sink_.answers = {KyResultYes};
+    read->click();
+    QApplication::processEvents();
+    if (KyCurrentTSBFile() != kept.string()) return ::testing::AssertionFailure() << "read " << KyCurrentTSBFile();
+    const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
+    if (again.size() != scored.size()) return ::testing::AssertionFailure() << again.size() << " tables";
+    for (std::size_t t = 0; t < scored.size(); ++t)
+      if (again[t].Rows != scored[t].Rows) return ::testing::AssertionFailure() << scored[t].SheetName << " differs";
+    return ::testing::AssertionSuccess();
+  }
   static std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -676,18 +698,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
 
   // The instructor reads the test back in the time-step window and scores it again.
   ASSERT_TRUE(Press("dxbbtnTimeForm"));
-  TTimeOPFForm* form = TimeStepForm();
-  ASSERT_NE(form, nullptr);
-  form->SetFileChooser([&kept](bool, const std::string&, const std::string&, int&, const std::string&) { return kept.string(); });
-  auto* read = form->findChild<QPushButton*>(QStringLiteral("ReadDataBinary"));
-  ASSERT_TRUE(read && read->isVisible() && read->isEnabled());
-  sink_.answers = {KyResultYes};  // the practice's points go first
-  read->click();
-  QApplication::processEvents();
-  EXPECT_EQ(KyCurrentTSBFile(), kept.string());
-  const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
-  ASSERT_EQ(again.size(), scored.size());
-  for (std::size_t t = 0; t < scored.size(); ++t) EXPECT_EQ(again[t].Rows, scored[t].Rows) << scored[t].SheetName;
+  ASSERT_TRUE(ReadBackKeptTest(kept, scored, ""));
   sink_.boxes.clear();
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
   EXPECT_TRUE(sink_.boxes.empty());
@@ -759,22 +770,9 @@ TEST_F(TrainingJourney, AKeptTestIsReadBackAfterTheProgramIsStartedAgain) {
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
   ASSERT_TRUE(Press("dxbbtnTimeForm"));  // the window's controls free while the practice runs
   ASSERT_TRUE(Press("dxbbtnPause"));
-  TTimeOPFForm* form = TimeStepForm();
-  ASSERT_NE(form, nullptr);
-  form->SetFileChooser([&kept](bool, const std::string&, const std::string&, int&, const std::string&) { return kept.string(); });
-  auto* read = form->findChild<QPushButton*>(QStringLiteral("ReadDataBinary"));
-  ASSERT_TRUE(read && read->isVisible());
-  ASSERT_TRUE(read->isEnabled());
-  SnapshotOf(form, "training_read_kept_test");
-  sink_.answers = {KyResultYes};  // the practice's points go first
-  read->click();
-  QApplication::processEvents();
-  EXPECT_EQ(KyCurrentTSBFile(), kept.string());
-  const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
-  ASSERT_EQ(again.size(), scored.size());
-  for (std::size_t t = 0; t < scored.size(); ++t) EXPECT_EQ(again[t].Rows, scored[t].Rows) << scored[t].SheetName;
+  ASSERT_TRUE(ReadBackKeptTest(kept, scored, "training_read_kept_test"));
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
-  EXPECT_EQ(form->ScoreText(), score);
+  EXPECT_EQ(TimeStepForm()->ScoreText(), score);
 }
 
 // Study Mode's controls after the day's end: the run leaves its next point at 11 PM, so Solve
