@@ -1,6 +1,8 @@
 #include "analysis/timestep/TimePointSolve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <optional>
 
@@ -179,6 +181,39 @@ bool RunScript(TKyOPFTimePoint& point, int which) {
                                              : "KYS_Msg_InvalidscriptcommandsSeelogfordetails"),
                  KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
   return model == ps;
+}
+
+// The point's kept bus voltages and angles (its custom results BusPUVolt and BusAngle)
+// written into the buses; false when the point does not keep both for every energised bus.
+bool WriteStoredVoltages(TKyOPFTimePoint& p) {
+  TKyOPFTimePointList* list = p.Owner();
+  TPowerSystem* ps = p.Case();
+  const TKyCustomResultDefinition& d = list->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  const std::optional<std::uint16_t> volt = FindFieldTypeByVariableName("BusPUVolt");
+  const std::optional<std::uint16_t> angle = FindFieldTypeByVariableName("BusAngle");
+  std::optional<std::size_t> at[2];
+  for (std::size_t i = 0; i < d.FieldTypes.size(); ++i) {
+    const int location = i < d.FieldLocations.size() ? d.FieldLocations[i] : 0;
+    if (location != 0) continue;
+    if (volt && d.FieldTypes[i] == *volt) at[0] = i;
+    if (angle && d.FieldTypes[i] == *angle) at[1] = i;
+  }
+  if (!at[0] || !at[1]) return false;
+  const std::vector<float>& values = p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  const std::size_t fields = d.FieldTypes.size();
+  std::vector<TBus*> written;
+  for (std::size_t k = 0; k < d.Objects.size(); ++k) {
+    auto* bus = As<TBus>(d.Objects[k]);
+    if (!bus) continue;
+    if (k * fields + std::max(*at[0], *at[1]) >= values.size()) return false;
+    written.push_back(bus);
+  }
+  for (TBus* bus : ps->Buses())
+    if (bus->IsConnected() && std::find(written.begin(), written.end(), bus) == written.end()) return false;
+  for (std::size_t k = 0; k < d.Objects.size(); ++k)
+    if (auto* bus = As<TBus>(d.Objects[k]))
+      bus->SetVoltPolar(values[k * fields + *at[0]], values[k * fields + *at[1]] * std::numbers::pi / 180);
+  return true;
 }
 
 // Whether the case holds the state the points before the 0-based point K leave: the point
@@ -448,11 +483,24 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
     if (!dataError) list->AppliedTime = p.TimeStamp;
     if (!dataError && list->ApplyStoredSolution()) stored = true;
   }
+  // A stored solution is shown only as a solution of the state just applied: the point's
+  // kept voltages start a power flow, which holds them when they need no iteration; one that
+  // needs iterations, or a point that keeps no voltages, is solved as any other.
+  if (stored) {
+    const bool written = WriteStoredVoltages(p);
+    ps->RefillYBusValues();
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), *ps, changed, false, 1, false, true, -1);
+    stored = written && ps->GetSolutionStatus() == 0 && ps->GetSolvedWithoutIteration();
+    if (!stored)
+      AddMessageToLog(UTF8ToWide(KyTSStoredSolutionNotHeldText) + UTF8ToWide(p.DateHourText()), false);
+  }
   if (dataError) {
     message = KyTSDataErrorText;
     ok = false;
   } else if (stored) {
     message = KyTSStoredSolutionText;
+    p.SolvedState = 2;
   } else {
     if (ps->ValidateIslandSlacks()) ps->DetermineIslands(true, true);
     EstimateNewlyEnergizedBusVoltages(*ps);

@@ -17,6 +17,8 @@ class TPowerSystem;
 // Texts of the outcomes.
 inline constexpr const char* KyTSDataErrorText = "Data Error: Some values were not applied";
 inline constexpr const char* KyTSStoredSolutionText = "Stored Solution Applied: Nothing Solved";
+inline constexpr const char* KyTSStoredSolutionNotHeldText =
+    "The stored solution is no solution of the state of the point, which is solved: ";
 inline constexpr const char* KyTSPowerFlowFailedText = "Initial Power Flow Did Not Converge";
 inline constexpr const char* KyTSNoTieControlsText = "You Must First Define Tie Flow Controls";
 inline constexpr const char* KyTSTieMatchErrorText = "Tie Flow Matching Error";
@@ -54,8 +56,10 @@ bool GetTimeStepUseParallelCA();
 // the network as written (the Y-bus refilled). False when the run is to treat the point as failed;
 // Message is empty on success and may hold a text with true. A point whose data could not
 // be applied fails with KyTSDataErrorText and leaves the case as it was before; a list that
-// applies stored solutions (ApplyStoredSolution) solves nothing and answers true with
-// KyTSStoredSolutionText.
+// applies stored solutions (ApplyStoredSolution) writes the point's kept bus voltages and
+// angles: when they are a solution of the point's state (a power flow from them needs no
+// iteration) the point answers true with KyTSStoredSolutionText and keeps its results;
+// otherwise (or without kept voltages) it is solved as any other point.
 bool SolvePoint(TKyOPFTimePoint& point, std::string& message);
 
 // Writes the point's input data into the case. Every entry is checked before anything

@@ -407,12 +407,12 @@ bool TKyTimeStepRunControl::SolvePointAt(int index) {
   TKyOPFTimePointList* list = List();
   if (!list || index < 1) return false;
   list->NextIndex = index;
-  bool solved = false;
-  if (!list->ApplyStoredSolution()) {
-    std::string error;
-    solved = Solve(index, error);
-    SetStatus(index, solved ? 0 : 1, error, false);
-  }
+  // With "Apply TSS Solution" the point shows its stored solution when that is a solution of
+  // its state, and is solved otherwise (TimePointSolve.h): the window never moves to a point
+  // whose state the case does not hold.
+  std::string error;
+  const bool solved = Solve(index, error);
+  SetStatus(index, solved ? 0 : 1, error, false);
   if (list->RunState == KyRunPaused) SetStatus(index, 4, {}, false);
   view_.TellMainWindow(8);
   list->PresentIndex = list->NextIndex;

@@ -265,8 +265,8 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
          p.Loads.AddTwoSingles(gen2_, true, 0, 1);
        },
        false, "Data Error: Some values were not applied", 0, false},
-      {"stored solution", [this](TKyOPFTimePoint&) { list_->SetApplyStoredSolution(true); }, true,
-       "Stored Solution Applied: Nothing Solved", 0, false},
+      {"a stored solution without kept voltages: solved", [this](TKyOPFTimePoint&) { list_->SetApplyStoredSolution(true); },
+       true, "", 2, true},
       {"no tie-flow controls",
        [this](TKyOPFTimePoint& p) {
          p.TieFlowMode = 1;
@@ -292,10 +292,8 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
     if (row.Processed) {
       ASSERT_EQ(kept.size(), 1u);
       EXPECT_NEAR(kept[0], ps_.GetBusByNumber(4)->GetVoltPU(), 1e-6);
-    } else if (!row.Ok) {
-      EXPECT_TRUE(kept.empty());
     } else {
-      EXPECT_EQ(kept, std::vector<float>{0.5F});  // the stored solution keeps its results
+      EXPECT_TRUE(kept.empty());
     }
     EXPECT_EQ(message_, row.Message);
     EXPECT_EQ(p.SolvedState, row.SolvedState);
@@ -304,6 +302,42 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
       EXPECT_EQ(gen2_->GetMW(false), mw);
     }
   }
+}
+
+// A stored solution is shown only as a solution of the point's state: the kept voltages of a
+// solved point, written back over another state, need no iteration and the point keeps its
+// results; kept voltages that no longer fit the point's data are solved from.
+TEST_F(SolvePointTest, AStoredSolutionIsShownOnlyAsASolutionOfThePointsState) {
+  TKyCustomResultDefinition& buses = list_->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  for (TBus* bus : ps_.Buses()) buses.Objects.push_back(bus);
+  buses.FieldTypes = {TKyObject::ParseFieldVariable(TBus::StaticClass(), "BusPUVolt").FieldType,
+                      TKyObject::ParseFieldVariable(TBus::StaticClass(), "BusAngle").FieldType};
+  buses.FieldLocations = {0, 0};
+  TKyOPFTimePoint& p = Point(3);
+  p.Loads.AddTwoSingles(load5_, true, 1.1F, 0.3F);
+  ASSERT_TRUE(Solve(p));
+  const std::vector<float> kept = p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  const double flow = ps_.FindBranch(4, 5, "1")->GetMWFlowAtBus(ps_.GetBusByNumber(4), false);
+
+  // Another state in between, then the stored solution of the point.
+  TKyOPFTimePoint& other = Point(4);
+  other.Loads.AddTwoSingles(load5_, true, 0.6F, 0.1F);
+  ASSERT_TRUE(Solve(other));
+  list_->SetApplyStoredSolution(true);
+  ASSERT_TRUE(Solve(p));
+  EXPECT_EQ(message_, KyTSStoredSolutionText);
+  EXPECT_EQ(p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)], kept);
+  EXPECT_NEAR(ps_.FindBranch(4, 5, "1")->GetMWFlowAtBus(ps_.GetBusByNumber(4), false), flow, 1e-5);
+  for (std::size_t k = 0; k < buses.Objects.size(); ++k)
+    EXPECT_NEAR(static_cast<TBus*>(buses.Objects[k])->GetVoltPU(), kept[2 * k], 1e-6);
+
+  // The point's load changed since: its kept voltages are no solution of it any more.
+  p.Loads.AddTwoSingles(load5_, true, 1.4F, 0.3F);
+  ASSERT_TRUE(Solve(p));
+  EXPECT_EQ(message_, "");
+  EXPECT_TRUE(p.Processed);
+  EXPECT_NE(p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)], kept);
+  EXPECT_GE(log_.Count(KyTSStoredSolutionNotHeldText), 1);
 }
 
 // Scripts: a skipped point with the pre-script first runs that script and nothing else; an
