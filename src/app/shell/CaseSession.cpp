@@ -674,11 +674,10 @@ bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& e
   }
   std::uint8_t type = saveFileType_;
   std::error_code ec;
-  // The file the case was read from in another format is written in that format, never in
-  // the native one: a native case under a RAW or EPC name would replace the user's file with
-  // one no reader of that format opens.
-  if (IsNativeCaseFileType(type) && caseFileType_ != 0 && !caseFileName_.empty() &&
-      fs::path(name).lexically_normal() == fs::path(Resolve(caseFileName_)).lexically_normal()) {
+  // A save under the case's own name writes the file the case was read from in its format,
+  // never in the native one: a native case under a RAW or EPC name would replace the user's
+  // file with one no reader of that format opens. (A save as names its type itself.)
+  if (fileName.empty() && IsNativeCaseFileType(type) && caseFileType_ != 0) {
     const std::optional<std::uint8_t> own = OwnNameSaveType();
     if (!own) {
       errorText = "The case was read from " + name +

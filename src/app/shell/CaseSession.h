@@ -156,7 +156,9 @@ class TKyCaseSession {
   // written. The modified flag clears after a good write. Before the write the user may
   // refuse a save that drops transient-stability information and is told when the type
   // cuts bus names; after it the case onelines are saved beside the case. A template save
-  // (type 1) writes the template and leaves the case, its name and its onelines alone.
+  // (type 1) writes the template and leaves the case, its name and its onelines alone. Under
+  // its own name (no file name given) a case read from another format is written in the type
+  // OwnNameSaveType gives, and refused when there is none.
   bool SaveCurrentCase(const std::string& fileName, std::string& errorText);
   // The save of a new name and type; the case takes them on success (a template excepted).
   bool SaveCaseAs(const std::string& fileName, std::uint8_t fileType, std::string& errorText);
