@@ -210,6 +210,11 @@ class TrainingJourney : public test::JourneyTestCase {
       if (again[t].Rows != scored[t].Rows) return ::testing::AssertionFailure() << scored[t].SheetName << " differs";
     return ::testing::AssertionSuccess();
   }
+  // What the time-step window's box "Test Score" shows.
+  static QString ScoreShown(const TTimeOPFForm* form) {
+    const auto* label = form ? form->findChild<QLabel*>(QStringLiteral("lbScore")) : nullptr;
+    return label ? label->text() : QString();
+  }
   static std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -614,7 +619,7 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
                                         std::round(10 * 50.0 * loadingHours / 24) / 10)) / 10;
   std::ostringstream totalText;
   totalText << std::fixed << std::setprecision(1) << total;
-  const QString shown = form->ScoreText();
+  const QString shown = ScoreShown(form);
   ASSERT_TRUE(form->findChild<QWidget*>(QStringLiteral("gbTestScore"))->isVisible());
   EXPECT_EQ(shown.toStdString(), "Bus voltage: " + points(voltageHours) + " of 50 (" + std::to_string(voltageHours) +
                                      " of 24 hours held)\nLine and transformer loading: " + points(loadingHours) +
@@ -626,7 +631,7 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
   EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results.xlsx"));
   EXPECT_TRUE(sink_.boxes.empty());
-  EXPECT_EQ(form->ScoreText(), shown);
+  EXPECT_EQ(ScoreShown(form), shown);
   // The results workbook holds the same score on its sheet "Summary".
   std::vector<TXlsxSheet> sheets;
   std::string error;
@@ -749,7 +754,7 @@ TEST_F(TrainingJourney, AKeptTestIsReadBackAfterTheProgramIsStartedAgain) {
   const fs::path kept = folder_ / "ieee14_training Test 1.tsb";
   ASSERT_TRUE(fs::is_regular_file(kept));
   const std::vector<TKyCustomResultTable> scored = ScoringResultTables(Points());
-  const QString score = TimeStepForm()->ScoreText();
+  const QString score = ScoreShown(TimeStepForm());
   ASSERT_FALSE(score.isEmpty());
 
   // The program again, from its start.
@@ -772,7 +777,7 @@ TEST_F(TrainingJourney, AKeptTestIsReadBackAfterTheProgramIsStartedAgain) {
   ASSERT_TRUE(Press("dxbbtnPause"));
   ASSERT_TRUE(ReadBackKeptTest(kept, scored, "training_read_kept_test"));
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
-  EXPECT_EQ(TimeStepForm()->ScoreText(), score);
+  EXPECT_EQ(ScoreShown(TimeStepForm()), score);
 }
 
 // Study Mode's controls after the day's end: the run leaves its next point at 11 PM, so Solve

@@ -494,8 +494,6 @@ void TTimeOPFForm::ShowRunScore(const std::string& scoringBook) {
   scoreBox_->show();
 }
 
-QString TTimeOPFForm::ScoreText() const { return score_->text(); }
-
 void TTimeOPFForm::ReadNimResultsFrom(bool fromArchive) {
   for (QLineEdit* edit : nimFields_) edit->clear();
   int filter = 1;

@@ -90,10 +90,9 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   bool SaveNimResults(const std::string& name, bool pack);
   bool ScoreNimResults();
   // The run's score by the criteria of the scoring workbook, shown in the box "Test Score"
-  // (per criterion and in total, or why there is none) and logged; shown at the end of a
-  // test and by the scoring command.
+  // (label "lbScore": per criterion and in total, or why there is none) and logged; shown at
+  // the end of a test and by the scoring command.
   void ShowRunScore(const std::string& scoringBook);
-  QString ScoreText() const;
   bool ReadNimResults(const std::string& name, bool fromArchive);
   QMenu* SaveNimResultsMenu() const { return saveNimMenu_; }
   QMenu* ReadNimResultsMenu() const { return readNimMenu_; }
