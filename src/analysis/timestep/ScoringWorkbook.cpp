@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "analysis/timestep/TimeStepResultsFiles.h"
+#include "analysis/timestep/TimeStepScore.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -37,6 +38,33 @@ void PutTable(lxw_worksheet* ws, const TKyCustomResultTable& table) {
     }
 }
 
+// The run's score by the scoring workbook's criteria, below its name: a row per criterion
+// (its points, of how many, the hours that held it of the run's hours) and the total; or why
+// there is none.
+void PutScore(lxw_worksheet* ws, const TKyOPFTimePointList& list, const std::string& scoringBook) {
+  TKyRunScore score;
+  std::string why;
+  if (!ScoreRunByWorkbook(list, scoringBook, score, why)) {
+    worksheet_write_string(ws, 2, 0, "Score", nullptr);
+    worksheet_write_string(ws, 2, 1, why.c_str(), nullptr);
+    return;
+  }
+  const char* header[] = {"Criterion", "Points", "Of", "Hours held", "Hours"};
+  for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(ws, 2, c, header[c], nullptr);
+  lxw_row_t r = 3;
+  for (const TKyCriterionScore& c : score.Criteria) {
+    worksheet_write_string(ws, r, 0, c.Name.c_str(), nullptr);
+    worksheet_write_number(ws, r, 1, c.Points, nullptr);
+    worksheet_write_number(ws, r, 2, c.Of, nullptr);
+    worksheet_write_number(ws, r, 3, c.HoursHeld, nullptr);
+    worksheet_write_number(ws, r, 4, c.Hours, nullptr);
+    ++r;
+  }
+  worksheet_write_string(ws, r, 0, "Total", nullptr);
+  worksheet_write_number(ws, r, 1, score.Total, nullptr);
+  worksheet_write_number(ws, r, 2, score.Of, nullptr);
+}
+
 }  // namespace
 
 bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,
@@ -63,6 +91,7 @@ bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringB
         lxw_worksheet* summary = workbook_add_worksheet(wb, "Summary");
         worksheet_write_string(summary, 0, 0, "Scoring workbook", nullptr);
         worksheet_write_string(summary, 0, 1, scoringBook.c_str(), nullptr);
+        PutScore(summary, list, scoringBook);
         worksheet_activate(summary);
         const lxw_error closed = workbook_close(wb);
         if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + name + " could not be written: " + lxw_strerror(closed);

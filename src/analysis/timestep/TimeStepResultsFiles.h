@@ -78,7 +78,9 @@ std::vector<TKyCustomResultTable> ScoringResultTables(TKyOPFTimePointList& list)
 // ScoringBook (which must exist) is left as it is and a new workbook is written beside it,
 // under a name no file has (its name with " Results" and, when taken, a number, extension
 // .xlsx). It holds the five tables, each sheet added before the first as a scoring workbook
-// receives them, and the sheet "Summary", which is the active one. Written is its name.
+// receives them, and the sheet "Summary", which is the active one: the scoring workbook's
+// name and the run's score by its criteria (TimeStepScore.h), or why there is none. Written
+// is its name.
 // False with the reason (nothing written); a missing scoring workbook gives the texts of
 // the missing-file message.
 bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,

@@ -161,6 +161,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   log_->LogBox()->Log().SetMaxLines(5000);
   previousLog_ = SetKyLogSink(&log_->LogBox()->Log());
   program_.Session().SetInteractive(true);
+  // A "Save it first?" Yes for a case that cannot be saved under its own name asks for one.
+  program_.Session().SetReleaseSaveAsDialog(SaveAsDialog());
   TKyAppModes::THooks hooks;
   hooks.ModeChanged = [this](int mode) { ModeChanged(mode); };
   // The case onelines follow the program into Run mode and back.
@@ -529,9 +531,17 @@ bool TKyMainWindow::ConfirmStabilitySave(bool isSaveAs) {
 bool TKyMainWindow::AskSaveCaseAs() {
   if (!GetPowerSystem()) return false;
   if (!ConfirmStabilitySave(true)) return false;
+  std::string error;
+  const auto result = program_.Session().AskSaveCaseAs(SaveAsDialog(), error);
+  if (result == TKyCaseSession::TSaveAsResult::Failed) Report(error);
+  CaseCommandDone();
+  return result == TKyCaseSession::TSaveAsResult::Saved;
+}
+
+std::function<bool(std::string&, std::uint8_t&)> TKyMainWindow::SaveAsDialog() {
   // The dialog works on the session's proposed name: a cancelled or refused save as leaves
   // the case's own name as it was.
-  const auto dialog = [this](std::string& fileName, std::uint8_t& fileType) {
+  return [this](std::string& fileName, std::uint8_t& fileType) {
     // "All case files" first, then a filter per kind the save writes, the case's own shown;
     // with "All case files" the name's extension chooses, else the edition's own type.
     const std::vector<TKyCaseFileFilter> filters = SaveCaseFileFilters();
@@ -549,11 +559,6 @@ bool TKyMainWindow::AskSaveCaseAs() {
     fileType = FileTypeOfChoice(filters, answer->Filter, fileName).value_or(ownType);
     return true;
   };
-  std::string error;
-  const auto result = program_.Session().AskSaveCaseAs(dialog, error);
-  if (result == TKyCaseSession::TSaveAsResult::Failed) Report(error);
-  CaseCommandDone();
-  return result == TKyCaseSession::TSaveAsResult::Saved;
 }
 
 bool TKyMainWindow::SaveCaseAsCommand(const std::string& fileName, int fileType) {

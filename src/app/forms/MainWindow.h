@@ -336,6 +336,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The save-as dialog: proposes a copy's name, takes the chosen type's extension and never
   // overwrites a file.
   bool AskSaveCaseAs();
+  // The Save Case As dialog over the session's proposed name and type.
+  std::function<bool(std::string& fileName, std::uint8_t& fileType)> SaveAsDialog();
   // The stability save confirmation before a save (IsSaveAs: a Save As); false: cancelled.
   bool ConfirmStabilitySave(bool isSaveAs);
   bool CloseCaseCommand();

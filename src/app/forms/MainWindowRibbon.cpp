@@ -232,10 +232,13 @@ void TKyMainWindow::BuildCommands() {
       if (index < 0 || entry >= count) return;
       std::u16string message;
       std::string error;
-      if (!OpenRecentCase(program_.Session(), entry, message, error)) {
-        if (!message.empty()) KyShowMessageOK(message);
-        else Report(error);
-      }
+      // A project opens as File > Open Project opens it and a case as File > Open Case does:
+      // the course of training starts again and the ribbon follows the case.
+      const auto opener = [this](const std::string& fileName, std::uint8_t fileType) {
+        return fileType == 12 ? OpenProjectCommand(fileName) : OpenCaseCommand(fileName, fileType);
+      };
+      if (!OpenRecentCase(program_.Session(), entry, message, error, opener) && !message.empty())
+        KyShowMessageOK(message);
       RefreshTitle();
     };
   };

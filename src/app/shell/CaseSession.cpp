@@ -1,5 +1,6 @@
 #include "app/shell/CaseSession.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -173,8 +174,33 @@ bool TKyCaseSession::ConfirmCaseRelease() {
   if (answer == KyResultNo) return true;
   if (answer != KyResultYes) return false;
   std::string error;
-  if (caseFileName_.empty()) return false;  // nowhere to save without a name: keep the case
-  return SaveCurrentCase(std::string(), error);
+  if (caseFileName_.empty() || !OwnNameSaveType()) {
+    // Nowhere to save it under its own name: a native file name is asked; without a dialog,
+    // or when it is cancelled, the case stays.
+    if (!releaseSaveAs_) {
+      AddMessageToLog(u"The case was not saved: it needs a native case file name (Save Case As).", true);
+      return false;
+    }
+    // The name proposed is a native case file's.
+    const TSaveAsDialog native = [this](std::string& fileName, std::uint8_t& fileType) {
+      if (!fileName.empty()) fileName = fs::path(fileName).replace_extension(".kyb").string();
+      fileType = 0;
+      return releaseSaveAs_(fileName, fileType);
+    };
+    const TSaveAsResult saved = AskSaveCaseAs(native, error);
+    if (saved == TSaveAsResult::Failed && !error.empty()) AddMessageToLog(UTF8ToWide(error), true);
+    return saved == TSaveAsResult::Saved;
+  }
+  const bool saved = SaveCurrentCase(std::string(), error);
+  if (!saved && !error.empty() && error != "cancelled") AddMessageToLog(UTF8ToWide(error), true);
+  return saved;
+}
+
+std::optional<std::uint8_t> TKyCaseSession::OwnNameSaveType() const {
+  if (caseFileType_ == 0) return saveFileType_;
+  const std::vector<std::uint8_t> writable = WritableCaseFileTypes();
+  if (std::find(writable.begin(), writable.end(), caseFileType_) != writable.end()) return caseFileType_;
+  return std::nullopt;
 }
 
 bool TKyCaseSession::OpenCaseFile(const std::string& fileName, std::uint8_t fileType, bool unattended,
@@ -213,6 +239,9 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   open.FileName = path;
   open.FileType = type;
   open.ResetOptions = true;
+  // The file goes into the recent cases before it is read, so that one that could not be
+  // read is there to be chosen again (a file on a drive that was not there yet).
+  if (!projectMode_) AddToHistory(path, type);
   TCaseOpenResult result;
   if (!OpenCaseDispatch(open, result)) {
     const std::u16string text = CaseReadResultText(result.Code);
@@ -222,8 +251,6 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     errorText = WideToUTF8(text) + (result.ErrorText.empty() ? std::string() : ": " + result.ErrorText);
     return false;
   }
-  // Only a file that was read goes into the recent cases.
-  if (!projectMode_) AddToHistory(path, type);
   caseFileName_ = path;
   previousCaseFileName_ = path;
   caseFileType_ = type;
@@ -647,6 +674,19 @@ bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& e
   }
   std::uint8_t type = saveFileType_;
   std::error_code ec;
+  // A save under the case's own name writes the file the case was read from in its format,
+  // never in the native one: a native case under a RAW or EPC name would replace the user's
+  // file with one no reader of that format opens. (A save as names its type itself.)
+  if (fileName.empty() && IsNativeCaseFileType(type) && caseFileType_ != 0) {
+    const std::optional<std::uint8_t> own = OwnNameSaveType();
+    if (!own) {
+      errorText = "The case was read from " + name +
+                  " in a format the program does not write; it is saved under a native case file name only "
+                  "(Save Case As).";
+      return false;
+    }
+    type = *own;
+  }
   const bool archive = IsNativeCaseFileType(type) && TTesEnvironmentOptions::getSEOArchiveKYBFileChecked() &&
                        fs::is_regular_file(name, ec);
   AddMessageToLog(Log("KYS_Log_BeginningSaveCase") + UTF8ToWide(name), true);
