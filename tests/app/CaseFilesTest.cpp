@@ -1035,9 +1035,10 @@ TEST_F(CaseFilesTest, AYesToSaveItFirstKeepsTheFormatOfTheFileTheCaseCameFrom) {
   EXPECT_FALSE(Session().CloseCase());  // no dialog: the case stays
   EXPECT_NE(GetPowerSystem(), nullptr);
   std::string proposed;
+  std::string chosen = "fresh.kyb";
   Session().SetReleaseSaveAsDialog([&](std::string& fileName, std::uint8_t& fileType) {
     proposed = fileName;
-    fileName = (folder_ / "fresh.kyb").string();
+    fileName = (folder_ / chosen).string();
     fileType = 0;
     return true;
   });
@@ -1045,6 +1046,27 @@ TEST_F(CaseFilesTest, AYesToSaveItFirstKeepsTheFormatOfTheFileTheCaseCameFrom) {
   EXPECT_TRUE(Session().CloseCase());
   EXPECT_EQ(fs::path(proposed).extension(), ".kyb");
   EXPECT_TRUE(fs::is_regular_file(folder_ / "fresh.kyb"));
+
+  // A case read from an auxiliary file keeps that file as it was (its script sections are not
+  // the case's): Yes asks for a native name.
+  Session().SetInteractive(false);
+  ASSERT_TRUE(Open("grid.kyb", 0, true)) << lastError_;
+  ASSERT_TRUE(Session().SaveCaseAs("grid.aux", 17, error)) << error;
+  {
+    std::ofstream script(folder_ / "grid.aux", std::ios::app);
+    script << "SCRIPT\n{\nLogAdd(\"kept\");\n}\n";
+  }
+  const std::string auxBefore = test::ReadFileText(folder_ / "grid.aux");
+  ASSERT_TRUE(Open("grid.aux", 17, true)) << lastError_;
+  Session().SetInteractive(true);
+  GetPowerSystem()->SetModified(true);
+  proposed.clear();
+  chosen = "from_aux.kyb";
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(Session().CloseCase()) << lastError_;
+  EXPECT_EQ(fs::path(proposed).extension(), ".kyb");
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "from_aux.kyb"));
+  EXPECT_EQ(test::ReadFileText(folder_ / "grid.aux"), auxBefore);
   Session().SetReleaseSaveAsDialog({});
 }
 

@@ -198,6 +198,9 @@ bool TKyCaseSession::ConfirmCaseRelease() {
 
 std::optional<std::uint8_t> TKyCaseSession::OwnNameSaveType() const {
   if (caseFileType_ == 0) return saveFileType_;
+  // An auxiliary file may hold script sections and data the case does not keep: a save of the
+  // case's records under its name would lose them, so it goes under a native name instead.
+  if (IsAuxCaseFileType(caseFileType_)) return std::nullopt;
   const std::vector<std::uint8_t> writable = WritableCaseFileTypes();
   if (std::find(writable.begin(), writable.end(), caseFileType_) != writable.end()) return caseFileType_;
   return std::nullopt;

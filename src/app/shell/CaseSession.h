@@ -101,7 +101,8 @@ class TKyCaseSession {
   bool ConfirmCaseRelease();
   // The type a save under the case's own name writes: a native case's save type; for a case
   // read from another format, that format when the program writes it, else none (the native
-  // format is never written into a file of another format).
+  // format is never written into a file of another format, and an auxiliary file, which may
+  // hold scripts, is never replaced by the case's records).
   std::optional<std::uint8_t> OwnNameSaveType() const;
   // Unsaved changes of the time-step simulation go only when the user agrees (OK, Cancel):
   // true when the flow may go on.
