@@ -312,7 +312,7 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void ApplyColumnSort();
   // The class of the objects the matrix columns stand for (what the column filter and the
   // column sort test); null outside matrix layout or when no column names an object.
-  virtual const TKyObjectClass* GetMatrixColumnClass() const;
+  const TKyObjectClass* GetMatrixColumnClass() const;
   // The column filter (null: none) taken and the matrix columns filtered again, shown.
   void SetColumnFilterAndRefresh(TKyObject* filter);
   // A column sort definition taken; with a condition it orders the matrix columns at once.
