@@ -30,6 +30,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,7 @@
 #include <sstream>
 #include <vector>
 
+#include "formats/flowgates/XlsxSheets.h"
 #include "foundation/CaptionLookup.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
@@ -171,6 +173,26 @@ class TrainingJourney : public test::JourneyTestCase {
   }
   // "Time Step Simulation..." brings the window back with its controls free, then "Nim
   // Results >" and its "Score and Send Results To Excel", each as a click finds them.
+  // The bundled scoring workbook, which the program wrote, holds the scores itself: a sheet
+  // per custom result table with the table's rows, its Summary kept; no second workbook.
+  ::testing::AssertionResult ScoredIntoTheWorkbook() {
+    const fs::path book = folder_ / "ieee14_training.xls";
+    std::vector<TXlsxSheet> sheets;
+    std::string error;
+    if (!ReadXlsxSheets(book.string(), sheets, error)) return ::testing::AssertionFailure() << error;
+    for (const fs::path& other : {folder_ / "ieee14_training Results.xlsx", folder_ / "ieee14_training Results 2.xlsx"})
+      if (fs::exists(other)) return ::testing::AssertionFailure() << other << " was written";
+    bool summary = false;
+    for (const TXlsxSheet& sheet : sheets) summary = summary || sheet.Name == "Summary";
+    if (!summary) return ::testing::AssertionFailure() << "the workbook lost its Summary";
+    for (const TKyCustomResultTable& table : ScoringResultTables(Points())) {
+      const auto at = std::find_if(sheets.begin(), sheets.end(), [&](const TXlsxSheet& s) { return s.Name == table.SheetName; });
+      if (at == sheets.end()) return ::testing::AssertionFailure() << "no sheet " << table.SheetName;
+      if (at->Rows.size() != table.Rows.size() || (!table.Rows.empty() && at->Rows[0] != table.Rows[0]))
+        return ::testing::AssertionFailure() << "the sheet " << table.SheetName << " is not the table";
+    }
+    return ::testing::AssertionSuccess();
+  }
   ::testing::AssertionResult ScoreFromTheTimeStepWindow() {
     if (::testing::AssertionResult pressed = Press("dxbbtnTimeForm"); !pressed) return pressed;
     TTimeOPFForm* form = TimeStepForm();
@@ -589,7 +611,7 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   std::vector<std::vector<float>> window;
   for (int i = 1; i <= Points().Count(); ++i) window.push_back(BusResults(Points(), i));
   // Kept in a results pair of its own when it ended (the project's time data untouched),
-  // and scored into a new workbook beside the scoring one.
+  // and scored into the scoring workbook.
   EXPECT_EQ(fs::last_write_time(folder_ / "ieee14_training.tsb"), before);
   EXPECT_TRUE(IsKeptTestRun((folder_ / "ieee14_training Test 1.tsb").string()));
   // The trainee sees the score as the test ends, per criterion of the scoring workbook and in
@@ -629,7 +651,7 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   EXPECT_LT(loadingHours, 24);
   SnapshotOf(form, "training_test_score");
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
-  EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results.xlsx"));
+  EXPECT_TRUE(ScoredIntoTheWorkbook());
   EXPECT_TRUE(sink_.boxes.empty());
   EXPECT_EQ(ScoreShown(form), shown);
   // The results workbook holds the same score on its sheet "Summary".
@@ -679,7 +701,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   const std::vector<TKyCustomResultTable> scored = ScoringResultTables(Points());
   ASSERT_FALSE(scored.empty());
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
-  EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results.xlsx"));
+  EXPECT_TRUE(ScoredIntoTheWorkbook());
 
   sink_.answers = {KyResultNo, KyResultNo};  // nothing of this opening is saved
   ASSERT_TRUE(OpenProject(Project()));
@@ -707,7 +729,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   sink_.boxes.clear();
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
   EXPECT_TRUE(sink_.boxes.empty());
-  EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results 2.xlsx"));
+  EXPECT_TRUE(ScoredIntoTheWorkbook());
   EXPECT_EQ(Bytes(kept), tsb);
   EXPECT_EQ(Bytes(keptFacts), tsa);
 }

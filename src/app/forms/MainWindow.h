@@ -59,6 +59,7 @@ class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
 class TKySolEnvOpt;
+class TKyQuickAccessDialog;
 class TKySolutionAbortWatch;
 class TKySolveStepDriver;
 class TKyObject;
@@ -150,6 +151,16 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // cancelled.
   void SetColorDialog(std::function<std::optional<std::int32_t>(std::int32_t)> dialog) {
     colorDialog_ = std::move(dialog);
+  }
+
+  // ---- Quick-access bar ----
+  // "Customize Quick Access Toolbar...": the bars are customised while its dialog is open
+  // (the items shown only then show); OK puts the chosen commands, in their order, on the
+  // quick-access bar and places it above or below the ribbon. Kept in the settings at close.
+  void CustomizeQuickAccess();
+  // How the dialog runs (tests drive it and answer whether it was accepted); none: modal.
+  void SetQuickAccessDialogRunner(std::function<bool(TKyQuickAccessDialog&)> runner) {
+    quickAccessRunner_ = std::move(runner);
   }
 
   // ---- Options dialog ----
@@ -527,6 +538,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   std::function<bool(const std::string&)> helpPageShower_;
   std::function<int(TKySolEnvOpt&)> optionsRunner_;
+  std::function<bool(TKyQuickAccessDialog&)> quickAccessRunner_;
+  bool RunQuickAccessDialog(TKyQuickAccessDialog& dialog);
   std::function<std::string()> auxChooser_;
   std::function<std::string(int)> exportChooser_;
   TFileDialog fileDialog_;

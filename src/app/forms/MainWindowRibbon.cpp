@@ -95,6 +95,7 @@
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "app/forms/QuickAccessDialog.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "app/shell/ShortCuts.h"
@@ -562,6 +563,26 @@ void TKyMainWindow::BindWindowCommands() {
   c.BindValue("dxBarComboLegacyMenuVisible", [this](int index, const QString&) {
     if (!updatingRibbon_) SetLegacyMenusShown(index == 1);
   });
+  c.Bind("dxBarBtnCustomizeQuickAccess", [this] { CustomizeQuickAccess(); });
+}
+
+void TKyMainWindow::CustomizeQuickAccess() {
+  // While the dialog is open the bars are customised: the items shown only then show.
+  ribbonModel_.SetCustomizing(true);
+  ribbon_->Sync();
+  TKyQuickAccessDialog dialog(ribbonModel_, KyQuickAccessKept(ribbonModel_, ribbon_->QuickAccessCommands()),
+                              ribbon_->QuickAccessBelow(), this);
+  const bool chosen = RunQuickAccessDialog(dialog);
+  ribbonModel_.SetCustomizing(false);
+  if (chosen) {
+    ribbon_->SetQuickAccessCommands(dialog.Commands());
+    ribbon_->SetQuickAccessBelow(dialog.Below());
+  }
+  ribbon_->Sync();
+}
+
+bool TKyMainWindow::RunQuickAccessDialog(TKyQuickAccessDialog& dialog) {
+  return quickAccessRunner_ ? quickAccessRunner_(dialog) : dialog.exec() == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,6 +24,7 @@
 #include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/MatrixGrids.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "ui/forms/ReturnKyObject.h"
@@ -416,6 +418,87 @@ TEST_F(FilterDialogTest, TheGridsAdvancedFilterAndSortOpenWithTheGridsColumns) {
     EXPECT_GE(seen, 2) << sort;
     EXPECT_LE(seen, columns + (sort ? 0 : 1)) << sort;
   }
+}
+
+}  // namespace filter_dialog_test
+}  // namespace ky
+
+namespace ky {
+namespace filter_dialog_test {
+
+// A matrix grid's four advanced items: the rows are filtered and sorted as in any grid, the
+// matrix columns by the buses they stand for. The columns shown and their order are checked
+// against the buses of the case.
+TEST_F(FilterDialogTest, AMatrixGridsColumnFilterAndSortActOnTheBusesOfItsColumns) {
+  RegisterFilterDialogs();
+  auto grid = Make<TKyYBusStringGrid>(ps_.get());
+  ASSERT_TRUE(grid->IsMatrixLayout());
+  ASSERT_EQ(grid->GetMatrixColumnClass(), &Bus());
+  for (const char* key : {"KYS_PMI_AdvancedRowFilter", "KYS_PMI_AdvancedRowSort", "KYS_PMI_AdvancedColumnFilter",
+                          "KYS_PMI_AdvancedColumnSort"}) {
+    ASSERT_NE(grid->MenuItem(key), nullptr) << key;
+    ASSERT_TRUE(grid->MenuItem(key)->Command) << key;
+  }
+  // The bus numbers of the shown matrix columns, in their order.
+  const auto shownBuses = [&] {
+    std::vector<int> numbers;
+    for (int i = 1; i <= grid->GetLvMatrixCols(); ++i) numbers.push_back(ps_->GetBus(grid->MatrixColumnIndex(i))->GetBusNum());
+    return numbers;
+  };
+  std::vector<int> above2;
+  for (int i = 1; i <= ps_->BusCount(); ++i)
+    if (ps_->GetBus(i)->GetBusNum() > 2) above2.push_back(ps_->GetBus(i)->GetBusNum());
+  ASSERT_FALSE(above2.empty());
+  ASSERT_LT(above2.size(), static_cast<std::size_t>(ps_->BusCount()));
+  const int rows = grid->RecordCount();
+
+  AddFilter("Above2", {"BusNum > 2"});
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->LoadFilter(KyFilterList().FindByName(&Bus(), "Above2"));
+    dialog->btnFilter->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedColumnFilter")->Command();
+  std::vector<int> shown = shownBuses();
+  std::sort(shown.begin(), shown.end());
+  std::vector<int> expected = above2;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(shown, expected);
+  // The rows stay: only the columns are filtered.
+  EXPECT_EQ(grid->RecordCount(), rows);
+
+  // Highest bus number first.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Row(0)->cbFieldType->setCurrentText(dialog->Row(0)->CaptionOfField({kBusNum, 0}));
+    dialog->Row(0)->rbDescending->setChecked(true);
+    dialog->btnFilter->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedColumnSort")->Command();
+  std::sort(expected.rbegin(), expected.rend());
+  EXPECT_EQ(shownBuses(), expected);
+  EXPECT_TRUE(grid->IsColumnSortActive());
+
+  // Cancel keeps the filter and the columns are filtered again.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->btnCancel->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedColumnFilter")->Command();
+  EXPECT_EQ(shownBuses(), expected);
+
+  // The row filter of the same grid keeps the buses above 2 as rows.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->LoadFilter(KyFilterList().FindByName(&Bus(), "Above2"));
+    dialog->btnFilter->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedRowFilter")->Command();
+  EXPECT_EQ(grid->RecordCount(), static_cast<int>(above2.size()));
 }
 
 }  // namespace filter_dialog_test
