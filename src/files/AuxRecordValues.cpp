@@ -171,6 +171,10 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
       const std::optional<double> given = StrictRealText(value);
       const std::optional<double> shown = StrictRealText(TrimBlankView(PresentText(object, *field)));
       fault = given && shown && *given != *shown;
+      if (fault && loggedRefusals) {
+        loggedRefusals->push_back(p);
+        fault = false;
+      }
     }
     if (!wasRefused && old != PresentText(object, *field)) taken.Note(object, field->FieldType, field->Location, old);
     if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value);

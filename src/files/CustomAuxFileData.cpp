@@ -544,9 +544,9 @@ class TAuxReader {
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
     if (SlipsFail()) {
-      // A whole-number field that drops its number without a word refuses the whole record:
-      // what it took is put back, and an object made for it goes again. A value the object's
-      // setter refuses is logged, and the rest of the record stands.
+      // A value the object refuses is logged (a whole-number field that shows another number
+      // than it was given counts as refused), and the rest of the record stands; an object
+      // made for a refused record goes again.
       std::vector<int> loggedRefusals;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,

@@ -208,7 +208,8 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
        "ProcessAuxFile: File missing.aux not found"},
       {"LoadState before SaveState", true, "LoadState", {}, "LoadState: State hasn't been previously stored."},
       {"a loader failure is answered, not swallowed", true, "ProcessAuxFile", {S("failing.aux")},
-       "ProcessAuxFile: Error in script action validation: Unknown script command \"NoSuchCommand\"."},
+       "ProcessAuxFile: Error in script action validation: " + (folder_ / "failing.aux").string() +
+           ", line 3: Unknown script command \"NoSuchCommand\"."},
   };
   for (const RowCase& row : rows) {
     SCOPED_TRACE(row.What);
@@ -217,9 +218,9 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
     EXPECT_EQ(Error(row.Member, row.Arguments), row.Expected);
   }
   EXPECT_EQ(test::ReadFileText(existing), "keep");
-  // The multiple change went on past the missing object.
-  EXPECT_NEAR(std::stod(LoadMW(1)), 11.0, 1e-4);
-  EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
+  // The multiple change with a missing object changed none.
+  EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
+  EXPECT_NEAR(std::stod(LoadMW(3)), 30.0, 1e-4);
 }
 
 TEST_F(AutomationTest, ReadsGiveTheirArraysAndAFlatReadItsCounts) {

@@ -61,6 +61,9 @@ const std::vector<TReader>& Readers() {
        [](const std::string& f) { return "TSImportDynamicData(\"" + f + "\", GE)"; }},
       {"DATA", "bad.aux", [] { return kGenRecord; }, [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
       {"DATA Bus", "bad.aux", [] { return kBusRecord; }, [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
+      {"SetData Bus", "set.aux",
+       [] { return std::string("SCRIPT\n{\nSetData(Bus, [BusNum, ZoneNum], [5, 1]);\n}\n"); },
+       [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
       {"SetData Branch", "set.aux",
        [] {
          return std::string(
@@ -130,9 +133,10 @@ const std::vector<TRow>& Rows() {
       {"DATA", "1e39", "2, \"1\", 163, 300", "163", "1e39", "GenMW"},
       {"DATA", "1e16", "2, \"1\", 163, 300", "163", "1e16", "GenMW"},
       {"DATA Bus", "fraction", "5, 1, \"BUS 5\"", "5, 1,", "5, 7.9,", "ZoneNum"},
-      {"DATA Bus", "negative", "5, 1, \"BUS 5\"", "5, 1,", "5, -3,", "ZoneNum"},
       {"DATA Bus", "word", "5, 1, \"BUS 5\"", "5, 1,", "5, north,", "ZoneNum"},
       {"SetData Branch", "word", "SetData(Branch", "\"Closed\"", "\"Ajar\"", "LineStatus"},
+      {"SetData Bus", "negative", "SetData(Bus", "[5, 1]", "[5, -3]", "ZoneNum"},
+      {"SetData Bus", "fraction", "SetData(Bus", "[5, 1]", "[5, 7.9]", "ZoneNum"},
       {"DATA", "short", "2, \"1\", 163, 300", "163, 300", "163", "header names 4 fields"},
       {"DATA", "long", "2, \"1\", 163, 300", "163, 300", "163, 300, 77", "header names 4 fields"},
       {"DATA", "NUL", "2, \"1\", 163, 300", "163", kNul, "GenMW"},

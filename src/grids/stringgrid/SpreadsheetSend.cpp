@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdio>
 #include <cerrno>
+#include <csignal>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -183,6 +184,14 @@ bool WriteWorkbookFile(const TKySpreadsheetBook& book, const std::string& fileNa
   }
   errno = 0;
   const lxw_error closed = workbook_close(wb);
+  // The library does not check its own scratch files: a write past the file size limit
+  // (SIGXFSZ is held back while the safe write runs) would leave a workbook cut short.
+  sigset_t pending;
+  ::sigemptyset(&pending);
+  if (::sigpending(&pending) == 0 && ::sigismember(&pending, SIGXFSZ) == 1) {
+    errorText = std::string("the file size limit was reached (") + std::strerror(EFBIG) + ")";
+    return false;
+  }
   if (closed != LXW_NO_ERROR) {
     const int reason = errno;
     errorText = lxw_strerror(closed);
