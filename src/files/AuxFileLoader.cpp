@@ -1,5 +1,7 @@
 #include "files/AuxFileLoader.h"
 
+#include "foundation/FieldNumbers.h"
+
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -192,7 +194,7 @@ bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_vie
   errorText.clear();
   if (parsed) return RunScriptStatements(model, statements, log, errorText);
   if (log) {
-    errorText = LogText(kHolderUnit, "KYS_Log_Errorinscriptstatementsdefinition") + parseError;
+    errorText = LogText(kHolderUnit, "KYS_Log_Errorinscriptstatementsdefinition") + PrintableMessageText(parseError);
     Log(log, errorText);
   }
   return false;

@@ -251,7 +251,14 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     AddMessageToLog(text, true);
     if (!result.ErrorText.empty()) AddMessageToLog(UTF8ToWide(result.ErrorText), true);
     if (!request.Unattended) KyMessageDlg(text, KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
-    errorText = WideToUTF8(text) + (result.ErrorText.empty() ? std::string() : ": " + result.ErrorText);
+    // The reader's reason in place of the general words, then what became of the case.
+    if (result.ErrorText.empty()) {
+      errorText = WideToUTF8(text);
+    } else {
+      errorText = "The case file could not be read: " + result.ErrorText;
+      if (errorText.back() != '.') errorText += '.';
+      errorText += " The present case is kept.";
+    }
     return false;
   }
   caseFileName_ = path;
@@ -856,6 +863,7 @@ std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
   std::error_code ec;
   const std::string extension = UpperExtension(path);
   // The message as it stands, then the reason, so that the client can tell what went wrong.
+  if (fs::is_directory(path, ec)) return failed + " \"" + path + "\" is a folder, not a case file.";
   if (!fs::is_regular_file(path, ec)) return failed + " The file \"" + path + "\" does not exist.";
   if (extension != ".KYB" && extension != ".RAW")
     return failed + " \"" + path + "\" is neither a case file (.kyb) nor a RAW file (.raw).";
@@ -883,9 +891,14 @@ std::string TKyCaseSession::SaveCaseForAutomation(const std::string& fileName, c
   if (modes_.ValidateCase(*ps).Errors > 0) AddMessageToLog(Log("KYS_Log_WarningCaseHasValidationErrors"), true);
   std::uint8_t fileType = *type;
   std::string error;
-  if (!SaveCaseFile(fileType, name, *ps, &error))
-    return WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:1")) + name +
-           WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:2"));
+  if (!SaveCaseFile(fileType, name, *ps, &error)) {
+    // The reason the writer gave (a folder that does not exist, a file where a folder should
+    // be, a full disk) follows the message.
+    std::string said = WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:1")) + name +
+                       WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:2"));
+    if (!error.empty()) said += " " + error;
+    return said;
+  }
   ps->SetModified(false);
   return {};
 }

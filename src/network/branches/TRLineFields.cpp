@@ -954,6 +954,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
   TYBus* yBus = CaseYBus();
   switch (ft) {
     case LineStatus: {
+      if (!StatusTextIsKnown(value)) return 0;
       const std::uint8_t status = IsClosedText(value) ? KyBranchStatusClosed : KyBranchStatusOpen;
       // The status shown: a branch open at one end only shows (and stays) closed.
       if ((status == KyBranchStatusClosed) == !IsOpen()) return 1;
