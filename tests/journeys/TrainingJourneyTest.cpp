@@ -174,7 +174,8 @@ class TrainingJourney : public test::JourneyTestCase {
   // "Time Step Simulation..." brings the window back with its controls free, then "Nim
   // Results >" and its "Score and Send Results To Excel", each as a click finds them.
   // The bundled scoring workbook, which the program wrote, holds the scores itself: a sheet
-  // per custom result table with the table's rows, its Summary kept; no second workbook.
+  // per custom result table with the table's rows, its Summary kept, the sheet Score; no
+  // second workbook.
   ::testing::AssertionResult ScoredIntoTheWorkbook() {
     const fs::path book = folder_ / "ieee14_training.xls";
     std::vector<TXlsxSheet> sheets;
@@ -182,9 +183,13 @@ class TrainingJourney : public test::JourneyTestCase {
     if (!ReadXlsxSheets(book.string(), sheets, error)) return ::testing::AssertionFailure() << error;
     for (const fs::path& other : {folder_ / "ieee14_training Results.xlsx", folder_ / "ieee14_training Results 2.xlsx"})
       if (fs::exists(other)) return ::testing::AssertionFailure() << other << " was written";
-    bool summary = false;
-    for (const TXlsxSheet& sheet : sheets) summary = summary || sheet.Name == "Summary";
+    bool summary = false, score = false;
+    for (const TXlsxSheet& sheet : sheets) {
+      summary = summary || sheet.Name == "Summary";
+      score = score || sheet.Name == "Score";
+    }
     if (!summary) return ::testing::AssertionFailure() << "the workbook lost its Summary";
+    if (!score) return ::testing::AssertionFailure() << "the workbook has no sheet Score";
     for (const TKyCustomResultTable& table : ScoringResultTables(Points())) {
       const auto at = std::find_if(sheets.begin(), sheets.end(), [&](const TXlsxSheet& s) { return s.Name == table.SheetName; });
       if (at == sheets.end()) return ::testing::AssertionFailure() << "no sheet " << table.SheetName;
@@ -654,13 +659,13 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   EXPECT_TRUE(ScoredIntoTheWorkbook());
   EXPECT_TRUE(sink_.boxes.empty());
   EXPECT_EQ(ScoreShown(form), shown);
-  // The results workbook holds the same score on its sheet "Summary".
+  // The scoring workbook holds the same score on its sheet "Score".
   std::vector<TXlsxSheet> sheets;
   std::string error;
-  ASSERT_TRUE(ReadXlsxSheets((folder_ / "ieee14_training Results.xlsx").string(), sheets, error)) << error;
+  ASSERT_TRUE(ReadXlsxSheets((folder_ / "ieee14_training.xls").string(), sheets, error)) << error;
   std::map<std::string, std::vector<std::string>> summary;
   for (const TXlsxSheet& sheet : sheets)
-    if (sheet.Name == "Summary")
+    if (sheet.Name == "Score")
       for (const std::vector<std::string>& row : sheet.Rows)
         if (!row.empty()) summary[row[0]] = row;
   ASSERT_EQ(summary.count("Total"), 1u);

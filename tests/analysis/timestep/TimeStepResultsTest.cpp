@@ -603,9 +603,12 @@ TEST_F(ResultsArchiveTest, ScoringWritesAWorkbookOfPlainValuesAgainWholeWithTheS
     for (const TXlsxSheet& sheet : sheets) names.push_back(sheet.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Zone Timepoint Custom Results", "Line Timepoint Custom Results",
                                                "Bus Timepoint Custom Results", "Area Timepoint Custom Results",
-                                               "Summary", "Gen  Timepoint Custom Results"}))
+                                               "Summary", "Gen  Timepoint Custom Results", "Score"}))
         << run;
-    ASSERT_EQ(sheets.size(), 6U);
+    ASSERT_EQ(sheets.size(), 7U);
+    // The score's sheet, written again by each scoring (never a second one).
+    ASSERT_FALSE(sheets[6].Rows.empty());
+    EXPECT_EQ(sheets[6].Rows[0].at(0), "Scoring workbook");
     // The workbook's own cells as they were, the number still a number.
     ASSERT_GE(sheets[4].Rows.size(), 2U);
     EXPECT_EQ(sheets[4].Rows[0], (std::vector<std::string>{"Bus voltage", "within 0.95 and 1.10 pu"}));
