@@ -436,7 +436,7 @@ TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeep
   ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
   std::map<std::string, std::string> serial;
   for (const auto& r : set.Records()) serial[r->GetName()] = result(*r);
-  // Each worker has done a few of its contingencies (any thread: a done record is released).
+  // Each worker has done a few of its contingencies (a done record is released).
   auto bothWorkersBusy = [&set] {
     if (set.GetSolvedCount() < 1) return false;
     for (int worker : {1, 2}) {
@@ -457,16 +457,18 @@ TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeep
   };
   std::string message;
   ASSERT_TRUE(TCTGOptions::setThread(2, message)) << message;
-  for (const bool automation : {false, true}) {
+  for (const bool automation : {true, false}) {
     SCOPED_TRACE(automation ? "automation Cancel" : "window Abort");
+    set.ClearAllResults();
     if (automation) {
-      // The bus thread's Cancel while the call runs.
+      // The bus thread's Cancel while the call runs, once the run has solved a few (the
+      // counter alone: the workers' lists are the run's to write until they start).
       const std::uint8_t runMode = GetScriptRunMode();
       SetScriptRunMode(KyScriptRunAutomation);
       SetScriptAbortState(KyScriptRunning);
       std::atomic<bool> done{false};
       std::thread cancel([&] {
-        while (!done && !bothWorkersBusy()) std::this_thread::yield();
+        while (!done && set.GetSolvedCount() < 20) std::this_thread::yield();
         SetScriptAbortState(KyScriptAbortRequested);
       });
       EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n"));
