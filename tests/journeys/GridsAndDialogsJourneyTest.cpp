@@ -312,6 +312,7 @@ TEST_F(GridsAndDialogsJourney, TheLimitMonitoringWindowSavesAndLoadsTheMonitored
       timer->deleteLater();
       offered = dialog->nameFilters();
       dialog->selectNameFilter(offered.value(1));
+      Picture(*dialog, "MonitoredElementsFileDialog");
       // The name typed into the dialog's name box, as a user types it.
       if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->setText(QString::fromStdString(name));
