@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -212,11 +213,21 @@ TOlderTextRecordReader& OlderTextReader() {
   return reader;
 }
 
+std::map<int, TOlderTextRecordReader>& OlderTextKindReaders() {
+  static std::map<int, TOlderTextRecordReader> readers;
+  return readers;
+}
+
 }  // namespace
 
 void SetOlderTextRecordReader(TOlderTextRecordReader reader) {
   const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
   OlderTextReader() = std::move(reader);
+}
+
+void SetOlderTextKindReader(int kind, TOlderTextRecordReader reader) {
+  const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
+  OlderTextKindReaders()[kind] = std::move(reader);
 }
 
 bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
@@ -236,7 +247,8 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
       TOlderTextRecordReader reader;
       {
         const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
-        reader = OlderTextReader();
+        const auto own = OlderTextKindReaders().find(kind);
+        reader = own != OlderTextKindReaders().end() ? own->second : OlderTextReader();
       }
       auto* ps = dynamic_cast<TPowerSystem*>(model);
       if (!reader || !ps) {
