@@ -7,7 +7,7 @@
 namespace ky {
 
 const TTxClassInfo& TTxSwitchedShuntObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdSwitchedShunt, "TXSwitchedShuntObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdSwitchedShunt, "TXSwitchedShuntObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
