@@ -131,6 +131,16 @@ void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question);
 // Items another part of the program appends to the selection menu at each popup, after the
 // window's own: Append adds them (commands from TNWin::CmdFirstAddedCommand on) and may show
 // or hide the window's items for the selection; Run runs one of its commands.
+// The target marker of a flight, in world units: a dashed circle of the radius about the
+// target, the corner brackets of the circumscribed square and a cross through the target,
+// their arms an eighth of the radius. Segments are x1, y1, x2, y2.
+struct TFlightTargetMarker {
+  double X = 0, Y = 0, Radius = 0;
+  std::vector<std::array<double, 4>> Brackets;
+  std::vector<std::array<double, 4>> Cross;
+};
+TFlightTargetMarker FlightTargetMarker(double x, double y, double radius);
+
 struct TOnelineSelectionMenuAddition {
   std::function<void(TNWin& window, std::vector<TOnelineMenuItem>& items)> Append;
   std::function<void(TNWin& window, int command)> Run;
