@@ -438,11 +438,13 @@ int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, 
                                                 "TShuntAnaGenericObject"};
   if (kind < 1 || kind > 3) return 0;
   const char* fieldKind = kFieldKinds[kind - 1];
+  // Copies: the keys may be a field's own, which the first match rewrites.
+  const std::string from(oldID), to(newID);
   int changed = 0;
   Objects().ForEach([&](TScreenObject* object) {
     auto* field = dynamic_cast<TGLSAnaGenericObject*>(object);
     if (field && field->Class().InheritsFromNamed(fieldKind) &&
-        field->ChangeDeviceKey(busNumber, newBusNumber, std::string(newID), std::string(oldID)))
+        field->ChangeDeviceKey(busNumber, newBusNumber, to, from))
       ++changed;
   });
   if (changed) BuildKeyIndexIfPresent();
