@@ -778,6 +778,10 @@ TNWin* TNWin::EndRelink() {
   return this;
 }
 
+void TNWin::ResetAnimatedFlowOffsets() {
+  objects_->ForEach([](TScreenObject* o) { o->ResetAnimatedFlowOffsets(); });
+}
+
 void TNWin::RelinkAllObjects() {
   Relinking = true;
   objects_->ForEach([](TScreenObject* o) { o->LinkObject(); });

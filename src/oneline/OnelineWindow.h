@@ -715,6 +715,8 @@ class TNWin : public TBWin {
   virtual int FitMarginRight() const { return 0; }
   // Links every object to its record, with Relinking set meanwhile.
   virtual void RelinkAllObjects();
+  // Every object puts its animated flow symbols back where they start.
+  void ResetAnimatedFlowOffsets();
   virtual void AfterMouseDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
                               int /*py*/) {}
   // A press while an insert tool is armed: true when the tool took it and the ordinary

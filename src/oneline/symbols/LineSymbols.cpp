@@ -84,6 +84,11 @@ void PutBody(std::vector<std::uint8_t>& out, const TLine& body, bool java) {
 
 }  // namespace
 
+void TMultiLineGenericObject::ResetAnimatedFlowOffsets() {
+  TBranchObject::ResetAnimatedFlowOffsets();
+  if (LineBody) LineBody->ResetAnimatedFlowOffsets();
+}
+
 double WrapFlowPhase(double phase, double spacing) {
   if (!(spacing > 0)) return 0;
   double p = std::fmod(phase, spacing);

@@ -88,6 +88,8 @@ class TMultiLineGenericObject : public TBranchObject {
   virtual std::vector<int> RemoveDuplicateVertices();
 
   TLine* GetLineBody() const { return LineBody.get(); }
+  // The symbol's own and its line body's.
+  void ResetAnimatedFlowOffsets() override;
   const TScreenObject* DrawingLine() const override { return LineBody.get(); }
   double GetX() const override;
   double GetY() const override;
