@@ -29,6 +29,7 @@
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVCurveForm.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "analysis/sensitivity/forms/LODFForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
@@ -173,6 +174,9 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The case's windows go with the case, whatever lets it go.
   previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });
   previousWaiting_ = SetKyCaseWindowWaitingCheck([this] { return CaseWindowWaiting(); });
+  // The open dialogs hear of every change of the case's data (a file read, a grid edit, an
+  // automation call) and fill their lists again.
+  caseChanges_ = KyListenToCaseChanges(this, [this] { NotifyDialogsOfModel(3); });
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -200,6 +204,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  KyStopCaseChanges(caseChanges_);
   FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));

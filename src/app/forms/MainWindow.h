@@ -61,6 +61,7 @@ class TKyRibbon;
 class TKySolEnvOpt;
 class TKySolutionAbortWatch;
 class TKySolveStepDriver;
+class TKyCaseChangeResponder;
 class TKyObject;
 class IKyShortCutDiagrams;
 class IKyOnelineWindowObserver;
@@ -553,6 +554,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyDataModelList::TModelGoingHandler previousGoing_;
   TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
+  std::shared_ptr<TKyCaseChangeResponder> caseChanges_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
   std::unique_ptr<QPrinter> printer_;            // made on first use
