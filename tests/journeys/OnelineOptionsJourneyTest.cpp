@@ -560,6 +560,11 @@ TEST_F(OnelineOptionsJourney, ANewBlinkingIntervalRestartsTheDiagramsBlinkTimer)
   QApplication::processEvents();
   EXPECT_TRUE(view->BlinkTimer().isActive());
   EXPECT_EQ(view->BlinkTimer().interval(), 300);
+  // As the program closes every diagram's blinking stops, and a later notice starts none.
+  window_->StopOnelineBlinking();
+  EXPECT_FALSE(view->BlinkTimer().isActive());
+  view->RestartBlinkTimer();
+  EXPECT_FALSE(view->BlinkTimer().isActive());
   SetOutageBlinking(false, start.Interval, start.Colour);
   QApplication::processEvents();
   EXPECT_FALSE(view->BlinkTimer().isActive());

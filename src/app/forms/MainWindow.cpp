@@ -74,6 +74,7 @@
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
@@ -653,6 +654,11 @@ void TKyMainWindow::ExitProgram(int exitCode) {
   QApplication::exit(exitCode);
 }
 
+void TKyMainWindow::StopOnelineBlinking() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* view = qobject_cast<TOnelineWidget*>(widget)) view->StopBlinking();
+}
+
 void TKyMainWindow::ApplyAutoSaveInterval() {
   const int minutes = TTesEnvironmentOptions::getSEOAutoSaveIntervalMinutes();
   if (minutes > 0) autoSave_->start(minutes * 60000);
@@ -670,6 +676,7 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  StopOnelineBlinking();
   // The options as the user leaves them, with the window's placement.
   if (settings_) SaveOptions();
   SaveWindowPlacement();

@@ -405,6 +405,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
   void RefreshTitle();
+  // The program closes: the blink timer of every diagram window stops.
+  void StopOnelineBlinking();
 
  protected:
   friend void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program);

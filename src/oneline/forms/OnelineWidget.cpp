@@ -362,10 +362,15 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
 }
 
 void TOnelineWidget::UpdateBlinkTimer() {
-  if (!blinker_->WantsBlinkTimer())
+  if (blinkingStopped_ || !blinker_->WantsBlinkTimer())
     blinkTimer_.stop();
   else if (!blinkTimer_.isActive())
     blinkTimer_.start();
+}
+
+void TOnelineWidget::StopBlinking() {
+  blinkingStopped_ = true;
+  blinkTimer_.stop();
 }
 
 void TOnelineWidget::RestartBlinkTimer() {

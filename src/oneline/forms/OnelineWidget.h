@@ -90,6 +90,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void UpdateBlinkTimer();
   // The blinking settings changed: the timer starts again with the present interval.
   void RestartBlinkTimer();
+  // The program ends: the blink timer stops for good.
+  void StopBlinking();
   const QTimer& BlinkTimer() const { return blinkTimer_; }
   void SetCursor(TNWin& window, TOnelineCursor cursor) override;
   void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
@@ -138,6 +140,7 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
 
   TNWin& window_;
   std::optional<TFlightTargetMarker> flightMarker_;
+  bool blinkingStopped_ = false;
   std::int32_t flightMarkerColour_ = 0;
   void BlinkTick();
 
