@@ -727,8 +727,13 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_GT(busPixels, 30) << expected.name().toStdString();
   Snapshot("three_d_ieee30" + ratio);
 
-  // A left click on the breaker where the scene shows it sends its branch's open event.
+  // A left click on the breaker where the scene shows it sends its branch's open event (the
+  // value stacks, on by default, stand in front of it from this camera: they are turned off,
+  // as the stacks dialog does).
   TOGLScene& scene = view->Scene();
+  for (int k = 0; k < dynamic_cast<TOGLOneline&>(scene).CylinderOptions.Count(); ++k)
+    dynamic_cast<TOGLOneline&>(scene).CylinderOptions.Option(k)->Enabled = false;
+  view->RenderNow();
   const double dpr = view->devicePixelRatioF();
   QPoint at;
   double best = 1e300;
