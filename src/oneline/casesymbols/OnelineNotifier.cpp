@@ -65,11 +65,7 @@ void Rekey(TKyObject* device, int busNumber, const std::string* id) {
     change.OldID = symbol->DeviceID;
     change.NewBus = busNumber;
     change.NewID = id ? *id : symbol->DeviceID;
-    if (!symbol->MatchesRecord(change)) {
-      symbol->DeviceNumber = busNumber;
-      if (id) symbol->DeviceID = CutDeviceID(*id);
-      symbol->LinkObject();
-    }
+    if (!symbol->MatchesRecord(change)) symbol->LinkByNumberAndID(busNumber, change.NewID);
     if (symbol->IsAnchored() && symbol->Window)
       if (TBusObject* bus = FirstBusSymbolOfNumber(*symbol->Window, busNumber)) symbol->AttachToAnchor(bus, true);
     if (symbol->Window) symbol->Window->Modified = true;

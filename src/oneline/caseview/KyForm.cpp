@@ -236,8 +236,8 @@ void TKyForm::SetOnelineFileName(std::string_view name) {
   FileName = UTF8ToWide(bare);
   const auto* system = dynamic_cast<const TPowerSystem*>(CaseModelReference());
   const std::string caseName = system ? system->GetModelName() : std::string();
-  std::string identifier = MakeOnelineIdentifier(caseName, bare);
-  if (IdentifierTaken(*this, identifier)) {
+  std::string identifier;
+  if (FindWindowWithIdentifier(identifier)) {
     const std::string base = AsciiUpperText(bare);
     for (int counter = 1; counter <= 999; ++counter) {
       std::string number = std::to_string(counter);
