@@ -272,7 +272,6 @@ void TOnelineWidget::BlinkTick() {
   update();
 }
 
-const QWidget* TOnelineWidget::HintWindow() const { return hintWindow_; }
 
 void TOnelineWidget::HideHint() {
   hintHideTimer_.stop();

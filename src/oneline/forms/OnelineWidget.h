@@ -50,8 +50,6 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // Forms kept over world boxes of the diagram (they follow every zoom and pan).
   TManagedWindowList& ManagedWindows() { return managedWindows_; }
   TOnelineBlinker& Blinker() { return *blinker_; }
-  // The window the hints show in (made at the first hint; null before).
-  const QWidget* HintWindow() const;
   void HideHint();
 
   // The picture of the whole view as the screen shows it, without handles.

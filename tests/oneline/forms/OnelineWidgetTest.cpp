@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -546,7 +547,10 @@ TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHide
   settings.HideHintDelay = 150;
   settings.MaxHintWidth = 120;
   window->ShowHintAt(u"Bus 7 (Seven) 138 kV\r\nMW 104.25 Mvar 33.10 and a long tail of words to wrap", 90, 40);
-  const QWidget* hint = shown.widget.HintWindow();
+  // The hint is the widget's tool-tip window.
+  const QWidget* hint = nullptr;
+  for (const QLabel* label : shown.widget.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->windowFlags().testFlag(Qt::ToolTip)) hint = label;
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(hint->isVisible());
   const QRect box = hint->frameGeometry();
