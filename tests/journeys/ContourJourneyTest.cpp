@@ -709,7 +709,8 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   view->RenderNow();
   // The branches' flow symbols move along their lines from frame to frame (the view animates
   // while the window animates its flows).
-  EXPECT_TRUE(view->IsAnimated());
+  const QList<QTimer*> timers = view->findChildren<QTimer*>();
+  EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); }));
   EXPECT_GT(flowing->ArrowStyle, 0);
   view->AnimateFrame(0.03);
   const double phase = flowing->ArrowOffset;

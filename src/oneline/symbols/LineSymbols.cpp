@@ -1230,14 +1230,14 @@ void TMSLineGenericObject::GetSectionFractions(std::vector<double>& fractions) c
   fractions.push_back(1.0);
 }
 
-void TMSLineGenericObject::AutoInsertMSLinePie(double fraction, double size) {
+TScreenObject* TMSLineGenericObject::AutoInsertMSLinePie(double fraction, double size) {
   TKyFormGeneric* window = GenericWindow();
-  if (!window || !LineBody) return;
+  if (!window || !LineBody) return nullptr;
   if (!(size > 0)) size = window->GetMultiSectionLineDefaultPieSize(*this);
-  if (!(size > 0)) return;
+  if (!(size > 0)) return nullptr;
   double x = 0, y = 0, dx = 0, dy = 0;
   LineBody->GetPointAtFraction(fraction, x, y, dx, dy);
-  window->InsertMultiSectionLinePie(*this, x, y, size);
+  return window->InsertMultiSectionLinePie(*this, x, y, size);
 }
 
 void TMSLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
