@@ -171,6 +171,7 @@ TEST(OnelineWidgetTest, AFlightsTargetMarkerIsPaintedOverTheViewUntilTheNextPres
   for (const auto& [x, y] : {std::pair{34, 34}, {66, 34}, {34, 66}, {50, 50}})
     EXPECT_TRUE(red(window->XToPixel(x), window->YToPixel(y))) << x << " " << y;
   EXPECT_FALSE(red(window->XToPixel(60), window->YToPixel(60)));  // inside the circle, off the cross
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/FlightMarker.png");
   QTest::mouseClick(&shown.widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   ASSERT_TRUE(WaitFor([&] { return !red(window->XToPixel(66), window->YToPixel(66)); }));
 
