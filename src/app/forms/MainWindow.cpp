@@ -29,6 +29,7 @@
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVCurveForm.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "analysis/sensitivity/forms/LODFForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
@@ -73,6 +74,7 @@
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
@@ -175,6 +177,9 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The case's windows go with the case, whatever lets it go.
   previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });
   previousWaiting_ = SetKyCaseWindowWaitingCheck([this] { return CaseWindowWaiting(); });
+  // The open dialogs hear of every change of the case's data (a file read, a grid edit, an
+  // automation call) and fill their lists again.
+  caseChanges_ = KyListenToCaseChanges(this, [this] { NotifyDialogsOfModel(3); });
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -202,6 +207,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  KyStopCaseChanges(caseChanges_);
   FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
@@ -653,6 +659,11 @@ void TKyMainWindow::ExitProgram(int exitCode) {
   QApplication::exit(exitCode);
 }
 
+void TKyMainWindow::StopOnelineBlinking() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* view = qobject_cast<TOnelineWidget*>(widget)) view->StopBlinking();
+}
+
 void TKyMainWindow::ApplyAutoSaveInterval() {
   const int minutes = TTesEnvironmentOptions::getSEOAutoSaveIntervalMinutes();
   if (minutes > 0) autoSave_->start(minutes * 60000);
@@ -670,6 +681,7 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  StopOnelineBlinking();
   // The options as the user leaves them, with the window's placement.
   if (settings_) SaveOptions();
   SaveWindowPlacement();

@@ -62,6 +62,7 @@ class TKySolEnvOpt;
 class TKyQuickAccessDialog;
 class TKySolutionAbortWatch;
 class TKySolveStepDriver;
+class TKyCaseChangeResponder;
 class TKyObject;
 class IKyShortCutDiagrams;
 class IKyOnelineWindowObserver;
@@ -417,6 +418,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
   void RefreshTitle();
+  // The program closes: the blink timer of every diagram window stops.
+  void StopOnelineBlinking();
 
  protected:
   friend void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program);
@@ -568,6 +571,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyDataModelList::TModelGoingHandler previousGoing_;
   TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
+  std::shared_ptr<TKyCaseChangeResponder> caseChanges_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
   std::unique_ptr<QPrinter> printer_;            // made on first use

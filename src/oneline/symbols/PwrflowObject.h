@@ -81,6 +81,7 @@ class TBasicPwrflowObject : public TGraphicObject {
   virtual bool IsFacilitySymbol() const { return true; }
   // The phases follow the spacing (creation, reading, resizing).
   virtual void UpdateSizes();
+  void ResetAnimatedFlowOffsets() override;
 
   // ---- Answers to inherited queries ----
   bool IsCaseBound() const override { return true; }

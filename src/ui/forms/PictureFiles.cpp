@@ -219,8 +219,9 @@ int TKySvgPicture::metric(PaintDeviceMetric metric) const {
   return KyPictureMetric(metric, size_, 32, *this, QPaintDevice::metric(metric));
 }
 
-bool WriteSvgPicture(const std::string& fileName, QSize size, const std::function<void(QPainter&)>& paint,
-                     std::string& errorText) {
+bool DrawSvgPicture(QSize size, const std::function<void(QPainter&)>& paint, QByteArray& document,
+                    std::string& errorText) {
+  document.clear();
   TKySvgPicture svg(size);
   QPainter painter;
   if (!painter.begin(&svg)) {
@@ -229,7 +230,16 @@ bool WriteSvgPicture(const std::string& fileName, QSize size, const std::functio
   }
   paint(painter);
   painter.end();
-  return WriteFileSafely(fileName, svg.Text().toStdString(), errorText);
+  document = svg.Text().toUtf8();
+  return true;
+}
+
+bool WriteSvgPicture(const std::string& fileName, QSize size, const std::function<void(QPainter&)>& paint,
+                     std::string& errorText) {
+  QByteArray document;
+  if (!DrawSvgPicture(size, paint, document, errorText)) return false;
+  return WriteFileSafely(fileName, std::string_view(document.constData(), static_cast<std::size_t>(document.size())),
+                         errorText);
 }
 
 QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& paint) {
