@@ -314,9 +314,12 @@ bool MenuObjectStillShown(const TNWin* window, const TScreenObject* object) {
 }
 
 int WindowMenuMode(const TNWin& window) {
-  if (window.IsEditMode()) return KyMenuModeEdit;
+  // The program in Run or Real-Time mode offers no drawing commands, whatever mode a window
+  // was last drawn in.
   const TAppSubModeRecord* submode = KyCurrentAppSubModeRecord();
-  return submode && submode->Mode == KyAppModeRealTime ? KyMenuModeRealTime : KyMenuModeRun;
+  if (submode && submode->Mode == KyAppModeRealTime) return KyMenuModeRealTime;
+  if (submode && submode->Mode == KyAppModeRun) return KyMenuModeRun;
+  return window.IsEditMode() ? KyMenuModeEdit : KyMenuModeRun;
 }
 
 void PopupSymbolMenu(TNWin& window, const TScreenObject& symbol, std::vector<TKyCaseMenuItem> items, int px, int py) {
