@@ -410,7 +410,7 @@ QWidget* TTSMainFrm::BuildSimulationControlPage(QWidget* runControls) {
 
   auto* events = Group("Transient Stability Events List", page, "groupEvents");
   auto* eventsLayout = new QVBoxLayout(events);
-  eventsLayout->addWidget(new QLabel(QStringLiteral("The below list shows the trasient stability faults and other events."), events));
+  eventsLayout->addWidget(new QLabel(QStringLiteral("The below list shows the transient stability faults and other events."), events));
   eventGrid_ = std::make_unique<TKyTSEventInputGrid>(&setup_.Case(), setup_.Solution().Events(), 100);
   eventGrid_->AfterConstruction();
   eventGrid_->OpenEventDialog = [this](TTSEventObject* event) {
@@ -870,7 +870,7 @@ QWidget* TTSMainFrm::BuildSummaryPage(QWidget* parent) {
   useFilters->setObjectName(QStringLiteral("checkTimeResultsUseAreaZoneFilters"));
   auto* speed = new QGroupBox(QStringLiteral("Display Angular Speed in"), display);
   QButtonGroup* speedGroup =
-      RadioGroup(speed, "radioDisplayWAbsolute", {"Deviation from Syncronous Speed", "Absolute Speed"}, 2);
+      RadioGroup(speed, "radioDisplayWAbsolute", {"Deviation from Synchronous Speed", "Absolute Speed"}, 2);
   auto* hertz = new QGroupBox(QStringLiteral("Display Angular Speed in  "), display);
   QButtonGroup* hertzGroup = RadioGroup(hertz, "radioDisplayGenSpeedInHz", {"Rad/s", "Cycle/s (hertz)"}, 2);
   displayLayout->addWidget(angles, 0, 0);

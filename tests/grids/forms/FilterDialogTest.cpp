@@ -134,6 +134,15 @@ TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
   EXPECT_EQ(user->Condition(0)->GetText(0), "Tall");
   EXPECT_FALSE(user->InError());
   EXPECT_EQ(dialog.cbFilterName->currentText(), QStringLiteral("Tall"));
+  // The condition on the other filter reads as its box names it and is written with the
+  // file's keyword.
+  dialog.LoadFilter(user);
+  EXPECT_EQ(dialog.Row(0)->cbFieldType->currentText(), QStringLiteral("Use Another Filter"));
+  TFilter written(&Bus(), "");
+  ASSERT_TRUE(dialog.WriteFilter(written));
+  ASSERT_EQ(written.ConditionCount(), 1);
+  EXPECT_EQ(written.Condition(0)->SubDataLine(' ').rfind("_UseAnotherFilter meets", 0), 0U)
+      << written.Condition(0)->SubDataLine(' ');
 }
 
 TEST_F(FilterDialogTest, ACircularFilterShowsItsErrorAndFilterCannotCloseTheDialog) {
@@ -274,8 +283,10 @@ TEST_F(FilterDialogTest, TheOperatorListFollowsTheFieldsValueKind) {
   EXPECT_EQ(text.first, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 18, 19}));
   EXPECT_EQ(text.second, Shown(KyConditionOperatorDisplayText(KyOpStartsWith)));
   EXPECT_FALSE(row.labSense->isHidden()) << "text fields show the case-sensitive flag";
+  // The list names the condition on another filter as its box does; files keep the keyword.
   row.cbUseAnotherFilter->click();
-  EXPECT_EQ(row.cbFieldType->currentText(), Shown(KyUseAnotherFilterText));
+  EXPECT_EQ(row.cbFieldType->currentText(), QStringLiteral("Use Another Filter"));
+  EXPECT_EQ(row.cbFieldType->findText(Shown(KyUseAnotherFilterText)), -1);
   EXPECT_EQ(row.cbConditionType->count(), 2);
 }
 

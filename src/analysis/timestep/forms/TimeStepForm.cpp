@@ -196,7 +196,7 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   resultsPages_->setObjectName(QStringLiteral("ResultsPageControl1"));
   for (P page : {P::ResultsSummary, P::BindingLines, P::BindingInterfaces, P::BindingContingencies})
     resultsPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
-  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Sumary Matrix"));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Summary Matrix"));
   AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryList), QStringLiteral("Binding Line Summary List"));
   resultsPage_ = resultsPages_;
   mainPages_->addTab(resultsPage_, QStringLiteral("Results: Constraints"));
