@@ -857,6 +857,13 @@ QWidget* TTSMainFrm::BuildSummaryPage(QWidget* parent) {
     summaryEdits_[k]->setMinimumWidth(k == 0 ? 200 : 100);
     Row(summaryGrid, k, captions[k], summaryEdits_[k]);
   }
+  // The verdict the run's log line gives, whole (the machines that lost synchronism).
+  verdictEdit_ = ReadOnly(summary, "eStabilityVerdict");
+  verdictEdit_->setMinimumWidth(200);
+  auto* verdictLabel = new QLabel(QStringLiteral("Stability Verdict   "), summary);
+  verdictLabel->setBuddy(verdictEdit_);
+  summaryGrid->addWidget(verdictLabel, 4, 0);
+  summaryGrid->addWidget(verdictEdit_, 4, 1, 1, 2);
   summaryGrid->setColumnStretch(2, 1);
   layout->addWidget(summary);
 
