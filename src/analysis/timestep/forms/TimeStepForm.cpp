@@ -214,6 +214,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   nimAdminPage_ = BuildNimAdministratorPage();
   mainPages_->addTab(nimAdminPage_, QStringLiteral("Nim Administrator"));
   mainPages_->setTabVisible(mainPages_->indexOf(nimAdminPage_), false);
+  // The pages take the window's height beyond its controls; on a short window they shrink
+  // to a few rows of a grid before the run's buttons and fields give up any of theirs.
+  mainPages_->setMinimumHeight(fontMetrics().height() * 8);
   main->addWidget(mainPages_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
