@@ -25,6 +25,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "ui/forms/ReturnKyObject.h"
 
 namespace ky {
@@ -119,6 +120,14 @@ TEST_F(FilterDialogTest, SaveAsRefusesANameTakenInOtherLetterCaseAndAsksAgain) {
   ASSERT_NE(KyFilterList().FindByName(&Bus(), "Letters"), nullptr);
   EXPECT_EQ(dialog.ChosenFilter(), KyFilterList().FindByName(&Bus(), "Letters"));
   EXPECT_EQ(KyFilterList().FindByName(&Bus(), "High")->Condition(0)->SubDataLine(' '), "BusNomVolt > 100.00000");
+}
+
+// The title names the record kind as a user reads it, not by its name in files ("Gen").
+TEST_F(FilterDialogTest, TheTitleNamesTheRecordKindAsShown) {
+  TfrmFilter filter(nullptr, nullptr, &TGen::StaticClass(), KyFilterDialogModeFilter, 0, ps_.get());
+  EXPECT_EQ(filter.windowTitle(), QStringLiteral("Advanced Filters for Generator"));
+  TfrmFilter sort(nullptr, nullptr, &TGen::StaticClass(), KyFilterDialogModeSort, 0, ps_.get());
+  EXPECT_TRUE(sort.windowTitle().endsWith(QStringLiteral(" Generator"))) << sort.windowTitle().toStdString();
 }
 
 TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
