@@ -336,7 +336,7 @@ std::vector<TKyCaseMenuItem> TBusObject::MenuItems() {
   std::vector<TKyCaseMenuItem> items;
   TNWin* window = Window;
   if (!window) return items;
-  const bool run = WindowMenuMode(*window) != KyMenuModeEdit;
+  const bool run = !window->IsEditMode();
   TBus* bus = LinkedBus();
   const bool linked = bus != nullptr;
   // Each command asks for the bus again: the menu may outlive the record.

@@ -381,7 +381,7 @@ std::vector<TKyCaseMenuItem> TCaseDeviceSymbol<Base, Kind>::MenuItems() {
   std::vector<TKyCaseMenuItem> items;
   TNWin* window = this->Window;
   if (!window) return items;
-  const bool run = WindowMenuMode(*window) != KyMenuModeEdit;
+  const bool run = !window->IsEditMode();
   TKyObject* record = LinkedRecord();
   if constexpr (std::is_same_v<typename Kind::Record, TGen>) {
     items.push_back({"PowerObj", "KYS_PMI_GeneratorInformationDialog", [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
@@ -429,7 +429,7 @@ template <class Base, class Kind>
 void TCaseDeviceSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   TNWin* window = this->Window;
   if (!window) return;
-  const bool run = WindowMenuMode(*window) != KyMenuModeEdit;
+  const bool run = !window->IsEditMode();
   if (run && !std::is_same_v<typename Kind::Record, TGen>) {
     if (TKyObject* record = LinkedRecord()) CaseObjectUi().ShowRunModeDialog(*window, *record, {});
     return;

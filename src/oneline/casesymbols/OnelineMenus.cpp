@@ -314,12 +314,9 @@ bool MenuObjectStillShown(const TNWin* window, const TScreenObject* object) {
 }
 
 int WindowMenuMode(const TNWin& window) {
-  // The program in Run or Real-Time mode offers no drawing commands, whatever mode a window
-  // was last drawn in.
+  if (window.IsEditMode()) return KyMenuModeEdit;
   const TAppSubModeRecord* submode = KyCurrentAppSubModeRecord();
-  if (submode && submode->Mode == KyAppModeRealTime) return KyMenuModeRealTime;
-  if (submode && submode->Mode == KyAppModeRun) return KyMenuModeRun;
-  return window.IsEditMode() ? KyMenuModeEdit : KyMenuModeRun;
+  return submode && submode->Mode == KyAppModeRealTime ? KyMenuModeRealTime : KyMenuModeRun;
 }
 
 void PopupSymbolMenu(TNWin& window, const TScreenObject& symbol, std::vector<TKyCaseMenuItem> items, int px, int py) {

@@ -36,8 +36,8 @@ std::function<void(TNWin& window)>& KyConvertShapeToBusCommand();
 std::function<void(TNWin& window)>& KyConvertShapeToSubstationCommand();
 std::function<void(TNWin& window)>& KyConvertLineToACLineCommand();
 
-// The menu mode of the window: Real-Time or Run while the program's submode is one of those
-// modes, else Edit or Run as the window is drawn.
+// The menu mode of the window: Edit, else Real-Time while the program's submode is one of
+// Real-Time, else Run.
 int WindowMenuMode(const TNWin& window);
 
 // Pops up a symbol's menu (CaseObjectUi().PopupObjectMenu) without the shapefile fields item
