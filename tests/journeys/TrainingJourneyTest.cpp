@@ -983,6 +983,26 @@ TEST_F(TrainingJourney, TheTraineesWindowsStayInView) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size()) << name;
   }
+  // Its time and result fields keep the height they ask for, whole in view.
+  for (const char* name : {"LastResult", "edCurrentTime", "pbProgress"}) {
+    const QWidget* field = form->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(field, nullptr);
+    EXPECT_GE(field->height(), field->sizeHint().height()) << name;
+    EXPECT_EQ(field->visibleRegion().boundingRect().size(), field->size()) << name;
+  }
+  // The oneline shows its whole drawing, not a strip of it: every bus is in its view.
+  {
+    TKyForm& drawing = *KyOnelineHost()->Forms().front();
+    const QRect shown = oneline->widget()->rect();
+    int buses = 0;
+    drawing.Objects().ForEach([&](TScreenObject* o) {
+      if (!o->IsBusSymbol()) return;
+      ++buses;
+      const QPoint at(drawing.XToPixel(o->X), drawing.YToPixel(o->Y));
+      EXPECT_TRUE(shown.contains(at)) << at.x() << "," << at.y() << " outside " << shown.width() << "x" << shown.height();
+    });
+    EXPECT_EQ(buses, 14);
+  }
   const std::string size = std::to_string(work.width()) + "x" + std::to_string(work.height()) + "_x" +
                            std::to_string(static_cast<int>(screen.devicePixelRatio()));
   Snapshot("training_study_windows_" + size);

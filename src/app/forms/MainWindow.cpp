@@ -392,12 +392,17 @@ void TKyMainWindow::FitFormToClient(QWidget* form, double heightShare, double wi
 
 // ---- The case's windows ----
 
+void TKyMainWindow::KeepWithTheCase(QWidget* form) {
+  if (!form) return;
+  caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
+  if (std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end()) caseTools_.emplace_back(form);
+}
+
 void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
   if (!form) return;
   form->setAttribute(Qt::WA_DeleteOnClose, true);
-  caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
   // A tool that keeps one window shows the same window again.
-  if (std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end()) caseTools_.emplace_back(form);
+  KeepWithTheCase(form);
   const bool first = !form->isVisible();
   form->show();
   if (first) KeepOpenedWindowInView(form);
@@ -434,6 +439,9 @@ std::vector<QPointer<QWidget>> TKyMainWindow::WindowsOfTheCase() const {
     if (child->isWindow() && child != log_ && child->isVisible() && !child->isModal()) windows.emplace_back(child);
   for (QMdiSubWindow* frame : mdi_->subWindowList())
     if (frame->widget()) windows.emplace_back(frame->widget());
+  // The case onelines' frames, floating ones too.
+  if (const TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this))
+    for (const QPointer<QWidget>& frame : onelines->Frames()) windows.push_back(frame);
   return windows;
 }
 

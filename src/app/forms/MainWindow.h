@@ -71,6 +71,10 @@ class TNWin;
 class TfrmContingencyAnalysis;
 class TOnelineWidget;
 
+// The property of a window that goes into the work area when windows stop floating: it was
+// there when they started, or was opened while they floated where it would have gone there.
+inline constexpr const char* KyInAreaOutsideFloating = "kyInAreaOutsideFloating";
+
 // The texts as the list commands show them.
 std::vector<QString> ToQStrings(const std::vector<std::u16string>& texts);
 
@@ -91,6 +95,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
 
   // Shows a case tool window (freed when closed) and closes it when the case goes.
   void ShowCaseToolWindow(QWidget* form);
+  // A window of the case, shown or not, in the work area or floating: freed when the case
+  // goes and with the main window.
+  void KeepWithTheCase(QWidget* form);
   std::vector<QWidget*> CaseToolWindows() const;
   // The clock window (null when none) and the windows of a running simulation, which go
   // with the case.

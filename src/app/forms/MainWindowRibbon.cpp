@@ -1382,8 +1382,15 @@ void TKyMainWindow::SwitchFloatingWindows() {
     if (placed->isMaximized() || placed->isMinimized()) placed->showNormal();
     const QRect g = placed->geometry();
     dialog.Bounds = {g.left(), g.top(), g.width(), g.height()};
-    if (entering) SetFormWindowMode(form, 2, false);
-    else form->RestoreParentAndStyle();
+    // A window of the work area goes back into it when windows stop floating.
+    if (entering) {
+      form->setProperty(KyInAreaOutsideFloating, dialog.InMainBefore || form->property(KyInAreaOutsideFloating).toBool());
+      SetFormWindowMode(form, KyWindowModeFloating, false);
+    } else if (form->property(KyInAreaOutsideFloating).toBool()) {
+      SetFormWindowMode(form, KyWindowModeInContainer, false);
+    } else {
+      form->RestoreParentAndStyle();
+    }
     dialog.InMainAfter = form->IsInContainer();
     const TKyRect target = FloatingSwitchBounds(main, rememberedClientHeight, dialog, entering);
     form->PlacementWidget()->setGeometry(target.Left, target.Top, target.Width, target.Height);

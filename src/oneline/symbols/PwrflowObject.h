@@ -32,6 +32,7 @@ class TBasicPwrflowObject : public TGraphicObject {
 
   // The window as a generic case window (null for other windows).
   TKyFormGeneric* GenericWindow() const;
+  int GetRunModeHelpContext() const override { return KyHelpContextRunModeSymbol; }
 
   // ---- Record ----
   // The graphic object's record, then the device ID (3 bytes: length 0-2 and two

@@ -27,6 +27,7 @@
 #include "grids/MatrixGrids.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "ui/forms/ReturnKyObject.h"
 
 namespace ky {
@@ -123,6 +124,14 @@ TEST_F(FilterDialogTest, SaveAsRefusesANameTakenInOtherLetterCaseAndAsksAgain) {
   EXPECT_EQ(KyFilterList().FindByName(&Bus(), "High")->Condition(0)->SubDataLine(' '), "BusNomVolt > 100.00000");
 }
 
+// The title names the record kind as a user reads it, not by its name in files ("Gen").
+TEST_F(FilterDialogTest, TheTitleNamesTheRecordKindAsShown) {
+  TfrmFilter filter(nullptr, nullptr, &TGen::StaticClass(), KyFilterDialogModeFilter, 0, ps_.get());
+  EXPECT_EQ(filter.windowTitle(), QStringLiteral("Advanced Filters for Generator"));
+  TfrmFilter sort(nullptr, nullptr, &TGen::StaticClass(), KyFilterDialogModeSort, 0, ps_.get());
+  EXPECT_TRUE(sort.windowTitle().endsWith(QStringLiteral(" Generator"))) << sort.windowTitle().toStdString();
+}
+
 TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
   TFilter* high = AddFilter("High", {"BusNomVolt > 100"});
   TFilter* user = AddFilter("User", {"_UseAnotherFilter meets High"});
@@ -136,6 +145,15 @@ TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
   EXPECT_EQ(user->Condition(0)->GetText(0), "Tall");
   EXPECT_FALSE(user->InError());
   EXPECT_EQ(dialog.cbFilterName->currentText(), QStringLiteral("Tall"));
+  // The condition on the other filter reads as its box names it and is written with the
+  // file's keyword.
+  dialog.LoadFilter(user);
+  EXPECT_EQ(dialog.Row(0)->cbFieldType->currentText(), QStringLiteral("Use Another Filter"));
+  TFilter written(&Bus(), "");
+  ASSERT_TRUE(dialog.WriteFilter(written));
+  ASSERT_EQ(written.ConditionCount(), 1);
+  EXPECT_EQ(written.Condition(0)->SubDataLine(' ').rfind("_UseAnotherFilter meets", 0), 0U)
+      << written.Condition(0)->SubDataLine(' ');
 }
 
 TEST_F(FilterDialogTest, ACircularFilterShowsItsErrorAndFilterCannotCloseTheDialog) {
@@ -276,8 +294,10 @@ TEST_F(FilterDialogTest, TheOperatorListFollowsTheFieldsValueKind) {
   EXPECT_EQ(text.first, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 18, 19}));
   EXPECT_EQ(text.second, Shown(KyConditionOperatorDisplayText(KyOpStartsWith)));
   EXPECT_FALSE(row.labSense->isHidden()) << "text fields show the case-sensitive flag";
+  // The list names the condition on another filter as its box does; files keep the keyword.
   row.cbUseAnotherFilter->click();
-  EXPECT_EQ(row.cbFieldType->currentText(), Shown(KyUseAnotherFilterText));
+  EXPECT_EQ(row.cbFieldType->currentText(), QStringLiteral("Use Another Filter"));
+  EXPECT_EQ(row.cbFieldType->findText(Shown(KyUseAnotherFilterText)), -1);
   EXPECT_EQ(row.cbConditionType->count(), 2);
 }
 

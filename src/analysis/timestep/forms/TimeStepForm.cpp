@@ -207,7 +207,7 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   resultsPages_->setObjectName(QStringLiteral("ResultsPageControl1"));
   for (P page : {P::ResultsSummary, P::BindingLines, P::BindingInterfaces, P::BindingContingencies})
     resultsPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
-  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Sumary Matrix"));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Summary Matrix"));
   AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryList), QStringLiteral("Binding Line Summary List"));
   resultsPage_ = resultsPages_;
   mainPages_->addTab(resultsPage_, QStringLiteral("Results: Constraints"));
@@ -225,6 +225,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   nimAdminPage_ = BuildNimAdministratorPage();
   mainPages_->addTab(nimAdminPage_, QStringLiteral("Nim Administrator"));
   mainPages_->setTabVisible(mainPages_->indexOf(nimAdminPage_), false);
+  // The pages take the window's height beyond its controls; on a short window they shrink
+  // to a few rows of a grid before the run's buttons and fields give up any of theirs.
+  mainPages_->setMinimumHeight(fontMetrics().height() * 8);
   main->addWidget(mainPages_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();

@@ -451,7 +451,7 @@ TEST_F(TimeStepFormTest, ResultPagesShowTheBindingEntriesOfTheSolvedPoints) {
     int matrix;  // matrix columns; -1: none
   } pages[] = {{"Results Summary", 24, -1},           {"Binding Lines", 24, 2},
                {"Binding Interfaces", 24, 0},          {"Binding Contingencies", 24, 2},
-               {"Binding Line Sumary Matrix", 2, 2},  {"Binding Line Summary List", 3, -1}};
+               {"Binding Line Summary Matrix", 2, 2},  {"Binding Line Summary List", 3, -1}};
   ASSERT_EQ(results.count(), 6);
   for (int i = 0; i < 6; ++i) {
     const TPage& p = pages[i];
