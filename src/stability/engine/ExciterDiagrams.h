@@ -37,8 +37,8 @@ inline std::string TxDCExciterStageDiagram(int c, std::string_view te, std::stri
 // feedback may take). Saturation names the four values of the curve, comma-separated.
 inline std::string TxACExciterStageDiagram(int c, std::string_view saturation, std::string_view teKeys = {}) {
   return "sum sx " + std::to_string(c) + " 1\nint te " + std::to_string(c + 1) + " 1 T=Te " + std::string(teKeys) +
-         "\nfn fex " + std::to_string(c + 2) + " 1 \"VE FEX(Kc IFD/VE)\" uses=Kc\nfn vfe " + std::to_string(c + 1) +
-         " 2 flip \"VE (Ke + SE(VE)) + Kd IFD\" uses=Ke,Kd," + std::string(saturation) +
+         "\nfn fex " + std::to_string(c + 2) + " 1 \"VE FEX(IN)|IN = Kc IFD/VE\" uses=Kc\nfn vfe " + std::to_string(c + 1) +
+         " 2 flip \"VE (Ke + SE(VE))|+ Kd IFD\" uses=Ke,Kd," + std::string(saturation) +
          "\nwire sx te\nwire te fex \"VE\"\nwire te vfe\nwire vfe sx - \"VFE\"\n";
 }
 
