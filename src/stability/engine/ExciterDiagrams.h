@@ -11,9 +11,10 @@ namespace ky {
 
 // VT through the transducer 1/(1 + s TR) (straight in for an empty TR) into the sum with VREF,
 // then the sum with VS that the model's feedbacks enter (id "ev", column 3 of row 1). Ids vt,
-// tr, vref, e, vs, ev.
-inline std::string TxExciterFrontDiagram(std::string_view tr) {
-  std::string text = "in vt 0 1 \"VT\"\nin vref 1 0 \"VREF\"\nsum e 2 1\nin vs 2.45 0 \"VS\"\nsum ev 3 1\n";
+// tr, vref, e, vs (labelled Vs), ev.
+inline std::string TxExciterFrontDiagram(std::string_view tr, std::string_view vs = "VS") {
+  std::string text = "in vt 0 1 \"VT\"\nin vref 1 0 \"VREF\"\nsum e 2 1\nin vs 2.45 0 \"" + std::string(vs) +
+                     "\"\nsum ev 3 1\n";
   if (tr.empty())
     text += "wire vt e - \"VC\"\n";
   else
