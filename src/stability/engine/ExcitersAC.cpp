@@ -374,6 +374,7 @@ class TTxEXAC3AExciterModel : public TTxSpeedMultiplied<TTxEXAC3ExciterModel> {
     static const std::string text = TxACDiagram(std::string(kFeedbackAfterLeadLag) + std::string(kFieldVoltageProduct), 9, R"x(uses=Vlv top="VE <= VEmax (non-windup)" bottom="VE >= Vlv/FEX")x", "in spd 11 0 \"1 + speed deviation\"\n", TxKnFeedback("f")) + R"diagram(
 note Kl1 "Gain of VEmax = (VC (Kl1 - 1) + VREF - VF + VS)/(Kfa Kl1)"
 note Kfa "Gain of VEmax; 0 takes Kf"
+note Klv "Read; the engine applies none (no low-value gate)"
 )diagram";
     return text;
   }
