@@ -86,9 +86,22 @@ TEST(TSBlockDiagramsTest, EveryDiagramHoldsEachParameterOfItsModelOnce) {
   EXPECT_GT(drawn, 0);
 }
 
+// The exciters that are not BPA cards, drawn block by block. EXBBC, EXWTG1, EXWTGE and IEET1B
+// have no dynamics of their own and stay outlined.
+const char* const kExcitersDrawnInFull[] = {
+    "SEXS_PTI", "SEXS_GE",   "SCRX",      "EXAC1",     "EXAC1A",     "EXAC2",  "EXAC3",     "EXAC3A",
+    "EXAC4",    "EXDC1",     "EXDC2_PTI", "EXDC2A",    "EXDC2_GE",   "EXDC4",  "EXST2",     "EXST2A",
+    "EXST3",    "EXST3A",    "EXST4B",    "EXAC6A",    "EXBAS",      "EX2000", "EXAC8B",    "IEEET1",
+    "IEET1A",   "IEEET2",    "IEEET3",    "IEEET4",    "IEEET5",     "IEET5A", "IEEEX1",    "IEEEX2",
+    "IEEX2A",   "IEEEX3",    "IEEEX4",    "REXS",      "REXSYS",     "REXSY1", "TEXS",      "ESAC1A",
+    "ESAC2A",   "ESAC3A",    "ESAC4A",    "ESAC5A",    "ESAC6A",     "ESAC7B", "ESAC8B_PTI", "AC8",
+    "ESAC8B_GE", "ESDC1A",   "ESDC2A",    "EXELI",     "EXPIC1",     "ESST1A", "ESST2A",    "ESST3A",
+    "ESST4B",   "URST5T"};
+
 TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
-  const std::set<std::string> wanted = {"MACHINEMODEL_GENROU", "EXCITER_EXST1_PTI", "GOVERNOR_TGOV1",
-                                        "STABILIZER_IEEEST"};
+  std::set<std::string> wanted = {"MACHINEMODEL_GENROU", "EXCITER_EXST1_PTI", "GOVERNOR_TGOV1",
+                                  "STABILIZER_IEEEST"};
+  for (const char* name : kExcitersDrawnInFull) wanted.insert(std::string("EXCITER_") + name);
   std::set<std::string> found;
   for (const TTSBlockDiagramPage& page : Pages()) {
     if (!wanted.count(page.Destination)) continue;
@@ -114,7 +127,8 @@ TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
                                  "wire f a\n"
                                  "wire i s\n"
                                  "wire s a\n"
-                                 "note TRATE \"turbine rating\"\n",
+                                 "note TRATE \"turbine rating\"\n"
+                                 "note \"Min. Gate 2\" \"a switch whose name holds blanks\"\n",
                                  d, error))
       << error;
   const TTxDiagramBlock* a = d.Find("a");
@@ -135,7 +149,8 @@ TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
   ASSERT_EQ(d.Wires.size(), 9U);
   EXPECT_EQ(d.Wires[5].Sign, '-');
   EXPECT_EQ(d.Wires[5].Label, "EFD");
-  EXPECT_EQ(d.NamedParameters().size(), 13U);
+  EXPECT_EQ(d.NamedParameters().size(), 14U);
+  EXPECT_EQ(d.Notes.back().Parameter, "Min. Gate 2");
 }
 
 TEST(TSBlockDiagramsTest, TheReaderRefusesWhatItCannotDrawNamingTheLine) {
