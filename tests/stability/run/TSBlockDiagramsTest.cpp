@@ -138,6 +138,24 @@ TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
   EXPECT_EQ(d.NamedParameters().size(), 13U);
 }
 
+TEST(TSBlockDiagramsTest, LimitsAsWrittenNameNoParameter) {
+  TTxBlockDiagram d;
+  std::string error;
+  ASSERT_TRUE(ReadTxBlockDiagram("in v 0 0 \"VT\"\n"
+                                 "lag a 1 0 K=Ka T=Ta uses=Vrmax,Vrmin max=\"VT Vrmax\" min=\"VT Vrmin\" nw\n"
+                                 "int e 2 0 T=Te hi=Efdmax min=0\n"
+                                 "out o 3 0 \"EFD\"\n"
+                                 "chain v a e o\n",
+                                 d, error))
+      << error;
+  EXPECT_EQ(d.Find("a")->High, "VT Vrmax");
+  EXPECT_EQ(d.Find("a")->Low, "VT Vrmin");
+  EXPECT_TRUE(d.Find("a")->NonWindup);
+  EXPECT_EQ(d.Find("e")->High, "Efdmax");
+  EXPECT_EQ(d.Find("e")->Low, "0");
+  EXPECT_EQ(d.NamedParameters(), (std::vector<std::string>{"Ka", "Ta", "Vrmax", "Vrmin", "Te", "Efdmax"}));
+}
+
 TEST(TSBlockDiagramsTest, TheReaderRefusesWhatItCannotDrawNamingTheLine) {
   const struct {
     const char* Text;
