@@ -149,7 +149,7 @@ std::string FUDiagram(bool scaled) {
 sum af 4.5 1
 lag va 5 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
 out o 7 1 "EFD"
-washout fb 5 3 K=Kf T=Tf flip
+washout fb 5 2 K=Kf T=Tf flip
 chain vr1 af va efd o
 wire va fb
 wire fb af - "VF"

@@ -457,10 +457,10 @@ fn db 3 1 "Dead band|K Epsilon(e) / 2" uses=Epsilon(e)
 fn rt 4 1 "v / Tc for v > 0|v / To for v < 0|v: the input within|-VE Lclose .. VE Lopen" uses="Tc,To,VE Lclose,VE Lopen"
 int pgv 5 1 num="1" den="s" hi=Pmax lo=Pmin nw
 chain dw tr
-wire tr s - "y0"
+wire tr s -
 wire ref s +
 chain s tb
-wire tb sv + "y1"
+wire tb sv +
 chain sv db rt pgv ch
 wire pgv sv - "PGV"
 note Pe "Unit rating, MW: read, not used"
