@@ -197,6 +197,10 @@ bool ReadTxBlockDiagram(std::string_view text, TTxBlockDiagram& diagram, std::st
           b.Numerator = value;
         } else if (key == "den") {
           b.Denominator = value;
+        } else if (key == "max") {
+          b.High = value;
+        } else if (key == "min") {
+          b.Low = value;
         } else if (key == "top") {
           b.Top = value;
         } else if (key == "bottom") {
