@@ -64,7 +64,7 @@ int pia 6 1 num="Kpa s + Kia" den="s" uses=Kpa,Kia hi=VaMax lo=VaMin nw
 fn vr 7 1 "max(Kp VC VA, -Kl VFE)" uses=Kp,Kl
 out o 11 1 "EFD"
 fn fbk 6 3 flip "KF2 VFE + KF1 EFD" uses=KF2,KF1
-washout fb 4 4 num="sKF3" den="1 + sTf" uses=Tf flip
+washout fb 4 4 num="sKF3" den="1 + sTf" uses=KF3,Tf flip
 chain ev pid
 wire pid f +
 wire fbk f -
