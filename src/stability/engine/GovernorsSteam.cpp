@@ -103,7 +103,8 @@ gain hp 5 1 K=K
 gain lpk 4 2 num="1 - K"
 lag rp 5 2 T=T3
 mul m 6 2
-fn iv 5 3 "Intercept valve: 1 at the|trigger, 0 from Ta to Tb,|1 again at Tc" uses=Ta,Tb,Tc bottom="time from the fast-valving trigger"
+in tv 4 3 "Time from trigger"
+fn iv 5 3 "Intercept valve: 1 at the|trigger, 0 from Ta to Tb,|1 again at Tc" uses=Ta,Tb,Tc
 lag rh 7 2 T=Tt
 gain dt 7 0 K=Dt
 sum p 8 1
@@ -114,6 +115,7 @@ chain s r v hp
 wire hp p +
 wire v lpk "Throttle"
 chain lpk rp m rh
+wire tv iv
 wire iv m
 wire rh p + "Reheat power"
 wire dw dt
@@ -198,6 +200,7 @@ lag t4 1 3 T=T4
 sum s2 2 3
 int t5 3 3 T=T5 hi=Prmax nw
 mul m 4 3
+in tv 2 4.7 "Time from trigger"
 fn iv 3 4.7 "Intercept valve: 1 at the|trigger, 0 from Ta to Tb,|1 again at Tc" uses=Ta,Tb,Tc
 fn fl 5 3 "Flow (Gv, Pgv)" uses=Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5,Gv6,Pgv6
 lag t6 6 3 T=T6
@@ -214,6 +217,7 @@ wire pl s -
 wire pl t4 "P"
 chain t4 s2 t5 m fl t6 k3
 wire fl s2 -
+wire tv iv
 wire iv m
 wire t4 k1
 wire fl k2 "F"
