@@ -8,6 +8,7 @@
 // (the four-point curves of PIDGOV and WPIDHY all 0) starts off balance, with a notice.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -83,6 +84,44 @@ std::string UnappliedParameterNotes(std::initializer_list<std::string_view> name
   std::string notes;
   for (std::string_view name : names) notes += "note " + std::string(name) + " \"Read with the model; the engine applies none\"\n";
   return notes;
+}
+
+// The water column and the turbine of HYG3 and HYGOV4, from row `row` down: the head from the
+// flow through the gate curve's opening, the flow from the head at the dam (headName), and the
+// power, damped by the gate after its backlash.
+std::string GateCurveTurbineDiagram(double row, const char* curve, const char* headName) {
+  const auto at = [row](double below) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", row + below);
+    return std::string(text);
+  };
+  const std::string head(headName);
+  return "in gi 0 " + at(0) + " \"Gate g\"\n" +
+         "in qi 0 " + at(0.5) + " \"q\"\n" +
+         "fn hd 1 " + at(0) + " \"H = (q / G(g))^2|G: the curve (Gv, Pgv)\" uses=" + curve + "\n" +
+         "in hh 1 " + at(-0.6) + " \"" + head + "\" uses=" + head + "\n" +
+         "sum sh 2 " + at(0) + "\n" +
+         "int tw 3 " + at(0) + " T=Tw\n" +
+         "out qo 4 " + at(0) + " \"q\"\n" +
+         "fn pw 4 " + at(0.8) + " \"At H (q - Qnl)\" uses=At,Qnl\n" +
+         "in bd 3 " + at(1.4) + " \"Backlash b\"\n" +
+         "in dwd 3 " + at(1.8) + " \"Speed deviation\"\n" +
+         "fn dt 4 " + at(1.6) + " \"Dturb b dw\" uses=Dturb\n" +
+         "sum p 5 " + at(0.8) + "\n" +
+         "out pm 6 " + at(0.8) + " \"PMECH (x Trate / MBASE)\"\n" +
+         R"diagram(wire gi hd
+wire qi hd
+wire hd sh -
+wire hh sh +
+chain sh tw qo
+wire tw pw
+wire hd pw
+wire pw p +
+wire bd dt
+wire dwd dt
+wire dt p -
+wire p pm
+)diagram";
 }
 
 // Notes a gate curve that gives no power at the start: the model cannot hold its power.
@@ -349,19 +388,6 @@ int gt 3 4.3 hi=Pmax lo=Pmin nw
 fn bl 4 4.3 "Backlash|db2" uses=db2
 out bo 5 4.3 "Backlash b"
 out go 4 4.9 "Gate g"
-in gi 0 5.6 "Gate g"
-in qi 0 6.1 "q"
-fn hd 1 5.6 "H = (q / G(g))^2|G: the curve (Gv, Pgv)" uses=Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5,Gv6,Pgv6
-in h0 1 5.05 "H0" uses=H0
-sum sh 2 5.6
-int tw 3 5.6 T=Tw
-out qo 4 5.6 "q"
-fn pw 4 6.4 "At H (q - Qnl)" uses=At,Qnl
-in bd 3 7.0 "Backlash b"
-in dwd 3 7.4 "Speed deviation"
-fn dt 4 7.2 "Dturb b dw" uses=Dturb
-sum p 5 6.4
-out pm 6 6.4 "PMECH (x Trate / MBASE)"
 chain dw db d
 chain pe tt re
 wire re fs +
@@ -386,20 +412,9 @@ wire us sv +
 chain sv kg gt bl bo
 wire bl sv -
 wire gt go
-wire gi hd
-wire qi hd
-wire hd sh -
-wire h0 sh +
-chain sh tw qo
-wire tw pw
-wire hd pw
-wire pw p +
-wire bd dt
-wire dwd dt
-wire dt p -
-wire p pm
 note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
-)diagram" + UnappliedParameterNotes({"Eps"});
+)diagram" + GateCurveTurbineDiagram(5.6, "Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5,Gv6,Pgv6", "H0") +
+                                    UnappliedParameterNotes({"Eps"});
   static const TTxClassInfo info = WithBlockDiagram(
       TxGovernorClassInfo(3042, "HYG3", {"Td", "K1", "Ki", "Valve", "Gate", "Tw", "PelecSensed", "K2 first", "K2 second"},
                           {}),
@@ -546,19 +561,6 @@ out bo 8 1 "Backlash b"
 sum sf 3 2 flip
 fn rt 4 2 num="s Rtemp Tr" den="1 + sTr" uses=Rtemp,Tr flip
 gain rp 4 2.7 K=Rperm flip
-in gi 0 3 "Gate g"
-in qi 0 3.5 "q"
-fn hd 1 3 "H = (q / G(g))^2|G: the curve (Gv, Pgv)" uses=Gv0,Pgv0,Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5
-in hdm 1 2.4 "Hdam" uses=Hdam
-sum sh 2 3
-int tw 3 3 T=Tw
-out qo 4 3 "q"
-fn pw 4 3.8 "At H (q - Qnl)" uses=At,Qnl
-in bd 3 4.4 "Backlash b"
-in dwd 3 4.8 "Speed deviation"
-fn dt 4 4.6 "Dturb b dw" uses=Dturb
-sum p 5 3.8
-out pm 6 3.8 "PMECH (x Trate / MBASE)"
 chain dw db
 wire db s -
 wire ref s +
@@ -569,21 +571,10 @@ wire bl rp
 wire rt sf +
 wire rp sf +
 wire sf s -
-wire gi hd
-wire qi hd
-wire hd sh -
-wire hdm sh +
-chain sh tw qo
-wire tw pw
-wire hd pw
-wire pw p +
-wire bd dt
-wire dwd dt
-wire dt p -
-wire p pm
 note Hdam "Head at the dam, its second value: above 0, it replaces the first"
 note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
-)diagram" + UnappliedParameterNotes({"Eps", "Bgv0", "Bgv1", "Bgv2", "Bgv3", "Bgv4", "Bgv5", "Bmax", "Tblade"});
+)diagram" + GateCurveTurbineDiagram(3, "Gv0,Pgv0,Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5", "Hdam") +
+                                    UnappliedParameterNotes({"Eps", "Bgv0", "Bgv1", "Bgv2", "Bgv3", "Bgv4", "Bgv5", "Bmax", "Tblade"});
   static const TTxClassInfo info =
       WithBlockDiagram(TxGovernorClassInfo(3044, "HYGOV4", {"Velocity", "Gate", "Rtemp", "Tw"}, {}), diagram);
   return info;
