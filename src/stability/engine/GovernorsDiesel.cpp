@@ -18,7 +18,17 @@ const std::vector<std::string> kDieselStates{"Control box 1", "Control box 2", "
 // ---- DEGOV ----
 
 const TTxClassInfo& TTxDEGOVGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3004, "DEGOV", kDieselStates, {});
+  static const TTxClassInfo info = WithBlockDiagram(TxGovernorClassInfo(3004, "DEGOV", kDieselStates, {}), R"diagram(
+in dw 0 0 "Speed deviation"
+fn cb 1 0 num="-(1 + sT3)" den="1 + sT1 + s^2 T1 T2" uses=T3,T1,T2 top="Control box"
+fn act 2 0 num="K (1 + sT4)" den="s (1 + sT5)(1 + sT6)" uses=K,T4,T5,T6 hi=Tmax lo=Tmin nw bottom="Actuator"
+fn dl 3 0 num="e^(-sTd)" uses=Td bottom="Engine delay"
+in w 3 1 "1 + speed deviation"
+mul m 4 0
+out pm 5 0 "PMECH"
+chain dw cb act dl m pm
+wire w m
+)diagram");
   return info;
 }
 
@@ -87,7 +97,28 @@ const TTxClassInfo& TTxDEGOV1Governor::Class() {
   static const TTxClassInfo info = [] {
     std::vector<std::string> states = kDieselStates;
     states.emplace_back("Droop Input");
-    return TxGovernorClassInfo(3005, "DEGOV1", states, {});
+    return WithBlockDiagram(TxGovernorClassInfo(3005, "DEGOV1", states, {}), R"diagram(
+in ref 0 0 "PREF"
+in dw 0 1 "Speed deviation"
+sum s 1 1
+fn cb 2 1 num="1 + sT3" den="1 + sT1 + s^2 T1 T2" uses=T3,T1,T2 top="Control box"
+fn act 3 1 num="K (1 + sT4)" den="s (1 + sT5)(1 + sT6)" uses=K,T4,T5,T6 hi=Tmax lo=Tmin nw bottom="Actuator"
+fn dl 4 1 num="e^(-sTd)" uses=Td bottom="Engine delay"
+in w 4 0 "1 + speed deviation"
+mul m 5 1
+out pm 6 1 "PMECH"
+fn sel 3 2.6 "Droop Control|0: actuator output|else: Pe through Te" uses="Droop Control" flip
+in pe 5 3 "Pe" flip
+lag te 4 3 T=Te flip
+gain dr 2 2.6 K=Droop flip
+wire ref s +
+wire dw s -
+chain s cb act dl m pm
+wire w m
+wire act sel
+chain pe te sel dr
+wire dr s -
+)diagram");
   }();
   return info;
 }
@@ -131,8 +162,33 @@ int TTxDEGOV1Governor::GovernorDerivatives(TKyDVector& dx) {
 // ---- WESGOV ----
 
 const TTxClassInfo& TTxWESGovGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3200, "WESGOV", {"PEMeas", "Control", "Valve", "PMech"},
-                                                       {"Sampled PElec measured", "Sampled Delta W (pu)"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3200, "WESGOV", {"PEMeas", "Control", "Valve", "PMech"},
+                          {"Sampled PElec measured", "Sampled Delta W (pu)"}),
+      R"diagram(
+in pe 0 0 "Pe"
+lag tpe 1 0 T=Tpe
+fn sp 2 0 "Sample and hold|every Delta TP" uses="Delta TP"
+gain dr 3 0 K=Droop
+in ref 3 1 "PREF"
+in dw 0 2 "Speed deviation"
+fn sc 2 2 "Sample and hold|every Delta TC" uses="Delta TC"
+sum e 4 1
+gain kp 5 1 K=Kp
+int i 5 2 T=Ti
+sum pi 6 1
+fn vt 7 1 num="1" den="(1 + sT1)(1 + sT2)" uses=T1,T2 bottom="Valve and turbine"
+out pm 8 1 "PMECH"
+chain pe tpe sp dr
+wire dr e -
+wire ref e +
+chain dw sc
+wire sc e -
+chain e kp pi vt pm
+wire e i
+wire i pi +
+note Alim "Valve limit: read with the model; the engine applies none"
+)diagram");
   return info;
 }
 

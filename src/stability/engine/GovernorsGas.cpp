@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "stability/engine/GovernorModels.h"
@@ -15,7 +16,32 @@ namespace ky {
 
 const TTxClassInfo& TTxGASTGovernor::Class() {
   static const TTxClassInfo info =
-      TxGovernorClassInfo(3010, "GAST", {"Fuel Valve", "Fuel Flow", "Exhaust Temperature"}, {});
+      WithBlockDiagram(TxGovernorClassInfo(3010, "GAST", {"Fuel Valve", "Fuel Flow", "Exhaust Temperature"}, {}),
+                       R"diagram(
+in ref 1 0 "PREF"
+in dw 0 1 "Speed deviation"
+gain r 1 1 inv=R
+sum s 2 1
+fn lvs 3 1 "Low value|select"
+lag v 4 1 T=T1 hi=Vmax lo=Vmin nw
+lag f 5 1 T=T2
+sum p 6 1
+out pm 7 1 "PMECH"
+lag ex 5 2 T=T3 flip
+fn tl 4 2 "Temperature limit|At + Kt (At - exhaust)" uses=At,Kt flip
+gain d 5 3 K=Dturb
+wire ref s +
+chain dw r
+wire r s -
+chain s lvs v f
+wire f p +
+wire f ex
+wire ex tl
+wire tl lvs
+wire dw d
+wire d p -
+wire p pm
+)diagram");
   return info;
 }
 
@@ -78,10 +104,104 @@ TTxPolyIntegrationObject LeadLagBlock(const char* name, const TTxIObject* owner,
   return TTxPolyIntegrationObject::CreateFirstOrder(name, owner, 1, 1, lag == 0.0 ? 0.0 : lead, 1, lag, ok);
 }
 
+// The block diagram of GGOV1, on which GGOV2 and GGOV3 build: the governor error and its PID,
+// the low-value select of the PID, the acceleration limit and the load limit, the actuator, the
+// fuel flow and the turbine; the signals that run back to the droop and the load reference are
+// drawn as named connections. The speed signal's inputs and the wire from the turbine gain to
+// the engine delay are the variant's own (speedText and fuelPath), as are its further lines.
+std::string GeneralGovernorDiagram(const std::string& speedText, std::string_view fuelPath, std::string_view own) {
+  return R"diagram(
+in x7 0 0 "x7"
+in ref 0 1 "PREF"
+in spd 0 2 ")diagram" + speedText + R"diagram("
+sum e1 1 1
+sum e2 2 1
+fn db 3 1 "Dead band|Db" uses=Db
+lim el 4 1 hi=Maxerr lo=Minerr
+fn pid 5 1 "PID|Kpgov + Kigov / s|+ s Kdgov / (1 + sTdgov)" uses=Kpgov,Kigov,Kdgov,Tdgov
+in spda 4 0 ")diagram" + speedText + R"diagram("
+fn acc 5 0 num="s" den="1 + sTa" uses=Ta bottom="Ta = 0: 1"
+fn alim 6 0 "Last V + Ka (Aset - a) h|(h the time step)" uses=Ka,Aset
+fn lvs 7 1 "Low value select|within Vmin, Vmax"
+out vo 8 0 "V"
+lag act 8 1 T=Tact hi=Vmax lo=Vmin nw
+out x3 9 1 "x3"
+in x0i 0 2.5 "x0"
+in x3i 0 2.9 "x3"
+in vi 0 3.3 "V"
+fn rs 1 2.9 "R x the signal of Rselect|1: Pe measured (x0)|-1: valve stroke (x3)|-2: V; 0: none" uses=R,Rselect
+fn wf 8 3.9 "Fuel flow|Flag 1: x speed" uses=Flag flip
+sum wfs 7 3.9 flip
+in wfnl 8 4.6 "Wfnl" uses=Wfnl flip
+gain kt 6 3.9 K=Kturb flip
+fn dl 4 3.9 num="e^(-sTeng)" uses=Teng flip
+leadlag ll 3 3.9 TA=Tc TB=Tb flip bottom="Tb = 0: 1"
+sum dms 2 3.9 flip
+in dwd 4 4.6 "Speed deviation" flip
+gain dm 3 4.6 K=Dm flip bottom="Dm > 0 only"
+out pm 1 3.9 "PMECH (x Trate / MBASE)" flip
+fn tin 1 5.4 "Fuel flow by the speed|Dm < 0: x speed^Dm|Dm = -2: / speed^2"
+leadlag tll 2 5.4 TA=Tsa TB=Tsb
+lag tfl 3 5.4 T=Tfload
+sum ls 4 5.4
+in ldr 3 6.1 "Ldref / Kturb + Wfnl" uses=Ldref
+fn lpi 5 5.4 num="Kpload s + Kiload" den="s" uses=Kpload,Kiload top="at most 1, non-windup"
+in pe 5 6.1 "Pe / Trate"
+lag tpe 6 6.1 T=Tpelec
+out x0 7 5.5 "x0"
+sum ss 7 6.1
+in pe0 6 6.8 "x0 at the start"
+int sup 8 6.1 K=Kimw top="within +-1.1 R"
+out x7o 9 6.1 "x7"
+wire ref e1 +
+wire x7 e1 +
+wire spd e1 -
+wire e1 e2
+wire rs e2 -
+chain e2 db el pid
+wire x0i rs
+wire x3i rs
+wire vi rs
+chain spda acc alim
+wire alim lvs
+wire pid lvs
+wire lpi lvs
+wire lvs act
+wire lvs vo
+wire act x3
+wire act wf
+wire wf wfs +
+wire wfnl wfs -
+wire wfs kt
+)diagram" + std::string(fuelPath) + R"diagram(
+wire dl ll
+wire ll dms +
+wire dwd dm
+wire dm dms -
+wire dms pm
+wire wf tin
+chain tin tll tfl
+wire tfl ls -
+wire ldr ls +
+wire ls lpi
+wire pe tpe
+wire tpe ss -
+wire tpe x0
+wire pe0 ss +
+chain ss sup x7o
+note Ropen "Maximum valve opening rate: read with the model; the engine applies none"
+note Rclose "Minimum valve closing rate: read with the model; the engine applies none"
+note Rup "Maximum rate of load limit increase: read with the model; the engine applies none"
+note Rdown "Maximum rate of load limit decrease: read with the model; the engine applies none"
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram" + std::string(own);
+}
+
 }  // namespace
 
 const TTxClassInfo& TTxGGOV1Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3020, "GGOV1", kGGOV1States, {});
+  static const std::string diagram = GeneralGovernorDiagram("Speed deviation", "wire kt dl\n", "");
+  static const TTxClassInfo info = WithBlockDiagram(TxGovernorClassInfo(3020, "GGOV1", kGGOV1States, {}), diagram);
   return info;
 }
 
@@ -258,7 +378,16 @@ double TTxGGOV1Governor::TurbinePower() const {
 // ---- GGOV2 ----
 
 const TTxClassInfo& TTxGGOV2Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3022, "GGOV2", kGGOV1States, {});
+  static const std::string diagram = [] {
+    std::string notes = "note Prate \"Rating of the power-limit table: read with the model; the engine applies none\"\n";
+    for (int k = 1; k <= 10; ++k) {
+      const std::string n = std::to_string(k);
+      notes += "note Flim" + n + " \"Frequency of point " + n + " of the power-limit table: read, not applied\"\n";
+      notes += "note Plim" + n + " \"Power limit at point " + n + " of the table: read, not applied\"\n";
+    }
+    return GeneralGovernorDiagram("Speed deviation", "wire kt dl\n", notes);
+  }();
+  static const TTxClassInfo info = WithBlockDiagram(TxGovernorClassInfo(3022, "GGOV2", kGGOV1States, {}), diagram);
   return info;
 }
 
@@ -276,7 +405,17 @@ const TTxClassInfo& TTxGGOV3Governor::Class() {
   static const TTxClassInfo info = [] {
     std::vector<std::string> states = kGGOV1States;
     states.emplace_back("Fuel System Lead Lag");
-    return TxGovernorClassInfo(3024, "GGOV3", states, {});
+    static const std::string diagram = GeneralGovernorDiagram("Speed signal", R"diagram(
+leadlag fl 5 3.9 TA=Tcd TB=Tbd flip bottom="Tbd = 0: 1"
+chain kt fl dl
+)diagram", R"diagram(
+in raw 0 6.8 "Speed deviation"
+fn shp 1 6.8 "Gain T Sffc between T Sffa|and T Sffb (T Sffa < 0 < T Sffb);|limits T Sdnlo, T Sdnhi" uses="T Sffa,T Sffb,T Sffc,T Sdnlo,T Sdnhi"
+out sig 2 6.8 "Speed signal"
+chain raw shp sig
+note T" Sdnrate" "Read with the model; the engine applies none"
+)diagram");
+    return WithBlockDiagram(TxGovernorClassInfo(3024, "GGOV3", states, {}), diagram);
   }();
   return info;
 }
@@ -450,14 +589,77 @@ void TTxGasTurbineGovernor::StepCompleted(const TTxTime& time, const TKyDVector&
   }
 }
 
+namespace {
+
+// The block diagram of what GAST2A and GASTWD share, from the low-value select of the speed
+// control (a block named sc, fed from the left) and the temperature control on: the fuel demand,
+// the valve positioner and the fuel system, the combustion and exhaust delays, the turbine and
+// the exhaust temperature through the radiation shield and the thermocouple.
+constexpr std::string_view kGasTurbineDiagram = R"diagram(
+fn lvs 3 1 "Low value|select"
+fn fd 4 1 "x speed (pu)|x K3" uses=K3
+fn dl 5 1 num="e^(-sT)" uses=T bottom="Transport"
+in k6 5 0 "K6" uses=K6
+sum u 6 1
+fn vp 7 1 num="A" den="C + sB" uses=A,B,C bottom="Valve positioner"
+lag fs 8 1 T=TauF bottom="Fuel system"
+gain kf 7 2 K=Kf flip
+fn ec 8 3 num="e^(-sEcr)" uses=Ecr flip bottom="Combustion"
+lag tcd 7 3 T=Tcd flip bottom="Turbine dynamics"
+in dwt 7 3.55 "Speed deviation" flip
+fn tf 6 3 "Af2 + Bf2 x - Cf2 dw" uses=Af2,Bf2,Cf2 flip
+fn sp 5 3 "x speed (pu)" flip
+out pm 4 3 "PMECH (x Trate / MBASE)" flip
+fn et 7 4 num="e^(-sEtd)" uses=Etd flip bottom="Exhaust"
+in dwf 7 4.55 "Speed deviation" flip
+fn f1 6 4 "Tr - Af1 (1 - x) - Bf1 dw" uses=Tr,Af1,Bf1 flip
+fn rsh 5 4 num="K5 + K4 (1 + sT3)" den="1 + sT3" uses=K5,K4,T3 flip bottom="Radiation shield"
+lag tcp 4 4 T=T4 flip bottom="Thermocouple"
+sum st 3 4 flip
+in tc 4 4.7 "Tc" flip
+fn tcl 2 4 num="1 + sT5" den="sTauT" uses=T5,TauT flip top="at most Max limit, non-windup"
+wire sc lvs
+wire tcl lvs
+chain lvs fd dl u vp fs
+wire k6 u +
+wire fs kf
+wire kf u -
+wire fs ec
+wire ec tcd
+wire tcd tf
+wire dwt tf
+chain tf sp pm
+wire ec et
+wire et f1
+wire dwf f1
+chain f1 rsh tcp
+wire tcp st -
+wire tc st +
+wire st tcl
+note Tc "Exhaust temperature reference: each time the exhaust reaches it from below, the temperature control restarts from the speed control's output"
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram";
+
+}  // namespace
+
 // ---- GAST2A ----
 
 const TTxClassInfo& TTxGAST2AGovernor::Class() {
+  static const std::string diagram = R"diagram(
+in ref 0 1 "PREF"
+in dw 0 2 "Speed deviation"
+sum s 1 1
+fn sc 2 1 num="W (1 + sX)" den="Z + sY" uses="W (Governor Gain)",X,Y,Z hi="Max limit" lo="Min limit" nw
+wire ref s +
+wire dw s -
+wire s sc
+)diagram" + std::string(kGasTurbineDiagram);
   static const TTxClassInfo info =
-      TxGovernorClassInfo(3012, "GAST2A",
-                          {"Speed Governor", "Valve Positioner", "Fuel System", "Radiation Shield", "Thermocouple",
-                           "Temp Control", "Turbine Dynamics"},
-                          {});
+      WithBlockDiagram(TxGovernorClassInfo(3012, "GAST2A",
+                                           {"Speed Governor", "Valve Positioner", "Fuel System", "Radiation Shield",
+                                            "Thermocouple", "Temp Control", "Turbine Dynamics"},
+                                           {}),
+                       diagram);
   return info;
 }
 
@@ -485,11 +687,25 @@ void TTxGAST2AGovernor::UpdateSpeedControl(TKyDVector&) { Governor.BlockInput = 
 // ---- GASTWD ----
 
 const TTxClassInfo& TTxGASTWDGovernor::Class() {
+  static const std::string diagram = R"diagram(
+in ref 0 1 "PREF"
+in dw 0 0 "Speed deviation"
+sum s 1 1
+fn sc 2 1 num="Ki + sKp + s^2 Kd" den="s (1 + 0.01 s)" uses=Ki,Kp,Kd hi="Max limit" lo="Min limit" nw
+in pe 3 2 "Pe x MBASE / Trate" flip
+lag dr 2 2 K=Kdroop T=Td flip
+wire ref s +
+wire dw s -
+wire pe dr
+wire dr s -
+wire s sc
+)diagram" + std::string(kGasTurbineDiagram);
   static const TTxClassInfo info =
-      TxGovernorClassInfo(3014, "GASTWD",
-                          {"Power Transducer", "Valve Positioner", "Fuel System", "Radiation Shield", "Thermocouple",
-                           "Temp Control", "Turbine Dynamics", "PID 1", "PID 2"},
-                          {});
+      WithBlockDiagram(TxGovernorClassInfo(3014, "GASTWD",
+                                           {"Power Transducer", "Valve Positioner", "Fuel System", "Radiation Shield",
+                                            "Thermocouple", "Temp Control", "Turbine Dynamics", "PID 1", "PID 2"},
+                                           {}),
+                       diagram);
   return info;
 }
 
@@ -528,17 +744,77 @@ int TTxGASTWDGovernor::GovernorDerivatives(TKyDVector& dx) {
 
 // ---- URGS3T and GAST_GE ----
 
+namespace {
+
+// The block diagram of URGS3T and GAST_GE, whose valve curve holds the points named.
+std::string ValveLimitedGasTurbineDiagram(std::string_view curvePoints) {
+  return R"diagram(
+in ref 1 0 "PREF"
+in dw 0 1 "Speed deviation"
+gain r 1 1 inv=R
+sum s 2 1
+fn db 3 1 "Dead band|0 within +-db1" uses=db1
+leadlag g 4 1 K=Ka TA=T4 TB=T5 bottom="T5 = 0: Ka; a Ka of 0 is 1"
+fn lvs 5 1 "Low value|select"
+sum d 6 1
+fn rl 7 1 "Low value|select"
+gain t1 8 1 inv=T1
+int v 9 1 hi=Vmax lo=Vmin nw
+fn rs 6 2 "Rate: Ltrat when x1 - x4 > Linc,|else Rmax; x4 = x1 / (1 + sTltr)" uses=Ltrat,Linc,Rmax,Tltr
+fn sf 9 3 "x - Fidle" uses=Fidle flip
+fn ll 8 3 num="1 + s A T2" den="1 + s B T2" uses=A,B,T2 flip bottom="B = 0: 1"
+fn cv 7 3 "Valve curve|(Gv, Pgv)" uses=)diagram" +
+         std::string(curvePoints) + R"diagram( flip
+fn bl 6 3 "Backlash|db2" uses=db2 flip
+sum p 5 3 flip
+in dwd 6 4.65 "Speed deviation" flip
+gain dt 5.5 4.65 K=Dturb flip
+out pm 4 3 "PMECH (x MWCap / MBASE)" flip
+lag t3 7 4 T=T3 flip
+fn tl 6 4 "Temperature limit|Fidle + Lmax - Kt (x - Lmax)" uses=Lmax,Kt flip
+wire ref s +
+chain dw r
+wire r s -
+chain s db g lvs
+wire tl lvs
+wire lvs d +
+wire v d -
+wire d rl
+wire rs rl
+chain rl t1 v
+wire v rs "x1"
+wire v sf
+chain sf ll cv bl
+wire bl p +
+wire dwd dt
+wire dt p -
+wire p pm
+wire ll t3
+wire t3 tl
+note Err "Dead band error: read with the model; the engine applies none"
+note MWCap "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram";
+}
+
+}  // namespace
+
 const TTxClassInfo& TTxURGS3TGovernor::Class() {
-  static const TTxClassInfo info =
+  static const std::string diagram =
+      ValveLimitedGasTurbineDiagram("Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5");
+  static const TTxClassInfo info = WithBlockDiagram(
       TxGovernorClassInfo(3800, "URGS3T", {"Input LL", "Integrator", "Governor LL", "Load Limit", "Temperature"},
-                          {"Deadband1 Input", "Deadband1 Output", "Deadband2 Input", "Deadband2 Output", "Rlim"});
+                          {"Deadband1 Input", "Deadband1 Output", "Deadband2 Input", "Deadband2 Output", "Rlim"}),
+      diagram);
   return info;
 }
 
 const TTxClassInfo& TTxGASTGEGovernor::Class() {
-  static const TTxClassInfo info =
+  static const std::string diagram =
+      ValveLimitedGasTurbineDiagram("Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5,Gv6,Pgv6");
+  static const TTxClassInfo info = WithBlockDiagram(
       TxGovernorClassInfo(3801, "GAST_GE", {"Input LL", "Integrator", "Governor LL", "Load Limit", "Temperature"},
-                          {"Deadband1 Input", "Deadband1 Output", "Deadband2 Input", "Deadband2 Output", "Rlim"});
+                          {"Deadband1 Input", "Deadband1 Output", "Deadband2 Input", "Deadband2 Output", "Rlim"}),
+      diagram);
   return info;
 }
 

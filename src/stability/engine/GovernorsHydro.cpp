@@ -8,6 +8,10 @@
 // (the four-point curves of PIDGOV and WPIDHY all 0) starts off balance, with a notice.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
@@ -75,6 +79,51 @@ double TTxHydroGovernor::Clamped(double value, double low, double high) const {
 
 namespace {
 
+// The block-diagram notes of parameters that the model reads and does not apply, one a line.
+std::string UnappliedParameterNotes(std::initializer_list<std::string_view> names) {
+  std::string notes;
+  for (std::string_view name : names) notes += "note " + std::string(name) + " \"Read with the model; the engine applies none\"\n";
+  return notes;
+}
+
+// The water column and the turbine of HYG3 and HYGOV4, from row `row` down: the head from the
+// flow through the gate curve's opening, the flow from the head at the dam (headName), and the
+// power, damped by the gate after its backlash.
+std::string GateCurveTurbineDiagram(double row, const char* curve, const char* headName) {
+  const auto at = [row](double below) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", row + below);
+    return std::string(text);
+  };
+  const std::string head(headName);
+  return "in gi 0 " + at(0) + " \"Gate g\"\n" +
+         "in qi 0 " + at(0.5) + " \"q\"\n" +
+         "fn hd 1 " + at(0) + " \"H = (q / G(g))^2|G: the curve (Gv, Pgv)\" uses=" + curve + "\n" +
+         "in hh 1 " + at(-0.6) + " \"" + head + "\" uses=" + head + "\n" +
+         "sum sh 2 " + at(0) + "\n" +
+         "int tw 3 " + at(0) + " T=Tw\n" +
+         "out qo 4 " + at(0) + " \"q\"\n" +
+         "fn pw 4 " + at(0.8) + " \"At H (q - Qnl)\" uses=At,Qnl\n" +
+         "in bd 3 " + at(1.4) + " \"Backlash b\"\n" +
+         "in dwd 3 " + at(1.8) + " \"Speed deviation\"\n" +
+         "fn dt 4 " + at(1.6) + " \"Dturb b dw\" uses=Dturb\n" +
+         "sum p 5 " + at(0.8) + "\n" +
+         "out pm 6 " + at(0.8) + " \"PMECH (x Trate / MBASE)\"\n" +
+         R"diagram(wire gi hd
+wire qi hd
+wire hd sh -
+wire hh sh +
+chain sh tw qo
+wire tw pw
+wire hd pw
+wire pw p +
+wire bd dt
+wire dwd dt
+wire dt p -
+wire p pm
+)diagram";
+}
+
 // Notes a gate curve that gives no power at the start: the model cannot hold its power.
 void NoteCurveWithoutPower(TTxGovernorModel& model, TTxMessages& messages, double p0, double atStart) {
   if (p0 == 0.0 || std::fabs(atStart - p0) <= 1e-9) return;
@@ -89,8 +138,51 @@ void NoteCurveWithoutPower(TTxGovernorModel& model, TTxMessages& messages, doubl
 // ---- HYGOV ----
 
 const TTxClassInfo& TTxHYGOVGovernor::Class() {
-  static const TTxClassInfo info =
-      TxGovernorClassInfo(3040, "HYGOV", {"Filter Output", "Desired Gate", "Gate", "Turbine Flow"}, {});
+  static const std::string diagram = R"diagram(
+in dw 0 0 "Speed deviation"
+in ref 0 1 "PREF"
+sum s 1 1
+lag tf 2 1 T=Tf
+fn dg 3 1 num="1 + sTr" den="s Rtemp Tr" uses=Tr,Rtemp hi=Gmax lo=Gmin nw bottom="Desired gate"
+lag tg 4 1 T=Tg
+out go 5 1 "Gate g"
+gain rp 2 2 K=Rperm flip
+in gi 0 3 "Gate g"
+in qi 0 3.5 "q"
+fn hd 1 3 "H = (q / g)^2"
+in one 1 2.4 "1"
+sum sh 2 3
+int tw 3 3 T=Tw
+out qo 4 3 "q"
+fn pw 4 3.8 "At H (q - Qnl)" uses=At,Qnl
+in gd 3 4.4 "Gate g"
+in dwd 3 4.8 "Speed deviation"
+fn dt 4 4.6 "Dturb g dw" uses=Dturb
+sum p 5 3.8
+out pm 6 3.8 "PMECH (x Trate / MBASE)"
+wire ref s +
+wire dw s -
+chain s tf dg tg go
+wire dg rp
+wire rp s -
+wire gi hd
+wire qi hd
+wire hd sh -
+wire one sh +
+chain sh tw qo
+wire tw pw
+wire hd pw
+wire pw p +
+wire gd dt
+wire dwd dt
+wire dt p -
+wire p pm
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram" + UnappliedParameterNotes({"Velm", "Ttur", "Tn", "Tnp", "db1", "Eps", "db2", "Gv0", "Pgv0", "Gv1", "Pgv1",
+                                         "Gv2", "Pgv2", "Gv3", "Pgv3", "Gv4", "Pgv4", "Gv5", "Pgv5", "Hdam", "Bgv0",
+                                         "Bgv1", "Bgv2", "Bgv3", "Bgv4", "Bgv5", "Bmax", "Tblade"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3040, "HYGOV", {"Filter Output", "Desired Gate", "Gate", "Turbine Flow"}, {}), diagram);
   return info;
 }
 
@@ -160,8 +252,34 @@ std::uint8_t TTxHYGOVGovernor::GovernorLimit(int index, TKyDVector& x) {
 // ---- HYGOV2 ----
 
 const TTxClassInfo& TTxHYGOV2Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3041, "HYGOV2", {"Filter Output", "Governor", "Governor Speed", "Droop", "Gate", "Penstock"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3041, "HYGOV2", {"Filter Output", "Governor", "Governor Speed", "Droop", "Gate", "Penstock"},
+                          {}),
+      R"diagram(
+in dw 0 0 "Speed deviation"
+fn flt 1 0 num="Ki + sKp" den="s" uses=Ki,Kp
+in ref 0 1 "PREF"
+sum s 2 1
+fn gov 3 1 num="Ka (1 + sT1)" den="sT3" uses=Ka,T1,T3
+leadlag gs 4 1 TA=T2 TB=T4
+lim vl 5 1 hi="Vg Max" bottom="low limit -Vg Max"
+int gi 6 1
+lim gl 7 1 hi=Gmax lo=Gmin
+fn pen 8 1 num="Pmax (1 - sT5)" den="1 + sT6" uses=Pmax,T5,T6 bottom="a Pmax of 0 is 1"
+out pm 9 1 "PMECH"
+sum sf 3 2 flip
+fn dr 4 2 num="s Rtemp Tr" den="1 + sTr" uses=Rtemp,Tr flip
+gain r 4 2.7 K=R flip
+wire dw flt
+wire flt s -
+wire ref s +
+chain s gov gs vl gi gl pen pm
+wire gl dr
+wire gl r
+wire dr sf +
+wire r sf +
+wire sf s -
+)diagram");
   return info;
 }
 
@@ -241,8 +359,66 @@ int TTxHYGOV2Governor::GovernorDerivatives(TKyDVector& dx) {
 // ---- HYG3 ----
 
 const TTxClassInfo& TTxHYG3Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3042, "HYG3", {"Td", "K1", "Ki", "Valve", "Gate", "Tw", "PelecSensed", "K2 first", "K2 second"}, {});
+  static const std::string diagram = R"diagram(
+in dw 0 0 "Speed deviation"
+fn db 1 0 "Dead band|0 within +-db1" uses=db1
+out d 2 0 "d"
+in pe 3 0 "Pe x MBASE / Trate"
+lag tt 4 0 T=Tt
+gain re 5 0 K=Relec
+in ur 4 0.65 "u"
+gain rg 5 0.65 K=Rgate
+sum fs 6 0
+out f 7 0 "f"
+in di 0 1.8 "d"
+in fi 0 2.2 "f"
+fn a 1 2 "Cflag > 0: PREF - d - f|else: d" uses=Cflag
+lag td 2 2 T=Td
+fn d1 3 1.4 num="s K1" den="1 + sTf" uses=K1,Tf
+fn d2 3 2.6 "Cflag > 0: K2|else: s^2 K2 / (1 + sTf)^2" uses=K2
+in fi2 4 3.6 "f"
+fn ie 5 3.3 "Cflag > 0: x0|else: PREF - x0|- D1 - D2 - f"
+int ki 6 3.3 K=Ki
+fn uo 7 2 "Cflag > 0: x2 + D1 + D2|else: x2"
+out u 8 2 "u"
+in us 0 4.3 "u"
+sum sv 1 4.3
+lag kg 2 4.3 K=Kg T=Tp hi=Velopen lo=Velclose nw
+int gt 3 4.3 hi=Pmax lo=Pmin nw
+fn bl 4 4.3 "Backlash|db2" uses=db2
+out bo 5 4.3 "Backlash b"
+out go 4 4.9 "Gate g"
+chain dw db d
+chain pe tt re
+wire re fs +
+chain ur rg
+wire rg fs +
+wire fs f
+wire di a
+wire fi a
+chain a td
+wire td d1 "x0"
+wire td d2
+wire td ie
+wire d1 uo
+wire d2 uo
+wire d1 ie
+wire d2 ie
+wire fi2 ie
+wire ie ki
+wire ki uo "x2"
+wire uo u
+wire us sv +
+chain sv kg gt bl bo
+wire bl sv -
+wire gt go
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram" + GateCurveTurbineDiagram(5.6, "Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5,Gv6,Pgv6", "H0") +
+                                    UnappliedParameterNotes({"Eps"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3042, "HYG3", {"Td", "K1", "Ki", "Valve", "Gate", "Tw", "PelecSensed", "K2 first", "K2 second"},
+                          {}),
+      diagram);
   return info;
 }
 
@@ -370,7 +546,37 @@ std::uint8_t TTxHYG3Governor::GovernorLimit(int index, TKyDVector& x) {
 // ---- HYGOV4 ----
 
 const TTxClassInfo& TTxHYGOV4Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3044, "HYGOV4", {"Velocity", "Gate", "Rtemp", "Tw"}, {});
+  static const std::string diagram = R"diagram(
+in dw 0 0 "Speed deviation"
+fn db 1 0 "Dead band|0 within +-db1" uses=db1
+in ref 0 1 "PREF"
+sum s 2 1
+lag tp 3 1 T=Tp
+gain tg 4 1 inv=Tg
+lim rl 5 1 hi=Uo lo=Uc
+int ig 6 1 hi=Pmax lo=Pmin nw
+out go 7 0.3 "Gate g"
+fn bl 7 1 "Backlash|db2" uses=db2
+out bo 8 1 "Backlash b"
+sum sf 3 2 flip
+fn rt 4 2 num="s Rtemp Tr" den="1 + sTr" uses=Rtemp,Tr flip
+gain rp 4 2.7 K=Rperm flip
+chain dw db
+wire db s -
+wire ref s +
+chain s tp tg rl ig bl bo
+wire ig go
+wire bl rt
+wire bl rp
+wire rt sf +
+wire rp sf +
+wire sf s -
+note Hdam "Head at the dam, its second value: above 0, it replaces the first"
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram" + GateCurveTurbineDiagram(3, "Gv0,Pgv0,Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5", "Hdam") +
+                                    UnappliedParameterNotes({"Eps", "Bgv0", "Bgv1", "Bgv2", "Bgv3", "Bgv4", "Bgv5", "Bmax", "Tblade"});
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxGovernorClassInfo(3044, "HYGOV4", {"Velocity", "Gate", "Rtemp", "Tw"}, {}), diagram);
   return info;
 }
 
@@ -462,8 +668,57 @@ std::uint8_t TTxHYGOV4Governor::GovernorLimit(int index, TKyDVector& x) {
 // ---- PIDGOV ----
 
 const TTxClassInfo& TTxPIDGOVGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3047, "PIDGOV", {"Mechanical Ouput", "Measured Delta P", "PI", "Reg1", "Derivative", "Reg2", "Gate"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3047, "PIDGOV",
+                          {"Mechanical Ouput", "Measured Delta P", "PI", "Reg1", "Derivative", "Reg2", "Gate"}, {}),
+      R"diagram(
+in ref 0 1 "PREF"
+in pe 0 1.8 "Pe x MBASE / Trate"
+in gf 0 2.3 "Gate g"
+fn fs 1 2 "Feedback signal|0: Pe; else: gate" uses="Feedback signal"
+sum s0 2 1
+lag rg 3 1 K=Rperm T=Treg
+in dw 3 0 "Speed deviation"
+sum s1 4 1
+fn pi 5 1 num="Ki + sKp" den="s" uses=Ki,Kp
+fn d 5 2 num="s Kd" den="1 + sTa" uses=Kd
+lag a1 6 1 T=Ta
+sum s2 7 1
+fn a2 8 1 num="1" den="1 + sTa"
+in gs 8 1.7 "Gate g"
+sum s3 9 1
+gain tb 9 3 inv=Tb flip
+lim vl 8 3 hi=Velmax lo=Velmin flip
+int ig 7 3 hi=Gmax lo=Gmin nw flip
+out go 6 2.4 "Gate g" flip
+fn cv 6 3 "Gate curve: (G0, 0), (G1, P1),|(G2, P2), (1, P3)" uses=G0,G1,P1,G2,P2,P3 flip
+fn wt 5 3 num="1 - s Atw Tw" den="1 + s Atw Tw / 2" uses=Atw,Tw flip
+sum p 4 3 flip
+in dwd 6 3.7 "Speed deviation" flip
+gain dt 5 3.7 K=Dturb flip
+out pm 3 3 "PMECH (x Trate / MBASE)" flip
+wire pe fs
+wire gf fs
+wire ref s0 +
+wire fs s0 -
+chain s0 rg
+wire rg s1 +
+wire dw s1 -
+chain s1 pi a1
+wire s1 d
+wire a1 s2 +
+wire d s2 +
+chain s2 a2
+wire a2 s3 +
+wire gs s3 -
+chain s3 tb vl ig cv wt
+wire ig go
+wire wt p +
+wire dwd dt
+wire dt p -
+wire p pm
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram");
   return info;
 }
 
@@ -558,8 +813,39 @@ std::uint8_t TTxPIDGOVGovernor::GovernorLimit(int index, TKyDVector& x) {
 // ---- WPIDHY ----
 
 const TTxClassInfo& TTxWPIDHYGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3049, "WPIDHY", {"Mechanical Ouput", "Measured Delta P", "PID1", "PID2", "PID3", "Velocity", "Gate"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3049, "WPIDHY",
+                          {"Mechanical Ouput", "Measured Delta P", "PID1", "PID2", "PID3", "Velocity", "Gate"}, {}),
+      R"diagram(
+in ref 0 1 "PREF"
+in pe 0 2 "Pe"
+sum s0 1 1
+lag rg 2 1 K=Reg T=Treg
+in dw 2 0 "Speed deviation"
+sum s1 3 1
+fn pid 4 1 num="Ki + sKp + s^2 Kd" den="s (1 + sTa)^2" uses=Ki,Kp,Kd,Ta
+fn vel 5 1 num="s" den="1 + sTb" uses=Tb
+lim vl 6 1 hi=Velmax lo=Velmin
+int ig 7 1
+lim gl 8 1 hi=Gmax lo=Gmin
+fn cv 8 3 "Gate curve: (G0, 0), (G1, P1),|(G2, P2), (1, P3)" uses=G0,G1,P1,G2,P2,P3 flip
+fn wt 7 3 num="1 - sTw" den="1 + sTw / 2" uses=Tw flip
+lim pl 6 3 hi=Pmax lo=Pmin flip
+sum p 5 3 flip
+in dwd 7 3.7 "Speed deviation" flip
+gain dd 6 3.7 K=D flip
+out pm 4 3 "PMECH" flip
+wire ref s0 +
+wire pe s0 -
+chain s0 rg
+wire rg s1 +
+wire dw s1 -
+chain s1 pid vel vl ig gl cv wt pl
+wire pl p +
+wire dwd dd
+wire dd p -
+wire p pm
+)diagram");
   return info;
 }
 
@@ -644,7 +930,20 @@ int TTxWPIDHYGovernor::GovernorDerivatives(TKyDVector& dx) {
 
 const TTxClassInfo& TTxIEEEG2Governor::Class() {
   static const TTxClassInfo info =
-      TxGovernorClassInfo(3055, "IEEEG2", {"Pmech", "First Integrator", "Second Integrator"}, {});
+      WithBlockDiagram(TxGovernorClassInfo(3055, "IEEEG2", {"Pmech", "First Integrator", "Second Integrator"}, {}),
+                       R"diagram(
+in dw 0 0 "Speed deviation"
+fn g 1 0 num="K (1 + sT2)" den="(1 + sT1)(1 + sT3)" uses=K,T2,T1,T3
+in ref 0 1 "PREF"
+sum s 2 1
+lim l 3 1 hi=Pmax lo=Pmin
+fn t 4 1 num="1 - sT4" den="1 + sT4 / 2" uses=T4 bottom="Water column"
+out pm 5 1 "PMECH"
+wire dw g
+wire g s -
+wire ref s +
+chain s l t pm
+)diagram");
   return info;
 }
 
@@ -693,8 +992,29 @@ int TTxIEEEG2Governor::GovernorDerivatives(TKyDVector& dx) {
 // ---- IEEEG3 ----
 
 const TTxClassInfo& TTxIEEEG3Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3060, "IEEEG3", {"Pmech", "Servomotor position", "Gate position", "Transient droop"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3060, "IEEEG3", {"Pmech", "Servomotor position", "Gate position", "Transient droop"}, {}),
+      R"diagram(
+in dw 0 0 "Speed deviation"
+in ref 0 1 "PREF"
+sum s 1 1
+gain tg 2 1 inv=Tg
+lag sv 3 1 T=Tp hi=Uo lo=Uc nw
+int gi 4 1 hi=Pmax lo=Pmin nw
+fn tb 5 1 num="A23 (1 + s (A11 A23 - A13 A21) Tw)" den="1 + s A11 Tw" uses=A23,A11,A13,A21,Tw
+out pm 6 1 "PMECH"
+sum sf 2 2 flip
+gain rp 3 2 K=Rperm flip
+fn td 3 2.7 num="s Rtemp Tr" den="1 + sTr" uses=Rtemp,Tr flip
+wire ref s +
+wire dw s -
+chain s tg sv gi tb pm
+wire gi rp "Gate"
+wire gi td
+wire rp sf +
+wire td sf +
+wire sf s -
+)diagram");
   return info;
 }
 
@@ -843,17 +1163,91 @@ TTxPolyIntegrationObject TTxHydroGovernor::WeccTurbine(const TTxWeccHydroValues&
                                                     v.Aturb * v.Tturb, 1, v.Bturb * v.Tturb, ok);
 }
 
+namespace {
+
+// The diagrams of the WECC hydro governors, by the names of the record's error, its curve
+// points and its rating.
+std::string WeccHydroNames(std::string diagram, const char* error, int pairs, const char* rating) {
+  std::string curve;
+  for (int k = 1; k <= pairs; ++k)
+    curve += (k > 1 ? ",Gv" : "Gv") + std::to_string(k) + ",Pgv" + std::to_string(k);
+  const auto put = [&diagram](const std::string& mark, const std::string& text) {
+    for (std::size_t at = diagram.find(mark); at != std::string::npos; at = diagram.find(mark, at + text.size()))
+      diagram.replace(at, mark.size(), text);
+  };
+  put("@CURVE", curve);
+  put("@RATING", rating);
+  return diagram + "note " + error + " \"Read with the model; the engine applies none\"\n";
+}
+
+// The gate, the backlash, the gate curve and the turbine of the WECC hydro governors: the
+// order u into vs.
+constexpr std::string_view kWeccHydroGateAndTurbine = R"diagram(
+sum sv 6 1
+lag kg 7 1 K=Kg T=Tp hi=Velopen lo=Velclose nw bottom="Velclose taken as negative"
+int gt 8 1 hi=Pmax lo=Pmin nw
+fn bl 9 1 "Backlash|db2" uses=db2
+fn cv 9 2.4 "Gate curve|(Gv, Pgv)" uses=@CURVE flip
+fn tb 8 2.4 num="1 + s Aturb Tturb" den="1 + s Bturb Tturb" uses=Aturb,Bturb,Tturb flip
+fn sc 7 2.4 "x @RATING / MBASE" uses=@RATING flip
+out pm 6 2.4 "PMECH" flip
+in pe 8 3.4 "Pe" flip
+lag tt 7 3.4 T=Tt flip
+wire sv kg
+chain kg gt bl cv tb sc pm
+wire bl sv -
+wire pe tt
+wire tt sel
+wire sel r
+)diagram";
+
+// The regulator of WSHYDD and G2WSCC: the filtered speed, its two derivatives and the integral
+// of the error.
+constexpr std::string_view kWshyddRegulator = R"diagram(
+in dw 0 0 "Speed deviation"
+fn db 1 0 "Dead band|0 within +-db1" uses=db1
+lag td 2 0 T=Td bottom="Td = 0: none"
+fn d1 3 0 num="s K1" den="1 + sTf" uses=K1,Tf
+fn d2 3 0.8 num="s^2 K2" den="(1 + sTf)^2" uses=K2
+in ref 3 1.6 "PREF"
+sum s 4 1
+int ki 5 1 K=Ki
+fn sel 6 3.4 "Tt > 0: Pe lagged|Tt = 0: the order u" flip
+gain r 5 3.4 K=R flip
+chain dw db td
+wire td d1
+wire td d2
+wire ref s +
+wire td s -
+wire d1 s -
+wire d2 s -
+wire r s -
+wire s ki
+wire ki sv + "u"
+wire ki sel
+)diagram";
+
+}  // namespace
+
 const TTxClassInfo& TTxWSHYDDGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3805, "WSHYDD",
-      {"Pmech", "Td", "K1", "K2 first", "K2 second", "Integrator", "PelecSensed", "Valve", "Gate"}, WeccHydroOutputs());
+  static const std::string diagram =
+      WeccHydroNames(std::string(kWshyddRegulator) + std::string(kWeccHydroGateAndTurbine), "Err", 5, "Trate");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3805, "WSHYDD",
+                          {"Pmech", "Td", "K1", "K2 first", "K2 second", "Integrator", "PelecSensed", "Valve", "Gate"},
+                          WeccHydroOutputs()),
+      diagram);
   return info;
 }
 
 const TTxClassInfo& TTxG2WSCCGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3032, "G2WSCC",
-      {"Pmech", "Td", "K1", "K2 first", "K2 second", "Integrator", "PelecSensed", "Valve", "Gate"}, WeccHydroOutputs());
+  static const std::string diagram =
+      WeccHydroNames(std::string(kWshyddRegulator) + std::string(kWeccHydroGateAndTurbine), "Eps", 6, "MWCap");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3032, "G2WSCC",
+                          {"Pmech", "Td", "K1", "K2 first", "K2 second", "Integrator", "PelecSensed", "Valve", "Gate"},
+                          WeccHydroOutputs()),
+      diagram);
   return info;
 }
 
@@ -946,15 +1340,55 @@ std::uint8_t TTxWSHYDDGovernor::GovernorLimit(int index, TKyDVector& x) {
 
 // ---- WSHYGP and GPWSCC ----
 
+namespace {
+
+// The regulator of WSHYGP and GPWSCC: the filtered error through a PID.
+constexpr std::string_view kWshygpRegulator = R"diagram(
+in dw 0 0 "Speed deviation"
+fn db 1 0 "Dead band|0 within +-db1" uses=db1
+in ref 1 1 "PREF"
+sum s 2 1
+lag td 3 1 T=Td bottom="Td = 0: none"
+gain kp 4 0.2 K=Kp
+int ki 4 1 K=Ki
+fn kd 4 1.8 num="s Kd" den="1 + sTf" uses=Kd,Tf bottom="Tf = 0: 0.02 s"
+sum su 5 1
+fn sel 6 3.4 "Tt > 0: Pe lagged|Tt = 0: the order u" flip
+gain r 5 3.4 K=R flip
+wire dw db
+wire db s -
+wire ref s +
+wire r s -
+wire s td
+wire td kp
+wire td ki
+wire td kd
+wire kp su +
+wire ki su +
+wire kd su +
+wire su sv + "u"
+wire su sel
+)diagram";
+
+}  // namespace
+
 const TTxClassInfo& TTxWSHYGPGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3810, "WSHYGP", {"Pmech", "Td", "Integrator", "Derivative", "PelecSensed", "Valve", "Gate"}, WeccHydroOutputs());
+  static const std::string diagram =
+      WeccHydroNames(std::string(kWshygpRegulator) + std::string(kWeccHydroGateAndTurbine), "Err", 5, "Trate");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3810, "WSHYGP", {"Pmech", "Td", "Integrator", "Derivative", "PelecSensed", "Valve", "Gate"},
+                          WeccHydroOutputs()),
+      diagram);
   return info;
 }
 
 const TTxClassInfo& TTxGPWSCCGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3030, "GPWSCC", {"Pmech", "Td", "Integrator", "Derivative", "PelecSensed", "Valve", "Gate"}, WeccHydroOutputs());
+  static const std::string diagram =
+      WeccHydroNames(std::string(kWshygpRegulator) + std::string(kWeccHydroGateAndTurbine), "Eps", 6, "MWCap");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3030, "GPWSCC", {"Pmech", "Td", "Integrator", "Derivative", "PelecSensed", "Valve", "Gate"},
+                          WeccHydroOutputs()),
+      diagram);
   return info;
 }
 

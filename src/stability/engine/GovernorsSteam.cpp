@@ -1,6 +1,8 @@
 // The steam governors: TGOV1, TGOV2 and TGOV3 (with the fast-valving intercept valve),
 // IEEEG1 and WSIEG1 (four stages over one or two shafts), IEESGO and CRCMGV.
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
@@ -89,8 +91,37 @@ std::uint8_t TTxTGov1Governor::GovernorLimit(int index, TKyDVector& x) {
 // ---- TGOV2 ----
 
 const TTxClassInfo& TTxTGov2Governor::Class() {
-  static const TTxClassInfo info =
-      TxGovernorClassInfo(3090, "TGOV2", {"Throttle", "Reheat Pressure", "Reheat Power", "Intercept Valve"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3090, "TGOV2", {"Throttle", "Reheat Pressure", "Reheat Power", "Intercept Valve"}, {}),
+      R"diagram(
+in dw 0 0 "Speed deviation"
+in ref 0 1 "PREF"
+sum s 1 1
+gain r 2 1 inv=R
+lag v 3 1 T=T1 hi=Vmax lo=Vmin nw
+gain hp 5 1 K=K
+gain lpk 4 2 num="1 - K"
+lag rp 5 2 T=T3
+mul m 6 2
+in tv 4 3 "Time from trigger"
+fn iv 5 3 "Intercept valve: 1 at the|trigger, 0 from Ta to Tb,|1 again at Tc" uses=Ta,Tb,Tc
+lag rh 7 2 T=Tt
+gain dt 7 0 K=Dt
+sum p 8 1
+out pm 9 1 "PMECH"
+wire ref s +
+wire dw s -
+chain s r v hp
+wire hp p +
+wire v lpk "Throttle"
+chain lpk rp m rh
+wire tv iv
+wire iv m
+wire rh p + "Reheat power"
+wire dw dt
+wire dt p +
+wire p pm
+)diagram");
   return info;
 }
 
@@ -154,8 +185,48 @@ std::uint8_t TTxTGov2Governor::GovernorLimit(int index, TKyDVector& x) {
 // ---- TGOV3 ----
 
 const TTxClassInfo& TTxTGov3Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3100, "TGOV3", {"LL", "StateT3", "StateT4", "StateT5", "StateT6", "Intercept Valve"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3100, "TGOV3", {"LL", "StateT3", "StateT4", "StateT5", "StateT6", "Intercept Valve"}, {}),
+      R"diagram(
+in dw 0 0 "Speed deviation"
+leadlag g 1 0 K=K TA=T2 TB=T1 bottom="T1 = 0: K"
+in ref 0 1 "PREF"
+sum s 2 1
+gain t3 3 1 inv=T3
+lim rl 4 1 hi=Uo lo=Uc
+int i 5 1
+lim pl 6 1 hi=Pmax lo=Pmin
+lag t4 1 3 T=T4
+sum s2 2 3
+int t5 3 3 T=T5 hi=Prmax nw
+mul m 4 3
+in tv 2 4.7 "Time from trigger"
+fn iv 3 4.7 "Intercept valve: 1 at the|trigger, 0 from Ta to Tb,|1 again at Tc" uses=Ta,Tb,Tc
+fn fl 5 3 "Flow (Gv, Pgv)" uses=Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5,Gv6,Pgv6
+lag t6 6 3 T=T6
+gain k1 7 2 K=K1
+gain k2 7 4 K=K2
+gain k3 7 3 K=K3
+sum p 8 3
+out pm 9 3 "PMECH"
+chain dw g
+wire g s -
+wire ref s +
+chain s t3 rl i pl
+wire pl s -
+wire pl t4 "P"
+chain t4 s2 t5 m fl t6 k3
+wire fl s2 -
+wire tv iv
+wire iv m
+wire t4 k1
+wire fl k2 "F"
+wire k1 p +
+wire k3 p +
+wire k2 p +
+wire p pm
+note Trate "Turbine rating, MW (0: the machine's MVA base); PMECH is scaled from it to the machine base"
+)diagram");
   return info;
 }
 
@@ -254,6 +325,36 @@ std::uint8_t TTxTGov3Governor::GovernorLimit(int index, TKyDVector& x) {
 
 // ---- IEEEG1 and WSIEG1 ----
 
+namespace {
+
+// The block diagram of the four turbine stages (fed into l4) and of the two machines' shares of
+// their power, which IEEEG1 and WSIEG1 have alike.
+constexpr std::string_view kFourStageTurbine = R"diagram(
+lag l4 5 3 T=T4 flip
+lag l5 4 3 T=T5 flip
+lag l6 3 3 T=T6 flip
+lag l7 2 3 T=T7 flip
+fn hp 1 2.4 "K1 x1 + K3 x2|+ K5 x3 + K7 x4" uses=K1,K3,K5,K7 flip
+fn lp 1 3.6 "K2 x1 + K4 x2|+ K6 x3 + K8 x4" uses=K2,K4,K6,K8 flip
+out pmh 0 2.4 "PMECH" flip
+out pml 0 3.6 "PMECH of the second machine" flip
+wire l4 l5 "x1"
+wire l5 l6 "x2"
+wire l6 l7 "x3"
+wire l4 hp
+wire l5 hp
+wire l6 hp
+wire l7 hp "x4"
+wire l7 lp
+wire l6 lp
+wire l5 lp
+wire l4 lp
+wire hp pmh
+wire lp pml
+)diagram";
+
+}  // namespace
+
 bool TTxStagedSteamGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
   // The states are set at the second stage, when the second machine's power is known.
   StartInitialize(integrator, messages, attachOnly);
@@ -326,8 +427,41 @@ std::uint8_t TTxStagedSteamGovernor::GovernorLimit(int index, TKyDVector& x) {
 }
 
 const TTxClassInfo& TTxIEEEG1Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3050, "IEEEG1", {"Governor Output", "Lead-lag", "Turbine Bowl", "Reheater", "Crossover", "Double Reheat"}, {});
+  static const std::string diagram = std::string(R"diagram(
+in dw 0 0 "Speed deviation"
+leadlag g 1 0 K=K TA=T2 TB=T1
+in ref 0 1 "PREF"
+sum s 2 1
+gain t3 3 1 inv=T3
+lim rl 4 1 hi=Uo lo=Uc
+int v 5 1 hi=Pmax lo=Pmin nw
+wire dw g
+wire g s -
+wire ref s +
+chain s t3 rl v
+wire v s -
+wire v l4 "Valve"
+note db1 "Intentional dead band, pu: read with the model; the engine applies none"
+note Eps "Dead band error: read with the model; the engine applies none"
+note db2 "Unintentional dead band, MW: read with the model; the engine applies none"
+note Gv1 "Gain table point 1, gate: read with the model; the engine applies none"
+note Pgv1 "Gain table point 1, power: read with the model; the engine applies none"
+note Gv2 "Gain table point 2, gate: read with the model; the engine applies none"
+note Pgv2 "Gain table point 2, power: read with the model; the engine applies none"
+note Gv3 "Gain table point 3, gate: read with the model; the engine applies none"
+note Pgv3 "Gain table point 3, power: read with the model; the engine applies none"
+note Gv4 "Gain table point 4, gate: read with the model; the engine applies none"
+note Pgv4 "Gain table point 4, power: read with the model; the engine applies none"
+note Gv5 "Gain table point 5, gate: read with the model; the engine applies none"
+note Pgv5 "Gain table point 5, power: read with the model; the engine applies none"
+note Gv6 "Gain table point 6, gate: read with the model; the engine applies none"
+note Pgv6 "Gain table point 6, power: read with the model; the engine applies none"
+note Trate "Turbine rating, MW (0: the two machines' MVA bases together); each PMECH is scaled from it to its machine's base"
+)diagram") + std::string(kFourStageTurbine);
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3050, "IEEEG1",
+                          {"Governor Output", "Lead-lag", "Turbine Bowl", "Reheater", "Crossover", "Double Reheat"}, {}),
+      diagram);
   return info;
 }
 
@@ -373,9 +507,31 @@ double TTxIEEEG1Governor::ValveFeedback() const { return State(0); }
 double TTxIEEEG1Governor::FirstStageInput() const { return State(0); }
 
 const TTxClassInfo& TTxWSIEG1Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3700, "WSIEG1", {"Lead-lag", "Governor Output", "Turbine 1", "Turbine 2", "Turbine 3", "Turbine 4"},
-      {"Deadband1 Input", "Deadband1 Output", "Ppmax", "Ppmin", "Deadband2 Input", "Deadband2 Output"});
+  static const std::string diagram = std::string(R"diagram(
+in dw 0 0 "Speed deviation"
+fn db 1 0 "Dead band: 0|within +-db1" uses=db1
+leadlag g 2 0 K=K TA=T2 TB=T1
+in ref 0 1 "PREF"
+sum s 3 1
+gain t3 4 1 inv=T3
+lim rl 5 1 hi=Uo lo=Uc
+int v 6 1 hi=Pmax lo=Pmin nw
+fn bl 7 1 "Backlash|db2" uses=db2
+fn cv 6 3 "Valve curve|(Gv, Pgv)" uses=Gv1,Pgv1,Gv2,Pgv2,Gv3,Pgv3,Gv4,Pgv4,Gv5,Pgv5 flip
+chain dw db g
+wire g s -
+wire ref s +
+chain s t3 rl v bl
+wire bl s -
+wire bl cv
+wire cv l4
+note Err "Dead band error: read with the model; the engine applies none"
+note Iblock "Valve limits set at the start: 1 or 3, a Pmin of 0 becomes the initial valve position; 2 or 3, a Pmax of 0"
+)diagram") + std::string(kFourStageTurbine);
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3700, "WSIEG1", {"Lead-lag", "Governor Output", "Turbine 1", "Turbine 2", "Turbine 3", "Turbine 4"},
+                          {"Deadband1 Input", "Deadband1 Output", "Ppmax", "Ppmin", "Deadband2 Input", "Deadband2 Output"}),
+      diagram);
   return info;
 }
 
@@ -450,8 +606,35 @@ double TTxWSIEG1Governor::OtherOutputValue(int index) const {
 // ---- IEESGO ----
 
 const TTxClassInfo& TTxIEESGOGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3070, "IEESGO", {"First Integrator", "Second Integrator", "Turbine T4", "Turbine T5", "Turbine T6"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3070, "IEESGO",
+                          {"First Integrator", "Second Integrator", "Turbine T4", "Turbine T5", "Turbine T6"}, {}),
+      R"diagram(
+in dw 0 0 "Speed deviation"
+fn g 1 0 num="K1 (1 + sT2)" den="(1 + sT1)(1 + sT3)" uses=K1,T2,T1,T3
+in ref 0 1 "PREF"
+sum s 2 1
+lim p 3 1 hi=Pmax lo=Pmin
+lag l4 4 1 T=T4
+gain k2 5 1 K=K2
+lag l5 6 1 T=T5
+gain k3 7 1 K=K3
+lag l6 8 1 T=T6
+gain f2 5 3 num="1 - K2"
+gain f3 7 2 num="1 - K3"
+sum pm 9 2
+out o 10 2 "PMECH"
+wire dw g
+wire g s -
+wire ref s +
+chain s p l4 k2 l5 k3 l6
+wire l4 f2
+wire l5 f3
+wire l6 pm +
+wire f3 pm +
+wire f2 pm +
+wire pm o
+)diagram");
   return info;
 }
 
@@ -513,9 +696,35 @@ int TTxIEESGOGovernor::GovernorDerivatives(TKyDVector& dx) {
 // ---- CRCMGV ----
 
 const TTxClassInfo& TTxCRCMGVGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3002, "CRCMGV",
-      {"HPInput", "HPState1", "HPState2", "HPState3", "LPInput", "LPState1", "LPState2", "LPState3"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3002, "CRCMGV",
+                          {"HPInput", "HPState1", "HPState2", "HPState3", "LPInput", "LPState1", "LPState2", "LPState3"},
+                          {}),
+      R"diagram(
+in dw 0 2 "Speed deviation"
+in rh 1 0 "Load reference HP"
+lag dh 1 1 num="1 / R(HP)" den="1 + sT1(HP)" uses=R(HP),T1(HP)
+sum sh 2 1
+lim lh 3 1 hi=Pmax(HP) bottom="low limit 0"
+fn th 4 1 num="1 + sF(HP) T5(HP)" den="(1 + sT3(HP))(1 + sT4(HP))(1 + sT5(HP))" uses=F(HP),T5(HP),T3(HP),T4(HP)
+out ph 5 1 "PMECH"
+in rl 1 4 "Load reference LP"
+lag dl 1 3 num="1 / R(LP)" den="1 + sT1(LP)" uses=R(LP),T1(LP)
+sum sl 2 3
+lim ll 3 3 hi=Pmax(LP) bottom="low limit 0"
+fn tl 4 3 num="1 + sF(LP) T5(LP)" den="(1 + sT3(LP))(1 + sT4(LP))(1 + sT5(LP))" uses=F(LP),T5(LP),T3(LP),T4(LP)
+out pl 5 3 "PMECH of the second machine"
+wire dw dh
+wire dw dl
+wire rh sh +
+wire dh sh -
+chain sh lh th ph
+wire rl sl +
+wire dl sl -
+chain sl ll tl pl
+note Dh(HP) "Damping of the high-pressure shaft: read with the model; the engine applies none"
+note Dh(LP) "Damping of the low-pressure shaft: read with the model; the engine applies none"
+)diagram");
   return info;
 }
 

@@ -18,7 +18,27 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 const TTxClassInfo& TTxWndtrbGovernor::Class() {
   static const TTxClassInfo info =
-      TxGovernorClassInfo(3620, "WNDTRB", {"Input", "Blade Angle (Deg)", "Blade Pitch Factor"}, {});
+      WithBlockDiagram(TxGovernorClassInfo(3620, "WNDTRB", {"Input", "Blade Angle (Deg)", "Blade Pitch Factor"}, {}),
+                       R"diagram(
+in ref 0 0 "Its start value"
+in w 0 1 "Wind input (held at 0)"
+sum s 1 1
+leadlag ba 2 1 K=Kp TA=T1 TB=T2
+lim rl 3 1 hi=BPRmx bottom="low limit -BPRmx"
+int an 4 1 bottom="0 to 90 deg, non-windup"
+fn cs 5 1 "cos"
+lag pf 6 1 T=Ta
+fn rp 7 1 "x rated power|max(Pwo, initial power)" uses=Pwo
+out pm 8 1 "PMECH (x Trate / MBASE)"
+wire w s +
+wire ref s -
+chain s ba rl an
+wire an cs "Blade angle"
+chain cs pf
+wire pf rp "Pitch factor"
+wire rp pm
+note Trate "Turbine rating, MW (0: the machine's MVA base): the model works on it"
+)diagram");
   return info;
 }
 

@@ -1,6 +1,8 @@
 // The dual-input stabilizers with a ramp-tracking filter: the common base, PSS2A, PSS2B and
 // PSSSB.
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "stability/engine/StabilizerModels.h"
 
@@ -25,6 +27,38 @@ std::vector<std::string> With(std::vector<std::string> states, std::initializer_
   for (const char* name : more) states.emplace_back(name);
   return states;
 }
+
+// The two input paths, the ramp-tracking filter and the two lead-lags that the three models
+// share: the inputs feed w1 and w3 and the second lead-lag ll2 feeds the model's output stages.
+constexpr std::string_view kPSS2BaseDiagram = R"diagram(
+washout w1 2 0 T=Tw1
+washout w2 3 0 T=Tw2 bottom="Tw2 = 0: 1"
+lag t6 4 0 T=T6
+washout w3 2 1.4 T=Tw3
+washout w4 3 1.4 T=Tw4 bottom="Tw4 = 0: 1"
+gain ks2 4 1.4 K=Ks2
+lag t7 5 1.4 T=T7
+gain ks3 6 1.4 K=Ks3
+sum sr 7 0
+fn rt 8 0 num="(1 + sT8)^N" den="(1 + sT9)^(M N)" uses=T8,T9,M,N
+gain ks4 8 2.2 K=Ks4
+sum sk 9 0
+gain ks1 10 0 K=Ks1
+leadlag ll1 10 3.4 TA=T1 TB=T2 flip
+leadlag ll2 9 3.4 TA=T3 TB=T4 flip
+chain w1 w2 t6
+chain w3 w4 ks2 t7 ks3
+wire t6 sr +
+wire ks3 sr +
+chain sr rt
+wire rt sk +
+wire t7 ks4
+wire ks4 sk -
+chain sk ks1 ll1 ll2
+)diagram";
+
+// A model's diagram: the base with its inputs and output stages.
+std::string PSS2Diagram(std::string_view inputsAndOutput) { return std::string(kPSS2BaseDiagram) + std::string(inputsAndOutput); }
 
 }  // namespace
 
@@ -113,7 +147,18 @@ double TTxPSS2AB_Dummy_Stabilizer::StabilizerSignal() const {
 // ---- PSS2A ----
 
 const TTxClassInfo& TTxPSS2AStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(4030, "PSS2A", With(PSS2States(), {"LLGEOnly"}));
+  static const std::string diagram = PSS2Diagram(R"diagram(
+in s1 0 0 "Signal of code Ics1 at bus Rembus1" uses=Ics1,Rembus1
+in s2 0 1.4 "Signal of code Ics2 at bus Rembus2" uses=Ics2,Rembus2
+fn ab 8 3.4 num="A + sTa" den="1 + sTb" uses=A,Ta,Tb bottom="all 0: 1" flip
+lim ls 7 3.4 hi=Vstmax lo=Vstmin flip
+out vs 6 3.4 "VS" flip
+wire s1 w1
+wire s2 w3
+chain ll2 ab ls vs
+)diagram");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxStabilizerClassInfo(4030, "PSS2A", With(PSS2States(), {"LLGEOnly"})), diagram);
   return info;
 }
 
@@ -148,7 +193,21 @@ double TTxPSS2AStabilizer::StabilizerSignal() const {
 // ---- PSS2B ----
 
 const TTxClassInfo& TTxPSS2BStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(4031, "PSS2B", With(PSS2States(), {"LLGEOnly", "LL3"}));
+  static const std::string diagram = PSS2Diagram(R"diagram(
+in s1 0 0 "Signal of code Ics1 at bus Rembus1" uses=Ics1,Rembus1
+lim v1 1 0 hi=Vsi1max lo=Vsi1min
+in s2 0 1.4 "Signal of code Ics2 at bus Rembus2" uses=Ics2,Rembus2
+lim v2 1 1.4 hi=Vsi2max lo=Vsi2min
+leadlag ll3 8 3.4 TA=T10 TB=T11 flip
+fn ab 7 3.4 num="A + sTa" den="1 + sTb" uses=A,Ta,Tb bottom="all 0: 1" flip
+lim ls 6 3.4 hi=Vstmax lo=Vstmin flip
+out vs 5 3.4 "VS" flip
+chain s1 v1 w1
+chain s2 v2 w3
+chain ll2 ll3 ab ls vs
+)diagram");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxStabilizerClassInfo(4031, "PSS2B", With(PSS2States(), {"LLGEOnly", "LL3"})), diagram);
   return info;
 }
 
@@ -177,8 +236,27 @@ void TTxPSS2BStabilizer::UpdateOutputStages() {
 // ---- PSSSB ----
 
 const TTxClassInfo& TTxPSSSBStabilizer::Class() {
+  static const std::string diagram = PSS2Diagram(R"diagram(
+in s1 0 0 "Signal of code Ics1 at bus Rembus1" uses=Ics1,Rembus1
+in s2 0 1.4 "Signal of code Ics2 at bus Rembus2" uses=Ics2,Rembus2
+lim ls 8 3.4 hi=Vstmax lo=Vstmin flip
+sum sb 7 3.4 flip
+fn cut 6 3.4 "Cut-off: 0 while|abs(VT - VT0) > Vcutoff" uses=Vcutoff bottom="Vcutoff <= 0: none" flip
+out vs 5 3.4 "VS" flip
+in bk 11 4.6 "Sw1 closed: Vk, else 0" uses=Sw1,Vk flip
+lag td1 10 4.6 T=Td1 flip
+washout td2 9 4.6 T=Td2 flip
+lim vt 8 4.6 hi=Vtl bottom="Vtl = 0: none" flip
+wire s1 w1
+wire s2 w3
+chain ll2 ls
+wire ls sb +
+chain bk td1 td2 vt
+wire vt sb +
+chain sb cut vs
+)diagram");
   static const TTxClassInfo info =
-      TxStabilizerClassInfo(4040, "PSSSB", With(PSS2States(), {"TransducerTEB", "WOTEB"}));
+      WithBlockDiagram(TxStabilizerClassInfo(4040, "PSSSB", With(PSS2States(), {"TransducerTEB", "WOTEB"})), diagram);
   return info;
 }
 

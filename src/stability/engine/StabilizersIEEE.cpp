@@ -1,6 +1,8 @@
 // The IEEE stabilizer IEEEST, the dual-input IEE2ST and ST2CUT, WSCCST and the static var
 // compensator stabilizer STBSVC.
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "foundation/NumberFormat.h"
 #include "stability/engine/Branches.h"
@@ -29,6 +31,25 @@ TTxPolyIntegrationObject LagBlock(const char* name, const TTxIObject* owner, dou
   bool ok = false;
   return TTxPolyIntegrationObject::CreateFirstOrder(name, owner, k, 1, 0, 1, t, ok);
 }
+
+// The two transducers, the washout, the three lead-lags and the limit of IEE2ST and ST2CUT,
+// after their two inputs (s1, s2) and before their cut-off (cut).
+constexpr std::string_view kDualTransducerDiagram = R"diagram(
+lag t1 1 0 K=K1 T=T1
+lag t2 1 1 K=K2 T=T2
+sum s 2 0.5
+washout w 3 0.5 TA=T3 TB=T4 bottom="T3 = 0: 1 / (1 + sT4)"
+leadlag l1 4 0.5 TA=T5 TB=T6
+leadlag l2 5 0.5 TA=T7 TB=T8
+leadlag l3 6 0.5 TA=T9 TB=T10
+lim ls 7 0.5 hi=Lsmax lo=Lsmin
+out vs 9 0.5 "VS"
+wire s1 t1
+wire s2 t2
+wire t1 s +
+wire t2 s +
+chain s w l1 l2 l3 ls cut vs
+)diagram";
 
 }  // namespace
 
@@ -166,8 +187,14 @@ double TTxDualTransducerStabilizer::LimitedSignal() const {
 }
 
 const TTxClassInfo& TTxIEE2STStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(
-      4020, "IEE2ST", {"Transducer1", "Transducer2", "Washout", "LL1", "LL2", "Unlimited Signal"});
+  static const std::string diagram = std::string(kDualTransducerDiagram) + R"diagram(
+in s1 0 0 "Signal of code Ics1 at bus IB1" uses=Ics1,IB1
+in s2 0 1 "Signal of code Ics2 at bus IB2" uses=Ics2,IB2
+fn cut 8 0.5 "Cut-off: 0 while|VCT > Vcu or VCT < Vcl" uses=Vcu,Vcl bottom="0 or beyond 999: none"
+)diagram";
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4020, "IEE2ST", {"Transducer1", "Transducer2", "Washout", "LL1", "LL2", "Unlimited Signal"}),
+      diagram);
   return info;
 }
 
@@ -178,8 +205,14 @@ double TTxIEE2STStabilizer::StabilizerSignal() const {
 }
 
 const TTxClassInfo& TTxST2CUTStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(
-      4100, "ST2CUT", {"Transducer1", "Transducer2", "Washout", "LL1", "LL2", "Unlimited Signal"});
+  static const std::string diagram = std::string(kDualTransducerDiagram) + R"diagram(
+in s1 0 0 "Signal of code IC1 at bus IB1" uses=IC1,IB1
+in s2 0 1 "Signal of code IC2 at bus IB2" uses=IC2,IB2
+fn cut 8 0.5 "Cut-off: 0 while VT > VT0 + Vcu|or VT < VT0 + Vcl" uses=Vcu,Vcl bottom="0: none on that side"
+)diagram";
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4100, "ST2CUT", {"Transducer1", "Transducer2", "Washout", "LL1", "LL2", "Unlimited Signal"}),
+      diagram);
   return info;
 }
 
@@ -201,8 +234,33 @@ double TTxST2CUTStabilizer::StabilizerSignal() const {
 // ---- WSCCST ----
 
 const TTxClassInfo& TTxWSCCSTStabilizer::Class() {
-  static const TTxClassInfo info =
-      TxStabilizerClassInfo(4070, "WSCCST", {"Transducer1", "Transducer2", "WashoutTq", "LL1", "LL2", "LL3"});
+  static const std::string diagram = [] {
+    std::string text = R"diagram(
+in dv 0 0 "VT - VT0"
+lag qv 1 0 K=Kqv T=Tqv
+in sg 0 1 "Signal of code Ics" uses=Ics
+lag qs 1 1 K=Kqs T=Tqs
+sum s 2 0.5
+washout w 3 0.5 T=Tq
+leadlag l1 4 0.5 TA=Tpq1 TB=Tq1
+leadlag l2 5 0.5 TA=Tpq2 TB=Tq2
+leadlag l3 6 0.5 TA=Tpq3 TB=Tq3
+lim ls 7 0.5 hi=Vsmax lo=Vslow bottom="Vsmax <= 0: none; low limit -abs(Vslow)"
+fn cut 8 0.5 "Cut-off: 0 while|abs(VT - VT0) > Vcutoff" uses=Vcutoff bottom="Vcutoff <= 0: none"
+out vs 9 0.5 "VS"
+chain dv qv
+chain sg qs
+wire qv s +
+wire qs s +
+chain s w l1 l2 l3 ls cut vs
+)diagram";
+    for (const char* name : {"T1", "T2", "T3", "Kboost", "Dw1", "Dw2", "Ddwt", "Tdelay", "T4", "Sw1", "Td1", "Td2",
+                             "Vtl", "Vk"})
+      text += std::string("note ") + name + " \"Frequency boost and trigger: read with the model; the engine applies none\"\n";
+    return text;
+  }();
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4070, "WSCCST", {"Transducer1", "Transducer2", "WashoutTq", "LL1", "LL2", "LL3"}), diagram);
   return info;
 }
 
@@ -271,8 +329,25 @@ double TTxWSCCSTStabilizer::StabilizerSignal() const {
 // ---- STBSVC ----
 
 const TTxClassInfo& TTxSTBSVCStabilizer::Class() {
-  static const TTxClassInfo info =
-      TxStabilizerClassInfo(4110, "STBSVC", {"Transducer1", "LL1", "Transducer2", "LL2", "Washout"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4110, "STBSVC", {"Transducer1", "LL1", "Transducer2", "LL2", "Washout"}), R"diagram(
+in s1 0 0 "Signal IC1 of machine, line or bus IR1 (to IT, ID IR2)" uses=IC1,IR1,IT,IR2
+lag t1 1 0 K=Ks1 T=Ts7
+leadlag l1 2 0 TA=Ts8 TB=Ts9
+in s2 0 1 "Signal IC2 at bus IB" uses=IC2,IB
+lag t2 1 1 K=Ks2 T=Ts10
+leadlag l2 2 1 TA=Ts11 TB=Ts12
+sum s 3 0.5
+washout w 4 0.5 TA=Ts13 TB=Ts14
+gain k3 5 0.5 K=Ks3
+lim ls 6 0.5 hi=Vscs bottom="low limit -Vscs"
+out vs 7 0.5 "VS"
+chain s1 t1 l1
+chain s2 t2 l2
+wire l1 s +
+wire l2 s +
+chain s w k3 ls vs
+)diagram");
   return info;
 }
 

@@ -14,7 +14,16 @@ double Cube(double x) { return x * x * x; }
 // ---- STAB1 ----
 
 const TTxClassInfo& TTxSTAB1Stabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(4050, "STAB1", {"Washout", "Lead-lag 1", "Lead-lag 2"});
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxStabilizerClassInfo(4050, "STAB1", {"Washout", "Lead-lag 1", "Lead-lag 2"}), R"diagram(
+in dw 0 0 "Speed deviation"
+washout w 1 0 num="s T (K/T)" den="1 + sT" uses=K/T,T
+fn l1 2 0 num="1 + s T3 (T1/T3)" den="1 + sT3" uses=T1/T3,T3
+fn l2 3 0 num="1 + s T4 (T2/T4)" den="1 + sT4" uses=T2/T4,T4
+lim ls 4 0 hi=Hlim bottom="low limit -Hlim"
+out vs 5 0 "VS"
+chain dw w l1 l2 ls vs
+)diagram");
   return info;
 }
 
@@ -61,8 +70,24 @@ double TTxSTAB1Stabilizer::StabilizerSignal() const {
 // ---- STAB2A ----
 
 const TTxClassInfo& TTxSTAB2AStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(
-      4055, "STAB2A", {"InputState1", "InputState2", "InputState3", "T3", "OutputState1", "OutputState2"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4055, "STAB2A",
+                            {"InputState1", "InputState2", "InputState3", "T3", "OutputState1", "OutputState2"}),
+      R"diagram(
+in pt 0 0.5 "PT"
+fn f 1 0.5 num="(s K2 T2)^3" den="(1 + sT2)^3" uses=K2,T2
+lag t3 2 0 K=K3 T=T3
+gain k4 2 1 K=K4
+sum s 3 0.5
+fn o 4 0.5 num="K5^2 s^2" den="(1 + sT5)^2" uses=K5,T5
+lim ls 5 0.5 hi=Hlim bottom="low limit -Hlim"
+out vs 6 0.5 "VS"
+chain pt f t3
+wire f k4
+wire t3 s +
+wire k4 s +
+chain s o ls vs
+)diagram");
   return info;
 }
 
@@ -116,7 +141,21 @@ double TTxSTAB2AStabilizer::StabilizerSignal() const {
 // ---- STAB3 ----
 
 const TTxClassInfo& TTxSTAB3Stabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(4060, "STAB3", {"Int Tt", "Int Tx1", "Unlimited Signal"});
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxStabilizerClassInfo(4060, "STAB3", {"Int Tt", "Int Tx1", "Unlimited Signal"}), R"diagram(
+in pt 0 0 "PT"
+lag tt 1 0 T=Tt
+in p0 1 0.8 "PT at the start"
+sum s 2 0
+lag tx 3 0 T=Tx1 bottom="Tx1 = 0: held at 0"
+fn o 4 0 num="-s Kx" den="1 + sTx2" uses=Kx,Tx2
+lim ls 5 0 hi=Vlim bottom="low limit -Vlim"
+out vs 6 0 "VS"
+chain pt tt
+wire tt s +
+wire p0 s -
+chain s tx o ls vs
+)diagram");
   return info;
 }
 
@@ -161,8 +200,24 @@ double TTxSTAB3Stabilizer::StabilizerSignal() const {
 // ---- STAB4 ----
 
 const TTxClassInfo& TTxSTAB4Stabilizer::Class() {
-  static const TTxClassInfo info =
-      TxStabilizerClassInfo(4065, "STAB4", {"Input", "Reset", "LL1", "LL2", "Td", "Unlimited Signal"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4065, "STAB4", {"Input", "Reset", "LL1", "LL2", "Td", "Unlimited Signal"}), R"diagram(
+in pt 0 0 "PT"
+lag tt 1 0 T=Tt
+in p0 1 0.8 "PT at the start"
+sum s 2 0
+washout w 3 0 K=Kx T=Tx2
+leadlag l1 4 0 TA=Ta TB=Tx1
+leadlag l2 5 0 TA=Tb TB=Tc
+lag td 6 0 T=Td
+lag te 7 0 T=Te
+lim ls 8 0 hi=L2 lo=L1
+out vs 9 0 "VS"
+chain pt tt
+wire tt s +
+wire p0 s -
+chain s w l1 l2 td te ls vs
+)diagram");
   return info;
 }
 

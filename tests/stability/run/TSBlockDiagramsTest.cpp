@@ -111,6 +111,18 @@ TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
   for (const char* name : {"SP", "SS", "SF", "SG", "SH", "SHPLUS", "SI"})
     wanted.insert(std::string("STABILIZER_BPA_") + name);
   wanted.insert("DCLINEMODEL_BPA_D");
+  // The governors and stabilizers that are not BPA cards (those read and not simulated are
+  // outlined: TGOV5, SHAF25, W2301, WNDTGE, HYST1, WEHGOV, IEEEG3_GE, PTIST1 and PTIST3).
+  for (const char* name : {
+      "GOVERNOR_CRCMGV", "GOVERNOR_DEGOV", "GOVERNOR_DEGOV1", "GOVERNOR_GAST_PTI", "GOVERNOR_GAST2A",
+      "GOVERNOR_GASTWD", "GOVERNOR_IEEEG1", "GOVERNOR_IEESGO", "GOVERNOR_TGOV2", "GOVERNOR_TGOV3", "GOVERNOR_GGOV1",
+      "GOVERNOR_GGOV2", "GOVERNOR_GGOV3", "GOVERNOR_WNDTRB", "GOVERNOR_HYGOV", "GOVERNOR_HYGOV2", "GOVERNOR_HYG3",
+      "GOVERNOR_HYGOV4", "GOVERNOR_IEEEG2", "GOVERNOR_IEEEG3_PTI", "GOVERNOR_PIDGOV", "GOVERNOR_WPIDHY",
+      "GOVERNOR_WESGOV", "GOVERNOR_GPWSCC", "GOVERNOR_G2WSCC", "GOVERNOR_WSIEG1", "GOVERNOR_URGS3T",
+      "GOVERNOR_GAST_GE", "GOVERNOR_WSHYDD", "GOVERNOR_WSHYGP", "STABILIZER_IEE2ST", "STABILIZER_PSS2A",
+      "STABILIZER_PSS2B", "STABILIZER_PSSSB", "STABILIZER_STAB1", "STABILIZER_STAB2A", "STABILIZER_STAB3",
+      "STABILIZER_STAB4", "STABILIZER_WSCCST", "STABILIZER_ST2CUT", "STABILIZER_STBSVC"})
+    wanted.insert(name);
   std::set<std::string> found;
   for (const TTSBlockDiagramPage& page : Pages()) {
     if (!wanted.count(page.Destination)) continue;
