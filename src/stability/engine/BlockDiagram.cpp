@@ -1,6 +1,7 @@
 #include "stability/engine/BlockDiagram.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -162,8 +163,8 @@ bool ReadTxBlockDiagram(std::string_view text, TTxBlockDiagram& diagram, std::st
       if (tokens.size() < 3) return fail("a chain joins two blocks or more");
       for (std::size_t i = 2; i < tokens.size(); ++i) diagram.Wires.push_back({tokens[i - 1].Text, tokens[i].Text, '+', {}});
     } else if (head == "note") {
-      if (tokens.size() != 3 || tokens[1].Quoted || !tokens[2].Quoted)
-        return fail("a note names a parameter and its text");
+      // A parameter whose name holds a space is quoted too.
+      if (tokens.size() != 3 || !tokens[2].Quoted) return fail("a note names a parameter and its text");
       diagram.Notes.push_back({tokens[1].Text, tokens[2].Text});
     } else {
       TTxDiagramBlock b;
@@ -212,7 +213,11 @@ bool ReadTxBlockDiagram(std::string_view text, TTxBlockDiagram& diagram, std::st
           }
         } else if (key == "K" || key == "inv" || key == "T" || key == "TA" || key == "TB" || key == "hi" ||
                    key == "lo") {
-          b.Parameters.push_back(value);
+          // A limit that is a number or a signed name (-VEMAX beside hi=VEMAX) names no parameter.
+          const bool literal = (key == "hi" || key == "lo") &&
+                               (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-' || value[0] == '+' ||
+                                value[0] == '.');
+          if (!literal) b.Parameters.push_back(value);
           if (key == "K") k = value;
           if (key == "inv") inv = value;
           if (key == "T") t = value;

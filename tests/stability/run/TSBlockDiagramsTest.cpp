@@ -138,6 +138,26 @@ TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
   EXPECT_EQ(d.NamedParameters().size(), 13U);
 }
 
+// A limit written as a number or as a signed name shows that text and names no parameter; a
+// note names a parameter with a space in quotes.
+TEST(TSBlockDiagramsTest, LimitsThatAreNoParameterAndQuotedNotesNameWhatTheyShow) {
+  TTxBlockDiagram d;
+  std::string error;
+  ASSERT_TRUE(ReadTxBlockDiagram("in e 0 0 \"Error\"\n"
+                                 "lim ve 1 0 hi=VEMAX lo=-VEMAX\n"
+                                 "lag thy 2 0 T=T5 hi=1 lo=RMIN nw\n"
+                                 "leadlag s2 3 0 TA=TS4 TB=TS5 hi=+VEMAX lo=.5\n"
+                                 "out b 4 0 \"B\"\n"
+                                 "chain e ve thy s2 b\n"
+                                 "note \"S One\" \"read, not used\"\n",
+                                 d, error))
+      << error;
+  EXPECT_EQ(d.Find("ve")->Low, "-VEMAX");
+  EXPECT_EQ(d.Find("thy")->High, "1");
+  EXPECT_EQ(d.Find("s2")->High, "+VEMAX");
+  EXPECT_EQ(d.NamedParameters(), (std::vector<std::string>{"VEMAX", "T5", "RMIN", "TS4", "TS5", "S One"}));
+}
+
 TEST(TSBlockDiagramsTest, TheReaderRefusesWhatItCannotDrawNamingTheLine) {
   const struct {
     const char* Text;
