@@ -397,11 +397,20 @@ int TTxGENCLSMachineModel::ComputeDerivatives(TKyDVector& dx) {
 
 namespace {
 
+// The notes of the compensating impedance that the GENSAL line's records carry.
+const char* const kCompensationNotes = R"diagram(
+note RComp "Compensating resistance, pu: read with the machine, the engine applies none"
+note XComp "Compensating reactance, pu: read with the machine, the engine applies none"
+)diagram";
+
 // The field and the d-axis damper of the GENSAL line on its block diagram: EFD through T'do
 // to E'q, psi'd through T''do, the field current fed back (`field` the part before the
 // armature reaction), the subtransient fluxes (`flux`, at its column and row) and the Norton
 // equivalent they drive. The model adds its saturation (block sat into lad) and its q axis.
-std::string SalientFieldDiagram(const std::string& field, const std::string& flux, int column, double row) {
+// `xpp` is the record's name of X''d, which the engine takes for X''q too; `notes` the
+// statements on the parameters no block holds.
+std::string SalientFieldDiagram(const std::string& field, const std::string& flux, int column, double row,
+                                const std::string& xpp = "Xdpp=Xqpp", const std::string& notes = kCompensationNotes) {
   const std::string c = std::to_string(column);
   const std::string r = std::to_string(row);
   return R"diagram(
@@ -412,7 +421,7 @@ sum sd2 3 0
 lag tdopp 4 0 T=Tdopp
 in dx 2.45 0.55 "(X'd - Xl) Id" uses=Xdp
 fn lad 2 1 flip "LadIfd = )diagram" + field + R"diagram( + (Xd - X'd)|x (Id + K (E'q - psi'd - (X'd - Xl) Id))|K = (X'd - X''d) / (X'd - Xl)^2" uses=Xd
-fn flux )diagram" + c + " " + r + " \"" + flux + R"diagram(" uses=Xdpp=Xqpp,Xl
+fn flux )diagram" + c + " " + r + " \"" + flux + "\" uses=" + xpp + R"diagram(,Xl
 fn stator )diagram" + std::to_string(column + 1) + " " + r + R"diagram( "Norton equivalent|psi'' (1 + dw)|behind Ra + jX''d" uses=Ra
 out net )diagram" + std::to_string(column + 2) + " " + r + R"diagram( "Current into the network"
 chain efd sd tdo sd2 tdopp
@@ -421,9 +430,7 @@ wire tdopp lad
 wire lad sd -
 wire tdopp flux "psi'd"
 chain flux stator net
-note RComp "Compensating resistance, pu: read with the machine, the engine applies none"
-note XComp "Compensating reactance, pu: read with the machine, the engine applies none"
-)diagram";
+)diagram" + notes;
 }
 
 const char* const kSalientFlux = "psi''d = (E'q (X''d - Xl)|+ psi'd (X'd - X''d)) / (X'd - Xl)";
@@ -718,12 +725,14 @@ double TTxGENSALMachineModel::SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) 
 namespace {
 
 // GENROU and GENROE: the field, the damper windings of both axes and the saturation of the
-// subtransient flux (its curve named), as ComputeDerivatives runs them.
-std::string RoundRotorDiagram(const std::string& curve) {
+// subtransient flux (its curve named), as ComputeDerivatives runs them. The further types on
+// GENROU's model give their name of X''d and the notes of what they carry besides.
+std::string RoundRotorDiagram(const std::string& curve, const std::string& xpp = "Xdpp=Xqpp",
+                              const std::string& notes = kCompensationNotes) {
   return SalientFieldDiagram("E'q + Se psi''d",
                              "psi''d = (E'q (X''d - Xl)|+ psi'd (X'd - X''d)) / (X'd - Xl)|psi''q = -(E'd (X''q - Xl)|+ "
                              "psi'q (X'q - X''q)) / (X'q - Xl)",
-                             6, 1.5) +
+                             6, 1.5, xpp, notes) +
          R"diagram(
 fn sat 5 2.25 flip "Se = S(psi''), )diagram" + curve + R"diagram( curve|psi'' = sqrt(psi''d^2 + psi''q^2)" uses=S(1.0),S(1.2)
 in iq 0 3.25 "Iq"
@@ -746,8 +755,28 @@ wire tqopp flux "psi'q"
 
 const TTxClassInfo& TTxGENROUMachineModel::Class() {
   static const std::string diagram = RoundRotorDiagram("quadratic");
-  static const TTxClassInfo info =
-      WithBlockDiagram(TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates), diagram);
+  // GENCC, GENDCO and GENSDO run on this model: GENCC names X''d Xdpp and keeps an X''q, an
+  // acceleration factor and participation factors the model does not take; GENDCO and GENSDO
+  // carry no compensating impedance and one time constant more.
+  static const std::string gencc = RoundRotorDiagram("quadratic", "Xdpp", std::string(kCompensationNotes) + R"diagram(
+note Xqpp "Quadrature axis subtransient reactance: read with the machine, the engine takes X''q = X''d"
+note Accel "Acceleration factor: read with the machine, the engine uses none"
+note Pfac "Real power participation factor: read with the machine, the engine uses none"
+note Qfac "Reactive power participation factor: read with the machine, the engine uses none"
+)diagram");
+  static const std::string gendco = RoundRotorDiagram("quadratic", "Xdpp=Xqpp", R"diagram(
+note Ta "read with the machine, the engine uses none"
+)diagram");
+  static const std::string gensdo = RoundRotorDiagram("quadratic", "Xdpp=Xqpp", R"diagram(
+note Tdc "read with the machine, the engine uses none"
+)diagram");
+  static const TTxClassInfo info = WithTypeBlockDiagram(
+      WithTypeBlockDiagram(
+          WithTypeBlockDiagram(
+              WithBlockDiagram(TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates), diagram),
+              "GENCC", gencc),
+          "GENDCO", gendco),
+      "GENSDO", gensdo);
   return info;
 }
 

@@ -91,12 +91,14 @@ TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
       "MACHINEMODEL_GENROU", "EXCITER_EXST1_PTI", "GOVERNOR_TGOV1", "STABILIZER_IEEEST",
       // The machines, static var compensators, compensators and motor loads the engine runs.
       "MACHINEMODEL_GENCLS", "MACHINEMODEL_GENSAL", "MACHINEMODEL_GENSAE", "MACHINEMODEL_GENROE",
-      "MACHINEMODEL_GENTPF", "MACHINEMODEL_GENTRA", "MACHINEMODEL_GEN_BPA_MMG2", "MACHINEMODEL_GEN_BPA_MMG3",
-      "MACHINEMODEL_GEN_BPA_MMG4", "MACHINEMODEL_GEN_BPA_MMG5", "MACHINEMODEL_GEN_BPA_MMG6", "MACHINEMODEL_CSVGN1",
-      "MACHINEMODEL_CSVGN3", "MACHINEMODEL_CSVGN4", "MACHINEMODEL_CSVGN5", "MACHINEMODEL_CSVGN6",
-      "MACHINEMODEL_BPASVC", "GENOTHERMODEL_COMP", "GENOTHERMODEL_IEEEVC", "LOADCHARACTERISTIC_EXTL",
-      "LOADCHARACTERISTIC_CIM5", "LOADCHARACTERISTIC_CIM6", "LOADCHARACTERISTIC_CIMW", "LOADCHARACTERISTIC_MOTORW",
-      "LOADCHARACTERISTIC_BPA_INDUCTION_MOTORI", "LOADCHARACTERISTIC_BPA_INDUCTION_MOTORL"};
+      "MACHINEMODEL_GENTPF", "MACHINEMODEL_GENCC", "MACHINEMODEL_GENDCO", "MACHINEMODEL_GENSDO",
+      "MACHINEMODEL_GENTRA", "MACHINEMODEL_GEN_BPA_MMG2", "MACHINEMODEL_GEN_BPA_MMG3", "MACHINEMODEL_GEN_BPA_MMG4",
+      "MACHINEMODEL_GEN_BPA_MMG5", "MACHINEMODEL_GEN_BPA_MMG6", "MACHINEMODEL_CSVGN1", "MACHINEMODEL_CSVGN3",
+      "MACHINEMODEL_CSVGN4", "MACHINEMODEL_CSVGN5", "MACHINEMODEL_CSVGN6", "MACHINEMODEL_BPASVC",
+      "GENOTHERMODEL_COMP", "GENOTHERMODEL_COMPCC", "GENOTHERMODEL_IEEEVC", "GENOTHERMODEL_REMCMP",
+      "LOADCHARACTERISTIC_EXTL", "LOADCHARACTERISTIC_CIM5", "LOADCHARACTERISTIC_CIM6", "LOADCHARACTERISTIC_CIMW",
+      "LOADCHARACTERISTIC_MOTORW", "LOADCHARACTERISTIC_BPA_INDUCTION_MOTORI",
+      "LOADCHARACTERISTIC_BPA_INDUCTION_MOTORL"};
   std::set<std::string> found;
   for (const TTSBlockDiagramPage& page : Pages()) {
     if (!wanted.count(page.Destination)) continue;
@@ -104,6 +106,36 @@ TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
     EXPECT_FALSE(page.Diagram.Outline) << page.Destination;
   }
   EXPECT_EQ(found, wanted);
+}
+
+// GENCC, GENDCO and GENSDO run on GENROU's model under their own parameter names: their pages
+// draw GENROU's blocks and wires, each block naming what the type's record calls it.
+TEST(TSBlockDiagramsTest, TypesOnAnotherTypesModelDrawItsBlocksUnderTheirOwnNames) {
+  std::map<std::string, TTxBlockDiagram> drawn;
+  for (const TTSBlockDiagramPage& page : Pages()) drawn[page.Destination] = page.Diagram;
+  const auto blocks = [](const TTxBlockDiagram& d) {
+    std::vector<std::string> text;
+    for (const TTxDiagramBlock& b : d.Blocks)
+      text.push_back(b.Id + " " + b.Text + " " + b.Numerator + "/" + b.Denominator);
+    for (const TTxDiagramWire& w : d.Wires) text.push_back(w.From + ">" + w.To + w.Sign);
+    return text;
+  };
+  const auto names = [](const TTxBlockDiagram& d, const char* id) { return d.Find(id)->Parameters; };
+  const TTxBlockDiagram& genrou = drawn["MACHINEMODEL_GENROU"];
+  ASSERT_FALSE(genrou.Blocks.empty());
+  const struct {
+    const char* Destination;
+    std::vector<std::string> Flux;
+  } cases[] = {{"MACHINEMODEL_GENCC", {"Xdpp", "Xl"}},
+               {"MACHINEMODEL_GENDCO", {"Xdpp=Xqpp", "Xl"}},
+               {"MACHINEMODEL_GENSDO", {"Xdpp=Xqpp", "Xl"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Destination);
+    ASSERT_EQ(drawn.count(c.Destination), 1U);
+    const TTxBlockDiagram& d = drawn[c.Destination];
+    EXPECT_EQ(blocks(d), blocks(genrou));
+    EXPECT_EQ(names(d, "flux"), c.Flux);
+  }
 }
 
 TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
