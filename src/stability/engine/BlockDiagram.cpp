@@ -1,6 +1,7 @@
 #include "stability/engine/BlockDiagram.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -216,7 +217,11 @@ bool ReadTxBlockDiagram(std::string_view text, TTxBlockDiagram& diagram, std::st
           }
         } else if (key == "K" || key == "inv" || key == "T" || key == "TA" || key == "TB" || key == "hi" ||
                    key == "lo") {
-          b.Parameters.push_back(value);
+          // A limit that is a number or a signed name (-VEMAX beside hi=VEMAX) names no parameter.
+          const bool literal = (key == "hi" || key == "lo") &&
+                               (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-' || value[0] == '+' ||
+                                value[0] == '.');
+          if (!literal) b.Parameters.push_back(value);
           if (key == "K") k = value;
           if (key == "inv") inv = value;
           if (key == "T") t = value;

@@ -12,7 +12,8 @@
 //                                                quoted where it holds a blank)
 // KIND: in, out, gain, lag, leadlag, washout, int, lim, sum, mul, fn. Keys that name
 // parameters: K (gain), inv (1/parameter), T (time constant), TA and TB (numerator and
-// denominator time constants), hi and lo (limits), uses (further parameters, comma-separated).
+// denominator time constants), hi and lo (limits; a number or a signed name, -VMAX, names no
+// parameter), uses (further parameters, comma-separated).
 // Keys of the drawing: num and den (the transfer function as written), max and min (limits as
 // written, for a limit computed from parameters or a constant one: they name no parameter),
 // flip (the signal runs right to left), nw (limits that hold the state: non-windup), top and

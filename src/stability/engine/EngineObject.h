@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/Complex.h"
 #include "stability/engine/Blocks.h"
@@ -31,6 +33,10 @@ struct TTxClassInfo {
   std::function<std::string(int)> OtherOutputName;  // 1-based
   // The model's block diagram (BlockDiagram.h); empty: the model is drawn as an outline.
   std::string_view BlockDiagram;
+  // The diagrams of further record types that run on this model but name its parameters
+  // otherwise, by the type's name ("GENCC"): each drawn with the names its record gives. (Its
+  // initializer lets a class's braced list end before it.)
+  std::vector<std::pair<std::string, std::string_view>> TypeBlockDiagrams = {};
 
   int NumberOfOutputs() const { return NumberOfStates + NumberOfOtherOutputs; }
   std::string Family() const { return FamilyName.empty() ? ModelName : FamilyName; }
@@ -45,6 +51,12 @@ struct TTxClassInfo {
 // The class answers with the model's block diagram text (kept beside the model's code).
 inline TTxClassInfo WithBlockDiagram(TTxClassInfo info, std::string_view diagram) {
   info.BlockDiagram = diagram;
+  return info;
+}
+
+// The class answers with the diagram of a further record type that runs on it.
+inline TTxClassInfo WithTypeBlockDiagram(TTxClassInfo info, std::string type, std::string_view diagram) {
+  info.TypeBlockDiagrams.emplace_back(std::move(type), diagram);
   return info;
 }
 

@@ -57,6 +57,37 @@ TTxClassInfo TxMachineClassInfo(std::int16_t id, const char* name, const char* f
   return info;
 }
 
+std::string TxSwingDiagram(double row, bool bpa, const std::string& pe, const std::string& inertia,
+                           const std::string& damping) {
+  const auto at = [row](double offset) { return std::to_string(row + offset); };
+  std::string t;
+  if (bpa) {
+    t += "in pm 0 " + at(0) + " \"PMECH\"\n";
+    t += "fn div 1 " + at(0) + " \"Pm / (1 + dw)\"\n";
+    t += "sum acc 2 " + at(0) + "\n";
+    t += "in pe 1.3 " + at(-0.55) + " \"" + pe + "\"\n";
+    t += "chain pm div acc\n";
+  } else {
+    t += "in pm 0 " + at(0) + " \"PMECH\"\n";
+    t += "sum pmd 1 " + at(0) + "\n";
+    t += "fn div 2 " + at(0) + " \"/ (1 + dw)\" top=\"1 in the power swing equation\"\n";
+    t += "sum acc 3 " + at(0) + "\n";
+    t += "in pe 2.3 " + at(-0.55) + " \"" + pe + "\"\n";
+    t += "chain pm pmd div acc\n";
+  }
+  const int c = bpa ? 3 : 4;
+  t += "int h " + std::to_string(c) + " " + at(0) + " " + inertia + "\n";
+  t += "int w " + std::to_string(c + 1) + " " + at(0) + " num=\"w0\" den=\"s\"\n";
+  t += "out speed " + std::to_string(c + 2) + " " + at(-0.5) + " \"Speed deviation dw\"\n";
+  t += "out ang " + std::to_string(c + 2) + " " + at(0) + " \"Angle\"\n";
+  t += "wire pe acc -\nchain acc h w ang\nwire h speed\nwire h div \"dw\"\n";
+  if (!damping.empty()) {
+    t += "gain d " + std::to_string(bpa ? c : c - 1) + " " + at(0.9) + " K=" + damping + " flip\n";
+    t += "wire h d\nwire d " + std::string(bpa ? "acc" : "pmd") + " -\n";
+  }
+  return t;
+}
+
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q) {
   NetworkToMachineAxes(TComplex{std::cos(delta), std::sin(delta)}, z, d, q);
 }
@@ -305,7 +336,16 @@ TTxGENCLSMachineModel::TTxGENCLSMachineModel(TTxPowerSystem* powerSystem, TTxGen
     : TTxGenericSynchMachineModel(powerSystem, owner) {}
 
 const TTxClassInfo& TTxGENCLSMachineModel::Class() {
-  static const TTxClassInfo info = TxMachineClassInfo(1005, "TXGENCLS", "Gen Synch. Machine", kClassicalStates);
+  static const std::string diagram = std::string(R"diagram(
+in eq 0 0 "E'q, constant from the power flow"
+fn stator 1 0 "Norton equivalent|E'q behind Ra + jX'd" uses=Ra,Xdp
+out net 2 0 "Current into the network"
+chain eq stator net
+note Rcomp "Compensating resistance, pu: read with the machine, the engine applies none"
+note Xcomp "Compensating reactance, pu: read with the machine, the engine applies none"
+)diagram") + TxSwingDiagram(1.5, false, "Pe = E'q Iq", "num=\"1\" den=\"2Hs\" uses=H", "D");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxMachineClassInfo(1005, "TXGENCLS", "Gen Synch. Machine", kClassicalStates), diagram);
   return info;
 }
 
@@ -355,10 +395,62 @@ int TTxGENCLSMachineModel::ComputeDerivatives(TKyDVector& dx) {
   return 0;
 }
 
+namespace {
+
+// The notes of the compensating impedance that the GENSAL line's records carry.
+const char* const kCompensationNotes = R"diagram(
+note RComp "Compensating resistance, pu: read with the machine, the engine applies none"
+note XComp "Compensating reactance, pu: read with the machine, the engine applies none"
+)diagram";
+
+// The field and the d-axis damper of the GENSAL line on its block diagram: EFD through T'do
+// to E'q, psi'd through T''do, the field current fed back (`field` the part before the
+// armature reaction), the subtransient fluxes (`flux`, at its column and row) and the Norton
+// equivalent they drive. The model adds its saturation (block sat into lad) and its q axis.
+// `xpp` is the record's name of X''d, which the engine takes for X''q too; `notes` the
+// statements on the parameters no block holds.
+std::string SalientFieldDiagram(const std::string& field, const std::string& flux, int column, double row,
+                                const std::string& xpp = "Xdpp=Xqpp", const std::string& notes = kCompensationNotes) {
+  const std::string c = std::to_string(column);
+  const std::string r = std::to_string(row);
+  return R"diagram(
+in efd 0 0 "EFD"
+sum sd 1 0
+int tdo 2 0 T=Tdop
+sum sd2 3 0
+lag tdopp 4 0 T=Tdopp
+in dx 2.45 0.55 "(X'd - Xl) Id" uses=Xdp
+fn lad 2 1 flip "LadIfd = )diagram" + field + R"diagram( + (Xd - X'd)|x (Id + K (E'q - psi'd - (X'd - Xl) Id))|K = (X'd - X''d) / (X'd - Xl)^2" uses=Xd
+fn flux )diagram" + c + " " + r + " \"" + flux + "\" uses=" + xpp + R"diagram(,Xl
+fn stator )diagram" + std::to_string(column + 1) + " " + r + R"diagram( "Norton equivalent|psi'' (1 + dw)|behind Ra + jX''d" uses=Ra
+out net )diagram" + std::to_string(column + 2) + " " + r + R"diagram( "Current into the network"
+chain efd sd tdo sd2 tdopp
+wire dx sd2 -
+wire tdopp lad
+wire lad sd -
+wire tdopp flux "psi'd"
+chain flux stator net
+)diagram" + notes;
+}
+
+const char* const kSalientFlux = "psi''d = (E'q (X''d - Xl)|+ psi'd (X'd - X''d)) / (X'd - Xl)";
+
+}  // namespace
+
 // ---- GENSAL ----
 
 const TTxClassInfo& TTxGENSALMachineModel::Class() {
-  static const TTxClassInfo info = TxMachineClassInfo(1010, "GENSAL", "Gen Synch. Machine", kSalientStates);
+  static const std::string diagram = SalientFieldDiagram("E'q (1 + Se)", kSalientFlux, 5, 0.5) + R"diagram(
+fn sat 3 1.75 "Se = S(E'q)|quadratic curve" uses=S(1.0),S(1.2)
+in qx 3 2.5 "-(Xq - X''q) Iq" uses=Xq
+lag tqopp 4 2.5 T=Tqopp
+wire tdo sat "E'q"
+wire sat lad "Se"
+chain qx tqopp
+wire tqopp flux "psi''q"
+)diagram" + TxSwingDiagram(3.9, false, "Pe = psi''d Iq - psi''q Id", "num=\"1\" den=\"2Hs\" uses=H", "D");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxMachineClassInfo(1010, "GENSAL", "Gen Synch. Machine", kSalientStates), diagram);
   return info;
 }
 
@@ -558,7 +650,19 @@ double TTxGENSALMachineModel::FieldCurrent() const {
 // ---- GENSAE ----
 
 const TTxClassInfo& TTxGENSAEMachineModel::Class() {
-  static const TTxClassInfo info = TxMachineClassInfo(1014, "GENSAE", "Gen Synch. Machine", kSalientStates);
+  static const std::string diagram = SalientFieldDiagram("E'q + Se psi''d", kSalientFlux, 5, 0.5) + R"diagram(
+fn sat 4 1.75 flip "Se = S(psi''), exponential curve|psi'' = sqrt(psi''d^2 + psi''q^2)" uses=S(1.0),S(1.2)
+in qx 1 2.75 "-(Xq - X''q) Iq" uses=Xq
+sum qs 2 2.75
+lag tqopp 4 2.75 T=Tqopp
+wire flux sat
+wire sat lad "Se"
+wire sat qs - "Se psi''q (Xq - Xl) / (Xd - Xl)"
+chain qx qs tqopp
+wire tqopp flux "psi''q"
+)diagram" + TxSwingDiagram(4.1, false, "Pe = psi''d Iq - psi''q Id", "num=\"1\" den=\"2Hs\" uses=H", "D");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxMachineClassInfo(1014, "GENSAE", "Gen Synch. Machine", kSalientStates), diagram);
   return info;
 }
 
@@ -618,55 +722,61 @@ double TTxGENSALMachineModel::SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) 
 
 // ---- GENROU ----
 
-const TTxClassInfo& TTxGENROUMachineModel::Class() {
-  static const TTxClassInfo info = WithBlockDiagram(TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates), R"diagram(
-in efd 0 0 "EFD"
-sum sd 1 0
-int tdo 2 0 T=Tdop
-sum sd2 3 0
-int tdopp 4 0 T=Tdopp
-fn lad 2 1 flip "LadIfd = E'q + Sd psi''d|+ (Xd - X'd)(Id + ...)" uses=Xd,Xdp
-fn flux 5 1.5 "Subtransient fluxes|psi''d, psi''q" uses=Xdpp=Xqpp,Xl
-fn sat 4 2 flip "Saturation of psi''" uses=S(1.0),S(1.2)
-in dx 2.45 0.55 "(X'd - Xl) Id"
-in qx 0 3 "(Xq - X'q) Iq + Sq psi''q" uses=Xq,Xqp
-int tqo 1 3 T=Tqop
-sum sq 2 3
-in iq 1.3 4 "(X'q - Xl) Iq"
-int tqopp 3 3 T=Tqopp
-fn stator 6 1.5 "Stator|Ra" uses=Ra
-out net 7 1.5 "Current into the network"
-in pm 0 5 "PMECH"
-sum sw 1 5
-in pe 0.6 4.4 "Pe"
-int h 2 5 num="1" den="2Hs" uses=H
-gain d 2 6 K=D flip
-int w 3 5 num="w0" den="s"
-out speed 4 4.5 "Speed deviation"
-out ang 4 5 "Angle"
-chain efd sd tdo sd2 tdopp
-wire tdo lad "E'q"
-wire lad sd -
-wire tdopp flux "psi'd"
-wire tdopp sd2 -
-wire dx sd2 -
+namespace {
+
+// GENROU and GENROE: the field, the damper windings of both axes and the saturation of the
+// subtransient flux (its curve named), as ComputeDerivatives runs them. The further types on
+// GENROU's model give their name of X''d and the notes of what they carry besides.
+std::string RoundRotorDiagram(const std::string& curve, const std::string& xpp = "Xdpp=Xqpp",
+                              const std::string& notes = kCompensationNotes) {
+  return SalientFieldDiagram("E'q + Se psi''d",
+                             "psi''d = (E'q (X''d - Xl)|+ psi'd (X'd - X''d)) / (X'd - Xl)|psi''q = -(E'd (X''q - Xl)|+ "
+                             "psi'q (X'q - X''q)) / (X'q - Xl)",
+                             6, 1.5, xpp, notes) +
+         R"diagram(
+fn sat 5 2.25 flip "Se = S(psi''), )diagram" + curve + R"diagram( curve|psi'' = sqrt(psi''d^2 + psi''q^2)" uses=S(1.0),S(1.2)
+in iq 0 3.25 "Iq"
+fn qx 1 3.25 "(Xq - X'q) (Iq - (X'q - X''q) / (X'q - Xl)^2|x (Iq (X'q - Xl) + E'd - psi'q))" uses=Xq
+sum sq1 2 3.25
+lag tqo 3 3.25 T=Tqop
+sum sq2 4 3.25
+in iqx 3.45 3.8 "(X'q - Xl) Iq" uses=Xqp
+lag tqopp 5 3.25 T=Tqopp
 wire flux sat
-wire sat lad
-wire flux stator "psi''"
-wire stator net
-chain qx tqo sq tqopp
-wire iq sq +
-wire tqopp sq -
+wire sat lad "Se"
+wire sat sq1 "Se psi''q (Xq - Xl) / (Xd - Xl)"
+chain iq qx sq1 tqo sq2 tqopp
+wire iqx sq2
 wire tqopp flux "psi'q"
-wire pm sw +
-wire pe sw -
-chain sw h w ang
-wire h speed
-wire h d
-wire d sw -
-note RComp "Compensating resistance, pu: read with the machine, the engine applies none"
-note XComp "Compensating reactance, pu: read with the machine, the engine applies none"
+)diagram" + TxSwingDiagram(4.7, false, "Pe = psi''d Iq - psi''q Id", "num=\"1\" den=\"2Hs\" uses=H", "D");
+}
+
+}  // namespace
+
+const TTxClassInfo& TTxGENROUMachineModel::Class() {
+  static const std::string diagram = RoundRotorDiagram("quadratic");
+  // GENCC, GENDCO and GENSDO run on this model: GENCC names X''d Xdpp and keeps an X''q, an
+  // acceleration factor and participation factors the model does not take; GENDCO and GENSDO
+  // carry no compensating impedance and one time constant more.
+  static const std::string gencc = RoundRotorDiagram("quadratic", "Xdpp", std::string(kCompensationNotes) + R"diagram(
+note Xqpp "Quadrature axis subtransient reactance: read with the machine, the engine takes X''q = X''d"
+note Accel "Acceleration factor: read with the machine, the engine uses none"
+note Pfac "Real power participation factor: read with the machine, the engine uses none"
+note Qfac "Reactive power participation factor: read with the machine, the engine uses none"
 )diagram");
+  static const std::string gendco = RoundRotorDiagram("quadratic", "Xdpp=Xqpp", R"diagram(
+note Ta "read with the machine, the engine uses none"
+)diagram");
+  static const std::string gensdo = RoundRotorDiagram("quadratic", "Xdpp=Xqpp", R"diagram(
+note Tdc "read with the machine, the engine uses none"
+)diagram");
+  static const TTxClassInfo info = WithTypeBlockDiagram(
+      WithTypeBlockDiagram(
+          WithTypeBlockDiagram(
+              WithBlockDiagram(TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates), diagram),
+              "GENCC", gencc),
+          "GENDCO", gendco),
+      "GENSDO", gensdo);
   return info;
 }
 
@@ -761,7 +871,9 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
 // ---- GENROE ----
 
 const TTxClassInfo& TTxGENROEMachineModel::Class() {
-  static const TTxClassInfo info = TxMachineClassInfo(1020, "GENROE", "Gen Synch. Machine", kRoundStates);
+  static const std::string diagram = RoundRotorDiagram("exponential");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxMachineClassInfo(1020, "GENROE", "Gen Synch. Machine", kRoundStates), diagram);
   return info;
 }
 

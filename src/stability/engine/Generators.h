@@ -32,6 +32,14 @@ TComplex TxToNetworkFrame(double d, double q, double delta);
 TTxClassInfo TxMachineClassInfo(std::int16_t id, const char* name, const char* family,
                                 std::vector<std::string> states);
 
+// The rotor of a synchronous machine on its block diagram (BlockDiagram.h), from `row` down:
+// PMECH and Pe (labelled `pe`) to the speed deviation and the angle, as RotorAcceleration and
+// AngleDerivative run it. `inertia` holds the keys of the 1/2Hs block; `damping` names the
+// damping parameter (empty: the model has none). The BPA form is (Pm/(1 + dw) - Pe - D dw)/2H;
+// the other ((Pm - D dw)/(1 + dw) - Pe)/2H, or (Pm - D dw - Pe)/2H in the power swing equation.
+std::string TxSwingDiagram(double row, bool bpa, const std::string& pe, const std::string& inertia,
+                           const std::string& damping);
+
 class TTxDynamicGenObject : public TTxDynamicBusShuntObject {
  public:
   TTxDynamicGenObject(TTxPowerSystem* powerSystem, TTxGenericObject* owner);

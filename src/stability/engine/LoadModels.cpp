@@ -247,9 +247,33 @@ double TTxZIPLoadModel::ConstantPowerFraction() const {
 // EXTL: a ZIP load whose P and Q parts follow two recovering multipliers.
 
 const TTxClassInfo& TTxEXTLLoadModel::Class() {
+  // The multipliers recover the initial P and Q (ComputeDerivatives), held within their limits.
+  static constexpr const char* kDiagram = R"diagram(
+in p0 0 0 "P0, initial P"
+sum ep 1 0
+int pm 2 0 num="Kp" den="P0 s" uses=Kp hi=Pmltmx lo=Pmltmn nw
+fn zp 3 0 "P = PMult (Pz V^2 + Pi V + Pp)|the load's ZIP shares at V"
+out p 4 0 "P drawn at the bus"
+in v 2.1 0.8 "Bus voltage V"
+in q0 0 1.6 "Q0, initial Q"
+sum eq 1 1.6
+int qm 2 1.6 num="Kq" den="Q0 s" uses=Kq hi=Qmltmx lo=Qmltmn nw
+fn zq 3 1.6 "Q = QMult (Qz V^2 + Qi V + Qp)|the load's ZIP shares at V"
+out q 4 1.6 "Q drawn at the bus"
+chain p0 ep pm
+wire pm zp "PMult"
+chain zp p
+wire v zp
+wire zp ep -
+chain q0 eq qm
+wire qm zq "QMult"
+chain zq q
+wire v zq
+wire zq eq -
+)diagram";
   static const TTxClassInfo info{5150, "EXTL", "Load (static)", 2, 0,
                                  [](int i) { return i == 0 ? std::string("PMult") : i == 1 ? std::string("QMult") : std::string(); },
-                                 {}, {}};
+                                 {}, kDiagram};
   return info;
 }
 

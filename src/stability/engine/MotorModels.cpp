@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "stability/engine/Buses.h"
@@ -65,8 +67,73 @@ std::string MotorOutputName(int i) {
   }
 }
 
-TTxClassInfo MotorInfo(std::int16_t id, const char* name, int states) {
-  return TTxClassInfo{id, name, "Load (Induction Motor)", states, 6, MotorStateName, MotorOutputName, {}};
+TTxClassInfo MotorInfo(std::int16_t id, const char* name, int states, std::string_view diagram) {
+  return TTxClassInfo{id, name, "Load (Induction Motor)", states, 6, MotorStateName, MotorOutputName, diagram};
+}
+
+// A motor on its block diagram (BlockDiagram.h), as ComputeDerivatives and the network see it:
+// the stator (block ys), the rotor flux E' through T'0 (blocks xi and ep; a second cage in
+// `cage`, which gives out eo), the rotor speed (block h) against the load torque (tm) and the
+// under-voltage trip; `tail` holds the notes. The model names its parameters in each part.
+std::string MotorDiagram(const std::string& stator, const std::string& rotor, const std::string& cage,
+                         const std::string& inertia, const std::string& torque, const std::string& trip,
+                         const std::string& tail) {
+  return "in v 0 0 \"Bus voltage V\"\nsum sv 1 0\nin e 0.55 0.6 \"E, from the rotor\"\n" + stator + R"diagram(
+out i 3 0 "Current drawn from the bus"
+chain v sv ys i
+wire e sv -
+in iin 0 1.8 "I"
+sum rs 2 1.8
+in sl 1.4 1.2 "j s w0 T'0 E', s = 1 - wr"
+)diagram" + rotor + R"diagram(
+chain iin xi rs ep
+wire sl rs -
+wire ep rs -
+)diagram" + cage + R"diagram(
+in te 0 3.2 "Te = Er Ir + Ei Ii"
+sum sw 1 3.2
+out wr 3 3.2 "Rotor speed wr"
+chain te sw h wr
+wire h tm
+wire tm sw -
+in vt 0 4.9 "Bus voltage V"
+out open 2 4.9 "Motor opened"
+chain vt trip open
+)diagram" + inertia + "\n" + torque + "\n" + trip + "\n" + tail;
+}
+
+// The CIM motors: the equivalent circuit Ra, Xa, Xm, R1, X1 with the second cage R2, X2.
+std::string CIMDiagram(const std::string& torque, const std::string& tail) {
+  return MotorDiagram(
+      "fn ys 2 0 \"Stator|I = (V - E) / (Ra + jX'), X' = Xa + Xm X1 / (Xm + X1)|(second cage: Ra + jX'')\" uses=Ra,Xa",
+      "fn xi 1 1.8 \"j (X - X') I|X = Xa + Xm\" uses=Xm,X1\n"
+      "int ep 3 1.8 num=\"1\" den=\"sT'0\" top=\"T'0 = (Xm + X1) / (w0 R1)\" uses=R1",
+      R"diagram(
+fn cage 4 1.8 "Second cage when R2 and X2 are not 0 (IT = 2: deep bar)|dpsi/dt = -j s w0 psi + (E' - psi + j (X' - Xa) I) / T''0|E = k1 E' + k2 psi; dE'/dt adds -j Se(E) E / T'0|Se: quadratic through (E1, SE(E1)), (E2, SE(E2))" uses=IT,R2,X2,E1,SE(E1),E2,SE(E2)
+out eo 5 1.8 "E"
+chain ep cage eo
+)diagram",
+      "int h 2 3.2 num=\"1\" den=\"2Hs\" uses=H", torque,
+      "fn trip 1 4.9 \"Opens the motor Tb after V|stays below Vi for Ti (cycles)\" uses=Vi,Ti(cycles),Tb",
+      R"diagram(
+note Mbase "Motor MVA base (0: Pmult times the motor's MW share)"
+note Pmult "MW to MVA factor of the motor's base"
+)diagram" + tail);
+}
+
+// The BPA motors: one cage, the circuit Rs, Xs, Xm, Rr, Xr.
+std::string BPAMotorDiagram(const std::string& inertia, const std::string& tail) {
+  return MotorDiagram(
+      "fn ys 2 0 \"Stator|I = (V - E) / (Rs + jX')|X' = Xs + Xm Xr / (Xm + Xr)\" uses=Rs,Xs",
+      "fn xi 1 1.8 \"j (X - X') I|X = Xs + Xm\" uses=Xm,Xr\n"
+      "int ep 3 1.8 num=\"1\" den=\"sT'0\" top=\"T'0 = (Xm + Xr) / (w0 Rr)\" uses=Rr",
+      "out eo 4 1.8 \"E = E'\"\nwire ep eo", inertia,
+      "fn tm 2 4 flip \"Tm = T0 (A wr^2 + B wr + C)|T0, C: at the fitted slip\" uses=A,B",
+      "fn trip 1 4.9 \"Opens the motor when V|stays below Vi for Ti(sec)\" uses=Vi,Ti(sec)",
+      R"diagram(
+note "PU Load Power" "Share of the load's MW that the motor takes"
+note "S One" "Read with the model, the engine uses none"
+)diagram" + tail);
 }
 
 // The CIM common block after the model header.
@@ -79,36 +146,69 @@ void ReadCIMCommon(TTxGenericInductionMotorModel& m, TTxReader& reader) {
   m.SingleCage = m.R2Read == 0.0F || m.X2Read == 0.0F;
 }
 
+const char* const kTnomNote = R"diagram(
+note Tnom "Load torque: read with the model, the fit replaces it by the torque at the initial slip"
+)diagram";
+
 }  // namespace
 
 // ---- class descriptions ----
 
 const TTxClassInfo& TTxCIM5LoadModel::Class() {
-  static const TTxClassInfo info = MotorInfo(5015, "CIM5LoadModel", 5);
+  static const std::string diagram = CIMDiagram("fn tm 2 4 flip \"Tm = T0 wr^D|T0: at the fitted slip\" uses=D", kTnomNote);
+  static const TTxClassInfo info = MotorInfo(5015, "CIM5LoadModel", 5, diagram);
   return info;
 }
 const TTxClassInfo& TTxCIM5_SingleCage_LoadModel::Class() {
-  static const TTxClassInfo info = MotorInfo(5016, "CIM5_SingleCage", 3);
+  static const TTxClassInfo info = MotorInfo(5016, "CIM5_SingleCage", 3, {});
   return info;
 }
 const TTxClassInfo& TTxCIM6LoadModel::Class() {
-  static const TTxClassInfo info = MotorInfo(5020, "CIM6LoadModel", 5);
+  static const std::string diagram =
+      CIMDiagram("fn tm 2 4 flip \"Tm = T0 (A wr^2 + B wr + C0 + D wr^E)|T0: at the fitted slip\" uses=A,B,C0,D,E", kTnomNote);
+  static const TTxClassInfo info = MotorInfo(5020, "CIM6LoadModel", 5, diagram);
   return info;
 }
 const TTxClassInfo& TTxCIMWLoadModel::Class() {
-  static const TTxClassInfo info = MotorInfo(5025, "CIMWLoadModel", 5);
+  static const std::string diagram = CIMDiagram(
+      "fn tm 2 4 flip \"Tm = T0 (A wr^2 + B wr + C0 + D wr^E)|T0, C0: the bracket 1 at the fitted slip\" uses=A,B,D,E", "");
+  static const TTxClassInfo info = MotorInfo(5025, "CIMWLoadModel", 5, diagram);
   return info;
 }
 const TTxClassInfo& TTxGEMotorWLoadModel::Class() {
-  static const TTxClassInfo info = MotorInfo(5320, "MotorW", 5);
+  static const std::string diagram = MotorDiagram(
+      "fn ys 2 0 \"Stator|I = (V - E) / (Ra + jLp)|(second cage: Ra + jLpp)\" uses=Ra,Lp",
+      "fn xi 1 1.8 \"j (Ls - Lp) I\" uses=Ls\nint ep 3 1.8 num=\"1\" den=\"sT'0\" top=\"T'0 = Tpo\" uses=Tpo",
+      R"diagram(
+fn cage 4 1.8 "Second cage when Lpp differs from Lp and Tppo is not 0|dpsi/dt = -j s w0 psi + (E' - psi + j (Lp - Xs) I) / Tppo|E = k1 E' + k2 psi, the circuit from Ls, Lp, Lpp (Xs = 0.8 Lpp)" uses=Lpp,Tppo
+out eo 5 1.8 "E"
+chain ep cage eo
+)diagram",
+      "int h 2 3.2 num=\"1\" den=\"2Hs\" uses=H", "fn tm 2 4 flip \"Tm = T0 wr^D|T0: at the fitted slip\" uses=D",
+      "fn trip 1 4.9 \"Opens the motor Tbkr after V|stays below VT for TV (s)\" uses=VT,TV,Tbkr",
+      R"diagram(
+note Pul "Share of the load's MW that the motor takes"
+note Acc "Acceleration factor: read with the model, the engine uses none"
+note "T Sndelt" "Read with the model, the engine uses none"
+note "T Swdelt" "Read with the model, the engine uses none"
+)diagram");
+  static const TTxClassInfo info = MotorInfo(5320, "MotorW", 5, diagram);
   return info;
 }
 const TTxClassInfo& TTxBPAInductionMotorModelI::Class() {
-  static const TTxClassInfo info = MotorInfo(5420, "BPAInductionMotorI", 3);
+  static const std::string diagram = BPAMotorDiagram(
+      "int h 2 3.2 num=\"1\" den=\"2Hs\" bottom=\"H = Emws / BPAMVA Base\" uses=Emws,\"BPAMVA Base\"", "");
+  static const TTxClassInfo info = MotorInfo(5420, "BPAInductionMotorI", 3, diagram);
   return info;
 }
 const TTxClassInfo& TTxBPAInductionMotorModelL::Class() {
-  static const TTxClassInfo info = MotorInfo(5421, "BPAInductionMotorL", 3);
+  static const std::string diagram = BPAMotorDiagram("int h 2 3.2 num=\"1\" den=\"Tj s\" uses=Tj", R"diagram(
+note Kl "MVA ratio: the motor's MVA base is its MW share over Kl (0 read as 1)"
+note Slip "Slip kept, drawing the share at unity power factor, when the fit finds none"
+note SlipSet=1 "Read with the model, the engine uses none"
+note Pmin "Read with the model, the engine uses none"
+)diagram");
+  static const TTxClassInfo info = MotorInfo(5421, "BPAInductionMotorL", 3, diagram);
   return info;
 }
 

@@ -41,6 +41,57 @@ TTxClassInfo SVCInfo(std::int16_t id, const char* name, bool twoStage) {
   return TTxClassInfo{id, name, "Gen SVC", 3, 0, CSVGN1State, {}, {}};
 }
 
+// The block diagrams (BlockDiagram.h) of CSVGN1, CSVGN3 and CSVGN4: the regulator with its
+// non-windup limits, the thyristor lag and the susceptance, with VOV's override (CSVGN3, 4).
+std::string CSVGN1Diagram(const char* input, bool override) {
+  std::string t = std::string(input) + R"diagram(
+sum e 1 0
+in vref 0.55 0.6 "VREF"
+fn reg 2 0 num="K (1 + sT1)(1 + sT2)" den="(1 + sT3)(1 + sT4)" hi=Vmax lo=Vmin nw uses=K,T1,T2,T3,T4
+lag thy 3 0 T=T5 hi=1 lo=Rmin nw bottom="Rmin and CBase: Mvar on MBASE"
+chain v e reg thy
+wire vref e -
+)diagram";
+  if (!override)
+    return t + R"diagram(
+fn b 4 0 "B = CBase - Thyristor" uses=CBase
+out net 5 0 "Susceptance B at the bus"
+chain thy b net
+)diagram";
+  return t + R"diagram(
+fn b 4 0.7 "B = CBase - Thyristor|err > Vov: CBase - 1|err < -Vov: CBase - Rmin" uses=CBase,Vov
+out net 5 0.7 "Susceptance B at the bus"
+chain thy b net
+wire e b "err"
+)diagram";
+}
+
+// CSVGN5, CSVGN6 and BPASVC: the filter, the error limit, the two regulator stages and the
+// switched control that sets the thyristor's target; the model gives the input and the
+// stages, and CSVGN6 its bias and the values it keeps unused.
+std::string TwoStageSVCDiagram(const char* input, const char* stages, const char* tail) {
+  return std::string(input) + R"diagram(
+lag flt 1 0 T=Ts1
+sum e 2 0
+in vref 1.55 0.6 "VREF"
+)diagram" + stages + R"diagram(
+fn bpr 3 1.5 "Bpr|err > Vhigh: B'max + Ksd (err - DV)|err < Vlow: B'min|otherwise Br|Vhigh, Vlow: DV, -DV when DV > 0 or Ksvs = 0,|else B'max / Ksvs, B'min / Ksvs" uses=Ksd,Bpmax,Bpmin,DV
+lag thy 4 1.5 T=Ts6 hi=Bmax lo=Bmin nw
+chain v flt
+wire flt e -
+wire vref e +
+chain e ve s1 s2 k
+wire e bpr "err"
+wire k bpr "Br"
+chain bpr thy
+)diagram" + tail;
+}
+
+const char* const kSVCOutput = R"diagram(
+out net 5 1.5 "Susceptance B at the bus"
+chain thy net
+)diagram";
+
 // (n0 + n1 s)/(d0 + d1 s) with one state place; an improper or empty one is a unity gain.
 TTxPolyIntegrationObject FirstOrderBlock(const char* name, const TTxIObject* owner, double n0, double n1, double d0,
                                          double d1) {
@@ -146,15 +197,18 @@ std::uint8_t TTxGenericSVCModel::NonWindupLimit(TTxPolyIntegrationObject& block,
 // ---- CSVGN1, CSVGN3, CSVGN4 ----
 
 const TTxClassInfo& TTxCSVGN1SVC::Class() {
-  static const TTxClassInfo info = SVCInfo(1310, "CSVGN1", false);
+  static const std::string diagram = CSVGN1Diagram("in v 0 0 \"Regulated voltage\"", false);
+  static const TTxClassInfo info = WithBlockDiagram(SVCInfo(1310, "CSVGN1", false), diagram);
   return info;
 }
 const TTxClassInfo& TTxCSVGN3SVC::Class() {
-  static const TTxClassInfo info = SVCInfo(1315, "CSVGN3", false);
+  static const std::string diagram = CSVGN1Diagram("in v 0 0 \"Regulated voltage\"", true);
+  static const TTxClassInfo info = WithBlockDiagram(SVCInfo(1315, "CSVGN3", false), diagram);
   return info;
 }
 const TTxClassInfo& TTxCSVGN4SVC::Class() {
-  static const TTxClassInfo info = SVCInfo(1320, "CSVGN4", false);
+  static const std::string diagram = CSVGN1Diagram("in v 0 0 \"V of bus IB (0: regulated voltage)\" uses=IB", true);
+  static const TTxClassInfo info = WithBlockDiagram(SVCInfo(1320, "CSVGN4", false), diagram);
   return info;
 }
 
@@ -232,15 +286,42 @@ double TTxCSVGN1SVC::SvcSusceptance() const {
 // ---- CSVGN5, CSVGN6, BPASVC ----
 
 const TTxClassInfo& TTxCSVGN5SVC::Class() {
-  static const TTxClassInfo info = SVCInfo(1325, "CSVGN5", true);
+  static const std::string diagram = TwoStageSVCDiagram("in v 0 0 \"V of bus IB (0: regulated voltage)\" uses=IB", R"diagram(
+lim ve 3 0 hi=Vemax lo=-Vemax
+leadlag s1 4 0 TA=Ts2 TB=Ts3
+leadlag s2 5 0 TA=Ts4 TB=Ts5
+gain k 6 0 K=Ksvs
+)diagram", kSVCOutput);
+  static const TTxClassInfo info = WithBlockDiagram(SVCInfo(1325, "CSVGN5", true), diagram);
   return info;
 }
 const TTxClassInfo& TTxCSVGN6SVC::Class() {
-  static const TTxClassInfo info = SVCInfo(1330, "CSVGN6", true);
+  static const std::string diagram = TwoStageSVCDiagram("in v 0 0 \"V of bus IB (0: regulated voltage)\" uses=IB", R"diagram(
+lim ve 3 0 hi=+Vemax lo=-Vemax
+leadlag s1 4 0 TA=Ts2 TB=Ts3 hi=Vmax lo=Vmin nw
+leadlag s2 5 0 TA=Ts4 TB=Ts5 hi=Vemax lo=Vemin nw
+gain k 6 0 K=Ksvs
+)diagram", R"diagram(
+sum bs 5 1.5
+in bias 4.55 0.95 "Bias" uses=Bias
+out net 6 1.5 "Susceptance B at the bus"
+chain thy bs net
+wire bias bs
+note DV2 "Threshold for added shunt switching: read with the model, the engine uses none"
+note Bshunt "Additional switched shunt admittance: read with the model, the engine uses none"
+note Tdelay "Time delay for switching the added shunt: read with the model, the engine uses none"
+)diagram");
+  static const TTxClassInfo info = WithBlockDiagram(SVCInfo(1330, "CSVGN6", true), diagram);
   return info;
 }
 const TTxClassInfo& TTxBPASVC::Class() {
-  static const TTxClassInfo info = SVCInfo(1340, "BPASVC", true);
+  static const std::string diagram = TwoStageSVCDiagram("in v 0 0 \"Regulated voltage\"", R"diagram(
+lim ve 3 0 hi=Vemax lo=-Vemax
+fn s1 4 0 num="A + sTs2" den="B + sTs3" uses=A,Ts2,B,Ts3
+leadlag s2 5 0 TA=Ts4 TB=Ts5
+gain k 6 0 K=Ksvs top="Ksvs = 0: unity stages, Br = 0"
+)diagram", kSVCOutput);
+  static const TTxClassInfo info = WithBlockDiagram(SVCInfo(1340, "BPASVC", true), diagram);
   return info;
 }
 

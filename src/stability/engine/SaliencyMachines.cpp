@@ -1,5 +1,6 @@
 #include "stability/engine/SaliencyMachines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -103,7 +104,22 @@ void TTxGenericSynchWithSaliencyModel::InitialPoint(double& vd, double& vq, doub
 // ---- GENTRA ----
 
 const TTxClassInfo& TTxGENTRAMachineModel::Class() {
-  static const TTxClassInfo info = SaliencyClassInfo(1060, "GENTRA", {"Angle", "Speed w", "Eqp"});
+  static const std::string diagram = std::string(R"diagram(
+in efd 0 0 "EFD"
+sum se 1 0
+int tdo 2 0 T=Tdop
+fn stator 3 0 "Norton equivalent with saliency|E'q behind Ra, X'd (d axis), Xq (q axis)" uses=Ra,Xdp,Xq
+out net 4 0 "Current into the network"
+fn fld 2 1 flip "Field current|E'q + S(E'q) + (Xd - X'd) Id|S: quadratic curve" uses=Xd,S(1.0),S(1.2)
+chain efd se tdo
+wire tdo stator "E'q"
+wire tdo fld
+wire fld se -
+chain stator net
+note Af "read with the machine, the engine uses none"
+)diagram") + TxSwingDiagram(2.3, false, "Pe = Iq (E'q - X'd Id) + Xq Iq Id", "num=\"1\" den=\"2Hs\" uses=H", "D");
+  static const TTxClassInfo info =
+      WithBlockDiagram(SaliencyClassInfo(1060, "GENTRA", {"Angle", "Speed w", "Eqp"}), diagram);
   return info;
 }
 
@@ -162,18 +178,122 @@ const TTxClassInfo& TTxBPA_MMGMachineModel::Class() {
   return info;
 }
 
-#define KY_TX_BPA_MMG_INFO(Name, Id, Text, ...)                                  \
-  const TTxClassInfo& Name::Class() {                                            \
-    static const TTxClassInfo info = SaliencyClassInfo(Id, Text, {__VA_ARGS__}); \
-    return info;                                                                 \
+namespace {
+
+// The BPA machines and GenTPF on their block diagrams: the field winding with the BPA
+// saturation (none for GenTPF), the subtransient windings from MMG5 on, and the BPA swing
+// equation, as ComputeDerivatives runs them.
+const char* const kBPAInertia = "num=\"MBASE\" den=\"2 EMWS s\" uses=EMWS";
+
+const char* const kBPAField = R"diagram(
+in efd 0 0.6 "EFD"
+sum se 1 0.6
+int tdo 2 0.6 T=Tdop
+in xd 0.4 0 "(Xd - X'd) Id" uses=Xd
+wire xd se -
+chain efd se tdo
+)diagram";
+
+const char* const kBPASaturation = R"diagram(
+fn sat 2 1.6 flip "E'q (1 + (B / A) E'q^(N - 1))|(E'q when A = 0)" uses=A,B,N
+wire tdo sat
+wire sat se -
+)diagram";
+
+// MMG5, MMG6 and GenTPF: E''q follows E'q through T''do.
+const char* const kSubtransientD = R"diagram(
+in dxx 2 0 "-(X'd - X''d) Id" uses=Xdp
+lag tdopp 3 0 T=Tdopp
+sum sq 4 0.6
+fn stator 5 0.6 "Norton equivalent with saliency|E''d, E''q behind Ra,|X''d (d axis), X''q (q axis)" uses=Ra,Xdpp,Xqpp
+out net 6 0.6 "Current into the network"
+chain dxx tdopp sq
+wire tdo sq "E'q"
+wire sq stator "E''q"
+chain stator net
+)diagram";
+
+// MMG5 and GenTPF: E''d through T''qo.
+const char* const kSubtransientQ = R"diagram(
+in qx 2 2.4 "(Xq - X''q) Iq" uses=Xq
+lag tqopp 3 2.4 T=Tqopp
+chain qx tqopp
+wire tqopp stator "E''d"
+)diagram";
+
+const char* const kSubtransientPe = "Pe = Iq (E''q - X''d Id) + Id (E''d + X''q Iq)";
+
+const std::string& BPAMachineDiagram(int level) {
+  static const std::string diagrams[5] = {
+      std::string(R"diagram(
+in eq 0 0 "E'q, constant from the power flow"
+fn stator 1 0 "Norton equivalent with saliency|E'q behind Ra, X'd (d axis), Xq (q axis)" uses=Ra,Xdp,Xq
+out net 2 0 "Current into the network"
+chain eq stator net
+note Xd "Direct axis synchronous reactance: sets the initial field voltage only"
+)diagram") + TxSwingDiagram(1.5, true, "Pe = Iq (E'q - X'd Id) + Xq Iq Id", kBPAInertia, ""),
+      std::string(kBPAField) + kBPASaturation + R"diagram(
+fn stator 3 0.6 "Norton equivalent with saliency|E'q behind Ra, X'd (d axis), Xq (q axis)" uses=Ra,Xdp,Xq
+out net 4 0.6 "Current into the network"
+wire tdo stator "E'q"
+chain stator net
+)diagram" + TxSwingDiagram(2.9, true, "Pe = Iq (E'q - X'd Id) + Xq Iq Id", kBPAInertia, ""),
+      std::string(kBPAField) + kBPASaturation + R"diagram(
+in qx 1 2.4 "(Xq - X'q) Iq" uses=Xq
+lag tqo 2 2.4 T=Tqop
+fn stator 3 0.6 "Norton equivalent with saliency|E'd, E'q behind Ra,|X'd (d axis), X'q (q axis)" uses=Ra,Xdp,Xqp
+out net 4 0.6 "Current into the network"
+wire tdo stator "E'q"
+chain qx tqo
+wire tqo stator "E'd"
+chain stator net
+)diagram" + TxSwingDiagram(3.5, true, "Pe = Iq (E'q - X'd Id) + Id (E'd + X'q Iq)", kBPAInertia, ""),
+      std::string(kBPAField) + kBPASaturation + kSubtransientD + kSubtransientQ + R"diagram(
+note Xqp "Quadrature axis transient reactance: read with the machine, MMG5 uses none"
+note Tqop "Quadrature axis transient time constant: read with the machine, MMG5 uses none"
+)diagram" + TxSwingDiagram(3.5, true, kSubtransientPe, kBPAInertia, ""),
+      std::string(kBPAField) + kBPASaturation + kSubtransientD + R"diagram(
+in qx 1 2.4 "(Xq - X'q) Iq" uses=Xq
+lag tqo 2 2.4 T=Tqop
+sum sdd 3 2.4
+in qxx 2.45 3 "(X'q - X''q) Iq" uses=Xqp
+lag tqopp 4 2.4 T=Tqopp
+chain qx tqo sdd tqopp
+wire qxx sdd
+wire tqopp stator "E''d"
+)diagram" + TxSwingDiagram(3.9, true, kSubtransientPe, kBPAInertia, "")};
+  return diagrams[std::clamp(level, 2, 6) - 2];
+}
+
+const std::string& GenTPFDiagram() {
+  static const std::string diagram = std::string(kBPAField) + kSubtransientD + kSubtransientQ + R"diagram(
+wire tdo se - "E'q, no saturation"
+note Xqp "Quadrature axis transient reactance: read with the machine, the engine uses none"
+note Xl "Stator leakage reactance: read with the machine, the engine uses none"
+note Tqop "Quadrature axis transient time constant: read with the machine, the engine uses none"
+note S(1.0) "Saturation factor at 1.0 pu flux: read with the machine, the engine applies no saturation"
+note S(1.2) "Saturation factor at 1.2 pu flux: read with the machine, the engine applies no saturation"
+note RComp "Compensating resistance, pu: read with the machine, the engine applies none"
+note XComp "Compensating reactance, pu: read with the machine, the engine applies none"
+note Accel "Acceleration factor: read with the machine, the engine uses none"
+)diagram" + TxSwingDiagram(3.5, true, kSubtransientPe, "num=\"1\" den=\"2Hs\" uses=H", "D");
+  return diagram;
+}
+
+}  // namespace
+
+#define KY_TX_BPA_MMG_INFO(Name, Id, Text, Diagram, ...)                                               \
+  const TTxClassInfo& Name::Class() {                                                                 \
+    static const TTxClassInfo info = WithBlockDiagram(SaliencyClassInfo(Id, Text, {__VA_ARGS__}), Diagram); \
+    return info;                                                                                      \
   }
 
-KY_TX_BPA_MMG_INFO(TTxBPA_MMG2MachineModel, 1072, "BPA_MMG2", "Angle", "Speed w")
-KY_TX_BPA_MMG_INFO(TTxBPA_MMG3MachineModel, 1073, "BPA_MMG3", "Angle", "Speed w", "Eqp")
-KY_TX_BPA_MMG_INFO(TTxBPA_MMG4MachineModel, 1074, "BPA_MMG4", "Angle", "Speed w", "Eqp", "Edp")
-KY_TX_BPA_MMG_INFO(TTxBPA_MMG5MachineModel, 1075, "BPA_MMG5", "Angle", "Speed w", "Eqp", "Eqpp", "Edpp")
-KY_TX_BPA_MMG_INFO(TTxBPA_MMG6MachineModel, 1076, "BPA_MMG6", "Angle", "Speed w", "Eqp", "Eqpp", "Edpp", "Edp")
-KY_TX_BPA_MMG_INFO(TTxGenTPFMachineModel, 1025, "GenTPF", "Angle", "Speed w", "Eqp", "Eqpp", "Edpp")
+KY_TX_BPA_MMG_INFO(TTxBPA_MMG2MachineModel, 1072, "BPA_MMG2", BPAMachineDiagram(2), "Angle", "Speed w")
+KY_TX_BPA_MMG_INFO(TTxBPA_MMG3MachineModel, 1073, "BPA_MMG3", BPAMachineDiagram(3), "Angle", "Speed w", "Eqp")
+KY_TX_BPA_MMG_INFO(TTxBPA_MMG4MachineModel, 1074, "BPA_MMG4", BPAMachineDiagram(4), "Angle", "Speed w", "Eqp", "Edp")
+KY_TX_BPA_MMG_INFO(TTxBPA_MMG5MachineModel, 1075, "BPA_MMG5", BPAMachineDiagram(5), "Angle", "Speed w", "Eqp", "Eqpp", "Edpp")
+KY_TX_BPA_MMG_INFO(TTxBPA_MMG6MachineModel, 1076, "BPA_MMG6", BPAMachineDiagram(6), "Angle", "Speed w", "Eqp", "Eqpp", "Edpp", "Edp")
+KY_TX_BPA_MMG_INFO(TTxGenTPFMachineModel, 1025, "GenTPF", GenTPFDiagram(), "Angle", "Speed w", "Eqp", "Eqpp", "Edpp")
 
 #undef KY_TX_BPA_MMG_INFO
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineObject.h"
@@ -38,22 +39,31 @@ bool BuildTSBlockDiagramPages(std::vector<TTSBlockDiagramPage>& pages, std::stri
       page.Parameters.push_back(std::move(name));
       descriptions.push_back(cls->ParameterDescription(i));
     }
-    // A type drawn by its engine model's diagram: the model's own type, or another type that
-    // runs on the same model and names every parameter the diagram names.
+    // A type drawn by its engine model's diagram: the model's own type, a type the model
+    // gives a diagram of its own, or another type that runs on the same model and names every
+    // parameter the diagram names.
     bool drawn = false;
-    if (!engine->BlockDiagram.empty()) {
+    std::string_view text = engine->BlockDiagram;
+    std::string drawnAs = engine->ModelName;
+    bool own = AsciiUpperText(engine->ModelName) == AsciiUpperText(cls->ModelType());
+    for (const auto& [type, diagram] : engine->TypeBlockDiagrams)
+      if (AsciiUpperText(type) == AsciiUpperText(cls->ModelType())) {
+        text = diagram;
+        drawnAs = engine->ModelName + " as " + cls->ModelType();
+        own = true;
+      }
+    if (!text.empty()) {
       std::string why;
-      if (!ReadTxBlockDiagram(engine->BlockDiagram, page.Diagram, why)) {
-        error = "The block diagram of " + engine->ModelName + ", " + why;
+      if (!ReadTxBlockDiagram(text, page.Diagram, why)) {
+        error = "The block diagram of " + drawnAs + ", " + why;
         return false;
       }
-      const bool own = AsciiUpperText(engine->ModelName) == AsciiUpperText(cls->ModelType());
       std::string missing;
       for (const std::string& name : page.Diagram.NamedParameters())
         if (missing.empty() && std::find(page.Parameters.begin(), page.Parameters.end(), name) == page.Parameters.end())
           missing = name;
       if (own && !missing.empty()) {
-        error = "The block diagram of " + engine->ModelName + " names " + missing + ", which " + cls->ModelType() +
+        error = "The block diagram of " + drawnAs + " names " + missing + ", which " + cls->ModelType() +
                 " does not hold";
         return false;
       }

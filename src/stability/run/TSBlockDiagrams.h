@@ -33,9 +33,10 @@ std::string TSBlockDiagramDestination(const TTSModelClass& cls);
 const TTxClassInfo* TSEngineModelOf(const TTSModelClass& cls);
 
 // The pages of every model type the engine runs, in the catalogue's order. Another type that
-// runs on a drawn model is drawn the same when it names the diagram's parameters alike, and
-// outlined otherwise. False with the model and the reason when a model's diagram does not read
-// or names a parameter that the model's own type does not hold.
+// runs on a drawn model is drawn by the diagram the model gives for that type
+// (TTxClassInfo::TypeBlockDiagrams), else the same when it names the diagram's parameters
+// alike, and outlined otherwise. False with the model and the reason when a model's diagram
+// does not read or names a parameter that the type it is given for does not hold.
 bool BuildTSBlockDiagramPages(std::vector<TTSBlockDiagramPage>& pages, std::string& error);
 
 }  // namespace ky

@@ -123,6 +123,18 @@ TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
       "STABILIZER_PSS2B", "STABILIZER_PSSSB", "STABILIZER_STAB1", "STABILIZER_STAB2A", "STABILIZER_STAB3",
       "STABILIZER_STAB4", "STABILIZER_WSCCST", "STABILIZER_ST2CUT", "STABILIZER_STBSVC"})
     wanted.insert(name);
+  // The machines, static var compensators, compensators and motor loads the engine runs.
+  for (const char* name : {
+      "MACHINEMODEL_GENCLS", "MACHINEMODEL_GENSAL", "MACHINEMODEL_GENSAE", "MACHINEMODEL_GENROE",
+      "MACHINEMODEL_GENTPF", "MACHINEMODEL_GENCC", "MACHINEMODEL_GENDCO", "MACHINEMODEL_GENSDO",
+      "MACHINEMODEL_GENTRA", "MACHINEMODEL_GEN_BPA_MMG2", "MACHINEMODEL_GEN_BPA_MMG3", "MACHINEMODEL_GEN_BPA_MMG4",
+      "MACHINEMODEL_GEN_BPA_MMG5", "MACHINEMODEL_GEN_BPA_MMG6", "MACHINEMODEL_CSVGN1", "MACHINEMODEL_CSVGN3",
+      "MACHINEMODEL_CSVGN4", "MACHINEMODEL_CSVGN5", "MACHINEMODEL_CSVGN6", "MACHINEMODEL_BPASVC",
+      "GENOTHERMODEL_COMP", "GENOTHERMODEL_COMPCC", "GENOTHERMODEL_IEEEVC", "GENOTHERMODEL_REMCMP",
+      "LOADCHARACTERISTIC_EXTL", "LOADCHARACTERISTIC_CIM5", "LOADCHARACTERISTIC_CIM6", "LOADCHARACTERISTIC_CIMW",
+      "LOADCHARACTERISTIC_MOTORW", "LOADCHARACTERISTIC_BPA_INDUCTION_MOTORI",
+      "LOADCHARACTERISTIC_BPA_INDUCTION_MOTORL"})
+    wanted.insert(name);
   std::set<std::string> found;
   for (const TTSBlockDiagramPage& page : Pages()) {
     if (!wanted.count(page.Destination)) continue;
@@ -130,6 +142,36 @@ TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
     EXPECT_FALSE(page.Diagram.Outline) << page.Destination;
   }
   EXPECT_EQ(found, wanted);
+}
+
+// GENCC, GENDCO and GENSDO run on GENROU's model under their own parameter names: their pages
+// draw GENROU's blocks and wires, each block naming what the type's record calls it.
+TEST(TSBlockDiagramsTest, TypesOnAnotherTypesModelDrawItsBlocksUnderTheirOwnNames) {
+  std::map<std::string, TTxBlockDiagram> drawn;
+  for (const TTSBlockDiagramPage& page : Pages()) drawn[page.Destination] = page.Diagram;
+  const auto blocks = [](const TTxBlockDiagram& d) {
+    std::vector<std::string> text;
+    for (const TTxDiagramBlock& b : d.Blocks)
+      text.push_back(b.Id + " " + b.Text + " " + b.Numerator + "/" + b.Denominator);
+    for (const TTxDiagramWire& w : d.Wires) text.push_back(w.From + ">" + w.To + w.Sign);
+    return text;
+  };
+  const auto names = [](const TTxBlockDiagram& d, const char* id) { return d.Find(id)->Parameters; };
+  const TTxBlockDiagram& genrou = drawn["MACHINEMODEL_GENROU"];
+  ASSERT_FALSE(genrou.Blocks.empty());
+  const struct {
+    const char* Destination;
+    std::vector<std::string> Flux;
+  } cases[] = {{"MACHINEMODEL_GENCC", {"Xdpp", "Xl"}},
+               {"MACHINEMODEL_GENDCO", {"Xdpp=Xqpp", "Xl"}},
+               {"MACHINEMODEL_GENSDO", {"Xdpp=Xqpp", "Xl"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Destination);
+    ASSERT_EQ(drawn.count(c.Destination), 1U);
+    const TTxBlockDiagram& d = drawn[c.Destination];
+    EXPECT_EQ(blocks(d), blocks(genrou));
+    EXPECT_EQ(names(d, "flux"), c.Flux);
+  }
 }
 
 TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
@@ -216,6 +258,26 @@ TEST(TSBlockDiagramsTest, LimitsAsWrittenNameNoParameter) {
   EXPECT_EQ(d.Find("e")->High, "Efdmax");
   EXPECT_EQ(d.Find("e")->Low, "0");
   EXPECT_EQ(d.NamedParameters(), (std::vector<std::string>{"Ka", "Ta", "Vrmax", "Vrmin", "Te", "Efdmax"}));
+}
+
+// A limit written as a number or as a signed name shows that text and names no parameter; a
+// note names a parameter with a space in quotes.
+TEST(TSBlockDiagramsTest, LimitsThatAreNoParameterAndQuotedNotesNameWhatTheyShow) {
+  TTxBlockDiagram d;
+  std::string error;
+  ASSERT_TRUE(ReadTxBlockDiagram("in e 0 0 \"Error\"\n"
+                                 "lim ve 1 0 hi=VEMAX lo=-VEMAX\n"
+                                 "lag thy 2 0 T=T5 hi=1 lo=RMIN nw\n"
+                                 "leadlag s2 3 0 TA=TS4 TB=TS5 hi=+VEMAX lo=.5\n"
+                                 "out b 4 0 \"B\"\n"
+                                 "chain e ve thy s2 b\n"
+                                 "note \"S One\" \"read, not used\"\n",
+                                 d, error))
+      << error;
+  EXPECT_EQ(d.Find("ve")->Low, "-VEMAX");
+  EXPECT_EQ(d.Find("thy")->High, "1");
+  EXPECT_EQ(d.Find("s2")->High, "+VEMAX");
+  EXPECT_EQ(d.NamedParameters(), (std::vector<std::string>{"VEMAX", "T5", "RMIN", "TS4", "TS5", "S One"}));
 }
 
 TEST(TSBlockDiagramsTest, TheReaderRefusesWhatItCannotDrawNamingTheLine) {
