@@ -25,8 +25,14 @@ bool FaultFieldValue(const TPowerSystem* ps, bool angle, bool isCurrent, double 
     return true;
   }
   value = std::abs(z);
-  if (isCurrent && solver->FaultCurrentsInAmps())
-    value *= nominalKV != 0 ? 1000.0 * GetSBase() / (nominalKV * std::sqrt(3.0)) : 0.0;
+  if (isCurrent && solver->FaultCurrentsInAmps()) {
+    // Amperes only at a known kV: none without one.
+    if (!(nominalKV > 0)) {
+      value = 0;
+      return false;
+    }
+    value *= 1000.0 * GetSBase() / (nominalKV * std::sqrt(3.0));
+  }
   return true;
 }
 

@@ -287,10 +287,23 @@ void EnforceIslandInterchange(bool& adjusted, TPowerSystem& ps, int callerKind, 
       island->SlackPickup = true;
       continue;
     }
+    // The slack's response to the island's last move in this solution: a move that the
+    // slack answered with more than the move itself (a group of loads near the nose of its
+    // curve, where the losses grow faster than the load) is scaled down by that response,
+    // so that the adjustments close in on the schedule instead of swinging past it.
+    double response = 1;
+    if (island->AGCLastMove != 0) {
+      const double r = (island->AGCLastDeviation - s) / island->AGCLastMove;
+      if (std::isfinite(r) && r > 1) response = r;
+    }
+    const double move = s / response;
     MoveSlack(slack, -s, rampMinutes);
     for (TGen* gen : island->GetAGCGens()) gen->SetPreviousMW(gen->GetGenMW());
-    double mismatch = s;
-    if (island->DistributeMismatch(mismatch, need, kind, rampMinutes, AGCMessagesOn(), false)) adjusted = true;
+    double mismatch = move;
+    if (island->DistributeMismatch(mismatch, need, kind, rampMinutes, AGCMessagesOn(), false, response))
+      adjusted = true;
+    island->AGCLastDeviation = s;
+    island->AGCLastMove = move - mismatch;
     ps.UpdateBusGeneration(slack->GetTableIndex(), slack->GetTableIndex(), 3);
   }
 }

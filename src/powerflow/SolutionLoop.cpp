@@ -40,6 +40,7 @@
 #include "powerflow/TransformerControl.h"
 #include "powerflow/VoltageControls.h"
 #include "powerflow/WalkSharedMvar.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -426,6 +427,8 @@ thread_local int tLastSolutionMethod = KyMethodRectangularNR;
 
 int LastSolutionMethod() { return tLastSolutionMethod; }
 
+constexpr TKyCountedKind kSolutionFailed{"SolutionFailed", u"power flow solutions that did not converge"};
+
 std::string GetSolutionStatusText(int code, int method) {
   // The Newton texts name their method "NR PowerFlow"; the other methods name their own.
   const std::string name = method == KyMethodGaussSeidel      ? "Gauss-Seidel power flow"
@@ -482,10 +485,15 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
   if (status != 0) tLastSolutionMethod = method;
   if (status != 0 && GetSolutionLogLevel() >= 0 && GetKyLogSink()) {
     MessageBeep();
-    if (status == KySolutionIterationLimit && singleStep)
+    if (status == KySolutionIterationLimit && singleStep) {
       AddMessageToLog(SolutionLoopLog("KYS_Log_Singlesolutionstepcomplete"), false);
-    else if (const std::string text = GetSolutionStatusText(status, method); !text.empty())
-      AddMessageToLog(UTF8ToWide(text), true);
+    } else if (const std::string text = GetSolutionStatusText(status, method); !text.empty()) {
+      // Counted while a unit of work counts its lines: the solutions a curve step cuts back.
+      if (CountedLogCollecting())
+        AddCountedMessageToLog(kSolutionFailed, WideString(), UTF8ToWide(text), KyCountedLogDefaultColor);
+      else
+        AddMessageToLog(UTF8ToWide(text), true);
+    }
   }
   return status;
 }

@@ -60,6 +60,14 @@ void SolvePowerFlowLog(const std::string& text, bool update = false) {
   if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(text), update);
 }
 
+// Counted while a unit of work counts its lines (one step of a curve, one contingency): an
+// interchange loop adjusts generation several times in one solution.
+constexpr TKyCountedKind kInterchangeAdjusted{"SolveInterchangeAdjusted", u"generation adjustments for interchange"};
+
+void SolvePowerFlowCountedLog(const TKyCountedKind& kind, const std::string& text) {
+  if (GetKyLogSink()) AddCountedMessageToLog(kind, WideString(), UTF8ToWide(text), KyCountedLogDefaultColor);
+}
+
 void SolvePowerFlowAGCLog(const std::string& text) {
   if (GetKyLogSink()) AddColoredMessageToLog(UTF8ToWide(text), O::getLogColorLogging(0), false);
 }
@@ -409,6 +417,8 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     // Start values across branches closed and for buses energised since the last solution.
     if (!dc) EstimateNewlyEnergizedBusVoltages(ps);
     if (islandAGC == 0 && interchange) temporary.Arrange(ps);
+    for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland)
+      island->AGCLastDeviation = island->AGCLastMove = 0;
     if (interchange) ps.StoreSolutionStartValues();
     // The loads of the group that takes up an island's mismatch.
     if (islandAGC == KyIslandAGCInjectionGroup)
@@ -454,7 +464,8 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
               EnforceAreaInterchange(moved, ps, opfCaller, rampSpan / 60);
             else
               EnforceIslandInterchange(moved, ps, callerKind, rampSpan / 60);
-            if (moved) SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_GenerationAdjustmentCompleted"));
+            if (moved)
+              SolvePowerFlowCountedLog(kInterchangeAdjusted, SolvePowerFlowText("KYS_Log_GenerationAdjustmentCompleted"));
             return moved;
           };
           adjusted = adjust();

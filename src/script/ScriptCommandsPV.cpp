@@ -86,11 +86,11 @@ class TPVCommand final : public TScriptCommandClass {
         const int status = calc.Run();
         calc.FlushActivityLog();
         calc.SetLog(nullptr);
-        if (PVCStatusIsError(status)) {
+        // (The run's last note, in the script's log, says how it ended.)
+        if (calc.RunFailed(status)) {
           errorText = PVCStatusText(status);
           return false;
         }
-        ScriptLogLine(PVCStatusText(status));
         return true;
       }
       case TPVKind::Destroy:

@@ -252,7 +252,7 @@ TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatIt
                           "PVCreate(\"study\", \"SRC\", \"SNK\");\nPVRun;\nPVWriteResultsAndOptions(\"pv.aux\");\n"),
        true,
        {"PV analysis: 3 points on the base case curve, nose at 137.00 MW nominal transfer (export 137.00 MW, "
-        "import 125.81 MW); stopped by: "},
+        "import 125.81 MW), lowest voltage 0.9616 pu at bus 9; stopped by: "},
        [](const fs::path& folder, const test::TRecordingLog&) {
          const std::string pv = test::ReadFileText(folder / "pv.aux");
          EXPECT_NE(pv.find("INDNOM    0.000  100.000  137.000"), std::string::npos) << pv;

@@ -465,6 +465,63 @@ TEST(TemporaryAreaTest, AreaSpanningTwoIslandsIsSplitForTheSolve) {
   EXPECT_DOUBLE_EQ(parent->GetAGCTolerance(), 0.002);
 }
 
+// A group of loads makes up its island's deviation near the nose of its curve: a slack bus
+// feeding one load through a resistive line, its schedule raised step by step while the load
+// follows by island-based AGC. Near the nose the slack answers each MW of load with more than
+// two (the losses grow faster than the load), where moving the load by the whole deviation
+// swings past the schedule further at each adjustment; scaled by the slack's answer to the
+// last move, the adjustments close in on the schedule up to the nose.
+TEST(IslandAGCNearTheNose, TheLoadFollowsTheScheduleWhereTheSlackAnswersWithMoreThanTwice) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TSolutionOptionsScope scope;
+  auto& o = scope.Values();
+  o.ChkAreaInt = true;
+  o.DisableGenMVRCheck = true;
+  o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+  o.ConvergenceTol = 1e-6L;
+  o.IslandAGCTolerance = static_cast<float>(kTolerance);
+  o.UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(KyIslandAGCInjectionGroup);
+  o.InjGrpName = "LOADS";
+  TOPFSystem ps("Nose");
+  test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
+  test::AddTestBus(ps, 2);
+  TGen* slack = test::AddRegulatingGen(ps, ps.GetBusByNumber(1), nullptr, 1.0F, 0.5F);
+  TBusLoad* load = test::AddZipLoad(ps.GetBusByNumber(2), 0.5F, 0.1F, 0, 0, 0, 0);
+  TTRLine* line = test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1, 0.3, 0.0);
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.RebuildGroupBusLists();
+  ps.DetermineIslands(true, true);
+  auto* group = ps.GetInjectionGroup(ps.AddInjectionGroup(std::make_unique<TInjectionGroup>("LOADS", &ps)));
+  group->AddOrUpdatePoint(load, KyPointLoad, true, KyPFSpecified, 1);
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+  ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  // The slack's answer to the load between held steps, at its steepest.
+  double steepest = 0;
+  double lastOutput = slack->GetGenMW();
+  double lastLoad = load->GetMW(false);
+  float schedule = slack->GetGenMW();
+  int held = 0;
+  for (; held < 100; ++held) {
+    schedule += 0.02F;
+    slack->SetMW(schedule);
+    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+    if (ps.GetSolutionStatus() != KySolutionSolved ||
+        std::fabs(slack->GetGenMW() - schedule) > TIsland::GetAGCTolerance() + 1e-6)
+      break;
+    const double losses = line->GetMWFlowAtBus(line->GetFromBus(), false) + line->GetMWFlowAtBus(line->GetToBus(), false);
+    EXPECT_NEAR(slack->GetGenMW() - load->GetMW(false), losses, 1e-5) << "step " << held;
+    steepest = std::max(steepest, (slack->GetGenMW() - lastOutput) / (load->GetMW(false) - lastLoad));
+    lastOutput = slack->GetGenMW();
+    lastLoad = load->GetMW(false);
+  }
+  SetKyLogSink(previous);
+  EXPECT_GT(steepest, 4.0);
+  // The nose: past it no schedule is held.
+  EXPECT_LT(held, 100);
+}
+
 // More than 30 buses with reduced load: 30 lines, then one line for the rest.
 TEST(ReducedLoadNotesTest, ThirtyLinesAndTheRest) {
   test::TRecordingLog log;

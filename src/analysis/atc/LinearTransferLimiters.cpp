@@ -82,17 +82,25 @@ TTransferSideReserves GetTransferSideReserves(const TKyObject* side) {
     for (const TArea* a : super->Areas())
       if (a) AddGroupReserves(*a, r);
   } else if (const auto* ig = dynamic_cast<const TInjectionGroup*>(side)) {
-    std::vector<TPSElement*> devices;
+    // Its points under the PV enforcement options: generators by their MW room, loads
+    // without bound (a buyer of loads takes a transfer by raising them, a seller gives one by
+    // lowering them, down to nothing when loads are kept positive).
+    using O = TTesSolutionOptions;
+    const TInjectionGroup::TInjectionRange range =
+        ig->GetInjectionRange(false, O::getPVCEnforceAGC(), O::getPVCEnforceGenMWLimits(), O::getPVCEnforcePosLoad(),
+                              O::getPVCEnforceGenMWLimits());
+    r.Raise = range.Up;
+    r.Lower = range.Down;
+    r.RaiseLimited = range.ThirdFlag;
+    r.LowerLimited = range.SecondFlag;
+    r.NoAGCGenerator = range.NoDevice;
+    std::vector<TPSElement*> loads;
     std::vector<double> factors;
-    ig->GetDevicesAndFactors(devices, factors, PointTypes({KyPointGen}));
-    const bool agcOnly = TTesSolutionOptions::getPVCEnforceAGC();
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-      const auto* g = dynamic_cast<const TGen*>(devices[i]);
-      if (!g || i >= factors.size() || factors[i] == 0) continue;
-      if (agcOnly && !g->GetAGC()) continue;
-      AddGenReserves(*g, true, r);
+    ig->GetDevicesAndFactors(loads, factors, PointTypes({KyPointLoad}));
+    if (std::any_of(factors.begin(), factors.end(), [](double f) { return f != 0; })) {
+      r.Lower = kHuge;
+      if (!O::getPVCEnforcePosLoad()) r.Raise = kHuge;
     }
-    r.RaiseLimited = r.LowerLimited = TTesSolutionOptions::getPVCEnforceGenMWLimits();
   }
   return r;
 }

@@ -27,9 +27,11 @@ struct TTransferSideReserves {
   bool NoAGCGenerator = true;
 };
 // An area or super area from its online AGC generators with a non-zero participation
-// factor (all online units of an area in economic dispatch), an injection group from its
-// online generators with a non-zero factor; limited when the side enforces MW limits (an
-// area's own flag, the solution option for groups). Other objects: no generator.
+// factor (all online units of an area in economic dispatch), limited when the area enforces
+// MW limits; an injection group from its points with a non-zero factor under the PV
+// enforcement options (generators by their MW room, limited when generator limits are
+// enforced; a participating load leaves the lower reserve, and unless loads are kept
+// positive the raise reserve, without bound (1e30)). Other objects: no generator.
 TTransferSideReserves GetTransferSideReserves(const TKyObject* side);
 
 // ---- One branch ----

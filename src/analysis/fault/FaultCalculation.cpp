@@ -182,10 +182,10 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
 }
 
 void TPowerSystemSC::LogFaultSummary(const TComplexD& current) const {
-  // The fault current at the faulted bus, in per unit and in amperes on the bus's kV, with
-  // its angle (the results the fault's fields give).
+  // The fault current at the faulted bus, in per unit and, where the bus's kV is known, in
+  // amperes on it, with its angle (the results the fault's fields give).
   const double pu = std::abs(current);
-  const double kv = faultedBus_->GetNomVolt();
+  const double kv = faultedBus_->GetKnownNomVolt();
   const double degrees = pu < 1e-12 ? 0.0 : std::arg(current) * 180.0 / 3.14159265358979323846;
   std::ostringstream line;
   line.setf(std::ios::fixed);

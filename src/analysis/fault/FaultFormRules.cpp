@@ -76,10 +76,12 @@ TFaultCurrentTexts FaultCurrentTexts(const TPowerSystemSC& solver, bool amps) {
   const std::complex<double> i(solver.GetFaultCurrent());
   const float kv = solver.FaultedBusNominalKV();
   if (i == std::complex<double>(0) || (amps && kv < 0)) return {"0.000", "0.00"};
+  const std::string angle = FormatRealWithDecimals(0, 2, std::atan2(i.imag(), i.real()) * 180.0 / 3.1415926535897932385);
+  // Amperes only at a known kV of the faulted bus.
+  if (amps && kv <= 0) return {"", angle};
   double magnitude = std::abs(i);
-  if (amps) magnitude *= kv != 0 ? 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0;
-  return {FormatRealWithDecimals(0, 3, magnitude),
-          FormatRealWithDecimals(0, 2, std::atan2(i.imag(), i.real()) * 180.0 / 3.1415926535897932385)};
+  if (amps) magnitude *= 1000.0 * GetSBase() / (kv * std::sqrt(3.0));
+  return {FormatRealWithDecimals(0, 3, magnitude), angle};
 }
 
 }  // namespace ky

@@ -40,8 +40,8 @@ struct TFaultFormPlan {
 TFaultFormPlan PlanFault(const TPowerSystemSC& solver, const TPowerSystem& ps, const TFaultFormChoice& choice);
 
 // The fault current as the form shows it: the magnitude in per unit (3 decimals) or in amps
-// (at the faulted bus's nominal kV; 0 without a faulted bus) and the angle in degrees (2
-// decimals); "0.000" and "0.00" for no current.
+// (at the faulted bus's nominal kV; 0 without a faulted bus, none at a bus whose kV is not
+// known) and the angle in degrees (2 decimals); "0.000" and "0.00" for no current.
 struct TFaultCurrentTexts {
   std::string Magnitude;
   std::string Angle;

@@ -48,6 +48,7 @@ TBus* TPowerSystemSC::InsertFaultPoint(int fromNumber, int toNumber, std::string
   const double angle = (from->GetAngleRad() - (from->GetAngleRad() - to->GetAngleRad()) * u) * 180.0 / std::numbers::pi;
   auto* bus = new TBus(&case_, "FaultPt", number, from->GetAreaNum(), from->GetZoneNum(), KyBusTypeLoad, v, angle,
                        from->GetNomVolt(), 0, 0);
+  if (from->GetKnownNomVolt() == 0) bus->SetNomVoltDefaulted();
   bus->SetIsland(from->GetIsland());
   if (case_.InsertBus(bus, true) == 0) return nullptr;
   faultPointBus_ = bus;

@@ -102,7 +102,7 @@ void TPowerSystemSC::StoreSettingsInCase() {
 }
 
 float TPowerSystemSC::FaultedBusNominalKV() const {
-  return faultedBus_ ? faultedBus_->GetNomVolt() : -1.0F;
+  return faultedBus_ ? faultedBus_->GetKnownNomVolt() : -1.0F;
 }
 
 bool TPowerSystemSC::ShowCurrentsInAmps() { return TFaultOptions::getFAFaultCurDisplayAmps(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -23,6 +24,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/Island.h"
 #include "network/interfaces/Interface.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
@@ -127,8 +129,15 @@ void TKyPVCurveCalculator::NoteRunSummary(std::uint8_t status) {
     line << ", nose at " << mw(KyPVColNominal) << " MW nominal transfer (export " << mw(KyPVColExport)
          << " MW, import " << mw(KyPVColImport) << " MW)";
   }
-  line << "; stopped by: " << PVCStatusText(status);
-  if (base && base->IsCritical()) line << " (" << base->Critical()->ReasonText() << ")";
+  if (points > 0 && noseLowBus_)
+    line << ", lowest voltage " << FormatRealWithDecimalsDot(0, 4, noseLowVolt_) << " pu at bus "
+         << noseLowBus_->GetBusNum();
+  if (reachedNose_)
+    line << "; stopped by: power flow failed (the nose)";
+  else {
+    line << "; stopped by: " << PVCStatusText(status);
+    if (base && base->IsCritical()) line << " (" << base->Critical()->ReasonText() << ")";
+  }
   const int scenarios = results_->Count() - (base ? 1 : 0);
   if (scenarios > 0) {
     int critical = 0, withPoints = 0;
@@ -142,6 +151,12 @@ void TKyPVCurveCalculator::NoteRunSummary(std::uint8_t status) {
          << " critical";
   }
   Note(line.str());
+}
+
+bool TKyPVCurveCalculator::RunFailed(int status) const { return PVCStatusIsError(status) && !reachedNose_; }
+
+std::string TKyPVCurveCalculator::RunEndText(int status) const {
+  return PVCStatusText(reachedNose_ && status == KyPVBaseNotSolved ? KyPVNoseReached : status);
 }
 
 bool TKyPVCurveCalculator::Report(const std::string& scenario) {
@@ -447,6 +462,7 @@ TKyPVCurveCalculator::TTransferResult TKyPVCurveCalculator::ApplyTransferStep(fl
   }
   double requested = step;
   double applied = 0;
+  const double sinkAtStart = SinkChange();
   TSystemState temporary(*case_, false);
   temporary.Capture(false, false);
   bool sourceMaxed = false;
@@ -514,6 +530,7 @@ TKyPVCurveCalculator::TTransferResult TKyPVCurveCalculator::ApplyTransferStep(fl
     }
     applied = RampSource(r, sourceMaxed);
   }
+  if (result.Status == KyPVSuccess && !TransferInPlace(sinkAtStart, applied)) result.Status = KyPVBaseNotSolved;
   if (result.Status == KyPVSuccess) {
     if (sourceMaxed || sinkEverAtLimit) {
       result.Status = sourceMaxed ? KyPVSourceMaxed : KyPVSinkMaxed;
@@ -523,6 +540,36 @@ TKyPVCurveCalculator::TTransferResult TKyPVCurveCalculator::ApplyTransferStep(fl
     shift += static_cast<float>(applied);
   }
   return result;
+}
+
+bool TKyPVCurveCalculator::TransferInPlace(double sinkAtStart, double applied) {
+  const double tolerance = TIsland::GetAGCTolerance();
+  const double base = GetSBase();
+  // The island's slack back on its schedule: the sink took what the source gave (a sink
+  // that holds the slack takes it with the slack).
+  if (referenceSlack_ && !sinkHoldsSlack_ && O::getChkAreaInt()) {
+    double deviation = 0;
+    double output = 0;
+    for (const TGen* g : referenceSlack_->Generators())
+      if (g->IsOnline(false)) {
+        deviation += static_cast<double>(g->GetGenMW()) - g->GetPreviousMW();
+        output += std::fabs(g->GetGenMW());
+      }
+    // (Outputs are singles: a few units of their last place are no deviation.)
+    const double resolution = 4 * std::numeric_limits<float>::epsilon() * std::max(1.0, output);
+    if (std::fabs(deviation) > tolerance + resolution) {
+      failure_ = {referenceSlack_, nullptr, static_cast<float>(deviation * base), 0};
+      return false;
+    }
+  }
+  // The sink's import moved with the transfer: a solution in which the sink takes less than
+  // before for more from the source lies past the nose (the losses grew by more than the step).
+  const double taken = SinkChange() - sinkAtStart;
+  if (applied * taken < 0 && std::fabs(taken) > tolerance) {
+    failure_ = {referenceSlack_, nullptr, static_cast<float>(taken * base), 0};
+    return false;
+  }
+  return true;
 }
 
 bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& status) {
@@ -572,6 +619,10 @@ bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& statu
 // ---- The run ----
 
 int TKyPVCurveCalculator::Run() {
+  reachedNose_ = false;
+  noseLowBus_ = nullptr;
+  noseLowVolt_ = 0;
+  noseLowShift_ = 0;
   if (!case_) return status_ = KyPVNoCase;
   if (O::getDCPFMode()) return KyPVDCMode;
   if (TPVOptions::getPVCSaveToFile()) {
@@ -673,29 +724,34 @@ int TKyPVCurveCalculator::Run() {
   if (display_) display_->RefreshAllResults();
   Note(Msg("KYS_Msg_FinishedInitialPreparations"));
 
-  results_->CaptureExtraMonitorValues();
-  results_->NewlyCriticalText().clear();
-  status = ProcessScenarios();
-  RecordTrackedLimits(0);
-  if (status == KyPVSuccess) {
-    status = RetryProblemScenarios();
-    FinishInadequateScenarios();
-    if (status == KyPVSuccess && TPVOptions::getPVCApplyReverseTransfer()) {
-      const TUnsolvableBaseCTGRLCList list = CollectReverseTransferScenarios();
-      if (!list.Empty()) {
-        const float keep = stepSize_;
-        status = ApplyReverseTransfer(list);
-        stepSize_ = keep;
+  std::uint8_t s = status;
+  {
+    // The first level's lines, one counted line per kind as at every step.
+    const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+    results_->CaptureExtraMonitorValues();
+    results_->NewlyCriticalText().clear();
+    status = ProcessScenarios();
+    RecordTrackedLimits(0);
+    if (status == KyPVSuccess) {
+      status = RetryProblemScenarios();
+      FinishInadequateScenarios();
+      if (status == KyPVSuccess && TPVOptions::getPVCApplyReverseTransfer()) {
+        const TUnsolvableBaseCTGRLCList list = CollectReverseTransferScenarios();
+        if (!list.Empty()) {
+          const float keep = stepSize_;
+          status = ApplyReverseTransfer(list);
+          stepSize_ = keep;
+        }
       }
     }
+    s = status;
+    if (!ShouldStop(s)) {
+      results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
+      results_->FlushNewlyCritical(Tolerance(), nominalShift_ * GetSBase());
+    }
+    if (status == KyPVSuccess && RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess)
+      status = KyPVLastSolvedNotRestored;
   }
-  std::uint8_t s = status;
-  if (!ShouldStop(s)) {
-    results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
-    results_->FlushNewlyCritical(Tolerance(), nominalShift_ * GetSBase());
-  }
-  if (status == KyPVSuccess && RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess)
-    status = KyPVLastSolvedNotRestored;
 
   float previousShift = 0;
   TKyProgressLog progress(u"PV analysis steps", 0);
@@ -716,6 +772,8 @@ int TKyPVCurveCalculator::Run() {
     previousShift = nominalShift_;
     TKyPVResultListContainer* base = results_->BaseCase();
     if (!StepUp(stepSize_, nominalShift_, status)) {
+      // The step's power flow failed down to the minimum step: the base case's nose.
+      reachedNose_ = status == KyPVBaseNotSolved;
       if ((status == KyPVSourceMaxed || status == KyPVSinkMaxed) && base && !base->IsCritical()) {
         results_->CaptureExtraMonitorValues();
         RecordPoint(*base, nominalShift_);
@@ -770,7 +828,7 @@ int TKyPVCurveCalculator::Run() {
     for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->FreeInterpolationLists();
   WriteRunResultsFile();
   NoteRunSummary(status);
-  Note(PVCStatusText(status));
+  Note(RunEndText(status));
   return status_ = status;
 }
 

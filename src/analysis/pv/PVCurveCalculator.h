@@ -154,6 +154,15 @@ class TKyPVCurveCalculator {
 
   // ---- Run control ----
   int Run();
+  // The last run ended at the base case's nose: its next step did not solve down to the
+  // minimum step, and the nose is the last solved point. The run's status is then 3 ("Base
+  // case could not be solved"), which, so reached, ends the study as traced.
+  bool ReachedNose() const { return reachedNose_; }
+  // Whether a run that ended with the status failed (an error status other than the nose).
+  bool RunFailed(int status) const;
+  // The text a run's end is reported with: the status's, or for the nose "Nose point of
+  // curve was reached".
+  std::string RunEndText(int status) const;
   void AbortRun();
   void EndRun();
   bool IsRunOver();
@@ -224,6 +233,11 @@ class TKyPVCurveCalculator {
   void CaptureState(std::unique_ptr<TSystemState>& state);
   bool StepUp(float& step, float& shift, std::uint8_t& status);
   TTransferResult ApplyTransferStep(float& step, float& shift, bool reverse);
+  // Whether the solution after a transfer step carries it: the island's slack is back on its
+  // schedule (the sink took the step) and the sink's import did not move against the
+  // transfer (per unit: the sink's change at the step's start and the MW the source gave).
+  // Otherwise the mismatch record names the slack and the MW that stayed with it.
+  bool TransferInPlace(double sinkAtStart, double applied);
   double RampSource(double amount, bool& maxed);
   float SourceChange() const;
   float SinkChange() const;
@@ -286,6 +300,11 @@ class TKyPVCurveCalculator {
   TPVDisplay* display_ = nullptr;
   int solveCount_ = 0;
   int consolidationLevel_ = 0;
+  bool reachedNose_ = false;
+  // The lowest voltage of the base case's last point and the nominal shift it was recorded at.
+  const TBus* noseLowBus_ = nullptr;
+  float noseLowVolt_ = 0;
+  float noseLowShift_ = 0;
   // The largest mismatches of the last solution that failed (MW and Mvar, with their buses).
   struct TMismatchRecord {
     TBus* PBus = nullptr;

@@ -14,6 +14,7 @@
 #include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/CTGSet.h"
 #include "case/Direction.h"
+#include "network/buses/Bus.h"
 #include "network/groups/InjectionGroup.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -83,6 +84,17 @@ void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, floa
   const float exportMW = SourceChange() * base;
   const float importMW = SinkChange() * base;
   container.StorePoint(true, exportMW, importMW, shift * base);
+  if (container.IsBaseCase() && (!noseLowBus_ || shift >= noseLowShift_)) {
+    noseLowBus_ = nullptr;
+    for (int i = 1; i <= case_->BusCount(); ++i) {
+      const TBus* bus = case_->GetBus(i);
+      if (bus && bus->IsConnected() && (!noseLowBus_ || bus->GetVoltPU() < noseLowVolt_)) {
+        noseLowBus_ = bus;
+        noseLowVolt_ = static_cast<float>(bus->GetVoltPU());
+      }
+    }
+    noseLowShift_ = shift;
+  }
   container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW, TPVOptions::getPVCInterpolateInadequate(),
                              fastMonitoring_.get());
   results_->StoreExtraMonitorValues(container, true);

@@ -68,7 +68,7 @@ TRunFaultCurrents RunFaultCurrentTexts(const TPowerSystem& ps, const TTRLine& br
   const bool flows = !branch.IsOpen() && from->IsConnected() && to->IsConnected();
   const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
   for (int end = 0; end < 2; ++end) {
-    const double kv = (end == 0 ? from : to)->GetNomVolt();
+    const double kv = (end == 0 ? from : to)->GetKnownNomVolt();
     for (int phase = 0; phase < 3; ++phase) {
       const int index = end * 3 + phase + 1;
       auto get = [&branch, index](const IKyFaultSolver& solver, std::complex<double>& i) {

@@ -229,7 +229,7 @@ TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen) {
   }
   r.CurrentMinMW = text("GenMWMin", 9, 1);
   r.CurrentMaxMW = text("GenMWMax", 9, 1);
-  r.FaultCurrents = PhaseCurrentTexts(ps, bus ? bus->GetNomVolt() : 0.0,
+  r.FaultCurrents = PhaseCurrentTexts(ps, bus ? bus->GetKnownNomVolt() : 0.0,
                                       [&gen](const IKyFaultSolver& solver, int phase, std::complex<double>& i) {
                                         return solver.GenFaultCurrent(gen, true, phase, i);
                                       });

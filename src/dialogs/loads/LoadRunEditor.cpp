@@ -116,7 +116,7 @@ TLoadRunEntries LoadLoadRunEntries(const TPowerSystem& ps, const TBusLoad& load,
   ShowLoadPlace(bus, &load, e);
   // The total current of the bus's loads leaving the bus.
   if (bus)
-    e.FaultCurrents = PhaseCurrentTexts(ps, bus->GetNomVolt(),
+    e.FaultCurrents = PhaseCurrentTexts(ps, bus->GetKnownNomVolt(),
                                         [bus](const IKyFaultSolver& solver, int phase, std::complex<double>& i) {
                                           return solver.LoadFaultCurrent(*bus, nullptr, phase, i);
                                         });

@@ -219,7 +219,7 @@ void LoadZeroSequence(const TPowerSystem& ps, const TSwitchedSHunt* shunt, TShun
       e.ZeroSeqB[static_cast<std::size_t>(k)] = EntryText(6, 1, record->BlockB0[static_cast<std::size_t>(k)] * sbase);
   }
   if (bus)
-    e.FaultCurrents = PhaseCurrentTexts(ps, bus->GetNomVolt(),
+    e.FaultCurrents = PhaseCurrentTexts(ps, bus->GetKnownNomVolt(),
                                         [bus, shunt](const IKyFaultSolver& s, int phase, std::complex<double>& i) {
                                           return s.ShuntFaultCurrent(*bus, shunt, phase, i);
                                         });

@@ -175,6 +175,7 @@ class TBuilder {
                    r.Volt, r.AngleDeg, static_cast<float>(kv),
                    static_cast<float>(r.ShuntG * yScale_), static_cast<float>(r.ShuntB * yScale_)),
           false));
+      if (r.BaseKV == 0) bus->SetNomVoltDefaulted();
       if (type == KyBusTypeSlack) case_.AddSlackBus(bus);
       if (type == KyBusTypeDisconnected) bus->SetDisconnectedState();
     }

@@ -486,7 +486,8 @@ bool TRawReader::ReadBuses() {
           va = NeedReal(r, 8, 0, "VA");
         }
       }
-      if (kv < 0.01) kv = 1;
+      const bool kvGiven = kv >= 0.01;
+      if (!kvGiven) kv = 1;
       g /= base_;
       b /= base_;
       const std::int32_t absType = std::abs(ide);
@@ -503,6 +504,7 @@ bool TRawReader::ReadBuses() {
         bus->SetBusType(type);
         if (vm > 0.0001) bus->SetVoltPolar(vm, va * std::numbers::pi / 180);
         bus->SetNomVolt(static_cast<float>(kv));
+        if (!kvGiven) bus->SetNomVoltDefaulted();
         bus->SetShuntGValue(static_cast<float>(g));
         bus->SetShuntBValue(static_cast<float>(b));
       } else {
@@ -515,6 +517,7 @@ bool TRawReader::ReadBuses() {
         case_.InsertBus(bus, true);
         bus = case_.GetBusByNumber(*number);
         if (!bus) throw TRawFailure{r.Line, "the bus could not be added"};
+        if (!kvGiven) bus->SetNomVoltDefaulted();
         if (names_) names_->emplace(std::string(TrimBlankView(bus->GetName())), bus);
       }
       if (type == KyBusTypeSlack) case_.AddSlackBus(bus);

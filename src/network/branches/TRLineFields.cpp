@@ -506,7 +506,7 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       if (location < 0 || location > 5) return false;
       const bool phase = ft == ABCPhaseI || ft == ABCPhaseAngle;
       const TBus* at = location < 3 ? fromBus_ : toBus_;
-      return FaultFieldValue(GetCase(), ft == ABCPhaseAngle || ft == FltSeqAngle, true, at ? at->GetNomVolt() : 0,
+      return FaultFieldValue(GetCase(), ft == ABCPhaseAngle || ft == FltSeqAngle, true, at ? at->GetKnownNomVolt() : 0,
                              [&](const IKyFaultSolver& s, std::complex<double>& z) {
                                return s.BranchFaultCurrent(*this, phase, location + 1, z);
                              },

@@ -797,6 +797,7 @@ void TBus::AssignData(const TKyObject& source) {
   SetSkipLoadToShunt(s->GetSkipLoadToShunt());
   g_ = s->g_;
   busNomVolt_ = s->busNomVolt_;
+  nomVoltGiven_ = s->nomVoltGiven_;
   areaNum_ = s->areaNum_;
   zoneNum_ = s->zoneNum_;
   SetHasOnlineGenMark(s->GetHasOnlineGenMark());

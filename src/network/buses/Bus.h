@@ -314,7 +314,16 @@ class TBus : public TPSElement {
   const std::string& GetLongName() const { return busLongName_; }
   void SetLongName(const std::string& name) { busLongName_ = name; }
   float GetNomVolt() const { return busNomVolt_; }
-  void SetNomVolt(float kv) { busNomVolt_ = kv; }
+  void SetNomVolt(float kv) {
+    busNomVolt_ = kv;
+    nomVoltGiven_ = true;
+  }
+  // The nominal kV that the case was given: 0 for a bus whose file gave none, where a reader
+  // put a default kV in its place (a PTI RAW BASKV below 0.01 reads as 1 kV). Currents in
+  // amperes are given only at a known kV.
+  float GetKnownNomVolt() const { return nomVoltGiven_ ? busNomVolt_ : 0.0F; }
+  // A reader's default stands in for the nominal kV (until the next SetNomVolt).
+  void SetNomVoltDefaulted() { nomVoltGiven_ = false; }
 
   // Style 0 name, 1 number, 2 name (number), 3 number (name), 4 name_kV, 5 number_kV,
   // 6 name_kV (number), 7 number (name_kV).
@@ -1461,6 +1470,7 @@ class TBus : public TPSElement {
   std::string busName_;
   std::string busLongName_;
   float busNomVolt_ = 0;
+  bool nomVoltGiven_ = true;
   std::int32_t areaNum_ = 0;
   std::int32_t zoneNum_ = 0;
   TArea* area_ = nullptr;

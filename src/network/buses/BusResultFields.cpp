@@ -187,7 +187,7 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
       if (loc < 0 || loc > 2) return number(0, false);
       const bool phase = t == ABCPhaseV || t == ABCPhaseAngle;
       double v = 0;
-      const bool ok = FaultFieldValue(case_, t == ABCPhaseAngle || t == FltSeqAngle, false, busNomVolt_,
+      const bool ok = FaultFieldValue(case_, t == ABCPhaseAngle || t == FltSeqAngle, false, GetKnownNomVolt(),
                                       [&](const IKyFaultSolver& s, std::complex<double>& z) {
                                         return s.BusFaultVoltage(*this, phase, loc + 1, z);
                                       },
@@ -198,7 +198,7 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case ABCLoadAngle: {
       if (loc < 0 || loc > 2) return number(0, false);
       double v = 0;
-      const bool ok = FaultFieldValue(case_, t == ABCLoadAngle, true, busNomVolt_,
+      const bool ok = FaultFieldValue(case_, t == ABCLoadAngle, true, GetKnownNomVolt(),
                                       [&](const IKyFaultSolver& s, std::complex<double>& z) {
                                         return s.LoadFaultCurrent(*this, nullptr, loc + 1, z);
                                       },
@@ -209,7 +209,7 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case FaultCurAng: {
       // The fault current at the faulted bus.
       double v = 0;
-      const bool ok = FaultFieldValue(case_, t == FaultCurAng, true, busNomVolt_,
+      const bool ok = FaultFieldValue(case_, t == FaultCurAng, true, GetKnownNomVolt(),
                                       [&](const IKyFaultSolver& s, std::complex<double>& z) {
                                         if (s.FaultedBusOfResults() != this) return false;
                                         z = s.TotalFaultCurrent();

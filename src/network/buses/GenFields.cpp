@@ -483,7 +483,7 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
       const bool phase = fieldType == gen_field::ABCPhaseI || fieldType == gen_field::ABCPhaseAngle;
       const bool angle = fieldType == gen_field::ABCPhaseAngle || fieldType == gen_field::FltSeqAngle;
       double v = 0;
-      valid = FaultFieldValue(ps, angle, true, bus ? bus->GetNomVolt() : 0,
+      valid = FaultFieldValue(ps, angle, true, bus ? bus->GetKnownNomVolt() : 0,
                               [&](const IKyFaultSolver& s, std::complex<double>& z) {
                                 return s.GenFaultCurrent(*this, phase, location + 1, z);
                               },

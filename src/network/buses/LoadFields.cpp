@@ -292,7 +292,7 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
     if (location < 0 || location > 2) return 0;
     double v = 0;
     valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == load_fields::ABCLoadAngle, true,
-                            bus ? bus->GetNomVolt() : 0,
+                            bus ? bus->GetKnownNomVolt() : 0,
                             [&](const IKyFaultSolver& s, std::complex<double>& z) {
                               return bus && s.LoadFaultCurrent(*bus, this, location + 1, z);
                             },

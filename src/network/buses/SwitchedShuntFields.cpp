@@ -295,7 +295,7 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
     // The shunt's share of the bus's fault current.
     double v = 0;
     valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == switched_shunt_field::ABCSShuntAngle, true,
-                            bus ? bus->GetNomVolt() : 0,
+                            bus ? bus->GetKnownNomVolt() : 0,
                             [&](const IKyFaultSolver& s, std::complex<double>& z) {
                               return bus && s.ShuntFaultCurrent(*bus, this, location + 1, z);
                             },

@@ -120,6 +120,11 @@ class TIsland : public TKyObject {
   bool KeepsLoadCount = false;
   // The island's slack takes up the change of an area that has nothing to control with.
   bool SlackPickup = false;
+  // The island's last interchange adjustment within one power-flow solution: the slack's
+  // deviation it answered and the MW its participants took (0: none yet; the solve driver
+  // clears both at the start of each solution).
+  double AGCLastDeviation = 0;
+  double AGCLastMove = 0;
   // Work integers of the power flow (set to 0 at the start of each solution).
   std::int32_t SolutionWork1 = 0;
   std::int32_t SolutionWork2 = 0;
@@ -206,9 +211,10 @@ class TIsland : public TKyObject {
   // generation the island needs grows.
   float UndoAGCChanges(int solutionKind);
   // Spreads Mismatch over the island's generators; answers whether anything changed and
-  // leaves in Mismatch what could not be placed.
+  // leaves in Mismatch what could not be placed. Response: the slack's MW answer to one MW
+  // placed; what is left unplaced is at most the AGC tolerance divided by it.
   bool DistributeMismatch(double& mismatch, bool forceApply, int solutionKind, double timeSpan,
-                          bool log, bool undoFirst);
+                          bool log, bool undoFirst, double response = 1.0);
   // The larger of the island AGC tolerance option and four times the convergence
   // tolerance.
   static double GetAGCTolerance();

@@ -231,7 +231,7 @@ float TIsland::UndoAGCChanges(int /*solutionKind*/) {
 }
 
 bool TIsland::DistributeMismatch(double& mismatch, bool forceApply, int solutionKind,
-                                 double timeSpan, bool log, bool undoFirst) {
+                                 double timeSpan, bool log, bool undoFirst, double response) {
   bool changed = false;
   TInjectionGroup* group = nullptr;
   const bool injectionGroup = GetAGCInjectionGroup(group);
@@ -261,7 +261,7 @@ bool TIsland::DistributeMismatch(double& mismatch, bool forceApply, int solution
     change.EnforceGenLimits = settings.EnforceGenMWLimits;
     change.EnforceLoadFloor = settings.EnforcePosLoad;
     bool exhausted = false;
-    const double tolerance = GetAGCTolerance();
+    const double tolerance = GetAGCTolerance() / response;
     while (std::fabs(mismatch) > tolerance && !exhausted) {
       change.Amount = mismatch;
       const double moved = group->ApplyInjectionChange(change, exhausted);
@@ -275,7 +275,7 @@ bool TIsland::DistributeMismatch(double& mismatch, bool forceApply, int solution
   }
 
   const bool byArea = AGCMode() == KyIslandAGCAreaMakeUp;
-  const double tolerance = GetAGCTolerance();
+  const double tolerance = GetAGCTolerance() / response;
   TIslandParticipationSums sums = SumParticipationFactors(mismatch);
   int iterations = 0;
   do {

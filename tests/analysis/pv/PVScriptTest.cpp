@@ -135,8 +135,17 @@ TEST_F(PVScript, PVRunWritesItsResultsFileAndItsWholeActivityLog) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(PVScript, ARunThatFailsReportsItsStatus) {
-  EXPECT_EQ(RunScript(c_.ps, "PVRun(\"SOURCE\", \"SINK\");"), "Error in script action execution: Base case could not be solved");
+TEST_F(PVScript, ARunToItsNoseSucceedsAndARunThatFailsReportsItsStatus) {
+  // The two-bus curve ends at its nose: the study is traced, and the next statement runs.
+  EXPECT_EQ(RunScript(c_.ps, "PVRun(\"SOURCE\", \"SINK\"); PVClear;"), "");
+  const TKyPVCurveCalculator* calc = FindPVCalculator(c_.ps);
+  ASSERT_NE(calc, nullptr);
+  EXPECT_TRUE(calc->ReachedNose());
+  EXPECT_EQ(calc->GetStatus(), KyPVBaseNotSolved);
+  EXPECT_EQ(calc->ActivityLog().back(), "Nose point of curve was reached");
+  EXPECT_EQ(RunScript(c_.ps, "PVRun(\"SOURCE\", \"SOURCE\");"),
+            "Error in script action execution: The source and sink must be different.");
+  EXPECT_FALSE(calc->ReachedNose());
 }
 
 // Buses 1, 2 and 3 joined by closed breakers (one superbus, primary bus 1); bus 4 behind a

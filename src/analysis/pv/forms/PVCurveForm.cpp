@@ -918,10 +918,10 @@ void TfrmPVCurve::RunCommand() {
   RefreshResults();
   const int status = Run();
   calc_.SetStatus(static_cast<std::uint8_t>(status));
-  ShowStatus(PVCStatusText(status));
+  ShowStatus(calc_.RunEndText(status));
   calc_.FlushActivityLog();
   RefreshResults();
-  if (!PVCStatusIsError(status)) {
+  if (!calc_.RunFailed(status)) {
     std::string error;
     if (!calc_.AutoLaunchQV(error)) KyShowMessage(UTF8ToWide(error), false);
   }

@@ -308,9 +308,10 @@ TEST_F(PVCurveFormTest, ClosingDuringARunStopsTheRunAndKeepsTheWindow) {
 TEST_F(PVCurveFormTest, ARunShowsItsLimitingCasesAndTheReportOpens) {
   TfrmPVCurve form(nullptr, calc_);
   form.RunButton()->click();
-  // The two-bus base case ends at its nose.
+  // The two-bus base case ends at its nose, which the status line names.
   EXPECT_EQ(calc_.GetStatus(), KyPVBaseNotSolved);
-  EXPECT_EQ(form.StatusLine()->text().toStdString(), PVCStatusText(KyPVBaseNotSolved));
+  EXPECT_TRUE(calc_.ReachedNose());
+  EXPECT_EQ(form.StatusLine()->text().toStdString(), PVCStatusText(KyPVNoseReached));
   ASSERT_TRUE(calc_.GetResults() && calc_.GetResults()->BaseCase()->IsCritical());
   EXPECT_EQ(form.LimitingCases()->text(), QString("Found 1 limiting case."));
   const std::string cwd = std::filesystem::current_path().string();

@@ -1,0 +1,69 @@
+// A user traces the PV curve of a transfer in the PV window: the IEEE 14-bus case with the
+// slack's unit selling to its loads, opened from the menu in run mode, with the source and
+// sink picked in its boxes, loads at their own power factor and a 0.2 MW minimum step. The
+// run ends at the base case's nose, which the status line names, and the base case is the one
+// limiting case.
+#include "journeys/JourneyToolWindows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <string>
+
+#include "analysis/pv/PVCurveCalculator.h"
+#include "analysis/pv/PVStatus.h"
+#include "analysis/pv/forms/PVCurveForm.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "options/PVOptions.h"
+
+namespace ky {
+namespace pv_curve_journey {
+
+class PVCurveJourney : public test::JourneyToolWindowCase {};
+
+TEST_F(PVCurveJourney, ARunToTheNoseIsShownAsTheNose) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  TKyGenericDataModel* model = ps;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile(std::string(KY_TEST_DATA_DIR) + "/analysis/pv/mp_case14_transfer.aux", model,
+                          KyAuxFileKindAux, nullptr, error))
+      << error;
+  TPVOptions::setPVCSaveToFile(false);
+  TPVOptions::setPVCAutoLaunchQV(false);
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(RunByName("mnuIntegratedPVQV"));
+  auto* form = OpenWindowOf<TfrmPVCurve>();
+  ASSERT_NE(form, nullptr);
+
+  form->Source()->setCurrentText(QStringLiteral("SRC"));
+  form->Sink()->setCurrentText(QStringLiteral("SNK"));
+  ASSERT_EQ(form->Source()->currentText(), QStringLiteral("SRC"));
+  ASSERT_EQ(form->Sink()->currentText(), QStringLiteral("SNK"));
+  form->ConstantPF()->click();
+  form->MinStep()->setText(QStringLiteral("0.2"));
+  form->RunButton()->click();
+  ASSERT_TRUE(RunUntil([&] { return form->RunButton()->isEnabled(); }, 20));
+
+  EXPECT_EQ(form->StatusLine()->text().toStdString(), PVCStatusText(KyPVNoseReached));
+  EXPECT_EQ(form->LimitingCases()->text(), QStringLiteral("Found 1 limiting case."));
+  const TKyPVCurveCalculator& calc = form->Calculator();
+  EXPECT_TRUE(calc.ReachedNose());
+  // The base case's curve ends at its nose, the critical point the results hold; the window
+  // then shows the case back at its initial state.
+  const TKyPVResultListContainer* base = calc.GetResults()->BaseCase();
+  ASSERT_TRUE(base->IsCritical());
+  EXPECT_EQ(base->Critical()->ReasonText(), "Reached Nose");
+  ASSERT_GT(base->PointCount(), 1);
+  EXPECT_GT(base->PointValue(KyPVColNominal, base->PointCount() - 1), 200.0);
+  EXPECT_EQ(form->NominalShiftBox()->text().trimmed(), QStringLiteral("0.000"));
+  SnapshotOf(*form, "pv_curve_nose");
+}
+
+}  // namespace pv_curve_journey
+}  // namespace ky
