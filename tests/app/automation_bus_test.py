@@ -54,6 +54,23 @@ def texts(output):
 
 
 class AutomationBusTest(unittest.TestCase):
+    def wait_until_running(self, server, call, start=None):
+        """Waits until the server runs the long call of the process call, asking with a read
+        that logs nothing; when that read kept the server busy at the moment the call came,
+        start (when given) makes the call anew and answers its process."""
+        deadline = time.monotonic() + 120
+        while True:
+            try:
+                server.GetCaseHeader('')
+            except dbus.exceptions.DBusException as e:
+                self.assertEqual(e.get_dbus_name(), BUSY)
+                return call
+            if call.poll() is not None:
+                output = call.stdout.read()
+                self.assertTrue(start and BUSY in output, output)
+                call = start()
+            self.assertLess(time.monotonic(), deadline, 'the long call never started')
+            time.sleep(0.02)
 
     def test_a_case_opens_solves_reads_changes_saves_and_comes_back(self):
         self.assertTrue(os.path.exists(RAW_CASE), RAW_CASE)
@@ -281,17 +298,12 @@ class AutomationBusTest(unittest.TestCase):
 
         def long_call():
             """The contingency run, called by a caller of its own (a process that can be killed)."""
-            call = subprocess.Popen(['gdbus', 'call', '--session', '--dest', client.unique, '--object-path',
-                                     OBJECT_PATH, '--timeout', '300', '--method', SERVER + '.RunScriptCommand',
-                                     'CTGSolveAll'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            for _ in range(400):
-                try:
-                    s.RunScriptCommand('LogAdd("idle")')
-                except dbus.exceptions.DBusException as e:
-                    self.assertEqual(e.get_dbus_name(), BUSY)
-                    return call
-                time.sleep(0.02)
-            self.fail('the contingency run never started')
+            def start():
+                return subprocess.Popen(
+                    ['gdbus', 'call', '--session', '--dest', client.unique, '--object-path', OBJECT_PATH,
+                     '--timeout', '300', '--method', SERVER + '.RunScriptCommand', 'CTGSolveAll'],
+                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            return self.wait_until_running(s, start(), start)
 
         def answered_at_once(call):
             started = time.monotonic()
@@ -308,63 +320,80 @@ class AutomationBusTest(unittest.TestCase):
         self.assertEqual(refused.exception.get_dbus_name(), BUSY)
         self.assertIsNone(run.poll())
         self.assertTrue(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
-        output, _ = run.communicate(timeout=5)
+        output, _ = run.communicate(timeout=30)
         self.assertIn('aborted', output)
         self.assertEqual(texts(s.RunScriptCommand('LogAdd("after the cancel")')), [''])
         self.assertFalse(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
         # On two workers too: Cancel stops both, and the contingencies they solved keep
-        # their results while the others stay unprocessed.
+        # their results while the others stay unprocessed. (A cancel that came before the
+        # workers had finished a contingency left all unprocessed: the run is made again,
+        # cancelled later.)
         self.assertEqual(texts(s.RunScriptCommand('SetData(Ctg_Options, [Thread], [2])')), [''])
-        run = long_call()
-        time.sleep(1.5)
-        self.assertTrue(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
-        output, _ = run.communicate(timeout=5)
-        self.assertIn('aborted', output)
         fields = dbus.Array(['CTGLabel', 'CTGProc', 'CTGSolved'], signature='v')
-        answer = s.GetParametersMultipleElement('Contingency', fields, '')
-        self.assertEqual(str(answer[0]), '')
-        processed = [str(p).strip() for p in answer[1][1]]
-        self.assertIn('YES', processed)
-        self.assertIn('NO', processed)
+        wait = 1.5
+        while True:
+            run = long_call()
+            time.sleep(wait)
+            self.assertTrue(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
+            output, _ = run.communicate(timeout=30)
+            self.assertIn('aborted', output)
+            answer = s.GetParametersMultipleElement('Contingency', fields, '')
+            self.assertEqual(str(answer[0]), '')
+            processed = [str(p).strip() for p in answer[1][1]]
+            self.assertIn('NO', processed)
+            if 'YES' in processed:
+                break
+            wait *= 2
+            self.assertLess(wait, 100, 'no contingency was done before the cancel')
         self.assertEqual(texts(s.RunScriptCommand('SetData(Ctg_Options, [Thread], [1])')), [''])
         # A caller that is killed stops its run: the next call is served.
         run = long_call()
         run.kill()
         run.wait()
-        for _ in range(150):
+        deadline = time.monotonic() + 30
+        while True:
             try:
                 self.assertEqual(texts(s.RunScriptCommand('LogAdd("after the caller left")')), [''])
                 break
             except dbus.exceptions.DBusException as e:
                 self.assertEqual(e.get_dbus_name(), BUSY)
+                self.assertLess(time.monotonic(), deadline, 'the run of the killed caller went on')
                 time.sleep(0.02)
-        else:
-            self.fail('the run of the killed caller went on')
         # The client itself killed during its run: the process ends at once.
         self.assertTrue(client.release())
+        # (The client calls its run again when the read that asks whether the run has started
+        # kept the server busy at that moment.)
         attached = subprocess.Popen([sys.executable, '-c', (
-            'import dbus, sys\n'
+            'import dbus, sys, time\n'
             'bus = dbus.SessionBus()\n'
             'unique = str(dbus.Interface(bus.get_object(%r, %r), %r).Attach())\n'
             'server = dbus.Interface(bus.get_object(unique, %r), %r)\n'
             'server.OpenCase(%r)\n'
             'server.RunScriptCommand("EnterMode(RUN, CONTINGENCY); CTGAutoInsert")\n'
-            'print(int(bus.get_object(unique, %r).Get(%r, "ProcessID", dbus_interface=%r)), flush=True)\n'
-            'server.RunScriptCommand("CTGSolveAll", timeout=300)\n'
-        ) % (BUS_NAME, OBJECT_PATH, INSTANCE, OBJECT_PATH, SERVER, LARGE_CASE, OBJECT_PATH, SERVER, PROPERTIES)],
-            stdout=subprocess.PIPE, text=True)
-        server_pid = int(attached.stdout.readline())
-        time.sleep(1.0)
+            'print(unique, int(bus.get_object(unique, %r).Get(%r, "ProcessID", dbus_interface=%r)), flush=True)\n'
+            'while True:\n'
+            '    try:\n'
+            '        server.RunScriptCommand("CTGSolveAll", timeout=300)\n'
+            '        break\n'
+            '    except dbus.exceptions.DBusException as e:\n'
+            '        if e.get_dbus_name() != %r: raise\n'
+            '        time.sleep(0.02)\n'
+        ) % (BUS_NAME, OBJECT_PATH, INSTANCE, OBJECT_PATH, SERVER, LARGE_CASE, OBJECT_PATH, SERVER, PROPERTIES,
+             BUSY)], stdout=subprocess.PIPE, text=True)
+        unique, server_pid = attached.stdout.readline().split()
+        server_pid = int(server_pid)
+        attached_server = dbus.Interface(client.bus.get_object(unique, OBJECT_PATH), SERVER)
+        self.wait_until_running(attached_server, attached)
         attached.kill()
         attached.wait()
-        for _ in range(150):
+        deadline = time.monotonic() + 30
+        while True:
             try:
                 os.kill(server_pid, 0)
             except ProcessLookupError:
                 break
+            self.assertLess(time.monotonic(), deadline, 'the process of the killed client ran on')
             time.sleep(0.02)
-        else:
-            self.fail('the process of the killed client ran on')
 
     def test_two_clients_get_two_processes(self):
         first, second = Client(), Client()

@@ -6,13 +6,14 @@
 // when the run could not run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -416,9 +417,76 @@ TEST_F(ContingencyScriptTest, AfterARunTheRecordsHoldTheirExtremesAndTheirViolat
   }
 }
 
+// Holds each worker of a parallel run before the next contingency once it has done
+// kDoneBeforeHold of its list, until the test opens the gate: a cancel given while both wait
+// there comes while both workers are in the middle of their lists, however the threads are
+// scheduled.
+class TWorkerGate {
+ public:
+  static constexpr std::size_t kDoneBeforeHold = 4;
+
+  TWorkerGate() : inner_(GetContingencyEngine()) {
+    engine_ = *inner_;
+    engine_.SolveContingency = &Solve;
+    active_ = this;
+    SetContingencyEngine(&engine_);
+  }
+  ~TWorkerGate() {
+    Open();
+    SetContingencyEngine(inner_);
+    active_ = nullptr;
+  }
+  TWorkerGate(const TWorkerGate&) = delete;
+  TWorkerGate& operator=(const TWorkerGate&) = delete;
+
+  // Waits until both workers are held; false when they were not within a minute.
+  bool WaitUntilBothHeld() {
+    std::unique_lock<std::mutex> lock(lock_);
+    return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return held_ == 2; });
+  }
+  bool BothHeld() {
+    const std::lock_guard<std::mutex> lock(lock_);
+    return held_ == 2;
+  }
+  void Open() {
+    const std::lock_guard<std::mutex> lock(lock_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // How many contingencies each thread began, one entry a thread.
+  std::vector<std::size_t> Started() {
+    const std::lock_guard<std::mutex> lock(lock_);
+    std::vector<std::size_t> out;
+    for (const auto& [thread, count] : started_) out.push_back(count);
+    return out;
+  }
+
+ private:
+  static bool Solve(TPowerSystem& onCase, TCtgRec& record, ICTGLinearRun* linear, bool single, bool reference) {
+    active_->Hold();
+    return active_->inner_->SolveContingency(onCase, record, linear, single, reference);
+  }
+  void Hold() {
+    std::unique_lock<std::mutex> lock(lock_);
+    if (++started_[std::this_thread::get_id()] != kDoneBeforeHold + 1) return;
+    ++held_;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::minutes(1), [this] { return open_; });
+  }
+
+  static inline TWorkerGate* active_ = nullptr;
+  const TKyContingencyEngine* inner_;
+  TKyContingencyEngine engine_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::map<std::thread::id, std::size_t> started_;
+  int held_ = 0;
+  bool open_ = false;
+};
+
 // A cancel of a run on two workers, as an automation client's Cancel (the script abort,
-// from another thread while the run goes on) or the window's Abort (between two progress
-// messages) gives it: both workers stop after their present contingency, each leaving the
+// from another thread while the run goes on) or the window's Abort (while the run waits for
+// its workers) gives it: both workers stop after their present contingency, each leaving the
 // rest of its list unprocessed, and every contingency done keeps the serial run's results;
 // a solve the abort cut short counts as neither solved nor failed.
 TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeepTheirResults) {
@@ -436,23 +504,18 @@ TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeep
   ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
   std::map<std::string, std::string> serial;
   for (const auto& r : set.Records()) serial[r->GetName()] = result(*r);
-  // Each worker has done a few of its contingencies (a done record is released).
-  auto bothWorkersBusy = [&set] {
-    if (set.GetSolvedCount() < 1) return false;
-    for (int worker : {1, 2}) {
-      int done = 0;
-      for (const TCtgRec* r : set.WorkerList(worker)) done += r->HeldForWorker() ? 0 : 1;
-      if (done < 4) return false;
-    }
-    return true;
-  };
-  // The window's Abort between two progress messages of the workers.
+  // The window's Abort, while the run waits for its workers, once both are held.
   struct TAbortingSink : IKyCTGProgressSink {
-    TAbortingSink(TCTGSet& set, std::function<bool()> busy) : Set(set), Busy(std::move(busy)) {}
+    TAbortingSink(TCTGSet& set, TWorkerGate& gate) : Set(set), Gate(gate) {}
     TCTGSet& Set;
-    std::function<bool()> Busy;
-    void Notify(std::uint32_t) override {
-      if (Set.GetRunState() == KyCTGRunRunning && Busy()) AbortCTGRun(Set, true);
+    TWorkerGate& Gate;
+    bool Aborted = false;
+    void Notify(std::uint32_t) override {}
+    void Idle() override {
+      if (Aborted || Set.GetRunState() != KyCTGRunRunning || !Gate.BothHeld()) return;
+      AbortCTGRun(Set, true);
+      Aborted = true;
+      Gate.Open();
     }
   };
   std::string message;
@@ -460,29 +523,35 @@ TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeep
   for (const bool automation : {true, false}) {
     SCOPED_TRACE(automation ? "automation Cancel" : "window Abort");
     set.ClearAllResults();
+    TWorkerGate gate;
+    // The automation Cancel cuts the held solves short; after the window's Abort they end.
+    const std::size_t expectedDone = TWorkerGate::kDoneBeforeHold + (automation ? 0 : 1);
     if (automation) {
-      // The bus thread's Cancel while the call runs, once the run has solved a few (the
-      // counter alone: the workers' lists are the run's to write until they start).
+      // The bus thread's Cancel while the call runs.
       const std::uint8_t runMode = GetScriptRunMode();
       SetScriptRunMode(KyScriptRunAutomation);
       SetScriptAbortState(KyScriptRunning);
-      std::atomic<bool> done{false};
+      bool bothHeld = false;
       std::thread cancel([&] {
-        while (!done && set.GetSolvedCount() < 20) std::this_thread::yield();
+        bothHeld = gate.WaitUntilBothHeld();
         SetScriptAbortState(KyScriptAbortRequested);
+        gate.Open();
       });
       EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n"));
-      done = true;
       cancel.join();
+      EXPECT_TRUE(bothHeld);
       SetScriptAbortState(KyScriptIdle);
       SetScriptRunMode(runMode);
       EXPECT_NE(error_.find("aborted"), std::string::npos) << error_;
     } else {
-      TAbortingSink sink(set, bothWorkersBusy);
+      TAbortingSink sink(set, gate);
       set.SetRunState(KyCTGRunRunning);
       EXPECT_TRUE(set.RunParallel(&sink, 2, TTesSolutionOptions::getSolutionMethod()));
+      EXPECT_TRUE(sink.Aborted);
     }
     EXPECT_EQ(set.GetRunState(), KyCTGRunAborted);
+    // Each worker began the held contingency and none after it.
+    EXPECT_EQ(gate.Started(), std::vector<std::size_t>(2, TWorkerGate::kDoneBeforeHold + 1));
     int processed = 0, failed = 0;
     for (int worker : {1, 2}) {
       const std::vector<TCtgRec*>& list = set.WorkerList(worker);
@@ -490,8 +559,8 @@ TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeep
       // Each worker solved a first part of its list and stopped.
       std::size_t done = 0;
       while (done < list.size() && list[done]->GetProcessed()) ++done;
-      EXPECT_GT(done, 0U) << worker;
-      EXPECT_LT(done, list.size() / 2) << worker;
+      ASSERT_GT(list.size(), expectedDone + 1) << worker;
+      EXPECT_EQ(done, expectedDone) << worker;
       for (std::size_t k = done; k < list.size(); ++k) EXPECT_FALSE(list[k]->GetProcessed()) << worker;
       for (std::size_t k = 0; k < done; ++k) {
         EXPECT_EQ(result(*list[k]), serial[list[k]->GetName()]) << list[k]->GetName();
