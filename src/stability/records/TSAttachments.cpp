@@ -85,24 +85,28 @@ std::string TSCardColumns(const std::string& card, int start, int width) {
 
 std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width) {
   const std::string text(TrimBlankView(TSCardColumns(card, start, width)));
-  if (text.empty() || WholeTextToReal(text)) return {};
+  if (text.empty()) return {};
+  // The gate of every value from outside: a number, finite and within a real field's range.
+  const std::string problem = FieldNumberProblem(text, KyRealFieldRange);
+  if (problem.empty()) return {};
   return "the " + cardName + " card's columns " + std::to_string(start) + "-" + std::to_string(start + width - 1) +
-         " hold \"" + text + "\", which is no number";
+         " hold \"" + PrintableFieldText(text) + "\", which " +
+         (problem == "is not a number" ? std::string("is no number") : problem);
 }
 
 double TSCardNumber(const std::string& card, int start, int width, int decimals) {
   const std::string text = TSCardColumns(card, start, width);
   const std::string_view t = TrimBlankView(text);
-  const std::optional<double> value = WholeTextToReal(t);
-  if (!value || !std::isfinite(*value)) return 0;
+  const std::optional<double> value = GatedRealText(t);
+  if (!value) return 0;
   if (decimals > 0 && t.find('.') == std::string_view::npos) return *value / std::pow(10.0, decimals);
   return *value;
 }
 
 double TSCardNumberDef(const std::string& card, int start, int width, double def) {
   const std::string text = TSCardColumns(card, start, width);
-  const std::optional<double> value = WholeTextToReal(TrimBlankView(text));
-  return value && std::isfinite(*value) ? *value : def;
+  const std::optional<double> value = GatedRealText(TrimBlankView(text));
+  return value ? *value : def;
 }
 
 std::string TSCardNumberText(int width, double value) { return FormatRealFitWidthDot(width, false, true, value); }
