@@ -544,19 +544,20 @@ class TAuxReader {
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
     if (SlipsFail()) {
-      // A value the object refuses is logged (a whole-number field that shows another number
-      // than it was given counts as refused), and the rest of the record stands; an object
-      // made for a refused record goes again.
-      std::vector<int> loggedRefusals;
+      // A value the object refuses (a word its field does not know, a whole-number field that
+      // shows another number than it was given) refuses the record: what the object took of
+      // it goes back, and an object made for it goes again. A field whose own rule passes
+      // over such a value has it logged, and the rest of the record stands.
+      std::vector<int> passedOver;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,
-          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &loggedRefusals);
+          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &passedOver);
       if (!refusal.empty()) {
         if (created && !options_.FindRecord) model_->DeleteObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
-      LogRefusedValues(cls, *object, fields, keys, loggedRefusals, values);
+      LogRefusedValues(cls, *object, fields, keys, passedOver, values);
     } else {
       std::vector<int> refused;
       KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);
@@ -620,7 +621,7 @@ class TAuxReader {
     TScriptStatementList statements;
     std::string parseError;
     if (!ParseScriptStatements(text, statements, parseError, firstLine))
-      return Fail(errorText, parseError);
+      return Fail(errorText, source_.SourceName().empty() ? parseError : source_.SourceName() + ": " + parseError);
     result_.ScriptStatements += statements.Count();
     const TAuxScriptRunner& runner = GetAuxScriptRunner();
     if (runner) {

@@ -43,6 +43,8 @@ std::string FileText(const fs::path& file) {
 // damaged record is the one that would change the case.
 const std::string kGenRecord = "DATA (Gen, [BusNum, GenID, GenMW, GenMWMax], AUXCSV)\n{\n2, \"1\", 163, 300\n}\n";
 const std::string kBusRecord = "DATA (Bus, [BusNum, ZoneNum, BusName], AUXCSV)\n{\n5, 1, \"BUS 5\"\n}\n";
+const std::string kBranchRecord =
+    "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR], AUXCSV)\n{\n4, 5, \"1\", \"Closed\", 0.017\n}\n";
 
 // The dynamic models of the 9-bus case as a GE DYD file, one record a line.
 const std::string kDydCase9 =
@@ -126,6 +128,8 @@ const std::vector<TReader>& Readers() {
       {"SEQ", "bad.seq", nullptr, nullptr, ReadSequenceData, WrittenSequenceData},
       {"DATA", "bad.aux", [] { return kGenRecord; }, [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
       {"DATA Bus", "bad.aux", [] { return kBusRecord; }, [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
+      {"DATA Branch", "bad.aux", [] { return kBranchRecord; },
+       [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
       {"SetData Bus", "set.aux",
        [] { return std::string("SCRIPT\n{\nSetData(Bus, [BusNum, ZoneNum], [5, 1]);\n}\n"); },
        [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
@@ -262,6 +266,10 @@ const std::vector<TRow>& Rows() {
       {"DATA", "1e16", "2, \"1\", 163, 300", "163", "1e16", "GenMW"},
       {"DATA Bus", "fraction", "5, 1, \"BUS 5\"", "5, 1,", "5, 7.9,", "ZoneNum"},
       {"DATA Bus", "word", "5, 1, \"BUS 5\"", "5, 1,", "5, north,", "ZoneNum"},
+      // Values the object refuses: a zone number below 0, a status that is none; the record's
+      // other values (the branch's R) are not kept either.
+      {"DATA Bus", "negative", "5, 1, \"BUS 5\"", "5, 1,", "5, -3,", "ZoneNum"},
+      {"DATA Branch", "word", "4, 5, \"1\"", "\"Closed\", 0.017", "\"Ajar\", 0.05", "LineStatus"},
       {"SetData Branch", "word", "SetData(Branch", "\"Closed\"", "\"Ajar\"", "LineStatus"},
       {"SetData Bus", "negative", "SetData(Bus", "[5, 1]", "[5, -3]", "ZoneNum"},
       {"SetData Bus", "fraction", "SetData(Bus", "[5, 1]", "[5, 7.9]", "ZoneNum"},
@@ -404,6 +412,27 @@ TEST_F(OutsideValueGateTest, EveryReaderRefusesEveryKindOfBadValueAndKeepsTheCas
                     << after.substr(from, 400);
     }
   }
+}
+
+// A whole number beyond 32 bits is out of range in a RAW bus field as in a DATA record, and a
+// statement that does not parse is named with its file.
+TEST_F(OutsideValueGateTest, MessagesSayOutOfRangeAlikeAndNameTheFile) {
+  OpenBaseCase();
+  std::string raw = FileText(KY_TEST_DATA_DIR "/formats/raw/mp_case9_v33.raw");
+  raw.replace(raw.find("     4,      5, 1,"), 6, "3000000000");
+  std::ofstream(Path("big.raw"), std::ios::binary) << raw;
+  EXPECT_FALSE(Run("OpenCase(\"" + Path("big.raw") + "\", PTI)"));
+  EXPECT_NE(error_.find("big.raw, line 24: branch record, field 1 (bus): \"3000000000\" is out of range"),
+            std::string::npos)
+      << error_;
+  std::ofstream(Path("big.aux"), std::ios::binary) << "DATA (Bus, [BusNum, ZoneNum])\n{\n5, 3000000000\n}\n";
+  EXPECT_FALSE(Run("LoadAux(\"" + Path("big.aux") + "\")"));
+  EXPECT_NE(error_.find("big.aux, line 3: Bus record, ZoneNum: \"3000000000\" is out of range"), std::string::npos)
+      << error_;
+  std::ofstream(Path("semicolon.aux"), std::ios::binary) << "SCRIPT\n{\nLogAdd(\"a\")\nLogAdd(\"b\");\n}\n";
+  EXPECT_FALSE(Run("LoadAux(\"" + Path("semicolon.aux") + "\")"));
+  EXPECT_NE(error_.find(Path("semicolon.aux") + ": "), std::string::npos) << error_;
+  EXPECT_NE(error_.find("\";\" is missing"), std::string::npos) << error_;
 }
 
 // A section of an IEEE Common Format file whose records are not the count its header gives is
