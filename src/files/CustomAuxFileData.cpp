@@ -222,8 +222,9 @@ class TAuxReader {
   bool Run(std::string& errorText) {
     if (RunSections(errorText)) return true;
     // A quote left open takes the rest of the file into one value: the fault is where the
-    // quote opened, not where the file ended.
-    if (const int line = source_.UnclosedQuoteLine(); line > 0)
+    // quote opened, not where the file ended. A line cut at the longest statement leaves its
+    // quote open only by the cut: the length is the fault then.
+    if (const int line = source_.UnclosedQuoteLine(); line > 0 && !source_.Overlong())
       errorText = "A double quote is not closed" + LineRef(line) + ".";
     return false;
   }
@@ -264,9 +265,9 @@ class TAuxReader {
     return s.size() > 200 ? s.substr(0, 200) + "..." : s;
   }
   std::string OverlongText() const {
-    return source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) +
-           ": a line or statement is longer than " + std::to_string(AuxMaxStatementLength) +
-           " characters; reading stopped.";
+    const std::string place = source_.SourceName().empty() ? "line " : source_.SourceName() + ", line ";
+    return place + std::to_string(source_.OverlongLine()) + ": a line or statement is longer than " +
+           std::to_string(AuxMaxStatementLength) + " characters; reading stopped.";
   }
   static bool Fail(std::string& errorText, std::string text) {
     errorText = std::move(text);

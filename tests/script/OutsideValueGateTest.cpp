@@ -433,6 +433,18 @@ TEST_F(OutsideValueGateTest, MessagesSayOutOfRangeAlikeAndNameTheFile) {
   EXPECT_FALSE(Run("LoadAux(\"" + Path("semicolon.aux") + "\")"));
   EXPECT_NE(error_.find(Path("semicolon.aux") + ": "), std::string::npos) << error_;
   EXPECT_NE(error_.find("\";\" is missing"), std::string::npos) << error_;
+  // A line past the longest statement is said as such with its file and line, also when the
+  // cut leaves a quote open, and nothing of it runs.
+  const std::string longText(9u << 20, 'a');
+  for (const std::string& line : {"LogAdd(\"" + longText + "\");", "LogAdd(" + longText + ");"}) {
+    std::ofstream(Path("long.aux"), std::ios::binary) << "SCRIPT\n{\n" << line << "\nLogAdd(\"AFTER\");\n}\n";
+    log_.Clear();
+    EXPECT_FALSE(Run("LoadAux(\"" + Path("long.aux") + "\")"));
+    EXPECT_NE(error_.find(Path("long.aux") + ", line 3: a line or statement is longer than 8388608 characters"),
+              std::string::npos)
+        << error_.substr(0, 300);
+    EXPECT_FALSE(log_.Has("AFTER"));
+  }
 }
 
 // A section of an IEEE Common Format file whose records are not the count its header gives is
