@@ -460,6 +460,32 @@ TEST_F(OutsideValueGateTest, ACommonFormatSectionOfAnotherCountIsSaid) {
   EXPECT_TRUE(log_.Has("counted.cf, line 2: the section header announces 15 items, and the section holds 14 records"));
 }
 
+// An EMS line of fewer columns than its kind has, or with text past them, is read as the format
+// reads it (the missing columns blank, the extra ones ignored) and said in one counted line
+// each, naming the file and the first such line.
+TEST_F(OutsideValueGateTest, AnEMSLineOfAnotherColumnCountIsSaidOnce) {
+  OpenBaseCase();
+  std::vector<std::string> lines = test::EMSModelLines();
+  std::erase(lines, "TR,3,3,3,5");
+  const auto at = [&](const std::string& line) {
+    return 1 + static_cast<int>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+  };
+  const int shortLine = at("LNLIM,2,200,220,240,1");
+  lines[static_cast<std::size_t>(shortLine - 1)] = "LNLIM,2,200,220,240";
+  lines[static_cast<std::size_t>(at("LNLIM,1,100,120,140,0") - 1)] = "LNLIM,1,100,120,140";
+  const int longLine = at("CBTYP,2,'Disc'");
+  lines[static_cast<std::size_t>(longLine - 1)] = "CBTYP,2,'Disc',7,";
+  std::ofstream(Path("columns.csv"), std::ios::binary) << test::EMSModelText(lines);
+  log_.Clear();
+  EXPECT_TRUE(Run("OpenCase(\"" + Path("columns.csv") + "\", AREVAHDB)")) << error_;
+  const std::string file = Path("columns.csv");
+  EXPECT_TRUE(log_.Has("Warning: 2 records of " + file + " hold fewer columns than its kind has; the missing ones "
+                       "are taken as blank (first: line " + std::to_string(at("LNLIM,1,100,120,140")) +
+                       ", LNLIM record, 4 columns of 5)."));
+  EXPECT_TRUE(log_.Has("Warning: 1 record of " + file + " holds text past its kind's columns; it is ignored (first: "
+                       "line " + std::to_string(longLine) + ", CBTYP record, 4 columns of 2)."));
+}
+
 // A refused record stops the file where its section ends: the statements after it do not run
 // on a case that lacks the record, and the file's other records are not read.
 TEST_F(OutsideValueGateTest, ARefusedDataRecordStopsTheFile) {
