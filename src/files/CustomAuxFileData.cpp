@@ -226,6 +226,10 @@ class TAuxReader {
     // quote open only by the cut: the length is the fault then.
     if (const int line = source_.UnclosedQuoteLine(); line > 0 && !source_.Overlong())
       errorText = "A double quote is not closed" + LineRef(line) + ".";
+    // The file's own faults name their line; the file goes before them (a statement's fault
+    // names it already).
+    const std::string& file = source_.SourceName();
+    if (!file.empty() && errorText.find(file) == std::string::npos) errorText = file + ": " + errorText;
     return false;
   }
 
@@ -622,7 +626,7 @@ class TAuxReader {
     TScriptStatementList statements;
     std::string parseError;
     if (!ParseScriptStatements(text, statements, parseError, firstLine))
-      return Fail(errorText, source_.SourceName().empty() ? parseError : source_.SourceName() + ": " + parseError);
+      return Fail(errorText, parseError);
     result_.ScriptStatements += statements.Count();
     const TAuxScriptRunner& runner = GetAuxScriptRunner();
     if (runner) {

@@ -433,6 +433,14 @@ TEST_F(OutsideValueGateTest, MessagesSayOutOfRangeAlikeAndNameTheFile) {
   EXPECT_FALSE(Run("LoadAux(\"" + Path("semicolon.aux") + "\")"));
   EXPECT_NE(error_.find(Path("semicolon.aux") + ": "), std::string::npos) << error_;
   EXPECT_NE(error_.find("\";\" is missing"), std::string::npos) << error_;
+  // A fault of the file itself (a field name with a NUL in a DATA header) names the file, the
+  // line and the name shown printably.
+  std::ofstream(Path("header.aux"), std::ios::binary)
+      << "DATA (Gen, [BusNum, GenID, Gen" + std::string(1, '\0') + "MW])\n{\n2, \"1\", 150\n}\n";
+  EXPECT_FALSE(Run("LoadAux(\"" + Path("header.aux") + "\")"));
+  EXPECT_NE(error_.find(Path("header.aux") + ": Variable name 'Gen\\x00MW' is not defined for Gen objects (line 1)"),
+            std::string::npos)
+      << error_;
   // A line past the longest statement is said as such with its file and line, also when the
   // cut leaves a quote open, and nothing of it runs.
   const std::string longText(9u << 20, 'a');
