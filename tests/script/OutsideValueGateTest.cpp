@@ -195,6 +195,7 @@ const std::vector<TRow>& Rows() {
       {"DYR", "word", "  2 'GENROU' 1  6.000000", "6.000000", "six", "field 4"},
       {"DYR", "NUL", "  2 'GENROU' 1  6.000000", "6.000000", kNul, "field 4"},
       {"DYR", "control", "  2 'GENROU' 1  6.000000", "6.000000", kControl, "field 4"},
+      {"DYR", "1e39 in the exciter", "  2 'IEEET1' 1", "  20  ", "  1e39  ", "field 5 (Ka)"},
       // GE DYD: the H of the second unit, its bus number and MVA base, the fewest parameters.
       {"DYD", "nan", "GENROU 2", "6.5", "nan", "field 9"},
       {"DYD", "inf", "GENROU 2", "6.5", "inf", "field 9"},
