@@ -186,7 +186,8 @@ const std::vector<TRow>& Rows() {
       {"CF", "word", "   2 Bus 2", " 1  1  2 1.045", "PQ  1  2 1.045", "area"},
       {"CF", "NUL", "   2 Bus 2", "    21.7 ", "   " + kNul + "   ", "load MW"},
       {"CF", "control", "   2 Bus 2", "    21.7 ", "   " + kControl + "   ", "load MW"},
-      // DYR: the GENROU of bus 2 (its H) and its exciter.
+      // DYR: the GENROU of bus 2 (its T'do, a machine of its own token order, named by position)
+      // and its exciter (its KA, named).
       {"DYR", "nan", "  2 'GENROU' 1  6.000000", "6.000000", "nan", "field 4"},
       {"DYR", "inf", "  2 'GENROU' 1  6.000000", "6.000000", "inf", "field 4"},
       {"DYR", "-inf", "  2 'GENROU' 1  6.000000", "6.000000", "-inf", "field 4"},
@@ -196,7 +197,7 @@ const std::vector<TRow>& Rows() {
       {"DYR", "NUL", "  2 'GENROU' 1  6.000000", "6.000000", kNul, "field 4"},
       {"DYR", "control", "  2 'GENROU' 1  6.000000", "6.000000", kControl, "field 4"},
       {"DYR", "1e39 in the exciter", "  2 'IEEET1' 1", "  20  ", "  1e39  ", "field 5 (Ka)"},
-      // GE DYD: the H of the second unit, its bus number and MVA base, the fewest parameters.
+      // GE DYD: the T'do of the second unit, its bus number and MVA base, the fewest parameters.
       {"DYD", "nan", "GENROU 2", "6.5", "nan", "field 9"},
       {"DYD", "inf", "GENROU 2", "6.5", "inf", "field 9"},
       {"DYD", "-inf", "GENROU 2", "6.5", "-inf", "field 9"},
