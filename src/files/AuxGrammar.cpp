@@ -197,7 +197,7 @@ bool TAuxFileLineSource::ReadRawLine(std::string& line) {
     if (line.size() < AuxMaxStatementLength)
       line.push_back(static_cast<char>(c));
     else
-      SetOverlong();
+      SetOverlong(LineNumber() + 1);
   }
 }
 
@@ -211,7 +211,7 @@ bool NextHeldLine(TAuxLineSource& source, const std::vector<std::string>& lines,
   line = lines[position++];
   if (line.size() > AuxMaxStatementLength) {
     line.resize(AuxMaxStatementLength);
-    source.SetOverlong();
+    source.SetOverlong(source.LineNumber() + 1);
   }
   return true;
 }

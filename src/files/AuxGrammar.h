@@ -84,9 +84,14 @@ class TAuxLineSource {
   void UnreadLine(std::string line);
   // The 1-based number of the line last read (0 before the first).
   int LineNumber() const { return lineNumber_; }
-  // Set when a line or statement was cut at the bounds above; the reader reports it.
+  // Set when a line or statement was cut at the bounds above; the reader reports it with the
+  // line the cut was on (Line, else the line last read).
   bool Overlong() const { return overlong_; }
-  void SetOverlong() { overlong_ = true; }
+  void SetOverlong(int line = 0) {
+    if (!overlong_) overlongLine_ = line > 0 ? line : lineNumber_;
+    overlong_ = true;
+  }
+  int OverlongLine() const { return overlongLine_; }
   bool Pending() const { return hasPending_; }
   // The line of a double quote that the source ended inside of (no closing quote followed),
   // set by ReadContinuationLine; 0 when none.
@@ -102,6 +107,7 @@ class TAuxLineSource {
  private:
   int lineNumber_ = 0;
   int unclosedQuoteLine_ = 0;
+  int overlongLine_ = 0;
   std::string sourceName_;
   bool overlong_ = false;
   bool hasPending_ = false;

@@ -159,8 +159,11 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                          (authority >= level || (allowKeyFields && authority == KyAuthorityKeyField));
     const bool asks = entered && !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
                       TrimBlankView(value) != TrimBlankView(old);
-    bool fault = wasRefused && asks;
-    if (fault && loggedRefusals) {
+    // A setter that answers it did not take the value, while the field shows it, took it (an
+    // object's memo does so).
+    bool fault = wasRefused && asks && TrimBlankView(PresentText(object, *field)) != TrimBlankView(value);
+    const bool passedOver = loggedRefusals && object.PassesOverRefusedFileValue(field->FieldType, field->Location);
+    if (fault && passedOver) {
       loggedRefusals->push_back(p);
       fault = false;
     }
@@ -171,7 +174,7 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
       const std::optional<double> given = StrictRealText(value);
       const std::optional<double> shown = StrictRealText(TrimBlankView(PresentText(object, *field)));
       fault = given && shown && *given != *shown;
-      if (fault && loggedRefusals) {
+      if (fault && passedOver) {
         loggedRefusals->push_back(p);
         fault = false;
       }

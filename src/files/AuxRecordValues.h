@@ -67,10 +67,10 @@ class TAuxRecordUndo {
 // A blank value, a key value that found the object and the text the field shows already are
 // no refusal. With Undo, the values taken stay noted there, so that the caller can put them
 // back too.
-// With LoggedRefusals (a DATA section), a value the object refuses (a name another object
-// holds, a base voltage of 0 that the bus keeps at its own, a whole-number field that shows
-// another number) refuses nothing: its position is added there for the caller to log, and
-// the rest of the record stands.
+// With LoggedRefusals (a DATA section), a value of a field whose own rule passes over what
+// it does not take (PassesOverRefusedFileValue: a base voltage of 0 that the bus keeps at its
+// own, an entry a default drawing set does not take) refuses nothing: its position is added
+// there for the caller to log, and the rest of the record stands.
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place,

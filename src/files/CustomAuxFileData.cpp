@@ -222,9 +222,14 @@ class TAuxReader {
   bool Run(std::string& errorText) {
     if (RunSections(errorText)) return true;
     // A quote left open takes the rest of the file into one value: the fault is where the
-    // quote opened, not where the file ended.
-    if (const int line = source_.UnclosedQuoteLine(); line > 0)
+    // quote opened, not where the file ended. A line cut at the longest statement leaves its
+    // quote open only by the cut: the length is the fault then.
+    if (const int line = source_.UnclosedQuoteLine(); line > 0 && !source_.Overlong())
       errorText = "A double quote is not closed" + LineRef(line) + ".";
+    // The file's own faults name their line; the file goes before them (a statement's fault
+    // names it already).
+    const std::string& file = source_.SourceName();
+    if (!file.empty() && errorText.find(file) == std::string::npos) errorText = file + ": " + errorText;
     return false;
   }
 
@@ -264,9 +269,9 @@ class TAuxReader {
     return s.size() > 200 ? s.substr(0, 200) + "..." : s;
   }
   std::string OverlongText() const {
-    return source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) +
-           ": a line or statement is longer than " + std::to_string(AuxMaxStatementLength) +
-           " characters; reading stopped.";
+    const std::string place = source_.SourceName().empty() ? "line " : source_.SourceName() + ", line ";
+    return place + std::to_string(source_.OverlongLine()) + ": a line or statement is longer than " +
+           std::to_string(AuxMaxStatementLength) + " characters; reading stopped.";
   }
   static bool Fail(std::string& errorText, std::string text) {
     errorText = std::move(text);
@@ -544,19 +549,20 @@ class TAuxReader {
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
     if (SlipsFail()) {
-      // A value the object refuses is logged (a whole-number field that shows another number
-      // than it was given counts as refused), and the rest of the record stands; an object
-      // made for a refused record goes again.
-      std::vector<int> loggedRefusals;
+      // A value the object refuses (a word its field does not know, a whole-number field that
+      // shows another number than it was given) refuses the record: what the object took of
+      // it goes back, and an object made for it goes again. A field whose own rule passes
+      // over such a value has it logged, and the rest of the record stands.
+      std::vector<int> passedOver;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,
-          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &loggedRefusals);
+          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &passedOver);
       if (!refusal.empty()) {
         if (created && !options_.FindRecord) model_->DeleteObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
-      LogRefusedValues(cls, *object, fields, keys, loggedRefusals, values);
+      LogRefusedValues(cls, *object, fields, keys, passedOver, values);
     } else {
       std::vector<int> refused;
       KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);

@@ -111,6 +111,7 @@ bool TKyFileStream::Flush(std::string* errorText) {
     return false;
   }
   if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) {
+    if (writeError_ == 0) writeError_ = errno;
     if (errorText) *errorText = std::strerror(errno);
     return false;
   }
@@ -142,7 +143,9 @@ std::size_t TKyFileStream::Read(void* buffer, std::size_t count) {
 
 std::size_t TKyFileStream::Write(const void* buffer, std::size_t count) {
   if (!file_ || count == 0) return 0;
-  return std::fwrite(buffer, 1, count, file_);
+  const std::size_t wrote = std::fwrite(buffer, 1, count, file_);
+  if (wrote < count && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+  return wrote;
 }
 
 std::int64_t TKyFileStream::Size() const {

@@ -126,9 +126,13 @@ class TKyFileStream : public TKyStream {
   bool SetSize(std::int64_t size) override;
   std::int64_t Position() const override;
   void SetPosition(std::int64_t position) override;
+  // The system's error number of the first write or flush that failed (a full disk, the
+  // file size limit); 0 while none did.
+  int WriteError() const { return writeError_; }
 
  private:
   std::FILE* file_ = nullptr;
+  int writeError_ = 0;
 };
 
 }  // namespace ky

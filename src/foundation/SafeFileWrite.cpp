@@ -63,6 +63,15 @@ class TTemporaryFile {
   bool kept_ = false;
 };
 
+// Why the file system did not take a write, as a message ends: the disk full, the file size
+// limit reached, or the system's reason.
+std::string WriteFailureText(int error) {
+  const std::string reason = std::strerror(error);
+  if (error == ENOSPC || error == EDQUOT) return "the disk is full (" + reason + ")";
+  if (error == EFBIG) return "the file would pass the file size limit (" + reason + ")";
+  return "the file could not be written (" + reason + ")";
+}
+
 // Makes the temporary file beside the target (with the target's permissions), hands its
 // name to Write, then puts it on the disk and renames it over the target.
 bool ReplaceThroughTemporary(const std::string& fileName,
@@ -112,8 +121,12 @@ bool WriteFileSafely(const std::string& fileName,
       [&write](const std::string& temporaryName, std::string& reason) {
         TKyFileStream stream;
         if (!stream.Open(temporaryName, TKyFileStream::TMode::Create, &reason)) return false;
-        if (!write(stream, reason)) return false;
-        if (!stream.Flush(&reason)) return false;
+        // A write the file system did not take is said as such, whatever part of the contents
+        // the writer was at (its own words would name that part, not the cause).
+        // A writer that went on past a failed write has not written the whole file either.
+        const bool written = write(stream, reason) && stream.Flush(&reason) && stream.WriteError() == 0;
+        if (stream.WriteError() != 0) reason = WriteFailureText(stream.WriteError());
+        if (!written) return false;
         stream.Close();
         return true;
       },

@@ -602,6 +602,8 @@ bool TKyObject::IsFieldAtLimit(std::uint16_t, int) const { return false; }
 
 void TKyObject::AfterValuesApplied() {}
 
+bool TKyObject::PassesOverRefusedFileValue(std::uint16_t, int) const { return false; }
+
 TKyObject* TKyObject::GetFieldObjectInstance(std::uint16_t /*fieldType*/, int /*location*/) const {
   return nullptr;
 }

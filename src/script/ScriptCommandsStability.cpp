@@ -59,16 +59,20 @@ bool ImportTransientStabilityDataFile(TKyGenericDataModel*& model, TPowerSystem&
       return ok;
     }
     case KyTSDataGE: {
-      // Records that fail are logged and skipped; a file cut inside a record reads nothing.
-      const bool ok = ReadDydCaseFile(fileName, ps, errorText);
-      if (ok) ps.SetModified(true);
+      // Records that fail are logged and skipped, and one refused for a value fails the
+      // import once the others are read; a file cut inside a record reads nothing.
+      bool changed = false;
+      const bool ok = ReadDydCaseFile(fileName, ps, errorText, &changed);
+      if (changed) ps.SetModified(true);
       return ok;
     }
     case KyTSDataBPA: {
       // The deck replaces the case's events and sequence data; cards it cannot use are
-      // counted in its closing message.
-      const bool ok = ReadSwiCaseFile(fileName, ps, errorText);
-      if (ok) ps.SetModified(true);
+      // counted in its closing message, and one refused for a value fails the import once
+      // the others are read.
+      bool changed = false;
+      const bool ok = ReadSwiCaseFile(fileName, ps, errorText, &changed);
+      if (changed) ps.SetModified(true);
       return ok;
     }
     default: errorText = "unknown kind of dynamic data"; return false;

@@ -1,5 +1,6 @@
 #!/bin/bash
-# A case saved, and a workbook sent, past the file size limit (ulimit -f) with SIGXFSZ at its
+# A case saved (as auxiliary text and as a native case file), and a workbook sent, past the
+# file size limit (ulimit -f) with SIGXFSZ at its
 # default: the program is not killed by the signal; the write fails naming the file and the
 # reason, the run ends with a non-zero status, and no temporary file or part of the file is
 # left beside the target (the workbook library's scratch files cut short included).
@@ -28,6 +29,24 @@ grep -q 'File too large' <<<"$output" || fail "the error does not say why"
 leftovers=$(find "$dir" -name '*.tmp-*')
 [ -z "$leftovers" ] || fail "temporary files were left: $leftovers"
 [ ! -e "$dir/big.aux" ] || fail "a part of the file was left"
+# The native case file says the file size limit stopped it, not which part of the case it was
+# writing.
+cat > "$dir/binary.aux" <<'AUX'
+SCRIPT
+{
+OpenCase("case.cf", CF);
+SaveCase("big.kyb", KYB);
+}
+AUX
+output=$( (trap - XFSZ; ulimit -f 16; exec env HOME="$dir" "$program" --no-window binary.aux) 2>&1 )
+status=$?
+[ "$status" -ne 0 ] || fail "the case file past the limit answered success"
+[ "$status" -lt 128 ] || fail "the case file run was ended by a signal"
+grep -q 'big.kyb' <<<"$output" || fail "the case file error does not name the file"
+grep -q 'file size limit (File too large)' <<<"$output" || fail "the case file error does not say why"
+grep -q 'The stream did not take' <<<"$output" && fail "the case file error names the part it was writing"
+leftovers=$(find "$dir" -name 'big.kyb*')
+[ -z "$leftovers" ] || fail "a part of the case file was left: $leftovers"
 cat > "$dir/sheet.aux" <<'AUX'
 SCRIPT
 {
@@ -44,4 +63,4 @@ grep -q 'File too large' <<<"$output" || fail "the workbook error does not say w
 grep -q '\[ERROR\]' <<<"$output" && fail "the workbook library's own lines reached the output"
 leftovers=$(find "$dir" -name 'sheet.xlsx*')
 [ -z "$leftovers" ] || fail "a part of the workbook was left: $leftovers"
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

@@ -66,7 +66,12 @@ class TItem : public TKyObject {
   // A name is refused when another item holds it, or this one (as some element types do).
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
+  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int) const override {
+    return PassesOverNames && fieldType == kName;
+  }
 
+  // The name's rule passes over a name the item does not take.
+  bool PassesOverNames = false;
   int Number = 0;
   std::string Name;
   double Value = 0;
@@ -365,11 +370,11 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
   std::filesystem::remove_all(folder);
 }
 
-// A value the object refuses leaves that field as it was and is logged with the file, the line
-// and the field; the record's other values are applied and the load goes on and succeeds. A key
-// value that found the object, or a value the field shows already, that the object refuses to
-// take again is no refusal. Past a hundred refusals, one line says that more are not listed.
-TEST(AuxDataReader, RefusedValuesAreLoggedByPlaceAndReadingGoesOn) {
+// A value the object refuses refuses its record, named with the file, the line and the field:
+// an object made for it goes again, the section's other records are read, and the load fails
+// there. A key value that found the object, or a value the field shows already, that the
+// object refuses to take again is no refusal.
+TEST(AuxDataReader, ARefusedValueRefusesItsRecordAndFailsTheLoad) {
   TTestModel model;
   auto held = std::make_unique<TItem>();
   held->Model = &model;
@@ -377,26 +382,46 @@ TEST(AuxDataReader, RefusedValuesAreLoggedByPlaceAndReadingGoesOn) {
   held->Name = "Held";
   model.Items.push_back(std::move(held));
   test::TRecordingLog log;
-  TLoad r = Load(model,
-                 "DATA (AuxTestItem, [BusNum, BusName, BusPUVolt, AreaNum], CREATE)\n{\n1, \"Held\", 0.5, 4\n"
-                 "2, \"Free\", 0.7, 4\n9, \"Held\", 0.8, 4\n}\n"
-                 "DATA (AuxTestItem, [BusName, BusPUVolt])\n{\n\"Held\", 0.9\n}\n",
-                 &log);
+  const TLoad r = Load(model,
+                       "DATA (AuxTestItem, [BusNum, BusName, BusPUVolt, AreaNum], CREATE)\n{\n1, \"Held\", 0.5, 4\n"
+                       "2, \"Free\", 0.7, 4\n9, \"Held\", 0.8, 4\n}\n"
+                       "DATA (AuxTestItem, [BusName, BusPUVolt])\n{\n\"Held\", 0.9\n}\n",
+                       &log);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("line 3: AuxTestItem record, BusName: \"Held\" is refused; the field keeps its value."),
+            std::string::npos)
+      << r.Error;
+  EXPECT_EQ(model.Find(1), nullptr);
+  EXPECT_EQ(model.Find(2)->Name, "Free");
+  EXPECT_EQ(model.Find(9)->Value, 0.8);
+}
+
+// A field whose own rule passes over a value it does not take keeps its value, logged with
+// the file, the line and the field; the record's other values are applied and the load goes
+// on and succeeds. Past a hundred such values, one line says that more are not listed.
+TEST(AuxDataReader, AValueAFieldPassesOverIsLoggedAndReadingGoesOn) {
+  TTestModel model;
+  for (const auto& [number, name] : {std::pair<int, const char*>{8, "Held"}, {9, "Nine"}}) {
+    auto item = std::make_unique<TItem>();
+    item->Model = &model;
+    item->Number = number;
+    item->Name = name;
+    item->PassesOverNames = true;
+    model.Items.push_back(std::move(item));
+  }
+  test::TRecordingLog log;
+  TLoad r = Load(model, "DATA (AuxTestItem, [BusNum, BusName, BusPUVolt])\n{\n9, \"Held\", 0.6\n}\n", &log);
   EXPECT_TRUE(r.Ok) << r.Error;
-  EXPECT_EQ(r.Result.Records, 4);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("line 3: AuxTestItem record, BusName: \"Held\" is refused; the field keeps its value."),
             std::string::npos)
       << log.lines[0];
-  ASSERT_NE(model.Find(1), nullptr);
-  EXPECT_EQ(model.Find(1)->Name, "");
-  EXPECT_EQ(model.Find(1)->Value, 0.5);
-  EXPECT_EQ(model.Find(2)->Name, "Free");
-  EXPECT_EQ(model.Find(9)->Value, 0.9);
+  EXPECT_EQ(model.Find(9)->Name, "Nine");
+  EXPECT_EQ(model.Find(9)->Value, 0.6);
 
   constexpr int listed = 100;
-  std::string many = "DATA (AuxTestItem, [BusNum, BusName, AreaNum], CREATE)\n{\n";
-  for (int n = 100; n < 100 + listed + 5; ++n) many += std::to_string(n) + ", \"Held\", 4\n";
+  std::string many = "DATA (AuxTestItem, [BusNum, BusName])\n{\n";
+  for (int n = 0; n < listed + 5; ++n) many += "9, \"Held\"\n";
   many += "}\n";
   log.Clear();
   r = Load(model, many, &log);

@@ -1,8 +1,11 @@
 // Every reader of outside values refuses what its field cannot hold the same way: one table
 // crosses the readers (case files opened by script, dynamics files imported into the case,
-// auxiliary DATA records, SetData values and option values) with the kinds of bad value. A
-// row's statement fails, its message names the file, the line and the field with the value
-// shown printably, and the case is as it was (its whole-case auxiliary text before and after).
+// the sequence data of the fault analysis, auxiliary DATA records, SetData values and option
+// values) with the kinds of bad value. A row's statement fails, its message names the file,
+// the line and the field with the value shown printably, and the case is as it was (its
+// whole-case auxiliary text and its sequence data before and after). A reader whose format
+// skips a refused record and reads the others (GE DYD, BPA SWI) leaves the case as the same
+// file without that record leaves it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "formats/dynamics/DydFixture.h"
+#include "case/PowerSystem.h"
+#include "formats/ems/EMSModelFixture.h"
+#include "formats/pti/PTIAuxiliaryFiles.h"
+#include "foundation/FileStringList.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
@@ -37,6 +43,42 @@ std::string FileText(const fs::path& file) {
 // damaged record is the one that would change the case.
 const std::string kGenRecord = "DATA (Gen, [BusNum, GenID, GenMW, GenMWMax], AUXCSV)\n{\n2, \"1\", 163, 300\n}\n";
 const std::string kBusRecord = "DATA (Bus, [BusNum, ZoneNum, BusName], AUXCSV)\n{\n5, 1, \"BUS 5\"\n}\n";
+const std::string kBranchRecord =
+    "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR], AUXCSV)\n{\n4, 5, \"1\", \"Closed\", 0.017\n}\n";
+
+// The dynamic models of the 9-bus case as a GE DYD file, one record a line.
+const std::string kDydCase9 =
+    "GENROU 1 \"BUS 1\" 345 \"1\" : #9 mva=100 6.5 0.06 0.2 0.05 4.0 0 1.8 1.75 0.3 0.55 0.25 0.2 0.1 0.4\n"
+    "GENROU 2 \"BUS 2\" 345 \"1\" : #9 mva=100 6.5 0.06 0.2 0.05 4.0 0 1.8 1.75 0.3 0.55 0.25 0.2 0.1 0.4\n"
+    "GENCLS 3 \"BUS 3\" 345 \"1\" : #9 3 0 0 0 0 0\n"
+    "EXDC2 1 \"BUS 1\" 345 \"1\" : #9 0 0.05 1 0.1 0.2 0.3 0.8 -0.8 1.0 0.5 0.04 1.0 0.1 0.3 3.0 4.0\n"
+    "TGOV1 2 \"BUS 2\" 345 \"1\" : #9 mwcap=80 0.05 0.5 1.05 0.3 1.0 0 0\n"
+    "IEEEST 1 \"BUS 1\" 345 \"1\" : #9 1 1 0 0 0 0 1 1 1 1 0.1 0.1 5 0.02 3 0.5 0.1 -0.1 0 0\n"
+    "BLWSCC 5 \"BUS 5\" 345 \"1\" : #9 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0 1.1\n"
+    "VMETA 0 \"x\" 0 \"1\" : #9 1 1\n";
+
+// A card with the texts at their 1-based columns.
+std::string Card(std::initializer_list<std::pair<int, std::string>> fields) {
+  std::string card;
+  for (const auto& [column, text] : fields) {
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (card.size() < at + text.size()) card.resize(at + text.size(), ' ');
+    card.replace(at, text.size(), text);
+  }
+  return card + "\n";
+}
+
+// A BPA stability deck of the 9-bus case: a classical machine, a fault, zero-sequence data,
+// the control card and a stored bus voltage.
+std::string SwiCase9() {
+  return Card({{1, "MC"}, {4, "BUS 1    3451"}, {17, "  3000"}, {29, " 100"}, {33, "0020"}, {37, "02500"}}) +
+         Card({{1, "LS"}, {5, "BUS 4    345"}, {19, "BUS 5    345"}, {32, "1"}, {37, "1"}, {40, "   5.0"}}) +
+         Card({{1, "LO"}, {5, "BUS 4    345"}, {19, "BUS 5    345"}, {33, "1"}, {36, "  0.05"}, {43, "  0.20"}}) +
+         Card({{1, "FF"}, {13, "  600"}}) + Card({{1, "90"}}) +
+         Card({{1, "B "}, {4, "BUS 5    345"}, {18, "1"}});
+}
+
+class OutsideValueGateTest;
 
 // One reader: the file it reads, made from a fixture, and the statement that reads it.
 struct TReader {
@@ -47,7 +89,17 @@ struct TReader {
   std::function<std::string()> Text;
   // The statement that reads the file at the path given.
   std::function<std::string(const std::string&)> Statement;
+  // A reader no script word reaches reads the file at the path by its own call instead.
+  std::function<bool(OutsideValueGateTest&, const std::string&)> Read = nullptr;
+  // The good text written by the program from the open case (in place of Text).
+  std::function<std::string(OutsideValueGateTest&)> Written = nullptr;
+  // The format skips a refused record and reads the others.
+  bool SkipsRecord = false;
 };
+
+bool ReadSequenceData(OutsideValueGateTest& test, const std::string& path);
+std::string WrittenSequenceData(OutsideValueGateTest& test);
+std::string WrittenEPC(OutsideValueGateTest& test);
 
 const std::vector<TReader>& Readers() {
   static const std::vector<TReader> readers = {
@@ -57,10 +109,27 @@ const std::vector<TReader>& Readers() {
        [](const std::string& f) { return "OpenCase(\"" + f + "\", CF)"; }},
       {"DYR", "bad.dyr", [] { return FileText(KY_TEST_DATA_DIR "/formats/dyr/wscc9.dyr"); },
        [](const std::string& f) { return "TSImportDynamicData(\"" + f + "\", PTI)"; }},
-      {"DYD", "bad.dyd", [] { return test::kDydFixture; },
-       [](const std::string& f) { return "TSImportDynamicData(\"" + f + "\", GE)"; }},
+      {"DYD", "bad.dyd", [] { return kDydCase9; },
+       [](const std::string& f) { return "TSImportDynamicData(\"" + f + "\", GE)"; }, nullptr, nullptr, true},
+      {"SWI", "bad.swi", [] { return SwiCase9(); },
+       [](const std::string& f) { return "TSImportDynamicData(\"" + f + "\", BPA)"; }, nullptr, nullptr, true},
+      {"EPC", "bad.epc", nullptr, [](const std::string& f) { return "OpenCase(\"" + f + "\", GE)"; }, nullptr,
+       WrittenEPC},
+      {"IPF", "bad.net", [] { return FileText(KY_TEST_DATA_DIR "/formats/bpa/new_system2.net"); },
+       [](const std::string& f) { return "OpenCase(\"" + f + "\", IPF)"; }},
+      {"EMS", "bad.csv",
+       [] {
+         // The model without its transformer from a node to itself (which the read leaves out).
+         std::vector<std::string> lines = test::EMSModelLines();
+         std::erase(lines, "TR,3,3,3,5");
+         return test::EMSModelText(lines);
+       },
+       [](const std::string& f) { return "OpenCase(\"" + f + "\", AREVAHDB)"; }},
+      {"SEQ", "bad.seq", nullptr, nullptr, ReadSequenceData, WrittenSequenceData},
       {"DATA", "bad.aux", [] { return kGenRecord; }, [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
       {"DATA Bus", "bad.aux", [] { return kBusRecord; }, [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
+      {"DATA Branch", "bad.aux", [] { return kBranchRecord; },
+       [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
       {"SetData Bus", "set.aux",
        [] { return std::string("SCRIPT\n{\nSetData(Bus, [BusNum, ZoneNum], [5, 1]);\n}\n"); },
        [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
@@ -117,7 +186,8 @@ const std::vector<TRow>& Rows() {
       {"CF", "word", "   2 Bus 2", " 1  1  2 1.045", "PQ  1  2 1.045", "area"},
       {"CF", "NUL", "   2 Bus 2", "    21.7 ", "   " + kNul + "   ", "load MW"},
       {"CF", "control", "   2 Bus 2", "    21.7 ", "   " + kControl + "   ", "load MW"},
-      // DYR: the GENROU of bus 2 (its H) and its exciter.
+      // DYR: the GENROU of bus 2 (its T'do, a machine of its own token order, named by position)
+      // and its exciter (its KA, named).
       {"DYR", "nan", "  2 'GENROU' 1  6.000000", "6.000000", "nan", "field 4"},
       {"DYR", "inf", "  2 'GENROU' 1  6.000000", "6.000000", "inf", "field 4"},
       {"DYR", "-inf", "  2 'GENROU' 1  6.000000", "6.000000", "-inf", "field 4"},
@@ -126,6 +196,70 @@ const std::vector<TRow>& Rows() {
       {"DYR", "word", "  2 'GENROU' 1  6.000000", "6.000000", "six", "field 4"},
       {"DYR", "NUL", "  2 'GENROU' 1  6.000000", "6.000000", kNul, "field 4"},
       {"DYR", "control", "  2 'GENROU' 1  6.000000", "6.000000", kControl, "field 4"},
+      {"DYR", "1e39 in the exciter", "  2 'IEEET1' 1", "  20  ", "  1e39  ", "field 5 (Ka)"},
+      // GE DYD: the T'do of the second unit, its bus number and MVA base, the fewest parameters.
+      {"DYD", "nan", "GENROU 2", "6.5", "nan", "field 9"},
+      {"DYD", "inf", "GENROU 2", "6.5", "inf", "field 9"},
+      {"DYD", "-inf", "GENROU 2", "6.5", "-inf", "field 9"},
+      {"DYD", "1e39", "GENROU 2", "6.5", "1e39", "field 9"},
+      {"DYD", "1e16", "GENROU 2", "6.5", "1e16", "field 9"},
+      {"DYD", "fraction", "GENROU 2", "GENROU 2 ", "GENROU 2.5 ", "field 2 (bus number)"},
+      {"DYD", "negative", "GENROU 2", "GENROU 2 ", "GENROU -2 ", "field 2 (bus number)"},
+      {"DYD", "word", "GENROU 2", "mva=100", "mva=big", "field 8 (mva)"},
+      {"DYD", "short", "GENCLS 3", "3 0 0 0 0 0", "3 0 0 0 0", "not enough parameters"},
+      {"DYD", "NUL", "GENROU 2", "6.5", kNul, "field 9"},
+      {"DYD", "control", "GENROU 2", "6.5", kControl, "field 9"},
+      // BPA SWI: the LO card's X0 (columns 43-49), the LS card's time (40-45), the MC card's
+      // MVA base (29-32) and inertia (17-22).
+      {"SWI", "nan", "LO  BUS 4", "  0.20", "   nan", "columns 43-49"},
+      {"SWI", "inf", "LS  BUS 4", "   5.0", "   inf", "columns 40-45"},
+      {"SWI", "-inf", "MC BUS 1", " 100", "-inf", "columns 29-32"},
+      {"SWI", "1e39", "LO  BUS 4", "  0.20", "  1e39", "columns 43-49"},
+      {"SWI", "1e16", "MC BUS 1", "  3000", "  1e16", "columns 17-22"},
+      {"SWI", "word", "LS  BUS 4", "   5.0", "  five", "columns 40-45"},
+      {"SWI", "NUL", "LO  BUS 4", "  0.20", "   " + kNul, "columns 43-49"},
+      {"SWI", "control", "LO  BUS 4", "  0.20", "   " + kControl, "columns 43-49"},
+      // EPC: the load of bus 5 (its MW, field 8, area and zone, fields 14 and 15).
+      {"EPC", "nan", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", "nan", "field 8"},
+      {"EPC", "inf", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", "inf", "field 8"},
+      {"EPC", "-inf", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", "-inf", "field 8"},
+      {"EPC", "1e39", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", "1e39", "field 8"},
+      {"EPC", "1e16", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", "1e16", "field 8"},
+      {"EPC", "fraction", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "   1    1   400101", "   1.5  1   400101", "field 14"},
+      {"EPC", "negative", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "   1    1   400101", "   1   -3   400101", "field 15"},
+      {"EPC", "word", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", "ninety", "field 8"},
+      {"EPC", "NUL", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", kNul, "field 8"},
+      {"EPC", "control", "       5 \"BUS 5       \" 345.00 \"1 \" \"        \"  :", "90.000", kControl, "field 8"},
+      // IPF: the load MW of bus NEW00003 (columns 21-25) and its base kV (15-18).
+      {"IPF", "nan", "B     NEW00003", "10.00", "  nan", "columns 21-25"},
+      {"IPF", "inf", "B     NEW00003", "10.00", "  inf", "columns 21-25"},
+      {"IPF", "-inf", "B     NEW00003", "10.00", " -inf", "columns 21-25"},
+      {"IPF", "1e39", "B     NEW00003", "10.00", " 1e39", "columns 21-25"},
+      {"IPF", "1e16", "B     NEW00003", "10.00", " 1e16", "columns 21-25"},
+      {"IPF", "word", "B     NEW00003", "10.00", "  ten", "columns 21-25"},
+      {"IPF", "NUL", "B     NEW00003", "10.00", "  " + kNul, "columns 21-25"},
+      {"IPF", "control", "B     NEW00003", "10.00", "  " + kControl, "columns 21-25"},
+      // EMS: a load's MW (column 5), a node's number (column 1), a record a column long.
+      {"EMS", "nan", "LD,1,'L1'", ",40,", ",nan,", "column 5"},
+      {"EMS", "inf", "LD,1,'L1'", ",40,", ",inf,", "column 5"},
+      {"EMS", "-inf", "LD,1,'L1'", ",40,", ",-inf,", "column 5"},
+      {"EMS", "1e39", "LD,1,'L1'", ",40,", ",1e39,", "column 5"},
+      {"EMS", "1e16", "LD,1,'L1'", ",40,", ",1e16,", "column 5"},
+      {"EMS", "fraction", "ND,3,'N3'", "ND,3,", "ND,3.5,", "column 1"},
+      {"EMS", "word", "LD,1,'L1'", ",40,", ",forty,", "column 5"},
+      {"EMS", "NUL", "LD,1,'L1'", ",40,", "," + kNul + ",", "column 5"},
+      {"EMS", "control", "LD,1,'L1'", ",40,", "," + kControl + ",", "column 5"},
+      // Sequence data: the zero-sequence X of branch 4 - 5 (field 5), its first bus (field 1).
+      {"SEQ", "nan", "     4,     5,'1 '", "0.23000", "nan", "field 5"},
+      {"SEQ", "inf", "     4,     5,'1 '", "0.23000", "inf", "field 5"},
+      {"SEQ", "-inf", "     4,     5,'1 '", "0.23000", "-inf", "field 5"},
+      {"SEQ", "1e39", "     4,     5,'1 '", "0.23000", "1e39", "field 5"},
+      {"SEQ", "1e16", "     4,     5,'1 '", "0.23000", "1e16", "field 5"},
+      {"SEQ", "fraction", "     4,     5,'1 '", "     4,", "   4.5,", "field 1"},
+      {"SEQ", "word", "     4,     5,'1 '", "0.23000", "X", "field 5"},
+      {"SEQ", "short", "     4,     5,'1 '", ",    0.04250,    0.23000", "", "fields"},
+      {"SEQ", "NUL", "     4,     5,'1 '", "0.23000", kNul, "field 5"},
+      {"SEQ", "control", "     4,     5,'1 '", "0.23000", kControl, "field 5"},
       // DATA records: a generator's MW, a bus's zone, a branch's status.
       {"DATA", "nan", "2, \"1\", 163, 300", "163", "nan", "GenMW"},
       {"DATA", "inf", "2, \"1\", 163, 300", "163", "inf", "GenMW"},
@@ -134,6 +268,10 @@ const std::vector<TRow>& Rows() {
       {"DATA", "1e16", "2, \"1\", 163, 300", "163", "1e16", "GenMW"},
       {"DATA Bus", "fraction", "5, 1, \"BUS 5\"", "5, 1,", "5, 7.9,", "ZoneNum"},
       {"DATA Bus", "word", "5, 1, \"BUS 5\"", "5, 1,", "5, north,", "ZoneNum"},
+      // Values the object refuses: a zone number below 0, a status that is none; the record's
+      // other values (the branch's R) are not kept either.
+      {"DATA Bus", "negative", "5, 1, \"BUS 5\"", "5, 1,", "5, -3,", "ZoneNum"},
+      {"DATA Branch", "word", "4, 5, \"1\"", "\"Closed\", 0.017", "\"Ajar\", 0.05", "LineStatus"},
       {"SetData Branch", "word", "SetData(Branch", "\"Closed\"", "\"Ajar\"", "LineStatus"},
       {"SetData Bus", "negative", "SetData(Bus", "[5, 1]", "[5, -3]", "ZoneNum"},
       {"SetData Bus", "fraction", "SetData(Bus", "[5, 1]", "[5, 7.9]", "ZoneNum"},
@@ -175,6 +313,23 @@ class OutsideValueGateTest : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  TPowerSystem& Case() { return *dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
+  // The case's sequence data as the fault analysis writes them.
+  std::string SequenceText() {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(WritePTISequenceData(out, Case(), true, 30, error)) << error;
+    return out.str();
+  }
+  // What a row compares: the case as its whole-case auxiliary text, and its sequence data.
+  std::string State(const std::string& name) { return CaseText(name) + "\n" + SequenceText(); }
+  // The good text of the reader.
+  std::string GoodText(const TReader& reader) { return reader.Written ? reader.Written(*this) : reader.Text(); }
+  // Reads the file of the reader at the path.
+  bool ReadFile(const TReader& reader, const std::string& path) {
+    error_.clear();
+    return reader.Read ? reader.Read(*this, path) : Run(reader.Statement(path));
+  }
   bool Run(const std::string& statement) {
     error_.clear();
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
@@ -211,8 +366,8 @@ TEST_F(OutsideValueGateTest, EveryReaderTakesItsGoodFile) {
   for (const TReader& reader : Readers()) {
     SCOPED_TRACE(reader.Name);
     OpenBaseCase();
-    std::ofstream(Path(reader.File), std::ios::binary) << reader.Text();
-    EXPECT_TRUE(Run(reader.Statement(Path(reader.File)))) << error_;
+    std::ofstream(Path(reader.File), std::ios::binary) << GoodText(reader);
+    EXPECT_TRUE(ReadFile(reader, Path(reader.File))) << error_;
   }
 }
 
@@ -221,17 +376,27 @@ TEST_F(OutsideValueGateTest, EveryReaderRefusesEveryKindOfBadValueAndKeepsTheCas
     const TReader& reader = ReaderOf(row.Reader);
     SCOPED_TRACE(std::string(row.Reader) + " / " + row.Kind);
     OpenBaseCase();
-    const std::string before = CaseText("before.aux");
-    std::string text = reader.Text();
+    std::string text = GoodText(reader);
+    std::string before = State("before.aux");
     const std::size_t at = text.find(row.Needle);
     ASSERT_NE(at, std::string::npos) << row.Needle;
     const std::size_t inside = text.find(row.Old, at);
     ASSERT_NE(inside, std::string::npos) << row.Old;
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    if (reader.SkipsRecord) {
+      // The case as the file without the damaged record leaves it.
+      const std::size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+      std::string without = text;
+      without.erase(begin, text.find('\n', at) + 1 - begin);
+      std::ofstream(Path(reader.File), std::ios::binary) << without;
+      ASSERT_TRUE(ReadFile(reader, Path(reader.File))) << error_;
+      before = State("before.aux");
+      OpenBaseCase();
+    }
     text.replace(inside, std::string_view(row.Old).size(), row.New);
     std::ofstream(Path(reader.File), std::ios::binary) << text;
     log_.Clear();
-    EXPECT_FALSE(Run(reader.Statement(Path(reader.File))));
+    EXPECT_FALSE(ReadFile(reader, Path(reader.File)));
     std::string said = error_;
     for (const std::string& l : log_.lines) said += "\n" + l;
     if (said.size() > 3000) said = said.substr(0, 1500) + "\n...\n" + said.substr(said.size() - 1500);
@@ -240,7 +405,7 @@ TEST_F(OutsideValueGateTest, EveryReaderRefusesEveryKindOfBadValueAndKeepsTheCas
     // The value is shown printably: no control character reaches the message.
     EXPECT_EQ(said.find('\0'), std::string::npos);
     EXPECT_EQ(said.find('\x01'), std::string::npos);
-    const std::string after = CaseText("after.aux");
+    const std::string after = State("after.aux");
     if (after != before) {
       std::size_t d = 0;
       while (d < after.size() && d < before.size() && after[d] == before[d]) ++d;
@@ -248,6 +413,47 @@ TEST_F(OutsideValueGateTest, EveryReaderRefusesEveryKindOfBadValueAndKeepsTheCas
       ADD_FAILURE() << "the case changed at " << d << ": before ..." << before.substr(from, 400) << "\nafter ..."
                     << after.substr(from, 400);
     }
+  }
+}
+
+// A whole number beyond 32 bits is out of range in a RAW bus field as in a DATA record, and a
+// statement that does not parse is named with its file.
+TEST_F(OutsideValueGateTest, MessagesSayOutOfRangeAlikeAndNameTheFile) {
+  OpenBaseCase();
+  std::string raw = FileText(KY_TEST_DATA_DIR "/formats/raw/mp_case9_v33.raw");
+  raw.replace(raw.find("     4,      5, 1,"), 6, "3000000000");
+  std::ofstream(Path("big.raw"), std::ios::binary) << raw;
+  EXPECT_FALSE(Run("OpenCase(\"" + Path("big.raw") + "\", PTI)"));
+  EXPECT_NE(error_.find("big.raw, line 24: branch record, field 1 (bus): \"3000000000\" is out of range"),
+            std::string::npos)
+      << error_;
+  std::ofstream(Path("big.aux"), std::ios::binary) << "DATA (Bus, [BusNum, ZoneNum])\n{\n5, 3000000000\n}\n";
+  EXPECT_FALSE(Run("LoadAux(\"" + Path("big.aux") + "\")"));
+  EXPECT_NE(error_.find("big.aux, line 3: Bus record, ZoneNum: \"3000000000\" is out of range"), std::string::npos)
+      << error_;
+  std::ofstream(Path("semicolon.aux"), std::ios::binary) << "SCRIPT\n{\nLogAdd(\"a\")\nLogAdd(\"b\");\n}\n";
+  EXPECT_FALSE(Run("LoadAux(\"" + Path("semicolon.aux") + "\")"));
+  EXPECT_NE(error_.find(Path("semicolon.aux") + ": "), std::string::npos) << error_;
+  EXPECT_NE(error_.find("\";\" is missing"), std::string::npos) << error_;
+  // A fault of the file itself (a field name with a NUL in a DATA header) names the file, the
+  // line and the name shown printably.
+  std::ofstream(Path("header.aux"), std::ios::binary)
+      << "DATA (Gen, [BusNum, GenID, Gen" + std::string(1, '\0') + "MW])\n{\n2, \"1\", 150\n}\n";
+  EXPECT_FALSE(Run("LoadAux(\"" + Path("header.aux") + "\")"));
+  EXPECT_NE(error_.find(Path("header.aux") + ": Variable name 'Gen\\x00MW' is not defined for Gen objects (line 1)"),
+            std::string::npos)
+      << error_;
+  // A line past the longest statement is said as such with its file and line, also when the
+  // cut leaves a quote open, and nothing of it runs.
+  const std::string longText(9u << 20, 'a');
+  for (const std::string& line : {"LogAdd(\"" + longText + "\");", "LogAdd(" + longText + ");"}) {
+    std::ofstream(Path("long.aux"), std::ios::binary) << "SCRIPT\n{\n" << line << "\nLogAdd(\"AFTER\");\n}\n";
+    log_.Clear();
+    EXPECT_FALSE(Run("LoadAux(\"" + Path("long.aux") + "\")"));
+    EXPECT_NE(error_.find(Path("long.aux") + ", line 3: a line or statement is longer than 8388608 characters"),
+              std::string::npos)
+        << error_.substr(0, 300);
+    EXPECT_FALSE(log_.Has("AFTER"));
   }
 }
 
@@ -262,6 +468,32 @@ TEST_F(OutsideValueGateTest, ACommonFormatSectionOfAnotherCountIsSaid) {
   log_.Clear();
   EXPECT_TRUE(Run("OpenCase(\"" + Path("counted.cf") + "\", CF)")) << error_;
   EXPECT_TRUE(log_.Has("counted.cf, line 2: the section header announces 15 items, and the section holds 14 records"));
+}
+
+// An EMS line of fewer columns than its kind has, or with text past them, is read as the format
+// reads it (the missing columns blank, the extra ones ignored) and said in one counted line
+// each, naming the file and the first such line.
+TEST_F(OutsideValueGateTest, AnEMSLineOfAnotherColumnCountIsSaidOnce) {
+  OpenBaseCase();
+  std::vector<std::string> lines = test::EMSModelLines();
+  std::erase(lines, "TR,3,3,3,5");
+  const auto at = [&](const std::string& line) {
+    return 1 + static_cast<int>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+  };
+  const int shortLine = at("LNLIM,2,200,220,240,1");
+  lines[static_cast<std::size_t>(shortLine - 1)] = "LNLIM,2,200,220,240";
+  lines[static_cast<std::size_t>(at("LNLIM,1,100,120,140,0") - 1)] = "LNLIM,1,100,120,140";
+  const int longLine = at("CBTYP,2,'Disc'");
+  lines[static_cast<std::size_t>(longLine - 1)] = "CBTYP,2,'Disc',7,";
+  std::ofstream(Path("columns.csv"), std::ios::binary) << test::EMSModelText(lines);
+  log_.Clear();
+  EXPECT_TRUE(Run("OpenCase(\"" + Path("columns.csv") + "\", AREVAHDB)")) << error_;
+  const std::string file = Path("columns.csv");
+  EXPECT_TRUE(log_.Has("Warning: 2 records of " + file + " hold fewer columns than its kind has; the missing ones "
+                       "are taken as blank (first: line " + std::to_string(at("LNLIM,1,100,120,140")) +
+                       ", LNLIM record, 4 columns of 5)."));
+  EXPECT_TRUE(log_.Has("Warning: 1 record of " + file + " holds text past its kind's columns; it is ignored (first: "
+                       "line " + std::to_string(longLine) + ", CBTYP record, 4 columns of 2)."));
 }
 
 // A refused record stops the file where its section ends: the statements after it do not run
@@ -280,6 +512,21 @@ TEST_F(OutsideValueGateTest, ARefusedDataRecordStopsTheFile) {
   EXPECT_FALSE(log_.Has("AFTER"));
   EXPECT_FALSE(fs::exists(written));
   EXPECT_EQ(CaseText("after.aux"), before);
+}
+
+// The sequence data of the fault analysis: read as its Load Data reads a revision 30 file.
+bool ReadSequenceData(OutsideValueGateTest& test, const std::string& path) {
+  TFileStringList lines;
+  if (!lines.LoadFromFile(path, &test.error_)) return false;
+  return ReadPTISequenceData(lines, test.Case(), 30, test.error_, &test.log_);
+}
+std::string WrittenSequenceData(OutsideValueGateTest& test) { return test.SequenceText(); }
+
+// The open case as an EPC file.
+std::string WrittenEPC(OutsideValueGateTest& test) {
+  const std::string file = test.Path("good.epc");
+  EXPECT_TRUE(test.Run("SaveCase(\"" + file + "\", GE)")) << test.error_;
+  return FileText(file);
 }
 
 }  // namespace outside_value_gate_test

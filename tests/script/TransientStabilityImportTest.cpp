@@ -86,16 +86,25 @@ TEST_F(TransientStabilityImportTest, GEFilesReadThroughTheImportAsDirectly) {
   const std::string expected = DydFileText(direct, KyDYDVersion);
   ASSERT_FALSE(expected.empty());
 
+  // The fixture's records with values that are no numbers are skipped and fail the import,
+  // which reads the others as the reader does; one counted line says how many were not read.
   TOPFSystem imported("Case9");
   ASSERT_NO_FATAL_FAILURE(ReadCase9(imported));
   TKyGenericDataModel* model = &imported;
   std::string error;
-  ASSERT_TRUE(ImportTransientStabilityDataFile(model, imported, KyTSDataGE, file.string(), &log_, error)) << error;
+  log_.Clear();
+  EXPECT_FALSE(ImportTransientStabilityDataFile(model, imported, KyTSDataGE, file.string(), &log_, error));
+  EXPECT_EQ(error, file.string() + ", line 12: EXDC2_GE record, field 13 (Vrmax): \"abc\" is not a number. The "
+                                   "record was not read. (4 records of " + file.string() +
+                       " were refused and not read; the other records were read)");
+  EXPECT_TRUE(log_.Has("Warning: 4 records of " + file.string() +
+                       " were refused and not read; the other records were read."));
   EXPECT_EQ(DydFileText(imported, KyDYDVersion), expected);
+  EXPECT_TRUE(imported.GetModified());
 
   TOPFSystem scripted("Case9");
   ASSERT_NO_FATAL_FAILURE(ReadCase9(scripted));
-  ASSERT_TRUE(RunImport(scripted, file.string(), "GE"));
+  EXPECT_FALSE(RunImport(scripted, file.string(), "GE"));
   EXPECT_EQ(DydFileText(scripted, KyDYDVersion), expected);
 
   // A file cut after a "/": refused with its file and line, the dynamic data as it was.

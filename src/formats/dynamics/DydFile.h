@@ -24,26 +24,48 @@ class TTSModelClass;
 // The version this program writes and the oldest it reads.
 inline constexpr int KyDYDVersion = 15;
 
+// The records a reading refused: a value that is no number, not finite, out of its field's
+// range or a fraction in a whole-number field (a parameter, a bus number, an "mva=" value, a
+// meter's kind), a record with fewer parameters than its model needs. Such a record is
+// logged with the file, its line, the model and the field, and skipped whole: nothing of it
+// is made, and the element keeps the model it had.
+struct TDydRefusals {
+  // The file's name and the first line of the record in hand, for the messages.
+  std::string FileName;
+  int Line = 0;
+  int Count = 0;
+  // The first refused record's message.
+  std::string First;
+  // Logs the record's refusal (the first 100 of a file; then one line says that more are
+  // not listed) and counts it.
+  void Refuse(const std::string& text);
+};
+
 // Reads the records of the lines into the case. The whole file is split into records
 // first: a file that ends inside a continued record is reported with its last line and
 // aborts before any record acts, so the case keeps its dynamic data. Records that fail are
-// logged and skipped. With StopOnFirstError the first failing record aborts (what was read
-// before it stays). A version below 15 sets Aborted and reads nothing. The result is the
-// outcome of the last record; false also when the file ended inside a record.
-bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps, bool& aborted, int version);
+// logged and skipped (those refused for a value are counted in Refusals). With
+// StopOnFirstError the first failing record aborts (what was read before it stays). A
+// version below 15 sets Aborted and reads nothing. The result is the outcome of the last
+// record; false also when the file ended inside a record.
+bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps, bool& aborted, int version,
+                 TDydRefusals* refusals = nullptr);
 // The same for a file by its name; false with the reason (file and line) when it cannot be
-// loaded or the read aborted.
-bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
+// loaded, the read aborted, or a record was refused: the other records are read, one counted
+// line says how many were not, and the reason is the first refused record's message.
+// Changed tells whether the case's dynamic data may have changed (records were read).
+bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText, bool* changed = nullptr);
 
 // One record's entries, dispatched by their upper-cased model name.
 bool ReadDydRecord(TPowerSystem& ps, int version, std::string name, bool& nettingSection, bool outOfServiceMode,
-                   std::vector<std::string>& entries);
+                   std::vector<std::string>& entries, TDydRefusals& refusals);
 // A record that names a generator model (Generator true) or a load model.
 bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowerSystem& ps, int& messageCount,
-                        bool outOfServiceMode, int version);
-// BLWSCC, ALWSCC, ZLWSCC and WLWSCC; Message receives what the dispatch reports.
+                        bool outOfServiceMode, int version, TDydRefusals& refusals);
+// BLWSCC, ALWSCC, ZLWSCC and WLWSCC; Message receives what the dispatch reports. A value
+// that is no number refuses the record (Refused set, Message the refusal).
 bool ReadDydWsccLoadRecord(TPowerSystem& ps, int version, const std::vector<std::string>& entries,
-                           bool outOfServiceMode, std::string& message);
+                           bool outOfServiceMode, std::string& message, TDydRefusals& refusals);
 
 // True for models whose values are on the generator's MVA base: synchronous machines other
 // than GENTRA and the BPA MMG machines, and MOTOR1.

@@ -11,6 +11,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/dynamics/DydFile.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -118,18 +119,44 @@ bool DydReaderStartsWithDash(const std::string& text) {
   return (!text.empty() && static_cast<unsigned char>(text[0]) == 0x96) || text.rfind("\xE2\x80\x93", 0) == 0;
 }
 
-// The value of a parameter entry; adds "[Entry#I=E] " to Errors when it is no number.
-double DydReaderParameter(const std::string& entry, int index, std::string& errors) {
+// The entry as a message shows it: the code-page byte of an en dash as the en dash it stands
+// for.
+std::string DydReaderShown(const std::string& entry) {
   const std::string e = TrimCopy(entry);
-  if (DydReaderStartsWithDash(e)) {
-    // The code-page byte is shown as the en dash it stands for.
-    const std::string shown = static_cast<unsigned char>(e[0]) == 0x96 ? "\xE2\x80\x93" + e.substr(1) : e;
-    errors += "[Entry#" + std::to_string(index) + "=" + shown + " (invalid DASH)] ";
-    return 0;
-  }
-  if (const std::optional<double> v = DydReaderReal(e)) return *v;
-  errors += "[Entry#" + std::to_string(index) + "=" + e + "] ";
-  return 0;
+  if (!e.empty() && static_cast<unsigned char>(e[0]) == 0x96) return "\xE2\x80\x93" + e.substr(1);
+  return e;
+}
+
+// What keeps the entry from being a value of a field of the range, through the gate every
+// outside value passes; empty when the field takes it.
+std::string DydReaderValueProblem(const std::string& entry, const TFieldRange& range) {
+  const std::string e = TrimCopy(entry);
+  if (DydReaderStartsWithDash(e)) return "begins with an en dash where a minus sign belongs; it is not a number";
+  return FieldNumberProblem(e, range);
+}
+
+// The refusal of the record in hand for the entry at Index (0: the model name) of the field
+// Name: '<file>, line <n>: <record> record, field <index + 1> (<name>): "<entry>" <problem>.
+// The record was not read.'
+std::string DydReaderRefusal(const TDydRefusals& refusals, const std::string& record, int index,
+                             const std::string& name, const std::string& entry, const std::string& problem) {
+  return FieldValueProblemText({refusals.FileName, refusals.Line, record, FieldPositionName(index, name)},
+                               DydReaderShown(entry), problem) +
+         " The record was not read.";
+}
+
+// The value of an entry the gate took.
+double DydReaderValue(const std::string& entry) { return StrictRealText(TrimCopy(entry)).value_or(0); }
+
+// The value range of the GE parameter at GEIndex of the class: whole numbers for its integer
+// parameters.
+const TFieldRange& DydReaderParameterRange(const TTSModelClass& cls, int geIndex) {
+  const int index = cls.GEDYD_GetIndexFromGEIndex(geIndex);
+  return index >= 1 && index <= cls.NumberOfIntegerParameters() ? KyWholeFieldRange : KyRealFieldRange;
+}
+std::string DydReaderParameterName(const TTSModelClass& cls, int geIndex) {
+  const int index = cls.GEDYD_GetIndexFromGEIndex(geIndex);
+  return index >= 1 ? cls.ParameterName(index) : std::string();
 }
 
 bool DydReaderIsGenModel(const TTSModelClass& cls) { return cls.InheritsFrom(TTSGenObject::StaticClass()); }
@@ -164,7 +191,7 @@ bool DydUsesGeneratorMVABase(const TTSModelClass& cls) {
 // ---- Generator and load model records ----
 
 bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowerSystem& ps, int& messageCount,
-                        bool outOfServiceMode, int version) {
+                        bool outOfServiceMode, int version, TDydRefusals& refusals) {
   (void)version;
   std::string description = generator ? "Generator" : "Load";
   for (int i = 1; i <= 4; ++i) description += " " + DydReaderEntry(entries, i);
@@ -176,15 +203,17 @@ bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowe
     return false;
   }
   const std::string tag = " for " + cls->ModelKindName() + " " + DydReaderEntry(entries, 0) + " at " + description;
-  const std::optional<int> busNumber = DydReaderInt(DydReaderEntry(entries, 1));
-  if (!busNumber) {
-    DydReaderRecordLog(messageCount, "Error:" + tag + ", invalid bus number \"" + DydReaderEntry(entries, 1) +
-                                         "\" was entered. Model ignored.");
+  const std::string record = cls->ModelType();
+  if (const std::string problem = DydReaderValueProblem(DydReaderEntry(entries, 1), KyNonNegativeWholeRange);
+      !problem.empty()) {
+    ++messageCount;
+    refusals.Refuse(DydReaderRefusal(refusals, record, 1, "bus number", DydReaderEntry(entries, 1), problem));
     return false;
   }
+  const int busNumber = static_cast<int>(DydReaderValue(DydReaderEntry(entries, 1)));
   const std::string id = TrimCopy(DydReaderEntry(entries, 4));
-  TGen* gen = generator ? ps.GetGenByBusAndID(*busNumber, id) : nullptr;
-  TBusLoad* load = generator ? nullptr : ps.GetLoadByBusAndID(*busNumber, id);
+  TGen* gen = generator ? ps.GetGenByBusAndID(busNumber, id) : nullptr;
+  TBusLoad* load = generator ? nullptr : ps.GetLoadByBusAndID(busNumber, id);
   TKyObject* element = generator ? static_cast<TKyObject*>(gen) : static_cast<TKyObject*>(load);
   if (!element) return false;
   int colon = DydReaderColon(entries);
@@ -218,13 +247,13 @@ bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowe
   std::string secondId;
   if (secondClass && colon > 6) {
     if (cls->SecondElementIsBus() || cls->SecondElementIsBusDevice()) {
-      const std::optional<int> number = DydReaderInt(DydReaderEntry(entries, 5));
-      if (!number) {
-        DydReaderRecordLog(messageCount, "Error:" + tag + ", invalid second bus number \"" +
-                                             DydReaderEntry(entries, 5) + "\" was entered. Model ignored.");
+      const std::string& text = entries[5];
+      if (const std::string problem = DydReaderValueProblem(text, KyNonNegativeWholeRange); !problem.empty()) {
+        ++messageCount;
+        refusals.Refuse(DydReaderRefusal(refusals, record, 5, "second bus number", text, problem));
         return false;
       }
-      secondBus = *number;
+      secondBus = static_cast<int>(DydReaderValue(text));
     }
     if (cls->SecondElementIsBusDevice() && colon >= 10) {
       secondId = TrimCopy(DydReaderEntry(entries, 8));
@@ -238,13 +267,14 @@ bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowe
   if (p < count) {
     const std::string& keyword = entries[static_cast<std::size_t>(p)];
     if (keyword.find('=') != std::string::npos && !keyword.empty() && (keyword[0] == 'M' || keyword[0] == 'm')) {
-      ++p;
-      const std::optional<double> v = DydReaderReal(keyword.substr(keyword.find('=') + 1));
-      if (v) {
-        mva = *v;
-      } else {
-        DydReaderRecordLog(messageCount, "Warning:" + tag + ", Invalid number specified in \"" + keyword + "\"");
+      const std::string value = keyword.substr(keyword.find('=') + 1);
+      if (const std::string problem = DydReaderValueProblem(value, KyRealFieldRange); !problem.empty()) {
+        ++messageCount;
+        refusals.Refuse(DydReaderRefusal(refusals, record, p, keyword.substr(0, keyword.find('=')), value, problem));
+        return false;
       }
+      ++p;
+      mva = DydReaderValue(value);
     }
   }
   if (p >= count) return true;
@@ -253,8 +283,10 @@ bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowe
   const int minimum = cls->GEDYD_MinParameters();
   const int maximum = cls->GEDYD_MaxParameters();
   if (n < minimum) {
-    DydReaderRecordLog(messageCount,
-                       "Error:" + tag + ", There are not enough parameters, " + std::to_string(minimum) + " required");
+    ++messageCount;
+    refusals.Refuse(refusals.FileName + ", line " + std::to_string(refusals.Line) + ": " + record + " record for " +
+                    description + ": there are not enough parameters, " + std::to_string(minimum) + " required, " +
+                    std::to_string(n) + " given. The record was not read.");
     return false;
   }
   if (n > maximum) {
@@ -272,6 +304,18 @@ bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowe
                                            " parameters specified in model. Skipping entries: " + dropped);
   }
   if (!list) return false;
+  // Every value passes the gate before anything is made: a record with one it refuses is
+  // skipped whole, and the element keeps the model it had.
+  for (int i = p; i < p + maximum && i < static_cast<int>(entries.size()); ++i) {
+    const std::string& entry = entries[static_cast<std::size_t>(i)];
+    const int geIndex = i - p + 1;
+    if (const std::string problem = DydReaderValueProblem(entry, DydReaderParameterRange(*cls, geIndex));
+        !problem.empty()) {
+      ++messageCount;
+      refusals.Refuse(DydReaderRefusal(refusals, record, i, DydReaderParameterName(*cls, geIndex), entry, problem));
+      return false;
+    }
+  }
   std::unique_ptr<TTSGenericObject> created = cls->Create(&ps, true, element);
   if (!created) return false;
   TTSGenericObject* model = created.get();
@@ -289,19 +333,13 @@ bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowe
     gen->SetMVABase(static_cast<float>(mva));
   }
   if (const int w = cls->GEDYD_GetMWCapIndex(); w > 0) model->SetParameterValue(w, mva);
-  std::string errors;
   for (int i = p; i < p + maximum && i < static_cast<int>(entries.size()); ++i)
-    model->SetParameterValueByGEIndex(i - p + 1, DydReaderParameter(entries[static_cast<std::size_t>(i)], i, errors));
+    model->SetParameterValueByGEIndex(i - p + 1, DydReaderValue(entries[static_cast<std::size_t>(i)]));
   std::string assumed;
   for (int k = n + 1; k <= maximum; ++k) assumed += model->GEDYD_SetMissingParameterDefault(k);
   if (!assumed.empty())
     DydReaderRecordLog(messageCount, "Info: " + cls->ModelType() + " " + cls->ModelKindName() + " at " + description +
                                          " omitted parameters. Assumed values are" + assumed);
-  if (!errors.empty()) {
-    DydReaderRecordLog(messageCount, "Error" + tag + ", incorrect numeric values for the following elements: " +
-                                         TrimCopy(errors) + ". Zero was assumed for such values.");
-    return false;
-  }
   return true;
 }
 
@@ -311,7 +349,8 @@ namespace {
 
 // The invocation check of the WSCC records; First the index of the first parameter.
 bool DydReaderCheckInvocation(const std::vector<std::string>& entries, TPowerSystem& ps, int version,
-                              std::string& message, int& first, TBus*& bus, int maxEntries, int minEntries) {
+                              std::string& message, int& first, TBus*& bus, int maxEntries, int minEntries,
+                              TDydRefusals& refusals) {
   first = 6;
   bus = nullptr;
   if (version < KyDYDVersion) return true;
@@ -320,12 +359,11 @@ bool DydReaderCheckInvocation(const std::vector<std::string>& entries, TPowerSys
     message = "Incorrect number of parameters for element. Model was not read.";
     return false;
   }
-  const std::optional<int> number = DydReaderInt(entries[1]);
-  if (!number) {
-    message = "Bus identifier must be an integer. " + entries[1] + " was entered.";
+  if (const std::string problem = DydReaderValueProblem(entries[1], KyNonNegativeWholeRange); !problem.empty()) {
+    refusals.Refuse(DydReaderRefusal(refusals, DydReaderName(entries[0]), 1, "bus number", entries[1], problem));
     return false;
   }
-  bus = ps.GetBusByNumber(*number);
+  bus = ps.GetBusByNumber(static_cast<int>(DydReaderValue(entries[1])));
   if (entries[5] != ":") {
     message = "Incorrect format for model type " + entries[0] + " generator " + entries[1] + " " + entries[4] +
               ".  End of invocation section not found.";
@@ -338,11 +376,11 @@ bool DydReaderCheckInvocation(const std::vector<std::string>& entries, TPowerSys
 }  // namespace
 
 bool ReadDydWsccLoadRecord(TPowerSystem& ps, int version, const std::vector<std::string>& entries,
-                           bool outOfServiceMode, std::string& message) {
+                           bool outOfServiceMode, std::string& message, TDydRefusals& refusals) {
   message.clear();
   int first = 6;
   TBus* bus = nullptr;
-  if (!DydReaderCheckInvocation(entries, ps, version, message, first, bus, 99, outOfServiceMode ? 6 : 17))
+  if (!DydReaderCheckInvocation(entries, ps, version, message, first, bus, 99, outOfServiceMode ? 6 : 17, refusals))
     return false;
   const int count = static_cast<int>(entries.size());
   constexpr int kCount = 11;
@@ -361,13 +399,14 @@ bool ReadDydWsccLoadRecord(TPowerSystem& ps, int version, const std::vector<std:
     element = bus;
     found = bus != nullptr;
   } else {
-    const std::optional<double> v = DydReaderReal(DydReaderEntry(entries, first));
-    if (!v) {
-      const char* what = name == "ALWSCC" ? "Area" : (name == "ZLWSCC" ? "Zone" : "System");
-      message = std::string(what) + " identifier must be an integer. " + DydReaderEntry(entries, first) + " was entered.";
+    const std::string text = DydReaderEntry(entries, first);
+    if (const std::string problem = DydReaderValueProblem(text, KyNonNegativeWholeRange); !problem.empty()) {
+      const char* what = name == "ALWSCC" ? "area number" : (name == "ZLWSCC" ? "zone number" : "system number");
+      message.clear();
+      refusals.Refuse(DydReaderRefusal(refusals, name, first, what, text, problem));
       return false;
     }
-    const int number = static_cast<int>(std::lround(*v));
+    const int number = static_cast<int>(DydReaderValue(text));
     if (name == "ALWSCC") element = ps.GetAreaByNumber(number);
     else if (name == "ZLWSCC") element = ps.GetZoneByNumber(number);
     found = name == "WLWSCC" || element != nullptr;
@@ -385,16 +424,20 @@ bool ReadDydWsccLoadRecord(TPowerSystem& ps, int version, const std::vector<std:
     model->SetStatus(0);
     return true;
   }
+  for (int i = first; i < first + kCount; ++i) {
+    const std::string& entry = entries[static_cast<std::size_t>(i)];
+    if (const std::string problem = DydReaderValueProblem(entry, KyRealFieldRange); !problem.empty()) {
+      message.clear();
+      refusals.Refuse(DydReaderRefusal(refusals, name, i, cls.ParameterName(i - first + 1), entry, problem));
+      return false;
+    }
+  }
   std::unique_ptr<TTSGenericObject> created = cls.Create(&ps, true, element);
   TTSGenericObject* model = created.get();
   list->Add(std::move(created));
   model->SetStatus(1);
-  std::string errors;
   for (int i = first; i < first + kCount; ++i)
-    model->SetParameterValue(i - first + 1, DydReaderParameter(entries[static_cast<std::size_t>(i)], i, errors));
-  if (!errors.empty())
-    message = "Incorrect numeric values for the following elements: " + TrimCopy(errors) +
-              ". Zero was assumed for such values.";
+    model->SetParameterValue(i - first + 1, DydReaderValue(entries[static_cast<std::size_t>(i)]));
   return true;
 }
 
@@ -414,7 +457,7 @@ std::uint16_t DydMeterFieldType(const std::string& name) {
 }
 
 bool ReadDydGroupMeterRecord(const std::string& name, const std::vector<std::string>& entries, TPowerSystem& ps,
-                             int& messageCount) {
+                             int& messageCount, TDydRefusals& refusals) {
   const int colon = DydReaderColon(entries);
   if (colon < 5) {
     std::string text = "Error:" + name + " " + entries[0] + ", Incorrect format.";
@@ -429,10 +472,12 @@ bool ReadDydGroupMeterRecord(const std::string& name, const std::vector<std::str
   if (k >= count) return true;
   const std::uint16_t field = DydMeterFieldType(name);
   const std::optional<int> kind = DydReaderWhole(entries[static_cast<std::size_t>(k)]);
-  if (!kind) {
-    DydReaderRecordLog(messageCount, "Warning: " + name + " [Entry#" + std::to_string(k) + "=" +
-                                         entries[static_cast<std::size_t>(k)] + "] is no kind number. Record ignored.");
-    return true;
+  if (const std::string problem = DydReaderValueProblem(entries[static_cast<std::size_t>(k)], KyNonNegativeWholeRange);
+      !problem.empty() || !kind) {
+    ++messageCount;
+    refusals.Refuse(DydReaderRefusal(refusals, name, k, "kind", entries[static_cast<std::size_t>(k)],
+                                     problem.empty() ? "is not a number" : problem));
+    return false;
   }
   if (*kind == 0) {
     for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(field, true);
@@ -440,11 +485,14 @@ bool ReadDydGroupMeterRecord(const std::string& name, const std::vector<std::str
   }
   if (k + 1 >= count) return true;
   const std::optional<int> number = DydReaderWhole(entries[static_cast<std::size_t>(k + 1)]);
-  if (!number) {
-    DydReaderRecordLog(messageCount, "Warning: " + name + " [Entry#" + std::to_string(k + 1) + "=" +
-                                         entries[static_cast<std::size_t>(k + 1)] +
-                                         "] is no area or zone number. Record ignored.");
-    return true;
+  if (const std::string problem =
+          DydReaderValueProblem(entries[static_cast<std::size_t>(k + 1)], KyNonNegativeWholeRange);
+      !problem.empty() || !number) {
+    ++messageCount;
+    refusals.Refuse(DydReaderRefusal(refusals, name, k + 1, "area or zone number",
+                                     entries[static_cast<std::size_t>(k + 1)],
+                                     problem.empty() ? "is not a number" : problem));
+    return false;
   }
   for (TBus* bus : ps.Buses()) {
     const bool member = (*kind == 1 && bus->GetArea() && bus->GetArea() == ps.GetAreaByNumber(*number)) ||
@@ -455,11 +503,13 @@ bool ReadDydGroupMeterRecord(const std::string& name, const std::vector<std::str
 }
 
 bool ReadDydBusMeterRecord(const std::string& name, const std::vector<std::string>& entries, TPowerSystem& ps,
-                           int& messageCount) {
-  const std::optional<int> number = DydReaderInt(entries[1]);
-  if (!number) {
-    DydReaderRecordLog(messageCount, "Error: For" + name + ", invalid bus number \"" + entries[1] +
-                                         "\" was entered. Model ignored.");
+                           int& messageCount, TDydRefusals& refusals) {
+  const std::optional<int> number = DydReaderWhole(entries[1]);
+  if (const std::string problem = DydReaderValueProblem(entries[1], KyNonNegativeWholeRange);
+      !problem.empty() || !number) {
+    ++messageCount;
+    refusals.Refuse(DydReaderRefusal(refusals, name, 1, "bus number", entries[1],
+                                     problem.empty() ? "is not a number" : problem));
     return false;
   }
   TBus* bus = ps.GetBusByNumber(*number);
@@ -473,35 +523,35 @@ bool ReadDydBusMeterRecord(const std::string& name, const std::vector<std::strin
 // ---- Dispatch ----
 
 bool ReadDydRecord(TPowerSystem& ps, int version, std::string name, bool& nettingSection, bool outOfServiceMode,
-                   std::vector<std::string>& entries) {
+                   std::vector<std::string>& entries, TDydRefusals& refusals) {
   int messageCount = 0;
   name = DydReaderMappedName(name);
   entries[0] = name;
   const TTSModelClass* cls = ps.FindTSModelClassByName(nullptr, name);
   if (cls && DydReaderIsGenModel(*cls)) {
     nettingSection = false;
-    ReadDydModelRecord(true, entries, ps, messageCount, outOfServiceMode, version);
+    ReadDydModelRecord(true, entries, ps, messageCount, outOfServiceMode, version, refusals);
     return true;
   }
   if (name == "BLWSCC" || name == "ALWSCC" || name == "ZLWSCC" || name == "WLWSCC") {
     nettingSection = false;
     std::string message;
-    const bool result = ReadDydWsccLoadRecord(ps, version, entries, outOfServiceMode, message);
-    const char* prefix = !result ? "Error:" : (!message.empty() ? "Warning:" : nullptr);
-    if (prefix)
+    const bool result = ReadDydWsccLoadRecord(ps, version, entries, outOfServiceMode, message, refusals);
+    const char* prefix = !result ? "Error:" : "Warning:";
+    if (!message.empty())
       DydReaderRecordLog(messageCount, std::string(prefix) + " Reading " + name + " device for bus " + entries[1] +
                                            " and id " + entries[4] + ": " + message);
     return result;
   }
   if (cls && DydReaderIsLoadModel(*cls)) {
     nettingSection = false;
-    ReadDydModelRecord(false, entries, ps, messageCount, outOfServiceMode, version);
+    ReadDydModelRecord(false, entries, ps, messageCount, outOfServiceMode, version, refusals);
     return true;
   }
   if (name == "FMETA" || name == "VMETA") {
-    ReadDydGroupMeterRecord(name, entries, ps, messageCount);
+    ReadDydGroupMeterRecord(name, entries, ps, messageCount, refusals);
   } else if (name == "AMETR" || name == "FMETR" || name == "VMETR") {
-    ReadDydBusMeterRecord(name, entries, ps, messageCount);
+    ReadDydBusMeterRecord(name, entries, ps, messageCount, refusals);
   } else if (name == "NETTING") {
     nettingSection = true;
   } else if (name == "MODELS" || name == "LODREP") {
@@ -561,7 +611,11 @@ bool DydReaderSplitRecords(TFileStringList& lines, std::vector<TDydRecordText>& 
 
 }  // namespace
 
-bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps, bool& aborted, int version) {
+bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps, bool& aborted, int version,
+                 TDydRefusals* refusals) {
+  TDydRefusals own;
+  TDydRefusals& refused = refusals ? *refusals : own;
+  refused.FileName = lines.FileName();
   lines.Rewind();
   aborted = false;
   bool outOfService = false;
@@ -596,7 +650,8 @@ bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps
     if (outOfServiceHeader) {
       outOfService = true;
     } else {
-      last = ReadDydRecord(ps, version, DydReaderName(entries[0]), netting, outOfService, entries);
+      refused.Line = record.Line;
+      last = ReadDydRecord(ps, version, DydReaderName(entries[0]), netting, outOfService, entries, refused);
     }
     if (stopOnFirstError && !last) {
       aborted = true;
@@ -609,7 +664,15 @@ bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps
   return last;
 }
 
-bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText) {
+void TDydRefusals::Refuse(const std::string& text) {
+  constexpr int kListed = 100;
+  if (Count == 0) First = text;
+  ++Count;
+  if (Count <= kListed) DydReaderLog("Error: " + text, Count % 20 == 1);
+  else if (Count == kListed + 1) DydReaderLog("Error: more refused records of " + FileName + " are not listed.");
+}
+
+bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText, bool* changed) {
   TFileStringList lines;
   std::string error;
   if (!lines.LoadFromFile(fileName, &error)) {
@@ -617,7 +680,9 @@ bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string&
     return false;
   }
   bool aborted = false;
-  ReadDydFile(lines, false, ps, aborted, KyDYDVersion);
+  TDydRefusals refusals;
+  ReadDydFile(lines, false, ps, aborted, KyDYDVersion, &refusals);
+  if (changed) *changed = !aborted;
   if (aborted) {
     std::int32_t last = lines.Count();
     while (last > 0) {
@@ -627,6 +692,14 @@ bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string&
     }
     errorText = fileName + ", line " + std::to_string(last) +
                 ": the file ends inside a continued record (a \"/\" with no line after it); nothing was read";
+    return false;
+  }
+  if (refusals.Count > 0) {
+    const std::string counted = std::to_string(refusals.Count) + (refusals.Count == 1 ? " record" : " records") +
+                                " of " + fileName + (refusals.Count == 1 ? " was" : " were") +
+                                " refused and not read; the other records were read";
+    DydReaderLog("Warning: " + counted + ".");
+    errorText = refusals.First + " (" + counted + ")";
     return false;
   }
   return true;

@@ -27,18 +27,24 @@ struct TSwiReadResult {
   int CommentCount = 0;
   std::vector<std::string> UnknownLines;
   std::vector<std::string> DeviceNotFoundLines;
+  // The cards refused for a number the gate of outside values does not take (each logged
+  // with its file, line and columns), and the first one's message.
+  int Refused = 0;
+  std::string FirstRefusal;
 };
 
 // Reads the deck into the case: the case's events, sequence data and stability plots are
 // replaced by what the deck gives, models are added or re-read in place. Cards whose element
 // the case lacks go to DeviceNotFoundLines, cards of no known class (and of families this
-// program does not have) to UnknownLines; a card whose numbers do not read is logged with the
-// file, line and card and leaves its model as it was. No card stops the reading. With Verbose
+// program does not have) to UnknownLines; a card whose numbers the gate of outside values
+// refuses is logged with the file, line and card, counted, and leaves its model as it was. No card stops the reading. With Verbose
 // the start and the closing counts are logged.
 void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbose, TPowerSystem& ps,
                  TSwiReadResult& result);
-// The same for a file by its name; false with the reason when it cannot be loaded.
-bool ReadSwiCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
+// The same for a file by its name; false with the reason when it cannot be loaded, or when a
+// card was refused: the other cards are read, one counted line says how many were not, and
+// the reason is the first refused card's message. Changed tells whether the deck was read.
+bool ReadSwiCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText, bool* changed = nullptr);
 
 // One row of the generator-side card table: the card id (one or two characters; a blank
 // second character is written as a blank) and the family's entry point.

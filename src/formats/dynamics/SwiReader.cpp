@@ -14,6 +14,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/dynamics/SwiFile.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -82,13 +83,13 @@ std::string SwiColumns(const std::string& card, int from, int to) {
 bool SwiBlank(const std::string& text) { return TrimBlankView(text).empty(); }
 // A field with Decimals implied decimals, "." as the point whatever the locale: a field
 // without a point holds its number in units of 10^-Decimals; blanks give 0. False for a field
-// that is no number.
+// the gate of outside values refuses (no number, not finite, beyond a real field's range).
 bool SwiValue(const std::string& text, int decimals, double& value) {
   value = 0;
   const std::string_view t = TrimBlankView(text);
   if (t.empty()) return true;
-  const std::optional<double> v = WholeTextToReal(t);
-  if (!v || !std::isfinite(*v)) return false;
+  const std::optional<double> v = GatedRealText(t);
+  if (!v) return false;
   value = *v;
   if (decimals > 0 && t.find('.') == std::string_view::npos) value /= std::pow(10.0, decimals);
   return true;
@@ -98,23 +99,47 @@ double SwiImplied(const std::string& card, int from, int to, int decimals) {
   SwiValue(SwiColumns(card, from, to), decimals, value);
   return value;
 }
-// The values of one card: the first field that is no number is kept for the refusal.
+// Why the gate refuses the columns' text: 'columns <a>-<b> "<text>" hold no number' or
+// '... is no finite number; the field holds ...'.
+std::string SwiFieldProblem(const std::string& text, const std::string& columns) {
+  const std::string problem = FieldNumberProblem(TrimBlankView(text), KyRealFieldRange);
+  return "columns " + columns + " \"" + PrintableFieldText(TrimCopy(text)) + "\" " +
+         (problem == "is not a number" ? std::string("hold no number") : problem);
+}
+// The values of one card: the first field the gate refuses is kept for the refusal.
 struct TSwiFieldReader {
   std::string Bad;
   double operator()(const std::string& text, int decimals, const char* columns) {
     double value = 0;
-    if (!SwiValue(text, decimals, value) && Bad.empty())
-      Bad = std::string("columns ") + columns + " \"" + TrimCopy(text) + "\" hold no number";
+    if (!SwiValue(text, decimals, value) && Bad.empty()) Bad = SwiFieldProblem(text, columns);
     return value;
   }
 };
+// The first of the card's number columns (From, To) the gate refuses, as SwiFieldProblem
+// says it; empty when all hold numbers or blanks.
+std::string SwiCardColumnsProblem(const std::string& card, std::initializer_list<std::pair<int, int>> columns) {
+  for (const auto& [from, to] : columns) {
+    const std::string text = SwiColumns(card, from, to);
+    double value = 0;
+    if (!SwiValue(text, 0, value)) return SwiFieldProblem(text, std::to_string(from) + "-" + std::to_string(to));
+  }
+  return {};
+}
 char SwiChar(const std::string& card, std::size_t index) { return index < card.size() ? card[index] : ' '; }
 char SwiUpper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-// A card that did not read: its file, line and reason.
+// A card that did not read: its file, line and reason, logged for the first 100 cards of a
+// deck and counted.
 void SwiRefused(TSwiReader& reader, const std::string& card, const std::string& reason) {
-  SwiLog("Error: " + reader.FileName + ", line " + std::to_string(reader.LineNumber) + ": card \"" +
-         TrimCopy(card.substr(0, std::min<std::size_t>(card.size(), 20))) + "...\" not read: " + reason);
+  constexpr int kListed = 100;
+  const std::string text = reader.FileName + ", line " + std::to_string(reader.LineNumber) + ": card \"" +
+                           PrintableFieldText(TrimCopy(card.substr(0, std::min<std::size_t>(card.size(), 20)))) +
+                           "...\" not read: " + reason;
+  TSwiReadResult& result = reader.Result;
+  if (result.Refused == 0) result.FirstRefusal = text;
+  ++result.Refused;
+  if (result.Refused <= kListed) SwiLog("Error: " + text);
+  else if (result.Refused == kListed + 1) SwiLog("Error: more refused cards of " + reader.FileName + " are not listed.");
 }
 
 TBus* SwiFindBus(TSwiReader& reader, const std::string& name, double kv) {
@@ -186,10 +211,21 @@ void SwiMachineMVABase(TGen& gen, double mva) {
 
 // MC, MF and MG.
 void SwiReadMachineCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  // The number columns of the card: nothing changes (no base, no model made) for a card
+  // with one the gate refuses.
+  const char code = SwiUpper(SwiChar(card, 1));
+  const std::string bad =
+      code == 'C'   ? SwiCardColumnsProblem(card, {{17, 22}, {29, 32}, {33, 36}, {37, 41}, {78, 80}})
+      : code == 'F' ? SwiCardColumnsProblem(card, {{17, 22}, {29, 32}, {33, 36}, {37, 41}, {42, 46}, {47, 51}, {52, 56},
+                                                   {57, 60}, {61, 63}, {64, 68}, {69, 73}, {74, 77}, {78, 80}})
+                    : SwiCardColumnsProblem(card, {{29, 32}});
+  if (!bad.empty()) {
+    SwiRefused(reader, card, bad);
+    return;
+  }
   const std::string mvaText = SwiColumns(card, 29, 32);
   const double mva = SwiBlank(mvaText) ? GetDisplaySBase() : SwiImplied(card, 29, 32, 0);
   SwiMachineMVABase(gen, mva);
-  const char code = SwiUpper(SwiChar(card, 1));
   std::string error;
   if (code == 'C') {
     auto* model = static_cast<TGENCLSMachineModel*>(SwiModelOf(reader.Case, &gen, TGENCLSMachineModel::StaticClass()));
@@ -243,6 +279,10 @@ void SwiReadMachineCard(TSwiReader& reader, TGen& gen, const std::string& card) 
 
 // M (second column blank): kept for the MF card that follows.
 void SwiReadMCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  if (const std::string bad = SwiCardColumnsProblem(card, {{17, 21}, {48, 51}}); !bad.empty()) {
+    SwiRefused(reader, card, bad);
+    return;
+  }
   reader.SavedMCard = card;
   reader.SavedMGen = &gen;
   const double mva = SwiImplied(card, 17, 21, 1);
@@ -252,6 +292,10 @@ void SwiReadMCard(TSwiReader& reader, TGen& gen, const std::string& card) {
   // M with MG: the MMG model the cards' values choose.
   const std::string mg = next;
   SwiConsumeAhead(reader);
+  if (const std::string bad = SwiCardColumnsProblem(mg, {{42, 46}, {52, 56}, {57, 60}, {61, 63}}); !bad.empty()) {
+    SwiRefused(reader, mg, bad);
+    return;
+  }
   const double a = SwiImplied(card, 48, 51, 4);
   const double b = SwiImplied(mg, 52, 56, 4);
   const double cq = SwiImplied(mg, 42, 46, 4);
@@ -272,7 +316,10 @@ void SwiReadMCard(TSwiReader& reader, TGen& gen, const std::string& card) {
 }
 
 void SwiReadMZCard(TSwiReader& reader, TGen& gen, const std::string& card) {
-  (void)reader;
+  if (const std::string bad = SwiCardColumnsProblem(card, {{29, 33}, {34, 37}}); !bad.empty()) {
+    SwiRefused(reader, card, bad);
+    return;
+  }
   const double ratio = gen.GetMVABase() / GetDisplaySBase();
   gen.SetImpedanceValue(3, static_cast<float>(SwiImplied(card, 29, 33, 4) * ratio));
   gen.SetImpedanceValue(2, static_cast<float>(SwiImplied(card, 34, 37, 4) * ratio));
@@ -889,7 +936,11 @@ void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbo
         TBus* bus = SwiCardBus(reader, card);
         TGen* gen = SwiGenOf(bus, SwiColumns(card, 16, 16));
         if (!gen) {
-          result.DeviceNotFoundLines.push_back(card);
+          // A kV that is no number names no bus: the card is refused, not a device missing.
+          if (const std::string bad = SwiCardColumnsProblem(card, {{12, 15}}); !bad.empty())
+            SwiRefused(reader, card, bad);
+          else
+            result.DeviceNotFoundLines.push_back(card);
           break;
         }
         if (const TSwiCardRow* row = SwiFindRow(card)) row->Read(reader, *gen, card);
@@ -915,7 +966,7 @@ void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbo
   ps.KeepOneActiveTSModelPerGenerator(true);
 }
 
-bool ReadSwiCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText) {
+bool ReadSwiCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText, bool* changed) {
   TFileStringList lines;
   std::string error;
   if (!lines.LoadFromFile(fileName, &error)) {
@@ -924,6 +975,15 @@ bool ReadSwiCaseFile(const std::string& fileName, TPowerSystem& ps, std::string&
   }
   TSwiReadResult result;
   ReadSwiFile(lines, fileName, true, ps, result);
+  if (changed) *changed = true;
+  if (result.Refused > 0) {
+    const std::string counted = std::to_string(result.Refused) + (result.Refused == 1 ? " card" : " cards") + " of " +
+                                fileName + (result.Refused == 1 ? " was" : " were") +
+                                " refused and not read; the other cards were read";
+    SwiLog("Warning: " + counted + ".");
+    errorText = result.FirstRefusal + " (" + counted + ")";
+    return false;
+  }
   return true;
 }
 

@@ -166,6 +166,20 @@ bool TModel::Load(TFileStringList& lines, IKyLogSink* log, std::string& errorTex
   Warnings = 0;
   FieldError.clear();
   FileName = lines.FileName();
+  // Lines of fewer columns than their kind has (the missing ones read as blank) and lines
+  // with text past the kind's columns (ignored), as the format takes them: one counted
+  // warning each, naming the first. They are read, so they do not count as records the read
+  // could not use.
+  struct TColumnCount {
+    int Records = 0;
+    std::string First;
+  } shortLines, longLines;
+  const auto note = [&](TColumnCount& count, std::int32_t line, const char* keyword, std::size_t columns,
+                        int layoutColumns) {
+    if (count.Records++ == 0)
+      count.First = "line " + std::to_string(line) + ", " + keyword + " record, " + std::to_string(columns) +
+                    " columns of " + std::to_string(layoutColumns);
+  };
   for (std::int32_t i = 0; i < lines.Count(); ++i) {
     const std::vector<std::string> columns = SplitColumns(lines.Strings(i));
     const std::string keyword = AsciiUpperText(TrimBlankView(columns.front()));
@@ -173,6 +187,13 @@ bool TModel::Load(TFileStringList& lines, IKyLogSink* log, std::string& errorTex
     while (kind < KindCount && keyword != Layouts()[kind].Keyword) ++kind;
     if (kind == KindCount) continue;
     const TLayout& layout = Layouts()[kind];
+    const std::size_t given = columns.size() - 1;
+    if (given < static_cast<std::size_t>(layout.Columns)) {
+      note(shortLines, i + 1, layout.Keyword, given, layout.Columns);
+    } else if (std::any_of(columns.begin() + 1 + layout.Columns, columns.end(),
+                           [](const std::string& c) { return !TrimBlankView(c).empty(); })) {
+      note(longLines, i + 1, layout.Keyword, given, layout.Columns);
+    }
     TRecord record;
     record.Line = i + 1;
     record.Kind = static_cast<TKind>(kind);
@@ -192,6 +213,14 @@ bool TModel::Load(TFileStringList& lines, IKyLogSink* log, std::string& errorTex
         }
     lists_[kind].push_back(std::move(record));
   }
+  const auto report = [&](const TColumnCount& count, const std::string& what) {
+    if (count.Records == 0) return;
+    LogFormatLine(log, "  Warning: " + std::to_string(count.Records) + (count.Records == 1 ? " record" : " records") +
+                           " of " + lines.FileName() + (count.Records == 1 ? " holds " : " hold ") + what +
+                           " (first: " + count.First + ").");
+  };
+  report(shortLines, "fewer columns than its kind has; the missing ones are taken as blank");
+  report(longLines, "text past its kind's columns; it is ignored");
   for (std::size_t kind = 0; kind < KindCount; ++kind) {
     if (!Numbered(static_cast<TKind>(kind))) continue;
     std::vector<TRecord>& list = lists_[kind];

@@ -60,7 +60,7 @@ TBranchRecord ParseBranch(const TEPCReadContext& c, const TEPCRecord& r) {
   for (int k = 0; k < 4; ++k) b.Ratings[static_cast<std::size_t>(k)] = c.Real(r, 14 + k, 0);
   b.ALoss = c.Real(r, 18, 0);
   b.Length = c.Real(r, 19, 0);
-  b.Area = c.Int(r, 20, 0);
+  b.Area = c.NonNegativeInt(r, 20, 0);
   b.Magnetizing = c.Real(r, 22, 0);
   b.TapFrom = c.Real(r, 23, 0);
   b.TapTo = c.Real(r, 24, 0);

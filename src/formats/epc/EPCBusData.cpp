@@ -62,15 +62,15 @@ void ReadBusRecord(TEPCReadContext& c, const TEPCRecord& r, std::int32_t number)
   if (vsched == 0) vsched = 1;
   const double volt = c.Real(r, 6, 1);
   const double angle = c.Real(r, 7, 0);
-  const std::int32_t area = c.Int(r, 8, 1);
-  const std::int32_t zone = c.Int(r, 9, 1);
+  const std::int32_t area = c.NonNegativeInt(r, 8, 1);
+  const std::int32_t zone = c.NonNegativeInt(r, 9, 1);
   const double vmax = c.Real(r, 10, 1.1);
   const double vmin = c.Real(r, 11, 0.9);
   const std::string dateIn = c.Text(r, 12, 8);
   const std::string dateOut = c.Text(r, 13, 8);
   const std::int32_t pid = c.Int(r, 14, 0);
   const std::int32_t level = c.Int(r, 15, 0);
-  const std::int32_t owner = c.Int(r, 16, 1);
+  const std::int32_t owner = c.NonNegativeInt(r, 16, 1);
   const std::int32_t status = withIsland ? c.Int(r, 17, 0) : 0;
   const double latitude = withIsland ? c.Real(r, 18, 0) : 0;
   const double longitude = withIsland ? c.Real(r, 19, 0) : 0;

@@ -119,6 +119,8 @@ class TEPCReadContext {
   // A record's numbers by position: the default when absent; a token that is no number
   // throws TEPCNumberFailure (the section loop stops the read with it).
   std::int32_t Int(const TEPCRecord& r, int i, std::int32_t def) const;
+  // A number field that holds no negative number (an area, zone or owner number).
+  std::int32_t NonNegativeInt(const TEPCRecord& r, int i, std::int32_t def) const;
   double Real(const TEPCRecord& r, int i, double def) const;
   TEPCNumberFailure NumberFailure(const TEPCRecord& r, int i) const;
   // Stops the read (Abort) with the failure; the first one is kept.

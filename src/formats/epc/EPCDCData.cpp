@@ -185,14 +185,14 @@ void ReadEPCDCBusData(TEPCReadContext& c, std::string& keyword) {
     const std::int32_t type = c.Int(r, 4, 1);
     b.BusType = Byte(type);
     b.FlaggedForDelete = type == -4;
-    b.Area = c.Int(r, 5, 0);
-    b.Zone = c.Int(r, 6, 0);
+    b.Area = c.NonNegativeInt(r, 5, 0);
+    b.Zone = c.NonNegativeInt(r, 6, 0);
     b.VSched = F(c, r, 7);
     b.DCVolt = F(c, r, 8);
     b.DateIn = Date(c, r, 9, KyGEDefaultDateIn);
     b.DateOut = Date(c, r, 10, KyGEDefaultDateOut);
     b.ProjectID = c.Int(r, 11, 0);
-    b.Owner = c.Int(r, 12, 0);
+    b.Owner = c.NonNegativeInt(r, 12, 0);
     auto& list = Lists(c).Buses;
     if (!list) list.emplace();
     list->push_back(std::move(b));
@@ -213,8 +213,8 @@ void ReadEPCDCLineData(TEPCReadContext& c, std::string& keyword) {
                                 TEPCReadContext::Text("KYS_Log_Branchfrombustobushasstatusofbypassedbut:4") +
                                 UTF8ToWide(l.Circuit);
     l.Status = Byte(CheckEPCStatus(c, what, c.Int(r, 9, 1), false, l.FlaggedForDelete));
-    l.Area = c.Int(r, 10, 0);
-    l.Zone = c.Int(r, 11, 0);
+    l.Area = c.NonNegativeInt(r, 10, 0);
+    l.Zone = c.NonNegativeInt(r, 11, 0);
     l.Resistance = F(c, r, 12);
     l.Reactance = F(c, r, 13);
     l.Capacitance = F(c, r, 14);

@@ -55,8 +55,8 @@ TGenRecord ParseGen(const TEPCReadContext& c, const TEPCRecord& r) {
   g.RegBus = c.Int(r, 7, g.Bus);
   g.Prf = c.Real(r, 10, 0);
   g.Qrf = c.Real(r, 11, 0);
-  g.Area = c.Int(r, 12, 0);
-  g.Zone = c.Int(r, 13, 0);
+  g.Area = c.NonNegativeInt(r, 12, 0);
+  g.Zone = c.NonNegativeInt(r, 13, 0);
   g.PGen = c.Real(r, 14, 0);
   g.PMax = c.Real(r, 15, 0);
   g.PMin = c.Real(r, 16, 0);

@@ -260,7 +260,7 @@ void ReadEPCOwnerData(TEPCReadContext& c, std::string& keyword) {
     ge.NetMvarActual = static_cast<float>(c.Real(r, 5, 0));
     ge.NetMWScheduled = static_cast<float>(c.Real(r, 6, 0));
     ge.NetMvarScheduled = static_cast<float>(c.Real(r, 7, 0));
-    ge.Area = c.Int(r, 8, 0);
+    ge.Area = c.NonNegativeInt(r, 8, 0);
   });
 }
 

@@ -99,13 +99,13 @@ void ReadLoadRecord(TEPCReadContext& c, const TEPCRecord& r) {
   const std::int32_t statusRead = c.Int(r, 6, 1);
   std::array<double, 6> values{};
   for (int k = 0; k < 6; ++k) values[static_cast<std::size_t>(k)] = c.Real(r, 7 + k, 0) / c.SBase;
-  std::int32_t area = c.Int(r, 13, 0);
-  const std::int32_t zone = c.Int(r, 14, 0);
+  std::int32_t area = c.NonNegativeInt(r, 13, 0);
+  const std::int32_t zone = c.NonNegativeInt(r, 14, 0);
   const std::string dateIn = c.Text(r, 15, 8);
   const std::string dateOut = c.Text(r, 16, 8);
   const std::int32_t project = c.Int(r, 17, 0);
   const std::int32_t normal = c.Int(r, 18, 0);
-  const std::int32_t owner = c.Int(r, 19, 0);
+  const std::int32_t owner = c.NonNegativeInt(r, 19, 0);
   if (c.Options.FilterOn && !c.MeetsFilter(area, zone, owner)) return;
   TBus* bus = byName ? FindEPCBusByNameAndKV(c.Case, name, kv) : c.Case.GetBusByNumber(number);
   if (!bus) return;

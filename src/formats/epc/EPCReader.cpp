@@ -178,6 +178,14 @@ std::int32_t TEPCReadContext::Int(const TEPCRecord& r, int i, std::int32_t def) 
   throw NumberFailure(r, i);
 }
 
+std::int32_t TEPCReadContext::NonNegativeInt(const TEPCRecord& r, int i, std::int32_t def) const {
+  if (!r.Has(i) || IsBlankFieldText(EPCUnquote(r[i]))) return def;
+  if (const std::optional<std::int32_t> value = GatedIntText(r[i], KyNonNegativeWholeRange)) return *value;
+  const TFieldPlace place{"", 0, Section, FieldPositionName(i)};
+  const std::string refusal = FieldNumberRefusal(r[i], KyNonNegativeWholeRange, place);
+  throw TEPCNumberFailure{r.Line, refusal.empty() ? RefusedNumberText(place, r[i]) : refusal};
+}
+
 double TEPCReadContext::Real(const TEPCRecord& r, int i, double def) const {
   if (!r.Has(i) || IsBlankFieldText(EPCUnquote(r[i]))) return def;
   if (const std::optional<double> value = EPCReal(r[i])) return *value;

@@ -93,8 +93,8 @@ void ReadShuntRecord(TEPCReadContext& c, const TEPCRecord& r) {
   s.LongID = c.Text(r, 9, 8);
   if (!s.LongID.empty() && s.LongID[0] == '!') s.LongID = std::string(8, ' ');
   s.Status = c.Int(r, 11, 1);
-  s.Area = c.Int(r, 12, 0);
-  s.Zone = c.Int(r, 13, 0);
+  s.Area = c.NonNegativeInt(r, 12, 0);
+  s.Zone = c.NonNegativeInt(r, 13, 0);
   s.G = c.Real(r, 14, 0);
   s.B = c.Real(r, 15, 0);
   s.DateIn = c.Text(r, 16, 8);

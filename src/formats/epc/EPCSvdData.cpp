@@ -29,8 +29,8 @@ void ReadSvdRecord(TEPCReadContext& c, const TEPCRecord& r) {
   std::int32_t statusRead = c.Int(r, 6, 1);
   const std::int32_t typeRead = c.Int(r, 7, 0);
   const std::int32_t regNumber = c.Int(r, 8, 0);
-  const std::int32_t area = c.Int(r, 11, 0);
-  const std::int32_t zone = c.Int(r, 12, 0);
+  const std::int32_t area = c.NonNegativeInt(r, 11, 0);
+  const std::int32_t zone = c.NonNegativeInt(r, 12, 0);
   const double g = c.Real(r, 13, 0);
   const double b = c.Real(r, 14, 0);
   const double minC = c.Real(r, 15, 0);

@@ -206,6 +206,8 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
   bool ok = false;
   const TDedicated* dedicated = nullptr;
   const TTSModelClass* cls = nullptr;
+  // The name of the field each value token went to, for a refusal.
+  std::vector<std::string> names(tokens.size());
   if (!FindDYRModel(ps, modelName, dedicated, cls)) {
     if (unknown) {
       *unknown = true;
@@ -221,13 +223,13 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
       ok = true;
     }
   } else if (cls->Attachment() == TTSAttachment::Gen) {
-    record = TTSGenObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
+    record = TTSGenObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version, &names);
     if (record && ok) {
       record->SetGEForm(0);
       list = ps.GetTSModelListOf(record->GetOwner(), *cls);
     }
   } else if (IsLoadModelClass(*cls)) {
-    record = TTSLoadModelObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
+    record = TTSLoadModelObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version, &names);
     if (record && ok) list = ps.GetTSModelListOf(record->GetOwner(), *cls);
   } else {
     // DC line models have no DYR form this program reads: say so instead of dropping them.
@@ -242,7 +244,7 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
       if (TSTextTokenReal(tokens, p, value) || WholeTextToInt(TrimBlankView(tokens[p])).has_value()) continue;
       std::string problem = FieldNumberProblem(tokens[p], KyRealFieldRange);
       if (problem.empty()) problem = "is refused";
-      return refuse(FieldPositionName(static_cast<int>(p)) + ": \"" + PrintableFieldText(tokens[p]) + "\" " + problem +
+      return refuse(FieldPositionName(static_cast<int>(p), names[p]) + ": \"" + PrintableFieldText(tokens[p]) + "\" " + problem +
                     "; the record was not read.");
     }
     const std::size_t assumed = message.find(" Zero was assumed");

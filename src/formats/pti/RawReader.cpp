@@ -195,9 +195,13 @@ class TRawReader {
     Need(r, i, what);
     return Real(r, i, def, what, range);
   }
+  // A whole-number field the gate refuses: no number, a fraction, or beyond 32 bits ("is
+  // out of range", as every reader says it).
   TRawFailure NotANumber(const TRawRecord& r, int i, const char* what) const {
     const TFieldPlace place{lines_.FileName(), r.Line, r.Kind, FieldPositionName(i, what ? what : "")};
-    return TRawFailure{r.Line, NotANumberText(place, r.Fields[static_cast<std::size_t>(i)]), true};
+    const std::string& text = r.Fields[static_cast<std::size_t>(i)];
+    const std::string refusal = FieldNumberRefusal(text, KyWholeFieldRange, place);
+    return TRawFailure{r.Line, refusal.empty() ? NotANumberText(place, text) : refusal, true};
   }
   TRawFailure Refused(const TRawRecord& r, int i, const char* what, const TFieldRange& range) const {
     const TFieldPlace place{lines_.FileName(), r.Line, r.Kind, FieldPositionName(i, what ? what : "")};

@@ -450,6 +450,10 @@ int TBus::GetFieldTypeKind(std::uint16_t fieldType) const {
   }
 }
 
+bool TBus::PassesOverRefusedFileValue(std::uint16_t fieldType, int location) const {
+  return fieldType == BusNomVolt || fieldType == HubNum || TPSElement::PassesOverRefusedFileValue(fieldType, location);
+}
+
 bool TBus::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
   switch (fieldType) {
     case BusLongName: case SubNum: case qvBusMinVolt: case qvBusMaxVolt: case qvBusStepSize:

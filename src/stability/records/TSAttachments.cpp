@@ -85,24 +85,28 @@ std::string TSCardColumns(const std::string& card, int start, int width) {
 
 std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width) {
   const std::string text(TrimBlankView(TSCardColumns(card, start, width)));
-  if (text.empty() || WholeTextToReal(text)) return {};
+  if (text.empty()) return {};
+  // The gate of every value from outside: a number, finite and within a real field's range.
+  const std::string problem = FieldNumberProblem(text, KyRealFieldRange);
+  if (problem.empty()) return {};
   return "the " + cardName + " card's columns " + std::to_string(start) + "-" + std::to_string(start + width - 1) +
-         " hold \"" + text + "\", which is no number";
+         " hold \"" + PrintableFieldText(text) + "\", which " +
+         (problem == "is not a number" ? std::string("is no number") : problem);
 }
 
 double TSCardNumber(const std::string& card, int start, int width, int decimals) {
   const std::string text = TSCardColumns(card, start, width);
   const std::string_view t = TrimBlankView(text);
-  const std::optional<double> value = WholeTextToReal(t);
-  if (!value || !std::isfinite(*value)) return 0;
+  const std::optional<double> value = GatedRealText(t);
+  if (!value) return 0;
   if (decimals > 0 && t.find('.') == std::string_view::npos) return *value / std::pow(10.0, decimals);
   return *value;
 }
 
 double TSCardNumberDef(const std::string& card, int start, int width, double def) {
   const std::string text = TSCardColumns(card, start, width);
-  const std::optional<double> value = WholeTextToReal(TrimBlankView(text));
-  return value && std::isfinite(*value) ? *value : def;
+  const std::optional<double> value = GatedRealText(TrimBlankView(text));
+  return value ? *value : def;
 }
 
 std::string TSCardNumberText(int width, double value) { return FormatRealFitWidthDot(width, false, true, value); }
@@ -162,12 +166,16 @@ int LastTextRecordParameter(const TTSModelClass& cls) {
 // The values of a text record from position P on into the record: the integers, then the
 // floating-point values up to the class's fewest; failed tokens leave 0 and are listed.
 void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& tokens,
-                    std::size_t p, std::string& errors) {
+                    std::size_t p, std::string& errors, std::vector<std::string>* names) {
   const TTSModelClass& cls = record.ModelClass();
   const int ni = cls.NumberOfIntegerParameters();
+  const auto name = [&](std::size_t token, int index) {
+    if (names && token < names->size()) (*names)[token] = cls.ParameterName(index);
+  };
   for (int i = 1; i <= ni; ++i) {
     if (cls.IsParameterSkippedInTextRecord(i)) continue;
     ++p;
+    name(p, i);
     std::int32_t value = 0;
     if (!TokenInteger(tokens, p, value)) errors += TSTextTokenError(tokens, p);
     record.SetParameterValue(i, value);
@@ -176,6 +184,7 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
     if (cls.IsParameterSkippedInTextRecord(i)) continue;
     ++p;
     if (p >= tokens.size()) continue;
+    name(p, i);
     double value = 0;
     if (!TSTextTokenReal(tokens, p, value)) {
       errors += TSTextTokenError(tokens, p);
@@ -695,7 +704,7 @@ bool TTSGenObject::PutDataText(std::uint16_t t, const std::string& value,
 
 std::unique_ptr<TTSGenericObject> TTSGenObject::CreateFromTextRecord(
     const TTSModelClass& cls, TPowerSystem& ps, bool& ok, std::string& message,
-    const std::vector<std::string>& tokens, int version) {
+    const std::vector<std::string>& tokens, int version, std::vector<std::string>* names) {
   ok = false;
   TGen* gen = nullptr;
   if (!CheckGenTextRecord(ps, &cls, version, message, gen, cls.NumberOfKeyFields(),
@@ -708,6 +717,7 @@ std::unique_ptr<TTSGenericObject> TTSGenObject::CreateFromTextRecord(
   if (cls.CanHaveSecondKyObjectClass()) {
     std::int32_t second = 0;
     if (!TokenInteger(tokens, 3, second)) errors += TSTextTokenError(tokens, 3);
+    if (names && names->size() > 3) (*names)[3] = "second bus";
     record->SetSecondBusNumber(second);
     if (cls.SecondElementIsBusDevice()) {
       record->SetSecondID(tokens.size() > 4 ? TrimCopy(tokens[4]) : std::string());
@@ -716,7 +726,7 @@ std::unique_ptr<TTSGenericObject> TTSGenObject::CreateFromTextRecord(
       p = 3;
     }
   }
-  ReadTextValues(*record, tokens, p, errors);
+  ReadTextValues(*record, tokens, p, errors, names);
   message = TSTextValuesMessage(errors);
   ok = true;
   return record;
@@ -911,7 +921,7 @@ void TTSLoadModelObject::WriteExtraObjectsToText(std::string&, const std::string
 
 std::unique_ptr<TTSGenericObject> TTSLoadModelObject::CreateFromTextRecord(
     const TTSModelClass& cls, TPowerSystem& ps, bool& ok, std::string& message,
-    const std::vector<std::string>& tokens, int version) {
+    const std::vector<std::string>& tokens, int version, std::vector<std::string>* names) {
   ok = false;
   TKyObject* element = nullptr;
   if (!CheckLoadTextRecord(ps, &cls, version, message, element, cls.NumberOfKeyFields(),
@@ -923,7 +933,7 @@ std::unique_ptr<TTSGenericObject> TTSLoadModelObject::CreateFromTextRecord(
   std::string extra;
   const int last = load->ReadExtraObjectsFromText(ps, version, extra, tokens);
   std::string errors;
-  ReadTextValues(*record, tokens, static_cast<std::size_t>(std::max(last, 2)), errors);
+  ReadTextValues(*record, tokens, static_cast<std::size_t>(std::max(last, 2)), errors, names);
   message = TSTextValuesMessage(errors);
   if (!extra.empty()) message = message.empty() ? extra : extra + " " + message;
   ok = true;

@@ -147,10 +147,11 @@ class TTSGenObject : public TTSBusShuntObject {
   // A record of the class for the generator of a dynamics text record (version 30): tokens
   // 0 bus, 1 model, 2 ID, then the second element when the model has one, the integers and
   // the floating-point values. Null with the message when the check fails; a record with a
-  // message when some value did not read (it is then 0).
+  // message when some value did not read (it is then 0). With Names, each token read as a
+  // value gets the name of the field it went to (the vector as long as the tokens).
   static std::unique_ptr<TTSGenericObject> CreateFromTextRecord(
       const TTSModelClass& cls, TPowerSystem& ps, bool& ok, std::string& message,
-      const std::vector<std::string>& tokens, int version);
+      const std::vector<std::string>& tokens, int version, std::vector<std::string>* names = nullptr);
   // The record as a dynamics text record (versions above 29); empty when the generator is
   // missing or the version is older.
   std::string TextRecord(int version) const;
@@ -208,9 +209,10 @@ class TTSLoadModelObject : public TTSGenericObject {
   static bool ReadOwnerPart(TKyStream& stream, int version, TPowerSystem& ps,
                             TKyObject*& owner, bool& found, std::string& errorText);
 
+  // The same for the load, bus, area, zone or system of a load model's text record.
   static std::unique_ptr<TTSGenericObject> CreateFromTextRecord(
       const TTSModelClass& cls, TPowerSystem& ps, bool& ok, std::string& message,
-      const std::vector<std::string>& tokens, int version);
+      const std::vector<std::string>& tokens, int version, std::vector<std::string>* names = nullptr);
   std::string TextRecord(int version) const;
 
   bool WriteTxStreamRecord(TKyStream& stream, int version) const override;

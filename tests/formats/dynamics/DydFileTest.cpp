@@ -79,17 +79,16 @@ TEST_F(DydFileTest, FixtureReadsEveryRecordFormWithItsLogLines) {
       "Generator Record's MVABase.  Generator MVABase will be changed from 100.0000 to 150.0000",
       "Info: GENROU Machine Model at Generator 1 BUS 1 345 1 omitted parameters. Assumed values are [Ra=0.0000 (gen's "
       "ZR)]",
-      "Error for Exciter EXDC2_GE at Generator 1 BUS 1 345 1, incorrect numeric values for the following elements: "
-      "[Entry#12=abc]. Zero was assumed for such values.",
-      "Error: for Machine Model GENCLS at Generator 3 BUS 3 345 1, There are not enough parameters, 6 required",
+      "Error: test.dyd, line 12: EXDC2_GE record, field 13 (Vrmax): \"abc\" is not a number. The record was not read.",
+      "Error: test.dyd, line 17: GENCLS record for Generator 3 BUS 3 345 1: there are not enough parameters, 6 "
+      "required, 5 given. The record was not read.",
       "Info: SEXS_GE Exciter at Generator 3 BUS 3 345 1 omitted parameters. Assumed values are [kc=0] [tc=0] "
       "[efdmin=-5] [efdmax=5] [tr=0]",
       "Warning: for Stabilizer IEEEST at Generator 2 BUS 2 345 1, more than 20 parameters specified in model. "
       "Skipping entries: 0.0 1.5 ",
-      "Error for Governor TGOV1 at Generator 3 BUS 3 345 1, incorrect numeric values for the following elements: "
-      "[Entry#8=\xE2\x80\x93" "0.5 (invalid DASH)] [Entry#10=\xE2\x80\x93" "0.3 (invalid DASH)]. Zero was assumed "
-      "for such values.",
-      "Error: ForVMETR, invalid bus number \"x\" was entered. Model ignored.",
+      "Error: test.dyd, line 24: TGOV1 record, field 9 (T1): \"\xE2\x80\x93" "0.5\" begins with an en dash where a "
+      "minus sign belongs; it is not a number. The record was not read.",
+      "Error: test.dyd, line 31: VMETR record, field 2 (bus number): \"x\" is not a number. The record was not read.",
       "Warning: Reading BLWSCC device for bus 5 and id 1: More than 11 parameters specified in model.  Only reading "
       "first 11 parameters.",
       "Error: Unsupported Model. XYZMOD 1 2 3 4 5 6 7 8 9 10 11 etc...",
@@ -104,7 +103,7 @@ TEST_F(DydFileTest, FixtureReadsEveryRecordFormWithItsLogLines) {
   EXPECT_EQ(ps.GetGenByBusAndID(2, "1")->GetMVABase(), 100.0F);
   EXPECT_EQ(Model(ps, 1, "TGOV1")->GetParameterValue(8), 80.0);
   EXPECT_EQ(Model(ps, 2, "TGOV1")->GetParameterValue(8), 100.0);
-  // The values in GE order; a value that does not read is 0.
+  // The values in GE order.
   const TTSGenericObject* rou = Model(ps, 1, "GENROU");
   ASSERT_NE(rou, nullptr);
   EXPECT_FLOAT_EQ(static_cast<float>(rou->GetParameterValueByGEIndex(1)), 6.5F);
@@ -112,9 +111,12 @@ TEST_F(DydFileTest, FixtureReadsEveryRecordFormWithItsLogLines) {
   EXPECT_FLOAT_EQ(static_cast<float>(rou->GetParameterValueByGEIndex(14)), 0.4F);
   const TTSGenericObject* exdc2 = Model(ps, 1, "EXDC2_GE");
   ASSERT_NE(exdc2, nullptr);
-  EXPECT_EQ(exdc2->GetParameterValueByGEIndex(6), 0.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(exdc2->GetParameterValueByGEIndex(6)), 0.3F);
   EXPECT_FLOAT_EQ(static_cast<float>(exdc2->GetParameterValueByGEIndex(7)), 0.8F);
   EXPECT_EQ(Model(ps, 1, "EXDC2_PTI"), nullptr);
+  // A record with a value that is no number is not read: nothing of it is made.
+  EXPECT_EQ(Model(ps, 2, "EXDC2_GE"), nullptr);
+  EXPECT_EQ(Model(ps, 3, "TGOV1"), nullptr);
   EXPECT_EQ(Model(ps, 3, "GENCLS"), nullptr);
   EXPECT_NE(Model(ps, 3, "SEXS_GE"), nullptr);
   EXPECT_FLOAT_EQ(static_cast<float>(Model(ps, 1, "IEEEST")->GetParameterValueByGEIndex(20)), 0.0F);

@@ -1,5 +1,6 @@
 // A GE dynamic data file with every record form once, for the 9-bus case (generators at
-// buses 1 to 3, loads at 5, 7 and 9): the reader's tests and the import tests read it.
+// buses 1 to 3, loads at 5, 7 and 9): the reader's tests and the import tests read it. Its
+// records with values that are no numbers (lines 12, 24 and 31) are refused.
 #pragma once
 
 #include <string>
@@ -16,8 +17,10 @@ inline const std::string kDydFixture =
     "  0.25 0.2 0.1 0.4\n"
     "# 100.005 is within the tolerance: silent\n"
     "'GENROU' 2 \"BUS 2\" 345 \"1\" : #9 mva=100.005 6.5 0.06 0.2 0.05 4.0 0 1.8 1.75 0.3 0.55 0.25 0.2 0.1 0.4 0.01 0 0\n"
-    "# EXDC2 is the GE variant; abc at entry 12\n"
-    "EXDC2 1 \"BUS 1\" 345 \"1\" : #9 0 0.05 1 0.1 0.2 abc 0.8 -0.8 1.0 0.5 0.04 1.0 0.1 0.3 3.0 4.0\n"
+    "# EXDC2 is the GE variant\n"
+    "EXDC2 1 \"BUS 1\" 345 \"1\" : #9 0 0.05 1 0.1 0.2 0.3 0.8 -0.8 1.0 0.5 0.04 1.0 0.1 0.3 3.0 4.0\n"
+    "# abc at entry 12: the record is refused whole\n"
+    "EXDC2 2 \"BUS 2\" 345 \"1\" : #9 0 0.05 1 0.1 0.2 abc 0.8 -0.8 1.0 0.5 0.04 1.0 0.1 0.3 3.0 4.0\n"
     "# mwcap= sets the capacity; without it the generator's MVA base\n"
     "TGOV1 1 \"BUS 1\" 345 \"1\" : #9 mwcap=80 0.05 0.5 1.05 0.3 1.0 0 0\n"
     "TGOV1 2 \"BUS 2\" 345 \"1\" : #9 0.05 0.5 1.05 0.3 1.0 0 0\n"

@@ -13,6 +13,7 @@
 #include "formats/DamagedText.h"
 #include "support/GarbledFields.h"
 #include "formats/ems/EMSModel.h"
+#include "formats/ems/EMSModelFixture.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/branches/XFCorrection.h"
 #include "objects/CustomFieldDescriptions.h"
@@ -24,108 +25,16 @@
 namespace ky {
 namespace ems_model_test {
 
-std::vector<std::string> Model() {
-  std::vector<std::string> lines = {
-      "NTITLE,'Two stations'",
-      "ITEMS,'ignored'",
-      "TAB,1,'TT',0",
-      "TABPT,1,0,0",
-      "TABPT,2,100,0",
-      "TABVAL,1,-40,60",
-      "TABVAL,2,-30,50",
-      "AREA,1,'A1',100",
-      "AREA,2,'A2',-30",
-      "AREA,3,'A3',-50",
-      "DV,1,'D1',1,1",
-      "DV,2,'D2',2,1",
-      "CO,1,'C1',0",
-      "ST,1,'ALPHA',1",
-      "ST,2,'BETA',2",
-      "TR,1,1,2,10",
-      "TR,2,1,2,20",
-      "TR,3,3,3,5",
-      "MONGRP,1,'G1',T",
-      "MONGRP,2,'G2',F",
-      "MONGRP,3,'G3',T",
-      "MONGRP,4,'',T",
-      "MNL,1,1,0,1",
-      "MNL,2,2,0,4",
-      "VLIM,1,'V1',1.1,0.9,1.2,0.8",
-      "VLIM,2,'V2',1.1,0.9,1.2,0.8",
-      "VLIM,3,'V3',1.1,0.9,1.2,0.8",
-      "VLIM,4,'V4',1.05,0.95,,0.8",
-      "KV,1,'k',1,1,2",
-      "KV,2,'k',1,2,0",
-      "KV,3,'k',2,3,0",
-      "VL,1,500",
-      "VL,2,230",
-      "VL,3,13.8",
-      "BS,1,1.02,0,-5",
-      "BS,2,1.0,0,0",
-      "ND,1,'N1',1,1,1",
-      "ND,2,'N2',1,1,0",
-      "ND,3,'N3',2,1,0",
-      "ND,4,'N4',2,1,0",
-      "nd,5,'A,B',3,2,0",
-      "UN,1,'U1',x,1,3, T,t,T,-50,10,0,50,80,100,1.01,1,0,1.5",
-      "LDAREA,1,'LA1',x,0",
-      "LDAREA,2,'LA2',x,1",
-      "LD,1,'L1',3,F,40,10,x,0.5,x,2",
-      "CP,1,'CP1',4,0,30,F,0,0,T",
-      "AUX,1,'AX1',4,F,5,1",
-      "DCCNV,1,'DC1',2,1,4,F",
-      "LINE,1,'L12'",
-      "LN,1,1,2,1,2,1,1,10,0.1,F,1,'S1'",
-      "LN,2,1,2,3,4,0,1,10,0.1,F,1,'S2'",
-      "LN,3,1,2,5,6,0,1,10,0.1,F,1,'S3'",
-      "LN2,1,x,1,T,50,5",
-      "LN2,2,x,1,F,-50,-5",
-      "LN2,3,x,2,T,0,0",
-      "LN2,4,x,2,F,0,0",
-      "LN2,5,x,3,T,0,0",
-      "LN2,6,x,3,F,0,0",
-      "LNLIM,1,100,120,140,0",
-      "LNLIM,2,200,220,240,1",
-      "CBTYP,1,'cb-sf6'",
-      "CBTYP,2,'Disc'",
-      "CB,1,'B1',x,1,2,F,F,0,0,1",
-      "CB,2,'B2',x,3,4,F,T,0,0,2",
-      "PS,1,5,2,100,10,T,x,-30,30",
-      "TAPTY,1,1,17,33,0.00625,0,1,0",
-      "TAPTY,2,1,17,33,1.5,1,0,0",
-      "XFLIM,1,100,110,120,1",
-      "XFLIM,2,200,210,220,2",
-      "XF2,1,x,1,T,10,1",
-      "XF2,2,x,1,F,-10,-1",
-      "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
-      "XF,2,'T2',x,3,5,0,4,F,1.0,0.01,0.1,5,0,0,0.00625,x,230,13.8,0,1,1,T,0,x,0,1,0,0",
-      "ZBLIM,1,50,60,70,1",
-      "ZBR2,1,x,1,T,0,0",
-      "ZBR2,2,x,1,F,0,0",
-      "LNSEG,1,1,T",
-      "XFSEG,1,1,T",
-      "ZBRSEG,1,1,F",
-      "INTRFC,1,'IF1',0,0,0,1,300",
-      "INTRFC,2,'IF2',1,1,1,0,100",
-  };
-  for (int k = 1; k <= 12; ++k)
-    lines.push_back("ZBR," + std::to_string(k) + ",4,5," + (k == 1 ? "1,1,F,1,2" : "0,0,F,0,0") + ",'Z" + std::to_string(k) + "'");
-  return lines;
-}
-
-std::string Text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
+using test::EMSModelLines;
+using test::EMSModelText;
 
 // The model with the line that starts with Start replaced.
 std::string Broken(const std::string& start, const std::string& line) {
-  std::vector<std::string> lines = Model();
+  std::vector<std::string> lines = EMSModelLines();
   for (std::string& l : lines)
     if (l.rfind(start, 0) == 0) {
       l = line;
-      return Text(lines);
+      return EMSModelText(lines);
     }
   ADD_FAILURE() << "no line " << start;
   return {};
@@ -186,7 +95,7 @@ TEST_F(EMSModelTest, ColumnsQuotesAndFlags) {
 TEST_F(EMSModelTest, TheModelBecomesTheCase) {
   TOPFSystem ps("EMS");
   std::string error;
-  ASSERT_TRUE(Read(Text(Model()), ps, error)) << error;
+  ASSERT_TRUE(Read(EMSModelText(EMSModelLines()), ps, error)) << error;
   TBus* n1 = Node(ps, "N1");
   TBus* n2 = Node(ps, "N2");
   TBus* n3 = Node(ps, "N3");
@@ -313,7 +222,7 @@ TEST_F(EMSModelTest, EachBrokenPointerIsLoggedWordForWord) {
 // A gap in the numbers of a kind would shift every later pointer: records are found by their
 // numbers, and the gap is reported with its line.
 TEST_F(EMSModelTest, AGapInTheNumbersIsReportedAndShiftsNothing) {
-  std::vector<std::string> lines = Model();
+  std::vector<std::string> lines = EMSModelLines();
   for (std::string& line : lines)
     if (line.rfind("CBTYP,1,", 0) == 0) line = "CBTYP,7,'spare'";
   lines.push_back("CBTYP,1,'cb-sf6'");
@@ -323,7 +232,7 @@ TEST_F(EMSModelTest, AGapInTheNumbersIsReportedAndShiftsNothing) {
   lines.push_back("TR,4,7,1,10");
   TOPFSystem ps("EMS");
   std::string error;
-  ASSERT_TRUE(Read(Text(lines), ps, error)) << error;
+  ASSERT_TRUE(Read(EMSModelText(lines), ps, error)) << error;
   EXPECT_TRUE(Logged("  Warning: CBTYP record 7 (model.csv, line "));
   ASSERT_NE(ps.GetAreaByNumber(7), nullptr);
   EXPECT_NE(ps.GetAreaByNumber(7)->FindStudyTransaction(ps.GetAreaByNumber(1), "1"), nullptr);
@@ -339,7 +248,7 @@ TEST_F(EMSModelTest, BadInputFailsWithTheFileAndLine) {
   EXPECT_FALSE(Read(Broken("INTRFC,2", "INTRFC,2,'IF2',one,1,1,0,100"), ps, error));
   EXPECT_EQ(error.rfind("model.csv, line ", 0), 0U) << error;
   EXPECT_EQ(ps.BusCount(), 0);
-  const std::string sample = Text(Model());
+  const std::string sample = EMSModelText(EMSModelLines());
   std::mt19937 random(63);
   for (int copy = 0; copy < 300; ++copy) {
     TOPFSystem damaged("EMS");
@@ -371,7 +280,7 @@ TEST_F(EMSModelTest, AColumnThatIsNoNumberFailsTheRead) {
   for (const auto& row : rows) {
     const std::string& garbage = test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
     int line = 0;
-    const std::string text = test::GarbleField(Text(Model()), row.Line, row.Field, garbage, line);
+    const std::string text = test::GarbleField(EMSModelText(EMSModelLines()), row.Line, row.Field, garbage, line);
     SCOPED_TRACE(row.Line);
     TOPFSystem ps("EMS");
     std::string error;
@@ -383,14 +292,14 @@ TEST_F(EMSModelTest, AColumnThatIsNoNumberFailsTheRead) {
 // Tap positions at the ends of the integer range: the tap limits are worked out without an
 // integer overflow (run under the undefined-behaviour sanitizer).
 TEST_F(EMSModelTest, TapPositionsAtTheIntegerRangeReadWithoutOverflow) {
-  std::vector<std::string> lines = Model();
+  std::vector<std::string> lines = EMSModelLines();
   for (std::string& line : lines) {
     if (line.rfind("TAPTY,1,", 0) == 0) line = "TAPTY,1,-2147483647,-1,2147483647,0.00625,0,1,0";
     if (line.rfind("TAPTY,2,", 0) == 0) line = "TAPTY,2,2147483647,-2,2147483647,1.5,1,0,0";
   }
   TOPFSystem ps("EMS");
   std::string error;
-  ASSERT_TRUE(Read(Text(lines), ps, error)) << error;
+  ASSERT_TRUE(Read(EMSModelText(lines), ps, error)) << error;
   EXPECT_EQ(ps.BusCount(), 5);
 }
 
@@ -399,7 +308,7 @@ TEST_F(EMSModelTest, TapPositionsAtTheIntegerRangeReadWithoutOverflow) {
 TEST_F(EMSModelTest, TheDispatcherOpensModelsAndAFailedOpenKeepsTheCase) {
   RegisterForeignCaseFormats();
   const std::string path = test::UniqueTempPath("model.csv").string();
-  std::ofstream(path, std::ios::binary) << Text(Model());
+  std::ofstream(path, std::ios::binary) << EMSModelText(EMSModelLines());
   TCaseOpenRequest request;
   request.FileName = path;
   request.FileType = KyFileTypeEMS;

@@ -125,7 +125,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
       {"all loads at a bus", "5 'IEELBL' '*' 0 1 0 1 0 0 0 0 2 1 0 2 1 0 /\n", true, ""},
       {"load M1 retried as 1", "5 'EXTLBL' 'M1' 0.05 1.2 0.8 0.05 1.2 0.8 /\n", true, ""},
       {"a text among the values", "5 'CLODBL' '1' 25 abc 0 20 0 1 0 0 /\n", false,
-       "Error: CLODBL at bus 5 id 1, field 5: \"abc\" is not a number; the "
+       "Error: CLODBL at bus 5 id 1, field 5 (%Smotor): \"abc\" is not a number; the "
        "record was not read."},
       {"a letter inside a number", "1 'GENCLS' 1 3.5e 0 /\n", false,
        "Error: GENCLS at bus 1 id 1, field 4: \"3.5e\" is not a number; the "

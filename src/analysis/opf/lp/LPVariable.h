@@ -117,6 +117,10 @@ class TLPVariable : public TKyObject {
   // "LPVariable" (pretty name "LP Variable", path "OPF").
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  // The values shown are the tableau's (its costs those of the cost segments, which the
+  // record's SUBDATA block gives after its values): a file's value the variable does not take
+  // is passed over.
+  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location) const override;
 
   // ---- Streams ----
   // The variable record of the stream version (0..6).

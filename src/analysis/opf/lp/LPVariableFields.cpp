@@ -187,6 +187,8 @@ const TKyObjectClass& TLPVariable::StaticClass() {
 
 const TKyObjectClass& TLPVariable::Class() const { return StaticClass(); }
 
+bool TLPVariable::PassesOverRefusedFileValue(std::uint16_t, int) const { return true; }
+
 long double TLPVariable::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                     bool& valid) const {
   valid = true;
