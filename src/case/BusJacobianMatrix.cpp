@@ -150,10 +150,9 @@ std::vector<std::pair<std::int32_t, std::int32_t>> TBusJacobianMatrix::CollectCo
 std::vector<std::vector<std::int32_t>> TBusJacobianMatrix::CollectChains(
     TPowerSystem& ps, const std::vector<std::pair<std::int32_t, std::int32_t>>& couplings) const {
   std::vector<std::vector<std::int32_t>> rows(U(size_) + 1);
-  const TYBus& y = *ps.GetYBus();
   for (int i = 1; i <= size_; ++i) {
     auto& chain = rows[U(i)];
-    for (const TYBusEntry* e = y.Row(i); e; e = e->Next) chain.push_back(e->Column);
+    for (const TYBusEntry* e = ps.GetYBusRow(i); e; e = e->Next) chain.push_back(e->Column);
     std::reverse(chain.begin(), chain.end());
   }
   for (const auto& [a, b] : couplings) {

@@ -474,11 +474,4 @@ void TDCFastMonitoring::RestoreRunMonitorStatusToInitialStatus(const TSpecialMon
   }
 }
 
-double TDCFastMonitoring::LineValue(const std::vector<float>* values, const TTRLine* branch) {
-  if (!values || !branch) return 0;
-  const std::int32_t index = branch->GetLODFIndex();
-  if (index < 0 || static_cast<std::size_t>(index) >= values->size()) return 0;
-  return (*values)[static_cast<std::size_t>(index)];
-}
-
 }  // namespace ky

@@ -228,8 +228,6 @@ class TDCFastMonitoring {
   void SetRunMonitorStatus(const TSpecialMonitoringList& list, bool excludeFirst);
   void ExcludeEverythingBeingMonitored();
   void RestoreRunMonitorStatusToInitialStatus(const TSpecialMonitoringList* list);
-  // The value of a per-line vector at a branch's position (LODF index + 1; 0 without one).
-  static double LineValue(const std::vector<float>* values, const TTRLine* branch);
 
   const std::vector<std::unique_ptr<TDCFastMonLine>>& DCMonLines() const { return lines_; }
   const std::vector<std::unique_ptr<TDCFastMonInterface>>& DCMonInterfaces() const {

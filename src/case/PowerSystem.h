@@ -2084,8 +2084,9 @@ class TPowerSystem : public TKyDataModel {
   // last build (seconds since the epoch; 0 after FreeViolationList).
   TLimitViol* FirstViolation() const;
   double ViolationListBuildTime() const;
-  // True when some bus monitored for the application is below its limit set's low-voltage
-  // suspect cutoff.
+  // True when some bus monitored for the application (the purpose of a solution: 1 power
+  // flow, 2 and 3 OPF, 4 contingency analysis) is below its limit set's low-voltage suspect
+  // cutoff: the solution may be a low-voltage one.
   bool AnyBusBelowLowVoltageCutoff(int application) const;
   // Frees every record of the list and clears the build time.
   void FreeViolationList();

@@ -709,11 +709,6 @@ std::vector<std::string> TKyRegistry::GetValueNames(const std::string& key) cons
   return names;
 }
 
-bool TKyRegistry::ValueExists(const std::string& key, const std::string& name) const {
-  std::lock_guard<std::mutex> lock(impl_->Mutex);
-  return impl_->FindValue(key, name) != nullptr;
-}
-
 TKyRegDataType TKyRegistry::GetDataType(const std::string& key, const std::string& name) const {
   std::lock_guard<std::mutex> lock(impl_->Mutex);
   const Value* value = impl_->FindValue(key, name);

@@ -138,7 +138,6 @@ class TKyRegistry {
   std::string ToText() const;
 
   // ---- Inspection, for tests and diagnostics ----
-  bool ValueExists(const std::string& key, const std::string& name) const;
 
  private:
   struct Impl;

@@ -381,15 +381,6 @@ std::recursive_timed_mutex& TKyObject::Lock() {
   return *lock;  // another thread made it first
 }
 
-void* TKyObject::QueryInterface(std::string_view interfaceId) {
-  const std::string id = UpperTrim(interfaceId);
-  if (id == KyObjectLockInterfaceId) return static_cast<IKyObjectLock*>(this);
-  if (id == KyReferenceNotificationInterfaceId)
-    return static_cast<IKyReferenceNotification*>(this);
-  if (id == KyUnknownInterfaceId) return this;
-  return nullptr;
-}
-
 void TKyObject::LockAcquire() { Lock().lock(); }
 
 void TKyObject::LockRelease() { Lock().unlock(); }

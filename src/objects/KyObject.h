@@ -322,12 +322,6 @@ class IKyReferenceNotification {
   virtual void Unsubscribe(IReferenceNotificationSubscriber* subscriber) = 0;
 };
 
-// Interface identifiers an object answers.
-inline constexpr std::string_view KyObjectLockInterfaceId = "{6CDF00A2-3FE3-472C-93CB-0CB09398DBEA}";
-inline constexpr std::string_view KyReferenceNotificationInterfaceId =
-    "{9CB281E5-AF37-4F34-85B0-6288DBC036B2}";
-inline constexpr std::string_view KyUnknownInterfaceId = "{00000000-0000-0000-C000-000000000046}";
-
 class TKyObject : public TKyPersistentObject,
                   public IKyObjectLock,
                   public IKyReferenceNotification {
@@ -343,12 +337,6 @@ class TKyObject : public TKyPersistentObject,
   std::string objectName() const { return Class().objectName(); }
 
   // ---- Interfaces ----
-  // The interface for the identifier (IKyObjectLock*, IKyReferenceNotification* or the
-  // object itself for the unknown interface), or null (no such interface). Objects are
-  // not reference counted: AddRef and Release answer -1 and never free the object.
-  void* QueryInterface(std::string_view interfaceId);
-  static int AddRef() { return -1; }
-  static int Release() { return -1; }
   void LockAcquire() override;
   void LockRelease() override;
   bool LockWait(int timeoutMilliseconds) override;

@@ -359,10 +359,4 @@ bool TLimMonOptions::Toggle(std::uint16_t fieldType, int location, bool forceOn,
 
 bool TLimMonOptions::getLMS_IgnoreRadial() { return gLimMon.LMS_IgnoreRadial; }
 
-std::unique_ptr<TLimMonElementList> TLimMonOptions::ExchangeElementsToMonitor(
-    std::unique_ptr<TLimMonElementList> list) {
-  std::swap(list, elementsToMonitor_);
-  return list;
-}
-
 }  // namespace ky

@@ -198,9 +198,6 @@ class TLimMonOptions : public TApplicationOptions {
 
   // The only elements to monitor; null: all elements are monitored.
   TLimMonElementList* GetElementsToMonitor() const { return elementsToMonitor_.get(); }
-  // Puts a list (or null) in place and hands back the previous one.
-  std::unique_ptr<TLimMonElementList> ExchangeElementsToMonitor(
-      std::unique_ptr<TLimMonElementList> list);
 
  private:
   std::unique_ptr<TLimMonElementList> elementsToMonitor_;

@@ -123,13 +123,6 @@ const TRootDialogNonKyFormDefaultStyle* TRootDialogNonKyFormDefaultStyleList::Fi
   return it == styles_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> TRootDialogNonKyFormDefaultStyleList::ClassNames() const {
-  std::vector<std::string> names;
-  names.reserve(styles_.size());
-  for (const auto& entry : styles_) names.push_back(entry.first);
-  return names;
-}
-
 TRootDialogNonKyFormDefaultStyle& TRootDialogNonKyFormDefaultStyleList::Ensure(
     std::string_view className) {
   auto it = styles_.find(className);

@@ -79,8 +79,6 @@ class TRootDialogNonKyFormDefaultStyleList {
   // The style of a class, or null.
   const TRootDialogNonKyFormDefaultStyle* Find(std::string_view className) const;
   int Count() const { return static_cast<int>(styles_.size()); }
-  // Inspection, for tests and diagnostics: the class names in list order (sorted without case).
-  std::vector<std::string> ClassNames() const;
 
   // Each sets one part and marks it stored, adding a style for the class when it has none.
   // A mode other than 1 to 3 changes nothing.

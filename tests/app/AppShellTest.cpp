@@ -477,7 +477,7 @@ TEST(CaseHistoryTest, EntriesAreCappedMovedToTheHeadAndStoredWithoutPadding) {
   const std::string key = TKyRegistry::JoinKey(KyRegistryRootKey, "History");
   EXPECT_EQ(store.ReadString(key, "HF1", ""), "/CASES/C10.KYB");
   EXPECT_EQ(store.ReadInteger(key, "HCT2", -1), 2);
-  EXPECT_FALSE(store.ValueExists(key, "HF01"));
+  EXPECT_EQ(store.GetDataType(key, "HF01"), TKyRegDataType::None);
   EXPECT_EQ(store.ReadInteger(key, "HISTORYFILES", 0), 50);
   store.DeleteValue(key, "HCT2");
   store.WriteInteger(key, "MAXHISTORYFILES", 3);

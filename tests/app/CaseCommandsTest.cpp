@@ -19,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "stability/records/TSGenericObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ObjectFieldDescriptions.h"
@@ -250,6 +251,16 @@ TEST_F(CaseCommandsTest, TheRobustSolutionLogsItsOutcomeByTheModel) {
   EXPECT_EQ(RobustSolutionCommand(ps, false), 0);
   SetKyLogSink(previous);
   EXPECT_TRUE(log.Has(lowVoltage));
+  // Only the buses monitored for the power flow are suspects: with no area reporting limits,
+  // none is, however high the cutoff.
+  for (TArea* area : ps->Areas())
+    if (area) area->SetReportLimits(false);
+  test::TRecordingLog unmonitored;
+  previous = SetKyLogSink(&unmonitored);
+  EXPECT_EQ(RobustSolutionCommand(ps, false), 0);
+  SetKyLogSink(previous);
+  EXPECT_TRUE(unmonitored.Has(WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulRobustConsolPFSol"))));
+  EXPECT_FALSE(unmonitored.Has(lowVoltage));
 }
 
 }  // namespace case_commands_test

@@ -474,7 +474,7 @@ TEST_F(OptionStoreTest, SavedOptionsComeBackWithTheirTypesAndOPFValuesAreNeverWr
     if (row.SubKey == "OPF") {
       anyOPF = true;
       EXPECT_TRUE(row.ReadOnly) << row.Name;
-      EXPECT_FALSE(store.ValueExists(Key(row.SubKey), row.WriteName)) << row.Name;
+      EXPECT_EQ(store.GetDataType(Key(row.SubKey), row.WriteName), TKyRegDataType::None) << row.Name;
       continue;
     }
     if (row.ReadOnly) continue;

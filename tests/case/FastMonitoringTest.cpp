@@ -183,10 +183,6 @@ TEST_F(FastMonitoringTest, TheLinearScreeningMonitorsEachBranchOnce) {
   dc.RestoreRunMonitorStatusToInitialStatus(nullptr);
   for (const auto& l : lines) EXPECT_EQ(l->RunFlags, l->InitialFlags);
   EXPECT_EQ(dc.DCMonInterfaces().front()->RunFlags, dc.DCMonInterfaces().front()->InitialFlags);
-  std::vector<float> values(lines.size(), 0.0F);
-  values[static_cast<std::size_t>(l34_->GetLODFIndex())] = 0.5F;
-  EXPECT_EQ(TDCFastMonitoring::LineValue(&values, l34_), 0.5);
-  EXPECT_EQ(TDCFastMonitoring::LineValue(nullptr, l34_), 0.0);
 }
 
 }  // namespace fast_monitoring_test

@@ -209,7 +209,7 @@ TEST_F(PowerSystemDCTest, BusesSeeTheFlowsOfTheirDCElements) {
 
   const TDCTerminalInjection injection = GetDCTerminalInjection(*b1, false);
   EXPECT_NEAR(injection.P, pr, 1e-12);
-  EXPECT_DOUBLE_EQ(injection.dQdV, line->GetRectifierMvarDerivative());
+  EXPECT_DOUBLE_EQ(injection.dQdV, line->GetTerminalDerivatives(b1).dQdVOwn);
 
   // Disconnecting the bus opens the line; reconnecting closes it again.
   b1->DisconnectBus(nullptr);

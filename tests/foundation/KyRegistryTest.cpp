@@ -162,7 +162,7 @@ TEST(KyRegistry, DeleteKeyTakesItsSubtreeButNotSiblings) {
   EXPECT_FALSE(store.DeleteKey("A\\B"));
 
   EXPECT_TRUE(store.DeleteValue("A\\bz", "V"));
-  EXPECT_FALSE(store.ValueExists("A\\Bz", "v"));
+  EXPECT_EQ(store.GetDataType("A\\Bz", "v"), TKyRegDataType::None);
   EXPECT_TRUE(store.KeyExists("A\\Bz"));  // an emptied key stays
   EXPECT_FALSE(store.DeleteValue("A\\Bz", "v"));
 }

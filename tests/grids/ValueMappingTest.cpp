@@ -46,7 +46,12 @@ TEST(ValueMappingTest, TheStatusFieldsAreServedByTheirMappings) {
   ASSERT_TRUE(bus);
   EXPECT_EQ(r.FieldMapping(*bus), &r.BusStatusMapping());
   EXPECT_EQ(r.BusStatusMapping().PatternCount(), 2);
-  EXPECT_EQ(r.BusStatusMapping().PatternText(0), "^[TtYyCc1].*$");
+  // The bus status reads as the other statuses do: a leading C, T, Y or 1 is the first value.
+  std::string value;
+  ASSERT_TRUE(r.BusStatusMapping().MapText("Connected", value));
+  EXPECT_EQ(value, r.BusStatusMapping().Value(0));
+  ASSERT_TRUE(r.BusStatusMapping().MapText("Disconnected", value));
+  EXPECT_EQ(value, r.BusStatusMapping().Value(1));
   EXPECT_EQ(r.FieldMapping(1), nullptr);  // BusNum
 }
 

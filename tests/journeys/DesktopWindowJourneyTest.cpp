@@ -183,7 +183,8 @@ TEST_F(DesktopWindowJourney, TheQuickAccessBarIsCustomisedFromTheRibbonSettings)
 }
 
 TEST_F(DesktopWindowJourney, TheProgramStartsOnItsOwnTabAndSaysWhatTheEditionOffers) {
-  EXPECT_EQ(window_->Ribbon().TabName(window_->Ribbon().TabBar()->currentIndex()), "dxRibTabNim");
+  ASSERT_GE(window_->Ribbon().TabIndex("dxRibTabNim"), 0);
+  EXPECT_EQ(window_->Ribbon().TabBar()->currentIndex(), window_->Ribbon().TabIndex("dxRibTabNim"));
   // The welcome page lists where each package is, as the about box does.
   QWidget* welcome = window_->WelcomePage();
   ASSERT_NE(welcome, nullptr);
@@ -498,15 +499,16 @@ TEST_F(DesktopWindowJourney, EveryGroupOfEveryTabFitsTheCommonScreenSizes) {
     window_->resize(size);
     QApplication::processEvents();
     int reduced = 0;
-    for (int tab = 0; tab < ribbon.TabBar()->count(); ++tab) {
-      if (!ribbon.TabBar()->isTabVisible(tab)) continue;
+    for (const TKyRibbonTabData& tabData : window_->Commands().Data().Tabs()) {
+      const int tab = ribbon.TabIndex(tabData.Name);
+      if (tab < 0 || !ribbon.TabBar()->isTabVisible(tab)) continue;
       ribbon.TabBar()->setCurrentIndex(tab);
       QApplication::processEvents();
-      const std::string name = ribbon.TabName(tab);
+      const std::string& name = tabData.Name;
       auto* scroll = qobject_cast<QScrollArea*>(pages->currentWidget());
       ASSERT_NE(scroll, nullptr);
       EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << name << " at " << size.width();
-      for (const std::string& group : window_->Commands().Data().FindTab(name)->Groups) {
+      for (const std::string& group : tabData.Groups) {
         QWidget* widget = ribbon.Group(name, group);
         if (!widget || !widget->isVisible()) continue;
         const int right = widget->mapTo(scroll->viewport(), QPoint(widget->width(), 0)).x();
@@ -514,7 +516,9 @@ TEST_F(DesktopWindowJourney, EveryGroupOfEveryTabFitsTheCommonScreenSizes) {
         if (ribbon.GroupMode(name, group) != TKyRibbon::TGroupMode::Full) ++reduced;
         if (ribbon.GroupMode(name, group) != TKyRibbon::TGroupMode::DropDown) continue;
         // A group dropped down still holds its commands.
-        QMenu* menu = ribbon.GroupDropDown(name, group)->menu();
+        auto* dropDown = widget->findChild<QToolButton*>(QString::fromStdString(group) + "DropDown");
+        ASSERT_NE(dropDown, nullptr) << group;
+        QMenu* menu = dropDown->menu();
         emit menu->aboutToShow();
         EXPECT_FALSE(menu->actions().isEmpty()) << group;
       }

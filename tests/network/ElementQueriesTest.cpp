@@ -35,6 +35,10 @@ TEST_F(ElementQueriesTest, StepUpGeneratorsDecideTheStepUpStatus) {
   line->GetStepUpImpedance(r, x);
   EXPECT_NEAR(r, 0.03, 1e-7);
   EXPECT_NEAR(x, 0.3, 1e-7);
+  // The branch's impedance takes them in only when asked to add the step-up transformers.
+  EXPECT_NEAR(line->GetEffectiveR(true), line->GetEffectiveR(false) + 0.03, 1e-7);
+  EXPECT_NEAR(line->GetEffectiveX(true), line->GetEffectiveX(false) + 0.3, 1e-7);
+  EXPECT_NEAR(line->GetEffectiveX(false), 0.1, 1e-7);
   EXPECT_EQ(line->GetStepUpStatus(), 1);
   a->SetStatus(0);
   EXPECT_EQ(line->GetStepUpStatus(), 3);

@@ -640,21 +640,15 @@ TEST(KyObjectLifeCycle, DestroyingLeavesDisplaysWithoutElementAndTellsModelAndSu
   EXPECT_EQ(model.deleted.size(), 1u);
 }
 
-TEST(KyObjectLifeCycle, LockIsMadeOnFirstUseAndInterfacesAnswer) {
+TEST(KyObjectLifeCycle, LockIsMadeOnFirstUse) {
   TKyObject o;
   EXPECT_FALSE(o.HasLock());
-  auto* lock = static_cast<IKyObjectLock*>(o.QueryInterface(KyObjectLockInterfaceId));
-  ASSERT_NE(lock, nullptr);
+  IKyObjectLock* lock = &o;
   EXPECT_TRUE(lock->LockWait(0));
   EXPECT_TRUE(o.HasLock());
   lock->LockAcquire();  // recursive on the same thread
   lock->LockRelease();
   lock->LockRelease();
-  EXPECT_NE(o.QueryInterface("{9cb281e5-af37-4f34-85b0-6288dbc036b2}"), nullptr);
-  EXPECT_EQ(o.QueryInterface(KyUnknownInterfaceId), static_cast<void*>(&o));
-  EXPECT_EQ(o.QueryInterface("{00000000-0000-0000-0000-000000000001}"), nullptr);
-  EXPECT_EQ(TKyObject::AddRef(), -1);
-  EXPECT_EQ(TKyObject::Release(), -1);
 }
 
 class TTestFormats : public IKyConditionalFormatList {

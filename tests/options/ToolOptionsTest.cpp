@@ -608,14 +608,6 @@ TEST_F(ToolOptionsTest, LimitMonitoringKeepsItsOwnValueAndElementList) {
   EXPECT_TRUE(TEquivOptions::getLMS_IgnoreRadial());
 
   EXPECT_EQ(limmon.GetElementsToMonitor(), nullptr);
-  TKyObject element;
-  auto list = std::make_unique<TLimMonElementList>(TLimMonElementList{&element});
-  TLimMonElementList* raw = list.get();
-  EXPECT_EQ(limmon.ExchangeElementsToMonitor(std::move(list)), nullptr);
-  EXPECT_EQ(limmon.GetElementsToMonitor(), raw);
-  std::unique_ptr<TLimMonElementList> previous = limmon.ExchangeElementsToMonitor(nullptr);
-  EXPECT_EQ(previous.get(), raw);
-  EXPECT_EQ(limmon.GetElementsToMonitor(), nullptr);
 }
 
 // ---- Application objects ----

@@ -502,7 +502,7 @@ TEST_F(DCTerminalsTest, BlocksHoldTheDerivativesOfTheTerminalPowersByTheirOwnVol
   // The power a DC line takes at one terminal also moves with the other terminal's voltage;
   // the blocks leave that coupling out, so the blocks between buses 3 and 9 are not
   // compared.
-  EXPECT_GT(std::fabs(line_->GetRectifierMvarDerivative()), 0.1);
+  EXPECT_GT(std::fabs(line_->GetTerminalDerivatives(line_->GetRectifierBus()).dQdVOwn), 0.1);
   EXPECT_GT(std::fabs(record_->Converters().GetItem(0)->GetQDerivative()), 0.1);
   auto farTerminals = [](int i, int k) { return (i == 3 && k == 9) || (i == 9 && k == 3); };
   BuildJacobian(ps_);

@@ -86,7 +86,7 @@ TEST(FormDefaultStyleList, ClassesAreFoundWithoutCaseAndSavedUnderFormSettings) 
   list.SetClassTransparency("TfrmAlpha", true, 200);
   ASSERT_NE(list.Find("TFRMBUS"), nullptr);
   EXPECT_EQ(list.Find("TfrmBus")->ToText(), "2:-1:-1:400:300:10:20");
-  EXPECT_EQ(list.ClassNames(), (std::vector<std::string>{"TfrmAlpha", "TfrmBus"}));
+  EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Find("TfrmNone"), nullptr);
 
   EXPECT_EQ(list.Save(registry, KyRegistryRootKey), "");
@@ -99,7 +99,10 @@ TEST(FormDefaultStyleList, ClassesAreFoundWithoutCaseAndSavedUnderFormSettings) 
   TRootDialogNonKyFormDefaultStyleList loaded;
   loaded.SetClassWindowMode("TfrmGone", 1);
   loaded.Load(registry, "Software\\Korvantine\\Nim-X Ridorud 14");
-  EXPECT_EQ(loaded.ClassNames(), (std::vector<std::string>{"TfrmAlpha", "TfrmBus"}));
+  EXPECT_EQ(loaded.Count(), 2);
+  EXPECT_NE(loaded.Find("TfrmAlpha"), nullptr);
+  EXPECT_EQ(loaded.Find("TfrmGone"), nullptr);
+  EXPECT_EQ(loaded.Find("TfrmNotText"), nullptr);
   EXPECT_EQ(*loaded.Find("tfrmbus"), *list.Find("TfrmBus"));
 
   // Classes whose every part was removed are not written.

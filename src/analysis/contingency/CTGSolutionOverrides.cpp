@@ -84,8 +84,6 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
-std::string_view TCTGSolutionOverrides::SwitchName(TSwitch s) { return kSwitchNames[s]; }
-std::string_view TCTGSolutionOverrides::NumberName(TNumber n) { return kNumberNames[n]; }
 bool TCTGSolutionOverrides::Inverted(TSwitch s) { return s >= DisableSwitchedShunts && s <= DisablePhaseShifters; }
 
 void TCTGSolutionOverrides::Clear() {

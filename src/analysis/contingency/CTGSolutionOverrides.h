@@ -61,9 +61,6 @@ class TCTGSolutionOverrides {
   // empty when all read.
   std::string CheckNumbers() const;
 
-  // The field variable name of a switch and of a number (with ":1" for location 1).
-  static std::string_view SwitchName(TSwitch s);
-  static std::string_view NumberName(TNumber n);
   // Whether the switch is written inverted.
   static bool Inverted(TSwitch s);
 };

@@ -267,10 +267,6 @@ void TKyMainWindow::OpenCaseDialog() {
   OpenCaseCommand(name, FileTypeOfChoice(filters, answer->Filter, name).value_or(TypeOfExtension(name)));
 }
 
-int TKyMainWindow::HelpContextOf(const QAction* action) {
-  return action ? action->property("helpContext").toInt() : 0;
-}
-
 // ---- Placement, showing and the client area ----
 
 void TKyMainWindow::RestoreWindowPlacement() {

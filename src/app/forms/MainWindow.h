@@ -111,13 +111,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   int GetClientMarginTop() const override;
   int GetClientMarginBottom() const override;
 
-  // The Edit and Run commands, checked by the present mode (also after a refused switch).
-  QAction* EditModeAction() const;
-  QAction* RunModeAction() const;
-
   // ---- Inspection, for tests and diagnostics ----
-  // The help context a command carries (0 when none).
-  static int HelpContextOf(const QAction* action);
   // The commands whose function this build does not have yet: each tells the user so.
   static std::vector<std::string> NotYetBuiltCommands();
 

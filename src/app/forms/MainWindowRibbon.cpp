@@ -192,8 +192,6 @@ void TimeStepTimes(TKyStatusState& state) {
 // Commands
 
 QAction* TKyMainWindow::Command(std::string_view name) const { return commands_ ? commands_->Action(name) : nullptr; }
-QAction* TKyMainWindow::EditModeAction() const { return Command("dxBarBtnEditMode"); }
-QAction* TKyMainWindow::RunModeAction() const { return Command("dxBarBtnRunMode"); }
 
 void TKyMainWindow::BuildCommands() {
   commands_ = new TKyCommandRegistry(ribbonModel_, this);

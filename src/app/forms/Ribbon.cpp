@@ -515,12 +515,6 @@ TKyRibbon::TGroupMode TKyRibbon::GroupMode(std::string_view tab, std::string_vie
   return TGroupMode::Full;
 }
 
-QToolButton* TKyRibbon::GroupDropDown(std::string_view tab, std::string_view group) const {
-  for (const TGroupWidget& g : groups_)
-    if (AsciiSameText(g.Tab, tab) && AsciiSameText(g.Group, group)) return g.DropDown;
-  return nullptr;
-}
-
 void TKyRibbon::FitGroups() {
   if (fitting_) return;
   fitting_ = true;
@@ -582,11 +576,6 @@ int TKyRibbon::TabIndex(std::string_view name) const {
   for (std::size_t i = 0; i < tabs.size(); ++i)
     if (AsciiSameText(tabs[i].Name, name)) return static_cast<int>(i);
   return -1;
-}
-
-std::string TKyRibbon::TabName(int index) const {
-  const std::vector<TKyRibbonTabData>& tabs = commands_.Data().Tabs();
-  return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[static_cast<std::size_t>(index)].Name : std::string();
 }
 
 void TKyRibbon::SetActiveTab(std::string_view name) {

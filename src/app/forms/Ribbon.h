@@ -124,11 +124,6 @@ class TKyRibbon : public QWidget {
   // Chooses the groups' modes so that each tab fits the ribbon's width.
   void FitGroups();
 
-  // Inspection, for tests and diagnostics: a tab's name (empty outside the tabs) and the
-  // drop-down button of a tab's group (null when the tab does not show it).
-  std::string TabName(int index) const;
-  QToolButton* GroupDropDown(std::string_view tab, std::string_view group) const;
-
  signals:
   void TabChanged(int index);
 

@@ -82,7 +82,7 @@ int RobustSolutionCommand(TPowerSystem* model, bool consolidated) {
   auto log = [&](const char* key) { AddMessageToLog(name + GetLogText(kCaseCommandsUnit, key), true); };
   if (result == 0) {
     log(consolidated ? "KYS_Log_SuccessfulRobustConsolidated" : "KYS_Log_SuccessfulRobustConsolPFSol");
-    if (KyMayBeLowVoltageSolution(*model)) AddMessageToLog(GetLogText(kCaseCommandsUnit, "KYS_Log_ButMayHaveConvergedLowVolt"), true);
+    if (model->AnyBusBelowLowVoltageCutoff(1)) AddMessageToLog(GetLogText(kCaseCommandsUnit, "KYS_Log_ButMayHaveConvergedLowVolt"), true);
   } else if (result == 20) {
     log(consolidated ? "KYS_Log_ConsolidatedPowerSysHasErrorsLog" : "KYS_Log_PowerSysHasErrorsBeforeRunning");
   } else {

@@ -108,7 +108,6 @@ const TKyCommandData* TKyRibbonData::FindCommand(std::string_view name) const {
 }
 
 const TKyRibbonGroupData* TKyRibbonData::FindGroup(std::string_view name) const { return FindByName(groups_, name); }
-const TKyRibbonTabData* TKyRibbonData::FindTab(std::string_view name) const { return FindByName(tabs_, name); }
 
 std::vector<const TKyCommandData*> TKyRibbonData::ItemsOf(std::string_view place) const {
   std::vector<const TKyCommandData*> items;

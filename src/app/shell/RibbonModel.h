@@ -52,7 +52,6 @@ class TKyRibbonData {
 
   const TKyCommandData* FindCommand(std::string_view name) const;
   const TKyRibbonGroupData* FindGroup(std::string_view name) const;
-  const TKyRibbonTabData* FindTab(std::string_view name) const;
   // The items that stand in a group or submenu, in order.
   std::vector<const TKyCommandData*> ItemsOf(std::string_view place) const;
   // The category names in use, in the order of their first item.

@@ -38,9 +38,6 @@ std::u16string SolveStepMsg(std::string_view key) { return GetMsgText(kSolveStep
 const char16_t* const kMethodNames[] = {u"Rectangular Newton-Raphson", u"Polar Newton-Raphson", u"Gauss-Seidel",
                                         u"Fast Decoupled Power Flow", u"DC Power Flow"};
 
-// The cutoff of a bus without a limit set of its own.
-constexpr double kLowVoltageSuspectCutoff = 0.3;
-
 int CountEnergisedBuses(const TPowerSystem& ps) {
   int count = 0;
   for (const TBus* bus : ps.Buses())
@@ -49,15 +46,6 @@ int CountEnergisedBuses(const TPowerSystem& ps) {
 }
 
 }  // namespace
-
-bool KyMayBeLowVoltageSolution(const TPowerSystem& ps) {
-  for (const TBus* bus : ps.Buses()) {
-    if (!bus->IsConnected()) continue;
-    const TLimitSet* set = bus->GetEffectiveLimitSet();
-    if (bus->GetVoltPU() < (set ? set->GetLowVSuspectCutoff() : kLowVoltageSuspectCutoff)) return true;
-  }
-  return false;
-}
 
 TKySolveStepDriver::TKySolveStepDriver(TKySolveStepHooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -172,7 +160,8 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
                       true);
       if (result == 0) {
         AddMessageToLog(prefix + SolveStepLog("KYS_Log_SuccessfulPowerFlowSol"), true);
-        if (KyMayBeLowVoltageSolution(ps)) AddMessageToLog(SolveStepLog("KYS_Log_ButMayHaveConvergedLowVolt"), true);
+        // A low-voltage solution is suspected at the buses monitored for the solution's purpose.
+        if (ps.AnyBusBelowLowVoltageCutoff(purpose)) AddMessageToLog(SolveStepLog("KYS_Log_ButMayHaveConvergedLowVolt"), true);
         // A command's solution reports what a script's does (an animation step stays short).
         if (single)
           for (const std::string& line : SolutionSummaryLines(ps, iterations)) AddMessageToLog(UTF8ToWide(line), true);

@@ -146,8 +146,5 @@ class TKySolveStepDriver {
   std::unique_ptr<TSystemState> lastSolution_;
 };
 
-// The solved voltages may be a low-voltage solution: an energised bus lies below the
-// low-voltage solution cutoff of its limit set.
-bool KyMayBeLowVoltageSolution(const TPowerSystem& ps);
 
 }  // namespace ky

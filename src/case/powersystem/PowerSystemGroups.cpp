@@ -298,6 +298,9 @@ bool TPowerSystem::DeleteEmptyAreas() {
   std::vector<TArea*> empty;
   for (TArea* area : areas_) (area->HasMembers() ? kept : empty).push_back(area);
   if (empty.empty()) return false;
+  // A MW transaction sold or bought by an empty area goes; the others only lose their
+  // wheeling through one.
+  RemoveTransactionsOfEmptyAreas();
   for (TArea* area : empty) {
     if (area->GetSuperArea()) area->GetSuperArea()->RemoveArea(area);
     area->DeleteAllStudyTransactions(true);

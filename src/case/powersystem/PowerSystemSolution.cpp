@@ -553,10 +553,7 @@ void TPowerSystem::AddVoltageMagnitudes(const std::vector<double>& changes) {
   const int n = std::min<int>(BusCount(), static_cast<int>(changes.size()) - 1);
   for (int i = 1; i <= n; ++i) {
     TBus* bus = GetBus(i);
-    const TBus* held = nullptr;
-    for (const TBus* regulator : bus->RegulatingBuses())
-      if (!regulator->GetRegSlave()) held = regulator;
-    if (held)
+    if (const TBus* held = bus->GetLastNonSlaveRegBus())
       bus->SetVoltPolar(held->GetGenVoltSetpoint(), bus->GetAngleRad());
     else
       bus->SetVoltPolar(bus->GetVoltPU() + changes[static_cast<std::size_t>(i)], bus->GetAngleRad());

@@ -48,12 +48,6 @@ void TSGMappingBase::AddMapping(std::string pattern, std::string value) {
   values_.push_back(std::move(value));
 }
 
-const std::string& TSGMappingBase::PatternText(int index) const {
-  static const std::string empty;
-  return index >= 0 && index < PatternCount() ? patterns_[static_cast<std::size_t>(index)]->Text
-                                              : empty;
-}
-
 const std::string& TSGMappingBase::Value(int index) const {
   static const std::string empty;
   return index >= 0 && index < PatternCount() ? values_[static_cast<std::size_t>(index)] : empty;

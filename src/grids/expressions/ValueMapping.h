@@ -45,8 +45,6 @@ class TSGMappingBase {
 
   int PatternCount() const { return static_cast<int>(patterns_.size()); }
   const std::string& Value(int index) const;
-  // Inspection, for tests and diagnostics: the pattern of a pair.
-  const std::string& PatternText(int index) const;
 
  protected:
   // Fills the pattern/value pairs; nothing in the base.

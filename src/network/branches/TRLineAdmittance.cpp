@@ -63,7 +63,6 @@ double TTRLine::GetCorrectionFactor(int mode, double scale) const {
 
 void TTRLine::GetEffectiveImpedance(double& r, double& x, double scale, bool addStepUp,
                                     int mode) const {
-  (void)addStepUp;  // generators carry no step-up impedance of their own yet
   if (notBypassed_) {
     const double k = GetCorrectionFactor(mode, scale);
     r = k * static_cast<double>(r_);
@@ -72,6 +71,13 @@ void TTRLine::GetEffectiveImpedance(double& r, double& x, double scale, bool add
     r = KyBranchMinR;
     x = KyBranchMinX;
   }
+  if (!addStepUp) return;
+  // The step-up transformers of the generators modelled behind the branch's ends.
+  double stepR = 0;
+  double stepX = 0;
+  GetStepUpImpedance(stepR, stepX);
+  r += stepR;
+  x += stepX;
 }
 
 double TTRLine::GetEffectiveR(bool addStepUp) const {

@@ -758,8 +758,6 @@ double TSwitchedSHunt::GetRegulatedValueOf(int view) const {
   return total;
 }
 
-double TSwitchedSHunt::GetDeviation() const { return GetDeviationOf(0); }
-
 double TSwitchedSHunt::GetDeviationOf(int view) const {
   // The difference view compares the two deviations.
   if (view == 2 && baseCase_) return GetDeviationOf(0) - GetDeviationOf(1);
@@ -1239,29 +1237,10 @@ TSwitchedSHunt* TSwitchedShuntList::FindByID(std::string_view id, int& index) co
   return shunt;
 }
 
-bool TSwitchedShuntList::AnyOnline() const {
-  return std::any_of(bus_.SwitchedShunts().begin(), bus_.SwitchedShunts().end(),
-                     [](const TSwitchedSHunt* s) { return s && s->IsInService(); });
-}
-
 TSwitchedSHunt* TSwitchedShuntList::FirstControlling() const {
   for (TSwitchedSHunt* s : bus_.SwitchedShunts())
     if (s && s->IsControlling()) return s;
   return nullptr;
-}
-
-std::vector<std::string> TSwitchedShuntList::IDTexts(std::string_view selectedID,
-                                                     int& selectedIndex) const {
-  std::vector<std::string> ids;
-  for (const TSwitchedSHunt* s : bus_.SwitchedShunts()) {
-    std::string id = s ? s->GetID() : std::string();
-    while (TPSShuntObject::IDCharCount(id) < 2) id += ' ';
-    ids.push_back(std::move(id));
-  }
-  int index = -1;
-  FindByID(selectedID, index);
-  selectedIndex = ids.empty() ? -1 : std::max(index, 0);
-  return ids;
 }
 
 std::string TSwitchedShuntList::UniqueID(std::string_view id) const {

@@ -386,9 +386,8 @@ class TSwitchedSHunt : public TPSShuntObject {
   double GetRegulatedValue() const;
   // The same by view: 0 present, 1 base case, 2 present minus base case.
   double GetRegulatedValueOf(int view) const;
-  // How far the regulated value lies outside the band (0 inside).
-  double GetDeviation() const;
-  // The same by view (the band and the regulated value of the one view).
+  // How far the regulated value of a view lies outside that view's band (0 inside); views as
+  // for GetRegulatedValueOf.
   double GetDeviationOf(int view) const;
   // Counts reversals of the change just applied; at the oscillation limit the shunt is set
   // to Fixed with a log line. The caller stores the change as the last change afterwards.
@@ -518,12 +517,8 @@ class TSwitchedShuntList {
   TSwitchedSHunt* GetItem(int index) const;
   // IDs compared trimmed and upper-cased; Index -1 when absent.
   TSwitchedSHunt* FindByID(std::string_view id, int& index) const;
-  // Any shunt closed and on a connected bus.
-  bool AnyOnline() const;
   // The first shunt in Discrete or Continuous mode.
   TSwitchedSHunt* FirstControlling() const;
-  // The IDs padded to 2 characters, and the index of the given ID (else 0; -1 when empty).
-  std::vector<std::string> IDTexts(std::string_view selectedID, int& selectedIndex) const;
   // The ID when free at the bus, else the one following the highest ID in use (further
   // when that one is taken too).
   std::string UniqueID(std::string_view id) const;

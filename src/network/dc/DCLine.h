@@ -464,9 +464,6 @@ class TDCLine : public TKyBranchDataObject {
   void GetTerminalFlowOf(int kind, const TBus* bus, bool dcApprox, double& mw, double& mvar);
   double GetTerminalMWOf(int kind, const TBus* bus, bool dcApprox);
   double GetTerminalMvarOf(int kind, const TBus* bus, bool dcApprox);
-  // The terminal MW that DC approximations use: Idc times the scheduled voltage (DCApprox)
-  // or the terminal's DC voltage over the MVA base, negative at the inverter.
-  double GetTerminalMWForDCApprox(const TBus* bus, bool dcApprox);
   // One tap and angle adjustment step of the Newton power flow; true when the line has
   // settled. Logs a change of the limit state once.
   bool AdjustControls();
@@ -479,13 +476,6 @@ class TDCLine : public TKyBranchDataObject {
   // at the present operating point and voltages (all 0 when the line is out of service or
   // blocked, the bus is no terminal, its voltage is not positive or the equations fail).
   TDCTerminalDerivatives GetTerminalDerivatives(const TBus* bus) const;
-  // Inspection, for tests and diagnostics: the four derivatives the Newton power flow puts
-  // on the diagonals (through GetTerminalDerivatives): rectifier MW and Mvar against the
-  // rectifier voltage, inverter MW and Mvar against the inverter voltage.
-  double GetRectifierMWDerivative() const;
-  double GetRectifierMvarDerivative() const;
-  double GetInverterMWDerivative() const;
-  double GetInverterMvarDerivative() const;
   // In service, not blocked, on OPF control, its rectifier area lets the OPF move DC lines,
   // the OPF options do not switch DC lines off and the maximum setpoint exceeds the minimum.
   bool IsAvailableForOPF() const;

@@ -327,14 +327,6 @@ double TDCLine::GetTerminalMvarOf(int kind, const TBus* bus, bool dcApprox) {
   return mvar;
 }
 
-double TDCLine::GetTerminalMWForDCApprox(const TBus* bus, bool dcApprox) {
-  if (!IsInService() || mode_ == KyDCLineModeBlocked) return 0;
-  ComputeOperatingPoint(dcApprox);
-  if (bus && bus == rectifier_) return idc_ * (dcApprox ? scheduledVoltage_ : vdcr_) / DCLineOperatingPointSBase();
-  if (bus && bus == inverter_) return -idc_ * (dcApprox ? scheduledVoltage_ : vdci_) / DCLineOperatingPointSBase();
-  return 0;
-}
-
 // ---------------------------------------------------------------------------------------
 // Angles at a tap
 
@@ -484,19 +476,6 @@ TDCTerminalDerivatives TDCLine::GetTerminalDerivatives(const TBus* bus) const {
     (own ? result.dQdVOwn : result.dQdVFar) = flows[q].D;
   }
   return result;
-}
-
-double TDCLine::GetRectifierMWDerivative() const {
-  return GetTerminalDerivatives(rectifier_).dPdVOwn;
-}
-double TDCLine::GetRectifierMvarDerivative() const {
-  return GetTerminalDerivatives(rectifier_).dQdVOwn;
-}
-double TDCLine::GetInverterMWDerivative() const {
-  return GetTerminalDerivatives(inverter_).dPdVOwn;
-}
-double TDCLine::GetInverterMvarDerivative() const {
-  return GetTerminalDerivatives(inverter_).dQdVOwn;
 }
 
 // ---------------------------------------------------------------------------------------

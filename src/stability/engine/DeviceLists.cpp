@@ -243,7 +243,6 @@ TTxLoadObject* TTxPowerSystem::LoadByIndex(int i) const { return ByPosition(Netw
 int TTxPowerSystem::ACLineCount() const { return static_cast<int>(Network->Lines.size()); }
 TTxACLineObject* TTxPowerSystem::ACLineByIndex(int i) const { return ByPosition(Network->Lines, i); }
 int TTxPowerSystem::DCLineCount() const { return static_cast<int>(Network->DCLines.size()); }
-TTxDCLineObject* TTxPowerSystem::DCLineByIndex(int i) const { return ByPosition(Network->DCLines, i); }
 int TTxPowerSystem::MTDCLineCount() const { return static_cast<int>(Network->MTDCLines.size()); }
 TTxMTDCLineObject* TTxPowerSystem::MTDCLineByIndex(int i) const { return ByPosition(Network->MTDCLines, i); }
 

@@ -173,7 +173,6 @@ class TTxPowerSystem {
   int ACLineCount() const;
   TTxACLineObject* ACLineByIndex(int i) const;
   int DCLineCount() const;
-  TTxDCLineObject* DCLineByIndex(int i) const;
   int MTDCLineCount() const;
   TTxMTDCLineObject* MTDCLineByIndex(int i) const;
   TTxGenObject* FindGenerator(std::int32_t busNumber, const std::string& id) const;

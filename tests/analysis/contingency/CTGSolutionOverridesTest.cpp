@@ -35,7 +35,7 @@ TEST(CTGSolutionOverrides, SwitchesAreWrittenOnlyWhenSetAndDisablingBoxesInverte
       {O::DisablePhaseShifters, true, "ChkPhaseShifters", " NO "},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(O::SwitchName(c.Switch)) + (c.Box ? (*c.Box ? " on" : " off") : " grey"));
+    SCOPED_TRACE("switch " + std::to_string(c.Switch) + (c.Box ? (*c.Box ? " on" : " off") : " grey"));
     O overrides;
     overrides.Switches[c.Switch] = c.Box;
     std::string names, values;

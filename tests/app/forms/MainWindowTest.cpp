@@ -52,6 +52,8 @@ namespace fs = std::filesystem;
 
 // The command of a name in the window's command table.
 QAction* Command(const TKyMainWindow& window, std::string_view name) { return window.Command(name); }
+// The help context a command carries, which F1 opens (0 when none).
+int HelpContext(const QAction* action) { return action ? action->property("helpContext").toInt() : 0; }
 
 // An entry of a command's menu by its text.
 QAction* MenuEntry(const TKyMainWindow& window, std::string_view menu, const QString& text) {
@@ -178,7 +180,7 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
     }
     return windows;
   };
-  EXPECT_EQ(TKyMainWindow::HelpContextOf(Command(*window_, "ShortCircuitAnalysis1")), 1412);
+  EXPECT_EQ(HelpContext(Command(*window_, "ShortCircuitAnalysis1")), 1412);
   ASSERT_NE(Command(*window_, "dxBarbtnAutoInsert"), nullptr);
 
   window_->OpenCommandLineFile({"ieee14.aux"});
@@ -359,23 +361,23 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(facility.isNull());
   EXPECT_TRUE(clock()->isVisible());
-  EXPECT_TRUE(window_->RunModeAction()->isChecked());
-  EXPECT_FALSE(window_->EditModeAction()->isChecked());
+  EXPECT_TRUE(Command(*window_, "dxBarBtnRunMode")->isChecked());
+  EXPECT_FALSE(Command(*window_, "dxBarBtnEditMode")->isChecked());
 
   // A refused switch (a case whose records contradict each other) leaves the commands on the
   // present mode.
-  window_->EditModeAction()->trigger();
-  ASSERT_TRUE(window_->EditModeAction()->isChecked());
+  Command(*window_, "dxBarBtnEditMode")->trigger();
+  ASSERT_TRUE(Command(*window_, "dxBarBtnEditMode")->isChecked());
   test::TQueuedAnswerSink sink;
   IKyMessageSink* previous = SetKyMessageSink(&sink);
   TBus* first = GetPowerSystem()->Buses().front();
   first->SetTableIndex(99);
-  window_->RunModeAction()->trigger();
+  Command(*window_, "dxBarBtnRunMode")->trigger();
   first->SetTableIndex(1);
   SetKyMessageSink(previous);
   EXPECT_EQ(program_->Modes().Mode(), 0);
-  EXPECT_TRUE(window_->EditModeAction()->isChecked());
-  EXPECT_FALSE(window_->RunModeAction()->isChecked());
+  EXPECT_TRUE(Command(*window_, "dxBarBtnEditMode")->isChecked());
+  EXPECT_FALSE(Command(*window_, "dxBarBtnRunMode")->isChecked());
   ASSERT_EQ(sink.boxes.size(), 1u);
   // The clock goes with the case.
   EXPECT_TRUE(window_->CloseCaseCommand());
@@ -395,7 +397,7 @@ TEST_F(MainWindowTest, TheRibbonShowsTheCommandTableAndTheStatusBarTheMode) {
   for (const TKyCommandData& item : KyRibbonData().Commands()) {
     QAction* action = window_->Command(item.Name);
     ASSERT_NE(action, nullptr) << item.Name;
-    EXPECT_EQ(TKyMainWindow::HelpContextOf(action), item.HelpContext) << item.Name;
+    EXPECT_EQ(HelpContext(action), item.HelpContext) << item.Name;
   }
   EXPECT_EQ(window_->StatusTexts().Text[0], GetBmcText("MainForm", program_->Modes().Mode() == 1 ? "KYS_Cap_RunMode" : "KYS_Cap_EditMode"));
   window_->OpenCommandLineFile({"ieee14.aux"});

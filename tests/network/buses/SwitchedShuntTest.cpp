@@ -168,10 +168,6 @@ TEST_F(SwitchedShuntTest, OneClosedControllingShuntPerBus) {
   EXPECT_EQ(list.GetItem(3), open);
   EXPECT_EQ(list.GetItem(4), nullptr);
   EXPECT_EQ(list.FirstControlling(), a);
-  EXPECT_TRUE(list.AnyOnline());
-  int selected = -2;
-  EXPECT_EQ(list.IDTexts("c", selected), (std::vector<std::string>{"A ", "B ", "C ", "D "}));
-  EXPECT_EQ(selected, 2);
   EXPECT_EQ(list.AddShunt(nullptr), -1);
   EXPECT_TRUE(list.RemoveShunt(open));
   EXPECT_EQ(list.Count(), 3);
@@ -427,9 +423,9 @@ TEST_F(SwitchedShuntTest, ContinuousShuntAtItsLimitIsFlaggedAndDeviationMeasured
   EXPECT_TRUE(s->GetAtHighLimit());
   EXPECT_FALSE(s->IsContinuousInnerLoop().StillActive);
   EXPECT_FALSE(s->UpdateLimitFlags());
-  EXPECT_NEAR(s->GetDeviation(), 0.9 - 0.95, 1e-6);
+  EXPECT_NEAR(s->GetDeviationOf(0), 0.9 - 0.95, 1e-6);
   bus_->SetVoltPolar(1.0, 0);
-  EXPECT_EQ(s->GetDeviation(), 0);
+  EXPECT_EQ(s->GetDeviationOf(0), 0);
   s->SetRegBus(regBus_);
   EXPECT_FALSE(s->IsContinuousInnerLoop().Eligible);
 }

@@ -138,9 +138,6 @@ TEST_F(DCLineOperatingPointTest, TerminalPowersAndTheDCApproximation) {
   EXPECT_NEAR(pr * s, 1000, 1e-9);
   EXPECT_NEAR(pi, -pr, 1e-12);
   EXPECT_EQ(qr, 0);
-  EXPECT_NEAR(line_->GetTerminalMWForDCApprox(rectifier_, false) * s,
-              line_->GetDCCurrent() * line_->GetRectifierDCVoltage(), 1e-9);
-  EXPECT_EQ(line_->GetTerminalMWForDCApprox(Bus(9), false), 0);
 
   // A converter without commutating reactance has no overlap: its MW still flow and its
   // power factor is that of its angle.
@@ -262,10 +259,10 @@ TEST_F(DCLineOperatingPointTest, DerivativesMatchFiniteDifferences) {
             check(plus.first, centre.first, minus.first, dp);
             check(plus.second, centre.second, minus.second, dq);
           }
+          // Back at the same voltages, the derivative is the same: the perturbed solutions
+          // leave nothing behind.
           SetVoltages(vr, vi);
-          EXPECT_DOUBLE_EQ(bus == rectifier_ ? line_->GetRectifierMvarDerivative()
-                                             : line_->GetInverterMvarDerivative(),
-                           d.dQdVOwn);
+          EXPECT_DOUBLE_EQ(line_->GetTerminalDerivatives(bus).dQdVOwn, d.dQdVOwn);
         }
       }
   }

@@ -262,5 +262,19 @@ TEST_F(MWTransactionTest, TheListForgetsWhatLeaves) {
   EXPECT_TRUE(ps_.MWTransactions().empty());
 }
 
+TEST_F(MWTransactionTest, DeletingTheEmptyAreasDeletesTheirTransactions) {
+  TMWTransaction* kept = New(1.0F);
+  kept->AddWheel(Area(3), 1.0F);
+  ps_.NewMWTransaction(Area(3), Area(1), 0.5F);
+  ps_.NewMWTransaction(Area(2), Area(3), 0.25F);
+  ps_.MoveBusToArea(ps_.GetBusByNumber(3), Area(2), true, false, false);
+  ASSERT_TRUE(ps_.DeleteEmptyAreas());
+  ASSERT_EQ(ps_.MWTransactions().size(), 1U);
+  EXPECT_EQ(ps_.MWTransactions().front().get(), kept);
+  EXPECT_EQ(kept->GetFirstArea(), Area(1));
+  EXPECT_EQ(kept->GetSecondArea(), Area(2));
+  EXPECT_EQ(kept->GetWheelCount(), 0);
+}
+
 }  // namespace mw_transaction_test
 }  // namespace ky

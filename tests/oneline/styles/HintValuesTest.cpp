@@ -149,14 +149,14 @@ TEST(HintValuesTest, SettingsFileKeepsDefinitionsAndHintWindowValues) {
   written.SetFontName("Serif");
   written.WriteToRegistry(registry, base);
   const std::string key = TKyRegistry::JoinKey(base, "Default Hints");
-  EXPECT_TRUE(registry.ValueExists(key, "Hint Font Name"));
+  EXPECT_NE(registry.GetDataType(key, "Hint Font Name"), TKyRegDataType::None);
 
   // The system font in use removes the three font values.
   written.SetUseSystemHintFont(true);
   written.WriteToRegistry(registry, base);
-  EXPECT_FALSE(registry.ValueExists(key, "Hint Font Name"));
-  EXPECT_FALSE(registry.ValueExists(key, "Hint Font Size"));
-  EXPECT_FALSE(registry.ValueExists(key, "Hint Font Style"));
+  EXPECT_EQ(registry.GetDataType(key, "Hint Font Name"), TKyRegDataType::None);
+  EXPECT_EQ(registry.GetDataType(key, "Hint Font Size"), TKyRegDataType::None);
+  EXPECT_EQ(registry.GetDataType(key, "Hint Font Style"), TKyRegDataType::None);
 
   // A type above 7 keeps the present one; an item of four parts and a second item for a field
   // already listed are passed over.

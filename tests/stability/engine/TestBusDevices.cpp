@@ -138,7 +138,6 @@ TEST(TxBusDevicesTest, LookUpsByKeyTrimAndUpperCaseTheFirstTwoCharacters) {
   EXPECT_EQ(e.Line(2, 1, "2"), nullptr);
   EXPECT_EQ(e.Line(2, 3, "1"), off);
   EXPECT_EQ(ps.DCLineCount(), 0);
-  EXPECT_EQ(ps.DCLineByIndex(1), nullptr);
   EXPECT_EQ(ps.FindDCLine(1, 2, "1"), nullptr);
   EXPECT_EQ(ps.MTDCLineByIndex(1), nullptr);
 }
