@@ -3,6 +3,7 @@
 // the sanitizers (ctest -L readers) the undefined behaviour a finding once showed fails it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -109,6 +110,27 @@ TEST(OnelineFuzzFindingsTest, AGroupOfBusSymbolsIsNoBusSymbolToTheSearches) {
   const std::vector<TScreenObject*> candidates{held};
   double distance = 0;
   EXPECT_EQ(form->FindBusSymbolNear(1, &candidates, 10, 10, distance), nullptr);
+}
+
+// A breaker anchored to its line and then grouped, whose second record moves it: the move
+// rebuilds the anchors' lists, and the grouped breaker stays in its line's list, so that the
+// line's end lets it go (it once kept a pointer to the freed line). Every object that has an
+// anchor, at any depth, is in that anchor's list.
+TEST(OnelineFuzzFindingsTest, AGroupedBreakerStaysKnownToItsLineWhenARecordMovesIt) {
+  Register();
+  std::unique_ptr<TOPFSystem> ps = RichCase();
+  std::unique_ptr<TKyForm> form = Oneline(*ps);
+  test::TCountingLog log;
+  LoadDisplayAuxFile(KY_TEST_DATA_DIR "/fuzz/axd/axd-cb-group-short-record.axd", *form, KyCreateWithoutAsking, &log);
+  int groupedAndAnchored = 0;
+  ForEachObjectAndMember(form->Objects(), [&](TScreenObject* o) {
+    TScreenObject* anchor = o->GetAnchorObject();
+    if (!anchor) return;
+    if (o->GroupOwner) ++groupedAndAnchored;
+    const std::vector<TScreenObject*>& followers = anchor->GetAnchoredList();
+    EXPECT_NE(std::find(followers.begin(), followers.end(), o), followers.end()) << o->Class().objectName();
+  });
+  EXPECT_EQ(groupedAndAnchored, 1);
 }
 
 }  // namespace oneline_fuzz_replay_test
