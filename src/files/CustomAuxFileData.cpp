@@ -521,7 +521,7 @@ class TAuxReader {
     // A number that is none refuses the whole record before any of it is applied; an object
     // made for it goes again.
     if (const std::string garbled = GarbledNumber(cls, fields, keys, values, object); !garbled.empty()) {
-      if (created && !options_.FindRecord) model_->DeleteObject(object);
+      if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
       RecordFailed(garbled);
       return nullptr;
     }
