@@ -459,7 +459,7 @@ class TScriptDataAction final : public TScriptCommandClass {
       if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place, true);
       if (object && refused.empty()) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
       // An object made for a refused record goes again.
-      if (object && !refused.empty() && created) model->DeleteObject(object);
+      if (object && !refused.empty() && created) model->DiscardCreatedObject(object);
     }
     if (!refused.empty()) return refuse(refused);
     if (object) return true;
