@@ -859,8 +859,7 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
                                         "LogAdd(\"not reached\");\n}\n";
   std::string output;
   EXPECT_EQ(RunProgram("bad.aux", output), 1) << output;
-  EXPECT_NE(output.find("bad.dyr, line 1: GENROU at bus 1 id 1: Incorrect numeric values for the following "
-                        "elements: [Entry#4=0.30O00E-01]"),
+  EXPECT_NE(output.find("bad.dyr, line 1: GENROU at bus 1 id 1: field 5: \"0.30O00E-01\" is not a number"),
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("Script: LogAdd"), std::string::npos) << output;

@@ -2,6 +2,8 @@
 // models with their own token order, and the writer.
 #include "formats/pti/DyrFile.h"
 
+#include "foundation/FieldNumbers.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -233,10 +235,18 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
   }
   ok = ok && record && list;
   if (!ok) return refuse(message.empty() ? std::string("the record names no element of the case") : message);
-  // A value that does not read is refused with its field, never taken as 0.
+  // A value that does not read is refused with its field and its value, never taken as 0.
   if (TSTextValuesMessageNamesBadValues(message)) {
+    for (std::size_t p = 3; p < tokens.size(); ++p) {
+      double value = 0;
+      if (TSTextTokenReal(tokens, p, value) || WholeTextToInt(TrimBlankView(tokens[p])).has_value()) continue;
+      std::string problem = FieldNumberProblem(tokens[p], KyRealFieldRange);
+      if (problem.empty()) problem = "is refused";
+      return refuse(FieldPositionName(static_cast<int>(p)) + ": \"" + PrintableFieldText(tokens[p]) + "\" " + problem +
+                    "; the record was not read.");
+    }
     const std::size_t assumed = message.find(" Zero was assumed");
-    return refuse(message.substr(0, assumed) + " The record was not read.");
+    return refuse(PrintableMessageText(message.substr(0, assumed)) + " The record was not read.");
   }
   if (!message.empty()) DyrFileLog("Warning: " + description + ", " + message);
   if (made) made->push_back({list, std::move(record)});
@@ -313,8 +323,8 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
     if (!complete) {
       result.Aborted = true;
       recordRead = false;
-      result.ErrorText = where + ": There is a problem with the file format.  File terminates before reading complete record on line " +
-                         lastLine;
+      result.ErrorText = where + ": the file ends inside the record that begins on this line (no \"/\" ends it, line " +
+                         std::to_string(at) + " is the last).";
       DyrFileLog(result.ErrorText);
     } else if (!IsModelRecord(ps, tokens)) {
       ++result.NotModels;

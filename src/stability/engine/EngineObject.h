@@ -189,6 +189,7 @@ enum : std::int16_t {
   TxIdBusFreqMeas = 110,
   TxIdBusShunt = 200,
   TxIdLoad = 250,
+  TxIdSwitchedShunt = 260,
   TxIdGen = 300,
   TxIdBranch = 500,
   TxIdACLine = 510,

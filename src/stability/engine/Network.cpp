@@ -271,6 +271,8 @@ void TTxNetwork::RefreshValues(bool direct) {
       continue;
     }
     d = {bus->G, bus->B};
+    if (bus->SwitchedShuntChange.Re != 0.0 || bus->SwitchedShuntChange.Im != 0.0)
+      d = ComplexAdd(d, bus->SwitchedShuntChange);
     if (bus->FaultFlag) d = ComplexAdd(d, bus->FaultAdmittance);
     d = ComplexAdd(d, direct ? bus->LoadEquivalentAdmittance() : bus->LoadConstantAdmittance());
     for (const TTxGenObject* gen : bus->Generators()) gen->AddNetworkAdmittance(d, direct);

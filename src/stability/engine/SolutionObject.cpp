@@ -512,6 +512,7 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
     case 1: return ps.BusByNumber(e.Number1);
     case 2: return ps.Generators.Find(e.Number1, e.Id);
     case 3: return ps.Network->FindLoad(e.Number1, e.Id);
+    case 4: return ps.FindSwitchedShunt(e.Number1, e.Id);
     case 5: {
       TTxACLineObject* line = ps.Network->FindLine(e.Number1, e.Number2, e.Id);
       if (line == nullptr) {
@@ -524,6 +525,16 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
       return ps.Network->FindDCLine(e.Number1, e.Number2, id.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(id[0]));
     }
     default: return nullptr;
+  }
+}
+
+void TTxSolutionObject::RestoreSwitchedShunts() {
+  for (const auto& shunt : powerSystem_->SwitchedShunts) shunt->Reset();
+  const auto applied = static_cast<std::size_t>(AppliedEventCount());
+  for (std::size_t i = 0; i < applied && i < events_.size(); ++i) {
+    const TTxEventObject& e = events_[i];
+    if (e.EventEnabled && e.EventObjectKind == 4 && e.EventObject != nullptr && (e.EventAction == 5 || e.EventAction == 6))
+      static_cast<TTxSwitchedShuntObject*>(e.EventObject)->Switch(e.EventAction == 6);
   }
 }
 
@@ -568,6 +579,17 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
         ps.MarkMatrixChanged();
       } else if (event.EventAction == 6) {
         refuseClose("load");
+      }
+      return true;
+    }
+    case 4: {
+      // Switching a shunt changes its bus's admittance as a fault with that admittance
+      // would, and the network is solved afresh the same way.
+      auto* shunt = static_cast<TTxSwitchedShuntObject*>(event.EventObject);
+      if (event.EventAction == 5 || event.EventAction == 6) {
+        networkChanged = true;
+        ps.Options.NetworkChangeLevel = 2;
+        shunt->Switch(event.EventAction == 6);
       }
       return true;
     }
@@ -863,7 +885,7 @@ void TTxSolutionObject::AddResultEvent(const TTxTime& time, std::int32_t kind, c
     r.ModelName = event.EventObject->ModelName();
   }
   const std::uint8_t k = event.EventObjectKind;
-  r.ObjectKind = k == 1 || k == 2 || k == 3 || k == 5 || k == 6 ? k : 0;
+  r.ObjectKind = k >= 1 && k <= 6 ? k : 0;
   r.Number1 = event.Number1;
   r.Number2 = k == 5 || k == 6 ? event.Number2 : 0;
   r.Id = k == 1 ? std::string() : event.Id;

@@ -90,7 +90,7 @@ struct TTxTimePointResultEvent {
   TTxGenericObject* Object = nullptr;
   std::uint8_t Action = 0;
   std::string FamilyName, ModelName, ActionText;
-  std::uint8_t ObjectKind = 0;  // 1 bus, 2 generator, 3 load, 5 AC line, 6 DC line, 0 other
+  std::uint8_t ObjectKind = 0;  // 1 bus, 2 generator, 3 load, 4 switched shunt, 5 AC line, 6 DC line, 0 other
   std::int32_t Number1 = 0, Number2 = 0;
   std::string Id;
 };
@@ -166,6 +166,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   TTxMessages& Messages() { return messages_; }
   int AppliedEventCount() const { return hasEvents_ ? appliedEvents_ : 0; }
   void SetAppliedEventCount(int n);
+  // The switched shunts as the events applied so far left them (a saved state that is put
+  // back holds the applied count, not the shunts).
+  void RestoreSwitchedShunts();
   // An event made during the run goes after the applied events, before the first event
   // that is later than it.
   void InsertEventSorted(const TTxEventObject& event);

@@ -601,6 +601,11 @@ bool TTSSolution::LastRunState(std::int32_t busNumber, const std::string& id, TG
   return true;
 }
 
+std::string TTSSolution::RunVerdictSummary(const TRunVerdict& v) {
+  if (!v.Lost) return VerdictWord(v);
+  return VerdictWord(v) + " at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) + " s: " + v.Machines;
+}
+
 std::string TTSSolution::RunVerdictText(const TRunVerdict& v) {
   const std::string largest = "the largest rotor angle difference within an island was " +
                               FormatRealWithDecimalsDot(0, 1, v.MaxDegrees) + " deg at " +

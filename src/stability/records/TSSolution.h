@@ -275,6 +275,9 @@ class TTSSolution : public TKyObject {
   bool LastRunState(std::int32_t busNumber, const std::string& id, TGenRunState& state) const;
   // The verdict as the log says it.
   static std::string RunVerdictText(const TRunVerdict& verdict);
+  // The verdict in a few words, as a summary shows it: "Stable", "Not Judged" or "Lost
+  // Synchronism at 1.234 s" with the machines; blank before a run.
+  static std::string RunVerdictSummary(const TRunVerdict& verdict);
 
   // ---- Stored results ----
   // The store of the last run (or of the case file, or of a results file); null when none.

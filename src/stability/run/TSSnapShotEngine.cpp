@@ -88,6 +88,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->StepInCycles = s.StepMode != 0;
   engine->StepsTaken = s.StepCount;
   engine->SetAppliedEventCount(s.AppliedEventCount);
+  engine->RestoreSwitchedShunts();
   ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   // The voltages are held turned by the run's shift; the bus frequency measurements follow
   // the angles without it.

@@ -155,6 +155,17 @@ TEST_F(GeographyTest, OptionSetsAreFoundTrimmedRenamedOnlyToFreeNamesAndTheLastI
   EXPECT_EQ(list.Get(0), second);
   // The current set is made when there is none, and an index past the end takes the first.
   ClearGeoDataViewOptionSets();
+  // A grid's edit of a set's name renames it only to a free name.
+  TGeoDataViewOptions& shown = CurrentGeoDataViewOptions(ps_.get());
+  KyGeoDataViewOptionSets().Add(std::make_unique<TGeoDataViewOptions>("Other", ps_.get()));
+  for (const char* refused : {"  ", "other", "OTHER "}) {
+    shown.PutData(KyFieldTypeOOName, refused);
+    EXPECT_EQ(shown.Name, "Default") << refused;
+  }
+  EXPECT_TRUE(shown.PutData(KyFieldTypeOOName, "Coast"));
+  EXPECT_EQ(shown.Name, "Coast");
+  EXPECT_EQ(KyGeoDataViewOptionSets().FindByName("coast"), &shown);
+  ClearGeoDataViewOptionSets();
   EXPECT_EQ(CurrentGeoDataViewOptions(ps_.get()).Name, "Default");
   KyCurrentGeoDataViewOptionsIndex() = 5;
   EXPECT_EQ(&CurrentGeoDataViewOptions(ps_.get()), KyGeoDataViewOptionSets().Get(0));

@@ -442,7 +442,7 @@ TEST_F(CaseEventsTest, ModeRequirementsSwitchOrRefuse) {
 }
 
 TEST_F(CaseEventsTest, AKindNotHandledStaysUnfinishedAndUnlogged) {
-  TEvent event = Event("TRANSACTION", "MW", 1, 10);
+  TEvent event = Event("PTDF", "AREA", 1, 10);
   EXPECT_TRUE(Run(event));
   EXPECT_FALSE(finished_);
   EXPECT_TRUE(shell_.logged.empty());

@@ -28,6 +28,7 @@
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
 #include "analysis/fault/FaultSequenceData.h"
+#include "analysis/fault/OlderSequenceData.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -233,12 +234,15 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase)
   LoadFromSolver();
   connect(calculate_, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
-  // The file types of Load Data and Save Data and the sequence file revision of each.
-  const QStringList filters = {"Korvantine Auxiliary File (*.aux)", "PTI Sequence Data File v30 (*.seq)",
-                               "PTI Sequence Data File v27-29 (*.seq)", "PTI Sequence Data File v24-26 (*.seq)"};
+  // The file types of Load Data and Save Data and the form of each: the auxiliary form, the
+  // older sequence-data form (record kind 12) or a PTI sequence file of its revision.
+  const QStringList filters = {"Korvantine Auxiliary File (*.aux)", "Tessarine v5-7 Sequence Data (*.aux)",
+                               "PTI Sequence Data File v30 (*.seq)", "PTI Sequence Data File v27-29 (*.seq)",
+                               "PTI Sequence Data File v24-26 (*.seq)"};
   const auto revisionOf = [filters](const QString& chosen) {
+    constexpr int kForms[] = {0, KyOlderTextSequenceData, 30, 27, 24};
     const int index = static_cast<int>(filters.indexOf(chosen));
-    return index == 1 ? 30 : index == 2 ? 27 : index == 3 ? 24 : 0;
+    return index >= 0 && index < 5 ? kForms[index] : 0;
   };
   connect(load_, &QPushButton::clicked, this, [this, filters, revisionOf] {
     QString chosen;
@@ -250,7 +254,8 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase)
     QString file = QFileDialog::getSaveFileName(this, "Save Data", {}, filters.join(";;"), &chosen);
     if (file.isEmpty()) return;
     const int revision = revisionOf(chosen);
-    if (QFileInfo(file).suffix().isEmpty()) file += revision ? ".seq" : ".aux";
+    if (QFileInfo(file).suffix().isEmpty())
+      file += revision == 0 || revision == KyOlderTextSequenceData ? ".aux" : ".seq";
     SaveData(file.toStdString(), revision);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -519,7 +524,9 @@ bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
   Clear();
   std::string error;
   bool loaded = false;
-  if (seqRevision != 0) {
+  if (seqRevision == KyOlderTextSequenceData) {
+    loaded = LoadOlderSequenceDataFile(case_, fileName, error, nullptr);
+  } else if (seqRevision != 0) {
     TFileStringList lines;
     loaded = lines.LoadFromFile(fileName, &error);
     if (loaded && lines.Count() == 0) {
@@ -541,7 +548,10 @@ bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
 
 bool TFaultForm::SaveData(const std::string& fileName, int seqRevision) {
   std::string error;
-  if (seqRevision != 0) {
+  if (seqRevision == KyOlderTextSequenceData) {
+    const TOlderSequenceSave saved = SaveOlderSequenceDataFile(case_, fileName, error);
+    if (saved != TOlderSequenceSave::Failed) return saved == TOlderSequenceSave::Written;
+  } else if (seqRevision != 0) {
     std::ostringstream text;
     if (WritePTISequenceData(text, case_, true, seqRevision, error) && WriteFileSafely(fileName, text.str(), error))
       return true;

@@ -60,7 +60,8 @@ class TFaultForm : public TKyMultipleStringGridContainerForm {
   void Calculate();
   void Clear();
   // Load Data and Save Data on a chosen file (the buttons ask for it): the sequence data
-  // in the auxiliary form, or (SeqRevision 24, 27 or 30) as a PTI sequence data file. A
+  // in the auxiliary form, in the older sequence-data form (SeqRevision 12,
+  // KyOlderTextSequenceData) or (SeqRevision 24, 27 or 30) as a PTI sequence data file. A
   // load asks first and keeps the present data when the file cannot be read.
   bool LoadData(const std::string& fileName, int seqRevision = 0);
   bool SaveData(const std::string& fileName, int seqRevision = 0);

@@ -2,6 +2,7 @@
 // an open line, a transformer with the choice of a terminal), the location measured from
 // the chosen end of the line, and the fault current in per unit or amps.
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/fault/OlderSequenceData.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/forms/ChooseKyObject.h"
@@ -48,7 +49,10 @@ namespace fault_form_test {
 
 class FaultFormTest : public ky::testing::FormsTest {
  protected:
-  static void SetUpTestSuite() { RegisterAllOptionClasses(); }
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterFaultAnalysis();
+  }
   void SetUp() override {
     FormsTest::SetUp();
     captions_.emplace();
@@ -76,6 +80,14 @@ class FaultFormTest : public ky::testing::FormsTest {
     return sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text);
   }
   static std::string Msg(const char* key) { return WideToUTF8(GetMsgText("FaultDlg", key)); }
+  // Branch 1-2 with zero-sequence data of its own.
+  TTRLine* LineWithZeroSequenceX(double x0) {
+    TTRLine* line = ps_.FindBranch(1, 2, "1");
+    TTRLineSequenceData d = line->DefaultSequenceData();
+    d.X0 = x0;
+    line->SetSequenceData(d);
+    return line;
+  }
 
   TOPFSystem ps_{"ieee14"};
   test::TQueuedAnswerSink sink_;
@@ -283,10 +295,7 @@ TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
 // Save Data and Load Data in the PTI sequence file form: the data travel through a
 // revision 30 file (the branch question answered No).
 TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
-  TTRLine* line = ps_.FindBranch(1, 2, "1");
-  TTRLineSequenceData d = line->DefaultSequenceData();
-  d.X0 = 0.75;
-  line->SetSequenceData(d);
+  TTRLine* line = LineWithZeroSequenceX(0.75);
   TFaultForm form(nullptr, ps_);
   const std::string file = (dir_ / "data.seq").string();
   ASSERT_TRUE(form.SaveData(file, 30)) << LastBox();
@@ -295,6 +304,23 @@ TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
   ASSERT_TRUE(form.LoadData(file, 30)) << LastBox();
   ASSERT_NE(line->GetSequenceData(), nullptr);
   EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
+}
+
+// Save Data and Load Data in the older sequence-data form ("Tessarine v5-7 Sequence
+// Data"): the data travel through the file; a second save asks Overwrite, Append or Cancel,
+// and Cancel writes nothing.
+TEST_F(FaultFormTest, SequenceDataTravelThroughTheOlderSequenceDataForm) {
+  TTRLine* line = LineWithZeroSequenceX(0.75);
+  TFaultForm form(nullptr, ps_);
+  const std::string file = (dir_ / "older.aux").string();
+  ASSERT_TRUE(form.SaveData(file, KyOlderTextSequenceData)) << LastBox();
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(form.SaveData(file, KyOlderTextSequenceData));
+  line->SetSequenceData(line->DefaultSequenceData());
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.LoadData(file, KyOlderTextSequenceData)) << LastBox();
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_DOUBLE_EQ(line->GetSequenceData()->X0, 0.75);
 }
 
 }  // namespace fault_form_test
