@@ -552,7 +552,7 @@ class TAuxReader {
           *object, fields, &keys, values, level, true, order,
           [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &loggedRefusals);
       if (!refusal.empty()) {
-        if (created && !options_.FindRecord) model_->DeleteObject(object);
+        if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
