@@ -6,6 +6,8 @@
 // The results are, bit for bit, those of the same run made by the script words.
 #include "journeys/JourneyTestCase.h"
 
+#include <string_view>
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -608,8 +610,9 @@ TEST_F(StabilityWindowJourney, TheGeneratorDialogsStabilityTabEditsTheGenerators
 }
 
 // "Show Block Diagram" on the generator's model pages opens the block-diagram window at the
-// page of the model shown: GENROU, EXST1 (inserted), TGOV1 and IEEEST (inserted). The page
-// shown is the one whose own text names the model's destination.
+// page of the model shown: GENROU, EXST1 (inserted), TGOV1, IEEEST (inserted) and the BPA
+// cards FM, GI and SI (inserted). The page shown is the one whose own text names the model's
+// destination, drawn block by block.
 TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
   TPowerSystem* ps = nullptr;
   ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
@@ -633,12 +636,19 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
   const TStep steps[] = {{0, nullptr, "MACHINEMODEL_GENROU", "block_diagram_genrou"},
                          {1, "EXST1", "EXCITER_EXST1_PTI", "block_diagram_exst1"},
                          {2, nullptr, "GOVERNOR_TGOV1", "block_diagram_tgov1"},
-                         {3, "IEEEST", "STABILIZER_IEEEST", "block_diagram_ieeest"}};
+                         {3, "IEEEST", "STABILIZER_IEEEST", "block_diagram_ieeest"},
+                         {1, "BPA_FM", "EXCITER_BPA_FM", "block_diagram_bpa_fm"},
+                         {2, "BPA_GIGATB", "GOVERNOR_BPA_GIGATB", "block_diagram_bpa_gigatb"},
+                         {3, "BPA_SI", "STABILIZER_BPA_SI", "block_diagram_bpa_si"}};
   int opened = 0;
   const char* inserting = nullptr;
+  const std::uint8_t formerFilter = ModelTypeSupportFilter();
   const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
     if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
       // The chooser lists the PTI form of EXST1 by its own name.
+      // The BPA cards are listed once the user ticks "BPA".
+      if (std::string_view(inserting).rfind("BPA_", 0) == 0)
+        if (auto* bpa = chooser->findChild<QCheckBox*>(QStringLiteral("tntcbShowModelsSupportedByBPA"))) bpa->setChecked(true);
       QList<QTreeWidgetItem*> items;
       for (const QString& text : {QString::fromLatin1(inserting), QString::fromLatin1(inserting) + QStringLiteral("_PTI")})
         if (items.isEmpty()) items = chooser->Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -675,6 +685,8 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
       EXPECT_TRUE(oracle.getAllText(shown).text().contains(QStringLiteral("Named destination ") +
                                                            QString::fromLatin1(step.Destination)))
           << oracle.getAllText(shown).text().toStdString();
+      // Drawn block by block, not as an outline of the model.
+      EXPECT_FALSE(oracle.getAllText(shown).text().contains(QStringLiteral("inner blocks are not drawn")));
       EXPECT_EQ(page->BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
       window->resize(760, 560);
       // The view renders its page on a thread of its own: let it finish before the picture.
@@ -696,6 +708,7 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
   KyCaseGridHooks().ShowDialog(request);
   SetModalRunner(former);
   TfrmTSBlockDiagram::SetDocumentFolder(formerFolder);
+  ModelTypeSupportFilter() = formerFilter;
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(sink_.boxes.empty());
 }

@@ -155,9 +155,12 @@ void DrawBlock(const TCanvas& c, const TPlaced& p) {
       break;
     }
   }
-  if (!b.High.empty()) c.LeftText({p.Right() - TextWidth(b.High, kSmallFont) + 8, p.Top() - 4}, b.High, kSmallFont);
-  if (!b.Low.empty()) c.LeftText({p.Left() - 8, p.Bottom() + 10}, b.Low, kSmallFont);
-  if (b.NonWindup && (!b.High.empty() || !b.Low.empty())) {
+  // Non-windup limits keep their names clear of the corner marks.
+  const bool marked = b.NonWindup && (!b.High.empty() || !b.Low.empty());
+  const double highX = marked ? p.Right() - TextWidth(b.High, kSmallFont) - 8 : p.Right() - TextWidth(b.High, kSmallFont) + 8;
+  if (!b.High.empty()) c.LeftText({highX, p.Top() - 4}, b.High, kSmallFont);
+  if (!b.Low.empty()) c.LeftText({marked ? p.Left() + 8 : p.Left() - 8, p.Bottom() + 10}, b.Low, kSmallFont);
+  if (marked) {
     c.Line({p.Right() - 6, p.Top()}, {p.Right() + 6, p.Top() - 6});
     c.Line({p.Left() - 6, p.Bottom() + 6}, {p.Left() + 6, p.Bottom()});
   }

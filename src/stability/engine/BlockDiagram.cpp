@@ -162,8 +162,8 @@ bool ReadTxBlockDiagram(std::string_view text, TTxBlockDiagram& diagram, std::st
       if (tokens.size() < 3) return fail("a chain joins two blocks or more");
       for (std::size_t i = 2; i < tokens.size(); ++i) diagram.Wires.push_back({tokens[i - 1].Text, tokens[i].Text, '+', {}});
     } else if (head == "note") {
-      if (tokens.size() != 3 || tokens[1].Quoted || !tokens[2].Quoted)
-        return fail("a note names a parameter and its text");
+      // The parameter is quoted where its name holds a blank.
+      if (tokens.size() != 3 || !tokens[2].Quoted) return fail("a note names a parameter and its text");
       diagram.Notes.push_back({tokens[1].Text, tokens[2].Text});
     } else {
       TTxDiagramBlock b;
@@ -197,6 +197,10 @@ bool ReadTxBlockDiagram(std::string_view text, TTxBlockDiagram& diagram, std::st
           b.Numerator = value;
         } else if (key == "den") {
           b.Denominator = value;
+        } else if (key == "max") {
+          b.High = value;
+        } else if (key == "min") {
+          b.Low = value;
         } else if (key == "top") {
           b.Top = value;
         } else if (key == "bottom") {

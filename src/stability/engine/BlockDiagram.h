@@ -8,13 +8,15 @@
 //   KIND ID COLUMN ROW [key=value ...] ["text"]   a block
 //   wire FROM TO [+|-] ["label"]                 a wire into TO (the sign where TO is a sum)
 //   chain ID ID ...                              wires from each block to the next, signs +
-//   note PARAMETER "text"                        a parameter held by no block
+//   note PARAMETER "text"                        a parameter held by no block (its name
+//                                                quoted where it holds a blank)
 // KIND: in, out, gain, lag, leadlag, washout, int, lim, sum, mul, fn. Keys that name
 // parameters: K (gain), inv (1/parameter), T (time constant), TA and TB (numerator and
 // denominator time constants), hi and lo (limits), uses (further parameters, comma-separated).
-// Keys of the drawing: num and den (the transfer function as written), flip (the signal runs
-// right to left), nw (limits that hold the state: non-windup), top and bottom (texts beside a
-// block). Parameters are named as the model's record names them.
+// Keys of the drawing: num and den (the transfer function as written), max and min (limits as
+// written, for a limit computed from parameters or a constant one: they name no parameter),
+// flip (the signal runs right to left), nw (limits that hold the state: non-windup), top and
+// bottom (texts beside a block). Parameters are named as the model's record names them.
 #pragma once
 
 #include <string>

@@ -288,7 +288,51 @@ const TTxClassInfo& TTxDCLine_BPAD::Class() {
                                                                  "Inv IDC Meas"};
                                    return i >= 0 && i < 4 ? names[i] : "";
                                  },
-                                 {}, {}};
+                                 {}, R"diagram(
+in vdr 0 1 "Vdr"
+lag tvr 1 1 T=TV_r
+in id 0 2.5 "Id"
+lag tir 1 2 T=TC_r
+lag tii 1 3 T=TC_i
+out oir 2 2 "Rect IDC Meas"
+out oii 2 3 "Inv IDC Meas"
+in vdi 0 4 "Vdi"
+lag tvi 1 4 T=TV_i
+in ord 2 0 "The line's order"
+fn dv 3 1 "Power order over Vdr meas|(power at the rectifier)|or over Vdi meas;|a current order as it is"
+fn lf 3 4 "L = IMAX_r (0.1 + 0.9 Vi / Vth)|for Vi <= Vth, else IMAX_r|Vth = VLIM_r Vsched" uses=IMAX_r,VLIM_r bottom="L >= 1: the order as it is"
+mul m 4 1
+out co 5 1 "Current order"
+wire ord dv
+chain vdr tvr dv
+wire tvi dv "Vi"
+chain vdi tvi lf
+chain id tir oir
+chain id tii oii
+wire dv m
+wire lf m "L"
+wire m co
+note ControlMode_r "Read, not used"
+note ControlMode_i "Read, not used"
+note MSU_r "Read, not used"
+note MSU_i "Read, not used"
+note T1_r "Current regulator: read, no part of the run"
+note T1_i "Current regulator: read, no part of the run"
+note T2_r "Current regulator: read, no part of the run"
+note T2_i "Current regulator: read, no part of the run"
+note T3_r "Current regulator: read, no part of the run"
+note T3_i "Current regulator: read, no part of the run"
+note KA_r "Current regulator: read, no part of the run"
+note KA_i "Current regulator: read, no part of the run"
+note IMAX_i "Read, not used"
+note IMARGIN_r "Read, not used"
+note IMARGIN_i "Read, not used"
+note ALPHASTOP_r "Read, not used"
+note ALPHASTOP_i "Read, not used"
+note TD_r "Read, not used"
+note TD_i "Read, not used"
+note VLIM_i "Read, not used"
+)diagram"};
   return info;
 }
 

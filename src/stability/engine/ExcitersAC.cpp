@@ -5,11 +5,98 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
 
 namespace {
+
+// ---- the pieces of the family's block diagrams ----
+
+// The transducer and the lead-lag ll, the regulator's blocks (Between, which wire into the
+// exciter's sum sx), the AC exciter stage from column C (TeKeys on its integrator), the speed
+// factor where Speed gives its block spd at column C + 2 of row 0, and the rate feedback.
+std::string TxACDiagram(std::string_view between, int c, std::string_view teKeys, std::string_view speed,
+                        std::string_view feedback) {
+  std::string text = TxExciterFrontDiagram("Tr") + "leadlag ll 4 1 TA=Tc TB=Tb\nwire ev ll\n" + std::string(between) +
+                     TxACExciterStageDiagram(c, "E1,SE(E1),E2,SE(E2)", teKeys);
+  if (speed.empty())
+    text += "out o " + std::to_string(c + 3) + " 1 \"EFD\"\nwire fex o\n";
+  else
+    text += std::string(speed) + "mul sm " + std::to_string(c + 3) + " 1\nout o " + std::to_string(c + 4) +
+            " 1 \"EFD\"\nwire fex sm\nwire spd sm\nwire sm o\n";
+  return text + std::string(feedback);
+}
+
+// The speed factor the record's SPDMLT switches on, at column 11 (ESAC2A) or 12.
+std::string TxSpdmltDiagram(int c) {
+  return "in w " + std::to_string(c - 1) + " 0 \"Speed\"\nfn spd " + std::to_string(c) +
+         " 0 \"1 + speed deviation|for Spdmlt = 1, else 1\" uses=Spdmlt\nwire w spd\n";
+}
+
+// The rate feedback from VFE or from EFD (Source) into the error sum.
+std::string TxACFeedback(std::string_view source) {
+  return "washout fb 5 3 K=Kf T=Tf flip\nwire " + std::string(source) + " fb\nwire fb ev - \"VF\"\n";
+}
+
+// EXAC3's rate feedback from the field voltage, its gain stepping at EFDN, into Target.
+std::string TxKnFeedback(std::string_view target) {
+  return "fn fbin 11 3 flip \"Kf EFD for EFD < Efdn|Kf Efdn + Kn (EFD - Efdn) above\" uses=Kf,Kn,Efdn\n"
+         "washout fb 5.5 3 num=\"s\" den=\"1 + sTf\" uses=Tf flip\nwire fex fbin\nwire fbin fb\nwire fb " +
+         std::string(target) + " - \"VF\"\n";
+}
+
+// EXAC3's regulator VA times the field voltage and KR; the feedback taken after the lead-lag.
+constexpr std::string_view kFieldVoltageProduct = R"x(lag ka 6 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+in efdm 6.5 0 "EFD"
+mul m 7 1
+gain kr 8 1 K=Kr
+wire ka m "VA"
+wire efdm m
+wire m kr
+wire kr sx +
+)x";
+// The regulator of EXAC1 and ESAC1A, EXAC2's with its low-value gate and ESAC2A's second stage.
+constexpr std::string_view kRegulator = "lag ka 5 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw\nwire ll ka\nwire ka sx + \"VR\"\n";
+constexpr std::string_view kEXAC2Regulator = R"x(lag ka 5 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+sum vh 6 1
+in vfel 6 0 "VFE"
+fn kl 7 0 "Kl (VLr - VFE)" uses=Kl,VLr
+fn lv 8 1 "LV gate|(for Kl > 0)"
+gain kb 9 1 K=Kb hi=Vrmax lo=Vrmin
+gain kh 7 2 K=Kh flip
+wire ll ka
+wire ka vh + "VA"
+wire kh vh -
+wire vh lv
+wire vfel kl
+wire kl lv
+wire lv kb
+wire kb sx + "VR"
+wire vfe kh
+)x";
+constexpr std::string_view kESAC2ARegulator = R"x(lag ka 5 1 K=Ka T=Ta top="within Vrmin, Vrmax (non-windup)"
+sum vh 6 1
+gain kb 7 1 K=Kb hi=Vrmax lo=Vrmin
+gain kh 7 2 K=Kh flip
+wire ll ka
+wire ka vh + "VA"
+wire kh vh -
+wire vh kb
+wire kb sx + "VR"
+wire vfe kh
+)x";
+// EXAC3's high-value gate of the lead-lag's output and KLV (VLV - EFD).
+constexpr std::string_view kEXAC3Gate = R"x(in efdl 3.4 0 "EFD"
+fn klv 4 0 "Klv (Vlv - EFD)" uses=Klv,Vlv
+fn hv 5 1 "HV gate"
+wire ll hv
+wire efdl klv
+wire klv hv
+wire hv ka
+)x";
+constexpr std::string_view kFeedbackAfterLeadLag = "sum f 5 1\nwire ll f +\nwire f ka\n";
 
 // The regulator part the types share: the transducer, the lead-lag with its gain and time
 // constant, the rate feedback.
@@ -53,6 +140,13 @@ class TTxEXAC1ExciterModel : public TACRegulatorModel {
  public:
   using TACRegulatorModel::TACRegulatorModel;
   KY_TX_EXCITER_CLASS(2210, "EXAC1", "VE", "Sensed Vt", "VR", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(kRegulator, 6, "", "", TxACFeedback("vfe")) + R"diagram(
+note VaMax "Read; the engine applies none"
+note VaMin "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   // EXAC1's record ends with two values that have no effect.
   virtual bool HasTrailingParameterPair() const { return true; }
   bool ReadRecord(TTxReader& reader, int version) override {
@@ -108,6 +202,10 @@ class TTxEXAC1AExciterModel : public TTxEXAC1ExciterModel {
  public:
   using TTxEXAC1ExciterModel::TTxEXAC1ExciterModel;
   KY_TX_EXCITER_CLASS(2211, "EXAC1A", "VE", "Sensed Vt", "VR", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(kRegulator, 6, "", "", TxACFeedback("fex"));
+    return text;
+  }
   bool HasTrailingParameterPair() const override { return false; }
 };
 
@@ -117,6 +215,10 @@ class TTXEXAC2ExciterModel : public TACRegulatorModel {
  public:
   using TACRegulatorModel::TACRegulatorModel;
   KY_TX_EXCITER_CLASS(2220, "EXAC2", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(kEXAC2Regulator, 10, R"x(top="VE >= 0 (non-windup)")x", "", TxACFeedback("vfe"));
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TACRegulatorModel::ReadRecord(reader, version);
     ReadHead(reader);
@@ -186,6 +288,12 @@ class TTxEXAC3ExciterModel : public TACRegulatorModel {
  public:
   using TACRegulatorModel::TACRegulatorModel;
   KY_TX_EXCITER_CLASS(2230, "EXAC3", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(std::string(kEXAC3Gate) + std::string(kFieldVoltageProduct), 9, R"x(top="VE >= 0 (non-windup)")x", "", TxKnFeedback("ev")) + R"diagram(
+note Vfemax "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TACRegulatorModel::ReadRecord(reader, version);
     ReadHead(reader);
@@ -262,6 +370,14 @@ class TTxEXAC3AExciterModel : public TTxSpeedMultiplied<TTxEXAC3ExciterModel> {
  public:
   using TTxSpeedMultiplied<TTxEXAC3ExciterModel>::TTxSpeedMultiplied;
   KY_TX_EXCITER_CLASS(2231, "EXAC3A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(std::string(kFeedbackAfterLeadLag) + std::string(kFieldVoltageProduct), 9, R"x(uses=Vlv top="VE <= VEmax (non-windup)" bottom="VE >= Vlv/FEX")x", "in spd 11 0 \"1 + speed deviation\"\n", TxKnFeedback("f")) + R"diagram(
+note Kl1 "Gain of VEmax = (VC (Kl1 - 1) + VREF - VF + VS)/(Kfa Kl1)"
+note Kfa "Gain of VEmax; 0 takes Kf"
+note Klv "Read; the engine applies none (no low-value gate)"
+)diagram";
+    return text;
+  }
 
   float Kl1 = 0.0F, Kfa = 0.0F;
   double VeMax = 0.0, VeMin = 0.0;
@@ -303,6 +419,17 @@ class TTxEXAC4ExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2240, "EXAC4", "EField before limit", "Sensed Vt", "VLL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + R"diagram(
+lim vi 4 1 hi=ViMax lo=ViMin
+leadlag ll 5 1 TA=Tc TB=Tb
+lag ka 6 1 K=Ka T=Ta
+lim efd 7 1 uses=Vrmax,Vrmin,Kc top="Vrmax - Kc IFD" bottom="Vrmin - Kc IFD"
+out o 8 1 "EFD"
+chain ev vi ll ka efd o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -371,6 +498,14 @@ class TTxESAC1AExciterModel : public TACRegulatorModel {
  public:
   using TACRegulatorModel::TACRegulatorModel;
   KY_TX_EXCITER_CLASS(2610, "ESAC1A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(kRegulator, 6, R"x(top="VE >= 0.02 (non-windup)")x", "", TxACFeedback("vfe")) + R"diagram(
+note VaMax "Read; the engine applies none"
+note VaMin "Read; the engine applies none"
+note Spdmlt "Speed multiplier switch: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TACRegulatorModel::ReadRecord(reader, version);
     ReadHead(reader);
@@ -437,6 +572,13 @@ class TTxESAC2AExciterModel : public TTxESAC1AExciterModel {
  public:
   using TTxESAC1AExciterModel::TTxESAC1AExciterModel;
   KY_TX_EXCITER_CLASS(2620, "ESAC2A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(kESAC2ARegulator, 8, R"x(uses=Vfemax top="0.02 <= VE <= (Vfemax - Kd IFD)/(Ke + SE(VE))" nw)x", TxSpdmltDiagram(10), TxACFeedback("vfe")) + R"diagram(
+note VaMax "Read; the engine applies none"
+note VaMin "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TACRegulatorModel::ReadRecord(reader, version);
     ReadHead(reader);
@@ -477,6 +619,10 @@ class TTxESAC3AExciterModel : public TTxEXAC3ExciterModel {
  public:
   using TTxEXAC3ExciterModel::TTxEXAC3ExciterModel;
   KY_TX_EXCITER_CLASS(2630, "ESAC3A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACDiagram(std::string(kFeedbackAfterLeadLag) + std::string(kFieldVoltageProduct), 9, R"x(uses=Vfemin,Vfemax top="VE <= (Vfemax - Kd IFD)/(Ke + SE(VE))" bottom="VE >= Vfemin (non-windup)")x", TxSpdmltDiagram(11), TxKnFeedback("f"));
+    return text;
+  }
 
  protected:
   double VfeMin() const { return Klv; }

@@ -9,12 +9,37 @@
 // VRMIN = VRMAX VRMINMULT.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "stability/engine/ExciterModels.h"
+#include "stability/engine/ExcitersBPADiagrams.h"
 
 namespace ky {
 
 namespace {
+
+// ---- the block diagrams ----
+
+// The saturation points of the E types, by their record names.
+constexpr std::string_view kESaturation = "SE(Efd 75%),SE(Efd max)";
+
+// The diagram of EC and EK: the two amplifier stages without a transducer, the exciter and its
+// output limits; FEEDBACK wires the rate feedback's signal into fb.
+std::string DCDiagram(std::string_view feedback) {
+  return TxBPAExciterFront("\"VT\"", false) + TxBPADCExciterStage(4, kESaturation) +
+         std::string(kTxBPAAutomaticKeNote) + std::string(kTxBPARegulatorLimitsNote) + R"diagram(
+lag vr 2 1 K=Ka T=Ta
+lag vr1 3 1 T=Ta1 max=VRmax min=VRmin nw
+lim efd 5 1 hi=Efdmax lo=Efdmin
+out o 6 1 "EFD"
+washout fb 3 3 K=Kf T=Tf flip
+chain ev vr vr1 sx
+chain te efd o
+wire fb ev - "VF"
+)diagram" + std::string(feedback) +
+         "\n";
+}
 
 class TBPAEModel : public TTxGenericBPAExciterModel {
  public:
@@ -92,6 +117,22 @@ class TTxBPA_EA_ExciterModel : public TTwoStageModel {
  public:
   using TTwoStageModel::TTwoStageModel;
   KY_TX_EXCITER_CLASS(2900, "BPA_EA", "EField", "VTerminalSensed", "VR", "VR1", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", true) + TxBPADCExciterStage(5, kESaturation) +
+                                    std::string(kTxBPAAutomaticKeNote) + R"diagram(
+lag vr 3 1 K=Ka T=Ta
+lag vr1 4 1 T=Ta1 max=VRmax min=VRmin nw
+out o 6 1 "EFD"
+washout fb 4 3 K=Kf T=Tf flip
+chain ev vr vr1 sx
+wire te o
+wire te fb
+wire fb ev - "VF"
+note Efdmax "Maximum field voltage: VRmax = Efdmax (Ke + SE(Efd max)), Efdmax SE(Efd max) without a positive Ke"
+note VRMinMult "VRmin = VRMinMult VRmax"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTwoStageModel::ReadRecord(reader, version);
     ReadDCRecord(reader, true, false);
@@ -116,6 +157,24 @@ class TTxBPA_EB_ExciterModel : public TTwoStageModel {
  public:
   using TTwoStageModel::TTwoStageModel;
   KY_TX_EXCITER_CLASS(2905, "BPA_EB", "EField before limit", "VTerminalSensed", "VR", "VR1", "VF", "VF1")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", true) + TxBPADCExciterStage(5, kESaturation) +
+                                    std::string(kTxBPAAutomaticKeNote) + std::string(kTxBPARegulatorLimitsNote) +
+                                    R"diagram(
+lag vr 3 1 K=Ka T=Ta
+lag vr1 4 1 T=Ta1 max=VRmax min=VRmin nw
+lim efd 6 1 hi=Efdmax lo=Efdmin
+out o 7 1 "EFD"
+lag tf1 4 3 T=Tf1 flip
+washout fb 3 3 K=Kf T=Tf flip
+chain ev vr vr1 sx
+chain te efd o
+wire vr1 tf1 "VR1"
+wire tf1 fb "VF1"
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTwoStageModel::ReadRecord(reader, version);
     ReadDCRecord(reader, true, true);
@@ -159,6 +218,10 @@ class TTxBPA_EC_ExciterModel : public TBPAEModel {
  public:
   using TBPAEModel::TBPAEModel;
   KY_TX_EXCITER_CLASS(2910, "BPA_EC", "EField before limit", "VR", "VR1", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = DCDiagram("wire se fb");
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAEModel::ReadRecord(reader, version);
     ReadDCRecord(reader, false, true);
@@ -204,6 +267,10 @@ class TTxBPA_EK_ExciterModel : public TTxBPA_EC_ExciterModel {
  public:
   using TTxBPA_EC_ExciterModel::TTxBPA_EC_ExciterModel;
   KY_TX_EXCITER_CLASS(2940, "BPA_EK", "EField before limit", "VR", "VR1", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = DCDiagram("wire efd fb");
+    return text;
+  }
 
  protected:
   double FeedbackInput() override { return FieldVoltage(); }
@@ -216,6 +283,30 @@ class TTxBPA_ED_ExciterModel : public TTwoStageModel {
  public:
   using TTwoStageModel::TTwoStageModel;
   KY_TX_EXCITER_CLASS(2915, "BPA_ED", "EField", "Sensed Vt", "VA", "VR", "Feedback")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", true) + R"diagram(
+lag va 3 1 K=Ka T=Ta
+lag vr 4 1 T=Ta1 max=|Vrmin| lo=Vrmin nw
+in src 3 0 "VT, IT, IFD"
+fn vb 4 0 "VB = VE sqrt(1 - a)|a = (0.78 IFD / VE)^2|VE = abs(Kp VT + j Ki IT)" uses=Kp,Ki top="Ki = 0: found at the start for VR0 = 0"
+sum sb 4.5 1
+lim vx 5 1 hi=VbMax min=0 bottom="0 while 0.78 IFD >= VE"
+sum sx 5.5 1
+int te 6 1 T=Te
+out o 7 1 "EFD"
+gain ke 6 2 K=Ke flip
+washout fb 4 3 K=Kf T=Tf flip
+chain ev va vr sb vx sx te o
+wire src vb
+wire vb sb + "VB"
+wire te ke
+wire ke sx -
+wire te fb
+wire fb ev - "VF"
+note Xl "Commutating reactance: read, not used"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTwoStageModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -278,6 +369,21 @@ class TTxBPA_EE_ExciterModel : public TBPAEModel {
  public:
   using TBPAEModel::TBPAEModel;
   KY_TX_EXCITER_CLASS(2920, "BPA_EE", "EField before limit", "VRH")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", false) + TxBPADCExciterStage(4, kESaturation) +
+                                    std::string(kTxBPAAutomaticKeNote) + std::string(kTxBPARegulatorLimitsNote) +
+                                    R"diagram(
+lag vrh 2 1 K=Ka' T=Trh max=VRmax min=VRmin nw
+in v0 2 0 "V0 - VT (V0: VT at the start)"
+fn ct 3 1 "Contacts, V0 - VT|above Kv: VRmax|below -Kv: -VRmin|else VRH" uses=Kv
+lim efd 5 1 hi=Efdmax lo=Efdmin
+out o 6 1 "EFD"
+wire v0 ct
+chain ev vrh ct sx
+chain te efd o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAEModel::ReadRecord(reader, version);
     Kv = reader.Single("KV");
@@ -333,6 +439,21 @@ class TTxBPA_EF_ExciterModel : public TBPAEModel {
  public:
   using TBPAEModel::TBPAEModel;
   KY_TX_EXCITER_CLASS(2925, "BPA_EF", "EField before limit", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", false) + TxBPADCExciterStage(3, kESaturation) +
+                                    std::string(kTxBPAAutomaticKeNote) + std::string(kTxBPARegulatorLimitsNote) +
+                                    R"diagram(
+int pi 2 1 num="Ka (1 + sTa)" den="s" uses=Ka,Ta max=VRmax min=VRmin nw
+lim efd 4 1 hi=Efdmax lo=Efdmin
+out o 5 1 "EFD"
+washout fb 2 3 K=Kf T=Tf flip
+chain ev pi sx
+chain te efd o
+wire se fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAEModel::ReadRecord(reader, version);
     Ka = reader.Single("KA");
@@ -384,6 +505,18 @@ class TTxBPA_EG_ExciterModel : public TBPAEModel {
  public:
   using TBPAEModel::TBPAEModel;
   KY_TX_EXCITER_CLASS(2930, "BPA_EG", "EField", "VA", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", false) + R"diagram(
+lag va 2 1 K=Ka T=Ta
+lag efd 3 1 T=Ta1 hi=Efdmax lo=Efdmin nw
+out o 4 1 "EFD"
+washout fb 2 2 K=Kf T=Tf flip
+chain ev va efd o
+wire efd fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAEModel::ReadRecord(reader, version);
     Ka = reader.Single("KA");
@@ -431,6 +564,22 @@ class TTxBPA_EJ_ExciterModel : public TBPAEModel {
  public:
   using TBPAEModel::TBPAEModel;
   KY_TX_EXCITER_CLASS(2935, "BPA_EJ", "EField before limit", "Vterminal sensed", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront("\"VT\"", true) + R"diagram(
+lag vr 3 1 K=Ka T=Ta
+lag x 4 1 T=Ta1 max=|Vrmin| lo=Vrmin nw
+lim efd 5 1 hi=Efdmax lo=Efdmin
+in vt2 5 0 "VT"
+mul m 5.5 1
+out o 6 1 "EFD"
+washout fb 4 2 K=Kf T=Tf flip
+chain ev vr x efd m o
+wire vt2 m
+wire x fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAEModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));

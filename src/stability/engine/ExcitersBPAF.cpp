@@ -4,8 +4,11 @@
 // follow the terminal voltage) and FU, FV.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "stability/engine/ExciterModels.h"
+#include "stability/engine/ExcitersBPADiagrams.h"
 
 namespace ky {
 
@@ -68,6 +71,91 @@ double TTxGenericBPA_F_ExciterModel::BPARectifiedVoltage(double ve, double kc) c
 }
 
 namespace {
+
+// ---- the block diagrams ----
+
+// The saturation points of FA to FH, by their record names.
+constexpr std::string_view kFSaturation = "SE(E1),SE(0.75*E1),E1";
+
+// The front of an F type: the compensated voltage through the transducer against VREF and VS.
+std::string FFront() { return TxBPAExciterFront(kTxBPACompensatedInput, true); }
+
+// The alternator stage: the regulator's output (wired into sx by the model, half a column
+// before column C) less VFE(VE) into 1/(s Te) (with TeKeys) in column C of row 1, VE through
+// the rectifier (the fn's text and keys FEX) into EFD, and VFE below te with the saturation
+// parameters. Ids sx, te, fex, o, vfe.
+std::string AlternatorStage(int c, std::string_view teKeys, std::string_view fex, std::string_view saturation) {
+  const std::string te = std::to_string(c);
+  return "sum sx " + std::to_string(c - 1) + ".5 1\nint te " + te + " 1 T=Te " + std::string(teKeys) + "\nfn fex " +
+         std::to_string(c + 1) + " 1 " + std::string(fex) + "\nout o " + std::to_string(c + 2) + " 1 \"EFD\"\nfn vfe " +
+         te + " 2 flip \"VE (Ke + SE(VE))|+ Kd IFD\" uses=\"Ke,Kd," + std::string(saturation) +
+         "\"\nchain sx te\nwire te fex \"VE\"\nwire fex o\nwire te vfe\nwire vfe sx - \"VFE\"\n";
+}
+constexpr std::string_view kRectifier = "\"VE FEX(IN)|IN = Kc IFD / VE\" uses=Kc";
+
+// The amplifier's limits: fixed, or times the terminal voltage (Scaled).
+std::string RegulatorLimits(bool scaled) {
+  return scaled ? "uses=Vrmax,Vrmin max=\"VT Vrmax\" min=\"VT Vrmin\"" : "hi=Vrmax lo=Vrmin";
+}
+
+// FA and FB: the lead-lag, the amplifier with its limits (times the terminal voltage in FB) and
+// the DC exciter.
+std::string FADiagram(bool scaled) {
+  return FFront() + TxBPADCExciterStage(5, kFSaturation) + std::string(kTxBPAAutomaticKeNote) +
+         "leadlag ll 3 1 TA=Tc TB=Tb\nlag vr 4 1 K=Ka T=Ta " + RegulatorLimits(scaled) + R"diagram( nw
+out o 6 1 "EFD"
+washout fb 4 3 K=Kf T=Tf flip
+chain ev ll vr sx
+wire te o
+wire te fb
+wire fb ev - "VF"
+)diagram";
+}
+
+// The lead-lags of the FM family and FU from column 3: G (1 + sT1)/(1 + sT2) and
+// (1 + sT3)/(1 + sT4). Ids vr, vr1.
+constexpr std::string_view kLeadLags = R"diagram(
+leadlag vr 3 1 num="G (1 + sT1)" den="1 + sT2" uses=K,Kv,T1,T2 bottom="G = K / Kv (K for Kv = 0)"
+leadlag vr1 4 1 TA=T3 TB=T4
+chain ev vr vr1
+)diagram";
+
+// The FM family: the feedback signal s is EFD (FromEfd) or VFE(VE), the rate feedback enters
+// after the second lead-lag (After) or before the first, and the limits of the regulator's
+// output follow the terminal voltage (Scaled) or stand fixed.
+std::string FMDiagram(bool fromEfd, bool after, bool scaled) {
+  std::string text = FFront() + std::string(kLeadLags) +
+                     AlternatorStage(8, "", "\"VE FEX(IN),|at most Efdmax|IN = Kc IFD / VE\" uses=Kc,Efdmax",
+                                     "SE(E1),SE(E2)") +
+                     R"diagram(
+lag vr2 5 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+fn gate 6 1 "min(VR2 - Kh s,|Kl1 (VL1r - s))" uses=Kh,Kl1,VL1r bottom="Kl1 = 0: VR2 - Kh s"
+wire s gate
+chain vr2 gate vr3 sx
+)diagram";
+  text += std::string("in s 5 0 \"") + (fromEfd ? "s = EFD" : "s = VFE") + "\"\n";
+  text += "lag vr3 7 1 K=Kb T=T5 " + RegulatorLimits(scaled) + "\n";
+  if (after)
+    text += "sum af 4.5 1\nwashout fb 5 3 K=Kf T=Tf flip\nchain vr1 af vr2\nwire fb af - \"VF\"\n";
+  else
+    text += "washout fb 3 3 K=Kf T=Tf flip\nchain vr1 vr2\nwire fb ev - \"VF\"\n";
+  return text + (fromEfd ? "wire fex fb \"s\"\n" : "wire vfe fb \"s\"\n");
+}
+
+// FU and FV: the two lead-lags, the rate feedback from the amplifier's output, and the output
+// limits less the rectifier's drop (times the terminal voltage in FV).
+std::string FUDiagram(bool scaled) {
+  return FFront() + std::string(kLeadLags) + R"diagram(
+sum af 4.5 1
+lag va 5 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+out o 7 1 "EFD"
+washout fb 5 2 K=Kf T=Tf flip
+chain vr1 af va efd o
+wire va fb
+wire fb af - "VF"
+)diagram" + std::string(scaled ? "lim efd 6 1 uses=Vrmax,Vrmin,Kc max=\"VT Vrmax - Kc IFD\" min=\"VT Vrmin - Kc IFD\"\n"
+                                   : "lim efd 6 1 uses=Vrmax,Vrmin,Kc max=\"Vrmax - Kc IFD\" min=\"Vrmin - Kc IFD\"\n");
+}
 
 // What the F types share: the regulator, exciter and feedback constants, the lead-lag and
 // the rate feedback, the transducer at state 1.
@@ -140,6 +228,10 @@ class TTxBPA_FA_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2950, "BPA_FA", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FADiagram(false);
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadLeadLag(reader);
@@ -193,6 +285,10 @@ class TTxBPA_FB_ExciterModel : public TTxBPA_FA_ExciterModel {
  public:
   using TTxBPA_FA_ExciterModel::TTxBPA_FA_ExciterModel;
   KY_TX_EXCITER_CLASS(2951, "BPA_FB", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FADiagram(true);
+    return text;
+  }
 
  protected:
   double VrScale() const override { return TerminalVoltage(); }
@@ -204,6 +300,17 @@ class TTxBPA_FC_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2952, "BPA_FC", "VE", "Sensed Vt", "VR", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + AlternatorStage(5, "", kRectifier, kFSaturation) + R"diagram(
+leadlag ll 3 1 TA=Tc TB=Tb
+lag vr 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+washout fb 4 3 K=Kf T=Tf flip
+chain ev ll vr sx
+wire vfe fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadLeadLag(reader);
@@ -246,6 +353,26 @@ class TTxBPA_FD_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2953, "BPA_FD", "EField", "Sensed Vt", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + R"diagram(
+lag vr 3 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+in src 3 0 "VT, IT, IFD"
+fn vb 4 0 "VB = VE FEX(IN), IN = Kc IFD / VE|VE = abs(Kp VT + j Ki IT)" uses=Kp,Ki,Kc
+sum sx 4.5 1
+int te 5 1 T=Te hi=Efdmax min=0 nw
+out o 6 1 "EFD"
+gain ke 5 2 K=Ke flip
+washout fb 3 3 K=Kf T=Tf flip
+chain ev vr sx te o
+wire src vb
+wire vb sx + "VB"
+wire te ke
+wire ke sx -
+wire te fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadRegulator(reader);
@@ -302,6 +429,25 @@ class TTxBPA_FE_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2954, "BPA_FE", "EField before limit", "Sensed Vt", "VRH")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxBPAExciterFront(kTxBPACompensatedInput, false) +
+                                    TxBPADCExciterStage(6, kFSaturation) + std::string(kTxBPAAutomaticKeNote) + R"diagram(
+lim el 2 1 max=|Kv| min=-|Kv|
+gain rr 3 1 num="Vrmax - Vrmin" den="Kv Trh" uses=Kv,Trh
+int vrh 4 1 hi=Vrmax lo=Vrmin nw
+in ei 4 0 "e"
+fn ct 5 1 "Contacts|e > Kv: Vrmax|e < -Kv: -Vrmin|else VRH"
+out o 7 1 "EFD"
+wire ev el "e"
+chain el rr vrh
+wire ei ct
+wire vrh ct "VRH"
+wire ct sx
+wire te o
+note Tr "Transducer time constant: the sensed voltage is a state of its own; the regulator takes the compensated voltage at once"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     Kv = reader.Single("KV");
@@ -353,6 +499,25 @@ class TTxBPA_FF_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2955, "BPA_FF", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + AlternatorStage(7, "max=VEmax min=0 nw", kRectifier, kFSaturation) + R"diagram(
+leadlag ll 3 1 TA=Tc TB=Tb
+lag va 4 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+sum sk 4.5 1
+gain kb 5 1 K=Kb
+lim vr 6 1 hi=Vrmax lo=Vrmin
+gain kh 5 3 K=Kh flip
+washout fb 4 4 K=Kf T=Tf flip
+chain ev ll va sk kb vr sx
+wire vfe kh
+wire kh sk -
+wire vfe fb
+wire fb ev - "VF"
+note Kl "Exciter field current limit gain: VEmax = (VFEmax - Kd IFD) / (SE(VE0) + Ke), VFEmax = VLr Kl Kb / (1 + Kl Kb)"
+note VLr "Maximum exciter field current, in VFEmax"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     VaMax = reader.Single("VAMAX");
@@ -416,6 +581,28 @@ class TTxBPA_FH_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2957, "BPA_FH", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + AlternatorStage(7, "min=\"Vlv VE0 / EFD0\" nw", kRectifier, kFSaturation) +
+                                    R"diagram(
+leadlag ll 3 1 TA=Tc TB=Tb
+in lv 3 0 "Klv (Vlv - EFD)" uses=Klv,Vlv
+fn hv 4 1 "max"
+lag va 5 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+mul m 6 1
+gain kr 7 3 num="Kr EFD" uses=Kr flip
+fn fk 4 4 flip "Kf EFD below Efdn,|else Kf Efdn|+ Kn (EFD - Efdn)" uses=Kf,Efdn,Kn
+washout fb 3 4 num="s" den="1 + sTf" uses=Tf flip
+chain ev ll
+wire lv hv
+chain ll hv va m sx
+wire fex kr "EFD"
+wire kr m
+wire fex fk
+chain fk fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadLeadLag(reader);
@@ -484,6 +671,17 @@ class TTxBPA_FG_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2956, "BPA_FG", "EField before limit", "Sensed Vt", "VLL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + R"diagram(
+lim vi 3 1 hi=ViMax lo=ViMin
+leadlag ll 4 1 TA=Tc TB=Tb
+lag ka 5 1 K=Ka T=Ta
+lim efd 6 1 uses=Vrmax,Vrmin,Kc max="Vrmax - Kc IFD" min="Vrmin - Kc IFD"
+out o 7 1 "EFD"
+chain ev vi ll ka efd o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ViMax = reader.Single("VIMAX");
@@ -529,6 +727,19 @@ class TTxBPA_FJ_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2958, "BPA_FJ", "EField before limit", "Sensed Vt", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + R"diagram(
+leadlag ll 3 1 TA=Tc TB=Tb
+lag x 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+lim efd 5 1 uses=Efdmin,Efdmax,Kc max="VT Efdmax - Kc IFD" min="VT Efdmin - Kc IFD"
+out o 6 1 "EFD"
+washout fb 3 2 K=Kf T=Tf flip
+chain ev ll x efd o
+wire x fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadLeadLag(reader);
@@ -577,6 +788,20 @@ class TTxBPA_FK_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2959, "BPA_FK", "EField before limit", "Sensed Vt", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + R"diagram(
+lim vi 3 1 hi=ViMax lo=ViMin
+leadlag ll 4 1 TA=Tc TB=Tb
+lag x 5 1 K=Ka T=Ta
+lim efd 6 1 uses=Vrmax,Vrmin,Kc max="VT Vrmax - Kc IFD" min="VT Vrmin - Kc IFD"
+out o 7 1 "EFD"
+washout fb 4 2 K=Kf T=Tf flip
+chain ev vi ll x efd o
+wire x fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ViMax = reader.Single("VIMAX");
@@ -631,6 +856,26 @@ class TTxBPA_FL_ExciterModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
   KY_TX_EXCITER_CLASS(2960, "BPA_FL", "VM", "Sensed Vt", "LL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FFront() + R"diagram(
+lim vi 3 1 hi=ViMax lo=ViMin
+leadlag ll 4 1 K=Kj TA=Tc TB=Tb
+sum sg 4.5 1
+lag vm 5 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+in src 4 0 "VT, IT, IFD"
+fn vb 5 0 "VB = VE FEX(IN), IN = Kc IFD / VE|VE = abs(KP VT + KI IT)|KP = Kp at ThetaP(Deg)|KI = Ki + j Xl KP" uses=Kp,Ki,ThetaP(Deg),Xl,Kc
+mul m 5.5 1
+lim efd 6 1 hi=Efdmax
+out o 7 1 "EFD"
+gain kg 6 2 K=Kg hi=VgMax flip
+chain ev vi ll sg vm m efd o
+wire src vb
+wire vb m "VB"
+wire efd kg
+wire kg sg - "VG"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ViMax = reader.Single("VIMAX");
@@ -733,6 +978,10 @@ class TTxBPA_FM_ExciterModel : public TTwoLeadLagModel {
  public:
   using TTwoLeadLagModel::TTwoLeadLagModel;
   KY_TX_EXCITER_CLASS(2970, "BPA_FM", "Ve", "Vterminal sensed", "VR", "VR1", "VR2", "VR3", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FMDiagram(false, false, false);
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadLeadLags(reader, "VR", "VR1");
@@ -839,6 +1088,10 @@ class TFMVariant : public TTxBPA_FM_ExciterModel {
   class Name : public TFMVariant<FromEfd, After, Scaled> {                                           \
    public:                                                                                           \
     using TFMVariant<FromEfd, After, Scaled>::TFMVariant;                                            \
+    static std::string_view BlockDiagramText() {                                                    \
+      static const std::string text = FMDiagram(FromEfd, After, Scaled);                             \
+      return text;                                                                                   \
+    }                                                                                                \
     KY_TX_EXCITER_CLASS(Id, Text, "Ve", "Vterminal sensed", "VR", "VR1", "VR2", "VR3", "VF")        \
   };
 
@@ -858,6 +1111,10 @@ class TTxBPA_FU_ExciterModel : public TTwoLeadLagModel {
  public:
   using TTwoLeadLagModel::TTwoLeadLagModel;
   KY_TX_EXCITER_CLASS(2978, "BPA_FU", "VE", "Vterminal sensed", "VR", "VR1", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FUDiagram(false);
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
     ReadLeadLags(reader, "Vr", "Vr1");
@@ -909,6 +1166,10 @@ class TTxBPA_FV_ExciterModel : public TTxBPA_FU_ExciterModel {
  public:
   using TTxBPA_FU_ExciterModel::TTxBPA_FU_ExciterModel;
   KY_TX_EXCITER_CLASS(2979, "BPA_FV", "VE", "Vterminal sensed", "VR", "VR1", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = FUDiagram(true);
+    return text;
+  }
   double FieldVoltage() override { return CompensatedClamp(State(0), VrMin, VrMax, true); }
 };
 

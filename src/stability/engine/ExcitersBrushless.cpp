@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/NumericHelpers.h"
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
@@ -16,6 +17,59 @@ namespace {
 constexpr double kLargeLimit = 1000000.0;
 
 // ---- the REX family ----
+
+// The REX family's diagram after the voltage reference (the sum e, fed by VT through TR): the
+// limited error into the voltage PI regulator and its lead-lags, VR, the current regulator
+// against KH VFE (Inner names what it subtracts), VF, the exciter-current compensation (where
+// Compensation draws its block vc into the exciter's sum sx) and the rate feedback selected by
+// FBF. M, the factor of the limits, is said in FLIMF's note.
+std::string TxREXDiagram(std::string_view inner, std::string_view compensation) {
+  return TxACExciterStageDiagram(11, "E1,SE(E1),E2,SE(E2)") + std::string(inner) + std::string(compensation) +
+         R"x(in vs 2.45 0 "VS"
+sum ev 3 1
+lim vi 4 1 uses=ViMax top="ViMax" bottom="-ViMax"
+int kvpi 5 1 num="Kvp s + Kvi" den="s" uses=Kvp,Kvi
+leadlag kvll 6 1 num="(1 + sTc1)(1 + sTc2)" den="(1 + sTb1)(1 + sTb2)" uses=Tc1,Tc2,Tb1,Tb2
+lag ta 7 1 T=Ta uses=Vrmax,Vrmin top="M Vrmax (non-windup)" bottom="M Vrmin"
+sum ci 8 1
+int kipi 9 1 num="Kip s + Kii" den="s" uses=Kip,Kii
+lag tp 10 1 T=Tp uses=VfMax,VfMin top="M VfMax (non-windup)" bottom="M VfMin"
+out o 14 1 "EFD"
+in fin 10 3 flip "VR, VFE, EFD"
+fn fsrc 9 3 flip "Fbf = 0: VR|Fbf = 1: VFE|otherwise: EFD" uses=Fbf
+washout fb 7 3 K=Kf T=Tf flip
+leadlag fll 5 3 TA=Tf1 TB=Tf2 flip
+wire e ev +
+wire vs ev +
+chain ev vi kvpi kvll ta
+wire ta ci + "VR"
+wire ik ci -
+chain ci kipi tp
+wire tp sx + "VF"
+wire fex o
+chain fin fsrc fb fll
+wire fll ev - "VF"
+)x";
+}
+
+// The front of REXSYS and REXSY1: VT through TR against VREF.
+constexpr std::string_view kREXFront = R"x(in vt 0 1 "VT"
+lag tr 1 1 T=Tr
+in vref 1 0 "VREF"
+sum e 2 1
+wire vt tr
+wire tr e - "VC"
+wire vref e +
+)x";
+// The current regulator's feedback of REXSYS and REXSY1.
+constexpr std::string_view kREXInner = "in ikin 9.5 2 flip \"VFE\"\ngain ik 8.5 2 K=Kh flip\nwire ikin ik\n";
+// XC times the terminal current, at most VCMAX, added to VF (none without both).
+constexpr std::string_view kREXCompensation = R"x(in it 9 0 "IT"
+fn vc 10 0 "Xc abs(IT), at most VcMax|(none without Xc and VcMax)" uses=Xc,VcMax
+wire it vc
+wire vc sx +
+)x";
+
 
 // States: 0 VE, 1 sensed voltage, 2 VF, 3 the current PI, 4 VR, 5 the voltage PI, 6 and 7
 // the voltage lead-lags, 8 the rate feedback, 9 its lead-lag.
@@ -167,6 +221,23 @@ class TTxREXSExciterModel : public TREXModel {
  public:
   using TREXModel::TREXModel;
   KY_TX_EXCITER_CLASS(2490, "REXS", KY_TX_REX_STATES)
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxREXDiagram("in ikin 9.5 2 flip \"VFE, EFD\"\nfn ik 8.5 2 flip \"Kh VFE + Kefd EFD\" uses=Kh,Kefd\nwire ikin ik\n", kREXCompensation) + R"diagram(
+in vt 0 1 "VT"
+lag tr 1 1 T=Tr
+in vref0 0 0 "VREF, speed"
+fn vhz 1 0 "VREF (1 - (speed - Nvphz) Kvphz) below Nvphz|VREF otherwise (or without Nvphz, Kvphz)" uses=Nvphz,Kvphz
+sum e 2 1
+wire vt tr
+wire tr e - "VC"
+wire vref0 vhz
+wire vhz e +
+note Flimf "M = VT for Flimf <> 0, else 1: the factor of the VR and VF limits"
+note Rcomp "Compensating resistance: read, the engine applies none"
+note Xcomp "Compensating reactance: read, the engine applies none"
+)diagram";
+    return text;
+  }
 
  protected:
   void ReadFurther(TTxReader& reader) override {
@@ -186,6 +257,12 @@ class TTxREXSYSExciterModel : public TREXModel {
  public:
   using TREXModel::TREXModel;
   KY_TX_EXCITER_CLASS(2491, "REXSYS", KY_TX_REX_STATES)
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxREXDiagram(kREXInner, "") + std::string(kREXFront) + R"diagram(
+note Flimf "M = 1 + Flimf (VT - 1)(SE(VE) + Ke + Kd): the factor of the VR and VF limits"
+)diagram";
+    return text;
+  }
 
  protected:
   void ReadFurther(TTxReader& reader) override { Flimf = reader.Single("FLIMF"); }
@@ -196,6 +273,12 @@ class TTxREXSY1ExciterModel : public TTxREXSYSExciterModel {
  public:
   using TTxREXSYSExciterModel::TTxREXSYSExciterModel;
   KY_TX_EXCITER_CLASS(2492, "REXSY1", KY_TX_REX_STATES)
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxREXDiagram(kREXInner, kREXCompensation) + std::string(kREXFront) + R"diagram(
+note Flimf "M = 1 + Flimf (VT - 1)(SE(VE) + Ke + Kd): the factor of the VR and VF limits"
+)diagram";
+    return text;
+  }
 
  protected:
   void ReadFurther(TTxReader& reader) override {
@@ -214,6 +297,56 @@ class TTxTEXSExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2493, "TEXS", "Feedback", "Sensed Vt", "Derivative Controller", "Integral Controller")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + R"diagram(
+lim vi 4 1 uses=ViMax top="ViMax (for ViMax > 0)" bottom="-ViMax"
+int ki 5 0 K=Kvi top="within Vrmin, Vrmax (non-windup)"
+gain kp 5 1 K=Kvp
+washout kd 5 2 K=Kvd T=Tvd bottom="0 for Tvd = 0"
+sum pid 6 1
+sum lvs 7 1
+gain km 8 1 K=Km
+gain kff 8 2 K=Kff
+sum lvg 9 1
+lim vr 10 1 hi=Vrmax lo=Vrmin bottom="a limit of 0: none"
+in ifd 9 0 "IFD"
+fn il 10 0 "IL = max(0, (Kcl Ilr - IFD) Klr)" uses=Kcl,Ilr,Klr
+fn lvgate 11 1 "min(IL, x)"
+in vtm 11 0 "VT"
+mul m 12 1
+in ifd3 11.6 2 "IFD"
+gain xc 12.4 2 K=Xc
+sum s 13 1
+out o 14 1 "EFD"
+in ifd2 8.4 3 flip "IFD"
+lag kg 7.5 3 K=Kg T=Tg flip
+wire ev ki
+chain ev vi kp
+wire vi kd
+wire ki pid +
+wire kp pid +
+wire kd pid +
+wire pid lvs + "PID"
+wire kg lvs -
+wire ifd2 kg
+wire lvs km
+wire pid kff
+wire km lvg +
+wire kff lvg +
+wire lvg vr
+wire ifd il
+wire il lvgate
+wire vr lvgate
+wire lvgate m "VR"
+wire vtm m
+wire m s +
+wire ifd3 xc
+wire xc s -
+wire s o
+note Flag "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -304,6 +437,24 @@ class TTxURST5TExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2380, "URST5T", "VR", "Sensed Vt", "LL1", "LL2")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + R"diagram(
+leadlag ll1 4 1 TA=Tc1 TB=Tb1 top="Vrmax/Kr" bottom="Vrmin/Kr, non-windup"
+leadlag ll2 5 1 TA=Tc2 TB=Tb2 top="Vrmax/Kr" bottom="Vrmin/Kr, non-windup"
+gain kr 6 1 K=Kr hi=Vrmax lo=Vrmin
+lag t1 7 1 T=T1 top="VT Vrmax" bottom="VT Vrmin, non-windup"
+sum s 8 1
+in ifd 6.6 2 "IFD"
+gain kc 7.4 2 K=Kc
+out o 9 1 "EFD"
+chain ev ll1 ll2 kr t1
+wire t1 s + "VR"
+wire ifd kc
+wire kc s -
+wire s o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));

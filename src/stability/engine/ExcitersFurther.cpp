@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
@@ -20,6 +21,36 @@ class TTxEXELIExciterModel : public TTxGenericExciterModel {
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2295, "EXELI", "Tnu", "Sensed Vt", "Sensed Ifld", "PGen Washout1", "PGen Washout2",
                       "PGen Washout3", "Lag Stabilizer", "Washout Stabilizer")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tfv") + R"diagram(
+gain vpu 4 1 K=Vpu
+in ifd 4 0 "IFD"
+lag tfi 5 0 T=Tfi
+fn core 6 1 "d Tnu/dt = ((Ifs - Tnu) Vpnf + e)/Tnu|EFD = (Tnu + e - Ifs) Vpi - Xe IFD" uses=Tnu,Vpnf,Vpi,Xe
+lim efd 7 1 hi=Efmax lo=Efmin
+out o 8 1 "EFD"
+in pt 9 3 flip "Pt"
+washout w3 8 3 num="(sTw)^3" den="(1 + sTw)^3" uses=Tw flip
+lag lks 7 3 K=Ks2 T=Ts1 flip
+gain ks1 7 4 K=Ks1 flip
+sum ss 6 3 flip
+washout ts2 5 3 num="-sTs2" den="1 + sTs2" uses=Ts2 flip
+lim sl 4 3 uses=Smax top="Smax" bottom="-Smax" flip
+wire ev vpu
+wire tfi core "Ifs"
+wire ifd tfi
+wire vpu core "e"
+chain core efd o
+chain pt w3 lks
+wire w3 ks1
+wire lks ss +
+wire ks1 ss +
+chain ss ts2 sl
+wire sl ev + "S"
+note Dpnf "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TFV"));
@@ -118,6 +149,31 @@ class TTxEXPIC1ExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2298, "EXPIC1", "EFD", "Sensed Vt", "VA", "VR1", "VR", "VF1", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxDCExciterStageDiagram(10, "Te", R"x("EFD (Ke +|SE(EFD))" uses=Ke,E1,SE(E1),E2,SE(E2))x") + R"diagram(
+int va 4 1 num="Ka (1 + sTa1)" den="s" uses=Ka,Ta1 top="within Vrmin, Vrmax (non-windup)"
+leadlag vr 5 1 num="1 + sTa3" den="(1 + sTa2)(1 + sTa4)" uses=Ta3,Ta2,Ta4
+lim vrl 6 1 hi=Vrmax lo=Vrmin
+in src 6 0 "VT, IT, IFD"
+fn vb 7 0 "VB = VE FEX(Kc IFD/VE)|VE = abs(Kp VT + j Ki IT)|1 for Kp = Ki = 0" uses=Kp,Ki,Kc
+mul m 8 1
+lim efl 9 1 hi=Efdmax lo=Efdmin
+out o 12 1 "EFD"
+washout fb 6 3 num="sKf" den="(1 + sTf1)(1 + sTf2)" uses=Kf,Tf1,Tf2 flip
+chain ev va vr vrl
+wire vrl m "VR"
+wire src vb
+wire vb m
+chain m efl
+wire efl sx +
+wire te o
+wire vrl fb
+wire fb ev - "VF"
+note Vr1 "Read; the engine applies none"
+note Vr2 "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));

@@ -8,11 +8,76 @@
 
 #include "foundation/NumericHelpers.h"
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
 
 namespace {
+
+// ---- the pieces of the family's block diagrams ----
+
+// The exciter's demand EFD (KE + SE(EFD)) that the DC stage subtracts.
+constexpr std::string_view kDCSaturation = R"x("EFD (Ke +|SE(EFD))" uses=Ke,E1,SE(E1),E2,SE(E2))x";
+// The regulator's non-windup limits, as given and following the terminal voltage.
+constexpr std::string_view kVrLimits = "hi=Vrmax lo=Vrmin nw";
+constexpr std::string_view kVtVrLimits = R"x(hi=Vrmax lo=Vrmin nw top="limits times VT")x";
+constexpr std::string_view kEfdFloor = R"x(top="EFD >= 0 (non-windup)")x";
+// The rate feedback of the 1979 type 1 from the field voltage and from the regulator's output.
+constexpr std::string_view kFeedbackFromEfd = "washout fb 5 3 K=Kf T=Tf1 flip\nwire te fb\n";
+constexpr std::string_view kFeedbackFromVr =
+    "washout fb 5 3 num=\"sKf\" den=\"(1 + sTf1)(1 + sTf2)\" uses=Kf,Tf1,Tf2 flip\nwire ka fb\n";
+constexpr std::string_view kESDCNotes = R"x(note Switch "Read; the engine applies none"
+note UEL "Under-excitation limiter input: read; no limiter reaches the exciter"
+note exclim "Excitation limiter switch: read, the engine applies none"
+)x";
+// The rheostat regulators' output: a limit beyond KV, the rheostat's state within.
+constexpr std::string_view kRheostatSwitch = "fn sw 4 1 \"Vrmax for e > Kv, Vrmin for e <= -Kv|Vrh within\" uses=Kv\n";
+// IEEET4's rheostat, moving at 1/TRH while the error is beyond KR.
+constexpr std::string_view kStepRheostat = R"x(in vt 0 1 "VT"
+in vref 0 0 "VREF"
+sum e 1 1
+fn rate 2 2 "+1 for e > Kr, -1 for e < -Kr|0 otherwise (and within 0.0001 for Kr = 0)" uses=Kr
+int trh 3 2 T=Trh hi=Vrmax lo=Vrmin nw
+fn sw 4 1 "Vrmax for e > Kv, Vrmin for e <= -Kv|Vrh within" uses=Kv
+wire vt e -
+wire vref e +
+wire e sw "e"
+wire e rate
+wire rate trh
+wire trh sw "Vrh"
+wire sw sx + "VR"
+)x";
+
+// The potential-source types' regulator, exciter and rate feedback around their source
+// voltage ve and the exciter's sum sx.
+constexpr std::string_view kPotentialSource = R"x(lag ka 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+in src 4 0 "VT, IT, IFD"
+washout fb 4 3 K=Kf T=Tf flip
+wire ev ka
+wire src ve
+wire sx te
+wire te o
+wire te ke
+wire ke sx -
+wire te fb
+wire fb ev - "VF"
+)x";
+
+// The 1979 type 1 and the DC commutator types built on it: the lead-lag and the regulator
+// (with VrKeys) into the DC stage (TeKeys on its integrator), the field voltage times the
+// speed where Speed says so, and the rate feedback (its block fb and the wire into it).
+std::string TxDCType1Diagram(std::string_view vrKeys, std::string_view teKeys, bool speed, std::string_view feedback,
+                             std::string_view notes) {
+  std::string text = TxExciterFrontDiagram("Tr") + TxDCExciterStageDiagram(6, "Te", kDCSaturation, teKeys) +
+                     "leadlag ll 4 1 TA=Tc TB=Tb\nlag ka 5 1 K=Ka T=Ta " + std::string(vrKeys) +
+                     "\nchain ev ll ka\nwire ka sx + \"VR\"\nwire fb ev - \"VF\"\n";
+  if (speed)
+    text += "in spd 7 0 \"1 + speed deviation\"\nmul m 8 1\nout o 9 1 \"EFD\"\nwire te m\nwire spd m\nwire m o\n";
+  else
+    text += "out o 8 1 \"EFD\"\nwire te o\n";
+  return text + std::string(feedback) + std::string(notes);
+}
 
 // What the members of the family share: the regulator's gain, time constant and limits, the
 // exciter's constant and time constant, the rate feedback, and the rules that replace
@@ -90,6 +155,20 @@ class TTxIEEET1ExciterModel : public TDCRegulatorModel {
  public:
   using TDCRegulatorModel::TDCRegulatorModel;
   KY_TX_EXCITER_CLASS(2010, "IEEET1", "EField", "Sensed Vt", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxDCExciterStageDiagram(5, "Te", kDCSaturation) + R"diagram(
+lag ka 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+out o 7 1 "EFD"
+washout fb 4 3 K=Kf T=Tf flip
+wire ev ka
+wire ka sx + "VR"
+wire te o
+wire te fb
+wire fb ev - "VF"
+note Switch "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TDCRegulatorModel::ReadRecord(reader, version);
     ReadRegulator(reader, true);
@@ -127,6 +206,21 @@ class TTxIEET1AExciterModel : public TDCRegulatorModel {
  public:
   using TDCRegulatorModel::TDCRegulatorModel;
   KY_TX_EXCITER_CLASS(2011, "IEET1A", "EField", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("") + TxDCExciterStageDiagram(5, "Te", R"x("EFD (Ke + SE(EFD)),|SE through E1 and Efdmax" uses=Ke,E1,SE(E1),SE(E2))x") + R"diagram(
+lag ka 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+lim efd 7 1 hi=Efdmax lo=Efdmin
+out o 8 1 "EFD"
+washout fb 4 3 K=Kf T=Tf flip
+wire ev ka
+wire ka sx + "VR"
+wire te efd
+wire efd o
+wire se fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TDCRegulatorModel::ReadRecord(reader, version);
     ReadRegulator(reader, false);
@@ -180,6 +274,19 @@ class TTxIEEET2ExciterModel : public TDCRegulatorModel {
  public:
   using TDCRegulatorModel::TDCRegulatorModel;
   KY_TX_EXCITER_CLASS(2020, "IEEET2", "EField", "Sensed Vt", "VR", "VF1", "VF2")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxDCExciterStageDiagram(5, "Te", kDCSaturation) + R"diagram(
+lag ka 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+out o 7 1 "EFD"
+washout fb 4 2 num="sKf" den="(1 + sTf1)(1 + sTf2)" uses=Kf,Tf1,Tf2 flip
+wire ev ka
+wire ka sx + "VR"
+wire te o
+wire ka fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TDCRegulatorModel::ReadRecord(reader, version);
     ReadRegulator(reader, true);
@@ -300,6 +407,22 @@ class TTxIEEET3ExciterModel : public TPotentialSourceModel {
  public:
   using TPotentialSourceModel::TPotentialSourceModel;
   KY_TX_EXCITER_CLASS(2030, "IEEET3", "EField", "Sensed Vt", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + std::string(kPotentialSource) + R"diagram(
+fn ve 5 0 "VE = abs(Kp VT + j Ki IT)|VE sqrt(1 - (0.78 IFD/VE)^2)" uses=Kp,Ki
+sum vb 6 1
+lim vbl 7 1 hi=VbMax bottom="0; VB = 0 for 0.78 IFD >= VE"
+sum sx 8 1
+int te 9 1 T=Te
+out o 10 1 "EFD"
+gain ke 9 2 K=Ke flip
+wire ka vb + "VR"
+wire ve vb +
+wire vb vbl
+wire vbl sx + "VB"
+)diagram";
+    return text;
+  }
   double FieldVoltageDerivative() override {
     bool flag = false;
     const double term = SourceTerm(flag);
@@ -339,6 +462,20 @@ class TTxIEEEX3ExciterModel : public TPotentialSourceModel {
  public:
   using TPotentialSourceModel::TPotentialSourceModel;
   KY_TX_EXCITER_CLASS(2130, "IEEEX3", "EField", "Sensed Vt", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + std::string(kPotentialSource) + R"diagram(
+fn ve 5 0 "VE = abs(Kp VT + j Ki IT)|sqrt(VE^2 - (0.78 IFD)^2), 0 when negative" uses=Kp,Ki
+lim vbl 6 0 hi=VbMax
+sum sx 7 1
+int te 8 1 T=Te top="EFD >= 0 (non-windup)"
+out o 9 1 "EFD"
+gain ke 8 2 K=Ke flip
+wire ka sx + "VR"
+wire ve vbl
+wire vbl sx + "VB"
+)diagram";
+    return text;
+  }
   double FieldVoltageDerivative() override {
     bool flag = false;
     return (State(2) + SourceTerm(flag) - Ke * State(0)) * InvTE;
@@ -421,6 +558,13 @@ class TTxIEEET4ExciterModel : public TRheostatModel {
  public:
   using TRheostatModel::TRheostatModel;
   KY_TX_EXCITER_CLASS(2040, "IEEET4", "EField", "Vrh")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCExciterStageDiagram(5, "Te", kDCSaturation) + std::string(kStepRheostat) + R"diagram(
+out o 7 1 "EFD"
+wire te o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TRheostatModel::ReadRecord(reader, version);
     Kr = reader.Single("KR");
@@ -446,6 +590,23 @@ class TTxIEEET5ExciterModel : public TRheostatModel {
  public:
   using TRheostatModel::TRheostatModel;
   KY_TX_EXCITER_CLASS(2050, "IEEET5", "EField", "Vrh")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCExciterStageDiagram(5, "Te", kDCSaturation) + std::string(kRheostatSwitch) + R"diagram(
+in vt 0 1 "VT"
+in vref 0 0 "VREF"
+sum e 1 1
+int trh 3 2 T=Trh hi=Vrmax lo=Vrmin nw
+out o 7 1 "EFD"
+wire vt e -
+wire vref e +
+wire e sw "e"
+wire e trh
+wire trh sw "Vrh"
+wire sw sx + "VR"
+wire te o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TRheostatModel::ReadRecord(reader, version);
     InvTRH = Inverse(reader.Single("TRH"));
@@ -462,6 +623,29 @@ class TTxIEET5AExciterModel : public TRheostatModel {
  public:
   using TRheostatModel::TRheostatModel;
   KY_TX_EXCITER_CLASS(2051, "IEET5A", "EField", "Vrh")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCExciterStageDiagram(5, "Te", kDCSaturation) + std::string(kRheostatSwitch) + R"diagram(
+in vt 0 1 "VT"
+in vc0 1 0 "VC0"
+sum es 2 1
+in vref 0 3 "VREF"
+sum e 1 2
+lag trh 3 2 K=Ka T=Trh hi=Vrmax lo=Vrmin nw bottom="Trh = 0: 1/s"
+lim efd 7 1 hi=Efdmax lo=Efdmin
+out o 8 1 "EFD"
+wire vt es -
+wire vc0 es +
+wire vt e -
+wire vref e +
+wire es sw "e = VC0 - VT"
+wire e trh
+wire trh sw "Vrh"
+wire sw sx + "VR"
+wire te efd
+wire efd o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TRheostatModel::ReadRecord(reader, version);
     Ka = reader.Single("KA");
@@ -501,6 +685,10 @@ class TTxIEEEX1ExciterModel : public TIEEEModel {
  public:
   using TIEEEModel::TIEEEModel;
   KY_TX_EXCITER_CLASS(2110, "IEEEX1", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVrLimits, "", false, kFeedbackFromEfd, R"x(note Switch "Read; the engine applies none")x");
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TIEEEModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -586,6 +774,10 @@ class TTxIEEEX2ExciterModel : public TTxIEEEX1ExciterModel {
  public:
   using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
   KY_TX_EXCITER_CLASS(2120, "IEEEX2", "EField", "VTerminalSensed", "LL", "VR", "VF1", "VF2")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVrLimits, "", false, kFeedbackFromVr, "");
+    return text;
+  }
 
  protected:
   // KF s / (1 + (TF1 + TF2) s + TF1 TF2 s^2), from the regulator's output.
@@ -603,6 +795,10 @@ class TTxIEEX2AExciterModel : public TTxIEEEX1ExciterModel {
  public:
   using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
   KY_TX_EXCITER_CLASS(2121, "IEEX2A", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVrLimits, "", false, "washout fb 5 3 K=Kf T=Tf1 flip\nwire se fb\n", "");
+    return text;
+  }
 
  protected:
   void ReadFeedbackTimes(TTxReader& reader) override {
@@ -619,6 +815,28 @@ class TTxIEEEX4ExciterModel : public TIEEEModel {
  public:
   using TIEEEModel::TIEEEModel;
   KY_TX_EXCITER_CLASS(2140, "IEEEX4", "EField", "VTerminalSensed", "VRH")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCExciterStageDiagram(6, "Te", kDCSaturation) + R"diagram(
+in vt 0 1 "VT"
+lag tr 1 1 T=Tr
+in vref 1 0 "VREF"
+sum e 2 1
+lim ek 3 2 uses=Kv top="Kv" bottom="-Kv"
+int trh 4 2 num="Vrmax - Vrmin" den="sTrh Kv" uses=Trh hi=Vrmax lo=Vrmin nw
+fn sw 5 1 "Vrmax for e >= Kv, Vrmin for e <= -Kv|Vrh within"
+out o 8 1 "EFD"
+wire vt tr
+wire tr e - "VC"
+wire vref e +
+wire e sw "e"
+wire e ek
+wire ek trh
+wire trh sw "Vrh"
+wire sw sx + "VR"
+wire te o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TIEEEModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -673,6 +891,20 @@ class TTxESAC5AExciterModel : public TTxIEEET1ExciterModel {
  public:
   using TTxIEEET1ExciterModel::TTxIEEET1ExciterModel;
   KY_TX_EXCITER_CLASS(2650, "ESAC5A", "EField", "Sensed Vt", "VR", "Feedback 1", "Feedback 2")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxDCExciterStageDiagram(5, "Te", kDCSaturation) + R"diagram(
+lag ka 4 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+out o 7 1 "EFD"
+washout fb 4 2 num="sKf (1 + sTf3)" den="(1 + sTf1)(1 + sTf2)" uses=Kf,Tf1,Tf2,Tf3 bottom="Tf3 taken as 0 for Tf2 = 0" flip
+wire ev ka
+wire ka sx + "VR"
+wire te o
+wire ka fb
+wire fb ev - "VF"
+note Spdmlt "Speed multiplier switch: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TDCRegulatorModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -714,6 +946,10 @@ class TTxEXDC1ExciterModel : public TTxIEEEX1ExciterModel {
  public:
   using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
   KY_TX_EXCITER_CLASS(2410, "EXDC1", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVrLimits, "", false, kFeedbackFromEfd, R"x(note Tf2 "Read; the engine applies none")x");
+    return text;
+  }
 
  protected:
   void ReadFeedbackTimes(TTxReader& reader) override {
@@ -729,6 +965,10 @@ class TTxEXDC2ExciterModel : public TTxIEEEX1ExciterModel {
  public:
   using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
   KY_TX_EXCITER_CLASS(2420, "EXDC2", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVtVrLimits, "", false, kFeedbackFromEfd, R"x(note Switch "Read; the engine applies none")x");
+    return text;
+  }
 
  protected:
   double LimitScale() const override { return TerminalVoltage(); }
@@ -739,6 +979,10 @@ class TTxEXDC2AGEExciterModel : public TTxSpeedMultiplied<TTxEXDC2ExciterModel> 
  public:
   using TTxSpeedMultiplied<TTxEXDC2ExciterModel>::TTxSpeedMultiplied;
   KY_TX_EXCITER_CLASS(2421, "EXDC2A", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVtVrLimits, "", true, kFeedbackFromEfd, R"x(note Tf2 "Read; the engine applies none")x");
+    return text;
+  }
 };
 
 // EXDC2GE: the rate feedback KF s/((1 + TF1 s)(1 + TF2 s)) from the regulator's output, the
@@ -747,6 +991,10 @@ class TTxEXDC2GEExciterModel : public TTxSpeedMultiplied<TTxIEEEX1ExciterModel> 
  public:
   using TTxSpeedMultiplied<TTxIEEEX1ExciterModel>::TTxSpeedMultiplied;
   KY_TX_EXCITER_CLASS(2422, "EXDC2GE", "EField", "VTerminalSensed", "VB", "VR", "VF1", "VF2")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVtVrLimits, "", true, kFeedbackFromVr, "");
+    return text;
+  }
 
  protected:
   void ReadFeedbackTimes(TTxReader& reader) override {
@@ -765,6 +1013,17 @@ class TTxEXDC4ExciterModel : public TTxSpeedMultiplied<TTxIEEET4ExciterModel> {
  public:
   using TTxSpeedMultiplied<TTxIEEET4ExciterModel>::TTxSpeedMultiplied;
   KY_TX_EXCITER_CLASS(2430, "EXDC4", "EField", "Vrh")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCExciterStageDiagram(5, "Te", kDCSaturation) + std::string(kStepRheostat) + R"diagram(
+in spd 6 0 "1 + speed deviation"
+mul m 7 1
+out o 8 1 "EFD"
+wire te m
+wire spd m
+wire m o
+)diagram";
+    return text;
+  }
 };
 
 // The ESDC types: IEEEX1's stage with the states in their own order and UEL and EXCLIM read
@@ -800,6 +1059,10 @@ class TTxESDC1AExciterModel : public TTxESDCGenericExciterModel {
  public:
   using TTxESDCGenericExciterModel::TTxESDCGenericExciterModel;
   KY_TX_EXCITER_CLASS(2505, "ESDC1A", "EField", "Sensed Vt", "VR", "VF", "Lead-Lag")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVrLimits, kEfdFloor, false, kFeedbackFromEfd, kESDCNotes);
+    return text;
+  }
 
  protected:
   std::uint8_t LimitState(int k, TKyDVector& x) override { return LimitStates(k, x); }
@@ -809,6 +1072,10 @@ class TTxESDC2AExciterModel : public TTxESDCGenericExciterModel {
  public:
   using TTxESDCGenericExciterModel::TTxESDCGenericExciterModel;
   KY_TX_EXCITER_CLASS(2510, "ESDC2A", "EField", "Sensed Vt", "VR", "VF", "Lead-Lag")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxDCType1Diagram(kVtVrLimits, kEfdFloor, false, kFeedbackFromEfd, kESDCNotes);
+    return text;
+  }
 
  protected:
   double LimitScale() const override { return TerminalVoltage(); }

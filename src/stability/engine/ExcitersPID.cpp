@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
@@ -28,6 +29,26 @@ double GatedDerivative(double d, double ve, double low, double high) {
   return (ve < low && d < 0.0) || (ve > high && d > 0.0) ? 0.0 : d;
 }
 
+// VE within VEMIN and the ceiling VFEMAX gives (none for VFEMAX = 0).
+constexpr std::string_view kVeBounds =
+    R"x(uses=Vemin,Vfemax top="VE <= (Vfemax - Kd IFD)/(Ke + SE(VE))" bottom="VE >= Vemin (non-windup)")x";
+
+// The PID regulator of ESAC8B and ESAC8BGE on the error: KPR, KIR/s and the derivative KDR s/(1
+// + s TD) (TD its record's name), summed in pid at column 5.
+std::string TxPIDDiagram(std::string_view td) {
+  return "gain kp 4 0 K=Kpr\nint ki 4 1 K=Kir\nwashout kd 4 2 K=Kdr T=" + std::string(td) + " bottom=\"0 for " +
+         std::string(td) + " = 0\"\nsum pid 5 1\nwire ev kp\nwire ev ki\nwire ev kd\nwire kp pid +\nwire ki pid +\n"
+         "wire kd pid +\n";
+}
+
+// ESAC8BGE's AC stage, VE held within VEMIN and the ceiling VFEMAX gives, behind the PID
+// regulator's limit vp and the regulator ka.
+std::string TxPIDACDiagram() {
+  return TxExciterFrontDiagram("Tr") + TxPIDDiagram("Tdr") +
+         TxACExciterStageDiagram(8, "E1,SE(E1),E2,SE(E2)", kVeBounds) +
+         "out o 11 1 \"EFD\"\nchain pid vp ka\nwire ka sx + \"VR\"\nwire fex o\n";
+}
+
 // ---- ESAC7B and AC7B ----
 
 // States: 0 VE, 1 sensed voltage, 2 and 3 the PID regulator, 4 VA, 5 the rate feedback.
@@ -35,6 +56,30 @@ class TTxESAC7BExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2670, "ESAC7B", "VE", "Sensed Vt", "PID 1", "PID 2", "VA", "Feedback")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxACExciterStageDiagram(8, "E1,SE(E1),E2,SE(E2)", kVeBounds) + R"diagram(
+fn pid 4 1 "Kpr + Kir/s + Kdr s/(1 + sTdr)|(no derivative for Tdr = 0)" uses=Kpr,Kir,Kdr,Tdr hi=Vrmax lo=Vrmin nw
+sum f 5 1
+int pia 6 1 num="Kpa s + Kia" den="s" uses=Kpa,Kia hi=VaMax lo=VaMin nw
+fn vr 7 1 "max(Kp VC VA, -Kl VFE)" uses=Kp,Kl
+out o 11 1 "EFD"
+fn fbk 6 3 flip "KF2 VFE + KF1 EFD" uses=KF2,KF1
+washout fb 4 4 num="sKF3" den="1 + sTf" uses=KF3,Tf flip
+chain ev pid
+wire pid f +
+wire fbk f -
+chain f pia
+wire pia vr "VA"
+wire vr sx + "VR"
+wire fex o
+wire vfe fbk
+wire fex fbk
+wire vfe fb
+wire fb ev - "VF"
+note Spdmlt "Speed multiplier switch: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     ReadRegulators(reader);
@@ -171,6 +216,16 @@ class TTxESAC8BExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2680, "ESAC8B", "EFD", "Sensed Vt", "Derivative Controller", "Integral Controller", "VR")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxPIDDiagram("Td") + TxDCExciterStageDiagram(7, "Te", R"x("EFD (Ke +|SE(EFD))" uses=Ke,E1,SE(E1),E2,SE(E2))x") + R"diagram(
+lag ka 6 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+out o 9 1 "EFD"
+wire pid ka
+wire ka sx + "VR"
+wire te o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -240,6 +295,14 @@ class TTxESAC8BGEExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2686, "ESAC8BGE", "VE", "Sensed Vt", "Derivative Controller", "Integral Controller", "VR")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxPIDACDiagram() + R"diagram(
+lim vp 6 1 top="100" bottom="-100"
+lag ka 7 1 K=Ka T=Ta uses=Vrmax,Vrmin,VRMinMult top="M Vrmax (M = VT for VRMinMult <> 0)" bottom="M Vrmin, non-windup"
+note Spdmlt "Speed multiplier switch: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     ReadHead(reader);
@@ -330,6 +393,13 @@ class TTxAC8BExciterModel : public TTxESAC8BGEExciterModel {
  public:
   using TTxESAC8BGEExciterModel::TTxESAC8BGEExciterModel;
   KY_TX_EXCITER_CLASS(2685, "AC8B", "VE", "Sensed Vt", "Derivative Controller", "Integral Controller", "VR")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxPIDACDiagram() + R"diagram(
+lim vp 6 1 hi=Vpidmax lo=Vpidmin
+lag ka 7 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     ReadHead(reader);

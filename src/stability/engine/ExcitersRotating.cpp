@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
@@ -15,12 +16,45 @@ namespace {
 constexpr double kExcitersRotatingVeFloor = 0.02;
 constexpr double kExcitersRotatingVeCeiling = 1000000.0;
 
+// EXAC6A's regulator KaBlock (Ka: its numerator), the lead-lag within VAMIN and VAMAX, the
+// exciter-current feedback VH through TJ and TH, VR within limits that follow the terminal
+// voltage, and the AC exciter stage with VE >= 0.02.
+std::string TxEXAC6ADiagram(std::string_view ka) {
+  return TxExciterFrontDiagram("Tr") +
+         TxACExciterStageDiagram(8, "E1,SE(E1),E2,SE(E2)", R"x(top="VE >= 0.02 (non-windup)")x") + "leadlag ka 4 1 " +
+         std::string(ka) + R"x( den="1 + sTa" uses=Ka,Tk,Ta
+leadlag ll 5 1 TA=Tc TB=Tb hi=VaMax lo=VaMin nw
+sum s 6 1
+lim vr 7 1 uses=Vrmax,Vrmin top="VT Vrmax" bottom="VT Vrmin"
+fn vh 8 3 flip "Kh (VFE - Vfelim)" uses=Kh,Vfelim hi=Vhmax bottom="0"
+leadlag fbl 6.5 3 TA=Tj TB=Th flip
+chain ev ka ll
+wire ll s + "VA"
+chain s vr
+wire vr sx + "VR"
+wire vfe vh
+wire vh fbl "VH"
+wire fbl s -
+)x";
+}
+
 // ---- EXAC6A ----
 
 class TTxEXAC6AExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2260, "EXAC6A", "VE", "Sensed Vt", "TaBlock", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxEXAC6ADiagram(R"x(num="Ka + sTk")x") + R"diagram(
+in spd 10 0 "1 + speed deviation"
+mul sm 11 1
+out o 12 1 "EFD"
+wire fex sm
+wire spd sm
+wire sm o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -103,6 +137,14 @@ class TTxESAC6AExciterModel : public TTxEXAC6AExciterModel {
  public:
   using TTxEXAC6AExciterModel::TTxEXAC6AExciterModel;
   KY_TX_EXCITER_CLASS(2660, "ESAC6A", "VE", "Sensed Vt", "TaBlock", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxEXAC6ADiagram(R"x(num="Ka (1 + sTk)")x") + R"diagram(
+out o 11 1 "EFD"
+wire fex o
+note Spdmlt "Speed multiplier switch: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -142,6 +184,23 @@ class TTxEXBASExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2265, "EXBAS", "VE", "Sensed Vt", "VR", "PI", "LL", "Feedback LL", "Feedback")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxACExciterStageDiagram(7, "E1,SE(E1),E2,SE(E2)", R"x(top="VE >= 0.02 (non-windup)")x") + R"diagram(
+int pi 4 1 num="Kp s + Ki" den="s" uses=Kp,Ki
+leadlag ll 5 1 TA=Tc TB=Tb
+lag ka 6 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+out o 10 1 "EFD"
+leadlag fll 6 3 TA=Tf1 TB=Tf2 flip
+washout fb 5 3 K=Kf T=Tf flip
+chain ev pi ll ka
+wire ka sx + "VR"
+wire fex o
+wire ka fll
+wire fll fb
+wire fb ev - "VF"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -224,6 +283,61 @@ class TTxEX2000ExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2270, "EX2000", "VE", "Sensed Vt", "VAPI", "VRPI", "LL", "IFDPI")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxACExciterStageDiagram(10, "E1,SE(E1),E2,SE(E2)", R"x(uses=Vemin,Vfemax top="VE <= (Vfemax - Kd IFD)/(Ke + SE(VE))" bottom="VE >= Vemin (non-windup)")x") + R"diagram(
+in vt 0 1 "VT"
+lag tr 1 1 T=Tr
+in refin 1 0 "VREF, VS, Qt, speed"
+fn ref 2 0 "VREF + VS + Qt/VT (for Krcc <> 0)|min with Kvhz speed for Min. Gate 2 = 1" uses=Krcc,Kvhz
+lim rl 3 0 hi=Reflimp
+sum e 4 1
+int vrpi 5 1 num="Kpr s + Kir" den="s" uses=Kpr,Kir hi=Vrmax lo=Vrmin nw
+sum f 6 1
+int vapi 7 1 num="Kpa s + Kia" den="s" uses=Kpa,Kia hi=VaMax lo=VaMin nw
+fn kp 8 1 "VT Kp x (for Kp <> 0)" uses=Kp
+in vfel 8 0 "VFE"
+fn hv 9 1 "max(x, -Kl VFE)" uses=Kl
+out o 13 1 "EFD"
+fn fbk 8 3 flip "KF2 VFE + KF1 EFD" uses=KF2,KF1
+wire vt tr
+wire tr e - "VC"
+wire refin ref
+wire ref rl
+wire rl e +
+chain e vrpi
+wire vrpi f +
+wire fbk f -
+chain f vapi kp
+wire vfel hv
+wire kp hv
+wire hv sx + "VR"
+wire fex o
+wire vfe fbk
+wire fex fbk
+note FCL "Field current limiter switch: read; the limiter is off"
+note "Min. Gate 2" "Switch of the volts-per-hertz gate: 1 takes the lesser of the reference and Kvhz speed"
+note Ifdref1 "Field current limiter reference: read; the limiter is off"
+note Ifdref2 "Field current limiter reference: read; the limiter is off"
+note Ifdref3 "Field current limiter reference: read; the limiter is off"
+note Ifdref4 "Field current limiter reference: read; the limiter is off"
+note I1 "Field current limiter point: read; the limiter is off"
+note T1 "Field current limiter time: read; the limiter is off"
+note I2 "Field current limiter point: read; the limiter is off"
+note T2 "Field current limiter time: read; the limiter is off"
+note I3 "Field current limiter point: read; the limiter is off"
+note T3 "Field current limiter time: read; the limiter is off"
+note I4 "Field current limiter point: read; the limiter is off"
+note T4 "Field current limiter time: read; the limiter is off"
+note Tlead "Field current limiter lead: read; the limiter is off"
+note Tlag "Field current limiter lag: read; the limiter is off"
+note Kpifd "Field current limiter gain: read; the limiter is off"
+note Kiifd "Field current limiter gain: read; the limiter is off"
+note IfdLimP "Field current limiter bound: read; the limiter is off"
+note IfdLimN "Field current limiter bound: read; the limiter is off"
+note IfdadVlim "Field current limiter bound: read; the limiter is off"
+)diagram";
+    return text;
+  }
   TTxEventTimeObject* EventTimer() override { return &timer_; }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
@@ -345,6 +459,34 @@ class TTxEXAC8BExciterModel : public TTxEXACGenericExciterModel {
  public:
   using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
   KY_TX_EXCITER_CLASS(2280, "EXAC8B", "VE", "Sensed Vt", "VR", "Derivative", "Integral")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxACExciterStageDiagram(8, "E1,SE(E1),E2,SE(E2)", R"x(top="VE >= 0.02 (non-windup)")x") + R"diagram(
+lim vi 4 1 uses=ViMax top="ViMax" bottom="-ViMax"
+gain kp 5 0 K=Kvp
+int ki 5 1 K=Kvi
+washout kd 5 2 K=Kvd T=Tvd bottom="0 for Tvd = 0"
+sum pid 6 1
+lag ta 7 1 T=Ta hi=Vrmax lo=Vrmin nw
+in spd 10 0 "1 + speed deviation"
+mul sm 11 1
+out o 12 1 "EFD"
+chain ev vi
+wire vi kp
+wire vi ki
+wire vi kd
+wire kp pid +
+wire ki pid +
+wire kd pid +
+wire pid ta
+wire ta sx + "VR"
+wire fex sm
+wire spd sm
+wire sm o
+note Rcomp "Compensating resistance: read, the engine applies none"
+note Xcomp "Compensating reactance: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxEXACGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));

@@ -3,6 +3,7 @@
 // exciter stage K/(1 + TE s).
 #include <cmath>
 
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
@@ -39,6 +40,15 @@ class TTxSimplifiedExciterModel : public TLeadLagExciter {
  public:
   using TLeadLagExciter::TLeadLagExciter;
   KY_TX_EXCITER_CLASS(2005, "Simplified Exciter (SEXS)", "EField", "LL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("") + R"diagram(
+leadlag ll 4 1 num="1 + s(Ta/Tb)Tb" den="1 + sTb" uses=Ta/Tb,Tb
+lag ke 5 1 K=K T=Te hi=Efdmax lo=Efdmin nw
+out o 6 1 "EFD"
+chain ev ll ke o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TLeadLagExciter::ReadRecord(reader, version);
     ReadHead(reader, true);
@@ -72,6 +82,17 @@ class TTxSimplifiedExciterModelGE : public TLeadLagExciter {
  public:
   using TLeadLagExciter::TLeadLagExciter;
   KY_TX_EXCITER_CLASS(2006, "SEXSGE", "EField", "Sensed Vt", "LL", "PI")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + R"diagram(
+leadlag ll 4 1 num="1 + s(Ta/Tb)Tb" den="1 + sTb" uses=Ta/Tb,Tb
+int pi 5 1 num="Kc (1 + sTc)" den="sTc" uses=Kc,Tc bottom="1 for Kc = 0 or Tc <= 0"
+lag ke 6 1 K=K T=Te hi=Emax lo=Emin nw
+lim efd 7 1 hi=Efdmax lo=Efdmin
+out o 8 1 "EFD"
+chain ev ll pi ke efd o
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TLeadLagExciter::ReadRecord(reader, version);
     ReadHead(reader, true);
@@ -126,6 +147,23 @@ class TTxSCRXExciterModel : public TLeadLagExciter {
  public:
   using TLeadLagExciter::TLeadLagExciter;
   KY_TX_EXCITER_CLASS(2007, "SCRX", "Lead-Lag", "Ve")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("") + R"diagram(
+leadlag ll 4 1 num="1 + s(Ta/Tb)Tb" den="1 + sTb" uses=Ta/Tb,Tb
+lag ke 5 1 K=K T=Te hi=Efdmax lo=Efdmin nw
+in vtf 4 0 "VT"
+fn feed 5 0 "1 for Cswitch = 1 (solid-fed)|VT otherwise (bus-fed)" uses=Cswitch
+mul m 6 1
+out o 7 1 "EFD"
+chain ev ll ke
+wire ke m "Ve"
+wire vtf feed
+wire feed m
+wire m o
+note Rc/Rfd "Ratio of the field's resistances: read, the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TLeadLagExciter::ReadRecord(reader, version);
     ReadHead(reader, false);

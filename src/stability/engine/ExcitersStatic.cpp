@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stability/engine/ExciterDiagrams.h"
 #include "stability/engine/ExciterModels.h"
 
 namespace ky {
@@ -29,6 +30,69 @@ void CompoundSourceGains(double kp, double ki, double xl, double thetaDegrees, T
   kpc = TComplex{kp * std::cos(theta), kp * std::sin(theta)};
   kic = TComplex{-xl * kpc.Im, ki + xl * kpc.Re};
 }
+
+// ---- the pieces of the family's block diagrams ----
+
+// The compound source VB at column C of row 0, fed by the terminal quantities at C - 1; Last
+// is its last line (what limits VB) and Uses the parameters that line names.
+std::string TxCompoundSourceDiagram(int c, std::string_view last, std::string_view uses) {
+  return "in src " + std::to_string(c - 1) + " 0 \"VT, IT, IFD\"\nfn vb " + std::to_string(c) +
+         " 0 \"VE = abs(KPc VT + KIc IT), KPc = Kp e^(j ThetaP)|KIc = j (Ki + Xl KPc)|" + std::string(last) +
+         "\" uses=Kp,Ki,Kc,Xl,ThetaP(Deg)" + std::string(uses) + "\nwire src vb\n";
+}
+
+// EXST2's family: the regulator ka (Regulator, wired from the error sum) and the source VB
+// added to it or multiplying it, the exciter KE and TE with EFD within 0 and EFDMAX, the rate
+// feedback from EFD (with FeedbackKeys).
+std::string TxSourceFedDiagram(bool multiplied, std::string_view regulator, std::string_view feedbackKeys = {}) {
+  const int c = multiplied ? 8 : 7;
+  std::string text = TxExciterFrontDiagram("Tr") + std::string(regulator) +
+                     "in src 5 0 \"VT, IT, IFD\"\nfn vb 6 0 \"VB = VE FEX(Kc IFD/VE)|VE = abs(Kp VT + j Ki IT)|"
+                     "1 for Kp = Ki = 0\" uses=Kp,Ki,Kc\nsum sx " +
+                     std::to_string(c) + " 1\nint te " + std::to_string(c + 1) +
+                     " 1 T=Te hi=Efdmax nw bottom=\"0\"\nout o " + std::to_string(c + 2) +
+                     " 1 \"EFD\"\ngain ke " + std::to_string(c + 1) +
+                     " 2 K=Ke flip\nwashout fb 5 3 K=Kf T=Tf flip " + std::string(feedbackKeys) + "\nwire src vb\nwire sx te\nwire te o\nwire te ke\nwire ke sx -\nwire te fb\n"
+                     "wire fb ev - \"VF\"\n";
+  if (multiplied) return text + "mul m 7 1\nwire ka m \"VR\"\nwire vb m\nwire m sx +\n";
+  return text + "wire ka sx + \"VR\"\nwire vb sx + \"VB\"\n";
+}
+
+// EXST2's lead-lag and regulator.
+constexpr std::string_view kLeadLagRegulator =
+    "leadlag ll 4 1 TA=Tc TB=Tb\nlag ka 5 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw\nchain ev ll ka\n";
+// EXST3's limited error, the lead-lag KJ, the regulator VM against VG, and VM times VB.
+constexpr std::string_view kEXST3Regulator = R"x(lim vi 4 1 hi=ViMax lo=ViMin
+leadlag ll 5 1 num="Kj (1 + sTc)" den="1 + sTb" uses=Kj,Tc,Tb
+sum g 6 1
+lag ka 7 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+mul m 8 1
+chain ev vi ll
+wire ll g +
+wire kg g - "VG"
+wire g ka
+wire ka m "VM"
+wire vb m
+)x";
+
+// EXST4B's voltage PI regulator, the lag TA, the field-voltage PI regulator VM against KG EFD
+// and VB times VM.
+constexpr std::string_view kTwoPIRegulators = R"x(int vrpi 4 1 num="Kpr s + Kir" den="s" uses=Kpr,Kir hi=Vrmax lo=Vrmin nw
+lag ta 5 1 T=Ta
+sum g 6 1
+int vmpi 7 1 num="Kpm s + Kim" den="s" uses=Kpm,Kim hi=VmMax lo=VmMin nw
+mul m 8 1
+out o 9 1 "EFD"
+gain kg 8 2 K=Kg flip
+chain ev vrpi ta
+wire ta g + "VA"
+wire g vmpi
+wire vmpi m "VM"
+wire vb m
+wire m o
+wire m kg
+wire kg g -
+)x";
 
 // ---- EXST1: the lead-lag regulator whose output is clamped by limits that follow the
 // terminal voltage and the field current ----
@@ -225,6 +289,10 @@ class TTxEXST2ExciterModel : public TSourceFedModel {
  public:
   using TSourceFedModel::TSourceFedModel;
   KY_TX_EXCITER_CLASS(2320, "EXST2", "EField", "Sensed Vt", "VR", "VF", "VLL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxSourceFedDiagram(false, kLeadLagRegulator);
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TSourceFedModel::ReadRecord(reader, version);
     ReadHead(reader, false);
@@ -259,6 +327,10 @@ class TTxEXST2AExciterModel : public TTxEXST2ExciterModel {
  public:
   using TTxEXST2ExciterModel::TTxEXST2ExciterModel;
   KY_TX_EXCITER_CLASS(2321, "EXST2A", "EField", "Sensed Vt", "VR", "VF", "VLL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxSourceFedDiagram(true, kLeadLagRegulator);
+    return text;
+  }
 
  protected:
   double ExciterInput(double vb, double vr) const override { return vb * vr; }
@@ -272,6 +344,14 @@ class TTxESST2AExciterModel : public TSourceFedModel {
  public:
   using TSourceFedModel::TSourceFedModel;
   KY_TX_EXCITER_CLASS(2365, "ESST2A", "EFD", "Sensed Vt", "VR", "VF")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxSourceFedDiagram(true, "lag ka 5 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw\nwire ev ka\n", R"x(bottom="Kf taken as 0 for Tf = 0")x") + R"diagram(
+note UEL "Under-excitation limiter input: read; no limiter reaches the exciter"
+note Tb "Read; the engine applies none"
+note Tc "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TSourceFedModel::ReadRecord(reader, version);
     ReadHead(reader, true);
@@ -288,6 +368,16 @@ class TTxEXST3ExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2330, "EXST3", "VM", "Sensed Vt", "LL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxCompoundSourceDiagram(7, "VB = VE FEX(Kc IFD/VE)", "") + std::string(kEXST3Regulator) + R"diagram(
+lim efd 9 1 hi=Efdmax
+out o 10 1 "EFD"
+gain kg 9 2 K=Kg hi=VgMax flip
+chain m efd o
+wire efd kg
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -377,6 +467,16 @@ class TTxEXST3AExciterModel : public TTxEXST3ExciterModel {
  public:
   using TTxEXST3ExciterModel::TTxEXST3ExciterModel;
   KY_TX_EXCITER_CLASS(2331, "EXST3A", "VM", "Sensed Vt", "LL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxCompoundSourceDiagram(7, "VB = min((1 + speed dev.) VE FEX(Kc IFD/VE), VbMax)", ",VbMax") +
+                                    std::string(kEXST3Regulator) + R"diagram(
+out o 9 1 "EFD"
+gain kg 8 2 K=Kg hi=VgMax flip
+wire m o
+wire m kg
+)diagram";
+    return text;
+  }
   double PowerSourceVoltage() override {
     return LimitValue("Efd", TTxEXST3ExciterModel::PowerSourceVoltage() * Speed(), kNoLowerLimit, FieldVoltageMax);
   }
@@ -390,6 +490,10 @@ class TTxEXST4BExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2342, "EXST4B", "VM", "Sensed Vt", "VA", "VR")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxCompoundSourceDiagram(7, "VB = min(VE FEX(Kc IFD/VE), VbMax)", ",VbMax") + std::string(kTwoPIRegulators);
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -477,6 +581,12 @@ class TTxESST4BExciterModel : public TTxEXST4BExciterModel {
  public:
   using TTxEXST4BExciterModel::TTxEXST4BExciterModel;
   KY_TX_EXCITER_CLASS(2375, "ESST4B", "VM", "Sensed Vt", "VA", "VR")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxCompoundSourceDiagram(7, "VB = min(VE FEX(Kc IFD/VE), VbMax)", ",VbMax") + std::string(kTwoPIRegulators) + R"diagram(
+note VgMax "Read; the engine applies none"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
@@ -509,6 +619,32 @@ class TTxESST1AExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2360, "ESST1A", "VA", "Sensed Vt", "LL", "LL1", "Feedback")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr", "VS (VOS = 1)") + R"diagram(
+lim vi 4 1 hi=ViMax lo=ViMin
+leadlag ll 5 1 TA=Tc TB=Tb
+leadlag ll1 6 1 TA=Tc1 TB=Tb1
+lag ka 7 1 K=Ka T=Ta hi=VaMax lo=VaMin nw
+in ifd 6 0 "IFD"
+fn ilr 7 0 "max(0, Klr (IFD - Ilr))" uses=Klr,Ilr
+in vs2 7 2 "VS (VOS = 2)"
+sum s 8 1
+lim efd 9 1 uses=Vrmax,Vrmin,Kc top="VT Vrmax - Kc IFD" bottom="VT Vrmin"
+out o 10 1 "EFD"
+washout fb 6 3 K=Kf T=Tf flip bottom="Kf taken as 0 for Tf = 0"
+chain ev vi ll ll1 ka
+wire ka s + "VA"
+wire ifd ilr
+wire ilr s -
+wire vs2 s +
+chain s efd o
+wire s fb
+wire fb ev - "VF"
+note VOS "Where the stabilizer's signal enters: 1 the error, 2 the output"
+note UEL "Under-excitation limiter input: read; no limiter reaches the exciter"
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     reader.I32("UEL");
@@ -617,6 +753,27 @@ class TTxESST3AExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2370, "ESST3A", "VM", "Sensed Vt", "VR", "LL")
+  static std::string_view BlockDiagramText() {
+    static const std::string text = TxExciterFrontDiagram("Tr") + TxCompoundSourceDiagram(8, "VB = min(VE FEX(Kc IFD/VE), VbMax)", ",VbMax") + R"diagram(
+lim vi 4 1 hi=ViMax lo=ViMin
+leadlag ll 5 1 TA=Tc TB=Tb
+lag ka 6 1 K=Ka T=Ta hi=Vrmax lo=Vrmin nw
+sum g 7 1
+lag km 8 1 K=Km T=Tm hi=VmMax lo=VmMin nw
+mul m 9 1
+out o 10 1 "EFD"
+gain kg 9 2 K=Kg hi=VgMax flip
+chain ev vi ll ka
+wire ka g + "VR"
+wire kg g - "VG"
+wire g km
+wire km m "VM"
+wire vb m
+wire m o
+wire m kg
+)diagram";
+    return text;
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stability/engine/GovernorModels.h"
@@ -20,13 +21,88 @@ double GovernorsBPAShiftedDeadBand(double band, double value) {
   return 0.0;
 }
 
+// ---- the block diagrams ----
+
+// The steam turbine of the TB card, folded under the governor: the steam chest in column C of
+// row ROW (fed by the model into ch), the reheater and the crossover to its left, whose
+// outputs (named Y) weigh into PMECH below them. Ids ch, rh, co, pw, o.
+std::string GovernorsBPATBTurbine(int c, int row, const char* y0, const char* y1, const char* y2) {
+  const auto at = [row](int column, int down) { return std::to_string(column) + " " + std::to_string(row + down); };
+  const std::string a(y0), b(y1), d(y2);
+  return "lag ch " + at(c, 0) + " T=Tch flip\nlag rh " + at(c - 1, 0) + " T=Trh flip\nlag co " + at(c - 2, 0) +
+         " T=Tco flip\nfn pw " + at(c - 3, 1) + " flip \"Fhp (" + a + " + Lambda|(" + a + " - " + b + ")) + Fip " + b +
+         "|+ Flp " + d + "\" uses=Fhp,Fip,Flp,Lambda\nout o " + at(c - 4, 1) + " flip \"PMECH\"\nwire ch rh \"" + a +
+         "\"\nwire rh co \"" + b + "\"\nwire co pw \"" + d + "\"\nwire rh pw\nwire ch pw\nwire pw o\n";
+}
+
+// The speed governor of the GS card: Pmax/R on the speed through the lead-lag against PREF
+// and the valve, the dead band, the rate-limited servo and the valve position pgv (column 4 of
+// row 1).
+constexpr std::string_view kGovernorsBPAGSFront = R"diagram(
+in dw 0 1 "Speed deviation"
+leadlag ll 1 1 num="(Pmax / R)(1 + sT2)" den="1 + sT1" uses=R,T1,T2
+in ref 1 0 "PREF"
+sum s 1.5 1
+fn db 2 1 "Dead band|Epsilon(e) Pmax / (2 R)" uses=Epsilon(e)
+gain t3 3 1 inv=T3 uses="VE Lopen,VE Lclose" max="VE Lclose Pmax" min="-VE Lopen Pmax"
+int pgv 4 1 num="1" den="s" hi=Pmax lo=Pmin nw
+chain dw ll
+wire ll s -
+wire ref s +
+chain s db t3 pgv
+wire pgv s - "PGV"
+)diagram";
+
+// A PID loop of the GA card: the parameters KP, KD, KI, the integrator's limits INTG_MIN and
+// INTG_MAX and the output's PID_MIN and PID_MAX, each with the loop's suffix.
+std::string GovernorsBPAPID(const char* id, int c, int row, const char* n, const char* kp, const char* kd,
+                            const char* ki, const char* suffix) {
+  const std::string p(kp), d(kd), i(ki), x(suffix);
+  return "fn " + std::string(id) + " " + std::to_string(c) + " " + std::to_string(row) + " \"PID " + n + "|" + p +
+         " + " + i + " / s|+ s " + d + " / (1 + 0.02 s)|integral within|INTG_MIN" + x + ", INTG_MAX" + x + "\" uses=" +
+         p + "," + d + "," + i + ",INTG_MAX" + x + ",INTG_MIN" + x + " hi=PID_MAX" + x + " lo=PID_MIN" + x + "\n";
+}
+
+// The GA servo from column C of row 3 and the TB turbine under it: the rate (the servo PID's
+// output within the velocity limits over Tc opening, To closing, wired into rate by the
+// model), the valve position, its feedback through T2 into the servo's sum se, and the turbine.
+std::string GovernorsBPAGATail(int c) {
+  const std::string a = std::to_string(c);
+  return "fn rate " + a +
+         " 3 \"v / Tc for v >= 0|v / To for v < 0|v: the input within|-VE Lclose .. VE Lopen\" "
+         "uses=\"Tc,To,VE Lclose,VE Lopen\"\nint pgv " +
+         std::to_string(c + 1) + " 3 num=\"1\" den=\"s\" hi=Pmax lo=Pmin nw\nlag fbk " + a + " 4 T=T2 flip\n" +
+         GovernorsBPATBTurbine(c + 2, 5, "y8", "y9", "y10") + "chain rate pgv ch\nwire pgv fbk \"PGV\"\nwire fbk se - \"y7\"\n";
+}
+
+// The speed input of the GA card: the speed within its limits.
+constexpr std::string_view kGovernorsBPAGASpeed = R"diagram(
+in dw 0 1 "Speed deviation"
+lim dwl 1 1 hi=DeltaW-max lo=DeltaW-min
+chain dw dwl
+)diagram";
+
 }  // namespace
 
 // ---- GG ----
 
 const TTxClassInfo& TTxBPAGGGovernor::Class() {
-  static const TTxClassInfo info =
-      TxGovernorClassInfo(3900, "BPA_GG", {"Pmech", "Lead-lag 1", "Integrator 3", "Integrator 4"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3900, "BPA_GG", {"Pmech", "Lead-lag 1", "Integrator 3", "Integrator 4"}, {}), R"diagram(
+in dw 0 1 "Speed deviation"
+leadlag ll 1 1 num="(Pmax / R)(1 + sT2)" den="1 + sT1" uses=R,T1,T2
+in ref 1 0 "PREF"
+sum s 1.5 1
+lim pl 2 1 hi=Pmax
+lag t3 3 1 T=T3
+lag t4 4 1 T=T4
+leadlag tb 5 1 num="1 + sF T5" den="1 + sT5" uses=F,T5
+out o 6 1 "PMECH"
+chain dw ll
+wire ll s -
+wire ref s +
+chain s pl t3 t4 tb o
+)diagram");
   return info;
 }
 
@@ -85,7 +161,27 @@ int TTxBPAGGGovernor::GovernorDerivatives(TKyDVector& dx) {
 // ---- GH ----
 
 const TTxClassInfo& TTxBPAGHGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3910, "BPA_GH", {"Pmech", "P gate valve", "y3", "Feedback"}, {});
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxGovernorClassInfo(3910, "BPA_GH", {"Pmech", "P gate valve", "y3", "Feedback"}, {}), R"diagram(
+in ref 0 1 "PREF"
+sum a 0.5 1
+gain r 1 1 K=R
+in dw 1 0 "Pmax (speed deviation)"
+sum g 1.5 1
+fn db 2 1 "Dead band|Pmax Epsilon(e) / 2" uses=Epsilon(e)
+gain tg 3 1 inv=Tg
+lag tp 4 1 T=Tp uses=Velopen,Velclose max="Velopen Pmax" min="-Velclose Pmax" nw
+int pgv 5 1 num="1" den="s" hi=Pmax min=0 nw
+leadlag wc 6 1 num="1 - 2s Tw/2" den="1 + s Tw/2" uses=Tw/2
+out o 7 1 "PMECH"
+washout fb 3 2 num="s Dd Td" den="1 + sTd" uses=Dd,Td flip
+wire ref a +
+chain a r g db tg tp pgv wc o
+wire dw g -
+wire pgv fb "PGV"
+wire fb g -
+wire pgv a -
+)diagram");
   return info;
 }
 
@@ -151,7 +247,20 @@ std::uint8_t TTxBPAGHGovernor::GovernorLimit(int index, TKyDVector& x) {
 // ---- GW with TW ----
 
 const TTxClassInfo& TTxBPAGWTWGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3930, "BPA_GWTW", {"Pmech", "y0", "y1"}, {});
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxGovernorClassInfo(3930, "BPA_GWTW", {"Pmech", "y0", "y1"}, {}), R"diagram(
+in dw 0 1 "Speed deviation"
+leadlag c 1 1 num="(Pmax / R)(1 + sT2)" den="(1 + sT1)(1 + sT3)" uses=R,T1,T2,T3
+in ref 1 0 "PREF"
+sum s 1.5 1
+lim pl 2 1 hi=Pmax lo=Pmin
+leadlag wc 3 1 num="1 - 2s Tw/2" den="1 + s Tw/2" uses=Tw/2
+out o 4 1 "PMECH"
+chain dw c
+wire c s -
+wire ref s +
+chain s pl wc o
+)diagram");
   return info;
 }
 
@@ -204,19 +313,45 @@ int TTxBPAGWTWGovernor::GovernorDerivatives(TKyDVector& dx) {
 // ---- GS with TA, TB and TC ----
 
 const TTxClassInfo& TTxBPAGSTAGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3932, "BPA_GSTA", {"Pmech", "P gate valve", "Lead-lag"}, {});
+  static const std::string diagram = std::string(kGovernorsBPAGSFront) + R"diagram(
+lag ch 5 1 T=Tch
+out o 6 1 "PMECH"
+chain pgv ch o
+note K1 "Read with the TA turbine, not used"
+)diagram";
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3932, "BPA_GSTA", {"Pmech", "P gate valve", "Lead-lag"}, {}), diagram);
   return info;
 }
 
 const TTxClassInfo& TTxBPAGSTBGovernor::Class() {
-  static const TTxClassInfo info =
-      TxGovernorClassInfo(3934, "BPA_GSTB", {"P gate valve", "Lead-lag", "y3", "y4", "y5"}, {});
+  static const std::string diagram =
+      std::string(kGovernorsBPAGSFront) + GovernorsBPATBTurbine(5, 3, "y3", "y4", "y5") + "wire pgv ch\n";
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3934, "BPA_GSTB", {"P gate valve", "Lead-lag", "y3", "y4", "y5"}, {}), diagram);
   return info;
 }
 
 const TTxClassInfo& TTxBPAGSTCGovernor::Class() {
-  static const TTxClassInfo info =
-      TxGovernorClassInfo(3936, "BPA_GSTC", {"P gate valve", "Lead-lag", "y3", "y4", "y5", "y6"}, {});
+  static const std::string diagram = std::string(kGovernorsBPAGSFront) + R"diagram(
+lag ch 5 3 T=Tch flip
+lag r1 4 3 T=Trh1 flip
+lag r2 3 3 T=Trh2 flip
+lag co 2 3 T=Tco flip
+fn pw 1 4 flip "Fvhp y3 + Fhp y4|+ Fip y5|+ Flp y6" uses=Fvhp,Fhp,Fip,Flp
+out o 0 4 flip "PMECH"
+wire pgv ch
+wire ch r1 "y3"
+wire r1 r2 "y4"
+wire r2 co "y5"
+wire co pw "y6"
+wire r2 pw
+wire r1 pw
+wire ch pw
+wire pw o
+)diagram";
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3936, "BPA_GSTC", {"P gate valve", "Lead-lag", "y3", "y4", "y5", "y6"}, {}), diagram);
   return info;
 }
 
@@ -311,8 +446,27 @@ double TTxBPAGSTCGovernor::TurbinePower() const {
 // ---- GL with TB ----
 
 const TTxClassInfo& TTxBPAGLTBGovernor::Class() {
-  static const TTxClassInfo info =
-      TxGovernorClassInfo(3940, "BPA_GLTB", {"y0", "y1", "P gate valve", "y2", "y3", "y4"}, {});
+  static const std::string diagram = R"diagram(
+in dw 0 1 "Speed deviation"
+lag tr 1 1 K=K T=Tr
+in ref 1 0 "PREF"
+sum s 1.5 1
+lag tb 2 1 T=Tb
+sum sv 2.5 1
+fn db 3 1 "Dead band|K Epsilon(e) / 2" uses=Epsilon(e)
+fn rt 4 1 "v / Tc for v > 0|v / To for v < 0|v: the input within|-VE Lclose .. VE Lopen" uses="Tc,To,VE Lclose,VE Lopen"
+int pgv 5 1 num="1" den="s" hi=Pmax lo=Pmin nw
+chain dw tr
+wire tr s -
+wire ref s +
+chain s tb
+wire tb sv +
+chain sv db rt pgv ch
+wire pgv sv - "PGV"
+note Pe "Unit rating, MW: read, not used"
+)diagram" + GovernorsBPATBTurbine(6, 3, "y2", "y3", "y4");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3940, "BPA_GLTB", {"y0", "y1", "P gate valve", "y2", "y3", "y4"}, {}), diagram);
   return info;
 }
 
@@ -486,8 +640,34 @@ std::uint8_t TTxBPAGATBGovernor::GovernorLimit(int index, TKyDVector& x) {
 // ---- GJ ----
 
 const TTxClassInfo& TTxBPAGJGATBGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3942, "BPA_GJGATB", {"y0", "y1", "y2", "y5", "y6", "PGV", "y7", "y8", "y9", "y10"}, {});
+  static const std::string diagram =
+      std::string(kGovernorsBPAGASpeed) + R"diagram(
+lag y0 2 1 T=T1
+fn db 3 1 "K1 DB(y0)|dead band|Epsilon(e) / 2" uses=K1,Epsilon(e)
+in ref 3 0 "PREF"
+sum dm 3.5 1
+sum e1 4.5 1
+in pe 4 2 "P"
+in dmi 5 0 "demand"
+fn mode 6 1 "r2 by Control Mode|1: PID 1, P = PMECH|2: demand, e1 = 0|3: K2 demand + PID 1,|P = Pe" uses="Control Mode,K2"
+out r2 7 1 "r2"
+in r2i 0 3 "r2"
+sum se 0.5 3
+chain dwl y0 db
+wire db dm -
+wire ref dm +
+wire dm e1 + "demand"
+wire pe e1 -
+chain e1 pid1
+wire dmi mode
+chain pid1 mode r2
+wire r2i se +
+chain se pid2 rate
+)diagram" + GovernorsBPAPID("pid1", 5, 1, "1", "KP1", "KD1", "KI1", "1") +
+      GovernorsBPAPID("pid2", 1, 3, "2", "KP2", "KD2", "KI2", "2") + GovernorsBPAGATail(2);
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3942, "BPA_GJGATB", {"y0", "y1", "y2", "y5", "y6", "PGV", "y7", "y8", "y9", "y10"}, {}),
+      diagram);
   return info;
 }
 
@@ -539,8 +719,34 @@ double TTxBPAGJGATBGovernor::Servo(std::vector<double>& errors) {
 // ---- GK ----
 
 const TTxClassInfo& TTxBPAGKGATBGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3944, "BPA_GKGATB", {"y0", "y1", "y2", "y5", "y6", "PGV", "y7", "y8", "y9", "y10"}, {});
+  static const std::string diagram =
+      std::string(kGovernorsBPAGASpeed) + R"diagram(
+lag y0 2 1 T=Tw top="no lag for Control Select not 0"
+fn db 3 1 "w = y0 for Control Select 0,|else DB(y0), the dead|band Epsilon(e) / 2" uses="Control Select,Epsilon(e)"
+gain k1 4 1 K=K1
+sum e1 4.5 1
+in p0 4 0 "P0 (initial power)"
+in pt 4 2 "PMECH"
+in dmi 5 0 "PREF - K1 w"
+fn mode 6 1 "r2 by Control Mode|1, 2: PREF - K1 w|3: PID 1|(e1 = 0 in mode 1)" uses="Control Mode"
+out r2 7 1 "r2"
+in r2i 0 3 "r2"
+sum se 0.5 3
+chain dwl y0 db k1
+wire k1 e1 -
+wire p0 e1 +
+wire pt e1 -
+chain e1 pid1
+wire dmi mode
+chain pid1 mode r2
+wire r2i se +
+chain se pid2 rate
+note K2 "Read, not used"
+)diagram" + GovernorsBPAPID("pid1", 5, 1, "1", "KP1", "KD1", "KI1", "1") +
+      GovernorsBPAPID("pid2", 1, 3, "2", "KP2", "KD2", "KI2", "2") + GovernorsBPAGATail(2);
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3944, "BPA_GKGATB", {"y0", "y1", "y2", "y5", "y6", "PGV", "y7", "y8", "y9", "y10"}, {}),
+      diagram);
   return info;
 }
 
@@ -593,8 +799,43 @@ double TTxBPAGKGATBGovernor::Servo(std::vector<double>& errors) {
 // ---- GI ----
 
 const TTxClassInfo& TTxBPAGIGATBGovernor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(
-      3946, "BPA_GIGATB", {"y0", "y1", "y2", "y3", "y4", "y5", "y6", "PGV", "y7", "y8", "y9", "y10"}, {});
+  static const std::string diagram =
+      std::string(kGovernorsBPAGASpeed) + R"diagram(
+fn db 2 1 "K DB(w)|dead band|Epsilon(e) / 2" uses=K,Epsilon(e)
+lag y0 3 1 T=T1
+sum e1 3.5 1
+in ref 3 0 "PREF"
+in pe 3 2 "Pe"
+in lrf 4 0 "PREF - y0"
+fn lb 5 1 "load by LoadBreaker|2: PID 1|1: PREF - y0|else 0" uses=LoadBreaker
+sum e2 5.5 1
+in pt 5 2 "PMECH"
+in ld 6 0 "load"
+fn pb 7 1 "pressure by PressBreaker|2: PID 2|1: load|else 0" uses=PressBreaker
+out pr 8 1 "pressure"
+in pri 0 3 "pressure"
+lim con 1 3 hi=CON_MAX lo=CON_MIN
+sum se 1.5 3
+chain dwl db y0
+wire y0 e1 - "y0"
+wire ref e1 +
+wire pe e1 -
+chain e1 pid1
+wire lrf lb
+chain pid1 lb
+wire lb e2 +
+wire pt e2 -
+chain e2 pid2
+wire ld pb
+chain pid2 pb pr
+chain pri con se pid3 rate
+)diagram" + GovernorsBPAPID("pid1", 4, 1, "1", "KP1", "KD1", "KI1", "1") +
+      GovernorsBPAPID("pid2", 6, 1, "2", "KP2", "KD2", "KI2", "2") +
+      GovernorsBPAPID("pid3", 2, 3, "3", "Kp", "Kd", "Ki", "") + GovernorsBPAGATail(3);
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxGovernorClassInfo(3946, "BPA_GIGATB",
+                          {"y0", "y1", "y2", "y3", "y4", "y5", "y6", "PGV", "y7", "y8", "y9", "y10"}, {}),
+      diagram);
   return info;
 }
 

@@ -1,23 +1,75 @@
 // The BPA card stabilizers: SP with its variants SS, SF and SG, SH and SH+, and SI.
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/StabilizerModels.h"
 
 namespace ky {
 
+namespace {
+
+// ---- the block diagrams ----
+
+// SP and its variants: the main SIGNAL and the voltage change through their transducers, the
+// washout, three lead-lags, the asymmetric output limit and the voltage cut-off.
+std::string StabilizersBPASPDiagram(std::string_view signal) {
+  return "in sig 0 0 \"" + std::string(signal) + "\"\n" + R"diagram(lag qs 1 0 K=Kqs T=Tqs
+in dv 0 1 "VT - VT0"
+lag qv 1 1 num="-Kqv" den="1 + sTqv" uses=Kqv,Tqv
+sum s 1.5 0
+washout w 2 0 T=Tq
+leadlag l1 3 0 TA=Tpq1 TB=Tq1
+leadlag l2 4 0 TA=Tpq2 TB=Tq2
+leadlag l3 5 0 TA=Tpq3 TB=Tq3
+lim vl 6 0 hi=Vsmax uses=Vslow min=-Vslow bottom="-Vsmax for Vslow <= 0"
+fn cut 7 0 "Cut-off: 0 while|abs(VT - VT0) > Vcutoff|(for Vcutoff > 0)" uses=Vcutoff
+out vs 8 0 "VS"
+chain sig qs s
+wire qv s -
+chain dv qv
+chain s w l1 l2 l3 vl cut vs
+)diagram";
+}
+
+// The output stage of SH and SH+ from column C: the chain's input (wired into s3 by the model)
+// less the outputs y of the three integrators 1/(s T1), 1/(s T2), 1/(s T3), and the weighed sum
+// of the error and the integrators times K, limited, into VS. Y names the integrators.
+std::string StabilizersBPAChainDiagram(int c, const char* y1, const char* y2, const char* y3) {
+  const auto col = [c](double offset) {
+    std::string t = std::to_string(c + offset);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+    return t;
+  };
+  const std::string a(y1), b(y2), d(y3);
+  return "sum s3 " + col(-0.5) + " 1\nsum s2 " + col(0) + " 1\nsum s1 " + col(1) + " 1\nint i1 " + col(2) +
+         " 1 T=T1\nint i2 " + col(3) + " 1 T=T2\nint i3 " + col(4) + " 1 T=T3\nfn wk " + col(5) +
+         " 0 \"K (K0 e + K1 " + a + "|+ K2 " + b + " + K3 " + d + ")\" uses=K0,K1,K2,K3,K\nlim vl " + col(6) +
+         " 0 hi=Vsmax lo=Vsmin\nout vs " + col(7) + " 0 \"VS\"\nchain s3 s2 s1 i1\nwire i1 i2 \"" + a +
+         "\"\nwire i2 i3 \"" + b + "\"\nwire i1 s1 -\nwire i2 s2 -\nwire i3 s3 - \"" + d +
+         "\"\nwire s1 wk \"e\"\nwire i1 wk\nwire i2 wk\nwire i3 wk\nchain wk vl vs\n";
+}
+
+}  // namespace
+
 // ---- SP, SS, SF, SG ----
 
 const TTxClassInfo& TTxBPASPStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(4300, "BPA_SP", {"Kqs", "Kqv", "TQ", "TQ1", "TQ2", "TQ3"});
+  static const std::string diagram = StabilizersBPASPDiagram("Pm - Pe (accelerating power)");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4300, "BPA_SP", {"Kqs", "Kqv", "TQ", "TQ1", "TQ2", "TQ3"}), diagram);
   return info;
 }
 
 template <std::int16_t Id, std::uint8_t Kind, int Sign>
 const TTxClassInfo& TTxBPASPVariant<Id, Kind, Sign>::Class() {
   static const char* const names[] = {"BPA_SS", "BPA_SF", "BPA_SG"};
-  static const TTxClassInfo info =
-      TxStabilizerClassInfo(Id, names[(Id - 4310) / 10], {"Kqs", "Kqv", "TQ", "TQ1", "TQ2", "TQ3"});
+  static const char* const signals[] = {"Speed deviation", "Bus frequency deviation", "P0 - Pe (fall of power)"};
+  static const std::string diagram = StabilizersBPASPDiagram(signals[(Id - 4310) / 10]);
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(Id, names[(Id - 4310) / 10], {"Kqs", "Kqv", "TQ", "TQ1", "TQ2", "TQ3"}), diagram);
   return info;
 }
 
@@ -89,13 +141,37 @@ double TTxBPASPStabilizer::StabilizerSignal() const {
 // ---- SH and SH+ ----
 
 const TTxClassInfo& TTxBPASHStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(4340, "BPA_SH", {"y0", "y1", "y2", "y3"});
+  static const std::string diagram = R"diagram(
+in pe 0 1 "P0 - Pe"
+washout wi 1 1 num="s Kp" den="1 + sTd" uses=Kp,Td bottom="Td = 0: 0"
+chain pe wi s3
+)diagram" + StabilizersBPAChainDiagram(2, "y1", "y2", "y3");
+  static const TTxClassInfo info =
+      WithBlockDiagram(TxStabilizerClassInfo(4340, "BPA_SH", {"y0", "y1", "y2", "y3"}), diagram);
   return info;
 }
 
 const TTxClassInfo& TTxBPASHPlusStabilizer::Class() {
-  static const TTxClassInfo info =
-      TxStabilizerClassInfo(4350, "BPA_SHPLUS", {"y0", "y1", "y2", "y3", "y4", "y5", "y6", "y7"});
+  static const std::string diagram = R"diagram(
+in pm 0 0 "PMECH"
+lag tpm 1 0 K=Kpm T=Tpm
+in pe 0 1 "Pe"
+lag tpe 1 1 K=Kpe T=Tpe
+in w 0 2 "Speed deviation"
+lag tw 1 2 K=Kw T=Tw
+sum u 1.5 1
+leadlag y3 2 1 num="Kd:1 + sTd1" den="1 + sTd1" uses=Kd:1,Td1
+washout y4 3 1 T=Td2
+chain pm tpm
+chain pe tpe
+chain w tw
+wire tpm u +
+wire tpe u -
+wire tw u +
+chain u y3 y4 s3
+)diagram" + StabilizersBPAChainDiagram(4, "y5", "y6", "y7");
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4350, "BPA_SHPLUS", {"y0", "y1", "y2", "y3", "y4", "y5", "y6", "y7"}), diagram);
   return info;
 }
 
@@ -209,9 +285,38 @@ int TTxBPASHPlusStabilizer::ComputeDerivatives(TKyDVector& dx) {
 // ---- SI ----
 
 const TTxClassInfo& TTxBPASIStabilizer::Class() {
-  static const TTxClassInfo info =
+  static const std::string diagram = R"diagram(
+in w 0 0 "Speed deviation"
+lag trw 1 0 T=Trw
+washout y1 2 0 num="sT5" den="1 + sT6" uses=T5,T6 bottom="T6 = 0: 0"
+washout y2 3 0 T=T7
+in p 0 2 "Pe - P0"
+lag trp 1 2 K=Kr T=Trp
+lag tw1 2 2 K=Tw T=Tw1
+washout y5 3 2 T=Tw2
+gain ks 4 3 K=Ks
+sum a 4.5 1
+leadlag l9 5 1 TA=T9 TB=T10
+lag f 6 1 num="1" den="(1 + sT12)^4" uses=T12
+sum b 6.5 1
+leadlag l1 6 4 num="Kp (1 + sT1)" den="1 + sT2" uses=Kp,T1,T2 flip
+leadlag l13 5 4 TA=T13 TB=T14 flip
+leadlag l3 4 4 TA=T3 TB=T4 flip
+lim vl 3 4 hi=Vsmax lo=Vsmin flip
+out vs 2 4 "VS" flip
+chain w trw y1 y2
+wire y2 a +
+chain p trp tw1 y5
+wire y5 b -
+wire y5 ks
+wire ks a +
+chain a l9 f b l1 l13 l3 vl vs
+note INP "Input selection: 1 keeps the speed path only (Kr, Trp, Tw, Tw1, Tw2 and Ks taken as 0), 2 the power path only (Trw, T5, T6 and T7 taken as 0)"
+)diagram";
+  static const TTxClassInfo info = WithBlockDiagram(
       TxStabilizerClassInfo(4360, "BPA_SI", {"y0", "y1", "y2", "y3", "y4", "y5", "y6", "y7", "y8", "y9", "y10", "y11",
-                                             "y12", "y13"});
+                                             "y12", "y13"}),
+      diagram);
   return info;
 }
 

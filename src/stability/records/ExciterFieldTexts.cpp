@@ -22,7 +22,7 @@ const std::vector<TExciterFieldText>& ExciterFieldTexts() {
       {"TSE", Subs({{0, "E1"}, {1, "E2"}}), Subs({{0, "Field voltage value, 1"}, {1, "Field voltage value, 2"}})},
       {"TSKa", Text("Ka"), Text("Voltage regulator gain")},
       {"TSKe", Text("Ke"), Text("Exciter field resistance line slope margin, pu")},
-      {"TSKf", Subs({{0, "Kf"}, {1, "KF1"}, {2, "KF2"}}), Subs({{1, "KF1"}, {2, "KF2"}}, "Rate feedback gain, pu")},
+      {"TSKf", Subs({{0, "Kf"}, {1, "KF1"}, {2, "KF2"}, {3, "KF3"}}), Subs({{1, "KF1"}, {2, "KF2"}}, "Rate feedback gain, pu")},
       {"TSKi", Text("Ki"), Text("Current source gain, pu")},
       {"TSKp", Text("Kp"), Text("Potential source gain, pu")},
       {"TSKr", Text("Kr"), Text("")},

@@ -118,9 +118,9 @@ const std::vector<TClassRow>& ClassRows() {
        "Tr|Ka|Ta|Tk|Tb|Tc|VaMax|VaMin|Vrmax|Vrmin|Te|Vfelim|Kh|Vhmax|Th|Tj|Kc|Kd|Ke|E1|SE(E1)|E2|SE(E2)|Spdmlt"},
       // The header of KF with sub-index 3 has no text.
       {2671, "AC7B", "AC7B", kPTI, false, "TTxAC7BExciterModel", 27,
-       "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|KF1|KF2||Tf|Kc|Kd|Ke|Te|Vfemax|Vemin|E1|SE(E1)|E2|SE(E2)"},
+       "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|KF1|KF2|KF3|Tf|Kc|Kd|Ke|Te|Vfemax|Vemin|E1|SE(E1)|E2|SE(E2)"},
       {2670, "ESAC7B", "ESAC7B", kGE, false, "TTxESAC7BExciterModel", 27,
-       "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|Te|Vfemax|Vemin|Ke|Kc|Kd|KF1|KF2||Tf|E1|SE(E1)|E2|SE(E2)|"
+       "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|Te|Vfemax|Vemin|Ke|Kc|Kd|KF1|KF2|KF3|Tf|E1|SE(E1)|E2|SE(E2)|"
        "Spdmlt"},
       {2680, "ESAC8B_PTI", "ESAC8B", kPTI, true, "TTxESAC8BExciterModel", 15,
        "Tr|Kpr|Kir|Kdr|Td|Ka|Ta|Vrmax|Vrmin|Te|Ke|E1|SE(E1)|E2|SE(E2)"},
@@ -342,7 +342,7 @@ TEST_F(ExciterRecordsTest, HeadersAndDescriptionsStandAsWritten) {
       {2010, "TSwitch", 0, "Switch", ""},
       {2010, "TSKf", 0, "Kf", "Rate feedback gain, pu"},
       {2012, "TSKf", 1, "KF1", "KF1"},
-      {2671, "TSKf", 3, "", "Rate feedback gain, pu"},
+      {2671, "TSKf", 3, "KF3", "Rate feedback gain, pu"},
       {2010, "TSTf", 3, "Tf3", ""},
       {2120, "TSTf", 2, "Tf2", "Feedback lag time constant, sec"},
       {2012, "TSTa", 5, "", "Voltage regulator time constant, sec"},
@@ -395,7 +395,7 @@ TEST_F(ExciterRecordsTest, HeadersAndDescriptionsStandAsWritten) {
       {2297, "TSXIqmax", 0, "XIqmax", "(+Vterm)=max. Eq\"(flux) command, pu"},
       {2297, "TSKpv", 0, "Kpv", "WindVar regulator proportional gain"},
       {2296, "TSRmax", 0, "Rmax", "Maximum external rotor resistance, pu"},
-      {2670, "TSKf", 3, "", "Rate feedback gain, pu"},
+      {2670, "TSKf", 3, "KF3", "Rate feedback gain, pu"},
   };
   for (const TRow& row : rows) {
     const TTSModelClass* cls = ExciterClassOfId(row.Id);

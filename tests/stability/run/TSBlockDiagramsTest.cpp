@@ -86,9 +86,31 @@ TEST(TSBlockDiagramsTest, EveryDiagramHoldsEachParameterOfItsModelOnce) {
   EXPECT_GT(drawn, 0);
 }
 
+// The exciters that are not BPA cards, drawn block by block. EXBBC, EXWTG1, EXWTGE and IEET1B
+// have no dynamics of their own and stay outlined.
+const char* const kExcitersDrawnInFull[] = {
+    "SEXS_PTI", "SEXS_GE",   "SCRX",      "EXAC1",     "EXAC1A",     "EXAC2",  "EXAC3",     "EXAC3A",
+    "EXAC4",    "EXDC1",     "EXDC2_PTI", "EXDC2A",    "EXDC2_GE",   "EXDC4",  "EXST2",     "EXST2A",
+    "EXST3",    "EXST3A",    "EXST4B",    "EXAC6A",    "EXBAS",      "EX2000", "EXAC8B",    "IEEET1",
+    "IEET1A",   "IEEET2",    "IEEET3",    "IEEET4",    "IEEET5",     "IEET5A", "IEEEX1",    "IEEEX2",
+    "IEEX2A",   "IEEEX3",    "IEEEX4",    "REXS",      "REXSYS",     "REXSY1", "TEXS",      "ESAC1A",
+    "ESAC2A",   "ESAC3A",    "ESAC4A",    "ESAC5A",    "ESAC6A",     "ESAC7B", "ESAC8B_PTI", "AC8",
+    "ESAC8B_GE", "ESDC1A",   "ESDC2A",    "EXELI",     "EXPIC1",     "ESST1A", "ESST2A",    "ESST3A",
+    "ESST4B",   "URST5T"};
+
 TEST(TSBlockDiagramsTest, TheCommonModelsAreDrawnBlockByBlock) {
-  const std::set<std::string> wanted = {"MACHINEMODEL_GENROU", "EXCITER_EXST1_PTI", "GOVERNOR_TGOV1",
-                                        "STABILIZER_IEEEST"};
+  std::set<std::string> wanted = {"MACHINEMODEL_GENROU", "EXCITER_EXST1_PTI", "GOVERNOR_TGOV1",
+                                  "STABILIZER_IEEEST"};
+  for (const char* name : kExcitersDrawnInFull) wanted.insert(std::string("EXCITER_") + name);
+  // The BPA card models.
+  for (const char* name : {"EA", "EB", "EC", "ED", "EE", "EF", "EG", "EJ", "EK", "FA", "FB", "FC", "FD", "FE", "FF",
+                           "FG", "FH", "FJ", "FK", "FL", "FM", "FN", "FO", "FP", "FQ", "FR", "FS", "FT", "FU", "FV"})
+    wanted.insert(std::string("EXCITER_BPA_") + name);
+  for (const char* name : {"GG", "GH", "GWTW", "GSTA", "GSTB", "GSTC", "GLTB", "GJGATB", "GKGATB", "GIGATB"})
+    wanted.insert(std::string("GOVERNOR_BPA_") + name);
+  for (const char* name : {"SP", "SS", "SF", "SG", "SH", "SHPLUS", "SI"})
+    wanted.insert(std::string("STABILIZER_BPA_") + name);
+  wanted.insert("DCLINEMODEL_BPA_D");
   std::set<std::string> found;
   for (const TTSBlockDiagramPage& page : Pages()) {
     if (!wanted.count(page.Destination)) continue;
@@ -114,7 +136,8 @@ TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
                                  "wire f a\n"
                                  "wire i s\n"
                                  "wire s a\n"
-                                 "note TRATE \"turbine rating\"\n",
+                                 "note TRATE \"turbine rating\"\n"
+                                 "note \"Min. Gate 2\" \"a switch whose name holds blanks\"\n",
                                  d, error))
       << error;
   const TTxDiagramBlock* a = d.Find("a");
@@ -135,7 +158,52 @@ TEST(TSBlockDiagramsTest, TheReaderTurnsKeysIntoTheTransferFunctionsTheyName) {
   ASSERT_EQ(d.Wires.size(), 9U);
   EXPECT_EQ(d.Wires[5].Sign, '-');
   EXPECT_EQ(d.Wires[5].Label, "EFD");
-  EXPECT_EQ(d.NamedParameters().size(), 13U);
+  EXPECT_EQ(d.NamedParameters().size(), 14U);
+  EXPECT_EQ(d.Notes.back().Parameter, "Min. Gate 2");
+}
+
+// Types that share a record layout but run differently (where the rate feedback enters, what it
+// takes, which limits follow the terminal voltage, the stabilizer's input) each draw their own.
+TEST(TSBlockDiagramsTest, VariantsOfOneLayoutDrawTheirOwnDifferences) {
+  std::map<std::string, std::string> drawn;
+  for (const TTSBlockDiagramPage& page : Pages()) {
+    std::string text;
+    for (const TTxDiagramBlock& b : page.Diagram.Blocks)
+      text += b.Id + " " + b.Text + " " + b.Numerator + "/" + b.Denominator + " " + b.High + ":" + b.Low + ";";
+    for (const TTxDiagramWire& w : page.Diagram.Wires) text += w.From + ">" + w.To + w.Sign + ";";
+    drawn[page.Destination] = text;
+  }
+  const std::vector<std::vector<std::string>> groups = {
+      {"EXCITER_BPA_FM", "EXCITER_BPA_FN", "EXCITER_BPA_FO", "EXCITER_BPA_FP", "EXCITER_BPA_FQ", "EXCITER_BPA_FR",
+       "EXCITER_BPA_FS", "EXCITER_BPA_FT"},
+      {"EXCITER_BPA_FA", "EXCITER_BPA_FB"},
+      {"EXCITER_BPA_FU", "EXCITER_BPA_FV"},
+      {"EXCITER_BPA_EC", "EXCITER_BPA_EK"},
+      {"STABILIZER_BPA_SP", "STABILIZER_BPA_SS", "STABILIZER_BPA_SF", "STABILIZER_BPA_SG"}};
+  for (const auto& group : groups)
+    for (std::size_t i = 0; i < group.size(); ++i)
+      for (std::size_t j = i + 1; j < group.size(); ++j) {
+        ASSERT_EQ(drawn.count(group[i]) + drawn.count(group[j]), 2U) << group[i] << ", " << group[j];
+        EXPECT_NE(drawn[group[i]], drawn[group[j]]) << group[i] << " and " << group[j] << " draw alike";
+      }
+}
+
+TEST(TSBlockDiagramsTest, LimitsAsWrittenNameNoParameter) {
+  TTxBlockDiagram d;
+  std::string error;
+  ASSERT_TRUE(ReadTxBlockDiagram("in v 0 0 \"VT\"\n"
+                                 "lag a 1 0 K=Ka T=Ta uses=Vrmax,Vrmin max=\"VT Vrmax\" min=\"VT Vrmin\" nw\n"
+                                 "int e 2 0 T=Te hi=Efdmax min=0\n"
+                                 "out o 3 0 \"EFD\"\n"
+                                 "chain v a e o\n",
+                                 d, error))
+      << error;
+  EXPECT_EQ(d.Find("a")->High, "VT Vrmax");
+  EXPECT_EQ(d.Find("a")->Low, "VT Vrmin");
+  EXPECT_TRUE(d.Find("a")->NonWindup);
+  EXPECT_EQ(d.Find("e")->High, "Efdmax");
+  EXPECT_EQ(d.Find("e")->Low, "0");
+  EXPECT_EQ(d.NamedParameters(), (std::vector<std::string>{"Ka", "Ta", "Vrmax", "Vrmin", "Te", "Efdmax"}));
 }
 
 TEST(TSBlockDiagramsTest, TheReaderRefusesWhatItCannotDrawNamingTheLine) {
