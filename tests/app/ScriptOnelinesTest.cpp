@@ -234,13 +234,13 @@ TEST_F(ScriptOnelinesTest, TheProgramWithoutAWindowRunsTheDiagramCommands) {
   EXPECT_TRUE(fs::exists(folder_ / "copy.axd"));
 }
 
-// A display file whose breaker is anchored to its line and grouped, and whose second record
-// of that breaker moves it: the program closes the oneline and ends cleanly, without a window
-// and with one.
+// A display file whose breaker is anchored to its line and grouped, and whose later record of
+// that breaker moves it: the program closes the oneline and ends cleanly, without a window and
+// with one.
 TEST_F(ScriptOnelinesTest, ClosingAOnelineAfterAGroupedAnchoredBreakerMovedEndsTheRunCleanly) {
   std::string error;
   ASSERT_TRUE(program_->Session().SaveCaseAs((folder_ / "ieee14.kyb").string(), 0, error)) << error;
-  fs::copy_file(fs::path(KY_TEST_DATA_DIR) / "fuzz" / "axd" / "axd-cb-group-short-record.axd", folder_ / "breaker.axd");
+  fs::copy_file(fs::path(KY_TEST_DATA_DIR) / "oneline" / "grouped-anchored-breaker-moved.axd", folder_ / "breaker.axd");
   std::ofstream(folder_ / "run.aux") << "SCRIPT\n{\nOpenCase(\"ieee14.kyb\");\nOpenOneline(\"north.kyd\");\n"
                                         "LoadAXD(\"breaker.axd\", \"north\", YES);\nCloseOneline(\"north\");\n"
                                         "OpenOneline(\"north.kyd\");\nCloseOneline(\"north\");\n"

@@ -112,7 +112,7 @@ TEST(OnelineFuzzFindingsTest, AGroupOfBusSymbolsIsNoBusSymbolToTheSearches) {
   EXPECT_EQ(form->FindBusSymbolNear(1, &candidates, 10, 10, distance), nullptr);
 }
 
-// A breaker anchored to its line and then grouped, whose second record moves it: the move
+// A breaker anchored to its line and then grouped, whose later record moves it: the move
 // rebuilds the anchors' lists, and the grouped breaker stays in its line's list, so that the
 // line's end lets it go (it once kept a pointer to the freed line). Every object that has an
 // anchor, at any depth, is in that anchor's list.
@@ -121,7 +121,8 @@ TEST(OnelineFuzzFindingsTest, AGroupedBreakerStaysKnownToItsLineWhenARecordMoves
   std::unique_ptr<TOPFSystem> ps = RichCase();
   std::unique_ptr<TKyForm> form = Oneline(*ps);
   test::TCountingLog log;
-  LoadDisplayAuxFile(KY_TEST_DATA_DIR "/fuzz/axd/axd-cb-group-short-record.axd", *form, KyCreateWithoutAsking, &log);
+  EXPECT_TRUE(LoadDisplayAuxFile(KY_TEST_DATA_DIR "/oneline/grouped-anchored-breaker-moved.axd", *form,
+                                 KyCreateWithoutAsking, &log));
   int groupedAndAnchored = 0;
   ForEachObjectAndMember(form->Objects(), [&](TScreenObject* o) {
     TScreenObject* anchor = o->GetAnchorObject();
