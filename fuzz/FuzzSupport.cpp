@@ -1,9 +1,12 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/shell/AppStartup.h"
 #include "case/OPFSystem.h"
@@ -91,6 +94,14 @@ void TidyScratch() {
     if (entry.path().filename() != "home") fs::remove_all(entry.path(), ec);
 }
 
+void EmptyScratch() {
+  std::error_code ec;
+  fs::current_path(Scratch(), ec);
+  SetScriptFolder(Scratch());
+  for (const fs::directory_entry& entry : fs::directory_iterator(Scratch(), ec)) fs::remove_all(entry.path(), ec);
+  fs::create_directories(Scratch() + "/home", ec);
+}
+
 IKyLogSink* Log() {
   static TQuietLog log;
   return &log;
@@ -154,3 +165,55 @@ std::unique_ptr<TOPFSystem> BaseCase() {
 }
 
 }  // namespace ky::fuzz
+
+// Before libFuzzer reads its arguments: the targets move to the scratch folder at their first
+// input, so every path libFuzzer is given (corpus folders and files, the artifact prefix, the
+// dictionary, seed and control files) becomes absolute against the folder it was started in.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  namespace fs = std::filesystem;
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  const auto absolute = [](const std::string& path) {
+    std::error_code ec;
+    const fs::path made = path.empty() ? fs::path(path) : fs::absolute(path, ec);
+    return ec ? path : made.string();
+  };
+  const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file=",
+                                   "-features_dir=", "-seed_inputs="};
+  arguments.assign(*argv, *argv + *argc);
+  for (std::size_t k = 1; k < arguments.size(); ++k) {
+    std::string& argument = arguments[k];
+    if (argument.empty()) continue;
+    if (argument[0] != '-') {
+      argument = absolute(argument);
+      continue;
+    }
+    for (const char* flag : pathFlags) {
+      const std::string name(flag);
+      if (argument.rfind(name, 0) != 0) continue;
+      std::string value = argument.substr(name.size());
+      if (name == "-seed_inputs=" && !value.empty() && value[0] != '@') {
+        // A comma-separated list of files.
+        std::string list;
+        for (std::size_t from = 0; from <= value.size();) {
+          const std::size_t comma = std::min(value.find(',', from), value.size());
+          if (!list.empty()) list += ',';
+          list += absolute(value.substr(from, comma - from));
+          from = comma + 1;
+        }
+        value = list;
+      } else if (!value.empty() && value[0] == '@') {
+        value = "@" + absolute(value.substr(1));
+      } else {
+        value = absolute(value);
+      }
+      argument = name + value;
+    }
+  }
+  pointers.clear();
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size());
+  *argv = pointers.data();
+  return 0;
+}

@@ -33,6 +33,8 @@ void Initialise();
 const std::string& ScratchFolder();
 // Goes back to the scratch folder and, every few hundred calls, empties it.
 void TidyScratch();
+// Goes back to the scratch folder and empties it now, the settings folder in it too.
+void EmptyScratch();
 
 // A log that counts its lines and keeps nothing.
 IKyLogSink* Log();
@@ -56,6 +58,19 @@ std::string WriteScratchFile(const std::string& name, std::string_view bytes);
 std::unique_ptr<TOPFSystem> LoadRichCase(std::string& errorText);
 // A fresh copy of the rich case, read from its native bytes (made once).
 std::unique_ptr<TOPFSystem> BaseCase();
+
+// The body of a target whose input's first byte picks the kind of file: once set up and in a
+// tidy scratch folder, Read(kind byte, the rest of the input, a fresh copy of the rich case);
+// an empty input reads nothing.
+template <class F>
+int ReadKindIntoFreshCase(const std::uint8_t* data, std::size_t size, F&& read) {
+  Initialise();
+  TidyScratch();
+  if (size < 1) return 0;
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  read(data[0], Text(data + 1, size - 1), *ps);
+  return 0;
+}
 
 }  // namespace fuzz
 }  // namespace ky

@@ -17,11 +17,15 @@
 #include "analysis/contingency/CTGAuxWriter.h"
 #include "analysis/contingency/CTGPTIFiles.h"
 #include "analysis/contingency/CTGTextFile.h"
+#include "analysis/qv/QVResultFiles.h"
+#include "analysis/qv/QVResults.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimeStepResultsFiles.h"
 #include "app/shell/ProjectFile.h"
 #include "case/OPFSystem.h"
 #include "case/TransientModelClasses.h"
+#include "case/tools/EquivalentSelection.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
@@ -34,17 +38,23 @@
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "foundation/BitmapFile.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
+#include "grids/GenTextDataFiles.h"
 #include "grids/OlderTextInterfaces.h"
+#include "grids/OlderTextRecords.h"
+#include "network/TSResultInput.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
-#include "network/TSResultInput.h"
 #include "network/interfaces/Interface.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
@@ -52,6 +62,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "plots/ChartTemplate.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "stability/engine/SolutionObject.h"
@@ -471,6 +482,190 @@ void WriteStabilitySeeds(TOPFSystem& ps, const fs::path& dyr) {
       "\x08" + std::string(reinterpret_cast<const char*>(written.data()), written.size()));
 }
 
+// ---- The small files beside a case, the result files and the view files ----
+
+// The file behind the kind byte (the targets' tables pick the kind by the byte modulo their count).
+std::string Kind(int kind, std::string_view file) { return std::string(1, static_cast<char>(kind)) + std::string(file); }
+
+// A capability curve on the first generator and a few time points, so that the writers below
+// have something to write.
+void PrepareSideFileCase(TPowerSystem& ps) {
+  if (!ps.Gens().empty()) {
+    TGen* gen = ps.Gens().front();
+    gen->EnsureCapabilityCurve();
+    gen->GetCapabilityCurve()->AddPoint(gen, 0.1F, -0.5F, 0.6F);
+    gen->GetCapabilityCurve()->AddPoint(gen, 1.2F, -0.3F, 0.4F);
+    gen->SetUseCapCurve(true);
+  }
+  AddTimePoints(ps);
+}
+
+// The generator grid's older-format files: both kinds, by number and by name, plain and tagged.
+void WriteGenTextSeeds(TPowerSystem& ps) {
+  for (const int kind : {KyGenTextCostData, KyGenTextCapabilityCurves})
+    for (const bool byName : {false, true})
+      for (const bool tagged : {false, true}) {
+        const std::string file = ScratchFolder() + "/seed.gcd";
+        std::string error;
+        if (WriteGenTextData(file, ps, kind, byName, tagged, nullptr, error) >= 0)
+          Put("gentext", "rich_" + std::to_string(kind) + (byName ? "_name" : "_number") + (tagged ? "_tagged" : "") + ".txt",
+              ReadFile(file));
+      }
+}
+
+// The kinds of fuzz/CaseTextFiles.h, from the rich case's own elements.
+void WriteCaseTextSeeds(TPowerSystem& ps) {
+  std::string error;
+  {
+    std::ostringstream out;
+    WriteCapabilityCurveFile(out, ps, Log());
+    Put("casetext", "capability.gcp", Kind(0, out.str()));
+  }
+  const std::string area = ps.Areas().empty() ? "1" : std::to_string(ps.Areas().front()->GetNumber());
+  const std::string firstBus = ps.Buses().empty() ? "1" : std::to_string(ps.Buses().front()->GetBusNum());
+  Put("casetext", "subsystems.sub",
+      Kind(1, "COM the subsystems of the rich case\nSUBSYSTEM 'North'\n AREA " + area + "\n KVRANGE 100 400\n JOIN\n  ZONE 1\n  KV 138\n END\n"
+              "END\nSUBSYSTEM 'Shares'\n BUSES 1 100000\n PARTICIPATE\n  BUS " + firstBus + " 0.5\n END\nEND\nEND\n"));
+  const int olderKinds[] = {KyOlderTextInjectionGroups, KyOlderTextDisplayFilters, KyOlderTextDirections,
+                            KyOlderTextBusSubstations, KyOlderTextSuperAreas};
+  for (int k = 0; k < 5; ++k) {
+    std::ostringstream plain;
+    switch (olderKinds[k]) {
+      case KyOlderTextInjectionGroups: WriteInjectionGroupsOld(ps, plain, 0); break;
+      case KyOlderTextDisplayFilters: WriteDisplayFiltersOld(ps, plain); break;
+      case KyOlderTextDirections: WriteDirectionsOld(ps, plain, 0); break;
+      case KyOlderTextBusSubstations: WriteBusSubstationsOld(ps, plain, 0); break;
+      default: WriteSuperAreasOld(ps, plain); break;
+    }
+    Put("casetext", "older" + std::to_string(olderKinds[k]) + ".txt", Kind(2 + k, plain.str()));
+    const std::string file = ScratchFolder() + "/older" + std::to_string(olderKinds[k]) + ".txt";
+    std::filesystem::remove(file);
+    if (OpenTextFileForOutput(file, ps, 1, KyAskOverwriteYesNo, olderKinds[k], error) > 0)
+      Put("casetext", "older" + std::to_string(olderKinds[k]) + "_tagged.txt", Kind(2 + k, ReadFile(file)));
+  }
+  std::string dummies, stars, swapSections = "<HEADER>\nBUS SWAP\n</HEADER>\n<DATA>\n", swapPlain, factors = "NUMBERS\n",
+                           byName = "NAMES\n", lengths, events = "// the rich case's events\n";
+  int next = 90000;
+  for (const TMSLine* line = ps.FirstMSLine(); line; line = line->NextMSLine()) {
+    if (!line->GetFromBus() || !line->GetToBus()) continue;
+    dummies += std::to_string(line->GetFromBus()->GetBusNum()) + " " + std::to_string(line->GetToBus()->GetBusNum()) +
+               " \"" + line->GetCircuit() + "\"\n";
+    for (int i = 1; i <= line->GetDummyBusCount(); ++i) dummies += std::to_string(++next) + " DUMMY" + std::to_string(i) + "\n";
+  }
+  for (const auto& xf : ps.ThreeWindingXFs()) {
+    for (int k = 0; k < 3; ++k) {
+      const TBus* bus = xf->GetTerminalBus(k);
+      stars += std::to_string(bus ? bus->GetBusNum() : 0) + " ";
+    }
+    const std::string number = std::to_string(++next);
+    stars += "\"" + xf->GetCircuit() + "\" " + number + " STAR" + number + "\n";
+  }
+  for (const TBus* bus : ps.Buses()) {
+    const std::string number = std::to_string(bus->GetBusNum());
+    swapSections += "BUS '" + bus->GetName() + "' '" + (bus->GetArea() ? bus->GetArea()->GetName() : "") + "' " +
+                    std::to_string(bus->GetNomVolt()) + " " + number + " " + std::to_string(bus->GetBusNum() + 70000) + "\n";
+    swapPlain += number + " " + std::to_string(bus->GetBusNum() + 80000) + " " + bus->GetName() + "\n";
+  }
+  swapSections += "</DATA>\n";
+  for (const TGen* gen : ps.Gens()) {
+    if (!gen->GetBus()) continue;
+    const std::string bus = std::to_string(gen->GetBus()->GetBusNum());
+    factors += bus + ", '" + gen->GetID() + "', " + std::to_string(gen->GetMVABase()) + "\n";
+    byName += "'" + gen->GetBus()->GetName() + "', '" + gen->GetID() + "', 0.5\n";
+    events += "12.5 GEN " + bus + " \"" + gen->GetID() + "\" MW 10\n";
+  }
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    const std::string ends = std::to_string(b->GetFromBus()->GetBusNum()) + " " + std::to_string(b->GetToBus()->GetBusNum());
+    lengths += ends + " " + b->GetCircuit() + " 12.5\n";
+    events += "1:30 BRANCH " + ends + " \"" + b->GetCircuit() + "\" OPEN\n";
+  }
+  events += "0:00:10 SOLVE\n90 AREA " + area + " MW 5\n";
+  Put("casetext", "dummies.txt", Kind(7, dummies));
+  Put("casetext", "stars.txt", Kind(8, stars));
+  Put("casetext", "swap_sections.txt", Kind(9, swapSections));
+  Put("casetext", "swap_plain.txt", Kind(9, swapPlain));
+  Put("casetext", "factors.txt", Kind(10, factors));
+  Put("casetext", "factors_names.txt", Kind(10, byName));
+  Put("casetext", "lengths.txt", Kind(11, lengths));
+  const std::string study = ScratchFolder() + "/seed_study.txt";
+  if (!ps.Buses().empty()) ps.Buses().front()->SetExternal(false);
+  if (SaveStudyBusFile(ps, study, error)) Put("casetext", "study.txt", Kind(12, ReadFile(study)));
+  std::string opf = "MAXITR = 500\nLPOPFOPTIONS = 2\nOPFAREARECORDS\n" + area + " 4 1 1 0 1 0\n0\nOPFGENRECORDS\n";
+  for (const TGen* gen : ps.Gens())
+    if (gen->GetBus()) opf += std::to_string(gen->GetBus()->GetBusNum()) + " '" + gen->GetID() + "' 2\n";
+  Put("casetext", "opf.kyo", Kind(13, opf + "0\n"));
+  Put("casetext", "events.scp", Kind(14, events));
+}
+
+// The kinds of fuzz/ResultFiles.h: a results pair of the rich case's time points, its custom
+// results file and the QV curve of its first bus in both forms.
+void WriteResultSeeds(TPowerSystem& ps) {
+  std::string error;
+  const std::string base = ScratchFolder() + "/seed_results";
+  if (WriteResultsFiles(ps, base + ".tsb", ScriptRunTSAInfo(ps), error)) {
+    const std::string tsa = ReadFile(base + ".tsa");
+    const std::string tsb = ReadFile(base + ".tsb");
+    Put("results", "run.tsa", Kind(0, tsa));
+    const char length[2] = {static_cast<char>(tsa.size() & 0xFF), static_cast<char>(tsa.size() >> 8 & 0xFF)};
+    if (tsa.size() < 65536) Put("results", "run.pair", Kind(1, std::string(length, 2) + tsa + tsb));
+  }
+  if (WriteCustomResultsFile(KyCaseTimePoints(ps), base + ".tsc", error)) Put("results", "run.tsc", Kind(2, ReadFile(base + ".tsc")));
+  if (ps.Buses().empty()) return;
+  TQVResultListContainer* curve =
+      FindQVCurveOfRecord(ps, ps.Buses().front()->GetBusNum(), "BASECASE", [] { return true; });
+  if (!curve) return;
+  for (int k = 0; k < 6; ++k)
+    curve->AddPoint(true, 50.0F - 10.0F * static_cast<float>(k), 60.0F - 12.0F * static_cast<float>(k),
+                    1.1F - 0.1F * static_cast<float>(k), 5.0F);
+  curve->SetBaseValues(20, 25, 1.0F, 40, -30, 10, -5);
+  std::string text;
+  for (const std::string& line : WriteQVCurvesAux({curve}, ',')) text += line + "\n";
+  Put("results", "qv_curves.aux", Kind(3, text));
+  if (WriteQVIndividualFile(*curve, ScratchFolder(), error))
+    Put("results", "qv_individual.txt", Kind(4, ReadFile(QVIndividualFileName(*curve, ScratchFolder(), "", ".txt"))));
+}
+
+// The kinds of fuzz/ViewFiles.h: a chart template, a help map, a small bitmap as a record and
+// as a picture, and the first bytes of the other picture formats (a GIF with a transparent
+// colour).
+void WriteViewSeeds() {
+  TKyChartTemplate look;
+  look.LegendVisible = false;
+  look.LegendAlignment = 2;
+  look.PlotAreaColor = 0x00336699;
+  look.FontFamily = "Sans";
+  Put("viewfiles", "look.kct", Kind(0, KyChartTemplateText(look)));
+  Put("viewfiles", "help.chm", Kind(1, "# the map of the help pages\n0 index.html\n2005-2073 help/grids.html#find\n2040 help/find.html\n\n1 missing.html\n"));
+  TPixelBuffer pixels(3, 2, 24);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 9; ++x) pixels.ScanLine(y)[x] = static_cast<std::uint8_t>(40 * x + 100 * y);
+  TKyMemoryStream bitmap;
+  if (WriteBitmapToStream(pixels, bitmap)) {
+    const std::string bytes(reinterpret_cast<const char*>(bitmap.Bytes().data()), bitmap.Bytes().size());
+    Put("viewfiles", "record.bmp", Kind(2, bytes));
+    Put("viewfiles", "picture.bmp", Kind(3, bytes));
+  }
+  Put("viewfiles", "picture.jpg", Kind(4, std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22)));
+  Put("viewfiles", "picture.gif",
+      Kind(5, std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00\x00"
+                          "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+                          43)));
+  Put("viewfiles", "picture.ico", Kind(6, std::string("\x00\x00\x01\x00\x01\x00\x01\x01\x00\x00\x01\x00\x18\x00\x30\x00\x00\x00\x16\x00\x00\x00", 22)));
+  std::string emf(44, '\0');
+  emf[0] = 1;
+  emf.replace(40, 4, " EMF");
+  Put("viewfiles", "picture.emf", Kind(7, emf));
+}
+
+void WriteSideFileSeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  PrepareSideFileCase(*ps);
+  WriteGenTextSeeds(*ps);
+  WriteCaseTextSeeds(*ps);
+  WriteResultSeeds(*ps);
+  WriteViewSeeds();
+}
+
 }  // namespace
 }  // namespace ky::fuzz
 
@@ -505,6 +700,7 @@ int main(int argc, char** argv) {
   WriteContingencySeeds();
   WriteDiagramSeeds();
   WriteColorMapSeeds();
+  WriteSideFileSeeds();
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   for (const auto& entry : fs::directory_iterator(samples / "ems")) Put("append", entry.path().filename().string(), "\x05" + ReadFile(entry.path()));

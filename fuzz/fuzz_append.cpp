@@ -1,10 +1,16 @@
 // Appending a file to the open case (the rich case) through the append dispatcher. The
-// first byte of the input chooses the format, the rest is the file.
+// first byte of the input chooses the format, the rest is the file. Every input starts as the
+// first did, whatever an earlier one's script sections did: an empty scratch folder, no case
+// open in the program, its modes and script state idle, every option and remembered choice
+// at its initial value.
 #include <array>
 
+#include "app/shell/ModuleSettings.h"
 #include "case/OPFSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "fuzz/FuzzSupport.h"
+#include "options/ApplicationOptions.h"
+#include "tests/support/ScriptTestServices.h"
 
 namespace {
 
@@ -26,7 +32,11 @@ constexpr std::array<TAppendFormat, 6> kFormats{{{17, "append.aux"},
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ky;
   fuzz::Initialise();
-  fuzz::TidyScratch();
+  fuzz::EmptyScratch();
+  test::ResetScriptCaseState();
+  InitAllOptionsFromFactory();
+  ResetCaseSpecificOptionsOnOpen();
+  ApplyModuleSettingsInitialValues();
   if (size == 0) return 0;
   const TAppendFormat& format = kFormats[data[0] % kFormats.size()];
   // Auxiliary files run their SCRIPT sections: confined like fuzz_aux_script's.

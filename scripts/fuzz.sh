@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets of fuzz/ (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
-# halt on the first error) for a given time each and prints, per target, the inputs run, the
+# Runs the fuzz targets of fuzz/ (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)
+# for a given time each and prints, per target, the seconds it ran, the inputs run, the
 # coverage reached and the findings. See docs/design/build.md, "Fuzzing".
 #
 #   scripts/fuzz.sh [--time SECONDS] [--parallel N] [--jobs N] [--build DIR] [--work DIR]
-#                   [--no-build] [--report] [--check] [TARGET ...]
+#                   [--corpus DIR] [--no-build] [--report] [--check] [TARGET ...]
 #
 #   --time      seconds per target (default 600)
 #   --parallel  targets run at once, each single-threaded (default 2)
 #   --jobs      compile jobs of the build (default 2)
 #   --build     the fuzz build folder (default build-fuzz); configured with clang and
 #               -DKY_FUZZ=ON when it does not exist yet (clang is installed when missing)
-#   --work      seeds, corpora, findings and logs (default <build>/fuzz-work)
+#   --work      seeds, findings and logs (default <build>/fuzz-work)
+#   --corpus    the corpora, one folder per target (default <work>/corpus)
 #   --no-build  use the targets as they are built
 #   --report    run nothing: print the table of the last runs
 #   --check     exit 1 when a run left a finding (CI runs the targets briefly with it)
 #   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr
 #               ptidrawing tsrecords tsresults txstream dyd swi oneline axd colormap project
-#               shapefile geography monitored hourly contingency (default: all)
+#               shapefile geography monitored hourly contingency gentext casetext results
+#               viewfiles (default: all)
 #
-# Corpora grow across runs (<work>/corpus/<target>); each run starts from them and from fresh
-# seeds (<work>/seeds, written by fuzz_seeds). A finding is an input that made a target stop
-# (<work>/findings/<target>/crash-*, leak-*, timeout-*, oom-*); reproduce it with
-# "<build>/bin/fuzz_<target> <file>". Coverage is the share of instrumented edges of the
-# target's reader sources that the corpus reaches (libFuzzer's -print_coverage).
+# Folders given by a relative name are taken from the folder the script is started in.
+# Corpora grow across runs (<corpus>/<target>); each run starts from them and from fresh seeds
+# (<work>/seeds, written by fuzz_seeds). A target runs in libFuzzer's fork mode: the inputs
+# run in a child process that a crash, a leak, a timeout or a lack of memory ends, and the
+# parent starts the next one, so the target fuzzes for its whole time. Every finding is kept
+# (<work>/findings/<target>/crash-*, leak-*, timeout-*, oom-*; a later run adds to them);
+# reproduce one with "<build>/bin/fuzz_<target> <file>". Coverage is the share of instrumented
+# edges of the target's reader sources that the corpus reaches (libFuzzer's -print_coverage).
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -34,11 +40,13 @@ jobs=2
 check=0
 build=build-fuzz
 work=""
+corpus_root=""
 do_build=1
 report_only=0
 targets=()
 all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr ptidrawing tsrecords tsresults
-             txstream dyd swi oneline axd colormap project shapefile geography monitored hourly contingency)
+             txstream dyd swi oneline axd colormap project shapefile geography monitored hourly contingency gentext
+             casetext results viewfiles)
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -48,17 +56,22 @@ while [ $# -gt 0 ]; do
     --check) check=1; shift ;;
     --build) build=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
+    --corpus) corpus_root=$2; shift 2 ;;
     --no-build) do_build=0; shift ;;
     --report) report_only=1; do_build=0; shift ;;
-    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
-build=$(realpath -m "$build")
+# A relative folder is the caller's, not the tree's.
+in_caller() { case "$1" in /*) realpath -m "$1" ;; *) realpath -m "$caller/$1" ;; esac; }
+build=$(in_caller "$build")
 [ -z "$work" ] && work=$build/fuzz-work
-work=$(realpath -m "$work")
+work=$(in_caller "$work")
+[ -z "$corpus_root" ] && corpus_root=$work/corpus
+corpus_root=$(in_caller "$corpus_root")
 
 # The sources whose coverage a target reports (a pattern of paths under src/).
 sources_of() {
@@ -91,6 +104,10 @@ sources_of() {
     monitored) echo 'src/analysis/limitmonitoring/MonitoredElementsFile' ;;
     hourly) echo 'src/analysis/timestep/HourlyDataFiles' ;;
     contingency) echo 'src/analysis/contingency/(CTGTextFile|CTGPTIFiles|CTGFileLines|CTGListCommands)' ;;
+    gentext) echo 'src/grids/GenTextDataFiles' ;;
+    casetext) echo 'src/formats/pti/(CapabilityCurves|SubsystemImport)|src/grids/OlderText|src/case/tools/(CompositeBusRenumbering|BusNumberSwap|EquivalentSelection)|src/case/powersystem/PowerSystemParticipation|src/analysis/sensitivity/MWDistance|src/analysis/opf/OPFCustomFile|src/analysis/simulation/EventScript' ;;
+    results) echo 'src/analysis/timestep/(TimeStepResultsFiles|TimeStepResultsArchive|TSBFile)|src/analysis/qv/(QVResultFiles|QVObjectTypes)' ;;
+    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile' ;;
   esac
 }
 
@@ -119,15 +136,19 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 run_target() {
   local t=$1
-  local corpus=$work/corpus/$t findings=$work/findings/$t log=$work/logs/$t.log dict
+  local corpus=$corpus_root/$t findings=$work/findings/$t log=$work/logs/$t.log dict started
   mkdir -p "$corpus" "$findings" "$work/scratch/$t" "$work/logs" "$work/seeds/$t"
   dict=$(dict_of "$t")
-  KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -max_total_time="$time_per_target" -max_len=65536 \
-    -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 ${dict:+-dict="$dict"} \
-    -artifact_prefix="$findings/" "$corpus" "$work/seeds/$t" > "$log" 2>&1 || true
+  started=$(date +%s)
+  # Fork mode: a finding ends the child that ran it, never the run; new inputs are merged
+  # into the first corpus folder.
+  KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+    -ignore_ooms=1 -max_total_time="$time_per_target" -max_len=65536 -timeout=30 -rss_limit_mb=2560 \
+    ${dict:+-dict="$dict"} -artifact_prefix="$findings/" "$corpus" "$work/seeds/$t" > "$log" 2>&1 || true
+  echo $(( $(date +%s) - started )) > "$work/logs/$t.seconds"
   # The coverage of the corpus, by function, for the report.
   KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -runs=0 -print_coverage=1 -timeout=30 \
-    "$corpus" > "$work/logs/$t.coverage" 2>&1 || true
+    -rss_limit_mb=2560 "$corpus" > "$work/logs/$t.coverage" 2>&1 || true
 }
 
 if [ $report_only -eq 0 ]; then
@@ -147,16 +168,22 @@ if [ $report_only -eq 0 ]; then
 fi
 
 # ---- The report ----
+# Per target: the seconds it fuzzed, the inputs run and their rate, libFuzzer's coverage and
+# features (the last status line of the fork-mode parent), the corpus, the share of the
+# target's reader edges the corpus reaches, and the findings.
 failed=0
-printf '%-11s %12s %9s %8s %8s %10s  %s\n' target execs exec/s cov ft corpus "reader edges / findings"
+printf '%-11s %7s %11s %7s %8s %8s %7s  %s\n' target seconds inputs exec/s cov ft corpus "reader edges / findings"
 for t in "${targets[@]}"; do
   log=$work/logs/$t.log
   [ -f "$log" ] || continue
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
-  corpus=$(find "$work/corpus/$t" -type f | wc -l)
+  status=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -1 || true)
+  execs=$(sed -E -n 's/^#([0-9]+): .*/\1/p' <<< "$status")
+  cov=$(sed -E -n 's/.* cov: ([0-9]+) .*/\1/p' <<< "$status")
+  ft=$(sed -E -n 's/.* ft: ([0-9]+) .*/\1/p' <<< "$status")
+  speed=$(sed -E -n 's/.* exec\/s:? ([0-9]+) .*/\1/p' <<< "$status")
+  seconds=$(cat "$work/logs/$t.seconds" 2>/dev/null || true)
+  finished=$(grep -c 'INFO: exiting: ' "$log" || true)
+  corpus=$(find "$corpus_root/$t" -type f | wc -l)
   edges=$(awk -v pat="$(sources_of "$t")" '
     /^(COVERED|UNCOVERED)_FUNC:/ {
       file = $NF; sub(/:[0-9]+$/, "", file)
@@ -166,14 +193,14 @@ for t in "${targets[@]}"; do
     END { if (all > 0) printf "%d/%d (%.0f%%)", got, all, 100 * got / all; else printf "-" }' \
     "$work/logs/$t.coverage" 2>/dev/null || echo -)
   found=$(find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-  printf '%-11s %12s %9s %8s %8s %10s  %s, %s finding(s)\n' "$t" "${execs:--}" "${speed:--}" "${cov:--}" "${ft:--}" \
-    "$corpus" "$edges" "$found"
+  printf '%-11s %7s %11s %7s %8s %8s %7s  %s, %s finding(s)\n' "$t" "${seconds:--}" "${execs:--}" "${speed:--}" \
+    "${cov:--}" "${ft:--}" "$corpus" "$edges" "$found"
   find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
     -printf '              %p\n'
-  # A run that ended without its final figures stopped before fuzzing (see its log).
-  if [ "$found" -gt 0 ] || [ -z "$execs" ]; then
+  # A run without its closing line or its figures stopped before its time (see its log).
+  if [ "$found" -gt 0 ] || [ -z "$execs" ] || [ "$finished" -eq 0 ]; then
     failed=$((failed + 1))
-    [ -z "$execs" ] && echo "              $t did not finish: $log"
+    { [ -z "$execs" ] || [ "$finished" -eq 0 ]; } && echo "              $t did not run its time: $log"
   fi
 done
 if [ $check -eq 1 ] && [ $failed -gt 0 ]; then

@@ -267,6 +267,21 @@ class TPowerSystem : public TKyDataModel {
   TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                 std::string& errorText, bool& created,
                                 std::uint8_t& creationMode) override;
+  // What a record's creation made beside the object it answered: a new three-winding
+  // transformer's star bus (when the case had none of its number) and the windings the case
+  // did not have.
+  struct TCreatedParts {
+    const TKyObject* Object = nullptr;
+    std::vector<TBus*> Buses;
+    std::vector<TTRLine*> Branches;
+  };
+  // Kept for the object FindOrCreateObject answers; the next call forgets them.
+  void NoteCreatedParts(TCreatedParts parts) { lastCreatedParts_ = std::move(parts); }
+  // Deletes the branches of Parts, then its buses.
+  void TakeBackCreatedParts(const TCreatedParts& parts);
+  // The object the last FindOrCreateObject made goes with what was made beside it, and only
+  // that: a star bus and windings the case had stay. Other objects go through DeleteObject.
+  bool DiscardCreatedObject(TKyObject* object) override;
   // The application object of a tool sub-mode (options, made on first request); null for a
   // number without one.
   TKyObject* GetToolApplication(int toolNumber) override;
@@ -2277,6 +2292,7 @@ class TPowerSystem : public TKyDataModel {
   // ---- Composite branch members (PowerSystemCompositeBranches.cpp) ----
   std::vector<std::unique_ptr<T3WXFormer>> threeWindingXFs_;
   std::uint8_t threeWindingUpdateCounter_ = 0;
+  TCreatedParts lastCreatedParts_;
   TMSLine* msLineHead_ = nullptr;
   int msLineCount_ = 0;
   TNewBusVoltageEstimator newBusEstimator_ = nullptr;

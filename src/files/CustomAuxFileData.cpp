@@ -542,7 +542,7 @@ class TAuxReader {
     // A number that is none refuses the whole record before any of it is applied; an object
     // made for it goes again.
     if (const std::string garbled = GarbledNumber(cls, fields, keys, values, object); !garbled.empty()) {
-      if (created && !options_.FindRecord) model_->DeleteObject(object);
+      if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
       RecordFailed(garbled);
       return nullptr;
     }
@@ -558,7 +558,7 @@ class TAuxReader {
           *object, fields, &keys, values, level, true, order,
           [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &passedOver);
       if (!refusal.empty()) {
-        if (created && !options_.FindRecord) model_->DeleteObject(object);
+        if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
         RecordFailed(refusal);
         return nullptr;
       }

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -127,6 +129,8 @@ int ReadGenTextData(const std::string& fileName, TPowerSystem& ps, int kind, std
     if (byName) {
       bus = ps.GetBusByName(t[0]);
     } else if (const std::optional<double> number = ParseNumber(t[0]); number && *number == std::floor(*number)) {
+      if (*number < 1 || *number > std::numeric_limits<std::int32_t>::max())
+        return fail(i, "the bus number \"" + t[0] + "\" is out of range; bus numbers go from 1 to 2147483647");
       bus = ps.GetBusByNumber(static_cast<int>(*number));
     } else {
       return fail(i, "the bus number \"" + t[0] + "\" is not a whole number");
@@ -150,6 +154,10 @@ int ReadGenTextData(const std::string& fileName, TPowerSystem& ps, int kind, std
     for (std::size_t k = first; k < t.size(); ++k) {
       const std::optional<double> value = ParseNumber(t[k]);
       if (!value) return fail(i, "the value \"" + t[k] + "\" is not a number");
+      // Stored in single precision, powers per unit of the base.
+      constexpr double kLargest = std::numeric_limits<float>::max();
+      if (std::fabs(*value) > kLargest || std::fabs(*value / base) > kLargest)
+        return fail(i, "the value \"" + t[k] + "\" (item " + std::to_string(k + 1) + ") is out of range");
       record.Values.push_back(*value);
     }
     // The counts must match the values that follow them.
@@ -157,7 +165,7 @@ int ReadGenTextData(const std::string& fileName, TPowerSystem& ps, int kind, std
     const std::size_t perPoint = kind == KyGenTextCostData ? 2 : 3;
     if (record.Values.size() <= fixed) return fail(i, "too few values");
     const double points = record.Values[fixed];
-    if (points < 0 || points != std::floor(points) ||
+    if (points < 0 || points != std::floor(points) || points > static_cast<double>(record.Values.size()) ||
         record.Values.size() != fixed + 1 + static_cast<std::size_t>(points) * perPoint)
       return fail(i, "the number of points does not match the values");
     records.push_back(std::move(record));

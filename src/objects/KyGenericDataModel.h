@@ -155,6 +155,10 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
                                         const std::vector<std::string>& values,
                                         std::string& errorText, bool& created,
                                         std::uint8_t& creationMode);
+  // Takes back an object that FindOrCreateObject just made (Created set) for a record that
+  // is then refused, so that the model is as it was before the record; by default the object
+  // is deleted.
+  virtual bool DiscardCreatedObject(TKyObject* object) { return DeleteObject(object); }
   // FindOrCreateObject with creation mode 0 and no required values: never creates.
   TKyObject* FindObjectByKeyValues(const TKyKeyLayout& keys,
                                    const std::vector<std::string>& values,

@@ -449,7 +449,7 @@ TMultiplePokeObject* TNWin::FindGroupObject(std::string_view auxiliaryID) const 
 }
 
 void TNWin::RefreshAnchors() {
-  objects_->ForEach([](TScreenObject* o) {
+  ForEachObjectAndMember(*objects_, [](TScreenObject* o) {
     if (o->IsAnchored()) o->GetFormatSource()->AnchorPositionStale = true;
   });
   RebuildAnchoredLists();
@@ -457,10 +457,16 @@ void TNWin::RefreshAnchors() {
 }
 
 void TNWin::RebuildAnchoredLists() {
+  // The members of groups too: a grouped object keeps its anchor, and the anchor's list
+  // must know it, or the anchor's end would leave the member pointing at freed memory.
   std::vector<TScreenObject*> all;
-  objects_->ForEach([&all](TScreenObject* o) { all.push_back(o); });
+  const auto take = [&all](TScreenObject* o) {
+    all.push_back(o);
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) group->CollectMembers(nullptr, all, 0);
+  };
+  objects_->ForEach(take);
   for (const TUndoStackRec& entry : undoStack_->Entries())
-    if (entry.Kind == KyUndoRemoved && entry.Object) all.push_back(entry.Object);
+    if (entry.Kind == KyUndoRemoved && entry.Object) take(entry.Object);
   for (TScreenObject* o : all) o->GetFormatSource()->AnchoredList.clear();
   for (TScreenObject* o : all) {
     TScreenObject* source = o->GetFormatSource();

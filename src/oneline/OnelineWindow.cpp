@@ -15,6 +15,7 @@
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/FormatCopy.h"
+#include "oneline/GroupObject.h"
 #include "oneline/WindowListeners.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
@@ -293,9 +294,16 @@ TNWin::~TNWin() {
   for (auto& bucket : DrawBuckets) bucket.clear();
   selection_->NotifyMainWindow = false;
   selection_.reset();
-  // Anchors between objects go first, also of the objects the undo stack keeps, so that no
-  // object's destruction reaches one already freed.
-  auto release = [](TScreenObject* o) { o->ReleaseAnchored(true, false); };
+  // Anchors between objects go first, also of the members of groups and of the objects the
+  // undo stack keeps, so that no object's destruction reaches one already freed.
+  auto release = [](TScreenObject* o) {
+    o->ReleaseAnchored(true, false);
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
+      std::vector<TScreenObject*> members;
+      group->CollectMembers(nullptr, members, 0);
+      for (TScreenObject* m : members) m->ReleaseAnchored(true, false);
+    }
+  };
   objects_->ForEach(release);
   for (const TUndoStackRec& entry : undoStack_->Entries())
     if (entry.Kind == KyUndoRemoved && entry.Object) release(entry.Object);

@@ -487,7 +487,7 @@ class TScriptDataAction final : public TScriptCommandClass {
       if (object && refused.empty())
         refused = AuxApplyRecordValues(*object, fields, &keys, values, level, true, nullptr, place);
       // An object made for a refused record goes again.
-      if (object && !refused.empty() && created) model->DeleteObject(object);
+      if (object && !refused.empty() && created) model->DiscardCreatedObject(object);
       if (!refused.empty()) model->NoteClassLoadChangedNothing();
     }
     if (!refused.empty()) return refuse(refused);

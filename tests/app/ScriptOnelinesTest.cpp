@@ -87,6 +87,21 @@ class ScriptOnelinesTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
+  // Runs the program on the folder's run.aux in the environment of Screen (kNoScreen, or
+  // kOffscreen: Qt's offscreen platform stands in for a screen, and the main window opens);
+  // its exit status, and in Output what it wrote.
+  static constexpr const char* kNoScreen = "-u DISPLAY -u WAYLAND_DISPLAY";
+  static constexpr const char* kOffscreen = "-u WAYLAND_DISPLAY DISPLAY=:99 QT_QPA_PLATFORM=offscreen";
+  int RunProgram(const char* screen, std::string& output) const {
+    const fs::path out = folder_ / "out.txt";
+    const std::string command = "cd '" + folder_.string() + "' && env " + screen + " XDG_CONFIG_HOME='" +
+                                (folder_ / "config").string() + "' timeout 120 '" +
+                                (fs::path(KY_BIN_DIR) / "Korvanto").string() + "' run.aux >'" + out.string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(out);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
   // Runs the statements as a script of the folder; the error text (empty when they ran).
   std::string Run(const std::string& statements) {
     const TScriptFolderScope scope(folder_.string());
@@ -207,21 +222,36 @@ TEST_F(ScriptOnelinesTest, TheProgramWithoutAWindowRunsTheDiagramCommands) {
                                         "LoadAXD(\"extra.axd\", \"north\");\nSaveOneline(\"copy.kyd\", \"north\", KYD13);\n"
                                         "SaveOneline(\"copy.axd\", \"copy\", AXD);\nCloseOneline(\"copy\");\n"
                                         "OpenOneline(\"copy.kyd\", \"East\");\n}\n";
-  const fs::path out = folder_ / "out.txt";
-  const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
-                              (folder_ / "config").string() + "' timeout 120 '" +
-                              (fs::path(KY_BIN_DIR) / "Korvanto").string() + "' run.aux >'" + out.string() + "' 2>&1";
-  const int raw = std::system(command.c_str());
-  std::ifstream in(out);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  const int status = RunProgram(kNoScreen, text);
   // Everything ran up to the view the copy lacks.
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << text;
+  EXPECT_EQ(status, 1) << text;
   EXPECT_NE(text.find("Script action \"OpenOneline\" View not found"), std::string::npos) << text;
   TKyForm back({0, 100, 0, 100}, GetPowerSystem());
   ASSERT_TRUE(back.OpenOnelineFile((folder_ / "copy.kyd").string(), false, &error)) << error;
   EXPECT_EQ(back.FileVersionCode, OnelineVersionByIndex(89));
   EXPECT_EQ(Symbols(back), 3);
   EXPECT_TRUE(fs::exists(folder_ / "copy.axd"));
+}
+
+// A display file whose breaker is anchored to its line and grouped, and whose later record of
+// that breaker moves it: the program closes the oneline and ends cleanly, without a window and
+// with one.
+TEST_F(ScriptOnelinesTest, ClosingAOnelineAfterAGroupedAnchoredBreakerMovedEndsTheRunCleanly) {
+  std::string error;
+  ASSERT_TRUE(program_->Session().SaveCaseAs((folder_ / "ieee14.kyb").string(), 0, error)) << error;
+  fs::copy_file(fs::path(KY_TEST_DATA_DIR) / "oneline" / "grouped-anchored-breaker-moved.axd", folder_ / "breaker.axd");
+  std::ofstream(folder_ / "run.aux") << "SCRIPT\n{\nOpenCase(\"ieee14.kyb\");\nOpenOneline(\"north.kyd\");\n"
+                                        "LoadAXD(\"breaker.axd\", \"north\", YES);\nCloseOneline(\"north\");\n"
+                                        "OpenOneline(\"north.kyd\");\nCloseOneline(\"north\");\n"
+                                        "LogAdd(\"every oneline closed\");\n}\n";
+  for (const char* screen : {kNoScreen, kOffscreen}) {
+    SCOPED_TRACE(screen);
+    std::string text;
+    // A run that a fault ends has the shell's status of its signal (128 + the signal).
+    EXPECT_EQ(RunProgram(screen, text), 0) << text;
+    EXPECT_NE(text.find("every oneline closed"), std::string::npos) << text;
+  }
 }
 
 // The bundled training oneline through its own display file: every object of it is written

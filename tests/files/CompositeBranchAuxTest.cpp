@@ -4,6 +4,8 @@
 // metered end is not among its file fields).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "objects/BasicObj.h"
 #include "objects/KyLabels.h"
 #include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace composite_branch_aux_test {
@@ -117,6 +120,61 @@ TEST(CompositeBranchAuxTest, ASectionAppliesThePairDataOnceAtItsEndAsSingleWrite
   EXPECT_EQ(WindingValues(bulk), WindingValues(single));
   EXPECT_EQ(two->Data().R12, one->Data().R12);
   EXPECT_LT(test::YBusDifferenceToRebuild(bulk, *yBus), 1e-12);
+}
+
+// The buses (number and name) and the branches (ends, circuit, winding or not) of a case.
+std::vector<std::string> Network(TPowerSystem& ps) {
+  std::vector<std::string> items;
+  for (const TBus* bus : ps.Buses()) items.push_back(std::to_string(bus->GetBusNum()) + " " + bus->GetName());
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    items.push_back(std::to_string(b->GetFromBus()->GetBusNum()) + "-" + std::to_string(b->GetToBus()->GetBusNum()) +
+                    " '" + b->GetCircuit() + "'" + (b->GetThreeWindingXF() ? " winding" : ""));
+  return items;
+}
+
+// A transformer record that is refused leaves the case as it was, whatever its creation made
+// or found before the refusal: a star bus that is a terminal bus is refused before anything
+// is made (its winding would start and end there), and a record refused for a value that is
+// no number takes back only what it made, never a star bus or windings the case had.
+TEST(CompositeBranchAuxTest, ARefusedTransformerRecordLeavesEveryBusAndBranchOfTheCase) {
+  const std::string finding = test::ReadFileText(KY_TEST_DATA_DIR "/fuzz/aux_data/aux-3wx-star-is-winding-bus.aux");
+  ASSERT_NE(finding.find("\"1 2 3\" 3 \"Star\""), std::string::npos);
+  const auto withStar = [&finding](const std::string& star, const std::string& last) {
+    std::string text = finding;
+    text.replace(text.find("\"1 2 3\" 3 "), 10, "\"1 2 3\" " + star + " ");
+    text.replace(text.rfind(" x"), 2, " " + last);
+    return text;
+  };
+  struct Row {
+    const char* What;
+    std::string Text;
+    const char* Refusal;
+  };
+  const Row rows[] = {
+      {"the tertiary bus named as the star bus", finding, "Can not create"},
+      {"the primary bus named as the star bus, every value a number", withStar("1", "0.1"), "Can not create"},
+      {"a bus of the case named as the star bus", withStar("5", "x"), "X3W:2"},
+      {"the star bus the windings of the case end at", withStar("4", "x"), "X3W:2"},
+      {"a star bus the case does not have", withStar("40", "x"), "X3W:2"},
+  };
+  const std::filesystem::path folder = test::UniqueTempPath("refused3wx");
+  std::filesystem::create_directories(folder);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    TOPFSystem ps("Refused");
+    BuildNetwork(ps);
+    const std::vector<std::string> before = Network(ps);
+    const std::string file = (folder / "refused.aux").string();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << row.Text;
+    std::string error;
+    test::TRecordingLog log;
+    TKyGenericDataModel* model = &ps;
+    EXPECT_FALSE(LoadAuxDataFile(file, model, error, &log));
+    EXPECT_NE(error.find(row.Refusal), std::string::npos) << error;
+    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    EXPECT_EQ(Network(ps), before);
+    EXPECT_TRUE(ps.ThreeWindingXFs().empty());
+  }
 }
 
 // What a case holds of its transformer and line, as text.

@@ -3,6 +3,7 @@
 // line-drop compensation item, the curve plots; and the load benefit grid.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -208,14 +209,33 @@ TEST_F(GenGridTest, CostDataReadLogsTheUnitsWhoseCurveIsNotConvex) {
 }
 
 TEST_F(GenGridTest, ABadOlderTextFileIsRefusedWithItsLineAndChangesNothing) {
+  // The values of a number that is none, or that no field of the kind can hold, name the
+  // file, the line and the item.
+  const struct {
+    int Kind;
+    const char* Text;
+    const char* Item;
+  } rows[] = {
+      {KyGenTextCapabilityCurves, "BY NUMBER\n1 '1' 1 10 -5 5\n4 '2' 1 x -5 5\n", "the value \"x\""},
+      {KyGenTextCapabilityCurves, "BY NUMBER\n1 '1' 1 10 -5 5\n76836482582 1 2\n", "the bus number \"76836482582\" is out of range"},
+      {KyGenTextCostData, "BY NUMBER\n1 '1' NONE 0 0 0 0 0 0 0\n76836482582 '1' NONE 0 0 0 0 0 0 0\n",
+       "the bus number \"76836482582\" is out of range"},
+      {KyGenTextCapabilityCurves, "BY NUMBER\n1 '1' 1 10 -5 5\n4 '2' 1 1e39 -5 5\n", "the value \"1e39\" (item 4) is out of range"},
+      {KyGenTextCostData, "BY NUMBER\n1 '1' NONE 0 0 0 0 0 0 0\n4 '2' LINEAR 0 0 0 0 0 0 1e20 1 1\n",
+       "the number of points"},
+  };
   const std::string file = (folder_ / "bad.txt").string();
-  std::ofstream(file) << "BY NUMBER\n1 '1' 1 10 -5 5\n4 '2' 1 x -5 5\n";
-  const float before = Gen(1)->GetCapabilityCurve() ? static_cast<float>(Gen(1)->GetCapabilityCurve()->Count()) : 0;
-  std::string error;
-  EXPECT_EQ(ReadGenTextData(file, *ps_, KyGenTextCapabilityCurves, error), -1);
-  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
-  EXPECT_NE(error.find("\"x\""), std::string::npos) << error;
-  EXPECT_EQ(Gen(1)->GetCapabilityCurve() ? static_cast<float>(Gen(1)->GetCapabilityCurve()->Count()) : 0, before);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Text);
+    std::ofstream(file, std::ios::trunc) << row.Text;
+    const float before = Gen(1)->GetCapabilityCurve() ? static_cast<float>(Gen(1)->GetCapabilityCurve()->Count()) : 0;
+    const std::uint8_t model = Gen(1)->GetCostModel();
+    std::string error;
+    EXPECT_EQ(ReadGenTextData(file, *ps_, row.Kind, error), -1);
+    EXPECT_NE(error.find(file + ", line 3: " + row.Item), std::string::npos) << error;
+    EXPECT_EQ(Gen(1)->GetCapabilityCurve() ? static_cast<float>(Gen(1)->GetCapabilityCurve()->Count()) : 0, before);
+    EXPECT_EQ(Gen(1)->GetCostModel(), model);
+  }
 }
 
 TEST_F(GenGridTest, SavingOnlyTheListedGeneratorsLeavesTheBusesAsTheyWere) {

@@ -21,6 +21,7 @@
 #include "foundation/NumberFormat.h"
 #include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -906,6 +907,30 @@ TEST_F(ScriptCommandsTest, BadInputFailsWithItsMessageAndChangesNoSavedFile) {
   // A command-line file that does not exist.
   EXPECT_FALSE(RunCommandLineFile({Path("absent.aux"), 0, true}, &log_, error_));
   EXPECT_NE(error_.find("does not exist"), std::string::npos) << error_;
+}
+
+// A transformer that CreateData made for a statement then refused for a value that is no
+// number goes with what it made, and only that: the star bus and the windings the case had
+// (the example's branches 1-5 and 2-5 ending at the named star bus 5) stay.
+TEST_F(ScriptCommandsTest, CreateDataRefusedAfterMakingATransformerLeavesTheCaseAsItWas) {
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);")) << error_;
+  const auto network = [] {
+    std::vector<std::string> items;
+    TPowerSystem* ps = GetPowerSystem();
+    for (const TBus* bus : ps->Buses()) items.push_back(std::to_string(bus->GetBusNum()));
+    for (const TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
+      items.push_back(std::to_string(b->GetFromBus()->GetBusNum()) + "-" + std::to_string(b->GetToBus()->GetBusNum()) +
+                      (b->GetThreeWindingXF() ? " winding" : ""));
+    return items;
+  };
+  const std::vector<std::string> before = network();
+  EXPECT_FALSE(RunScript(
+      "CreateData(3WXFormer, [BusName_NomVolt:4, BusNum3W:3, BusName3W:3, LineCircuit, NomVolt3W, NomVolt3W:1, "
+      "NomVolt3W:2, Tap3W, Tap3W:1, Tap3W:2, Tap3W:3, R3W, R3W:1, R3W:2, X3W, X3W:1, X3W:2], "
+      "[\"1 2 3\", 5, \"Star\", \"1\", 138, 138, 69, 1, 1, 1, 1, 0.01, 0.01, 0.01, 0.1, 0.1, x]);"));
+  EXPECT_NE(error_.find("X3W:2: \"x\" is not a number"), std::string::npos) << error_;
+  EXPECT_EQ(network(), before);
+  EXPECT_TRUE(GetPowerSystem()->ThreeWindingXFs().empty());
 }
 
 // SaveDataUsingExportFormat writes one DATA section per block of the data export format

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,25 @@ inline std::string FuzzFindingTestName(const std::string& path) {
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
+}
+
+// A finding of a target, for test programs that keep their replays in a map by target name.
+struct TFuzzFinding {
+  std::string Target;
+  std::string Path;
+};
+inline void PrintTo(const TFuzzFinding& finding, std::ostream* out) { *out << finding.Path; }
+// The findings of every target of the map (its keys), target by target.
+template <class M>
+std::vector<TFuzzFinding> FuzzFindingsOfTargets(const M& replays) {
+  std::vector<TFuzzFinding> findings;
+  for (const auto& entry : replays)
+    for (const std::string& path : FuzzFindingFiles(entry.first)) findings.push_back({entry.first, path});
+  return findings;
+}
+// The test name of a finding: its target and its file's name.
+inline std::string FuzzFindingRowName(const TFuzzFinding& finding) {
+  return finding.Target + "_" + FuzzFindingTestName(finding.Path);
 }
 
 }  // namespace ky::test

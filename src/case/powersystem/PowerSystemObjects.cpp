@@ -839,12 +839,31 @@ class TRecordRules {
       T3WXFormer* found = primary ? primary->GetThreeWindingXF() : nullptr;
       if (!found && secondary) found = secondary->GetThreeWindingXF();
       if (found) return found;
+      // A terminal bus cannot be the star bus: its winding would start and end at it.
+      for (int k = 0; k < 3; ++k) {
+        if (buses[k] != star) continue;
+        int highest = 0;
+        const TKyObjectClass& cls = *keys_.Class;
+        return Refuse("Error: Can not create " + WideToUTF8(cls.objectNamePretty()) + ": " +
+                      WideToUTF8(cls.SGGetFieldAvail(kBusNum3W, 3, highest, &ps_)) + " = " +
+                      WideToUTF8(cls.SGGetFieldAvail(kBusNum3W, k, highest, &ps_)));
+      }
     }
+    // A winding of another transformer cannot be one of this one's.
+    for (int k = 0; star && k < 3; ++k)
+      if (TTRLine* w = buses[k] ? buses[k]->FindBranch(star, circuit) : nullptr; w && w->GetThreeWindingXF())
+        return nullptr;
     if (!star && BusTableFull()) return nullptr;
     if (!MayCreate()) return nullptr;
     ps_.FreeSolutionStructures(false, false);
-    if (!star) star = NewStarBus(*buses[0]);
-    if (!star) return nullptr;
+    // What the record makes beside the transformer, so that a record refused afterwards
+    // takes back exactly that: a star bus and windings the case had stay.
+    TPowerSystem::TCreatedParts parts;
+    if (!star) {
+      star = NewStarBus(*buses[0]);
+      if (!star) return nullptr;
+      parts.Buses.push_back(star);
+    }
     T3WXFormerData data;
     data.NominalKV1 = buses[0]->GetNomVolt();
     data.NominalKV2 = buses[1]->GetNomVolt();
@@ -853,17 +872,22 @@ class TRecordRules {
     for (int k = 0; k < 3; ++k) {
       if (!buses[k]) continue;
       windings[k] = buses[k]->FindBranch(star, circuit);
-      if (windings[k] && windings[k]->GetThreeWindingXF()) return nullptr;
+      if (windings[k]) continue;
+      windings[k] = NewBranch(buses[k], star, circuit);
       if (!windings[k]) {
-        windings[k] = NewBranch(buses[k], star, circuit);
-        if (!windings[k]) return nullptr;
-        windings[k]->SetX(0.0001);
+        ps_.TakeBackCreatedParts(parts);
+        return nullptr;
       }
+      windings[k]->SetX(0.0001);
+      parts.Branches.push_back(windings[k]);
     }
     auto transformer = std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2],
                                                     circuit, data);
     transformer->SetPendingApply(true);
-    return Made(ps_.AddThreeWindingXF(std::move(transformer)));
+    T3WXFormer* made = Made(ps_.AddThreeWindingXF(std::move(transformer)));
+    parts.Object = made;
+    ps_.NoteCreatedParts(std::move(parts));
+    return made;
   }
 
   // The star bus of a new transformer: key 2's number when given, else the first free number
@@ -1319,6 +1343,7 @@ TKyObject* TPowerSystem::FindOrCreateObject(const TKyKeyLayout& keys,
                                             std::string& errorText, bool& created,
                                             std::uint8_t& creationMode) {
   // The model's own records, and every look-up by label.
+  lastCreatedParts_ = {};
   if (TKyObject* found = TKyDataModel::FindOrCreateObject(keys, values, errorText, created,
                                                           creationMode))
     return found;
@@ -1349,6 +1374,22 @@ TKyObject* TPowerSystem::GetToolApplication(int toolNumber) {
   // A number with its top bit set names no tool.
   if (toolNumber < 0) return nullptr;
   return Applications().ApplicationForSubMode(toolNumber);
+}
+
+void TPowerSystem::TakeBackCreatedParts(const TCreatedParts& parts) {
+  for (TTRLine* branch : parts.Branches) DeleteBranch(branch);
+  for (TBus* bus : parts.Buses) DeleteBus(bus);
+}
+
+bool TPowerSystem::DiscardCreatedObject(TKyObject* object) {
+  TCreatedParts parts = std::move(lastCreatedParts_);
+  lastCreatedParts_ = {};
+  auto* transformer = dynamic_cast<T3WXFormer*>(object);
+  if (!object || parts.Object != object || !transformer) return DeleteObject(object);
+  // The record first, so that its windings are plain branches again.
+  const bool done = DeleteThreeWindingXF(transformer);
+  TakeBackCreatedParts(parts);
+  return done;
 }
 
 }  // namespace ky

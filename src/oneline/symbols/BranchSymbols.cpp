@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -294,6 +296,13 @@ std::unique_ptr<TScreenObject> TCBGenericObject::CreateCopy() const {
 bool TCBGenericObject::ReadRecord(TOnelineReader& reader) {
   Style = KyBreakerUseDefault;
   if (!TBranchObject::ReadRecord(reader)) return false;
+  // A negative from-bus number marks a breaker at the to-end; the one number without a
+  // positive counterpart names no bus.
+  if (FromBus == std::numeric_limits<std::int32_t>::min()) {
+    if (!reader.Failed())
+      reader.Fail("A circuit breaker record's from-bus number " + std::to_string(FromBus) + " names no bus");
+    return false;
+  }
   AtToEnd = FromBus < 0;
   if (AtToEnd) FromBus = -FromBus;
   if (VersionCode < kOldBreakerSizeBefore && Window) {

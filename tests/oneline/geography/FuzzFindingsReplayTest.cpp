@@ -3,6 +3,7 @@
 // the sanitizers (ctest -L readers) the undefined behaviour a finding once showed fails it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -12,9 +13,12 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "contour/ps/ContourTypePS.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/KyStream.h"
 #include "oneline/GroupObject.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -33,6 +37,10 @@ void Register() {
   RegisterCaseBoundSymbolClasses();
   RegisterCaseOnelineRecords();
   RegisterDisplayAuxSubDataHandlers();
+  // As the program's start-up: the case contour types (a case oneline has contour options,
+  // which its window settings record holds) and the branch pies.
+  RegisterPSContourTypes();
+  RegisterCasePieClasses();
 }
 
 // The rich case of the fuzz targets (fuzz/data/rich_case.aux).
@@ -60,6 +68,14 @@ using TReplay = std::function<void(const std::string& path)>;
 // The readers by the fuzz target whose findings they replay.
 const std::map<std::string, TReplay>& Replays() {
   static const std::map<std::string, TReplay> replays = {
+      {"oneline",
+       [](const std::string& path) {
+         std::unique_ptr<TOPFSystem> ps = RichCase();
+         const std::string bytes = test::ReadFuzzFinding(path);
+         TKyMemoryViewStream stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+         std::string error;
+         Oneline(*ps)->OpenFile("input.kyd", &stream, &error);
+       }},
       {"axd",
        [](const std::string& path) {
          std::unique_ptr<TOPFSystem> ps = RichCase();
@@ -109,6 +125,42 @@ TEST(OnelineFuzzFindingsTest, AGroupOfBusSymbolsIsNoBusSymbolToTheSearches) {
   const std::vector<TScreenObject*> candidates{held};
   double distance = 0;
   EXPECT_EQ(form->FindBusSymbolNear(1, &candidates, 10, 10, distance), nullptr);
+}
+
+// A breaker anchored to its line and then grouped, whose later record moves it: the move
+// rebuilds the anchors' lists, and the grouped breaker stays in its line's list, so that the
+// line's end lets it go (it once kept a pointer to the freed line). Every object that has an
+// anchor, at any depth, is in that anchor's list.
+TEST(OnelineFuzzFindingsTest, AGroupedBreakerStaysKnownToItsLineWhenARecordMovesIt) {
+  Register();
+  std::unique_ptr<TOPFSystem> ps = RichCase();
+  std::unique_ptr<TKyForm> form = Oneline(*ps);
+  test::TCountingLog log;
+  EXPECT_TRUE(LoadDisplayAuxFile(KY_TEST_DATA_DIR "/oneline/grouped-anchored-breaker-moved.axd", *form,
+                                 KyCreateWithoutAsking, &log));
+  int groupedAndAnchored = 0;
+  ForEachObjectAndMember(form->Objects(), [&](TScreenObject* o) {
+    TScreenObject* anchor = o->GetAnchorObject();
+    if (!anchor) return;
+    if (o->GroupOwner) ++groupedAndAnchored;
+    const std::vector<TScreenObject*>& followers = anchor->GetAnchoredList();
+    EXPECT_NE(std::find(followers.begin(), followers.end(), o), followers.end()) << o->Class().objectName();
+  });
+  EXPECT_EQ(groupedAndAnchored, 1);
+}
+
+// A circuit breaker record whose from-bus number is the one negative number without a
+// positive counterpart (the sign marks a breaker at the to-end) refuses the oneline, naming
+// the number read.
+TEST(OnelineFuzzFindingsTest, ABreakerFromBusNumberThatCannotBeNegatedIsRefused) {
+  Register();
+  std::unique_ptr<TOPFSystem> ps = RichCase();
+  const std::string bytes = test::ReadFuzzFinding(KY_TEST_DATA_DIR "/fuzz/oneline/oneline-breaker-from-bus-intmin.kyd");
+  ASSERT_FALSE(bytes.empty());
+  TKyMemoryViewStream stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::string error;
+  EXPECT_FALSE(Oneline(*ps)->OpenFile("input.kyd", &stream, &error));
+  EXPECT_NE(error.find("from-bus number -2147483648 names no bus"), std::string::npos) << error;
 }
 
 }  // namespace oneline_fuzz_replay_test

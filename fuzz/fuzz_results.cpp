@@ -1,0 +1,13 @@
+// The result files read back into a case: the first byte of the input picks the TSA file of a
+// time-step run, a time-step results pair (.tsa and .tsb), the custom results file (.tsc), the
+// QV curves of an auxiliary results file, or a QV curve's individual file (fuzz/ResultFiles.h);
+// the rest is read into the rich case.
+#include "case/OPFSystem.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ResultFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return ky::fuzz::ReadKindIntoFreshCase(data, size, [](std::uint8_t kind, std::string_view file, ky::TPowerSystem& ps) {
+    ky::fuzz::ReadResultFile(kind, file, ps, ky::fuzz::ScratchFolder(), ky::fuzz::Log());
+  });
+}
