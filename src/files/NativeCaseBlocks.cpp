@@ -947,12 +947,10 @@ bool ReadInterfaces(TNativeCaseReadContext& c) {
     return true;
   });
   if (!ok) return false;
-  // Elements naming an interface read after theirs link now; then the nesting is checked.
+  // Elements naming an interface read after theirs are linked with the case's other pending
+  // references once the file is read; then the nesting is checked.
   TPowerSystem* ownerCase = &c.Case;
-  c.AfterRead([ownerCase] {
-    ownerCase->RelinkInterfaceElements(nullptr);
-    ownerCase->CheckInterfaceReferences();
-  });
+  c.AfterRead([ownerCase] { ownerCase->CheckInterfaceReferences(); });
   return true;
 }
 

@@ -418,6 +418,9 @@ bool ReadBinaryCase(TKyStream& stream, TPowerSystem& ownerCase,
   ownerCase.SetBuildDateText(header.BuildDate);
   ownerCase.Description() = std::move(header.Description);
   ownerCase.Identification() = header.Identification;
+  // Records that name an object read after them (participation points, interface elements,
+  // contingency actions) find it now.
+  ownerCase.LinkPendingReferences(nullptr, nullptr);
   for (auto& action : context.AfterReadActions()) action();
   ownerCase.SetLastModifiedTime(static_cast<std::time_t>(header.Modified));
   result.PendingSettings = std::move(context.SuccessActions());

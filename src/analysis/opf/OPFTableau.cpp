@@ -713,6 +713,8 @@ TKyLPTabRow* TKyLPOPFTableau::AddConstraintRow(const TKyRowSpec& spec) {
     SetStatus(KyOPFStatusRowLimit);
     return nullptr;
   }
+  // A row added to a solved tableau borders the present inverse instead of a refactoring.
+  if (spec.Incremental) ExtendInverse();
   return raw;
 }
 

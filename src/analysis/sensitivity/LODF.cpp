@@ -82,11 +82,14 @@ double TLODFCalculator::OutageSelfFactor(bool& ok) const {
   return -1.0 / (x + 1.0);
 }
 
-bool TLODFCalculator::OutageIslandsSystem() const {
+bool TLODFCalculator::OutageIslandsSystem(double* residual) const {
+  if (residual) *residual = 0;
   if (!k_) return false;
-  const double residual = k_->GetDCReactance() - angles_[static_cast<std::size_t>(k_->GetFromBus()->GetTableIndex())] +
-                          angles_[static_cast<std::size_t>(k_->GetToBus()->GetTableIndex())];
-  return std::fabs(residual) <= kIslandGuard;
+  const double pair = angles_[static_cast<std::size_t>(k_->GetFromBus()->GetTableIndex())] -
+                      angles_[static_cast<std::size_t>(k_->GetToBus()->GetTableIndex())];
+  const double r = mode_ == KyLODFOutage ? k_->GetDCReactance() - pair : k_->GetDCReactance() + pair;
+  if (residual) *residual = r;
+  return std::fabs(r) <= kIslandGuard;
 }
 
 bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method, bool* computed) {
@@ -103,12 +106,10 @@ bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method, bool* 
   // them into the bus angle changes of this outage (or closure).
   const std::vector<double>& angles = calc.Angles();
   for (int i = 1; i <= ps.BusCount(); ++i) ps.GetBus(i)->SetLODFAngle(angles[static_cast<std::size_t>(i)]);
-  const double pair = angles[static_cast<std::size_t>(k.GetFromBus()->GetTableIndex())] -
-                      angles[static_cast<std::size_t>(k.GetToBus()->GetTableIndex())];
   const double across = k.GetFromBus()->GetAngleRad() - k.GetToBus()->GetAngleRad();
-  const double residual = mode == KyLODFOutage ? k.GetDCReactance() - pair : k.GetDCReactance() + pair;
-  ps.SetLODFFlowMultiplier(std::fabs(residual) <= kIslandGuard ? 0.0
-                                                                 : (mode == KyLODFOutage ? across : -across) / residual);
+  double residual = 0;
+  const bool islands = calc.OutageIslandsSystem(&residual);
+  ps.SetLODFFlowMultiplier(islands ? 0.0 : (mode == KyLODFOutage ? across : -across) / residual);
   bool ok = true;
   for (TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch()) {
     double v = 0;

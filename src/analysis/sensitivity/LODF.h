@@ -39,8 +39,10 @@ class TLODFCalculator {
   const TDCSensitivitySolver& Solver() const { return solver_; }
   // The factor of k's own post-change flow: 1 / (1 - x) (outage), -1 / (x + 1) (closure).
   double OutageSelfFactor(bool& ok) const;
-  // True when the outage of k splits the system (its own unit pair flows only through k).
-  bool OutageIslandsSystem() const;
+  // True when the outage of k splits the system (its own unit pair flows only through k), or
+  // its closure joins two islands. Residual (when given): k's reactance less (outage) or plus
+  // (closure) the unit pair's angle difference across k.
+  bool OutageIslandsSystem(double* residual = nullptr) const;
 
   // The bus angle changes of the present solve (index = bus table slot).
   const std::vector<double>& Angles() const { return angles_; }

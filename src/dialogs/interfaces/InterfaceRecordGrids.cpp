@@ -61,21 +61,6 @@ bool AnyContingencyElements(const TPowerSystem& ps) {
   return false;
 }
 
-// Whether the contingency's actions are exactly the opens and closes of the branches.
-bool SameActions(const TCtgRec& record, const std::vector<TTRLine*>& open, const std::vector<TTRLine*>& close) {
-  const auto& actions = record.Actions().All();
-  if (actions.size() != open.size() + close.size()) return false;
-  for (const auto& a : actions) {
-    if (a->ObjectKind != ctg_kind::Branch) return false;
-    const auto* branch = dynamic_cast<const TTRLine*>(a->TheObject);
-    const auto& list = a->Action == ctg_action::Open ? open : a->Action == ctg_action::Close ? close : open;
-    if ((a->Action != ctg_action::Open && a->Action != ctg_action::Close) ||
-        std::find(list.begin(), list.end(), branch) == list.end())
-      return false;
-  }
-  return true;
-}
-
 std::vector<TTRLine*> Distinct(const std::vector<TTRLine*>& list) {
   std::vector<TTRLine*> out;
   for (TTRLine* b : list)
@@ -106,7 +91,7 @@ int CreateContingenciesFromInterfaces(TPowerSystem& ps, int naming) {
     close = Distinct(close);
     const TCtgRec* same = nullptr;
     for (const auto& r : ps.CTGSet().Records())
-      if (SameActions(*r, open, close)) {
+      if (r->HasExactlyBranchActions(open, close)) {
         same = r.get();
         break;
       }
@@ -128,8 +113,7 @@ int CreateContingenciesFromInterfaces(TPowerSystem& ps, int naming) {
     bool existed = false;
     TCtgRec* record = FindOrCreateContingencyAtEnd(name, ps, existed);
     if (!record) continue;
-    for (TTRLine* b : open) record->Actions().AddSimpleAction(ctg_kind::Branch, b, ctg_action::Open);
-    for (TTRLine* b : close) record->Actions().AddSimpleAction(ctg_kind::Branch, b, ctg_action::Close);
+    record->AddBranchActions(open, close);
     ++made;
   }
   return made;

@@ -22,6 +22,7 @@
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/CTGSet.h"
+#include "foundation/FullMatrix.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "case/OPFSystem.h"
@@ -350,6 +351,43 @@ TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
   }
   EXPECT_TRUE(Bus(2)->HasMarginalCost());
   ps_.GetAreaByNumber(2)->SetAGCStatus(KyAGCOPF);
+}
+
+// A row added to the solved tableau borders the inverse at once: no refactoring, and the
+// bordered inverse times the grown basis is the identity.
+TEST_P(OPFControlKindsTest, ARowAddedAfterASolveBordersTheInverse) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  const double before = tie_->GetFlow(0, false, nullptr, KyFlowMW, DC(), 0);
+  tie_->SetLimitGroup(1);
+  for (int k = 1; k <= 8; ++k) tie_->SetLimit(k, before / 2);
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+  TKyLPOPFTableau& tableau = *run.Tableau;
+  ASSERT_TRUE(tableau.InverseValid());
+  const int refactors = tableau.RefactorCount();
+  const int m = tableau.RowCount() + 1;
+  TKyRowSpec spec;
+  spec.Type = KyOPFRowInterface;
+  spec.Element = tie_;
+  spec.BandUpper = tie_->GetFlowRange();
+  spec.LimitCostScale = before / 2;
+  spec.Incremental = true;
+  spec.DC = true;
+  spec.InitialSlack = before / 2 - tie_->GetFlow(0, false, nullptr, KyFlowMW, true, 0);
+  ASSERT_NE(tableau.AddConstraintRow(spec), nullptr);
+  ASSERT_EQ(tableau.RowCount(), m);
+  EXPECT_TRUE(tableau.InverseValid());
+  TKyFullMatrix basis("B", m, m, false);
+  TKyFullMatrix inverse("Binv", m, m, false);
+  tableau.FillBasisMatrix(basis);
+  ASSERT_TRUE(tableau.FillBasisInverse(inverse));
+  EXPECT_EQ(tableau.RefactorCount(), refactors);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= m; ++j) {
+      double product = 0;
+      for (int k = 1; k <= m; ++k) product += basis.GetValue(i, k) * inverse.GetValue(k, j);
+      EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-9) << i << ", " << j;
+    }
 }
 
 // A step whose AC power flow fails is tried again at half length from the operating point it
