@@ -22,6 +22,7 @@
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/Windows1252Text.h"
 #include "network/branches/XFCorrection.h"
+#include "objects/KyLabels.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -32,6 +33,8 @@ constexpr std::array<std::uint8_t, 4> kStandardSignature{'K', 'Y', 'B', 0x1A};
 constexpr std::array<std::uint8_t, 4> kEditionSignature{'K', 'Y', 'O', 0x1A};
 // Before this version a table of impedance correction is numbered by one byte.
 constexpr int kVersionWideTableNumbers = 146;
+// From this version labels are unique per object type; before it one namespace held them all.
+constexpr int kVersionLabelsPerType = 149;
 
 std::vector<TNativeCaseBlock>& Registry() {
   static std::vector<TNativeCaseBlock> blocks;
@@ -87,6 +90,25 @@ class TOldTableNumbers {
  private:
   std::vector<TXFCorrection*> tables_;
   std::vector<std::int32_t> numbers_;
+};
+
+// Gives labels that an older file's single label namespace would read as one the prefix of
+// their object's type while the file is written, and their own texts back when it goes.
+class TOldLabelNamespace {
+ public:
+  TOldLabelNamespace(TPowerSystem& ownerCase, int version)
+      : labels_(version < kVersionLabelsPerType ? ownerCase.LabelManager() : nullptr) {
+    if (labels_) labels_->PrefixDuplicateLabels(&saved_);
+  }
+  ~TOldLabelNamespace() {
+    if (labels_) labels_->RestoreLabelTexts(saved_);
+  }
+  TOldLabelNamespace(const TOldLabelNamespace&) = delete;
+  TOldLabelNamespace& operator=(const TOldLabelNamespace&) = delete;
+
+ private:
+  TKyLabelObjectManager* labels_;
+  TKyStringList saved_{true, true};
 };
 
 bool WriteHeader(TFrameWriter& out, const TPowerSystem& ownerCase, int version,
@@ -360,6 +382,7 @@ bool WriteBinaryCase(TKyStream& stream, TPowerSystem& ownerCase, int version,
   }
   RegisterNativeCaseFileBlocks();
   TOldTableNumbers tableNumbers(ownerCase, version);
+  TOldLabelNamespace labelNamespace(ownerCase, version);
   TFrameWriter out(stream);
   if (!WriteHeader(out, ownerCase, version, form, errorText)) return false;
   for (const TNativeCaseBlock& block : Registry()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "foundation/BufferedMemoryStream.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -28,17 +29,6 @@ constexpr double kDefaultStretch = 0.75;
 constexpr std::int32_t kSequencedAuxiliaryIDsFrom = OnelineVersionFromDate(2005, 9, 1);
 constexpr std::size_t kSaveCapacity = 250000;
 constexpr std::size_t kClipboardCapacity = 100000;
-constexpr std::int64_t kRoomPerObject = 2000;
-
-// Reserves room ahead of the writer, so that the stream grows in few large steps.
-void EnsureRoom(TKyMemoryStream& stream, std::int64_t room) {
-  const std::int64_t wanted = stream.Position() + room;
-  if (stream.Size() < wanted) {
-    const std::int64_t position = stream.Position();
-    stream.SetSize(wanted + room);
-    stream.SetPosition(position);
-  }
-}
 
 std::string RecordError(std::int16_t code, std::int64_t offset, const std::string& reason) {
   return "Diagram record " + std::to_string(code) + " at offset " + std::to_string(offset) + ": " +
@@ -87,12 +77,12 @@ bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int setting
     RemoveYStretch();
   }
 
-  TKyMemoryStream own;
-  TKyMemoryStream* memory = nullptr;
+  // The file is written in memory first, in a stream that grows in large steps.
+  TBufferedMemoryStream own(static_cast<std::int32_t>(kSaveCapacity));
+  TBufferedMemoryStream* memory = nullptr;
   TKyStream* target = stream;
   if (!target) {
     memory = &own;
-    EnsureRoom(own, static_cast<std::int64_t>(kSaveCapacity));
     target = &own;
   }
   TOnelineWriter writer(*target);
@@ -103,8 +93,8 @@ bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int setting
   int dropped = 0;
   objects_->ForEach([&](TScreenObject* o) {
     if (!o->KeptInFiles()) ++dropped;
+    if (memory) memory->GrowIfFull();
     WriteObjectRecord(writer, *o, formatIndex);
-    if (memory) EnsureRoom(*memory, kRoomPerObject);
   });
   objects_->ResetPositionIndex();
   // Objects the file has no record for (arcs) are not saved silently: one counted line.
@@ -304,8 +294,7 @@ void TNWin::CopyToClipboard(const TGroup& group, bool withExtras) {
   buffer.Count = 0;
   const auto observers = observers_;
   for (IKyOnelineWindowObserver* o : observers) o->ClipboardCopied(*this, group);
-  buffer.Objects = std::make_unique<TKyMemoryStream>();
-  EnsureRoom(*buffer.Objects, static_cast<std::int64_t>(kClipboardCapacity));
+  buffer.Objects = std::make_unique<TBufferedMemoryStream>(static_cast<std::int32_t>(kClipboardCapacity));
   buffer.Extras = std::make_unique<TKyMemoryStream>();
   if (withExtras) {
     WriteClipboardExtras(group, *buffer.Extras);

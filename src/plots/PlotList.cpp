@@ -55,7 +55,10 @@ std::string TKyPlotList::UniqueName(std::string_view base) const {
   return name;
 }
 
-std::string TKyPlotList::UniquePlotName() const { return UniqueName(family_->DefaultPlotName()); }
+std::string TKyPlotList::UniquePlotName(const std::vector<TKyObject*>& objects,
+                                        const std::vector<std::uint16_t>& fields) const {
+  return UniqueName(family_->DefaultPlotName(objects, fields));
+}
 
 std::string TKyPlotList::UniquePlotNameForObjectType(const TKyObjectClass* objectType,
                                                      const std::vector<TKyFieldAddress>& fields) const {

@@ -100,8 +100,9 @@ class TKyPlotList : public IKyPlotList {
   // NewPlot with sub-plot 1 and its axis group 1.
   TKyPlot* AddPlot(std::string_view name);
   TKyPlot* FindPlotByName(std::string_view name) const;
-  // The family's default name, followed by " 2", " 3" ... while a plot of that name exists.
-  std::string UniquePlotName() const;
+  // The family's default name for the objects' fields, followed by " 2", " 3" ... while a
+  // plot of that name exists.
+  std::string UniquePlotName(const std::vector<TKyObject*>& objects, const std::vector<std::uint16_t>& fields) const;
   // The same from the family's default name for a plot of the object type and fields.
   std::string UniquePlotNameForObjectType(const TKyObjectClass* objectType,
                                           const std::vector<TKyFieldAddress>& fields) const;

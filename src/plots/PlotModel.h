@@ -74,6 +74,11 @@ class TKyPlotFamily {
   virtual bool HasObject() const { return true; }
   // The name a new plot gets before it is made unique.
   virtual std::string DefaultPlotName() const { return "Initial Plot"; }
+  // The name a new plot of the objects' fields gets before it is made unique.
+  virtual std::string DefaultPlotName(const std::vector<TKyObject*>& /*objects*/,
+                                      const std::vector<std::uint16_t>& /*fields*/) const {
+    return DefaultPlotName();
+  }
   // The name a new plot of an object type and its fields gets before it is made unique.
   virtual std::string DefaultPlotNameForObjectType(const TKyObjectClass* /*objectType*/,
                                                    const std::vector<TKyFieldAddress>& /*fields*/,

@@ -13,17 +13,15 @@ namespace ky {
 
 namespace {
 
-TBus* Primary(TBus* bus) { return bus ? bus->GetRepresentativeBus() : nullptr; }
-
 // The primary terminal with the lower and the higher number.
 TBus* NearEnd(const TTRLine* b) {
-  TBus* f = Primary(b->GetFromBus());
-  TBus* t = Primary(b->GetToBus());
+  TBus* f = b->GetFromPrimaryBus();
+  TBus* t = b->GetToPrimaryBus();
   return f->GetBusNum() <= t->GetBusNum() ? f : t;
 }
 TBus* FarEnd(const TTRLine* b) {
-  TBus* f = Primary(b->GetFromBus());
-  TBus* t = Primary(b->GetToBus());
+  TBus* f = b->GetFromPrimaryBus();
+  TBus* t = b->GetToPrimaryBus();
   return f->GetBusNum() <= t->GetBusNum() ? t : f;
 }
 
@@ -68,7 +66,7 @@ TTRLine* TZBRBusConnection::GetItem(int i) const { return i >= 1 && i <= Count()
 
 bool TZBRBusConnection::IsReversed(int i) const {
   const TTRLine* b = GetItem(i);
-  return b && Primary(b->GetFromBus()) != Primary(group_.front()->GetFromBus());
+  return b && b->GetFromPrimaryBus() != group_.front()->GetFromPrimaryBus();
 }
 
 double TZBRBusConnection::GetAlignedTap(int i) const {

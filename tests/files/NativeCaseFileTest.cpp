@@ -234,6 +234,35 @@ TEST_F(NativeCaseFileTest, EverySaveVersionKeepsWhatItHolds) {
   }
 }
 
+// Files before version 149 hold one label namespace for all object types: a text that a
+// bus and a generator share is written with each one's type in front, and the case keeps
+// its own texts. Newer files hold the texts as they are.
+TEST_F(NativeCaseFileTest, OlderVersionsPrefixLabelsSharedAcrossTypes) {
+  TBus* bus = source_.GetBusByNumber(2);
+  TGen* gen = source_.GetGenByBusAndID(6, "1");
+  ASSERT_NE(bus, nullptr);
+  ASSERT_NE(gen, nullptr);
+  source_.LabelManager()->AddLabel("SHARED", bus, false);
+  source_.LabelManager()->AddLabel("SHARED", gen, false);
+  const std::string busPrefixed = bus->objectName() + "_SHARED";
+  const std::string genPrefixed = gen->objectName() + "_SHARED";
+  for (const int version : {145, KyCaseFileVersion}) {
+    TOPFSystem back("Back");
+    ASSERT_EQ(Open(Save(source_, version), back).Code, KyCaseReadOK) << version;
+    const bool prefixed = version < 149;
+    EXPECT_EQ(back.FindObjectByLabel(prefixed ? busPrefixed : "SHARED", &TBus::StaticClass()),
+              back.GetBusByNumber(2))
+        << version;
+    EXPECT_EQ(back.FindObjectByLabel(prefixed ? genPrefixed : "SHARED", &TGen::StaticClass()),
+              back.GetGenByBusAndID(6, "1"))
+        << version;
+    // A label no other object shares keeps its text.
+    EXPECT_EQ(back.FindObjectByLabel("NORTH_ONE", &TBus::StaticClass()), back.GetBusByNumber(1)) << version;
+    EXPECT_EQ(source_.LabelManager()->GetLabels(bus), std::vector<std::string>{"SHARED"}) << version;
+    EXPECT_EQ(source_.LabelManager()->GetLabels(gen), std::vector<std::string>{"SHARED"}) << version;
+  }
+}
+
 // Tables numbered 128 or more take the lowest free numbers from the last table to the first.
 TEST(NativeCaseTables, OldVersionsRenumberHighTablesAndKeepTheCaseAsItWas) {
   TOPFSystem ps("Tables");

@@ -296,6 +296,12 @@ TEST_F(GridEditTest, SelectionHelpersAndThePlotsCellValues) {
   EXPECT_FALSE(rowNumber);
   EXPECT_DOUBLE_EQ(grid_->GetCellValueWithDateTime(rowNumber, "", 2, false, kVolt, 0), 2);
   EXPECT_TRUE(rowNumber);
+  // A row without a record gives no number to plot.
+  bool valid = false;
+  grid_->GetCellValueWithDateTime(rowNumber, "", 2, true, kVolt, 0, &valid);
+  EXPECT_TRUE(valid);
+  grid_->GetCellValueWithDateTime(rowNumber, "", 99, true, kVolt, 0, &valid);
+  EXPECT_FALSE(valid);
 }
 
 // ---- Deletion and fill ----

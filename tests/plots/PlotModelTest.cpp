@@ -152,10 +152,10 @@ TEST(PlotModel, AxisGroupLookupsAndDropRules) {
 
 TEST(PlotList, NamesAndFindOrCreateByTexts) {
   TKyPlotList list(nullptr);
-  EXPECT_EQ(list.UniquePlotName(), "Initial Plot");
+  EXPECT_EQ(list.UniquePlotName({}, {}), "Initial Plot");
   list.NewPlot("initial plot");
   list.NewPlot("Initial Plot 2");
-  EXPECT_EQ(list.UniquePlotName(), "Initial Plot 3");
+  EXPECT_EQ(list.UniquePlotName({}, {}), "Initial Plot 3");
 
   EXPECT_EQ(list.GetAxisGroup("New", "2", "x"), nullptr);
   EXPECT_EQ(list.FindPlotByName("New"), nullptr);

@@ -445,9 +445,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void AddSelectedColumnFields(std::vector<std::uint16_t>& fieldTypes, std::vector<int>& locations) const;
   // The number a column plot reads from a cell: with FromRecord (or without fixed columns)
   // the record's value of the field (and for TypeName "DateTime" the value of field 775 at
-  // the location added); otherwise the row number itself, and IsRowNumber is set.
+  // the location added); otherwise the row number itself, and IsRowNumber is set. Valid, when
+  // given, tells whether the number is one: a row without a record or a value the record
+  // does not hold (or not a finite one) is not.
   double GetCellValueWithDateTime(bool& isRowNumber, std::string_view typeName, int row, bool fromRecord,
-                                  std::uint16_t fieldType, int location) const;
+                                  std::uint16_t fieldType, int location, bool* valid = nullptr) const;
 
   // ---- Copy, send and text export (KyStringGridCopy.cpp) ----
   // The object type line of copied text.

@@ -378,16 +378,24 @@ void TKyStringGrid::AddSelectedColumnFields(std::vector<std::uint16_t>& fieldTyp
 }
 
 double TKyStringGrid::GetCellValueWithDateTime(bool& isRowNumber, std::string_view typeName, int row,
-                                               bool fromRecord, std::uint16_t fieldType, int location) const {
+                                               bool fromRecord, std::uint16_t fieldType, int location,
+                                               bool* valid) const {
   isRowNumber = false;
+  if (valid) *valid = true;
   if (fromRecord || FixedCols() == 0) {
     const TKyObject* record = GetRecord(row);
-    if (!record) return 0;
-    bool valid = false;
-    double value = static_cast<double>(record->SGGetValue(fieldType, location, 0, valid));
+    if (!record) {
+      if (valid) *valid = false;
+      return 0;
+    }
+    bool held = false;
+    double value = static_cast<double>(record->SGGetValue(fieldType, location, 0, held));
+    if (valid) *valid = held && std::isfinite(value);
     if (typeName == "DateTime") {
-      bool dateValid = false;
-      value += static_cast<double>(record->SGGetValue(775, location, 0, dateValid));
+      // Field 775 holds the time of day as a fraction of a day.
+      bool hourHeld = false;
+      const double hour = static_cast<double>(record->SGGetValue(775, location, 0, hourHeld));
+      if (hourHeld) value += hour;
     }
     return value;
   }

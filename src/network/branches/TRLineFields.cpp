@@ -14,6 +14,7 @@
 #include "case/YBus.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
+#include "network/groups/DeviceOwnerList.h"
 #include "network/FaultFieldValues.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
@@ -293,13 +294,15 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
     }
     case OwnerNum:
     case OwnerName:
-      if (location > 3) return {};
-      return Own(kind, ft, 0) + UTF8ToWide(IntToStrWidth(location + 1, 2));
-    case OwnPercent:
-      if (location > 3) return {};
+    case OwnPercent: {
+      int highestOwner = 0;
+      const std::string number = TDeviceOwnerList::GetOwnerFieldLocationText(location, highestOwner);
+      if (location > highestOwner) return {};
+      std::u16string text = Own(kind, ft, 0) + UTF8ToWide(number);
       // The store's text after the owner's number; none without one.
-      return Own(kind, ft, 0) + UTF8ToWide(IntToStrWidth(location + 1, 2)) +
-             StoredFieldTextOr(kind, "Branch", KyObjectFieldVariableName(ft, 1), u"");
+      if (ft == OwnPercent) text += StoredFieldTextOr(kind, "Branch", KyObjectFieldVariableName(ft, 1), u"");
+      return text;
+    }
     case LineLODFMult: {
       // One location per monitored branch of the case's last LODF matrix; without one the
       // one location names the matrix.

@@ -18,6 +18,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/LinearModelLists.h"
 #include "network/buses/GenTSModels.h"
+#include "network/groups/DeviceOwnerList.h"
 #include "network/groups/OwnerObject.h"
 #include "objects/BasicObj.h"
 #include "network/ElementFieldText.h"
@@ -262,6 +263,11 @@ std::u16string PointNumber(int location) {
   return UTF8ToWide(n);
 }
 
+std::u16string OwnerNumber(int location) {
+  int highest = 0;
+  return UTF8ToWide(TDeviceOwnerList::GetOwnerFieldLocationText(location, highest));
+}
+
 const char* const kCostModelText[] = {"Cubic", "Piecewise Linear", "None"};
 const char* const kLPMWText[] = {"No", "If Agcable", "Yes"};
 const char* const kLDCText[] = {"NO", "YES", "PostCTG"};
@@ -304,9 +310,9 @@ std::u16string OwnFieldText(std::uint16_t t, int location, Lookup lookup) {
       return lookup(Var(t)) + PointNumber(location) + u" " + lookup(Var(t) + ":1");
     case gen_field::OwnerNum:
     case gen_field::OwnerName:
-      return lookup(Var(t)) + PointNumber(location);
+      return lookup(Var(t)) + OwnerNumber(location);
     case gen_field::OwnPercent:
-      return lookup(Var(t)) + PointNumber(location) + lookup(Var(t) + ":1");
+      return lookup(Var(t)) + OwnerNumber(location) + lookup(Var(t) + ":1");
     case gen_field::ABCPhaseI:
     case gen_field::ABCPhaseAngle:
       return lookup(Var(t)) + kPhase[k];

@@ -1,7 +1,7 @@
 // A data grid seen by the column plots (see GridColumnPlotSource.h).
 #include "plots/grids/GridColumnPlotSource.h"
 
-#include <cmath>
+#include <string_view>
 
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyStringGrid.h"
@@ -34,18 +34,14 @@ int TGridColumnPlotSource::CurrentColumn() const { return grid_.CurrentCol(); }
 
 std::optional<double> TGridColumnPlotSource::CellValue(int col, int row) const {
   if (col == 0) return row;
-  const TKyObject* record = grid_.GetRecord(row);
-  if (!record) return std::nullopt;
   const std::uint16_t field = grid_.FieldTypeOfColumn(col);
+  // The date column of a time-point grid reads date plus hour.
+  const std::string_view typeName = dateTime_ && field == KyFieldDate ? "DateTime" : "";
+  bool isRowNumber = false;
   bool valid = false;
-  double value = static_cast<double>(record->SGGetValue(field, grid_.GetColumnLocation(col), 0, valid));
-  if (!valid || !std::isfinite(value)) return std::nullopt;
-  if (dateTime_ && field == KyFieldDate) {
-    bool hourValid = false;
-    const double hour = static_cast<double>(record->SGGetValue(KyFieldHour, 0, 0, hourValid));
-    // The Hour field holds the time of day as a fraction of a day.
-    if (hourValid) value += hour;
-  }
+  const double value =
+      grid_.GetCellValueWithDateTime(isRowNumber, typeName, row, true, field, grid_.GetColumnLocation(col), &valid);
+  if (!valid) return std::nullopt;
   return value;
 }
 

@@ -158,6 +158,11 @@ std::string TSDefaultPlotName(const std::vector<TKyObject*>& objects, const std:
   return name.empty() ? "Initial Plot" : name;
 }
 
+std::string TTSPlotFamily::DefaultPlotName(const std::vector<TKyObject*>& objects,
+                                           const std::vector<std::uint16_t>& fields) const {
+  return TSDefaultPlotName(objects, fields);
+}
+
 std::string TTSPlotFamily::DefaultPlotNameForObjectType(const TKyObjectClass* objectType,
                                                         const std::vector<TKyFieldAddress>& fields,
                                                         const TKyGenericDataModel*) const {
@@ -354,7 +359,7 @@ TTSMakePlotCommands TSMakePlotCommands(int rows, int fields) {
 TKyPlot* TSMakePlot(TKyTSPlotList& list, const std::vector<TKyObject*>& objects,
                     const std::vector<std::uint16_t>& fields, int mode) {
   if (objects.empty() || fields.empty()) return nullptr;
-  const std::string name = list.UniqueName(TSDefaultPlotName(objects, fields));
+  const std::string name = list.UniquePlotName(objects, fields);
   TKyPlot* plot = list.AddPlot(name);
   const auto add = [&list, &name](int group, TKyObject* object, std::uint16_t field) {
     TKyVertAxisGroup* axisGroup = list.GetAxisGroup(name, "1", std::to_string(group));
@@ -397,7 +402,7 @@ TKyPlot* TSPlotFromResultColumns(TKyTSPlotList& list, const TTSResults& store, c
     if (std::find(objects.begin(), objects.end(), e.Element) == objects.end()) objects.push_back(e.Element);
     if (std::find(fields.begin(), fields.end(), e.Field) == fields.end()) fields.push_back(e.Field);
   }
-  const std::string name = list.UniqueName(TSDefaultPlotName(objects, fields));
+  const std::string name = list.UniquePlotName(objects, fields);
   TKyPlot* plot = list.AddPlot(name);
   int group = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -29,6 +29,10 @@ class TTSPlotFamily : public TKyPlotFamily {
   bool HasAutoShow() const override { return true; }
   // A sub-plot's horizontal axis may be another stored value of one element.
   bool UsesSingleObjects() const override { return true; }
+  using TKyPlotFamily::DefaultPlotName;
+  // TSDefaultPlotName.
+  std::string DefaultPlotName(const std::vector<TKyObject*>& objects,
+                              const std::vector<std::uint16_t>& fields) const override;
   std::string DefaultPlotNameForObjectType(const TKyObjectClass* objectType,
                                            const std::vector<TKyFieldAddress>& fields,
                                            const TKyGenericDataModel* model) const override;

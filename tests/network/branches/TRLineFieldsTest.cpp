@@ -93,6 +93,22 @@ class TRLineFieldsTest : public ::testing::Test {
   TOPFSystem ps_{"Fields"};
 };
 
+// The owner fields' captions number the four owners " 1" to " 4" after the field's own
+// text; a fifth owner has no caption.
+TEST_F(TRLineFieldsTest, OwnerCaptionsNumberTheFourOwners) {
+  const TKyObjectClass& cls = TTRLine::StaticClass();
+  constexpr std::uint16_t kOwnPercent = 311;
+  for (const std::uint16_t ft : {kOwnerNum, kOwnerName, kOwnPercent}) {
+    int highest = -1;
+    const std::u16string first = cls.SGGetFieldAvail(ft, 0, highest, nullptr);
+    const std::u16string fourth = cls.SGGetFieldAvail(ft, 3, highest, nullptr);
+    EXPECT_EQ(highest, 3) << ft;
+    ASSERT_NE(first.find(u" 1"), std::u16string::npos) << ft;
+    EXPECT_EQ(fourth, first.substr(0, first.find(u" 1")) + u" 4" + first.substr(first.find(u" 1") + 2)) << ft;
+    EXPECT_TRUE(cls.SGGetFieldAvail(ft, 4, highest, nullptr).empty()) << ft;
+  }
+}
+
 TEST_F(TRLineFieldsTest, CaptionsLocationsAndNormalisation) {
   const TKyObjectClass& cls = TTRLine::StaticClass();
   int highest = -1;

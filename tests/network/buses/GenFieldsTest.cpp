@@ -217,8 +217,10 @@ TEST_F(GenFieldsTest, OwnerFieldsByLocation) {
   ps_.FindOrAddOwner(7);
   ps_.FindOrAddOwner(9);
   int highest = 0;
-  EXPECT_FALSE(TGen::StaticClass().SGGetFieldAvail(304, 3, highest, nullptr).empty());
+  const std::u16string fourth = TGen::StaticClass().SGGetFieldAvail(304, 3, highest, nullptr);
   EXPECT_EQ(highest, 3);
+  ASSERT_GE(fourth.size(), 2u);
+  EXPECT_EQ(fourth.substr(fourth.size() - 2), u" 4");
   ASSERT_TRUE(gen_->PutData(304, "7", 0));
   ASSERT_TRUE(gen_->PutData(304, "9", 1));
   EXPECT_EQ(gen_->SGGetField(304, 0, 0, 0), "7");
