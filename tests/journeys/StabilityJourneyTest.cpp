@@ -52,6 +52,7 @@
 #include "stability/run/TSStudy.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace stability_journey {
@@ -115,7 +116,7 @@ class StabilityJourney : public test::JourneyTestCase {
   // The listing at 700 x 200 in the journeys' pictures.
   static void Picture(QWidget* listing, const char* name) {
     listing->resize(700, 200);
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(name) + ".png");
+    const fs::path picture = ky::test::TestFolder() / (std::string(name) + ".png");
     fs::create_directories(picture.parent_path());
     EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
   }
@@ -152,7 +153,7 @@ class StabilityJourney : public test::JourneyTestCase {
       if (at == std::string::npos) return types;
       text.replace(at, text.find('/', at) + 1 - at, record);
     }
-    const fs::path dyr = fs::path(::testing::TempDir()) / "journeys" / (name + ".dyr");
+    const fs::path dyr = ky::test::TestFolder() / (name + ".dyr");
     fs::create_directories(dyr.parent_path());
     std::ofstream(dyr) << text;
     ChooseInNextFileDialog(dyr.string());
@@ -168,7 +169,7 @@ class StabilityJourney : public test::JourneyTestCase {
     EXPECT_EQ(listing->Grid()->RecordCount(), 4);
     listing->resize(1600, 220);
     QApplication::processEvents();
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / ("stability_" + name + ".png");
+    const fs::path picture = ky::test::TestFolder() / ("stability_" + name + ".png");
     EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
     listing->close();
     return types;
@@ -213,7 +214,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   EXPECT_EQ(governors->Grid()->RecordCount(), 4);
   governors->resize(1600, 220);
   QApplication::processEvents();
-  const fs::path listing = fs::path(::testing::TempDir()) / "journeys" / "stability_governors.png";
+  const fs::path listing = ky::test::TestFolder() / "stability_governors.png";
   fs::create_directories(listing.parent_path());
   EXPECT_TRUE(governors->grab().save(QString::fromStdString(listing.string()), "PNG"));
   governors->close();
@@ -244,7 +245,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   // The study saved: "Save to Auxiliary File" asks for the file (a name without extension
   // gets the form's) and which parts it receives; "Save PTI Data" and "Save GE Data" write
   // the dynamics files.
-  const fs::path saved = fs::path(::testing::TempDir()) / "journeys" / "stability_saved";
+  const fs::path saved = ky::test::TestFolder() / "stability_saved";
   std::error_code removed;
   fs::remove_all(saved, removed);
   fs::create_directories(saved);
@@ -268,7 +269,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
     EXPECT_TRUE(settings->KeyButton(0)->isChecked());
     settings->show();
     QApplication::processEvents();
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_settings.png";
+    const fs::path picture = ky::test::TestFolder() / "stability_settings.png";
     EXPECT_TRUE(settings->grab().save(QString::fromStdString(picture.string()), "PNG"));
     settings->hide();
     return static_cast<int>(QDialog::Accepted);
@@ -346,13 +347,13 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   EXPECT_TRUE(solution.RunVerdict().Known);
   EXPECT_TRUE(solution.RunVerdict().Judged);
   EXPECT_FALSE(solution.RunVerdict().Lost);
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_window.png";
+  const fs::path picture = ky::test::TestFolder() / "stability_window.png";
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(form->grab().save(QString::fromStdString(picture.string()), "PNG"));
   Snapshot("stability_run");
 
   // The bundled script, run by the program without a window, writes the same table.
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "stability_script";
+  const fs::path folder = ky::test::TestFolder() / "stability_script";
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
@@ -433,7 +434,7 @@ TEST_F(StabilityJourney, TheBPAExcitersAreListedAndRunFromTheWindow) {
   ChooseInNextFileDialog(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr");
   ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   ASSERT_EQ(Machines(*ps), 4);
-  const fs::path aux = fs::path(::testing::TempDir()) / "journeys" / "bpa_exciters.aux";
+  const fs::path aux = ky::test::TestFolder() / "bpa_exciters.aux";
   fs::create_directories(aux.parent_path());
   std::ofstream(aux) << "DATA (Exciter_BPA_EK, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
                         "DATA (Exciter_BPA_FA, [BusNum, GenID, TSDeviceStatus, TSXc, TSVrMax, TSVrMin], AUXDEF)\n{\n"

@@ -19,6 +19,7 @@
 #include "network/interfaces/Interface.h"
 #include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace monitored_elements_file_test {
@@ -35,7 +36,7 @@ class MonitoredElementsFileTest : public CaseGridTest {
   }
 
   std::string File(const char* name, const std::string& text) const {
-    const std::string file = (std::filesystem::path(::testing::TempDir()) / name).string();
+    const std::string file = (ky::test::TestFolder() / name).string();
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
@@ -125,7 +126,7 @@ TEST_F(MonitoredElementsFileTest, GarbledLinesAreRefusedOneCountedLogLinePerKind
 }
 
 TEST_F(MonitoredElementsFileTest, AFileThatCannotBeReadChangesNothing) {
-  const std::string folder = (std::filesystem::path(::testing::TempDir()) / "mon_folder").string();
+  const std::string folder = (ky::test::TestFolder() / "mon_folder").string();
   std::filesystem::create_directories(folder);
   const struct {
     std::string file;
