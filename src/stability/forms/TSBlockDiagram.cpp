@@ -30,6 +30,11 @@ TfrmTSBlockDiagram::TOpener& BlockDiagramOpener() {
   return opener;
 }
 
+std::string& BlockDiagramDocumentFolder() {
+  static std::string folder;
+  return folder;
+}
+
 }  // namespace
 
 TfrmTSBlockDiagram::TOpener TfrmTSBlockDiagram::SetOpener(TOpener opener) {
@@ -38,8 +43,16 @@ TfrmTSBlockDiagram::TOpener TfrmTSBlockDiagram::SetOpener(TOpener opener) {
   return previous;
 }
 
+std::string TfrmTSBlockDiagram::SetDocumentFolder(std::string folder) {
+  std::string previous = std::move(BlockDiagramDocumentFolder());
+  BlockDiagramDocumentFolder() = std::move(folder);
+  return previous;
+}
+
 std::string TfrmTSBlockDiagram::DocumentPath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Block Diagrams.pdf")).toStdString();
+  const std::string& folder = BlockDiagramDocumentFolder();
+  const QDir place(folder.empty() ? QCoreApplication::applicationDirPath() : Q(folder));
+  return place.filePath(QStringLiteral("Block Diagrams.pdf")).toStdString();
 }
 
 QUrl TfrmTSBlockDiagram::DocumentUrl(const std::string& destination) {

@@ -49,7 +49,11 @@ class TfrmTSBlockDiagram : public QWidget {
   std::function<void()> ClosedCallback;
 
   const std::string& Destination() const { return destination_; }
+  // "Block Diagrams.pdf" beside the program, or in the folder set below.
   static std::string DocumentPath();
+  // The folder of the document instead of the program's (empty: the program's); answers the
+  // one before. Tests give each run a folder of its own.
+  static std::string SetDocumentFolder(std::string folder);
   // What the desktop opener is asked to open (the document with "#nameddest=" + name).
   static QUrl DocumentUrl(const std::string& destination);
   // The opener (none: the desktop's); answers whether it opened. Journeys and tests install

@@ -367,9 +367,10 @@ TEST_F(TSGenModelPagesTest, TheInformationDialogWalksTheGenerators) {
 }
 
 TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTheModel) {
+  // The document in the test's own folder, not beside the program where other runs look.
+  const std::string formerFolder = TfrmTSBlockDiagram::SetDocumentFolder(ky::test::TestFolder().string());
   const fs::path document = TfrmTSBlockDiagram::DocumentPath();
-  std::error_code ec;
-  fs::remove(document, ec);
+  EXPECT_EQ(document, ky::test::TestFolder() / "Block Diagrams.pdf");
   QWidget host;
   host.setGeometry(100, 100, 600, 400);
   host.show();
@@ -420,7 +421,7 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTh
   page.SelectKindPage(F::Machine, true);
   EXPECT_EQ(page.BlockDiagram(), nullptr);
   TfrmTSBlockDiagram::SetOpener(former);
-  fs::remove(document, ec);
+  TfrmTSBlockDiagram::SetDocumentFolder(formerFolder);
 }
 
 }  // namespace ts_gen_model_pages_test
