@@ -19,8 +19,10 @@ packages=(
   liblzma-dev  # expands the compressed test data (tools/expanddata)
   libsqlite3-dev
   libxml2-dev  # the KML export
+  libemf-dev  # grid pictures as enhanced metafiles
   libshp-dev  # an independent shapefile library: only the tests' yardstick of our codec
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
+  qt6-pdf-dev  # the block-diagram window's PDF view
   libglu1-mesa-dev libegl-dev libgl1-mesa-dri  # the 3D scene: GLU, a context without a window, Mesa's renderers
   fonts-dejavu-core fonts-liberation
   dbus python3-dbus libglib2.0-bin

@@ -6,6 +6,8 @@
 // back; not timed) and runs the day: each point applies its loads, solves the DC power flow
 // and the DC OPF and keeps its results.
 //
+// BM_DCOPFDayBackward steps the day back from its last point to its first.
+//
 // Counters: points solved, mean final cost of a point.
 #include <benchmark/benchmark.h>
 
@@ -98,6 +100,38 @@ void BM_DCOPFDay(benchmark::State& state) {
   SetKyLogSink(previousLog);
 }
 BENCHMARK(BM_DCOPFDay)->Unit(benchmark::kMillisecond);
+
+// The same day stepped back: after a run forward (not timed), the points from the last to the
+// first, one by one as Solve Previous Point or a script's TIMESTEPDoSinglePoint takes them.
+// Each is out of sequence, so each starts from the case before the run with the data of the
+// points before it applied (the reference state written back and up to 23 points' loads).
+void BM_DCOPFDayBackward(benchmark::State& state) {
+  TQuietLog quiet;
+  IKyLogSink* previousLog = SetKyLogSink(&quiet);
+  TOPFSystem ps("Day");
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  scope.Values().ChkAreaInt = false;
+  if (PrepareDay(state, ps)) {
+    TKyOPFTimePointList& list = *ps.TimePointList();
+    for (auto _ : state) {
+      state.PauseTiming();
+      ScriptResetRun(ps);
+      std::string message;
+      ScriptRunRange(ps, message, 0, 0, true);
+      state.ResumeTiming();
+      bool ok = true;
+      for (int i = list.Count(); i >= 1; --i) ok = ScriptSolveSinglePoint(ps, message, list.TimePointAt(i)->TimeStamp) && ok;
+      if (!ok) {
+        state.SkipWithError(("a point failed: " + message).c_str());
+        break;
+      }
+    }
+    state.counters["points"] = list.Count();
+  }
+  SetKyLogSink(previousLog);
+}
+BENCHMARK(BM_DCOPFDayBackward)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ky

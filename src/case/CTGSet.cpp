@@ -626,8 +626,17 @@ void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, in
   const bool violatedBefore = record.CountViolations(true, true, true, true) > 0;
   SolveContingency(record, onCase, method, workerNumber == 0, linear);
   record.SetWorkerNumber(workerNumber);
-  const bool violated = record.CountViolations(true, true, true, true) > 0;
   const std::lock_guard<std::mutex> lock(countersLock_);
+  // An abort of the running script (an automation client's Cancel) stops the power flow in
+  // the middle: that contingency did not fail, it was never solved, and goes back unprocessed.
+  if (!record.GetSolved() && AbortRequested()) {
+    record.ClearResults();
+    if (countVisited) --visited_;
+    --solved_;
+    if (violatedBefore) --withViolations_;
+    return;
+  }
+  const bool violated = record.CountViolations(true, true, true, true) > 0;
   SetCurrentContingency(&record);
   if (!record.GetSolved()) CountUnsolvable();
   AddViolations(static_cast<int>(record.Violations().size()));
@@ -861,6 +870,8 @@ void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {
       queueSignal_.wait_for(lock, std::chrono::milliseconds(20), [this] { return !queue_.empty(); });
       items.swap(queue_);
     }
+    // An automation client's Cancel (or a script abort) stops both workers, as Abort does.
+    if (!stopAll_ && AbortRequested()) StopParallelRun();
     for (const TPosted& item : items) {
       WriteWorkerLines(item.Log);
       if (item.Ended)
@@ -874,6 +885,10 @@ void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {
 
 void TCTGSet::StopParallelRun() {
   stopAll_ = true;
+}
+
+bool TCTGSet::AbortRequested() {
+  return TPowerSystem::IsScriptAbortRequested(KyCTGScriptAbortKind);
 }
 
 void TCTGSet::WorkerTerminated(TCTGSolveThread* worker) {
@@ -1021,7 +1036,7 @@ void TCTGSolveThread::Run() {
     // Done: its results are now there for the other threads.
     record->ReleaseFromWorker();
     set_.PostFromWorker(KyMsgCTGProgress, nullptr, log.Take());
-    if (StopRequested() || set_.StopAllRequested()) {
+    if (StopRequested() || set_.StopAllRequested() || TCTGSet::AbortRequested()) {
       RequestStop();
       break;
     }

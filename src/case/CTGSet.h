@@ -62,6 +62,9 @@ inline constexpr std::uint8_t KyCTGRunRunning = 1;
 inline constexpr std::uint8_t KyCTGRunPauseRequested = 2;
 inline constexpr std::uint8_t KyCTGRunFinished = 3;
 inline constexpr std::uint8_t KyCTGRunAborted = 4;
+// The kind of analysis whose script aborts stop a contingency run (the script runner's
+// contingency kind).
+inline constexpr int KyCTGScriptAbortKind = 3;
 
 // The bins of the results overview: voltages (kind 0) from 0.9 to 0.95 pu by 0.005,
 // branches (1) and interfaces (2) from 90 to 150 percent by 5.
@@ -333,6 +336,9 @@ class TCTGSet {
   // Asks every running worker to stop after its present contingency (any thread).
   void StopParallelRun();
   bool StopAllRequested() const { return stopAll_.load(); }
+  // The running script was asked to abort its contingency run (an automation client's
+  // Cancel among them): every worker stops after its present contingency (any thread).
+  static bool AbortRequested();
   // On the calling thread of RunParallel: the worker ended.
   void WorkerTerminated(TCTGSolveThread* worker);
   // The workers given to the last run (their lists).

@@ -2147,7 +2147,9 @@ class TPowerSystem : public TKyDataModel {
   // The state the automation client's SaveState keeps and LoadState gives back. Without a
   // saved state LoadState changes nothing; a failure while it restores is logged.
   void SaveAutomationState();
-  void RestoreAutomationState();
+  // Writes the saved state back (nothing without one); a failure is logged and its message
+  // given in Error (when asked); false then.
+  bool RestoreAutomationState(std::string* error = nullptr);
   TSystemState* GetAutomationState() const { return automationState_.get(); }
 
  protected:

@@ -1,7 +1,10 @@
 #include "files/AuxFileLoader.h"
 
+#include "foundation/FieldNumbers.h"
+
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -179,6 +182,8 @@ bool LoadAuxFileWithMessages(const std::string& fileName, TKyGenericDataModel*& 
 
 void LoadCustomAuxFile(TKyGenericDataModel*& model, IKyLogSink* log, const std::string& fileName,
                        bool refresh) {
+  // A custom file that is not there is passed over without a word, and nothing is refreshed.
+  if (!FileExists(ResolveScriptFileName(fileName))) return;
   LoadAuxFileWithMessages(fileName, model, log, nullptr, KyCreateWithoutAsking, refresh);
 }
 
@@ -190,7 +195,7 @@ bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_vie
   errorText.clear();
   if (parsed) return RunScriptStatements(model, statements, log, errorText);
   if (log) {
-    errorText = LogText(kHolderUnit, "KYS_Log_Errorinscriptstatementsdefinition") + parseError;
+    errorText = LogText(kHolderUnit, "KYS_Log_Errorinscriptstatementsdefinition") + PrintableMessageText(parseError);
     Log(log, errorText);
   }
   return false;
@@ -208,11 +213,21 @@ TOlderTextRecordReader& OlderTextReader() {
   return reader;
 }
 
+std::map<int, TOlderTextRecordReader>& OlderTextKindReaders() {
+  static std::map<int, TOlderTextRecordReader> readers;
+  return readers;
+}
+
 }  // namespace
 
 void SetOlderTextRecordReader(TOlderTextRecordReader reader) {
   const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
   OlderTextReader() = std::move(reader);
+}
+
+void SetOlderTextKindReader(int kind, TOlderTextRecordReader reader) {
+  const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
+  OlderTextKindReaders()[kind] = std::move(reader);
 }
 
 bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
@@ -232,7 +247,8 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
       TOlderTextRecordReader reader;
       {
         const std::lock_guard<std::mutex> guard(OlderTextReaderLock());
-        reader = OlderTextReader();
+        const auto own = OlderTextKindReaders().find(kind);
+        reader = own != OlderTextKindReaders().end() ? own->second : OlderTextReader();
       }
       auto* ps = dynamic_cast<TPowerSystem*>(model);
       if (!reader || !ps) {

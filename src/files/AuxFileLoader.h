@@ -39,7 +39,8 @@ void RegisterAuxFileServices();
 bool LoadAuxFileWithMessages(const std::string& fileName, TKyGenericDataModel*& model,
                              IKyLogSink* log, const TKyClassList* classes,
                              std::uint8_t createMode, bool refresh);
-// LoadAuxFileWithMessages for every type, creating records without asking.
+// LoadAuxFileWithMessages for every type, creating records without asking; a file that does
+// not exist is skipped silently.
 void LoadCustomAuxFile(TKyGenericDataModel*& model, IKyLogSink* log, const std::string& fileName,
                        bool refresh);
 

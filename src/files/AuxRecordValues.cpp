@@ -12,6 +12,7 @@
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 #include "objects/SGFieldList.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/ScriptRunner.h"
 
 namespace ky {
@@ -46,6 +47,16 @@ bool IsKeyPosition(const TKyKeyLayout* keys, int position) {
   return std::find(keys->KeyPositions.begin(), end, position) != end;
 }
 
+bool IsAnyKeyPosition(const TKyKeyLayout* keys, int position) {
+  return IsKeyPosition(keys, position) ||
+         (keys && std::find(keys->ExtraKeyPositions.begin(), keys->ExtraKeyPositions.end(), position) !=
+                      keys->ExtraKeyPositions.end());
+}
+
+std::string PresentText(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
+  return object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+}
+
 std::string ControlCharacterText(const TFieldPlace& place, std::string_view text) {
   return FieldValueProblemText(place, text, "holds a control character");
 }
@@ -56,17 +67,7 @@ std::string ControlCharacterText(const TFieldPlace& place, std::string_view text
 std::string NumberRangeProblem(std::uint16_t kind, std::string_view text) {
   text = TrimBlankView(text);
   if (text.front() == '@' || text.front() == '&') return {};
-  const std::optional<double> x = StrictRealText(text);
-  const bool whole = kind == KyFieldKindInteger;
-  const std::string range = whole ? "whole numbers from -2147483648 to 2147483647"
-                                  : "numbers from -" + std::string(KyLargestFieldNumberText) + " to " +
-                                        std::string(KyLargestFieldNumberText);
-  if (!x) return "is no finite number; the field holds " + range;
-  const bool inside = whole ? *x >= std::numeric_limits<std::int32_t>::min() &&
-                                  *x <= std::numeric_limits<std::int32_t>::max()
-                            : std::fabs(*x) <= KyLargestFieldNumber;
-  if (inside) return {};
-  return "is out of range; the field holds " + range;
+  return FieldNumberProblem(text, kind == KyFieldKindInteger ? KyWholeFieldRange : KyRealFieldRange);
 }
 
 // The field's present text is a number: a value that is none (a word, a blank) is no value
@@ -75,6 +76,14 @@ bool PresentTextIsNumber(const TKyObject& object, const TSGFieldTypeBusLoc& fiel
   const std::string present =
       object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
   return !TrimBlankView(present).empty() && IsNumberText(present);
+}
+
+// The field's present text is a whole number written as one (no point, no exponent).
+bool PresentTextIsWhole(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
+  const std::string present =
+      object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+  const std::string_view t = TrimBlankView(present);
+  return !t.empty() && StrictIntText(t).has_value() && t.find_first_of(".eE") == std::string_view::npos;
 }
 
 }  // namespace
@@ -89,8 +98,13 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
     const std::uint16_t kind = field && field->FieldType != 0 ? KyFieldCapRec(field->FieldType).Kind : KyFieldKindText;
     if (kind == KyFieldKindReal || kind == KyFieldKindInteger) {
       if (IsNumberText(value)) {
-        if (std::string problem = NumberRangeProblem(kind, value); !problem.empty())
-          return FieldValueProblemText(place(p), value, problem);
+        std::string problem = NumberRangeProblem(kind, value);
+        // A field the table counts whole that shows a fraction holds fractions (a display
+        // style's overhang): only a field that shows a whole number refuses one.
+        if (problem.rfind("is not a whole number", 0) == 0 &&
+            (object ? !PresentTextIsWhole(*object, *field) : !IsKeyPosition(keys, p)))
+          problem.clear();
+        if (!problem.empty()) return FieldValueProblemText(place(p), value, problem);
         continue;
       }
       if (TrimBlankView(value).empty()) {
@@ -106,6 +120,67 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
     if (control) return ControlCharacterText(place(p), value);
   }
   return {};
+}
+
+void TAuxRecordUndo::Note(TKyObject& object, std::uint16_t fieldType, int location, std::string text) {
+  notes_.push_back({&object, fieldType, location, std::move(text)});
+}
+
+void TAuxRecordUndo::PutBack() {
+  for (auto note = notes_.rbegin(); note != notes_.rend(); ++note)
+    note->Object->PutData(note->FieldType, note->Text, note->Location);
+  notes_.clear();
+}
+
+std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
+                                 const std::vector<std::string>& values, int level, bool allowKeyFields,
+                                 const std::vector<int>* order, const TAuxValuePlace& place, TAuxRecordUndo* undo,
+                                 std::vector<int>* loggedRefusals) {
+  TAuxRecordUndo own;
+  TAuxRecordUndo& taken = undo ? *undo : own;
+  // The texts before, by position.
+  std::vector<std::string> before(values.size());
+  for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p)
+    if (const TSGFieldTypeBusLoc* field = fields.GetField(p); field && field->FieldType != 0)
+      before[static_cast<std::size_t>(p)] = PresentText(object, *field);
+  std::vector<int> refused;
+  KyPutDataFromListsNotingRefusals(object, fields, values, nullptr, level, allowKeyFields, order, &refused);
+  std::string refusal;
+  for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
+    const TSGFieldTypeBusLoc* field = fields.GetField(p);
+    if (!field || field->FieldType == 0) continue;
+    const std::string& value = values[static_cast<std::size_t>(p)];
+    const std::string& old = before[static_cast<std::size_t>(p)];
+    const bool wasRefused = std::find(refused.begin(), refused.end(), p) != refused.end();
+    // Only a field the record may enter is written (KyPutDataFromListsNotingRefusals): a
+    // read-only one that a file carries (a count, a result) is passed over.
+    const int authority = object.EnterAuthorityLevel(field->FieldType, field->Location);
+    const bool entered = authority != KyAuthorityNever &&
+                         (authority >= level || (allowKeyFields && authority == KyAuthorityKeyField));
+    const bool asks = entered && !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
+                      TrimBlankView(value) != TrimBlankView(old);
+    bool fault = wasRefused && asks;
+    if (fault && loggedRefusals) {
+      loggedRefusals->push_back(p);
+      fault = false;
+    }
+    // A whole-number field that took a number shows it: one that shows another kept its value
+    // without a word (a setter that drops what it does not take).
+    if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger &&
+        value.front() != '@' && value.front() != '&') {
+      const std::optional<double> given = StrictRealText(value);
+      const std::optional<double> shown = StrictRealText(TrimBlankView(PresentText(object, *field)));
+      fault = given && shown && *given != *shown;
+      if (fault && loggedRefusals) {
+        loggedRefusals->push_back(p);
+        fault = false;
+      }
+    }
+    if (!wasRefused && old != PresentText(object, *field)) taken.Note(object, field->FieldType, field->Location, old);
+    if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value);
+  }
+  if (!refusal.empty()) taken.PutBack();
+  return refusal;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // field and value, and change nothing of it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,10 +40,41 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
                                   const std::vector<std::string>& values, const TKyObject* object,
                                   const TAuxValuePlace& place, bool blankRefused = false);
 
-// The largest magnitude of a real field's number: no quantity of a case comes near it, and a
-// larger one (or one a single-precision field cannot hold) only poisons the solves reading it.
-inline constexpr double KyLargestFieldNumber = 1e15;
-inline constexpr std::string_view KyLargestFieldNumberText = "1E15";
+// The values an object had before a record was applied, to put back when the record is
+// refused after some of its values were taken.
+class TAuxRecordUndo {
+ public:
+  void Note(TKyObject& object, std::uint16_t fieldType, int location, std::string text);
+  // Puts every noted value back, the last noted first, and forgets them.
+  void PutBack();
+  bool Empty() const { return notes_.empty(); }
+
+ private:
+  struct TNote {
+    TKyObject* Object;
+    std::uint16_t FieldType;
+    int Location;
+    std::string Text;
+  };
+  std::vector<TNote> notes_;
+};
+
+// Applies the record's values to the object as one: when the object refuses a value that
+// asks for a change (its setter answers false, or a whole-number field shows another number
+// than the one it was given: a negative zone, a thread count beyond the option's range), the
+// values it took are put back and the refusal is answered, naming the place, the field and
+// the value ('... "-3" is refused; the field keeps its value.'); empty when it took them all.
+// A blank value, a key value that found the object and the text the field shows already are
+// no refusal. With Undo, the values taken stay noted there, so that the caller can put them
+// back too.
+// With LoggedRefusals (a DATA section), a value the object refuses (a name another object
+// holds, a base voltage of 0 that the bus keeps at its own, a whole-number field that shows
+// another number) refuses nothing: its position is added there for the caller to log, and
+// the rest of the record stands.
+std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
+                                 const std::vector<std::string>& values, int level, bool allowKeyFields,
+                                 const std::vector<int>* order, const TAuxValuePlace& place,
+                                 TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr);
 
 // While one lives on the thread, the slips of a DATA section (an unknown field, no complete
 // key, a record a section that creates nothing does not find) are logged only: a diagram's

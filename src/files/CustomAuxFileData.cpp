@@ -263,8 +263,9 @@ class TAuxReader {
   static std::string Shorten(const std::string& s) {
     return s.size() > 200 ? s.substr(0, 200) + "..." : s;
   }
-  static std::string OverlongText() {
-    return "A line or statement is longer than " + std::to_string(AuxMaxStatementLength) +
+  std::string OverlongText() const {
+    return source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) +
+           ": a line or statement is longer than " + std::to_string(AuxMaxStatementLength) +
            " characters; reading stopped.";
   }
   static bool Fail(std::string& errorText, std::string text) {
@@ -305,7 +306,7 @@ class TAuxReader {
         fields.AddFieldWithFormat(v.FieldType, v.Location, v.Width, v.Decimals);
       } else {
         fields.AddFieldWithFormat(0, 0, 0, 0);
-        HeaderSlip("Variable name '" + name + "'" + " is not defined for " + cls.objectName() + " objects" +
+        HeaderSlip("Variable name '" + PrintableFieldText(name, 80) + "'" + " is not defined for " + cls.objectName() + " objects" +
                    LineRef(line) + ".");
       }
     }
@@ -319,7 +320,7 @@ class TAuxReader {
     if (!selected || (cls && !ClassSelected(options_, *cls))) return SkipBody(errorText);
     if (!cls) {
       // A file may carry the types of other models (a display file its case's option sets).
-      CustomAuxFileDataLog(log_, "Unknown object type \"" + header.ObjectType + "\": its DATA section is skipped" + LineRef(line) + ".");
+      CustomAuxFileDataLog(log_, "Unknown object type \"" + PrintableFieldText(header.ObjectType, 80) + "\": its DATA section is skipped" + LineRef(line) + ".");
       return SkipBody(errorText);
     }
     const TSGFieldList fields = BuildFieldList(*cls, header, line);
@@ -357,6 +358,7 @@ class TAuxReader {
         TKyObject::MapFieldListToExtraFields(*cls, orderList, 0);
 
     TKyClassLoadScope load(*model_, *cls, log_);
+    const int recordsBefore = result_.Records;
     bool ok = true;
     TKyObject* current = nullptr;
     std::string statement;
@@ -385,16 +387,22 @@ class TAuxReader {
       current = ApplyRecord(*cls, fields, keys, statement, delimiter, level, createMode,
                             order ? &*order : nullptr);
     }
+    if (result_.Records == recordsBefore) model_->NoteClassLoadChangedNothing();
     load.End();
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
     // Records that could not be applied (a number that is none, an object that could not
     // be made) fail the section once it is read to its end, so that the log lists them all.
-    // The refused records fail the file, but only themselves: the sections after this one
-    // are read all the same, and the reader's answer names the first section's refusal.
-    if (ok && failed_ > 0 && refusal_.empty())
-      refusal_ = firstFailure_ + (failed_ > 1 ? " (" + std::to_string(failed_) + " records of the DATA section of " +
-                                                    cls->objectName() + " were refused.)"
-                                              : std::string());
+    // The reader's answer names the first refusal and the count.
+    const std::string refused =
+        failed_ == 0 ? std::string()
+                     : firstFailure_ + (failed_ > 1 ? " (" + std::to_string(failed_) +
+                                                          " records of the DATA section of " + cls->objectName() +
+                                                          " were refused.)"
+                                                    : std::string());
+    if (ok && failed_ > 0 && refusal_.empty()) refusal_ = refused;
+    // A section with a refused record stops the file there, as a statement that fails does:
+    // nothing after it runs on a case that lacks the record.
+    if (ok && failed_ > 0 && SlipsFail()) return Fail(errorText, refused);
     return ok;
   }
 
@@ -480,6 +488,14 @@ class TAuxReader {
                                         "has text outside its quotes; a delimiter is missing"));
       return nullptr;
     }
+    // A record holds one value for each field its header names: one more or one fewer lost
+    // a delimiter or gained one, and every value after it would land in the wrong field.
+    if (values.size() != static_cast<std::size_t>(fields.Count())) {
+      RecordFailed(source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) + ": " + cls.objectName() +
+                   " record: the header names " + std::to_string(fields.Count()) + " fields, the record holds " +
+                   std::to_string(values.size()) + " values.");
+      return nullptr;
+    }
     // A key that is no number refuses the record before anything is found or made.
     if (const std::string garbled = GarbledNumber(cls, fields, keys, values, nullptr); !garbled.empty()) {
       RecordFailed(garbled);
@@ -525,15 +541,31 @@ class TAuxReader {
       RecordFailed(garbled);
       return nullptr;
     }
+    const TKyUnknownValueMessagesOff quiet;
+    const TKyApplyingFileRecords fromFile;
+    if (SlipsFail()) {
+      // A value the object refuses is logged (a whole-number field that shows another number
+      // than it was given counts as refused), and the rest of the record stands; an object
+      // made for a refused record goes again.
+      std::vector<int> loggedRefusals;
+      const std::string refusal = AuxApplyRecordValues(
+          *object, fields, &keys, values, level, true, order,
+          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &loggedRefusals);
+      if (!refusal.empty()) {
+        if (created && !options_.FindRecord) model_->DeleteObject(object);
+        RecordFailed(refusal);
+        return nullptr;
+      }
+      LogRefusedValues(cls, *object, fields, keys, loggedRefusals, values);
+    } else {
+      std::vector<int> refused;
+      KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);
+      LogRefusedValues(cls, *object, fields, keys, refused, values);
+    }
     ++result_.Records;
     if (created) ++result_.Created;
     else if (cls.objectName() == "Bus") ++result_.BusesFound;
-    const TKyUnknownValueMessagesOff quiet;
-    const TKyApplyingFileRecords fromFile;
-    std::vector<int> refused;
-    KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);
     object->AfterValuesApplied();
-    LogRefusedValues(cls, *object, fields, keys, refused, values);
     return object;
   }
 
@@ -680,7 +712,7 @@ bool ParseOneStatement(const std::string& raw, int lineNumber, TScriptStatement&
       if (c == '(' || c == '[') ++depth;
       if (c == ')' || c == ']') {
         if (--depth < 0) {
-          errorText = "A bracket is closed that was not opened" + where;
+          errorText = "A bracket is closed that was not opened, or a \";\" is missing after a statement" + where;
           return false;
         }
       }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace ky {
@@ -54,9 +55,32 @@ std::string Where(const TFieldPlace& place) {
   return text + place.Field;
 }
 
-// The text as it can be shown on one line: control characters as \xNN, cut after 40.
-std::string Shown(std::string_view text) {
-  constexpr std::size_t kMax = 40;
+std::string Shown(std::string_view text) { return PrintableFieldText(text); }
+
+// A text that reads as a number that is not finite ("NaN", "-inf", "Infinity").
+bool IsNotFiniteWord(std::string_view text) {
+  text = TrimBlanks(text);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  std::string upper;
+  for (char c : text) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper == "NAN" || upper == "INF" || upper == "INFINITY" || upper == "1.#INF" || upper == "1.#QNAN";
+}
+
+// A bound as a message gives it: whole bounds in digits, KyLargestFieldNumber as 1E15.
+std::string BoundText(double x) {
+  if (std::fabs(x) == KyLargestFieldNumber) return (x < 0 ? "-" : "") + std::string(KyLargestFieldNumberText);
+  char text[40];
+  if (x == std::trunc(x) && std::fabs(x) < 1e16)
+    std::snprintf(text, sizeof text, "%.0f", x);
+  else
+    std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
+
+}  // namespace
+
+std::string PrintableFieldText(std::string_view text, std::size_t max) {
+  const std::size_t kMax = max;
   std::string shown;
   for (std::size_t i = 0; i < text.size() && i < kMax; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -72,7 +96,71 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-}  // namespace
+std::string PrintableMessageText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 32 && ch != '\t' && ch != '\n' && ch != '\r') || c == 127) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      shown += code;
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
+std::string FieldRangeText(const TFieldRange& range) {
+  return std::string(range.Whole ? "whole numbers" : "numbers") + " from " + BoundText(range.Min) + " to " +
+         BoundText(range.Max);
+}
+
+std::string FieldNumberProblem(std::string_view text, const TFieldRange& range) {
+  const std::optional<double> x = StrictRealText(text);
+  if (!x) {
+    if (IsNotFiniteWord(text)) return "is no finite number; the field holds " + FieldRangeText(range);
+    // A number too large for a double ("1e999") has the shape of a number.
+    if (HasNumberShape(TrimBlanks(text))) return "is out of range; the field holds " + FieldRangeText(range);
+    return "is not a number";
+  }
+  if (*x < range.Min || *x > range.Max) return "is out of range; the field holds " + FieldRangeText(range);
+  if (range.Whole && *x != std::trunc(*x)) return "is not a whole number; the field holds " + FieldRangeText(range);
+  return {};
+}
+
+std::string RefusedNumberText(const TFieldPlace& place, std::string_view text) {
+  std::string problem = FieldNumberProblem(text, KyRealFieldRange);
+  if (problem.empty()) problem = FieldNumberProblem(text, KyWholeFieldRange);
+  if (problem.empty()) problem = "is refused";
+  return FieldValueProblemText(place, text, problem);
+}
+
+std::optional<double> GatedRealText(std::string_view text, const TFieldRange& range) {
+  const std::optional<double> x = StrictRealText(text);
+  if (!x || *x < range.Min || *x > range.Max || (range.Whole && *x != std::trunc(*x))) return std::nullopt;
+  return x;
+}
+
+std::optional<std::int32_t> GatedIntText(std::string_view text, const TFieldRange& range) {
+  const std::optional<std::int32_t> x = StrictIntText(text);
+  if (!x || *x < range.Min || *x > range.Max) return std::nullopt;
+  return x;
+}
+
+std::string FieldNumberRefusal(std::string_view text, const TFieldRange& range, const TFieldPlace& place) {
+  const std::string problem = FieldNumberProblem(text, range);
+  return problem.empty() ? std::string() : FieldValueProblemText(place, text, problem);
+}
+
+std::optional<double> GateFieldNumber(std::string_view text, const TFieldRange& range, const TFieldPlace& place,
+                                      std::string& error) {
+  const std::string problem = FieldNumberProblem(text, range);
+  if (problem.empty()) return StrictRealText(text);
+  if (error.empty()) error = FieldValueProblemText(place, text, problem);
+  return std::nullopt;
+}
 
 std::string FieldPositionName(int index, std::string_view name) {
   std::string text = "field " + std::to_string(index + 1);
@@ -135,24 +223,27 @@ std::string MissingNumberText(const TFieldPlace& place) {
 }
 
 double ReadRealField(std::string_view text, double def, const TFieldPlace& place, std::string& error,
-                     bool required) {
+                     bool required, const TFieldRange& range) {
   if (IsBlankFieldText(text)) {
     if (required && error.empty()) error = MissingNumberText(place);
     return def;
   }
-  if (const std::optional<double> value = StrictRealText(text)) return *value;
-  if (error.empty()) error = NotANumberText(place, text);
+  if (const std::optional<double> value = GateFieldNumber(text, range, place, error)) return *value;
   return def;
 }
 
 std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlace& place, std::string& error,
-                          bool required) {
+                          bool required, const TFieldRange& range) {
   if (IsBlankFieldText(text)) {
     if (required && error.empty()) error = MissingNumberText(place);
     return def;
   }
-  if (const std::optional<std::int32_t> value = StrictIntText(text)) return *value;
-  if (error.empty()) error = NotANumberText(place, text);
+  TFieldRange whole = range;
+  whole.Whole = true;
+  whole.Min = std::max(whole.Min, -2147483648.0);
+  whole.Max = std::min(whole.Max, 2147483647.0);
+  if (const std::optional<double> value = GateFieldNumber(text, whole, place, error))
+    return static_cast<std::int32_t>(*value);
   return def;
 }
 

@@ -175,6 +175,7 @@ int ReadGenTextData(const std::string& fileName, TPowerSystem& ps, int kind, std
       for (std::size_t k = v.size(); k > 7; k -= 2)
         head = new TGenBid(&gen, static_cast<float>(v[k - 2] / base), static_cast<float>(v[k - 1]), head);
       gen.BidCurve() = head;
+      gen.LogIfCostCurveNotConvex();
     } else {
       gen.EnsureCapabilityCurve();
       TGenVarLimList& curve = *gen.GetCapabilityCurve();

@@ -2,11 +2,15 @@
 // of the case, the diagrams, the generator fields and the cost-curve readers ask.
 #include <cmath>
 
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
 #include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -106,6 +110,17 @@ bool TGen::IsCostCurveConvex() const {
   const TCostShape shape{*this};
   return shape.Cost(mwMin_) >= 0 && shape.Incremental(mwMin_) >= 0 && shape.Slope(mwMin_) >= 0 &&
          shape.Incremental(mwMax_) >= 0 && shape.Slope(mwMax_) >= 0;
+}
+
+bool TGen::LogIfCostCurveNotConvex() const {
+  if (IsCostCurveConvex()) return false;
+  const std::string key = "KYS_Log_BadCostCurveNameNumID";
+  const auto piece = [&key](const char* part) { return GetLogText("PwrSys", key + part); };
+  const TBus* bus = GetBus();
+  AddMessageToLog(piece(":1") + UTF8ToWide(LeftJustifyText(bus ? bus->GetName() : std::string(), 10)) + piece(":2") +
+                      UTF8ToWide(IntToStrWidth(bus ? bus->GetBusNum() : 0, 5)) + piece(":3") + UTF8ToWide(GetID()),
+                  false);
+  return true;
 }
 
 double TGen::GetPositiveCostRange(double& lowMW, double& highMW) {

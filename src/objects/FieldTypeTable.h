@@ -1,4 +1,4 @@
-// The field-type table: for each of the 3341 field types (0 to 3340) its default caption,
+// The field-type table: for each of the 3342 field types (0 to 3341) its default caption,
 // value kind, unit and variable name. Every grid, auxiliary file, script command, dialog and
 // the automation interface names a field by these numbers and names. The table is constant
 // data generated at build time from data/FieldTypes.tsv.
@@ -42,7 +42,7 @@ inline constexpr std::uint8_t KyFieldSingleKnownAtLocation0 = 2;
 // A single on a scale of its own at every location.
 inline constexpr std::uint8_t KyFieldSingleOwnScale = 3;
 
-inline constexpr int KyFieldTypeCount = 3341;
+inline constexpr int KyFieldTypeCount = 3342;
 
 // The highest field type; loops over all field types run from 0 (or 1) to this value.
 constexpr int KyMaxFieldType() { return KyFieldTypeCount - 1; }

@@ -720,6 +720,7 @@ void TKyGenericDataModel::EndLoad() {
 }
 
 void TKyGenericDataModel::BeginClassLoad(const TKyObjectClass& /*cls*/) {
+  classLoadChangedNothing_ = false;
   checkedClass_ = nullptr;
   checkedLevel_ = KyAuthorityNever;
 }

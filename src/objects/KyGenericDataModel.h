@@ -192,6 +192,11 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // The start of a section; overrides call the base (it forgets the last creation check).
   virtual void BeginClassLoad(const TKyObjectClass& cls);
   virtual void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log);
+  // Said before EndClassLoad by a reader whose section applied no record (every one was
+  // refused): what the model puts in order after a section that changed it (sorts, the
+  // connections) is left as it is, so that the case stays exactly as it was.
+  void NoteClassLoadChangedNothing() { classLoadChangedNothing_ = true; }
+  bool ClassLoadChangedNothing() const { return classLoadChangedNothing_; }
 
   // ---- Deletion and references ----
 
@@ -288,6 +293,7 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   bool plotsChanged_ = false;
   std::unique_ptr<IKyPlotList> plots_;
   // The last creation check of this model: its type and that type's level.
+  bool classLoadChangedNothing_ = false;
   const TKyObjectClass* checkedClass_ = nullptr;
   int checkedLevel_ = KyAuthorityNever;
   bool lookingUpOnly_ = false;

@@ -1,5 +1,7 @@
 #include "objects/ScriptRunner.h"
 
+#include "foundation/FieldNumbers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -170,6 +172,20 @@ TScriptSourceScope::~TScriptSourceScope() { scriptSource = std::move(former_); }
 // ---------------------------------------------------------------------------------------
 // The two loops
 
+namespace {
+
+// The message of a statement of a file with the file and line in front, unless it names
+// them already.
+std::string PlacedText(const std::string& text) {
+  const TScriptStatementPlace at = GetScriptStatementPlace();
+  if (at.File.empty() || at.Line <= 0) return text;
+  const std::string place = at.File + ", line " + std::to_string(at.Line);
+  if (text.find(place) != std::string::npos) return text;
+  return place + ": " + text;
+}
+
+}  // namespace
+
 bool ValidateScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
                               std::string& errorText) {
   SaveAppSubMode();
@@ -212,7 +228,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
     // The check.
     const TScriptActionClass* cls = FindScriptActionClass(statement.CommandWord);
     if (cls) {
-      Log(log, "Script: " + statement.Text);
+      Log(log, "Script: " + PrintableMessageText(statement.Text));
       result = CheckStatementSafely(*cls, model, statement, errorText);
     } else {
       errorText = UnknownScriptCommandText(statement.CommandWord);
@@ -221,7 +237,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
     if (!errorText.empty()) {
       errorText = LogText(result ? "KYS_Log_Warninginscriptactionvalidation"
                                  : "KYS_Log_Errorinscriptactionvalidation") +
-                  errorText;
+                  PlacedText(PrintableMessageText(errorText));
       Log(log, errorText);
     }
     if (!result) return false;
@@ -238,12 +254,12 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
         if (!errorText.empty()) {
           errorText = LogText(result ? "KYS_Log_Warninginscriptactionexecution"
                                      : "KYS_Log_Errorinscriptactionexecution") +
-                      errorText;
+                      PlacedText(PrintableMessageText(errorText));
           Log(log, errorText);
         }
       }
     } catch (const std::exception& e) {
-      errorText = LogText("KYS_Log_Errorinscriptactionexecution") + FailureText(statement, e.what());
+      errorText = LogText("KYS_Log_Errorinscriptactionexecution") + PrintableMessageText(FailureText(statement, e.what()));
       Log(log, errorText);
       result = false;
     } catch (...) {

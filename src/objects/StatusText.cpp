@@ -24,4 +24,14 @@ bool StatusTextIsClosed(std::string_view text) {
   }
 }
 
+bool StatusTextIsKnown(std::string_view text) {
+  if (StatusTextIsClosed(text)) return true;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case 'F': case 'f': case 'N': case 'n': case 'O': case 'o': case '0': return true;
+    default: return false;
+  }
+}
+
 }  // namespace ky

@@ -14,5 +14,9 @@ using TKyStatusTextMapper = std::string (*)(std::string_view text);
 // Answers the mapper it replaces (null: the standard rule).
 TKyStatusTextMapper SetStatusTextMapper(TKyStatusTextMapper mapper);
 bool StatusTextIsClosed(std::string_view text);
+// Whether the text is a status at all: one that means closed, or one whose first character is
+// F, N, O or 0 (either case: false, no, open); another word ("Ajar") is none, and a field that
+// takes a status refuses it.
+bool StatusTextIsKnown(std::string_view text);
 
 }  // namespace ky

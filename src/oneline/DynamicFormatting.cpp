@@ -78,11 +78,11 @@ void TDFIntegerValueMap::AddPoint(std::string_view valueText, std::int32_t numbe
 }
 
 bool TDFIntegerValueMap::GetValue(double value, std::int32_t& number) const {
-  // The points are kept in order, so the look-up needs no sort (and changes nothing).
-  auto& map = const_cast<TDFIntegerValueMap&>(*this);
-  float v = 0;
-  if (!map.GetMapValue(v, true, value)) return false;
-  number = static_cast<std::int32_t>(std::nearbyint(v));
+  // The integer value maps' own look-up; the points are kept in order, so its stable sort
+  // moves none of them.
+  std::int32_t found = 0;
+  if (!const_cast<TDFIntegerValueMap&>(*this).GetIntegerMapValue(found, value)) return false;
+  number = found;
   return true;
 }
 

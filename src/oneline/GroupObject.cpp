@@ -144,12 +144,7 @@ void TMultiplePokeObject::RightButtonDown(TKyMouseButton button, std::uint32_t s
     // The member under the point has its own Run-mode handling too.
     const double x = Window->PixelToX(px);
     const double y = Window->PixelToY(py);
-    for (TScreenObject* member : members_) {
-      if (auto* poke = dynamic_cast<TPokeObject*>(member); poke && poke->ContainsPoint(x, y)) {
-        poke->RunModeRightClick(shift);
-        break;
-      }
-    }
+    if (TPokeObject* poke = PokeMemberAt(members_, x, y)) poke->RunModeRightClick(shift);
     return;
   }
   TOnelineMenuItem separator;
@@ -359,8 +354,8 @@ void TMultiplePokeObject::Draw(TKyCanvas& canvas, bool erase) {
 void TMultiplePokeObject::SetPokeRegion() {
   bool first = true;
   double left = 0, bottom = 0, right = 0, top = 0;
-  for (TScreenObject* member : members_) {
-    auto* poke = dynamic_cast<TPokeObject*>(member);
+  for (int i = 1; i <= MemberCount(); ++i) {
+    TPokeObject* poke = PokeMember(i);
     if (!poke) continue;
     poke->SetPokeRegion();
     if (first) {

@@ -150,7 +150,8 @@ int TOnelineInteraction::HelpContextAtCursor() const {
     }
     return found == nullptr;
   });
-  return found ? found->GetHelpContext() : 0;
+  if (!found) return 0;
+  return window_.IsEditMode() ? found->GetHelpContext() : found->GetRunModeHelpContext();
 }
 
 void TOnelineInteraction::RecordMoveUndo() {

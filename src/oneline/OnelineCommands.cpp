@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -13,6 +14,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/UndoStack.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressWindow.h"
 
 namespace ky {
 
@@ -89,8 +91,16 @@ void TNWin::UndoLastGroup() {
   always = true;
   const bool recording = UndoRecording;
   std::vector<TScreenObject*> noted;
+  // A long undo shows its progress: one step for each record after the first.
+  constexpr int kUndoProgressFrom = 200;
+  const int following = undoStack_->TopGroupSize() - 1;
+  std::optional<TKyProgress> progress;
+  if (following > kUndoProgressFrom) progress.emplace(u"Undo", u"Please wait while the undo completes.", following);
+  bool first = true;
   PopNewestUndoGroup(*undoStack_, [&](std::uint8_t kind, TScreenObject* object,
                                       std::unique_ptr<TUndoFormatGeneric> payload) {
+    if (progress && !first) progress->StepBy(1);
+    first = false;
     if (kind == KyUndoRemoved) {
       UndoRecording = false;
       objects_->Add(object, false);

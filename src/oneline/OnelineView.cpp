@@ -238,6 +238,23 @@ void TNWin::ZoomToFit() {
   ZoomBy(true, true, g, MoveFixedObjects);
 }
 
+TFlightTargetMarker FlightTargetMarker(double x, double y, double radius) {
+  TFlightTargetMarker marker;
+  marker.X = x;
+  marker.Y = y;
+  marker.Radius = radius;
+  const double arm = radius / 8;
+  for (const double sx : {-1.0, 1.0})
+    for (const double sy : {-1.0, 1.0}) {
+      const double cx = x + sx * radius, cy = y + sy * radius;
+      marker.Brackets.push_back({cx, cy, cx - sx * arm, cy});
+      marker.Brackets.push_back({cx, cy, cx, cy - sy * arm});
+    }
+  marker.Cross.push_back({x - arm, y, x + arm, y});
+  marker.Cross.push_back({x, y - arm, x, y + arm});
+  return marker;
+}
+
 void TNWin::FlyTo(int durationMs, bool drawTarget, double startX, double startY, double targetX,
                   double targetY, std::int32_t targetColour) {
   const double distance = std::hypot(targetX - startX, targetY - startY);

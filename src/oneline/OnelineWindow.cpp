@@ -245,9 +245,8 @@ TNWin::TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseMo
   BuildSelectionMenu();
   printOptions_ = std::make_unique<TPrintOptions>();
   for (auto& bucket : DrawBuckets) bucket.clear();
-  drawWidth_ = 100000;
-  drawHeight_ = 100000;
-  UpdateScales();
+  SetDrawWidth(100000);
+  SetDrawHeight(100000);
   // 6. The layers, with "Default Layer".
   layers_ = std::make_unique<TScreenLayerList>();
   layers_->Add(TScreenLayer::NewPlain(std::string(KyDefaultLayerName), this));
@@ -776,6 +775,10 @@ bool TNWin::FormatCopied() const { return KyCopiedFormat().HasFormat(); }
 TNWin* TNWin::EndRelink() {
   Relinking = false;
   return this;
+}
+
+void TNWin::ResetAnimatedFlowOffsets() {
+  objects_->ForEach([](TScreenObject* o) { o->ResetAnimatedFlowOffsets(); });
 }
 
 void TNWin::RelinkAllObjects() {

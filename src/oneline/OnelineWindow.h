@@ -131,6 +131,16 @@ void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question);
 // Items another part of the program appends to the selection menu at each popup, after the
 // window's own: Append adds them (commands from TNWin::CmdFirstAddedCommand on) and may show
 // or hide the window's items for the selection; Run runs one of its commands.
+// The target marker of a flight, in world units: a dashed circle of the radius about the
+// target, the corner brackets of the circumscribed square and a cross through the target,
+// their arms an eighth of the radius. Segments are x1, y1, x2, y2.
+struct TFlightTargetMarker {
+  double X = 0, Y = 0, Radius = 0;
+  std::vector<std::array<double, 4>> Brackets;
+  std::vector<std::array<double, 4>> Cross;
+};
+TFlightTargetMarker FlightTargetMarker(double x, double y, double radius);
+
 struct TOnelineSelectionMenuAddition {
   std::function<void(TNWin& window, std::vector<TOnelineMenuItem>& items)> Append;
   std::function<void(TNWin& window, int command)> Run;
@@ -705,6 +715,8 @@ class TNWin : public TBWin {
   virtual int FitMarginRight() const { return 0; }
   // Links every object to its record, with Relinking set meanwhile.
   virtual void RelinkAllObjects();
+  // Every object puts its animated flow symbols back where they start.
+  void ResetAnimatedFlowOffsets();
   virtual void AfterMouseDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
                               int /*py*/) {}
   // A press while an insert tool is armed: true when the tool took it and the ordinary

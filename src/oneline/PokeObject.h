@@ -17,6 +17,10 @@ namespace ky {
 // Cross: over a line's vertex and while a tool is active; SizeAll: over a two-point handle.
 enum class TOnelineCursor : std::uint8_t { Default, SizeNWSE, SizeNESW, SizeWE, SizeNS, Rotate, HandPoint, Cross, SizeAll };
 
+// The help page of the power-system symbols of a diagram in Run mode (what a click and their
+// local menus do there); in Edit mode each symbol's kind has its own.
+inline constexpr int KyHelpContextRunModeSymbol = 2318;
+
 class TPokeObject : public TScreenObject {
  public:
   // The box collapsed to the position, no fill, resizable, not immobilized.
@@ -43,6 +47,8 @@ class TPokeObject : public TScreenObject {
   virtual bool ClickableInRunMode() const { return false; }
   // The help page of the object's kind (F1 over it); 0: none.
   virtual int GetHelpContext() const { return 0; }
+  // The help page of F1 over the object while the window is in Run mode.
+  virtual int GetRunModeHelpContext() const { return GetHelpContext(); }
   virtual void MouseDownResize(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
   // The object's options dialog (through the window's observers); false in the base.
   virtual bool SetDisplayOptions(std::uint32_t /*shift*/) { return false; }

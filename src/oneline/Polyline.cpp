@@ -540,6 +540,11 @@ void TLine::UpdateSizes() {
   SecondPhase = FlowSpacing * 0.6f;
 }
 
+void TLine::ResetAnimatedFlowOffsets() {
+  UpdateSizes();
+  PhaseFrame = 0;
+}
+
 float TLine::GetEffectiveSpacing() const { return ScalePhase(FlowSpacing); }
 
 float TLine::ScalePhase(float value) const {

@@ -150,6 +150,7 @@ class TLine : public TGraphicObject {
   // ---- Flow symbols ----
   void SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour);
   void UpdateSizes();
+  void ResetAnimatedFlowOffsets() override;
   float GetEffectiveSpacing() const;
   float ScalePhase(float value) const;
 

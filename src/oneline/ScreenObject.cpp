@@ -494,10 +494,8 @@ void TScreenObject::MoveTo(bool redrawFollowers, bool force, double x, double y)
     const double dy = y - Y;
     X = x;
     Y = y;
-    if (Window && (force || (ActiveHandle < 1 && !Window->DisableAnchors))) {
-      const std::vector<TScreenObject*> followers = GetAnchoredList();
-      for (TScreenObject* follower : followers) follower->AnchorMoved(this, redrawFollowers, dx, dy);
-    }
+    if (Window && (force || (ActiveHandle < 1 && !Window->DisableAnchors)))
+      Window->NotifyAnchoredMoved(this, redrawFollowers, dx, dy);
   } else if (Window && MousePressed) {
     Window->ShowHintAt(
         u"Immobilized. To move or resize this object, you must change its \"Immobilized\" "

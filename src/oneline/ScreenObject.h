@@ -343,6 +343,8 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // HiddenByFilter and HighlightedByCondition from the window's display filter and highlight
   // condition.
   virtual void ApplyDisplayFilters();
+  // Puts the animated flow symbols back where a new symbol starts them (nothing here).
+  virtual void ResetAnimatedFlowOffsets() {}
   // Stores the group object; with Check a group object refuses an owner that would make a
   // cycle of groups.
   virtual bool SetGroupOwner(TMultiplePokeObject* owner, bool check);

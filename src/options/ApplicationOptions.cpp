@@ -1,5 +1,7 @@
 #include "options/ApplicationOptions.h"
 
+#include "foundation/FieldNumbers.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -378,6 +380,14 @@ bool TApplicationOptions::PutOption(const TOptionFieldDef& def, const std::strin
     case TOptionKind::Integer: {
       if (!def.SetInteger) return false;
       const std::string_view cut = std::string_view(text).substr(0, 255);
+      // A number that is not finite or beyond 32 bits is refused by the gate every outside
+      // value passes; a text that is no whole number keeps the option's own rule.
+      if (std::string problem = FieldNumberProblem(cut, KyWholeFieldRange);
+          !IsBlankFieldText(cut) && !problem.empty() && problem != "is not a number" &&
+          problem.rfind("is not a whole number", 0) != 0) {
+        message = "\"" + PrintableFieldText(cut) + "\" " + problem + ".";
+        return false;
+      }
       const std::int64_t fallback =
           def.ParseDefault ? *def.ParseDefault : (def.GetInteger ? def.GetInteger() : 0);
       std::int64_t value = 0;
@@ -391,6 +401,11 @@ bool TApplicationOptions::PutOption(const TOptionFieldDef& def, const std::strin
     case TOptionKind::Real: {
       if (!def.SetReal) return false;
       const std::string_view cut = std::string_view(text).substr(0, 255);
+      if (std::string problem = FieldNumberProblem(cut, KyRealFieldRange);
+          !IsBlankFieldText(cut) && !problem.empty() && problem != "is not a number") {
+        message = "\"" + PrintableFieldText(cut) + "\" " + problem + ".";
+        return false;
+      }
       return def.SetReal(
           DotOrLocaleStrToRealDef(cut, static_cast<double>(def.GetReal ? def.GetReal() : 0.0L)),
           message);

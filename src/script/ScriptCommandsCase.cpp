@@ -83,6 +83,8 @@ bool RefusedWhileCaseHeld(const std::string& word, std::string& errorText) {
 // The file type of a case argument: the type name when given, else the file's extension.
 std::optional<std::uint8_t> CaseFileType(const std::vector<std::string>& arguments, bool save) {
   const std::string typeName(TrimBlankView(arguments.size() > 1 ? arguments[1] : std::string()));
+  // A project opens as File > Open Project opens it; no case is saved as one.
+  if (!save && AsciiSameText(typeName, "KYP")) return kProjectFileType;
   if (!typeName.empty()) return save ? KyParseSaveFileType(typeName) : KyParseOpenFileType(typeName);
   const std::string name = ParseScriptFileName(arguments[0]).value_or("");
   const std::optional<std::uint8_t> type =

@@ -37,10 +37,10 @@ TCTGRunOutcome RunOnTwoWorkers(TPowerSystem& ps) {
     set.SetRunState(KyCTGRunAborted);
     return TCTGRunOutcome::NotStarted;
   }
-  set.RunParallel(nullptr, 2, TTesSolutionOptions::getSolutionMethod());
-  // Nothing stops the workers of a script's run: an aborted run is a base case that did not
-  // solve.
-  return set.GetRunState() == KyCTGRunAborted ? TCTGRunOutcome::BaseCaseFailed : TCTGRunOutcome::Ran;
+  const bool baseSolved = set.RunParallel(nullptr, 2, TTesSolutionOptions::getSolutionMethod());
+  // A script abort (an automation client's Cancel) stops both workers after their present
+  // contingencies; the caller tells that from a base case that did not solve.
+  return baseSolved ? TCTGRunOutcome::Ran : TCTGRunOutcome::BaseCaseFailed;
 }
 
 // CTGSolveAll: the whole list from the start, on one or two workers as the option Thread

@@ -45,6 +45,14 @@ bool CheckTypeArgument(TKyGenericDataModel* model, const std::vector<std::string
 }
 
 // The type's objects that pass the filter argument at Index (empty or missing: all).
+// True when the filter argument names a filter (an advanced filter, SELECTED, AREAZONE); an
+// empty one (or "") names none. A name no filter has counts as one: FilteredObjects refuses it.
+bool HasFilterText(TKyGenericDataModel* model, const TKyObjectClass& cls, const std::string& text) {
+  std::uint8_t kind = KyFilterKindAll;
+  TKyObject* filter = nullptr;
+  return !ResolveObjectFilter(model, cls, text, kind, filter) || kind != KyFilterKindAll || filter;
+}
+
 bool FilteredObjects(TKyGenericDataModel* model, const TKyObjectClass& cls,
                      const std::vector<std::string>& arguments, std::size_t index,
                      std::vector<TKyObject*>& objects, std::string& errorText) {
@@ -397,9 +405,21 @@ class TScriptDataAction final : public TScriptCommandClass {
                   " fields, " + std::to_string(ParseScriptList(arguments[2]).size()) + " values.";
       return false;
     }
-    if (arguments.size() > 3) return true;  // a filter chooses the objects
     TKyKeyLayout keys;
-    if (!MatchKeyFields(*cls, fields, keys)) {
+    const bool keyed = MatchKeyFields(*cls, fields, keys);
+    if (arguments.size() > 3) {
+      // A filter chooses the objects; an empty one with the key values is no filter. Key
+      // values and a filter both would each name other objects.
+      if (!HasFilterText(model, *cls, arguments[3])) return true;
+      if (keyed) {
+        errorText = "names the key values of one " + cls->objectName() + " object and the filter " +
+                    TrimBlank(arguments[3]) +
+                    ": pass either the key values (with an empty filter) or a filter (without the key fields).";
+        return false;
+      }
+      return true;
+    }
+    if (!keyed) {
       errorText = "lacks the key fields that identify a " + cls->objectName() + " object.";
       return false;
     }
@@ -431,20 +451,27 @@ class TScriptDataAction final : public TScriptCommandClass {
       errorText = ScriptActionPrefix(objectName()) + "refused: " + text;
       return false;
     };
-    if (arguments.size() > 3) {
+    TKyKeyLayout keys;
+    const bool keyed = MatchKeyFields(*cls, fields, keys);
+    if (arguments.size() > 3 && !(keyed && !HasFilterText(model, *cls, arguments[3]))) {
       std::vector<TKyObject*> objects;
       if (!FilteredObjects(model, *cls, arguments, 3, objects, errorText)) return false;
       for (const TKyObject* object : objects)
         if (const std::string refused = AuxRefusedRecordValue(*cls, fields, nullptr, values, object, place, true);
             !refused.empty())
           return refuse(refused);
+      // All or nothing: a value one object refuses puts back what the others took.
+      TAuxRecordUndo taken;
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       for (TKyObject* object : objects)
-        TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, false, nullptr);
+        if (const std::string refused =
+                AuxApplyRecordValues(*object, fields, nullptr, values, level, false, nullptr, place, &taken);
+            !refused.empty()) {
+          model->NoteClassLoadChangedNothing();
+          return refuse(refused);
+        }
       return true;
     }
-    TKyKeyLayout keys;
-    MatchKeyFields(*cls, fields, keys);
     if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place, true);
         !refused.empty())
       return refuse(refused);
@@ -457,9 +484,11 @@ class TScriptDataAction final : public TScriptCommandClass {
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       object = model->FindOrCreateObject(keys, values, error, created, createMode);
       if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place, true);
-      if (object && refused.empty()) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+      if (object && refused.empty())
+        refused = AuxApplyRecordValues(*object, fields, &keys, values, level, true, nullptr, place);
       // An object made for a refused record goes again.
       if (object && !refused.empty() && created) model->DeleteObject(object);
+      if (!refused.empty()) model->NoteClassLoadChangedNothing();
     }
     if (!refused.empty()) return refuse(refused);
     if (object) return true;

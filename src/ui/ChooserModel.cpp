@@ -373,13 +373,41 @@ bool TKyChooserModel::IncrementalSearch(std::u16string_view text) {
   return false;
 }
 
+namespace {
+
+// Digits only, once trimmed.
+bool IsBareNumber(std::u16string_view text) {
+  const std::u16string_view trimmed = TrimBlankView(text);
+  return !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char16_t c) { return IsDigit(c); });
+}
+
+// Whether the text holds the digits as a number of its own (no digit just before or after).
+bool HoldsNumber(std::u16string_view text, std::u16string_view digits) {
+  for (std::size_t at = text.find(digits); at != std::u16string_view::npos; at = text.find(digits, at + 1)) {
+    const std::size_t end = at + digits.size();
+    if ((at == 0 || !IsDigit(text[at - 1])) && (end == text.size() || !IsDigit(text[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::function<bool(int row)> TKyChooserModel::SearchTest(std::u16string_view text) const {
+  std::u16string pattern = KyChooserSearchPattern(text, wide_);
+  bool begins = false;
+  for (int row = 0; !begins && row < first_.Count(); ++row) begins = Matches(row, pattern);
+  if (begins || !IsBareNumber(text))
+    return [this, pattern = std::move(pattern)](int row) { return Matches(row, pattern); };
+  return [this, digits = std::u16string(TrimBlankView(text))](int row) { return HoldsNumber(first_.Text(row), digits); };
+}
+
 int TKyChooserModel::FindNext(std::u16string_view text) const {
   const int count = first_.Count();
   if (count == 0) return -1;
-  const std::u16string pattern = KyChooserSearchPattern(text, wide_);
+  const std::function<bool(int)> matches = SearchTest(text);
   for (int k = 1; k <= count; ++k) {
     const int row = (current_ + k) % count;
-    if (Matches(row, pattern)) return row;
+    if (matches(row)) return row;
   }
   return -1;
 }
@@ -399,8 +427,9 @@ TKyChooserSearchAll TKyChooserModel::SearchAll(std::u16string_view text) const {
       pattern == u"*" ? (wide_ ? "KYS_BMC_SearchAll:2" : "KYS_BMC_chooseOneYouLike")
                       : (wide_ ? "KYS_BMC_SearchAll:3" : "KYS_BMC_TheseContainStrings");
   std::vector<int> rows;
+  const std::function<bool(int)> matches = SearchTest(text);
   for (int row = 0; row < first_.Count(); ++row)
-    if (Matches(row, pattern)) rows.push_back(row);
+    if (matches(row)) rows.push_back(row);
   std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
     return first_.FoldCase(first_.Text(a)) < first_.FoldCase(first_.Text(b));
   });

@@ -211,11 +211,12 @@ class TKyChooserModel {
   // row in multiple selection).
   bool IncrementalSearch(std::u16string_view text);
   // The next matching row after the current one, wrapping round (the current row last);
-  // -1 when none.
+  // -1 when none. A bare number that begins no row finds the rows that hold that number
+  // whole ("69": "Bus '69'", not "Bus '169'"), as a key of the list shows it.
   int FindNext(std::u16string_view text) const;
   // FindNext, and a hit applied as by IncrementalSearch; false when nothing matches.
   bool SearchNext(std::u16string_view text);
-  // Every matching row (nothing for a blank text).
+  // Every matching row (nothing for a blank text), a bare number as FindNext takes it.
   TKyChooserSearchAll SearchAll(std::u16string_view text) const;
   // The choice made among the matches (indexes into Matches). In multiple selection the rows
   // are added to the selection, after the question whether to append when rows were
@@ -287,6 +288,9 @@ class TKyChooserModel {
  private:
   void ApplyHit(int row);
   bool Matches(int row, std::u16string_view pattern) const;
+  // The rows FindNext and SearchAll look at for the text: those matching its pattern, else,
+  // for a bare number, those holding the number whole.
+  std::function<bool(int row)> SearchTest(std::u16string_view text) const;
   std::u16string MatchText(std::u16string_view text) const;
   void AddRange(int a, int b);
   void RemoveRange(int a, int b);

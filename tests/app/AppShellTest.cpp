@@ -613,7 +613,8 @@ TEST_F(ShellTest, AFailedOpenKeepsThePresentCase) {
   EXPECT_FALSE(Session().OpenCaseFile("broken.kyb", 0, false, error));
   EXPECT_EQ(GetPowerSystem(), before);
   EXPECT_EQ(Session().CaseFileName(), name);
-  EXPECT_EQ(error.rfind(WideToUTF8(GetLogText("KyMain", "KYS_Log_ErrorWithCaseFile")), 0), 0u) << error;
+  // The reader's reason, then what became of the case, once.
+  EXPECT_EQ(error, "The case file could not be read: The file is not a native case file. The present case is kept.");
   ASSERT_EQ(sink_.boxes.size(), 1u);  // shown, as the open was not unattended
   // The automation's open takes native and RAW cases only.
   WriteText(folder_ / "case.epc", "");

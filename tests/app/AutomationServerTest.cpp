@@ -101,19 +101,21 @@ class AutomationTest : public ::testing::Test {
 };
 
 // A value that is no number, or that holds a control character, is named with its field and
-// changes nothing of its object; the other objects of a multiple change take theirs.
+// changes nothing of its object; a multiple change with one such row changes no object.
 TEST_F(AutomationTest, AValueThatIsNoNumberOrHoldsANulChangesNothing) {
   OpenThreeBuses();
   EXPECT_EQ(Error("ChangeParametersSingleElement",
                   {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW", "LoadSMVR"}), Texts({"1", "1", "12", "abc"})}),
             "ChangeParameters: Load record, LoadSMVR: \"abc\" is not a number.");
   EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
+  const std::string third = LoadMW(3);
   EXPECT_EQ(Error("ChangeParametersMultipleElement",
                   {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}),
                    Values({Texts({"1", "1", "1 2"}), Texts({"3", "1", "33"})})}),
-            "ChangeParametersMultipleElement: Error in object (0): Load record, LoadSMW: \"1 2\" is not a number.");
+            "ChangeParametersMultipleElement: Error in object (0): Load record, LoadSMW: \"1 2\" is not a number.\n"
+            "No object was changed.");
   EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
-  EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
+  EXPECT_EQ(LoadMW(3), third);
   EXPECT_EQ(Error("ChangeParameters", {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"2", std::string("T\0wo", 4)})}),
             "ChangeParameters: Bus record, BusName: \"T\\x00wo\" holds a control character.");
   const V name = Call("GetParametersSingleElement", {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"2", ""})});
@@ -164,7 +166,7 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
       {"a data method without a case", false, "GetParameters", {S("Bus"), Texts({"BusNum"}), Texts({"1"})},
        "GetParameters: Power system case not loaded"},
       {"a script command of blanks", true, "RunScriptCommand", {S("   ")},
-       "RunScriptCommand: Tessarine exception error occurred - script not processed"},
+       "RunScriptCommand: CmndString is empty: no command was given."},
       {"a save over an existing file without Overwrite", true, "SaveCase", {S("exists.kyb"), S("KYB"), V::FromBool(false)},
        "SaveCase: File exists.kyb exists; will not be overwritten"},
       {"a save tests the name it writes", true, "SaveCase", {S("exists.raw"), S("KYB"), V::FromBool(false)},
@@ -193,11 +195,11 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
        "GetParameters: Object type Buss not recognized"},
       {"a filter that selects nothing", true, "GetParametersMultipleElement",
        {S("Bus"), Texts({"BusNum"}), S("SELECTED")},
-       "GetParametersMultipleElement: No data returned for typeBus and filter SELECTED"},
+       "GetParametersMultipleElement: No data returned for type Bus and filter SELECTED"},
       {"multiple changes with the second object missing", true, "ChangeParametersMultipleElement",
        {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}),
         Values({Texts({"1", "1", "11"}), Texts({"2", "1", "22"}), Texts({"3", "1", "33"})})},
-       "ChangeParametersMultipleElement: Error in object (1): Object not found."},
+       "ChangeParametersMultipleElement: Error in object (1): Object not found.\nNo object was changed."},
       {"flat input with a wrong count", true, "ChangeParametersMultipleElementFlatInput",
        {S("Load"), Texts({"BusNum", "LoadSMW"}), V::FromInt(3), Texts({"1", "5", "3", "6", "7"})},
        "ChangeParametersMultipleElementFlatInput: The number of objects variable does not match with the actual "
@@ -206,7 +208,8 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
        "ProcessAuxFile: File missing.aux not found"},
       {"LoadState before SaveState", true, "LoadState", {}, "LoadState: State hasn't been previously stored."},
       {"a loader failure is answered, not swallowed", true, "ProcessAuxFile", {S("failing.aux")},
-       "ProcessAuxFile: Error in script action validation: Unknown script command \"NoSuchCommand\"."},
+       "ProcessAuxFile: Error in script action validation: " + (folder_ / "failing.aux").string() +
+           ", line 3: Unknown script command \"NoSuchCommand\"."},
   };
   for (const RowCase& row : rows) {
     SCOPED_TRACE(row.What);
@@ -215,9 +218,9 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
     EXPECT_EQ(Error(row.Member, row.Arguments), row.Expected);
   }
   EXPECT_EQ(test::ReadFileText(existing), "keep");
-  // The multiple change went on past the missing object.
-  EXPECT_NEAR(std::stod(LoadMW(1)), 11.0, 1e-4);
-  EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
+  // The multiple change with a missing object changed none.
+  EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
+  EXPECT_NEAR(std::stod(LoadMW(3)), 30.0, 1e-4);
 }
 
 TEST_F(AutomationTest, ReadsGiveTheirArraysAndAFlatReadItsCounts) {
@@ -297,7 +300,7 @@ TEST_F(AutomationTest, CasesOpenSaveCloseAndComeBackWithTheirHeader) {
   ASSERT_EQ(header.Count(), 2);
   EXPECT_EQ(header.At(1), Texts({"three buses", "for the server"}));
   EXPECT_EQ(Call("GetCaseHeader", {S("copy.kyb")}).At(1), Texts({"three buses", "for the server"}));
-  EXPECT_EQ(Error("GetCaseHeader", {S("none.kyb")}), "GetCaseHeader: Could not find case none.kyb");
+  EXPECT_EQ(Error("GetCaseHeader", {S("none.kyb")}), "GetCaseHeader: Could not find case none.kyb: no such file");
   // A failed open answers the message and the reason.
   const std::string failed = Error("OpenCase", {S("three.aux")});
   EXPECT_EQ(failed.rfind("OpenCase: " + WideToUTF8(GetMsgText("KyMain", "KYS_Msg_ErrorsHaveOccurredCaseNotLoaded")), 0), 0U)

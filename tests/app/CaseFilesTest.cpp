@@ -989,6 +989,87 @@ TEST_F(CaseFilesTest, AProjectNamesTheCaseByTheTypeItWasReadAs) {
 
 // ---- Saving ----
 
+// A "Save it first?" Yes never writes the native format into a file of another format: a
+// case read from a RAW file is written back as RAW under its name, whichever step gives the
+// case up; a case that cannot be saved under its own name is saved under a native name the
+// save-as dialog gives, and stays when there is none.
+TEST_F(CaseFilesTest, AYesToSaveItFirstKeepsTheFormatOfTheFileTheCaseCameFrom) {
+  OpenExampleAs("grid.kyb");
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("grid.raw", 48, error)) << error;
+  const struct {
+    const char* Step;
+    std::function<bool()> GiveUp;
+  } rows[] = {
+      {"another case opened", [&] { return Open("grid.kyb", 0, false); }},
+      {"the case closed", [&] { return Session().CloseCase(); }},
+      {"a new case", [&] { return Session().NewCase(); }},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Step);
+    const std::string name = "ROW" + std::to_string(++n);
+    Session().SetInteractive(false);
+    ASSERT_TRUE(Open("grid.raw", 2, true)) << lastError_;  // by the PTI Raw Data filter
+    Session().SetInteractive(true);
+    GetPowerSystem()->Buses()[1]->SetName(name);
+    GetPowerSystem()->SetModified(true);
+    sink_.boxes.clear();
+    sink_.answers = {KyResultYes};
+    ASSERT_TRUE(row.GiveUp());
+    EXPECT_TRUE(AskedFor("KYS_Msg_SaveModifiedCase:2"));
+    std::ifstream in(folder_ / "grid.raw", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.rfind("KYB", 0), 0u);
+    EXPECT_NE(text.find("'" + name), std::string::npos);
+    Session().SetInteractive(false);
+    ASSERT_TRUE(Open("grid.raw", 2, true)) << lastError_;
+    EXPECT_EQ(GetPowerSystem()->Buses()[1]->GetName(), name);
+  }
+
+  // A new case has no name of its own: Yes asks the save-as dialog for a native one.
+  Session().SetInteractive(true);
+  ASSERT_TRUE(Session().NewCase());
+  GetPowerSystem()->SetModified(true);
+  sink_.answers = {KyResultYes};
+  EXPECT_FALSE(Session().CloseCase());  // no dialog: the case stays
+  EXPECT_NE(GetPowerSystem(), nullptr);
+  std::string proposed;
+  std::string chosen = "fresh.kyb";
+  Session().SetReleaseSaveAsDialog([&](std::string& fileName, std::uint8_t& fileType) {
+    proposed = fileName;
+    fileName = (folder_ / chosen).string();
+    fileType = 0;
+    return true;
+  });
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(Session().CloseCase());
+  EXPECT_EQ(fs::path(proposed).extension(), ".kyb");
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "fresh.kyb"));
+
+  // A case read from an auxiliary file keeps that file as it was (its script sections are not
+  // the case's): Yes asks for a native name.
+  Session().SetInteractive(false);
+  ASSERT_TRUE(Open("grid.kyb", 0, true)) << lastError_;
+  ASSERT_TRUE(Session().SaveCaseAs("grid.aux", 17, error)) << error;
+  {
+    std::ofstream script(folder_ / "grid.aux", std::ios::app);
+    script << "SCRIPT\n{\nLogAdd(\"kept\");\n}\n";
+  }
+  const std::string auxBefore = test::ReadFileText(folder_ / "grid.aux");
+  ASSERT_TRUE(Open("grid.aux", 17, true)) << lastError_;
+  Session().SetInteractive(true);
+  GetPowerSystem()->SetModified(true);
+  proposed.clear();
+  chosen = "from_aux.kyb";
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(Session().CloseCase()) << lastError_;
+  EXPECT_EQ(fs::path(proposed).extension(), ".kyb");
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "from_aux.kyb"));
+  EXPECT_EQ(test::ReadFileText(folder_ / "grid.aux"), auxBefore);
+  Session().SetReleaseSaveAsDialog({});
+}
+
 TEST_F(CaseFilesTest, AFormatThatCutsBusNamesSaysSoAndStillSaves) {
   OpenExampleAs("names.kyb");
   GetPowerSystem()->Buses().front()->SetName("TwelveLetter");  // 12 characters

@@ -642,6 +642,7 @@ constexpr const char* R_PVQV = "a PV or QV monitoring choice: the element's reco
 constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice or an ATC value: the element's record gives it no field and no flag bit";
 constexpr const char* R_GE = "extra data of an imported format kept beside the element: the auxiliary file writes the fields a type offers, and a type offers them only while GE data are shown in grids (off here)";
 constexpr const char* R_GE_UNSTORED = "extra data of an imported format that the layout of its GE record leaves out: a record read back starts without it";
+constexpr const char* R_MACHINE_LIMIT = "the memory a run's results may take belongs to the machine that runs it, not to the case";
 constexpr const char* R_NO_PLACE = "the record of the file has no place for it (its layout leaves it out)";
 constexpr const char* R_UNLINKED = "the record of an unlinked point is its text alone: its factor and flags are taken from the text when the point links again";
 constexpr const char* R_DESIRED = "the value set lies outside the shunt's band, and a desired value read from a file outside the band becomes the band's middle";
@@ -698,6 +699,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
   static const std::vector<TKnownLoss> table = {
     {"SchedSubscription", "(objects)", kNever, R_TIMESTEP_FILE},
     {"GeoDataViewOptions", "(objects)", kNever, R_GDV_SETS},
+    {"Transient_Options", "TSOResultsMemoryLimitMB", kNever, R_MACHINE_LIMIT},
     {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
     {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine", "CustomInteger CustomSingle CustomString ObjectMemo", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", 123, R_OLDER},

@@ -4,6 +4,7 @@
 // nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -258,6 +259,39 @@ TEST_F(RibbonRulesTest, AnalysesNeedACaseOutsideEditMode) {
     for (const char* name : {"SCOPF", "mnuQVCurves", "TransferAnalysis1"})
       EXPECT_EQ(model.Item(name)->Enabled, row.enabled) << name << " mode " << row.mode << " case " << row.caseOpen;
   }
+}
+
+// The quick-access bar may take the buttons and check buttons the edition offers: not what
+// the set-up hides, not combos or lists; an item shown only while customising shows then and
+// may be taken. A stored list keeps what it may take, each once, in its order.
+TEST_F(RibbonRulesTest, TheQuickAccessBarTakesTheButtonsTheEditionOffers) {
+  TKyRibbonModel model;
+  SetUpRibbon(model, CaseInEditMode(), TKyRibbonHooks{});
+  const std::vector<std::string> offered = KyQuickAccessCandidates(model);
+  const auto has = [&](const std::string& name) { return std::find(offered.begin(), offered.end(), name) != offered.end(); };
+  EXPECT_TRUE(has("SingleSolution1"));
+  EXPECT_TRUE(has("OpenSImulationCase1"));
+  // Hidden by the set-up, or standing only in a submenu it hides.
+  for (const char* withheld : {"NewCase1", "SaveCase1", "ContingencyAnalysis", "ShortCircuitAnalysis1", "StartRecording1"})
+    EXPECT_FALSE(has(withheld)) << withheld;
+  EXPECT_FALSE(has("dxBarComboLegacyMenuVisible"));  // a combo
+  EXPECT_FALSE(has("dxBarListItemMDIChildren"));     // a list
+  for (const std::string& name : offered) {
+    const TKyCommandData* command = model.Data().FindCommand(name);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->Kind == TKyCommandKind::Button || command->Kind == TKyCommandKind::Check) << name;
+    EXPECT_GE(model.Item(name)->Visible, 1) << name;
+  }
+  model.SetVisible("Refresh1", 1);
+  EXPECT_FALSE(model.Shown("Refresh1"));
+  model.SetCustomizing(true);
+  EXPECT_TRUE(model.Shown("Refresh1"));
+  EXPECT_FALSE(model.Shown("NewCase1"));
+  model.SetCustomizing(false);
+  EXPECT_FALSE(model.Shown("Refresh1"));
+  EXPECT_TRUE(has("Refresh1"));
+  EXPECT_EQ(KyQuickAccessKept(model, {"Refresh1", "NoSuchCommand", "NewCase1", "singlesolution1", "Refresh1"}),
+            (std::vector<std::string>{"Refresh1", "SingleSolution1"}));
 }
 
 // ---------------------------------------------------------------------------------------

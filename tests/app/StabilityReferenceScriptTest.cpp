@@ -327,5 +327,95 @@ TEST_F(StabilityReferenceScriptTest, TheReferenceRunsFromAScriptMeetTheirToleran
   }
 }
 
+// An event between two steps: the 2000-bus study with its fault at bus 1001 cleared at 1.08 s,
+// run at half a cycle (1.08 s falls between two steps) and at 1 ms (a step ends there). Each
+// run stores two rows at each event time, the state just before and just after, so neither
+// bridges the switching: every stored row of the half-cycle run agrees with the 1 ms run at its
+// time (the row on the same side of an event, else between its two rows), and every 0.01 s
+// row of the 1 ms run with the half-cycle run, within the tolerances the references' README
+// gives this fault (relative angle 0.57 deg, speed 1.49e-4 pu, field voltage 0.44 pu).
+TEST_F(StabilityReferenceScriptTest, AnEventBetweenStepsStoresItsRowsAndTheStepsAgree) {
+  const auto run = [&](const std::string& name, const std::string& step, int every, TTable& table) {
+    std::ostringstream script;
+    script << "SCRIPT\n{\n"
+           << "OpenCase(\"" << Shared() << "/cases/raw/mp_case_ACTIVSg2000_v33.raw\", PTI);\n"
+           << "TSImportDynamicData(\"" << Shared() << "/cases/dyr/ACTIVSg2000_synth.dyr\", PTI);\n"
+           << "SetData(Tes_Solution_Options, [ConvergenceTol, DisableGenMVRCheck], [0.000000001, NO]);\n"
+           << "EnterMode(RUN);\n"
+           << "SetData(Transient_Options, [UseCyclesForTimeStep, TimeStep, TSOSaveResultsTimeStepsPerSave, "
+              "ConvergenceTol], [" << step << ", " << every << ", 0.000001]);\n"
+           << "SetData(Gen, [TSSaveGenDelta, TSSaveGenW, TSSaveGenFieldV], [YES, YES, YES], \"\");\n"
+           << "TSAddEvent(1.0, \"Bus 1001\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\n"
+           << "TSAddEvent(1.08, \"Bus 1001\", \"CLEARFAULT\");\n"
+           << "TSRun(2.5);\nTSSaveResults(\"" << name << ".csv\");\n}\n";
+    const fs::path file = folder_ / (name + ".aux");
+    std::ofstream(file) << script.str();
+    std::string output;
+    ASSERT_EQ(RunProgram(file, output), 0) << output;
+    table = ReadTable(FileText(folder_ / (name + ".csv")));
+  };
+  TTable halfCycle, fine;
+  run("half_cycle", "YES, 0.5", 1, halfCycle);
+  run("one_ms", "NO, 0.001", 1, fine);
+  ASSERT_GT(halfCycle.Rows.size(), 290U);
+  ASSERT_EQ(halfCycle.Columns, fine.Columns);
+  const auto rowsAt = [](const TTable& t, double seconds) {
+    return std::count_if(t.Rows.begin(), t.Rows.end(), [seconds](const auto& r) { return r[0] == seconds; });
+  };
+  for (const double event : {1.0, 1.08}) {
+    EXPECT_EQ(rowsAt(halfCycle, event), 2) << event;
+    EXPECT_EQ(rowsAt(fine, event), 2) << event;
+  }
+  // Machine 7098:1, the slack unit, is the angle reference (the case has no 1:1).
+  const int reference = halfCycle.Column("Gen '7098' '1' TSGenDelta");
+  ASSERT_GE(reference, 0);
+  // Table B's value at row R of table A: the row on the same side of an event when A's row
+  // stands at one (the first of a pair is before it), else interpolated between B's rows.
+  const auto valueAt = [](const TTable& a, std::size_t r, const TTable& b, int column) {
+    const double x = a.Rows[r][0];
+    const bool second = r > 0 && a.Rows[r - 1][0] == x;
+    std::size_t k = 0;
+    while (k < b.Rows.size() && b.Rows[k][0] < x) ++k;
+    const auto c = static_cast<std::size_t>(column);
+    if (k == b.Rows.size()) return b.Rows.back()[c];
+    if (b.Rows[k][0] == x) return b.Rows[second && k + 1 < b.Rows.size() && b.Rows[k + 1][0] == x ? k + 1 : k][c];
+    if (k == 0) return b.Rows[0][c];
+    const double w = (x - b.Rows[k - 1][0]) / (b.Rows[k][0] - b.Rows[k - 1][0]);
+    return b.Rows[k - 1][c] + w * (b.Rows[k][c] - b.Rows[k - 1][c]);
+  };
+  const auto worst = [&](const TTable& a, const TTable& b, bool grid, const std::string& tail, bool relative) {
+    double largest = 0.0;
+    for (std::size_t r = 0; r < a.Rows.size(); ++r) {
+      const double x = a.Rows[r][0];
+      if (grid && std::fabs(x * 100.0 - std::round(x * 100.0)) > 1e-9) continue;
+      for (int c = 1; c < static_cast<int>(a.Columns.size()); ++c) {
+        const std::string& name = a.Columns[static_cast<std::size_t>(c)];
+        if (name.size() < tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
+        double mine = a.Rows[r][static_cast<std::size_t>(c)];
+        double theirs = valueAt(a, r, b, c);
+        if (relative) {
+          mine -= a.Rows[r][static_cast<std::size_t>(reference)];
+          theirs -= valueAt(a, r, b, reference);
+        }
+        largest = std::max(largest, std::fabs(mine - theirs));
+      }
+    }
+    return largest;
+  };
+  for (const bool fromHalfCycle : {true, false}) {
+    SCOPED_TRACE(fromHalfCycle ? "every half-cycle row" : "every 0.01 s row at 1 ms");
+    const TTable& a = fromHalfCycle ? halfCycle : fine;
+    const TTable& b = fromHalfCycle ? fine : halfCycle;
+    const double angle = worst(a, b, !fromHalfCycle, " TSGenDelta", true);
+    const double speed = worst(a, b, !fromHalfCycle, " TSGenW", false) / kTwoPi60;
+    const double efd = worst(a, b, !fromHalfCycle, " TSGenFieldV", false);
+    EXPECT_LE(angle, 0.57);
+    EXPECT_LE(speed, 1.49e-4);
+    EXPECT_LE(efd, 0.44);
+    std::printf("ACTIVSg2000 cleared at 1.08 s, %s: angle %.3g deg, speed %.3g pu, efd %.3g pu\n",
+                fromHalfCycle ? "half-cycle rows against 1 ms" : "1 ms rows against half a cycle", angle, speed, efd);
+  }
+}
+
 }  // namespace stability_reference_script_test
 }  // namespace ky

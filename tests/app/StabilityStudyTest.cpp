@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -400,7 +402,7 @@ TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutoma
   EXPECT_NE(output.find("line 37 holds no dynamic model record"), std::string::npos) << output;
   const std::string table = FileText(folder_ / "stability_results.csv");
   // A header of the time, five columns for each of the four generators and one for each of
-  // the ten buses; then a row every 0.01 s from 0 to 10 s.
+  // the ten buses; then a row every 0.01 s from 0 to 10 s, and one more at each event.
   std::istringstream rows(table);
   std::string header;
   ASSERT_TRUE(std::getline(rows, header));
@@ -414,7 +416,8 @@ TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutoma
     last = row;
     ++count;
   }
-  EXPECT_EQ(count, 1001);
+  // 1001 rows, and the states just after the fault and its clearing.
+  EXPECT_EQ(count, 1003);
   EXPECT_EQ(last.rfind("10,", 0), 0U);
 
   // The same statements through the automation server, saving beside the first table.
@@ -626,6 +629,227 @@ TEST_F(StabilityStudyTest, TheHydroGovernorsRunFromAScript) {
   RunGovernorsFromAScript(governors, "kundur_hydro", "hydro");
 }
 
+// ---- Studies that cannot be carried out as written ----
+
+// One study per row, by script: a changed copy of the dynamics file (the text From replaced by
+// To; From empty appends To), the statements before TSRun and TSRun itself; whether the script
+// ends well (the run carried out, with the note) or is refused before the run (non-zero exit,
+// the message, no run and no verdict).
+struct TBadStudy {
+  const char* Name;
+  const char* DyrFrom;
+  const char* DyrTo;
+  const char* Body;
+  bool Runs;
+  const char* Message;
+};
+
+void PrintTo(const TBadStudy& row, std::ostream* os) { *os << row.Name; }
+
+class BadStudyTest : public StabilityStudyTest, public ::testing::WithParamInterface<TBadStudy> {};
+
+TEST_P(BadStudyTest, IsRefusedBeforeTheRunOrNoted) {
+  const TBadStudy& row = GetParam();
+  std::string dyr;
+  if (*row.DyrTo != '\0') {
+    dyr = FileText(folder_ / "kundur.dyr");
+    if (*row.DyrFrom == '\0') {
+      dyr += row.DyrTo;
+    } else {
+      const std::size_t at = dyr.find(row.DyrFrom);
+      ASSERT_NE(at, std::string::npos) << row.DyrFrom;
+      dyr.replace(at, std::string(row.DyrFrom).size(), row.DyrTo);
+    }
+  }
+  std::string output;
+  const int status = RunKundurStudy(row.Name, dyr, "0.005", std::string(row.Body) + "\nLogAdd(\"went on\");\n", output);
+  EXPECT_EQ(status == 0, row.Runs) << output;
+  EXPECT_NE(output.find(row.Message), std::string::npos) << output;
+  // Refused before its engine runs: no step, no verdict.
+  EXPECT_EQ(output.find("Transient Stability Solution Finished") != std::string::npos, row.Runs) << output;
+  EXPECT_EQ(output.find("Transient Stability Verdict") != std::string::npos, row.Runs) << output;
+  EXPECT_EQ(output.find("  went on") != std::string::npos, row.Runs) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kundur, BadStudyTest,
+    ::testing::Values(
+        TBadStudy{"zero_step", "", "", "SetData(Transient_Options, [TimeStep], [0]);\nTSRun(2);", false,
+                  "The time step (TimeStep) is 0 s: a run needs a step above 0."},
+        TBadStudy{"negative_step", "", "", "SetData(Transient_Options, [TimeStep], [-0.005]);\nTSRun(2);", false,
+                  "The time step (TimeStep) is -0.005 s: a run needs a step above 0."},
+        TBadStudy{"zero_length", "", "", "TSRun(0);", false,
+                  "The end time (EndTime, 0 s) is not after the start time (StartTime, 0 s): the run would simulate "
+                  "nothing."},
+        TBadStudy{"end_before_start", "", "", "SetData(Transient_Options, [StartTime], [3]);\nTSRun(2);", false,
+                  "The end time (EndTime, 2 s) is not after the start time (StartTime, 3 s)"},
+        TBadStudy{"misspelt_fault_type", "", "", "TSAddEvent(1.0, \"Bus 8\", \"FAULT SLX SOLID\");\nTSRun(2);", false,
+                  "invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): FAULT "
+                  "SLX SOLID"},
+        TBadStudy{"misspelt_impedance", "", "",
+                  "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDENCE 0 0.0001\");\nTSRun(2);", false,
+                  "(must be either SOLID, IMPEDANCE, or ADMITTANCE): FAULT 3PB IMPEDENCE 0 0.0001"},
+        TBadStudy{"word_too_many", "", "", "TSAddEvent(1.0, \"Branch 7 8 1\", \"OPEN BOTH NOW\");\nTSRun(2);", false,
+                  "too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO or 1Phase): OPEN "
+                  "BOTH NOW"},
+        TBadStudy{"number_too_many", "", "",
+                  "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001 7\");\nTSRun(2);", false,
+                  "too many parameters for action (it takes FAULT, the fault type and SOLID, or IMPEDANCE and R and X, "
+                  "or ADMITTANCE and G and B): FAULT 3PB IMPEDANCE 0 0.0001 7"},
+        TBadStudy{"event_after_end", "", "", "TSAddEvent(20, \"Branch 7 8 1\", \"OPEN BOTH\");\nTSRun(10);", false,
+                  "The event at 20 s on Branch '7' '8' '1' (OPEN BOTH) is at or after the end time (10 s): the run ends "
+                  "before it."},
+        TBadStudy{"event_at_end", "", "", "TSAddEvent(2, \"Branch 7 8 1\", \"OPEN BOTH\");\nTSRun(2);", false,
+                  "is at or after the end time (2 s)"},
+        TBadStudy{"close_of_a_unit_out_of_service", "", "",
+                  "SetData(Gen, [BusNum, GenID, GenStatus], [2, \"1\", \"Open\"]);\nTSAddEvent(1, \"Gen 2 1\", "
+                  "\"CLOSE\");\nTSRun(2);",
+                  false, "(CLOSE) closes a unit, which a run cannot bring back into service."},
+        TBadStudy{"open_of_a_unit_out_of_service", "", "",
+                  "SetData(Gen, [BusNum, GenID, GenStatus], [2, \"1\", \"Open\"]);\nTSAddEvent(1, \"Gen 2 1\", "
+                  "\"OPEN\");\nTSRun(2);",
+                  false, "(OPEN) acts on a unit that is out of service then: it changes nothing."},
+        TBadStudy{"nothing_to_clear", "", "", "TSAddEvent(1, \"Bus 8\", \"CLEARFAULT\");\nTSRun(2);", false,
+                  "The event at 1 s on Bus '8' (CLEARFAULT) has no fault to clear: the bus is not faulted then."},
+        TBadStudy{"open_of_an_open_branch", "", "",
+                  "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineStatus], [7, 8, \"1\", \"Open\"]);\n"
+                  "TSAddEvent(1, \"Branch 7 8 1\", \"OPEN BOTH\");\nTSRun(2);",
+                  false, "(OPEN BOTH) opens a branch that is open then."},
+        TBadStudy{"second_opening", "", "",
+                  "TSAddEvent(1, \"Branch 7 8 1\", \"OPEN BOTH\");\nTSAddEvent(1.5, \"Branch 7 8 1\", \"OPEN FROM\");\n"
+                  "TSRun(2);",
+                  false, "The event at 1.5 s on Branch '7' '8' '1' (OPEN FROM) opens a branch that is open then."},
+        TBadStudy{"one_phase_open", "", "", "TSAddEvent(1, \"Branch 7 8 1\", \"OPEN 1Phase\");\nTSRun(2);", false,
+                  "switches one phase, which the run does not simulate."},
+        TBadStudy{"second_fault_on_a_branch", "", "",
+                  "TSAddEvent(1, \"Branch 7 8 1\", \"FAULT 50 3PB SOLID\");\nTSAddEvent(1.02, \"Branch 7 8 1\", "
+                  "\"FAULT 50 3PB SOLID\");\nTSAddEvent(1.1, \"Branch 7 8 1\", \"CLEARFAULT\");\nTSRun(2);",
+                  true,
+                  "1 fault event(s) fall on a branch that is faulted then and change nothing: a branch keeps its first "
+                  "fault until it is cleared (first: The event at 1.02 s on Branch '7' '8' '1' (FAULT 50 3PB SOLID))"},
+        TBadStudy{"results_past_the_limit", "", "",
+                  "SetData(Transient_Options, [TSOResultsMemoryLimitMB], [1]);\nTSRun(100);", false,
+                  "The run would store 10001 rows of 8 values, about 2.0 MB of results, more than the limit of 1.0 MB "
+                  "(TSOResultsMemoryLimitMB of Transient_Options): store fewer values"},
+        TBadStudy{"results_past_half_the_memory", "", "", "TSRun(10000000);", false,
+                  "(half of this machine's memory; TSOResultsMemoryLimitMB of Transient_Options sets another)"},
+        TBadStudy{"second_record_of_a_model", "", "      1 'TGOV1'  1    0.40000E-01  0.49000       33.000      0.40000\n"
+                  "          2.1000       7.0000       0.0000    /\n",
+                  "TSRun(1);", true,
+                  "second_record_of_a_model.dyr: 1 record replaces an earlier record of the same model on the same "
+                  "element (the later one is kept): Generator 1 (1) #1, Governor: TGOV1"},
+        TBadStudy{"governor_without_droop", "0.50000E-01  0.49000", "0.0000       0.49000", "TSRun(1);", false,
+                  "Generator 1 (1) #1, Governor: TGOV1: Parameter R is 0: this governor divides by its droop, so it "
+                  "needs one above 0 (bound 0)"},
+        TBadStudy{"negative_droop", "0.50000E-01  0.49000", "-0.50000E-01 0.49000", "TSRun(1);", false,
+                  "Generator 1 (1) #1, Governor: TGOV1: Parameter R is -0.05: a negative droop turns the speed feedback "
+                  "into positive feedback (bound 0)"},
+        TBadStudy{"negative_governor_time_constant", "0.50000E-01  0.49000", "0.50000E-01 -0.49000", "TSRun(1);",
+                  false,
+                  "Generator 1 (1) #1, Governor: TGOV1: Parameter T1 is -0.49: a time constant must not be negative "
+                  "(bound 0)"}),
+    [](const ::testing::TestParamInfo<TBadStudy>& row) { return std::string(row.param.Name); });
+
+// The three openings of line 7-8 #1 (B = 0.33 pu) give three studies: opened at one end, the
+// line stays at its other bus as one shunt, the series part in series with the charging half
+// of the open end beside the charging half of the closed end. At every stored row after the
+// opening the open end carries nothing and the closed end exactly what that shunt, built by
+// hand from the line's values, draws at the stored voltage; opened at both ends it carries
+// nothing at all.
+TEST_F(StabilityStudyTest, TheThreeOpeningsOfAChargedLineGiveThreeStudies) {
+  // kundur.raw, branch 7 8 '1': R 0.02201, X 0.22001, B 0.33 pu.
+  const std::complex<double> z(2.20100e-2, 2.20010e-1);
+  const std::complex<double> half(0.0, 0.33 / 2.0);
+  const std::complex<double> shunt = half + 1.0 / (z + 1.0 / half);
+  std::map<std::string, std::vector<double>> lastSpeeds;
+  for (const std::string end : {"BOTH", "FROM", "TO"}) {
+    SCOPED_TRACE(end);
+    std::string output;
+    ASSERT_EQ(RunKundurStudy("open_" + end, "", "0.005",
+                             "SetData(Bus, [TSSaveBusVPU], [YES], \"\");\n"
+                             "SetData(Branch, [BusNum, BusNum:1, LineCircuit, TSSaveACLineFromP, TSSaveACLineFromQ, "
+                             "TSSaveACLineToP, TSSaveACLineToQ], [7, 8, \"1\", YES, YES, YES, YES]);\n"
+                             "TSAddEvent(1.0, \"Branch 7 8 1\", \"OPEN " + end + "\");\nTSRun(3);\n"
+                             "TSSaveResults(\"open.csv\");\n",
+                             output),
+              0)
+        << output;
+    std::string header;
+    const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "open.csv"), header);
+    std::vector<std::string> columns;
+    std::istringstream names(header);
+    for (std::string name; std::getline(names, name, ',');) columns.push_back(name);
+    const auto column = [&columns](const std::string& name) {
+      return static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) - columns.begin());
+    };
+    const std::size_t fromP = column("Branch '7' '8' '1' TSACLineFromP"), toP = column("Branch '7' '8' '1' TSACLineToP");
+    const std::size_t v7 = column("Bus '7' TSBusVPU"), v8 = column("Bus '8' TSBusVPU");
+    ASSERT_LT(toP + 1, columns.size()) << header;
+    ASSERT_LT(std::max(v7, v8), columns.size()) << header;
+    bool after = false;
+    int checked = 0;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      const std::vector<double>& row = table[k];
+      // The second row at 1.0 s is the state just after the opening.
+      after = after || (row[0] == 1.0 && k > 0 && table[k - 1][0] == 1.0) || row[0] > 1.0;
+      if (!after) continue;
+      const std::complex<double> from(row[fromP], row[fromP + 1]), to(row[toP], row[toP + 1]);
+      const double v = end == "FROM" ? row[v8] : row[v7];
+      const std::complex<double> drawn = v * v * std::conj(shunt);
+      const std::complex<double> closed = end == "FROM" ? to : from;
+      const std::complex<double> open = end == "FROM" ? from : to;
+      EXPECT_EQ(std::abs(open), 0.0) << row[0];
+      EXPECT_NEAR(std::abs(closed - (end == "BOTH" ? std::complex<double>() : drawn)), 0.0, 2e-6) << row[0];
+      ++checked;
+    }
+    EXPECT_GT(checked, 200);
+    for (std::size_t c = 1; c < columns.size(); ++c)
+      if (columns[c].find("TSGenW") != std::string::npos) lastSpeeds[end].push_back(table.back()[c]);
+  }
+  // Three different studies: the speeds at 3 s differ well beyond the store's precision.
+  for (const auto& [a, b] : {std::pair{"BOTH", "FROM"}, {"BOTH", "TO"}, {"FROM", "TO"}}) {
+    double apart = 0.0;
+    for (std::size_t k = 0; k < lastSpeeds[a].size(); ++k)
+      apart = std::max(apart, std::fabs(lastSpeeds[a][k] - lastSpeeds[b][k]));
+    EXPECT_GT(apart, 1e-3) << a << " and " << b;
+  }
+}
+
+// A unit tripped during the run: the rows at its trip time come twice, the state just before
+// and just after, and from then on its stored quantities are 0, while the others keep theirs.
+TEST_F(StabilityStudyTest, ATrippedUnitsStoredValuesFollowIt) {
+  std::string output;
+  ASSERT_EQ(RunKundurStudy("trip", "", "0.005",
+                           "SetData(Gen, [TSSaveGenPMech, TSSaveGenP], [YES, YES], \"\");\n"
+                           "TSAddEvent(3.0025, \"Gen 2 1\", \"OPEN\");\nTSRun(4);\nTSSaveResults(\"trip.csv\");\n",
+                           output),
+            0)
+      << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "trip.csv"), header);
+  // Time, then per generator delta, w, pmech, p.
+  ASSERT_EQ(table.front().size(), 17U) << header;
+  EXPECT_EQ(header.substr(0, header.find(",Gen '3'")), "Time,Gen '1' '1' TSGenDelta,Gen '1' '1' TSGenW,Gen '1' '1' "
+                                                       "TSGenPMech,Gen '1' '1' TSGenP,Gen '2' '1' TSGenDelta,Gen '2' '1' "
+                                                       "TSGenW,Gen '2' '1' TSGenPMech,Gen '2' '1' TSGenP");
+  int atTrip = 0;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const std::vector<double>& row = table[k];
+    // 3.0025 s lies between two steps (and two stored rows).
+    if (row[0] == 3.0025) ++atTrip;
+    const bool tripped = row[0] > 3.0025 || (row[0] == 3.0025 && atTrip == 2);
+    for (std::size_t c = 5; c <= 8; ++c) {
+      if (tripped) {
+        EXPECT_EQ(row[c], 0.0) << row[0] << " column " << c;
+      } else if (c >= 7) {
+        EXPECT_GT(row[c], 5.0) << row[0] << " column " << c;
+      }
+    }
+    EXPECT_GT(row[3], 5.0) << row[0];
+  }
+  EXPECT_EQ(atTrip, 2);
+}
+
 TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndField) {
   std::string dyr = FileText(folder_ / "kundur.dyr");
   // The third value of the first machine (T'do) gets a letter inside it.
@@ -635,8 +859,7 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
                                         "LogAdd(\"not reached\");\n}\n";
   std::string output;
   EXPECT_EQ(RunProgram("bad.aux", output), 1) << output;
-  EXPECT_NE(output.find("bad.dyr, line 1: GENROU at bus 1 id 1: Incorrect numeric values for the following "
-                        "elements: [Entry#4=0.30O00E-01]"),
+  EXPECT_NE(output.find("bad.dyr, line 1: GENROU at bus 1 id 1: field 5: \"0.30O00E-01\" is not a number"),
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("Script: LogAdd"), std::string::npos) << output;

@@ -312,6 +312,21 @@ class AutomationBusTest(unittest.TestCase):
         self.assertIn('aborted', output)
         self.assertEqual(texts(s.RunScriptCommand('LogAdd("after the cancel")')), [''])
         self.assertFalse(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
+        # On two workers too: Cancel stops both, and the contingencies they solved keep
+        # their results while the others stay unprocessed.
+        self.assertEqual(texts(s.RunScriptCommand('SetData(Ctg_Options, [Thread], [2])')), [''])
+        run = long_call()
+        time.sleep(1.5)
+        self.assertTrue(bool(dbus.Interface(client.proxy, INSTANCE).Cancel()))
+        output, _ = run.communicate(timeout=5)
+        self.assertIn('aborted', output)
+        fields = dbus.Array(['CTGLabel', 'CTGProc', 'CTGSolved'], signature='v')
+        answer = s.GetParametersMultipleElement('Contingency', fields, '')
+        self.assertEqual(str(answer[0]), '')
+        processed = [str(p).strip() for p in answer[1][1]]
+        self.assertIn('YES', processed)
+        self.assertIn('NO', processed)
+        self.assertEqual(texts(s.RunScriptCommand('SetData(Ctg_Options, [Thread], [1])')), [''])
         # A caller that is killed stops its run: the next call is served.
         run = long_call()
         run.kill()

@@ -1,7 +1,8 @@
 #!/bin/bash
-# A case saved past the file size limit (ulimit -f) with SIGXFSZ at its default: the program
-# is not killed by the signal; the save fails naming the file and the reason, the run ends
-# with a non-zero status, and no temporary file is left beside the target.
+# A case saved, and a workbook sent, past the file size limit (ulimit -f) with SIGXFSZ at its
+# default: the program is not killed by the signal; the write fails naming the file and the
+# reason, the run ends with a non-zero status, and no temporary file or part of the file is
+# left beside the target (the workbook library's scratch files cut short included).
 # Usage: run_file_size_limit_test.sh <Korvanto> <a case file>
 set -u
 program=$1
@@ -27,4 +28,20 @@ grep -q 'File too large' <<<"$output" || fail "the error does not say why"
 leftovers=$(find "$dir" -name '*.tmp-*')
 [ -z "$leftovers" ] || fail "temporary files were left: $leftovers"
 [ ! -e "$dir/big.aux" ] || fail "a part of the file was left"
-echo "1 passed, 0 failed"
+cat > "$dir/sheet.aux" <<'AUX'
+SCRIPT
+{
+OpenCase("case.cf", CF);
+SendToExcel(Bus, [BusNum, BusName, BusNomVolt, BusPUVolt, BusAngle], "", "sheet.xlsx");
+}
+AUX
+output=$( (trap - XFSZ; ulimit -f 4; exec env HOME="$dir" "$program" --no-window sheet.aux) 2>&1 )
+status=$?
+[ "$status" -ne 0 ] || fail "the workbook past the limit answered success"
+[ "$status" -lt 128 ] || fail "the workbook run was ended by a signal"
+grep -q 'sheet.xlsx' <<<"$output" || fail "the workbook error does not name the file"
+grep -q 'File too large' <<<"$output" || fail "the workbook error does not say why"
+grep -q '\[ERROR\]' <<<"$output" && fail "the workbook library's own lines reached the output"
+leftovers=$(find "$dir" -name 'sheet.xlsx*')
+[ -z "$leftovers" ] || fail "a part of the workbook was left: $leftovers"
+echo "2 passed, 0 failed"

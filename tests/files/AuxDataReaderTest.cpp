@@ -328,9 +328,9 @@ TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {
 }
 
 // A value of a number field that is no number refuses its whole record (nothing of it is
-// applied, nothing is made); the section and the sections after it are read to their end, and
-// then the load fails with the first such record: the file, the line, the object type and the
-// field by its name.
+// applied, nothing is made); the section is read to its end, and then the load fails with the
+// first such record (the file, the line, the object type and the field by its name): the
+// sections after it are not read.
 TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
   const struct {
     const char* Record;
@@ -357,9 +357,9 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
     EXPECT_EQ(error.rfind(name + ", line 4: AuxTestItem record, " + row.Field + ": ", 0), 0u) << error;
     EXPECT_NE(error.find("is not a number."), std::string::npos) << error;
     // Records 1 and 3 (a reference is a number of a kind) are made, and the section after the
-    // refused record is read too; the infinite value, a number no field holds, is refused as well.
-    EXPECT_EQ(model.Items.size(), 3u);
-    EXPECT_NE(model.Find(4), nullptr);
+    // refused record is not read; the infinite value, a number no field holds, is refused as well.
+    EXPECT_EQ(model.Items.size(), 2u);
+    EXPECT_EQ(model.Find(4), nullptr);
     EXPECT_EQ(model.Find(2), nullptr);
     EXPECT_EQ(result.Refused, 2);
   }

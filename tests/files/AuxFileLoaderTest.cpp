@@ -158,6 +158,26 @@ TEST_F(AuxFileLoaderTest, AMissingFileIsReported) {
                        WideToUTF8(GetMsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2")));
 }
 
+// A custom file that is not there is passed over: no box, no log line, no refresh.
+TEST_F(AuxFileLoaderTest, AMissingCustomFileIsSkippedSilently) {
+  GeneralMessageList().Clear();
+  test::TRecordingLog quiet;
+  static int refreshes = 0;
+  refreshes = 0;
+  const TKyMainWindowMessageHandler previous = SetMainWindowMessageHandler(
+      [](std::uint32_t message, std::intptr_t, std::intptr_t) { refreshes += message == KyMsgRefreshAllDisplays; });
+  LoadCustomAuxFile(model, &quiet, (folder / "nowhere.aux").string(), true);
+  EXPECT_EQ(GeneralMessageList().Count(), 0);
+  EXPECT_TRUE(quiet.lines.empty());
+  EXPECT_EQ(refreshes, 0);
+  // A file that is there is read and refreshes the displays.
+  const std::string file = Write("there.aux", "SCRIPT\n{\nNote(there);\n}\n");
+  LoadCustomAuxFile(model, &quiet, file, true);
+  SetMainWindowMessageHandler(previous);
+  EXPECT_EQ(journal, std::vector<std::string>{"there"});
+  EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(AuxFileLoaderTest, ARefusedFileShowsTheReadersError) {
   const std::string file = Write("bad.aux", "SCRIPT\n{\nNote(fail);\n}\n");
   GeneralMessageList().Clear();

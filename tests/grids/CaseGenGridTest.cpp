@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "grids/AnalysisElementGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridTestSupport.h"
@@ -179,6 +181,30 @@ TEST_F(GenGridTest, OlderTextFilesReadBackTheValuesWritten) {
       EXPECT_EQ(read->GetBidCurve()->Next()->GetStoredPrice(), gen->GetBidCurve()->Next()->GetStoredPrice());
     }
   }
+}
+
+// Cost data read for a unit whose cubic curve is not convex is logged with its bus and ID,
+// one line for each such unit and none for the others.
+TEST_F(GenGridTest, CostDataReadLogsTheUnitsWhoseCurveIsNotConvex) {
+  TGen* convex = Gen(1);
+  TGen* bent = Gen(4);
+  ASSERT_NE(convex, nullptr);
+  ASSERT_NE(bent, nullptr);
+  const std::string file = (folder_ / "costs.txt").string();
+  std::ofstream(file) << "BY NUMBER\n1 '" << convex->GetID() << "' CUBIC 0 1 100 10 0.01 0 0\n4 '"
+                      << bent->GetID() << "' CUBIC 0 1 100 -50 0.01 0 0\n";
+  log_.Clear();
+  std::string error;
+  ASSERT_EQ(ReadGenTextData(file, *ps_, KyGenTextCostData, error), 2) << error;
+  EXPECT_TRUE(convex->IsCostCurveConvex());
+  EXPECT_FALSE(bent->IsCostCurveConvex());
+  const std::string head = WideToUTF8(GetLogText("PwrSys", "KYS_Log_BadCostCurveNameNumID:1"));
+  ASSERT_EQ(log_.Count(head), 1) << (log_.lines.empty() ? "" : log_.lines.back());
+  for (const std::string& line : log_.lines)
+    if (line.find(head) != std::string::npos) {
+      EXPECT_NE(line.find("    4"), std::string::npos) << line;
+      EXPECT_EQ(line.substr(line.size() - bent->GetID().size()), bent->GetID()) << line;
+    }
 }
 
 TEST_F(GenGridTest, ABadOlderTextFileIsRefusedWithItsLineAndChangesNothing) {

@@ -6,12 +6,14 @@
 #include "journeys/JourneyTestCase.h"
 
 #include <QPushButton>
+#include <QToolBar>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
+#include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/sensitivity/LossSensitivity.h"
@@ -105,6 +107,9 @@ TEST_F(AnalysisFailureJourney, EachAnalysisWindowShowsWhyItsRunFailed) {
          SendMainWindowMessage(KyMsgShowFault, 0, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(ps->GetBus(5))));
          auto* form = OpenWindow<TFaultForm>();
          if (!form) return false;
+         // The grid bars sit at the grid in view and act on it.
+         EXPECT_TRUE(form->Bar(0)->isVisibleTo(form));
+         EXPECT_EQ(form->GetActiveGrid(), &form->DataGrid(KyFaultGridBuses));
          sink_.boxes.clear();
          form->Calculate();
          return true;

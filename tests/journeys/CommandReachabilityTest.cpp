@@ -6,7 +6,10 @@
 
 #include <QAbstractItemModel>
 #include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 #include <QTableView>
 
 #include <functional>
@@ -15,11 +18,13 @@
 #include <set>
 
 #include "app/forms/Ribbon.h"
+#include "app/shell/ProgramSettings.h"
 #include "app/shell/RibbonModel.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseInfoDisplays.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "oneline/DocumentLink.h"
 
@@ -196,6 +201,51 @@ TEST_F(CommandReachability, PasteGoesToTheActiveGridWindow) {
   EXPECT_EQ(bus->GetName(), "Renamed");
 }
 
+// Records pasted into the Bus Records window the ways a user pastes, in Edit and in Run mode:
+// Ctrl+V in the grid and the grid's local menu.
+TEST_F(CommandReachability, CtrlVAndTheLocalMenuPasteIntoTheActiveGridInBothModes) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  TBus* bus = GetPowerSystem()->GetBusByNumber(1);
+  ASSERT_NE(bus, nullptr);
+  int pasted = 0;
+  for (const bool run : {false, true}) {
+    if (run) {
+      ASSERT_TRUE(Press("dxBarBtnRunMode"));
+    }
+    ASSERT_TRUE(Press("BusRecords1"));
+    QApplication::processEvents();
+    QMdiSubWindow* frame = window_->MdiArea()->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->widget(), nullptr);
+    auto* view = frame->widget()->findChild<TKyStringGridView*>();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QApplication::processEvents();
+    const auto paste = [&](const std::function<void()>& how, const char* way) {
+      const std::string name = std::string(run ? "Run " : "Edit ") + way + " " + std::to_string(++pasted);
+      QApplication::clipboard()->setText(QString::fromStdString("BUS\nBusNum\tBusName\n1\t" + name + "\n"));
+      how();
+      QApplication::processEvents();
+      EXPECT_EQ(bus->GetName(), name) << way << (run ? " in Run mode" : " in Edit mode");
+    };
+    paste([&] { QTest::keyClick(view->viewport(), Qt::Key_V, Qt::ControlModifier); }, "Ctrl+V");
+    paste(
+        [&] {
+          view->Grid().RightMouseDown(1, 1);
+          std::unique_ptr<QMenu> menu(view->BuildLocalMenu(nullptr));
+          QAction* item = nullptr;
+          for (QAction* action : menu->findChildren<QAction*>())
+            if (action->objectName() == QStringLiteral("KYS_PMI_Paste")) item = action;
+          ASSERT_NE(item, nullptr);
+          ASSERT_TRUE(item->isEnabled());
+          item->trigger();
+        },
+        "menu");
+    Snapshot(run ? "GridPasteRunMode" : "GridPasteEditMode");
+    frame->close();
+  }
+}
+
 // The reference of the auxiliary file format beside the program and the maker's pages open
 // through the program's document opener.
 class TRecordingOpener : public IKyDocumentOpener {
@@ -219,6 +269,30 @@ TEST_F(CommandReachability, TheReferenceAndTheMakersPagesOpenThroughTheDocumentO
   EXPECT_TRUE(std::filesystem::exists(opener.opened[0]));
   EXPECT_EQ(opener.opened[1].rfind("https://", 0), 0U);
   EXPECT_EQ(opener.opened[2].rfind("https://", 0), 0U);
+}
+
+// The web commands open the addresses the settings name; an address that is no web page
+// (a file, a program) is refused with a message and nothing opens.
+TEST_F(CommandReachability, TheWebCommandsOpenTheAddressesOfTheSettingsAndOnlyWebPages) {
+  TKyProgramSettings& settings = KyProgramSettings();
+  const TKyProgramSettings before = settings;
+  TRecordingOpener opener;
+  IKyDocumentOpener* previous = SetKyDocumentOpener(&opener);
+  settings.WebsiteAddress = "http://intranet.test/korvanto/";
+  settings.UpdatesAddress = "HTTPS://updates.test/";
+  EXPECT_TRUE(Press("dxBarBtnOpenWebsite"));
+  EXPECT_TRUE(Press("dxBarButtonKorvantinePatch"));
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"http://intranet.test/korvanto/", "HTTPS://updates.test/"}));
+  for (const char* refused : {"file:///bin/sh", "/usr/bin/xterm", "https://", "http://host/a b", ""}) {
+    settings.WebsiteAddress = refused;
+    sink_.boxes.clear();
+    EXPECT_TRUE(Press("dxBarBtnOpenWebsite"));
+    ASSERT_EQ(sink_.boxes.size(), 1U) << refused;
+    EXPECT_NE(WideToUTF8(sink_.boxes.front().Text).find("not a web page address"), std::string::npos) << refused;
+  }
+  SetKyDocumentOpener(previous);
+  settings = before;
+  EXPECT_EQ(opener.opened.size(), 2U);
 }
 
 }  // namespace command_reachability

@@ -702,7 +702,8 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   view->RenderNow();
   // The branches' flow symbols move along their lines from frame to frame (the view animates
   // while the window animates its flows).
-  EXPECT_TRUE(view->IsAnimated());
+  const QList<QTimer*> timers = view->findChildren<QTimer*>();
+  EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); }));
   EXPECT_GT(flowing->ArrowStyle, 0);
   view->AnimateFrame(0.03);
   const double phase = flowing->ArrowOffset;
@@ -720,8 +721,13 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_GT(busPixels, 30) << expected.name().toStdString();
   Snapshot("three_d_ieee30" + ratio);
 
-  // A left click on the breaker where the scene shows it sends its branch's open event.
+  // A left click on the breaker where the scene shows it sends its branch's open event (the
+  // value stacks, on by default, stand in front of it from this camera: they are turned off,
+  // as the stacks dialog does).
   TOGLScene& scene = view->Scene();
+  for (int k = 0; k < dynamic_cast<TOGLOneline&>(scene).CylinderOptions.Count(); ++k)
+    dynamic_cast<TOGLOneline&>(scene).CylinderOptions.Option(k)->Enabled = false;
+  view->RenderNow();
   const double dpr = view->devicePixelRatioF();
   QPoint at;
   double best = 1e300;

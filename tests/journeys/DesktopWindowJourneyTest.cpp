@@ -20,6 +20,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QListWidget>
+#include <QCheckBox>
 #include <QToolButton>
 
 #include <filesystem>
@@ -27,6 +30,7 @@
 #include <functional>
 #include <set>
 
+#include "app/forms/QuickAccessDialog.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShortCutDialog.h"
 #include "app/forms/RibbonIcons.h"
@@ -130,6 +134,54 @@ class DesktopWindowJourney : public test::JourneyTestCase {
   std::vector<TKyMainWindow::TFileDialogRequest> requests_;
   std::vector<TKyMainWindow::TFileDialogAnswer> answers_;
 };
+
+// Window > Ribbon Settings > Customize Quick Access Toolbar...: the commands the edition
+// offers (not those its set-up hides), added to the bar, moved, the bar put below the ribbon;
+// the bar shows them in that order and the settings take them at close. Cancel changes
+// nothing.
+TEST_F(DesktopWindowJourney, TheQuickAccessBarIsCustomisedFromTheRibbonSettings) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  const std::vector<std::string> before = window_->Ribbon().QuickAccessCommands();
+  bool offersWithheld = true, customizing = false;
+  window_->SetQuickAccessDialogRunner([&](TKyQuickAccessDialog& dialog) {
+    customizing = window_->RibbonModel().Customizing();
+    offersWithheld = dialog.ChooseOffered("NewCase1") || dialog.ChooseOffered("ContingencyAnalysis") ||
+                     dialog.ChooseOffered("StartRecording1");  // in a submenu the set-up hides
+    EXPECT_TRUE(dialog.ChooseOffered("SingleSolution1"));
+    dialog.AddButton()->click();
+    EXPECT_TRUE(dialog.ChooseOffered("Refresh1"));
+    dialog.AddButton()->click();
+    dialog.AddButton()->click();  // once only
+    dialog.UpButton()->click();
+    dialog.BelowBox()->setChecked(true);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.grab().save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / "journeys" / "QuickAccessDialog.png").string()));
+    return true;
+  });
+  ASSERT_TRUE(JourneyTestCase::Press("dxBarBtnCustomizeQuickAccess"));
+  EXPECT_TRUE(customizing);
+  EXPECT_FALSE(offersWithheld);
+  EXPECT_FALSE(window_->RibbonModel().Customizing());
+  std::vector<std::string> expected = KyQuickAccessKept(window_->RibbonModel(), before);
+  expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(expected.size()), {"Refresh1", "SingleSolution1"});
+  EXPECT_EQ(window_->Ribbon().QuickAccessCommands(), expected);
+  EXPECT_TRUE(window_->Ribbon().QuickAccessBelow());
+  const QList<QAction*> shown = window_->Ribbon().QuickAccessBar()->actions();
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_EQ(shown[shown.size() - 2], window_->Command("Refresh1"));
+  EXPECT_EQ(shown.back(), window_->Command("SingleSolution1"));
+  EXPECT_TRUE(window_->Ribbon().QuickAccessBar()->isVisibleTo(window_.get()));
+  Snapshot("QuickAccessBelowTheRibbon");
+  // Cancel: the bar as it was.
+  window_->SetQuickAccessDialogRunner([](TKyQuickAccessDialog& dialog) {
+    dialog.OnBar()->setCurrentRow(0);
+    dialog.RemoveButton()->click();
+    return false;
+  });
+  ASSERT_TRUE(JourneyTestCase::Press("dxBarBtnCustomizeQuickAccess"));
+  EXPECT_EQ(window_->Ribbon().QuickAccessCommands(), expected);
+}
 
 TEST_F(DesktopWindowJourney, TheProgramStartsOnItsOwnTabAndSaysWhatTheEditionOffers) {
   EXPECT_EQ(window_->Ribbon().TabName(window_->Ribbon().TabBar()->currentIndex()), "dxRibTabNim");

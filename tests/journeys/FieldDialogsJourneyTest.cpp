@@ -27,6 +27,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "foundation/KyEvent.h"
 #include "files/CaseFileDispatch.h"
 #include "objects/FileClass.h"
 #include "network/branches/TRLine.h"
@@ -410,6 +411,12 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGroupSymbolOpensItsOptions) {
     dialog.show();
     QApplication::processEvents();
     if (auto* d = dynamic_cast<TAreaZoneDisplayOptions*>(&dialog)) {
+      // An area the case gains meanwhile (its data changed, as a grid paste tells) is listed.
+      const int listed = d->Number->count();
+      ps->AddArea(nullptr, 97, 0, 0, nullptr, 0, "Joined");
+      std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged)->Fire();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d->Number->count() == listed + 1; }, 10000));
+      EXPECT_NE(d->Name->findText("Joined"), -1);
       d->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_symbol_options.png"));
       d->txtPrefix->setText("Area ");
       d->OKClick();

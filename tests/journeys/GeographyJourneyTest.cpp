@@ -822,8 +822,8 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
     EXPECT_TRUE(captions.count("Add/Modify Gen Filter"));
     EXPECT_TRUE(captions.count("Add/Modify Filter"));
 
-    // Save Aux writes the sets of the list, Load Aux reads them back by name; the file's other
-    // data and its scripts do not act.
+    // Save Aux writes the sets of the list, Load Aux reads them back by name with the file's
+    // other data; its scripts do not run.
     auto* previous = dynamic_cast<TDisplayObjectConditionPS*>(
         KyDisplayObjectConditions().FindByName("Previous Select By Criteria Set Used"));
     ASSERT_NE(previous, nullptr);
@@ -836,7 +836,7 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
     EXPECT_NE(written.find("DATA (SelectByCriteriaSet"), std::string::npos) << written;
     {
       std::ofstream more(aux, std::ios::app);
-      more << "DATA (Bus, [BusNum, BusName])\n{\n99 \"Injected\"\n}\nSCRIPT\n{\nNewCase;\n}\n";
+      more << "DATA (Bus, [BusNum, BusName])\n{\n1, \"Injected\"\n}\nSCRIPT\n{\nNewCase;\n}\n";
     }
     previous->KVRestricted = false;
     previous->KVRange = TMaxMin(0, 9999);
@@ -846,6 +846,9 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
     EXPECT_FLOAT_EQ(previous->KVRange.Max, 20);
     EXPECT_FLOAT_EQ(previous->KVRange.Min, 10);
     EXPECT_EQ(ps.Buses().size(), buses);
+    ASSERT_NE(ps.GetBusByNumber(1), nullptr);
+    EXPECT_EQ(ps.GetBusByNumber(1)->GetName(), "Injected");
+    EXPECT_EQ(GetPowerSystem(), &ps);
 
     // Reset To Defaults: nothing chosen, every area.
     dialog.AllAreas()->setChecked(false);

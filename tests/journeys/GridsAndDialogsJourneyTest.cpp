@@ -10,6 +10,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +268,83 @@ TEST_F(GridsAndDialogsJourney, TheLimitMonitoringLinesAreSortedByTheirLargestPer
   Picture(*form, "LimitMonitoringLines");
   form->close();
   QApplication::processEvents();
+}
+
+// The limit monitoring window's "Save Monitoring Settings" offers the monitored elements
+// file beside the settings file: the file chosen there lists the monitored elements, and
+// "Load Monitoring Settings" of the same type (the overwrite confirmed) gives the case its
+// monitoring back after it was changed.
+TEST_F(GridsAndDialogsJourney, TheLimitMonitoringWindowSavesAndLoadsTheMonitoredElementsFile) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ps->FastMonitoring().ClearMonitorFlags();
+  for (int number : {3, 9, 14}) ASSERT_TRUE(ps->GetBusByNumber(number)->SetLimitGroup(1));
+  ps->FirstBranch()->SetLimitGroup(1);
+  const auto groups = [ps] {
+    std::vector<int> out;
+    for (TBus* bus : ps->Buses()) out.push_back(bus->GetLimitGroup());
+    for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) out.push_back(b->GetLimitGroup());
+    return out;
+  };
+  const std::vector<int> monitored = groups();
+  ASSERT_TRUE(Press("MonitoredElements1"));
+  TMonEleForm* form = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = qobject_cast<TMonEleForm*>(widget)) form = found;
+  ASSERT_NE(form, nullptr);
+  const auto button = [form](const char* text) {
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+      if (b->text() == QString::fromLatin1(text)) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  const std::filesystem::path folder = test::UniqueTempPath("limit_monitoring_journey");
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "summer").string();
+  // The file dialog: the second type, a name without extension; the types it offered.
+  QStringList offered;
+  const auto chooseMonitoredElements = [&offered](const std::string& name) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, &offered] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer->stop();
+      timer->deleteLater();
+      offered = dialog->nameFilters();
+      dialog->selectNameFilter(offered.value(1));
+      Picture(*dialog, "MonitoredElementsFileDialog");
+      // The name typed into the dialog's name box, as a user types it.
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(QString::fromStdString(name));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start();
+  };
+  ASSERT_NE(button("Save Monitoring Settings"), nullptr);
+  chooseMonitoredElements(file);
+  button("Save Monitoring Settings")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(offered.size(), 2);
+  EXPECT_EQ(offered.value(1), QStringLiteral("Monitored Element Files (*.mon)"));
+  std::ifstream saved(file + ".mon");
+  ASSERT_TRUE(saved.is_open());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(saved, line);)
+    if (!line.starts_with("//")) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Bus '3'", "Bus '9'", "Bus '14'", ps->FirstBranch()->GetIdentifierText()}));
+
+  // Every bus with a group monitored.
+  for (TBus* bus : ps->Buses()) bus->SetLimitGroup(static_cast<std::int16_t>(std::abs(bus->GetLimitGroup())));
+  ASSERT_NE(groups(), monitored);
+  sink_.answers = {KyResultYes};
+  chooseMonitoredElements(file + ".mon");
+  button("Load Monitoring Settings")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(groups(), monitored);
+  form->close();
+  QApplication::processEvents();
+  std::filesystem::remove_all(folder);
 }
 
 // The area grid's "Limit Count" column counts the case's limit violations: after a solve with

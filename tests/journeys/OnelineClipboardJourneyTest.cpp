@@ -95,7 +95,7 @@ TEST_F(OnelineClipboardJourney, CopiesPutThePictureAndTheMarkAndPasteTakesTheObj
     const QImage picture = qvariant_cast<QImage>(held.imageData());
     EXPECT_EQ(picture.width(), bounds.Right - bounds.Left);
     EXPECT_EQ(picture.height(), bounds.Bottom - bounds.Top);
-    EXPECT_TRUE(held.data("application/pdf").startsWith("%PDF"));
+    EXPECT_TRUE(held.data("image/svg+xml").contains("<svg"));
   }
   // Paste takes the copied objects, not the picture.
   const int objects = form->Objects().Count();
@@ -163,7 +163,7 @@ TEST_F(OnelineClipboardJourney, CopiesPutThePictureAndTheMarkAndPasteTakesTheObj
   ASSERT_TRUE(Clipboard().hasImage());
   EXPECT_EQ(qvariant_cast<QImage>(Clipboard().imageData()).size(),
             QSize(form->GetScaledClientWidth(), form->GetScaledClientHeight()));
-  EXPECT_TRUE(Clipboard().data("application/pdf").startsWith("%PDF"));
+  EXPECT_TRUE(Clipboard().data("image/svg+xml").contains("<svg"));
 }
 
 TEST_F(OnelineClipboardJourney, EachDisplayExplorerNodeOpensItsWindow) {

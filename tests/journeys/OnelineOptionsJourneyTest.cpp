@@ -49,7 +49,9 @@
 #include "oneline/Canvas.h"
 #include "oneline/Painting.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/Polyline.h"
 #include "oneline/TextObject.h"
 #include "oneline/UnlinkedMark.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -458,6 +460,49 @@ TEST_F(OnelineOptionsJourney, FaultVisualizationShowsWithFaultResultsAndRemovesT
   }
 }
 
+// "Reset Animated Flow Offsets" on the Animated Flows page: after its question (No keeps them)
+// every symbol and line of the oneline starts its flow symbols where a new one does.
+TEST_F(OnelineOptionsJourney, ResetAnimatedFlowOffsetsPutsTheFlowSymbolsBackAfterItsQuestion) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  auto* load = form->AddObject(std::make_unique<TLoadObject>(form, KyObjectModeIdle, 2, "1", 20.0, 20.0, 1.0, 1.0,
+                                                             std::int16_t{1}, std::int16_t{4}));
+  auto* line = form->AddObject(std::make_unique<TLine>(form, KyObjectModeIdle, 0, std::int16_t{1}, 0));
+  const auto moved = [&] {
+    load->FlowPhase = {2.5F, 3.5F};
+    line->FirstPhase = 1.25F;
+    line->SecondPhase = 2.25F;
+  };
+  moved();
+  for (const int answer : {KyResultNo, KyResultYes}) {
+    sink_.boxes.clear();
+    sink_.answers.push_back(answer);
+    ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+      dialog.ShowCategory(static_cast<int>(TOnelineOptionsPage::AnimatedFlows));
+      QApplication::processEvents();
+      ASSERT_NE(dialog.btnResetSymbolFlowOffsets, nullptr);
+      EXPECT_TRUE(dialog.btnResetSymbolFlowOffsets->isVisibleTo(&dialog));
+      if (answer == KyResultYes) {
+        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_reset_flow_offsets.png";
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
+      }
+      dialog.btnResetSymbolFlowOffsets->click();
+      dialog.btnCancel->click();
+    }));
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("animated flow symbols"), std::string::npos);
+    if (answer == KyResultNo) {
+      EXPECT_FLOAT_EQ(load->FlowPhase[0], 2.5F);
+      EXPECT_FLOAT_EQ(line->FirstPhase, 1.25F);
+    }
+  }
+  EXPECT_FLOAT_EQ(load->FlowPhase[0], 0.1F * load->FlowSymbolSpacing);
+  EXPECT_FLOAT_EQ(load->FlowPhase[1], 0.6F * load->FlowSymbolSpacing);
+  EXPECT_FLOAT_EQ(line->FirstPhase, 0.1F * line->FlowSpacing);
+  EXPECT_FLOAT_EQ(line->SecondPhase, 0.6F * line->FlowSpacing);
+}
+
 // The substation symbols' extra fields: a stored field shows its caption, one not offered
 // shows "No Field" with its settings off; a choice stores the field and "No Field" none.
 TEST_F(OnelineOptionsJourney, TheSubstationExtraFieldsAreShownAndStored) {
@@ -516,6 +561,11 @@ TEST_F(OnelineOptionsJourney, ANewBlinkingIntervalRestartsTheDiagramsBlinkTimer)
   QApplication::processEvents();
   EXPECT_TRUE(view->BlinkTimer().isActive());
   EXPECT_EQ(view->BlinkTimer().interval(), 300);
+  // As the program closes every diagram's blinking stops, and a later notice starts none.
+  window_->StopOnelineBlinking();
+  EXPECT_FALSE(view->BlinkTimer().isActive());
+  view->RestartBlinkTimer();
+  EXPECT_FALSE(view->BlinkTimer().isActive());
   SetOutageBlinking(false, start.Interval, start.Colour);
   QApplication::processEvents();
   EXPECT_FALSE(view->BlinkTimer().isActive());

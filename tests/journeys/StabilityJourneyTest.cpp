@@ -12,7 +12,9 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <sys/wait.h>
@@ -342,11 +344,28 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   EXPECT_EQ(log.Count("Transient Stability: simulated"), 4) << log.Count("");
   EXPECT_TRUE(log.Has("Transient Stability: simulated 5.0 of 10 s, 0:00:10 elapsed, 0:00:10 left"));
   ASSERT_NE(solution.Results(), nullptr);
-  EXPECT_EQ(solution.Results()->TimePointCount(), 1001);
+  // A row every 0.01 s, and the states just after the fault and its clearing.
+  EXPECT_EQ(solution.Results()->TimePointCount(), 1003);
   // The window's run ends with its verdict, as the script's does.
   EXPECT_TRUE(solution.RunVerdict().Known);
   EXPECT_TRUE(solution.RunVerdict().Judged);
   EXPECT_FALSE(solution.RunVerdict().Lost);
+  // Results > Summary shows it, as the log line says it.
+  EXPECT_TRUE(log.Has("Transient Stability Verdict: stable"));
+  const auto* verdict = form->findChild<QLineEdit*>(QStringLiteral("eStabilityVerdict"));
+  ASSERT_NE(verdict, nullptr);
+  EXPECT_EQ(verdict->text(), QStringLiteral("Stable"));
+  EXPECT_NE(verdict->toolTip().indexOf(QStringLiteral("Transient Stability Verdict: stable")), -1);
+  if (auto* summary = form->findChild<QWidget*>(QStringLiteral("tabSheetSummary"))) {
+    const fs::path shown = ky::test::TestFolder() / "stability_results_summary.png";
+    fs::create_directories(shown.parent_path());
+    // Every page around it brought up, as the tabs a user clicks.
+    for (QWidget* page = summary; page->parentWidget(); page = page->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget())) tabs->setCurrentWidget(page);
+    QApplication::processEvents();
+    EXPECT_TRUE(verdict->isVisible());
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(shown.string()), "PNG"));
+  }
   const fs::path picture = ky::test::TestFolder() / "stability_window.png";
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(form->grab().save(QString::fromStdString(picture.string()), "PNG"));

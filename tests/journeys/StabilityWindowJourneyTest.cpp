@@ -67,6 +67,10 @@
 #include <QComboBox>
 #include <QListWidget>
 #include "stability/forms/TSGenInfoDialog.h"
+#include "stability/forms/TSBlockDiagram.h"
+#include <QElapsedTimer>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include "stability/forms/TSGenSMIBDialog.h"
 #include "stability/forms/TSSaveNagDialog.h"
 #include "stability/forms/TSResultGrids.h"
@@ -602,6 +606,99 @@ TEST_F(StabilityWindowJourney, TheGeneratorDialogsStabilityTabEditsTheGenerators
   ASSERT_FALSE(sink_.boxes.empty());
   EXPECT_EQ(WideToUTF8(sink_.boxes.front().Text).rfind("A COMP already exists at ", 0), 0U);
   Snapshot("generator_stability_tab");
+}
+
+// "Show Block Diagram" on the generator's model pages opens the block-diagram window at the
+// page of the model shown: GENROU, EXST1 (inserted), TGOV1 and IEEEST (inserted). The page
+// shown is the one whose own text names the model's destination.
+TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
+  TPowerSystem* ps = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
+  ASSERT_NE(ps, nullptr);
+  TGen* gen = ps->Gens().front();
+  // The shipped document, read from a folder of this run's own (the window writes its copy
+  // beside it).
+  const std::filesystem::path folder = test::UniqueTempPath("block_diagram_journey");
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::filesystem::path(KY_BIN_DIR) / "Block Diagrams.pdf", folder / "Block Diagrams.pdf");
+  const std::string formerFolder = TfrmTSBlockDiagram::SetDocumentFolder(folder.string());
+  QPdfDocument oracle;
+  ASSERT_EQ(oracle.load(QString::fromStdString((folder / "Block Diagrams.pdf").string())), QPdfDocument::Error::None);
+
+  struct TStep {
+    int Tab;
+    const char* Insert;  // the type chosen with Insert; null: the case's model
+    const char* Destination;
+    const char* Picture;
+  };
+  const TStep steps[] = {{0, nullptr, "MACHINEMODEL_GENROU", "block_diagram_genrou"},
+                         {1, "EXST1", "EXCITER_EXST1_PTI", "block_diagram_exst1"},
+                         {2, nullptr, "GOVERNOR_TGOV1", "block_diagram_tgov1"},
+                         {3, "IEEEST", "STABILIZER_IEEEST", "block_diagram_ieeest"}};
+  int opened = 0;
+  const char* inserting = nullptr;
+  const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
+      // The chooser lists the PTI form of EXST1 by its own name.
+      QList<QTreeWidgetItem*> items;
+      for (const QString& text : {QString::fromLatin1(inserting), QString::fromLatin1(inserting) + QStringLiteral("_PTI")})
+        if (items.isEmpty()) items = chooser->Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+      EXPECT_FALSE(items.isEmpty()) << inserting;
+      if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
+      chooser->Tree()->setCurrentItem(items.front());
+      return static_cast<int>(QDialog::Accepted);
+    }
+    auto* options = qobject_cast<TGenDisplayOptions*>(&dialog);
+    if (options == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++opened;
+    auto* page = options->findChild<TGenTSOptionsBasic*>();
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return static_cast<int>(QDialog::Rejected);
+    options->show();
+    options->Pages()->setCurrentWidget(page);
+    options->resize(900, 640);
+    for (const TStep& step : steps) {
+      SCOPED_TRACE(step.Destination);
+      page->Pages()->setCurrentIndex(step.Tab);
+      if (step.Insert) {
+        inserting = step.Insert;
+        page->InsertButton()->click();
+      }
+      page->ShowBlockDiagramClick();
+      TfrmTSBlockDiagram* window = page->BlockDiagram();
+      EXPECT_NE(window, nullptr);
+      if (window == nullptr) continue;
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(window->Destination(), step.Destination);
+      EXPECT_FALSE(window->NoPageLabel()->isVisible());
+      const int shown = window->ShownPage();
+      EXPECT_GE(shown, 0);
+      EXPECT_TRUE(oracle.getAllText(shown).text().contains(QStringLiteral("Named destination ") +
+                                                           QString::fromLatin1(step.Destination)))
+          << oracle.getAllText(shown).text().toStdString();
+      EXPECT_EQ(page->BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
+      window->resize(760, 560);
+      // The view renders its page on a thread of its own: let it finish before the picture.
+      for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 1500;) {
+        if (!clock.isValid()) clock.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+      }
+      Pictures(*window, step.Picture);
+      page->ShowBlockDiagramClick();  // hides it
+      EXPECT_FALSE(window->isVisible());
+    }
+    options->hide();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::GenOptions);
+  request.Case = ps;
+  request.Record = gen;
+  KyCaseGridHooks().ShowDialog(request);
+  SetModalRunner(former);
+  TfrmTSBlockDiagram::SetDocumentFolder(formerFolder);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(sink_.boxes.empty());
 }
 
 // A load's dialog (a grid's Show Dialog in Run mode) has a "Stability" tab: the user gives

@@ -41,6 +41,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "app/shell/CaseOnelines.h"
 #include "ui/forms/ChooseBaseObject.h"
@@ -453,12 +454,13 @@ TEST_F(TraineeWindowsJourney, TheLegacyMenusAndThe3DViewOfferOnlyWhatActs) {
 }
 
 // F1 on the oneline, away from its objects, opens the guide's page of the oneline window;
-// over a bus (or a device drawn on it) the page the help map gives the diagram's symbols.
+// over a bus (or a device drawn on it) in Run mode the page of the objects in Run mode, in
+// Edit mode the page of drawing.
 TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
   RecordHelpPages();
-  TKyForm* oneline = RunModeOneline();
-  ASSERT_NE(oneline, nullptr);
-  TKyForm& form = *oneline;
+  ASSERT_TRUE(OpenProject());
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  TKyForm& form = *KyOnelineHost()->Forms()[0];
   QWidget* view = OnelineView();
   ASSERT_NE(view, nullptr);
   view->setFocus();
@@ -467,7 +469,6 @@ TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
     form.LastPointY = y;
     QTest::keyClick(view, Qt::Key_F1);
   };
-  pressF1At(form.XMin() - 1000, form.YMax() + 1000);  // far from every object
   // A point on the first bus's bar.
   std::optional<std::pair<double, double>> onBus;
   form.Objects().ForEach([&](TScreenObject* o) {
@@ -476,7 +477,76 @@ TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
   });
   ASSERT_TRUE(onBus.has_value());
   pressF1At(onBus->first, onBus->second);
-  EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#drawing-in-edit-mode"}));
+  EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#drawing-in-edit-mode"}));
+  helpPages_.clear();
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  pressF1At(form.XMin() - 1000, form.YMax() + 1000);  // far from every object
+  pressF1At(onBus->first, onBus->second);
+  EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#objects-in-run-mode"}));
+}
+
+// A right-click on a bus offers the commands that format, reset or snap it in Edit mode only;
+// in Run mode the menu has the bus's dialog and views.
+TEST_F(TraineeWindowsJourney, TheBusMenuOffersDrawingCommandsInEditModeOnly) {
+  ASSERT_TRUE(OpenProject());
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  TKyForm& oneline = *KyOnelineHost()->Forms()[0];
+  QWidget* view = OnelineView();
+  ASSERT_NE(view, nullptr);
+  const TBusObject* bus = nullptr;
+  oneline.Objects().ForEach([&](TScreenObject* o) {
+    if (!bus) bus = dynamic_cast<TBusObject*>(o);
+  });
+  ASSERT_NE(bus, nullptr);
+  // The captions of the menu a right-click on the bus's bar pops up.
+  const auto menuOfTheBus = [&] {
+    const QPoint at(oneline.XToPixel(bus->X), oneline.YToPixel(bus->Y));
+    std::vector<std::string> captions;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (const QAction* action : menu->actions())
+        if (!action->isSeparator()) captions.push_back(action->text().toStdString());
+      menu->close();
+    });
+    timer.start();
+    QTest::mousePress(view, Qt::RightButton, {}, at);
+    QTest::mouseRelease(view, Qt::RightButton, {}, at);
+    RunUntil([&] { return !captions.empty(); }, 5);
+    return captions;
+  };
+  const std::vector<std::string> drawing = {"Format Bus...", "Apply Default Drawing Values to Bus...", "Snap Bus to Grid"};
+  const std::vector<std::string> edit = menuOfTheBus();
+  for (const std::string& caption : drawing)
+    EXPECT_NE(std::find(edit.begin(), edit.end(), caption), edit.end()) << caption;
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  const std::vector<std::string> run = menuOfTheBus();
+  EXPECT_NE(std::find(run.begin(), run.end(), "Bus View"), run.end()) << ::testing::PrintToString(run);
+  for (const std::string& caption : drawing)
+    EXPECT_EQ(std::find(run.begin(), run.end(), caption), run.end()) << caption;
+}
+
+// Ctrl+F's Search finds a bus by its bare number, as a trainee types it: "69" is bus 69 of
+// mp_case118, whose entries read "Bus '69'", and OK moves the grid to it.
+TEST_F(TraineeWindowsJourney, FindTakesABareNumber) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  ASSERT_TRUE(Press("BusRecords1"));
+  TKyStringGridView* view = window_->findChild<TKyStringGridView*>();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  std::string chosen;
+  const QString shown = WithModal([&] { QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier); }, [&](QWidget& modal) {
+    auto* chooser = dynamic_cast<TfrmBaseReturnString*>(&modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->memoNear->setText(QStringLiteral("69"));
+    chooser->btnSearch->click();
+    chooser->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_find_number.png").string()));
+    chosen = chooser->Model().GetSelectedText(false);
+  });
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(chosen, "Bus '69'");
 }
 
 // The record grids open with every text of the rows in view whole: names of 12 characters

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,7 @@
 #include <sstream>
 #include <vector>
 
+#include "formats/flowgates/XlsxSheets.h"
 #include "foundation/CaptionLookup.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
@@ -46,6 +48,7 @@
 #include "analysis/timestep/TimeStepOptions.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepRunControl.h"
+#include "formats/flowgates/XlsxSheets.h"
 #include "analysis/timestep/forms/ScheduleDialogs.h"
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/Ribbon.h"
@@ -171,6 +174,31 @@ class TrainingJourney : public test::JourneyTestCase {
   }
   // "Time Step Simulation..." brings the window back with its controls free, then "Nim
   // Results >" and its "Score and Send Results To Excel", each as a click finds them.
+  // The bundled scoring workbook, which the program wrote, holds the scores itself: a sheet
+  // per custom result table with the table's rows, its Summary kept, the sheet Score; no
+  // second workbook.
+  ::testing::AssertionResult ScoredIntoTheWorkbook() {
+    const fs::path book = folder_ / "ieee14_training.xls";
+    std::vector<TXlsxSheet> sheets;
+    std::string error;
+    if (!ReadXlsxSheets(book.string(), sheets, error)) return ::testing::AssertionFailure() << error;
+    for (const fs::path& other : {folder_ / "ieee14_training Results.xlsx", folder_ / "ieee14_training Results 2.xlsx"})
+      if (fs::exists(other)) return ::testing::AssertionFailure() << other << " was written";
+    bool summary = false, score = false;
+    for (const TXlsxSheet& sheet : sheets) {
+      summary = summary || sheet.Name == "Summary";
+      score = score || sheet.Name == "Score";
+    }
+    if (!summary) return ::testing::AssertionFailure() << "the workbook lost its Summary";
+    if (!score) return ::testing::AssertionFailure() << "the workbook has no sheet Score";
+    for (const TKyCustomResultTable& table : ScoringResultTables(Points())) {
+      const auto at = std::find_if(sheets.begin(), sheets.end(), [&](const TXlsxSheet& s) { return s.Name == table.SheetName; });
+      if (at == sheets.end()) return ::testing::AssertionFailure() << "no sheet " << table.SheetName;
+      if (at->Rows.size() != table.Rows.size() || (!table.Rows.empty() && at->Rows[0] != table.Rows[0]))
+        return ::testing::AssertionFailure() << "the sheet " << table.SheetName << " is not the table";
+    }
+    return ::testing::AssertionSuccess();
+  }
   ::testing::AssertionResult ScoreFromTheTimeStepWindow() {
     if (::testing::AssertionResult pressed = Press("dxbbtnTimeForm"); !pressed) return pressed;
     TTimeOPFForm* form = TimeStepForm();
@@ -187,6 +215,33 @@ class TrainingJourney : public test::JourneyTestCase {
     menu->close();
     QApplication::processEvents();
     return ::testing::AssertionSuccess();
+  }
+  // "Read TSB File" of the time-step window, as a click finds it, on the kept test (the
+  // points of the present run go first); the points read are the ones the test kept. The
+  // window is rendered before the click when a snapshot name is given.
+  ::testing::AssertionResult ReadBackKeptTest(const fs::path& kept, const std::vector<TKyCustomResultTable>& scored,
+                                              const std::string& snapshot) {
+    TTimeOPFForm* form = TimeStepForm();
+    if (!form) return ::testing::AssertionFailure() << "no time-step window";
+    form->SetFileChooser([&kept](bool, const std::string&, const std::string&, int&, const std::string&) { return kept.string(); });
+    auto* read = form->findChild<QPushButton*>(QStringLiteral("ReadDataBinary"));
+    if (!read || !read->isVisible() || !read->isEnabled())
+      return ::testing::AssertionFailure() << "\"Read TSB File\" is not there to click";
+    if (!snapshot.empty()) SnapshotOf(form, snapshot);
+    sink_.answers = {KyResultYes};
+    read->click();
+    QApplication::processEvents();
+    if (KyCurrentTSBFile() != kept.string()) return ::testing::AssertionFailure() << "read " << KyCurrentTSBFile();
+    const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
+    if (again.size() != scored.size()) return ::testing::AssertionFailure() << again.size() << " tables";
+    for (std::size_t t = 0; t < scored.size(); ++t)
+      if (again[t].Rows != scored[t].Rows) return ::testing::AssertionFailure() << scored[t].SheetName << " differs";
+    return ::testing::AssertionSuccess();
+  }
+  // What the time-step window's box "Test Score" shows.
+  static QString ScoreShown(const TTimeOPFForm* form) {
+    const auto* label = form ? form->findChild<QLabel*>(QStringLiteral("lbScore")) : nullptr;
+    return label ? label->text() : QString();
   }
   static std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -562,12 +617,62 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   std::vector<std::vector<float>> window;
   for (int i = 1; i <= Points().Count(); ++i) window.push_back(BusResults(Points(), i));
   // Kept in a results pair of its own when it ended (the project's time data untouched),
-  // and scored into a new workbook beside the scoring one.
+  // and scored into the scoring workbook.
   EXPECT_EQ(fs::last_write_time(folder_ / "ieee14_training.tsb"), before);
   EXPECT_TRUE(IsKeptTestRun((folder_ / "ieee14_training Test 1.tsb").string()));
+  // The trainee sees the score as the test ends, per criterion of the scoring workbook and in
+  // total: the hours whose kept bus voltages all lie within 0.95 and 1.10 pu, and those whose
+  // lines and transformers all load at most 100 % of rating A, 50 points each.
+  int voltageHours = 0, loadingHours = 0;
+  for (int i = 1; i <= 24; ++i) {
+    const TKyOPFTimePoint& point = *Points().TimePointAt(i);
+    const std::vector<float>& buses = point.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+    bool voltages = buses.size() == 28;  // voltage and angle of each bus
+    for (std::size_t k = 0; k < buses.size(); k += 2) voltages = voltages && buses[k] >= 0.95 && buses[k] <= 1.10;
+    bool loadings = true;
+    for (const TKyCustomResultKind kind : {TKyCustomResultKind::Line, TKyCustomResultKind::Transformer}) {
+      const std::vector<float>& branches = point.CustomResults[static_cast<int>(kind)];  // MW and percent
+      loadings = loadings && !branches.empty();
+      for (std::size_t k = 1; k < branches.size(); k += 2) loadings = loadings && branches[k] <= 100;
+    }
+    voltageHours += voltages ? 1 : 0;
+    loadingHours += loadings ? 1 : 0;
+  }
+  const auto points = [](int hours) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << std::round(10 * 50.0 * hours / 24) / 10;
+    return text.str();
+  };
+  const double total = std::round(10 * (std::round(10 * 50.0 * voltageHours / 24) / 10 +
+                                        std::round(10 * 50.0 * loadingHours / 24) / 10)) / 10;
+  std::ostringstream totalText;
+  totalText << std::fixed << std::setprecision(1) << total;
+  const QString shown = ScoreShown(form);
+  ASSERT_TRUE(form->findChild<QWidget*>(QStringLiteral("gbTestScore"))->isVisible());
+  EXPECT_EQ(shown.toStdString(), "Bus voltage: " + points(voltageHours) + " of 50 (" + std::to_string(voltageHours) +
+                                     " of 24 hours held)\nLine and transformer loading: " + points(loadingHours) +
+                                     " of 50 (" + std::to_string(loadingHours) + " of 24 hours held)\nTotal: " +
+                                     totalText.str() + " of 100");
+  // The day's line trip overloads line 1-2: the test cannot score every hour of loading.
+  EXPECT_LT(loadingHours, 24);
+  SnapshotOf(form, "training_test_score");
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
-  EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results.xlsx"));
+  EXPECT_TRUE(ScoredIntoTheWorkbook());
   EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_EQ(ScoreShown(form), shown);
+  // The scoring workbook holds the same score on its sheet "Score".
+  std::vector<TXlsxSheet> sheets;
+  std::string error;
+  ASSERT_TRUE(ReadXlsxSheets((folder_ / "ieee14_training.xls").string(), sheets, error)) << error;
+  std::map<std::string, std::vector<std::string>> summary;
+  for (const TXlsxSheet& sheet : sheets)
+    if (sheet.Name == "Score")
+      for (const std::vector<std::string>& row : sheet.Rows)
+        if (!row.empty()) summary[row[0]] = row;
+  ASSERT_EQ(summary.count("Total"), 1u);
+  EXPECT_NEAR(std::stod(summary["Total"].at(1)), total, 1e-9);
+  EXPECT_EQ(std::stoi(summary["Bus voltage"].at(3)), voltageHours);
+  EXPECT_EQ(std::stoi(summary["Line and transformer loading"].at(3)), loadingHours);
   // Once per opening: neither the test nor practice is offered again.
   window_->UpdateRibbonState(0, true);
   EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
@@ -602,7 +707,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   const std::vector<TKyCustomResultTable> scored = ScoringResultTables(Points());
   ASSERT_FALSE(scored.empty());
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
-  EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results.xlsx"));
+  EXPECT_TRUE(ScoredIntoTheWorkbook());
 
   sink_.answers = {KyResultNo, KyResultNo};  // nothing of this opening is saved
   ASSERT_TRUE(OpenProject(Project()));
@@ -626,30 +731,87 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
 
   // The instructor reads the test back in the time-step window and scores it again.
   ASSERT_TRUE(Press("dxbbtnTimeForm"));
-  TTimeOPFForm* form = TimeStepForm();
-  ASSERT_NE(form, nullptr);
-  form->SetFileChooser([&kept](bool, const std::string&, const std::string&, int&, const std::string&) { return kept.string(); });
-  auto* read = form->findChild<QPushButton*>(QStringLiteral("ReadDataBinary"));
-  ASSERT_TRUE(read && read->isVisible() && read->isEnabled());
-  sink_.answers = {KyResultYes};  // the practice's points go first
-  read->click();
-  QApplication::processEvents();
-  EXPECT_EQ(KyCurrentTSBFile(), kept.string());
-  const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
-  ASSERT_EQ(again.size(), scored.size());
-  for (std::size_t t = 0; t < scored.size(); ++t) EXPECT_EQ(again[t].Rows, scored[t].Rows) << scored[t].SheetName;
+  ASSERT_TRUE(ReadBackKeptTest(kept, scored, ""));
   sink_.boxes.clear();
   ASSERT_TRUE(ScoreFromTheTimeStepWindow());
   EXPECT_TRUE(sink_.boxes.empty());
-  EXPECT_TRUE(fs::is_regular_file(folder_ / "ieee14_training Results 2.xlsx"));
+  EXPECT_TRUE(ScoredIntoTheWorkbook());
   EXPECT_EQ(Bytes(kept), tsb);
   EXPECT_EQ(Bytes(keptFacts), tsa);
 }
 
-// Study Mode's controls after the day's end: Solve Previous Point solves 10 PM again, the
-// hour before the last one solved, then 9 PM; the ribbon's status fields never repeat their
-// captions.
-TEST_F(TrainingJourney, StepsBackFromTheDaysEndToTheHourBefore) {
+// File > Recent Cases opens the project as File > Open Project does: after practice on the
+// project, the project chosen from the recent cases offers Study Mode and Take Test again.
+TEST_F(TrainingJourney, TheProjectFromRecentCasesOffersStudyModeAndTheTest) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  window_->UpdateRibbonState(0, true);
+  EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
+  ASSERT_NE(window_->RecentMenu(), nullptr);
+  emit window_->RecentMenu()->aboutToShow();
+  QAction* entry = nullptr;
+  for (QAction* action : window_->RecentMenu()->actions())
+    if (action->text().contains(QStringLiteral("ieee14_training.kyp"))) entry = action;
+  ASSERT_NE(entry, nullptr);
+  sink_.answers = {KyResultOK};  // the practice's time data goes
+  entry->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(window_->Training().TrainingState(), 0);
+  if (program_->Modes().Mode() != 1) {
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  }
+  EXPECT_TRUE(Enabled("dxBarBtnTakeNimPractice"));
+  EXPECT_TRUE(Enabled("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  Snapshot("training_recent_study_mode");
+}
+
+// A test kept in one run of the program is read back in the next: the program started
+// afresh, the project opened, Study Mode, Time Step Simulation... and Pause free Read TSB
+// File, which reads the kept test's points as the test left them, and the window scores it
+// as it did when the test ended.
+TEST_F(TrainingJourney, AKeptTestIsReadBackAfterTheProgramIsStartedAgain) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }, 90));
+  const fs::path kept = folder_ / "ieee14_training Test 1.tsb";
+  ASSERT_TRUE(fs::is_regular_file(kept));
+  const std::vector<TKyCustomResultTable> scored = ScoringResultTables(Points());
+  const QString score = ScoreShown(TimeStepForm());
+  ASSERT_FALSE(score.isEmpty());
+
+  // The program again, from its start.
+  window_.reset();
+  program_.reset();
+  test::ResetScriptCaseState();
+  KyCurrentTSBFile().clear();
+  program_ = std::make_unique<TKyProgram>();
+  window_ = std::make_unique<TKyMainWindow>(*program_);
+  SetKyMessageSink(&sink_);
+  window_->resize(1280, 800);
+  window_->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject(Project()));
+  if (program_->Modes().Mode() != 1) {
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  }
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  ASSERT_TRUE(Press("dxbbtnTimeForm"));  // the window's controls free while the practice runs
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  ASSERT_TRUE(ReadBackKeptTest(kept, scored, "training_read_kept_test"));
+  ASSERT_TRUE(ScoreFromTheTimeStepWindow());
+  EXPECT_EQ(ScoreShown(TimeStepForm()), score);
+}
+
+// Study Mode's controls after the day's end: the run leaves its next point at 11 PM, so Solve
+// Previous Point solves 9 PM, two points back from it, then 8 PM; the ribbon's status fields
+// never repeat their captions.
+TEST_F(TrainingJourney, StepsBackFromTheDaysEndTwoPointsBackFromItsNextPoint) {
   ASSERT_TRUE(OpenProject(Project()));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
@@ -674,16 +836,13 @@ TEST_F(TrainingJourney, StepsBackFromTheDaysEndToTheHourBefore) {
     ASSERT_TRUE(Press("dxbbtnDoRun"));
     ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }, 60));
   };
-  const auto solvedTenPM = [&](const char* how) {
-    const std::string& now = KyTimeStepShared().LastResultText;
-    EXPECT_NE(now.find("10:00:00 PM"), std::string::npos) << how << ": " << now;
-  };
   runToTheEnd();
+  ASSERT_EQ(Points().NextIndex, 24);
   ASSERT_TRUE(Press("dxBarSolvePrevious"));
-  solvedTenPM("Solve Previous Point");
-  // Back once more: 9 PM.
+  EXPECT_NE(KyTimeStepShared().LastResultText.find(" 9:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
+  // Back once more: 8 PM.
   ASSERT_TRUE(Press("dxBarSolvePrevious"));
-  EXPECT_NE(KyTimeStepShared().LastResultText.find("9:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
+  EXPECT_NE(KyTimeStepShared().LastResultText.find(" 8:00:00 PM"), std::string::npos) << KyTimeStepShared().LastResultText;
 }
 
 // Right-clicks through Open, which shows a local menu and waits for it, and answers every
@@ -824,6 +983,26 @@ TEST_F(TrainingJourney, TheTraineesWindowsStayInView) {
     const QPushButton* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size()) << name;
+  }
+  // Its time and result fields keep the height they ask for, whole in view.
+  for (const char* name : {"LastResult", "edCurrentTime", "pbProgress"}) {
+    const QWidget* field = form->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(field, nullptr);
+    EXPECT_GE(field->height(), field->sizeHint().height()) << name;
+    EXPECT_EQ(field->visibleRegion().boundingRect().size(), field->size()) << name;
+  }
+  // The oneline shows its whole drawing, not a strip of it: every bus is in its view.
+  {
+    TKyForm& drawing = *KyOnelineHost()->Forms().front();
+    const QRect shown = oneline->widget()->rect();
+    int buses = 0;
+    drawing.Objects().ForEach([&](TScreenObject* o) {
+      if (!o->IsBusSymbol()) return;
+      ++buses;
+      const QPoint at(drawing.XToPixel(o->X), drawing.YToPixel(o->Y));
+      EXPECT_TRUE(shown.contains(at)) << at.x() << "," << at.y() << " outside " << shown.width() << "x" << shown.height();
+    });
+    EXPECT_EQ(buses, 14);
   }
   const std::string size = std::to_string(work.width()) + "x" + std::to_string(work.height()) + "_x" +
                            std::to_string(static_cast<int>(screen.devicePixelRatio()));

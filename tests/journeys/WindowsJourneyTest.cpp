@@ -1,6 +1,6 @@
 // A user's session with the windows: a case in the IEEE Common Format under a .txt name is
-// opened by choosing its type in the Open dialog (a wrong type fails and leaves the recent
-// cases alone); grids, the case explorer and a oneline are opened, live inside the main
+// opened by choosing its type in the Open dialog (a wrong type fails, the file listed in the
+// recent cases as tried); grids, the case explorer and a oneline are opened, live inside the main
 // window's work area and are pictured together.
 #include "journeys/JourneyTestCase.h"
 
@@ -66,11 +66,12 @@ class WindowsJourney : public test::JourneyTestCase {
 TEST_F(WindowsJourney, ACaseOfAnyExtensionOpensByTheTypeChosenInTheOpenDialog) {
   const QString file = QString::fromStdString(test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt");
   ASSERT_TRUE(test::SharedDataFile(file.toStdString()));
-  // The binary case's filter: the file is no binary case; it is not opened, nor listed.
+  // The binary case's filter: the file is no binary case; it is not opened, but listed with
+  // the type it was tried as (a recent case goes into the list before it is read).
   AnswerNextFileDialog(QStringLiteral("Korvantine Binary"), file);
   ASSERT_TRUE(Press("OpenSImulationCase1"));
   EXPECT_EQ(GetPowerSystem(), nullptr);
-  EXPECT_FALSE(InRecentCases("ieee14cdf.txt"));
+  EXPECT_TRUE(InRecentCases("ieee14cdf.txt"));
   // The IEEE Common Format's filter reads it.
   AnswerNextFileDialog(QStringLiteral("IEEE Common Format"), file);
   ASSERT_TRUE(Press("OpenSImulationCase1"));
@@ -79,6 +80,14 @@ TEST_F(WindowsJourney, ACaseOfAnyExtensionOpensByTheTypeChosenInTheOpenDialog) {
   EXPECT_EQ(ps->Buses().size(), 14U);
   EXPECT_TRUE(InRecentCases("ieee14cdf.txt"));
   EXPECT_EQ(program_->Session().CaseFileType(), 9);
+  // Listed once, now with the type it was read as.
+  const std::vector<TKyCaseHistory::TEntry>& entries = program_->Session().History().Entries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_NE(entries[0].FileName.find("ieee14cdf.txt"), std::string::npos);
+  EXPECT_EQ(entries[0].Kind, 9);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const TKyCaseHistory::TEntry& e) { return e.FileName.find("ieee14cdf.txt") != std::string::npos; }),
+            1);
 }
 
 // Three record windows, the case explorer and a oneline over the IEEE 118-bus case: each

@@ -146,7 +146,7 @@ TEST_F(FieldTypeGen, RejectsWrongRowCountsAndLeavesNoStaleTable) {
     std::ofstream(Output()) << "stale";
     const RunResult r = Run({"# tiny", "0\t0\t\tNone\tNone", "1\t1\t\tBusNum\tNumber"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("expected 3341 rows (field types 0 to 3340), found 2"), std::string::npos)
+    EXPECT_NE(r.output.find("expected 3342 rows (field types 0 to 3341), found 2"), std::string::npos)
         << r.output;
     EXPECT_FALSE(fs::exists(Output()));
   }
@@ -154,7 +154,7 @@ TEST_F(FieldTypeGen, RejectsWrongRowCountsAndLeavesNoStaleTable) {
     lines_.pop_back();
     const RunResult r = Run(lines_);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("found 3340"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("found 3341"), std::string::npos) << r.output;
   }
   {
     const RunResult r = Run({});

@@ -109,10 +109,10 @@ TEST(FieldTypeTable, LookUpsFromManyThreadsBuildTheIndexOnce) {
 }
 
 TEST(FieldTypeTable, SizeAndRowAccess) {
-  EXPECT_EQ(KyMaxFieldType(), 3340);
-  EXPECT_EQ(KyFieldCapRec(3340).VariableName, "TSRunMaxAngleDiffTime");
+  EXPECT_EQ(KyMaxFieldType(), 3341);
+  EXPECT_EQ(KyFieldCapRec(3341).VariableName, "TSOResultsMemoryLimitMB");
   // Outside the table: row 0, never a read past the array.
-  for (int ft : {-1, 3341, 65535}) {
+  for (int ft : {-1, 3342, 65535}) {
     EXPECT_EQ(&KyFieldCapRec(ft), &KyFieldCapTable[0]) << ft;
   }
 }
@@ -124,7 +124,7 @@ TEST(FieldTypeTable, KindCountsAndKindRangeEnds) {
     ++counts[row.Kind];
   }
   EXPECT_EQ(counts[KyFieldKindReal], 1706);
-  EXPECT_EQ(counts[KyFieldKindInteger], 417);
+  EXPECT_EQ(counts[KyFieldKindInteger], 418);
   EXPECT_EQ(counts[KyFieldKindText], 1212);
   EXPECT_EQ(counts[KyFieldKindComplexText], 5);
   EXPECT_EQ(counts[KyFieldKindNumericRange], 1);

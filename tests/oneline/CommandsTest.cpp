@@ -9,6 +9,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
+#include "ui/ProgressWindow.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 
@@ -105,6 +106,42 @@ TEST(CommandsTest, SplittingKeepsTheSplitVertexOnBothPartsButNotAtTheLastVertex)
   EXPECT_EQ(static_cast<TLine*>(parts[0])->Vertices, (std::vector<TLinePoint>{{0, 0}, {10, 0}}));
   EXPECT_EQ(static_cast<TLine*>(parts[1])->Vertices, (std::vector<TLinePoint>{{10, 0}, {10, 10}}));
   EXPECT_EQ(ListOf(window->Selection()), std::vector<TScreenObject*>{parts[0]});
+}
+
+// An undo of more than 200 records after its first shows its progress, one step a record.
+TEST(CommandsTest, ALongUndoShowsItsProgressAndAShortOneDoesNot) {
+  struct TSeen : IKyProgressWindow {
+    explicit TSeen(int* last) : last_(last) {}
+    void SetMessage(const WideString&) override {}
+    void SetPosition(int position, int) override { *last_ = position; }
+    int* last_;
+  };
+  for (const auto& [boxes, shownMaximum] : {std::pair{201, -1}, {202, 201}}) {
+    SCOPED_TRACE(boxes);
+    auto window = NewWindow();
+    for (int k = 0; k < boxes; ++k) {
+      auto* box = window->AddObject(std::make_unique<TLinkCountingBox>(window.get(), k));
+      window->Selection().Add(box, true);
+    }
+    window->DeleteSelection(false);
+    ASSERT_EQ(window->UndoStack().TopGroupSize(), boxes);
+    int maximum = -1, last = -1;
+    WideString caption;
+    const TKyProgressWindowHook before =
+        SetKyProgressWindowHook([&](const WideString& c, const WideString&, int m) -> std::unique_ptr<IKyProgressWindow> {
+          caption = c;
+          maximum = m;
+          return std::make_unique<TSeen>(&last);
+        });
+    window->UndoLastGroup();
+    SetKyProgressWindowHook(before);
+    EXPECT_EQ(maximum, shownMaximum);
+    if (shownMaximum > 0) {
+      EXPECT_EQ(caption, u"Undo");
+      EXPECT_EQ(last, shownMaximum);
+    }
+    EXPECT_EQ(ListOf(window->Objects()).size(), static_cast<std::size_t>(boxes));
+  }
 }
 
 TEST(CommandsTest, UndoingACutBringsObjectsBackLinkedWithUniqueKeys) {

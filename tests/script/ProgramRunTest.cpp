@@ -152,5 +152,14 @@ TEST_F(ProgramRunTest, EveryKindOfFailureGivesANonZeroStatus) {
   }
 }
 
+// A project opens by the type word the documentation gives it, as File > Open Project opens it.
+TEST_F(ProgramRunTest, AProjectOpensByItsTypeWord) {
+  fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "training" / "ieee14_training.kyp",
+                folder_ / "ieee14_training.kyp");
+  const TRun run = Run(folder_ / "project.aux", "SCRIPT\n{\nOpenCase(\"ieee14_training.kyp\", KYP);\n}\n");
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("all succeeded"), std::string::npos) << run.Out;
+}
+
 }  // namespace program_run_test
 }  // namespace ky

@@ -520,10 +520,22 @@ TEST_F(ScriptCommandsTest, PopulateFullModelAndSaveConsolidatedCaseRun) {
 
 TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
   // The example's voltages are rounded: its mismatches are well above the tolerance.
-  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\nZeroOutMismatches;\n"
-                        "RefineModel(Zone, \"\", OFFAVR, 100000);"))
-      << error_;
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);")) << error_;
   TPowerSystem& ps = *GetPowerSystem();
+  // A bus holding its voltage has a voltage error as its second mismatch, not Mvar: its
+  // susceptance stays as it is, also with a setpoint well away from its voltage.
+  std::vector<std::pair<int, float>> heldB;
+  bool movedSetpoint = false;
+  for (TBus* bus : ps.Buses()) {
+    if (bus->GetBusType() == KyBusTypeLoad) continue;
+    heldB.emplace_back(bus->GetBusNum(), bus->GetShuntB());
+    if (movedSetpoint || bus->GetBusType() == KyBusTypeSlack || bus->Generators().empty()) continue;
+    for (TGen* gen : bus->Generators()) gen->SetVoltSetpoint(static_cast<float>(bus->GetVoltPU() + 0.05));
+    movedSetpoint = true;
+  }
+  ASSERT_TRUE(movedSetpoint);
+  ASSERT_TRUE(RunScript("ZeroOutMismatches;\nRefineModel(Zone, \"\", OFFAVR, 100000);")) << error_;
+  for (const auto& [number, b] : heldB) EXPECT_EQ(ps.GetBusByNumber(number)->GetShuntB(), b) << number;
   CalculateBusMismatches(KyMethodPolarNR, 1, ps.BusCount(), false, ps);
   const TSolutionData& data = *ps.GetSolutionData();
   int changed = 0;

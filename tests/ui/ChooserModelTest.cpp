@@ -1,5 +1,6 @@
 #include "ui/ChooserModel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,38 @@ TEST(ChooserModelTest, SearchNextWrapsAndFindsTheCurrentRowLast) {
   EXPECT_EQ(empty.GetSelectedObject(false), nullptr);
   EXPECT_EQ(empty.GetSelectedText(false), "");
   EXPECT_EQ(empty.GetItemText(5), "");
+}
+
+// A bare number finds the rows that show it as a number of their own, as the keys of a
+// case's records show numbers ("Bus '69'"), when no row begins with it; a row that begins with
+// it wins, and other texts keep matching as beginnings.
+TEST(ChooserModelTest, ABareNumberFindsTheRowsThatHoldItWhole) {
+  TKyChooserModel model =
+      ModelOf({u"Bus '1'", u"Bus '69'", u"Bus '169'", u"Bus '690'", u"Gen '69' '1'"}, false);
+  struct TCase {
+    const char16_t* Typed;
+    int From;
+    int Next;
+    std::vector<int> All;
+  } cases[] = {
+      {u"69", 0, 1, {1, 4}},     // not 169 nor 690
+      {u" 69 ", 1, 4, {1, 4}},   // trimmed; the next one after the current row
+      {u"*69*", 0, 1, {1, 2, 3, 4}},
+      {u"1", 2, 4, {0, 4}},      // "Gen '69' '1'" holds 1 whole too
+      {u"7", 0, -1, {}},
+      {u"us", 0, -1, {}},        // a text is still a beginning
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(WideToUTF8(c.Typed));
+    model.SetCurrentRow(c.From);
+    EXPECT_EQ(model.FindNext(c.Typed), c.Next);
+    std::vector<int> rows = model.SearchAll(c.Typed).Rows;
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.All);
+  }
+  // A row that begins with the number is found as a beginning.
+  TKyChooserModel numbered = ModelOf({u"690 North", u"Bus '69'"}, false);
+  EXPECT_EQ(numbered.FindNext(u"69"), 0);
 }
 
 TEST(ChooserModelTest, SearchAllCollectsSortedMatchesAndAppliesTheChoice) {

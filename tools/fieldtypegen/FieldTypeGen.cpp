@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kFieldTypeCount = 3341;
+constexpr int kFieldTypeCount = 3342;
 constexpr int kMaxKind = 4;
 constexpr int kMaxErrors = 20;
 

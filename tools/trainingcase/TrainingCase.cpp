@@ -224,6 +224,20 @@ bool WriteScoringWorkbook(const fs::path& file, std::string& error) {
         };
         for (lxw_row_t r = 0; r < sizeof(rows) / sizeof(rows[0]); ++r)
           for (lxw_col_t c = 0; c < 2; ++c) worksheet_write_string(ws, r, c, rows[r][c], nullptr);
+        // The criteria the program scores a run by (analysis/timestep/TimeStepScore.h): a
+        // field of the run's custom results, its range at every hour, the points it is worth.
+        const lxw_row_t table = sizeof(rows) / sizeof(rows[0]) + 1;
+        const char* header[] = {"Criterion", "Result field", "Lowest", "Highest", "Points"};
+        for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(ws, table, c, header[c], nullptr);
+        worksheet_write_string(ws, table + 1, 0, "Bus voltage", nullptr);
+        worksheet_write_string(ws, table + 1, 1, "BusPUVolt", nullptr);
+        worksheet_write_number(ws, table + 1, 2, 0.95, nullptr);
+        worksheet_write_number(ws, table + 1, 3, 1.10, nullptr);
+        worksheet_write_number(ws, table + 1, 4, 50, nullptr);
+        worksheet_write_string(ws, table + 2, 0, "Line and transformer loading", nullptr);
+        worksheet_write_string(ws, table + 2, 1, "LineMaxPercent", nullptr);
+        worksheet_write_number(ws, table + 2, 3, 100, nullptr);
+        worksheet_write_number(ws, table + 2, 4, 50, nullptr);
         const lxw_error closed = workbook_close(wb);
         if (closed != LXW_NO_ERROR) e = std::string("cannot write ") + file.string() + ": " + lxw_strerror(closed);
         return closed == LXW_NO_ERROR;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "analysis/fault/FaultSolver.h"
+#include "analysis/fault/OlderSequenceData.h"
 #include "case/PowerSystem.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
@@ -334,6 +335,8 @@ void RegisterFaultAnalysis() {
     });
     // Transient-stability runs with an unbalanced fault take their sequence network from here.
     SetTSSequenceValuesSource(&SequenceValues);
+    // The older sequence-data files load through the auxiliary file loader.
+    InstallOlderSequenceDataReader();
     return true;
   }();
   (void)registered;

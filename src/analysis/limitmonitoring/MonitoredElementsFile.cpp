@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -13,10 +14,13 @@
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FileStringList.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
@@ -38,7 +42,7 @@ constexpr TKyCountedKind kTooLong{"MonFileTooLong", u"monitored elements file li
 constexpr TKyCountedKind kNoIdentifier{"MonFileNoIdentifier",
                                        u"monitored elements file lines that are no object identifier"};
 constexpr TKyCountedKind kOtherKind{"MonFileOtherKind",
-                                    u"monitored elements file lines that name no bus, branch or interface"};
+                                    u"monitored elements file lines that name no bus, branch, interface or nomogram"};
 constexpr TKyCountedKind kNotFound{"MonFileNotFound",
                                    u"monitored elements file lines that name no element of the case"};
 
@@ -50,16 +54,17 @@ void ReportUnread(const std::string& text) {
 
 // The Monitor field of the element's kind; none for other objects.
 std::optional<std::uint16_t> MonitorField(const TKyObject& object) {
-  const char* variable = dynamic_cast<const TBus*>(&object)         ? "BusMonEle"
-                         : dynamic_cast<const TTRLine*>(&object)    ? "LineMonEle"
-                         : dynamic_cast<const TInterface*>(&object) ? "IntMonEle"
-                                                                    : nullptr;
+  const char* variable = dynamic_cast<const TBus*>(&object)                                         ? "BusMonEle"
+                         : dynamic_cast<const TTRLine*>(&object)                                    ? "LineMonEle"
+                         : dynamic_cast<const TInterface*>(&object) || dynamic_cast<const TNomogram*>(&object) ? "IntMonEle"
+                                                                                                    : nullptr;
   if (!variable) return std::nullopt;
   return FindFieldTypeByVariableName(variable);
 }
 
 bool IsMonitoredKind(const TKyObjectClass* cls) {
-  return cls && (cls == &TBus::StaticClass() || cls == &TTRLine::StaticClass() || cls == &TInterface::StaticClass());
+  return cls && (cls == &TBus::StaticClass() || cls == &TTRLine::StaticClass() || cls == &TInterface::StaticClass() ||
+                 cls == &TNomogram::StaticClass());
 }
 
 class TMonitoredElementsReader {
@@ -91,7 +96,7 @@ class TMonitoredElementsReader {
     }
     if (!IsMonitoredKind(ps_.FindObjectClass(tokens[0], false))) {
       Refuse(kOtherKind, line + " (" + tokens[0] + ")",
-             line + ": \"" + tokens[0] + "\" is not a bus, branch or interface");
+             line + ": \"" + tokens[0] + "\" is not a bus, branch, interface or nomogram");
       return;
     }
     TKyObject* element = ps_.FindObjectByIdentifier(text);
@@ -152,12 +157,16 @@ TMonitoredElementsResult LoadMonitoredElementsFile(const std::string& fileName, 
   result.Elements = static_cast<int>(reader.Elements().size());
   const std::string refused = result.Refused > 0 ? ", " + std::to_string(result.Refused) + " lines refused" : "";
   if (reader.Elements().empty() && result.Refused > 0) {
-    ReportUnread(fileName + ": no line names a bus, branch or interface of the case" + refused +
+    ReportUnread(fileName + ": no line names a bus, branch, interface or nomogram of the case" + refused +
                  "; nothing was changed");
     return result;
   }
 
-  if (overwrite) ps.FastMonitoring().ClearMonitorFlags();
+  if (overwrite) {
+    ps.FastMonitoring().ClearMonitorFlags();
+    for (const auto& nomogram : ps.Nomograms())
+      if (nomogram->GetLimitGroup() > 0) nomogram->SetLimitGroup(static_cast<std::int16_t>(-nomogram->GetLimitGroup()));
+  }
   for (TKyObject* element : reader.Elements()) element->PutData(*MonitorField(*element), "YES");
   ps.FastMonitoring().SetNeedsRebuild(true);
   ps.SetLimitSettingsChanged(true);
@@ -166,6 +175,26 @@ TMonitoredElementsResult LoadMonitoredElementsFile(const std::string& fileName, 
   AddMessageToLog(UTF8ToWide(fileName + ": " + std::to_string(result.Elements) + " elements monitored" + refused),
                   true);
   return result;
+}
+
+int SaveMonitoredElementsFile(const std::string& fileName, const TPowerSystem& ps, std::string& errorText) {
+  std::ostringstream out;
+  out << "// Monitored elements: buses, branches, interfaces and nomograms, one a line\n";
+  int written = 0;
+  const auto put = [&](const TKyObject& element) {
+    out << element.GetIdentifierText() << '\n';
+    ++written;
+  };
+  for (const TBus* bus : ps.Buses())
+    if (bus->GetLimitGroup() > 0) put(*bus);
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (b->GetLimitGroup() > 0) put(*b);
+  for (const auto& face : ps.Interfaces())
+    if (face->GetLimitGroup() > 0 && !dynamic_cast<const TNomogramInterface*>(face.get())) put(*face);
+  for (const auto& nomogram : ps.Nomograms())
+    if (nomogram->GetLimitGroup() > 0) put(*nomogram);
+  if (!WriteFileSafely(fileName, out.str(), errorText)) return -1;
+  return written;
 }
 
 bool ConfirmOverwriteMonitoredElements() {

@@ -141,12 +141,17 @@ class TKyLPTabRow : public TLPTabRow {
   // The row's small ACE is being corrected (balance rows keep it for the correction run).
   bool ACECorrectionMark() const { return aceMark_; }
   void SetACECorrectionMark(bool value) { aceMark_ = value; }
+  // The row's stay at its penalty was told in the log (the AC re-evaluation tells it once,
+  // until the row leaves its penalty).
+  bool PenaltyLogged() const { return penaltyLogged_; }
+  void SetPenaltyLogged(bool value) { penaltyLogged_ = value; }
 
  private:
   // The small-ACE correction of a balance row's right-hand side R (see the .cpp).
   double CorrectSmallACE(double r, double tolerance) const;
   bool flipped_ = false;
   mutable bool aceMark_ = false;
+  bool penaltyLogged_ = false;
 };
 
 }  // namespace ky

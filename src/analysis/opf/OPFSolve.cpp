@@ -486,13 +486,22 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
     bool changed = false;
     bool rowAdded = false;
     // While small ACE violations are corrected no row comes in.
-    tableau.CheckConstraints(true, !tableau.SmallACECorrectionRunning(), changed, rowAdded, dc, &expected);
+    const bool reported =
+        tableau.CheckConstraints(true, !tableau.SmallACECorrectionRunning(), changed, rowAdded, dc, &expected);
     if (tableau.Status() != 0) return tableau.Status();
     // In DC the rows moved as the LP expected unless a row came in or a value changed.
     if (dc && !changed && !rowAdded) return 0;
     if (rowAdded) {
       tableau.InitialBasis();
       tableau.RebuildColumns();
+    } else if (reported && !dc) {
+      // A row at its penalty: the basic values at the rows' new values (the coefficients
+      // are those of the factors).
+      bool basisChanged = false;
+      if (const int status = tableau.ComputeBasicValues(false, basisChanged); status != 0) {
+        tableau.InitialBasis();
+        tableau.RebuildColumns();
+      }
     }
     if (innerSteps >= 1000) return 1;
   }

@@ -753,6 +753,15 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
         result = true;
       }
       row->SetRightHandSide(value);
+      // In AC a row at its penalty is told with what it violates (once while it stays there)
+      // and asks for the basic values again; it is no change of a value.
+      if (!dc) {
+        const bool atPenalty = row->SlackViolating();
+        if (atPenalty && !row->PenaltyLogged())
+          if (const std::u16string text = row->ViolationText(u""); !text.empty()) AddMessageToLog(text, false);
+        row->SetPenaltyLogged(atPenalty);
+        if (atPenalty) result = true;
+      }
     }
   }
   if (addRows) {

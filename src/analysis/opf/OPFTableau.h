@@ -134,7 +134,8 @@ class TKyLPOPFTableau : public TKyLPTableau {
   TKyLPTabRow* AddContingencyRow(TKyOPFCTGViolation& v, bool dc);
   // Re-evaluates the rows (ReEvaluate) and adds the branches that violate their limits or
   // stay binding (AddRows). True when a row value changed beyond its tolerance (DC, with
-  // previous values) or a row was added.
+  // previous values), a row was added, or (AC) a row is at its penalty: that row is logged
+  // with its violation text when it comes to its penalty, and Changed stays as it was.
   bool CheckConstraints(bool reEvaluate, bool addRows, bool& changed, bool& rowAdded, bool dc,
                         const std::vector<double>* previousValues);
 

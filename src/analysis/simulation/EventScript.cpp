@@ -1,8 +1,12 @@
 // The event script reader (see EventScript.h).
 #include "analysis/simulation/EventScript.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -14,6 +18,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 #include "foundation/FieldNumbers.h"
 #include "foundation/StringClass.h"
 #include "network/events/TimedEvent.h"
@@ -27,16 +32,17 @@ constexpr std::uint8_t K(std::string_view keyword) { return EventKindCode(keywor
 constexpr std::uint8_t A(std::string_view keyword) { return EventActionCode(keyword); }
 
 // What names the element of a kind, between the kind and the action keyword.
-enum class TLayout { Bus, BusAndID, Branch, Area, TwoAreas, Nothing, File, Window, NotRead };
+enum class TLayout { Bus, BusAndID, Branch, Area, TwoAreas, Transaction, Nothing, File, Window, NotRead };
 
 TLayout LayoutOf(std::uint8_t kind) {
   switch (kind) {
-    case K("BUS"): case K("CAP"): case K("WRBUS"): case K("WRCAP"): return TLayout::Bus;
+    case K("BUS"): case K("CAP"): case K("WRBUS"): case K("WRCAP"): case K("POUT"): return TLayout::Bus;
     case K("LOAD"): case K("SWITCHEDSHUNT"): case K("GEN"): case K("WRSWITCHEDSHUNT"): case K("WRGEN"):
     case K("WRLOAD"): return TLayout::BusAndID;
     case K("BRANCH"): case K("TRANSFORMER"): case K("WRBRANCH"): case K("WRTRANSFORMER"): return TLayout::Branch;
     case K("AREA"): case K("WRAREA"): return TLayout::Area;
     case K("PTDF"): return TLayout::TwoAreas;
+    case K("TRANSACTION"): return TLayout::Transaction;
     case K("SIMULATION"): case K("SOLVE"): case K("DYNAMICS"): return TLayout::Nothing;
     case K("WRCASE"): return TLayout::File;
     case K("WINDOW"): return TLayout::Window;
@@ -111,9 +117,19 @@ class TLineReader {
     return true;
   }
   bool Real(int field, std::string_view name, float& out) {
+    if (!Has(field)) return Fail(field, name, "missing");
     const std::optional<double> v = StrictRealText(Text(field));
     if (!v) return Fail(field, name, "\"" + Text(field) + "\" is not a number");
+    if (std::fabs(*v) > std::numeric_limits<float>::max())
+      return Fail(field, name, "\"" + Text(field) + "\" is out of range");
     out = static_cast<float>(*v);
+    return true;
+  }
+  // A whole number within Low .. High.
+  bool IntIn(int field, std::string_view name, std::int32_t low, std::int32_t high, std::int32_t& out) {
+    if (!Int(field, name, out)) return false;
+    if (out < low || out > high)
+      return Fail(field, name, std::to_string(out) + " is not " + std::to_string(low) + " to " + std::to_string(high));
     return true;
   }
   bool Word(int field, std::string_view name, std::string& out) {
@@ -128,6 +144,58 @@ class TLineReader {
   const std::vector<TToken>& fields_;
 };
 
+// The fields after an INSERT: the new element's data (buses and generators, which the
+// editing mode takes, switch to it first). False with the reader's error.
+bool ReadInsertEvent(TLineReader& r, int f, int fieldCount, std::uint8_t kind, std::int32_t key1, std::int32_t key2,
+                     const std::string& id, TEvent*& chain, long double time) {
+  const auto exactly = [&](int count, const char* what) {
+    if (fieldCount == f + count) return true;
+    return r.Fail(std::min(fieldCount, f + count), "value",
+                  std::string("an INSERT of ") + what + " holds " + std::to_string(count) + " values after the action");
+  };
+  if (kind == K("BUS")) {
+    std::string name;
+    std::array<float, 3> values{};
+    std::int32_t area = 0, zone = 0;
+    if (!exactly(6, "a bus (name, nominal kV, voltage, angle, area, zone)") || !r.Word(f, "name", name) ||
+        !r.Real(f + 1, "nominal kV", values[0]) || !r.Real(f + 2, "voltage", values[1]) ||
+        !r.Real(f + 3, "angle", values[2]) || !r.IntIn(f + 4, "area", 1, 32767, area) ||
+        !r.IntIn(f + 5, "zone", 1, 32767, zone))
+      return false;
+    auto* e = new TInsertBusEvent(time, key1, name, values,
+                                  {static_cast<std::int16_t>(area), static_cast<std::int16_t>(zone)}, &chain, true);
+    e->ModeRequirement = KyEventModeRunFirst;
+    return true;
+  }
+  if (kind == K("GEN")) {
+    // The event keeps MW, maximum and minimum MW, a place of its own, the voltage set point,
+    // maximum and minimum Mvar, Mvar and the participation factor.
+    std::array<float, 9> values{};
+    std::int32_t regulated = 0, avr = 0;
+    constexpr std::array<int, 8> kPlaces{0, 1, 2, 4, 5, 6, 7, 8};
+    constexpr std::array<const char*, 8> kNames{"MW",   "maximum MW", "minimum MW", "voltage set point",
+                                                "maximum Mvar", "minimum Mvar", "Mvar", "participation factor"};
+    if (!exactly(10, "a generator (MW, maximum and minimum MW, voltage set point, maximum and minimum Mvar, Mvar, "
+                     "participation factor, regulated bus, AVR)"))
+      return false;
+    for (std::size_t k = 0; k < kPlaces.size(); ++k)
+      if (!r.Real(f + static_cast<int>(k), kNames[k], values[static_cast<std::size_t>(kPlaces[k])])) return false;
+    if (!r.IntIn(f + 8, "regulated bus", 0, std::numeric_limits<std::int32_t>::max(), regulated) ||
+        !r.IntIn(f + 9, "AVR", 0, 1, avr))
+      return false;
+    auto* e = new TInsertGenEvent(time, key1, id, values, {regulated, avr}, &chain, true);
+    e->ModeRequirement = KyEventModeRunFirst;
+    return true;
+  }
+  std::array<float, 8> values{};
+  constexpr std::array<const char*, 8> kNames{"R", "X", "B", "rating A", "rating B", "rating C", "tap", "phase"};
+  if (!exactly(8, "a branch (R, X, B, ratings A, B and C, tap, phase)")) return false;
+  for (std::size_t k = 0; k < kNames.size(); ++k)
+    if (!r.Real(f + static_cast<int>(k), kNames[k], values[k])) return false;
+  new TInsertLineEvent(time, key1, key2, id, values, &chain, true);
+  return true;
+}
+
 // One line read into an event in the chain; false with the reader's error.
 bool ReadEventLine(TLineReader& r, int fieldCount, TPowerSystem& ps, TEvent*& chain, long double& time) {
   if (!r.Has(0)) return r.Fail(0, "time", "missing");
@@ -141,45 +209,33 @@ bool ReadEventLine(TLineReader& r, int fieldCount, TPowerSystem& ps, TEvent*& ch
   if (kind == 0) return r.Fail(1, "kind", "\"" + kindWord + "\" is not an event kind");
   if (layout == TLayout::NotRead) return r.Fail(1, "kind", kindWord + " events are not read from scripts");
 
-  int f = 2;
+  // The element's keys; whether the case has it is asked once the action is known (an
+  // INSERT names an element still to come).
+  constexpr int kKeys = 2;
+  int f = kKeys;
   std::int32_t key1 = 0, key2 = 0, index = 0;
   std::string id, formName, windowName;
   TKyObject* element = nullptr;
   switch (layout) {
     case TLayout::Bus:
-    case TLayout::BusAndID: {
-      if (!r.Int(f, "bus", key1)) return false;
-      const TBus* bus = ps.GetBusByNumber(key1);
-      if (!bus) return r.Fail(f, "bus", "the case has no bus " + std::to_string(key1));
-      index = bus->GetTableIndex();
-      ++f;
+    case TLayout::BusAndID:
+      if (!r.Int(f++, "bus", key1)) return false;
       if (layout == TLayout::BusAndID && !r.Word(f++, "ID", id)) return false;
       break;
-    }
-    case TLayout::Branch: {
+    case TLayout::Branch:
       if (!r.Int(f, "from bus", key1) || !r.Int(f + 1, "to bus", key2) || !r.Word(f + 2, "circuit", id))
         return false;
-      TTRLine* branch = ps.FindBranch(key1, key2, id);
-      if (!branch)
-        return r.Fail(f, "from bus", "the case has no branch " + std::to_string(key1) + " - " +
-                                         std::to_string(key2) + " circuit " + id);
-      element = branch;
       f += 3;
       break;
-    }
-    case TLayout::Area:
-    case TLayout::TwoAreas: {
-      if (!r.Int(f, "area", key1)) return false;
-      index = ps.FindAreaIndex(key1);
-      if (!ps.GetArea(index)) return r.Fail(f, "area", "the case has no area " + std::to_string(key1));
-      ++f;
-      if (layout == TLayout::TwoAreas) {
-        if (!r.Int(f, "second area", key2)) return false;
-        if (!ps.GetAreaByNumber(key2)) return r.Fail(f, "second area", "the case has no area " + std::to_string(key2));
-        ++f;
-      }
+    case TLayout::Transaction:
+      if (!r.Int(f, "from area", key1) || !r.Int(f + 1, "to area", key2) || !r.Word(f + 2, "ID", id)) return false;
+      f += 3;
       break;
-    }
+    case TLayout::Area:
+    case TLayout::TwoAreas:
+      if (!r.Int(f++, "area", key1)) return false;
+      if (layout == TLayout::TwoAreas && !r.Int(f++, "second area", key2)) return false;
+      break;
     case TLayout::Window:
       if (!r.Word(f, "window kind", formName) || !r.Word(f + 1, "window name", windowName)) return false;
       f += 2;
@@ -191,9 +247,56 @@ bool ReadEventLine(TLineReader& r, int fieldCount, TPowerSystem& ps, TEvent*& ch
   if (!r.Word(f, "action", actionWord)) return false;
   const std::uint8_t action = EventActionCode(AsciiUpperText(actionWord));
   if (action == 0) return r.Fail(f, "action", "\"" + actionWord + "\" is not an event action");
-  if (action == A("INSERT"))
-    return r.Fail(f, "action", "INSERT events carry the new element's data and are not read from scripts");
   ++f;
+  if (action == A("INSERT")) {
+    if (kind != K("BUS") && kind != K("GEN") && kind != K("BRANCH"))
+      return r.Fail(f - 1, "action", "INSERT is read for BUS, GEN and BRANCH events");
+    return ReadInsertEvent(r, f, fieldCount, kind, key1, key2, id, chain, time);
+  }
+  switch (layout) {
+    case TLayout::Bus:
+    case TLayout::BusAndID: {
+      const TBus* bus = ps.GetBusByNumber(key1);
+      if (!bus) return r.Fail(kKeys, "bus", "the case has no bus " + std::to_string(key1));
+      index = bus->GetTableIndex();
+      break;
+    }
+    case TLayout::Branch: {
+      TTRLine* branch = ps.FindBranch(key1, key2, id);
+      if (!branch)
+        return r.Fail(kKeys, "from bus", "the case has no branch " + std::to_string(key1) + " - " +
+                                             std::to_string(key2) + " circuit " + id);
+      element = branch;
+      break;
+    }
+    case TLayout::Transaction: {
+      TStudyTrans* transaction = ps.FindStudyTransactionByNumbers(key1, key2, id);
+      if (!transaction)
+        return r.Fail(kKeys, "from area", "the case has no transaction from area " + std::to_string(key1) +
+                                              " to area " + std::to_string(key2) + " ID " + id);
+      element = transaction;
+      break;
+    }
+    case TLayout::Area:
+    case TLayout::TwoAreas:
+      index = ps.FindAreaIndex(key1);
+      if (!ps.GetArea(index)) return r.Fail(kKeys, "area", "the case has no area " + std::to_string(key1));
+      if (layout == TLayout::TwoAreas && !ps.GetAreaByNumber(key2))
+        return r.Fail(kKeys + 1, "second area", "the case has no area " + std::to_string(key2));
+      break;
+    default: break;
+  }
+  if (kind == K("TRANSACTION") && action != A("MW") && action != A("MWLIMITS") && action != A("OPEN") &&
+      action != A("CLOSE") && action != A("STATUS"))
+    return r.Fail(f - 1, "action", "TRANSACTION events are MW, MWLIMITS, OPEN, CLOSE or STATUS");
+  if (kind == K("POUT") && action != A("PFLIST")) return r.Fail(f - 1, "action", "POUT events are PFLIST");
+  if (kind == K("TRANSACTION")) {
+    const int wanted = action == A("MWLIMITS") ? 2 : action == A("MW") || action == A("STATUS") ? 1 : 0;
+    if (fieldCount - f != wanted)
+      return r.Fail(std::min(fieldCount, f + wanted), "value",
+                    "a TRANSACTION " + std::string(EventActionKeyword(action)) + " event holds " +
+                        std::to_string(wanted) + (wanted == 1 ? " value" : " values"));
+  }
 
   std::string fileName, viewName;
   if (layout == TLayout::File) {

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "analysis/sensitivity/PTDF.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "grids/PowerFlowList.h"
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
@@ -37,6 +39,7 @@ constexpr std::uint8_t kTransformer = EventKindCode("TRANSFORMER");
 constexpr std::uint8_t kArea = EventKindCode("AREA");
 constexpr std::uint8_t kSimulation = EventKindCode("SIMULATION");
 constexpr std::uint8_t kSolve = EventKindCode("SOLVE");
+constexpr std::uint8_t kPout = EventKindCode("POUT");
 constexpr std::uint8_t kPTDF = EventKindCode("PTDF");
 constexpr std::uint8_t kWindow = EventKindCode("WINDOW");
 constexpr std::uint8_t kWrArea = EventKindCode("WRAREA");
@@ -231,16 +234,24 @@ TEventTextOptions CurrentEventTextOptions() {
   return options;
 }
 
+namespace {
+
+// "  0  hh:mm:ss KIND body".
+std::string TimedText(const TEvent& event, const TEventTextOptions& options, const std::string& body) {
+  const int decimals = options.TimeSpeedUp < 5 ? 1 : 0;
+  const std::string time =
+      FormatSecondsAsTime(decimals, true, false, true, static_cast<double>(event.Time)).value_or("");
+  return "  0  " + time + " " + std::string(EventKindKeyword(event.Kind)) + " " + body;
+}
+
+}  // namespace
+
 std::string FormatEventText(const TEvent& event, bool success, const TPowerSystem* /*ownerCase*/,
                             bool withoutTime, const TEventTextOptions& options) {
   const std::string body = Body(event, success, options);
   if (body.empty()) return {};
-  const std::string kind(EventKindKeyword(event.Kind));
-  if (withoutTime) return kind + " " + body;
-  const int decimals = options.TimeSpeedUp < 5 ? 1 : 0;
-  const std::string time =
-      FormatSecondsAsTime(decimals, true, false, true, static_cast<double>(event.Time)).value_or("");
-  return "  0  " + time + " " + kind + " " + body;
+  if (withoutTime) return std::string(EventKindKeyword(event.Kind)) + " " + body;
+  return TimedText(event, options, body);
 }
 
 bool FormatEventText(const TEvent& event, bool success, const TPowerSystem* ownerCase, bool withoutTime,
@@ -356,6 +367,7 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
   const bool dc = context.DC;
   const std::uint8_t a = e.Action;
   if (e.Kind == kWrCase) return RecordWholeCase(e, ps, now, context, result);
+  if (e.Kind == kPout) return ps.GetBusByNumber(e.Key1) ? TRecord::RemoveWithText : TRecord::RemoveSilently;
   if (e.Kind == kPTDF) {
     // The factors of a transfer between two different areas, left on the elements.
     TArea* seller = ps.GetAreaByNumber(e.Key1);
@@ -494,6 +506,14 @@ TRecordingResult WriteRecordingEvents(std::ostream& out, TEvent*& chain, bool ev
       std::string text;
       if (FormatEventText(*e, true, &ownerCase, false, context.Text, text, &out) && !text.empty())
         ++result.Written;
+      // A power flow list (which has no event text of its own): a heading, then the bus's
+      // lines.
+      if (e->Kind == kPout) {
+        const std::vector<TKyPoutLine> lines = KyBusPoutLines(ownerCase, *ownerCase.GetBusByNumber(e->Key1), false);
+        out << TimedText(*e, context.Text, N(e->Key1, 6) + " " + std::string(EventActionKeyword(e->Action))) << '\n';
+        for (const TKyPoutLine& line : lines) out << KyPoutLineText(line) << '\n';
+        if (out) result.Written += 1 + static_cast<int>(lines.size());
+      }
     }
     if (outcome != TRecord::Keep) {
       delete e;

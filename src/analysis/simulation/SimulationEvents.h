@@ -106,9 +106,10 @@ struct TRecordingResult {
 };
 
 // Handles the recording events that are due at Now (time <= now): each one measures its
-// values, writes its text with the time prefix to Out and leaves the chain. Other events
-// (WINDOW, WRSWITCHEDSHUNT ...) stay for the executor. A WRCASE file that cannot be written
-// keeps its event.
+// values, writes its text with the time prefix to Out and leaves the chain; a POUT event
+// writes its heading and then the power flow list of its bus. Other events (WINDOW,
+// WRSWITCHEDSHUNT ...) stay for the executor. A WRCASE file that cannot be written keeps
+// its event.
 TRecordingResult WriteRecordingEvents(std::ostream& out, TEvent*& chain, bool eventsEnabled,
                                       long double now, TPowerSystem& ownerCase,
                                       const TRecordingContext& context);

@@ -199,6 +199,7 @@ void TKyOPFTimePointList::CaptureReferenceState() {
 bool TKyOPFTimePointList::RestoreReferenceState() {
   if (!referenceState_) return false;
   referenceState_->Restore(false, true, true);
+  AppliedTime.reset();
   return true;
 }
 
@@ -324,6 +325,7 @@ void TKyOPFTimePointList::ResetListDefaults() {
 
 void TKyOPFTimePointList::ClearAllTimePoints() {
   points_.clear();
+  AppliedTime.reset();
   FreeUnions(false);
   TieFlowElements.FreeItems();
   ResetListDefaults();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,8 +131,14 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   // that every applied point starts from.
   bool HasReferenceState() const { return referenceState_ != nullptr; }
   void CaptureReferenceState();
-  // Writes the reference state back; false without one.
+  // Writes the reference state back; false without one. The case then holds no point's
+  // state (AppliedTime is cleared).
   bool RestoreReferenceState();
+  // The time of the point whose data and schedules the case holds, applied last by a solve;
+  // none after a reset, while no point was solved and when the points change. A point
+  // solved after another than the one before it (a step back, a jump) first gets the
+  // state a run from the first point would have given it (TimePointSolve.h).
+  std::optional<double> AppliedTime;
   void ForgetReferenceState();
   TOPFSystemState& GenOPFState();
 

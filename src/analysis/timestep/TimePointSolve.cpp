@@ -1,6 +1,8 @@
 #include "analysis/timestep/TimePointSolve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <optional>
 
@@ -31,6 +33,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ScriptRunner.h"
 #include "options/OPFOptions.h"
@@ -178,6 +181,79 @@ bool RunScript(TKyOPFTimePoint& point, int which) {
                                              : "KYS_Msg_InvalidscriptcommandsSeelogfordetails"),
                  KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
   return model == ps;
+}
+
+// The point's kept bus voltages and angles (its custom results BusPUVolt and BusAngle)
+// written into the buses; false when the point does not keep both for every energised bus.
+bool WriteStoredVoltages(TKyOPFTimePoint& p) {
+  TKyOPFTimePointList* list = p.Owner();
+  TPowerSystem* ps = p.Case();
+  const TKyCustomResultDefinition& d = list->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  const std::optional<std::uint16_t> volt = FindFieldTypeByVariableName("BusPUVolt");
+  const std::optional<std::uint16_t> angle = FindFieldTypeByVariableName("BusAngle");
+  std::optional<std::size_t> at[2];
+  for (std::size_t i = 0; i < d.FieldTypes.size(); ++i) {
+    const int location = i < d.FieldLocations.size() ? d.FieldLocations[i] : 0;
+    if (location != 0) continue;
+    if (volt && d.FieldTypes[i] == *volt) at[0] = i;
+    if (angle && d.FieldTypes[i] == *angle) at[1] = i;
+  }
+  if (!at[0] || !at[1]) return false;
+  const std::vector<float>& values = p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  const std::size_t fields = d.FieldTypes.size();
+  std::vector<TBus*> written;
+  for (std::size_t k = 0; k < d.Objects.size(); ++k) {
+    auto* bus = As<TBus>(d.Objects[k]);
+    if (!bus) continue;
+    if (k * fields + std::max(*at[0], *at[1]) >= values.size()) return false;
+    written.push_back(bus);
+  }
+  for (TBus* bus : ps->Buses())
+    if (bus->IsConnected() && std::find(written.begin(), written.end(), bus) == written.end()) return false;
+  for (std::size_t k = 0; k < d.Objects.size(); ++k)
+    if (auto* bus = As<TBus>(d.Objects[k]))
+      bus->SetVoltPolar(values[k * fields + *at[0]], values[k * fields + *at[1]] * std::numbers::pi / 180);
+  return true;
+}
+
+// Whether the case holds the state the points before the 0-based point K leave: the point
+// applied last is an earlier one and every point between them is skipped (with none applied,
+// every point before K is skipped).
+bool HoldsStateBefore(const TKyOPFTimePointList& list, int k) {
+  int from = 0;
+  if (list.AppliedTime) {
+    int j = 0;
+    if (!list.FindTimePoint(KyTimeMatchTolerance, *list.AppliedTime, j) || j >= k) return false;
+    from = j + 1;
+  }
+  for (int i = from; i < k; ++i)
+    if (!list.TimePointAt(i + 1)->Skip) return false;
+  return true;
+}
+
+// The state a run from the first point leaves before the 0-based point K: the case's state
+// from before the run, then the data and the schedules of each earlier point that is not
+// skipped, in time order. Nothing is solved and no point script runs.
+void ReachStateBefore(TKyOPFTimePointList& list, int k) {
+  list.RestoreReferenceState();
+  for (int i = 0; i < k; ++i) {
+    TKyOPFTimePoint* earlier = list.TimePointAt(i + 1);
+    if (earlier->Skip) continue;
+    if (ApplyToCase(*earlier, true, true, false)) ApplySchedules(*earlier, GetKyLogSink());
+    list.AppliedTime = earlier->TimeStamp;
+  }
+}
+
+// Before a point is applied: the case's state from before the run is kept when the list has
+// none yet, and a point that does not follow the one applied last gets the state of the
+// points before it first, so that each point is solved from the same state however the run
+// reached it (forward, a step back, a jump).
+void ReachPointState(TKyOPFTimePoint& p) {
+  TKyOPFTimePointList* list = p.Owner();
+  int k = 0;
+  if (!list || list->FindTimePoint(KyTimeMatchTolerance, p.TimeStamp, k) != &p) return;
+  if (!list->HasReferenceState() && !list->AppliedTime) list->CaptureReferenceState();
+  if (!HoldsStateBefore(*list, k)) ReachStateBefore(*list, k);
 }
 
 }  // namespace
@@ -353,8 +429,14 @@ void StoreBusMarginalCosts(TKyOPFTimePoint& p) {
 bool ApplyTimePointToCase(TKyOPFTimePoint& point) {
   TPowerSystem* ps = point.Case();
   if (!ps) return false;
-  if (!TPowerSystem::UseDCApprox() && ps->BusCount() > 0) ReadyJacobian(*ps, false);
-  return ApplyToCase(point, true, true, false);
+  if (!ApplyToCase(point, true, true, false)) return false;
+  // The Jacobian is the one of the network just written: readied before the statuses
+  // changed, it would stand for another topology in every later use of its factors.
+  if (!TPowerSystem::UseDCApprox() && ps->BusCount() > 0) {
+    ps->RefillYBusValues();
+    ReadyJacobian(*ps, true);
+  }
+  return true;
 }
 
 bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
@@ -365,6 +447,7 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
   bool ok = true;
   p.SolvedState = 0;
   p.CtgCount = CountActiveContingencies(*ps);
+  if (!p.Skip) ReachPointState(p);
   if (list->PreScriptPosition == 0 && !RunScript(p, 0)) {
     message = "The point's script replaced the case";
     return false;
@@ -397,13 +480,27 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
     if (!ApplyToCase(p, true, true, true)) dataError = true;
     else if (!ApplySchedules(p, GetKyLogSink())) dataError = true;
     if (dataError && before) before->Restore(false, true, true);
-    else if (!dataError && list->ApplyStoredSolution()) stored = true;
+    if (!dataError) list->AppliedTime = p.TimeStamp;
+    if (!dataError && list->ApplyStoredSolution()) stored = true;
+  }
+  // A stored solution is shown only as a solution of the state just applied: the point's
+  // kept voltages start a power flow, which holds them when they need no iteration; one that
+  // needs iterations, or a point that keeps no voltages, is solved as any other.
+  if (stored) {
+    const bool written = WriteStoredVoltages(p);
+    ps->RefillYBusValues();
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), *ps, changed, false, 1, false, true, -1);
+    stored = written && ps->GetSolutionStatus() == 0 && ps->GetSolvedWithoutIteration();
+    if (!stored)
+      AddMessageToLog(UTF8ToWide(KyTSStoredSolutionNotHeldText) + UTF8ToWide(p.DateHourText()), false);
   }
   if (dataError) {
     message = KyTSDataErrorText;
     ok = false;
   } else if (stored) {
     message = KyTSStoredSolutionText;
+    p.SolvedState = 2;
   } else {
     if (ps->ValidateIslandSlacks()) ps->DetermineIslands(true, true);
     EstimateNewlyEnergizedBusVoltages(*ps);
@@ -411,6 +508,9 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
       message = "The point's script replaced the case";
       return false;
     }
+    // The network the solution works on is the one just written, whichever path wrote a
+    // status, a tap or a shunt.
+    ps->RefillYBusValues();
     bool changed = false;
     SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), *ps, changed, false, 1, false, true, -1);
     if (ps->GetSolutionStatus() != 0) {
@@ -525,7 +625,17 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
     }
   }
   if (list->PostScriptPosition == 0 && !RunScript(p, 1)) return false;
-  StoreCustomResults(p);
+  // The results a point keeps are those of its solution: a point that failed keeps none (the
+  // values of a state no solution holds would be scored as the hour's), and a stored
+  // solution keeps the results stored with it.
+  if (ok && !stored) {
+    StoreCustomResults(p);
+  } else if (!ok) {
+    bool all[KyCustomResultKinds];
+    for (bool& b : all) b = true;
+    p.ClearResultVectors(all);
+    list->SetModified(true);
+  }
   if (list->PostScriptPosition == 1 && !RunScript(p, 1)) return false;
   restoreAGC();
   return ok;

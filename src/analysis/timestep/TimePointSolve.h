@@ -17,6 +17,8 @@ class TPowerSystem;
 // Texts of the outcomes.
 inline constexpr const char* KyTSDataErrorText = "Data Error: Some values were not applied";
 inline constexpr const char* KyTSStoredSolutionText = "Stored Solution Applied: Nothing Solved";
+inline constexpr const char* KyTSStoredSolutionNotHeldText =
+    "The stored solution is no solution of the state of the point, which is solved: ";
 inline constexpr const char* KyTSPowerFlowFailedText = "Initial Power Flow Did Not Converge";
 inline constexpr const char* KyTSNoTieControlsText = "You Must First Define Tie Flow Controls";
 inline constexpr const char* KyTSTieMatchErrorText = "Tie Flow Matching Error";
@@ -47,21 +49,27 @@ ITimeStepHost* GetTimeStepHost();
 void SetTimeStepUseParallelCA(bool value);
 bool GetTimeStepUseParallelCA();
 
-// Applies, solves and stores one point. False when the run is to treat the point as failed;
+// Applies, solves and stores one point. A point that does not follow the point applied last
+// (TKyOPFTimePointList::AppliedTime) is solved from the state a run from the first point
+// gives it: the case's state from before the run (kept at the first solve when the list has
+// none), then the data and schedules of the earlier points, unsolved. The solution works on
+// the network as written (the Y-bus refilled). False when the run is to treat the point as failed;
 // Message is empty on success and may hold a text with true. A point whose data could not
 // be applied fails with KyTSDataErrorText and leaves the case as it was before; a list that
-// applies stored solutions (ApplyStoredSolution) solves nothing and answers true with
-// KyTSStoredSolutionText.
+// applies stored solutions (ApplyStoredSolution) writes the point's kept bus voltages and
+// angles: when they are a solution of the point's state (a power flow from them needs no
+// iteration) the point answers true with KyTSStoredSolutionText and keeps its results;
+// otherwise (or without kept voltages) it is solved as any other point.
 bool SolvePoint(TKyOPFTimePoint& point, std::string& message);
 
 // Writes the point's input data into the case. Every entry is checked before anything
 // changes: false (nothing changed) when an entry names no element of the case.
 bool ApplyToCase(TKyOPFTimePoint& point, bool clearBusLoads, bool openZeroGens, bool clearResults);
 
-// "Apply Timepoint": the case's bus Jacobian is built and factored first when it is not
-// factored or is out of date (not under the DC approximation), then the point's input data is
-// written into the case (bus loads cleared first, units with MW 0 opened) keeping the point's
-// stored results. False (nothing written) as ApplyToCase.
+// "Apply Timepoint": the point's input data is written into the case (bus loads cleared
+// first, units with MW 0 opened) keeping the point's stored results, then the case's bus
+// Jacobian is built and factored for the network written (not under the DC approximation).
+// False (nothing written) as ApplyToCase.
 bool ApplyTimePointToCase(TKyOPFTimePoint& point);
 
 // Runs the point's pre-script (0) or post-script (1) as the body of a SCRIPT block.

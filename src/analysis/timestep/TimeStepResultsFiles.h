@@ -74,13 +74,18 @@ struct TKyCustomResultTable {
 };
 std::vector<TKyCustomResultTable> ScoringResultTables(TKyOPFTimePointList& list);
 
-// The scoring run: the spreadsheet writer makes new files only, so the scoring workbook
-// ScoringBook (which must exist) is left as it is and a new workbook is written beside it,
-// under a name no file has (its name with " Results" and, when taken, a number, extension
-// .xlsx). It holds the five tables, each sheet added before the first as a scoring workbook
-// receives them, and the sheet "Summary", which is the active one. Written is its name.
-// False with the reason (nothing written); a missing scoring workbook gives the texts of
-// the missing-file message.
+// The scoring run into the scoring workbook ScoringBook (which must exist). A workbook that
+// holds nothing but plain values, as the program's own writers make it (XlsxHoldsOnlyValues),
+// is written again whole: each table fills the sheet of its name or, without one, is added
+// before the first sheet, the sheet "Score" holds the run's score by the workbook's criteria
+// (TimeStepScore.h), or why there is none, the other sheets stay as they were and its
+// "Summary" is the active sheet. Any other workbook is left as it is, since the spreadsheet
+// writer makes new files only: a new workbook is written beside it, under a name no file has
+// (its name with " Results" and, when taken, a number, extension .xlsx), with the five tables,
+// each sheet added before the first, and the sheet "Summary", which is the active one: the
+// scoring workbook's name and the run's score. Written is the name of the workbook written.
+// False with the reason (nothing written); a missing scoring workbook gives the texts of the
+// missing-file message.
 bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,
                           std::string& errorText);
 

@@ -154,7 +154,6 @@ void TKyTimeStepRunControl::Finish() {
 }
 
 void TKyTimeStepRunControl::RunEnded(const TKyOPFTimePointList& list) {
-  endedAtLast_ = true;
   // A test's run goes into files of its own, never the default file a practice run writes.
   if (actualTest_) view_.KeepTestRun();
   else if (list.AutoSaveDefaultTSB) view_.SaveDefaultTimeData();
@@ -163,7 +162,6 @@ void TKyTimeStepRunControl::RunEnded(const TKyOPFTimePointList& list) {
 void TKyTimeStepRunControl::DoRunClick() {
   TKyOPFTimePointList* list = List();
   if (!list) return;
-  endedAtLast_ = false;
   // A click that only pauses a run leaves the option kept at its start.
   if (!busy_ && list->RunState != KyRunRunning) SavedAreaInterchange = TTesSolutionOptions::getChkAreaInt();
   if (!Continuous()) {
@@ -366,7 +364,6 @@ void TKyTimeStepRunControl::RestartTimeScaleHistory() {
 void TKyTimeStepRunControl::DoInitRunClick() {
   TKyOPFTimePointList* list = List();
   if (!list || busy_) return;
-  endedAtLast_ = false;
   if (!Continuous() && list->RunState != KyRunIdle) {
     step_.SetEnabled(false);
     actual_.SetEnabled(false);
@@ -410,12 +407,12 @@ bool TKyTimeStepRunControl::SolvePointAt(int index) {
   TKyOPFTimePointList* list = List();
   if (!list || index < 1) return false;
   list->NextIndex = index;
-  bool solved = false;
-  if (!list->ApplyStoredSolution()) {
-    std::string error;
-    solved = Solve(index, error);
-    SetStatus(index, solved ? 0 : 1, error, false);
-  }
+  // With "Apply TSS Solution" the point shows its stored solution when that is a solution of
+  // its state, and is solved otherwise (TimePointSolve.h): the window never moves to a point
+  // whose state the case does not hold.
+  std::string error;
+  const bool solved = Solve(index, error);
+  SetStatus(index, solved ? 0 : 1, error, false);
   if (list->RunState == KyRunPaused) SetStatus(index, 4, {}, false);
   view_.TellMainWindow(8);
   list->PresentIndex = list->NextIndex;
@@ -426,7 +423,6 @@ bool TKyTimeStepRunControl::SolvePointAt(int index) {
 void TKyTimeStepRunControl::DoSinglePointClick() {
   TKyOPFTimePointList* list = List();
   if (!list) return;
-  endedAtLast_ = false;
   if (list->RunState == KyRunRunning) {
     SetRunState(KyRunPaused, true, false);
     view_.UpdateRunButtons(true, true, list->NextIndex > 1);
@@ -452,10 +448,7 @@ void TKyTimeStepRunControl::DoSinglePointClick() {
   view_.UpdateRunButtons(true, true, list->NextIndex > 1);
 }
 
-int TKyTimeStepRunControl::PreviousPointIndex(int nextIndex) const {
-  // A finished run leaves the next index at its last point, the one it solved last.
-  return std::max(nextIndex - (endedAtLast_ ? 1 : 2), 1);
-}
+int TKyTimeStepRunControl::PreviousPointIndex(int nextIndex) const { return std::max(nextIndex - 2, 1); }
 
 void TKyTimeStepRunControl::DoPreviousPointClick() {
   TKyOPFTimePointList* list = List();
@@ -463,7 +456,6 @@ void TKyTimeStepRunControl::DoPreviousPointClick() {
   busy_ = true;
   view_.UpdateRunButtons(false, true, false);
   list->NextIndex = PreviousPointIndex(list->NextIndex);
-  endedAtLast_ = false;
   SetRunState(KyRunRunning, false, true);
   SolvePointAt(list->NextIndex);
   if (list->RunState != KyRunPaused) ++list->NextIndex;

@@ -144,9 +144,9 @@ class TKyTimeStepRunControl {
   const std::string& ResultBox() const { return resultBox_; }
   bool WasPaused() const { return wasPaused_; }
   bool ActualTest() const { return actualTest_; }
-  // The index of the point before the one last solved, from the list's next index: the
-  // second before it, or the one before it when a run has just finished at its last point
-  // (a finished run leaves the next index there).
+  // The index a step back solves: the list's next index less two, at least 1 (the point
+  // before the one last solved while the next index follows it; a run that finished leaves
+  // the next index at its last point, so a step back then solves the second point before it).
   int PreviousPointIndex(int nextIndex) const;
   const std::vector<int>& TimeScaleHistory() const { return history_; }
   void RestartTimeScaleHistory();
@@ -176,7 +176,6 @@ class TKyTimeStepRunControl {
   std::string resultBox_;
   bool wasPaused_ = false;
   bool actualTest_ = false;
-  bool endedAtLast_ = false;
   std::vector<int> history_;
   bool busy_ = false;
 };

@@ -234,7 +234,7 @@ bool TKyAutomationBusObject::handleMessage(const QDBusMessage& message, const QD
     if (message.interface() == QString::fromLatin1(KyInstanceInterface)) {
       if (message.member() == QStringLiteral("Attach")) Attach(message);
       else if (message.member() == QStringLiteral("Release")) Release(message);
-      else if (message.member() == QStringLiteral("Cancel")) connection_.send(message.createReply(CancelRunningCall()));
+      else if (message.member() == QStringLiteral("Cancel")) Cancel(message);
       else connection_.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member.")));
       return true;
     }
@@ -245,6 +245,10 @@ bool TKyAutomationBusObject::handleMessage(const QDBusMessage& message, const QD
   if (busy_.exchange(true)) {
     connection_.send(message.createErrorReply(kErrorBusy, QStringLiteral("The server is busy with another call.")));
     return true;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(runningCallerLock_);
+    runningCaller_ = message.service();
   }
   // A cancel that comes before the call starts is kept for it.
   SetScriptAbortState(KyScriptRunning);
@@ -276,6 +280,10 @@ void TKyAutomationBusObject::RunCall(const QDBusMessage& message) {
   SetScriptAbortState(KyScriptIdle);
   SetScriptRunMode(runMode);
   TakePropertyValues();
+  {
+    const std::lock_guard<std::mutex> hold(runningCallerLock_);
+    runningCaller_.clear();
+  }
   // The next call is taken before the caller hears of this one's end.
   busy_.store(false);
   connection_.send(reply);
@@ -388,6 +396,22 @@ void TKyAutomationBusObject::Attach(const QDBusMessage& message) {
     CancelRunningCall();
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   });
+}
+
+void TKyAutomationBusObject::Cancel(const QDBusMessage& message) {
+  // The attached client stops what runs, and a caller its own call; another client (one that
+  // never attached) is told so and stops nothing.
+  bool allowed = message.service() == attachedClient_;
+  {
+    const std::lock_guard<std::mutex> hold(runningCallerLock_);
+    allowed = allowed || (!runningCaller_.isEmpty() && message.service() == runningCaller_);
+  }
+  if (!allowed) {
+    connection_.send(message.createErrorReply(
+        kErrorFailed, QStringLiteral("Cancel: only the attached client, or the client whose call runs, may cancel it.")));
+    return;
+  }
+  connection_.send(message.createReply(CancelRunningCall()));
 }
 
 void TKyAutomationBusObject::GiveUpNames() {

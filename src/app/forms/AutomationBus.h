@@ -48,6 +48,7 @@ class TKyAutomationBusObject : public QDBusVirtualObject {
   // The values of the properties now, for the reads while a call runs (main thread).
   void TakePropertyValues();
   QDBusMessage ReadProperties(const QDBusMessage& message);
+  void Cancel(const QDBusMessage& message);
   void Attach(const QDBusMessage& message);
   void Release(const QDBusMessage& message);
   // Asks the running call, if any, to stop; whether one ran.
@@ -59,6 +60,10 @@ class TKyAutomationBusObject : public QDBusVirtualObject {
   QDBusConnection connection_;
   QString attachedClient_;
   std::atomic<bool> busy_{false};
+  // The client whose call runs (empty while none does): with the attached client, the only
+  // one whose Cancel is honoured.
+  QString runningCaller_;
+  std::mutex runningCallerLock_;
   std::mutex propertiesMutex_;
   QVariantMap properties_;
 };

@@ -108,6 +108,9 @@ TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string
 }
 
 TKyCaseOnelineHost::~TKyCaseOnelineHost() {
+  // A floating oneline has no parent to go with.
+  for (const QPointer<QWidget>& frame : Frames())
+    if (frame && frame->isWindow()) delete frame.data();
   if (KyOnelineHost() == this) SetKyOnelineHost(previous_);
   if (GetOnelineLinkHost() == this) SetOnelineLinkHost(previousLinkHost_);
 }
@@ -229,7 +232,8 @@ void TKyCaseOnelineHost::Float(QMdiSubWindow& frame, bool floating) {
   if (floating == (frame.mdiArea() == nullptr)) return;
   const bool shown = frame.isVisible();
   if (floating) {
-    // Where it was on the screen, as a window of its own.
+    // Where it was on the screen, as a window of its own (a frame with a parent is always a
+    // child of it): the host frees it when the case or the main window goes.
     const QRect g(frame.mapToGlobal(QPoint(0, 0)), frame.size());
     area_.removeSubWindow(&frame);
     frame.setParent(nullptr, Qt::Window);
@@ -243,6 +247,13 @@ void TKyCaseOnelineHost::Float(QMdiSubWindow& frame, bool floating) {
     frame.setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
   }
   if (shown) frame.show();
+}
+
+std::vector<QPointer<QWidget>> TKyCaseOnelineHost::Frames() const {
+  std::vector<QPointer<QWidget>> frames;
+  for (const TEntry& e : entries_)
+    if (e.Frame) frames.emplace_back(e.Frame.data());
+  return frames;
 }
 
 void TKyCaseOnelineHost::SetFloating(bool floating) {

@@ -100,6 +100,8 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   // Floating windows: every case oneline's frame is a window of its own on the desktop, where
   // it was on the screen; back in the work area when they stop floating, inside the area.
   void SetFloating(bool floating);
+  // The frames of the case onelines, in the work area or floating: they go with the case.
+  std::vector<QPointer<QWidget>> Frames() const;
   // The diagram mode (KyDiagramModeEdit or KyDiagramModeRun) of every case oneline, those
   // open now and those opened later; each is repainted in it.
   void SetDiagramMode(int code);

@@ -29,6 +29,7 @@
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVCurveForm.h"
+#include "analysis/sensitivity/forms/CaseChangeResponder.h"
 #include "analysis/sensitivity/forms/LODFForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
@@ -73,6 +74,7 @@
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
@@ -161,6 +163,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   log_->LogBox()->Log().SetMaxLines(5000);
   previousLog_ = SetKyLogSink(&log_->LogBox()->Log());
   program_.Session().SetInteractive(true);
+  // A "Save it first?" Yes for a case that cannot be saved under its own name asks for one.
+  program_.Session().SetReleaseSaveAsDialog(SaveAsDialog());
   TKyAppModes::THooks hooks;
   hooks.ModeChanged = [this](int mode) { ModeChanged(mode); };
   // The case onelines follow the program into Run mode and back.
@@ -173,6 +177,9 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The case's windows go with the case, whatever lets it go.
   previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });
   previousWaiting_ = SetKyCaseWindowWaitingCheck([this] { return CaseWindowWaiting(); });
+  // The open dialogs hear of every change of the case's data (a file read, a grid edit, an
+  // automation call) and fill their lists again.
+  caseChanges_ = KyListenToCaseChanges(this, [this] { NotifyDialogsOfModel(3); });
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -200,6 +207,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  KyStopCaseChanges(caseChanges_);
   FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
@@ -384,12 +392,17 @@ void TKyMainWindow::FitFormToClient(QWidget* form, double heightShare, double wi
 
 // ---- The case's windows ----
 
+void TKyMainWindow::KeepWithTheCase(QWidget* form) {
+  if (!form) return;
+  caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
+  if (std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end()) caseTools_.emplace_back(form);
+}
+
 void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
   if (!form) return;
   form->setAttribute(Qt::WA_DeleteOnClose, true);
-  caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
   // A tool that keeps one window shows the same window again.
-  if (std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end()) caseTools_.emplace_back(form);
+  KeepWithTheCase(form);
   const bool first = !form->isVisible();
   form->show();
   if (first) KeepOpenedWindowInView(form);
@@ -426,6 +439,9 @@ std::vector<QPointer<QWidget>> TKyMainWindow::WindowsOfTheCase() const {
     if (child->isWindow() && child != log_ && child->isVisible() && !child->isModal()) windows.emplace_back(child);
   for (QMdiSubWindow* frame : mdi_->subWindowList())
     if (frame->widget()) windows.emplace_back(frame->widget());
+  // The case onelines' frames, floating ones too.
+  if (const TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this))
+    for (const QPointer<QWidget>& frame : onelines->Frames()) windows.push_back(frame);
   return windows;
 }
 
@@ -529,9 +545,17 @@ bool TKyMainWindow::ConfirmStabilitySave(bool isSaveAs) {
 bool TKyMainWindow::AskSaveCaseAs() {
   if (!GetPowerSystem()) return false;
   if (!ConfirmStabilitySave(true)) return false;
+  std::string error;
+  const auto result = program_.Session().AskSaveCaseAs(SaveAsDialog(), error);
+  if (result == TKyCaseSession::TSaveAsResult::Failed) Report(error);
+  CaseCommandDone();
+  return result == TKyCaseSession::TSaveAsResult::Saved;
+}
+
+std::function<bool(std::string&, std::uint8_t&)> TKyMainWindow::SaveAsDialog() {
   // The dialog works on the session's proposed name: a cancelled or refused save as leaves
   // the case's own name as it was.
-  const auto dialog = [this](std::string& fileName, std::uint8_t& fileType) {
+  return [this](std::string& fileName, std::uint8_t& fileType) {
     // "All case files" first, then a filter per kind the save writes, the case's own shown;
     // with "All case files" the name's extension chooses, else the edition's own type.
     const std::vector<TKyCaseFileFilter> filters = SaveCaseFileFilters();
@@ -549,11 +573,6 @@ bool TKyMainWindow::AskSaveCaseAs() {
     fileType = FileTypeOfChoice(filters, answer->Filter, fileName).value_or(ownType);
     return true;
   };
-  std::string error;
-  const auto result = program_.Session().AskSaveCaseAs(dialog, error);
-  if (result == TKyCaseSession::TSaveAsResult::Failed) Report(error);
-  CaseCommandDone();
-  return result == TKyCaseSession::TSaveAsResult::Saved;
 }
 
 bool TKyMainWindow::SaveCaseAsCommand(const std::string& fileName, int fileType) {
@@ -648,6 +667,11 @@ void TKyMainWindow::ExitProgram(int exitCode) {
   QApplication::exit(exitCode);
 }
 
+void TKyMainWindow::StopOnelineBlinking() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* view = qobject_cast<TOnelineWidget*>(widget)) view->StopBlinking();
+}
+
 void TKyMainWindow::ApplyAutoSaveInterval() {
   const int minutes = TTesEnvironmentOptions::getSEOAutoSaveIntervalMinutes();
   if (minutes > 0) autoSave_->start(minutes * 60000);
@@ -665,6 +689,7 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  StopOnelineBlinking();
   // The options as the user leaves them, with the window's placement.
   if (settings_) SaveOptions();
   SaveWindowPlacement();

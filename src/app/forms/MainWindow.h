@@ -59,8 +59,10 @@ class TKyProgram;
 class TKyRegistry;
 class TKyRibbon;
 class TKySolEnvOpt;
+class TKyQuickAccessDialog;
 class TKySolutionAbortWatch;
 class TKySolveStepDriver;
+class TKyCaseChangeResponder;
 class TKyObject;
 class IKyShortCutDiagrams;
 class IKyOnelineWindowObserver;
@@ -68,6 +70,10 @@ class TKyForm;
 class TNWin;
 class TfrmContingencyAnalysis;
 class TOnelineWidget;
+
+// The property of a window that goes into the work area when windows stop floating: it was
+// there when they started, or was opened while they floated where it would have gone there.
+inline constexpr const char* KyInAreaOutsideFloating = "kyInAreaOutsideFloating";
 
 // The texts as the list commands show them.
 std::vector<QString> ToQStrings(const std::vector<std::u16string>& texts);
@@ -89,6 +95,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
 
   // Shows a case tool window (freed when closed) and closes it when the case goes.
   void ShowCaseToolWindow(QWidget* form);
+  // A window of the case, shown or not, in the work area or floating: freed when the case
+  // goes and with the main window.
+  void KeepWithTheCase(QWidget* form);
   std::vector<QWidget*> CaseToolWindows() const;
   // The clock window (null when none) and the windows of a running simulation, which go
   // with the case.
@@ -150,6 +159,16 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // cancelled.
   void SetColorDialog(std::function<std::optional<std::int32_t>(std::int32_t)> dialog) {
     colorDialog_ = std::move(dialog);
+  }
+
+  // ---- Quick-access bar ----
+  // "Customize Quick Access Toolbar...": the bars are customised while its dialog is open
+  // (the items shown only then show); OK puts the chosen commands, in their order, on the
+  // quick-access bar and places it above or below the ribbon. Kept in the settings at close.
+  void CustomizeQuickAccess();
+  // How the dialog runs (tests drive it and answer whether it was accepted); none: modal.
+  void SetQuickAccessDialogRunner(std::function<bool(TKyQuickAccessDialog&)> runner) {
+    quickAccessRunner_ = std::move(runner);
   }
 
   // ---- Options dialog ----
@@ -336,6 +355,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The save-as dialog: proposes a copy's name, takes the chosen type's extension and never
   // overwrites a file.
   bool AskSaveCaseAs();
+  // The Save Case As dialog over the session's proposed name and type.
+  std::function<bool(std::string& fileName, std::uint8_t& fileType)> SaveAsDialog();
   // The stability save confirmation before a save (IsSaveAs: a Save As); false: cancelled.
   bool ConfirmStabilitySave(bool isSaveAs);
   bool CloseCaseCommand();
@@ -404,6 +425,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
   void RefreshTitle();
+  // The program closes: the blink timer of every diagram window stops.
+  void StopOnelineBlinking();
 
  protected:
   friend void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program);
@@ -525,6 +548,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
   std::function<bool(const std::string&)> helpPageShower_;
   std::function<int(TKySolEnvOpt&)> optionsRunner_;
+  std::function<bool(TKyQuickAccessDialog&)> quickAccessRunner_;
+  bool RunQuickAccessDialog(TKyQuickAccessDialog& dialog);
   std::function<std::string()> auxChooser_;
   std::function<std::string(int)> exportChooser_;
   TFileDialog fileDialog_;
@@ -553,6 +578,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyDataModelList::TModelGoingHandler previousGoing_;
   TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
+  std::shared_ptr<TKyCaseChangeResponder> caseChanges_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
   std::unique_ptr<QPrinter> printer_;            // made on first use

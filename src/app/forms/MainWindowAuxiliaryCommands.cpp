@@ -17,14 +17,17 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseCommands.h"
+#include "app/shell/Help.h"
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
+#include "app/shell/ProgramSettings.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "grids/forms/ExportFormatDialog.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
@@ -49,10 +52,6 @@ namespace {
 // the printed reference, or the reference the program ships.
 constexpr const char* kAuxFormatDocument = "Auxiliary File Format.pdf";
 constexpr const char* kAuxFormatShipped = "AUX_FORMAT.md";
-
-// The maker's pages that the two web commands open.
-constexpr const char* kMakerWebsite = "https://korvantine.example/";
-constexpr const char* kMakerPatches = "https://korvantine.example/patches/";
 
 std::u16string Msg(std::string_view key) { return GetMsgText("MainForm", key); }
 
@@ -133,8 +132,17 @@ void TKyMainWindow::BindAuxiliaryCommands() {
     ShowMessageLog(true);
     BrowseCaseFileHeaders(folder.toStdString(), GetKyLogSink());
   });
-  c.Bind("dxBarBtnOpenWebsite", [] { OpenThroughDesktop(QString::fromLatin1(kMakerWebsite), false); });
-  c.Bind("dxBarButtonKorvantinePatch", [] { OpenThroughDesktop(QString::fromLatin1(kMakerPatches), false); });
+  // The web commands open the pages the settings name; only a web address is opened.
+  const auto openWebPage = [](const std::string& address) {
+    if (IsWebPageAddress(address)) {
+      OpenThroughDesktop(QString::fromStdString(address), false);
+      return;
+    }
+    KyShowMessageOK(u"The address \"" + UTF8ToWide(address) +
+                    u"\" in the settings is not a web page address (http:// or https://); nothing was opened.");
+  };
+  c.Bind("dxBarBtnOpenWebsite", [openWebPage] { openWebPage(KyProgramSettings().WebsiteAddress); });
+  c.Bind("dxBarButtonKorvantinePatch", [openWebPage] { openWebPage(KyProgramSettings().UpdatesAddress); });
   // The anchored objects of the active diagram follow their anchors again.
   c.Bind("mnuRefreshAnchors", [this] {
     TNWin* window = ActiveOneline();

@@ -95,6 +95,7 @@
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "app/forms/QuickAccessDialog.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "app/shell/ShortCuts.h"
@@ -232,10 +233,13 @@ void TKyMainWindow::BuildCommands() {
       if (index < 0 || entry >= count) return;
       std::u16string message;
       std::string error;
-      if (!OpenRecentCase(program_.Session(), entry, message, error)) {
-        if (!message.empty()) KyShowMessageOK(message);
-        else Report(error);
-      }
+      // A project opens as File > Open Project opens it and a case as File > Open Case does:
+      // the course of training starts again and the ribbon follows the case.
+      const auto opener = [this](const std::string& fileName, std::uint8_t fileType) {
+        return fileType == 12 ? OpenProjectCommand(fileName) : OpenCaseCommand(fileName, fileType);
+      };
+      if (!OpenRecentCase(program_.Session(), entry, message, error, opener) && !message.empty())
+        KyShowMessageOK(message);
       RefreshTitle();
     };
   };
@@ -559,6 +563,26 @@ void TKyMainWindow::BindWindowCommands() {
   c.BindValue("dxBarComboLegacyMenuVisible", [this](int index, const QString&) {
     if (!updatingRibbon_) SetLegacyMenusShown(index == 1);
   });
+  c.Bind("dxBarBtnCustomizeQuickAccess", [this] { CustomizeQuickAccess(); });
+}
+
+void TKyMainWindow::CustomizeQuickAccess() {
+  // While the dialog is open the bars are customised: the items shown only then show.
+  ribbonModel_.SetCustomizing(true);
+  ribbon_->Sync();
+  TKyQuickAccessDialog dialog(ribbonModel_, KyQuickAccessKept(ribbonModel_, ribbon_->QuickAccessCommands()),
+                              ribbon_->QuickAccessBelow(), this);
+  const bool chosen = RunQuickAccessDialog(dialog);
+  ribbonModel_.SetCustomizing(false);
+  if (chosen) {
+    ribbon_->SetQuickAccessCommands(dialog.Commands());
+    ribbon_->SetQuickAccessBelow(dialog.Below());
+  }
+  ribbon_->Sync();
+}
+
+bool TKyMainWindow::RunQuickAccessDialog(TKyQuickAccessDialog& dialog) {
+  return quickAccessRunner_ ? quickAccessRunner_(dialog) : dialog.exec() == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1358,8 +1382,15 @@ void TKyMainWindow::SwitchFloatingWindows() {
     if (placed->isMaximized() || placed->isMinimized()) placed->showNormal();
     const QRect g = placed->geometry();
     dialog.Bounds = {g.left(), g.top(), g.width(), g.height()};
-    if (entering) SetFormWindowMode(form, 2, false);
-    else form->RestoreParentAndStyle();
+    // A window of the work area goes back into it when windows stop floating.
+    if (entering) {
+      form->setProperty(KyInAreaOutsideFloating, dialog.InMainBefore || form->property(KyInAreaOutsideFloating).toBool());
+      SetFormWindowMode(form, KyWindowModeFloating, false);
+    } else if (form->property(KyInAreaOutsideFloating).toBool()) {
+      SetFormWindowMode(form, KyWindowModeInContainer, false);
+    } else {
+      form->RestoreParentAndStyle();
+    }
     dialog.InMainAfter = form->IsInContainer();
     const TKyRect target = FloatingSwitchBounds(main, rememberedClientHeight, dialog, entering);
     form->PlacementWidget()->setGeometry(target.Left, target.Top, target.Width, target.Height);

@@ -19,6 +19,7 @@
 #include "files/CaseFileDispatch.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "ui/WindowFit.h"
 
 namespace ky {
@@ -122,10 +123,16 @@ void TKyMainWindow::ArrangeRunWindows() {
     run->setGeometry(area.width() - runWidth, 0, runWidth, area.height());
     return;
   }
+  // Stacked, the run's window as high as its controls need (its results get what is left of
+  // its least height), the oneline over the rest showing its whole drawing.
   const int runHeight = std::clamp(least.height(), std::min(KyLeastWindowHeight, area.height()),
                                    std::max(area.height() - KyLeastWindowHeight, area.height() / 2));
   oneline->setGeometry(0, 0, area.width(), area.height() - runHeight);
   run->setGeometry(0, area.height() - runHeight, area.width(), runHeight);
+  if (auto* view = qobject_cast<TOnelineWidget*>(oneline->widget())) {
+    view->Window().ZoomToFit();
+    view->update();
+  }
 }
 
 void TKyMainWindow::BindSimulationRun() {

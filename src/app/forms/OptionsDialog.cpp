@@ -442,6 +442,12 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   auto* logForm = new QFormLayout;
   busIdentifiers_ = Choice({tr("Numbers"), tr("Names"), tr("Both")});
   logForm->addRow(tr("Bus Identifiers"), busIdentifiers_);
+  solutionLogLevel_ = Choice({tr("Status Only"), tr("Control Changes"), tr("Control Changes and Iterations"),
+                              tr("Full Detail (every control message)")});
+  solutionLogLevel_->setObjectName(QStringLiteral("SolutionLogLevel"));
+  solutionLogLevel_->setToolTip(tr("How much of each power flow solution the log shows; below full detail, the "
+                                   "messages of one kind are counted into one line per solution"));
+  logForm->addRow(tr("Solution Log Detail"), solutionLogLevel_);
   l->addLayout(logForm);
   nominalVoltages_ = Box(l, tr("Include Nominal Voltages in Log"));
   l->addStretch();
@@ -640,6 +646,7 @@ void TKySolEnvOpt::Fill(const TKySolEnvValues& v) {
   }
   busIdentifiers_->setCurrentIndex(v.BusIdentifiers);
   nominalVoltages_->setChecked(v.IncludeNominalVoltages);
+  solutionLogLevel_->setCurrentIndex(v.SolutionLogLevel);
   UpdateEnabled();
 }
 
@@ -750,6 +757,7 @@ TKySolEnvValues TKySolEnvOpt::Values() const {
   for (int k = 0; k < 6; ++k) v.SuppressMessages[static_cast<std::size_t>(k)] = suppress_[static_cast<std::size_t>(k)]->isChecked();
   v.BusIdentifiers = busIdentifiers_->currentIndex();
   v.IncludeNominalVoltages = nominalVoltages_->isChecked();
+  v.SolutionLogLevel = solutionLogLevel_->currentIndex();
   return v;
 }
 

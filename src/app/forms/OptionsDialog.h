@@ -272,6 +272,7 @@ class TKySolEnvOpt : public TRootDialogForm {
   std::array<QCheckBox*, 6> suppress_{};
   std::array<QAbstractButton*, 6> colours_{};
   QComboBox* busIdentifiers_;
+  QComboBox* solutionLogLevel_ = nullptr;
   QCheckBox* nominalVoltages_;
 };
 

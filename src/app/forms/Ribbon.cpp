@@ -284,7 +284,7 @@ void TKyCommandRegistry::Sync() {
     const TKyRibbonModel::TItemState* state = model_.Item(entry.Data->Name);
     if (!state) continue;
     entry.Action->setEnabled(state->Enabled);
-    entry.Action->setVisible(state->Visible == 2);
+    entry.Action->setVisible(model_.Shown(entry.Data->Name));
     if (entry.Action->isCheckable()) entry.Action->setChecked(state->Down);
     entry.Action->setText(Q(state->Caption));
     entry.Action->setStatusTip(Q(state->Hint));

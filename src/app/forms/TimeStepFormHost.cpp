@@ -25,14 +25,14 @@ namespace ky {
 
 namespace {
 
-// The run-control view of the window for the study and test commands.
-class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
+// The run-control view of the window for the study and test commands, and the host of its
+// points' solves while it is open. A child of the window: it goes with it.
+class TTimeStepFormAdapter : public QObject, public IKyTimeStepForm, public ITimeStepHost {
  public:
-  TTimeStepFormAdapter(TTimeOPFForm* form, QMdiSubWindow* frame) : form_(form), frame_(frame) {
-    previous_ = SetTimeStepHost(this);
+  explicit TTimeStepFormAdapter(TTimeOPFForm* form) : QObject(form), form_(form) { previous_ = SetTimeStepHost(this); }
+  ~TTimeStepFormAdapter() override {
+    if (GetTimeStepHost() == this) SetTimeStepHost(previous_);
   }
-  ~TTimeStepFormAdapter() override { SetTimeStepHost(previous_); }
-  bool Alive() const { return form_ != nullptr; }
   TTimeOPFForm* Form() const { return form_; }
 
   void SetRunControlMode(std::uint8_t mode) override { form_->SetFormMode(mode); }
@@ -42,12 +42,12 @@ class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
     return list && list->RunState == KyRunRunning;
   }
   bool TimedRunInProgress() const override { return KyTimeStepShared().TimedRunActive; }
-  bool IsMinimized() const override { return frame_ && frame_->isMinimized(); }
-  void ShowNormal() override {
-    if (frame_) frame_->showNormal();
-  }
+  // The window's frame in the work area, or the window itself while windows float.
+  bool IsMinimized() const override { return form_->PlacementWidget()->isMinimized(); }
+  void ShowNormal() override { form_->PlacementWidget()->showNormal(); }
   void ShowForm(bool bringToFront) override {
-    QWidget* w = frame_ ? static_cast<QWidget*>(frame_) : form_.data();
+    QWidget* w = form_->PlacementWidget();
+    if (w != form_) form_->show();
     w->show();
     if (bringToFront) {
       w->raise();
@@ -86,39 +86,49 @@ class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
   void ScopfOuterLoop(int loop) override { form_->Control().ScopfOuterLoop(loop); }
 
  private:
-  QPointer<TTimeOPFForm> form_;
-  QPointer<QMdiSubWindow> frame_;
+  TTimeOPFForm* form_;
   ITimeStepHost* previous_ = nullptr;
 };
-
-std::unique_ptr<TTimeStepFormAdapter> gAdapter;
 
 }  // namespace
 
 void InstallTimeStepForms(TKyMainWindow& window) {
+  // The window's adapter while it is open; the main window keeps these look-ups, the window
+  // the adapter.
+  auto current = std::make_shared<QPointer<TTimeStepFormAdapter>>();
   TKyMainWindow::TTimeStepForms forms;
-  forms.Find = []() -> IKyTimeStepForm* {
-    if (gAdapter && !gAdapter->Alive()) gAdapter.reset();
-    return gAdapter.get();
-  };
-  forms.Create = [&window](std::uint8_t mode) -> IKyTimeStepForm* {
+  forms.Find = [current]() -> IKyTimeStepForm* { return current->data(); };
+  forms.Create = [&window, current](std::uint8_t mode) -> IKyTimeStepForm* {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps) return nullptr;
-    gAdapter.reset();
-    auto* form = new TTimeOPFForm(nullptr, *ps, mode);
+    if (TTimeStepFormAdapter* open = current->data()) delete open->Form();  // one window at a time
+    // Owned by the main window, in its work area or floating: it goes with the case.
+    auto* form = new TTimeOPFForm(&window, *ps, mode);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->MainWindowMessage = [&window](int what) {
       if (what == 9) window.UpdateTimeStepStatus(); else window.UpdateRibbonState(8, true);
     };
-    QMdiSubWindow* frame = window.MdiArea()->addSubWindow(form);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    // As large as its controls ask, as far as the work area holds it: its rows of buttons
-    // are not cut off.
-    const QSize area = window.MdiArea()->viewport()->size();
-    const QSize wanted = frame->sizeHint();
-    frame->resize(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
-    gAdapter = std::make_unique<TTimeStepFormAdapter>(form, frame);
-    return gAdapter.get();
+    window.KeepWithTheCase(form);
+    // As large as its controls ask, as far as the room holds it: its rows of buttons are not
+    // cut off.
+    const auto fit = [](QWidget& placed, QSize room) {
+      const QSize wanted = placed.sizeHint();
+      placed.resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
+    };
+    if (window.FloatingWindows()) {
+      // A window of its own below the ribbon strip, as every window while windows float.
+      const QRect room = window.WindowWorkArea();
+      fit(*form, room.size());
+      form->move(room.topLeft());
+      window.KeepOpenedWindowInView(form);
+      form->setProperty(KyInAreaOutsideFloating, true);
+    } else {
+      QMdiSubWindow* frame = window.MdiArea()->addSubWindow(form);
+      frame->setAttribute(Qt::WA_DeleteOnClose);
+      fit(*frame, window.MdiArea()->viewport()->size());
+    }
+    *current = new TTimeStepFormAdapter(form);
+    return current->data();
   };
   window.SetTimeStepForms(std::move(forms));
 }

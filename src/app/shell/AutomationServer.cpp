@@ -1,5 +1,7 @@
 #include "app/shell/AutomationServer.h"
 
+#include "files/AuxRecordValues.h"
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -350,7 +352,7 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
     if (!ps) session_.NewCase();
     if (!GetPowerSystem()) return AutomationOutput("RunScriptCommand: Power system case not loaded");
     std::string text(TrimBlankView(Text(a[0])));
-    if (text.empty()) throw std::runtime_error("empty command");
+    if (text.empty()) return AutomationOutput("RunScriptCommand: CmndString is empty: no command was given.");
     if (text.back() != ';') text += ';';
     std::string error;
     const TScriptFolderScope folder(session_.CurrentFolder());
@@ -372,14 +374,10 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
   }
   if (member == "LoadState") {
     if (!ps) return AutomationOutput("LoadState: Power system not loaded");
-    TSystemState* state = ps->GetAutomationState();
-    if (!state) return AutomationOutput("LoadState: State hasn't been previously stored.");
-    try {
-      state->Restore(true, false, true);
-    } catch (const std::exception& e) {
-      AddMessageToLog(UTF8ToWide(std::string("LoadState: ") + e.what()), true);
-      return AutomationOutput(std::string("LoadState: Error occurred loading state: ") + e.what());
-    }
+    if (!ps->GetAutomationState()) return AutomationOutput("LoadState: State hasn't been previously stored.");
+    std::string failure;
+    if (!ps->RestoreAutomationState(&failure))
+      return AutomationOutput("LoadState: Error occurred loading state: " + failure);
     return AutomationOutput("");
   }
   if (member == "GetCaseHeader") {
@@ -389,7 +387,13 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
       if (!ps || session_.CaseFileName().empty()) return AutomationOutput("GetCaseHeader: No case open");
       lines = ps->Description();
     } else if (!ReadCaseDescription(session_.Resolve(fileName), lines)) {
-      return AutomationOutput("GetCaseHeader: Could not find case " + fileName);
+      std::error_code ec;
+      const std::string path = session_.Resolve(fileName);
+      if (!fs::exists(path, ec)) return AutomationOutput("GetCaseHeader: Could not find case " + fileName + ": no such file");
+      if (fs::is_directory(path, ec))
+        return AutomationOutput("GetCaseHeader: " + fileName + " is a folder, not a case file");
+      return AutomationOutput("GetCaseHeader: " + fileName +
+                              " holds no case header: only the program's own case files (KYB) carry one");
     }
     return AutomationOutput("", TKyVariant::FromTexts(lines, 0));
   }
@@ -465,18 +469,25 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
   }
   if (member == "ChangeParametersMultipleElement") {
     if (!a[2].IsArray()) return AutomationOutput("ChangeParametersMultipleElement: The value list must be an array.");
-    // One object per row, whether the rows come as an array of arrays or as a table.
+    // One object per row, whether the rows come as an array of arrays or as a table. The rows
+    // change the case as one: a row that fails puts back what the rows before it changed, and
+    // every row is still tried, so that the answer names every row that fails.
     std::string report;
     const int first = a[2].Dimensions() == 2 ? 0 : a[2].LowerBound();
+    TAuxRecordUndo taken;
     for (int row = 0; row < a[2].RowCount(); ++row) {
       TCustomInterfaceData data(model, Text(a[0]), firstRow(a[1]), a[2].RowAt(row));
-      if (data.DoChangeParameters()) continue;
+      const bool changed = data.DoChangeParameters(&taken);
+      if (changed && report.empty()) continue;
+      taken.PutBack();
+      if (changed) continue;
       // Each error is one sentence: a reason with its own full stop keeps it.
       std::string why = RemoveAll(data.Error(), "ChangeParameters: ");
       if (!why.empty() && why.back() == '.') why.pop_back();
       // One line each, without a trailing line break.
       report += (report.empty() ? "" : "\n") + ("Error in object (" + std::to_string(first + row) + "): " + why + ".");
     }
+    if (!report.empty()) report += "\nNo object was changed.";
     return AutomationOutput(report.empty() ? report : "ChangeParametersMultipleElement: " + report);
   }
   if (member == "ChangeParametersMultipleElementFlatInput") {

@@ -1,5 +1,6 @@
 #include "app/shell/CaseSession.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -173,8 +174,36 @@ bool TKyCaseSession::ConfirmCaseRelease() {
   if (answer == KyResultNo) return true;
   if (answer != KyResultYes) return false;
   std::string error;
-  if (caseFileName_.empty()) return false;  // nowhere to save without a name: keep the case
-  return SaveCurrentCase(std::string(), error);
+  if (caseFileName_.empty() || !OwnNameSaveType()) {
+    // Nowhere to save it under its own name: a native file name is asked; without a dialog,
+    // or when it is cancelled, the case stays.
+    if (!releaseSaveAs_) {
+      AddMessageToLog(u"The case was not saved: it needs a native case file name (Save Case As).", true);
+      return false;
+    }
+    // The name proposed is a native case file's.
+    const TSaveAsDialog native = [this](std::string& fileName, std::uint8_t& fileType) {
+      if (!fileName.empty()) fileName = fs::path(fileName).replace_extension(".kyb").string();
+      fileType = 0;
+      return releaseSaveAs_(fileName, fileType);
+    };
+    const TSaveAsResult saved = AskSaveCaseAs(native, error);
+    if (saved == TSaveAsResult::Failed && !error.empty()) AddMessageToLog(UTF8ToWide(error), true);
+    return saved == TSaveAsResult::Saved;
+  }
+  const bool saved = SaveCurrentCase(std::string(), error);
+  if (!saved && !error.empty() && error != "cancelled") AddMessageToLog(UTF8ToWide(error), true);
+  return saved;
+}
+
+std::optional<std::uint8_t> TKyCaseSession::OwnNameSaveType() const {
+  if (caseFileType_ == 0) return saveFileType_;
+  // An auxiliary file may hold script sections and data the case does not keep: a save of the
+  // case's records under its name would lose them, so it goes under a native name instead.
+  if (IsAuxCaseFileType(caseFileType_)) return std::nullopt;
+  const std::vector<std::uint8_t> writable = WritableCaseFileTypes();
+  if (std::find(writable.begin(), writable.end(), caseFileType_) != writable.end()) return caseFileType_;
+  return std::nullopt;
 }
 
 bool TKyCaseSession::OpenCaseFile(const std::string& fileName, std::uint8_t fileType, bool unattended,
@@ -213,17 +242,25 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   open.FileName = path;
   open.FileType = type;
   open.ResetOptions = true;
+  // The file goes into the recent cases before it is read, so that one that could not be
+  // read is there to be chosen again (a file on a drive that was not there yet).
+  if (!projectMode_) AddToHistory(path, type);
   TCaseOpenResult result;
   if (!OpenCaseDispatch(open, result)) {
     const std::u16string text = CaseReadResultText(result.Code);
     AddMessageToLog(text, true);
     if (!result.ErrorText.empty()) AddMessageToLog(UTF8ToWide(result.ErrorText), true);
     if (!request.Unattended) KyMessageDlg(text, KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
-    errorText = WideToUTF8(text) + (result.ErrorText.empty() ? std::string() : ": " + result.ErrorText);
+    // The reader's reason in place of the general words, then what became of the case.
+    if (result.ErrorText.empty()) {
+      errorText = WideToUTF8(text);
+    } else {
+      errorText = "The case file could not be read: " + result.ErrorText;
+      if (errorText.back() != '.') errorText += '.';
+      errorText += " The present case is kept.";
+    }
     return false;
   }
-  // Only a file that was read goes into the recent cases.
-  if (!projectMode_) AddToHistory(path, type);
   caseFileName_ = path;
   previousCaseFileName_ = path;
   caseFileType_ = type;
@@ -647,6 +684,19 @@ bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& e
   }
   std::uint8_t type = saveFileType_;
   std::error_code ec;
+  // A save under the case's own name writes the file the case was read from in its format,
+  // never in the native one: a native case under a RAW or EPC name would replace the user's
+  // file with one no reader of that format opens. (A save as names its type itself.)
+  if (fileName.empty() && IsNativeCaseFileType(type) && caseFileType_ != 0) {
+    const std::optional<std::uint8_t> own = OwnNameSaveType();
+    if (!own) {
+      errorText = "The case was read from " + name +
+                  " in a format the program does not write; it is saved under a native case file name only "
+                  "(Save Case As).";
+      return false;
+    }
+    type = *own;
+  }
   const bool archive = IsNativeCaseFileType(type) && TTesEnvironmentOptions::getSEOArchiveKYBFileChecked() &&
                        fs::is_regular_file(name, ec);
   AddMessageToLog(Log("KYS_Log_BeginningSaveCase") + UTF8ToWide(name), true);
@@ -813,6 +863,7 @@ std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
   std::error_code ec;
   const std::string extension = UpperExtension(path);
   // The message as it stands, then the reason, so that the client can tell what went wrong.
+  if (fs::is_directory(path, ec)) return failed + " \"" + path + "\" is a folder, not a case file.";
   if (!fs::is_regular_file(path, ec)) return failed + " The file \"" + path + "\" does not exist.";
   if (extension != ".KYB" && extension != ".RAW")
     return failed + " \"" + path + "\" is neither a case file (.kyb) nor a RAW file (.raw).";
@@ -840,9 +891,14 @@ std::string TKyCaseSession::SaveCaseForAutomation(const std::string& fileName, c
   if (modes_.ValidateCase(*ps).Errors > 0) AddMessageToLog(Log("KYS_Log_WarningCaseHasValidationErrors"), true);
   std::uint8_t fileType = *type;
   std::string error;
-  if (!SaveCaseFile(fileType, name, *ps, &error))
-    return WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:1")) + name +
-           WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:2"));
+  if (!SaveCaseFile(fileType, name, *ps, &error)) {
+    // The reason the writer gave (a folder that does not exist, a file where a folder should
+    // be, a full disk) follows the message.
+    std::string said = WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:1")) + name +
+                       WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:2"));
+    if (!error.empty()) said += " " + error;
+    return said;
+  }
   ps->SetModified(false);
   return {};
 }

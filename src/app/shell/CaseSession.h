@@ -94,8 +94,16 @@ class TKyCaseSession {
   bool Interactive() const { return interactive_; }
 
   // Asks whether the modified case is to be saved before it goes (interactive only): true
-  // when the flow may go on (saved, or No); false on Cancel or a failed save.
+  // when the flow may go on (saved, or No); false on Cancel or a failed save. Yes saves the
+  // case under its own name in the type OwnNameSaveType gives; a case that has none (never
+  // saved, or read from a format the program does not write) goes through the save-as dialog
+  // installed with SetReleaseSaveAsDialog, and is kept when there is none or it is cancelled.
   bool ConfirmCaseRelease();
+  // The type a save under the case's own name writes: a native case's save type; for a case
+  // read from another format, that format when the program writes it, else none (the native
+  // format is never written into a file of another format, and an auxiliary file, which may
+  // hold scripts, is never replaced by the case's records).
+  std::optional<std::uint8_t> OwnNameSaveType() const;
   // Unsaved changes of the time-step simulation go only when the user agrees (OK, Cancel):
   // true when the flow may go on.
   bool ConfirmTimeStepChanges() const;
@@ -149,7 +157,9 @@ class TKyCaseSession {
   // written. The modified flag clears after a good write. Before the write the user may
   // refuse a save that drops transient-stability information and is told when the type
   // cuts bus names; after it the case onelines are saved beside the case. A template save
-  // (type 1) writes the template and leaves the case, its name and its onelines alone.
+  // (type 1) writes the template and leaves the case, its name and its onelines alone. Under
+  // its own name (no file name given) a case read from another format is written in the type
+  // OwnNameSaveType gives, and refused when there is none.
   bool SaveCurrentCase(const std::string& fileName, std::string& errorText);
   // The save of a new name and type; the case takes them on success (a template excepted).
   bool SaveCaseAs(const std::string& fileName, std::uint8_t fileType, std::string& errorText);
@@ -161,6 +171,7 @@ class TKyCaseSession {
   enum class TSaveAsResult { Saved, Cancelled, Refused, Failed };
   using TSaveAsDialog = std::function<bool(std::string& fileName, std::uint8_t& fileType)>;
   TSaveAsResult AskSaveCaseAs(const TSaveAsDialog& dialog, std::string& errorText);
+  void SetReleaseSaveAsDialog(TSaveAsDialog dialog) { releaseSaveAs_ = std::move(dialog); }
 
   // The save of the consolidated case (the topology processing's model archive): under the
   // name the settings give, or the case's own, with "_Consolidated" before the extension of
@@ -221,6 +232,7 @@ class TKyCaseSession {
   bool projectOpenedByCommand_ = false;
   bool projectAutoStart_ = false;
   bool autoSaving_ = false;
+  TSaveAsDialog releaseSaveAs_;
   TKyOnelineOpenSettings onelineSettings_;
   TKyNewOnelineNames newOnelineNames_;
 };

@@ -1,5 +1,7 @@
 #include "app/shell/Help.h"
 
+#include <cctype>
+
 #include <filesystem>
 #include <fstream>
 #include <cstdint>
@@ -111,6 +113,17 @@ bool SetHelpFile(std::string& helpFile, const TKyHelpHooks& hooks) {
   }
   helpFile = *chosen;
   return true;
+}
+
+bool IsWebPageAddress(std::string_view address) {
+  std::string lower;
+  for (const char c : address) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
+    if (lower.rfind(scheme, 0) == 0) return lower.size() > scheme.size() && lower[scheme.size()] != '/';
+  return false;
 }
 
 }  // namespace ky

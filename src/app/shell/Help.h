@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ky {
 
@@ -37,5 +38,10 @@ bool ShowHelpContext(std::string& helpFile, int context, const TKyHelpHooks& hoo
 // "Set Help File...": an existing chosen file becomes the help file; a missing one is
 // refused with a message and the name stays. Returns whether the name changed.
 bool SetHelpFile(std::string& helpFile, const TKyHelpHooks& hooks);
+
+// Whether a web command may open the address: an http:// or https:// address (any case) with
+// a host and no blanks or control characters. Anything else (a file, a program, another
+// scheme) is refused.
+bool IsWebPageAddress(std::string_view address);
 
 }  // namespace ky

@@ -159,7 +159,7 @@ bool TCustomInterfaceData::ResolveObjects(const std::string& filter, std::vector
   return true;
 }
 
-bool TCustomInterfaceData::DoChangeParameters() {
+bool TCustomInterfaceData::DoChangeParameters(TAuxRecordUndo* undo) {
   if (!FindType(true) || !ParseFieldList()) return false;
   const std::vector<std::string> values = ValueTexts();
   if (static_cast<int>(values.size()) != FieldList()->Count())
@@ -171,19 +171,21 @@ bool TCustomInterfaceData::DoChangeParameters() {
   if (!object) return Fail("Object not found");
   // A value that is no number (or holds a control character) changes nothing and is named.
   const std::vector<std::string> names = TextsOf(fieldNames_);
-  const std::string refused = AuxRefusedRecordValue(
-      *ObjectClass(), *FieldList(), nullptr, values, object, [&](int position) {
-        const auto p = static_cast<std::size_t>(position);
-        return TFieldPlace{"", 0, ObjectClass()->objectName(), p < names.size() ? TrimBlank(names[p]) : std::string()};
-      },
-      true);
+  const TAuxValuePlace place = [&](int position) {
+    const auto p = static_cast<std::size_t>(position);
+    return TFieldPlace{"", 0, ObjectClass()->objectName(), p < names.size() ? TrimBlank(names[p]) : std::string()};
+  };
+  const std::string refused = AuxRefusedRecordValue(*ObjectClass(), *FieldList(), nullptr, values, object, place, true);
   if (!refused.empty()) return Fail(refused);
   TSGFieldList orderList = *FieldList();
   const std::optional<std::vector<int>> order = TKyObject::MapFieldListToExtraFields(*ObjectClass(), orderList, 0);
   {
+    // A value the object refuses changes nothing of it (the values it took go back).
     const TKyUnknownValueMessagesOff quiet;
-    TKyObject::PutDataFromLists(*object, *FieldList(), values, nullptr, DataModel()->GetMaxAuthorityLevel(), true,
-                                order ? &*order : nullptr);
+    const std::string taken = AuxApplyRecordValues(*object, *FieldList(), nullptr, values,
+                                                   DataModel()->GetMaxAuthorityLevel(), true,
+                                                   order ? &*order : nullptr, place, undo);
+    if (!taken.empty()) return Fail(taken);
     object->AfterValuesApplied();
   }
   if (auto* model = dynamic_cast<TKyDataModel*>(DataModel())) model->SetModified(true);
@@ -221,7 +223,7 @@ bool TCustomInterfaceData::DoGetParametersMultiple(const std::string& filter, TK
   std::vector<TKyObject*> objects;
   if (!ResolveObjects(filter, objects)) return false;
   if (objects.empty())
-    return Fail("No data returned for type" + ObjectClass()->objectName() + " and filter " + filter);
+    return Fail("No data returned for type " + ObjectClass()->objectName() + " and filter " + filter);
   LogKey("KYS_Log_Numberofobjects", std::to_string(objects.size()));
   std::vector<TKyVariant> outer;
   outer.reserve(static_cast<std::size_t>(fields));
@@ -242,7 +244,7 @@ bool TCustomInterfaceData::DoGetParametersMultipleFlat(const std::string& filter
   std::vector<TKyObject*> objects;
   if (!ResolveObjects(filter, objects)) return false;
   if (objects.empty())
-    return Fail("No data returned for type" + ObjectClass()->objectName() + " and filter " + filter);
+    return Fail("No data returned for type " + ObjectClass()->objectName() + " and filter " + filter);
   std::vector<TKyVariant> items;
   items.reserve(3 + objects.size() * static_cast<std::size_t>(fields));
   items.push_back(TKyVariant::FromText(std::string()));

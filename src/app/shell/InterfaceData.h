@@ -13,6 +13,8 @@
 
 namespace ky {
 
+class TAuxRecordUndo;
+
 class TKyGenericDataModel;
 class TKyObject;
 
@@ -29,7 +31,9 @@ class TCustomInterfaceData : public TBasicDataCustom {
   const std::vector<std::string>& Messages() const { return messages_; }
 
   // Finds the object by the key values among Values and writes every field.
-  bool DoChangeParameters();
+  // With Undo, the values taken stay noted there (a caller that changes many objects as one
+  // puts them back when a later one fails).
+  bool DoChangeParameters(TAuxRecordUndo* undo = nullptr);
   // The texts of the fields of the object that the key values identify (bounds of Values).
   bool DoGetParameters(TKyVariant& result);
   // One array per field, each with one text per object that the filter selects.

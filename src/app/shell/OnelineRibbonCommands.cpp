@@ -166,13 +166,7 @@ void ShowRegionShape(TKyRibbonModel& model, int shape) {
 
 void Repaint(TNWin& window) { window.RepaintView(); }
 
-bool SelectionHoldsGroupObject(const TNWin& window) {
-  bool found = false;
-  window.Selection().ForEach([&found](TScreenObject* object) {
-    if (dynamic_cast<TMultiplePokeObject*>(object)) found = true;
-  });
-  return found;
-}
+bool SelectionHoldsGroupObject(const TNWin& window) { return window.HasGroupObjects(true); }
 
 // The selected objects moved to the front (drawn last) or the back of the drawing order,
 // keeping their order among themselves.

@@ -172,6 +172,13 @@ void EnvironmentRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
   r.Str("Helpfile", [&s] { return WithExtension(s.HelpFile, ".CHM"); },
         [&s](const std::string& v) { s.HelpFile = WithExtension(v, ".CHM"); })
       .Absent = V((std::filesystem::path(ProgramFolder()) / "KORVANTO.HLP").string());
+  {
+    const TKyProgramSettings factory;
+    r.Str("WebsiteAddress", [&s] { return s.WebsiteAddress; }, [&s](const std::string& v) { s.WebsiteAddress = v; })
+        .Absent = V(factory.WebsiteAddress);
+    r.Str("UpdatesAddress", [&s] { return s.UpdatesAddress; }, [&s](const std::string& v) { s.UpdatesAddress = v; })
+        .Absent = V(factory.UpdatesAddress);
+  }
   r.Int("AppMode", [&s, program] { return program ? program->Modes().Mode() : s.StoredAppMode; },
         [&s](std::int32_t v) { s.StoredAppMode = static_cast<std::uint8_t>(v); }, 8)
       .Absent = V(0);

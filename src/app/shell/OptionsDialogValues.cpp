@@ -20,6 +20,7 @@
 #include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
@@ -118,6 +119,7 @@ TKySolEnvValues ReadSolEnvValues(const TPowerSystem* ps) {
   }
   v.BusIdentifiers = S::getBusIdentifier();
   v.IncludeNominalVoltages = S::getIncludeNomVolt();
+  v.SolutionLogLevel = std::clamp(GetSolutionLogLevel(), 0, 3);
 
   using E = TTesEnvironmentOptions;
   v.AutoStart = E::getAutoStart();
@@ -395,6 +397,7 @@ void ApplySolEnvValues(const TKySolEnvValues& v, TPowerSystem* ps) {
   }
   S::setBusIdentifier(v.BusIdentifiers, m);
   S::setIncludeNomVolt(v.IncludeNominalVoltages);
+  SetSolutionLogLevel(std::clamp(v.SolutionLogLevel, 0, 3));
   TTesMiscOptions::setChkHeating(v.CheckHeating);
   TTesMiscOptions::setHighlightAnalogs(v.HighlightLimitViolations);
 }

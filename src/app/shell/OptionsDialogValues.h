@@ -105,6 +105,10 @@ struct TKySolEnvValues {
   std::array<std::int32_t, 6> MessageColors{};
   int BusIdentifiers = 0;
   bool IncludeNominalVoltages = false;
+  // The power flow's log level for the program run (0 status lines only, 1 control changes,
+  // 2 also each iteration's largest mismatches, 3 full detail: every control message on a
+  // line of its own instead of one counted line per kind).
+  int SolutionLogLevel = 1;
   // ---- Simulation ----
   bool NeverEnds = false;
   std::string StartTime, EndTime, CurrentTime;  // "hh:mm"

@@ -36,6 +36,9 @@ struct TKyProgramSettings {
 
   // ---- Environment ----
   std::string HelpFile;  // program folder + "KORVANTO.CHM" when not stored
+  // The pages the Help tab's "Korvantine Website" and "Check for Updates" open.
+  std::string WebsiteAddress = "https://korvantine.example/";
+  std::string UpdatesAddress = "https://korvantine.example/patches/";
   std::uint8_t StoredAppMode = 0;  // the mode the program was left in (start-up enters Run)
   bool RunModeDefault = false;
   bool OpenOnelineDiagrams = true;

@@ -240,4 +240,66 @@ bool TKyRibbonModel::BarVisible(std::string_view name) const {
   return at != bars_.end() && at->second;
 }
 
+void TKyRibbonModel::SetCustomizing(bool customizing) {
+  if (customizing_ == customizing) return;
+  customizing_ = customizing;
+  Touch();
+}
+
+bool TKyRibbonModel::Shown(std::string_view name) const {
+  const TItemState* item = Item(name);
+  return item && (item->Visible == 2 || (item->Visible == 1 && customizing_));
+}
+
+namespace {
+
+bool QuickAccessCommandOffered(const TKyRibbonModel& model, std::string_view name, int depth);
+
+// Whether a place of a command is one the user sees (while the bars are customised): the
+// application menu, the quick-access bar, a group of a shown tab, or a submenu so offered.
+bool QuickAccessPlaceOffered(const TKyRibbonModel& model, std::string_view place, int depth) {
+  if (AsciiSameText(place, "dxBarApplicationMenu1")) return true;
+  const TKyRibbonData& data = model.Data();
+  if (const TKyCommandData* submenu = data.FindCommand(place))
+    return submenu->Kind == TKyCommandKind::SubMenu && QuickAccessCommandOffered(model, place, depth + 1);
+  if (!data.FindGroup(place) || !model.BarVisible(place)) return false;
+  if (AsciiSameText(place, "dxBarProgram")) return true;
+  for (const TKyRibbonTabData& tab : data.Tabs())
+    if (model.TabVisible(tab.Name))
+      for (const std::string& group : tab.Groups)
+        if (AsciiSameText(group, place)) return true;
+  return false;
+}
+
+// A command the edition offers: not hidden by its set-up, in a place the user sees.
+bool QuickAccessCommandOffered(const TKyRibbonModel& model, std::string_view name, int depth) {
+  const TKyRibbonModel::TItemState* item = model.Item(name);
+  const TKyCommandData* command = model.Data().FindCommand(name);
+  if (!item || !command || item->Visible < 1 || depth > 8) return false;
+  return std::any_of(command->Places.begin(), command->Places.end(),
+                     [&](const std::string& place) { return QuickAccessPlaceOffered(model, place, depth); });
+}
+
+}  // namespace
+
+std::vector<std::string> KyQuickAccessCandidates(const TKyRibbonModel& model) {
+  std::vector<std::string> names;
+  for (const TKyCommandData& command : model.Data().Commands()) {
+    if (command.Kind != TKyCommandKind::Button && command.Kind != TKyCommandKind::Check) continue;
+    if (QuickAccessCommandOffered(model, command.Name, 0)) names.push_back(command.Name);
+  }
+  return names;
+}
+
+std::vector<std::string> KyQuickAccessKept(const TKyRibbonModel& model, const std::vector<std::string>& names) {
+  const std::vector<std::string> offered = KyQuickAccessCandidates(model);
+  std::vector<std::string> kept;
+  for (const std::string& name : names) {
+    const auto at = std::find_if(offered.begin(), offered.end(), [&](const std::string& o) { return AsciiSameText(o, name); });
+    if (at == offered.end()) continue;
+    if (std::find(kept.begin(), kept.end(), *at) == kept.end()) kept.push_back(*at);
+  }
+  return kept;
+}
+
 }  // namespace ky

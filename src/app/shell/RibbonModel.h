@@ -119,6 +119,12 @@ class TKyRibbonModel {
   void SetBarVisible(std::string_view name, bool visible);
   bool BarVisible(std::string_view name) const;
 
+  // While the user customises the bars, the items of visibility 1 show as well.
+  void SetCustomizing(bool customizing);
+  bool Customizing() const { return customizing_; }
+  // Whether the item shows now: visibility 2, or 1 while customising; false for an unknown name.
+  bool Shown(std::string_view name) const;
+
   // Counts every change; the window shows the model again when it moved.
   std::uint64_t Revision() const { return revision_; }
 
@@ -134,6 +140,15 @@ class TKyRibbonModel {
   std::map<std::string, bool> tabs_;
   std::map<std::string, bool> bars_;
   std::uint64_t revision_ = 0;
+  bool customizing_ = false;
 };
+
+// The quick-access bar's customisation: the commands a user may put on it (the buttons and
+// check buttons that the edition offers: of visibility 1 or 2, standing in a place the user
+// sees, a group of a shown tab, a submenu so offered, the application menu or the bar
+// itself; in the table's order, each once), and the names of a list that stay on it (those
+// among them, each once, in the list's order).
+std::vector<std::string> KyQuickAccessCandidates(const TKyRibbonModel& model);
+std::vector<std::string> KyQuickAccessKept(const TKyRibbonModel& model, const std::vector<std::string>& names);
 
 }  // namespace ky

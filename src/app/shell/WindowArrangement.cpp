@@ -67,7 +67,8 @@ std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool tru
   return names;
 }
 
-bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& message, std::string& errorText) {
+bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& message, std::string& errorText,
+                    const TKyRecentCaseOpener& opener) {
   message.clear();
   const std::vector<TKyCaseHistory::TEntry>& entries = session.History().Entries();
   if (index >= entries.size()) return false;
@@ -78,6 +79,7 @@ bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& 
               GetMsgText("MainForm", "KYS_Msg_CaseFileNoLongerExists:2");
     return false;
   }
+  if (opener) return opener(entry.FileName, entry.Kind);
   return session.OpenCaseFile(entry.FileName, entry.Kind, false, errorText);
 }
 

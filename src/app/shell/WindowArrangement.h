@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,8 +51,11 @@ std::optional<std::size_t> CtrlTabTarget(const std::vector<TKyWindowInfo>& zOrde
 std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool truncatedList);
 // Opens entry Index of the history with its file-type code; a file that no longer exists
 // gives the message text instead (nothing is opened and the list is not changed). False with
-// ErrorText for a failed open.
-bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& message, std::string& errorText);
+// ErrorText for a failed open. The window's own open commands open it when given (Opener:
+// file name and type), so that a recent case or project is opened as File > Open opens it.
+using TKyRecentCaseOpener = std::function<bool(const std::string& fileName, std::uint8_t fileType)>;
+bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& message, std::string& errorText,
+                    const TKyRecentCaseOpener& opener = {});
 
 // ---- Full-screen diagrams ----
 

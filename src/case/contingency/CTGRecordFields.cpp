@@ -30,6 +30,9 @@ inline constexpr std::uint16_t CTGViol = 208;
 inline constexpr std::uint16_t CTGViolMaxLine = 209;
 inline constexpr std::uint16_t CTGViolMinVolt = 210;
 inline constexpr std::uint16_t CTGViolMaxVolt = 211;
+inline constexpr std::uint16_t CTGVoltBin = 528;
+inline constexpr std::uint16_t CTGBranchBin = 529;
+inline constexpr std::uint16_t CTGIntBin = 530;
 inline constexpr std::uint16_t CTGNItr = 557;
 inline constexpr std::uint16_t CtgFileName = 625;
 inline constexpr std::uint16_t CTGRANK = 762;
@@ -119,6 +122,9 @@ const TKyObjectClass& TCtgRec::StaticClass() {
                        ElementFieldRow(ctg_record_field::CTGViolMinVolt, V::Real, 0, CTGRecordFieldsN),
                        ElementFieldRow(ctg_record_field::CTGViolMaxVolt, V::Real, 0, CTGRecordFieldsN),
                        ElementFieldRow(ctg_record_field::CTGViolMaxInterface, V::Real, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGVoltBin, V::Integer, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGBranchBin, V::Integer, 0, CTGRecordFieldsN),
+                       ElementFieldRow(ctg_record_field::CTGIntBin, V::Text, 0, CTGRecordFieldsN),
                        ElementFieldRow(ctg_record_field::CTGNItr, V::Integer, 2, CTGRecordFieldsK),
                        ElementFieldRow(ctg_record_field::CTGRANK, V::Real, 1, CTGRecordFieldsK),
                        ElementFieldRow(ctg_record_field::LoadMW, V::Real, 0, CTGRecordFieldsK),
@@ -251,6 +257,16 @@ std::string TCtgRec::SGGetFieldText(std::uint16_t fieldType, int location, std::
       return MaxInterfaceLoading > 0 ? Real(MaxInterfaceLoading * 100.0, width, decimals) : "";
     case ctg_record_field::CTGViolMinVolt: return MinVolt >= 0 ? Real(MinVolt, width, decimals) : "";
     case ctg_record_field::CTGViolMaxVolt: return MaxVolt >= 0 ? Real(MaxVolt, width, decimals) : "";
+    case ctg_record_field::CTGVoltBin:
+    case ctg_record_field::CTGBranchBin: {
+      // The record's violations within the overview's bins of the owning set.
+      if (!Processed) return {};
+      if (!Solved) return "Unsolved";
+      if (!GetCase()) return {};
+      const int kind = fieldType == ctg_record_field::CTGVoltBin ? 0 : 1;
+      return std::to_string(GetCase()->CTGSet().VisualBins().CountInBin(kind, -1, *this));
+    }
+    case ctg_record_field::CTGIntBin: return Processed && !Solved ? "Unsolved" : "";
     case ctg_record_field::CTGNItr:
       if (location == 0) return Processed ? std::to_string(NIterations) : std::string();
       if (location == 1) return std::to_string(Actions().Count());

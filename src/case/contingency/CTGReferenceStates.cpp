@@ -83,13 +83,16 @@ void TPowerSystem::SaveAutomationState() {
   automationState_ = state;
 }
 
-void TPowerSystem::RestoreAutomationState() {
-  if (!automationState_) return;
+bool TPowerSystem::RestoreAutomationState(std::string* error) {
+  if (!automationState_) return true;
   try {
     automationState_->Restore(true, false, true);
   } catch (const std::exception& e) {
     AddMessageToLog(GetLogText(kCTGReferenceStatesCaptionSection, "KYS_Log_CaughtinRemotixRestoreCase") + UTF8ToWide(e.what()), true);
+    if (error) *error = e.what();
+    return false;
   }
+  return true;
 }
 
 }  // namespace ky

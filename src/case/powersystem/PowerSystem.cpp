@@ -305,10 +305,12 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
     SetInterfaceRenumberOnAdd(true);
     NotifyInterfaceListChanged(*this);
   }
-  if (&cls == &TBus::StaticClass()) ReorderAfterBusChange();
-  if (&cls == &TGen::StaticClass()) SortGenerators();
-  if (&cls == &TZone::StaticClass()) SortZones();
-  if (&cls == &TArea::StaticClass()) SortAreas();
+  if (!ClassLoadChangedNothing()) {
+    if (&cls == &TBus::StaticClass()) ReorderAfterBusChange();
+    if (&cls == &TGen::StaticClass()) SortGenerators();
+    if (&cls == &TZone::StaticClass()) SortZones();
+    if (&cls == &TArea::StaticClass()) SortAreas();
+  }
   if (&cls == &TOwnerObject::StaticClass() && ownerLinksDeferred_) {
     ownerLinksDeferred_ = false;
     if (GetOwnersChanged()) owners_->LinkOwnedElements(false);

@@ -70,9 +70,11 @@ void TPowerSystem::UpdateInterchangeSummaries() { UpdateLossFractions(); }
 void TPowerSystem::ClearChangeMarks() {
   startValuesEstimated_ = false;
   if (!changeMarksNoted_) return;
+  // A branch switched since the last solution is in this one: its flows count again.
   for (TTRLine* b : BranchesInListOrder()) {
     b->SetStatusChangedMark(false);
     b->SetBypassChangedMark(false);
+    b->SetStateFlag(KyBranchStateStatusSwitched, false);
   }
   for (TBus* bus : buses_) bus->SetNewlyEnergized(false);
   for (TBus* bus : RemovedBuses()) bus->SetNewlyEnergized(false);

@@ -102,13 +102,7 @@ void TPowerSystem::CombineCrossCompoundUnits() {
     gen->SetMWMax(gen->GetMWMax() + partner->GetMWMax());
     gen->SetMWMin(gen->GetMWMin() + partner->GetMWMin());
     gen->SetMW(static_cast<float>(gen->GetMW(true) + partner->GetMW(true)));
-    if (!gen->IsCostCurveConvex()) {
-      const std::string key = "KYS_Log_BadCostCurveNameNumID";
-      AddMessageToLog(Log(key + ":1") + UTF8ToWide(LeftJustifyText(bus->GetName(), 10)) + Log(key + ":2") +
-                          UTF8ToWide(IntToStrWidth(bus->GetBusNum(), 5)) + Log(key + ":3") +
-                          UTF8ToWide(gen->GetID()),
-                      false);
-    }
+    gen->LogIfCostCurveNotConvex();
     partner->SetMW(0.0F);
     partner->SetMWMax(0.0F);
     partner->SetMWMin(0.0F);

@@ -111,9 +111,6 @@ void WatchStacks(T3DCylinderObjectOptionList& list, TKyFormGeneric& window) {
 void FillDefaultCylinderOptions(T3DCylinderObjectOptionList& list) {
   for (const TDefaultStack& d : DefaultStacks()) {
     T3DCylinderObjectOption* option = list.AddOption(T3DObjectKind{d.Name, d.Source, d.IsInstance});
-    // Off until the user turns them on: at the scalar 1 a stack of megawatts stands hundreds
-    // of diagram units high, far over the camera of a view that shows the whole diagram.
-    option->Enabled = false;
     for (const auto& [variable, colour] : d.Slices)
       if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(variable))
         option->AddSlice(true, *field, colour, 0);

@@ -102,7 +102,7 @@ int ColumnOfField(TKind kind, int field) {
 
 void NoteGarbled(const TRecord& r, int field, std::string_view text) {
   if (!r.FieldError || !r.FieldError->empty()) return;
-  *r.FieldError = NotANumberText({r.FileName ? *r.FileName : std::string(), r.Line, std::string(KindName(r.Kind)),
+  *r.FieldError = RefusedNumberText({r.FileName ? *r.FileName : std::string(), r.Line, std::string(KindName(r.Kind)),
                                   "column " + std::to_string(ColumnOfField(r.Kind, field))},
                                  text);
 }
@@ -112,7 +112,7 @@ void NoteGarbled(const TRecord& r, int field, std::string_view text) {
 std::int32_t TRecord::Int(int field) const {
   const std::string_view text = Raw(field);
   if (IsBlankFieldText(text)) return 0;
-  if (const std::optional<std::int32_t> value = StrictIntText(text)) return *value;
+  if (const std::optional<std::int32_t> value = GatedIntText(text)) return *value;
   NoteGarbled(*this, field, text);
   return 0;
 }
@@ -120,7 +120,7 @@ std::int32_t TRecord::Int(int field) const {
 double TRecord::Real(int field, double def) const {
   const std::string_view text = Raw(field);
   if (IsBlankFieldText(text)) return def;
-  if (const std::optional<double> value = StrictRealText(text)) return static_cast<float>(*value);
+  if (const std::optional<double> value = GatedRealText(text)) return static_cast<float>(*value);
   NoteGarbled(*this, field, text);
   return def;
 }

@@ -56,7 +56,7 @@ std::string TEPCExtraFields::Word() {
 std::int32_t TEPCExtraFields::Int(std::int32_t def) {
   const std::string word = Word();
   if (IsBlankFieldText(word)) return def;
-  if (const std::optional<std::int32_t> value = StrictIntText(word)) return *value;
+  if (const std::optional<std::int32_t> value = GatedIntText(word)) return *value;
   NoteGarbled(word);
   return def;
 }
@@ -64,7 +64,7 @@ std::int32_t TEPCExtraFields::Int(std::int32_t def) {
 double TEPCExtraFields::Real(double def) {
   const std::string word = Word();
   if (IsBlankFieldText(word)) return def;
-  if (const std::optional<double> value = StrictRealText(word)) return *value;
+  if (const std::optional<double> value = GatedRealText(word)) return *value;
   NoteGarbled(word);
   return def;
 }
@@ -76,7 +76,7 @@ void TEPCExtraFields::NoteGarbled(const std::string& word) {
 }
 
 std::string TEPCExtraFields::GarbledText(std::string_view recordKind) const {
-  return NotANumberText({"", 0, std::string(recordKind), FieldPositionName(garbledField_)}, garbledWord_);
+  return RefusedNumberText({"", 0, std::string(recordKind), FieldPositionName(garbledField_)}, garbledWord_);
 }
 
 std::string TEPCExtraFields::Quoted() {

@@ -116,8 +116,8 @@ std::optional<std::int32_t> EPCInt(std::string_view token) {
 }
 
 std::optional<double> EPCReal(std::string_view token) {
-  // A number written "5." reads as 5.
-  return StrictRealText(token);
+  // A number written "5." reads as 5; it goes through the gate of every outside value.
+  return GatedRealText(token);
 }
 
 // ---- Context ----
@@ -174,7 +174,7 @@ std::string TEPCReadContext::NextKeyword() {
 
 std::int32_t TEPCReadContext::Int(const TEPCRecord& r, int i, std::int32_t def) const {
   if (!r.Has(i) || IsBlankFieldText(EPCUnquote(r[i]))) return def;
-  if (const std::optional<std::int32_t> value = StrictIntText(r[i])) return *value;
+  if (const std::optional<std::int32_t> value = GatedIntText(r[i])) return *value;
   throw NumberFailure(r, i);
 }
 
@@ -186,7 +186,7 @@ double TEPCReadContext::Real(const TEPCRecord& r, int i, double def) const {
 
 TEPCNumberFailure TEPCReadContext::NumberFailure(const TEPCRecord& r, int i) const {
   const TFieldPlace place{"", 0, Section, FieldPositionName(i)};
-  return TEPCNumberFailure{r.Line, NotANumberText(place, r[i])};
+  return TEPCNumberFailure{r.Line, RefusedNumberText(place, r[i])};
 }
 
 void TEPCReadContext::StopAtNumber(const TEPCRecord& r, int i) { Stop(NumberFailure(r, i)); }

@@ -7,6 +7,8 @@
 #include <zip.h>
 
 #include <charconv>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -253,10 +255,61 @@ bool ReadXlsxSheets(const std::string& fileName, std::vector<TXlsxSheet>& sheets
       auto& cellsOfRow = rows[static_cast<std::size_t>(row - 1)];
       if (newCells > 0) cellsOfRow.resize(static_cast<std::size_t>(column));
       cellsOfRow[static_cast<std::size_t>(column - 1)] = std::move(value);
+      auto& numbers = sheet.Numbers;
+      if (numbers.size() < rows.size()) numbers.resize(rows.size());
+      auto& numbersOfRow = numbers[static_cast<std::size_t>(row - 1)];
+      if (numbersOfRow.size() < cellsOfRow.size()) numbersOfRow.resize(cellsOfRow.size(), false);
+      numbersOfRow[static_cast<std::size_t>(column - 1)] = type.empty() || type == "n";
     }
     sheets.push_back(std::move(sheet));
   }
   if (sheets.empty()) return fail("the workbook holds no worksheet.");
+  return true;
+}
+
+bool XlsxHoldsOnlyValues(const std::string& fileName, std::string& reason) {
+  int error = 0;
+  std::unique_ptr<zip_t, TArchiveCloser> archive(zip_open(fileName.c_str(), ZIP_RDONLY, &error));
+  if (!archive) {
+    reason = fileName + ": the file is not an .xlsx workbook.";
+    return false;
+  }
+  // The parts a workbook of values has; a sheet may not hold more than values.
+  static const char* const kParts[] = {"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "docProps/core.xml",
+                                       "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                                       "xl/theme/theme1.xml", "xl/sharedStrings.xml"};
+  static const char* const kSheetOnly[] = {"<f>", "<f ", "<mergeCell", "<hyperlink", "<drawing", "<legacyDrawing",
+                                           "<col ", "<tableParts", "<conditionalFormatting", "<dataValidation", " s=\""};
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* entry = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+    const std::string name = entry ? entry : "";
+    const bool sheet = name.rfind("xl/worksheets/sheet", 0) == 0 && name.size() > 23 &&
+                       name.compare(name.size() - 4, 4, ".xml") == 0;
+    const bool known = sheet || std::any_of(std::begin(kParts), std::end(kParts), [&](const char* p) { return name == p; });
+    if (!known) {
+      reason = fileName + ": the workbook holds " + name + ".";
+      return false;
+    }
+    if (!sheet && name != "xl/workbook.xml") continue;
+    std::string xml;
+    if (!ReadPart(archive.get(), name, xml)) {
+      reason = fileName + ": the part " + name + " cannot be read.";
+      return false;
+    }
+    if (name == "xl/workbook.xml") {
+      if (xml.find("<definedName") != std::string::npos) {
+        reason = fileName + ": the workbook defines names.";
+        return false;
+      }
+      continue;
+    }
+    for (const char* mark : kSheetOnly)
+      if (xml.find(mark) != std::string::npos) {
+        reason = fileName + ": the worksheet " + name + " holds more than values.";
+        return false;
+      }
+  }
   return true;
 }
 

@@ -118,6 +118,34 @@ const TSectionInfo* SectionOfKey(std::string_view key) {
 // ends there.
 enum class TKeyAction { Record, Skip, End };
 
+// The records a section holds.
+std::size_t SectionRecordCount(const TSection& section) {
+  return section.Buses.size() + section.Branches.size() + section.LossZones.size() + section.Interchanges.size() +
+         section.TieLines.size();
+}
+
+// A section header that gives its count ("BUS DATA FOLLOWS  14 ITEMS") announces the records
+// that follow; the reader reads to the section's end mark whatever the count says (published
+// files put a record after the mark and count it), and says when the two differ. Empty when
+// they agree or the header gives no count.
+std::string SectionItemsDiffer(const TSection& section, std::string_view header, const std::string& fileName,
+                               int line) {
+  const std::string upper = AsciiUpperText(header);
+  const std::size_t items = upper.find("ITEMS");
+  if (items == std::string::npos) return {};
+  std::size_t end = items;
+  while (end > 0 && (upper[end - 1] == ' ' || upper[end - 1] == '\t')) --end;
+  std::size_t begin = end;
+  while (begin > 0 && upper[begin - 1] >= '0' && upper[begin - 1] <= '9') --begin;
+  if (begin == end) return {};
+  const std::string count = upper.substr(begin, end - begin);
+  const std::optional<std::int32_t> announced = StrictIntText(count);
+  const std::size_t held = SectionRecordCount(section);
+  if (announced && static_cast<std::size_t>(*announced) == held) return {};
+  return fileName + ", line " + std::to_string(line) + ": the section header announces " + count +
+         " items, and the section holds " + std::to_string(held) + " records; the records read are kept.";
+}
+
 class TParser {
  public:
   TParser(TFileStringList& lines, bool freeFormat, TParsedCase& parsed, std::string& errorText)
@@ -202,9 +230,10 @@ class TParser {
     if (text.find_first_not_of(" \t0123456789.+-eE", blank) != std::string_view::npos) return text;
     return text.substr(0, blank);
   }
-  std::int32_t IntAt(std::string_view text, int from, int to, const char* name, std::int32_t def = 0) {
+  std::int32_t IntAt(std::string_view text, int from, int to, const char* name, std::int32_t def = 0,
+                     const TFieldRange& range = KyWholeFieldRange) {
     return ReadIntField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
-                        fieldError_);
+                        fieldError_, false, range);
   }
   double RealAt(std::string_view text, int from, int to, const char* name, double def = 0) {
     return ReadRealField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
@@ -270,8 +299,8 @@ class TParser {
   void ReadBusColumns(std::string_view text, TBusRecord& r) {
     const auto first = std::min<std::size_t>(5, text.size());
     r.Name = std::string(text.substr(first, 8));
-    r.Area = IntAt(text, 18, 20, "area");
-    r.Zone = IntAt(text, 21, 23, "zone");
+    r.Area = IntAt(text, 18, 20, "area", 0, KyNonNegativeWholeRange);
+    r.Zone = IntAt(text, 21, 23, "zone", 0, KyNonNegativeWholeRange);
     r.Type = IntAt(text, 26, 26, "type");
     r.Volt = RealAt(text, 28, 33, "volts");
     r.AngleDeg = RealAt(text, 34, 40, "angle");
@@ -533,6 +562,9 @@ bool ParseCase(TFileStringList& lines, bool freeFormat, bool logProgress, IKyLog
       if (info->Kind == TSectionKind::Bus) busSectionMet = true;
       sectionMet = true;
       if (!parser.ParseSection(*info, lineNumber)) return false;
+      if (const std::string differs = SectionItemsDiffer(parsed.Sections.back(), line, parsed.FileName, lineNumber);
+          !differs.empty())
+        LogLine(log, differs);
     }
     if (!busSectionMet) parsed.Description.push_back({topLevel, line});
     if (lines.Eof()) {

@@ -84,10 +84,11 @@ void TReader::CheckNumber(std::string_view card, int a, int b, bool integer) {
   if (!FieldError.empty()) return;
   const std::string_view text = Field(card, a, b);
   if (IsBlankFieldText(text)) return;
-  if (integer ? StrictIntText(text).has_value() : StrictRealText(text).has_value()) return;
+  if (integer ? GatedIntText(text).has_value() : GatedRealText(text).has_value()) return;
   const std::string type(TrimBlankView(card.substr(0, std::min<std::size_t>(2, card.size()))));
   const std::string columns = b > 0 ? "columns " + std::to_string(a) + "-" + std::to_string(b) : "column " + std::to_string(a) + " on";
-  FieldError = NotANumberText({lines_.FileName(), LineNumber, (Dotted ? "." : "") + type, columns}, text);
+  FieldError = FieldNumberRefusal(text, integer ? KyWholeFieldRange : KyRealFieldRange,
+                                  {lines_.FileName(), LineNumber, (Dotted ? "." : "") + type, columns});
 }
 
 namespace {

@@ -2,9 +2,12 @@
 // models with their own token order, and the writer.
 #include "formats/pti/DyrFile.h"
 
+#include "foundation/FieldNumbers.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -19,6 +22,7 @@
 #include "objects/KyObjectText.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
@@ -231,10 +235,18 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
   }
   ok = ok && record && list;
   if (!ok) return refuse(message.empty() ? std::string("the record names no element of the case") : message);
-  // A value that does not read is refused with its field, never taken as 0.
+  // A value that does not read is refused with its field and its value, never taken as 0.
   if (TSTextValuesMessageNamesBadValues(message)) {
+    for (std::size_t p = 3; p < tokens.size(); ++p) {
+      double value = 0;
+      if (TSTextTokenReal(tokens, p, value) || WholeTextToInt(TrimBlankView(tokens[p])).has_value()) continue;
+      std::string problem = FieldNumberProblem(tokens[p], KyRealFieldRange);
+      if (problem.empty()) problem = "is refused";
+      return refuse(FieldPositionName(static_cast<int>(p)) + ": \"" + PrintableFieldText(tokens[p]) + "\" " + problem +
+                    "; the record was not read.");
+    }
     const std::size_t assumed = message.find(" Zero was assumed");
-    return refuse(message.substr(0, assumed) + " The record was not read.");
+    return refuse(PrintableMessageText(message.substr(0, assumed)) + " The record was not read.");
   }
   if (!message.empty()) DyrFileLog("Warning: " + description + ", " + message);
   if (made) made->push_back({list, std::move(record)});
@@ -311,8 +323,8 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
     if (!complete) {
       result.Aborted = true;
       recordRead = false;
-      result.ErrorText = where + ": There is a problem with the file format.  File terminates before reading complete record on line " +
-                         lastLine;
+      result.ErrorText = where + ": the file ends inside the record that begins on this line (no \"/\" ends it, line " +
+                         std::to_string(at) + " is the last).";
       DyrFileLog(result.ErrorText);
     } else if (!IsModelRecord(ps, tokens)) {
       ++result.NotModels;
@@ -350,6 +362,23 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
     DyrFileLog(source + ": " + std::to_string(count) + (count == 1 ? " record" : " records") + " of model " + name +
         " skipped: this program does not have that model");
   if (result.Aborted) return false;
+  // A second record of one model on one element replaces the first (the later one holds):
+  // said in one counted line naming the elements.
+  std::vector<std::string> replaced;
+  std::set<std::pair<const TTSGenericObjectList*, std::string>> seen;
+  for (const TDYRMadeRecord& record : made)
+    if (!seen.emplace(record.List, record.Record->ModelType()).second)
+      replaced.push_back(ValidationObjectText(record.Record.get()));
+  if (!replaced.empty()) {
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t k = 0; k < replaced.size() && k < kNamed; ++k) names += (k > 0 ? "; " : "") + replaced[k];
+    if (replaced.size() > kNamed) names += "; and " + std::to_string(replaced.size() - kNamed) + " more";
+    DyrFileLog(source + ": " + std::to_string(replaced.size()) +
+               (replaced.size() == 1 ? " record replaces" : " records replace") +
+               " an earlier record of the same model on the same element (the later one is kept): " + names);
+  }
+  result.Replaced = static_cast<int>(replaced.size());
   for (TDYRMadeRecord& record : made) record.List->Add(std::move(record.Record));
   DyrFileLog("Done Reading DYR PTI Data Format");
   return allRead;

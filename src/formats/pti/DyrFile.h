@@ -33,6 +33,9 @@ struct TDYRReadResult {
   // lines that hold no model record at all (a notice each).
   int Skipped = 0;
   int NotModels = 0;
+  // Records of a model that an earlier record of the file gave the same element (the later
+  // one replaces it; one counted line names them).
+  int Replaced = 0;
   // Why the file as a whole was not read, or the first refused record (file, line, field);
   // empty when every record was read.
   std::string ErrorText;

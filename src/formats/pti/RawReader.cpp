@@ -150,43 +150,58 @@ class TRawReader {
     if (!r.Has(i))
       throw TRawFailure{r.Line, std::string("the record lacks its field ") + std::to_string(i + 1) + " (" + what + ")"};
   }
-  // A number field: the default when the record ends before it or the field is blank; a
-  // field that is no number fails the read (Fatal) with the file, the line, the record kind
-  // and the field. "Inf" and "NaN", which some writers put for an unlimited value, take
-  // the default too.
-  std::int32_t Int(const TRawRecord& r, int i, std::int32_t def, const char* what = nullptr) const {
+  // A number field: the default when the record ends before it or the field is blank (the
+  // format's rule); any other value goes through the gate: a field that is no number, a
+  // number that is not finite ("NaN", "Inf"), beyond the field's range or, in a whole-number
+  // field, a fraction fails the read (Fatal) with the file, the line, the record kind, the
+  // field and the value.
+  std::int32_t Int(const TRawRecord& r, int i, std::int32_t def, const char* what = nullptr,
+                   const TFieldRange& range = KyWholeFieldRange) const {
     if (i >= r.DataCount()) return def;
     const std::string& text = r.Fields[static_cast<std::size_t>(i)];
     if (IsBlankFieldText(text)) return def;
-    if (const auto value = StrictIntText(text)) return *value;
+    if (const auto value = StrictIntText(text); value && *value >= range.Min && *value <= range.Max) return *value;
     // The "Q" that ends the data stands where a section's next record would.
     if (i == 0 && AsciiUpperText(TrimBlankView(text)) == "Q") return def;
-    throw NotANumber(r, i, what);
+    throw Refused(r, i, what, range);
   }
-  double Real(const TRawRecord& r, int i, double def, const char* what = nullptr) const {
+  double Real(const TRawRecord& r, int i, double def, const char* what = nullptr,
+              const TFieldRange& range = KyRealFieldRange) const {
     if (i >= r.DataCount()) return def;
     const std::string& text = r.Fields[static_cast<std::size_t>(i)];
     if (IsBlankFieldText(text)) return def;
-    if (const auto value = StrictRealText(text)) return *value;
-    if (IsUnlimitedText(text)) return def;
-    throw NotANumber(r, i, what);
+    if (const auto value = StrictRealText(text); value && *value >= range.Min && *value <= range.Max) return *value;
+    throw Refused(r, i, what, range);
   }
-  std::int32_t NeedInt(const TRawRecord& r, int i, std::int32_t def, const char* what) const {
-    Need(r, i, what);
-    return Int(r, i, def, what);
+  // A limit (a unit's Q or P limit, a rating): "Inf" or "-Inf", which some writers put for an
+  // unlimited value, takes the format's default for the field, as a blank does; "NaN" and
+  // every other value go through the gate as in Real.
+  double Limit(const TRawRecord& r, int i, double def, const char* what,
+               const TFieldRange& range = KyRealFieldRange) const {
+    if (i < r.DataCount()) {
+      std::string t = AsciiUpperText(TrimBlankView(r.Fields[static_cast<std::size_t>(i)]));
+      if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.erase(0, 1);
+      if (t == "INF" || t == "INFINITY") return def;
+    }
+    return Real(r, i, def, what, range);
   }
-  double NeedReal(const TRawRecord& r, int i, double def, const char* what) const {
+  std::int32_t NeedInt(const TRawRecord& r, int i, std::int32_t def, const char* what,
+                       const TFieldRange& range = KyWholeFieldRange) const {
     Need(r, i, what);
-    return Real(r, i, def, what);
+    return Int(r, i, def, what, range);
+  }
+  double NeedReal(const TRawRecord& r, int i, double def, const char* what,
+                  const TFieldRange& range = KyRealFieldRange) const {
+    Need(r, i, what);
+    return Real(r, i, def, what, range);
   }
   TRawFailure NotANumber(const TRawRecord& r, int i, const char* what) const {
     const TFieldPlace place{lines_.FileName(), r.Line, r.Kind, FieldPositionName(i, what ? what : "")};
     return TRawFailure{r.Line, NotANumberText(place, r.Fields[static_cast<std::size_t>(i)]), true};
   }
-  static bool IsUnlimitedText(std::string_view text) {
-    std::string t = AsciiUpperText(TrimBlankView(text));
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.erase(0, 1);
-    return t == "INF" || t == "INFINITY" || t == "NAN";
+  TRawFailure Refused(const TRawRecord& r, int i, const char* what, const TFieldRange& range) const {
+    const TFieldPlace place{lines_.FileName(), r.Line, r.Kind, FieldPositionName(i, what ? what : "")};
+    return TRawFailure{r.Line, FieldNumberRefusal(r.Fields[static_cast<std::size_t>(i)], range, place), true};
   }
   static std::string Text(const TRawRecord& r, int i) {
     return r.Has(i) ? r.Fields[static_cast<std::size_t>(i)] : std::string();
@@ -453,20 +468,20 @@ bool TRawReader::ReadBuses() {
       } else {
         Need(r, 1, "NAME");
         name = Unquote(r.Fields[1]);
-        kv = NeedReal(r, 2, 1, "BASKV");
+        kv = NeedReal(r, 2, 1, "BASKV", KyNonNegativeRealRange);
         ide = NeedInt(r, 3, 1, "IDE");
         if (layout_ <= 30) {
           g = NeedReal(r, 4, 0, "GL");
           b = NeedReal(r, 5, 0, "BL");
-          area = NeedInt(r, 6, 1, "AREA");
-          zone = NeedInt(r, 7, 1, "ZONE");
+          area = NeedInt(r, 6, 1, "AREA", KyNonNegativeWholeRange);
+          zone = NeedInt(r, 7, 1, "ZONE", KyNonNegativeWholeRange);
           vm = NeedReal(r, 8, 1, "VM");
           va = NeedReal(r, 9, 0, "VA");
           if (layout_ >= 25 && r.Has(10)) owner = Int(r, 10, 1);
         } else {
-          area = NeedInt(r, 4, 1, "AREA");
-          zone = NeedInt(r, 5, 1, "ZONE");
-          owner = NeedInt(r, 6, 1, "OWNER");
+          area = NeedInt(r, 4, 1, "AREA", KyNonNegativeWholeRange);
+          zone = NeedInt(r, 5, 1, "ZONE", KyNonNegativeWholeRange);
+          owner = NeedInt(r, 6, 1, "OWNER", KyNonNegativeWholeRange);
           vm = NeedReal(r, 7, 1, "VM");
           va = NeedReal(r, 8, 0, "VA");
         }
@@ -688,8 +703,8 @@ bool TRawReader::ReadGenerators() {
     std::string id = TwoCharID(r.Fields[1], " ");
     const double pg = Real(r, 2, 0) / base_;
     const double qg = Real(r, 3, 0) / base_;
-    const double qt = Real(r, 4, 9999) / base_;
-    double qb = Real(r, 5, -9999) / base_;
+    const double qt = Limit(r, 4, 9999, "QT") / base_;
+    double qb = Limit(r, 5, -9999, "QB") / base_;
     double vs = Real(r, 6, 1);
     const std::int32_t ireg = Int(r, 7, 0);
     const double mbase = Real(r, 8, 100);
@@ -712,8 +727,8 @@ bool TRawReader::ReadGenerators() {
       rmpct = 100;
       ++rmpctReplaced;
     }
-    const double pt = Real(r, 16, 9999) / base_;
-    const double pb = Real(r, 17, -9999) / base_;
+    const double pt = Limit(r, 16, 9999, "PT") / base_;
+    const double pb = Limit(r, 17, -9999, "PB") / base_;
     if (id == " ") id = "1";
     if (qb > qt) qb = qt;
     TBus* regulated = ireg != 0 ? case_.GetBusByNumber(std::abs(ireg)) : bus;
@@ -806,6 +821,19 @@ void TRawReader::ReadBranches() {
   const int met = layout_ >= 31 ? st + 1 : -1;
   const int len = layout_ >= 31 ? st + 2 : (old ? (layout_ >= 24 ? 16 : -1) : st + 1);
   const int owners = layout_ >= 25 ? (old ? 17 : len + 1) : -1;
+  // The branches whose X the solution replaces (a magnitude below 0.00001 is used as 0.00001),
+  // said in one counted line when the section ends, however it ends.
+  struct TSmallXLine {
+    TRawReader& Reader;
+    int Count = 0;
+    std::vector<WideString> Branches;
+    ~TSmallXLine() {
+      if (Count == 0) return;
+      Reader.Log(WideToUTF8(CountedLogLine(
+          Count, u"branch records have an X below 0.00001 in magnitude, used as 0.00001 (the X read is kept)",
+          Branches)));
+    }
+  } smallX{*this, 0, {}};
   while (true) {
     const TRawRecord r = Next("branch", true);
     const auto lead = LeadBus(r, true);
@@ -816,10 +844,15 @@ void TRawReader::ReadBranches() {
     Need(r, 5, "B");
     const std::string circuit = TwoCharID(r.Fields[2], " 1");
     TBranchValues values;
-    values.R = Real(r, 3, 0);
-    values.X = Real(r, 4, 0);
-    values.B = Real(r, 5, 0);
-    for (int i = 0; i < 3; ++i) values.Ratings[static_cast<std::size_t>(i)] = static_cast<float>(Real(r, 6 + i, 0) / base_);
+    values.R = Real(r, 3, 0, "R");
+    values.X = Real(r, 4, 0, "X");
+    values.B = Real(r, 5, 0, "B");
+    for (int i = 0; i < 3; ++i)
+      values.Ratings[static_cast<std::size_t>(i)] =
+          static_cast<float>(Limit(r, 6 + i, 0, i == 0 ? "RATEA" : i == 1 ? "RATEB" : "RATEC", KyNonNegativeRealRange) / base_);
+    if (std::fabs(values.X) < 0.00001 && ++smallX.Count <= KyCountedSubjectsShown)
+      smallX.Branches.push_back(UTF8ToWide(std::to_string(std::abs(from)) + " - " + std::to_string(std::abs(to)) +
+                                           " circuit " + std::string(TrimBlankView(circuit))));
     bool transformer = false;
     if (ratio >= 0) {
       const double tap = Real(r, ratio, 0);

@@ -100,17 +100,17 @@ class TSeqReader {
   // is no number fails the read, naming the record kind and the field.
   static int Int(const TRawRecord& r, int i, int def = 0) {
     if (i >= r.DataCount() || IsBlankFieldText(r.Fields[static_cast<std::size_t>(i)])) return def;
-    if (const auto value = StrictIntText(r.Fields[static_cast<std::size_t>(i)])) return *value;
+    if (const auto value = GatedIntText(r.Fields[static_cast<std::size_t>(i)])) return *value;
     throw NotANumber(r, i);
   }
   static double Real(const TRawRecord& r, int i) {
     if (i >= r.DataCount() || IsBlankFieldText(r.Fields[static_cast<std::size_t>(i)])) return 0;
-    if (const auto value = StrictRealText(r.Fields[static_cast<std::size_t>(i)])) return *value;
+    if (const auto value = GatedRealText(r.Fields[static_cast<std::size_t>(i)])) return *value;
     throw NotANumber(r, i);
   }
   static TSeqFailure NotANumber(const TRawRecord& r, int i) {
     const TFieldPlace place{"", 0, r.Kind, FieldPositionName(i)};
-    return TSeqFailure{r.Line, NotANumberText(place, r.Fields[static_cast<std::size_t>(i)])};
+    return TSeqFailure{r.Line, RefusedNumberText(place, r.Fields[static_cast<std::size_t>(i)])};
   }
   static std::string Id(const TRawRecord& r, int i) { return r.Has(i) ? TwoCharID(r.Fields[static_cast<std::size_t>(i)], "") : ""; }
   void Log(const std::string& text) {

@@ -26,6 +26,10 @@ struct TKyFilterGridHooks {
   // A record grid's Advanced Filter (sort false) or Advanced Sort (true): the filter dialog
   // over the grid's class, its answer set as the grid's row filter or advanced sort.
   std::function<void(TKyStringGrid& grid, bool sort)> EditGridFilter;
+  // A matrix grid's Advanced Column Filter (sort false) or Advanced Column Sort (true): the
+  // dialog over the class of the matrix columns, its answer set as the grid's column filter
+  // or column sort.
+  std::function<void(TKyStringGrid& grid, bool sort)> EditGridColumnFilter;
 };
 TKyFilterGridHooks& KyFilterGridHooks();
 

@@ -1040,10 +1040,8 @@ void TConditionalDynamicFormatForm::SaveAllToAux() {
   if (!model_ || !AskAuxFile || !AskAuxFile(true, fileName)) return;
   std::vector<TKyObject*> sets;
   std::vector<const TKyObject*> used;
-  for (int i = 0; i < list_->Count(); ++i) {
-    sets.push_back(list_->GetItem(i));
-    list_->GetItem(i)->AddFilterInUse(used);
-  }
+  for (int i = 0; i < list_->Count(); ++i) sets.push_back(list_->GetItem(i));
+  list_->AddFiltersInUse(used);
   // One section of filters for each object type they are of, in the order first used.
   std::vector<std::pair<const TKyObjectClass*, std::vector<TKyObject*>>> filterSections;
   for (const TKyObject* filter : used) {

@@ -60,6 +60,10 @@ std::atomic<bool> gFieldComparisons{false};
 
 QString FormText(const char* section, const char* key) { return Q(GetBmcText(section, key)); }
 
+// The field list's entry of a condition on another filter: the caption of the box that
+// chooses it (files keep the keyword KyUseAnotherFilterText).
+QString AnotherFilterEntry() { return FormText(kRowSection, "KYS_BMC_CbUseAnotherFilter"); }
+
 // Pieces ":1", ":2" ... of a message joined around the values.
 std::u16string Pieces(const char* section, const std::string& key,
                       const std::vector<std::u16string>& values) {
@@ -259,7 +263,7 @@ void TConditionForm::FillFieldList() {
   } else {
     captions = ValueFieldCaptions();
     if (mode_ == KyFilterDialogModeFilter && KyConditionsMayUseAnotherFilter())
-      captions << QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size()));
+      captions << AnotherFilterEntry();
   }
   filling_ = true;
   cbFieldType->clear();
@@ -283,10 +287,12 @@ void TConditionForm::SelectFieldText(const QString& text) {
 }
 
 bool TConditionForm::UsingAnotherFilter() const {
-  return cbFieldType->currentIndex() >= 0 &&
-         cbFieldType->currentText().trimmed().compare(
-             QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size())),
-             Qt::CaseInsensitive) == 0;
+  if (cbFieldType->currentIndex() < 0) return false;
+  // The entry, or the file keyword typed in its place.
+  const QString text = cbFieldType->currentText().trimmed();
+  return text.compare(AnotherFilterEntry(), Qt::CaseInsensitive) == 0 ||
+         text.compare(QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size())),
+                      Qt::CaseInsensitive) == 0;
 }
 
 bool TConditionForm::HasField() const { return cbFieldType->currentIndex() >= 0; }
@@ -463,7 +469,7 @@ void TConditionForm::RememberValue(int slot) {
 }
 
 void TConditionForm::UseAnotherFilterClicked(bool on) {
-  const QString another = QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size()));
+  const QString another = AnotherFilterEntry();
   if (on) {
     SelectFieldText(another);
   } else if (UsingAnotherFilter()) {
@@ -569,7 +575,7 @@ void TConditionForm::LoadCondition(const TCondition* condition, bool& enableFiel
   const bool another = condition->UsesAnotherFilter();
   QString fieldText;
   if (another) {
-    fieldText = QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size()));
+    fieldText = AnotherFilterEntry();
     filterName_ = QString::fromStdString(condition->GetText(0));
     const TFilter* referenced = condition->ReferencedFilter();
     if (referenced && referenced->HasErrorDeep()) gbCondition->setStyleSheet(QStringLiteral("QGroupBox { background: yellow; }"));
@@ -768,7 +774,7 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
       columnFields_(std::move(columnFields)) {
   setObjectName(QStringLiteral("frmFilter"));
   setProperty("helpContext", helpContext);
-  const QString typeName = cls ? QString::fromStdString(cls->objectName()) : QString();
+  const QString typeName = cls ? QString::fromStdU16String(cls->objectNamePretty()) : QString();
   setWindowTitle(FormText(kFilterDialogFormSection, mode == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
                  typeName);
   auto* layout = new QVBoxLayout(this);
@@ -871,8 +877,8 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panCircularError->setAutoFillBackground(true);
   panCircularError->setStyleSheet(QStringLiteral("QFrame { background: yellow; }"));
   auto* error = new QVBoxLayout(panCircularError);
-  labCR1 = new QLabel(FormText(kFilterDialogFormSection, "KYS_Cap_ErrorCircularReference") +
-                          QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size())),
+  labCR1 = new QLabel(FormText(kFilterDialogFormSection, "KYS_Cap_ErrorCircularReference") + QStringLiteral("\"") +
+                          AnotherFilterEntry() + QStringLiteral("\""),
                       panCircularError);
   labCR2 = new QLabel(panCircularError);
   labCR2->setWordWrap(true);
@@ -976,7 +982,7 @@ TfrmFilter::~TfrmFilter() {
 
 void TfrmFilter::SetPrimaryClass(const TKyObjectClass* cls) {
   primary_ = cls;
-  const QString typeName = cls ? QString::fromStdString(cls->objectName()) : QString();
+  const QString typeName = cls ? QString::fromStdU16String(cls->objectNamePretty()) : QString();
   setWindowTitle(FormText(kFilterDialogFormSection, mode_ == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
                  typeName);
   SetFilterClass(cls);

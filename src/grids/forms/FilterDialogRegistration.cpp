@@ -116,6 +116,39 @@ void RegisterFilterDialogs() {
     grid.ResortRecords();
     grid.RefreshDisplay();
   };
+  KyFilterGridHooks().EditGridColumnFilter = [](TKyStringGrid& grid, bool sort) {
+    const TKyObjectClass* cls = grid.GetMatrixColumnClass();
+    TKyStringGridCust* layout = grid.Layout();
+    if (!cls || !layout) return;
+    // The grid's column fields limit the rows when the columns stand for records of the
+    // grid's own class.
+    const std::vector<TKyFieldAddress> fields =
+        cls == grid.GetRecordClass() ? FilterDialogRegistrationColumnFields(*layout) : std::vector<TKyFieldAddress>{};
+    if (!sort) {
+      TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), cls, KyFilterDialogModeFilter, 2007,
+                        grid.GetDataModel(), fields);
+      dialog.LoadFilter(layout->ColumnFilter(), 2);
+      const int result = dialog.exec();
+      TKyObject* filter = layout->ColumnFilter();
+      if (result == KyResultNo) filter = nullptr;
+      if (result == KyResultOK) filter = dialog.GetResult();
+      // Also after Cancel the columns are filtered again and shown.
+      grid.SetColumnFilterAndRefresh(filter);
+      return;
+    }
+    TFilter working(cls, "");
+    if (const TFilter* present = layout->ColumnSort()) working.Assign(*present);
+    TfrmFilter dialog(QApplication::activeWindow(), nullptr, cls, KyFilterDialogModeSort, 2008, grid.GetDataModel(),
+                      fields);
+    dialog.LoadFilter(&working);
+    if (dialog.exec() != KyResultOK) return;
+    dialog.GetResult();
+    auto definition = std::make_unique<TFilter>(cls, "");
+    definition->Assign(working);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    grid.SetColumnSortAndRefresh(std::move(definition));
+    QApplication::restoreOverrideCursor();
+  };
   const auto editCondition = [](TKyGenericDataModel* model, TModelCondition* condition) {
     TKyClassList classes;
     if (model) model->GetAuxObjectClasses(classes);

@@ -18,6 +18,9 @@
 #include <QSpinBox>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QIcon>
 #include <QToolButton>
@@ -93,6 +96,43 @@ const TButtonSpec kButtons[] = {
     {"Bus View...", "KYS_PMI_BusViewOneline", true},
 };
 
+// The handle at the start of a bar: pressed and dragged to a side of the window, it docks
+// the bar there when the mouse is let go (the bar never floats). The side is the nearest one
+// the bar may dock at.
+class TBarGrip : public QWidget {
+ public:
+  TBarGrip(QToolBar* bar, std::function<void(QPoint)> dropped) : QWidget(bar), bar_(bar), dropped_(std::move(dropped)) {
+    setObjectName(QStringLiteral("BarGrip"));
+    setCursor(Qt::SizeAllCursor);
+    setToolTip(QStringLiteral("Drag to dock the bar at another side of the window"));
+    const int extent = style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, this);
+    setFixedSize(std::max(extent, 8), std::max(extent, 8));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    if (bar_->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, &painter, this);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    dragging_ = event->button() == Qt::LeftButton;
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (dragging_ && event->button() == Qt::LeftButton && dropped_) dropped_(event->globalPosition().toPoint());
+    dragging_ = false;
+    event->accept();
+  }
+
+ private:
+  QToolBar* bar_;
+  std::function<void(QPoint)> dropped_;
+  bool dragging_ = false;
+};
+
 }  // namespace
 
 TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* owner) : TRootDialogForm(owner) {
@@ -108,6 +148,9 @@ TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* 
     bars_[i]->setFloatable(false);
     bars_[i]->setContextMenuPolicy(Qt::PreventContextMenu);
     bars_[i]->installEventFilter(this);
+    auto* grip = new TBarGrip(bars_[i], [this, i](QPoint global) { DropBarAt(i, global); });
+    bars_[i]->addWidget(grip);
+    connect(bars_[i], &QToolBar::orientationChanged, grip, qOverload<>(&QWidget::update));
   }
 
   // Bar 0: the case-information toolbar.
@@ -799,6 +842,26 @@ void TKyMultipleStringGridContainerForm::SetBarStyle(int index, std::uint8_t sty
     bar->show();
   }
   StoreLayout();
+}
+
+std::uint8_t TKyMultipleStringGridContainerForm::DockSideAt(int bar, QPoint global) const {
+  if (bar < 0 || bar > 2 || dock_ >= docks_.size() || !docks_[dock_].Panel) return styles_[bar];
+  const QWidget* panel = docks_[dock_].Panel;
+  const QPoint at = panel->mapFromGlobal(global);
+  // The distance to each side the bar may dock at; the nearest wins (top before bottom, left
+  // before right on a tie).
+  const int distances[5] = {0, at.x(), at.y(), panel->width() - at.x(), panel->height() - at.y()};
+  std::uint8_t best = 2;
+  for (std::uint8_t side : {std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{1}, std::uint8_t{3}}) {
+    if (bar > 0 && (side == 1 || side == 3)) continue;  // the search and filter bars: top or bottom
+    if (distances[side] < distances[best]) best = side;
+  }
+  return best;
+}
+
+void TKyMultipleStringGridContainerForm::DropBarAt(int bar, QPoint global) {
+  const std::uint8_t side = DockSideAt(bar, global);
+  if (side != styles_[bar]) SetBarStyle(bar, side);
 }
 
 void TKyMultipleStringGridContainerForm::StoreLayout() {

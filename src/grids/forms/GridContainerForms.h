@@ -1,11 +1,13 @@
 // The windows that host record grids behind one set of bars: the "Case Information" toolbar
 // (its buttons run the local-menu commands of the active grid, its drop-downs mirror parts
 // of that menu), the "Search" bar and the "Filter" bar. The bars dock at a side of the window
-// (or are hidden) and every window class keeps its bar layout while the program runs. A form
+// (or are hidden), dragged there by the grip at their start or chosen from their context
+// menu, never floating; every window class keeps its bar layout while the program runs. A form
 // shown inside another container form has no bars of its own: the host's serve its grids.
 // Every open container is in the list through which NotifyAllForms refreshes all grids.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <map>
 #include <memory>
@@ -59,6 +61,10 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   // Docks (1 left, 2 top, 3 right, 4 bottom) or hides (0) a bar; the class's layout follows
   // unless the form is being made, closed or embedded.
   void SetBarStyle(int bar, std::uint8_t style);
+  // A bar's grip let go at the screen point: the bar docks at the side of the window nearest
+  // to it among those it may take (the search and filter bars: top or bottom only).
+  void DropBarAt(int bar, QPoint global);
+  std::uint8_t DockSideAt(int bar, QPoint global) const;
   std::uint8_t BarStyle(int bar) const { return styles_[bar]; }
   virtual std::uint8_t DefaultToolbarStyle() const { return 2; }
   virtual std::uint8_t DefaultSearchBarStyle() const { return 0; }

@@ -26,6 +26,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QPaintEngine>
 #include <QScrollBar>
 #include <QProxyStyle>
 #include <QStyle>
@@ -44,6 +45,7 @@
 #include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/CopySendSpecial.h"
 #include "grids/forms/GridOptionsDialog.h"
+#include "ui/forms/EmfPicture.h"
 #include "ui/forms/DiagramEmbedding.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
@@ -234,6 +236,8 @@ bool TKyGridPlainText::DrawCutAtBox(QPainter& p, const QRect& box, Qt::Alignment
 
 bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text, bool cut) {
   if (text.isEmpty()) return true;
+  // A picture device of our own (a metafile, a drawing) records texts, not glyphs.
+  if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::User) return false;
   const QFont& font = p.font();
   if (!glyphs_ || !(glyphs_->Font == font)) glyphs_ = std::make_unique<TGlyphs>(font);
   TGlyphs& g = *glyphs_;
@@ -1168,7 +1172,28 @@ bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality
   return ok;
 }
 
+bool TKyStringGridView::SaveGridAsMetafile(const std::string& fileName, std::string* errorText) {
+  // The grid as it shows: the headings and the cells, without the scroll bars.
+  QRect shown = rect();
+  if (verticalScrollBar()->isVisible()) shown.setRight(verticalScrollBar()->geometry().left() - 1);
+  if (horizontalScrollBar()->isVisible()) shown.setBottom(horizontalScrollBar()->geometry().top() - 1);
+  std::string error;
+  const bool ok = WriteEmfPicture(
+      fileName, shown.size(), ProposedPictureName().empty() ? std::u16string() : UTF8ToWide(ProposedPictureName()),
+      [&](QPainter& painter) { render(&painter, QPoint(), QRegion(shown), QWidget::DrawChildren); }, error);
+  if (errorText) *errorText = error;
+  return ok;
+}
+
 bool TKyStringGridView::SaveGridAsJpeg(const std::string& fileName) {
+  const QString suffix = QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
+  if (suffix == QStringLiteral("emf") || suffix == QStringLiteral("wmf")) {
+    std::string error;
+    if (SaveGridAsMetafile(fileName, &error)) return true;
+    KyMessageDlg(u"The picture could not be written to " + UTF8ToWide(fileName) + u": " + UTF8ToWide(error),
+                 KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
   int quality = 80;
   if (QFileInfo(QString::fromStdString(fileName)).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0) {
     TfrmJpegOptions options(this, viewport()->width(), viewport()->height(), 1);
@@ -1191,12 +1216,14 @@ std::string TKyStringGridView::ProposedPictureName() const {
 }
 
 void TKyStringGridView::SaveAsImage(int filterIndex) {
+  static const char* const kExtensions[] = {".bmp", ".emf", ".jpg"};
+  const auto extensionOf = [](int index) { return kExtensions[std::clamp(index, 1, 3) - 1]; };
   std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFileNamed(
-      "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg", filterIndex == 1 ? ".bmp" : ".jpg", filterIndex == 1 ? 1 : 2,
-      ProposedPictureName());
+      "Bitmap (*.bmp)|*.bmp|Metafile (*.emf, *.wmf)|*.emf;*.wmf|Jpeg (*.jpg)|*.jpg", extensionOf(filterIndex),
+      std::clamp(filterIndex, 1, 3), ProposedPictureName());
   if (!choice) return;
   std::string name = choice->FileName;
-  if (QFileInfo(QString::fromStdString(name)).suffix().isEmpty()) name += choice->FilterIndex == 1 ? ".bmp" : ".jpg";
+  if (QFileInfo(QString::fromStdString(name)).suffix().isEmpty()) name += extensionOf(choice->FilterIndex);
   SaveGridAsJpeg(name);
 }
 

@@ -194,8 +194,12 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   // (0-100), written through WriteFileSafely. False with the reason when it was not written.
   bool SaveGridPicture(const std::string& fileName, int quality = 80, std::string* errorText = nullptr);
   // The JPEG options (quality 80 proposed, no resolution choice) for a JPEG, then the
-  // picture; a failure is reported. False when cancelled or not written.
+  // picture (a ".emf" or ".wmf" name: the metafile, without options); a failure is
+  // reported. False when cancelled or not written.
   bool SaveGridAsJpeg(const std::string& fileName);
+  // The grid as it shows (headings and cells) as an enhanced metafile: cell texts as text,
+  // backgrounds and lines as shapes. False with the reason.
+  bool SaveGridAsMetafile(const std::string& fileName, std::string* errorText = nullptr);
   // Save As picture: the file (a name without a suffix gets the chosen filter's), then
   // SaveGridAsJpeg.
   void SaveAsImage(int filterIndex);

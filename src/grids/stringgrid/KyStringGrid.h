@@ -310,6 +310,13 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void ApplyAdvancedSort();
   void SortColumnsByRecord(int row, std::uint8_t direction, bool redisplay);
   void ApplyColumnSort();
+  // The class of the objects the matrix columns stand for (what the column filter and the
+  // column sort test); null outside matrix layout or when no column names an object.
+  const TKyObjectClass* GetMatrixColumnClass() const;
+  // The column filter (null: none) taken and the matrix columns filtered again, shown.
+  void SetColumnFilterAndRefresh(TKyObject* filter);
+  // A column sort definition taken; with a condition it orders the matrix columns at once.
+  void SetColumnSortAndRefresh(std::unique_ptr<TFilter> sort);
 
   // ---- Matrix layout ----
   void SetMatrixField(bool fillRows, std::uint16_t fieldType);

@@ -1,6 +1,7 @@
 // The record grid's local menu: the standard items, which a kind of grid shows, their states
 // before each popup, and the right mouse button that opens it.
 #include <algorithm>
+#include <tuple>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -154,10 +155,15 @@ void TKyStringGrid::BuildLocalMenu() {
       });
     }
   if (IsMatrixLayout()) {
-    add(m, "KYS_PMI_AdvancedRowFilter", nullptr);
-    add(m, "KYS_PMI_AdvancedRowSort", nullptr);
-    add(m, "KYS_PMI_AdvancedColumnFilter", nullptr);
-    add(m, "KYS_PMI_AdvancedColumnSort", nullptr);
+    // The rows are filtered and sorted as in any grid; the columns by the objects they stand for.
+    for (const auto& [key, sort, columns] :
+         {std::tuple{"KYS_PMI_AdvancedRowFilter", false, false}, std::tuple{"KYS_PMI_AdvancedRowSort", true, false},
+          std::tuple{"KYS_PMI_AdvancedColumnFilter", false, true},
+          std::tuple{"KYS_PMI_AdvancedColumnSort", true, true}})
+      add(m, key, [this, sort = sort, columns = columns] {
+        const auto& hook = columns ? KyFilterGridHooks().EditGridColumnFilter : KyFilterGridHooks().EditGridFilter;
+        if (hook) hook(*this, sort);
+      });
   } else {
     add(m, "KYS_PMI_AdvancedFilter", [this] {
       if (KyFilterGridHooks().EditGridFilter) KyFilterGridHooks().EditGridFilter(*this, false);

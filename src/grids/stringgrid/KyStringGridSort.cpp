@@ -290,6 +290,35 @@ void TKyStringGrid::ApplyColumnSort() {
   RebuildMatrixColumnOrder();
 }
 
+const TKyObjectClass* TKyStringGrid::GetMatrixColumnClass() const {
+  if (!matrixLayout_) return nullptr;
+  if (const TKyObject* record = GetRecord(1)) {
+    if (const TKyObjectClass* cls = record->GetFieldObject(matrixFieldType_, 1)) return cls;
+    // A first column without an object: the class of the first column that has one.
+    for (int i = 1; i <= matrixColCount_; ++i)
+      if (const TKyObject* object = record->GetFieldObjectInstance(matrixFieldType_, i)) return &object->Class();
+  }
+  return nullptr;
+}
+
+void TKyStringGrid::SetColumnFilterAndRefresh(TKyObject* filter) {
+  if (!layout_ || !matrixLayout_) return;
+  layout_->SetColumnFilter(filter);
+  RefilterMatrixColumns();
+  RefreshDisplay();
+}
+
+void TKyStringGrid::SetColumnSortAndRefresh(std::unique_ptr<TFilter> sort) {
+  if (!layout_ || !matrixLayout_ || !sort) return;
+  const bool any = sort->ConditionCount() > 0;
+  layout_->SetColumnSort(std::move(sort));
+  if (!any) return;
+  layout_->SetColumnSortActive(true);
+  // Refiltering keeps the passing columns first and orders them by the sort.
+  RefilterMatrixColumns();
+  RefreshDisplay();
+}
+
 void TKyStringGrid::SortColumnsByRecord(int row, std::uint8_t direction, bool redisplay) {
   if (IsColumnSortActive()) {
     ApplyColumnSort();

@@ -1,5 +1,13 @@
 #include "grids/stringgrid/SpreadsheetSend.h"
 
+#include "foundation/SafeFileWrite.h"
+
+#include <unistd.h>
+#include <fcntl.h>
+#include <cstring>
+#include <cstdio>
+#include <cerrno>
+#include <csignal>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -111,11 +119,40 @@ TKySpreadsheetSheet ObjectsSheet(const TKyObjectClass& cls, const std::vector<TK
   return sheet;
 }
 
-bool WriteSpreadsheetBook(const TKySpreadsheetBook& book, std::string& errorText) {
-  const std::string temporary = book.Path + ".part";
-  lxw_workbook* wb = workbook_new(temporary.c_str());
+namespace {
+
+// While one lives, what the workbook library prints on the standard error (its own "[ERROR]"
+// lines) goes nowhere: the writer's answer says what failed, once, in the program's words.
+class TLibraryErrorsQuiet {
+ public:
+  TLibraryErrorsQuiet() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~TLibraryErrorsQuiet() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  TLibraryErrorsQuiet(const TLibraryErrorsQuiet&) = delete;
+  TLibraryErrorsQuiet& operator=(const TLibraryErrorsQuiet&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// The workbook into the file of that name; false with the reason.
+bool WriteWorkbookFile(const TKySpreadsheetBook& book, const std::string& fileName, std::string& errorText) {
+  const TLibraryErrorsQuiet quiet;
+  errno = 0;
+  lxw_workbook* wb = workbook_new(fileName.c_str());
   if (!wb) {
-    errorText = "The workbook " + book.Path + " cannot be written.";
+    errorText = std::string("it cannot be made") + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     return false;
   }
   lxw_format* text = workbook_add_format(wb);
@@ -124,9 +161,7 @@ bool WriteSpreadsheetBook(const TKySpreadsheetBook& book, std::string& errorText
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name.c_str());
     if (!ws) {
       workbook_close(wb);
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      errorText = "The sheet name \"" + sheet.Name + "\" cannot be used.";
+      errorText = "the sheet name \"" + sheet.Name + "\" cannot be used";
       return false;
     }
     for (std::size_t c = 0; c < sheet.TextColumns.size() && c < LXW_COL_MAX; ++c)
@@ -147,20 +182,39 @@ bool WriteSpreadsheetBook(const TKySpreadsheetBook& book, std::string& errorText
       }
     }
   }
+  errno = 0;
   const lxw_error closed = workbook_close(wb);
-  std::error_code ec;
-  if (closed != LXW_NO_ERROR) {
-    std::filesystem::remove(temporary, ec);
-    errorText = std::string("The workbook ") + book.Path + " could not be written: " + lxw_strerror(closed);
+  // The library does not check its own scratch files: a write past the file size limit
+  // (SIGXFSZ is held back while the safe write runs) would leave a workbook cut short.
+  sigset_t pending;
+  ::sigemptyset(&pending);
+  if (::sigpending(&pending) == 0 && ::sigismember(&pending, SIGXFSZ) == 1) {
+    errorText = std::string("the file size limit was reached (") + std::strerror(EFBIG) + ")";
     return false;
   }
-  std::filesystem::rename(temporary, book.Path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    errorText = "The workbook " + book.Path + " could not be written.";
+  if (closed != LXW_NO_ERROR) {
+    const int reason = errno;
+    errorText = lxw_strerror(closed);
+    if (reason != 0) errorText += std::string(" (") + std::strerror(reason) + ")";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteSpreadsheetBook(const TKySpreadsheetBook& book, std::string& errorText) {
+  // Through the safe write: the workbook goes to a temporary file beside the target, which
+  // replaces it only once whole; a write past the file size limit fails with its reason.
+  std::string reason;
+  if (WriteFileSafelyByName(
+          book.Path, [&](const std::string& temporary, std::string& error) {
+            return WriteWorkbookFile(book, temporary, error);
+          },
+          reason))
+    return true;
+  errorText = "The workbook " + book.Path + " could not be written: " + reason;
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------

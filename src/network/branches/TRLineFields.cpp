@@ -11,6 +11,7 @@
 #include "case/LODFChoice.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "network/FaultFieldValues.h"
@@ -441,9 +442,18 @@ void TTRLine::MarkModified() const {
   if (TPowerSystem* c = GetCase()) c->SetModified(true);
 }
 
-// The case keeps no Y-bus of its own yet (the power flow builds it): field writes change
-// the values alone.
-TYBus* TTRLine::CaseYBus() const { return nullptr; }
+// The case's Y-bus when it is built for the case's buses and holds both terminals: a field
+// write (a status, an impedance, a tap) then changes the branch's terms in it, so the next
+// solution sees the branch as written. A Y-bus that cannot follow (its buses are not the
+// case's) is given up: the next solution builds it afresh.
+TYBus* TTRLine::CaseYBus() const {
+  TPowerSystem* ownerCase = GetCase();
+  TYBus* yBus = ownerCase ? ownerCase->GetYBus() : nullptr;
+  if (!yBus) return nullptr;
+  if (yBus->Size() == ownerCase->BusCount() && yBus->DiagonalOf(fromBus_) && yBus->DiagonalOf(toBus_)) return yBus;
+  ownerCase->FreeSolutionStructures(false, false);
+  return nullptr;
+}
 
 double TTRLine::DisplayBase() const { return GetDisplaySBase(); }
 
@@ -944,6 +954,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
   TYBus* yBus = CaseYBus();
   switch (ft) {
     case LineStatus: {
+      if (!StatusTextIsKnown(value)) return 0;
       const std::uint8_t status = IsClosedText(value) ? KyBranchStatusClosed : KyBranchStatusOpen;
       // The status shown: a branch open at one end only shows (and stays) closed.
       if ((status == KyBranchStatusClosed) == !IsOpen()) return 1;

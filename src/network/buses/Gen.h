@@ -576,6 +576,9 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // A bid curve, a fixed MW or non-negative cubic coefficients; otherwise a cost not below 0
   // at the MW minimum and an incremental cost and its slope not below 0 at both limits.
   bool IsCostCurveConvex() const;
+  // Logs KYS_Log_BadCostCurveNameNumID (the bus's name and number, the ID) when the cost
+  // curve is not convex; true when it logged.
+  bool LogIfCostCurveNotConvex() const;
   // The MW range (MW) in which the cubic cost rises; width in per unit, 0 (and AGC off when
   // a search finds nothing) when there is none.
   double GetPositiveCostRange(double& lowMW, double& highMW);

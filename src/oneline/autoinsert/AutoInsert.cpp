@@ -189,13 +189,9 @@ class TAutoInsertRun {
       symbol->SetPokeRegion();
       ++counts.MSLines;
       AddDefaultFields(*symbol, "TMSLineObject", kV, counts);
-      if (level.PieSize > 0 && (!settings_.AINoPieIfLimitIsZero || line->GetMinSectionRating() > 0)) {
-        double px = 0, py = 0, dx = 0, dy = 0;
-        symbol->GetLineBody()->GetPointAtFraction(0.5, px, py, dx, dy);
-        if (window_.CreateMultiSectionLinePieChart(from->GetBusNum(), to->GetBusNum(), line->GetCircuit(), symbol,
-                                                   px, py, level.PieSize))
-          ++counts.Pies;
-      }
+      if (level.PieSize > 0 && (!settings_.AINoPieIfLimitIsZero || line->GetMinSectionRating() > 0) &&
+          symbol->AutoInsertMSLinePie(0.5, level.PieSize))
+        ++counts.Pies;
     }
   }
 

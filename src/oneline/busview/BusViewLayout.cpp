@@ -31,6 +31,7 @@
 #include "oneline/autoinsert/AutoInsert.h"
 #include "oneline/busview/BusLinkObject.h"
 #include "oneline/busview/BusView.h"
+#include "oneline/insert/BusLayoutGraph.h"
 #include "oneline/busview/BusViewSettings.h"
 #include "oneline/busview/ViewColours.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -779,21 +780,18 @@ double TBusViewOneLine::BranchColumnWidth() const {
 void TBusViewOneLine::BuildNeighbourhoodView(bool updateNavigation) {
   ClearView();
   if (!Case || !CurrentBus) return;
-  // The buses within the tiers, laid out in a 100 by 100 square.
-  std::vector<TBus*> buses = CurrentBus->GetBusesWithinLevels(Tiers);
-  // A repeatable placement: the layout's own sequence from a fixed seed.
-  TKyRandom random(1);
-  TGraph graph(0, 100, 0, 100, 0, 0, &random);
+  // The buses within the tiers: the bus layout graph around the bus in a 100 by 100 square
+  // (a repeatable placement from its fixed seed), transformers drawn short.
+  TKyBusLayoutMarks marks;
+  const std::unique_ptr<TGraph> graph = BuildGraphAroundBus(100, 100, Tiers, *CurrentBus, *Case, marks);
+  graph->Layout();
+  std::vector<TBus*> buses;
   std::unordered_map<const TBus*, TVertex*> vertexOf;
-  for (TBus* bus : buses) vertexOf[bus] = &graph.AddVertex(bus->GetBusNum());
-  for (TBus* bus : buses)
-    for (const TConnection& c : bus->Connections()) {
-      auto far = vertexOf.find(c.FarBus);
-      if (far != vertexOf.end() && c.FarBus->GetBusNum() > bus->GetBusNum())
-        graph.AddEdge(*vertexOf[bus], *far->second, 1);
+  for (int slot = 1; slot <= Case->BusCount(); ++slot)
+    if (TBus* bus = Case->GetBus(slot); bus && marks.Vertex(*bus)) {
+      buses.push_back(bus);
+      vertexOf[bus] = marks.Vertex(*bus);
     }
-  graph.BuildVertexEdges();
-  graph.Layout();
   double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
   for (const auto& [bus, vertex] : vertexOf) {
     left = std::min(left, vertex->X);

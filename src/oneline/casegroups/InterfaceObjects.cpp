@@ -191,6 +191,8 @@ std::string TInterfaceObject::GetEndBusText(bool first) const {
   return text;
 }
 
+std::string TInterfaceObject::GetEndDescription(int end) const { return GetEndBusText(end == 0); }
+
 std::string TInterfaceObject::GetHintText() const { return RecordHint(LinkedInterface()); }
 
 TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {

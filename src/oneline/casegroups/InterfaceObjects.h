@@ -55,6 +55,8 @@ class TInterfaceObject : public TInterfaceGenericObject {
   // At most three elements, one a line, then "\r\n..." when there are more; each the
   // element's pretty name, ": " and its group or end (by First and its direction).
   std::string GetEndBusText(bool first) const;
+  // The go-to hint's text of an end: GetEndBusText of the first end (0) or the other.
+  std::string GetEndDescription(int end) const override;
   bool HasHint() const override { return true; }
   std::string GetHintText() const override;
   // Run mode: a menu of the interface's information dialog; Edit mode: the object's own menu.

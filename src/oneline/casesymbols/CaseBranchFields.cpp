@@ -324,7 +324,7 @@ void TLineAnaObject::VerifyOverlappingObject() {
   const auto* form = dynamic_cast<const TKyFormGeneric*>(Window);
   TTRLine* linked = LinkedBranch();
   TPowerSystem* system = linked ? CaseOfSymbolWindow(*this) : nullptr;
-  if (!form || form->GetSelectorMode() == 1 || !system || !nearBus_) return;
+  if (!form || !IsOutsideSelectorMode() || !system || !nearBus_) return;
   TKyNearestBranchQuery query;
   query.FillTexts = false;
   const TKyNearestBranch found = FindNearestBranch(*Window, X, Y, query);

@@ -10,6 +10,8 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Area.h"
 #include "objects/FieldTypeTable.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/OnelineRecord.h"
@@ -89,7 +91,24 @@ bool StartsAtFromBus(const TMultiLineGenericObject& symbol, const TTRLine& branc
 
 }  // namespace
 
+std::string CaseBranchEndText(const TMultiLineGenericObject& symbol, int end) {
+  // The bus the window attached at that vertex, else the one the keys name there.
+  const TBus* bus = dynamic_cast<const TBus*>(end == 0 ? symbol.FromBusRef : symbol.ToBusRef);
+  if (!bus)
+    if (const TPowerSystem* system = CaseOfSymbolWindow(symbol))
+      bus = system->GetBusByNumber((end == 0) == symbol.IsFromEndAtStart() ? symbol.FromBus : symbol.ToBus);
+  if (!bus) return {};
+  const auto line = [](const TKyObject& record, int style) {
+    return WideToUTF8(record.Class().objectNamePretty()) + ": " + record.whoAmI(style, 0);
+  };
+  std::string text = line(*bus, 6);
+  if (const TSubstation* substation = bus->GetSubstation()) text += "\r\n" + line(*substation, 2);
+  if (const TArea* area = bus->GetArea()) text += "\r\n" + line(*area, 2);
+  return text;
+}
+
 bool TACTransmissionLineObject::ValidateNewObject() { return HasTwoVertices(*this); }
+std::string TACTransmissionLineObject::GetEndDescription(int end) const { return CaseBranchEndText(*this, end); }
 
 std::string TACTransmissionLineObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                       std::uint8_t decimals, int reserved) const {
@@ -102,6 +121,7 @@ std::string TACTransmissionLineObject::SGGetFieldText(std::uint16_t fieldType, i
 }
 
 bool TTransformerObject::ValidateNewObject() { return HasTwoVertices(*this); }
+std::string TTransformerObject::GetEndDescription(int end) const { return CaseBranchEndText(*this, end); }
 
 int TTransformerObject::GetSymbolStyle(bool& fromAtStart) const {
   bool ignored = false;
@@ -127,6 +147,7 @@ int TTransformerObject::GetSideColorMode() const {
 }
 
 bool TSeriesCapacitorObject::ValidateNewObject() { return HasTwoVertices(*this); }
+std::string TSeriesCapacitorObject::GetEndDescription(int end) const { return CaseBranchEndText(*this, end); }
 
 bool TSeriesCapacitorObject::IsNotBypassed() const {
   const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());

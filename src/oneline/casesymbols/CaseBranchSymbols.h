@@ -53,6 +53,11 @@ extern template class TCaseBranchSymbol<TTransformerGenericObject, TTransformerS
 extern template class TCaseBranchSymbol<TACSeriesCapacitorGenericObject, TSeriesCapacitorSymbolKind>;
 extern template class TCaseBranchSymbol<TCBGenericObject, TBreakerSymbolKind>;
 
+// The go-to hint's text of one end of a branch symbol (0 the first vertex's): the bus there,
+// then its substation and its area, each as its type name, ": " and its identifier; empty
+// when no such bus is in the case.
+std::string CaseBranchEndText(const TMultiLineGenericObject& symbol, int end);
+
 // The AC line of a case branch.
 class TACTransmissionLineObject : public TCaseLineBase, public IKyPastedObject {
  public:
@@ -62,6 +67,7 @@ class TACTransmissionLineObject : public TCaseLineBase, public IKyPastedObject {
   }
   // A symbol a grid paste made with fewer than two vertices may not stay.
   bool ValidateNewObject() override;
+  std::string GetEndDescription(int end) const override;
 
  protected:
   TACTransmissionLineObject(const TACTransmissionLineObject&) = default;
@@ -78,6 +84,7 @@ class TTransformerObject : public TCaseTransformerBase, public IKyPastedObject {
     return std::unique_ptr<TScreenObject>(new TTransformerObject(*this));
   }
   bool ValidateNewObject() override;
+  std::string GetEndDescription(int end) const override;
   // The window's style (3 for a phase shifter); at-from when linked and the branch's from
   // bus is the symbol's start.
   int GetSymbolStyle(bool& fromAtStart) const override;
@@ -100,6 +107,7 @@ class TSeriesCapacitorObject : public TCaseSeriesCapacitorBase, public IKyPasted
     return std::unique_ptr<TScreenObject>(new TSeriesCapacitorObject(*this));
   }
   bool ValidateNewObject() override;
+  std::string GetEndDescription(int end) const override;
   bool IsNotBypassed() const override;
   // The branch's reactance is above 0.
   bool IsReactor() const override;

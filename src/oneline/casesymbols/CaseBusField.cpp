@@ -268,7 +268,7 @@ void TBusAnaObject::VerifyOverlappingBus(TBusGenericObject* busSymbol) {
 }
 
 void TBusAnaObject::VerifyOverlappingObject() {
-  if (IgnoreOverlappingObject()) return;
+  if (IgnoreOverlappingObject() || !IsOutsideSelectorMode()) return;
   VerifyOverlappingBus(dynamic_cast<TBusGenericObject*>(FindObjectUnder(
       *this, [](const TScreenObject& object) { return dynamic_cast<const TBusGenericObject*>(&object) != nullptr; })));
 }

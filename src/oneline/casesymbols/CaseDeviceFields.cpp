@@ -656,21 +656,24 @@ void TShuntAnaObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int 
 }
 
 void TGenAnaObject::VerifyOverlappingObject() {
-  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TGenGenericObject>(*this));
+  if (!IgnoreOverlappingObject() && IsOutsideSelectorMode())
+    VerifyOverlappingSymbol(DeviceSymbolUnder<TGenGenericObject>(*this));
 }
 void TGenAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
   RelinkDeviceField(*this, symbol, "KYS_Msg_Changegenfieldlinkfromgentogen");
 }
 
 void TLoadAnaObject::VerifyOverlappingObject() {
-  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TLoadGenericObject>(*this));
+  if (!IgnoreOverlappingObject() && IsOutsideSelectorMode())
+    VerifyOverlappingSymbol(DeviceSymbolUnder<TLoadGenericObject>(*this));
 }
 void TLoadAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
   RelinkDeviceField(*this, symbol, "KYS_Msg_Changeloadfieldlinkfromloadtoload");
 }
 
 void TShuntAnaObject::VerifyOverlappingObject() {
-  if (!IgnoreOverlappingObject()) VerifyOverlappingSymbol(DeviceSymbolUnder<TSwitchedShuntGenericObject>(*this));
+  if (!IgnoreOverlappingObject() && IsOutsideSelectorMode())
+    VerifyOverlappingSymbol(DeviceSymbolUnder<TSwitchedShuntGenericObject>(*this));
 }
 void TShuntAnaObject::VerifyOverlappingSymbol(TSwitchedBusObject* symbol) {
   RelinkDeviceField(*this, symbol, "KYS_Msg_Changeshuntfieldlinkfromshunttoshunt");

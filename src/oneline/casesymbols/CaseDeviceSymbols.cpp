@@ -204,6 +204,9 @@ bool TCaseDeviceSymbol<Base, Kind>::LinkObject() {
 template <class Base, class Kind>
 std::string TCaseDeviceSymbol<Base, Kind>::whoAmI(int style, int width) const {
   if constexpr (std::is_same_v<typename Kind::Record, TSwitchedSHunt>) return Base::whoAmI(style, width);
+  // A load symbol that lost its record looks it up again before it names itself.
+  if constexpr (std::is_same_v<typename Kind::Record, TBusLoad>)
+    if (!LinkedRecord()) const_cast<TCaseDeviceSymbol*>(this)->LinkObject();
   return this->LinkedObjectWhoAmI(style, width);
 }
 

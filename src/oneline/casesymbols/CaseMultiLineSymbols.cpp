@@ -13,6 +13,7 @@
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "options/SolutionOptions.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
@@ -45,6 +46,11 @@ bool IsStartBus(const TMultiLineGenericObject& symbol, const TBus* bus) {
 template <class Base>
 bool TCaseMultiLineSymbol<Base>::ValidateNewObject() {
   return this->GetLineBody() && this->GetLineBody()->VertexCount() >= 2;
+}
+
+template <class Base>
+std::string TCaseMultiLineSymbol<Base>::GetEndDescription(int end) const {
+  return CaseBranchEndText(*this, end);
 }
 
 template <class Base>

@@ -30,6 +30,8 @@ class TCaseMultiLineSymbol : public Base, public IKyPastedObject {
   using Base::Base;
   // A symbol a grid paste made with fewer than two vertices may not stay.
   bool ValidateNewObject() override;
+  // The go-to hint's text of an end (CaseBranchEndText).
+  std::string GetEndDescription(int end) const override;
   // The bus at the first vertex when attached, else the from number's; 0 without.
   std::int32_t GetStartBusNumber() const;
 

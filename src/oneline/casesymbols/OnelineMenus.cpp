@@ -252,10 +252,10 @@ std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObje
   const char* kind = nullptr;
   if (dynamic_cast<const TLine*>(&shape)) {
     kind = "KYS_PMI_BackgroundLine";
-    if (edit) {
-      items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenDialog)});
-      items.push_back({"BasicScreenObj", "KYS_PMI_SplitBackgroundLine", command(TNWin::CmdSplitBackgroundLine)});
-    }
+    // The window's object menu (empty outside Edit mode).
+    if (edit)
+      for (const TOnelineMenuItem& item : window.ObjectMenu())
+        items.push_back({"BasicScreenObj", item.CaptionKey, command(static_cast<TNWin::TMenuCommand>(item.Command))});
   } else if (dynamic_cast<const TArcObject*>(&shape)) {
     return items;
   } else if (dynamic_cast<const TEllipseObject*>(&shape)) {

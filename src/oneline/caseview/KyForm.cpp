@@ -236,8 +236,8 @@ void TKyForm::SetOnelineFileName(std::string_view name) {
   FileName = UTF8ToWide(bare);
   const auto* system = dynamic_cast<const TPowerSystem*>(CaseModelReference());
   const std::string caseName = system ? system->GetModelName() : std::string();
-  std::string identifier = MakeOnelineIdentifier(caseName, bare);
-  if (IdentifierTaken(*this, identifier)) {
+  std::string identifier;
+  if (FindWindowWithIdentifier(identifier)) {
     const std::string base = AsciiUpperText(bare);
     for (int counter = 1; counter <= 999; ++counter) {
       std::string number = std::to_string(counter);
@@ -438,11 +438,13 @@ int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, 
                                                 "TShuntAnaGenericObject"};
   if (kind < 1 || kind > 3) return 0;
   const char* fieldKind = kFieldKinds[kind - 1];
+  // Copies: the keys may be a field's own, which the first match rewrites.
+  const std::string from(oldID), to(newID);
   int changed = 0;
   Objects().ForEach([&](TScreenObject* object) {
     auto* field = dynamic_cast<TGLSAnaGenericObject*>(object);
     if (field && field->Class().InheritsFromNamed(fieldKind) &&
-        field->ChangeDeviceKey(busNumber, newBusNumber, std::string(newID), std::string(oldID)))
+        field->ChangeDeviceKey(busNumber, newBusNumber, to, from))
       ++changed;
   });
   if (changed) BuildKeyIndexIfPresent();

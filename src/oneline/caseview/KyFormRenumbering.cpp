@@ -146,7 +146,33 @@ std::vector<IKyRenumberableDisplay*> TKyForm::DisplayObjects() {
   return views;
 }
 
-void TKyForm::RelinkAllObjects() { TKyFormGeneric::RelinkAllObjects(); }
+void TKyForm::RelinkAllObjects() {
+  TPowerSystem* system = GetPowerSystem();
+  // While the diagram relinks, every substation collects the objects that show it. Then each
+  // bus refers to its own symbol on this diagram, or else to the first symbol of its
+  // substation.
+  std::vector<TSubstation*> stations;
+  if (system) {
+    for (int slot = 1; slot <= system->BusCount(); ++slot)
+      if (TBus* bus = system->GetBus(slot)) bus->SetDiagramSymbol(nullptr);
+    for (int i = 0; i < system->SubstationCount(); ++i)
+      if (TSubstation* station = system->GetSubstation(i)) {
+        station->CreateDisplayList().clear();
+        stations.push_back(station);
+      }
+  }
+  TKyFormGeneric::RelinkAllObjects();
+  if (!system) return;
+  Objects().ForEach([](TScreenObject* object) {
+    if (auto* symbol = dynamic_cast<TBusGenericObject*>(object))
+      if (auto* bus = dynamic_cast<TBus*>(symbol->GetLinkedObject()); bus && !bus->GetDiagramSymbol())
+        bus->SetDiagramSymbol(symbol);
+  });
+  for (TSubstation* station : stations) {
+    if (!station->DisplayList()->empty()) station->SetMemberSymbols(station->DisplayList()->front());
+    station->FreeDisplayList();
+  }
+}
 
 void TKyForm::WriteIdentificationList(TOnelineWriter& writer, bool groups) {
   auto* system = dynamic_cast<TPowerSystem*>(CaseModelReference());

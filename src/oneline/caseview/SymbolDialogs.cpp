@@ -15,6 +15,11 @@ std::map<const TKyObjectClass*, TSymbolDialogOpener>& Openers() {
   return openers;
 }
 
+std::map<const TKyObjectClass*, TSymbolDialogApplier>& Appliers() {
+  static std::map<const TKyObjectClass*, TSymbolDialogApplier> appliers;
+  return appliers;
+}
+
 }  // namespace
 
 void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener opener) {
@@ -43,6 +48,22 @@ bool HasSymbolDialog(const TScreenObject& symbol) {
   for (const TKyObjectClass* cls = &symbol.Class(); cls; cls = cls->Parent())
     if (Openers().count(cls)) return true;
   return false;
+}
+
+void RegisterSymbolDialogApplier(const TKyObjectClass& symbolClass, TSymbolDialogApplier applier) {
+  if (applier)
+    Appliers()[&symbolClass] = std::move(applier);
+  else
+    Appliers().erase(&symbolClass);
+}
+
+bool ApplySymbolDialogWithoutShowing(TScreenObject& symbol) {
+  if (RemotixServerMode.load()) return true;
+  for (const TKyObjectClass* cls = &symbol.Class(); cls; cls = cls->Parent()) {
+    const auto found = Appliers().find(cls);
+    if (found != Appliers().end()) return TSymbolDialogApplier(found->second)(symbol);
+  }
+  return true;
 }
 
 }  // namespace ky

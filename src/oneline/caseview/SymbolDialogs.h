@@ -24,4 +24,14 @@ bool OpenSymbolDialog(TScreenObject& symbol);
 // Whether the symbol's class (or a parent class) has a dialog registered.
 bool HasSymbolDialog(const TScreenObject& symbol);
 
+// Applies the symbol's dialog without showing it to the user: the dialog is loaded as it
+// would open, its OK pressed and it is closed (a symbol placed from a palette whose dialog
+// is not to be shown). True when applied.
+using TSymbolDialogApplier = std::function<bool(TScreenObject& symbol)>;
+// Registers the applier of the class (an empty one removes it).
+void RegisterSymbolDialogApplier(const TKyObjectClass& symbolClass, TSymbolDialogApplier applier);
+// The applier of the symbol's class (or of its nearest parent class that has one); true,
+// with nothing done, when there is none or in automation mode.
+bool ApplySymbolDialogWithoutShowing(TScreenObject& symbol);
+
 }  // namespace ky

@@ -38,12 +38,6 @@ std::unique_ptr<TScreenObject> TElementPieChartGaugeObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TElementPieChartGaugeObject(*this));
 }
 
-std::string TElementPieChartGaugeObject::FallbackName() const {
-  static const char* const names[] = {"Area",    "Bus",        "Generator",  "Injection Group", "Line",
-                                      "Owner",   "Substation", "Super Area", "Switched Shunt",  "Zone"};
-  return std::string("Pie Chart (") + names[Kind] + ")";
-}
-
 void TElementPieChartGaugeObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   TGenericPiechartGaugeObject::WriteToStream(writer, formatIndex);
   switch (Kind) {

@@ -45,8 +45,6 @@ class TElementPieChartGaugeObject : public TGenericPiechartGaugeObject {
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
-  // "Pie Chart (Bus)" and so on.
-  std::string FallbackName() const;
   // The symbol class of a kind and how its key is read: the group symbols register theirs at
   // start-up; buses, generators, switched shunts and branches use the window's own searches
   // unless a class is registered for them.

@@ -87,4 +87,10 @@ void TDiagramFormBase::resizeEvent(QResizeEvent* event) {
   placement_.WidthPercent = placement_.WidthToPercent(width());
 }
 
+void TDiagramFormBase::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  placement_.LeftPercent = placement_.LeftPixelsToPercent(x());
+  placement_.TopPercent = placement_.TopPixelsToPercent(y());
+}
+
 }  // namespace ky

@@ -26,6 +26,7 @@ class TDiagramFormBase : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   TOnelineFormPlacement placement_;

@@ -103,7 +103,6 @@ TDuplicateOneLineDialog::TDuplicateOneLineDialog(QWidget* owner, bool existingMi
   btnYes->setDefault(true);
 }
 
-bool TDuplicateOneLineDialog::OptionsShown() const { return !Options->isHidden(); }
 
 void TDuplicateOneLineDialog::ToggleOptions() {
   Options->setVisible(Options->isHidden());

@@ -24,7 +24,6 @@ class TDuplicateOneLineDialog : public QDialog {
   // Yes/OK: stores the shown choices and accepts.
   void Confirm();
   void ToggleOptions();
-  bool OptionsShown() const;
 
   QLabel* Explanation = nullptr;
   QPushButton* btnYes = nullptr;

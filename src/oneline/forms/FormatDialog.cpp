@@ -112,7 +112,7 @@ TFormatForm::TFormatForm(QWidget* owner, TNWin& window) : TRootDialogForm(owner)
   lastFillColour_ = 0xFFFFFF;
   Load();
   RefreshPreview();
-  Pages->setCurrentIndex(std::clamp(formatDialogLastPage, 0, Pages->count() - 1));
+  Pages->setCurrentIndex(std::clamp(LastPageShown(), 0, Pages->count() - 1));
   connect(Pages, &QTabWidget::currentChanged, this, [](int index) { formatDialogLastPage = index; });
 }
 

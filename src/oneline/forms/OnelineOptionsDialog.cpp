@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
@@ -774,12 +775,15 @@ QWidget* TOneLineOpt::BuildAnimatedPage() {
   sl->addRow(chkScaleDensity);
   btnAutoDetermine = new QPushButton(QStringLiteral("Set Size, Density, and Reference Values for this oneline"));
   sl->addRow(btnAutoDetermine);
+  btnResetSymbolFlowOffsets = new QPushButton(QStringLiteral("Reset Animated Flow Offsets"));
+  sl->addRow(btnResetSymbolFlowOffsets);
   g->addWidget(scaling, 1, 1, 2, 1);
   g->setRowStretch(3, 1);
   for (QCheckBox* c : {ShowAnimatedFlows, UseFill, DoFlow, fDoScaleSpeed, DoSize})
     connect(c, &QCheckBox::clicked, this, [this] { DisableEnableAnimationParameters(); });
   connect(AnaParam, &QComboBox::currentIndexChanged, this, [this](int) { DisableEnableAnimationParameters(); });
   connect(btnAutoDetermine, &QPushButton::clicked, this, [this] { AutoDetermine(); });
+  connect(btnResetSymbolFlowOffsets, &QPushButton::clicked, this, [this] { ResetFlowOffsets(); });
   connect(FlowVisualization, &QComboBox::activated, this, [this](int) { PtdfCrossCheck(true); });
   return animatedPage;
 }
@@ -801,6 +805,14 @@ void TOneLineOpt::DisableEnableAnimationParameters() {
   fDoScaleSpeed->setEnabled(e.ScaleSpeed);
   OnelineOptionsEnableGroup(referenceGroup, e.References);
   OnelineOptionsEnableGroup(fillGroup, e.FillColors);
+}
+
+void TOneLineOpt::ResetFlowOffsets() {
+  if (KyMessageDlg(GetMsgText("OneLiOpt", "KYS_Msg_ResetAllAnimatedFlowSymbol"), KyDlgConfirmation,
+                   KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultYes, false) != KyResultYes)
+    return;
+  oneline_.ResetAnimatedFlowOffsets();
+  oneline_.RepaintView();
 }
 
 void TOneLineOpt::AutoDetermine() {

@@ -183,6 +183,7 @@ class TOneLineOpt : public QDialog {
   QSpinBox* MinSizeInPixels = nullptr;
   QCheckBox* chkScaleDensity = nullptr;
   QPushButton* btnAutoDetermine = nullptr;
+  QPushButton* btnResetSymbolFlowOffsets = nullptr;
   QWidget* animatedPage = nullptr;
 
   // ---- ThumbNail View ----
@@ -265,6 +266,9 @@ class TOneLineOpt : public QDialog {
   void FillBrowsingPathList();
   void BalancePercent(std::array<QDoubleSpinBox*, 5>& edits, int edited);
   void AutoDetermine();
+  // "Reset Animated Flow Offsets": after a Yes every object of the oneline puts its flow
+  // symbols back where they start, and the oneline is drawn again.
+  void ResetFlowOffsets();
   void SavedSetChosen();
   void SaveOptionsToCase();
   void DeleteSet();

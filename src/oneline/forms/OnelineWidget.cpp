@@ -34,6 +34,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/forms/DiagramClipboard.h"
 #include "oneline/forms/DiagramFrame.h"
+#include "ui/forms/PictureFiles.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
@@ -271,7 +272,6 @@ void TOnelineWidget::BlinkTick() {
   update();
 }
 
-const QWidget* TOnelineWidget::HintWindow() const { return hintWindow_; }
 
 void TOnelineWidget::HideHint() {
   hintHideTimer_.stop();
@@ -361,10 +361,15 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
 }
 
 void TOnelineWidget::UpdateBlinkTimer() {
-  if (!blinker_->WantsBlinkTimer())
+  if (blinkingStopped_ || !blinker_->WantsBlinkTimer())
     blinkTimer_.stop();
   else if (!blinkTimer_.isActive())
     blinkTimer_.start();
+}
+
+void TOnelineWidget::StopBlinking() {
+  blinkingStopped_ = true;
+  blinkTimer_.stop();
 }
 
 void TOnelineWidget::RestartBlinkTimer() {
@@ -387,6 +392,13 @@ void TOnelineWidget::RepaintRequested(TNWin& /*window*/) {
   managedWindows_.RepositionAll();
   // The editor follows its box through zooms and pans.
   if (editedBox_ && editor_) editor_->setGeometry(EditorGeometry(*editedBox_));
+  update();
+}
+
+void TOnelineWidget::DrawFlightTarget(TNWin& window, double x, double y, double radius, std::int32_t colour) {
+  if (&window != &window_) return;
+  flightMarker_ = FlightTargetMarker(x, y, radius);
+  flightMarkerColour_ = colour;
   update();
 }
 
@@ -452,33 +464,41 @@ bool WritePdfPage(QByteArray& bytes, int width, int height, const std::function<
   return true;
 }
 
-// The clipboard's content becomes the PDF page (when made) and, when there is one, the
+// One SVG drawing of the size, painted by Paint: the vector picture the clipboard carries, as
+// every other window's copy does.
+bool WriteSvgDrawing(QByteArray& bytes, int width, int height, const std::function<void(QPainter&)>& paint,
+                     std::string& errorText) {
+  return DrawSvgPicture(QSize(width, height), paint, bytes, errorText);
+}
+
+// The clipboard's content becomes the SVG drawing (when made) and, when there is one, the
 // bitmap; with Marked the diagram copy's mark too.
-bool PutPictureOnClipboard(const QByteArray& pdf, const QImage& image, std::string& errorText, bool marked = false) {
+bool PutPictureOnClipboard(const QByteArray& svg, const QImage& image, std::string& errorText, bool marked = false) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) {
     errorText = "The clipboard cannot be reached.";
     return false;
   }
   auto* content = new QMimeData;
-  if (!pdf.isEmpty()) content->setData(QStringLiteral("application/pdf"), pdf);
+  if (!svg.isEmpty()) content->setData(QStringLiteral("image/svg+xml"), svg);
   if (!image.isNull()) content->setImageData(image);
   if (marked) AddDiagramCopyMark(*content);
   clipboard->setMimeData(content);
   return true;
 }
 
-// The longest side of a group's bitmap on the clipboard (the PDF page has no such bound).
+// The longest side of a group's bitmap on the clipboard (the drawing has no such bound).
 constexpr int kMaxClipboardBitmapSide = 8192;
 
 }  // namespace
 
-bool TOnelineWidget::VectorPicture(QByteArray& bytes, std::string& errorText) {
+bool TOnelineWidget::VectorPicture(QByteArray& bytes, std::string& errorText, bool svg) {
   const int width = std::max(1, window_.GetScaledClientWidth());
   const int height = std::max(1, window_.GetScaledClientHeight());
   const bool was = window_.DrawingPicture;
   window_.DrawingPicture = true;
-  const bool made = WritePdfPage(bytes, width, height, [&](QPainter& painter) {
+  const auto write = svg ? WriteSvgDrawing : WritePdfPage;
+  const bool made = write(bytes, width, height, [&](QPainter& painter) {
     if (window_.HighlightOn) {
       // The overlay is a blend of pixels: the picture carries the rendered view.
       painter.drawImage(QRect(0, 0, width, height), RenderToBitmap());
@@ -511,7 +531,7 @@ bool TOnelineWidget::CopyPictureToClipboard(std::string& errorText) {
   const bool was = window_.MetafileToClipboard;
   window_.MetafileToClipboard = true;
   QByteArray bytes;
-  const bool made = VectorPicture(bytes, errorText);
+  const bool made = VectorPicture(bytes, errorText, true);
   const QImage image = made ? RenderToBitmap() : QImage();
   window_.MetafileToClipboard = was;
   return made && PutPictureOnClipboard(bytes, image, errorText);
@@ -540,7 +560,7 @@ bool TOnelineWidget::CopyGroupPictureToClipboard(const TGroup& group, std::strin
     PaintOnelineWindow(window_, canvas, request);
   };
   QByteArray bytes;
-  const bool made = WritePdfPage(bytes, width, height, paint, errorText);
+  const bool made = WriteSvgDrawing(bytes, width, height, paint, errorText);
   QImage image;
   if (made && width <= kMaxClipboardBitmapSide && height <= kMaxClipboardBitmapSide) {
     image = QImage(width, height, QImage::Format_RGB32);
@@ -607,6 +627,21 @@ void TOnelineWidget::paintEvent(QPaintEvent* /*event*/) {
     else
       painter.drawRect(rect);
   }
+  if (flightMarker_) {
+    const TFlightTargetMarker& m = *flightMarker_;
+    const QColor colour = TKyQtCanvas::ToQColor(flightMarkerColour_);
+    const auto pixel = [this](double wx, double wy) { return QPointF(window_.XToPixel(wx), window_.YToPixel(wy)); };
+    const auto segment = [&pixel](const std::array<double, 4>& s) { return QLineF(pixel(s[0], s[1]), pixel(s[2], s[3])); };
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre = pixel(m.X, m.Y);
+    const QPointF edge = pixel(m.X + m.Radius, m.Y + m.Radius);
+    painter.setPen(QPen(colour, 1, Qt::DashLine));
+    painter.drawEllipse(centre, std::abs(edge.x() - centre.x()), std::abs(edge.y() - centre.y()));
+    painter.setPen(QPen(colour, 2, Qt::SolidLine));
+    for (const auto& s : m.Brackets) painter.drawLine(segment(s));
+    painter.setPen(QPen(colour, 1, Qt::SolidLine));
+    for (const auto& s : m.Cross) painter.drawLine(segment(s));
+  }
   RecordOnelineFrameTime(window_, MillisecondClock());
 }
 
@@ -638,6 +673,10 @@ class TOnelineWidgetPressWatch : public QObject {
 
 void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  if (flightMarker_) {
+    flightMarker_.reset();
+    update();
+  }
   // A press makes an embedded case oneline its parent's clicked child (the active one).
   if (auto* form = dynamic_cast<TKyForm*>(&window_)) form->NoteMouseDown();
   const QPoint p = event->position().toPoint();
@@ -758,6 +797,10 @@ bool TOnelineWidget::ChildControlHasFocus() const {
 }
 
 void TOnelineWidget::keyPressEvent(QKeyEvent* event) {
+  if (flightMarker_) {
+    flightMarker_.reset();
+    update();
+  }
   interaction_->ChildHasFocus = ChildControlHasFocus();
   if (!interaction_->KeyDown(KeyOf(event->key()), ShiftState(event->modifiers())))
     QWidget::keyPressEvent(event);
@@ -773,6 +816,7 @@ void TOnelineWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TOnelineWidget::wheelEvent(QWheelEvent* event) {
+  flightMarker_.reset();
   const int notches = event->angleDelta().y() / 120;
   if (notches == 0 || !dynamic_cast<TKyForm*>(&window_)) return QWidget::wheelEvent(event);
   const QPoint at = event->position().toPoint();

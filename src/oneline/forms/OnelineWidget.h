@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QImage>
 #include <QTimer>
@@ -49,8 +50,6 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // Forms kept over world boxes of the diagram (they follow every zoom and pan).
   TManagedWindowList& ManagedWindows() { return managedWindows_; }
   TOnelineBlinker& Blinker() { return *blinker_; }
-  // The window the hints show in (made at the first hint; null before).
-  const QWidget* HintWindow() const;
   void HideHint();
 
   // The picture of the whole view as the screen shows it, without handles.
@@ -80,6 +79,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
 
   // ---- IKyOnelineWindowObserver ----
   void RepaintRequested(TNWin& window) override;
+  // The flight's target marker is painted over the view until the next press, key or wheel.
+  void DrawFlightTarget(TNWin& window, double x, double y, double radius, std::int32_t colour) override;
   void RepaintRect(TNWin& window, const TIntRect& rect, bool flag) override;
   void QuickNavigationTimer(TNWin& window, int intervalMs) override;
   void ConditionalBlinkChanged(TNWin& window, bool active) override;
@@ -87,6 +88,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void UpdateBlinkTimer();
   // The blinking settings changed: the timer starts again with the present interval.
   void RestartBlinkTimer();
+  // The program ends: the blink timer stops for good.
+  void StopBlinking();
   const QTimer& BlinkTimer() const { return blinkTimer_; }
   void SetCursor(TNWin& window, TOnelineCursor cursor) override;
   void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
@@ -126,13 +129,17 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   bool ChildControlHasFocus() const;
   // The in-place editor's text as lines.
   std::vector<std::string> EditorLines() const;
-  // The one-page PDF of the view (see SaveAsVectorPicture).
-  bool VectorPicture(QByteArray& bytes, std::string& errorText);
+  // The view as a vector picture: a one-page PDF (see SaveAsVectorPicture), or with Svg the
+  // SVG drawing the clipboard takes.
+  bool VectorPicture(QByteArray& bytes, std::string& errorText, bool svg = false);
   // Shows the menu at the client pixel; the chosen item's command runs once the present
   // mouse event is over.
   void ShowMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
 
   TNWin& window_;
+  std::optional<TFlightTargetMarker> flightMarker_;
+  bool blinkingStopped_ = false;
+  std::int32_t flightMarkerColour_ = 0;
   void BlinkTick();
 
   std::unique_ptr<TOnelineInteraction> interaction_;

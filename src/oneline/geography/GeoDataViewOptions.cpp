@@ -61,7 +61,16 @@ const TKyObjectClass& TGeoDataViewOptions::StaticClass() {
     TKyObjectClassSpec spec;
     spec.ClassName = "TGeoDataViewOptions";
     spec.Parent = &TKyObject::StaticClass();
-    spec.Fields.push_back(KyTextField(KyFieldTypeOOName, &T::Name, KyAuthorityNever));
+    // A grid's edit of the name renames the set through its list, which refuses a blank name
+    // or one in use; a set outside the program's list takes any free name.
+    TKyFieldDef name = KyTextField(KyFieldTypeOOName, &T::Name);
+    name.SetText = [](TKyObject& o, int, const std::string& text) {
+      auto& set = static_cast<T&>(o);
+      TGeoDataViewOptionsList& sets = KyGeoDataViewOptionSets();
+      if (sets.IndexOf(&set) >= 0) sets.Rename(set.Name, text);
+      else if (sets.IsNameFree(text)) set.Name = text;
+    };
+    spec.Fields.push_back(std::move(name));
     spec.PrimaryKeyFields.push_back({KyFieldTypeOOName, 0});
     return spec;
   }());

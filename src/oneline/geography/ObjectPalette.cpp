@@ -17,6 +17,7 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/fieldoptions/GroupSymbolOptions.h"
 #include "oneline/insert/InsertTools.h"
 
@@ -298,10 +299,11 @@ TScreenObject* TObjectPalette::DropDragged(TKyForm& window, double x, double y, 
   const std::int32_t key = DraggedKey();
   window.LastClickX = x;
   window.LastClickY = y;
-  // Without the dialog the symbol takes its defaults silently.
+  // Without the dialog shown, the symbol's dialog is applied as it would open.
   TKyInsertionHooks& hooks = KyInsertionHooks();
   auto dialog = hooks.SymbolDialog;
-  if (!showDialog) hooks.SymbolDialog = nullptr;
+  if (!showDialog)
+    hooks.SymbolDialog = [](TKyForm&, TScreenObject& symbol) { return ApplySymbolDialogWithoutShowing(symbol); };
   TScreenObject* symbol = nullptr;
   window.BeginUndoGroup();
   if (kind_ == TPaletteKind::Bus) {

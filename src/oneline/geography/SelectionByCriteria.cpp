@@ -376,12 +376,8 @@ bool WriteCriteriaSetsAux(std::ostream& out, TKyGenericDataModel& model, const T
   return static_cast<bool>(out);
 }
 
-bool LoadCriteriaSetsAux(const std::string& fileName, TKyGenericDataModel*& model, bool exports,
-                         std::string& errorText) {
-  const TKyClassList classes{
-      exports ? &TShapeFileExportDescription::StaticClass() : &TDisplayObjectConditionPS::StaticClass(),
-      &TFilter::StaticClass()};
-  return LoadAuxFileSection(fileName, model, errorText, "", 2, nullptr, &classes, true);
+bool LoadCriteriaSetsAux(const std::string& fileName, TKyGenericDataModel*& model, std::string& errorText) {
+  return LoadAuxFileSection(fileName, model, errorText, "", 2, nullptr, nullptr, true);
 }
 
 }  // namespace ky

@@ -33,10 +33,10 @@ class TShapeFileExportDescription;
 // present key-identifier choice. Nothing for a list without such sets. False with the reason.
 bool WriteCriteriaSetsAux(std::ostream& out, TKyGenericDataModel& model, const TDisplayObjectConditionList& list,
                           bool exports, std::string& errorText);
-// Reads the sets (of the kind, by name into their global list) and the advanced filters of an
-// auxiliary file into the model; no SCRIPT section and no other object type of the file acts.
-// False with the reason.
-bool LoadCriteriaSetsAux(const std::string& fileName, TKyGenericDataModel*& model, bool exports,
+// Reads every DATA section of an auxiliary file into the model, records created or updated by
+// key (the sets by name into their global lists); its SCRIPT sections do not run. False with
+// the reason.
+bool LoadCriteriaSetsAux(const std::string& fileName, TKyGenericDataModel*& model,
                          std::string& errorText);
 
 // The display object types a set of the window's criteria holds: the drawn types and the

@@ -84,6 +84,11 @@ void PutBody(std::vector<std::uint8_t>& out, const TLine& body, bool java) {
 
 }  // namespace
 
+void TMultiLineGenericObject::ResetAnimatedFlowOffsets() {
+  TBranchObject::ResetAnimatedFlowOffsets();
+  if (LineBody) LineBody->ResetAnimatedFlowOffsets();
+}
+
 double WrapFlowPhase(double phase, double spacing) {
   if (!(spacing > 0)) return 0;
   double p = std::fmod(phase, spacing);
@@ -1225,14 +1230,14 @@ void TMSLineGenericObject::GetSectionFractions(std::vector<double>& fractions) c
   fractions.push_back(1.0);
 }
 
-void TMSLineGenericObject::AutoInsertMSLinePie(double fraction, double size) {
+TScreenObject* TMSLineGenericObject::AutoInsertMSLinePie(double fraction, double size) {
   TKyFormGeneric* window = GenericWindow();
-  if (!window || !LineBody) return;
+  if (!window || !LineBody) return nullptr;
   if (!(size > 0)) size = window->GetMultiSectionLineDefaultPieSize(*this);
-  if (!(size > 0)) return;
+  if (!(size > 0)) return nullptr;
   double x = 0, y = 0, dx = 0, dy = 0;
   LineBody->GetPointAtFraction(fraction, x, y, dx, dy);
-  window->InsertMultiSectionLinePie(*this, x, y, size);
+  return window->InsertMultiSectionLinePie(*this, x, y, size);
 }
 
 void TMSLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {

@@ -88,6 +88,8 @@ class TMultiLineGenericObject : public TBranchObject {
   virtual std::vector<int> RemoveDuplicateVertices();
 
   TLine* GetLineBody() const { return LineBody.get(); }
+  // The symbol's own and its line body's.
+  void ResetAnimatedFlowOffsets() override;
   const TScreenObject* DrawingLine() const override { return LineBody.get(); }
   double GetX() const override;
   double GetY() const override;
@@ -314,7 +316,9 @@ class TMSLineGenericObject : public TTransmissionLineGenericObject {
   virtual void GetSectionDevice(int section, int& kind, int& style, bool& flag1, bool& flag2) const;
   // The section boundaries as fractions of the body's length (the last is 1).
   void GetSectionFractions(std::vector<double>& fractions) const;
-  void AutoInsertMSLinePie(double fraction, double size);
+  // A pie chart at the fraction of the body (a size of 0 or less: the window's default size);
+  // the pie, or null when none was made.
+  TScreenObject* AutoInsertMSLinePie(double fraction, double size);
   // Where section i (1-based) lies: its end point and direction, its middle and length.
   struct TSectionPlace {
     double BX = 0, BY = 0, BAngle = 0, MX = 0, MY = 0, MAngle = 0, Length = 0;

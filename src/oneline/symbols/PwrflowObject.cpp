@@ -62,6 +62,11 @@ void TBasicPwrflowObject::UpdateSizes() {
   FlowPhase[1] = 0.6F * FlowSymbolSpacing;
 }
 
+void TBasicPwrflowObject::ResetAnimatedFlowOffsets() {
+  FlowPhase = {0.1F * FlowSymbolSpacing, 0.6F * FlowSymbolSpacing};
+  FlowPhaseFrame = {0, 0};
+}
+
 // ---- Record ----
 
 bool TBasicPwrflowObject::ReadRecord(TOnelineReader& reader) {

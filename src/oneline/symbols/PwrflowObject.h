@@ -32,6 +32,7 @@ class TBasicPwrflowObject : public TGraphicObject {
 
   // The window as a generic case window (null for other windows).
   TKyFormGeneric* GenericWindow() const;
+  int GetRunModeHelpContext() const override { return KyHelpContextRunModeSymbol; }
 
   // ---- Record ----
   // The graphic object's record, then the device ID (3 bytes: length 0-2 and two
@@ -81,6 +82,7 @@ class TBasicPwrflowObject : public TGraphicObject {
   virtual bool IsFacilitySymbol() const { return true; }
   // The phases follow the spacing (creation, reading, resizing).
   virtual void UpdateSizes();
+  void ResetAnimatedFlowOffsets() override;
 
   // ---- Answers to inherited queries ----
   bool IsCaseBound() const override { return true; }

@@ -20,6 +20,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 #include "options/SolutionOptions.h"
 #include "plots/events/CaseEventShell.h"
 #include "plots/events/WindowEvents.h"
@@ -333,7 +334,8 @@ bool InsertBranch(TEvent& event, TPowerSystem& ps) {
   return ps.InsertBranch(branch);  // a refused branch was freed
 }
 
-// The parallel equivalent of both branches goes into the second.
+// The parallel equivalent of both branches goes into the second, and the first is opened so
+// that its admittance is not counted twice.
 bool JoinBranches(TEvent& event, TPowerSystem& ps, TTRLine& first) {
   auto* join = dynamic_cast<TJoinLineEvent*>(&event);
   TTRLine* second = join ? ps.FindBranch(join->SecondFrom, join->SecondTo, event.ID) : nullptr;
@@ -356,6 +358,10 @@ bool JoinBranches(TEvent& event, TPowerSystem& ps, TTRLine& first) {
                                                                  shunt->IsAtFromEnd(), shunt->GetStatus(),
                                                                  shunt->GetID()));
   second->AddToYBus(yBus, true);
+  if (first.GetStatusByte() != KyBranchStatusOpen) {
+    first.ChangeLineStatus(yBus, yBus != nullptr, KyBranchStatusOpen, false);
+    ps.SetTopologyChanged(true);
+  }
   NoteNetworkChanged(ps);
   return true;
 }
@@ -550,6 +556,28 @@ bool SimulationEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
   }
 }
 
+// ---- TRANSACTION ----
+
+// A study transaction between two areas: its MW (the pair's amount), its MW limits and its
+// status.
+bool TransactionEvent(TEvent& event, TPowerSystem& ps) {
+  auto* transaction = EventElement<TStudyTrans>(event);
+  if (!transaction) transaction = ps.FindStudyTransactionByNumbers(event.Key1, event.Key2, event.ID);
+  if (!transaction) return false;
+  event.Element = transaction;
+  switch (event.Action) {
+    case A("MW"): transaction->SetScheduledMW(PerUnit(event.Value1)); return true;
+    case A("MWLIMITS"):
+      transaction->SetMinMW(PerUnit(event.Value1));
+      transaction->SetMaxMW(PerUnit(event.Value2));
+      return true;
+    case A("OPEN"): transaction->SetEnabled(false); return true;
+    case A("CLOSE"): transaction->SetEnabled(true); return true;
+    case A("STATUS"): transaction->SetEnabled(Round(event.Value1) != 0); return true;
+    default: return false;
+  }
+}
+
 bool SolveEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
   if (event.Action == A("NEWTON")) return shell.SolveCase(ps, KyMethodRectangularNR);
   if (event.Action == A("FDPF")) return shell.SolveCase(ps, KyMethodFastDecoupled);
@@ -585,6 +613,7 @@ bool ExecuteCaseEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell, b
       case CaseEventKind("BRANCH"): success = BranchEvent(event, ps); break;
       case CaseEventKind("TRANSFORMER"): success = TransformerEvent(event, ps); break;
       case CaseEventKind("AREA"): success = AreaEvent(event, ps, shell); break;
+      case CaseEventKind("TRANSACTION"): success = TransactionEvent(event, ps); break;
       case CaseEventKind("DYNAMICS"): success = DynamicsEvent(event, shell); break;
       case CaseEventKind("SIMULATION"): success = SimulationEvent(event, ps, shell); break;
       case CaseEventKind("SOLVE"): success = SolveEvent(event, ps, shell); break;

@@ -1,7 +1,7 @@
 // The executor of timed case events: carries out one event on the case (bus, load, shunt,
-// generator, branch, transformer, area, dynamics, simulation, solve and window events),
-// after switching or checking the application mode through the shell, records the time of
-// the change and writes the event's line to the event log.
+// generator, branch, transformer, area, study transaction, dynamics, simulation, solve and
+// window events), after switching or checking the application mode through the shell,
+// records the time of the change and writes the event's line to the event log.
 #pragma once
 
 #include <cstdint>

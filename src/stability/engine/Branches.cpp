@@ -27,7 +27,7 @@ double Magnitude(const TTxBusObject* bus) { return bus != nullptr ? ComplexAbs(b
 // ---- branches ----
 
 const TTxClassInfo& TTxBranchObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdBranch, "TXGenericBranch", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdBranch, "TXGenericBranch", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -86,10 +86,52 @@ void TTxBranchObject::ClearFault() {
   FaultY = {};
 }
 
+bool TTxBranchObject::SwitchEnd(int end, bool close) {
+  const bool oneEnd = end == 1 || end == 2;
+  if (!close) {
+    if (!GetEnabled()) return false;
+    if (oneEnd && OpenEnd == 0) {
+      OpenEnd = static_cast<std::uint8_t>(end);
+      if (PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+      return true;
+    }
+    if (oneEnd && OpenEnd == end) return false;
+    // Both ends open (or the second of them): the branch goes out of service.
+    ClearFault();
+    OpenEnd = 0;
+    SetEnabled(false);
+    return true;
+  }
+  if (!GetEnabled()) {
+    // Closed at one end only: the other end stays open.
+    OpenEnd = oneEnd ? static_cast<std::uint8_t>(3 - end) : 0;
+    SetEnabled(true);
+    if (PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+    return true;
+  }
+  if (OpenEnd == 0 || (oneEnd && OpenEnd != end)) return false;
+  OpenEnd = 0;
+  if (PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+  return true;
+}
+
+void TxOpenBranchEnd(TTxBranchEntries& e, std::uint8_t openEnd) {
+  if (openEnd != 1 && openEnd != 2) return;
+  TComplex& open = openEnd == 1 ? e.Yff : e.Ytt;
+  TComplex& closed = openEnd == 1 ? e.Ytt : e.Yff;
+  // Nothing at the open node (no charging, no shunt, an ideal series part): the series
+  // part then carries no current and the closed end sees nothing of it.
+  constexpr double kTiny = 1e-12;
+  if (ComplexAbs(open) > kTiny) closed = ComplexSub(closed, ComplexDiv(ComplexMul(e.Ytf, e.Yft), open));
+  open = {};
+  e.Yft = {};
+  e.Ytf = {};
+}
+
 // ---- AC lines ----
 
 const TTxClassInfo& TTxACLineObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdACLine, "TXLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdACLine, "TXLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -170,6 +212,14 @@ void TTxACLineObject::BranchAdmittances(TTxBranchEntries& e, bool includeFixed, 
       ytt = ComplexAddParts(ytt, MagG / 2.0, MagB / 2.0);
     }
   }
+  if (OpenEnd != 0) {
+    TTxBranchEntries own{yff, yft, ytf, ytt};
+    TxOpenBranchEnd(own, OpenEnd);
+    yff = own.Yff;
+    yft = own.Yft;
+    ytf = own.Ytf;
+    ytt = own.Ytt;
+  }
   const bool fromFixed = !includeFixed && IsFixedBus(FromBus);
   const bool toFixed = !includeFixed && IsFixedBus(ToBus);
   if (!fromFixed) e.Yff = ComplexAdd(e.Yff, yff);
@@ -181,7 +231,8 @@ void TTxACLineObject::BranchAdmittances(TTxBranchEntries& e, bool includeFixed, 
 }
 
 TComplex TTxACLineObject::BranchFlow(bool fromEnd) const {
-  if (FromBus == nullptr || ToBus == nullptr) return {};
+  // A line out of service (opened during the run) carries nothing.
+  if (FromBus == nullptr || ToBus == nullptr || !GetEnabled()) return {};
   TTxBranchEntries e;
   BranchAdmittances(e, true, true);
   const TComplex vf = FromBus->V;
@@ -218,7 +269,7 @@ TTxDynamicDCLineModel::TTxDynamicDCLineModel(TTxPowerSystem* powerSystem, TTxDCL
     : TTxDynamicModelObject(powerSystem, line), line_(line) {}
 
 const TTxClassInfo& TTxDynamicDCLineModel::ClassInfo() const {
-  static const TTxClassInfo info{TxIdDynamicDCLineModel, "GenericDynamicDCLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdDynamicDCLineModel, "GenericDynamicDCLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -237,7 +288,7 @@ const TTxClassInfo& TTxDCLine_BPAD::Class() {
                                                                  "Inv IDC Meas"};
                                    return i >= 0 && i < 4 ? names[i] : "";
                                  },
-                                 {}};
+                                 {}, {}};
   return info;
 }
 
@@ -320,7 +371,7 @@ double TTxDCLine_BPAD::DCOrder(bool powerAtRectifier, int mode, double order) {
 TTxDCLineObject::~TTxDCLineObject() = default;
 
 const TTxClassInfo& TTxDCLineObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdDCLine, "TXDCLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdDCLine, "TXDCLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -621,7 +672,7 @@ void TTxDCLineObject::DCInjections(TComplex& ir, TComplex& ii, std::array<TTxBlo
 // ---- multi-terminal DC ----
 
 const TTxClassInfo& TTxMTDCConverter::ClassInfo() const {
-  static const TTxClassInfo info{TxIdMTDCConverter, "TXMTDCLine Converter Bus", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdMTDCConverter, "TXMTDCLine Converter Bus", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -648,7 +699,7 @@ void TTxMTDCConverter::ConverterPowers(double& p, double& q) const {
 }
 
 const TTxClassInfo& TTxMTDCLineObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdMTDCLine, "TXMTDCLine", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdMTDCLine, "TXMTDCLine", "", 0, 0, {}, {}, {}};
   return info;
 }
 

@@ -24,13 +24,18 @@ struct TTxBranchEntries {
   TComplex Yff, Yft, Ytf, Ytt;
 };
 
+// The entries of a branch open at one end (1 from, 2 to; 0 leaves them): the open end's
+// node is eliminated, so the closed end sees the branch as one shunt, the series part in
+// series with what stands at the open end (its charging half, shunt, magnetising part).
+void TxOpenBranchEnd(TTxBranchEntries& e, std::uint8_t openEnd);
+
 class TTxBranchObject : public TTxGenericObject {
  public:
   using TTxGenericObject::TTxGenericObject;
   const TTxClassInfo& ClassInfo() const override;
   bool ReadRecord(TTxReader& reader, int version) override;
   void SetEnabled(bool value) override;
-  bool EnabledChanged() const override { return TTxGenericObject::EnabledChanged() || Faulted; }
+  bool EnabledChanged() const override { return TTxGenericObject::EnabledChanged() || Faulted || OpenEnd != 0; }
 
   // Ignored while the branch is faulted; location is the fraction from the from bus.
   void ApplyFaultAdmittance(const TComplex& y, double location);
@@ -41,6 +46,12 @@ class TTxBranchObject : public TTxGenericObject {
   // refused inside the branch or when a sequence impedance cannot be found.
   bool ApplyUnbalancedFault(int kind, double r, double x, double location);
   void ClearFault();
+  // Opens (Close false) or closes one end (1 from, 2 to) or both (0). A branch open at one
+  // end stays in service, energised from the other end with its charging and shunts there;
+  // opening its second end takes it out of service and clears its fault. Closing one end of a
+  // branch out of service brings it back energised from that end. False when the branch was
+  // already in that state (nothing changes).
+  bool SwitchEnd(int end, bool close);
 
   TTxBusObject* FromBus = nullptr;
   TTxBusObject* ToBus = nullptr;
@@ -50,6 +61,8 @@ class TTxBranchObject : public TTxGenericObject {
   bool Faulted = false;
   TComplex FaultY;
   double FaultLocation = 0.0;
+  // The end that is open while the branch is in service: 0 none, 1 the from end, 2 the to end.
+  std::uint8_t OpenEnd = 0;
   // Two values a saved engine state restores with the line; kept, not read.
   std::array<std::int32_t, 2> SavedValues{};
 };

@@ -80,7 +80,7 @@ TTxBusObject* TTxBusGroupObject::BusByIndex(int i) const {
 }
 
 const TTxClassInfo& TTxIslandObject::ClassInfo() const {
-  static const TTxClassInfo info{1, "TXIslandObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{1, "TXIslandObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -93,12 +93,12 @@ bool TTxIslandObject::ReadRecord(TTxReader& reader, int version) {
 }
 
 const TTxClassInfo& TTxAreaObject::ClassInfo() const {
-  static const TTxClassInfo info{1, "TXAreaObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{1, "TXAreaObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
 const TTxClassInfo& TTxZoneObject::ClassInfo() const {
-  static const TTxClassInfo info{1, "TXZoneObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{1, "TXZoneObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -128,7 +128,7 @@ T* TTxNumberedVector<T>::FindByNumber(std::int32_t number) const {
 TTxBusObject::~TTxBusObject() = default;
 
 const TTxClassInfo& TTxBusObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdBus, "TXBusObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdBus, "TXBusObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -507,7 +507,7 @@ TTxBusFreqMeasModel::TTxBusFreqMeasModel(TTxPowerSystem* powerSystem, TTxGeneric
 
 const TTxClassInfo& TTxBusFreqMeasModel::Class() {
   static const TTxClassInfo info{TxIdBusFreqMeas, "Bus Frequency Measurement", "Bus Frequency", 1, 0,
-                                 [](int i) { return i == 0 ? std::string("Frequency") : std::string(); }, {}};
+                                 [](int i) { return i == 0 ? std::string("Frequency") : std::string(); }, {}, {}};
   return info;
 }
 

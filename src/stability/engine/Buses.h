@@ -115,8 +115,8 @@ class TTxBusObject : public TTxGenericObject {
   double GenerationQ() const;
   double LoadP() const;
   double LoadQ() const;
-  double ShuntP() const { return G * VMag * VMag; }
-  double ShuntQ() const { return -B * VMag * VMag; }
+  double ShuntP() const { return (G + SwitchedShuntChange.Re) * VMag * VMag; }
+  double ShuntQ() const { return -(B + SwitchedShuntChange.Im) * VMag * VMag; }
   double AngleNoShift() const;
   double FrequencyDeviation() const;
   double FrequencyDeviationHz() const;
@@ -195,6 +195,8 @@ class TTxBusObject : public TTxGenericObject {
   float VMag = 0.0F;
   bool FaultFlag = false;
   TComplex FaultAdmittance;
+  // What the switched shunts opened and closed during the run add to G + jB.
+  TComplex SwitchedShuntChange;
   bool InfiniteBus = false;
   std::int32_t Index = 0;
   bool ExtremesValid = false;

@@ -252,6 +252,13 @@ TTxLoadObject* TTxPowerSystem::FindLoad(std::int32_t busNumber, const std::strin
   return bus != nullptr ? bus->FindLoad(id) : nullptr;
 }
 
+TTxSwitchedShuntObject* TTxPowerSystem::FindSwitchedShunt(std::int32_t busNumber, const std::string& id) const {
+  const std::string key = DeviceKey(id);
+  for (const auto& shunt : SwitchedShunts)
+    if (shunt->BusNumberRead == busNumber && DeviceKey(shunt->Id) == key) return shunt.get();
+  return nullptr;
+}
+
 TTxACLineObject* TTxPowerSystem::FindACLine(std::int32_t from, std::int32_t to, const std::string& circuit) const {
   // Every line, in service or not (a switched-off line has no bus connection).
   const auto ends = [](std::int32_t a, std::int32_t b) {

@@ -56,7 +56,7 @@ std::string TxFieldName(int fieldType) {
 // ---- TTxGenericObject ----
 
 const TTxClassInfo& TTxGenericObject::ClassInfo() const {
-  static const TTxClassInfo info{1, "TXGenericObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{1, "TXGenericObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -90,7 +90,7 @@ double TTxGenericObject::FieldValue(int, int) const { return 0.0; }
 // ---- TTxDynamicModelObject ----
 
 const TTxClassInfo& TTxDynamicModelObject::ClassInfo() const {
-  static const TTxClassInfo info{2, "TXDynamicModelObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{2, "TXDynamicModelObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 
@@ -234,7 +234,7 @@ double TTxDynamicModelObject::SecondsSinceEventTime(const TTxTime& time) {
 // ---- TTxDynamicBusShuntObject ----
 
 const TTxClassInfo& TTxDynamicBusShuntObject::ClassInfo() const {
-  static const TTxClassInfo info{5, "TXDynamicBusShuntObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{5, "TXDynamicBusShuntObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 

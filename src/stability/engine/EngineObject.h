@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/Complex.h"
 #include "stability/engine/Blocks.h"
@@ -28,6 +29,8 @@ struct TTxClassInfo {
   int NumberOfOtherOutputs = 0;
   std::function<std::string(int)> StateName;        // 0-based
   std::function<std::string(int)> OtherOutputName;  // 1-based
+  // The model's block diagram (BlockDiagram.h); empty: the model is drawn as an outline.
+  std::string_view BlockDiagram;
 
   int NumberOfOutputs() const { return NumberOfStates + NumberOfOtherOutputs; }
   std::string Family() const { return FamilyName.empty() ? ModelName : FamilyName; }
@@ -38,6 +41,12 @@ struct TTxClassInfo {
   // A dynamic model supplies field 2507 for each of its outputs.
   bool FieldAvailable(int fieldType, int index) const;
 };
+
+// The class answers with the model's block diagram text (kept beside the model's code).
+inline TTxClassInfo WithBlockDiagram(TTxClassInfo info, std::string_view diagram) {
+  info.BlockDiagram = diagram;
+  return info;
+}
 
 // The caption of a field type with "ppp", "qqq", "sss" and "$$$" replaced by "MW", "Mvar",
 // "MVA" and the currency text.
@@ -180,6 +189,7 @@ enum : std::int16_t {
   TxIdBusFreqMeas = 110,
   TxIdBusShunt = 200,
   TxIdLoad = 250,
+  TxIdSwitchedShunt = 260,
   TxIdGen = 300,
   TxIdBranch = 500,
   TxIdACLine = 510,

@@ -41,6 +41,8 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   using TTxDynamicGenObject::TTxDynamicGenObject;
   static const TTxClassInfo& Class();
   const TTxClassInfo& ClassInfo() const override { return Class(); }
+  // The model's block diagram (BlockDiagram.h); a model that draws its blocks hides this.
+  static std::string_view BlockDiagramText() { return {}; }
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   double StateValue(int index, bool& valid) const override;
   int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
@@ -304,7 +306,8 @@ TTxExciterEntry TxExciterEntryOf(const char* engineClass) {
 // names of its states.
 #define KY_TX_EXCITER_CLASS(Id, Name, ...)                                            \
   static const TTxClassInfo& Class() {                                                \
-    static const TTxClassInfo info = TxExciterInfo(Id, Name, {__VA_ARGS__});          \
+    static const TTxClassInfo info =                                                  \
+        WithBlockDiagram(TxExciterInfo(Id, Name, {__VA_ARGS__}), BlockDiagramText()); \
     return info;                                                                      \
   }                                                                                   \
   const TTxClassInfo& ClassInfo() const override { return Class(); }

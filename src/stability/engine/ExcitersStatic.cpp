@@ -37,6 +37,29 @@ class TTxEXST1ExciterModel final : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2310, "EXST1", "EField before limit", "Sensed Vt", "VLL", "VF")
+  static std::string_view BlockDiagramText() {
+    return R"diagram(in vt 0 1 "VT"
+lag tr 1 1 T=Tr
+in vref 1 0 "VREF"
+sum e 2 1
+in vs 2.45 0 "VS"
+sum ev 3 1
+lim vi 4 1 hi=ViMax lo=ViMin
+leadlag ll 5 1 TA=Tc TB=Tb
+lag ka 6 1 K=Ka T=Ta
+lim efd 7 1 uses=Vrmax,Vrmin,Kc top="VT Vrmax - Kc IFD" bottom="VT Vrmin - Kc IFD"
+out o 8 1 "EFD"
+washout fb 5 2 K=Kf T=Tf flip
+wire vt tr
+wire tr e - "VC"
+wire vref e +
+wire e ev +
+wire vs ev +
+chain ev vi ll ka efd o
+wire ka fb
+wire fb ev - "VF"
+)diagram";
+  }
   bool ReadRecord(TTxReader& reader, int version) override {
     TTxGenericExciterModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));

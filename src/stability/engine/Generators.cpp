@@ -619,7 +619,54 @@ double TTxGENSALMachineModel::SaturatedFieldCurrentOf(TTxSubtransientFluxes& f) 
 // ---- GENROU ----
 
 const TTxClassInfo& TTxGENROUMachineModel::Class() {
-  static const TTxClassInfo info = TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates);
+  static const TTxClassInfo info = WithBlockDiagram(TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates), R"diagram(
+in efd 0 0 "EFD"
+sum sd 1 0
+int tdo 2 0 T=Tdop
+sum sd2 3 0
+int tdopp 4 0 T=Tdopp
+fn lad 2 1 flip "LadIfd = E'q + Sd psi''d|+ (Xd - X'd)(Id + ...)" uses=Xd,Xdp
+fn flux 5 1.5 "Subtransient fluxes|psi''d, psi''q" uses=Xdpp=Xqpp,Xl
+fn sat 4 2 flip "Saturation of psi''" uses=S(1.0),S(1.2)
+in dx 2.45 0.55 "(X'd - Xl) Id"
+in qx 0 3 "(Xq - X'q) Iq + Sq psi''q" uses=Xq,Xqp
+int tqo 1 3 T=Tqop
+sum sq 2 3
+in iq 1.3 4 "(X'q - Xl) Iq"
+int tqopp 3 3 T=Tqopp
+fn stator 6 1.5 "Stator|Ra" uses=Ra
+out net 7 1.5 "Current into the network"
+in pm 0 5 "PMECH"
+sum sw 1 5
+in pe 0.6 4.4 "Pe"
+int h 2 5 num="1" den="2Hs" uses=H
+gain d 2 6 K=D flip
+int w 3 5 num="w0" den="s"
+out speed 4 4.5 "Speed deviation"
+out ang 4 5 "Angle"
+chain efd sd tdo sd2 tdopp
+wire tdo lad "E'q"
+wire lad sd -
+wire tdopp flux "psi'd"
+wire tdopp sd2 -
+wire dx sd2 -
+wire flux sat
+wire sat lad
+wire flux stator "psi''"
+wire stator net
+chain qx tqo sq tqopp
+wire iq sq +
+wire tqopp sq -
+wire tqopp flux "psi'q"
+wire pm sw +
+wire pe sw -
+chain sw h w ang
+wire h speed
+wire h d
+wire d sw -
+note RComp "Compensating resistance, pu: read with the machine, the engine applies none"
+note XComp "Compensating reactance, pu: read with the machine, the engine applies none"
+)diagram");
   return info;
 }
 
@@ -1453,6 +1500,9 @@ double TTxGenObject::FieldValue(int fieldType, int index) const {
                                : ComplexScale(DeviceCurrent(), GenToSystemBase() * Tap);
   };
   auto stateOf = [&](const TTxDynamicGenObject* m) { return m != nullptr ? m->FieldValue(2507, index) : 0.0; };
+  // A unit out of service (tripped during the run) has no quantities of its own left: its
+  // stored values are 0 from then on; its bus's stay.
+  if (!GetEnabled() && fieldType != 7 && fieldType != 2229 && fieldType != 2230) return 0.0;
   switch (fieldType) {
     case 7:
     case 2229:

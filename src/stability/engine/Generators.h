@@ -474,9 +474,10 @@ class TTxGenObject : public TTxGenericObject {
   }
   double SpeedPerUnit() const { return 1.0 + SpeedDeviation(); }
   double SpeedDeviationRadPerSecond() const;
-  double ElectricalPower() const { return machine_ ? machine_->ElectricalPower() : 0.0; }
+  // A unit out of service (tripped) gives and takes no power.
+  double ElectricalPower() const { return machine_ && GetEnabled() ? machine_->ElectricalPower() : 0.0; }
   double ElectricalPowerOnSystemBase() const { return ElectricalPower() * GenToSystemBase(); }
-  double MechanicalPower() const { return machine_ ? machine_->MechanicalPowerInput() : 0.0; }
+  double MechanicalPower() const { return machine_ && GetEnabled() ? machine_->MechanicalPowerInput() : 0.0; }
   double MechanicalPowerOnSystemBase() const { return MechanicalPower() * GenToSystemBase(); }
   double AcceleratingPower() const;
   double MechanicalPowerMinusTerminalPower() const { return MechanicalPower() - Pt; }

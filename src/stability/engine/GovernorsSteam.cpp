@@ -10,7 +10,25 @@ namespace ky {
 // ---- TGOV1 ----
 
 const TTxClassInfo& TTxTGov1Governor::Class() {
-  static const TTxClassInfo info = TxGovernorClassInfo(3080, "TGOV1", {"Turbine Power", "Valve Position"}, {});
+  static const TTxClassInfo info = WithBlockDiagram(TxGovernorClassInfo(3080, "TGOV1", {"Turbine Power", "Valve Position"}, {}), R"diagram(
+in ref 0 0 "PREF"
+in dw 0 1 "Speed deviation"
+sum s 1 0
+gain r 2 0 inv=R
+lag v 3 0 T=T1 hi=Vmax lo=Vmin nw
+leadlag ll 4 0 TA=T2 TB=T3
+gain dt 4 1 K=Dt
+sum p 5 0
+out pm 6 0 "PMECH"
+wire ref s +
+wire dw s -
+chain s r v ll
+wire ll p +
+wire dw dt
+wire dt p -
+wire p pm
+note Trate "Turbine rating, MW (0: the machine's MVA base); PMECH is scaled from it to the machine base"
+)diagram");
   return info;
 }
 

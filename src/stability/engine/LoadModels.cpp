@@ -47,7 +47,7 @@ void ReadSingles(TTxReader& reader, std::initializer_list<float*> fields, const 
 }
 
 TTxClassInfo LoadInfo(std::int16_t id, const char* name, const char* family = "Load (static)") {
-  return TTxClassInfo{id, name, family, 0, 0, {}, {}};
+  return TTxClassInfo{id, name, family, 0, 0, {}, {}, {}};
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ double TTxZIPLoadModel::ConstantPowerFraction() const {
 const TTxClassInfo& TTxEXTLLoadModel::Class() {
   static const TTxClassInfo info{5150, "EXTL", "Load (static)", 2, 0,
                                  [](int i) { return i == 0 ? std::string("PMult") : i == 1 ? std::string("QMult") : std::string(); },
-                                 {}};
+                                 {}, {}};
   return info;
 }
 
@@ -640,7 +640,7 @@ std::unique_ptr<TTxLoadModel> MakeLoadModel(std::int16_t id, TTxPowerSystem* ps,
 TTxLoadObject::~TTxLoadObject() = default;
 
 const TTxClassInfo& TTxLoadObject::ClassInfo() const {
-  static const TTxClassInfo info{TxIdLoad, "TXLoadObject", "", 0, 0, {}, {}};
+  static const TTxClassInfo info{TxIdLoad, "TXLoadObject", "", 0, 0, {}, {}, {}};
   return info;
 }
 

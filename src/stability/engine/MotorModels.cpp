@@ -66,7 +66,7 @@ std::string MotorOutputName(int i) {
 }
 
 TTxClassInfo MotorInfo(std::int16_t id, const char* name, int states) {
-  return TTxClassInfo{id, name, "Load (Induction Motor)", states, 6, MotorStateName, MotorOutputName};
+  return TTxClassInfo{id, name, "Load (Induction Motor)", states, 6, MotorStateName, MotorOutputName, {}};
 }
 
 // The CIM common block after the model header.

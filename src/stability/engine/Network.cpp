@@ -271,6 +271,8 @@ void TTxNetwork::RefreshValues(bool direct) {
       continue;
     }
     d = {bus->G, bus->B};
+    if (bus->SwitchedShuntChange.Re != 0.0 || bus->SwitchedShuntChange.Im != 0.0)
+      d = ComplexAdd(d, bus->SwitchedShuntChange);
     if (bus->FaultFlag) d = ComplexAdd(d, bus->FaultAdmittance);
     d = ComplexAdd(d, direct ? bus->LoadEquivalentAdmittance() : bus->LoadConstantAdmittance());
     for (const TTxGenObject* gen : bus->Generators()) gen->AddNetworkAdmittance(d, direct);
@@ -602,12 +604,15 @@ void TTxNetwork::FillSequenceValues() {
     const bool from = Energised(line.FromBus);
     const bool to = Energised(line.ToBus);
     const auto& y = line.Sequence;
-    if (to) add(slots.TT, y[0], y[1]);
+    // A line open at one end is the same shunt at its other end in this network.
+    TTxBranchEntries e{{y[6], y[7]}, {y[4], y[5]}, {y[2], y[3]}, {y[0], y[1]}};
+    TxOpenBranchEnd(e, line.OpenEnd);
+    if (to) add(slots.TT, static_cast<float>(e.Ytt.Re), static_cast<float>(e.Ytt.Im));
     if (from && to) {
-      add(slots.TF, y[2], y[3]);
-      add(slots.FT, y[4], y[5]);
+      add(slots.TF, static_cast<float>(e.Ytf.Re), static_cast<float>(e.Ytf.Im));
+      add(slots.FT, static_cast<float>(e.Yft.Re), static_cast<float>(e.Yft.Im));
     }
-    if (from) add(slots.FF, y[6], y[7]);
+    if (from) add(slots.FF, static_cast<float>(e.Yff.Re), static_cast<float>(e.Yff.Im));
   }
   for (std::int32_t i = 0; i < n; ++i) {
     if (sequenceIsolated_[static_cast<std::size_t>(i)]) continue;

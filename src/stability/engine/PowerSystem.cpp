@@ -37,6 +37,7 @@ void TTxPowerSystem::ClearSystem() {
   linesByEnds_.clear();
   linesIndexValid_ = false;
   Generators.Clear();
+  SwitchedShunts.clear();
   Buses.Clear();
   Zones.Clear();
   Areas.Clear();
@@ -91,6 +92,14 @@ bool TTxPowerSystem::ReadSections(TTxReader& reader, int version, bool factorize
         break;
       case TxSectionGenerators:
         if (!Generators.ReadSection(reader, version, count, this, messages)) return false;
+        break;
+      case TxSectionSwitchedShunts:
+        if (!reader.CountFits(count, 16, "switched shunts")) return false;
+        for (std::int32_t i = 0; i < count && reader.Ok(); ++i) {
+          auto shunt = std::make_unique<TTxSwitchedShuntObject>(this, nullptr);
+          if (shunt->ReadRecord(reader, version)) SwitchedShunts.push_back(std::move(shunt));
+        }
+        if (reader.Failed()) return false;
         break;
       default:
         break;

@@ -12,6 +12,7 @@
 
 #include "stability/engine/Buses.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/SwitchedShunts.h"
 
 namespace ky {
 
@@ -49,6 +50,7 @@ enum : std::uint16_t {
   TxSectionBusFrequency = 110,
   TxSectionGenerators = 200,
   TxSectionLoads = 250,
+  TxSectionSwitchedShunts = 260,
   TxSectionACLines = 500,
   TxSectionDCLines = 600,
   TxSectionMTDCLines = 610,
@@ -120,6 +122,8 @@ class TTxPowerSystem {
   TTxPSVoltageExtrapolationObject Extrapolation;
   // Loads, AC and DC lines and the network solution.
   std::unique_ptr<TTxNetwork> Network;
+  // In the order of the stream; what events switch during the run.
+  std::vector<std::unique_ptr<TTxSwitchedShuntObject>> SwitchedShunts;
 
   double Frequency = 60.0;
   double Omega0 = 2.0 * 3.14159265358979323846 * 60.0;
@@ -174,6 +178,7 @@ class TTxPowerSystem {
   TTxMTDCLineObject* MTDCLineByIndex(int i) const;
   TTxGenObject* FindGenerator(std::int32_t busNumber, const std::string& id) const;
   TTxLoadObject* FindLoad(std::int32_t busNumber, const std::string& id) const;
+  TTxSwitchedShuntObject* FindSwitchedShunt(std::int32_t busNumber, const std::string& id) const;
   TTxACLineObject* FindACLine(std::int32_t from, std::int32_t to, const std::string& circuit) const;
   // By the first character of the trimmed id.
   TTxDCLineObject* FindDCLine(std::int32_t from, std::int32_t to, const std::string& id) const;

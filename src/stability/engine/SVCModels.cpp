@@ -37,8 +37,8 @@ std::string CSVGN5State(int i) {
 std::string CSVGN5Output(int i) { return i == 1 ? "Br" : (i == 2 ? "Bpr" : std::string()); }
 
 TTxClassInfo SVCInfo(std::int16_t id, const char* name, bool twoStage) {
-  if (twoStage) return TTxClassInfo{id, name, "Gen SVC", 4, 2, CSVGN5State, CSVGN5Output};
-  return TTxClassInfo{id, name, "Gen SVC", 3, 0, CSVGN1State, {}};
+  if (twoStage) return TTxClassInfo{id, name, "Gen SVC", 4, 2, CSVGN5State, CSVGN5Output, {}};
+  return TTxClassInfo{id, name, "Gen SVC", 3, 0, CSVGN1State, {}, {}};
 }
 
 // (n0 + n1 s)/(d0 + d1 s) with one state place; an improper or empty one is a unity gain.

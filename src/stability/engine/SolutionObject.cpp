@@ -417,7 +417,7 @@ void TTxSolutionObject::NextStepTime(std::int32_t n, std::int32_t& micros, TTxTi
   time = TimeAddMicros(CurrentTime, micros);
 }
 
-void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
+void TTxSolutionObject::StoreTimePoint(const TTxTime& time, bool always) {
   const double spread = TrackSynchronism(time);
   if (TimeIsZero(MaxAngleSpreadTime)) {
     MaxAngleSpread = spread;
@@ -426,7 +426,7 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
     MaxAngleSpread = spread;
     MaxAngleSpreadTime = time;
   }
-  if (ResultsEveryNSteps > 1 && StepsTaken % ResultsEveryNSteps != 0) return;
+  if (!always && ResultsEveryNSteps > 1 && StepsTaken % ResultsEveryNSteps != 0) return;
   // The stored values in the order of the tags, then of the selections: found once, then
   // sampled in one pass a point.
   if (storedFor_ != selections_.size()) {
@@ -440,11 +440,23 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time) {
     storedFor_ = selections_.size();
   }
   timePoints_.push_back(time);
+  hasStoredPoint_ = true;
+  lastStoredTime_ = time;
   std::vector<float>& values = pointValues_.emplace_back(storedValues_.size());
   for (std::size_t k = 0; k < storedValues_.size(); ++k) {
     const TStoredValue& v = storedValues_[k];
     values[k] = v.Element != nullptr ? static_cast<float>(v.Element->FieldValue(v.FieldType, v.FieldIndex)) : 0.0F;
   }
+}
+
+void TTxSolutionObject::StoredResultsSize(double& rows, double& valuesPerRow) const {
+  valuesPerRow = 0.0;
+  for (const TTxResultSelection& sel : selections_) valuesPerRow += static_cast<double>(sel.FieldTypes.size());
+  const double step = StepInCycles ? StepSize / 1000.0 / Frequency : StepSize / 1e6;
+  const double seconds = TimeDiffSeconds(EndTime, StartTime);
+  rows = 0.0;
+  if (!(step > 0.0) || !(seconds > 0.0)) return;
+  rows = std::ceil(seconds / step / std::max<int>(ResultsEveryNSteps, 1)) + 1.0 + 2.0 * static_cast<double>(events_.size());
 }
 
 void TTxSolutionObject::ReserveTimePoints() {
@@ -454,7 +466,8 @@ void TTxSolutionObject::ReserveTimePoints() {
   // A garbled step or end time reserves nothing; the points then grow as they are stored.
   constexpr double kMostPoints = 1 << 20;
   if (!(steps > 0.0 && steps < kMostPoints)) return;
-  const auto points = static_cast<std::size_t>(steps) + 2;
+  // Two more at each event time (the states just before and just after it).
+  const auto points = static_cast<std::size_t>(steps) + 2 + 2 * events_.size();
   timePoints_.reserve(points);
   pointValues_.reserve(points);
 }
@@ -499,6 +512,7 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
     case 1: return ps.BusByNumber(e.Number1);
     case 2: return ps.Generators.Find(e.Number1, e.Id);
     case 3: return ps.Network->FindLoad(e.Number1, e.Id);
+    case 4: return ps.FindSwitchedShunt(e.Number1, e.Id);
     case 5: {
       TTxACLineObject* line = ps.Network->FindLine(e.Number1, e.Number2, e.Id);
       if (line == nullptr) {
@@ -511,6 +525,16 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
       return ps.Network->FindDCLine(e.Number1, e.Number2, id.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(id[0]));
     }
     default: return nullptr;
+  }
+}
+
+void TTxSolutionObject::RestoreSwitchedShunts() {
+  for (const auto& shunt : powerSystem_->SwitchedShunts) shunt->Reset();
+  const auto applied = static_cast<std::size_t>(AppliedEventCount());
+  for (std::size_t i = 0; i < applied && i < events_.size(); ++i) {
+    const TTxEventObject& e = events_[i];
+    if (e.EventEnabled && e.EventObjectKind == 4 && e.EventObject != nullptr && (e.EventAction == 5 || e.EventAction == 6))
+      static_cast<TTxSwitchedShuntObject*>(e.EventObject)->Switch(e.EventAction == 6);
   }
 }
 
@@ -558,6 +582,17 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
       }
       return true;
     }
+    case 4: {
+      // Switching a shunt changes its bus's admittance as a fault with that admittance
+      // would, and the network is solved afresh the same way.
+      auto* shunt = static_cast<TTxSwitchedShuntObject*>(event.EventObject);
+      if (event.EventAction == 5 || event.EventAction == 6) {
+        networkChanged = true;
+        ps.Options.NetworkChangeLevel = 2;
+        shunt->Switch(event.EventAction == 6);
+      }
+      return true;
+    }
     case 5: {
       auto* line = static_cast<TTxACLineObject*>(event.EventObject);
       networkChanged = true;
@@ -587,12 +622,10 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
           line->ClearFault();
           break;
         case 5:
-          line->ClearFault();
-          line->SetEnabled(false);
-          ps.Options.NetworkChangeLevel = 1;
-          break;
         case 6:
-          line->SetEnabled(true);
+          // The end the event names (sub-code 2786: 0 both, 1 from, 2 to); opening one end
+          // leaves the branch energised from the other.
+          line->SwitchEnd(event.FaultCode == 2786 ? event.FieldIndex : 0, event.EventAction == 6);
           ps.Options.NetworkChangeLevel = 1;
           break;
         default:
@@ -718,7 +751,12 @@ int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, in
   bool cut = false;
   do {
     bool networkChanged = false;
+    const int appliedBefore = eventsApplied;
     while (const TTxEventObject* e = NextDueEvent(CurrentTime)) {
+      // The state just before the first event of this time, when no row holds it yet (the
+      // event falls between two steps, or on a step whose row was not stored).
+      if (eventsApplied == appliedBefore && (!hasStoredPoint_ || !(lastStoredTime_ == CurrentTime)))
+        StoreTimePoint(CurrentTime, true);
       // A copy: applying it may make events that go into the list.
       const TTxEventObject due = *e;
       ApplyEvent(due, networkChanged);
@@ -728,6 +766,8 @@ int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, in
       const int e = SolveNetwork(true);
       if (e > 0 && result == 0) result = 2000 + e;
     }
+    // And the state just after them: stored results never bridge a switching.
+    if (eventsApplied > appliedBefore) StoreTimePoint(CurrentTime, true);
     std::int32_t d = h;
     std::int32_t delta = 0;
     cut = NextEventWithin(CurrentTime, h, delta) && delta > 0 && delta < h;
@@ -845,7 +885,7 @@ void TTxSolutionObject::AddResultEvent(const TTxTime& time, std::int32_t kind, c
     r.ModelName = event.EventObject->ModelName();
   }
   const std::uint8_t k = event.EventObjectKind;
-  r.ObjectKind = k == 1 || k == 2 || k == 3 || k == 5 || k == 6 ? k : 0;
+  r.ObjectKind = k >= 1 && k <= 6 ? k : 0;
   r.Number1 = event.Number1;
   r.Number2 = k == 5 || k == 6 ? event.Number2 : 0;
   r.Id = k == 1 ? std::string() : event.Id;

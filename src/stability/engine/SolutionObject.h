@@ -90,7 +90,7 @@ struct TTxTimePointResultEvent {
   TTxGenericObject* Object = nullptr;
   std::uint8_t Action = 0;
   std::string FamilyName, ModelName, ActionText;
-  std::uint8_t ObjectKind = 0;  // 1 bus, 2 generator, 3 load, 5 AC line, 6 DC line, 0 other
+  std::uint8_t ObjectKind = 0;  // 1 bus, 2 generator, 3 load, 4 switched shunt, 5 AC line, 6 DC line, 0 other
   std::int32_t Number1 = 0, Number2 = 0;
   std::string Id;
 };
@@ -166,6 +166,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   TTxMessages& Messages() { return messages_; }
   int AppliedEventCount() const { return hasEvents_ ? appliedEvents_ : 0; }
   void SetAppliedEventCount(int n);
+  // The switched shunts as the events applied so far left them (a saved state that is put
+  // back holds the applied count, not the shunts).
+  void RestoreSwitchedShunts();
   // An event made during the run goes after the applied events, before the first event
   // that is later than it.
   void InsertEventSorted(const TTxEventObject& event);
@@ -194,6 +197,10 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   void ClearResults(bool keepTimePoints);
   // About the bytes WriteResults writes (a little more), so that its stream is made once.
   std::size_t ResultsBytes(bool withSelections, bool omitTimePoints) const;
+  // What a run from the start to the end time will store: its rows (one at the start, one
+  // every ResultsEveryNSteps-th step, two at each event) and the values of a row. Rows is 0
+  // when the step does not move the run.
+  void StoredResultsSize(double& rows, double& valuesPerRow) const;
   void WriteSelections(TKyStream& stream, int version) const;
 
   // ---- overrides of the integrator's owner ----
@@ -236,7 +243,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadTrailer(TTxReader& reader);
   bool ReadEvents(TTxReader& reader);
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
-  void StoreTimePoint(const TTxTime& time);
+  // A stored row at the time: every ResultsEveryNSteps-th step, and Always (the rows at an
+  // event time).
+  void StoreTimePoint(const TTxTime& time, bool always = false);
   // Room for the time points of the run to its end time, made once at its start.
   void ReserveTimePoints();
   // The largest rotor-angle difference between two machines in service of one island (the
@@ -266,6 +275,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   int appliedEvents_ = 0;
   std::vector<TTxResultSelection> selections_;
   std::vector<TTxTime> timePoints_;
+  // The time of the last row stored (the rows may have been handed over since).
+  bool hasStoredPoint_ = false;
+  TTxTime lastStoredTime_;
   std::vector<std::vector<float>> pointValues_;
   struct TStoredValue {
     TTxGenericObject* Element = nullptr;

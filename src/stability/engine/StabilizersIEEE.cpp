@@ -35,8 +35,21 @@ TTxPolyIntegrationObject LagBlock(const char* name, const TTxIObject* owner, dou
 // ---- IEEEST ----
 
 const TTxClassInfo& TTxIEEESTStabilizer::Class() {
-  static const TTxClassInfo info = TxStabilizerClassInfo(
-      4010, "IEEEST", {"Filter 1", "Filter 2", "Filter 3", "Filter Out", "LL1", "LL2", "Unlimited Signal"});
+  static const TTxClassInfo info = WithBlockDiagram(
+      TxStabilizerClassInfo(4010, "IEEEST",
+                            {"Filter 1", "Filter 2", "Filter 3", "Filter Out", "LL1", "LL2", "Unlimited Signal"}),
+      R"diagram(
+in sig 0 0 "Signal of code Ics at bus IB" uses=Ics,IB
+fn flt 1 0 num="1 + sA5 + s^2 A6" den="(1 + sA1 + s^2 A2)(1 + sA3 + s^2 A4)" uses=A1,A2,A3,A4,A5,A6
+leadlag l1 2 0 TA=T1 TB=T2
+leadlag l2 3 0 TA=T3 TB=T4
+washout w 4 0 num="s Ks T5" den="1 + sT6" uses=Ks,T5,T6 bottom="T5 = 0: Ks / (1 + sT6)"
+lim ls 5 0 hi=Lsmax lo=Lsmin
+fn cut 6 0 "Cut-off: 0 while|VCT > Vcu or VCT < Vcl" uses=Vcu,Vcl
+out vs 7 0 "VS"
+chain sig flt l1 l2 w ls cut vs
+note Tdelay "Delay of the cut-off, s: read with the model; the cut-off acts at once"
+)diagram");
   return info;
 }
 

@@ -8,14 +8,20 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "stability/records/TSGenericObject.h"
 #include "ui/MessageSink.h"
@@ -30,9 +36,13 @@ TfrmTSBlockDiagram::TOpener& BlockDiagramOpener() {
   return opener;
 }
 
-std::string& BlockDiagramDocumentFolder() {
+std::string& BlockDiagramFolder() {
   static std::string folder;
   return folder;
+}
+
+QDir BlockDiagramDir() {
+  return QDir(BlockDiagramFolder().empty() ? QCoreApplication::applicationDirPath() : Q(BlockDiagramFolder()));
 }
 
 }  // namespace
@@ -44,15 +54,17 @@ TfrmTSBlockDiagram::TOpener TfrmTSBlockDiagram::SetOpener(TOpener opener) {
 }
 
 std::string TfrmTSBlockDiagram::SetDocumentFolder(std::string folder) {
-  std::string previous = std::move(BlockDiagramDocumentFolder());
-  BlockDiagramDocumentFolder() = std::move(folder);
+  std::string previous = std::move(BlockDiagramFolder());
+  BlockDiagramFolder() = std::move(folder);
   return previous;
 }
 
 std::string TfrmTSBlockDiagram::DocumentPath() {
-  const std::string& folder = BlockDiagramDocumentFolder();
-  const QDir place(folder.empty() ? QCoreApplication::applicationDirPath() : Q(folder));
-  return place.filePath(QStringLiteral("Block Diagrams.pdf")).toStdString();
+  return BlockDiagramDir().filePath(QStringLiteral("Block Diagrams.pdf")).toStdString();
+}
+
+std::string TfrmTSBlockDiagram::CopyPath() {
+  return BlockDiagramDir().filePath(QStringLiteral("Block Diagrams_Copy.pdf")).toStdString();
 }
 
 QUrl TfrmTSBlockDiagram::DocumentUrl(const std::string& destination) {
@@ -65,25 +77,37 @@ TfrmTSBlockDiagram::TfrmTSBlockDiagram(QWidget* owner) : QWidget(owner, Qt::Wind
   setObjectName(QStringLiteral("frmTSBlockDiagram"));
   setWindowTitle(QStringLiteral("Block Diagram"));
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   auto* toolbar = new QToolBar(this);
+  previous_ = toolbar->addAction(QStringLiteral("Previous Page"), this, [this] { GoToPage(shownPage_ - 1); });
+  previous_->setObjectName(QStringLiteral("actionPreviousPage"));
+  next_ = toolbar->addAction(QStringLiteral("Next Page"), this, [this] { GoToPage(shownPage_ + 1); });
+  next_->setObjectName(QStringLiteral("actionNextPage"));
+  toolbar->addSeparator();
+  QAction* fit = toolbar->addAction(QStringLiteral("Fit Page"), this, [this] { view_->setZoomMode(QPdfView::ZoomMode::FitInView); });
+  fit->setObjectName(QStringLiteral("actionFitPage"));
+  QAction* width = toolbar->addAction(QStringLiteral("Fit Width"), this, [this] { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+  width->setObjectName(QStringLiteral("actionFitWidth"));
+  toolbar->addSeparator();
   open_ = toolbar->addAction(QStringLiteral("Open in Document Viewer"), this, [this] { OpenInViewer(); });
   open_->setObjectName(QStringLiteral("actionOpenInViewer"));
   open_->setToolTip(QStringLiteral("Open the block diagram document at this model's page"));
   layout->addWidget(toolbar);
-  model_ = new QLabel(this);
-  model_->setObjectName(QStringLiteral("labelModel"));
-  QFont bold = model_->font();
-  bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.3);
-  model_->setFont(bold);
-  layout->addWidget(model_);
-  document_ = new QLabel(this);
-  document_->setObjectName(QStringLiteral("labelDocument"));
-  document_->setWordWrap(true);
-  document_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(document_);
-  layout->addStretch(1);
-  resize(420, 300);
+  noPage_ = new QLabel(this);
+  noPage_->setObjectName(QStringLiteral("labelNoPage"));
+  noPage_->setWordWrap(true);
+  noPage_->setMargin(8);
+  noPage_->hide();
+  layout->addWidget(noPage_);
+  pdf_ = new QPdfDocument(this);
+  bookmarks_ = new QPdfBookmarkModel(this);
+  view_ = new QPdfView(this);
+  view_->setObjectName(QStringLiteral("viewBlockDiagram"));
+  view_->setPageMode(QPdfView::PageMode::SinglePage);
+  view_->setZoomMode(QPdfView::ZoomMode::FitInView);
+  layout->addWidget(view_, 1);
+  resize(640, 480);
 }
 
 TfrmTSBlockDiagram::~TfrmTSBlockDiagram() {
@@ -107,19 +131,69 @@ TfrmTSBlockDiagram* TfrmTSBlockDiagram::CreateAtOffset(QWidget* owner) {
 }
 
 void TfrmTSBlockDiagram::LoadDocument() {
-  documentFound_ = QFileInfo::exists(Q(DocumentPath()));
-  document_->setText(QStringLiteral("Document: ") + Q(DocumentPath()));
+  const std::string document = DocumentPath();
+  documentFound_ = QFileInfo::exists(Q(document));
   open_->setEnabled(documentFound_);
-  if (!documentFound_)
-    KyMessageDlg(UTF8ToWide("Cannot find the block diagram file: " + DocumentPath()), KyDlgError, KyBtnOK, 0,
-                 KyResultOK, false);
+  if (!documentFound_) {
+    KyMessageDlg(UTF8ToWide("Cannot find the block diagram file: " + document), KyDlgError, KyBtnOK, 0, KyResultOK,
+                 false);
+    return;
+  }
+  // A fresh copy is loaded and removed at once (the view keeps it open); where no copy can be
+  // made beside the document, the document itself is read.
+  const std::string copy = CopyPath();
+  std::string error;
+  const bool copied = CopyFileSafely(document, copy, error);
+  QPdfDocument::Error loaded = pdf_->load(Q(copied ? copy : document));
+  if (copied) QFile::remove(Q(copy));
+  // Another program's window may have taken the copy away before it was read.
+  if (copied && loaded != QPdfDocument::Error::None) loaded = pdf_->load(Q(document));
+  if (loaded != QPdfDocument::Error::None) {
+    documentFound_ = false;
+    open_->setEnabled(false);
+    KyMessageDlg(UTF8ToWide("Cannot read the block diagram file: " + document), KyDlgError, KyBtnOK, 0, KyResultOK,
+                 false);
+    return;
+  }
+  bookmarks_->setDocument(pdf_);
+  view_->setDocument(pdf_);
+}
+
+int TfrmTSBlockDiagram::PageOf(const std::string& destination) const {
+  if (!documentFound_) return -1;
+  const QString name = Q(destination);
+  for (int row = 0; row < bookmarks_->rowCount(); ++row) {
+    const QModelIndex index = bookmarks_->index(row, 0);
+    if (bookmarks_->data(index, static_cast<int>(QPdfBookmarkModel::Role::Title)).toString() == name)
+      return bookmarks_->data(index, static_cast<int>(QPdfBookmarkModel::Role::Page)).toInt();
+  }
+  return -1;
+}
+
+int TfrmTSBlockDiagram::ShownPage() const { return shownPage_; }
+
+void TfrmTSBlockDiagram::GoToPage(int page) {
+  if (!documentFound_ || page < 0 || page >= pdf_->pageCount()) return;
+  shownPage_ = page;
+  view_->pageNavigator()->jump(page, QPointF(), 0);
+  previous_->setEnabled(page > 0);
+  next_->setEnabled(page + 1 < pdf_->pageCount());
 }
 
 bool TfrmTSBlockDiagram::ShowModel(const std::string& modelTypeName) {
   if (!documentFound_) return false;
   destination_ = AsciiUpperText(modelTypeName);
-  model_->setText(Q(modelTypeName));
-  document_->setText(QStringLiteral("Document: ") + Q(DocumentPath()) + QStringLiteral("\nPage: ") + Q(destination_));
+  const int page = PageOf(destination_);
+  if (page < 0) {
+    shownPage_ = -1;
+    noPage_->setText(Q("The block diagram document has no page for " + modelTypeName + "."));
+    noPage_->show();
+    view_->hide();
+    return true;
+  }
+  noPage_->hide();
+  view_->show();
+  GoToPage(page);
   return true;
 }
 

@@ -1,9 +1,13 @@
 // "Block Diagram": the page of the block-diagram document ("Block Diagrams.pdf" in the
-// program's folder, one named destination per model type) that belongs to one dynamic model
-// type. The program has no document viewer of its own: the window names the model type and
-// the document, and its toolbar hands the document, at the model's named destination, to the
-// desktop's document opener. Docked to the right of a host dialog it follows the host's
-// moves and height; the data form's window is a child of the work area.
+// program's folder, one page and one named destination per model type the engine runs, made
+// at build time by tools/blockdiagrams) that belongs to one dynamic model type. The window
+// shows the document in a PDF view at the page whose outline entry is the type's upper-cased
+// object type name; a type without a page says so in the window. Each window loads a fresh
+// copy of the document ("Block Diagrams_Copy.pdf" beside it, removed once loaded; the
+// document itself where the copy cannot be made). Its toolbar pages and zooms, and hands the
+// document at the model's destination to the desktop's document opener. Docked to the right
+// of a host dialog it follows the host's moves and height; the data form's window is a child
+// of the work area.
 #pragma once
 
 #include <functional>
@@ -14,6 +18,9 @@
 #include <QWidget>
 
 class QAction;
+class QPdfBookmarkModel;
+class QPdfDocument;
+class QPdfView;
 class QPushButton;
 class QScrollArea;
 class QLabel;
@@ -35,8 +42,15 @@ class TfrmTSBlockDiagram : public QWidget {
   ~TfrmTSBlockDiagram() override;
 
   // False when the document is missing; else the window shows the model type's page (the
-  // named destination is the upper-cased name) and true.
+  // named destination is the upper-cased name), or says that the document has none, and true.
   bool ShowModel(const std::string& modelTypeName);
+  // The page shown (0-based); -1 when the type has none or no document is loaded.
+  int ShownPage() const;
+  // The page of a destination in the loaded document; -1 when it has none.
+  int PageOf(const std::string& destination) const;
+  // The window's line that says a type has no page (hidden when it has one).
+  QLabel* NoPageLabel() const { return noPage_; }
+  QPdfView* View() const { return view_; }
   // The owner's place as last seen; the window's top and height are the owner's, its left the
   // owner's right edge.
   void PlaceBesideOwner();
@@ -49,10 +63,10 @@ class TfrmTSBlockDiagram : public QWidget {
   std::function<void()> ClosedCallback;
 
   const std::string& Destination() const { return destination_; }
-  // "Block Diagrams.pdf" beside the program, or in the folder set below.
   static std::string DocumentPath();
-  // The folder of the document instead of the program's (empty: the program's); answers the
-  // one before. Tests give each run a folder of its own.
+  static std::string CopyPath();
+  // The folder the document is looked for in (empty: the program's); answers the one it
+  // replaces. Tests point it at a folder of their own.
   static std::string SetDocumentFolder(std::string folder);
   // What the desktop opener is asked to open (the document with "#nameddest=" + name).
   static QUrl DocumentUrl(const std::string& destination);
@@ -66,16 +80,22 @@ class TfrmTSBlockDiagram : public QWidget {
 
  private:
   explicit TfrmTSBlockDiagram(QWidget* owner);
-  // Checks for the document; a missing one is told.
+  // Loads a copy of the document; a missing or unreadable one is told.
   void LoadDocument();
+  void GoToPage(int page);
 
   QWidget* owner_ = nullptr;
   int ownerTop_ = 0, ownerLeft_ = 0, ownerHeight_ = 0, ownerWidth_ = 0;
   bool documentFound_ = false;
   std::string destination_;
-  QLabel* model_ = nullptr;
-  QLabel* document_ = nullptr;
+  int shownPage_ = -1;
+  QLabel* noPage_ = nullptr;
+  QPdfDocument* pdf_ = nullptr;
+  QPdfBookmarkModel* bookmarks_ = nullptr;
+  QPdfView* view_ = nullptr;
   QAction* open_ = nullptr;
+  QAction* previous_ = nullptr;
+  QAction* next_ = nullptr;
 };
 
 // The model pages' "Show Block Diagram" button over their window: the first press opens

@@ -293,6 +293,7 @@ class TTSMainFrm : public QDialog {
   QListWidget* lbFieldChooser_ = nullptr;
   QPushButton* addToPlot_[3] = {};
   QLineEdit* summaryEdits_[7] = {};
+  QLineEdit* verdictEdit_ = nullptr;  // the last run's stability verdict
   QTabWidget* stateTabs_ = nullptr;
   QTabWidget* minMaxTabs_ = nullptr;
   QLineEdit* eigenStamp_ = nullptr;

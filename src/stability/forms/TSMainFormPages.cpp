@@ -410,7 +410,7 @@ QWidget* TTSMainFrm::BuildSimulationControlPage(QWidget* runControls) {
 
   auto* events = Group("Transient Stability Events List", page, "groupEvents");
   auto* eventsLayout = new QVBoxLayout(events);
-  eventsLayout->addWidget(new QLabel(QStringLiteral("The below list shows the trasient stability faults and other events."), events));
+  eventsLayout->addWidget(new QLabel(QStringLiteral("The below list shows the transient stability faults and other events."), events));
   eventGrid_ = std::make_unique<TKyTSEventInputGrid>(&setup_.Case(), setup_.Solution().Events(), 100);
   eventGrid_->AfterConstruction();
   eventGrid_->OpenEventDialog = [this](TTSEventObject* event) {
@@ -857,6 +857,13 @@ QWidget* TTSMainFrm::BuildSummaryPage(QWidget* parent) {
     summaryEdits_[k]->setMinimumWidth(k == 0 ? 200 : 100);
     Row(summaryGrid, k, captions[k], summaryEdits_[k]);
   }
+  // The verdict the run's log line gives, whole (the machines that lost synchronism).
+  verdictEdit_ = ReadOnly(summary, "eStabilityVerdict");
+  verdictEdit_->setMinimumWidth(200);
+  auto* verdictLabel = new QLabel(QStringLiteral("Stability Verdict   "), summary);
+  verdictLabel->setBuddy(verdictEdit_);
+  summaryGrid->addWidget(verdictLabel, 4, 0);
+  summaryGrid->addWidget(verdictEdit_, 4, 1, 1, 2);
   summaryGrid->setColumnStretch(2, 1);
   layout->addWidget(summary);
 
@@ -870,7 +877,7 @@ QWidget* TTSMainFrm::BuildSummaryPage(QWidget* parent) {
   useFilters->setObjectName(QStringLiteral("checkTimeResultsUseAreaZoneFilters"));
   auto* speed = new QGroupBox(QStringLiteral("Display Angular Speed in"), display);
   QButtonGroup* speedGroup =
-      RadioGroup(speed, "radioDisplayWAbsolute", {"Deviation from Syncronous Speed", "Absolute Speed"}, 2);
+      RadioGroup(speed, "radioDisplayWAbsolute", {"Deviation from Synchronous Speed", "Absolute Speed"}, 2);
   auto* hertz = new QGroupBox(QStringLiteral("Display Angular Speed in  "), display);
   QButtonGroup* hertzGroup = RadioGroup(hertz, "radioDisplayGenSpeedInHz", {"Rad/s", "Cycle/s (hertz)"}, 2);
   displayLayout->addWidget(angles, 0, 0);

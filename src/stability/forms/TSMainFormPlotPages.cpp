@@ -110,6 +110,10 @@ void TTSMainFrm::RefreshResultSummary() {
     values[4] = Q(IntToStrWidth(h.ForwardBackwardSubstitutions, 6));
   }
   for (int k = 0; k < 5; ++k) summaryEdits_[2 + k]->setText(values[k]);
+  const TTSSolution::TRunVerdict& verdict = setup_.Solution().RunVerdict();
+  verdictEdit_->setText(Q(TTSSolution::RunVerdictSummary(verdict)));
+  verdictEdit_->setToolTip(verdict.Known ? Q(TTSSolution::RunVerdictText(verdict)) : QString());
+  verdictEdit_->setCursorPosition(0);
 }
 
 void TTSMainFrm::RefreshResultDisplays() {

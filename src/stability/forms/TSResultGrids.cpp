@@ -253,7 +253,8 @@ std::string TKyTSTimePointResultEventGrid::GetCellText(int row, int col) const {
     case kResultGridsTime: return ResultGridsNumber(event->TimeSeconds(), 4);
     case kResultGridsWhoAmI:
       return event->Element ? event->Element->whoAmI(0, 0) : TrimBlank(event->Key.Id);
-    case kResultGridsModelType: return event->ModelName.empty() ? event->ModelClass : event->ModelName;
+    case kResultGridsModelType:
+      return event->ModelName.empty() ? event->ModelClass : TTSResults::ModelTypeText(event->ModelName);
     case kResultGridsEventString: return TTSResults::EventText(*event);
     case kResultGridsEventLevel: return event->Level == 0 ? "Error" : "Info";
     default: return {};

@@ -38,7 +38,9 @@ std::uint16_t FieldOf(const char* name) {
 
 // The checks of the governor records (lower bound 0, upper bound 0, zero allowed, multiple
 // of the time step).
-enum class TCheck : std::uint8_t { None, Step, StepZero, OneStepZero, Positive, Negative, NonZero };
+// Droop: the permanent droop of a governor that divides by it (zero and a negative value are
+// errors); DroopZero: one that may be 0 (isochronous) but never negative.
+enum class TCheck : std::uint8_t { None, Step, StepZero, OneStepZero, Positive, Negative, NonZero, Droop, DroopZero };
 
 // One parameter: its field and sub-index, its header and description (null: as the family
 // and the governor table say; empty: none), its default (NaN: left as it is) and check.
@@ -141,7 +143,7 @@ const char* const kValve = "Valve positioner";
 
 TGovSheet TGOV1Sheet() {
   return {"TGOV1", "", 3080, kOwnPTIGE, true, "TTxTGov1Governor", TFamily::Plain, 0,
-          {P("TSR", 0, "R", "Permanent droop, pu", 0.05),
+          {P("TSR", 0, "R", "Permanent droop, pu", 0.05, TCheck::Droop),
            P("TST", 1, "T1", "Steam bowl time constant, sec", 0.5, TCheck::Step),
            P("TSVmax", 0, "Vmax", "Maximum valve position limit", 1),
            P("TSVmin", 0, "Vmin", "Minimum valve position limit", 0),
@@ -154,7 +156,7 @@ TGovSheet TGOV1Sheet() {
 
 TGovSheet TGOV2Sheet() {
   return {"TGOV2", "", 3090, kOwnPTI, true, "TTxTGov2Governor", TFamily::Plain, 0,
-          {P("TSR", 0, "R", "Permanent droop, pu", 0.05, TCheck::Positive),
+          {P("TSR", 0, "R", "Permanent droop, pu", 0.05, TCheck::Droop),
            P("TST", 1, "T1", "Governor mechanism time constant, sec", 0.49, TCheck::Step),
            P("TSVmax", 0, "Vmax", "Maximum turbine power, pu of mwcap", 1),
            P("TSVmin", 0, "Vmin", "Minimum turbine power, pu of mwcap", 0),
@@ -247,7 +249,7 @@ TGovSheet CRCMGVSheet() {
     const bool hp = shaft == 1;
     const int t = hp ? 10 : 20;
     s.Params.push_back(P("TSPmax", shaft, hp ? "Pmax(HP)" : "Pmax(LP)", "", 1));
-    s.Params.push_back(P("TSR", shaft, hp ? "R(HP)" : "R(LP)", "Permanent droop, pu", 0.05));
+    s.Params.push_back(P("TSR", shaft, hp ? "R(HP)" : "R(LP)", "Permanent droop, pu", 0.05, TCheck::DroopZero));
     s.Params.push_back(P("TST", t + 1, hp ? "T1(HP)" : "T1(LP)", "T, sec", 0.03, TCheck::Step));
     s.Params.push_back(P("TST", t + 3, hp ? "T3(HP)" : "T3(LP)", "T, sec", 0.133, TCheck::Step));
     s.Params.push_back(P("TST", t + 4, hp ? "T4(HP)" : "T4(LP)", "T, sec", 0.2, TCheck::Step));
@@ -343,7 +345,8 @@ TGovSheet W2301Sheet() {
 
 TGovSheet GASTSheet() {
   return {"GAST_PTI", "GAST", 3010, kOwnPTI, true, "TTxGASTGovernor", TFamily::GasTurbine, 0,
-          {P("TSR", 0, "R", "Permanent droop, pu", 0.05), P("TST", 1, "T1", kTime, 0.4, TCheck::StepZero),
+          {P("TSR", 0, "R", "Permanent droop, pu", 0.05, TCheck::DroopZero),
+           P("TST", 1, "T1", kTime, 0.4, TCheck::StepZero),
            P("TST", 2, "T2", kTime, 0.1, TCheck::StepZero), P("TST", 3, "T3", kTime, 3, TCheck::StepZero),
            P("TSAt", 0, "At", "Ambient temperature load limit", 1), P("TSKt", 0, "Kt", "Temperature limiter gain", 2),
            P("TSVmax", 0, "Vmax", "Maximum turbine power, pu of mwcap", 1),
@@ -464,7 +467,7 @@ TGovSheet GGOV1Sheet() {
   const TCheck sz = TCheck::StepZero;
   TGovSheet s{"GGOV1", "", 3020, kOwnPTIGE, true, "TTxGGOV1Governor", TFamily::Plain, 2,
               {P("TSRselect", 0, nullptr, nullptr, 1), P("TSFlag", 0, nullptr, nullptr, 0),
-               P("TSR", 0, nullptr, nullptr, 0.04), P("TSTpelec", 0, nullptr, nullptr, 1, sz),
+               P("TSR", 0, nullptr, nullptr, 0.04, TCheck::DroopZero), P("TSTpelec", 0, nullptr, nullptr, 1, sz),
                P("TSMaxerr", 0, nullptr, nullptr, 0.05), P("TSMinerr", 0, nullptr, nullptr, -0.05),
                P("TSKpgov", 0, nullptr, nullptr, 10), P("TSKigov", 0, nullptr, nullptr, 2),
                P("TSKdgov", 0, nullptr, nullptr, 0), P("TSTdgov", 0, nullptr, nullptr, 1),
@@ -687,7 +690,7 @@ TGovSheet HYGOV2Sheet() {
            P("TST", 4, "T4", "Governor lead time constant, sec", 0.07, TCheck::Step),
            P("TST", 5, "T5", "Governor lag time constant, sec", 1.28),
            P("TST", 6, "T6", "T, sec", 0.64, TCheck::Step), P("TSTr", 0, "Tr", kHyTr, 6.1, TCheck::Step),
-           P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.36), P("TSR", 0, "R", kHyRperm, 0.04),
+           P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.36), P("TSR", 0, "R", kHyRperm, 0.04, TCheck::DroopZero),
            P("TSVgMax", 0, nullptr, nullptr, 0.172), P("TSGmax", 0, "Gmax", kHyGmax, 1),
            P("TSGmin", 0, "Gmin", kHyGmin, 0), P("TSPmax", 0, "Pmax", kHyPmaxGate, kNoDefault)}};
 }
@@ -956,7 +959,7 @@ TGovSheet URGS3TSheet(bool ge) {
               ge ? "TTxGASTGEGovernor" : "TTxURGS3TGovernor", TFamily::Plain, 0, {}};
   const TCheck st = TCheck::Step, no = TCheck::None;
   const std::vector<TGovParam> head = {
-      P("TSR", 0, nullptr, nullptr, 0.05, no),     P("TST", 1, nullptr, nullptr, 0.4, st),
+      P("TSR", 0, nullptr, nullptr, 0.05, TCheck::DroopZero), P("TST", 1, nullptr, nullptr, 0.4, st),
       P("TST", 2, nullptr, nullptr, 0.5, st),      P("TST", 3, nullptr, nullptr, 3, st),
       P("TSLmax", 0, nullptr, nullptr, 1, no),     P("TSKt", 0, nullptr, nullptr, 3, no),
       P("TSVmax", 0, nullptr, nullptr, 1.5, no),   P("TSVmin", 0, nullptr, nullptr, 0, no),
@@ -999,7 +1002,7 @@ TGovSheet WSHydroSheet(bool pid) {
       s.Params.push_back(std::move(p));
   }
   for (TGovParam& p : std::vector<TGovParam>{
-           P("TSR", 0, nullptr, nullptr, 0.05), P("TSTt", 0, nullptr, nullptr, pid ? 0.2 : 0),
+           P("TSR", 0, nullptr, nullptr, 0.05, TCheck::DroopZero), P("TSTt", 0, nullptr, nullptr, pid ? 0.2 : 0),
            P("TSKg", 0, nullptr, nullptr, 2), P("TSTp", 0, nullptr, nullptr, pid ? 0.1 : 0.15),
            P("TSVelop", 0, nullptr, nullptr, pid ? 0.2 : 0.1), P("TSVelcl", 0, nullptr, nullptr, pid ? 0.2 : 0.1),
            P("TSPmax", 0, nullptr, nullptr, 1), P("TSPmin", 0, nullptr, nullptr, 0), P("TSDb", 2, nullptr, nullptr, 0)})
@@ -1027,7 +1030,7 @@ TGovSheet GovernorBPASheet(const char* type, int id, const char* engine, int int
 // The first six parameters of the GW and GS governors.
 std::vector<TGovParam> GovernorBPAGTHead(double t3) {
   return {GovernorBPAParam("TSPmax", 0, "Pmax", 1), GovernorBPAParam("TSPmin", 0, "Pmin", 0),
-          GovernorBPAParam("TSR", 0, "R", 0.05),    GovernorBPAParam("TST", 1, "T1", 0),
+          GovernorBPAParam("TSR", 0, "R", 0.05, TCheck::Droop), GovernorBPAParam("TST", 1, "T1", 0),
           GovernorBPAParam("TST", 2, "T2", 0),      GovernorBPAParam("TST", 3, "T3", t3)};
 }
 
@@ -1085,7 +1088,7 @@ void GovernorBPAGate(std::vector<std::tuple<const char*, int, const char*>>& row
 
 TGovSheet BPAGGSheet() {
   return GovernorBPASheet("BPA_GG", 3900, "TTxBPA_GG_Governor", 0,
-                          {GovernorBPAParam("TSPmax", 0, "Pmax", 1), GovernorBPAParam("TSR", 0, "R", 0.05),
+                          {GovernorBPAParam("TSPmax", 0, "Pmax", 1), GovernorBPAParam("TSR", 0, "R", 0.05, TCheck::Droop),
                            GovernorBPAParam("TST", 1, "T1", 0), GovernorBPAParam("TST", 2, "T2", 0),
                            GovernorBPAParam("TST", 3, "T3", 0.5), GovernorBPAParam("TST", 4, "T4", 0),
                            GovernorBPAParam("TST", 5, "T5", 1), GovernorBPAParam("TSF", 0, "F", 0.5)});
@@ -1434,9 +1437,35 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
     case TCheck::Positive: rule = {true, false, false, 0}; break;
     case TCheck::Negative: rule = {false, true, false, 0}; break;
     case TCheck::NonZero: rule = {false, false, false, 0}; break;
+    // A droop's sign and zero are judged as unsound values (UnsoundParameterError); with
+    // auto-correction it is a positive check.
+    case TCheck::Droop: rule = {true, false, false, 0}; break;
+    case TCheck::DroopZero: return inherited;
   }
   return CheckParameterRange(index, t, sub, value, timeStep, rule.Multiple, rule.Zero, autoCorrect, rule.Lower,
                              rule.Upper, 0, 0, notZero, message, true, true);
+}
+
+std::string TTSGovernorSheetRecord::UnsoundParameterError(int index) const {
+  std::string base = TTSGenericGovernor::UnsoundParameterError(index);
+  const TGovSheet* sheet = GovernorRecordsSheetOfRecord(*this);
+  if (!base.empty() || !sheet || index < 1 || index > static_cast<int>(sheet->Params.size())) return base;
+  const TGovParam& p = sheet->Params[static_cast<std::size_t>(index - 1)];
+  constexpr double kZero = 1e-6;
+  const double value = GetParameterValue(index);
+  const auto head = [&] {
+    return "Parameter " + WideToUTF8(ModelClass().SGGetColHeader(p.Field, p.Sub, nullptr)) + " is " +
+           ParameterValueText(value);
+  };
+  const bool timeConstant = p.Check == TCheck::Step || p.Check == TCheck::StepZero || p.Check == TCheck::OneStepZero;
+  // The time constants the integration divides by are poles: a negative one is unstable.
+  if (timeConstant && value < -kZero) return head() + ": a time constant must not be negative (bound 0)";
+  const bool droop = p.Check == TCheck::Droop || p.Check == TCheck::DroopZero;
+  if (droop && value < -kZero)
+    return head() + ": a negative droop turns the speed feedback into positive feedback (bound 0)";
+  if (p.Check == TCheck::Droop && std::fabs(value) <= kZero)
+    return head() + ": this governor divides by its droop, so it needs one above 0 (bound 0)";
+  return {};
 }
 
 std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {

@@ -32,6 +32,9 @@ class TTSGovernorSheetRecord : public TTSGenericGovernor {
   int ParameterCheck(int index, std::uint16_t fieldType, int subIndex, double value, double timeStep,
                      bool autoCorrect, bool& notZeroFlag, std::string& message) override;
   std::string GEDYD_SetMissingParameterDefault(int geIndex) override;
+  // Also a negative time constant of those a step rule checks, and a droop that is negative
+  // (or 0 where the governor divides by it).
+  std::string UnsoundParameterError(int index) const override;
 };
 
 #define KY_TS_GOVERNOR_CLASS(Name, Parent)        \

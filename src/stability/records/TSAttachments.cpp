@@ -27,6 +27,8 @@
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSRecordParts.h"
 
+#include "foundation/FieldNumbers.h"
+
 namespace ky {
 
 namespace {
@@ -112,7 +114,7 @@ std::string TSCardBusColumns(const TGen* gen) {
 }
 
 std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index) {
-  std::string text = index < tokens.size() ? tokens[index] : std::string("blank");
+  std::string text = index < tokens.size() ? PrintableFieldText(tokens[index]) : std::string("blank");
   std::string error = "[Entry#" + std::to_string(index) + "=" + text;
   if (index < tokens.size() && !text.empty() &&
       (static_cast<unsigned char>(text[0]) == 0x96 || text.rfind("\xE2\x80\x93", 0) == 0))
@@ -143,8 +145,8 @@ bool TokenInteger(const std::vector<std::string>& tokens, std::size_t index, std
 bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, double& value) {
   if (index >= tokens.size()) return false;
   const std::optional<double> real = WholeTextToReal(TrimBlankView(tokens[index]));
-  // The values are kept as singles: one beyond their range would become infinite.
-  if (!real || !std::isfinite(*real) || std::fabs(*real) > std::numeric_limits<float>::max()) return false;
+  // The values are kept as singles; no parameter comes near the largest number a field holds.
+  if (!real || !std::isfinite(*real) || std::fabs(*real) > KyLargestFieldNumber) return false;
   value = *real;
   return true;
 }

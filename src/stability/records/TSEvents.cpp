@@ -91,10 +91,38 @@ std::optional<double> Real(const std::vector<std::string>& tokens, std::size_t i
   return value;
 }
 
-char First(const std::vector<std::string>& tokens, std::size_t index) {
-  if (index >= tokens.size() || tokens[index].empty()) return '\0';
-  return AsciiUpperText(TrimBlankView(tokens[index]))[0];
+// A word of an action and the code it stands for.
+struct TTSEventWord {
+  const char* Text;
+  int Code;
+};
+
+// The code of the word at Index when it is one of Words (whole, without regard to case);
+// none when it is missing or another word.
+template <std::size_t N>
+std::optional<int> Word(const std::vector<std::string>& tokens, std::size_t index, const TTSEventWord (&words)[N]) {
+  if (index >= tokens.size()) return std::nullopt;
+  const std::string token = AsciiUpperText(TrimBlankView(tokens[index]));
+  for (const TTSEventWord& w : words)
+    if (token == AsciiUpperText(w.Text)) return w.Code;
+  return std::nullopt;
 }
+
+constexpr TTSEventWord kFaultTypes[] = {{"3PB", KyTSFault3Phase},
+                                        {"SLG", KyTSFaultSLG},
+                                        {"LL", KyTSFaultLL},
+                                        {"DLG", KyTSFaultDLG},
+                                        {"1PhaseOpen", KyTSFault1PhaseOpen}};
+constexpr TTSEventWord kFaultImpedances[] = {{"SOLID", static_cast<int>(TTSEventAction::SolidFault)},
+                                             {"IMPEDANCE", static_cast<int>(TTSEventAction::ImpedanceFault)},
+                                             {"ADMITTANCE", static_cast<int>(TTSEventAction::AdmittanceFault)}};
+// A branch end: the sub-code times 8 plus the sub-option.
+constexpr TTSEventWord kBranchEnds[] = {{"BOTH", KyTSEventBranch * 8 + 0},
+                                        {"FROM", KyTSEventBranch * 8 + 1},
+                                        {"TO", KyTSEventBranch * 8 + 2},
+                                        {"1Phase", KyTSFault1PhaseOpen * 8 + 0}};
+// The unit of SET and RAMP: true for a value in percent.
+constexpr TTSEventWord kUnits[] = {{"MW", 0}, {"%", 1}, {"PERCENT", 1}};
 
 bool Compatible(TTSEventAction a, TTSEventAction b) {
   auto n = [](TTSEventAction x) { return static_cast<int>(x); };
@@ -365,6 +393,12 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
                                  : std::string("Warning: this element takes no events: "));
   };
   const std::string notEnough = "Warning: not enough parameters for action : ";
+  // Every word must be one the action takes: a word more is refused with the form the
+  // action takes, never left unread.
+  auto tooMany = [&](std::size_t taken, const char* form) {
+    if (tokens.size() <= taken) return true;
+    return fail(std::string("Warning: too many parameters for action (it takes ") + form + "): ");
+  };
   if (keyword == "FAULT") {
     if (!isBus && !isBranch) return notAnAction();
     bool ok = true;
@@ -379,73 +413,60 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     }
     if (tokens.size() < p + 2) return fail(notEnough);
     if (!ok) return false;
-    switch (First(tokens, p)) {
-      case '3': act.SubCode = KyTSFault3Phase; break;
-      case 'S': act.SubCode = KyTSFaultSLG; break;
-      case 'L': act.SubCode = KyTSFaultLL; break;
-      case 'D': act.SubCode = KyTSFaultDLG; break;
-      case '1':
-        if (isBus) return fail("Warning: fault type 1PhaseOpen is not allowed for buses: ");
-        act.SubCode = KyTSFault1PhaseOpen;
-        break;
-      default:
-        return fail(
-            "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): ");
+    const std::optional<int> type = Word(tokens, p, kFaultTypes);
+    if (!type)
+      return fail(
+          "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): ");
+    if (isBus && *type == KyTSFault1PhaseOpen) return fail("Warning: fault type 1PhaseOpen is not allowed for buses: ");
+    act.SubCode = static_cast<std::uint16_t>(*type);
+    const std::optional<int> impedance = Word(tokens, p + 1, kFaultImpedances);
+    if (!impedance)
+      return fail(
+          "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): ");
+    act.Action = static_cast<TTSEventAction>(*impedance);
+    const char* form = isBranch ? "FAULT, the location, the fault type and SOLID, or IMPEDANCE and R and X, or "
+                                  "ADMITTANCE and G and B"
+                                : "FAULT, the fault type and SOLID, or IMPEDANCE and R and X, or ADMITTANCE and G and B";
+    if (act.Action == TTSEventAction::SolidFault) return tooMany(p + 2, form);
+    if (tokens.size() < p + 4) return fail(notEnough);
+    const std::optional<double> a = Real(tokens, p + 2);
+    if (!a) return fail("Warning: invalid R/G value for action : ");
+    const std::optional<double> b = Real(tokens, p + 3);
+    if (!b) return fail("Warning: invalid X/B value for action : ");
+    act.Values[1] = *a;
+    act.Values[2] = *b;
+    if (isBus) {
+      act.Values[0] = *a;
+      act.Values[1] = *b;
+      act.Values[2] = 0;
     }
-    switch (First(tokens, p + 1)) {
-      case 'S': act.Action = TTSEventAction::SolidFault; break;
-      case 'I': act.Action = TTSEventAction::ImpedanceFault; break;
-      case 'A': act.Action = TTSEventAction::AdmittanceFault; break;
-      default:
-        return fail(
-            "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): ");
-    }
-    if (act.Action != TTSEventAction::SolidFault) {
-      if (tokens.size() < p + 4) return fail(notEnough);
-      const std::optional<double> a = Real(tokens, p + 2);
-      if (!a) return fail("Warning: invalid R/G value for action : ");
-      const std::optional<double> b = Real(tokens, p + 3);
-      if (!b) return fail("Warning: invalid X/B value for action : ");
-      act.Values[1] = *a;
-      act.Values[2] = *b;
-      if (isBus) {
-        act.Values[0] = *a;
-        act.Values[1] = *b;
-        act.Values[2] = 0;
-      }
-    }
-    return true;
+    return tooMany(p + 4, form);
   }
   if (keyword == "CLEARFAULT") {
     if (!isBus && !isBranch) return notAnAction();
     act.Action = TTSEventAction::ClearFault;
-    return true;
+    return tooMany(1, "CLEARFAULT alone");
   }
   if (keyword == "OPEN" || keyword == "CLOSE") {
     act.Action = keyword == "OPEN" ? TTSEventAction::Open : TTSEventAction::Close;
-    if (isDevice) return true;
+    if (isDevice) return tooMany(1, "OPEN or CLOSE alone");
     if (!isBranch) {
       act.Action = TTSEventAction::None;
       return notAnAction();
     }
     if (tokens.size() < 2) return fail(notEnough);
-    switch (First(tokens, 1)) {
-      case 'B': act.SubCode = KyTSEventBranch; act.SubOption = 0; break;
-      case 'F': act.SubCode = KyTSEventBranch; act.SubOption = 1; break;
-      case 'T': act.SubCode = KyTSEventBranch; act.SubOption = 2; break;
-      case '1': act.SubCode = KyTSFault1PhaseOpen; act.SubOption = 0; break;
-      default:
-        return fail("Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): ");
-    }
-    return true;
+    const std::optional<int> end = Word(tokens, 1, kBranchEnds);
+    if (!end) return fail("Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): ");
+    act.SubCode = static_cast<std::uint16_t>(*end / 8);
+    act.SubOption = *end % 8;
+    return tooMany(2, "OPEN or CLOSE and one of BOTH, FROM, TO or 1Phase");
   }
   if (keyword == "SET" || keyword == "RAMP") {
     if (!isGen) return notAnAction();
     const bool ramp = keyword == "RAMP";
     if (tokens.size() < (ramp ? 4U : 3U)) return fail(notEnough);
-    const char unit = First(tokens, 2);
-    if (unit != 'M' && unit != 'P' && unit != '%')
-      return fail("Warning: invalid units specified for action (must be MW or %): ");
+    const std::optional<int> unit = Word(tokens, 2, kUnits);
+    if (!unit) return fail("Warning: invalid units specified for action (must be MW or %): ");
     const std::optional<double> value = Real(tokens, 1);
     if (!value) return fail("Warning: invalid value specified for action : ");
     act.Values[0] = *value;
@@ -455,10 +476,10 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
       act.Values[1] = *end;
     }
     act.SubCode = KyTSGenSBus;
-    const bool mw = unit == 'M';
+    const bool mw = *unit == 0;
     act.Action = ramp ? (mw ? TTSEventAction::RampValue : TTSEventAction::RampPercent)
                       : (mw ? TTSEventAction::SetpointValue : TTSEventAction::SetpointPercent);
-    return true;
+    return ramp ? tooMany(4, "RAMP, the target, MW or % and the end time") : tooMany(3, "SET, the value and MW or %");
   }
   return notAnAction();
 }

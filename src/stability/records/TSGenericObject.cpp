@@ -793,7 +793,7 @@ std::string TTSGenericObject::ParameterValueText(double value) {
   return static_cast<double>(single) == value ? FormatSingleRoundTrip(single) : FormatRealRoundTrip(value);
 }
 
-std::string TTSGenericObject::NegativeParameterError(int index) const {
+std::string TTSGenericObject::UnsoundParameterError(int index) const {
   const TTSModelClass& cls = ModelClass();
   int sub = 0;
   const std::uint16_t fieldType = cls.ParameterByIndex(index, geForm_ != 0, sub);
@@ -850,7 +850,7 @@ void TTSGenericObject::ValidateParameters(
     // A value that makes the model unstable is said as such, not as a range or step rule
     // (auto-correction still moves it to its bound).
     if (!autoCorrect) {
-      const std::string unsound = NegativeParameterError(index);
+      const std::string unsound = UnsoundParameterError(index);
       if (!unsound.empty()) {
         AddValidationRow(errors, this, unsound);
         continue;

@@ -347,9 +347,10 @@ class TTSGenericObject : public TKyObject {
   // The values no range check lets through because they make the model unstable whatever
   // its bounds, each error naming the parameter, its value and the bound: a negative time
   // constant of a machine or an exciter (leads excepted) or a negative regulator gain of an
-  // exciter (NegativeParameterError: empty when the value is sound), and a limit pair
-  // (...MAX below ...MIN of the same name) in the wrong order (CheckLimitPairs).
-  std::string NegativeParameterError(int index) const;
+  // exciter (UnsoundParameterError: empty when the value is sound; a family adds its own),
+  // and a limit pair (...MAX below ...MIN of the same name) in the wrong order
+  // (CheckLimitPairs).
+  virtual std::string UnsoundParameterError(int index) const;
   void CheckLimitPairs(std::vector<std::unique_ptr<TKyTSValidationObject>>& errors) const;
   // A parameter value in the validation's messages: the shortest text that reads back.
   static std::string ParameterValueText(double value);

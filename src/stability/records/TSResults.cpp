@@ -534,6 +534,10 @@ TTSResultDisplay TTSResults::DisplayOptions() const {
   return d;
 }
 
+std::string TTSResults::ModelTypeText(const std::string& modelName) {
+  return modelName == "TXBusObject" ? std::string("Bus") : modelName;
+}
+
 std::string TTSResults::EventText(const TTSTimePointResultEvent& event) {
   std::string text = "Time: " + FormatRealWithDecimalsDot(9, 3, event.TimeSeconds()) + " Event: " + event.Description;
   if (event.Element != nullptr) text += " " + event.Element->whoAmI(2, 0);

@@ -206,6 +206,9 @@ class TTSResults {
   // "Time: " + the seconds (3 decimals, width 9) + " Event: " + the description, and the
   // element's description when it is known.
   static std::string EventText(const TTSTimePointResultEvent& event);
+  // The model type a user reads for a model name the engine writes: its bus object's name
+  // ("TXBusObject", which result files keep) is "Bus"; other names are shown as they are.
+  static std::string ModelTypeText(const std::string& modelName);
 
  private:
   struct TBlock;

@@ -139,7 +139,9 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
           l.From = r.Value<std::int32_t>("an AC line");
           l.To = r.Value<std::int32_t>("an AC line");
           l.Circuit = r.Id("AC line circuit");
-          l.Enabled = r.Value<std::uint8_t>("an AC line") != 0;
+          const std::uint8_t enabled = r.Value<std::uint8_t>("an AC line");
+          l.Enabled = enabled != 0;
+          l.OpenEnd = enabled == 3 ? 1 : enabled == 5 ? 2 : 0;
           l.Faulted = r.Value<std::uint8_t>("an AC line") != 0;
           l.FaultAdmittance = r.Complex("an AC line");
           l.FaultLocation = r.Value<double>("an AC line");
@@ -225,7 +227,7 @@ bool TTSSnapShot::WriteToStream(TKyStream& stream, int) const {
       w.Put(l.From);
       w.Put(l.To);
       w.Id(l.Circuit);
-      w.Put(Byte(l.Enabled));
+      w.Put(static_cast<std::uint8_t>(l.Enabled ? 1 + 2 * (l.OpenEnd == 1 || l.OpenEnd == 2 ? l.OpenEnd : 0) : 0));
       w.Put(Byte(l.Faulted));
       w.Complex(l.FaultAdmittance);
       w.Put(l.FaultLocation);

@@ -50,6 +50,9 @@ struct TTSSnapShotBusShunt {
 
 struct TTSSnapShotACLine {
   bool Enabled = true;
+  // The end open while the line is in service: 0 none, 1 from, 2 to (the record's enabled
+  // byte carries it as 1 + 2 x the end).
+  std::uint8_t OpenEnd = 0;
   std::int32_t From = 0, To = 0;
   std::string Circuit;  // at most two characters
   bool Faulted = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -218,6 +219,7 @@ class TTSOptionsClass : public TKyObjectClass {
                                  const IKyObjectDataModel*) const override {
     highest = 0;
     if (IsVerdictField(t, l)) return FieldTypeCaption(t);
+    if (t == f::ResultsMemoryLimitMB) return l == 0 ? FieldTypeCaption(t) : std::u16string();
     if (t == f::IgnoreSpeedInSwing) {
       highest = 1;
       if (l == 1) return u"Ignore Speed In Stator Voltage?";
@@ -599,6 +601,11 @@ bool TTSSolution::LastRunState(std::int32_t busNumber, const std::string& id, TG
   return true;
 }
 
+std::string TTSSolution::RunVerdictSummary(const TRunVerdict& v) {
+  if (!v.Lost) return VerdictWord(v);
+  return VerdictWord(v) + " at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) + " s: " + v.Machines;
+}
+
 std::string TTSSolution::RunVerdictText(const TRunVerdict& v) {
   const std::string largest = "the largest rotor angle difference within an island was " +
                               FormatRealWithDecimalsDot(0, 1, v.MaxDegrees) + " deg at " +
@@ -618,6 +625,7 @@ std::string TTSSolution::RunVerdictText(const TRunVerdict& v) {
 std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t width,
                                         std::uint8_t decimals, int reserved) const {
   if (const bool* speed = SpeedSwitch(options_, t, l)) return KyBooleanToYesNo(*speed);
+  if (t == f::ResultsMemoryLimitMB && l == 0) return BlankPadLeft(std::to_string(options_.ResultsMemoryLimitMB), width);
   if (IsVerdictField(t, l)) {
     if (t == kRunVerdict) return VerdictWord(verdict_);
     if (t == kRunLostSyncGens) return verdict_.Lost ? verdict_.Machines : std::string();
@@ -643,6 +651,10 @@ std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t wid
 }
 
 long double TTSSolution::SGGetValue(std::uint16_t t, int l, int mode, bool& valid) const {
+  if (t == f::ResultsMemoryLimitMB && l == 0) {
+    valid = true;
+    return options_.ResultsMemoryLimitMB;
+  }
   if (IsVerdictField(t, l)) {
     double value = 0.0;
     valid = VerdictNumber(verdict_, t, value);
@@ -664,7 +676,8 @@ long double TTSSolution::SGGetValue(std::uint16_t t, int l, int mode, bool& vali
 }
 
 int TTSSolution::EnterAuthorityLevel(std::uint16_t t, int l) const {
-  if ((FindOption(t) && l == 0) || SpeedSwitch(options_, t, l)) return KyAuthorityEditable;
+  if ((FindOption(t) && l == 0) || SpeedSwitch(options_, t, l) || (t == f::ResultsMemoryLimitMB && l == 0))
+    return KyAuthorityEditable;
   return TKyObject::EnterAuthorityLevel(t, l);
 }
 
@@ -672,6 +685,13 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
                               int l) {
   if (bool* speed = SpeedSwitch(options_, t, l)) {
     *speed = TextToBoolean(TrimBlankView(value));
+    return true;
+  }
+  if (t == f::ResultsMemoryLimitMB && l == 0) {
+    // Whole megabytes, 0 for the machine's default; anything else leaves the limit.
+    const std::optional<double> mb = WholeTextToReal(TrimBlankView(value));
+    if (!mb || !(*mb >= 0) || *mb > std::numeric_limits<std::int32_t>::max()) return false;
+    options_.ResultsMemoryLimitMB = static_cast<std::int32_t>(std::nearbyint(*mb));
     return true;
   }
   const TOption* o = FindOption(t);

@@ -86,6 +86,8 @@ inline constexpr std::uint16_t SaveMinMaxValuesTime = 2942;
 // Location 0: the swing equation's speed effects (the power form); location 1: the stator's
 // speed voltage.
 inline constexpr std::uint16_t IgnoreSpeedInSwing = 3282;
+// The most memory, in MB, the stored results of a run may take (0: half of the machine's).
+inline constexpr std::uint16_t ResultsMemoryLimitMB = 3341;
 }  // namespace tsofield
 
 // The values of the options; a fresh value holds the factory defaults.
@@ -151,6 +153,9 @@ struct TTSOptionValues {
   double LastRunStarted = 0;                   // 7000
   float AccumulatedRunTime = 0;                // 1002
   bool LogValidationSummary = true;            // not stored
+  // The most memory, in MB, a run's stored results may take; 0: half of the memory of the
+  // machine that runs it. Not stored: it belongs to the machine, not the case.
+  std::int32_t ResultsMemoryLimitMB = 0;
 
   TTSOptionValues();
 };
@@ -270,6 +275,9 @@ class TTSSolution : public TKyObject {
   bool LastRunState(std::int32_t busNumber, const std::string& id, TGenRunState& state) const;
   // The verdict as the log says it.
   static std::string RunVerdictText(const TRunVerdict& verdict);
+  // The verdict in a few words, as a summary shows it: "Stable", "Not Judged" or "Lost
+  // Synchronism at 1.234 s" with the machines; blank before a run.
+  static std::string RunVerdictSummary(const TRunVerdict& verdict);
 
   // ---- Stored results ----
   // The store of the last run (or of the case file, or of a results file); null when none.

@@ -23,6 +23,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
@@ -376,6 +377,23 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
         WriteMadeUpLoadModel(w, *load, plain, options_.DefaultLoadModel, version);
       w.Word(0);
     }
+
+  // The switched shunts, so that events switch them during the run: the bus's shunt above
+  // holds those closed now; each record carries the admittance the shunt has when closed.
+  // A case without switched shunts writes no section.
+  int shuntCount = 0;
+  for (const TBus* bus : ps.Buses()) shuntCount += static_cast<int>(bus->SwitchedShunts().size());
+  if (shuntCount > 0) {
+    w.SectionHead(260, shuntCount);
+    for (const TBus* bus : ps.Buses())
+      for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+        w.Word(shunt->GetStatus() ? 1 : 0);
+        w.I32(bus->GetBusNum());
+        w.Text16(shunt->GetID());
+        w.Single(shunt->GetNominalMW());
+        w.Single(shunt->GetNominalMvar());
+      }
+  }
 
   std::vector<const TTRLine*> branches;
   for (const TTRLine* b = ps.FirstBranch(); b != nullptr; b = b->NextBranch()) branches.push_back(b);

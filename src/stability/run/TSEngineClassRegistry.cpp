@@ -27,61 +27,68 @@ void Register(const char* caseSideName, const TTxClassInfo& engine) {
 
 }  // namespace
 
+const std::vector<std::pair<const char*, const TTxClassInfo*>>& TxEngineModelClasses() {
+  static const std::vector<std::pair<const char*, const TTxClassInfo*>> classes = [] {
+    std::vector<std::pair<const char*, const TTxClassInfo*>> all = {
+      // Machines.
+      {"TTxGENCLSMachineModel", &TTxGENCLSMachineModel::Class()},
+      {"TTxGENSALMachineModel", &TTxGENSALMachineModel::Class()},
+      {"TTxGENSAEMachineModel", &TTxGENSAEMachineModel::Class()},
+      {"TTxGENROUMachineModel", &TTxGENROUMachineModel::Class()},
+      {"TTxGENROEMachineModel", &TTxGENROEMachineModel::Class()},
+      // Machines with saliency in their network equivalent.
+      {"TTxGENTRAMachineModel", &TTxGENTRAMachineModel::Class()},
+      {"TTxGenTPFMachineModel", &TTxGenTPFMachineModel::Class()},
+      {"TTxBPA_MMG2MachineModel", &TTxBPA_MMG2MachineModel::Class()},
+      {"TTxBPA_MMG3MachineModel", &TTxBPA_MMG3MachineModel::Class()},
+      {"TTxBPA_MMG4MachineModel", &TTxBPA_MMG4MachineModel::Class()},
+      {"TTxBPA_MMG5MachineModel", &TTxBPA_MMG5MachineModel::Class()},
+      {"TTxBPA_MMG6MachineModel", &TTxBPA_MMG6MachineModel::Class()},
+      // Induction machines (stator admittance only).
+      {"TTxCIMTR1Model", &TTxCIMTR1Model::Class()},
+      {"TTxCIMTR2Model", &TTxCIMTR2Model::Class()},
+      {"TTxCIMTR3Model", &TTxCIMTR3Model::Class()},
+      {"TTxCIMTR4Model", &TTxCIMTR4Model::Class()},
+      {"TTxMotor1Model", &TTxMotor1Model::Class()},
+      // Static var compensators.
+      {"TTxCSVGN1SVC", &TTxCSVGN1SVC::Class()},
+      {"TTxCSVGN3SVC", &TTxCSVGN3SVC::Class()},
+      {"TTxCSVGN4SVC", &TTxCSVGN4SVC::Class()},
+      {"TTxCSVGN5SVC", &TTxCSVGN5SVC::Class()},
+      {"TTxCSVGN6SVC", &TTxCSVGN6SVC::Class()},
+      {"TTxBPASVC", &TTxBPASVC::Class()},
+      // Further generator models (parameters only, no states).
+      {"TTxGenOther_Comp", &TTxGenOther_Comp::Class()},
+      {"TTxGenOther_CompCC", &TTxGenOther_CompCC::Class()},
+      {"TTxGenOther_IEEEVC", &TTxGenOther_IEEEVC::Class()},
+      {"TTxGenOther_REMCMP", &TTxGenOther_REMCMP::Class()},
+      {"TTxGenOther_MNLEX1", &TTxGenOther_MNLEX1::Class()},
+      {"TTxGenOther_MNLEX2", &TTxGenOther_MNLEX2::Class()},
+      {"TTxGenOther_MNLEX3", &TTxGenOther_MNLEX3::Class()},
+      {"TTxGenOther_MAXEX1", &TTxGenOther_MAXEX1::Class()},
+      {"TTxGenOther_MAXEX2", &TTxGenOther_MAXEX2::Class()},
+      // Load models with states.
+      {"TTxEXTLLoadModel", &TTxEXTLLoadModel::Class()},
+      // Induction motor load models.
+      {"TTxCIM5LoadModel", &TTxCIM5LoadModel::Class()},
+      {"TTxCIM6LoadModel", &TTxCIM6LoadModel::Class()},
+      {"TTxCIMWLoadModel", &TTxCIMWLoadModel::Class()},
+      {"TTxGEMotorWLoadModel", &TTxGEMotorWLoadModel::Class()},
+      {"TTxBPAInductionMotorModelI", &TTxBPAInductionMotorModelI::Class()},
+      {"TTxBPAInductionMotorModelL", &TTxBPAInductionMotorModelL::Class()},
+      // DC line models.
+      {"TTxDCLine_BPAD", &TTxDCLine_BPAD::Class()},
+    };
+    for (const auto& entry : TxExciterModelClasses()) all.push_back(entry);
+    for (const auto& entry : TxGovernorModelClasses()) all.push_back(entry);
+    for (const auto& entry : TxStabilizerModelClasses()) all.push_back(entry);
+    return all;
+  }();
+  return classes;
+}
+
 void RegisterTxEngineModelClasses() {
-  // Machines.
-  Register("TTxGENCLSMachineModel", TTxGENCLSMachineModel::Class());
-  Register("TTxGENSALMachineModel", TTxGENSALMachineModel::Class());
-  Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
-  Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
-  Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
-  // Machines with saliency in their network equivalent.
-  Register("TTxGENTRAMachineModel", TTxGENTRAMachineModel::Class());
-  Register("TTxGenTPFMachineModel", TTxGenTPFMachineModel::Class());
-  Register("TTxBPA_MMG2MachineModel", TTxBPA_MMG2MachineModel::Class());
-  Register("TTxBPA_MMG3MachineModel", TTxBPA_MMG3MachineModel::Class());
-  Register("TTxBPA_MMG4MachineModel", TTxBPA_MMG4MachineModel::Class());
-  Register("TTxBPA_MMG5MachineModel", TTxBPA_MMG5MachineModel::Class());
-  Register("TTxBPA_MMG6MachineModel", TTxBPA_MMG6MachineModel::Class());
-  // Induction machines (stator admittance only).
-  Register("TTxCIMTR1Model", TTxCIMTR1Model::Class());
-  Register("TTxCIMTR2Model", TTxCIMTR2Model::Class());
-  Register("TTxCIMTR3Model", TTxCIMTR3Model::Class());
-  Register("TTxCIMTR4Model", TTxCIMTR4Model::Class());
-  Register("TTxMotor1Model", TTxMotor1Model::Class());
-  // Static var compensators.
-  Register("TTxCSVGN1SVC", TTxCSVGN1SVC::Class());
-  Register("TTxCSVGN3SVC", TTxCSVGN3SVC::Class());
-  Register("TTxCSVGN4SVC", TTxCSVGN4SVC::Class());
-  Register("TTxCSVGN5SVC", TTxCSVGN5SVC::Class());
-  Register("TTxCSVGN6SVC", TTxCSVGN6SVC::Class());
-  Register("TTxBPASVC", TTxBPASVC::Class());
-  // Further generator models (parameters only, no states).
-  Register("TTxGenOther_Comp", TTxGenOther_Comp::Class());
-  Register("TTxGenOther_CompCC", TTxGenOther_CompCC::Class());
-  Register("TTxGenOther_IEEEVC", TTxGenOther_IEEEVC::Class());
-  Register("TTxGenOther_REMCMP", TTxGenOther_REMCMP::Class());
-  Register("TTxGenOther_MNLEX1", TTxGenOther_MNLEX1::Class());
-  Register("TTxGenOther_MNLEX2", TTxGenOther_MNLEX2::Class());
-  Register("TTxGenOther_MNLEX3", TTxGenOther_MNLEX3::Class());
-  Register("TTxGenOther_MAXEX1", TTxGenOther_MAXEX1::Class());
-  Register("TTxGenOther_MAXEX2", TTxGenOther_MAXEX2::Class());
-  // Load models with states.
-  Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
-  // Induction motor load models.
-  Register("TTxCIM5LoadModel", TTxCIM5LoadModel::Class());
-  Register("TTxCIM6LoadModel", TTxCIM6LoadModel::Class());
-  Register("TTxCIMWLoadModel", TTxCIMWLoadModel::Class());
-  Register("TTxGEMotorWLoadModel", TTxGEMotorWLoadModel::Class());
-  Register("TTxBPAInductionMotorModelI", TTxBPAInductionMotorModelI::Class());
-  Register("TTxBPAInductionMotorModelL", TTxBPAInductionMotorModelL::Class());
-  // DC line models.
-  Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
-  // Exciters.
-  for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
-  // Governors.
-  for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
-  // Stabilizers.
-  for (const auto& [name, info] : TxStabilizerModelClasses()) Register(name, *info);
+  for (const auto& [name, info] : TxEngineModelClasses()) Register(name, *info);
 }
 
 }  // namespace ky

@@ -5,7 +5,16 @@
 // added later (exciters, governors, stabilizers ...) adds its classes to this function.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 namespace ky {
+
+struct TTxClassInfo;
+
+// Every engine model class the case side can name: the case side's class name
+// (`TTSModelInfo::EngineClass`) and the class's answers.
+const std::vector<std::pair<const char*, const TTxClassInfo*>>& TxEngineModelClasses();
 
 // Registers every engine model class (later calls register the same again).
 void RegisterTxEngineModelClasses();

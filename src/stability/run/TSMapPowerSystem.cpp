@@ -19,6 +19,7 @@
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
+#include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -148,7 +149,7 @@ std::string TKyTxState::FieldText(std::uint16_t fieldType, int width, int decima
       const std::uint8_t limit = integrator.GetLimitStatus(StateIndex);
       return limit == 1 ? "High Limit" : limit == 2 ? "Low Limit" : "";
     }
-    case 2752: return generic != nullptr ? generic->ModelName() : std::string();
+    case 2752: return generic != nullptr ? TTSResults::ModelTypeText(generic->ModelName()) : std::string();
     case 2753: return generic != nullptr ? generic->FamilyName() : std::string();
     case 2754: return Model->KeyText(3, 0);
     default: return {};

@@ -1,9 +1,12 @@
 #include "stability/run/TSRunCaseServices.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
 #include "network/buses/Bus.h"
@@ -28,6 +31,61 @@ void TTSRunCaseServices::SolvePowerFlow() {
   if (PowerFlowSolver) PowerFlowSolver();
 }
 
+namespace {
+
+double TSMachineMemoryBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize) : 0.0;
+}
+
+}  // namespace
+
+double TSResultsMemoryLimitBytes(const TTSOptionValues& options) {
+  if (options.ResultsMemoryLimitMB > 0) return options.ResultsMemoryLimitMB * 1048576.0;
+  const double machine = TSMachineMemoryBytes();
+  // Without a figure of the machine's, a limit that a run of any sensible size stays under.
+  return machine > 0 ? machine / 2 : 8.0 * 1073741824.0;
+}
+
+double TSStoredResultsBytes(double rows, double valuesPerRow) {
+  // Each row is held by the engine and by the case's store (a time, a vector and its four-byte
+  // values each), and once more in the stream that moves it between them.
+  return rows * (12.0 * valuesPerRow + 110.0);
+}
+
+namespace {
+
+std::string MegabytesText(double bytes) {
+  const double mb = bytes / 1048576.0;
+  return mb >= 10240 ? FormatRealWithDecimalsDot(0, 1, mb / 1024.0) + " GB"
+                     : FormatRealWithDecimalsDot(0, mb >= 10 ? 0 : 1, mb) + " MB";
+}
+
+}  // namespace
+
+bool StoredResultsFit(const TTxSolutionObject& engine, const TTSOptionValues& options, std::string& errorText) {
+  double rows = 0.0;
+  double values = 0.0;
+  engine.StoredResultsSize(rows, values);
+  const double bytes = TSStoredResultsBytes(rows, values);
+  const double limit = TSResultsMemoryLimitBytes(options);
+  const std::string size = FormatRealWithDecimalsDot(0, 0, rows) + " rows of " + FormatRealWithDecimalsDot(0, 0, values) +
+                           " values, about " + MegabytesText(bytes);
+  if (bytes <= limit) {
+    // A large run says what it will hold before it starts.
+    if (bytes >= 256.0 * 1048576.0) AddMessageToLog(UTF8ToWide("This run stores " + size + " of results."), true);
+    return true;
+  }
+  errorText = "The run would store " + size + " of results, more than the limit of " + MegabytesText(limit) +
+              (options.ResultsMemoryLimitMB > 0 ? " (TSOResultsMemoryLimitMB of Transient_Options)"
+                                                : " (half of this machine's memory; TSOResultsMemoryLimitMB of "
+                                                  "Transient_Options sets another)") +
+              ": store fewer values (every n-th step with TSOSaveResultsTimeStepsPerSave, fewer TSSave fields) or "
+              "run a shorter time.";
+  return false;
+}
+
 bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std::string& errorText) {
   setup_.ResetEngine(false);
   // A run that will store no time values says so, and why, before it starts.
@@ -44,6 +102,7 @@ bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std
     errorText = engine->Messages().empty() ? "The engine could not read the case." : engine->Messages().front();
     return false;
   }
+  if (!initialiseOnly && !StoredResultsFit(*engine, setup_.Solution().Options(), errorText)) return false;
   if (initialiseOnly) engine->PrepareEngine();
   TTxSolutionObject* live = engine.get();
   setup_.SetEngine(std::move(engine));

@@ -56,6 +56,15 @@ class TTSRunCaseServices : public TTSRunServices {
   std::size_t messagesTaken_ = 0;
 };
 
+// The memory the stored results of a run may take: the options' TSOResultsMemoryLimitMB, or
+// half of the machine's memory when it is 0.
+double TSResultsMemoryLimitBytes(const TTSOptionValues& options);
+// About the memory that Rows stored rows of ValuesPerRow values take while a run holds them.
+double TSStoredResultsBytes(double rows, double valuesPerRow);
+// Whether what the engine's run will store fits the limit; false with the estimate and how to
+// store less in errorText. A run of more than 256 MB logs its estimate.
+bool StoredResultsFit(const TTxSolutionObject& engine, const TTSOptionValues& options, std::string& errorText);
+
 // The engine network's admittance matrix into the case's Y-bus rows (none without an
 // engine). False with the reason when the engine's output does not read.
 bool TSFetchYBus(TTSRunSetup& setup, std::string& errorText);

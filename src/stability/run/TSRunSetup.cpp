@@ -25,6 +25,7 @@
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSSolution.h"
+#include "stability/run/TSEventChecks.h"
 #include "stability/run/TSSnapShotEngine.h"
 #include "ui/LogSink.h"
 
@@ -107,6 +108,27 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
   if (InitialPowerFlowConverged && !InitialPowerFlowConverged())
     AddValidationRow(errors, nullptr, "Initial power flow did not converge -- see Message Log for details.");
   const double step = solution_.TimeStepSeconds();
+  // A run that could not move or has nowhere to go simulates nothing: refused, not judged.
+  const TTSOptionValues& o = solution_.Options();
+  if (!(o.TimeStep > 0))
+    AddValidationRow(errors, nullptr,
+                     "The time step (TimeStep) is " +
+                         (o.UseCyclesForTimeStep ? FormatRealRoundTrip(solution_.TimeStepCycles()) + " cycles"
+                                                 : FormatRealRoundTrip(step) + " s") +
+                         ": a run needs a step above 0.");
+  if (MinuteMicroTimeToMicros(o.EndTime) <= MinuteMicroTimeToMicros(o.StartTime))
+    AddValidationRow(errors, nullptr,
+                     "The end time (EndTime, " + FormatRealRoundTrip(solution_.EndTimeSeconds()) +
+                         " s) is not after the start time (StartTime, " + FormatRealRoundTrip(solution_.StartTimeSeconds()) +
+                         " s): the run would simulate nothing.");
+  else {
+    // What the events mean where they say more than the engine does: one counted line each,
+    // logged here unless the summary lists the warnings.
+    const std::size_t before = warnings.size();
+    CheckTSEventsBeforeRun(solution_, errors, warnings);
+    if (!(solution_.Options().LogValidationSummary && logAlways))
+      for (std::size_t k = before; k < warnings.size(); ++k) Log(warnings[k]->GetMessage());
+  }
   const std::uint8_t unsupported = solution_.Options().ValidationAllowUnSupportedModel;
   // The models validation sets off, counted by type and reason: one log line each.
   std::map<std::pair<std::string, std::string>, int> setOff;

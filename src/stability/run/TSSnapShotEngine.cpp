@@ -57,8 +57,8 @@ void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& s) {
   for (int i = 1; i <= ps.ACLineCount(); ++i) {
     const TTxACLineObject* l = ps.ACLineByIndex(i);
     if (l->EnabledChanged())
-      s.ACLines.push_back({l->GetEnabled(), l->FromNumber, l->ToNumber, l->Circuit.substr(0, 2), l->Faulted,
-                           ToComplex(l->FaultY), l->FaultLocation});
+      s.ACLines.push_back({l->GetEnabled(), l->OpenEnd, l->FromNumber, l->ToNumber, l->Circuit.substr(0, 2),
+                           l->Faulted, ToComplex(l->FaultY), l->FaultLocation});
   }
   std::int32_t index = 0;
   for (void* p : integrator.DelayBlocks) {
@@ -88,6 +88,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->StepInCycles = s.StepMode != 0;
   engine->StepsTaken = s.StepCount;
   engine->SetAppliedEventCount(s.AppliedEventCount);
+  engine->RestoreSwitchedShunts();
   ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   // The voltages are held turned by the run's shift; the bus frequency measurements follow
   // the angles without it.
@@ -100,6 +101,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   for (const TTSSnapShotACLine& l : s.ACLines)
     if (TTxACLineObject* line = ps.FindACLine(l.From, l.To, l.Circuit)) {
       line->SetEnabled(l.Enabled);
+      line->OpenEnd = l.Enabled ? l.OpenEnd : 0;
       line->Faulted = l.Faulted;
       line->FaultY = {l.FaultAdmittance.real(), l.FaultAdmittance.imag()};
       line->FaultLocation = l.FaultLocation;

@@ -81,13 +81,20 @@ bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
   };
   // Questions have no one to answer them here: a message is logged, never shown.
   controller.ShowMessage = controller.LogLine;
+  // A run refused before its engine starts (its stored results would not fit, the engine
+  // cannot read the case) says why.
+  std::string refusal;
+  controller.ShowRunRefusal = [&refusal](const std::string& line) { refusal = line; };
   controller.ConfirmClose = [](const std::string&) { return true; };
   controller.Open();
   controller.Run();
   const bool finished = setup.IsEngineFinished() && !controller.AbortRequested();
   if (!finished) {
     errorText = "the transient stability run did not reach its end time";
-    if (!solution.Errors().empty()) {
+    if (solution.Errors().empty() && !refusal.empty()) {
+      errorText = "the transient stability run did not start: " + refusal;
+      last.clear();
+    } else if (!solution.Errors().empty()) {
       // The first error as the log says it: the machine, the model and the message.
       const TKyTSValidationObject& first = *solution.Errors().front();
       errorText += ": ";

@@ -19,12 +19,11 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/RecordingPaintEngine.h"
 
 namespace ky {
 
 namespace {
-
-constexpr int kDotsPerInch = 96;
 
 // Numbers as SVG reads them: C locale, no more digits than a drawing needs.
 QString Num(double value) {
@@ -81,22 +80,9 @@ QString PathData(const QPainterPath& path) {
 
 }  // namespace
 
-class TKySvgPaintEngine : public QPaintEngine {
+class TKySvgPaintEngine : public TKyRecordingPaintEngine {
  public:
-  explicit TKySvgPaintEngine(QSize size)
-      : QPaintEngine(AllFeatures & ~(PatternBrush | PerspectiveTransform | ConicalGradientFill | PorterDuff)),
-        size_(size) {}
-
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  Type type() const override { return QPaintEngine::User; }
-
-  void updateState(const QPaintEngineState& changed) override {
-    const DirtyFlags flags = changed.state();
-    if (flags & DirtyPen) pen_ = changed.pen();
-    if (flags & DirtyBrush) brush_ = changed.brush();
-    if (flags & DirtyTransform) transform_ = changed.transform();
-  }
+  explicit TKySvgPaintEngine(QSize size) : size_(size) {}
 
   void drawPath(const QPainterPath& path) override {
     if (path.isEmpty()) return;
@@ -104,6 +90,7 @@ class TKySvgPaintEngine : public QPaintEngine {
     Shape(QStringLiteral("<path d=\"%1\"%2").arg(PathData(transform_.map(path)), fill), true);
   }
 
+  using TKyRecordingPaintEngine::drawPolygon;
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
     if (count <= 0) return;
     QString list;
@@ -117,19 +104,12 @@ class TKySvgPaintEngine : public QPaintEngine {
     Shape(QStringLiteral("<%1 points=\"%2\"%3").arg(QLatin1String(polyline ? "polyline" : "polygon"), list, fill), !polyline);
   }
 
-  void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
-    QPolygonF polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i) polygon << QPointF(points[i]);
-    drawPolygon(polygon.constData(), count, mode);
-  }
-
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
     const QString text = item.text();
     if (text.isEmpty()) return;
     const QFont font = item.font();
     const double pixels =
-        font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kDotsPerInch / 72.0;
+        font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kKyPictureDotsPerInch / 72.0;
     QString style;
     if (font.weight() >= QFont::DemiBold) style += QStringLiteral(" font-weight=\"bold\"");
     if (font.italic()) style += QStringLiteral(" font-style=\"italic\"");
@@ -222,9 +202,6 @@ class TKySvgPaintEngine : public QPaintEngine {
   }
 
   QSize size_;
-  QPen pen_;
-  QBrush brush_;
-  QTransform transform_;
   QString body_;
   std::map<std::tuple<double, double, double, double>, QString> clips_;
 };
@@ -239,25 +216,12 @@ QPaintEngine* TKySvgPicture::paintEngine() const { return engine_.get(); }
 QString TKySvgPicture::Text() const { return engine_->Document(); }
 
 int TKySvgPicture::metric(PaintDeviceMetric metric) const {
-  switch (metric) {
-    case PdmWidth: return size_.width();
-    case PdmHeight: return size_.height();
-    case PdmWidthMM: return static_cast<int>(std::lround(size_.width() * 25.4 / kDotsPerInch));
-    case PdmHeightMM: return static_cast<int>(std::lround(size_.height() * 25.4 / kDotsPerInch));
-    case PdmNumColors: return 0xffffff;
-    case PdmDepth: return 32;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return kDotsPerInch;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-    default: return QPaintDevice::metric(metric);
-  }
+  return KyPictureMetric(metric, size_, 32, *this, QPaintDevice::metric(metric));
 }
 
-bool WriteSvgPicture(const std::string& fileName, QSize size, const std::function<void(QPainter&)>& paint,
-                     std::string& errorText) {
+bool DrawSvgPicture(QSize size, const std::function<void(QPainter&)>& paint, QByteArray& document,
+                    std::string& errorText) {
+  document.clear();
   TKySvgPicture svg(size);
   QPainter painter;
   if (!painter.begin(&svg)) {
@@ -266,7 +230,16 @@ bool WriteSvgPicture(const std::string& fileName, QSize size, const std::functio
   }
   paint(painter);
   painter.end();
-  return WriteFileSafely(fileName, svg.Text().toStdString(), errorText);
+  document = svg.Text().toUtf8();
+  return true;
+}
+
+bool WriteSvgPicture(const std::string& fileName, QSize size, const std::function<void(QPainter&)>& paint,
+                     std::string& errorText) {
+  QByteArray document;
+  if (!DrawSvgPicture(size, paint, document, errorText)) return false;
+  return WriteFileSafely(fileName, std::string_view(document.constData(), static_cast<std::size_t>(document.size())),
+                         errorText);
 }
 
 QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& paint) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+class QByteArray;
 class QMimeData;
 class QPainter;
 class QWidget;
@@ -51,6 +52,11 @@ class TKySvgPicture : public QPaintDevice {
   QSize size_;
   std::unique_ptr<TKySvgPaintEngine> engine_;
 };
+
+// Draws a picture of the size through Paint into an SVG document (UTF-8). False with the
+// reason when it cannot.
+bool DrawSvgPicture(QSize size, const std::function<void(QPainter&)>& paint, QByteArray& document,
+                    std::string& errorText);
 
 // Draws a picture of the size through Paint into an SVG document and writes it whole (the old
 // file stays as it was when anything fails). False with the reason when it cannot.

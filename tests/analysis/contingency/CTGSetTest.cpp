@@ -703,6 +703,36 @@ TEST_P(Bins, CountEachViolationInOneBin) {
   EXPECT_EQ(bins.CountInBin(row.binKind, -1, ctg), row.bin >= 0 && row.binKind != 0 ? 1 : (row.value < 0.95 ? 1 : 0));
 }
 
+// The overview fields of a record count its violations within the bins of the set that owns
+// it: low and high voltages below the voltage end value, branch loadings from the first bin's
+// start up; the interface field only tells an unsolved record.
+TEST(CTGSetBinFieldsTest, TheOverviewFieldsCountTheViolationsInTheSetsBins) {
+  TOPFSystem ps("Bins");
+  TCtgRec* ctg = ps.CTGSet().Add(std::make_unique<TCtgRec>("C", &ps));
+  ctg->SetViolations({TCtgViolation{1, 1, 0, {}, 0.91, 0.92}, TCtgViolation{1, 2, 0, {}, 0.96, 0.92},
+                      TCtgViolation{2, 3, 0, {}, 1.12, 1.1}, TCtgViolation{0, 1, 2, "1", 120, 0},
+                      TCtgViolation{0, 2, 3, "1", -130, 0}, TCtgViolation{0, 3, 4, "1", 80, 0},
+                      TCtgViolation{3, 0, 0, {}, 110, 0}});
+  auto text = [&](const char* name) {
+    return ctg->SGGetField(FindFieldTypeByVariableName(name).value_or(0), 0, 0, 0);
+  };
+  struct TState {
+    bool processed, solved;
+    const char *volt, *branch, *interface;
+  };
+  for (const TState row : {TState{false, false, "", "", ""}, TState{true, false, "Unsolved", "Unsolved", "Unsolved"},
+                           TState{true, true, "1", "2", ""}}) {
+    ctg->Processed = row.processed;
+    ctg->Solved = row.solved;
+    EXPECT_EQ(text("CTGVoltBin"), row.volt) << row.processed << row.solved;
+    EXPECT_EQ(text("CTGBranchBin"), row.branch) << row.processed << row.solved;
+    EXPECT_EQ(text("CTGIntBin"), row.interface) << row.processed << row.solved;
+  }
+  // The bins are the set's own: moving the branch start past 120 leaves only the 130.
+  ps.CTGSet().VisualBins().BranchStart = 125;
+  EXPECT_EQ(text("CTGBranchBin"), "1");
+}
+
 // A filter by percent takes the branch and interface violations at or below it out of the
 // counts and tells the main window to refresh.
 TEST(CTGSetFilterTest, ViolationsAtOrBelowThePercentStopCounting) {

@@ -9,15 +9,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
+#include "analysis/contingency/CTGRunControl.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "case/CTGSet.h"
 #include "case/LimitSet.h"
@@ -410,6 +414,95 @@ TEST_F(ContingencyScriptTest, AfterARunTheRecordsHoldTheirExtremesAndTheirViolat
     }
     EXPECT_EQ(records, violations);
   }
+}
+
+// A cancel of a run on two workers, as an automation client's Cancel (the script abort,
+// from another thread while the run goes on) or the window's Abort (between two progress
+// messages) gives it: both workers stop after their present contingency, each leaving the
+// rest of its list unprocessed, and every contingency done keeps the serial run's results;
+// a solve the abort cut short counts as neither solved nor failed.
+TEST_F(ContingencyScriptTest, ACancelStopsBothWorkersAndTheContingenciesDoneKeepTheirResults) {
+  OpenWithBranchOutages(false);
+  TPowerSystem& ps = Case();
+  TCTGSet& set = ps.CTGSet();
+  auto result = [](const TCtgRec& r) {
+    std::ostringstream line;
+    line.precision(9);
+    line << (r.GetSolved() ? "solved" : "unsolved");
+    for (const TLimitViol* v = r.ViolationChain.Head(); v; v = v->Next)
+      line << " " << (v->Element ? v->Element->whoAmI(0, 0) : "") << ":" << int(v->Kind) << ":" << v->Value;
+    return line.str();
+  };
+  ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
+  std::map<std::string, std::string> serial;
+  for (const auto& r : set.Records()) serial[r->GetName()] = result(*r);
+  // Each worker has done a few of its contingencies (a done record is released).
+  auto bothWorkersBusy = [&set] {
+    if (set.GetSolvedCount() < 1) return false;
+    for (int worker : {1, 2}) {
+      int done = 0;
+      for (const TCtgRec* r : set.WorkerList(worker)) done += r->HeldForWorker() ? 0 : 1;
+      if (done < 4) return false;
+    }
+    return true;
+  };
+  // The window's Abort between two progress messages of the workers.
+  struct TAbortingSink : IKyCTGProgressSink {
+    TAbortingSink(TCTGSet& set, std::function<bool()> busy) : Set(set), Busy(std::move(busy)) {}
+    TCTGSet& Set;
+    std::function<bool()> Busy;
+    void Notify(std::uint32_t) override {
+      if (Set.GetRunState() == KyCTGRunRunning && Busy()) AbortCTGRun(Set, true);
+    }
+  };
+  std::string message;
+  ASSERT_TRUE(TCTGOptions::setThread(2, message)) << message;
+  for (const bool automation : {true, false}) {
+    SCOPED_TRACE(automation ? "automation Cancel" : "window Abort");
+    set.ClearAllResults();
+    if (automation) {
+      // The bus thread's Cancel while the call runs, once the run has solved a few (the
+      // counter alone: the workers' lists are the run's to write until they start).
+      const std::uint8_t runMode = GetScriptRunMode();
+      SetScriptRunMode(KyScriptRunAutomation);
+      SetScriptAbortState(KyScriptRunning);
+      std::atomic<bool> done{false};
+      std::thread cancel([&] {
+        while (!done && set.GetSolvedCount() < 20) std::this_thread::yield();
+        SetScriptAbortState(KyScriptAbortRequested);
+      });
+      EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n"));
+      done = true;
+      cancel.join();
+      SetScriptAbortState(KyScriptIdle);
+      SetScriptRunMode(runMode);
+      EXPECT_NE(error_.find("aborted"), std::string::npos) << error_;
+    } else {
+      TAbortingSink sink(set, bothWorkersBusy);
+      set.SetRunState(KyCTGRunRunning);
+      EXPECT_TRUE(set.RunParallel(&sink, 2, TTesSolutionOptions::getSolutionMethod()));
+    }
+    EXPECT_EQ(set.GetRunState(), KyCTGRunAborted);
+    int processed = 0, failed = 0;
+    for (int worker : {1, 2}) {
+      const std::vector<TCtgRec*>& list = set.WorkerList(worker);
+      ASSERT_FALSE(list.empty()) << worker;
+      // Each worker solved a first part of its list and stopped.
+      std::size_t done = 0;
+      while (done < list.size() && list[done]->GetProcessed()) ++done;
+      EXPECT_GT(done, 0U) << worker;
+      EXPECT_LT(done, list.size() / 2) << worker;
+      for (std::size_t k = done; k < list.size(); ++k) EXPECT_FALSE(list[k]->GetProcessed()) << worker;
+      for (std::size_t k = 0; k < done; ++k) {
+        EXPECT_EQ(result(*list[k]), serial[list[k]->GetName()]) << list[k]->GetName();
+        if (!list[k]->GetSolved()) ++failed;
+      }
+      processed += static_cast<int>(done);
+    }
+    EXPECT_EQ(set.GetSolvedCount(), processed);
+    EXPECT_EQ(set.GetUnsolvableCount(), failed);
+  }
+  ASSERT_TRUE(TCTGOptions::setThread(1, message)) << message;
 }
 
 // The commands fail when the run could not run, and only then.

@@ -8,6 +8,9 @@
 #include <map>
 #include <stdexcept>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "grids/CaseGridTestSupport.h"
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
 #include "support/TestTempPath.h"
@@ -47,6 +52,7 @@ class MonitoredElementsFileTest : public CaseGridTest {
     for (TBus* bus : ps_->Buses()) groups.emplace(bus->GetIdentifierText(), bus->GetLimitGroup());
     for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) groups.emplace(b->GetIdentifierText(), b->GetLimitGroup());
     for (const auto& i : ps_->Interfaces()) groups.emplace(i->GetIdentifierText(), i->GetLimitGroup());
+    for (const auto& n : ps_->Nomograms()) groups.emplace(n->GetIdentifierText(), n->GetLimitGroup());
     return groups;
   }
 
@@ -116,7 +122,8 @@ TEST_F(MonitoredElementsFileTest, GarbledLinesAreRefusedOneCountedLogLinePerKind
   // line with its count and lines, below the line naming the file.
   for (const std::string& expected : std::vector<std::string>
        {file + ", line 2 is longer than 4096 characters\n", file + ", line 3: \"Bus 'Two\" is no object identifier\n",
-        "3 monitored elements file lines that name no bus, branch or interface: line 4 (Gen), line 7 (Area), "
+        "3 monitored elements file lines that name no bus, branch, interface or nomogram: line 4 (Gen), line 7 "
+        "(Area), "
         "line 8 (LimitSet)\n",
         "2 monitored elements file lines that name no element of the case: line 5 (Bus 99), line 6 (Bus 77)\n",
         "7 lines refused"})
@@ -135,7 +142,7 @@ TEST_F(MonitoredElementsFileTest, AFileThatCannotBeReadChangesNothing) {
       {folder + "/missing.mon", "The file you specified ("},
       {folder, "is a folder"},
       {File("binary.mon", std::string(4096, '\0')), "binary.mon"},
-      {File("other.mon", "DATA (Bus, [BusNum])\n{\n1\n}\n"), "no line names a bus, branch or interface"},
+      {File("other.mon", "DATA (Bus, [BusNum])\n{\n1\n}\n"), "no line names a bus, branch, interface or nomogram"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -182,6 +189,69 @@ TEST_F(MonitoredElementsFileTest, TheSettingsFileAndTheListOfMonitoredElementsGi
   monitorEverything();
   ASSERT_TRUE(LoadMonitoredElementsFile(mon, *ps_, true).Read) << LogText();
   EXPECT_EQ(Groups(), state);
+}
+
+// The case's monitoring saved as a monitored elements file reads back the same, nomograms
+// included: every element the file names (a nomogram once, not its segments) is monitored
+// again with its own group, every other one is not, after the monitoring was scrambled. A
+// file that cannot be written answers the reason and leaves the old file as it was.
+TEST_F(MonitoredElementsFileTest, ASavedFileReadsBackTheSameMonitoringNomogramsIncluded) {
+  TLimitSet* summer = ps_->AddDefaultLimitSet("Summer");
+  const auto group = static_cast<std::int16_t>(summer->GetNumber());
+  for (const char* name : {"Tie West", "Tie East"}) {
+    TNomogram* n = ps_->AddNomogram(std::make_unique<TNomogram>(name, ps_.get()));
+    n->InterfaceA().AddElement(KyIntElemBranch, ps_->FirstBranch(), nullptr, false, true, 1.0F);
+    n->InterfaceB().AddElement(KyIntElemBranch, ps_->FirstBranch()->NextBranch(), nullptr, false, true, 1.0F);
+    for (const auto& [a, b] : {std::pair{0.0, 1.0}, std::pair{1.0, 0.5}, std::pair{1.5, 0.0}}) n->AddBreakPoint(a, b);
+    n->BuildSegmentInterfaces();
+  }
+  ASSERT_EQ(ps_->Interfaces().size(), 6U);
+  ps_->FastMonitoring().ClearMonitorFlags();
+  ASSERT_TRUE(Bus(2)->SetLimitGroup(group));
+  ASSERT_TRUE(Bus(5)->SetLimitGroup(1));
+  ps_->FirstBranch()->NextBranch()->SetLimitGroup(group);
+  Interface("North South").SetLimitGroup(1);
+  ASSERT_TRUE(ps_->FindNomogramByName("Tie West")->SetLimitGroup(group));
+  ASSERT_TRUE(ps_->FindNomogramByName("Tie East")->SetLimitGroup(-1));
+  const std::map<std::string, int> state = Groups();
+
+  const std::string file = test::UniqueTempPath("saved.mon").string();
+  std::string error;
+  ASSERT_EQ(SaveMonitoredElementsFile(file, *ps_, error), 5) << error;
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("//")) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Bus '2'", "Bus '5'", ps_->FirstBranch()->NextBranch()->GetIdentifierText(),
+                                             "Interface 'North South'", "Nomogram 'Tie West'"}));
+
+  // Everything that has a group monitored, the nomogram named in the file not; then the
+  // file read over that.
+  const auto monitored = [](std::int16_t g) { return static_cast<std::int16_t>(std::abs(g)); };
+  for (TBus* bus : ps_->Buses()) bus->SetLimitGroup(monitored(bus->GetLimitGroup()));
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) b->SetLimitGroup(monitored(b->GetLimitGroup()));
+  for (const auto& n : ps_->Nomograms()) n->SetLimitGroup(monitored(n->GetLimitGroup()));
+  for (const auto& i : ps_->Interfaces()) i->SetLimitGroup(monitored(i->GetLimitGroup()));
+  ps_->FindNomogramByName("Tie West")->SetLimitGroup(static_cast<std::int16_t>(-group));
+  ASSERT_NE(Groups(), state);
+  const TMonitoredElementsResult read = LoadMonitoredElementsFile(file, *ps_, true);
+  ASSERT_TRUE(read.Read) << LogText();
+  EXPECT_EQ(read.Elements, 5);
+  EXPECT_EQ(read.Refused, 0);
+  EXPECT_EQ(Groups(), state);
+  // The monitored nomogram's segments follow it.
+  for (TNomogramInterface* segment : ps_->FindNomogramByName("Tie West")->SegmentInterfaces())
+    EXPECT_EQ(segment->GetLimitGroup(), group);
+
+  // Not written: the reason, and the file as it was.
+  const std::string before = [&] {
+    std::ifstream again(file);
+    return std::string(std::istreambuf_iterator<char>(again), {});
+  }();
+  EXPECT_EQ(SaveMonitoredElementsFile((std::filesystem::path(file) / "inside").string(), *ps_, error), -1);
+  EXPECT_FALSE(error.empty());
+  std::ifstream again(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
 }
 
 }  // namespace monitored_elements_file_test

@@ -10,10 +10,12 @@
 
 #include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/opf/lp/LPVariableKey.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
@@ -86,6 +88,31 @@ class OPFControlTest : public ::testing::Test {
       head = new TGenBid(gen, it->first, it->second, head);
     gen->BidCurve() = head;
     gen->SetCostModel(KyGenCostPiecewiseLinear);
+  }
+  // The AC case of the pass tests: a load of 100 MW and 30 Mvar at bus 2 over line 1-2,
+  // rated 40 MVA; unit 1 at 10 $/MWh, unit 2 (bus 2, up to Unit2Max, no Mvar) at 20 $/MWh.
+  TTRLine* LoadOverLineOneTwo(TSolutionOptionsScope& scope, float unit2Max) {
+    scope.Values().DCPFMode = false;
+    scope.Values().ConvergenceTol = 1e-9L;
+    b2_->LoadChain().push_back(new TBusLoad("1", 1, b2_, 1, 1, 1.0F, 0.3F, 0, 0, 0, 0, 1, 1));
+    SetBids(g1_, {{-2.0F, 10}});
+    SetBids(g2_, {{0.0F, 20}});
+    g1_->SetMWMin(-2.0F);
+    g1_->SetMWMax(2.0F);
+    g2_->SetMWMax(unit2Max);
+    g2_->SetMW(0.0F);
+    g2_->SetMvarMax(0.0F);
+    g2_->SetMvarMin(0.0F);
+    TTRLine* branch = b1_->FindBranch(b2_, "1");
+    branch->SetRatingMVA(1, 0.4);
+    return branch;
+  }
+  // The primal LP OPF with its log lines kept.
+  bool SolveLogged(test::TRecordingLog& log) {
+    IKyLogSink* previous = SetKyLogSink(&log);
+    const bool solved = SolveLPOPF(ps_, KyOPFMethodPrimal, false, false);
+    SetKyLogSink(previous);
+    return solved;
   }
   TKyLPControl* ControlOf(const TKyLPControlArray& list, const TKyObject* element) const {
     for (int i = 1; i <= list.Count(); ++i)
@@ -194,23 +221,9 @@ TEST_F(OPFControlTest, InACThePowerFlowTakesUpAPlacementWhenTheLPMovesNothing) {
 // moving nothing (earlier loops ended four passes after the cheapest one, the move unmade).
 TEST_F(OPFControlTest, InACThePassesGoOnUntilTheUnitsStopMoving) {
   TSolutionOptionsScope scope;
-  scope.Values().DCPFMode = false;
-  scope.Values().ConvergenceTol = 1e-9L;
-  b2_->LoadChain().push_back(new TBusLoad("1", 1, b2_, 1, 1, 1.0F, 0.3F, 0, 0, 0, 0, 1, 1));
-  SetBids(g1_, {{-2.0F, 10}});
-  SetBids(g2_, {{0.0F, 20}});
-  g1_->SetMWMin(-2.0F);
-  g1_->SetMWMax(2.0F);
-  g2_->SetMWMax(2.0F);
-  g2_->SetMW(0.0F);
-  g2_->SetMvarMax(0.0F);
-  g2_->SetMvarMin(0.0F);
-  TTRLine* branch = b1_->FindBranch(b2_, "1");
-  branch->SetRatingMVA(1, 0.4);
+  TTRLine* branch = LoadOverLineOneTwo(scope, 2.0F);
   test::TRecordingLog log;
-  IKyLogSink* previous = SetKyLogSink(&log);
-  const bool solved = SolveLPOPF(ps_, KyOPFMethodPrimal, false, false);
-  SetKyLogSink(previous);
+  const bool solved = SolveLogged(log);
   ASSERT_TRUE(solved) << ps_.OPFSummary().Status;
   // The numbers of the log lines of a key (captions are not loaded here: the key stands).
   const auto values = [&log](const std::string& key) {
@@ -232,6 +245,31 @@ TEST_F(OPFControlTest, InACThePassesGoOnUntilTheUnitsStopMoving) {
   EXPECT_LE(moves.back(), 0.1);
   EXPECT_LE(std::max(branch->GetMVAFlowAtBus(b1_, false), branch->GetMVAFlowAtBus(b2_, false)), 0.4 + 1e-3);
   EXPECT_GT(g2_->GetMW(false), 0.1);
+}
+
+// In AC a row held at its penalty (line 1-2 carries the load, and unit 2 at bus 2 can make
+// only 30 of the 60 MW it would take) is told in the log with what it violates, once though
+// the passes re-evaluate it again and again; the re-evaluation answers a change for it
+// without a changed value, and in DC it is no change.
+TEST_F(OPFControlTest, InACARowAtItsPenaltyIsLoggedWithItsViolationAndAsksForAnotherLook) {
+  TSolutionOptionsScope scope;
+  TTRLine* branch = LoadOverLineOneTwo(scope, 0.3F);
+  test::TRecordingLog log;
+  SolveLogged(log);
+  const std::string violation = branch->GetDescription(false) + WideToUTF8(GetLogText("LPPrimal", "KYS_Log_MVAViol"));
+  int told = 0;
+  for (const std::string& line : log.lines) told += line.rfind(violation, 0) == 0 ? 1 : 0;
+  EXPECT_EQ(told, 1);
+  ASSERT_GT(KyOPFCaseState(ps_).OuterPasses, 1);
+
+  TKyLPOPFTableau* tableau = KyOPFCaseState(ps_).Tableau.get();
+  ASSERT_NE(tableau, nullptr);
+  bool changed = true;
+  bool rowAdded = true;
+  EXPECT_TRUE(tableau->CheckConstraints(true, false, changed, rowAdded, false, nullptr));
+  EXPECT_FALSE(changed);
+  EXPECT_FALSE(rowAdded);
+  EXPECT_FALSE(tableau->CheckConstraints(true, false, changed, rowAdded, true, nullptr));
 }
 
 TEST_F(OPFControlTest, OutputsAtAndBeyondTheLimits) {

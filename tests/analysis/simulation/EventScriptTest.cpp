@@ -4,16 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "analysis/simulation/CaseEventExecutor.h"
 #include "analysis/simulation/EventScript.h"
+#include "analysis/simulation/SimulationEvents.h"
 #include "NineBusCaseFixture.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CaseInitialScript.h"
+#include "grids/PowerFlowList.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 #include "network/events/TimedEvent.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/ToolOptionRegistration.h"
+#include "plots/events/CaseEventShell.h"
 #include "support/TestTempPath.h"
 
 namespace ky::event_script_test {
@@ -121,8 +130,12 @@ TEST_F(EventScriptTest, LinesThatCannotBeReadAreLeftOutNamingFileLineAndField) {
   const std::vector<TRow> rows = {
       {"1O GEN 2 1 MW 100", "drill.scp, line 2, field 1 (time): \"1O\" is not a time in seconds or h:mm:ss"},
       {"10 GENERATOR 2 1 MW 100", "drill.scp, line 2, field 2 (kind): \"GENERATOR\" is not an event kind"},
-      {"10 TRANSACTION 1 2 MW 5", "drill.scp, line 2, field 2 (kind): TRANSACTION events are not read from scripts"},
-      {"10 POUT 1 MW 5", "drill.scp, line 2, field 2 (kind): POUT events are not read from scripts"},
+      {"10 TRANSACTION 1 2 1 MW 5",
+       "drill.scp, line 2, field 3 (from area): the case has no transaction from area 1 to area 2 ID 1"},
+      {"10 TRANSACTION 1 x 1 MW 5", "drill.scp, line 2, field 4 (to area): \"x\" is not a whole number"},
+      {"10 POUT 1 MW 5", "drill.scp, line 2, field 4 (action): POUT events are PFLIST"},
+      {"10 POUT 99 PFLIST", "drill.scp, line 2, field 3 (bus): the case has no bus 99"},
+      {"10 WRBUS 4 VOLTPU 1e39", "drill.scp, line 2, field 5 (value 1): \"1e39\" is out of range"},
       {"10 GEN 99 1 MW 100", "drill.scp, line 2, field 3 (bus): the case has no bus 99"},
       {"10 GEN 2.5 1 MW 100", "drill.scp, line 2, field 3 (bus): \"2.5\" is not a whole number"},
       {"10 BRANCH 4 9 7 OPEN", "drill.scp, line 2, field 3 (from bus): the case has no branch 4 - 9 circuit 7"},
@@ -130,8 +143,15 @@ TEST_F(EventScriptTest, LinesThatCannotBeReadAreLeftOutNamingFileLineAndField) {
       {"10 GEN 2 1 MEGAWATT 100", "drill.scp, line 2, field 5 (action): \"MEGAWATT\" is not an event action"},
       {"10 GEN 2 1 MW 1,5", "drill.scp, line 2, field 6 (value 1): \"1,5\" is not a number"},
       {"10 GEN 2 1 MW 1 2 3 4 5", "drill.scp, line 2, field 10 (value 5): an event holds at most 4 values"},
-      {"10 BUS 2 INSERT", "drill.scp, line 2, field 4 (action): INSERT events carry the new element's data and are "
-                          "not read from scripts"},
+      {"10 BUS 20 INSERT", "drill.scp, line 2, field 5 (value): an INSERT of a bus (name, nominal kV, voltage, angle, "
+                           "area, zone) holds 6 values after the action"},
+      {"10 BUS 20 INSERT New 230 1.0x 0 1 1", "drill.scp, line 2, field 7 (voltage): \"1.0x\" is not a number"},
+      {"10 BUS 20 INSERT New 230 1 0 40000 1", "drill.scp, line 2, field 9 (area): 40000 is not 1 to 32767"},
+      {"10 GEN 20 1 INSERT 50 100 0 1.02 40 -30 10 100 0 2", "drill.scp, line 2, field 15 (AVR): 2 is not 0 to 1"},
+      {"10 BRANCH 20 5 1 INSERT 0.01 0.1 0.02 250 200 150 0",
+       "drill.scp, line 2, field 14 (value): an INSERT of a branch (R, X, B, ratings A, B and C, tap, phase) holds "
+       "8 values after the action"},
+      {"10 LOAD 5 1 INSERT 10 5", "drill.scp, line 2, field 5 (action): INSERT is read for BUS, GEN and BRANCH events"},
       {"10 WINDOW ONELINE \"main MOVE 1 2", "drill.scp, line 2: a quote is not closed"},
       {"10 PTDF 1 4 AREA", "drill.scp, line 2, field 4 (second area): the case has no area 4"},
       {"10 GEN 2 1 MW " + std::string(KyEventScriptMaxLineLength, '0'),
@@ -145,6 +165,75 @@ TEST_F(EventScriptTest, LinesThatCannotBeReadAreLeftOutNamingFileLineAndField) {
     EXPECT_EQ(read.Errors.front(), row.Error);
     EXPECT_EQ(read.Events, 2);  // the lines around it are read
   }
+}
+
+// INSERT events of buses, generators and branches carry the new element's data and create it
+// when they run; TRANSACTION events set a study transaction's amount, limits and status;
+// a POUT event writes its bus's power flow list into the recording file. An action that a
+// transaction does not take, or a value it lacks, refuses the line.
+TEST_F(EventScriptTest, InsertTransactionAndPowerFlowListEventsAreReadAndCarriedOut) {
+  ASSERT_NE(ps_.SetBusArea(ps_.GetBusByNumber(9), 2, true, true, "Two"), nullptr);
+  TStudyTrans* transaction = ps_.GetAreaByNumber(1)->AddStudyTransaction(ps_.GetAreaByNumber(2), "1", 0.3, false);
+  ASSERT_NE(transaction, nullptr);
+  const TEventScriptRead read = Read(
+      "10 BUS 20 INSERT \"New bus\" 230 1.01 -3.5 2 1\n"
+      "20 GEN 20 1 INSERT 50 100 5 1.02 40 -30 10 80 0 1\n"
+      "30 BRANCH 20 5 1 INSERT 0.01 0.1 0.02 250 200 150 0 0\n"
+      "40 TRANSACTION 1 2 1 MW 75\n"
+      "45 TRANSACTION 1 2 1 MWLIMITS -20 90\n"
+      "50 TRANSACTION 1 2 1 OPEN\n"
+      "60 POUT 5 PFLIST\n"
+      "70 TRANSACTION 1 2 1 AGC 1\n"
+      "70 TRANSACTION 1 2 1 MWLIMITS 5\n");
+  ASSERT_EQ(read.Errors.size(), 2U);
+  EXPECT_EQ(read.Errors[0], "drill.scp, line 8, field 6 (action): TRANSACTION events are MW, MWLIMITS, OPEN, CLOSE "
+                            "or STATUS");
+  EXPECT_EQ(read.Errors[1], "drill.scp, line 9, field 8 (value): a TRANSACTION MWLIMITS event holds 2 values");
+  ASSERT_EQ(read.Events, 7);
+  EXPECT_EQ(ps_.EventChain()->ModeRequirement, KyEventModeRunFirst);
+
+  ICaseEventShell shell;
+  RunDueEvents(ps_.EventChain(), true, false, 50, MakeCaseEventExecutor(ps_, shell, nullptr), &ps_);
+  const TBus* bus = ps_.GetBusByNumber(20);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(bus->GetName(), "New bus");
+  EXPECT_FLOAT_EQ(static_cast<float>(bus->GetNomVolt()), 230);
+  EXPECT_FLOAT_EQ(static_cast<float>(bus->GetVoltPU()), 1.01F);
+  EXPECT_NEAR(bus->GetAngleRad() * 180 / 3.14159265358979323846, -3.5, 1e-6);
+  EXPECT_EQ(bus->GetAreaNum(), 2);
+  const TGen* gen = ps_.GetGenByBusAndID(20, "1");
+  ASSERT_NE(gen, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(gen->GetGenMW()), 0.5F);
+  EXPECT_FLOAT_EQ(static_cast<float>(gen->GetMWMax()), 1.0F);
+  EXPECT_FLOAT_EQ(static_cast<float>(gen->GetMWMin()), 0.05F);
+  EXPECT_FLOAT_EQ(static_cast<float>(gen->GetMvarMax()), 0.4F);
+  EXPECT_FLOAT_EQ(static_cast<float>(gen->GetMvarMin()), -0.3F);
+  const TTRLine* branch = ps_.FindBranch(20, 5, "1");
+  ASSERT_NE(branch, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(branch->GetX()), 0.1F);
+  EXPECT_FLOAT_EQ(static_cast<float>(branch->GetRatingMVA(1)), 2.5F);
+  EXPECT_FLOAT_EQ(static_cast<float>(transaction->GetStoredMW()), 0.75F);
+  EXPECT_FLOAT_EQ(static_cast<float>(transaction->GetMinMW()), -0.2F);
+  EXPECT_FLOAT_EQ(static_cast<float>(transaction->GetMaxMW()), 0.9F);
+  EXPECT_FALSE(transaction->GetEnabled());
+  EXPECT_EQ(transaction->GetScheduledMW(), 0);
+
+  // The power flow list: the heading, then the list of bus 5 as the quick power flow list
+  // shows it.
+  ASSERT_NE(ps_.EventChain(), nullptr);
+  std::ostringstream out;
+  const TRecordingResult recorded =
+      WriteRecordingEvents(out, ps_.EventChain(), true, 60, ps_, DefaultRecordingContext(fs::temp_directory_path()));
+  std::string expected = "  0  00:01:00 POUT      5 PFLIST\n";
+  int lines = 1;
+  for (const TKyPoutLine& line : KyBusPoutLines(ps_, *ps_.GetBusByNumber(5), false)) {
+    expected += KyPoutLineText(line) + "\n";
+    ++lines;
+  }
+  EXPECT_GT(lines, 3);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(recorded.Written, lines);
+  EXPECT_EQ(ps_.EventChain(), nullptr);
 }
 
 class InitialScriptTest : public EventScriptTest {

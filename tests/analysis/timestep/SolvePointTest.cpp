@@ -242,7 +242,8 @@ TEST_F(SolvePointTest, AreaLoadsScaleTheAreasLoads) {
 }
 
 // The outcomes of a point, as a table: the message, ok, the solved state and the processed
-// mark; a failed point leaves the case as it was before it.
+// mark; a failed point leaves the case as it was before it and keeps no custom results (a
+// solved one keeps its own).
 TEST_F(SolvePointTest, OutcomesOfAPoint) {
   struct TRow {
     const char* What;
@@ -252,6 +253,10 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
     int SolvedState;
     bool Processed;
   };
+  TKyCustomResultDefinition& buses = list_->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  buses.Objects = {ps_.GetBusByNumber(4)};
+  buses.FieldTypes = {TKyObject::ParseFieldVariable(TBus::StaticClass(), "BusPUVolt").FieldType};
+  buses.FieldLocations = {0};
   const TRow rows[] = {
       {"solved", [](TKyOPFTimePoint&) {}, true, "", 2, true},
       {"data error: an entry that names no load",
@@ -260,8 +265,8 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
          p.Loads.AddTwoSingles(gen2_, true, 0, 1);
        },
        false, "Data Error: Some values were not applied", 0, false},
-      {"stored solution", [this](TKyOPFTimePoint&) { list_->SetApplyStoredSolution(true); }, true,
-       "Stored Solution Applied: Nothing Solved", 0, false},
+      {"a stored solution without kept voltages: solved", [this](TKyOPFTimePoint&) { list_->SetApplyStoredSolution(true); },
+       true, "", 2, true},
       {"no tie-flow controls",
        [this](TKyOPFTimePoint& p) {
          p.TieFlowMode = 1;
@@ -279,9 +284,17 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
     SCOPED_TRACE(row.What);
     list_->SetApplyStoredSolution(false);
     TKyOPFTimePoint& p = Point(hour++);
+    p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)] = {0.5F};  // a result of an earlier run
     row.Prepare(p);
     const double mw = gen2_->GetMW(false);
     EXPECT_EQ(Solve(p), row.Ok);
+    const std::vector<float>& kept = p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+    if (row.Processed) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_NEAR(kept[0], ps_.GetBusByNumber(4)->GetVoltPU(), 1e-6);
+    } else {
+      EXPECT_TRUE(kept.empty());
+    }
     EXPECT_EQ(message_, row.Message);
     EXPECT_EQ(p.SolvedState, row.SolvedState);
     EXPECT_EQ(p.Processed, row.Processed);
@@ -289,6 +302,42 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
       EXPECT_EQ(gen2_->GetMW(false), mw);
     }
   }
+}
+
+// A stored solution is shown only as a solution of the point's state: the kept voltages of a
+// solved point, written back over another state, need no iteration and the point keeps its
+// results; kept voltages that no longer fit the point's data are solved from.
+TEST_F(SolvePointTest, AStoredSolutionIsShownOnlyAsASolutionOfThePointsState) {
+  TKyCustomResultDefinition& buses = list_->CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  for (TBus* bus : ps_.Buses()) buses.Objects.push_back(bus);
+  buses.FieldTypes = {TKyObject::ParseFieldVariable(TBus::StaticClass(), "BusPUVolt").FieldType,
+                      TKyObject::ParseFieldVariable(TBus::StaticClass(), "BusAngle").FieldType};
+  buses.FieldLocations = {0, 0};
+  TKyOPFTimePoint& p = Point(3);
+  p.Loads.AddTwoSingles(load5_, true, 1.1F, 0.3F);
+  ASSERT_TRUE(Solve(p));
+  const std::vector<float> kept = p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)];
+  const double flow = ps_.FindBranch(4, 5, "1")->GetMWFlowAtBus(ps_.GetBusByNumber(4), false);
+
+  // Another state in between, then the stored solution of the point.
+  TKyOPFTimePoint& other = Point(4);
+  other.Loads.AddTwoSingles(load5_, true, 0.6F, 0.1F);
+  ASSERT_TRUE(Solve(other));
+  list_->SetApplyStoredSolution(true);
+  ASSERT_TRUE(Solve(p));
+  EXPECT_EQ(message_, KyTSStoredSolutionText);
+  EXPECT_EQ(p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)], kept);
+  EXPECT_NEAR(ps_.FindBranch(4, 5, "1")->GetMWFlowAtBus(ps_.GetBusByNumber(4), false), flow, 1e-5);
+  for (std::size_t k = 0; k < buses.Objects.size(); ++k)
+    EXPECT_NEAR(static_cast<TBus*>(buses.Objects[k])->GetVoltPU(), kept[2 * k], 1e-6);
+
+  // The point's load changed since: its kept voltages are no solution of it any more.
+  p.Loads.AddTwoSingles(load5_, true, 1.4F, 0.3F);
+  ASSERT_TRUE(Solve(p));
+  EXPECT_EQ(message_, "");
+  EXPECT_TRUE(p.Processed);
+  EXPECT_NE(p.CustomResults[static_cast<int>(TKyCustomResultKind::Bus)], kept);
+  EXPECT_GE(log_.Count(KyTSStoredSolutionNotHeldText), 1);
 }
 
 // Scripts: a skipped point with the pre-script first runs that script and nothing else; an

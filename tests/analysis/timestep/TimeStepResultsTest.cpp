@@ -3,6 +3,7 @@
 // file, the results pair and its archive (with hostile archives), and the scoring workbook.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <xlsxwriter.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepResultsSummary.h"
 #include "analysis/timestep/TimeStepTestCase.h"
+#include "formats/flowgates/XlsxSheets.h"
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/KyRegistry.h"
@@ -567,6 +569,72 @@ TEST_F(ResultsArchiveTest, ScoringWritesANewWorkbookWithTheFiveSheetsAndSummaryA
   // A second run writes a workbook of its own.
   ASSERT_TRUE(WriteScoringWorkbook(*c_.list, book, written, error)) << error;
   EXPECT_EQ(written, Work("Run1 Results 2.xlsx"));
+}
+
+// A scoring workbook of plain values, as the program writes one, is written again whole: the
+// generator table fills its sheet of that name, the other tables come first, the workbook's
+// own sheets keep their cells and its Summary is active; no second workbook appears. One that
+// holds a formula is left as it is and the scores go beside it.
+TEST_F(ResultsArchiveTest, ScoringWritesAWorkbookOfPlainValuesAgainWholeWithTheScores) {
+  const std::string book = Work("Plain.xls");
+  const auto makeBook = [&](bool formula) {
+    lxw_workbook* wb = workbook_new(book.c_str());
+    lxw_worksheet* summary = workbook_add_worksheet(wb, "Summary");
+    worksheet_write_string(summary, 0, 0, "Bus voltage", nullptr);
+    worksheet_write_string(summary, 0, 1, "within 0.95 and 1.10 pu", nullptr);
+    worksheet_write_number(summary, 1, 1, 42.5, nullptr);
+    if (formula) worksheet_write_formula(summary, 2, 1, "=B2*2", nullptr);
+    lxw_worksheet* gen = workbook_add_worksheet(wb, "Gen  Timepoint Custom Results");
+    worksheet_write_string(gen, 0, 0, "an old score", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  };
+  makeBook(false);
+  c_.list->CustomResults[static_cast<int>(TKyCustomResultKind::Gen)] = {{c_.gen}, {15}, {0}};
+  for (int p = 1; p <= 3; ++p) c_.list->TimePointAt(p)->CustomResults[static_cast<int>(TKyCustomResultKind::Gen)] = {1.5F};
+  const std::vector<TKyCustomResultTable> tables = ScoringResultTables(*c_.list);
+  std::string written, error;
+  for (int run = 1; run <= 2; ++run) {
+    ASSERT_TRUE(WriteScoringWorkbook(*c_.list, book, written, error)) << error;
+    EXPECT_EQ(written, book);
+    EXPECT_FALSE(std::filesystem::exists(Work("Plain Results.xlsx")));
+    std::vector<TXlsxSheet> sheets;
+    ASSERT_TRUE(ReadXlsxSheets(book, sheets, error)) << error;
+    std::vector<std::string> names;
+    for (const TXlsxSheet& sheet : sheets) names.push_back(sheet.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Zone Timepoint Custom Results", "Line Timepoint Custom Results",
+                                               "Bus Timepoint Custom Results", "Area Timepoint Custom Results",
+                                               "Summary", "Gen  Timepoint Custom Results", "Score"}))
+        << run;
+    ASSERT_EQ(sheets.size(), 7U);
+    // The score's sheet, written again by each scoring (never a second one).
+    ASSERT_FALSE(sheets[6].Rows.empty());
+    EXPECT_EQ(sheets[6].Rows[0].at(0), "Scoring workbook");
+    // The workbook's own cells as they were, the number still a number.
+    ASSERT_GE(sheets[4].Rows.size(), 2U);
+    EXPECT_EQ(sheets[4].Rows[0], (std::vector<std::string>{"Bus voltage", "within 0.95 and 1.10 pu"}));
+    EXPECT_EQ(sheets[4].Rows[1].at(1), "42.5");
+    EXPECT_TRUE(sheets[4].Numbers[1].at(1));
+    // The generator sheet holds the table's header and one row per point, nothing old.
+    const TKyCustomResultTable* gen = nullptr;
+    for (const TKyCustomResultTable& t : tables)
+      if (t.SheetName == "Gen  Timepoint Custom Results") gen = &t;
+    ASSERT_NE(gen, nullptr);
+    ASSERT_EQ(sheets[5].Rows.size(), gen->Rows.size());
+    EXPECT_EQ(sheets[5].Rows[0], gen->Rows[0]);
+    EXPECT_NE(sheets[5].Rows[0].at(0), "an old score");
+    std::string notPlain;
+    EXPECT_TRUE(XlsxHoldsOnlyValues(book, notPlain)) << notPlain;
+    const std::string workbook = MemberText(book, "xl/workbook.xml");
+    EXPECT_NE(workbook.find("activeTab=\"4\""), std::string::npos) << run;
+  }
+  // A formula: the workbook stays and the scores go to a new one beside it.
+  makeBook(true);
+  const std::string before = FileText(book);
+  std::string notPlain;
+  EXPECT_FALSE(XlsxHoldsOnlyValues(book, notPlain));
+  ASSERT_TRUE(WriteScoringWorkbook(*c_.list, book, written, error)) << error;
+  EXPECT_EQ(written, Work("Plain Results.xlsx"));
+  EXPECT_EQ(FileText(book), before);
 }
 
 }  // namespace timestep_results_test

@@ -188,6 +188,14 @@ TEST(TimeStepRunControlTest, PreviousPointSolvesTheOneBeforeTheLastSolved) {
   r.control.DoSinglePointClick();
   r.control.DoPreviousPointClick();
   EXPECT_EQ(r.solved, (std::vector<int>{1, 2, 1}));
+  // A whole run leaves the next index at its last point: the step back goes two points back
+  // from it, and the next one two more from the point after the one it solved.
+  TRun full(4);
+  full.control.DoRunClick();
+  ASSERT_EQ(full.list().NextIndex, 4);
+  full.control.DoPreviousPointClick();
+  full.control.DoPreviousPointClick();
+  EXPECT_EQ(full.solved, (std::vector<int>{1, 2, 3, 4, 2, 1}));
 }
 
 TEST(TimeStepRunControlTest, SinglePointTakesTheLastPointEvenWhenSkipped) {

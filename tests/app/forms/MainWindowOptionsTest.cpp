@@ -28,6 +28,7 @@
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/OptionsDialog.h"
+#include "powerflow/PowerFlowServices.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/OptionControls.h"
@@ -359,6 +360,35 @@ TEST_F(MainWindowOptionsTest, AChosenMessageColourIsKeptAndItsMessagesShown) {
   EXPECT_EQ(SO::getLogColorLogging(2), 0x123456);
   EXPECT_FALSE(SO::getLogDisableLogging(2));
   EXPECT_EQ(SO::getLogColorLogging(0), agc);
+}
+
+// "Solution Log Detail" on the Message Log page shows the power flow's log level and sets it:
+// Full Detail is level 3, at which every control message has a line of its own; Cancel and
+// Restore Defaults leave it.
+TEST_F(MainWindowOptionsTest, SolutionLogDetailSetsThePowerFlowsLogLevel) {
+  ASSERT_NE(Open(), nullptr);
+  const int before = GetSolutionLogLevel();
+  SetSolutionLogLevel(1);
+  int shown = -1;
+  window_->SetOptionsDialogRunner([&](TKySolEnvOpt& dialog) {
+    auto* detail = dialog.findChild<QComboBox*>(QStringLiteral("SolutionLogLevel"));
+    if (!detail) return int(QDialog::Rejected);
+    shown = detail->currentIndex();
+    EXPECT_EQ(detail->count(), 4);
+    detail->setCurrentIndex(3);
+    dialog.RestoreSolutionDefaults();
+    return int(QDialog::Accepted);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(GetSolutionLogLevel(), 3);
+  window_->SetOptionsDialogRunner([](TKySolEnvOpt& dialog) {
+    if (auto* detail = dialog.findChild<QComboBox*>(QStringLiteral("SolutionLogLevel"))) detail->setCurrentIndex(0);
+    return int(QDialog::Rejected);
+  });
+  Press("CaseOptions1");
+  EXPECT_EQ(GetSolutionLogLevel(), 3);
+  SetSolutionLogLevel(before);
 }
 
 // "Restore Defaults" puts the factory solution values into the controls it covers; AGC stays.

@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, AModifiedCaseIsOfferedForSavingBeforeTheProgramEnds) {
   SetKyMessageSink(previous);
 }
 
-TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndLeavesTheRecentListAlone) {
+TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndListsTheFileToChooseAgain) {
   window_->OpenCommandLineFile({"ieee14.aux"});
   TPowerSystem* before = GetPowerSystem();
   before->SetModified(false);
@@ -146,12 +146,15 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndLeavesTheRecentListAlone) {
   EXPECT_EQ(GetPowerSystem(), before);
   EXPECT_EQ(sink.boxes.size(), 1u);  // the read failure is shown
   SetKyMessageSink(previous);
-  // Only a file that was read is listed.
-  EXPECT_TRUE(program_->Session().History().Entries().empty());
+  // The file is listed before it is read: Recent Cases offers it again.
+  ASSERT_FALSE(program_->Session().History().Entries().empty());
+  EXPECT_EQ(program_->Session().History().Entries()[0].FileName, (folder_ / "broken.kyb").string());
   ASSERT_NE(window_->RecentMenu(), nullptr);
   emit window_->RecentMenu()->aboutToShow();
+  bool listed = false;
   for (const QAction* action : window_->RecentMenu()->actions())
-    EXPECT_NE(action->text().toStdString(), (folder_ / "broken.kyb").string());
+    listed = listed || action->text().toStdString().find("broken.kyb") != std::string::npos;
+  EXPECT_TRUE(listed);
 }
 
 // The case's tool windows are modeless and go with the case, whichever way it goes: nothing

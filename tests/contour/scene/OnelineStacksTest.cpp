@@ -33,8 +33,9 @@ TEST(OnelineStacksTest, TheDefaultStacksCarryTheirColouredSlices) {
   EXPECT_EQ(gen->GetSlice(3)->Color, 0x00FFFF);
   EXPECT_EQ(list.FindOptionByName("SuperArea")->SliceCount(), 4);
   EXPECT_EQ(list.FindOptionByName("Substation")->SliceCount(), 5);
-  EXPECT_FALSE(gen->Enabled);
+  EXPECT_TRUE(gen->Enabled);
   EXPECT_EQ(gen->Alpha, 255);
+  EXPECT_FLOAT_EQ(gen->HeightScalar, 1.0F);
 }
 
 // A display file's stacks and slices go into the window's stacks (a slice past the end pads

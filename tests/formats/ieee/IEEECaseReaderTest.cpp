@@ -286,7 +286,9 @@ TEST_F(IEEECaseReaderTest, ARepeatedCircuitMovesToTheNextFreeOne) {
   ASSERT_NE(bus4->FindBranch(bus18, "2"), nullptr);
   EXPECT_NE(bus4->FindBranch(bus18, "1"), bus4->FindBranch(bus18, "2"));
   EXPECT_EQ(ps_.BranchCount(), 80);
-  EXPECT_EQ(log_.Count("ieee57cdf, line "), 3);  // the two circuits and the buses of base kV 0
+  // The two circuits, the buses of base kV 0 and the interchange record the file puts after
+  // its section's end mark (counted in the header).
+  EXPECT_EQ(log_.Count("ieee57cdf, line "), 4);
   EXPECT_EQ(log_.Count("was given before; the branch is read as circuit 2"), 2);
 }
 

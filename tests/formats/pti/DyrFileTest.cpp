@@ -113,8 +113,7 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
        "1 'GENROU' 1  8.96 0.03 0.31 0.05 4.728 0 0.73 0.4845 0.304 0.4845 0.2 0.15 0 /\n", false,
        "Error: GENROU at bus 1 id 1, Incorrect number of parameters for element. Model was not read."},
       {"GENSAL with Xd x", "2 'GENSAL' 1 5 0.05 0.06 3 0 x 1.0 0.3 0.2 0.1 0.1 0.3 /\n", false,
-       "Error: GENSAL at bus 2 id 1, Incorrect numeric values for the following elements: [Entry#8=x]. The "
-       "record was not read."},
+       "Error: GENSAL at bus 2 id 1, field 9: \"x\" is not a number; the record was not read."},
       {"no generator", "4 'GENCLS' 1 3 0 /\n", false, "Error: GENCLS at bus 4 id 1, Generator 4 1 not found."},
       {"bus not a number", "A 'GENCLS' 1 3 0 /\n", false,
        "Error: GENCLS at bus A id 1, Bus identifier must be an integer. A was entered."},
@@ -126,10 +125,10 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
       {"all loads at a bus", "5 'IEELBL' '*' 0 1 0 1 0 0 0 0 2 1 0 2 1 0 /\n", true, ""},
       {"load M1 retried as 1", "5 'EXTLBL' 'M1' 0.05 1.2 0.8 0.05 1.2 0.8 /\n", true, ""},
       {"a text among the values", "5 'CLODBL' '1' 25 abc 0 20 0 1 0 0 /\n", false,
-       "Error: CLODBL at bus 5 id 1, Incorrect numeric values for the following elements: [Entry#4=abc]. The "
+       "Error: CLODBL at bus 5 id 1, field 5: \"abc\" is not a number; the "
        "record was not read."},
       {"a letter inside a number", "1 'GENCLS' 1 3.5e 0 /\n", false,
-       "Error: GENCLS at bus 1 id 1, Incorrect numeric values for the following elements: [Entry#3=3.5e]. The "
+       "Error: GENCLS at bus 1 id 1, field 4: \"3.5e\" is not a number; the "
        "record was not read."},
       {"scope suffix on a machine names no model", "1 'GENCLSAR' 1 3 0 /\n", true, ""},
       {"a lone / is no record: neither read nor refused", "/\n  /\n", true, ""},
@@ -497,7 +496,7 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
     if (result.Aborted) {
       EXPECT_FALSE(read) << cut;
       EXPECT_EQ(RecordCount(ps), 0) << cut;
-      EXPECT_TRUE(log_.Has("File terminates before reading complete record on line")) << cut;
+      EXPECT_TRUE(log_.Has("the file ends inside the record that begins on this line")) << cut;
       EXPECT_TRUE(log_.Has("Abort Reading DYR PTI Data Format Due to Errors")) << cut;
       EXPECT_FALSE(log_.Has("Done Reading")) << cut;
     } else {
@@ -528,7 +527,7 @@ TEST_F(DyrFileTest, ABadRecordLeavesTheDynamicDataAsItWasAndNamesItsPlace) {
   };
   const TCase cases[] = {
       {"too few numbers", "3 'GENROU' 1 8.96 0.03 0.31 /", "Incorrect number of parameters"},
-      {"a letter inside a number", "3 'GENCLS' 1 3.5x 0 /", "[Entry#3=3.5x]"},
+      {"a letter inside a number", "3 'GENCLS' 1 3.5x 0 /", "field 4: \"3.5x\" is not a number"},
       {"a bus the case lacks", "77 'GENCLS' 1 3 0 /", "Generator 77 1 not found"},
       {"a machine the bus lacks", "3 'GENCLS' 9 3 0 /", "Generator 3 9 not found"},
   };

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,8 +24,10 @@
 #include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/MatrixGrids.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "ui/forms/ReturnKyObject.h"
 #include "support/TestTempPath.h"
 
@@ -122,6 +125,14 @@ TEST_F(FilterDialogTest, SaveAsRefusesANameTakenInOtherLetterCaseAndAsksAgain) {
   EXPECT_EQ(KyFilterList().FindByName(&Bus(), "High")->Condition(0)->SubDataLine(' '), "BusNomVolt > 100.00000");
 }
 
+// The title names the record kind as a user reads it, not by its name in files ("Gen").
+TEST_F(FilterDialogTest, TheTitleNamesTheRecordKindAsShown) {
+  TfrmFilter filter(nullptr, nullptr, &TGen::StaticClass(), KyFilterDialogModeFilter, 0, ps_.get());
+  EXPECT_EQ(filter.windowTitle(), QStringLiteral("Advanced Filters for Generator"));
+  TfrmFilter sort(nullptr, nullptr, &TGen::StaticClass(), KyFilterDialogModeSort, 0, ps_.get());
+  EXPECT_TRUE(sort.windowTitle().endsWith(QStringLiteral(" Generator"))) << sort.windowTitle().toStdString();
+}
+
 TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
   TFilter* high = AddFilter("High", {"BusNomVolt > 100"});
   TFilter* user = AddFilter("User", {"_UseAnotherFilter meets High"});
@@ -135,6 +146,15 @@ TEST_F(FilterDialogTest, RenameRefusesATakenNameAndCarriesTheReferencesAlong) {
   EXPECT_EQ(user->Condition(0)->GetText(0), "Tall");
   EXPECT_FALSE(user->InError());
   EXPECT_EQ(dialog.cbFilterName->currentText(), QStringLiteral("Tall"));
+  // The condition on the other filter reads as its box names it and is written with the
+  // file's keyword.
+  dialog.LoadFilter(user);
+  EXPECT_EQ(dialog.Row(0)->cbFieldType->currentText(), QStringLiteral("Use Another Filter"));
+  TFilter written(&Bus(), "");
+  ASSERT_TRUE(dialog.WriteFilter(written));
+  ASSERT_EQ(written.ConditionCount(), 1);
+  EXPECT_EQ(written.Condition(0)->SubDataLine(' ').rfind("_UseAnotherFilter meets", 0), 0U)
+      << written.Condition(0)->SubDataLine(' ');
 }
 
 TEST_F(FilterDialogTest, ACircularFilterShowsItsErrorAndFilterCannotCloseTheDialog) {
@@ -275,8 +295,10 @@ TEST_F(FilterDialogTest, TheOperatorListFollowsTheFieldsValueKind) {
   EXPECT_EQ(text.first, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 18, 19}));
   EXPECT_EQ(text.second, Shown(KyConditionOperatorDisplayText(KyOpStartsWith)));
   EXPECT_FALSE(row.labSense->isHidden()) << "text fields show the case-sensitive flag";
+  // The list names the condition on another filter as its box does; files keep the keyword.
   row.cbUseAnotherFilter->click();
-  EXPECT_EQ(row.cbFieldType->currentText(), Shown(KyUseAnotherFilterText));
+  EXPECT_EQ(row.cbFieldType->currentText(), QStringLiteral("Use Another Filter"));
+  EXPECT_EQ(row.cbFieldType->findText(Shown(KyUseAnotherFilterText)), -1);
   EXPECT_EQ(row.cbConditionType->count(), 2);
 }
 
@@ -417,6 +439,87 @@ TEST_F(FilterDialogTest, TheGridsAdvancedFilterAndSortOpenWithTheGridsColumns) {
     EXPECT_GE(seen, 2) << sort;
     EXPECT_LE(seen, columns + (sort ? 0 : 1)) << sort;
   }
+}
+
+}  // namespace filter_dialog_test
+}  // namespace ky
+
+namespace ky {
+namespace filter_dialog_test {
+
+// A matrix grid's four advanced items: the rows are filtered and sorted as in any grid, the
+// matrix columns by the buses they stand for. The columns shown and their order are checked
+// against the buses of the case.
+TEST_F(FilterDialogTest, AMatrixGridsColumnFilterAndSortActOnTheBusesOfItsColumns) {
+  RegisterFilterDialogs();
+  auto grid = Make<TKyYBusStringGrid>(ps_.get());
+  ASSERT_TRUE(grid->IsMatrixLayout());
+  ASSERT_EQ(grid->GetMatrixColumnClass(), &Bus());
+  for (const char* key : {"KYS_PMI_AdvancedRowFilter", "KYS_PMI_AdvancedRowSort", "KYS_PMI_AdvancedColumnFilter",
+                          "KYS_PMI_AdvancedColumnSort"}) {
+    ASSERT_NE(grid->MenuItem(key), nullptr) << key;
+    ASSERT_TRUE(grid->MenuItem(key)->Command) << key;
+  }
+  // The bus numbers of the shown matrix columns, in their order.
+  const auto shownBuses = [&] {
+    std::vector<int> numbers;
+    for (int i = 1; i <= grid->GetLvMatrixCols(); ++i) numbers.push_back(ps_->GetBus(grid->MatrixColumnIndex(i))->GetBusNum());
+    return numbers;
+  };
+  std::vector<int> above2;
+  for (int i = 1; i <= ps_->BusCount(); ++i)
+    if (ps_->GetBus(i)->GetBusNum() > 2) above2.push_back(ps_->GetBus(i)->GetBusNum());
+  ASSERT_FALSE(above2.empty());
+  ASSERT_LT(above2.size(), static_cast<std::size_t>(ps_->BusCount()));
+  const int rows = grid->RecordCount();
+
+  AddFilter("Above2", {"BusNum > 2"});
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->LoadFilter(KyFilterList().FindByName(&Bus(), "Above2"));
+    dialog->btnFilter->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedColumnFilter")->Command();
+  std::vector<int> shown = shownBuses();
+  std::sort(shown.begin(), shown.end());
+  std::vector<int> expected = above2;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(shown, expected);
+  // The rows stay: only the columns are filtered.
+  EXPECT_EQ(grid->RecordCount(), rows);
+
+  // Highest bus number first.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Row(0)->cbFieldType->setCurrentText(dialog->Row(0)->CaptionOfField({kBusNum, 0}));
+    dialog->Row(0)->rbDescending->setChecked(true);
+    dialog->btnFilter->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedColumnSort")->Command();
+  std::sort(expected.rbegin(), expected.rend());
+  EXPECT_EQ(shownBuses(), expected);
+  EXPECT_TRUE(grid->IsColumnSortActive());
+
+  // Cancel keeps the filter and the columns are filtered again.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->btnCancel->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedColumnFilter")->Command();
+  EXPECT_EQ(shownBuses(), expected);
+
+  // The row filter of the same grid keeps the buses above 2 as rows.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->LoadFilter(KyFilterList().FindByName(&Bus(), "Above2"));
+    dialog->btnFilter->click();
+  });
+  grid->MenuItem("KYS_PMI_AdvancedRowFilter")->Command();
+  EXPECT_EQ(grid->RecordCount(), static_cast<int>(above2.size()));
 }
 
 }  // namespace filter_dialog_test

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QApplication>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -181,6 +183,45 @@ TEST_F(GridContainerFormsTest, WindowsOfOneClassShareTheirBarsWhileTheProgramRun
   EXPECT_EQ(second.BarStyle(0), 1);
   EXPECT_EQ(second.BarStyle(1), 4);
   EXPECT_EQ(second.BarStyle(2), 0);
+}
+
+// A bar's grip dragged to a side docks the bar there when let go: the toolbar at any side,
+// the search bar only at the top or the bottom, never floating; the next window of the
+// class opens with the bars where they were dragged.
+TEST_F(GridContainerFormsTest, ABarDraggedByItsGripDocksAtTheNearestSideItMayTake) {
+  {
+    TRecordWindow window({&a_, &b_});
+    window.resize(700, 420);
+    window.show();
+    QApplication::processEvents();
+    window.SetBarStyle(1, 2);
+    const auto drag = [&](int bar, QPoint inWindow) {
+      QWidget* grip = window.Bar(bar)->findChild<QWidget*>(QStringLiteral("BarGrip"));
+      ASSERT_NE(grip, nullptr);
+      ASSERT_TRUE(grip->isVisible());
+      QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 2));
+      QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(window.mapToGlobal(inWindow)));
+      QApplication::processEvents();
+    };
+    const int w = window.width(), h = window.height();
+    drag(0, QPoint(w / 2, h - 4));
+    EXPECT_EQ(window.BarStyle(0), 4);
+    drag(0, QPoint(w - 4, h / 2));
+    EXPECT_EQ(window.BarStyle(0), 3);
+    EXPECT_EQ(window.Bar(0)->orientation(), Qt::Vertical);
+    EXPECT_FALSE(window.Bar(0)->isWindow());
+    // Let go at the left edge, low down: the search bar takes the bottom.
+    drag(1, QPoint(4, h - 60));
+    EXPECT_EQ(window.BarStyle(1), 4);
+    drag(0, QPoint(4, h / 2));
+    EXPECT_EQ(window.BarStyle(0), 1);
+    if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+      window.grab().save(QString::fromUtf8(folder) + "/GridContainerBarsDragged.png");
+  }
+  TRecordWindow next({&a_});
+  next.ApplySavedLayout();
+  EXPECT_EQ(next.BarStyle(0), 1);
+  EXPECT_EQ(next.BarStyle(1), 4);
 }
 
 TEST_F(GridContainerFormsTest, ANestedWindowHasNoBarsAndDrivesTheHostsToolbar) {

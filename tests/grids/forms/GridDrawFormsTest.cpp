@@ -23,11 +23,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "grids/EditTestSupport.h"
 #include "grids/stringgrid/KyStringGridDraw.h"
 #include "grids/forms/GridFrontEnd.h"
@@ -341,9 +345,106 @@ TEST_F(GridDrawFormsTest, TheJpegPictureTakesTheChosenQualityAndIsWrittenWhole) 
   grid_->Layout()->SetName("BusRecords");
   installed_.frontEnd.saveFile = (folder / "named").string();
   AnswerJpegOptions(80, answered);
-  view.SaveAsImage(2);
+  view.SaveAsImage(3);
   EXPECT_EQ(installed_.frontEnd.proposedNames, std::vector<std::string>{"BusRecords"});
   EXPECT_TRUE(std::filesystem::exists(folder / "named.jpg"));
+  std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// An enhanced metafile read back record by record: the header's fields and, for every
+// record, its type; the texts of the text records.
+struct TEmfRead {
+  std::uint32_t HeaderSize = 0, Signature = 0, Bytes = 0, Records = 0;
+  std::int32_t FrameRight = 0, FrameBottom = 0;
+  std::vector<std::uint32_t> Types;
+  std::vector<std::u16string> Texts;
+  bool WellFormed = false;
+};
+
+TEmfRead ReadEmf(const std::filesystem::path& file) {
+  TEmfRead read;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto u32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  if (bytes.size() < 88 || u32(0) != 1) return read;  // EMR_HEADER first
+  read.HeaderSize = u32(4);
+  read.FrameRight = static_cast<std::int32_t>(u32(32));
+  read.FrameBottom = static_cast<std::int32_t>(u32(36));
+  read.Signature = u32(40);
+  read.Bytes = u32(48);
+  read.Records = u32(52);
+  std::size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t type = u32(at), size = u32(at + 4);
+    if (size < 8 || size % 4 != 0 || at + size > bytes.size()) return read;
+    read.Types.push_back(type);
+    if (type == 84) {  // EMR_EXTTEXTOUTW: the EMRTEXT at offset 36, its count and string offset
+      const std::uint32_t count = u32(at + 44), offset = u32(at + 48);
+      if (offset + 2ULL * count <= size) {
+        std::u16string text(count, u'\0');
+        std::memcpy(text.data(), bytes.data() + at + offset, 2ULL * count);
+        read.Texts.push_back(text);
+      }
+    }
+    at += size;
+  }
+  read.WellFormed = at == bytes.size();
+  return read;
+}
+
+}  // namespace
+
+// Save As picture with the Metafile filter: an enhanced metafile of the grid as it shows,
+// with its headings and cell texts as text records and the grid's size as its frame.
+TEST_F(GridDrawFormsTest, TheMetafilePictureHoldsTheGridsTextsAsRecords) {
+  TKyStringGridView view(*grid_);
+  view.resize(600, 160);
+  view.show();
+  QApplication::processEvents();
+  const std::filesystem::path folder = test::UniqueTempPath("grid_emf_test");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  installed_.frontEnd.saveFile = (folder / "picture").string();
+  view.SaveAsImage(2);
+  const std::filesystem::path file = folder / "picture.emf";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const TEmfRead emf = ReadEmf(file);
+  ASSERT_TRUE(emf.WellFormed);
+  EXPECT_EQ(emf.Signature, 0x464D4520u);  // " EMF"
+  EXPECT_EQ(emf.Bytes, std::filesystem::file_size(file));
+  EXPECT_EQ(emf.Records, emf.Types.size());
+  ASSERT_FALSE(emf.Types.empty());
+  EXPECT_EQ(emf.Types.back(), 14u);  // EMR_EOF
+  // The frame (hundredths of a millimetre) is the view's size at 96 pixels to the inch.
+  EXPECT_NEAR(emf.FrameRight, view.width() * 2540.0 / 96, 30.0);
+  EXPECT_NEAR(emf.FrameBottom, view.height() * 2540.0 / 96, 30.0);
+  // Every heading that shows and the number, name and voltage of every row are text records
+  // of the picture (a colour cell shows its colour, not its text).
+  std::vector<std::u16string> wanted;
+  const auto trimmed = [](const std::string& text) { return UTF8ToWide(std::string(TrimBlankView(text))); };
+  for (int col = 1; col < grid_->ColCount() &&
+                   view.columnViewportPosition(col) + view.columnWidth(col) <= view.viewport()->width();
+       ++col)
+    wanted.push_back(trimmed(WideToUTF8(grid_->GetColHeader(col))));
+  for (int row = 1; row <= grid_->RecordCount(); ++row)
+    for (std::uint16_t field : {kNumber, kName, kVolt}) wanted.push_back(trimmed(grid_->GetCellText(row, grid_->Column(field))));
+  wanted.erase(std::remove(wanted.begin(), wanted.end(), std::u16string()), wanted.end());
+  ASSERT_FALSE(wanted.empty());
+  for (const std::u16string& text : wanted) {
+    const bool found = std::any_of(emf.Texts.begin(), emf.Texts.end(),
+                                   [&](const std::u16string& t) { return t.find(text) != std::u16string::npos; });
+    EXPECT_TRUE(found) << WideToUTF8(text);
+  }
+  // A folder that does not exist: reported, nothing written.
+  const std::size_t boxes = installed_.sink.boxes.size();
+  EXPECT_FALSE(view.SaveGridAsJpeg((folder / "missing" / "grid.emf").string()));
+  EXPECT_EQ(installed_.sink.boxes.size(), boxes + 1);
   std::filesystem::remove_all(folder);
 }
 

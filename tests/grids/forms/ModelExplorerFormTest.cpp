@@ -141,6 +141,38 @@ TEST_F(ModelExplorerFormTest, OpensAtBusEmbedsTheGridAndKeepsTheRecentHistory) {
   EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
 }
 
+// The explorer's bars, which serve its display, dock where their grips are dragged on the
+// display's page: the toolbar at the page's bottom, the filter bar at the top or the bottom
+// only; the explorer's window class keeps the places while the program runs.
+TEST_F(ModelExplorerFormTest, TheBarsOfTheExplorerDockWhereTheirGripsAreDragged) {
+  KyContainerFormDefaults().Clear();
+  TfrmModelExplorerModel* explorer = OpenModelExplorer(0, nullptr, model_, nullptr);
+  ASSERT_TRUE(explorer && explorer->DisplayForm());
+  explorer->show();
+  QApplication::processEvents();
+  QWidget* page = explorer->DisplayForm()->parentWidget();
+  ASSERT_NE(page, nullptr);
+  const auto drag = [&](int bar, QPoint onPage) {
+    QWidget* grip = explorer->Bar(bar)->findChild<QWidget*>(QStringLiteral("BarGrip"));
+    ASSERT_NE(grip, nullptr);
+    ASSERT_TRUE(grip->isVisible()) << bar;
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(page->mapToGlobal(onPage)));
+    QApplication::processEvents();
+  };
+  drag(0, QPoint(page->width() / 2, page->height() - 3));
+  EXPECT_EQ(explorer->BarStyle(0), 4);
+  drag(2, QPoint(3, page->height() - 12));  // let go at the left edge, low down: the bottom
+  EXPECT_EQ(explorer->BarStyle(2), 4);
+  EXPECT_FALSE(explorer->Bar(0)->isWindow());
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    explorer->grab().save(QString::fromUtf8(folder) + "/ModelExplorerBarsDragged.png");
+  const std::string key = explorer->LayoutKey();
+  delete explorer;
+  EXPECT_EQ(KyContainerFormDefaults().StylesAtCreation(key, {2, 4, 2}).Toolbar, 4);
+  KyContainerFormDefaults().Clear();
+}
+
 // A display freed by something other than the explorer takes the explorer's active grid
 // with it: the bars and the Fields pane never reach a freed grid.
 TEST_F(ModelExplorerFormTest, ADisplayThatGoesByItselfLeavesNoActiveGridBehind) {

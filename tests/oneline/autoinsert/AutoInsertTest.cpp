@@ -238,6 +238,28 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   EXPECT_EQ(ObjectList().size(), drawn);
 }
 
+// A relink of the diagram: every bus refers to its own symbol there, else to the first symbol
+// of its substation (which collected its symbols meanwhile); buses of no symbol to none.
+TEST_F(AutoInsertTest, ARelinkGivesEachBusItsOwnSymbolOrElseItsSubstationsFirst) {
+  for (int number : {1, 2, 3, 4, 5}) AddBus(number, 138);
+  TSubstation* seven = ps_->AddSubstation(nullptr, 7, "", "Seven");
+  for (int number : {1, 2, 3})
+    ps_->SetBusSubstation(ps_->GetBusByNumber(number), seven, TPowerSystem::KyEmptiedSubstationKeep);
+  OpenWindow();
+  for (const double y : {0.0, 60.0}) window_->Objects().Add(new TSubstationObject(window_.get(), 7, 0, y, 20, 40), false);
+  const TScreenObject* first = window_->Objects().First()->Item;
+  const TBusObject* three = PlaceBus(3, 0, 100);
+  const TBusObject* four = PlaceBus(4, 200, 0);
+  ps_->GetBusByNumber(5)->SetDiagramSymbol(const_cast<TBusObject*>(four));  // a stale reference
+  window_->RelinkAllObjects();
+  EXPECT_EQ(ps_->GetBusByNumber(1)->GetDiagramSymbol(), first);
+  EXPECT_EQ(ps_->GetBusByNumber(2)->GetDiagramSymbol(), first);
+  EXPECT_EQ(ps_->GetBusByNumber(3)->GetDiagramSymbol(), three);
+  EXPECT_EQ(ps_->GetBusByNumber(4)->GetDiagramSymbol(), four);
+  EXPECT_EQ(ps_->GetBusByNumber(5)->GetDiagramSymbol(), nullptr);
+  EXPECT_EQ(seven->DisplayList(), nullptr);
+}
+
 TEST_F(AutoInsertTest, ASubstationSymbolStandsForItsBusesThatHaveNoBusSymbol) {
   // Buses 1 to 3 in one substation drawn as an ellipse; buses 3 and 4 have bus symbols.
   for (int number : {1, 2, 3, 4}) AddBus(number, 138);

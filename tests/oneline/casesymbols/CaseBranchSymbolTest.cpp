@@ -274,6 +274,13 @@ TEST_F(CaseBranchSymbol, ALinkedLineStartsAtTheBusItsFirstVertexIsDrawnAt) {
     bool atFrom = !row.FromAtStart;
     symbol.GetSymbolStyle(atFrom);
     EXPECT_EQ(atFrom, row.FromAtStart);
+    // The go-to hint of each end names the bus drawn there (then its substation and area).
+    for (const int end : {0, 1}) {
+      const TBus* bus = end == 0 ? buses_[row.Start - 1] : buses_[2 - row.Start];
+      EXPECT_EQ(symbol.GetEndDescription(end).rfind(WideToUTF8(bus->Class().objectNamePretty()) + ": " + bus->whoAmI(6, 0), 0),
+                0U)
+          << symbol.GetEndDescription(end);
+    }
   }
 }
 

@@ -134,7 +134,7 @@ TEST_F(CaseDeviceSymbol, LoadDroppedWhereItsIDIsTakenGetsANewIDAndTheSymbolFollo
 
 // A load the case moves (its ID taken at the new bus) is re-keyed on every open oneline: its
 // symbol takes the new bus and ID and hangs on that oneline's own symbol of the new bus, and
-// its field follows the keys.
+// its fields follow the keys, also one of the old key that had not linked yet.
 TEST_F(CaseDeviceSymbol, AMovedLoadIsRekeyedAndReanchoredOnEveryOpenOneline) {
   InstallCaseOnelineNotifier();
   struct TOpen {
@@ -142,6 +142,7 @@ TEST_F(CaseDeviceSymbol, AMovedLoadIsRekeyedAndReanchoredOnEveryOpenOneline) {
     TBusObject* Target = nullptr;
     TLoadObject* Symbol = nullptr;
     TLoadAnaObject* Field = nullptr;
+    TLoadAnaObject* NotLinked = nullptr;
   };
   std::vector<TOpen> open(2);
   for (TOpen& o : open) {
@@ -158,6 +159,7 @@ TEST_F(CaseDeviceSymbol, AMovedLoadIsRekeyedAndReanchoredOnEveryOpenOneline) {
     o.Symbol->SetAnchored(true);
     o.Field = o.Window->AddObject(std::make_unique<TLoadAnaObject>(o.Window.get(), 0.0, 5.0, 1, "1", 0, 6, 2, 1.0F));
     o.Field->LinkObject();
+    o.NotLinked = o.Window->AddObject(std::make_unique<TLoadAnaObject>(o.Window.get(), 0.0, 9.0, 1, "1", 0, 6, 2, 1.0F));
     ASSERT_EQ(o.Symbol->GetLinkedObject(), load1_);
   }
   ASSERT_TRUE(ps_.MoveLoad(buses_[1], load1_, false));
@@ -169,6 +171,8 @@ TEST_F(CaseDeviceSymbol, AMovedLoadIsRekeyedAndReanchoredOnEveryOpenOneline) {
     EXPECT_EQ(o.Symbol->GetAnchorObject(), o.Target);
     EXPECT_EQ(o.Field->DeviceNumber, 2);
     EXPECT_EQ(o.Field->GetLinkedObject(), load1_);
+    EXPECT_EQ(o.NotLinked->DeviceNumber, 2);
+    EXPECT_EQ(TrimBlank(o.NotLinked->DeviceID), TrimBlank(load1_->GetID()));
     // Relinking the whole oneline keeps the link: the keys are the record's own.
     o.Window->RelinkAllObjects();
     EXPECT_EQ(o.Symbol->GetLinkedObject(), load1_);
@@ -448,6 +452,11 @@ TEST_F(CaseDeviceSymbol, WhoAmIIsTheLinkedRecordsOwn) {
       }
     }
   }
+  // A load symbol not linked yet links first and names its record.
+  TLoadObject notLinked(window_.get(), KyObjectModeIdle, 1, "2", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{4});
+  ASSERT_EQ(notLinked.GetLinkedObject(), nullptr);
+  EXPECT_EQ(notLinked.whoAmI(2, 0), load->GetLinkedObject()->whoAmI(2, 0));
+  EXPECT_EQ(notLinked.GetLinkedObject(), load->GetLinkedObject());
 }
 
 TEST_F(CaseDeviceSymbol, HintsNameTheLinkedRecord) {

@@ -194,7 +194,6 @@ TEST(FieldKindsTest, PiesAnchorBesideTheSymbolOfTheirKey) {
   bus.DeviceNumber = 77;
   bus.SetAnchorFromList();
   EXPECT_EQ(bus.GetAnchorObject(), nullptr);
-  EXPECT_EQ(bus.FallbackName(), "Pie Chart (Bus)");
   pie.DetachAnchors();
 }
 

@@ -33,6 +33,11 @@ TEST(DiagramFormTest, PercentagesPlaceNormalWindowsOnly) {
   QApplication::processEvents();
   EXPECT_FLOAT_EQ(normal.Placement().WidthPercent, 25);
   EXPECT_FLOAT_EQ(normal.Placement().HeightPercent, 50);
+  // A move keeps the left and top percentages current, which the oneline file stores.
+  normal.move(300, 400);
+  QApplication::processEvents();
+  EXPECT_FLOAT_EQ(normal.Placement().LeftPercent, 30);
+  EXPECT_FLOAT_EQ(normal.Placement().TopPercent, 50);
 
   TDiagramFormBase maximised(nullptr, Desktop(), 10, 20, 50, 25, Qt::WindowMaximized);
   EXPECT_EQ(maximised.Placement().WidthPercent, 0.0F);

@@ -29,11 +29,11 @@ class DuplicateOnelineDialogTest : public testing::FormsTest {
 
 TEST_F(DuplicateOnelineDialogTest, YesStoresTheChoicesAndBorderlessNeedsPlacingWithin) {
   TDuplicateOneLineDialog dialog(nullptr, false);
-  EXPECT_FALSE(dialog.OptionsShown());
+  EXPECT_FALSE(!dialog.Options->isHidden());
   EXPECT_TRUE(dialog.Explanation->text().contains(QStringLiteral("already open")));
   EXPECT_EQ(dialog.btnYes->text(), QStringLiteral("Yes"));
   dialog.btnOptions->click();
-  ASSERT_TRUE(dialog.OptionsShown());
+  ASSERT_TRUE(!dialog.Options->isHidden());
   EXPECT_EQ(dialog.SizeTo->value(), 25);
   EXPECT_EQ(dialog.Alignment->checkedId(), 2);
   EXPECT_TRUE(dialog.PlaceWithin->isChecked());
@@ -67,7 +67,7 @@ TEST_F(DuplicateOnelineDialogTest, AMinimisedOnelineAndThePlacementFormLimitTheC
 
   DuplicateOneLineOptions().PlaceWithinExisting = false;
   TDuplicateOneLineDialog placement(nullptr, false, true);
-  EXPECT_TRUE(placement.OptionsShown());
+  EXPECT_TRUE(!placement.Options->isHidden());
   EXPECT_TRUE(placement.btnOptions->isHidden());
   EXPECT_TRUE(placement.PlaceWithin->isChecked());
   EXPECT_FALSE(placement.PlaceWithin->isEnabled());

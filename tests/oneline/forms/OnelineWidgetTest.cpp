@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -159,7 +160,36 @@ TEST(OnelineWidgetTest, TheHighlightOverlayFadesWhatItsConditionLeavesOutOnScree
   window->HighlightCondition = nullptr;
 }
 
-TEST(OnelineWidgetTest, TheViewGoesOntoTheClipboardAsTheSamePdfPageAndTheScreenBitmap) {
+// A flight's target marker: its corner brackets stand on the corners of the square about the
+// target, its cross on the target; it stays over the view until the next press.
+TEST(OnelineWidgetTest, AFlightsTargetMarkerIsPaintedOverTheViewUntilTheNextPress) {
+  auto window = NewWindow();
+  TShownWidget shown(*window);
+  const auto red = [&shown](int px, int py) { return shown.Grab().pixelColor(px, py) == Colour(kRed); };
+  shown.widget.DrawFlightTarget(*window, 50, 50, 16, kRed);
+  ASSERT_TRUE(WaitFor([&] { return red(window->XToPixel(66), window->YToPixel(66)); }));
+  for (const auto& [x, y] : {std::pair{34, 34}, {66, 34}, {34, 66}, {50, 50}})
+    EXPECT_TRUE(red(window->XToPixel(x), window->YToPixel(y))) << x << " " << y;
+  EXPECT_FALSE(red(window->XToPixel(60), window->YToPixel(60)));  // inside the circle, off the cross
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/FlightMarker.png");
+  QTest::mouseClick(&shown.widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_TRUE(WaitFor([&] { return !red(window->XToPixel(66), window->YToPixel(66)); }));
+
+  // A flight asked to show its target ends centred on it with the marker there.
+  window->FlyTo(0, true, window->ViewCenterX(), window->ViewCenterY(), 20, 70, kRed);
+  EXPECT_DOUBLE_EQ(window->ViewCenterX(), 20);
+  EXPECT_DOUBLE_EQ(window->ViewCenterY(), 70);
+  // Its radius is a hundredth of the view: red within two pixels of the target.
+  ASSERT_TRUE(WaitFor([&] {
+    const QImage image = shown.Grab();
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (image.pixelColor(window->XToPixel(20) + dx, window->YToPixel(70) + dy) == Colour(kRed)) return true;
+    return false;
+  }));
+}
+
+TEST(OnelineWidgetTest, TheViewGoesOntoTheClipboardAsAnSvgDrawingAndTheScreenBitmap) {
   auto window = NewWindow();
   AddFilled(*window, 50, 50, 20, 20, kRed);
   TShownWidget shown(*window);
@@ -169,9 +199,10 @@ TEST(OnelineWidgetTest, TheViewGoesOntoTheClipboardAsTheSamePdfPageAndTheScreenB
   EXPECT_FALSE(window->MetafileToClipboard);  // only while copying
   const QMimeData* content = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(content, nullptr);
-  const QByteArray pdf = content->data(QStringLiteral("application/pdf"));
-  EXPECT_TRUE(pdf.startsWith("%PDF-"));
-  EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+  EXPECT_FALSE(content->hasFormat(QStringLiteral("application/pdf")));
+  const QString svg = QString::fromUtf8(content->data(QStringLiteral("image/svg+xml")));
+  EXPECT_TRUE(svg.contains(QStringLiteral("<svg"))) << svg.left(200).toStdString();
+  EXPECT_TRUE(svg.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive)) << svg.toStdString();
   const QImage copied = qvariant_cast<QImage>(content->imageData());
   const QImage screen = shown.widget.RenderToBitmap();
   ASSERT_EQ(copied.size(), screen.size());
@@ -193,7 +224,7 @@ TEST(OnelineWidgetTest, AGroupGoesOntoTheClipboardAloneAsAPictureOfItsBounds) {
   ASSERT_TRUE(shown.widget.CopyGroupPictureToClipboard(group, error)) << error;
   const QMimeData* content = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(content, nullptr);
-  EXPECT_TRUE(content->data(QStringLiteral("application/pdf")).startsWith("%PDF-"));
+  EXPECT_TRUE(content->data(QStringLiteral("image/svg+xml")).contains("<svg"));
   const QImage copied = qvariant_cast<QImage>(content->imageData());
   ASSERT_EQ(copied.size(), QSize(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top));
   // The red square sits where it sits within the bounds, and nothing else is drawn.
@@ -517,7 +548,10 @@ TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHide
   settings.HideHintDelay = 150;
   settings.MaxHintWidth = 120;
   window->ShowHintAt(u"Bus 7 (Seven) 138 kV\r\nMW 104.25 Mvar 33.10 and a long tail of words to wrap", 90, 40);
-  const QWidget* hint = shown.widget.HintWindow();
+  // The hint is the widget's tool-tip window.
+  const QWidget* hint = nullptr;
+  for (const QLabel* label : shown.widget.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->windowFlags().testFlag(Qt::ToolTip)) hint = label;
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(hint->isVisible());
   const QRect box = hint->frameGeometry();

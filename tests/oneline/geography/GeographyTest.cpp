@@ -43,6 +43,8 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/SymbolDialogs.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/geography/GeoDataViewBuild.h"
 #include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/geography/GeoDataViewStyleEditing.h"
@@ -153,6 +155,17 @@ TEST_F(GeographyTest, OptionSetsAreFoundTrimmedRenamedOnlyToFreeNamesAndTheLastI
   EXPECT_EQ(list.DeleteOptions(list.Get(0)), second);
   EXPECT_EQ(list.Get(0), second);
   // The current set is made when there is none, and an index past the end takes the first.
+  ClearGeoDataViewOptionSets();
+  // A grid's edit of a set's name renames it only to a free name.
+  TGeoDataViewOptions& shown = CurrentGeoDataViewOptions(ps_.get());
+  KyGeoDataViewOptionSets().Add(std::make_unique<TGeoDataViewOptions>("Other", ps_.get()));
+  for (const char* refused : {"  ", "other", "OTHER "}) {
+    shown.PutData(KyFieldTypeOOName, refused);
+    EXPECT_EQ(shown.Name, "Default") << refused;
+  }
+  EXPECT_TRUE(shown.PutData(KyFieldTypeOOName, "Coast"));
+  EXPECT_EQ(shown.Name, "Coast");
+  EXPECT_EQ(KyGeoDataViewOptionSets().FindByName("coast"), &shown);
   ClearGeoDataViewOptionSets();
   EXPECT_EQ(CurrentGeoDataViewOptions(ps_.get()).Name, "Default");
   KyCurrentGeoDataViewOptionsIndex() = 5;
@@ -550,6 +563,27 @@ TEST_F(GeographyTest, APaletteListsNeighboursTakesDropsAndFollowsDeletedSymbolsA
   for (const TPaletteList* list : {&palette.Displayed, &palette.AllUndisplayed, &palette.UndisplayedNeighbors})
     for (const TPaletteEntry& e : *list) EXPECT_NE(e.Text.substr(0, 2), "B8");
   EXPECT_EQ(palette.AllUndisplayed.size(), 6u);
+}
+
+// A drop with the dialog shown opens it; without, the symbol's dialog is applied unseen.
+TEST_F(GeographyTest, ADropWithoutTheDialogAppliesItUnseen) {
+  EightBuses();
+  int applied = 0;
+  int shown = 0;
+  RegisterSymbolDialogApplier(TBusObject::StaticClass(), [&applied](TScreenObject&) { return ++applied > 0; });
+  TKyInsertionHooks& hooks = KyInsertionHooks();
+  const auto before = hooks.SymbolDialog;
+  hooks.SymbolDialog = [&shown](TKyForm&, TScreenObject&) { return ++shown > 0; };
+  TObjectPalette palette(*window_, *ps_, TPaletteKind::Bus);
+  palette.Refresh();
+  for (const bool showDialog : {false, true}) {
+    palette.Dragged = ps_->GetBusByNumber(showDialog ? 3 : 2);
+    EXPECT_NE(palette.DropDragged(*window_, 100, 100, showDialog), nullptr) << showDialog;
+  }
+  hooks.SymbolDialog = before;
+  RegisterSymbolDialogApplier(TBusObject::StaticClass(), nullptr);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(GeographyTest, PaletteAutoInsertionOptionsStartOnAndDecideWhatRunsAfterADrop) {

@@ -23,6 +23,7 @@
 #include "plots/events/CaseEventShell.h"
 #include "plots/events/CaseEvents.h"
 #include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 
@@ -319,10 +320,31 @@ TEST_F(CaseEventsTest, JoiningTwoEqualBranchesHalvesTheImpedanceOnTheSecond) {
   EXPECT_NEAR(second->GetG(), 0.004, 1e-7);
   EXPECT_NEAR(second->GetRatingMVA(1), 5.0, 1e-6);  // 250 + 250 MVA on 100
   EXPECT_NEAR(second->GetRatingMVA(3), 4.0, 1e-6);  // 250 + 150
-  EXPECT_NEAR(first->GetX(), 0.1, 1e-7);            // the first stays as it was
+  EXPECT_NEAR(first->GetX(), 0.1, 1e-7);            // the first keeps its data, out of service
+  EXPECT_EQ(first->GetStatusByte(), KyBranchStatusOpen);
   // Both branches must exist.
   TJoinLineEvent missing(0, 9, 4, "1", 9, 4, "7", nullptr, false);
   EXPECT_FALSE(Run(missing));
+}
+
+// The joined branch stands for both: the solved case is the one solved with both in service.
+TEST_F(CaseEventsTest, AJoinedCaseSolvesAsTheTwoParallelBranchesDid) {
+  TInsertLineEvent insert(0, 9, 4, "2", {0.02F, 0.12F, 0.1F, 250, 200, 150, 0, 0}, nullptr, false);
+  ASSERT_TRUE(Run(insert));
+  SolvePowerFlow(ps_);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  std::vector<std::complex<double>> before;
+  for (const TBus* bus : ps_.Buses()) before.push_back(std::polar(bus->GetVoltPU(), bus->GetAngleRad()));
+  TJoinLineEvent join(0, 9, 4, "1", 9, 4, "2", nullptr, false);
+  ASSERT_TRUE(Run(join));
+  SolvePowerFlow(ps_);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  std::size_t k = 0;
+  for (const TBus* bus : ps_.Buses()) {
+    EXPECT_NEAR(std::abs(std::polar(bus->GetVoltPU(), bus->GetAngleRad()) - before[k]), 0.0, 1e-5)
+        << bus->GetBusNum();
+    ++k;
+  }
 }
 
 struct TActionRow {
@@ -420,7 +442,7 @@ TEST_F(CaseEventsTest, ModeRequirementsSwitchOrRefuse) {
 }
 
 TEST_F(CaseEventsTest, AKindNotHandledStaysUnfinishedAndUnlogged) {
-  TEvent event = Event("TRANSACTION", "MW", 1, 10);
+  TEvent event = Event("PTDF", "AREA", 1, 10);
   EXPECT_TRUE(Run(event));
   EXPECT_FALSE(finished_);
   EXPECT_TRUE(shell_.logged.empty());

@@ -182,7 +182,14 @@ TEST_P(TSRecordedAnswersTest, StoredResultsKeepTheRecordedAnswers) {
   std::string error;
   ASSERT_TRUE(ReadTable(FileText(folder_ / "results.csv"), results, error)) << error;
   const std::size_t steps = static_cast<std::size_t>(std::lround(run.EndTime * 120.0));
-  ASSERT_EQ(results.Rows.size(), steps + 1) << output;
+  // Every step, and at each event (all on steps here) the state just after it: the answers
+  // are those of the steps.
+  ASSERT_EQ(results.Rows.size(), steps + 1 + run.Events.size()) << output;
+  std::vector<std::vector<double>> stepRows;
+  for (std::size_t r = 0; r < results.Rows.size(); ++r)
+    if (r == 0 || results.Rows[r][0] != results.Rows[r - 1][0]) stepRows.push_back(results.Rows[r]);
+  ASSERT_EQ(stepRows.size(), steps + 1);
+  results.Rows = std::move(stepRows);
 
   const fs::path file = fs::path(KY_TEST_DATA_DIR) / "stability" / run.Recording;
   if (const char* record = std::getenv("KY_RECORD_ANSWERS"); record && *record) {

@@ -125,6 +125,86 @@ TEST(TxBranchTest, ACLineEdgeCases) {
   EXPECT_FALSE(ComplexIsZero(fixed.Ytt));
 }
 
+// A branch open at one end is, at its other end, one shunt: the series part in series with
+// what stands at the open end (the charging half and the line shunt there), beside the
+// closed end's own charging half and shunt; the open end sees nothing. Built by hand from the
+// line's values, for a line, for one with line shunts, and with a fault inside the line.
+TEST(TxBranchTest, AnEndOpenLeavesTheOtherEndItsShunt) {
+  TBranchFixture f;
+  struct TRow {
+    const char* Name;
+    float ShuntBf, ShuntBt;
+    double FaultAt;  // the fraction from the from end, 0 without a fault
+  };
+  const TRow rows[] = {{"charged line", 0.0F, 0.0F, 0.0}, {"with line shunts", -0.05F, -0.08F, 0.0},
+                       {"faulted at 30 %", 0.0F, 0.0F, 0.3}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    test::TTxLineRecord r{1, 2};
+    r.R = 0.02201F, r.X = 0.22001F, r.B = 0.33F, r.ShuntBf = row.ShuntBf, r.ShuntBt = row.ShuntBt;
+    auto line = f.Line(r);
+    const TComplex z{r.R, r.X};
+    const TComplex half{0.0, r.B / 2.0};
+    const TComplex faultY = ComplexInvert({0.0, 0.1});  // the fault's j0.1 pu
+    for (const int end : {1, 2}) {
+      SCOPED_TRACE(end);
+      line->ClearFault();
+      line->OpenEnd = 0;
+      if (row.FaultAt > 0.0) line->ApplyFaultImpedance(0.0, 0.1, row.FaultAt);
+      ASSERT_TRUE(line->SwitchEnd(end, false));
+      TTxBranchEntries e;
+      line->BranchAdmittances(e, true, true);
+      const TComplex openShunt{0.0, end == 1 ? r.ShuntBf : r.ShuntBt};
+      const TComplex closedShunt{0.0, end == 1 ? r.ShuntBt : r.ShuntBf};
+      // Seen from the closed end: its charging half and shunt beside the series part, which
+      // leads to the open end's charging half and shunt; with a fault, the series part nearer
+      // the closed end leads to the fault node (the fault and the rest of the charging), and
+      // the farther part from there to the open end.
+      TComplex shunt;
+      if (row.FaultAt > 0.0) {
+        const double near = end == 1 ? 1.0 - row.FaultAt : row.FaultAt;
+        const double far = 1.0 - near;
+        const TComplex farPart =
+            ComplexInvert(ComplexAdd(ComplexScale(z, far), ComplexInvert(ComplexAdd(ComplexScale(half, far), openShunt))));
+        const TComplex node = ComplexAdd(ComplexAdd(faultY, half), farPart);
+        const TComplex nearPart = ComplexInvert(ComplexAdd(ComplexScale(z, near), ComplexInvert(node)));
+        shunt = ComplexAdd(ComplexAdd(ComplexScale(half, near), closedShunt), nearPart);
+      } else {
+        shunt = ComplexAdd(ComplexAdd(half, closedShunt), ComplexInvert(ComplexAdd(z, ComplexInvert(ComplexAdd(half, openShunt)))));
+      }
+      const TComplex& closed = end == 1 ? e.Ytt : e.Yff;
+      const TComplex& opened = end == 1 ? e.Yff : e.Ytt;
+      EXPECT_NEAR(Distance(closed, shunt), 0.0, 1e-9);
+      EXPECT_EQ(ComplexAbs(opened) + ComplexAbs(e.Yft) + ComplexAbs(e.Ytf), 0.0);
+    }
+  }
+}
+
+// The ends one at a time and both: what each switching leaves, and a switching of what is
+// already so changes nothing.
+TEST(TxBranchTest, EndsSwitchOneAtATime) {
+  TBranchFixture f;
+  auto line = f.Line(test::TTxLineRecord{1, 2});
+  struct TStep {
+    int End;
+    bool Close;
+    bool Changes;
+    bool Enabled;
+    int OpenEnd;
+  };
+  const TStep steps[] = {{1, false, true, true, 1},   {1, false, false, true, 1}, {2, false, true, false, 0},
+                         {0, false, false, false, 0}, {2, true, true, true, 1},   {2, true, false, true, 1},
+                         {1, true, true, true, 0},    {0, true, false, true, 0},  {0, false, true, false, 0},
+                         {0, true, true, true, 0}};
+  int k = 0;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(++k);
+    EXPECT_EQ(line->SwitchEnd(step.End, step.Close), step.Changes);
+    EXPECT_EQ(line->GetEnabled(), step.Enabled);
+    EXPECT_EQ(line->OpenEnd, step.OpenEnd);
+  }
+}
+
 TTxDCLineRecord BaseDC() {
   TTxDCLineRecord d{1, 2};
   d.Rdc = 10.0F, d.Vsched = 500.0F, d.Rcomp = 4.0F;

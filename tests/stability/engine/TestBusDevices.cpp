@@ -163,11 +163,14 @@ TEST(TxBusDevicesTest, TheInfiniteBusGeneratesTheLoadInServicePlusTheLosses) {
   EXPECT_NEAR(e.Ps().AreaByNumber(1)->FieldValue(2969, 0), load, 1e-12);
   // The injection at a bus is the flow into its lines in service at their ends there.
   const TComplex s31 = e.Line(3, 1, "1")->BranchFlow(true);
-  const TComplex s23 = e.Line(2, 3, "1")->BranchFlow(false);
+  // A line out of service carries nothing.
+  EXPECT_TRUE(ComplexIsZero(e.Line(2, 3, "1")->BranchFlow(false)));
   TComplex s = e.Bus(3).NetworkInjection();
   EXPECT_NEAR(s.Re, s31.Re, 1e-12);
   EXPECT_NEAR(s.Im, s31.Im, 1e-12);
   e.Ps().SetLineState(2, 3, "1", 0, 0, {}, false, true);
+  const TComplex s23 = e.Line(2, 3, "1")->BranchFlow(false);
+  EXPECT_FALSE(ComplexIsZero(s23));
   s = e.Bus(3).NetworkInjection();
   EXPECT_NEAR(s.Re, s31.Re + s23.Re, 1e-12);
   EXPECT_NEAR(s.Im, s31.Im + s23.Im, 1e-12);

@@ -21,7 +21,7 @@ class TTestModel : public TTxDynamicBusShuntObject {
  public:
   TTestModel(TTxPowerSystem* ps, TTxGenericObject* owner, int states) : TTxDynamicBusShuntObject(ps, owner) {
     info_ = TTxClassInfo{9001, "TESTMODEL", "", states, 1, [](int i) { return "S" + std::to_string(i); },
-                         [](int i) { return i == 1 ? std::string("Out") : std::string(); }};
+                         [](int i) { return i == 1 ? std::string("Out") : std::string(); }, {}};
   }
   const TTxClassInfo& ClassInfo() const override { return info_; }
   bool ReadRecord(TTxReader& reader, int version) override {

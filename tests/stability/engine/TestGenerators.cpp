@@ -675,7 +675,8 @@ TEST(TxGeneratorTest, EventsAcrossVersionsInListOrderAndAlongALine) {
 }
 
 // The results stream of a steady run, byte for byte: a generator selection (angle in degrees,
-// terminal voltage), a selection of a bus the engine does not hold (zeros), one applied event.
+// terminal voltage), a selection of a bus the engine does not hold (zeros), one applied event
+// (whose time stores two rows).
 TEST(TxGeneratorTest, ResultsMatchTheirGoldenBytesWithAndWithoutTimePoints) {
   TCase c = ClassicalOnInfiniteBus();
   c.StepMicros = 1000;
@@ -717,8 +718,9 @@ TEST(TxGeneratorTest, ResultsMatchTheirGoldenBytesWithAndWithoutTimePoints) {
     if (omit) {
       x.I32(0);
     } else {
-      x.I32(3);
-      for (std::int32_t t : {0, 1000, 2000}) x.Time(t).I32(3).Single(angle).Single(vt).Single(0.0F);
+      // Two rows at the event's time 0: the state just before it and just after.
+      x.I32(4);
+      for (std::int32_t t : {0, 0, 1000, 2000}) x.Time(t).I32(3).Single(angle).Single(vt).Single(0.0F);
     }
     x.I32(1).U16(0).Time(0).Byte(1).Byte(4).Byte(1).I32(2).I32(0).Text16("");
     x.Utf8("TXBusObject").Utf8("TXBusObject").Utf8("Clear Fault");
@@ -730,7 +732,7 @@ TEST(TxGeneratorTest, ResultsMatchTheirGoldenBytesWithAndWithoutTimePoints) {
     EXPECT_EQ(bytes, x.Bytes) << omit;
     // Clearing afterwards frees the events, and the points unless they were omitted.
     EXPECT_TRUE(engine.ResultEvents().empty());
-    EXPECT_EQ(engine.TimePoints().size(), omit ? 3U : 0U);
+    EXPECT_EQ(engine.TimePoints().size(), omit ? 4U : 0U);
   }
 }
 

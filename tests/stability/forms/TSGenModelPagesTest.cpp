@@ -33,9 +33,9 @@
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSGenModelEditing.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 #include "ui/forms/PictureFiles.h"
 #include "ui/forms/UpDownEdit.h"
-#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_gen_model_pages_test {
@@ -366,11 +366,12 @@ TEST_F(TSGenModelPagesTest, TheInformationDialogWalksTheGenerators) {
   std::remove(bitmap.c_str());
 }
 
-TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTheModel) {
-  // The document in the test's own folder, not beside the program where other runs look.
-  const std::string formerFolder = TfrmTSBlockDiagram::SetDocumentFolder(ky::test::TestFolder().string());
+TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndShowsTheModelsPage) {
+  // The document in a folder of the test's own, as the program ships it.
+  const fs::path folder = test::UniqueTempPath("block_diagrams");
+  fs::create_directories(folder);
+  const std::string formerFolder = TfrmTSBlockDiagram::SetDocumentFolder(folder.string());
   const fs::path document = TfrmTSBlockDiagram::DocumentPath();
-  EXPECT_EQ(document, ky::test::TestFolder() / "Block Diagrams.pdf");
   QWidget host;
   host.setGeometry(100, 100, 600, 400);
   host.show();
@@ -381,7 +382,17 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTh
     EXPECT_EQ(WideToUTF8(Boxes().back().Text), "Cannot find the block diagram file: " + document.string());
     EXPECT_FALSE(missing->ShowModel("Exciter_IEEET1"));
   }
-  std::ofstream(document) << "%PDF-1.4\n";
+  {
+    // A file that is no PDF is refused the same way.
+    Boxes().clear();
+    std::ofstream(document) << "no document\n";
+    std::unique_ptr<TfrmTSBlockDiagram> damaged(TfrmTSBlockDiagram::CreateBesideOwner(&host));
+    ASSERT_EQ(Boxes().size(), 1U);
+    EXPECT_EQ(WideToUTF8(Boxes().back().Text), "Cannot read the block diagram file: " + document.string());
+    EXPECT_FALSE(damaged->ShowModel("Exciter_IEEET1"));
+    Boxes().clear();
+  }
+  fs::copy_file(fs::path(KY_BIN_DIR) / "Block Diagrams.pdf", document, fs::copy_options::overwrite_existing);
   std::vector<QUrl> opened;
   const auto former = TfrmTSBlockDiagram::SetOpener([&opened](const QUrl& url) {
     opened.push_back(url);
@@ -391,9 +402,17 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTh
   page.ShowBlockDiagramClick();
   TfrmTSBlockDiagram* window = page.BlockDiagram();
   ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Boxes().empty());
+  // The copy it loaded is gone; the document stays.
+  EXPECT_FALSE(fs::exists(TfrmTSBlockDiagram::CopyPath()));
+  EXPECT_TRUE(fs::exists(document));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Block Diagram: Exciter_IEEET1"));
   EXPECT_EQ(window->Destination(), "EXCITER_IEEET1");
+  EXPECT_GE(window->ShownPage(), 0);
+  EXPECT_EQ(window->ShownPage(), window->PageOf("EXCITER_IEEET1"));
+  EXPECT_NE(window->PageOf("GOVERNOR_TGOV1"), window->ShownPage());
+  EXPECT_FALSE(window->NoPageLabel()->isVisible());
   EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
   EXPECT_EQ(window->x(), host.x() + host.width());
   EXPECT_EQ(window->y(), host.y());
@@ -402,6 +421,14 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTh
   ASSERT_EQ(opened.size(), 1U);
   EXPECT_EQ(opened.front().fragment(), QStringLiteral("nameddest=EXCITER_IEEET1"));
   EXPECT_EQ(opened.front().toLocalFile().toStdString(), document.string());
+  // A type the engine does not run has no page, and the window says so.
+  EXPECT_TRUE(window->ShowModel("Exciter_EXST1_GE"));
+  EXPECT_EQ(window->ShownPage(), -1);
+  EXPECT_TRUE(window->NoPageLabel()->isVisible());
+  EXPECT_EQ(window->NoPageLabel()->text(),
+            QStringLiteral("The block diagram document has no page for Exciter_EXST1_GE."));
+  EXPECT_TRUE(window->ShowModel("Exciter_IEEET1"));
+  EXPECT_FALSE(window->NoPageLabel()->isVisible());
   // The window keeps its place beside the host.
   const QPoint start = window->pos();
   const int height = window->height();

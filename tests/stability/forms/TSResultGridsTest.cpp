@@ -156,11 +156,18 @@ TEST_F(TSResultGridsTest, TheEventGridListsTheRunsEventsInStoreOrder) {
   grid.RefreshDisplay();
   ASSERT_GE(Store().EventCount(), 2);
   ASSERT_EQ(grid.RowCount() - 1, Store().EventCount());
+  int busEvents = 0;
   for (int row = 1; row < grid.RowCount(); ++row) {
     const TTSTimePointResultEvent& event = *Store().Event(row);
     EXPECT_EQ(grid.GetCellText(row, 4), TTSResults::EventText(event)) << row;
     EXPECT_EQ(grid.GetCellText(row, 5), event.Level == 0 ? "Error" : "Info");
+    // The fault and its clearing at bus 8 are events of a bus, so named; the engine's own
+    // name of its bus object stays in the file.
+    if (event.ModelName != "TXBusObject") continue;
+    ++busEvents;
+    EXPECT_EQ(grid.GetCellText(row, 3), "Bus") << row;
   }
+  EXPECT_EQ(busEvents, 2);
   EXPECT_EQ(grid.GetCellText(1, 1), "0.1000");
 }
 

@@ -2,10 +2,12 @@
 // bytes where a record is made up by the writer, and by the engine's own intake.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,11 +19,13 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/DCTestCase.h"
 #include "network/groups/Island.h"
 #include "stability/records/OptionTagWidth.h"
 #include "stability/engine/GenOtherModels.h"
+#include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
@@ -84,6 +88,12 @@ class TDecoder {
     at_ += n;
     return out;
   }
+  // The next section's tag, read nothing.
+  std::uint16_t PeekTag() const {
+    std::uint16_t t = 0;
+    if (ok_ && at_ + 2 <= b_.size()) std::memcpy(&t, b_.data() + at_, 2);
+    return t;
+  }
   // A section head: the tag must match; answers the count.
   std::int32_t Head(std::uint16_t tag) {
     const std::uint16_t t = W();
@@ -120,6 +130,12 @@ struct TLoadRow {
   std::vector<std::uint16_t> Kinds;
   std::vector<TFramed> Records;
 };
+struct TShuntRow {
+  std::uint16_t Flags = 0;
+  std::int32_t Bus = 0;
+  std::string Id;
+  float G = 0, B = 0;
+};
 struct TBranchRow {
   std::uint8_t Present = 0, Extra = 0;
   std::vector<float> Sequence;
@@ -149,6 +165,8 @@ struct TDecoded {
   std::vector<TBusRow> Buses;
   std::vector<TGenRow> Gens;
   std::vector<TLoadRow> Loads;
+  std::vector<TShuntRow> Shunts;
+  bool ShuntSection = false;
   std::vector<TBranchRow> Branches;
   std::vector<TDCRow> DCLines;
   std::vector<TMTDCRow> MTDC;
@@ -242,6 +260,17 @@ TDecoded Decode(const Bytes& bytes, const Bytes& events = {0, 0, 0, 0, 0, 0}) {
       l.Records.push_back(Framed(d));
     }
     r.Loads.push_back(l);
+  }
+  // The switched shunts' section only when the case has some.
+  r.ShuntSection = d.PeekTag() == 260;
+  for (std::int32_t n = r.ShuntSection ? d.Head(260) : 0, i = 0; d.Ok() && i < n; ++i) {
+    TShuntRow row;
+    row.Flags = d.W();
+    row.Bus = d.I();
+    row.Id = d.T16();
+    row.G = d.S();
+    row.B = d.S();
+    r.Shunts.push_back(row);
   }
   for (std::int32_t n = d.Head(500), i = 0; d.Ok() && i < n; ++i) {
     TBranchRow row;
@@ -422,6 +451,9 @@ TEST(TxInputStreamTest, TheCaseDecodesSectionBySectionToTheLastByte) {
   ASSERT_EQ(d.Branches.size(), 1U);
   EXPECT_EQ(d.Branches[0].Present, 0);
   EXPECT_EQ(d.Branches[0].Extra, 0);
+
+  // No switched shunts, no section of them.
+  EXPECT_FALSE(d.ShuntSection);
 
   // Without an unbalanced fault no sequence data anywhere.
   for (const TBusRow& row : d.Buses) EXPECT_EQ(row.Flags2 & 6, 0);
@@ -771,6 +803,45 @@ TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
       EXPECT_NE(bus->Island, nullptr);
     }
   }
+}
+
+// The switched shunts go in a section of their own, each with its state and the admittance
+// it has when closed (the bus's shunt holds only the closed one); the engine reads them to
+// the stream's end and finds each at its bus by its ID.
+TEST(TxInputStreamTest, SwitchedShuntsCarryTheirStateAndAdmittanceToTheEngine) {
+  TStreamCase c;
+  TBus* bus = c.Ps.GetBusByNumber(2);
+  const std::array<float, 10> mvar{};
+  const std::array<std::int16_t, 10> steps{};
+  for (const auto& [id, closed, b] : {std::tuple{"1", true, 0.25F}, std::tuple{"2", false, -0.125F}})
+    TSwitchedShuntList(*bus).AddShunt(new TSwitchedSHunt(bus, bus, closed ? 1 : 0, KySSModeFixed, 0, 1.1F, 0.9F, b,
+                                                         mvar, steps, false, id, KySSRegulatesVolt, 0.03125F, 0, 0));
+  const TDecoded d = Decode(c.Write());
+  ASSERT_TRUE(d.Complete);
+  ASSERT_TRUE(d.ShuntSection);
+  ASSERT_EQ(d.Shunts.size(), 2U);
+  EXPECT_EQ(d.Shunts[0].Flags, 1);
+  EXPECT_EQ(d.Shunts[1].Flags, 0);
+  for (const TShuntRow& row : d.Shunts) {
+    EXPECT_EQ(row.Bus, 2);
+    EXPECT_EQ(row.G, 0.03125F);
+  }
+  EXPECT_EQ(d.Shunts[0].B, 0.25F);
+  EXPECT_EQ(d.Shunts[1].B, -0.125F);
+
+  TKyMemoryStream s;
+  TTxSolutionObject engine(nullptr);
+  ASSERT_TRUE(ReadIntoEngine(c, s, engine));
+  EXPECT_EQ(s.Position(), s.Size());
+  TTxPowerSystem& ps = engine.PowerSystemOf();
+  ASSERT_EQ(ps.SwitchedShunts.size(), 2U);
+  const TTxSwitchedShuntObject* second = ps.FindSwitchedShunt(2, " 2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->GetEnabled());
+  EXPECT_EQ(second->B, -0.125);
+  EXPECT_EQ(second->Bus, ps.BusByNumber(2));
+  EXPECT_EQ(ps.FindSwitchedShunt(2, "1"), ps.SwitchedShunts[0].get());
+  EXPECT_EQ(ps.FindSwitchedShunt(3, "1"), nullptr);
 }
 
 // The compensator, the limiters and the load controller the case writes are read by the

@@ -147,10 +147,11 @@ TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
   ASSERT_EQ(s.Setup.EngineState(), TxEngineFinished) << (s.Log.empty() ? "" : s.Log.back());
   EXPECT_DOUBLE_EQ(s.Setup.GetPresentTimeSeconds(), 5.0);
   EXPECT_EQ(s.Controller.Status(), "Finished at 5.000    ");
-  // One row per stored point (every step and the start) and one column per selected field.
+  // One row per stored point (every step and the start, and at each of the fault's two events
+  // the state just after it) and one column per selected field.
   const TTSResults* results = s.Store.Results();
   ASSERT_NE(results, nullptr);
-  EXPECT_EQ(results->TimePointCount(), 5 * 250 + 1);
+  EXPECT_EQ(results->TimePointCount(), 5 * 250 + 1 + 2);
   int selected = 0;
   for (const TTxResultSelection& sel : s.Setup.Engine()->ResultSelections())
     selected += static_cast<int>(sel.FieldTypes.size());

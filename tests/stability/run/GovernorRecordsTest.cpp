@@ -319,7 +319,7 @@ TEST_F(GovernorRecordsTest, DefaultsChecksAndParameterMaps) {
       {TGAST2AGovernor::StaticClass(), 8, 0, KyTSCheckInRange},
       {TGAST2AGovernor::StaticClass(), 20, 0, KyTSCheckError},
       {TTGOV1Governor::StaticClass(), 2, 0, KyTSCheckError},
-      {TTGOV1Governor::StaticClass(), 1, 0, KyTSCheckInRange},
+      {TTGOV1Governor::StaticClass(), 1, 0, KyTSCheckError},
       {TTGOV2Governor::StaticClass(), 1, 0, KyTSCheckError},
       {TTGOV2Governor::StaticClass(), 1, -0.05, KyTSCheckWarning},
       {TW2301Governor::StaticClass(), 7, 0, KyTSCheckInRange},
@@ -339,6 +339,29 @@ TEST_F(GovernorRecordsTest, DefaultsChecksAndParameterMaps) {
     bool notZero = false;
     std::string message;
     EXPECT_EQ(record->ParameterCheck(c.Index, type, sub, c.Value, 0.01, false, notZero, message), c.Result) << message;
+  }
+  // Values that make a governor unstable whatever its bounds: a negative droop, a droop of 0
+  // where the governor divides by it, a negative time constant of a step rule; a lead may be
+  // negative and an isochronous governor may have no droop.
+  const struct {
+    const TTSModelClass& Cls;
+    int Index;
+    double Value;
+    const char* Error;  // empty: sound
+  } unsound[] = {
+      {TTGOV1Governor::StaticClass(), 1, 0, "Parameter R is 0: this governor divides by its droop, so it needs one above 0 (bound 0)"},
+      {TTGOV2Governor::StaticClass(), 1, -0.05, "Parameter R is -0.05: a negative droop turns the speed feedback into positive feedback (bound 0)"},
+      {TBPAGGovernor::StaticClass(), 2, 0, "Parameter R is 0: this governor divides by its droop, so it needs one above 0 (bound 0)"},
+      {TGASTGovernor::StaticClass(), 1, 0, ""},
+      {TGASTGovernor::StaticClass(), 1, -0.05, "Parameter R is -0.05: a negative droop turns the speed feedback into positive feedback (bound 0)"},
+      {TTGOV1Governor::StaticClass(), 6, -10, "Parameter T3 is -10: a time constant must not be negative (bound 0)"},
+      {TTGOV1Governor::StaticClass(), 5, -3, ""},
+  };
+  for (const auto& c : unsound) {
+    SCOPED_TRACE(c.Cls.ModelType() + " " + std::to_string(c.Index) + " " + std::to_string(c.Value));
+    const auto record = Make(c.Cls);
+    record->SetParameterValue(c.Index, c.Value);
+    EXPECT_EQ(record->UnsoundParameterError(c.Index), c.Error);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,8 @@
 #include "files/NativeCaseFile.h"
 #include "foundation/Complex.h"
 #include "foundation/KyStream.h"
+#include "network/buses/Bus.h"
+#include "network/buses/SwitchedShunt.h"
 #include "stability/engine/Blocks.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunCaseServices.h"
@@ -149,6 +152,31 @@ TEST_F(Case9GeneratorTripSnapshot, TheResumedRunSolvesTheNetworkWithoutTheTrippe
   EXPECT_FALSE(snapshot.Generators[0].Enabled);
   EXPECT_TRUE(snapshot.Buses.empty());
   EXPECT_TRUE(snapshot.ACLines.empty());
+  TSession resumed(Ps.TSSolution(), &snapshot);
+  ExpectContinuedEnd(resumed, uninterrupted);
+}
+
+// A fixed shunt at bus 5 closed at 0.1 s and nothing else: the snapshot holds the applied
+// events' count, from which the resumed engine closes the shunt again.
+class Case9SwitchedShuntSnapshot : public Case9Snapshot {
+ protected:
+  void AddEvents() override {
+    TBus* bus = Ps.GetBusByNumber(5);
+    const std::array<float, 10> mvar{};
+    const std::array<std::int16_t, 10> steps{};
+    auto* shunt = new TSwitchedSHunt(bus, bus, 0, KySSModeFixed, 0, 1.1F, 0.9F, 0.5F, mvar, steps, false, "7",
+                                     KySSRegulatesVolt, 0.0F, 0.0F, 0.0F);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    AddEvent(shunt, "CLOSE", 0.1);
+  }
+};
+
+TEST_F(Case9SwitchedShuntSnapshot, TheResumedRunKeepsTheShuntTheEventsClosed) {
+  const std::vector<double> uninterrupted = UninterruptedEnd();
+  TKyMemoryStream stream;
+  TTSSnapShot snapshot;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(0.5, "0.5"); }, TxEnginePaused, stream, snapshot);
+  EXPECT_EQ(snapshot.AppliedEventCount, 1);
   TSession resumed(Ps.TSSolution(), &snapshot);
   ExpectContinuedEnd(resumed, uninterrupted);
 }

@@ -28,6 +28,7 @@
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
 #include "analysis/fault/FaultSequenceData.h"
+#include "analysis/fault/OlderSequenceData.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -66,7 +67,9 @@ QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, in
 
 }  // namespace
 
-TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
+TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase)
+    : TKyMultipleStringGridContainerForm(owner), case_(ownerCase) {
+  CloseOnEscape = true;
   setWindowTitle("Fault Analysis");
   setProperty("helpContext", 1413);  // F1 and the program's help
   chooser_ = [this](const QStringList& items) {
@@ -80,11 +83,18 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   };
   pages_ = new QTabWidget(this);
   auto* tabs = pages_;
+  // Each grid's view sits on a page of its own, around which the grid bars dock while the
+  // grid is in view.
   const auto addView = [this](TKyStringGrid& grid, QWidget* parent) {
     grid.AfterConstruction();
-    auto* view = new TKyStringGridView(grid, parent);
+    auto* page = new QWidget(parent);
+    QWidget* holder = AddToolbarDockHolder(page);
+    auto* view = new TKyStringGridView(grid, holder);
+    holder->layout()->addWidget(view);
+    AddGridView(view);
     views_.push_back(view);
-    return view;
+    gridPages_.emplace_back(&grid, page);
+    return page;
   };
   // ---- Fault Data ----
   auto* dataPage = new QWidget(tabs);
@@ -216,19 +226,23 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   buttons->addWidget(save_);
   buttons->addWidget(clearClose_);
   buttons->addWidget(close);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Content());
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs);
   layout->addLayout(buttons);
 
   LoadFromSolver();
   connect(calculate_, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
-  // The file types of Load Data and Save Data and the sequence file revision of each.
-  const QStringList filters = {"Korvantine Auxiliary File (*.aux)", "PTI Sequence Data File v30 (*.seq)",
-                               "PTI Sequence Data File v27-29 (*.seq)", "PTI Sequence Data File v24-26 (*.seq)"};
+  // The file types of Load Data and Save Data and the form of each: the auxiliary form, the
+  // older sequence-data form (record kind 12) or a PTI sequence file of its revision.
+  const QStringList filters = {"Korvantine Auxiliary File (*.aux)", "Tessarine v5-7 Sequence Data (*.aux)",
+                               "PTI Sequence Data File v30 (*.seq)", "PTI Sequence Data File v27-29 (*.seq)",
+                               "PTI Sequence Data File v24-26 (*.seq)"};
   const auto revisionOf = [filters](const QString& chosen) {
+    constexpr int kForms[] = {0, KyOlderTextSequenceData, 30, 27, 24};
     const int index = static_cast<int>(filters.indexOf(chosen));
-    return index == 1 ? 30 : index == 2 ? 27 : index == 3 ? 24 : 0;
+    return index >= 0 && index < 5 ? kForms[index] : 0;
   };
   connect(load_, &QPushButton::clicked, this, [this, filters, revisionOf] {
     QString chosen;
@@ -240,7 +254,8 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     QString file = QFileDialog::getSaveFileName(this, "Save Data", {}, filters.join(";;"), &chosen);
     if (file.isEmpty()) return;
     const int revision = revisionOf(chosen);
-    if (QFileInfo(file).suffix().isEmpty()) file += revision ? ".seq" : ".aux";
+    if (QFileInfo(file).suffix().isEmpty())
+      file += revision == 0 || revision == KyOlderTextSequenceData ? ".aux" : ".seq";
     SaveData(file.toStdString(), revision);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -282,23 +297,32 @@ TFaultForm::~TFaultForm() {
 void TFaultForm::done(int result) {
   // The results stay (until Clear); the displays redraw without the form.
   NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, Solver());
-  TRootDialogNonKyForm::done(result);
+  TKyMultipleStringGridContainerForm::done(result);
 }
 
 void TFaultForm::RefreshVisibleGrid() {
   const bool valid = Solver().ResultsValid();
   pages_->setTabVisible(pages_->indexOf(matricesPage_), valid);
   const int page = pages_->currentIndex();
+  TKyStringGrid* shown = nullptr;
   if (page == 0) {
     TKyFaultDataStringGrid& grid = DataGrid(std::max(infoTabs_->currentIndex(), 0));
     // A fault bus may have come or gone.
     grid.MarkRecordsChanged();
     grid.RefreshData();
+    shown = &grid;
   } else if (page == 1) {
     mutualGrid_->RefreshData();
+    shown = mutualGrid_.get();
   } else if (page == pages_->indexOf(matricesPage_) && valid) {
-    MatrixGrid(std::max(matrixTabs_->currentIndex(), 0)).RefreshDisplay();
+    TKySequenceMatrix& grid = MatrixGrid(std::max(matrixTabs_->currentIndex(), 0));
+    grid.RefreshDisplay();
+    shown = &grid;
   }
+  // The grid bars move to the grid in view and act on it.
+  for (const auto& [grid, holder] : gridPages_)
+    if (grid == shown) SetToolbarDockParent(holder, nullptr);
+  SetActiveGrid(shown);
 }
 
 void TFaultForm::DisplayModeChanged(int mode) {
@@ -500,7 +524,9 @@ bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
   Clear();
   std::string error;
   bool loaded = false;
-  if (seqRevision != 0) {
+  if (seqRevision == KyOlderTextSequenceData) {
+    loaded = LoadOlderSequenceDataFile(case_, fileName, error, nullptr);
+  } else if (seqRevision != 0) {
     TFileStringList lines;
     loaded = lines.LoadFromFile(fileName, &error);
     if (loaded && lines.Count() == 0) {
@@ -522,7 +548,10 @@ bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
 
 bool TFaultForm::SaveData(const std::string& fileName, int seqRevision) {
   std::string error;
-  if (seqRevision != 0) {
+  if (seqRevision == KyOlderTextSequenceData) {
+    const TOlderSequenceSave saved = SaveOlderSequenceDataFile(case_, fileName, error);
+    if (saved != TOlderSequenceSave::Failed) return saved == TOlderSequenceSave::Written;
+  } else if (seqRevision != 0) {
     std::ostringstream text;
     if (WritePTISequenceData(text, case_, true, seqRevision, error) && WriteFileSafely(fileName, text.str(), error))
       return true;

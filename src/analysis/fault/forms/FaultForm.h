@@ -17,7 +17,7 @@
 
 #include <QStringList>
 
-#include "ui/forms/RootDialogNonKyForm.h"
+#include "grids/forms/GridContainerForms.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +40,7 @@ class TPowerSystemSC;
 class TfrmReturnObject;
 class TTRLine;
 
-class TFaultForm : public TRootDialogNonKyForm {
+class TFaultForm : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:
@@ -60,7 +60,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   void Calculate();
   void Clear();
   // Load Data and Save Data on a chosen file (the buttons ask for it): the sequence data
-  // in the auxiliary form, or (SeqRevision 24, 27 or 30) as a PTI sequence data file. A
+  // in the auxiliary form, in the older sequence-data form (SeqRevision 12,
+  // KyOlderTextSequenceData) or (SeqRevision 24, 27 or 30) as a PTI sequence data file. A
   // load asks first and keeps the present data when the file cannot be read.
   bool LoadData(const std::string& fileName, int seqRevision = 0);
   bool SaveData(const std::string& fileName, int seqRevision = 0);
@@ -123,6 +124,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   std::array<std::unique_ptr<TKySequenceMatrix>, 3> matrixGrids_;
   std::unique_ptr<TMutImpStringGrid> mutualGrid_;
   std::vector<TKyStringGridView*> views_;
+  // The page that holds each grid's view; the grid bars dock there while it is in view.
+  std::vector<std::pair<TKyStringGrid*, QWidget*>> gridPages_;
   QTabWidget* pages_ = nullptr;
   QTabWidget* infoTabs_ = nullptr;
   QTabWidget* matrixTabs_ = nullptr;

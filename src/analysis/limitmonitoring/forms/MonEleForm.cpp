@@ -51,6 +51,8 @@ constexpr const char* kPageCaptions[] = {"Buses",          "Lines",          "In
 constexpr const char* kCountCaptions[] = {"Low Voltage Buses", "High Voltage Buses", "Lines/Transformers",
                                           "Interfaces", "Low-voltage Suspects"};
 constexpr const char* kAuxFilter = "Tessarine Auxiliary File (*.aux)";
+// What the monitored elements file holds: the elements monitored, not the groups' values.
+constexpr const char* kMonFilter = "Monitored Element Files (*.mon)";
 
 template <class TGrid, class... TArgs>
 std::unique_ptr<TKyStringGrid> MakeGrid(TArgs&&... args) {
@@ -472,10 +474,24 @@ bool TMonEleForm::ImportMonitoredElementsFile(const std::string& fileName) {
   return read;
 }
 
+bool TMonEleForm::SaveMonitoredElements(const std::string& fileName) {
+  std::string error;
+  if (SaveMonitoredElementsFile(fileName, *ps_, error) >= 0) return true;
+  KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  return false;
+}
+
 void TMonEleForm::SaveSettingsClick() {
-  const QString filter = QString::fromUtf8(kAuxFilter);
-  QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filter);
+  const QString aux = QString::fromUtf8(kAuxFilter);
+  const QString mon = QString::fromUtf8(kMonFilter);
+  QString type = aux;
+  QString name = QFileDialog::getSaveFileName(this, QString(), QString(), aux + QStringLiteral(";;") + mon, &type);
   if (name.isEmpty()) return;
+  if (type == mon) {
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".mon");
+    SaveMonitoredElements(name.toStdString());
+    return;
+  }
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".aux");
   const QStringList choices = {QStringLiteral("Number"), QStringLiteral("Name"),
                                QStringLiteral("Label (Use Number if no label)")};
@@ -488,8 +504,16 @@ void TMonEleForm::SaveSettingsClick() {
 }
 
 void TMonEleForm::LoadSettingsClick() {
-  const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kAuxFilter));
-  if (!name.isEmpty()) LoadSettings(name.toStdString());
+  const QString aux = QString::fromUtf8(kAuxFilter);
+  const QString mon = QString::fromUtf8(kMonFilter);
+  QString chosen = aux;
+  const QString name =
+      QFileDialog::getOpenFileName(this, QString(), QString(), aux + QStringLiteral(";;") + mon, &chosen);
+  if (name.isEmpty()) return;
+  if (chosen == mon)
+    ImportMonitoredElementsFile(name.toStdString());
+  else
+    LoadSettings(name.toStdString());
 }
 
 void TMonEleForm::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // The window "Limit Violations and Limit Monitoring Settings": the values of one limit group
 // at a time (with the option that leaves radial elements unmonitored), which elements the
-// lists show, the five violation counts, the loading and saving of the settings file, and
+// lists show, the five violation counts, the loading and saving of the settings file (or of
+// the monitored elements file, the dialogs' second file type), and
 // seven grid pages below (buses, branches, interfaces, nomograms, area and zone reporting,
 // the limit groups). Every change goes to the case at once. What the window shows between
 // openings is kept beside the case.
@@ -62,6 +63,9 @@ class TMonEleForm : public QWidget, public IKyGridContainer {
   bool SaveSettings(const std::string& fileName, int keyIdentifier);
   // An auxiliary file read into the case; the window then shows what it holds.
   bool LoadSettings(const std::string& fileName);
+  // The monitored elements as a monitored elements file (what the import reads back); a
+  // failure is shown and answered false. The save dialog's second file type.
+  bool SaveMonitoredElements(const std::string& fileName);
   // The grids' "Import Monitored Elements": a monitored elements file chosen, then imported.
   void ImportMonitoredElements();
   // The chosen file imported (the question first); then the counts and every grid window

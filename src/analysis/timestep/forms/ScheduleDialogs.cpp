@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -65,7 +66,14 @@ QSpinBox* Spin(QWidget* parent, int high) {
   return box;
 }
 
-// The OK, Save and Cancel row of both dialogs.
+// The Help button of a dialog: the main window opens the page of the dialog's help context.
+QDialogButtonBox* HelpButton(QWidget* parent) {
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Help, parent);
+  box->button(QDialogButtonBox::Help)->setObjectName("Help");
+  return box;
+}
+
+// The OK, Save, Cancel and Help row of both dialogs.
 QHBoxLayout* ButtonRow(QWidget* parent, QPushButton*& ok, QPushButton*& save, QPushButton*& cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
@@ -74,6 +82,7 @@ QHBoxLayout* ButtonRow(QWidget* parent, QPushButton*& ok, QPushButton*& save, QP
   cancel = new QPushButton("Cancel", parent);
   ok->setDefault(true);
   for (QPushButton* b : {ok, save, cancel}) row->addWidget(b);
+  row->addWidget(HelpButton(parent));
   return row;
 }
 
@@ -99,6 +108,7 @@ void KyInstallScheduleDialogs(TKyScheduleStringGrid& schedules, TKySchedSubscrip
 TfrmSchedule::TfrmSchedule(QWidget* owner, TPowerSystem& ps, bool isNew, int index)
     : TRootDialogForm(owner), editor_(ps, isNew, index, NowAsDateTime()) {
   setWindowTitle("Schedule Dialog");
+  setProperty("helpContext", 2122);
   auto* layout = new QVBoxLayout(this);
   auto* names = new QFormLayout;
   name_ = new QLineEdit(this);
@@ -399,6 +409,7 @@ TfrmAddSubscribers::TfrmAddSubscribers(QWidget* owner, TPowerSystem& ps, const s
                                        std::vector<TKyObject*>& picked)
     : TRootDialogForm(owner), ps_(ps), list_(picked) {
   setWindowTitle("Add Schedule Subscribers");
+  setProperty("helpContext", 1351);
   // One page per type, in the type list's order; only the chosen type's page shows.
   const std::vector<std::string>& types = SubscriptionObjectTypes();
   pages_ = new QTabWidget(this);
@@ -459,6 +470,7 @@ TfrmAddSubscribers::TfrmAddSubscribers(QWidget* owner, TPowerSystem& ps, const s
   bottom->addWidget(filters);
   bottom->addStretch(1);
   bottom->addWidget(ok);
+  bottom->addWidget(HelpButton(this));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
   layout->addLayout(bottom);
@@ -536,6 +548,7 @@ TfrmSchedSubscription::TfrmSchedSubscription(QWidget* owner, TPowerSystem& ps, b
     : TRootDialogForm(owner), ps_(ps), edited_(isNew ? nullptr : ps.SchedSubscriptions().Item(index - 1)),
       editor_(ps, edited_) {
   setWindowTitle("Schedule Subscription Dialog");
+  setProperty("helpContext", 2124);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   type_ = new QComboBox(this);

@@ -59,6 +59,7 @@
 #include "analysis/timestep/TimeStepResultGrids.h"
 #include "analysis/timestep/TimeStepResultsArchive.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
+#include "analysis/timestep/TimeStepScore.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -167,6 +168,16 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   auto* main = new QVBoxLayout(this);
   main->addWidget(BuildTopPanel());
   main->addWidget(BuildStatusPanel());
+  scoreBox_ = new QGroupBox(QStringLiteral("Test Score"), this);
+  scoreBox_->setObjectName(QStringLiteral("gbTestScore"));
+  auto* scoreLayout = new QVBoxLayout(scoreBox_);
+  score_ = new QLabel(scoreBox_);
+  score_->setObjectName(QStringLiteral("lbScore"));
+  score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  score_->setWordWrap(true);
+  scoreLayout->addWidget(score_);
+  scoreBox_->hide();
+  main->addWidget(scoreBox_);
   mainPages_ = new QTabWidget(this);
   mainPages_->setObjectName(QStringLiteral("MainPageControl"));
   summaryPage_ = GridPage(P::Summary);
@@ -196,7 +207,7 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   resultsPages_->setObjectName(QStringLiteral("ResultsPageControl1"));
   for (P page : {P::ResultsSummary, P::BindingLines, P::BindingInterfaces, P::BindingContingencies})
     resultsPages_->addTab(GridPage(page), QString::fromUtf8(KyTimePointPageInfo(page).Caption));
-  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Sumary Matrix"));
+  AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryMatrix), QStringLiteral("Binding Line Summary Matrix"));
   AddResultsPage(ResultGridPage(KyGridBindLineCTGSummaryList), QStringLiteral("Binding Line Summary List"));
   resultsPage_ = resultsPages_;
   mainPages_->addTab(resultsPage_, QStringLiteral("Results: Constraints"));
@@ -214,6 +225,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   nimAdminPage_ = BuildNimAdministratorPage();
   mainPages_->addTab(nimAdminPage_, QStringLiteral("Nim Administrator"));
   mainPages_->setTabVisible(mainPages_->indexOf(nimAdminPage_), false);
+  // The pages take the window's height beyond its controls; on a short window they shrink
+  // to a few rows of a grid before the run's buttons and fields give up any of theirs.
+  mainPages_->setMinimumHeight(fontMetrics().height() * 8);
   main->addWidget(mainPages_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
@@ -462,7 +476,25 @@ bool TTimeOPFForm::ScoreNimResults() {
     return false;
   }
   AddMessageToLog(u"The scores were written to " + UTF8ToWide(written), false);
+  ShowRunScore(scoringBook_);
   return true;
+}
+
+void TTimeOPFForm::ShowRunScore(const std::string& scoringBook) {
+  const TKyOPFTimePointList* list = ps_.TimePointList();
+  if (!list) return;
+  TKyRunScore score;
+  std::string why;
+  QStringList lines;
+  if (ScoreRunByWorkbook(*list, scoringBook, score, why)) {
+    for (const std::string& line : ScoreLines(score)) lines << Q(line);
+    AddMessageToLog(u"Score of the run: " + lines.back().toStdU16String(), false);
+  } else {
+    lines << Q(why);
+    AddMessageToLog(UTF8ToWide(why), false);
+  }
+  score_->setText(lines.join(QLatin1Char('\n')));
+  scoreBox_->show();
 }
 
 void TTimeOPFForm::ReadNimResultsFrom(bool fromArchive) {
@@ -1217,6 +1249,8 @@ void TTimeOPFForm::KeepTestRun() {
   const std::string name = KeptTestRunName(DefaultTimeDataFile());
   if (WriteNimResults(name, false))
     AddMessageToLog(u"The test run is kept in " + UTF8ToWide(ResultsFileName(name, ".tsb")) + u" and its .tsa.", false);
+  // The trainee sees the test's score at once.
+  ShowRunScore(ScoringWorkbookOf(ResultsFileName(name, ".tsb")));
 }
 
 // The contingency run (its workers too) stops at its next check of the set's state.

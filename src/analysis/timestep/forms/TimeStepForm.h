@@ -89,6 +89,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // archive back and shows what its .tsa records. False with the reason logged.
   bool SaveNimResults(const std::string& name, bool pack);
   bool ScoreNimResults();
+  // The run's score by the criteria of the scoring workbook, shown in the box "Test Score"
+  // (label "lbScore": per criterion and in total, or why there is none) and logged; shown at
+  // the end of a test and by the scoring command.
+  void ShowRunScore(const std::string& scoringBook);
   bool ReadNimResults(const std::string& name, bool fromArchive);
   QMenu* SaveNimResultsMenu() const { return saveNimMenu_; }
   QMenu* ReadNimResultsMenu() const { return readNimMenu_; }
@@ -265,6 +269,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   std::array<QLineEdit*, 5> nimFields_{};
   // The scoring workbook of the last scoring run.
   std::string scoringBook_;
+  QGroupBox* scoreBox_ = nullptr;
+  QLabel* score_ = nullptr;
   QWidget* timePanel_ = nullptr;
   QComboBox* startTime_ = nullptr;
   QComboBox* endTime_ = nullptr;

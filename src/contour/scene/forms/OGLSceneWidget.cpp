@@ -115,7 +115,6 @@ void TOGLSceneWidget::SetAnimated(bool on) {
   animation_->start();
 }
 
-bool TOGLSceneWidget::IsAnimated() const { return animation_ && animation_->isActive(); }
 
 bool TOGLSceneWidget::InitGL() {
   if (scene_.ContextReady) return true;

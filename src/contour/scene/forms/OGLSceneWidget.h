@@ -44,7 +44,6 @@ class TOGLSceneWidget : public QWidget, public IOGLSceneHost {
   // Animated scenes (moving flow symbols) draw a frame about every 40 ms while shown, each
   // with the time since the last as its animation step; AnimateFrame draws one such frame.
   void SetAnimated(bool on);
-  bool IsAnimated() const;
   void AnimateFrame(double step) { scene_.Render(step); }
 
   // ---- IOGLSceneHost ----

@@ -38,6 +38,23 @@ bool ShowBusSymbolDialog(TScreenObject& symbol) {
   return dialog.Applied;
 }
 
+// "Bus Options" applied without the user seeing it: loaded for the symbol as it would open,
+// OK pressed, closed. A dialog that refuses its values keeps the symbol as it stands.
+bool ApplyBusSymbolDialog(TScreenObject& symbol) {
+  auto* busSymbol = dynamic_cast<TBusObject*>(&symbol);
+  TPowerSystem* ps = busSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps || IsRunMode()) return true;
+  TBus* bus = busSymbol->LinkedBus();
+  TBusDisplayOptions dialog(QApplication::activeWindow());
+  dialog.setAttribute(Qt::WA_DontShowOnScreen);
+  dialog.SetSymbol(busSymbol);
+  dialog.LoadFromBus(bus, *ps, bus ? TBusDialogMode::Existing : TBusDialogMode::Drawn);
+  dialog.show();
+  dialog.OKClick();
+  dialog.close();
+  return true;
+}
+
 }  // namespace
 
 void RegisterBusDialogs() {
@@ -45,6 +62,7 @@ void RegisterBusDialogs() {
   if (registered) return;
   registered = true;
   RegisterSymbolDialog(TBusObject::StaticClass(), ShowBusSymbolDialog);
+  RegisterSymbolDialogApplier(TBusObject::StaticClass(), ApplyBusSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::BusOptions && request.Case) {
       auto* bus = dynamic_cast<TBus*>(request.Record);

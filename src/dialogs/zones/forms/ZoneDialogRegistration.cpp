@@ -47,6 +47,23 @@ bool ShowSubstationSymbolDialog(TScreenObject& symbol) {
   return RunCaseDialog(dialog) == QDialog::Accepted || subSymbol->GetLinkedObject() != sub;
 }
 
+// The substation dialog applied without the user seeing it: loaded for the symbol as it
+// would open, OK pressed, closed.
+bool ApplySubstationSymbolDialog(TScreenObject& symbol) {
+  auto* subSymbol = dynamic_cast<TSubstationObject*>(&symbol);
+  TPowerSystem* ps = subSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps || IsRunMode()) return true;
+  const TSubstation* sub = subSymbol->LinkedSubstation();
+  TSubstationDesignDialog dialog(*ps, QApplication::activeWindow());
+  dialog.setAttribute(Qt::WA_DontShowOnScreen);
+  dialog.SetSymbol(subSymbol);
+  dialog.LoadFromSubstation(sub ? sub->GetNumber() : 0);
+  dialog.show();
+  dialog.OKClick();
+  dialog.close();
+  return true;
+}
+
 // A zone symbol: the run-mode zone dialog of its zone.
 bool ShowZoneSymbolDialog(TScreenObject& symbol) {
   const auto* zone = dynamic_cast<const TZone*>(symbol.GetLinkedObject());
@@ -85,6 +102,7 @@ void RegisterZoneDialogs() {
   if (registered) return;
   registered = true;
   RegisterSymbolDialog(TSubstationObject::StaticClass(), ShowSubstationSymbolDialog);
+  RegisterSymbolDialogApplier(TSubstationObject::StaticClass(), ApplySubstationSymbolDialog);
   RegisterSymbolDialog(TZoneObject::StaticClass(), ShowZoneSymbolDialog);
   RegisterSymbolDialog(TSuperAreaObject::StaticClass(), ShowSuperAreaSymbolDialog);
   RegisterSymbolDialog(TKyBusHubObject::StaticClass(), ShowBusHubSymbolDialog);

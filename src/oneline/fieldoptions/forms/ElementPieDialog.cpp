@@ -128,10 +128,14 @@ TElementPieGaugeDialog::TElementPieGaugeDialog(QWidget* owner, TCaseElementPie& 
     name->OnDropDown = [this] { BusNameDropDown(); };
     QObject::connect(BusNumber, &QComboBox::activated, this, [this](int index) { BusNumberClick(index); });
     QObject::connect(BusName, &QComboBox::activated, this, [this](int index) { BusNameClick(index); });
+    // A number typed in (and, for a generator, an ID) is taken when the box is left.
+    if (QLineEdit* typed = BusNumber->lineEdit())
+      QObject::connect(typed, &QLineEdit::editingFinished, this, [this] { KeyChosen(); });
     if (kind == PDK::Generator) {
       ID = new QLineEdit;
       ID->setMaxLength(2);
       key->addRow("Gen ID   ", ID);
+      QObject::connect(ID, &QLineEdit::editingFinished, this, [this] { KeyChosen(); });
     } else if (kind == PDK::SwitchedShunt) {
       auto* ids = list(true);
       ssID = ids;

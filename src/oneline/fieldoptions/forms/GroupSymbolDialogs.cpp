@@ -76,7 +76,7 @@ QDialogButtonBox* GroupDialogButtons(QDialog& dialog, const std::function<void()
 
 TAreaZoneDisplayOptions::TAreaZoneDisplayOptions(QWidget* owner, TPowerSystem& ps, TGroupSymbolKind kind,
                                                  const TKyObject* shown)
-    : QDialog(owner), ps_(ps), kind_(kind), shown_(shown) {
+    : TRootDialogForm(owner), ps_(&ps), kind_(kind), shown_(shown) {
   setWindowTitle(GroupSymbolCaption(kind));
   if (const int topic = GroupSymbolHelpTopic(kind)) setProperty("helpContext", topic);
   auto* layout = new QVBoxLayout(this);
@@ -113,9 +113,23 @@ TAreaZoneDisplayOptions::TAreaZoneDisplayOptions(QWidget* owner, TPowerSystem& p
   QObject::connect(Name->lineEdit(), &QLineEdit::textEdited, this, [this] { NameChange(); });
 }
 
+void TAreaZoneDisplayOptions::DataModelReplaced(TKyGenericDataModel* model, bool flag) {
+  TRootDialogForm::DataModelReplaced(model, flag);
+  auto* ps = dynamic_cast<TPowerSystem*>(model);
+  if (!ps || ps == ps_ || ps->GetModelName() != ps_->GetModelName()) return;
+  ps_ = ps;
+  shown_ = nullptr;
+  FillLists();
+}
+
+void TAreaZoneDisplayOptions::DataModelChanged(TKyGenericDataModel* model) {
+  TRootDialogForm::DataModelChanged(model);
+  if (model == ps_) FillLists();
+}
+
 void TAreaZoneDisplayOptions::FillLists() {
   const QString number = Number->currentText(), name = Name->currentText();
-  lists_ = GroupSymbolLists(ps_, kind_, shown_);
+  lists_ = GroupSymbolLists(*ps_, kind_, shown_);
   syncing_ = true;
   Number->clear();
   Name->clear();
@@ -169,7 +183,7 @@ void TAreaZoneDisplayOptions::NumberChange() {
     Name->setCurrentIndex(at >= 0 ? Name->findData(at) : -1);
   } else {
     const TGroupSymbolTexts t = GroupSymbolTextsFromNumber(
-        ps_, kind_, {Number->currentText().toStdString(), Name->currentText().toStdString()});
+        *ps_, kind_, {Number->currentText().toStdString(), Name->currentText().toStdString()});
     Name->setCurrentText(Q(t.Name));
     if (Number->currentText().toStdString() != t.Number && !t.Name.empty()) Number->setCurrentText(Q(t.Number));
   }
@@ -185,7 +199,7 @@ void TAreaZoneDisplayOptions::NameChange() {
     if (at >= 0) Number->setCurrentIndex(Name->itemData(at).toInt());
   } else {
     const TGroupSymbolTexts t = GroupSymbolTextsFromName(
-        ps_, kind_, {Number->currentText().toStdString(), Name->currentText().toStdString()});
+        *ps_, kind_, {Number->currentText().toStdString(), Name->currentText().toStdString()});
     Number->setCurrentText(Q(t.Number));
     if (Q(t.Name) != Name->currentText()) Name->setCurrentText(Q(t.Name));
   }
@@ -194,7 +208,7 @@ void TAreaZoneDisplayOptions::NameChange() {
 }
 
 void TAreaZoneDisplayOptions::OKClick() {
-  const std::string message = CheckGroupSymbolInput(ps_, kind_, Input());
+  const std::string message = CheckGroupSymbolInput(*ps_, kind_, Input());
   if (!message.empty()) {
     GroupDialogRefuse(LastMessage, message);
     return;

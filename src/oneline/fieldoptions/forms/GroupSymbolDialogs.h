@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "oneline/fieldoptions/GroupSymbolOptions.h"
+#include "ui/forms/RootDialogForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,9 +20,14 @@ namespace ky {
 
 class TKyObject;
 
-class TAreaZoneDisplayOptions : public QDialog {
+class TAreaZoneDisplayOptions : public TRootDialogForm {
  public:
   TAreaZoneDisplayOptions(QWidget* owner, TPowerSystem& ps, TGroupSymbolKind kind, const TKyObject* shown);
+  // The main window's notices: a case opened anew under the name of the dialog's own is
+  // taken (the record shown was the old case's), and the lists are filled again; a case
+  // changed in place fills them again.
+  void DataModelReplaced(TKyGenericDataModel* model, bool flag) override;
+  void DataModelChanged(TKyGenericDataModel* model) override;
   // The symbol's values into the controls.
   void LoadInput(const TGroupSymbolInput& input);
   TGroupSymbolInput Input() const;
@@ -44,7 +50,7 @@ class TAreaZoneDisplayOptions : public QDialog {
   QString LastMessage;
 
  private:
-  TPowerSystem& ps_;
+  TPowerSystem* ps_;
   TGroupSymbolKind kind_;
   const TKyObject* shown_;
   TGroupSymbolLists lists_;

@@ -551,10 +551,10 @@ void TGeoDataViewStyleDialog::LoadStyle() {
   TGeoDataViewStyle& s = editor_->Working();
   for (const TRow& def : kRows) {
     TGeoFieldRef* field = FieldOf(s, def.Attribute);
-    SelectFieldInCombo(combos_[static_cast<std::size_t>(def.Attribute)], field->FieldType, field->Location);
+    SelectFieldInCombo(FieldCombo(def.Attribute), field->FieldType, field->Location);
     if (QCheckBox* use = uses_[static_cast<std::size_t>(def.Attribute)]) use->setChecked(*UseOf(s, def.Attribute));
   }
-  SelectFieldInCombo(secondArea_, s.SecondTotalArea.FieldType, s.SecondTotalArea.Location);
+  SelectFieldInCombo(FieldCombo(KyGeoAttrSecondFill, true), s.SecondTotalArea.FieldType, s.SecondTotalArea.Location);
   // The kite rows remember their entries as positions among the field captions.
   const auto captionIndex = [this](const QComboBox* combo) {
     const auto at = std::find(fieldCaptions_.begin(), fieldCaptions_.end(), combo->currentText());
@@ -576,7 +576,7 @@ void TGeoDataViewStyleDialog::LoadStyle() {
   stack_->setCurrentIndex(StackIndex(s.StackLevel));
   layer_->setText(Q(s.LayerName));
   // The general settings.
-  if (QAbstractButton* b = shape_->button(static_cast<int>(s.Shape))) b->setChecked(true);
+  SetShape(static_cast<int>(s.Shape));
   if (QAbstractButton* b = idBy_->button(static_cast<int>(s.DataText))) b->setChecked(true);
   prefix_->setChecked(s.ShowTypePrefix);
   canSelect_->setChecked(s.CanBeSelected);

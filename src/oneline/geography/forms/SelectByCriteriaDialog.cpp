@@ -879,7 +879,7 @@ void TDisplayObjectConditionDialog::AskLoadAux() {
 bool TDisplayObjectConditionDialog::LoadAux(const std::string& fileName, std::string& error) {
   TKyGenericDataModel* model = window_.GetCaseModel();
   if (!list_ || !model) return false;
-  const bool loaded = LoadCriteriaSetsAux(fileName, model, export_, error);
+  const bool loaded = LoadCriteriaSetsAux(fileName, model, error);
   update();
   FillNames(QString());
   return loaded;

@@ -2,6 +2,7 @@
 // an open line, a transformer with the choice of a terminal), the location measured from
 // the chosen end of the line, and the fault current in per unit or amps.
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/fault/OlderSequenceData.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
 #include "analysis/fault/forms/MutImpForm.h"
 #include "case/forms/ChooseKyObject.h"
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <optional>
 #include <cmath>
@@ -20,10 +22,13 @@
 #include <unistd.h>
 #include <string>
 
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
+#include "grids/forms/KyStringGridView.h"
+#include "support/TestTempPath.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/CaptionList.h"
@@ -44,7 +49,10 @@ namespace fault_form_test {
 
 class FaultFormTest : public ky::testing::FormsTest {
  protected:
-  static void SetUpTestSuite() { RegisterAllOptionClasses(); }
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterFaultAnalysis();
+  }
   void SetUp() override {
     FormsTest::SetUp();
     captions_.emplace();
@@ -72,6 +80,14 @@ class FaultFormTest : public ky::testing::FormsTest {
     return sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text);
   }
   static std::string Msg(const char* key) { return WideToUTF8(GetMsgText("FaultDlg", key)); }
+  // Branch 1-2 with zero-sequence data of its own.
+  TTRLine* LineWithZeroSequenceX(double x0) {
+    TTRLine* line = ps_.FindBranch(1, 2, "1");
+    TTRLineSequenceData d = line->DefaultSequenceData();
+    d.X0 = x0;
+    line->SetSequenceData(d);
+    return line;
+  }
 
   TOPFSystem ps_{"ieee14"};
   test::TQueuedAnswerSink sink_;
@@ -126,6 +142,33 @@ TEST_F(FaultFormTest, TheGridsAndTheOnelineDisplayFollowTheResults) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(std::count(notices.begin(), notices.end(), TFaultDisplayNotice::RefreshDisplays), 2);
   SetFaultDisplayHook(before);
+}
+
+// The grid bars dock at the grid in view, and their commands act on that grid.
+TEST_F(FaultFormTest, TheGridBarsMoveToTheGridInView) {
+  TFaultForm form(nullptr, ps_);
+  form.show();
+  const auto pageOf = [&form](const TKyStringGrid& grid) -> QWidget* {
+    for (TKyStringGridView* view : form.findChildren<TKyStringGridView*>())
+      if (&view->Grid() == &grid) return view->parentWidget()->parentWidget();
+    return nullptr;
+  };
+  struct TRow {
+    int Page, InfoTab;
+    TKyStringGrid* Grid;
+  };
+  for (const TRow row : {TRow{0, KyFaultGridLines, &form.DataGrid(KyFaultGridLines)},
+                         TRow{1, 0, &form.MutualGrid()},
+                         TRow{0, KyFaultGridBuses, &form.DataGrid(KyFaultGridBuses)}}) {
+    form.Pages()->setCurrentIndex(row.Page);
+    form.InfoTabs()->setCurrentIndex(row.InfoTab);
+    QWidget* page = pageOf(*row.Grid);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(form.Bar(0))) << row.Page << " " << row.InfoTab;
+    EXPECT_TRUE(form.Bar(0)->isVisibleTo(&form));
+    EXPECT_EQ(form.GetActiveGrid(), row.Grid);
+  }
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(test::UniqueTempPath("fault_form_bars.png").string())));
 }
 
 TEST_F(FaultFormTest, TheMutualCouplingsShowOnTheOptionsPageAndInTheirOwnWindow) {
@@ -252,10 +295,7 @@ TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
 // Save Data and Load Data in the PTI sequence file form: the data travel through a
 // revision 30 file (the branch question answered No).
 TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
-  TTRLine* line = ps_.FindBranch(1, 2, "1");
-  TTRLineSequenceData d = line->DefaultSequenceData();
-  d.X0 = 0.75;
-  line->SetSequenceData(d);
+  TTRLine* line = LineWithZeroSequenceX(0.75);
   TFaultForm form(nullptr, ps_);
   const std::string file = (dir_ / "data.seq").string();
   ASSERT_TRUE(form.SaveData(file, 30)) << LastBox();
@@ -264,6 +304,23 @@ TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
   ASSERT_TRUE(form.LoadData(file, 30)) << LastBox();
   ASSERT_NE(line->GetSequenceData(), nullptr);
   EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
+}
+
+// Save Data and Load Data in the older sequence-data form ("Tessarine v5-7 Sequence
+// Data"): the data travel through the file; a second save asks Overwrite, Append or Cancel,
+// and Cancel writes nothing.
+TEST_F(FaultFormTest, SequenceDataTravelThroughTheOlderSequenceDataForm) {
+  TTRLine* line = LineWithZeroSequenceX(0.75);
+  TFaultForm form(nullptr, ps_);
+  const std::string file = (dir_ / "older.aux").string();
+  ASSERT_TRUE(form.SaveData(file, KyOlderTextSequenceData)) << LastBox();
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(form.SaveData(file, KyOlderTextSequenceData));
+  line->SetSequenceData(line->DefaultSequenceData());
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.LoadData(file, KyOlderTextSequenceData)) << LastBox();
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_DOUBLE_EQ(line->GetSequenceData()->X0, 0.75);
 }
 
 }  // namespace fault_form_test

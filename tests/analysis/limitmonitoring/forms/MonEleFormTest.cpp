@@ -18,11 +18,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "grids/stringgrid/KyGridMenu.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "objects/FieldTypeTable.h"
 #include "network/interfaces/InterfaceCase.h"
@@ -231,6 +234,36 @@ TEST_F(MonEleFormTest, TheGridsImportAMonitoredElementsFileOnceTheOverwriteIsCon
   EXPECT_GT(l34_->GetLimitGroup(), 0);
   EXPECT_LT(l12_->GetLimitGroup(), 0);
   EXPECT_EQ(form.Counts().LowVoltage, 1) << "bus 4 at 0.96 pu";
+  std::filesystem::remove(file);
+}
+
+// The window's second file type: the monitored elements saved as a .mon file come back
+// through the import over a scrambled monitoring; a file that cannot be written is shown.
+TEST_F(MonEleFormTest, MonitoredElementsSavedByTheWindowComeBackThroughTheImport) {
+  TLimitSet* summer = Summer();
+  B(2)->SetLimitGroup(-1);
+  l12_->SetLimitGroup(static_cast<std::int16_t>(-l12_->GetLimitGroup()));
+  std::vector<int> state;
+  for (TBus* bus : ps_.Buses()) state.push_back(bus->GetLimitGroup());
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) state.push_back(b->GetLimitGroup());
+  TMonEleForm form(nullptr, ps_);
+  const std::filesystem::path file = UniqueTempPath("window.mon");
+  ASSERT_TRUE(form.SaveMonitoredElements(file.string()));
+
+  B(2)->SetLimitGroup(1);
+  B(3)->SetLimitGroup(static_cast<std::int16_t>(-summer->GetNumber()));
+  l12_->SetLimitGroup(static_cast<std::int16_t>(std::abs(l12_->GetLimitGroup())));
+  user_.sink.answers = {KyResultYes};
+  ASSERT_TRUE(form.ImportMonitoredElementsFile(file.string()));
+  std::vector<int> back;
+  for (TBus* bus : ps_.Buses()) back.push_back(bus->GetLimitGroup());
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) back.push_back(b->GetLimitGroup());
+  EXPECT_EQ(back, state);
+  EXPECT_EQ(form.Counts().LowVoltage, 1) << "bus 4 at 0.96 pu, monitored in Summer";
+
+  const std::size_t boxes = user_.sink.boxes.size();
+  EXPECT_FALSE(form.SaveMonitoredElements((file.parent_path() / "no_such_folder" / "x.mon").string()));
+  EXPECT_EQ(user_.sink.boxes.size(), boxes + 1);
   std::filesystem::remove(file);
 }
 

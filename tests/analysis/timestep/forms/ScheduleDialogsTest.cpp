@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -225,6 +226,32 @@ TEST_F(ScheduleDialogsTest, TheSubscribersPickerListsAnewAfterTheAreaFiltersChan
   EXPECT_EQ(picker.Chooser()->GetFirstListStrings().Count(), 0);
   EXPECT_EQ(picker.Picked()->count(), 1);  // the picked objects stay
   c_.area->SetFilterIncluded(true);
+}
+
+// Each dialog's Help button asks for the page of the dialog's own help context (the main
+// window answers every button box's help request with the context around it).
+TEST_F(ScheduleDialogsTest, EachDialogsHelpButtonAsksForItsOwnContext) {
+  std::vector<TKyObject*> picked;
+  TfrmSchedule schedule(nullptr, c_.ps, true, 0);
+  TfrmSchedSubscription subscription(nullptr, c_.ps, true, 0);
+  TfrmAddSubscribers subscribers(nullptr, c_.ps, "Generator", picked);
+  struct TRow {
+    QDialog* Dialog;
+    int Context;
+  };
+  for (const TRow row : {TRow{&schedule, 2122}, TRow{&subscription, 2124}, TRow{&subscribers, 1351}}) {
+    SCOPED_TRACE(row.Context);
+    auto* help = row.Dialog->findChild<QPushButton*>("Help");
+    ASSERT_NE(help, nullptr);
+    auto* box = qobject_cast<QDialogButtonBox*>(help->parentWidget());
+    ASSERT_NE(box, nullptr);
+    int asked = 0;
+    QObject::connect(box, &QDialogButtonBox::helpRequested, [&asked] { ++asked; });
+    help->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(row.Dialog->property("helpContext").toInt(), row.Context);
+    EXPECT_EQ(row.Dialog->result(), 0) << "Help leaves the dialog open";
+  }
 }
 
 TEST_F(ScheduleDialogsTest, TheGridsOpenTheDialogsOnTheirRows) {

@@ -451,7 +451,7 @@ TEST_F(TimeStepFormTest, ResultPagesShowTheBindingEntriesOfTheSolvedPoints) {
     int matrix;  // matrix columns; -1: none
   } pages[] = {{"Results Summary", 24, -1},           {"Binding Lines", 24, 2},
                {"Binding Interfaces", 24, 0},          {"Binding Contingencies", 24, 2},
-               {"Binding Line Sumary Matrix", 2, 2},  {"Binding Line Summary List", 3, -1}};
+               {"Binding Line Summary Matrix", 2, 2},  {"Binding Line Summary List", 3, -1}};
   ASSERT_EQ(results.count(), 6);
   for (int i = 0; i < 6; ++i) {
     const TPage& p = pages[i];
@@ -1047,6 +1047,31 @@ TEST_F(TimeStepFormTest, ColumnPlotsRunOnTheDateAndHourAndFollowTheGrids) {
   form.RefreshAllGrids();
   ASSERT_EQ(plot->Plotted().size(), 1U);
   EXPECT_EQ(plot->Plotted()[0].second.size(), 25U);
+}
+
+// While a run is paused the start box shows the point the run goes on with: after a point
+// that pauses the run, the one after it (the point after the one last solved); after Do
+// Single Point, the next one; continuing solves that point next.
+TEST_F(TimeStepFormTest, WhilePausedTheStartBoxShowsThePointTheRunGoesOnWith) {
+  TTimeOPFForm form(nullptr, ps_, 100);
+  form.show();
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps_);
+  list.TimePointAt(5)->Pause = true;
+  form.DoRunClick();
+  ASSERT_EQ(list.RunState, KyRunPaused);
+  ASSERT_TRUE(list.TimePointAt(5)->Processed);
+  ASSERT_FALSE(list.TimePointAt(6)->Processed);
+  form.RefreshAllGrids();
+  EXPECT_EQ(form.StartTimeBox()->currentIndex(), 6 - 1);
+  form.DoSinglePointClick();
+  EXPECT_TRUE(list.TimePointAt(6)->Processed);
+  EXPECT_FALSE(list.TimePointAt(7)->Processed);
+  form.RefreshAllGrids();
+  EXPECT_EQ(form.StartTimeBox()->currentIndex(), 7 - 1);
+  list.TimePointAt(5)->Pause = false;
+  form.DoRunClick();
+  EXPECT_EQ(list.RunState, KyRunIdle);
+  for (int i = 7; i <= 24; ++i) EXPECT_TRUE(list.TimePointAt(i)->Processed) << i;
 }
 
 // The time boxes keep their entries over refreshes while the points keep their times, and

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <functional>
 #include <utility>
 
@@ -22,6 +24,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "grids/CaseElementGrids.h"
@@ -341,6 +344,31 @@ TEST_F(BusSymbolTest, ADoubleClickedSymbolOpensBusOptionsAndLinksToTheBusTheSave
     EXPECT_EQ(s->DeviceNumber, 99);
     EXPECT_EQ(s->LinkedObject, ps_.GetBusByNumber(99));
   }
+}
+
+// A symbol placed without its dialog shown gets the dialog's save as it would open: no
+// modal run, no window left, the bus and the symbol's look as they were.
+TEST_F(BusSymbolTest, TheDialogAppliedWithoutShowingSavesWhatItWouldOpenWith) {
+  RegisterBusDialogs();
+  TBusObject* symbol = AddBusSymbol(3);
+  const std::string bus = Aux(TBus::StaticClass());
+  const double size = symbol->GetExtentAlong(), width = symbol->GetExtentAcross();
+  int modal = 0;
+  const TModalRunner previous = SetModalRunner([&modal](QDialog& shown) {
+    ++modal;
+    return shown.result();
+  });
+  sink_.boxes.clear();
+  EXPECT_TRUE(ApplySymbolDialogWithoutShowing(*symbol));
+  SetModalRunner(previous);
+  EXPECT_EQ(modal, 0);
+  EXPECT_TRUE(sink_.boxes.empty());
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(dynamic_cast<TBusDisplayOptions*>(top) && top->isVisible());
+  EXPECT_EQ(Aux(TBus::StaticClass()), bus);
+  EXPECT_EQ(symbol->GetExtentAlong(), size);
+  EXPECT_EQ(symbol->GetExtentAcross(), width);
+  EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(3));
 }
 
 TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {

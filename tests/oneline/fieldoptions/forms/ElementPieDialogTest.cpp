@@ -219,7 +219,7 @@ TEST_F(ElementPieDialog, CancelPutsLimitsGeneratorAndFieldBack) {
     Type(dialog.Controls.HighLimit, "400");
     dialog.radioField->button(1)->click();
     dialog.BusNumber->setCurrentText("2");
-    dialog.KeyChosen();
+    emit dialog.BusNumber->lineEdit()->editingFinished();  // the typed number is left
     EXPECT_EQ(pie_->GetLinkedObject(), gens_[2]);  // the preview follows the choice
     dialog.reject();
   }
@@ -241,7 +241,7 @@ TEST_F(ElementPieDialog, AMissingIDPreviewsAndStoresTheSameGenerator) {
   EXPECT_EQ(pie_->GetLinkedObject(), gens_[0]);
   EXPECT_EQ(dialog.ID->text(), "1");
   dialog.ID->setText("2");
-  dialog.KeyChosen();
+  emit dialog.ID->editingFinished();
   EXPECT_EQ(pie_->GetLinkedObject(), gens_[1]);
   dialog.OKClicked();
   ASSERT_EQ(dialog.result(), QDialog::Accepted);

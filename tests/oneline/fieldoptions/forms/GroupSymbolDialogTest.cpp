@@ -95,6 +95,27 @@ TEST_F(GroupSymbolDialogs, TheAreaNumberAndNameFollowEachOtherAndOKRefusesAnArea
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// The main window's notices: an area the case gains while the dialog is open is listed; a
+// case opened anew under the same name is taken, one of another name is not.
+TEST_F(GroupSymbolDialogs, TheListsFollowTheCaseWhileTheDialogIsOpen) {
+  TAreaZoneDisplayOptions dialog(nullptr, ps_, TGroupSymbolKind::Area, area_->GetLinkedObject());
+  ASSERT_EQ(dialog.Number->count(), 2);
+  ps_.AddArea(nullptr, 7, 0, 0, nullptr, 0, "West");
+  dialog.DataModelChanged(&ps_);
+  ASSERT_EQ(dialog.Number->count(), 3);
+  EXPECT_NE(dialog.Name->findText("West"), -1);
+  TPowerSystem other("Other");
+  other.AddArea(nullptr, 3, 0, 0, nullptr, 0, "South");
+  dialog.DataModelReplaced(&other, true);
+  dialog.DataModelChanged(&other);
+  EXPECT_EQ(dialog.Number->count(), 3);
+  TPowerSystem reopened("Groups");
+  reopened.AddArea(nullptr, 3, 0, 0, nullptr, 0, "South");
+  dialog.DataModelReplaced(&reopened, true);
+  ASSERT_EQ(dialog.Number->count(), 1);
+  EXPECT_EQ(dialog.Name->itemText(0).toStdString(), "South");
+}
+
 TEST_F(GroupSymbolDialogs, SuperAreasAndOwnersListTheirOwnRecords) {
   TAreaZoneDisplayOptions superArea(nullptr, ps_, TGroupSymbolKind::SuperArea, nullptr);
   SaveGroupDialogPicture(superArea, "super_area_symbol_options.png");

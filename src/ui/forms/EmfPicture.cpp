@@ -1,0 +1,167 @@
+// Enhanced metafile pictures (see EmfPicture.h).
+#include "ui/forms/EmfPicture.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTextItem>
+
+#include <cmath>
+#include <memory>
+
+#include "foundation/ProgramTitle.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "ui/forms/EmfWriter.h"
+#include "ui/forms/RecordingPaintEngine.h"
+
+namespace ky {
+
+namespace {
+
+TKyEmfColor EmfColorOf(const QColor& c) {
+  return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()), static_cast<std::uint8_t>(c.blue())};
+}
+
+class TKyEmfPaintEngine : public TKyRecordingPaintEngine {
+ public:
+  explicit TKyEmfPaintEngine(TKyEmfWriter& writer) : writer_(writer) {}
+
+  void drawPath(const QPainterPath& path) override {
+    if (path.isEmpty()) return;
+    const QPainterPath mapped = transform_.map(path);
+    if (brush_.style() != Qt::NoBrush)
+      for (const QPolygonF& polygon : mapped.toFillPolygons()) Shape(polygon, true, false);
+    if (Stroked())
+      for (const QPolygonF& polygon : mapped.toSubpathPolygons()) Shape(polygon, false, true);
+  }
+
+  using TKyRecordingPaintEngine::drawPolygon;
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+    if (count <= 0) return;
+    QPolygonF polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i) polygon << transform_.map(points[i]);
+    if (mode == PolylineMode) Shape(polygon, false, true);
+    else Shape(polygon, brush_.style() != Qt::NoBrush, Stroked());
+  }
+
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    const QString text = item.text();
+    if (text.isEmpty()) return;
+    const QFont font = item.font();
+    TKyEmfFont emf;
+    emf.Family = font.family().toStdU16String();
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kKyPictureDotsPerInch / 72.0;
+    const double scale = std::sqrt(std::fabs(transform_.determinant()));
+    emf.PixelHeight = static_cast<int>(std::lround(pixels * (scale > 0 ? scale : 1.0)));
+    emf.Bold = font.weight() >= QFont::DemiBold;
+    emf.Italic = font.italic();
+    emf.Underline = item.renderFlags() & QTextItem::Underline;
+    emf.StrikeOut = item.renderFlags() & QTextItem::StrikeOut;
+    const QPointF p = transform_.map(at);
+    const QColor color = pen_.brush().style() == Qt::NoBrush ? pen_.color() : pen_.brush().color();
+    writer_.Text(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())), text.toStdU16String(), emf,
+                 EmfColorOf(color));
+  }
+
+  void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
+    if (pixmap.isNull() || target.isEmpty()) return;
+    const QPixmap part = source.isNull() || source == QRectF(pixmap.rect()) ? pixmap : pixmap.copy(source.toRect());
+    drawImage(target, part.toImage(), QRectF(), Qt::AutoColor);
+  }
+
+  void drawImage(const QRectF& target, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
+    if (image.isNull() || target.isEmpty()) return;
+    const QImage part = source.isNull() || source == QRectF(image.rect()) ? image : image.copy(source.toRect());
+    const QImage rgb = part.convertToFormat(QImage::Format_RGB888);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgb.width()) * static_cast<std::size_t>(rgb.height()) * 3);
+    for (int r = 0; r < rgb.height(); ++r)
+      std::copy_n(rgb.constScanLine(r), static_cast<std::size_t>(rgb.width()) * 3,
+                  bytes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(rgb.width()) * 3);
+    const QRect at = transform_.mapRect(target).toRect();
+    writer_.Image(at.x(), at.y(), at.width(), at.height(), rgb.width(), rgb.height(), bytes);
+  }
+
+ private:
+  // A gradient fills with the colour halfway along it.
+  static QColor BrushColor(const QBrush& brush) {
+    const QGradient* gradient = brush.gradient();
+    if (!gradient || gradient->stops().isEmpty()) return brush.color();
+    const QColor a = gradient->stops().front().second, b = gradient->stops().back().second;
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+  }
+  bool Stroked() const { return pen_.style() != Qt::NoPen && pen_.brush().style() != Qt::NoBrush; }
+
+  void Shape(const QPolygonF& polygon, bool filled, bool stroked) {
+    if (polygon.size() < 2 || (!filled && !stroked)) return;
+    std::vector<TKyEmfPoint> points;
+    points.reserve(static_cast<std::size_t>(polygon.size()));
+    for (const QPointF& p : polygon)
+      points.push_back({static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))});
+    TKyEmfPen pen;
+    pen.None = !stroked;
+    pen.Color = EmfColorOf(pen_.color());
+    const double scale = pen_.isCosmetic() ? 1.0 : std::sqrt(std::fabs(transform_.determinant()));
+    pen.Width = std::max(1, static_cast<int>(std::lround(pen_.widthF() * scale)));
+    pen.Dashed = pen_.style() != Qt::SolidLine;
+    if (filled) {
+      const TKyEmfColor fill = EmfColorOf(BrushColor(brush_));
+      writer_.Polygon(points, pen, &fill);
+    } else {
+      writer_.Polyline(points, pen);
+    }
+  }
+
+  TKyEmfWriter& writer_;
+};
+
+class TKyEmfPicture : public QPaintDevice {
+ public:
+  TKyEmfPicture(QSize size, TKyEmfWriter& writer) : size_(size), engine_(writer) {}
+  QPaintEngine* paintEngine() const override { return const_cast<TKyEmfPaintEngine*>(&engine_); }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    return KyPictureMetric(metric, size_, 24, *this, QPaintDevice::metric(metric));
+  }
+
+ private:
+  QSize size_;
+  TKyEmfPaintEngine engine_;
+};
+
+}  // namespace
+
+bool WriteEmfPicture(const std::string& fileName, QSize size, const std::u16string& title,
+                     const std::function<void(QPainter&)>& paint, std::string& errorText) {
+  const QSize picture = size.expandedTo(QSize(1, 1));
+  return WriteFileSafelyByName(
+      fileName,
+      [&](const std::string& temporary, std::string& error) {
+        TKyEmfWriter writer;
+        if (!writer.Begin(temporary, picture.width(), picture.height(), UTF8ToWide(KyProgramName), title, error))
+          return false;
+        {
+          TKyEmfPicture device(picture, writer);
+          QPainter painter;
+          if (!painter.begin(&device)) {
+            error = "The picture could not be drawn.";
+            return false;
+          }
+          paint(painter);
+          painter.end();
+        }
+        if (!writer.End()) {
+          error = "The metafile " + fileName + " could not be written.";
+          return false;
+        }
+        return true;
+      },
+      errorText);
+}
+
+}  // namespace ky
