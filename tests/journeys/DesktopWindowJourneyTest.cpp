@@ -156,7 +156,7 @@ TEST_F(DesktopWindowJourney, TheQuickAccessBarIsCustomisedFromTheRibbonSettings)
     dialog.BelowBox()->setChecked(true);
     dialog.show();
     QApplication::processEvents();
-    dialog.grab().save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / "journeys" / "QuickAccessDialog.png").string()));
+    dialog.grab().save(QString::fromStdString((ky::test::TestFolder() / "QuickAccessDialog.png").string()));
     return true;
   });
   ASSERT_TRUE(JourneyTestCase::Press("dxBarBtnCustomizeQuickAccess"));

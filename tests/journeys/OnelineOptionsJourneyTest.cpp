@@ -483,7 +483,7 @@ TEST_F(OnelineOptionsJourney, ResetAnimatedFlowOffsetsPutsTheFlowSymbolsBackAfte
       ASSERT_NE(dialog.btnResetSymbolFlowOffsets, nullptr);
       EXPECT_TRUE(dialog.btnResetSymbolFlowOffsets->isVisibleTo(&dialog));
       if (answer == KyResultYes) {
-        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_reset_flow_offsets.png";
+        const fs::path file = ky::test::TestFolder() / "oneline_options_reset_flow_offsets.png";
         fs::create_directories(file.parent_path());
         EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
       }

@@ -542,7 +542,7 @@ TEST_F(TraineeWindowsJourney, FindTakesABareNumber) {
     ASSERT_NE(chooser, nullptr);
     chooser->memoNear->setText(QStringLiteral("69"));
     chooser->btnSearch->click();
-    chooser->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_find_number.png").string()));
+    chooser->grab().save(QString::fromStdString((ky::test::TestFolder() / "trainee_find_number.png").string()));
     chosen = chooser->Model().GetSelectedText(false);
   });
   EXPECT_FALSE(shown.isEmpty());
