@@ -5,7 +5,8 @@
 #                   UndefinedBehaviorSanitizer (in build-asan/) and run them
 #   make test-asan-readers  the same for the readers tests only: CI's sanitizer step
 #   make clang-check  compile src/ and tests/ as the build does (its unity batches) with clang 14,
-#                     syntax only (in build-clang-check/): CI's clang step
+#                     syntax only (in build-clang-check/), the units a change since main reaches:
+#                     CI's clang step
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -64,12 +65,13 @@ asan-readers-run:
 	ASAN_OPTIONS=$(READERS_ASAN_OPTIONS) UBSAN_OPTIONS=$(READERS_UBSAN_OPTIONS) \
 	  ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L readers
 
-# What only clang reports, over every translation unit of the build, without a second build
+# What only clang reports, over the translation units of the build that a change since the
+# last commit of main reaches (every one with CLANG_CHECK_SINCE=all), without a second build
 # (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS narrows it (CLANG_CHECK_PATHS=src).
 CLANG_CHECK_PATHS ?= src tests
 
 clang-check:
-	bash scripts/clang-check.sh --jobs $(JOBS) $(CLANG_CHECK_PATHS)
+	bash scripts/clang-check.sh --jobs $(JOBS) --deps $(BUILD_DIR) $(if $(CLANG_CHECK_SINCE),--since $(CLANG_CHECK_SINCE)) $(CLANG_CHECK_PATHS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -15,9 +15,6 @@
 #
 # When SOURCES is omitted, every .cpp of the calling folder (not its subfolders) is used.
 
-# The scratch folder of this build's tests (GoogleTest's temporary folder).
-set(KY_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")
-file(MAKE_DIRECTORY "${KY_TEST_TMPDIR}")
 # The public cases and references of tests/data/public, expanded (ky_shared_data).
 set(KY_PUBLIC_DATA_DIR "${CMAKE_BINARY_DIR}/test-data/public")
 
@@ -276,9 +273,9 @@ function(ky_test target)
   if(NOT ARG_PREFIX)
     string(REGEX REPLACE "_tests$" "" ARG_PREFIX ${target})
   endif()
-  # Scratch files go under this build's own folder, so two checkouts running the same test at
-  # once never share a fixture folder.
-  set(_ky_test_env ENVIRONMENT "TEST_TMPDIR=${KY_TEST_TMPDIR}")
+  # Each test writes in a folder of its own, which the test program makes and removes
+  # (tests/support/TestTempPath.h).
+  set(_ky_test_env)
   if(ARG_FORMS)
     # Widget tests run without a display, on Qt's offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -347,7 +344,6 @@ function(_ky_test_groups target prefix labels one_timeout)
             -D "TEST_TIMEOUT=${KY_TEST_GROUP_TIMEOUT}"
             -D "TEST_ONE_TIMEOUT=${one_timeout}"
             -D "TEST_LABELS=${labels}"
-            -D "TEST_TMPDIR=${KY_TEST_TMPDIR}"
             -D "ALONE_SUITES=${KY_TEST_GROUP_ALONE_SUITES}"
             -P "${CMAKE_SOURCE_DIR}/cmake/KyTestGroups.cmake"
     VERBATIM)

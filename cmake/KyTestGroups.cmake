@@ -7,7 +7,7 @@
 # long, and together in one process they would be the run's last test to end.
 #
 #   cmake -D TEST_EXECUTABLE=... -D TEST_PREFIX=... -D RUNNER=... -D CTEST_FILE=...
-#         -D TEST_TIMEOUT=... -D TEST_ONE_TIMEOUT=... -D TEST_LABELS=... -D TEST_TMPDIR=... -D ALONE_SUITES=...
+#         -D TEST_TIMEOUT=... -D TEST_ONE_TIMEOUT=... -D TEST_LABELS=...  -D ALONE_SUITES=...
 #         -P KyTestGroups.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -31,7 +31,7 @@ function(_ky_group_test name filter)
   string(APPEND _content
     "add_test([==[${name}]==] [==[${RUNNER}]==] [==[${TEST_EXECUTABLE}]==] [==[${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${_timeout} LABELS [==[${TEST_LABELS}]==]"
-    " ENVIRONMENT [==[TEST_TMPDIR=${TEST_TMPDIR}]==]${_skip})\n")
+    "${_skip})\n")
   math(EXPR _count "${_count} + 1")
   set(_content "${_content}" PARENT_SCOPE)
   set(_count ${_count} PARENT_SCOPE)

@@ -8,37 +8,69 @@
 # for a fraction of a clang build's cost: no objects are made and nothing is linked. See
 # docs/design/build.md, "Compile checks".
 #
-#   scripts/clang-check.sh [--build DIR] [--jobs N] [PATH ...]
+#   scripts/clang-check.sh [--build DIR] [--jobs N] [--since REV|all] [PATH ...]
 #
 #   --build  the clang build folder (default build-clang-check; configured when missing or
 #            configured without the library batches)
 #   --jobs   compilations at once (default: JOBS, else the number of cores)
+#   --since  check only the translation units that a change since REV reaches, or all
+#            (default: CLANG_CHECK_SINCE, else the last commit of main that passed it: the
+#            branch's fork point from main, or on main itself the commit before)
+#   --deps   the built folder whose dependency lists say what each unit reads (default build,
+#            which CI's first step built); with none, every unit is checked
 #   PATH     the files or folders to check (default: src tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-clang-check
 jobs=${JOBS:-$(nproc)}
+since=${CLANG_CHECK_SINCE:-}
+deps=build
 paths=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --since) since=$2; shift 2 ;;
+    --deps) deps=$2; shift 2 ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) paths+=("$1"); shift ;;
   esac
 done
 
+[ ${#paths[@]} -eq 0 ] && paths=(src tests)
+# Every commit of main passed this check (CI runs it before a branch lands and on main), so
+# what a change since the last of them does not reach compiles as it did then.
+if [ -z "$since" ]; then
+  since=all
+  for main in origin/main main; do
+    git rev-parse -q --verify "$main^{commit}" > /dev/null || continue
+    fork=$(git merge-base HEAD "$main") || break
+    if [ "$fork" = "$(git rev-parse HEAD)" ]; then
+      since=$(git rev-parse -q --verify "HEAD^1" || echo all)
+    else
+      since=$fork
+    fi
+    break
+  done
+fi
+only=()
+if [ "$since" != all ]; then
+  # Nothing to compile when the change has no source, header or build file.
+  if [ -z "$(git diff --name-only "$since" -- src tests cmake CMakeLists.txt scripts/clang-check.sh scripts/compile-check.py
+                  git ls-files --others --exclude-standard -- src tests cmake)" ]; then
+    echo "No source, header or build file changed since $since: nothing to check"
+    exit 0
+  fi
+  only=(--since "$since" --deps "$deps")
+fi
 bash scripts/install-deps.sh --clang
 if [ ! -f "$build/build.ninja" ] || grep -q '^KY_UNITY_BUILD:BOOL=OFF' "$build/CMakeCache.txt"; then
   # The batches of the build, libraries and test programs alike.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKY_UNITY_BUILD=ON > /dev/null
 fi
-[ ${#paths[@]} -eq 0 ] && paths=(src tests)
-# The precompiled headers the translation units are compiled with (the tests' two only when
-# tests are checked).
-pch=(ky_pch_core ky_pch_forms ky_pch_forms_paint)
-case " ${paths[*]} " in *" tests"*|*" ."*) pch+=(ky_pch_test ky_pch_forms_test) ;; esac
-cmake --build "$build" -j "$jobs" --target "${pch[@]}"
-python3 scripts/compile-check.py --build "$build" --syntax --jobs "$jobs" "${paths[@]}"
+# The folder's units as the tree now has them (CMake runs again when a folder gained a source).
+ninja -C "$build" build.ninja > /dev/null
+# The precompiled headers of the units checked are built first.
+python3 scripts/compile-check.py --build "$build" --syntax --build-pch --jobs "$jobs" "${only[@]}" "${paths[@]}"

@@ -16,6 +16,15 @@
   --build    the configured build folder whose compile_commands.json gives the flags
              (default build); --syntax needs its precompiled headers built
   --jobs     compilations at once (default 3)
+  --build-pch
+             with --syntax: build the precompiled headers the checked units use first
+  --since REV
+             with --syntax: only the translation units a change since REV reaches (a source or
+             header of the unit changed, or a source added to or taken from its target), by
+             the dependency lists of the build folder --deps (default build, a built GCC or
+             clang folder of the same tree); every unit when a build file changed (a
+             CMakeLists.txt, cmake/, the check's own scripts) or the dependency lists are
+             missing
   PATH       the files to check, or folders to check every file below (default: every one
              the mode checks)
 
@@ -141,6 +150,91 @@ def unity_folder(source, build):
     return os.path.join(ROOT, relative.split(os.sep + "CMakeFiles" + os.sep)[0], "batch")
 
 
+# A change to one of these reaches every unit: the flags, the batches, the precompiled headers
+# or the check itself.
+BUILD_FILES = re.compile(r"(^|/)CMakeLists\.txt$|^cmake/|^scripts/(clang-check\.sh|compile-check\.py)$")
+
+
+def git_lines(*arguments):
+    done = subprocess.run(["git", "-C", ROOT, *arguments], capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f"git {' '.join(arguments)}: {done.stderr.strip()}")
+    return [line for line in done.stdout.splitlines() if line]
+
+
+def changes_since(revision):
+    """The files changed since the revision (committed, staged, in the working tree or new),
+    and the sources added or taken away, as paths relative to the checkout."""
+    changed, moved = set(), set()
+    for line in git_lines("diff", "--name-status", "--no-renames", revision):
+        status, path = line.split("\t", 1)
+        changed.add(path)
+        if status[0] in "AD" and path.endswith((".cpp", ".cc", ".cxx")):
+            moved.add(path)
+    for path in git_lines("ls-files", "--others", "--exclude-standard"):
+        changed.add(path)
+        if path.endswith((".cpp", ".cc", ".cxx")):
+            moved.add(path)
+    return changed, moved
+
+
+def dependency_lists(build):
+    """Each object of the build folder (relative to it) with the files its compilation read
+    (absolute), from Ninja's record; empty when the folder has none."""
+    done = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True)
+    lists = {}
+    current = None
+    for line in done.stdout.splitlines() if done.returncode == 0 else []:
+        if not line.startswith(" "):
+            current = lists.setdefault(line.split(":", 1)[0], set()) if "(VALID)" in line else None
+        elif current is not None and line.strip():
+            current.add(os.path.realpath(os.path.join(build, line.strip())))
+    return lists
+
+
+def object_of(arguments):
+    return arguments[arguments.index("-o") + 1] if "-o" in arguments else None
+
+
+def target_of(obj):
+    match = re.search(r"CMakeFiles/([^/]+)\.dir/", obj or "")
+    return match.group(1) if match else None
+
+
+def reached_units(jobs, objects, deps_build, revision):
+    """The jobs of the units a change since the revision reaches, and why; None when every
+    unit is reached."""
+    changed, moved = changes_since(revision)
+    if any(BUILD_FILES.search(path) for path in changed):
+        return None, "a build file changed"
+    lists = dependency_lists(deps_build)
+    if not lists:
+        return None, f"{deps_build} has no dependency lists"
+    changed = {os.path.join(ROOT, path) for path in changed}
+    moved_folders = {os.path.dirname(os.path.join(ROOT, path)) for path in moved}
+    members = {}
+    for source, _, _, _ in jobs:
+        obj = objects.get(source)
+        if "/Unity/unity_" in source:
+            with open(source) as u:
+                members[source] = {os.path.realpath(m) for m in re.findall(r'#include "([^"]+)"', u.read())}
+        else:
+            members[source] = {source}
+        if obj is not None and obj not in lists:
+            return None, f"{deps_build} has no dependency list of {obj}"
+    # A source added or taken away moves the batches of its target.
+    moved_targets = {target_of(objects.get(source)) for source, _, _, _ in jobs
+                     if any(os.path.dirname(m) in moved_folders for m in members[source])}
+    reached = []
+    for job in jobs:
+        source = job[0]
+        obj = objects.get(source)
+        read = members[source] | lists.get(obj, set())
+        if read & changed or target_of(obj) in moved_targets:
+            reached.append(job)
+    return reached, f"{len(reached)} reached by the changes since {revision}"
+
+
 def run(job):
     path, command, stdin, directory = job
     done = subprocess.run(command, input=stdin, capture_output=True, text=True, cwd=directory)
@@ -158,6 +252,9 @@ def main():
     mode.add_argument("--headers", action="store_true")
     mode.add_argument("--sources", action="store_true")
     mode.add_argument("--syntax", action="store_true")
+    parser.add_argument("--build-pch", action="store_true")
+    parser.add_argument("--since")
+    parser.add_argument("--deps", default="build")
     parser.add_argument("paths", nargs="*")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -202,6 +299,24 @@ def main():
                 continue
             compiler, flags = found
             jobs.append((header, [compiler, *flags, "-fsyntax-only", "-x", "c++", "-"], f'#include "{header}"\n', ROOT))
+
+    if args.since:
+        if not args.syntax:
+            parser.error("--since goes with --syntax")
+        objects = {source: object_of(arguments) for source, _, arguments in units}
+        reached, why = reached_units(jobs, objects, os.path.abspath(args.deps), args.since)
+        print(f"{len(jobs) if reached is None else len(reached)} of {len(jobs)} translation units to check: {why}",
+              flush=True)
+        if reached is not None:
+            jobs = reached
+
+    if args.build_pch and args.syntax and jobs:
+        targets = sorted({m for _, command, _, _ in jobs for a in command
+                          for m in re.findall(r"CMakeFiles/(ky_pch_[a-z_]+)\.dir/", a)})
+        if targets:
+            built = subprocess.run(["cmake", "--build", build, "-j", str(args.jobs), "--target", *targets])
+            if built.returncode != 0:
+                return 1
 
     started = time.monotonic()
     failed = 0

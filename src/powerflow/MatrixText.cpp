@@ -143,7 +143,10 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
 }
 
 std::string JacobianFileNameForType(const std::string& fileName, int fileType) {
-  return fileName.substr(0, fileName.find('.')) + (fileType == 0 ? ".M" : ".TXT");
+  // The file name is cut at its first dot; a dot in a folder's name stays.
+  const std::size_t folder = fileName.find_last_of("\\/");
+  const std::size_t dot = fileName.find('.', folder == std::string::npos ? 0 : folder + 1);
+  return fileName.substr(0, dot) + (fileType == 0 ? ".M" : ".TXT");
 }
 
 int JacobianKindOfFormItem(int item) { return item > 1 ? KyJacobianDCBMatrix : item + 1; }

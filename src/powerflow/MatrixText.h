@@ -37,7 +37,7 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
 
 // ---- What the save dialog does ----
 // The Jacobian file name for the file type (0 the MATLAB script, else the ASCII list): the
-// name up to its first "." followed by ".M" or ".TXT".
+// name up to the first "." of its file name (not of a folder's) followed by ".M" or ".TXT".
 std::string JacobianFileNameForType(const std::string& fileName, int fileType);
 // The Jacobian kind of the dialog's form item: 0 rectangular, 1 polar, above that the DC B
 // matrix.

@@ -395,8 +395,9 @@ TEST(AutomationIntrospectionTest, TheCommittedDescriptionMatchesTheMembers) {
   const std::string body = AutomationIntrospectionXml();
   const std::size_t at = text.find("<node>\n");
   const bool same = at != std::string::npos && text.substr(at) == "<node>\n" + body + "</node>\n";
-  if (!same) std::ofstream(fs::path(KY_BIN_DIR) / "RemotixServer.generated.xml") << "<node>\n" << body << "</node>\n";
-  EXPECT_TRUE(same) << "see " << (fs::path(KY_BIN_DIR) / "RemotixServer.generated.xml");
+  const fs::path generated = test::TestFolder() / "RemotixServer.generated.xml";
+  if (!same) std::ofstream(generated) << "<node>\n" << body << "</node>\n";
+  EXPECT_TRUE(same) << "see " << generated << " (kept when the test runs with KY_KEEP_TEST_FOLDERS=1)";
   // Each generation lists all it has: its own methods and those of the earlier ones.
   auto count = [&](const std::string& name) {
     const std::size_t from = body.find("<interface name=\"" + name + "\">");

@@ -447,7 +447,7 @@ class OptionStoreTest : public ::testing::Test {
       case TKyOptionType::String: {
         // Folder options take existing folders only.
         const std::string& v = std::get<std::string>(value);
-        if (v.empty() || fs::is_directory(v)) return TKyOptionValue(std::string(v == "/" ? "/tmp" : "/"));
+        if (v.empty() || fs::is_directory(v)) return TKyOptionValue(std::string(v == "/" ? "/usr" : "/"));
         return TKyOptionValue(v + "x");
       }
       case TKyOptionType::Float:

@@ -94,7 +94,7 @@ TEST_F(ShortCutListTest, TheSettingsFormRoundTripsReplacesStaleKeysAndReadsArgum
   std::vector<std::string> eleven;
   for (int i = 0; i < 11; ++i) eleven.push_back("a" + std::to_string(i));
   Add(KyShortCutCtrl | F(5), "ONELINEVIEW", eleven);
-  Add(F(7), "SCRIPTEXEC", {"/tmp/x.aux", "", "YES"});
+  Add(F(7), "SCRIPTEXEC", {"/data/x.aux", "", "YES"});
   Add(F(8), "SCRIPTEXEC");
   list_.SetRotationDelaySeconds(12);
   list_.SetRotationEnabled(true);
@@ -107,7 +107,7 @@ TEST_F(ShortCutListTest, TheSettingsFormRoundTripsReplacesStaleKeysAndReadsArgum
   back.Load(registry_);
   ASSERT_EQ(back.Items().size(), 3U);
   EXPECT_EQ(back.Items()[0].Key, F(7));
-  EXPECT_EQ(back.Items()[0].Arguments, (std::vector<std::string>{"/tmp/x.aux", "", "YES"}));
+  EXPECT_EQ(back.Items()[0].Arguments, (std::vector<std::string>{"/data/x.aux", "", "YES"}));
   EXPECT_TRUE(back.Items()[1].Arguments.empty());
   EXPECT_EQ(back.Items()[2].Arguments, eleven);
   EXPECT_EQ(back.RotationDelaySeconds(), 12);

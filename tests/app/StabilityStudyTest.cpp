@@ -664,7 +664,18 @@ TEST_P(BadStudyTest, IsRefusedBeforeTheRunOrNoted) {
   std::string output;
   const int status = RunKundurStudy(row.Name, dyr, "0.005", std::string(row.Body) + "\nLogAdd(\"went on\");\n", output);
   EXPECT_EQ(status == 0, row.Runs) << output;
-  EXPECT_NE(output.find(row.Message), std::string::npos) << output;
+  // The log wraps a long line (one that names a file of the test's folder) at a comma: the
+  // message is looked for with every run of blanks and line breaks read as one blank.
+  const auto oneLine = [](const std::string& text) {
+    std::string joined;
+    for (const char c : text) {
+      const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+      if (!blank) joined += c;
+      else if (joined.empty() || joined.back() != ' ') joined += ' ';
+    }
+    return joined;
+  };
+  EXPECT_NE(oneLine(output).find(oneLine(row.Message)), std::string::npos) << output;
   // Refused before its engine runs: no step, no verdict.
   EXPECT_EQ(output.find("Transient Stability Solution Finished") != std::string::npos, row.Runs) << output;
   EXPECT_EQ(output.find("Transient Stability Verdict") != std::string::npos, row.Runs) << output;

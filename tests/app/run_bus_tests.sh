@@ -16,4 +16,5 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
 "$program" -REGSERVER > /dev/null
-exec dbus-run-session -- /usr/bin/python3 "$here/automation_bus_test.py" "$program" "$shared" "$work"
+# Not exec: the folder goes when the shell ends.
+dbus-run-session -- /usr/bin/python3 "$here/automation_bus_test.py" "$program" "$shared" "$work"

@@ -28,6 +28,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace contour_type_test {
@@ -325,7 +326,7 @@ TEST(ContourTypeTest, TypesTravelThroughTheDisplayFile) {
   volts->KindOfValue = KyContourClosest;
   types.Find(Display("TAreaObject"), 330, 0, true)->ReverseColors = true;
 
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "contour_types.axd";
+  const std::filesystem::path path = ky::test::TestFolder() / "contour_types.axd";
   std::string error;
   ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
   std::string text;
@@ -351,7 +352,7 @@ TEST(ContourTypeTest, TypesTravelThroughTheDisplayFile) {
   EXPECT_TRUE(a->ReverseColors);
 
   // An object type that no contourable symbol has is refused; the list keeps what it had.
-  const std::filesystem::path bad = std::filesystem::path(::testing::TempDir()) / "contour_bad.axd";
+  const std::filesystem::path bad = ky::test::TestFolder() / "contour_bad.axd";
   {
     std::ofstream out(bad);
     out << "DATA (Contour, [ObjectType, VariableName, ContourInfluenceRegion])\n{\n\"Nothing\" \"BusPUVolt\" 30\n}\n";

@@ -23,6 +23,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace aux_data_reader_test {
@@ -345,7 +346,7 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
       {"2, 5.5.5, 1.5", "AreaNum"},
       {"2, 5, abc", "BusPUVolt"},
   };
-  const std::string folder = std::filesystem::temp_directory_path() / ("ky_aux_garbled_" + std::to_string(::getpid()));
+  const std::string folder = ky::test::TestFolder() / ("ky_aux_garbled_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string name = folder + "/garbled.aux";
   for (const auto& row : rows) {
@@ -628,7 +629,7 @@ std::string ReadAll(const std::string& name) {
 
 TEST(AuxDataWriter, OpenForOutputAsksOverwriteAppendOrCancel) {
   const std::string name =
-      (std::filesystem::temp_directory_path() / ("auxcore_open_" + std::to_string(::getpid()) + ".aux")).string();
+      (ky::test::TestFolder() / ("auxcore_open_" + std::to_string(::getpid()) + ".aux")).string();
   std::filesystem::remove(name);
   std::string error;
   {

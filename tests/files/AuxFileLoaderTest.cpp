@@ -19,6 +19,7 @@
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace aux_file_loader_test {
@@ -69,7 +70,7 @@ class AuxFileLoaderTest : public ::testing::Test {
   void SetUp() override {
     RegisterAuxFileServices();
     RegisterScriptActionClass(note);
-    folder = fs::temp_directory_path() /
+    folder = ky::test::TestFolder() /
              ("ky_auxloader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);

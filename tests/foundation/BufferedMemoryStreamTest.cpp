@@ -1,4 +1,5 @@
 #include "foundation/BufferedMemoryStream.h"
+#include "support/TestTempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace buffered_memory_stream_test {
 class TempFolder {
  public:
   TempFolder() {
-    path_ = fs::temp_directory_path() /
+    path_ = ky::test::TestFolder() /
             ("ky_bms_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
     fs::remove_all(path_);
     fs::create_directories(path_);

@@ -1,4 +1,5 @@
 #include "foundation/CaptionList.h"
+#include "support/TestTempPath.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,7 +70,7 @@ TCaptionBytes Version7EnglishFile() {
 class CaptionFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("ky_caption_test_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

@@ -1,4 +1,5 @@
 #include "foundation/KyRegistry.h"
+#include "support/TestTempPath.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 class KyRegistryFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("ky_registry_test_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -288,8 +289,8 @@ TEST(KyRegistry, DefaultFileFollowsTheConfigFolderRules) {
   const std::string saved = savedXdg ? savedXdg : "";
   const char* home = std::getenv("HOME");
 
-  ::setenv("XDG_CONFIG_HOME", "/tmp/xdgconf/", 1);
-  EXPECT_EQ(TKyRegistry::DefaultFilePath(), "/tmp/xdgconf/Korvanto/Korvanto.conf");
+  ::setenv("XDG_CONFIG_HOME", "/data/xdgconf/", 1);
+  EXPECT_EQ(TKyRegistry::DefaultFilePath(), "/data/xdgconf/Korvanto/Korvanto.conf");
   if (home != nullptr && home[0] != '\0') {
     ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
     EXPECT_EQ(TKyRegistry::DefaultFilePath(), std::string(home) + "/.config/Korvanto/Korvanto.conf");

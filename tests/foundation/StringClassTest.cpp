@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/LocaleSettings.h"
+#include "support/TestTempPath.h"
 
 using namespace ky;
 
@@ -562,7 +563,7 @@ TEST(StringClassFiles, DecimalFormatAssign) {
 class SearchPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
+    root_ = ky::test::TestFolder() /
             ("ky_searchpath_" + StringClass::RandomText(10));
     std::filesystem::create_directories(root_ / "a");
     std::filesystem::create_directories(root_ / "b");

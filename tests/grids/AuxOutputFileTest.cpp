@@ -27,15 +27,15 @@ TEST(AuxOutputFile, TheSaveDialogNamesTheFileAndAutomationAsksNothing) {
   TSaveDialogFrontEnd frontEnd;
   EXPECT_EQ(PromptForAuxOutputFile(), std::nullopt) << "no front end: nobody to ask";
   IKyGridFrontEnd* before = SetKyGridFrontEnd(&frontEnd);
-  frontEnd.answer = "/tmp/views.axd";
-  EXPECT_EQ(PromptForAuxOutputFile(KyDisplayAuxFileFilter, ".axd"), "/tmp/views.axd");
+  frontEnd.answer = "/data/views.axd";
+  EXPECT_EQ(PromptForAuxOutputFile(KyDisplayAuxFileFilter, ".axd"), "/data/views.axd");
   frontEnd.answer.reset();
   EXPECT_EQ(PromptForAuxOutputFile(), std::nullopt) << "cancelled";
   const std::vector<std::pair<std::string, std::string>> expected{
       {"Display Auxiliary Files (*.axd)|*.axd", ".axd"}, {"Auxiliary Files (*.aux)|*.aux", ".aux"}};
   EXPECT_EQ(frontEnd.asked, expected);
   RemotixServerMode = true;
-  frontEnd.answer = "/tmp/never.aux";
+  frontEnd.answer = "/data/never.aux";
   EXPECT_EQ(PromptForAuxOutputFile(), std::nullopt);
   RemotixServerMode = false;
   EXPECT_EQ(frontEnd.asked.size(), 2U);

@@ -407,11 +407,11 @@ TEST_F(DataModelGridTest, RegisteredFileCommandsJoinTheMenusOfTheirType) {
   ASSERT_NE(saveAs, nullptr);
   TKyMenuItem* item = saveAs->Find("Test Bus File");
   ASSERT_NE(item, nullptr);
-  installed_.frontEnd.saveFile = "/tmp/buses.tst";
+  installed_.frontEnd.saveFile = "/data/buses.tst";
   item->Command();
   ASSERT_EQ(runs.size(), 1U);
   EXPECT_EQ(runs[0].first, &ps_);
-  EXPECT_EQ(runs[0].second, "/tmp/buses.tst");
+  EXPECT_EQ(runs[0].second, "/data/buses.tst");
   EXPECT_EQ(installed_.frontEnd.filters.back(), "Test (*.tst)|*.tst");
   // Cancelled: nothing runs; another type's grid does not offer it.
   installed_.frontEnd.saveFile.reset();

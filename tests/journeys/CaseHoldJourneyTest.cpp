@@ -19,6 +19,7 @@
 #include "grids/CaseGridPS.h"
 #include "network/groups/BusHub.h"
 #include "script/forms/ScriptActionsForm.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace case_hold_journey {
@@ -46,7 +47,7 @@ TEST_F(CaseHoldJourney, TheAreaDialogHoldsTheCaseWhileItIsUp) {
     dialog.show();
     QApplication::processEvents();
     shown = dialog.isVisible();
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    const std::filesystem::path folder = ky::test::TestFolder();
     std::filesystem::create_directories(folder);
     dialog.grab().save(QString::fromStdString((folder / "case_hold_area_dialog.png").string()), "PNG");
     opened = OpenAnotherCase(error);
@@ -99,7 +100,7 @@ TEST_F(CaseHoldJourney, TheScriptWindowReplacesTheCaseAndAPlainBoxWaitsOnTheCase
       form->cbCommand()->setEditText(QStringLiteral("NewCase;"));
       form->btnExecute()->click();
       QApplication::processEvents();
-      const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+      const std::filesystem::path folder = ky::test::TestFolder();
       std::filesystem::create_directories(folder);
       form->grab().save(QString::fromStdString((folder / "case_hold_script_window.png").string()), "PNG");
       form->reject();

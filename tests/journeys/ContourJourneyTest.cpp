@@ -126,11 +126,11 @@ class ContourJourney : public test::JourneyTestCase {
     dialog.show();
     QApplication::processEvents();
     static const char* const names[] = {"contour_dialog_type", "contour_dialog_options", "contour_dialog_colormap"};
-    fs::create_directories(fs::path(::testing::TempDir()) / "journeys");
+    fs::create_directories(ky::test::TestFolder());
     for (int page = 0; page < dialog.PageControl1->count(); ++page) {
       dialog.PageControl1->setCurrentIndex(page);
       QApplication::processEvents();
-      const fs::path file = fs::path(::testing::TempDir()) / "journeys" / (std::string(names[page]) + ratio + ".png");
+      const fs::path file = ky::test::TestFolder() / (std::string(names[page]) + ratio + ".png");
       EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG")) << file;
     }
     dialog.PageControl1->setCurrentIndex(0);
@@ -141,16 +141,9 @@ class ContourJourney : public test::JourneyTestCase {
       if (auto* line = dynamic_cast<TACTransmissionLineObject*>(link->Item)) return line;
     return nullptr;
   }
-  // The folder of the files this run writes and reads back: the journey runs at two pixel
-  // ratios at the same time, and one run must not read what the other is writing.
-  static const fs::path& RunFolder() {
-    static const fs::path folder = [] {
-      fs::path made = test::UniqueTempPath("contour_journey");
-      fs::create_directories(made);
-      return made;
-    }();
-    return folder;
-  }
+  // The folder of the files this test writes and reads back: its own (the journey runs at two
+  // pixel ratios at the same time, and one run must not read what the other is writing).
+  static fs::path RunFolder() { return test::TestFolder(); }
   bool saveContour_ = TTesEnvironmentOptions::getSaveContour();
 };
 

@@ -30,6 +30,7 @@
 #include "oneline/forms/HintDialogs.h"
 #include "oneline/styles/HintValues.h"
 #include "objects/FileClass.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace default_drawing_journey {
@@ -64,7 +65,7 @@ class DefaultDrawingJourney : public test::JourneyTestCase {
     return -1;
   }
   static void Picture(QWidget& widget, const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "journeys";
+    const fs::path folder = ky::test::TestFolder();
     fs::create_directories(folder);
     const fs::path file = folder / (name + ".png");
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(file.string()), "PNG")) << file;
@@ -136,7 +137,7 @@ TEST_F(DefaultDrawingJourney, TheCustomHintValuesCommandOpensTheEditorInHintMode
       return File;
     }
   } files;
-  files.File = (fs::path(::testing::TempDir()) / "custom_hint_values_journey.aux").string();
+  files.File = (ky::test::TestFolder() / "custom_hint_values_journey.aux").string();
   IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
   const bool seen = WithEditor([&] { window_->Command("dxBarBtnCustomHintValues")->trigger(); },
                                [&](TfrmNewObjectInsertOptions& editor) {

@@ -47,6 +47,7 @@
 #include "ui/LogSink.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/CircularListForm.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace desktop_window_journey {
@@ -155,7 +156,7 @@ TEST_F(DesktopWindowJourney, TheQuickAccessBarIsCustomisedFromTheRibbonSettings)
     dialog.BelowBox()->setChecked(true);
     dialog.show();
     QApplication::processEvents();
-    dialog.grab().save(QString::fromStdString((std::filesystem::path(::testing::TempDir()) / "journeys" / "QuickAccessDialog.png").string()));
+    dialog.grab().save(QString::fromStdString((ky::test::TestFolder() / "QuickAccessDialog.png").string()));
     return true;
   });
   ASSERT_TRUE(JourneyTestCase::Press("dxBarBtnCustomizeQuickAccess"));
@@ -204,7 +205,7 @@ TEST_F(DesktopWindowJourney, TheProgramStartsOnItsOwnTabAndSaysWhatTheEditionOff
   const QString shown = WithModal([this] { window_->Command("About3")->trigger(); }, [&](QWidget& box) {
     aboutTitle = box.windowTitle();
     aboutPackages = box.findChild<QPlainTextEdit*>("memoAddOns")->toPlainText();
-    const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "desktop_about.png";
+    const fs::path file = ky::test::TestFolder() / "desktop_about.png";
     box.grab().save(QString::fromStdString(file.string()), "PNG");
   });
   EXPECT_EQ(shown, "ky::TKyAboutBox");
@@ -239,7 +240,7 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
 
   // Save As: a filter per kind written; "All case files" takes the kind of the typed extension,
   // another filter its own kind, whatever the name.
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "desktop_save";
+  const fs::path folder = ky::test::TestFolder() / "desktop_save";
   fs::remove_all(folder);
   fs::create_directories(folder);
   const std::vector<TKyCaseFileFilter> save = SaveCaseFileFilters();
@@ -325,7 +326,7 @@ TEST_F(DesktopWindowJourney, TheStandardKeysRunTheirCommands) {
 
 TEST_F(DesktopWindowJourney, TheUserTableTakesEachStandardKeyOver) {
   ASSERT_TRUE(OpenIeee14());
-  const fs::path script = fs::path(::testing::TempDir()) / "journeys" / "desktop_bound.aux";
+  const fs::path script = ky::test::TestFolder() / "desktop_bound.aux";
   fs::create_directories(script.parent_path());
   std::ofstream(script) << "SCRIPT\n{\nLogAdd(\"bound key pressed\");\n}\n";
   const struct {
@@ -466,7 +467,7 @@ TEST_F(DesktopWindowJourney, TheShortcutsDialogSavesAndLoadsTheTableAsAnAuxiliar
   const QString seen = WithModal(open, [&](QWidget& dialog) {
     auto& shortcuts = static_cast<TfrmKyShortCuts&>(dialog);
     shown = shortcuts.SaveLoadPanel()->isVisible();
-    shortcuts.grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "shortcuts_dialog.png").string()));
+    shortcuts.grab().save(QString::fromStdString((ky::test::TestFolder() / "shortcuts_dialog.png").string()));
     click(*shortcuts.SaveLoadPanel(), "Save");
     KyShortCuts().Clear();
     click(*shortcuts.SaveLoadPanel(), "Load");
@@ -553,7 +554,7 @@ TEST_F(DesktopWindowJourney, TheLogWindowOpensWideEnoughForAWholeLine) {
   TCircularListForm* log = window_->LogWindow();
   EXPECT_GE(log->width(), LogWholeLineWidth(*log));
   EXPECT_GE(log->LogBox()->viewport()->width(), log->LogBox()->MaxTextWidth());
-  const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "desktop_log.png";
+  const fs::path file = ky::test::TestFolder() / "desktop_log.png";
   EXPECT_TRUE(log->grab().save(QString::fromStdString(file.string()), "PNG"));
 }
 

@@ -55,6 +55,7 @@
 #include "oneline/insert/forms/ZoomDialog.h"
 #include "script/ScriptCommands.h"
 #include "case/forms/ChooseKyObject.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace diagram_journey {
@@ -85,7 +86,7 @@ class DiagramJourney : public test::JourneyTestCase {
   void SetUp() override {
     JourneyTestCase::SetUp();
     // A folder of each test's own: the tests may run at once, and each copies the project in.
-    folder_ = fs::path(::testing::TempDir()) / "journeys" / "diagram" /
+    folder_ = ky::test::TestFolder() / "diagram" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::error_code ec;
     fs::remove_all(folder_, ec);

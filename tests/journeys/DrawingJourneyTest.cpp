@@ -23,6 +23,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace drawing_journey {
@@ -59,7 +60,7 @@ TEST_F(DrawingJourney, OpenOnelineReadsAPTIDrawingAsTheActiveOnelineOfTheCase) {
   window_->resize(1280, 1100);
   QApplication::processEvents();
   // A file that is no text is refused, naming itself, and leaves no window behind.
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+  const std::filesystem::path folder = ky::test::TestFolder();
   std::filesystem::create_directories(folder);
   const std::string broken = (folder / "broken.drw").string();
   {

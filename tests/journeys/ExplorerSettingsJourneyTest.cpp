@@ -19,6 +19,7 @@
 #include "grids/forms/ModelExplorerForm.h"
 #include "objects/ExplorerHistory.h"
 #include "support/SharedData.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace explorer_settings_journey {
@@ -58,7 +59,7 @@ class ExplorerSettingsJourney : public test::JourneyTestCase {
 };
 
 TEST_F(ExplorerSettingsJourney, TheHiddenFieldsPaneAndThePaneWidthsComeBackAfterARestart) {
-  const std::string file = (fs::path(::testing::TempDir()) / "explorer_settings.conf").string();
+  const std::string file = (ky::test::TestFolder() / "explorer_settings.conf").string();
   fs::remove(file);
   int exploreWidth = 0;
   {

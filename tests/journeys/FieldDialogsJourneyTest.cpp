@@ -62,6 +62,7 @@
 #include "oneline/forms/PieChartGaugeDialog.h"
 #include "oneline/insert/InsertTools.h"
 #include "script/ScriptCommands.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace field_dialogs_journey {
@@ -112,7 +113,7 @@ class FieldDialogsJourney : public test::JourneyTestCase {
         if (row.Picture) {
           dialog.show();
           QApplication::processEvents();
-          dialog.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/" + row.Picture));
+          dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/" + row.Picture));
         }
         return answer(dialog, shown);
       });
@@ -180,7 +181,7 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAFieldOfEachKindOpensItsDialog) {
     auto& d = dynamic_cast<TFieldOptionsDialog&>(dialog);
     d.show();
     QApplication::processEvents();
-    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/bus_field_options.png"));
+    d.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/bus_field_options.png"));
     d.fFieldPrefix->setText("V1=");
     d.FieldValue->setText("1.055");
     emit d.FieldValue->textEdited("1.055");
@@ -232,7 +233,7 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
     for (int i = 0; i < d.Controls.Style->count(); ++i) stylesShown << d.Controls.Style->itemText(i);
     d.show();
     QApplication::processEvents();
-    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/generator_gauge_options.png"));
+    d.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/generator_gauge_options.png"));
     // Help shows the guide's page on the options of objects.
     std::vector<std::string> pages;
     window_->SetHelpPageShower([&pages](const std::string& page) {
@@ -373,7 +374,7 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAThreeWindingSymbolOpensItsOptions) {
     auto& d = dynamic_cast<TXF3WDisplayOptions&>(dialog);
     d.show();
     QApplication::processEvents();
-    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/three_winding_options.png"));
+    d.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/three_winding_options.png"));
     // A tertiary of 0 matches the transformer on its other two buses: refused, still open.
     d.Number[2]->setText("0");
     d.btnOKClick();
@@ -416,7 +417,7 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGroupSymbolOpensItsOptions) {
       std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged)->Fire();
       EXPECT_TRUE(QTest::qWaitFor([&] { return d->Number->count() == listed + 1; }, 10000));
       EXPECT_NE(d->Name->findText("Joined"), -1);
-      d->grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/area_symbol_options.png"));
+      d->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_symbol_options.png"));
       d->txtPrefix->setText("Area ");
       d->OKClick();
     } else if (auto* p = dynamic_cast<TPPointsDisplayOptions*>(&dialog)) {
@@ -461,7 +462,7 @@ TEST_F(FieldDialogsJourney, AddFieldsAroundTheSelectionOpensTheFieldPositionsDia
       positions->show();
       QApplication::processEvents();
       positions->PositionLabel(TFieldPositionsPage::Bus, 2)->click();
-      positions->grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/field_positions.png"));
+      positions->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/field_positions.png"));
       return static_cast<int>(QDialog::Accepted);
     }
     auto& field = dynamic_cast<TFieldOptionsDialog&>(dialog);
@@ -519,7 +520,7 @@ TEST_F(FieldDialogsJourney, ABusViewInCustomisingModeShowsTheCustomisationAndSwi
   EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
   // "Save To File" writes the sets; after they are gone "Load From File" brings them back.
   test::TAnsweringFileDialogs files;
-  const std::string file = std::string(::testing::TempDir()) + "/journeys/bus_view_sets.aux";
+  const std::string file = ky::test::TestFolder().string() + "/bus_view_sets.aux";
   files.File = file;
   IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
   const auto press = [&customization](const char* text) {

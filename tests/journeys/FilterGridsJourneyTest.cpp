@@ -21,6 +21,7 @@
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace filter_grids_journey {
@@ -56,7 +57,7 @@ TEST_F(FilterGridsJourney, TheAreaFilterGridsDialogStandsBesideTheWindowAndGoesW
   EXPECT_FALSE(dialog->isModal());
   EXPECT_EQ(dialog->parentWidget(), window_.get());
   EXPECT_EQ(dialog->Editor().Area(), areas.GetRecord(1));
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "AreaDialogFromFilterGrid.png";
+  const fs::path picture = ky::test::TestFolder() / "AreaDialogFromFilterGrid.png";
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(picture.string()), "PNG"));
 

@@ -91,7 +91,7 @@ class FloatingWindowsJourney : public test::JourneyTestCase {
   }
   void SnapshotOf(QWidget& widget, const std::string& name) {
     QApplication::processEvents();
-    const fs::path pictures = fs::path(::testing::TempDir()) / "journeys";
+    const fs::path pictures = ky::test::TestFolder();
     fs::create_directories(pictures);
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((pictures / (name + ".png")).string()), "PNG"));
   }

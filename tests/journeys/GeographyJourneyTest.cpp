@@ -168,7 +168,7 @@ class GeographyJourney : public test::JourneyTestCase {
     action->trigger();
   }
   static void Render(QWidget& widget, const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    const std::filesystem::path folder = ky::test::TestFolder();
     std::filesystem::create_directories(folder);
     widget.adjustSize();
     EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
@@ -304,7 +304,7 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
   TTextAnswers input;
   input.texts.push_back("12-20");
   IKyMessageSink* previous = SetKyMessageSink(&input);
-  const std::filesystem::path report = std::filesystem::path(::testing::TempDir()) / "journeys" / "unused.txt";
+  const std::filesystem::path report = ky::test::TestFolder() / "unused.txt";
   window_->SetFileDialog([&report](const TKyMainWindow::TFileDialogRequest&) {
     return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(report.string()), 0});
   });
@@ -325,7 +325,7 @@ namespace fs = std::filesystem;
 // by its command and by the script word from an auxiliary file and the automation interface;
 // the KML export of the placed oneline.
 TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "geofiles";
+  const fs::path folder = ky::test::TestFolder() / "geofiles";
   fs::create_directories(folder);
   const auto Folder = [&folder] { return folder; };
   const auto Count = [](TKyForm& f, bool buses) {
@@ -633,7 +633,7 @@ TEST_F(GeographyJourney, DataExportFormatDescriptionsAreKeptExchangedAndWritten)
   TPowerSystem* opened = CaseWithCoordinates();
   ASSERT_NE(opened, nullptr);
   TPowerSystem& ps = *opened;
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "exportformats";
+  const fs::path folder = ky::test::TestFolder() / "exportformats";
   fs::create_directories(folder);
   const std::string formats = (folder / "formats.aux").string();
   const std::string data = (folder / "data.aux").string();
@@ -908,7 +908,7 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   ASSERT_GE(fromNeighbours->actions().size(), 6);
   EXPECT_TRUE(fromNeighbours->actions().front()->isVisible());
   EXPECT_FALSE(palette->PopupMenu(3)->actions().front()->isVisible());
-  const std::filesystem::path exported = std::filesystem::path(::testing::TempDir()) / "journeys" / "undisplayed.txt";
+  const std::filesystem::path exported = ky::test::TestFolder() / "undisplayed.txt";
   std::string error;
   ASSERT_TRUE(palette->ExportUndisplayed(exported.string(), error)) << error;
   std::ifstream in(exported);

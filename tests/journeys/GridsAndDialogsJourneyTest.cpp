@@ -70,6 +70,7 @@
 #include "ui/ProgressWindow.h"
 #include "ui/forms/ShowProgress.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace grids_dialogs_journey {
@@ -79,7 +80,7 @@ namespace fs = std::filesystem;
 class GridsAndDialogsJourney : public test::JourneyTestCase {
  protected:
   static void Picture(QWidget& widget, const char* name) {
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(name) + ".png");
+    const fs::path picture = ky::test::TestFolder() / (std::string(name) + ".png");
     fs::create_directories(picture.parent_path());
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(picture.string()), "PNG"));
   }

@@ -27,6 +27,7 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace group_dialog_bars_journey {
@@ -90,7 +91,7 @@ void GroupDialogBarsJourney::Check(TKyMultipleStringGridContainerForm& dialog) {
     ASSERT_NE(dialog.Button("KYS_PMI_RefreshDisplay"), nullptr);
     EXPECT_TRUE(dialog.Button("KYS_PMI_RefreshDisplay")->isEnabled()) << caption;
     if (caption == family.GridPages.front()) {
-      const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(family.Name) + "DialogBars.png");
+      const fs::path picture = ky::test::TestFolder() / (std::string(family.Name) + "DialogBars.png");
       fs::create_directories(picture.parent_path());
       EXPECT_TRUE(dialog.grab().save(QString::fromStdString(picture.string()), "PNG"));
     }

@@ -124,7 +124,7 @@ class JourneyTestCase : public ::testing::Test {
   // Renders the main window to build/test-tmp/journeys/<name>.png and answers the file's path.
   std::filesystem::path Snapshot(const std::string& name) {
     QApplication::processEvents();
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    const std::filesystem::path folder = ky::test::TestFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / (name + ".png");

@@ -46,6 +46,7 @@
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace object_dialogs_journey {
@@ -99,7 +100,7 @@ class ObjectDialogsJourney : public test::JourneyTestCase, public ::testing::Wit
     JourneyTestCase::SetUp();
     // A folder of each family's own: the families may run side by side.
     const fs::path folder =
-        fs::path(::testing::TempDir()) / "journeys" / (std::string("object_dialogs_") + GetParam().Name);
+        ky::test::TestFolder() / (std::string("object_dialogs_") + GetParam().Name);
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder);
@@ -123,7 +124,7 @@ class ObjectDialogsJourney : public test::JourneyTestCase, public ::testing::Wit
     return nullptr;
   }
   static void Picture(QWidget& widget, const std::string& name) {
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (name + ".png");
+    const fs::path picture = ky::test::TestFolder() / (name + ".png");
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(picture.string()), "PNG"));
   }
   // Opens a dialog by Open, then on the dialog that comes up: its texts must hold the

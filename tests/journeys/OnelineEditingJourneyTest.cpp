@@ -61,6 +61,7 @@
 #include "oneline/insert/forms/ZoomDialog.h"
 #include "case/forms/ChooseKyObject.h"
 #include "script/ScriptCommands.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace oneline_editing_journey {
@@ -131,7 +132,7 @@ class OnelineEditingJourney : public test::JourneyTestCase {
     JourneyTestCase::TearDown();
   }
   static std::string PicturePath(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    const std::filesystem::path folder = ky::test::TestFolder();
     std::filesystem::create_directories(folder);
     return (folder / (name + ".png")).string();
   }

@@ -72,6 +72,7 @@
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace oneline_options_journey {
@@ -170,7 +171,7 @@ class OnelineOptionsJourney : public test::JourneyTestCase {
   }
   // The dialog's file questions (through the program's file dialogs) answer the file.
   void PicturePages(TOneLineOpt& dialog) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "journeys";
+    const fs::path folder = ky::test::TestFolder();
     fs::create_directories(folder);
     for (int row = 0; row < dialog.lbMainOptionCategories->count(); ++row) {
       dialog.lbMainOptionCategories->setCurrentRow(row);
@@ -321,7 +322,7 @@ TEST_F(OnelineOptionsJourney, NamedSetsAreSavedChosenCancelledAndCarriedThroughA
 
   // "Save To File" and "Load From File" carry every set.
   test::TAnsweringFileDialogs files;
-  files.File = (fs::path(::testing::TempDir()) / "oneline_option_sets_journey.aux").string();
+  files.File = (ky::test::TestFolder() / "oneline_option_sets_journey.aux").string();
   IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
   ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
     dialog.btnSaveAux->click();
@@ -448,7 +449,7 @@ TEST_F(OnelineOptionsJourney, FaultVisualizationShowsWithFaultResultsAndRemovesT
       if (choice == 0) {
         dialog.ShowCategory(static_cast<int>(TOnelineOptionsPage::AnimatedFlows));
         QApplication::processEvents();
-        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_fault_visualization.png";
+        const fs::path file = ky::test::TestFolder() / "oneline_options_fault_visualization.png";
         fs::create_directories(file.parent_path());
         EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
       }
@@ -482,7 +483,7 @@ TEST_F(OnelineOptionsJourney, ResetAnimatedFlowOffsetsPutsTheFlowSymbolsBackAfte
       ASSERT_NE(dialog.btnResetSymbolFlowOffsets, nullptr);
       EXPECT_TRUE(dialog.btnResetSymbolFlowOffsets->isVisibleTo(&dialog));
       if (answer == KyResultYes) {
-        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_reset_flow_offsets.png";
+        const fs::path file = ky::test::TestFolder() / "oneline_options_reset_flow_offsets.png";
         fs::create_directories(file.parent_path());
         EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
       }
@@ -583,7 +584,7 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   const bool dashes = TTesEnvironmentOptions::getVisualizeOutagedObject(0);
   const bool crossed = TTesEnvironmentOptions::getVisualizeOutagedObject(2);
   const std::vector<std::string> path = OnelineBrowsingPath();
-  const std::string folder = ::testing::TempDir();
+  const std::string folder = ky::test::TestFolder().string();
   ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
     EXPECT_EQ(dialog.EnableMouseWheelZooming->isChecked(), wheel);
     EXPECT_EQ(dialog.chkShowOneLineHints->isChecked(), hints);
@@ -669,7 +670,7 @@ TEST_F(OnelineOptionsJourney, CustomDetailAndEmphasisAskForTheirConditionsInRunM
       caption = conditions->windowTitle();
       EXPECT_FALSE(conditions->PresentSelection()->isEnabled());
       if (picture) {
-        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / picture;
+        const fs::path file = ky::test::TestFolder() / picture;
         fs::create_directories(file.parent_path());
         EXPECT_TRUE(conditions->grab().save(QString::fromStdString(file.string()), "PNG"));
       }
@@ -742,7 +743,7 @@ TEST_F(OnelineOptionsJourney, GeneratedViewsSaveTheirOptionsAsTheSetTheirKindApp
           EXPECT_TRUE(dialog.cbSaveDefaultForBusView->isChecked());
           EXPECT_EQ(dialog.cbSaveDefaultForBusView->text(), QString::fromUtf8(row.Caption));
           if (row.Keep) {
-            const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "oneline_options_bus_view.png";
+            const fs::path file = ky::test::TestFolder() / "oneline_options_bus_view.png";
             fs::create_directories(file.parent_path());
             EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG"));
           } else {
@@ -785,7 +786,7 @@ TEST_F(OnelineOptionsJourney, InEditModeApplyDefaultDrawingValuesAsksWhichAndIsO
     // Unticking "Font Name" grays "Font".
     dialog->chkFontName->click();
     EXPECT_EQ(dialog->chkFont->checkState(), Qt::PartiallyChecked);
-    const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "apply_default_drawing.png";
+    const fs::path file = ky::test::TestFolder() / "apply_default_drawing.png";
     fs::create_directories(file.parent_path());
     EXPECT_TRUE(dialog->grab().save(QString::fromStdString(file.string()), "PNG"));
     dialog->btnOK->click();

@@ -24,6 +24,7 @@
 #include "plots/forms/PlotForm.h"
 #include "plots/forms/PlotWindows.h"
 #include "plots/grids/PlotGrids.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace plots_journey {
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 class PlotsJourney : public test::JourneyTestCase {
  protected:
   static void Picture(QWidget& widget, const char* name) {
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(name) + ".png");
+    const fs::path picture = ky::test::TestFolder() / (std::string(name) + ".png");
     fs::create_directories(picture.parent_path());
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(picture.string()), "PNG"));
   }

@@ -37,6 +37,7 @@
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace sensitivity_records_journey {
@@ -92,7 +93,7 @@ TEST_F(SensitivityRecordsJourney, TheReplicatorListsItsChangesAsInjectionChangeR
   form->UseMultiplierButton()->setChecked(true);
   EXPECT_FALSE(loadLimits->isEnabled());
   // The grid's auxiliary-file save writes the changes as InjectionChange records.
-  const std::string file = std::string(::testing::TempDir()) + "/journeys/injection_changes.aux";
+  const std::string file = ky::test::TestFolder().string() + "/injection_changes.aux";
   ASSERT_TRUE(grid.SaveRecords(file, false, false, nullptr, AuxFormAuxDef));
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -54,6 +54,7 @@
 #include "stability/run/TSStudy.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace stability_journey {
@@ -117,7 +118,7 @@ class StabilityJourney : public test::JourneyTestCase {
   // The listing at 700 x 200 in the journeys' pictures.
   static void Picture(QWidget* listing, const char* name) {
     listing->resize(700, 200);
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(name) + ".png");
+    const fs::path picture = ky::test::TestFolder() / (std::string(name) + ".png");
     fs::create_directories(picture.parent_path());
     EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
   }
@@ -154,7 +155,7 @@ class StabilityJourney : public test::JourneyTestCase {
       if (at == std::string::npos) return types;
       text.replace(at, text.find('/', at) + 1 - at, record);
     }
-    const fs::path dyr = fs::path(::testing::TempDir()) / "journeys" / (name + ".dyr");
+    const fs::path dyr = ky::test::TestFolder() / (name + ".dyr");
     fs::create_directories(dyr.parent_path());
     std::ofstream(dyr) << text;
     ChooseInNextFileDialog(dyr.string());
@@ -170,7 +171,7 @@ class StabilityJourney : public test::JourneyTestCase {
     EXPECT_EQ(listing->Grid()->RecordCount(), 4);
     listing->resize(1600, 220);
     QApplication::processEvents();
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / ("stability_" + name + ".png");
+    const fs::path picture = ky::test::TestFolder() / ("stability_" + name + ".png");
     EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
     listing->close();
     return types;
@@ -215,7 +216,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   EXPECT_EQ(governors->Grid()->RecordCount(), 4);
   governors->resize(1600, 220);
   QApplication::processEvents();
-  const fs::path listing = fs::path(::testing::TempDir()) / "journeys" / "stability_governors.png";
+  const fs::path listing = ky::test::TestFolder() / "stability_governors.png";
   fs::create_directories(listing.parent_path());
   EXPECT_TRUE(governors->grab().save(QString::fromStdString(listing.string()), "PNG"));
   governors->close();
@@ -246,7 +247,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   // The study saved: "Save to Auxiliary File" asks for the file (a name without extension
   // gets the form's) and which parts it receives; "Save PTI Data" and "Save GE Data" write
   // the dynamics files.
-  const fs::path saved = fs::path(::testing::TempDir()) / "journeys" / "stability_saved";
+  const fs::path saved = ky::test::TestFolder() / "stability_saved";
   std::error_code removed;
   fs::remove_all(saved, removed);
   fs::create_directories(saved);
@@ -270,7 +271,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
     EXPECT_TRUE(settings->KeyButton(0)->isChecked());
     settings->show();
     QApplication::processEvents();
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_settings.png";
+    const fs::path picture = ky::test::TestFolder() / "stability_settings.png";
     EXPECT_TRUE(settings->grab().save(QString::fromStdString(picture.string()), "PNG"));
     settings->hide();
     return static_cast<int>(QDialog::Accepted);
@@ -356,7 +357,7 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   EXPECT_EQ(verdict->text(), QStringLiteral("Stable"));
   EXPECT_NE(verdict->toolTip().indexOf(QStringLiteral("Transient Stability Verdict: stable")), -1);
   if (auto* summary = form->findChild<QWidget*>(QStringLiteral("tabSheetSummary"))) {
-    const fs::path shown = fs::path(::testing::TempDir()) / "journeys" / "stability_results_summary.png";
+    const fs::path shown = ky::test::TestFolder() / "stability_results_summary.png";
     fs::create_directories(shown.parent_path());
     // Every page around it brought up, as the tabs a user clicks.
     for (QWidget* page = summary; page->parentWidget(); page = page->parentWidget())
@@ -365,13 +366,13 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
     EXPECT_TRUE(verdict->isVisible());
     EXPECT_TRUE(form->grab().save(QString::fromStdString(shown.string()), "PNG"));
   }
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_window.png";
+  const fs::path picture = ky::test::TestFolder() / "stability_window.png";
   fs::create_directories(picture.parent_path());
   EXPECT_TRUE(form->grab().save(QString::fromStdString(picture.string()), "PNG"));
   Snapshot("stability_run");
 
   // The bundled script, run by the program without a window, writes the same table.
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "stability_script";
+  const fs::path folder = ky::test::TestFolder() / "stability_script";
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
@@ -452,7 +453,7 @@ TEST_F(StabilityJourney, TheBPAExcitersAreListedAndRunFromTheWindow) {
   ChooseInNextFileDialog(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr");
   ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   ASSERT_EQ(Machines(*ps), 4);
-  const fs::path aux = fs::path(::testing::TempDir()) / "journeys" / "bpa_exciters.aux";
+  const fs::path aux = ky::test::TestFolder() / "bpa_exciters.aux";
   fs::create_directories(aux.parent_path());
   std::ofstream(aux) << "DATA (Exciter_BPA_EK, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
                         "DATA (Exciter_BPA_FA, [BusNum, GenID, TSDeviceStatus, TSXc, TSVrMax, TSVrMin], AUXDEF)\n{\n"

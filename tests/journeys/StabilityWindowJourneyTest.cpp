@@ -88,6 +88,7 @@
 #include "stability/forms/TSEventGrid.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
+#include "support/TestTempPath.h"
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -123,7 +124,7 @@ class StabilityWindowJourney : public test::JourneyTestCase {
       picture.setDevicePixelRatio(ratio);
       widget.render(&picture);
       const fs::path file =
-          fs::path(::testing::TempDir()) / "journeys" / (name + "_" + std::to_string(static_cast<int>(ratio)) + "x.png");
+          ky::test::TestFolder() / (name + "_" + std::to_string(static_cast<int>(ratio)) + "x.png");
       fs::create_directories(file.parent_path());
       EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     }
@@ -167,7 +168,7 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   // The page offers both speed switches, each with its own box; the stator's stays off here.
   EXPECT_FALSE(Find<QCheckBox>(*form, "checkIgnoreSpeedInStatorVoltage")->isChecked());
   EXPECT_TRUE(form->grab().save(
-      QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "stability_window_power_system.png").string()),
+      QString::fromStdString((ky::test::TestFolder() / "stability_window_power_system.png").string()),
       "PNG"));
   form->SelectStep(form->Page("tabSheetResultsToSave"));
   Find<QSpinBox>(*form, "spinTimeStepsPerSave")->setValue(10);
@@ -202,7 +203,7 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
     events->show();
     events->adjustSize();
     QApplication::processEvents();
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_event_dialog.png";
+    const fs::path picture = ky::test::TestFolder() / "stability_event_dialog.png";
     fs::create_directories(picture.parent_path());
     EXPECT_TRUE(events->grab().save(QString::fromStdString(picture.string()), "PNG"));
     events->hide();
@@ -221,7 +222,7 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   EXPECT_EQ(solution.Events().Get(2)->ActionText(), "CLEARFAULT");
 
   // "Save in KYX Format" writes the engine's input stream of the case.
-  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "stability_window";
+  const fs::path folder = ky::test::TestFolder() / "stability_window";
   std::error_code ec;
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
@@ -239,7 +240,7 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
     ASSERT_TRUE(solution.WriteTxInputStream(stream, 230, false, error)) << error;
     EXPECT_TRUE(bytes == std::string(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size()));
   }
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_window_general.png";
+  const fs::path picture = ky::test::TestFolder() / "stability_window_general.png";
   EXPECT_TRUE(form->grab().save(QString::fromStdString(picture.string()), "PNG"));
 
   // Run from the window.
@@ -295,7 +296,7 @@ TEST_F(StabilityWindowJourney, TheEventsListShowsTheStoredEventsAndTheEventDialo
   form->SelectStep(form->Page("tabSheetSimulationControl"));
   ASSERT_EQ(form->EventGrid().RecordCount(), 0);
   // A script run as File > Load Auxiliary runs it: the window's list shows its events.
-  const fs::path script = fs::path(::testing::TempDir()) / "journeys" / "stability_events.aux";
+  const fs::path script = ky::test::TestFolder() / "stability_events.aux";
   fs::create_directories(script.parent_path());
   std::ofstream(script) << "SCRIPT Events\n{\nTSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB SOLID\");\n"
                            "TSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n}\n";
@@ -394,7 +395,7 @@ TEST_F(StabilityWindowJourney, ARefusedStepIsNamedWithTheStepThatPassesAndSaveAl
   form->SelectStep(form->Page("tabSheetTimeValues"));
   QApplication::processEvents();
   EXPECT_TRUE(form->grab().save(
-      QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / ("stability_window_" + size + ".png")).string()),
+      QString::fromStdString((ky::test::TestFolder() / ("stability_window_" + size + ".png")).string()),
       "PNG"));
 
   // Nothing chosen to save: the run says so.
@@ -859,7 +860,7 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   ASSERT_NE(form->PlotWindows(), nullptr);
   ASSERT_EQ(form->PlotWindows()->Panels().size(), 1U);
   EXPECT_EQ(form->PlotWindows()->Panels()[0]->Plot(), plot);
-  const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "stability_plot_definitions";
+  const fs::path file = ky::test::TestFolder() / "stability_plot_definitions";
   fs::create_directories(file.parent_path());
   fs::remove(file.string() + ".aux");
   form->ChooseFile = [&file](const TTSFileRequest& request) {
@@ -901,7 +902,7 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
     if (!choice) return int(QDialog::Rejected);
     choice->show();
     QApplication::processEvents();
-    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_axis_variable.png";
+    const fs::path picture = ky::test::TestFolder() / "stability_axis_variable.png";
     EXPECT_TRUE(choice->grab().save(QString::fromStdString(picture.string()), "PNG"));
     for (int i = 0; choice->List()->Model().SetCurrentRow(i), choice->GetChosenText() != wanted; ++i)
       if (i > 40) return int(QDialog::Rejected);

@@ -28,6 +28,7 @@
 #include "oneline/options/SavedViews.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace three_d_journey {
@@ -95,7 +96,7 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("3D Oneline Options"));
     EXPECT_EQ(dialog->Pages->count(), 2);
     dialog->tntcbCylinderEnabled->setChecked(!wasEnabled);
-    const std::filesystem::path picture = std::filesystem::path(::testing::TempDir()) / "journeys" / "three_d_stacks.png";
+    const std::filesystem::path picture = ky::test::TestFolder() / "three_d_stacks.png";
     std::filesystem::create_directories(picture.parent_path());
     EXPECT_TRUE(dialog->grab().save(QString::fromStdString(picture.string()), "PNG"));
     dialog->SceneOptions->ZPos->SetValue(250);
@@ -114,7 +115,7 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
   // The 3D oneline's items: a saved view with a camera of its own places the scene's camera;
   // "Contouring..." opens the window's contour options.
   scene->PopupMenu()->adjustSize();
-  const std::filesystem::path menuPicture = std::filesystem::path(::testing::TempDir()) / "journeys" /
+  const std::filesystem::path menuPicture = ky::test::TestFolder() /
                                             (scene->devicePixelRatioF() > 1.5 ? "three_d_menu@2x.png" : "three_d_menu.png");
   std::filesystem::create_directories(menuPicture.parent_path());
   EXPECT_TRUE(scene->PopupMenu()->grab().save(QString::fromStdString(menuPicture.string()), "PNG"));
@@ -143,7 +144,7 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
   EXPECT_TRUE(form->ThreeDShown);
 
   // The export item saves a JPEG under a name given without extension.
-  const std::filesystem::path base = std::filesystem::path(::testing::TempDir()) / "journeys" / "scene3d";
+  const std::filesystem::path base = ky::test::TestFolder() / "scene3d";
   std::filesystem::create_directories(base.parent_path());
   std::filesystem::remove(base.string() + ".jpg");
   SetSceneExportChooser([&base](QWidget*, QString& name, int& filter) {

@@ -45,6 +45,7 @@
 #include "oneline/symbols/LineSymbols.h"
 #include "app/shell/CaseOnelines.h"
 #include "ui/forms/ChooseBaseObject.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace trainee_windows_journey {
@@ -57,7 +58,7 @@ class TraineeWindowsJourney : public test::JourneyTestCase {
     JourneyTestCase::SetUp();
     // Opening the project extracts its parts beside it: a folder of each test's own.
     // (of each process too: CTest runs a test on several screens at once)
-    folder_ = fs::path(::testing::TempDir()) / "journeys" / "trainee" /
+    folder_ = ky::test::TestFolder() / "trainee" /
               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(QCoreApplication::applicationPid()));
     std::error_code ec;
@@ -173,7 +174,7 @@ TEST_F(TraineeWindowsJourney, TheGridFindsWithCtrlFSortsByNumberAndStaysOpenOnEs
     ASSERT_NE(chooser, nullptr);
     for (const TKyChooserItem& item : chooser->Model().FirstList().Items())
       numbers.push_back(QString::fromStdU16String(item.Text).remove(QRegularExpression("[^0-9]")).toInt());
-    chooser->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_find.png").string()));
+    chooser->grab().save(QString::fromStdString((ky::test::TestFolder() / "trainee_find.png").string()));
   });
   EXPECT_FALSE(shown.isEmpty());
   ASSERT_EQ(numbers.size(), 14U);
@@ -318,8 +319,8 @@ TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
   ASSERT_EQ(first.Phases.size(), 20U);
   EXPECT_NE(first.Phases, second.Phases);
   EXPECT_NE(first.Picture, second.Picture);
-  first.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_1.png").string()));
-  second.Picture.save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_animate_2.png").string()));
+  first.Picture.save(QString::fromStdString((ky::test::TestFolder() / "trainee_animate_1.png").string()));
+  second.Picture.save(QString::fromStdString((ky::test::TestFolder() / "trainee_animate_2.png").string()));
 }
 
 // F1 in the time-step window opens the guide's time-step page, not its contents.
@@ -541,7 +542,7 @@ TEST_F(TraineeWindowsJourney, FindTakesABareNumber) {
     ASSERT_NE(chooser, nullptr);
     chooser->memoNear->setText(QStringLiteral("69"));
     chooser->btnSearch->click();
-    chooser->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_find_number.png").string()));
+    chooser->grab().save(QString::fromStdString((ky::test::TestFolder() / "trainee_find_number.png").string()));
     chosen = chooser->Model().GetSelectedText(false);
   });
   EXPECT_FALSE(shown.isEmpty());
@@ -594,7 +595,7 @@ TEST_F(TraineeWindowsJourney, TheFileDialogsShowTheirColumnsWhole) {
         if (!list->isColumnHidden(c) && list->fontMetrics().horizontalAdvance(text) > list->columnWidth(c))
           cut.push_back(text.toStdString() + " in " + std::to_string(list->columnWidth(c)));
       }
-    dialog->grab().save(QString::fromStdString((fs::path(::testing::TempDir()) / "journeys" / "trainee_open_dialog.png").string()));
+    dialog->grab().save(QString::fromStdString((ky::test::TestFolder() / "trainee_open_dialog.png").string()));
   });
   EXPECT_EQ(shown, QStringLiteral("QFileDialog"));
   EXPECT_GE(files, 2);

@@ -84,6 +84,7 @@
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace training_journey {
@@ -122,7 +123,7 @@ class TrainingJourney : public test::JourneyTestCase {
             ? std::string()
             : "_" + std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height()) + "x" +
                   std::to_string(static_cast<int>(screen.devicePixelRatio()));
-    folder_ = fs::path(::testing::TempDir()) / "journeys" / "training" /
+    folder_ = ky::test::TestFolder() / "training" /
               (::testing::UnitTest::GetInstance()->current_test_info()->name() + size);
     std::error_code ec;
     fs::remove_all(folder_, ec);
@@ -328,7 +329,7 @@ class TrainingJourney : public test::JourneyTestCase {
   }
   void SnapshotOf(QWidget* widget, const std::string& name) {
     QApplication::processEvents();
-    const fs::path file = fs::path(::testing::TempDir()) / "journeys" / (name + ".png");
+    const fs::path file = ky::test::TestFolder() / (name + ".png");
     EXPECT_TRUE(widget->grab().save(QString::fromStdString(file.string()), "PNG")) << file;
   }
 

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/TestTempPath.h"
+
 namespace field_type_gen_test {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ struct RunResult {
 class FieldTypeGen : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("fieldtypegen_test_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

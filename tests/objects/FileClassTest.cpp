@@ -8,6 +8,7 @@
 #include "KyDataObjectTestTypes.h"
 #include "foundation/BufferedMemoryStream.h"
 #include "objects/FileClass.h"
+#include "support/TestTempPath.h"
 
 namespace ky::test {
 namespace file_class_test {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 class FileClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("ky_fileclass_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
@@ -45,8 +46,8 @@ TEST(FileClassNames, PathDelimiters) {
   const Row rows[] = {
       {"C:\\data", std::nullopt, "C:\\data\\"},
       {"data", std::nullopt, "data"},
-      {" /tmp/x ", std::nullopt, "/tmp/x/"},
-      {"/tmp/x/", std::nullopt, "/tmp/x/"},
+      {" /data/x ", std::nullopt, "/data/x/"},
+      {"/data/x/", std::nullopt, "/data/x/"},
       {"data", '/', "data/"},
       {"  ", '/', ""},
       {"C:\\data\\", '\\', "C:\\data\\"},

@@ -66,7 +66,7 @@ TEST_F(DocumentLinkTest, ClicksOpenOnlyInRunModeAndProgramsOnlyAfterAsking) {
   link->MouseDown(TKyMouseButton::Left, 0, 10, 10);
   ASSERT_EQ(user.boxes.size(), 1u);
   EXPECT_NE(WideToUTF8(user.boxes[0].Text).find("The specified path was not found."), std::string::npos);
-  link->Target = (std::filesystem::temp_directory_path() / "ky-no-such-link-target.pdf").string();
+  link->Target = (ky::test::TestFolder() / "ky-no-such-link-target.pdf").string();
   link->MouseDown(TKyMouseButton::Left, 0, 10, 10);
   ASSERT_EQ(user.boxes.size(), 2u);
   EXPECT_NE(WideToUTF8(user.boxes[1].Text).find("The specified file was not found."), std::string::npos);

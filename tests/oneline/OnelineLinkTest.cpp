@@ -15,6 +15,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineServices.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -41,7 +42,7 @@ class TRecordingLinkHost : public IKyOnelineLinkHost {
 class OnelineLink : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kylink-" + std::to_string(::getpid()));
+    root_ = ky::test::TestFolder() / ("kylink-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "case");
     fs::create_directories(root_ / "path");
     previous_ = SetOnelineLinkHost(&host_);

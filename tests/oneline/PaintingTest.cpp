@@ -229,10 +229,10 @@ TEST(PaintingTest, PictureNamesTakeTheChosenTypeExtensionOnlyWhenTheyHaveNone) {
     const char* Written;
   };
   const TCase cases[] = {
-      {"/tmp/view", 1, "/tmp/view.bmp"},          {"/tmp/view", 2, "/tmp/view.pdf"},
-      {"/tmp/view", 3, "/tmp/view.jpg"},          {"/tmp/view.png", 3, "/tmp/view.png"},
-      {"/tmp/case.d/view", 3, "/tmp/case.d/view.jpg"},
-      {"/tmp/view", 4, "/tmp/view.png"},          {"/tmp/view", 0, "/tmp/view"},
+      {"/data/view", 1, "/data/view.bmp"},          {"/data/view", 2, "/data/view.pdf"},
+      {"/data/view", 3, "/data/view.jpg"},          {"/data/view.png", 3, "/data/view.png"},
+      {"/data/case.d/view", 3, "/data/case.d/view.jpg"},
+      {"/data/view", 4, "/data/view.png"},          {"/data/view", 0, "/data/view"},
   };
   for (const TCase& c : cases) EXPECT_EQ(OnelineImageFileName(c.Chosen, c.Filter), c.Written) << c.Chosen;
 }

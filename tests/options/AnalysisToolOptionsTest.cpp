@@ -35,6 +35,7 @@
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace analysis_tool_options_test {
@@ -521,7 +522,7 @@ TEST_F(AnalysisToolOptionsTest, QVValidationAutoIDAndOutputFolder) {
   EXPECT_TRUE(TQVOptions::IsAutoIDRequested());
 
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ky_qvdir_" + std::to_string(::getpid()));
+      ky::test::TestFolder() / ("ky_qvdir_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string before = TQVOptions::getqvOutputDir();
   EXPECT_FALSE(qv.PutData(511, (dir / "missing").string() + "/"));
@@ -774,7 +775,7 @@ TEST_F(AnalysisToolOptionsTest, MessageLogOptionsDriveTheLinkedLog) {
 // ---- Contour speed-up ----
 
 TEST_F(AnalysisToolOptionsTest, ContourOptionsKeepTheirStoreNames) {
-  const std::string path = (std::filesystem::temp_directory_path() /
+  const std::string path = (ky::test::TestFolder() /
                             ("ky_contour_" + std::to_string(::getpid()) + ".conf"))
                                .string();
   std::filesystem::remove(path);

@@ -18,6 +18,7 @@
 #include "options/ApplicationClass.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace application_options_test {
@@ -123,7 +124,7 @@ TEST_F(OptionsTest, PutDataTable) {
       {622, 1, "", true, "", "Always"},
       // Texts: file names as given, the archive delimiter checked.
       {622, 0, " C:\\My Onelines\\a.pwd ", true, "", " C:\\My Onelines\\a.pwd "},
-      {1566, 0, "/tmp/x y.aux ", true, "", "/tmp/x y.aux "},
+      {1566, 0, "/data/x y.aux ", true, "", "/data/x y.aux "},
       {1137, 0, "-", true, "", "-"},
       {1137, 0, ".", false, ". is not valid in file name", "_"},
       {1137, 0, "a/b", false, "a/b is not valid in file name", "_"},
@@ -342,7 +343,7 @@ TEST_F(OptionsTest, OfferedFieldsAuthorityAndColourFlag) {
 
 TEST_F(OptionsTest, SettingsFileRoundTrip) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("ky_options_" + std::to_string(::getpid()) + ".conf"))
+      (ky::test::TestFolder() / ("ky_options_" + std::to_string(::getpid()) + ".conf"))
           .string();
   std::filesystem::remove(path);
   TTesEnvironmentOptions o;

@@ -21,6 +21,7 @@
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace tool_options_test {
@@ -638,7 +639,7 @@ TEST_F(ToolOptionsTest, ApplicationObjectsHandOutTheOptions) {
 // ---- Persistence ----
 
 TEST_F(ToolOptionsTest, SettingsStoreRoundTrip) {
-  const std::string path = (std::filesystem::temp_directory_path() /
+  const std::string path = (ky::test::TestFolder() /
                             ("ky_tooloptions_" + std::to_string(::getpid()) + ".conf"))
                                .string();
   std::filesystem::remove(path);

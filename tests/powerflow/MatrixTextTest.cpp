@@ -44,5 +44,22 @@ TEST(MatrixText, AnEntryOf4e6IsLeftOutOfTheScriptAndKeptInTheList) {
   EXPECT_NEAR(AsciiEntry(list.str(), 2, 2), 10.0, 1e-3) << list.str();
 }
 
+// The save dialog's Jacobian name follows the file type: the file name is cut at its first
+// dot, and a dot in a folder's name is no extension.
+TEST(MatrixText, TheJacobianNameTakesTheTypesExtensionInItsFileNameOnly) {
+  const struct {
+    const char* name;
+    int type;
+    const char* expected;
+  } rows[] = {
+      {"Jacobian.M", 1, "Jacobian.TXT"},
+      {"Jacobian", 0, "Jacobian.M"},
+      {"/home/a.b/work/Jacobian.TXT", 0, "/home/a.b/work/Jacobian.M"},
+      {"/home/a.b/work/Jacobian", 1, "/home/a.b/work/Jacobian.TXT"},
+      {"C:\\cases.2027\\Jac.old.M", 1, "C:\\cases.2027\\Jac.TXT"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(JacobianFileNameForType(row.name, row.type), row.expected) << row.name;
+}
+
 }  // namespace matrix_text_test
 }  // namespace ky

@@ -1,6 +1,7 @@
-// The settings file of a test process: a folder of its own in the temporary folder, so that
-// tests running side by side (of this checkout or another) never read or write each other's
-// settings, nor the settings of the person running them. The folder goes when the process ends.
+// The settings of a test: a folder inside the test's own folder (tests/support/TestTempPath.h),
+// so that tests running side by side (of this checkout or another) never read or write each
+// other's settings, nor the settings of the person running them. Every test starts with
+// XDG_CONFIG_HOME there already; a test that changed it calls this to point it back.
 #pragma once
 
 #include <cstdlib>
@@ -9,8 +10,6 @@
 
 namespace ky::test {
 
-inline void UsePrivateSettingsFolder() {
-  ::setenv("XDG_CONFIG_HOME", UniqueTempPath("config").c_str(), 1);
-}
+inline void UsePrivateSettingsFolder() { ::setenv("XDG_CONFIG_HOME", (TestFolder() / "config").c_str(), 1); }
 
 }  // namespace ky::test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/LocaleSettings.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace circular_list_box_generic_test {
@@ -33,7 +34,7 @@ std::vector<std::string> Texts(const TCircularListBoxGeneric& log) {
 class LogFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("ky_log_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

@@ -17,6 +17,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_compare_lists_test {
@@ -42,7 +43,7 @@ TCtgRec& AddRecord(TCTGSet& set, TPowerSystem& ps, const std::string& name, cons
 class CTGCompareListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("ky_ctg_compare_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);

@@ -30,6 +30,7 @@
 #include "objects/FieldTypeTable.h"
 #include "options/CTGOptions.h"
 #include "options/CtgAutoInsertOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_grids_test {
@@ -162,7 +163,7 @@ TEST_F(CTGGridTest, SavingAFilteredListAnsweredNoWritesOnlyTheRowsShown) {
   grid->RefreshData();
   ASSERT_EQ(grid->RecordCount(), 2);
 
-  const std::string file = (std::filesystem::path(::testing::TempDir()) / "ctg_grid_save.aux").string();
+  const std::string file = (ky::test::TestFolder() / "ctg_grid_save.aux").string();
   const auto read = [&file] {
     std::ifstream in(file);
     std::stringstream text;
@@ -189,7 +190,7 @@ TEST_F(CTGGridTest, TheSaveNamesTheActionsElementsByTheKeyChoiceAnswered) {
   const TBus& from = *branches_[0]->GetFromBus();
   const auto grid = Make<TKyCTGStringGrid>(ps_.get());
   grid->RefreshData();
-  const std::string file = (std::filesystem::path(::testing::TempDir()) / "ctg_grid_keys.aux").string();
+  const std::string file = (ky::test::TestFolder() / "ctg_grid_keys.aux").string();
   const int savedChoice = KeyIdentifierChoice.exchange(KyKeyIdentifierPrimary);
   const std::uint8_t subData = GetSubDataKeyIdentifier();
   int offered = -1;

@@ -21,6 +21,7 @@
 #include "foundation/NumberFormat.h"
 #include "network/branches/TRLine.h"
 #include "options/CTGOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_list_commands_test {
@@ -32,7 +33,7 @@ class CTGListCommandsTest : public CaseGridTest {
   void SetUp() override {
     CaseGridTest::SetUp();
     for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) branches_.push_back(b);
-    folder_ = std::filesystem::path(::testing::TempDir()) / "ctg_list_commands";
+    folder_ = ky::test::TestFolder() / "ctg_list_commands";
     std::filesystem::create_directories(folder_);
   }
   TCTGSet& Set() { return ps_->CTGSet(); }

@@ -12,6 +12,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "objects/KyObjectText.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_load_throw_over_grid_test {
@@ -68,7 +69,7 @@ TEST_F(CTGLoadThrowOverGridTest, RowsShowTheThrowOverBusAndIgnoreTheAreaFilter) 
 
 TEST_F(CTGLoadThrowOverGridTest, TheMenuReadsAChosenFileAndSaysWhenNothingWasRead) {
   const auto grid = Make<TCTGBusLoadThrowOverGrid>(ps_.get());
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "throw_over_grid.thr";
+  const std::filesystem::path path = ky::test::TestFolder() / "throw_over_grid.thr";
   std::ofstream(path) << "3 5\n0\n";
   frontEnd_.file = path.string();
   grid->ReadThrowOverFile();

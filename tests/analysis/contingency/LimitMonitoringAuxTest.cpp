@@ -13,6 +13,7 @@
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace limit_monitoring_aux_test {
@@ -30,7 +31,7 @@ class LimitMonitoringAuxTest : public CaseGridTest {
     text << in.rdbuf();
     return text.str();
   }
-  std::string File(const char* name) const { return (std::filesystem::path(::testing::TempDir()) / name).string(); }
+  std::string File(const char* name) const { return (ky::test::TestFolder() / name).string(); }
 };
 
 TEST_F(LimitMonitoringAuxTest, TheSettingsReadBackRestoreWhatIsMonitored) {

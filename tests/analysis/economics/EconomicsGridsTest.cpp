@@ -23,6 +23,7 @@
 #include "network/buses/SpecificObjectBid.h"
 #include "objects/FieldTypeTable.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace economics_grids_test {
@@ -94,7 +95,7 @@ TEST(EconomicsGridsTest, CostModelGridsListTheirGeneratorsWithTheirColumns) {
 TEST(EconomicsGridsTest, SavedCostGridCarriesTheBidCurvePoints) {
   TCostCase c;
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("ky_cost_grid_" + std::to_string(::getpid()) + ".aux")).string();
+      (ky::test::TestFolder() / ("ky_cost_grid_" + std::to_string(::getpid()) + ".aux")).string();
   TSaveFileFrontEnd frontEnd;
   frontEnd.File = file;
   IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);

@@ -16,6 +16,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace fault_case_block_test {
@@ -252,7 +253,7 @@ TEST_F(FaultCaseBlockTest, SequenceDataSaveToAnAuxiliaryFileAndAFailedLoadKeepsT
   TSShuntSeqData shunt = *ps_.GetBusByNumber(9)->GetFaultShuntData();
   shunt.G0 = 0;
   ps_.GetBusByNumber(9)->SetFaultShuntData(&shunt);
-  const std::string file = (std::filesystem::temp_directory_path() / ("ky_fault_seq_" + std::to_string(::getpid()) + ".aux")).string();
+  const std::string file = (ky::test::TestFolder() / ("ky_fault_seq_" + std::to_string(::getpid()) + ".aux")).string();
   std::string error;
   ASSERT_TRUE(SaveFaultSequenceDataAux(ps_, file, error)) << error;
   TOPFSystem copy("copy");

@@ -26,6 +26,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
 #include "objects/GridLayoutContainer.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace fault_grids_test {
@@ -169,7 +170,7 @@ TEST_F(FaultGridsTest, MatrixGridsShowTheSequenceMatricesOfTheLastFault) {
   auto zero = Make<TKyZeroSequenceMatrix>(&ps_);
   zero->PrepareLocalMenu();
   EXPECT_NE(zero->LocalMenu().Find("KYS_PMI_SaveYBusinMatlabFormat"), nullptr);
-  const std::string file = (std::filesystem::temp_directory_path() / ("ky_zero_" + std::to_string(::getpid()) + ".m")).string();
+  const std::string file = (ky::test::TestFolder() / ("ky_zero_" + std::to_string(::getpid()) + ".m")).string();
   std::string error;
   ASSERT_TRUE(zero->SaveMatrixAsMatlab(file, error)) << error;
   std::ifstream in(file);

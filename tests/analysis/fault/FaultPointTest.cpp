@@ -18,6 +18,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace fault_point_test {
@@ -316,7 +317,7 @@ TEST_F(FaultPointTest, SavingTheCaseClearsTheFaultAndItsPointFirst) {
   ASSERT_EQ(Run(ps_, "Fault([BRANCH 10 11 1], 40, SLG);"), "");
   ASSERT_EQ(ps_.BusCount(), 15);
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("ky_fault_save_" + std::to_string(::getpid()) + ".kyb")).string();
+      (ky::test::TestFolder() / ("ky_fault_save_" + std::to_string(::getpid()) + ".kyb")).string();
   std::uint8_t type = 44;
   std::string error;
   ASSERT_TRUE(SaveCaseFile(type, file, ps_, &error)) << error;

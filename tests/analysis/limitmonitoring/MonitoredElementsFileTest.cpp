@@ -41,7 +41,7 @@ class MonitoredElementsFileTest : public CaseGridTest {
   }
 
   std::string File(const char* name, const std::string& text) const {
-    const std::string file = (std::filesystem::path(::testing::TempDir()) / name).string();
+    const std::string file = (ky::test::TestFolder() / name).string();
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
@@ -133,7 +133,7 @@ TEST_F(MonitoredElementsFileTest, GarbledLinesAreRefusedOneCountedLogLinePerKind
 }
 
 TEST_F(MonitoredElementsFileTest, AFileThatCannotBeReadChangesNothing) {
-  const std::string folder = (std::filesystem::path(::testing::TempDir()) / "mon_folder").string();
+  const std::string folder = (ky::test::TestFolder() / "mon_folder").string();
   std::filesystem::create_directories(folder);
   const struct {
     std::string file;

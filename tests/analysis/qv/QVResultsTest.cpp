@@ -176,9 +176,9 @@ TEST_F(QVResults, TheIndividualFileIsNamedSafelyAlwaysEndsInTxtAndReadsBack) {
   c_.Bus2->SetName("A/B:C*?");
   TCtgRec* ctg = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("N-1 <x>", &c_.ps));
   TQVResultListContainer& curve = Curve(ctg);
-  const std::string name = QVIndividualFileName(curve, "/tmp/qv", "", ".txt");
+  const std::string name = QVIndividualFileName(curve, "/data/qv", "", ".txt");
   const std::string file = std::filesystem::path(name).filename().string();
-  EXPECT_EQ(name.substr(0, 8), "/tmp/qv/");
+  EXPECT_EQ(name.substr(0, 9), "/data/qv/");
   EXPECT_EQ(file.substr(file.size() - 4), ".txt");
   for (char ch : std::string("/\\:*?\"<>|")) EXPECT_EQ(file.find(ch), std::string::npos) << ch;
 

@@ -223,7 +223,7 @@ TEST_F(EventScriptTest, InsertTransactionAndPowerFlowListEventsAreReadAndCarried
   ASSERT_NE(ps_.EventChain(), nullptr);
   std::ostringstream out;
   const TRecordingResult recorded =
-      WriteRecordingEvents(out, ps_.EventChain(), true, 60, ps_, DefaultRecordingContext(fs::temp_directory_path()));
+      WriteRecordingEvents(out, ps_.EventChain(), true, 60, ps_, DefaultRecordingContext(ky::test::TestFolder()));
   std::string expected = "  0  00:01:00 POUT      5 PFLIST\n";
   int lines = 1;
   for (const TKyPoutLine& line : KyBusPoutLines(ps_, *ps_.GetBusByNumber(5), false)) {

@@ -98,7 +98,7 @@ TEST_F(RecordingEventsTest, WholeCaseRecordingsStayInsideTheSimulationFolder) {
   AddCaseEvent("PFLIST", "snapshot.txt");
   AddCaseEvent("PTI", "case.raw");
   AddCaseEvent("PFLIST", "../escaped.txt");
-  AddCaseEvent("IEEE", (fs::temp_directory_path() / "ky_absolute_escape.cdf").string());
+  AddCaseEvent("IEEE", (ky::test::TestFolder() / "ky_absolute_escape.cdf").string());
   AddCaseEvent("PFLIST", (folder_ / "inside.txt").string());
   std::ostringstream out;
   const TRecordingResult result = WriteRecordingEvents(out, chain_, true, 3725, ps_, context_);
@@ -111,7 +111,7 @@ TEST_F(RecordingEventsTest, WholeCaseRecordingsStayInsideTheSimulationFolder) {
   // A whole-case RAW recording is the oldest revision, so any reader takes it.
   EXPECT_NE(raw.substr(0, raw.find('\n')).find("100.00, 23, "), std::string::npos) << raw;
   EXPECT_FALSE(fs::exists(folder_.parent_path() / "escaped.txt"));
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "ky_absolute_escape.cdf"));
+  EXPECT_FALSE(fs::exists(ky::test::TestFolder() / "ky_absolute_escape.cdf"));
   // The refused events stay; each refusal is logged.
   int left = 0;
   for (const TEvent* e = chain_; e; e = e->Next()) ++left;

@@ -478,7 +478,7 @@ TEST_F(ResultsArchiveTest, ArchivesWithOtherMembersAreRefusedWithNothingWritten)
       {"one member", {{"a.tsb", tsb, S_IFREG}}},
       {"two .tsb", {{"a.tsb", tsb, S_IFREG}, {"b.tsb", tsb, S_IFREG}}},
       {"climbing out", {{"../x.tsb", tsb, S_IFREG}, {"a.tsa", tsa, S_IFREG}}},
-      {"absolute path", {{"a.tsb", tsb, S_IFREG}, {"/tmp/a.tsa", tsa, S_IFREG}}},
+      {"absolute path", {{"a.tsb", tsb, S_IFREG}, {(root_ / "a.tsa").string(), tsa, S_IFREG}}},
       {"folder part", {{"d/a.tsb", tsb, S_IFREG}, {"a.tsa", tsa, S_IFREG}}},
       {"back slash", {{"d\\a.tsb", tsb, S_IFREG}, {"a.tsa", tsa, S_IFREG}}},
       {"a link", {{"a.tsb", "/etc/passwd", S_IFLNK}, {"a.tsa", tsa, S_IFREG}}},

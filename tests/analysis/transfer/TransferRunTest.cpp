@@ -161,7 +161,7 @@ TEST_F(TransferRunTest, RefusalsCarryTheirTextsAndChangeNothing) {
   TATCScenarioList& scenarios = ATCCaseState(ps_).Scenarios;
   // A missing post-contingency file under the full AC method.
   TCtgRec* outage = ps_.CTGSet().AddBranchOutage("OUT", *ps_.FirstBranch());
-  outage->CtgFileName = (fs::temp_directory_path() / "no such folder" / "missing.aux").string();
+  outage->CtgFileName = (ky::test::TestFolder() / "no such folder" / "missing.aux").string();
   TATCAnalysisRequest r;
   r.SolutionMethod = 2;
   r.IncludeContingencies = true;

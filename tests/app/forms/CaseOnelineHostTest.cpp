@@ -738,7 +738,7 @@ TEST_F(CaseOnelineHostTest, SaveDisplayAsOffersEveryFormatAndTheDisplayFileKeeps
   dialog->resize(760, 460);
   dialog->show();
   (void)QTest::qWaitForWindowExposed(dialog.get());
-  dialog->grab().save(QString::fromStdString((fs::temp_directory_path() / "save_display_as.png").string()));
+  dialog->grab().save(QString::fromStdString((ky::test::TestFolder() / "save_display_as.png").string()));
   emit dialog->filterSelected(dialog->nameFilters().front());
   EXPECT_EQ(dialog->defaultSuffix(), "kyd");
   dialog->hide();

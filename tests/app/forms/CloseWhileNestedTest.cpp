@@ -26,6 +26,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/Painting.h"
+#include "support/TestTempPath.h"
 
 namespace ky::close_while_nested_test {
 
@@ -180,7 +181,7 @@ TEST_F(CloseWhileNestedTest, Oneline) {
     SCOPED_TRACE(NestedName(nested));
     QPointer<TOnelineWidget> view = OpenOneline();
     ASSERT_TRUE(view);
-    const std::string picture = (std::filesystem::path(::testing::TempDir()) / "close_while_nested.jpg").string();
+    const std::string picture = (ky::test::TestFolder() / "close_while_nested.jpg").string();
     OnelineImageChoices().AlwaysUseJpegSettings = false;
     EXPECT_TRUE(CloseWhileUp(view, [view, nested, picture] {
       if (!view) return;

@@ -22,6 +22,7 @@
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "ui/FormDefaultStyles.h"
+#include "support/TestTempPath.h"
 
 namespace ky::window_placement_test {
 
@@ -30,7 +31,7 @@ class WindowPlacementTest : public test::MainWindowTestCase {
   void SetUp() override {
     test::MainWindowTestCase::SetUp();
     ResetFormSettings(false);
-    file_ = (std::filesystem::path(::testing::TempDir()) / "window_placement.conf").string();
+    file_ = (ky::test::TestFolder() / "window_placement.conf").string();
     std::filesystem::remove(file_);
   }
   void TearDown() override {

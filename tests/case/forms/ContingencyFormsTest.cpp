@@ -21,6 +21,7 @@
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace contingency_forms_test {
@@ -134,7 +135,7 @@ TEST_F(ContingencyFormsTest, TheProgressWindowFollowsTheViolationSensitivities) 
   TCTGProgressWindow described(nullptr, "Sensitivity Calculation Progress", text);
   described.Report(1, 4);
   EXPECT_EQ(described.Form()->panTop()->text(), text + "\n1 of 4");
-  EXPECT_TRUE(described.Form()->grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_progress_text.png"));
+  EXPECT_TRUE(described.Form()->grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_progress_text.png"));
 }
 
 }  // namespace contingency_forms_test

@@ -21,6 +21,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace limit_group_dialog_test {
@@ -146,7 +147,7 @@ TEST_F(LimitGroupDialogTest, TheUsageCountsIncludeUnmonitoredUsers) {
   EXPECT_FALSE(dialog.CostGrid()->isEnabled());
   EXPECT_EQ(dialog.CostRows().size(), 1U);  // a group without a curve shows 100 / 1000
   dialog.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/limit_group_dialog.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/limit_group_dialog.png";
   EXPECT_TRUE(dialog.grab().save(png));
 }
 

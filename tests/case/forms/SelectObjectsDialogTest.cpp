@@ -20,6 +20,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace select_objects_dialog_test {
@@ -72,7 +73,7 @@ TEST_F(SelectObjectsDialogTest, TheChecksThenTheStartBussHalf) {
   for (int i = 0; i < dialog.Types()->count(); ++i)
     if (dialog.Types()->item(i)->text() == "Bus") dialog.Types()->item(i)->setCheckState(Qt::Checked);
   dialog.show();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/network_cut_dialog.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/network_cut_dialog.png"));
   ASSERT_TRUE(dialog.SetFields());
   EXPECT_TRUE(B(1)->GetSelected());
   EXPECT_TRUE(B(2)->GetSelected());

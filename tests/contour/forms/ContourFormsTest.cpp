@@ -22,6 +22,7 @@
 #include "objects/KyDataModel.h"
 #include "objects/forms/ColorKeyForm.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace contour_forms_test {
@@ -34,7 +35,7 @@ QImage Picture(QWidget& widget, const std::string& name, double ratio) {
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::white);
   widget.render(&pixmap);
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "contour";
+  const std::filesystem::path folder = ky::test::TestFolder() / "contour";
   std::filesystem::create_directories(folder);
   const std::string file = (folder / (name + "@" + std::to_string(static_cast<int>(ratio)) + "x.png")).string();
   EXPECT_TRUE(pixmap.save(QString::fromStdString(file), "PNG")) << file;

@@ -14,6 +14,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky::oneline_stacks_test {
 
@@ -44,7 +45,7 @@ TEST(OnelineStacksTest, ADisplayFileReadsTheWindowsStacksBack) {
   RegisterThreeDStackRecords();
   TOPFSystem system("Stacks");
   TKyForm form(std::array<float, 4>{0, 100, 0, 100}, &system);
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "stacks.axd";
+  const std::filesystem::path file = ky::test::TestFolder() / "stacks.axd";
   {
     std::ofstream out(file);
     out << "DATA (Stack, [ObjectType Enabled SOTransparency SOScalar], AUXDEF)\n{\n"

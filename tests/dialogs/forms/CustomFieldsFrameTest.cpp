@@ -18,6 +18,7 @@
 #include "objects/CustomFieldDescriptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace custom_fields_frame_test {
@@ -78,7 +79,7 @@ class CustomFieldsFrameTest : public ky::testing::FormsTest {
            !grid.verticalScrollBar()->isVisible() && !grid.horizontalScrollBar()->isVisible();
   }
   static void Save(QWidget& widget, const char* name) {
-    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + name)));
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/" + name)));
   }
   TBus* Bus(int number) { return ps_.GetBusByNumber(number); }
   test::TProgramCaptions captions_;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/CountingAllocator.h"
 #include "support/GarbledFields.h"
+#include "support/TestLogSinks.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/LineShunts.h"
@@ -161,21 +163,48 @@ TEST_F(IPFReaderTest, BranchCardsAndTheirShuntsRegulatorsAndReactances) {
   EXPECT_NEAR(blocks[0].MvarPerStep * blocks[0].Steps + blocks[1].MvarPerStep * blocks[1].Steps, 0, 1e-6);
 }
 
+// Two discrete shunts (one made by a BX card, one by an X card) and the X cards whose third
+// column is D that delete them, the last once more.
+std::string XDeleteDeck() {
+  return test::Card({{1, "BX"}, {7, "G1X"}, {15, "13.8"}, {35, " 100"}, {58, "1050"}, {62, "0950"}}) + "\n" +
+         test::Card({{1, "B "}, {7, "P"}, {15, " 230"}}) + "\n" +
+         test::Card({{1, "X"}, {7, "P"}, {15, " 230"}, {33, "2"}, {34, "   25"}}) + "\n" +
+         test::Card({{1, "X D"}, {7, "G1X"}, {15, "13.8"}}) + "\n" + test::Card({{1, "X D"}, {7, "P"}, {15, " 230"}}) +
+         "\n" + test::Card({{1, "X D"}, {7, "P"}, {15, " 230"}}) + "\n";
+}
+
 // An X card whose third column is D deletes the bus's discrete shunt, also the one its BX
 // card made; the other shunts stay.
 TEST_F(IPFReaderTest, AnXDeleteCardTakesAwayTheDiscreteShunt) {
-  const std::string deck =
-      test::Card({{1, "BX"}, {7, "G1X"}, {15, "13.8"}, {35, " 100"}, {58, "1050"}, {62, "0950"}}) + "\n" +
-      test::Card({{1, "B "}, {7, "P"}, {15, " 230"}}) + "\n" +
-      test::Card({{1, "X"}, {7, "P"}, {15, " 230"}, {33, "2"}, {34, "   25"}}) + "\n" +
-      test::Card({{1, "X D"}, {7, "G1X"}, {15, "13.8"}}) + "\n" + test::Card({{1, "X D"}, {7, "P"}, {15, " 230"}}) +
-      "\n" + test::Card({{1, "X D"}, {7, "P"}, {15, " 230"}}) + "\n";
   TOPFSystem ps("IPF");
-  test::ReadDeck(deck, ps, &log_);
+  test::ReadDeck(XDeleteDeck(), ps, &log_);
   for (const char* name : {"G1X", "P"}) {
     TBus* bus = ps.GetBusByNameAndKV(name, true, name[0] == 'P' ? 230 : 13.8);
     ASSERT_NE(bus, nullptr) << name;
     EXPECT_TRUE(bus->SwitchedShunts().empty()) << name;
+  }
+}
+
+// The shunts the X cards take away are freed: a read of the deck into a case, and the case
+// gone, give back every block they took (a shunt taken out of its bus and not freed once
+// stayed behind, which only the sanitizer's leak check saw).
+TEST_F(IPFReaderTest, AnXDeleteCardFreesTheShuntItTakesAway) {
+  if (!test::CountingAllocatorInstalled()) GTEST_SKIP() << "the sanitizer's leak check looks for it";
+  // Lines are counted, not kept, so that the logs hold nothing of the read afterwards.
+  const auto readIntoAFreshCase = [] {
+    test::TCountingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    {
+      TOPFSystem ps("IPF");
+      test::ReadDeck(XDeleteDeck(), ps, &log);
+    }
+    SetKyLogSink(previous);
+  };
+  readIntoAFreshCase();  // the first read fills what the process keeps for good (tables, captions)
+  for (int read = 0; read < 3; ++read) {
+    const long long before = test::LiveHeapBlocks();
+    readIntoAFreshCase();
+    EXPECT_EQ(test::LiveHeapBlocks() - before, 0) << "read " << read;
   }
 }
 

@@ -71,6 +71,7 @@
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_reference_test {
@@ -179,7 +180,7 @@ std::string KundurWithExcitersAs(const std::string& model) {
   std::string quoted = "'" + model + "'";
   for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
     dyr.replace(at, 8, quoted);
-  const std::string name = ::testing::TempDir() + "kundur_" + model;
+  const std::string name = ky::test::TestFolder().string() + "/kundur_" + model;
   std::ofstream(name + ".dyr") << dyr;
   return name;
 }

@@ -29,6 +29,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "ui/forms/ReturnKyObject.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace filter_dialog_test {
@@ -386,7 +387,7 @@ TEST_F(FilterDialogTest, FilterByDeviceChoosesAnObjectWithTheEmbeddedChooser) {
     QPixmap picture(dialog.size() * ratio);
     picture.setDevicePixelRatio(ratio);
     dialog.render(&picture);
-    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../filter_device_x" +
+    EXPECT_TRUE(picture.save(QString::fromStdString(ky::test::TestFolder().string() + "/filter_device_x" +
                                                     std::to_string(int(ratio)) + ".png")));
   }
   dialog.btnFilter->click();

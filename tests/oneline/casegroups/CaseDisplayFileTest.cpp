@@ -65,6 +65,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -91,7 +92,7 @@ class CaseDisplayFile : public ::testing::Test {
     casepies_test::AddTwoBusLine(ps_, {"North", "South"});
     ps_.InsertGen(new TGen("1", ps_.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F));
     window_ = std::make_unique<TCaseWindow>(&ps_);
-    path_ = std::filesystem::path(::testing::TempDir()) / ("case_display_" + std::to_string(::getpid()) + ".axd");
+    path_ = ky::test::TestFolder() / ("case_display_" + std::to_string(::getpid()) + ".axd");
   }
   void TearDown() override { std::filesystem::remove(path_); }
 
@@ -686,7 +687,7 @@ TEST_F(CaseDisplayFile, ADiagramFileOfAWholeCaseRelinksByNameOnARenumberedCopy) 
   window_ = std::make_unique<TCaseWindow>(original.get());
   AddWholeCase(*original);
   const std::multiset<std::string> written = LinksOf(*window_);
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("case_relink_" + std::to_string(::getpid()));
+  const auto dir = ky::test::TestFolder() / ("case_relink_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   window_->Folder = dir.string() + "/";
   window_->FileName = u"ieee14.kyd";
@@ -1120,7 +1121,7 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
   ps.GetBusByNumber(1)->GeneratorChain().push_back(gen);
 
   const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / ("case_formats_" + std::to_string(::getpid()));
+      ky::test::TestFolder() / ("case_formats_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::pair<int, int> pairs[] = {{92, 230}, {89, 196}, {80, 165}, {62, 134}, {30, 103},
                                        {15, 61},  {4, 42},   {2, 37},   {1, 26},   {0, 11}};

@@ -24,6 +24,7 @@
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(CasePieFields, DisplayAuxFilesKeepEveryFileFieldOfEveryClass) {
     objects.push_back(
         Add(std::make_unique<TCaseElementPie>(kind, window_.get(), x += 5, 80, 10, transformer), withLimits(keys)));
 
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "case_pie_fields.axd";
+  const std::filesystem::path path = ky::test::TestFolder() / "case_pie_fields.axd";
   std::string error;
   ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
   // Each class has one section.

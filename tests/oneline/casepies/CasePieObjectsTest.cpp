@@ -33,6 +33,7 @@
 #include "oneline/options/WindowBlockReaders.h"
 #include "oneline/styles/HintValues.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -369,7 +370,7 @@ TEST_F(CasePieObjects, LineAndGeneratorGaugesRoundTrip) {
 }
 
 TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "case_pie_objects";
+  const std::filesystem::path dir = ky::test::TestFolder() / "case_pie_objects";
   std::filesystem::create_directories(dir);
   window_->Folder = dir.string() + "/";
   window_->FileName = u"pies.kyd";
@@ -451,7 +452,7 @@ TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
 // from the diagram file and decide which texts a bus gauge draws.
 TEST_F(CasePieObjects, TheWindowsGaugeSwitchesDecideTheBusGaugesTextsAndAreKeptInItsFile) {
   InstallWindowBlockReaders();
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "case_gauge_switches";
+  const std::filesystem::path dir = ky::test::TestFolder() / "case_gauge_switches";
   std::filesystem::create_directories(dir);
   window_->Folder = dir.string() + "/";
   window_->FileName = u"gauges.kyd";
@@ -583,7 +584,7 @@ TEST_F(CasePieObjects, LineGaugeDrawsItsLabelsAndKeepsTheValueTextClearOfTheLimi
 TEST_F(CasePieObjects, DisplayAuxFilesKeepBranchPies) {
   auto* pie = window_->AddObject(std::make_unique<TLinePieChartObject>(window_.get(), 10, 20, 2, 1, "3", 12));
   ASSERT_NE(pie, nullptr);
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "case_pies.axd";
+  const std::filesystem::path path = ky::test::TestFolder() / "case_pies.axd";
   std::string error;
   ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
   TCaseWindow back(&ps_);

@@ -19,6 +19,7 @@
 #include "oneline/options/DisplayOptionSets.h"
 #include "support/TestLogSinks.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "support/TestTempPath.h"
 
 namespace ky::caseview_test {
 namespace {
@@ -56,7 +57,7 @@ TEST(KyFormDataModel, CaseTypesAreListedAndGetTheirAuthority) {
 TEST(KyFormDataModel, DisplayFileOfAnEmptyWindowIsNotWritten) {
   auto system = SmallCase();
   auto form = NewForm(system.get());
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("empty_display_" + std::to_string(::getpid()) + ".axd");
+  const auto path = ky::test::TestFolder() / ("empty_display_" + std::to_string(::getpid()) + ".axd");
   std::filesystem::remove(path);
   std::string error;
   EXPECT_FALSE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error));
@@ -70,7 +71,7 @@ TEST(KyFormDataModel, DisplayFileReadsBackIntoAnEmptyWindow) {
   form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 5, 6, 2, 3, 1, 1), false);
   form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 15, 16, 2, 3, 1, 1), false);
   form->Objects().Add(new TTextObject(form.get(), KyObjectModeIdle, 30, 40, "North"), false);
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("display_" + std::to_string(::getpid()) + ".axd");
+  const auto path = ky::test::TestFolder() / ("display_" + std::to_string(::getpid()) + ".axd");
   std::string error;
   ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
   std::ifstream in(path);
@@ -107,7 +108,7 @@ TEST(KyFormDataModel, DisplayFileCarriesTheCurrentDisplayOptions) {
   EXPECT_NE(text.str().find("\"Mine\""), std::string::npos) << text.str();
   ASSERT_EQ(KyDisplayOptionSets().Count(), 1);
 
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("options_" + std::to_string(::getpid()) + ".axd");
+  const auto path = ky::test::TestFolder() / ("options_" + std::to_string(::getpid()) + ".axd");
   std::ofstream(path) << text.str();
   auto back = NewForm(system.get());
   ASSERT_EQ(back->BackgroundColor, 0xFFFFFF);

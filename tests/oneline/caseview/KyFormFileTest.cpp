@@ -29,6 +29,7 @@
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
+#include "support/TestTempPath.h"
 
 namespace ky::caseview_test {
 namespace {
@@ -38,7 +39,7 @@ class KyFormFileTest : public ::testing::Test {
   void SetUp() override {
     RegisterTestCaseBus();
     // A folder of each test's own: the tests may run side by side.
-    dir_ = std::filesystem::path(::testing::TempDir()) /
+    dir_ = ky::test::TestFolder() /
            (std::string("kyform_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

@@ -10,6 +10,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "support/Ieee14Case.h"
+#include "support/TestTempPath.h"
 
 namespace ky::caseview_test {
 namespace {
@@ -19,7 +20,7 @@ using test::ReadIeee14;
 TEST(KyFormRelink, NameAndKVLinkingRelinksARenumberedCaseOnYes) {
   RegisterCaseOnelineRecords();
   RegisterTestCaseBus();
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("kyform_relink_" + std::to_string(::getpid()));
+  const auto dir = ky::test::TestFolder() / ("kyform_relink_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto original = ReadIeee14(0);
   ASSERT_EQ(original->BusCount(), 14);

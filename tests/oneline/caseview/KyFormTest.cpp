@@ -21,6 +21,7 @@
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
+#include "support/TestTempPath.h"
 
 namespace ky::caseview_test {
 namespace {
@@ -252,7 +253,7 @@ TEST(KyFormActive, AWindowBeingDestroyedIsNeverMadeActive) {
 }
 
 TEST(KyFormBuilding, OptionsComeFromTheUserThenTheSystemThenTheDefaults) {
-  const std::string dir = ::testing::TempDir() + "/building_options_" + std::to_string(::getpid());
+  const std::string dir = ky::test::TestFolder().string() + "/building_options_" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   TKyRegistry user, system;
   user.Open(dir + "/user.conf");

@@ -11,6 +11,7 @@
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/WindowRecords.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(OnelineOptionsWindowTest, AllSetsGoThroughAnAuxiliaryFileAndBack) {
   form_->BackgroundColor = 0xFFFFFF;
   form_->ShowGrid = true;
   StoreOnelineOptionSet(*form_, "Day");
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "oneline_option_sets.aux").string();
+  const std::string path = (ky::test::TestFolder() / "oneline_option_sets.aux").string();
   std::string error;
   ASSERT_TRUE(SaveOnelineOptionSetsToAux(*form_, path, &error)) << error;
   const std::int32_t nightColor = KyDisplayOptionSets().FindByName("Night")->Values.BackgroundColor;

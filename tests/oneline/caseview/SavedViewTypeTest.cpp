@@ -21,6 +21,7 @@
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky::caseview_test {
 namespace {
@@ -70,7 +71,7 @@ TEST(SavedViewType, ViewsTravelThroughTheDisplayFileAndTheCurrentDisplayIsApplie
   camera.SaveHiddenLayers = false;
   const double left = form->XMin(), top = form->YMax();
 
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("views_" + std::to_string(::getpid()) + ".axd");
+  const auto path = ky::test::TestFolder() / ("views_" + std::to_string(::getpid()) + ".axd");
   std::string error;
   ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
   const std::string text = FileText(path);

@@ -17,6 +17,7 @@
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(DefaultDrawingEditorTest, TheStoreSavedToAnAuxiliaryFileLoadsBackEqual) {
   buses.FindOption(69)->PutData(KyDDFieldThickness, "7", 0);
   Store().GetList(TDDKind::Generator).GetOption(0)->PutData(KyDDFieldColor, "255", 0);
   const std::string saved = AuxText(ps);
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "default_drawing_editor.aux";
+  const std::filesystem::path file = ky::test::TestFolder() / "default_drawing_editor.aux";
   std::string error;
   ASSERT_TRUE(SaveDefaultDrawingAuxFile(ps, file.string(), error)) << error;
   // Values changed and a level gone come back from the file.

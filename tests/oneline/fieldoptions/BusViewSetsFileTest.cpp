@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/fieldoptions/BusViewCustomization.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -21,7 +22,7 @@ class BusViewSetsFile : public ::testing::Test {
   void SetUp() override {
     RegisterBusViewOptionSetTypes();
     ResetBusViewOptionSets();
-    folder_ = fs::path(::testing::TempDir()) / "bus_view_sets";
+    folder_ = ky::test::TestFolder() / "bus_view_sets";
     fs::create_directories(folder_);
   }
   void TearDown() override { ResetBusViewOptionSets(); }

@@ -267,9 +267,9 @@ TEST(PieChartGaugeDialogTest, TheDialogRendersReadably) {
   dialog.adjustSize();
   const QImage image = dialog.grab().toImage();
   EXPECT_GT(image.width(), 300);
-  image.save(QString::fromStdString(std::string(KY_BIN_DIR) + "/PieChartGaugeDialog.png"));
+  image.save(QString::fromStdString(ky::test::TestFolder().string() + "/PieChartGaugeDialog.png"));
   dialog.Pages->setCurrentIndex(3);
-  dialog.grab().toImage().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/PieChartGaugeDialogGauge.png"));
+  dialog.grab().toImage().save(QString::fromStdString(ky::test::TestFolder().string() + "/PieChartGaugeDialogGauge.png"));
 }
 
 TEST(PieDialogSupportTest, StyleLimitsLockTheEditsAndCancelKeepsTheFlags) {
@@ -360,7 +360,7 @@ TEST(OnelineFieldDialogTest, TheDialogEditsTheFieldAndBadNumbersKeepTheirValues)
   // Without a front end the field has no dialog.
   SetOnelineFieldDialogOpener(nullptr);
   EXPECT_FALSE(field.SetDisplayOptions(0));
-  dialog.grab().toImage().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/OnelineFieldDialog.png"));
+  dialog.grab().toImage().save(QString::fromStdString(ky::test::TestFolder().string() + "/OnelineFieldDialog.png"));
 }
 
 }  // namespace ky::pie_dialog_test

@@ -20,6 +20,7 @@
 #include "support/TestCaptions.h"
 #include "ui/forms/UpDownEdit.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky::save_view_dialog_test {
 
@@ -118,7 +119,7 @@ TEST(SaveViewDialogTest, ViewsGoToADisplayFileAndComeBackFromIt) {
   test::TProgramCaptions captions;
   test::TQueuedAnswerSinkScope scope;
   TOPFSystem system("Views");
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("dialog_views_" + std::to_string(::getpid()) + ".axd");
+  const auto path = ky::test::TestFolder() / ("dialog_views_" + std::to_string(::getpid()) + ".axd");
   std::filesystem::remove(path);
   auto form = CaseWindow(&system);
   TWindow window;

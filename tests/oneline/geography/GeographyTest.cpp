@@ -75,6 +75,7 @@
 #include "objects/ColorMap.h"
 #include "objects/SupplementalData.h"
 #include "oneline/GraphicObject.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -743,7 +744,7 @@ TEST_F(GeographyTest, ExportedObjectsBecomePointsAndPolylinesWithTheirRecordsFie
   TSGFieldList fields;
   fields.AddField(Field("BusName"), 0);
   fields.AddField(Field("BusNomVolt"), 0);
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "shapefile_export";
+  const std::filesystem::path dir = ky::test::TestFolder() / "shapefile_export";
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "three.shp").string();
   std::string error;
@@ -792,7 +793,7 @@ TEST_F(GeographyTest, AnExportInDegreesGivesBackTheProjectedPositions) {
     double y = 0;
     ASSERT_TRUE(LatLonToMapXY(x, y, kind, 35.123456789, -97.987654321));
     TBusObject* bus = PlaceBus(kind + 1, x, y);
-    const std::string file = (std::filesystem::path(::testing::TempDir()) / "degrees.shp").string();
+    const std::string file = (ky::test::TestFolder() / "degrees.shp").string();
     std::string error;
     ASSERT_TRUE(ExportObjectsToShapefile({bus}, TSGFieldList(), file, true, window_.get(), error)) << error;
     TShapeFileObject read;
@@ -803,7 +804,7 @@ TEST_F(GeographyTest, AnExportInDegreesGivesBackTheProjectedPositions) {
   // Without a geographic projection the x/y values pass unchanged.
   window_->MapProjection = 3;
   TBusObject* plain = PlaceBus(5, 123.5, -7.25);
-  const std::string file = (std::filesystem::path(::testing::TempDir()) / "plain.shp").string();
+  const std::string file = (ky::test::TestFolder() / "plain.shp").string();
   std::string error;
   ASSERT_TRUE(ExportObjectsToShapefile({plain}, TSGFieldList(), file, true, window_.get(), error));
   TShapeFileObject read;
@@ -957,7 +958,7 @@ TEST_F(GeographyTest, KmlSharesStylesListsKeysOnceAndSnapsLinesToSubstations) {
   }
   // No map projection: the message and no file.
   window_->MapProjection = 3;
-  const std::string file = (std::filesystem::path(::testing::TempDir()) / "none.kml").string();
+  const std::string file = (ky::test::TestFolder() / "none.kml").string();
   std::filesystem::remove(file);
   EXPECT_FALSE(ExportOnelineToKML(*window_, blocks, 2, 8, file, error));
   EXPECT_EQ(error, "Unable to export as a KML file.  Oneline must have a valid map projection.");
@@ -990,7 +991,7 @@ TEST_F(GeographyTest, BorderFilesNameTheirLinesOnwardsSkipThePoleAndRefuseCutFil
   const std::int32_t three = 3;
   put(&three, 4);
   for (float v : {45.0f, -90.0f, 90.0f, -90.0f, 40.0f, -91.0f}) put(&v, 4);
-  const std::string pole = (std::filesystem::path(::testing::TempDir()) / "pole.bor").string();
+  const std::string pole = (ky::test::TestFolder() / "pole.bor").string();
   std::ofstream(pole, std::ios::binary) << bytes;
   ASSERT_EQ(InsertBorderFile(*window_, pole, KyBorderBinaryLatLon, 2, options, names, error), 1) << error;
   int last = 0;
@@ -1002,7 +1003,7 @@ TEST_F(GeographyTest, BorderFilesNameTheirLinesOnwardsSkipThePoleAndRefuseCutFil
   std::ifstream in(file, std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<TBorderPolyline> polylines;
-  const std::string cut = (std::filesystem::path(::testing::TempDir()) / "cut.bor").string();
+  const std::string cut = (ky::test::TestFolder() / "cut.bor").string();
   for (std::size_t n = 0; n <= whole.size(); ++n) {
     std::ofstream(cut, std::ios::binary | std::ios::trunc) << whole.substr(0, n);
     const bool boundary = n == 0 || n == 68 || n == 112 || n == 116;

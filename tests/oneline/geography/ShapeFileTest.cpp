@@ -16,6 +16,7 @@
 
 #include "oneline/geography/DBaseTable.h"
 #include "oneline/geography/ShapeFile.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path ShapeTestDir(const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "shapefile" / name;
+  const fs::path dir = ky::test::TestFolder() / "shapefile" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

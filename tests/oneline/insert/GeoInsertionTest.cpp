@@ -27,6 +27,7 @@
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/insert/InsertTools.h"
 #include "support/SharedData.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -48,7 +49,7 @@ class GeoInsertionTest : public ::testing::Test {
   }
   void OpenWindow() { window_ = std::make_unique<TKyForm>(std::array<float, 4>{0, 1000, 0, 1000}, ps_.get()); }
   static std::string WriteFile(const std::string& name, const std::string& text) {
-    const fs::path path = fs::path(::testing::TempDir()) / "geoinsert" / name;
+    const fs::path path = ky::test::TestFolder() / "geoinsert" / name;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
     return path.string();

@@ -64,6 +64,7 @@
 #include "ui/LogSink.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -1027,7 +1028,7 @@ TEST_F(InsertToolsTest, ACaseMemoNeedsItsDialogToNameAFieldAndAPictureFileAKnown
     image.Pixels.assign(4, 0);
     return true;
   });
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ky_picture_" + std::to_string(::getpid()));
+  const std::filesystem::path folder = ky::test::TestFolder() / ("ky_picture_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto write = [&folder](const std::string& name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;

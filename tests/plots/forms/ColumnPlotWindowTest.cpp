@@ -43,6 +43,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ColumnPlotWindowTest, ABusGridIsPlottedAgainstItsRowNumbers) {
   EXPECT_EQ(points.back().first, 9);
   EXPECT_EQ(window.Chart()->title(), "Bus Variables");
   window.show();
-  window.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot.png").string()));
+  window.grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_column_plot.png").string()));
 
   const fs::path text = dir_ / "buses";
   ASSERT_EQ(window.SaveAs(text.string(), KyColumnPlotSaveText), text.string() + ".txt");
@@ -228,7 +229,7 @@ TEST_F(ColumnPlotWindowTest, ThePlotColumnsCommandOpensAWindowThatClosesWithTheG
   EXPECT_FALSE(options->item(1, 1)->flags() & Qt::ItemIsEditable);
   options->item(1, 5)->setText("dot");  // the style column, one further right
   EXPECT_EQ(window->Options()[1].Style, 2);
-  window->grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_fields.png").string()));
+  window->grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_column_plot_fields.png").string()));
   grid.SetView(nullptr);
   delete view;
   EXPECT_TRUE(window.isNull());
@@ -279,7 +280,7 @@ TEST_F(ColumnPlotWindowTest, TheAutomaticWindowOfADateTimePlotShowsInThePickers)
   window.PlotButton->click();
   EXPECT_NEAR(window.XLimit(false), TTimeGrid::kDay + 11 / 24.0, 1e-6);
   window.show();
-  window.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_time.png").string()));
+  window.grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_column_plot_time.png").string()));
 
   window.XVars->setCurrentIndex(0);
   window.XMinAuto->setChecked(true);
@@ -296,7 +297,7 @@ TEST_F(ColumnPlotWindowTest, TheAutomaticWindowOfADateTimePlotShowsInThePickers)
   for (int page : {1, 2}) {
     pages->setCurrentIndex(page);
     window.grab().save(
-        QString::fromStdString((fs::temp_directory_path() / ("ky_column_plot_page" + std::to_string(page) + ".png")).string()));
+        QString::fromStdString((ky::test::TestFolder() / ("ky_column_plot_page" + std::to_string(page) + ".png")).string()));
   }
 }
 
@@ -381,7 +382,7 @@ TEST_F(ColumnPlotWindowTest, EmbedAndReleaseMoveTheWindowIntoTheDiagramAndBack) 
   EXPECT_FALSE(window->isWindow());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->geometry(), QRect(QPoint(40, 30), size));
-  view.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_embedded.png").string()));
+  view.grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_column_plot_embedded.png").string()));
 
   (*item)->trigger();
   EXPECT_EQ(window->EmbeddingOneline(), nullptr);

@@ -36,6 +36,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(GraphWindowsTest, AnAxisMinimumThatIsNoNumberKeepsTheOldOne) {
   testing::WhenModal([](QWidget* dialog) {
     auto* box = dynamic_cast<TAxisDialog*>(dialog);
     ASSERT_NE(box, nullptr);
-    box->grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_axis_dialog.png").string()));
+    box->grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_axis_dialog.png").string()));
     box->Min->setText("abc");
     box->Max->setText("9.5");
     box->NumInt->setText("4");
@@ -196,9 +197,9 @@ TEST_F(GraphWindowsTest, AWindowEventPlacesTheStripChartAndReadsBackWhereItWent)
   EXPECT_EQ(window->Chart().DataLine().size(), 21U);
   EXPECT_EQ(window->XMin, 36600);
   window->resize(512, 377);
-  window->grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_strip_frequency.png").string()));
+  window->grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_strip_frequency.png").string()));
   chart->resize(512, 377);
-  chart->grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_strip_ace.png").string()));
+  chart->grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_strip_ace.png").string()));
   delete window;
   delete chart;
 }
@@ -225,7 +226,7 @@ TEST_F(GraphWindowsTest, SavingAChartAddsTheExtensionAndAsksBeforeOverwriting) {
   window.Chart1()->axes(Qt::Horizontal)[0]->setRange(0.9, 1.1);
   window.Chart1()->axes(Qt::Vertical)[0]->setRange(-0.6, 0.0);
   window.show();
-  window.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_chart_window.png").string()));
+  window.grab().save(QString::fromStdString((ky::test::TestFolder() / "ky_chart_window.png").string()));
   const std::string base = (dir_ / "curve").string();
   EXPECT_EQ(window.SaveChartAs(base, KyChartSaveJpeg), base + ".jpg");
   EXPECT_TRUE(fs::exists(base + ".jpg"));

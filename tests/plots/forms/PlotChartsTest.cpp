@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 #include "plots/forms/PlotWindows.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -263,7 +264,7 @@ TEST_F(PlotCharts, ASavedLookIsLoadedAtEveryBuildAndABadFileIsPassedOver) {
   chart.Chart()->legend()->setAlignment(Qt::AlignRight);
   chart.Chart()->setPlotAreaBackgroundVisible(true);
   chart.Chart()->setPlotAreaBackgroundBrush(QColor(0x20, 0x30, 0x40));
-  const QString file = QDir::temp().filePath("ky_plot_look.kct");
+  const QString file = QDir(QString::fromStdString(ky::test::TestFolder().string())).filePath("ky_plot_look.kct");
   std::string error;
   ASSERT_TRUE(chart.SaveOptionsFile(file, error)) << error;
   EXPECT_EQ(sub->AdvancedOptionsFile, file.toStdString());
@@ -274,7 +275,7 @@ TEST_F(PlotCharts, ASavedLookIsLoadedAtEveryBuildAndABadFileIsPassedOver) {
   EXPECT_EQ(again.Chart()->plotAreaBackgroundBrush().color(), QColor(0x20, 0x30, 0x40));
   EXPECT_TRUE(again.OptionsFileError().empty());
   // A file of another kind is not applied; the chart is built as without one.
-  sub->AdvancedOptionsFile = (QDir::temp().filePath("ky_plot_look.tee")).toStdString();
+  sub->AdvancedOptionsFile = (QDir(QString::fromStdString(ky::test::TestFolder().string())).filePath("ky_plot_look.tee")).toStdString();
   QFile tee(QString::fromStdString(sub->AdvancedOptionsFile));
   ASSERT_TRUE(tee.open(QIODevice::WriteOnly));
   tee.write("TPF0\x01");

@@ -31,6 +31,7 @@
 #include "stability/run/TSGenModelEditing.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_dcline_model_page_test {
@@ -62,7 +63,7 @@ class TSDCLineModelPageTest : public test::Case9RunFixture {
     Case9RunFixture::TearDown();
   }
   static void Picture(QWidget& widget, const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+    const fs::path folder = ky::test::TestFolder() / "pictures";
     fs::create_directories(folder);
     widget.show();
     QApplication::processEvents();

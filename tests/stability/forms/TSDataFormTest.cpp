@@ -29,6 +29,7 @@
 #include "stability/run/TSGenModelEditing.h"
 #include "stability/run/TSLoadModelEditing.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_data_form_test {
@@ -64,7 +65,7 @@ class TSDataFormTest : public test::Case9RunFixture {
     return texts;
   }
   static void Picture(QWidget& widget, const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+    const fs::path folder = ky::test::TestFolder() / "pictures";
     fs::create_directories(folder);
     QApplication::processEvents();
     for (int ratio : {1, 2}) {

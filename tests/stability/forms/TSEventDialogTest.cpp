@@ -21,6 +21,7 @@
 #include "stability/records/TSEvents.h"
 #include "stability/run/Case9RunFixture.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_event_dialog_test {
@@ -204,7 +205,7 @@ TEST_F(TSEventDialogTest, ThePicturesOfTheDialog) {
   dialog.SetObjectType(T::Line);
   ASSERT_TRUE(dialog.SetEventType("Apply Fault"));
   dialog.SetSubAction(1);
-  const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+  const fs::path folder = ky::test::TestFolder() / "pictures";
   fs::create_directories(folder);
   dialog.show();
   dialog.adjustSize();

@@ -75,7 +75,7 @@ class TSGenModelPagesTest : public test::Case9RunFixture {
     edit->SetModified(true);
   }
   static void Picture(QWidget& widget, const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+    const fs::path folder = ky::test::TestFolder() / "pictures";
     fs::create_directories(folder);
     widget.show();
     QApplication::processEvents();
@@ -350,7 +350,7 @@ TEST_F(TSGenModelPagesTest, TheInformationDialogWalksTheGenerators) {
   // Help asks for the dialog's context; Ctrl+D's screen bitmap is a 24-bit BMP of the screen.
   EXPECT_EQ(dialog.property("helpContext").toInt(), 1251);
   EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("Help")), nullptr);
-  const std::string bitmap = ::testing::TempDir() + "ts_gen_information_screen.bmp";
+  const std::string bitmap = ky::test::TestFolder().string() + "/ts_gen_information_screen.bmp";
   std::remove(bitmap.c_str());
   Boxes().clear();
   if (SaveScreenBitmap(dialog, bitmap)) {

@@ -18,6 +18,7 @@
 #include "foundation/StringClass.h"
 #include "stability/records/LoadModels.h"
 #include "stability/run/Case9RunFixture.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_ind_motor_form_test {
@@ -93,7 +94,7 @@ TEST_F(TSIndMotorFormTest, TheModelsMotorGivesTheCurveAndItsOperatingPoint) {
   EXPECT_EQ(grid.RecordCount(), 101);
 
   // The form as drawn at the device pixel ratios 1 and 2.
-  const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+  const fs::path folder = ky::test::TestFolder() / "pictures";
   fs::create_directories(folder);
   form.show();
   QApplication::processEvents();

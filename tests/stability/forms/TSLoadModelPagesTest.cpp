@@ -43,6 +43,7 @@
 #include "stability/run/Case9RunFixture.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_load_model_pages_test {
@@ -90,7 +91,7 @@ class TSLoadModelPagesTest : public test::Case9RunFixture {
     return list;
   }
   static void Picture(QWidget& widget, const std::string& name) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+    const fs::path folder = ky::test::TestFolder() / "pictures";
     fs::create_directories(folder);
     widget.show();
     QApplication::processEvents();

@@ -37,6 +37,7 @@
 #include "stability/run/Case9RunFixture.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_main_form_pages_test {
@@ -292,7 +293,7 @@ TEST_F(TSMainFormPagesTest, TheEventsListAndTheValidationPage) {
 TEST_F(TSMainFormPagesTest, SaveInKYXFormatWritesTheInputStreamOrNothing) {
   AddFaultAtBus8();
   TTSMainFrm form(Ps.TSSolution(), nullptr);
-  const fs::path folder = fs::path(::testing::TempDir()) / "ts_window_kyx";
+  const fs::path folder = ky::test::TestFolder() / "ts_window_kyx";
   fs::remove_all(folder);
   fs::create_directories(folder);
   std::vector<TTSFileRequest> asked;
@@ -380,7 +381,7 @@ TEST_F(TSMainFormPagesTest, ThePicturesOfThePages) {
   AddFaultAtBus8();
   TTSMainFrm form(Ps.TSSolution(), nullptr);
   form.show();
-  const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+  const fs::path folder = ky::test::TestFolder() / "pictures";
   fs::create_directories(folder);
   const std::pair<const char*, const char*> steps[] = {
       {"tabSheetSimulationControl", "simulation"}, {"tabSheetGeneral", "general"},

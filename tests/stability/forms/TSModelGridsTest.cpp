@@ -37,6 +37,7 @@
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSGenModelEditing.h"
 #include "stability/run/TSLoadModelEditing.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ts_model_grids_test {
@@ -193,7 +194,7 @@ TEST_F(TSModelGridsTest, TheLoadCharacteristicDialogStartsOnTheSystemAndFollowsT
     EXPECT_EQ(dialog.Page().LoadObject(), Ps.GetBus(5));
     dialog.show();
     QApplication::processEvents();
-    const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+    const fs::path folder = ky::test::TestFolder() / "pictures";
     fs::create_directories(folder);
     for (qreal ratio : {1.0, 2.0}) {
       QPixmap picture(dialog.size() * ratio);
@@ -251,7 +252,7 @@ TEST_F(TSModelGridsTest, TheFamilySaveGroupsTheRecordsByTypeInTheFamilysOrder) {
   EXPECT_EQ(sections(part.str()), std::vector<std::string>{made->ModelClass().objectName()});
 
   // The grid's whole save (no filter: every record) through the file the front end gives.
-  const fs::path file = fs::path(::testing::TempDir()) / "ts_machine_models.aux";
+  const fs::path file = ky::test::TestFolder() / "ts_machine_models.aux";
   fs::remove(file);
   struct TFrontEnd : TKyHeadlessGridFrontEnd {
     std::string File;
@@ -313,7 +314,7 @@ TEST_F(TSModelGridsTest, TheModelSummaryCountsEachTypeOnceAndOpensItsUsage) {
       QPixmap picture(usage->size() * ratio);
       picture.setDevicePixelRatio(ratio);
       usage->render(&picture);
-      const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+      const fs::path folder = ky::test::TestFolder() / "pictures";
       fs::create_directories(folder);
       EXPECT_TRUE(picture.save(
           QString::fromStdString((folder / ("ts_model_type_usage_" + std::to_string(int(ratio)) + "x.png")).string())));

@@ -33,6 +33,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 #include "stability/run/TSStudy.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(TSPlotsTest, AfterTheStoreGoesSeriesDrawFromTheNewOneOrNothing) {
   TKyPlotSeries* series = list_->GetSeries("Speeds", "1", 0, kSpeed, Gen(2), "1");
   ASSERT_NE(series, nullptr);
   const TTSPlotFamily& family = KyTSPlotFamily();
-  const fs::path file = fs::path(::testing::TempDir()) / "ts_plots_run.kyz";
+  const fs::path file = ky::test::TestFolder() / "ts_plots_run.kyz";
   std::string error;
   ASSERT_TRUE(Ps.TSSolution().Results()->SaveToFile(file.string(), error)) << error;
   const std::vector<double> before = Ys(family.SeriesPoints(*series, false));
@@ -244,7 +245,7 @@ TEST_F(TSPlotsTest, DefinitionsRoundTripThroughTheCaseBlockAndAuxiliaryFiles) {
   EXPECT_EQ(Describe(*list_), expected);
 
   // Auxiliary files: written, the list emptied, read back.
-  const fs::path file = fs::path(::testing::TempDir()) / "ts_plots.aux";
+  const fs::path file = ky::test::TestFolder() / "ts_plots.aux";
   {
     std::ofstream out(file);
     ASSERT_TRUE(WriteTSPlotDefinitionsAux(out, Ps, error)) << error;

@@ -25,6 +25,7 @@
 #include "stability/engine/PowerSystem.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunSetup.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace exciter_validation_test {
@@ -59,7 +60,7 @@ std::string WithMachineBases(const std::vector<std::string>& bases) {
     if (line.find("BEGIN GENERATOR DATA") != std::string::npos) generators = true;
     out << line << '\n';
   }
-  const std::string name = ::testing::TempDir() + "case9_machine_bases.raw";
+  const std::string name = ky::test::TestFolder().string() + "/case9_machine_bases.raw";
   std::ofstream(name) << out.str();
   return name;
 }

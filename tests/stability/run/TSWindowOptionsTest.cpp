@@ -17,6 +17,7 @@
 #include "stability/run/TSRunSetup.h"
 #include "stability/run/TSStudy.h"
 #include "stability/run/TSWindowOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Case9, TheInputFileIsTheEngineInputStreamAndAFailedCheckWritesNothing) {
   TTSRunSetup setup(Ps.TSSolution());
   TTSRunCaseServices services(setup);
   InstallCasePowerFlow(setup, services);
-  const fs::path folder = fs::path(::testing::TempDir()) / "ts_window_input_files";
+  const fs::path folder = ky::test::TestFolder() / "ts_window_input_files";
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path file = folder / "case9.kyx";
@@ -135,7 +136,7 @@ TEST_F(Case9, AResultsFileReplacesTheStoreAndAMissingOrDamagedOneKeepsIt) {
   for (TGen* g : Ps.Gens()) g->SetResultSavingFlag(KyFieldTypeTSSaveGenDelta, true);
   std::string error;
   ASSERT_TRUE(RunTransientStabilityStudy(Ps.TSSolution(), -1, {}, error)) << error;
-  const fs::path folder = fs::path(::testing::TempDir()) / "ts_window_result_files";
+  const fs::path folder = ky::test::TestFolder() / "ts_window_result_files";
   fs::create_directories(folder);
   const fs::path file = folder / "case9.kyz";
   ASSERT_TRUE(Ps.TSSolution().Results()->SaveToFile(file.string(), error)) << error;

@@ -98,7 +98,7 @@ TEST(CircularListBoxTest, MenuFollowsTheLogState) {
   TCircularListBox box(true);
   box.Log().SetShowTimeStamps(true);
   box.Log().SetLoggingEnabled(false);
-  box.Log().SaveFileChosen("/tmp/some.log");
+  box.Log().SaveFileChosen("/data/some.log");
   ASSERT_TRUE(box.PrepareMenu());
   QStringList texts;
   const QList<QAction*> actions = box.PopupMenu()->actions();
@@ -109,7 +109,7 @@ TEST(CircularListBoxTest, MenuFollowsTheLogState) {
   EXPECT_TRUE(texts[10].contains("DisableTimeStamp") || texts[10].contains("Disable Time Stamp"));
   const QList<QAction*> save = actions[11]->menu()->actions();
   ASSERT_EQ(save.size(), 5);
-  EXPECT_TRUE(save[0]->text().endsWith(" (/tmp/some.log)"));
+  EXPECT_TRUE(save[0]->text().endsWith(" (/data/some.log)"));
   EXPECT_TRUE(save[1]->isChecked());
   EXPECT_FALSE(save[2]->isChecked());
   EXPECT_TRUE(save[3]->text().endsWith(" (10)"));

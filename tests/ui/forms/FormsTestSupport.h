@@ -17,6 +17,7 @@
 #include "foundation/KyRegistry.h"
 #include "ui/FormDefaultStyles.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky::testing {
 
@@ -40,7 +41,7 @@ inline void WhenModal(std::function<void(QWidget*)> action) {
 class FormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
+    dir_ = ky::test::TestFolder() /
            ("ky_forms_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     settingsFile_ = (dir_ / "Korvanto.conf").string();

@@ -106,7 +106,7 @@ TEST_F(PictureFilesTest, ThePictureFormatFollowsTheNamesExtensionAndIsElsePng) {
     const char* format;
   };
   for (const TRow& row : {TRow{"a.jpg", "JPG"}, TRow{"a.JPEG", "JPG"}, TRow{"a.Bmp", "BMP"}, TRow{"a.png", "PNG"},
-                          TRow{"a.tif", "PNG"}, TRow{"/tmp/jpg", "PNG"}}) {
+                          TRow{"a.tif", "PNG"}, TRow{"/data/jpg", "PNG"}}) {
     EXPECT_STREQ(ImageFormatOfName(QString::fromLatin1(row.name)), row.format) << row.name;
   }
 }

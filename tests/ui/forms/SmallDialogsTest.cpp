@@ -15,6 +15,7 @@
 #include "ui/forms/JpegOptions.h"
 #include "ui/forms/SearchText.h"
 #include "ui/forms/ShowProgress.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace small_dialogs_test {
@@ -77,7 +78,7 @@ TEST(SmallDialogsTest, JpegSearchAndFolderDialogs) {
     }
   });
   std::string folder = "stale";
-  EXPECT_FALSE(BrowseFolderDialog(nullptr, "/tmp/", folder));
+  EXPECT_FALSE(BrowseFolderDialog(nullptr, ky::test::TestFolder().string() + "/", folder));
   EXPECT_TRUE(folder.empty());
 }
 

@@ -132,7 +132,7 @@ TEST_F(AutoInsertCTGsDialogTest, TheAreaZoneButtonOpensTheCasesFilterWindow) {
   dialog.AreaZoneFiltersButton()->click();
   EXPECT_EQ(opened, "Area/Zone/Owner Filters");
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_auto_insert.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_auto_insert.png"));
 }
 
 TEST_F(AutoInsertCTGsDialogTest, TheFilterButtonsDefineOrModifyAndACancelledDialogKeepsTheChoice) {

@@ -54,6 +54,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_analysis_form_test {
@@ -306,7 +307,7 @@ TEST_F(CTGAnalysisFormTest, TheMessageListTakesTheFontTheLastWindowLeft) {
   second.Pages()->setCurrentIndex(2);
   second.resize(900, 500);
   QApplication::processEvents();
-  second.grab().save(QString::fromStdString(::testing::TempDir() + "/ctg_summary_messages.png"), "PNG");
+  second.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/ctg_summary_messages.png"), "PNG");
   CTGMessageFont() = kept;
 }
 
@@ -406,11 +407,11 @@ TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfter
   ASSERT_NE(elements, nullptr);
   EXPECT_EQ(elements->windowTitle(), "Contingency Elements");
   EXPECT_EQ(elements->Grid().RecordCount(), 6);
-  EXPECT_TRUE(elements->grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_elements.png"));
+  EXPECT_TRUE(elements->grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_elements.png"));
   elements->close();
 
   form.resize(1000, 640);
-  const QString dir = QString::fromStdString(::testing::TempDir());
+  const QString dir = QString::fromStdString(ky::test::TestFolder().string());
   EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_list.png"));
   form.Pages()->setCurrentIndex(1);
   EXPECT_TRUE(form.grab().save(dir + "/ctg_analysis_options.png"));
@@ -516,7 +517,7 @@ TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
   panel.ReportAll()->setChecked(true);
   EXPECT_FALSE(panel.ReportContent(3)->isEnabled());
   form.resize(1000, 640);
-  const QString dir = QString::fromStdString(::testing::TempDir());
+  const QString dir = QString::fromStdString(ky::test::TestFolder().string());
   EXPECT_TRUE(form.grab().save(dir + "/ctg_options_limits.png"));
   form.OptionPages()->setCurrentWidget(panel.ReportPage());
   EXPECT_TRUE(form.grab().save(dir + "/ctg_options_report.png"));
@@ -586,7 +587,7 @@ TEST_F(CTGAnalysisFormTest, TheModelingAndMiscellaneousControlsWriteTheirOptions
   panel.ReferenceCase()->button(0)->click();
   panel.FullSave()->button(2)->click();
   panel.FullSaveType(2)->setChecked(true);
-  const QString dir = QString::fromStdString(::testing::TempDir());
+  const QString dir = QString::fromStdString(ky::test::TestFolder().string());
   form.resize(1000, 640);
   form.OptionPages()->setCurrentIndex(0);
   EXPECT_TRUE(form.grab().save(dir + "/ctg_options_modeling.png"));
@@ -650,7 +651,7 @@ TEST_F(CTGAnalysisFormTest, TheViolationBrowserListsAViolatedBranchsContingencie
   lines.SetCurrentCell(1, row);
   browser.FollowElement();
   form.resize(1000, 640);
-  EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_browser.png"));
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_violation_browser.png"));
 }
 
 // The browser's nomogram interface page lists only the nomogram interfaces, by their name
@@ -677,7 +678,7 @@ TEST_F(CTGAnalysisFormTest, TheViolationBrowsersNomogramPageListsOnlyNomogramInt
   for (const char* name : {"FGName", "IntNum"})
     EXPECT_GE(grid.FindColumn(*FindFieldTypeByVariableName(name), 1), 1) << name;
   form.resize(1000, 640);
-  EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_nomogram_page.png"));
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_nomogram_page.png"));
   pages.setCurrentIndex(2);
   EXPECT_EQ(browser.InterfaceGrid().RecordCount(), 2);
   ps_.FreeInterfaceData();
@@ -705,7 +706,7 @@ TEST_F(CTGAnalysisFormTest, TheDefinitionsButtonsAndTheCombinedTablesButtons) {
   }
   form.resize(1000, 640);
   form.show();
-  const QString dir = QString::fromStdString(::testing::TempDir());
+  const QString dir = QString::fromStdString(ky::test::TestFolder().string());
   form.DefinitionsButton()->click();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form.grab().save(dir + "/ctg_definitions_hidden.png"));

@@ -13,6 +13,7 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseInfoDisplays.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_blocks_windows_test {
@@ -73,7 +74,7 @@ TEST_F(CTGBlocksWindowsTest, TheGlobalActionsAreReadOnlyWhileSkipped) {
   EXPECT_GE(window.GlobalActions().CanEditCells(), 1);
   KyCTGGridHooks() = saved;
   window.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_blocks_and_global_actions.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_blocks_and_global_actions.png";
   EXPECT_TRUE(window.grab().save(png));
 }
 

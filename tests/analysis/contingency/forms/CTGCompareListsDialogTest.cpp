@@ -14,6 +14,7 @@
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_compare_lists_dialog_test {
@@ -24,7 +25,7 @@ class CTGCompareListsDialogTest : public test::CTGFormsTest {
     CTGFormsTest::SetUp();
     saved_ = TfrmComparisonContingencyLists::BrowseForListFile();
     // One file per test: the tests may run side by side.
-    file_ = ::testing::TempDir() + "/ky_compare_dialog_" + std::to_string(::getpid()) + "_" +
+    file_ = ky::test::TestFolder().string() + "/ky_compare_dialog_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ctg";
     std::ofstream(file_) << "CONTINGENCY Out\nEND\n";
   }
@@ -74,7 +75,7 @@ TEST_F(CTGCompareListsDialogTest, OKStaysOpenUntilTheComparisonFileExists) {
 
   dialog.BrowseButton(1)->click();
   EXPECT_EQ(dialog.FileEdit(1)->text().toStdString(), file_);
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_compare_lists.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_compare_lists.png";
   EXPECT_TRUE(dialog.grab().save(png));
   dialog.accept();
   EXPECT_FALSE(dialog.isVisible());

@@ -20,6 +20,7 @@
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_definition_dialog_test {
@@ -67,7 +68,7 @@ TEST_F(CTGDefinitionDialogTest, ARecordFillsTheControlsAndTheGrid) {
   dialog.reject();
   EXPECT_EQ(record->CtgFileName, "after.aux");
   dialog.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_definition_dialog.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_definition_dialog.png";
   EXPECT_TRUE(dialog.grab().save(png));
 }
 
@@ -113,11 +114,11 @@ TEST_F(CTGDefinitionDialogTest, FindExceptionsAndCustomValuesWorkOnCopiesUntilOK
   EXPECT_EQ(second->MonitoringExceptions().Count(), 1);
   EXPECT_EQ(second->GetCustomText(0), "kept");
   dialog.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_definition_custom.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_definition_custom.png";
   dialog.Pages()->setCurrentIndex(2);
   EXPECT_TRUE(dialog.grab().save(png));
   dialog.Pages()->setCurrentIndex(1);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_definition_exceptions.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_definition_exceptions.png"));
   // A garbled number keeps the dialog open on the custom page with its message, and nothing
   // of the record is written.
   value(0, 0)->setText("2,5x");

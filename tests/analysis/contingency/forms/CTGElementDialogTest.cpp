@@ -20,6 +20,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "ui/forms/ReturnKyObject.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_element_dialog_test {
@@ -70,7 +71,7 @@ TEST_F(CTGElementDialogTest, ABusSetpointTypeChangeAndARefusedAmount) {
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("invalid amount"), std::string::npos) << WideToUTF8(sink_.boxes[0].Text);
   EXPECT_EQ(action_->ObjectKind, ctg_kind::Branch);
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_element_dialog.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_element_dialog.png";
   EXPECT_TRUE(dialog.grab().save(png));
 }
 
@@ -88,7 +89,7 @@ TEST_F(CTGElementDialogTest, MoveShowsTheBusToMoveToAndStoresIt) {
   dialog.MoveToChooser()->SelectObject(ps_.GetBusByNumber(2));
   dialog.Amount()->setText("10");
   dialog.UnitButton(E::UnitMW)->click();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_element_dialog_move.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_element_dialog_move.png";
   EXPECT_TRUE(dialog.grab().save(png));
   dialog.ActionButton(ctg_action::Change)->click();
   EXPECT_FALSE(dialog.MoveToPanel()->isVisible());
@@ -222,7 +223,7 @@ TEST_F(CTGElementDialogTest, TheAmountListFollowsTheValueTypeAndRemembersWhatWas
   dialog.ValueType()->setCurrentIndex(E::Field);
   EXPECT_EQ(dialog.Amount()->text(), "GenMW");
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_element_field.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_element_field.png"));
 }
 
 }  // namespace ctg_element_dialog_test

@@ -7,6 +7,7 @@
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "grids/CaseInfoDisplays.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_load_throw_over_form_test {
@@ -24,7 +25,7 @@ TEST_F(CTGLoadThrowOverFormTest, DisplayEightySevenShowsTheBusesWithTheirThrowOv
   EXPECT_EQ(window->windowTitle(), "Bus Load Throw Over Records");
   EXPECT_EQ(window->Grid().RecordCount(), 2);
   window->show();
-  EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_load_throw_over.png"));
+  EXPECT_TRUE(window->grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_load_throw_over.png"));
 }
 
 }  // namespace ctg_load_throw_over_form_test

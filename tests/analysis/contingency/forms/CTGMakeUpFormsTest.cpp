@@ -15,6 +15,7 @@
 #include "case/contingency/CTGAction.h"
 #include "grids/GovernorPowerFlow.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_makeup_forms_test {
@@ -34,7 +35,7 @@ class CTGMakeUpFormsTest : public test::CTGFormsTest {
     CTGFormsTest::TearDown();
   }
   static void Save(QWidget& window, const char* name) {
-    const QString png = QString::fromStdString(::testing::TempDir()) + "/" + name;
+    const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/" + name;
     EXPECT_TRUE(window.grab().save(png));
   }
   std::string LastBox() const { return sink_.boxes.empty() ? "" : WideToUTF8(sink_.boxes.back().Text); }

@@ -17,6 +17,7 @@
 #include "network/branches/TRLine.h"
 #include "objects/ExplorerNodes.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_outage_windows_test {
@@ -47,7 +48,7 @@ TEST_F(CTGOutageWindowsTest, AClosedUnitAtADeadBusIsListedOnlyWhileTheBoxIsCheck
   window.Generators().RefreshData();
   EXPECT_EQ(window.Generators().RecordCount(), 1);
   window.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_outages.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_outages.png";
   EXPECT_TRUE(window.grab().save(png));
 }
 
@@ -81,7 +82,7 @@ TEST_F(CTGOutageWindowsTest, TheContingencyDefinitionsWindowShowsTheCurrentConti
     next.ToggleUpperPanel();
   }
   window.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_contingency_definitions.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_contingency_definitions.png";
   EXPECT_TRUE(window.grab().save(png));
 }
 
@@ -119,7 +120,7 @@ TEST_F(CTGOutageWindowsTest, MultiSectionLinesHaveTheirOwnOutagePage) {
   EXPECT_NE(window.MSLines().MenuItem(KyPmiMergeSections), nullptr);
   window.Pages()->setCurrentIndex(5);
   window.show();
-  EXPECT_TRUE(window.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_outages_mslines.png"));
+  EXPECT_TRUE(window.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_outages_mslines.png"));
 
   RegisterCTGOutageWindows();
   const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(51);

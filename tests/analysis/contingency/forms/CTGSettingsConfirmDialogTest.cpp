@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_settings_confirm_test {
@@ -40,7 +41,7 @@ TEST_F(CTGSettingsConfirmDialogTest, WithoutResultsTheResultBoxesAreHiddenAndThe
     if (box->isVisible()) tops.push_back(box->geometry().top());
   ASSERT_EQ(tops.size(), 5U);
   for (std::size_t k = 2; k < tops.size(); ++k) EXPECT_EQ(tops[k] - tops[k - 1], tops[1] - tops[0]);
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_settings_confirm.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_settings_confirm.png";
   EXPECT_TRUE(dialog.grab().save(png));
 
   const TCTGSaveRelatedChoices answer = dialog.Choices();
@@ -59,7 +60,7 @@ TEST_F(CTGSettingsConfirmDialogTest, SaveDataUsingShowsAndAnswersTheKeyChoice) {
   ASSERT_TRUE(dialog.SaveDataUsing(2)->isEnabled());
   QTest::mouseClick(dialog.SaveDataUsing(2), Qt::LeftButton);
   EXPECT_EQ(dialog.Choices().KeyIdentifier, 2);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_settings_keys.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_settings_keys.png"));
 }
 
 TEST_F(CTGSettingsConfirmDialogTest, InactiveViolationsFollowTheResultsBox) {

@@ -12,6 +12,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_solution_options_dialog_test {
@@ -93,7 +94,7 @@ TEST_F(CTGSolutionOptionsDialogTest, SameAsPowerFlowOverridesEveryOptionWithTheP
     EXPECT_NE(dialog.Box(static_cast<O::TSwitch>(s))->checkState(), Qt::PartiallyChecked) << s;
   dialog.SetFactoryDefaults();
   dialog.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_solution_options.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_solution_options.png";
   EXPECT_TRUE(dialog.grab().save(png));
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/interfaces/Interface.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_special_monitor_dialog_test {
@@ -49,7 +50,7 @@ TEST_F(CTGSpecialMonitorDialogTest, AnInterfaceExceptionOpensWithInterfaceChosen
   EXPECT_FALSE(dialog.ContingencyEdit()->isEnabled());
   EXPECT_TRUE(dialog.StatusButton(0)->isChecked());
   dialog.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_special_monitor.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_special_monitor.png";
   EXPECT_TRUE(dialog.grab().save(png));
 }
 

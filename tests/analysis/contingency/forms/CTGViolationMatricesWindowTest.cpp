@@ -25,6 +25,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_violation_matrices_window_test {
@@ -122,10 +123,10 @@ TEST_F(CTGViolationMatricesWindowTest, ProcessingFillsTheFourGridsFromTheResults
   EXPECT_GT(ctg.HeaderLineCount, 2);
   const QFontMetrics metrics(view->horizontalHeader()->font());
   EXPECT_GE(view->horizontalHeader()->height(), metrics.lineSpacing() * ctg.HeaderLineCount);
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_violation_matrices.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_violation_matrices.png";
   EXPECT_TRUE(window.grab().save(png));
   window.Pages()->setCurrentIndex(1);
-  EXPECT_TRUE(window.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_matrices_branches.png"));
+  EXPECT_TRUE(window.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_violation_matrices_branches.png"));
 }
 
 TEST_F(CTGViolationMatricesWindowTest, TheChoicesShapeTheNextProcessingOnly) {

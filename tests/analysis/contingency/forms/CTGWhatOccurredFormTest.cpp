@@ -10,6 +10,7 @@
 #include "case/contingency/LimitViol.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_what_occurred_form_test {
@@ -24,7 +25,7 @@ TEST_F(CTGWhatOccurredFormTest, TheWindowListsTheEntriesUnderTheTypesName) {
   EXPECT_EQ(window.windowTitle(), "What Occurred During Contingency");
   EXPECT_EQ(window.Grid().RecordCount(), 1);
   window.show();
-  const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_what_occurred.png";
+  const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_what_occurred.png";
   EXPECT_TRUE(window.grab().save(png));
 }
 
@@ -38,7 +39,7 @@ TEST_F(CTGWhatOccurredFormTest, TheViolationsWindowListsEveryContingencysViolati
     EXPECT_EQ(window.windowTitle(), "All Contingency Violations");
     EXPECT_EQ(window.Grid().RecordCount(), 1);
     window.show();
-    const QString png = QString::fromStdString(::testing::TempDir()) + "/ctg_all_violations.png";
+    const QString png = QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_all_violations.png";
     EXPECT_TRUE(window.grab().save(png));
   }
   ps_.GetBusByNumber(2)->GetViolationList().Clear();

@@ -27,6 +27,7 @@
 #include "network/groups/Area.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace cost_curve_forms_test {
@@ -73,7 +74,7 @@ TEST_F(CostCurveFormsTest, TheGraphIsSavedWholeOrTheOldFileStaysAndTheUserIsTold
   form.resize(400, 300);
   test::TQueuedAnswerSink sink;
   IKyMessageSink* previous = SetKyMessageSink(&sink);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ky_cost_graph_" + std::to_string(::getpid()));
+  const std::filesystem::path dir = ky::test::TestFolder() / ("ky_cost_graph_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   struct TRow {

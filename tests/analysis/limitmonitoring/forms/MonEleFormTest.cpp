@@ -175,7 +175,7 @@ TEST_F(MonEleFormTest, TheBusAndBranchGridsShowWholeNames) {
       EXPECT_GE(grid.ColWidth(col), grid.MeasureColumnWidth(col)) << var << " at column " << col;
     }
     EXPECT_EQ(names, row.names);
-    EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + row.picture)));
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/" + row.picture)));
   }
 }
 

@@ -72,7 +72,7 @@ class PVCurveFormTest : public ky::testing::FormsTest {
     FormsTest::TearDown();
   }
   std::filesystem::path Temp(const std::string& name) const {
-    return std::filesystem::temp_directory_path() / ("ky_pv_form_" + std::to_string(::getpid()) + "_" + name);
+    return ky::test::TestFolder() / ("ky_pv_form_" + std::to_string(::getpid()) + "_" + name);
   }
 
   test::TProgramCaptions captions_;

@@ -27,6 +27,7 @@
 #include "support/TestMessageSinks.h"
 #include "ui/forms/DiagramEmbedding.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace pvqv_plot_and_options_test {
@@ -261,7 +262,7 @@ TEST_F(PVPlotTest, TheWindowSavesEachKindAndReplacesAFileOnlyAfterAYes) {
   window->resize(400, 300);
 
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("ky_pv_plot_" + std::to_string(::getpid()));
+      ky::test::TestFolder() / ("ky_pv_plot_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   struct TRow {

@@ -190,7 +190,7 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
   delete window.data();
 
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("ky_qv_text_" + std::to_string(::getpid()) + ".txt");
+      ky::test::TestFolder() / ("ky_qv_text_" + std::to_string(::getpid()) + ".txt");
   ASSERT_TRUE(grid.SaveCurvesText(file.string()));
   std::ifstream in(file);
   std::string description, header;
@@ -238,7 +238,7 @@ TEST_F(QVCurvesFormTest, SettingsAndCurvesGoToAFileAndComeBack) {
   ASSERT_TRUE(HasQVResults(c_.ps));
   const int points = CaseQVCurves(c_.ps).front()->PointCount();
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("ky_qv_settings_" + std::to_string(::getpid()) + ".aux");
+      ky::test::TestFolder() / ("ky_qv_settings_" + std::to_string(::getpid()) + ".aux");
   std::filesystem::remove(file);
   TToolSettingsChoices choices;
   choices.Contingencies = false;

@@ -44,6 +44,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace lp_opf_dialog_test {
@@ -461,7 +462,7 @@ TEST_F(LPOPFDialogTest, RendersEveryPage) {
   ASSERT_TRUE(dialog.SolveClick(KyOPFMethodPrimal));
   dialog.resize(900, 640);
   dialog.show();
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = ky::test::TestFolder().string();
   for (int page = 0; page < dialog.OptionPages()->count(); ++page) {
     dialog.Pages()->setCurrentIndex(0);
     dialog.OptionPages()->setCurrentIndex(page);

@@ -40,6 +40,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace opf_constraint_window_test {
@@ -229,7 +230,7 @@ TEST_F(OPFConstraintWindowTest, TheNomogramPageNeedsANomogramInterface) {
   window->CaseChanged();
   EXPECT_FALSE(window->Pages()->isTabVisible(TOPFConstraintRecList::NomogramInterfaces));
   window->show();
-  EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir() + "/opf_constraints.png")));
+  EXPECT_TRUE(window->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/opf_constraints.png")));
 }
 
 // The area/zone filter takes branches out only while both the grid's layout and the window's

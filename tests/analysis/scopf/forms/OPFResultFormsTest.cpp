@@ -32,6 +32,7 @@
 #include "objects/KyObject.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace opf_result_forms_test {
@@ -185,7 +186,7 @@ TEST_F(OPFResultFormsTest, TheReserveResultsAndTheOPFVariables) {
   form->Pages()->setCurrentIndex(P::Generators);
   EXPECT_EQ(form->Grid(P::Generators).RecordCount(), 2);
   form->show();
-  EXPECT_TRUE(form->grab().save(QString::fromStdString(::testing::TempDir() + "/opf_reserve_results.png")));
+  EXPECT_TRUE(form->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/opf_reserve_results.png")));
 
   ps_.OPFVariables(0).Add(&ps_, 17, 1, 20.5F);
   ps_.OPFVariables(2).Add(&ps_, 0, 2, 1.5F);
@@ -282,7 +283,7 @@ TEST_F(OPFResultFormsTest, TheOPFDCLineGridOpensTheLineDialogOnItsOPFPage) {
         shown = dialog->HasShownLine() ? "shown" : "";
         if (row.OPFGrid) {
           dialog->resize(dialog->sizeHint());
-          dialog->grab().save(QString::fromStdString(::testing::TempDir() + "/opf_dc_line_dialog.png"));
+          dialog->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/opf_dc_line_dialog.png"));
         }
       }
       modal->close();

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,46 +47,82 @@ TEST_F(CaseChangeResponderTest, ACaseDataChangeRefreshesOnTheWindowsThreadUntilS
   EXPECT_EQ(refreshes, 1);
 }
 
-// A window stops listening in its destructor while a worker keeps handing events to its
-// responder (an event the dispatcher gave out before the window went): the worker must not
-// reach into the window being destroyed (it once did, and crashed now and then).
-TEST_F(CaseChangeResponderTest, AWindowGoingWhileEventsArriveIsNotTouched) {
+// What the window-going test's worker and window tell each other.
+struct TWindowGoingGate {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Armed = false;        // the next copy of the refresh holds the worker
+  bool Inside = false;       // the worker is handling the event, the window's check behind it
+  bool WindowGone = false;   // the window's Stop has returned: its destructor goes on
+  bool SawWindowGo = false;  // the worker was still handling the event as it went
+};
+
+// Thrown by the held worker once the window has gone: it then reaches no further into it.
+struct TWindowWentUnderTheHandler {};
+
+// The window's refresh. Handling an event copies it into the refresh it asks for, with the
+// window at hand; once armed, that copy holds the worker there until the window has gone
+// or two seconds have passed.
+class THeldRefresh {
+ public:
+  explicit THeldRefresh(TWindowGoingGate& gate) : gate_(&gate) {}
+  THeldRefresh(const THeldRefresh& other) : gate_(other.gate_) {
+    std::unique_lock hold(gate_->Lock);
+    if (!gate_->Armed) return;
+    gate_->Armed = false;
+    gate_->Inside = true;
+    gate_->Changed.notify_all();
+    gate_->Changed.wait_for(hold, std::chrono::seconds(2), [this] { return gate_->WindowGone; });
+    gate_->SawWindowGo = gate_->WindowGone;
+    if (gate_->SawWindowGo) throw TWindowWentUnderTheHandler{};
+  }
+  THeldRefresh& operator=(const THeldRefresh&) = delete;
+  void operator()() const {}
+
+ private:
+  TWindowGoingGate* gate_;
+};
+
+// A window stops listening in its destructor while a worker is handling an event for it (an
+// event the dispatcher handed out before the window went): the window must wait for the
+// worker, never go while the worker still holds it (it once did, and the worker posted to a
+// freed window now and then). The worker is held inside its handling, and the window is
+// deleted then: a window that does not wait goes at once, and the worker sees it go.
+TEST_F(CaseChangeResponderTest, AWindowGoingWhileAnEventIsHandledWaitsForTheHandler) {
   struct TWindow : QObject {
     std::shared_ptr<TKyCaseChangeResponder> Responder;
-    ~TWindow() override { Responder->Stop(); }
+    TWindowGoingGate* Gate = nullptr;
+    ~TWindow() override {
+      Responder->Stop();
+      const std::lock_guard hold(Gate->Lock);
+      Gate->WindowGone = true;
+      Gate->Changed.notify_all();
+    }
   };
-  std::mutex mutex;
-  std::shared_ptr<TKyCaseChangeResponder> current;
-  std::atomic<bool> done = false;
-  std::atomic<int> handled = 0;
-  std::thread worker([&] {
-    const auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
-    while (!done) {
-      std::shared_ptr<TKyCaseChangeResponder> responder;
-      {
-        const std::lock_guard lock(mutex);
-        responder = current;
-      }
-      if (responder) {
-        responder->HandleEvent(event);
-        ++handled;
-      }
+  TWindowGoingGate gate;
+  auto* window = new TWindow;
+  window->Gate = &gate;
+  window->Responder = std::make_shared<TKyCaseChangeResponder>(window, THeldRefresh(gate));
+  const std::shared_ptr<TKyCaseChangeResponder> responder = window->Responder;  // as the dispatcher keeps it
+  {
+    const std::lock_guard hold(gate.Lock);
+    gate.Armed = true;
+  }
+  std::thread worker([&responder] {
+    try {
+      responder->HandleEvent(std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged));
+    } catch (const TWindowWentUnderTheHandler&) {
     }
   });
-  for (int i = 0; i < 200; ++i) {
-    auto* window = new TWindow;
-    window->Responder = std::make_shared<TKyCaseChangeResponder>(window, [] {});
-    {
-      const std::lock_guard lock(mutex);
-      current = window->Responder;
-    }
-    // The window goes once the worker is at its events.
-    for (const int before = handled; handled == before;) QThread::yieldCurrentThread();
-    delete window;
-    if (i % 20 == 0) QCoreApplication::processEvents();
+  bool inside = false;
+  {
+    std::unique_lock hold(gate.Lock);
+    inside = gate.Changed.wait_for(hold, std::chrono::seconds(30), [&gate] { return gate.Inside; });
   }
-  done = true;
+  delete window;
   worker.join();
+  EXPECT_TRUE(inside) << "handling a case data change no longer copies the refresh it asks for";
+  EXPECT_FALSE(gate.SawWindowGo) << "the window went while the worker was handling its event";
   QCoreApplication::processEvents();
 }
 

@@ -48,6 +48,7 @@
 #include "ui/MessageSink.h"
 #include "ui/forms/FormsTestSupport.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace line_correction_form_test {
@@ -258,7 +259,7 @@ TEST_F(LineCorrectionFormTest, TheGeographicPagePairsTheSubstationsSelectedOnIts
   // A diagram of the two substations, written as the page will read it.
   RegisterCaseOnelineRecords();
   RegisterSubstationSymbolClasses();
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "line_correction_gdv";
+  const std::filesystem::path dir = ky::test::TestFolder() / "line_correction_gdv";
   std::filesystem::create_directories(dir);
   {
     TKyForm drawn(std::array<float, 4>{0, 100, 0, 100}, ps_.get());
@@ -322,7 +323,7 @@ TEST_F(LineCorrectionFormTest, TheGeographicPageReadsAPTIDrawing) {
   EXPECT_NE(std::string(KyGeographicOnelineFilters).find("PTI Draw File (*.drw)"), std::string::npos);
   RegisterCaseOnelineRecords();
   RegisterCaseBoundSymbolClasses();
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "line_correction_gdv.drw";
+  const std::filesystem::path file = ky::test::TestFolder() / "line_correction_gdv.drw";
   {
     std::ofstream out(file);
     out << "HD X 100 75 1.2\nBU V 1 10 50 10 20\nBU V 2 30 50 30 20\nLI X 1 2 1 10 40 30 40 R 0 L 0\nEN\n";

@@ -206,7 +206,7 @@ TEST_F(TimeStepFormTest, ClosingIsRefusedWhileRunningAndRestoresTheReferenceStat
 }
 
 TEST_F(TimeStepFormTest, TimeDataFiles) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ky_tsform_" + std::to_string(::getpid()));
+  const std::filesystem::path folder = ky::test::TestFolder() / ("ky_tsform_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   TTimeOPFForm form(nullptr, ps_, 100);
   // The four save filters write versions 11, 10, 7 and 4.
@@ -706,7 +706,7 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
   // The controls show the options again whenever the window loads its options (here after
   // reading a .tsb).
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("ky_tsuc_" + std::to_string(::getpid()) + ".tsb");
+      ky::test::TestFolder() / ("ky_tsuc_" + std::to_string(::getpid()) + ".tsb");
   ASSERT_TRUE(form.SaveTimeData(file.string(), 1));
   std::string message;
   const int step = TUCOptions::getTimeStep();
@@ -742,7 +742,7 @@ TEST_F(TimeStepFormTest, UnitCommitmentShowsItsStatusGapAndIterations) {
 TEST_F(TimeStepFormTest, LoadingTheUnitCommitmentOptionsLeavesThemAsTheyAre) {
   TTimeOPFForm form(nullptr, ps_, 100);
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("ky_tsucload_" + std::to_string(::getpid()) + ".tsb");
+      ky::test::TestFolder() / ("ky_tsucload_" + std::to_string(::getpid()) + ".tsb");
   ASSERT_TRUE(form.SaveTimeData(file.string(), 1));
   std::string message;
   const int step = TUCOptions::getTimeStep();
@@ -807,7 +807,7 @@ namespace ky::time_step_form_test {
 
 TEST_F(TimeStepFormTest, NimResultsExportAndAdministratorReadBack) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("ky_tsnim_" + std::to_string(::getpid()));
+  const fs::path folder = ky::test::TestFolder() / ("ky_tsnim_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   ps_.Identification().SetUserName("trainee7");
@@ -1157,7 +1157,7 @@ TEST_F(TimeStepFormTest, DefaultFileIsChosenInTheTitledHourlyDialog) {
 // missing one and one the reader refuses leave the points and say so. The mode is the case's.
 TEST_F(TimeStepFormTest, OpenDataFileReadsHourlyDataAndTellsTheOutcome) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("ky_tsopen_" + std::to_string(::getpid()));
+  const fs::path folder = ky::test::TestFolder() / ("ky_tsopen_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   const fs::path good = folder / "day.phr";
   const fs::path bad = folder / "bad.phr";

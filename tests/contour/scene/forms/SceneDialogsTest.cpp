@@ -17,6 +17,7 @@
 #include "contour/scene/forms/SceneGLTestSupport.h"
 #include "objects/KyObject.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/TestTempPath.h"
 
 namespace ky::scene_dialogs_test {
 
@@ -25,7 +26,7 @@ using scene_gl_test::TGLOneline;
 void Save(QWidget& w, const char* name) {
   w.show();
   QApplication::processEvents();
-  const QString folder = QString::fromStdString(::testing::TempDir()) + QStringLiteral("/scene");
+  const QString folder = QString::fromStdString(ky::test::TestFolder().string()) + QStringLiteral("/scene");
   QDir().mkpath(folder);
   const QString suffix = w.devicePixelRatioF() > 1.5 ? QStringLiteral("_dpr2.png") : QStringLiteral(".png");
   EXPECT_TRUE(w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) + suffix));

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "contour/scene/forms/SceneGLTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky::scene_pixels_test {
 
@@ -52,8 +53,8 @@ TEST_F(ScenePixels, ABoxATextAndAStackDrawWhereTheyProject) {
       if (frame.pixelColor(x, y).lightness() < 128) ++dark;
   EXPECT_GT(dark, 10);
   EXPECT_EQ(At(Project(2, -2, 1.5)), QColor(0, 255, 0));
-  QDir().mkpath(QString::fromStdString(::testing::TempDir()) + QStringLiteral("/scene"));
-  frame.save(QString::fromStdString(::testing::TempDir()) +
+  QDir().mkpath(QString::fromStdString(ky::test::TestFolder().string()) + QStringLiteral("/scene"));
+  frame.save(QString::fromStdString(ky::test::TestFolder().string()) +
              (dpr > 1.5 ? QStringLiteral("/scene/pixels_dpr2.png") : QStringLiteral("/scene/pixels.png")));
 }
 
@@ -98,14 +99,14 @@ TEST_F(ScenePixels, OneDisplayListPerCharacterAndFont) {
 
 TEST_F(ScenePixels, ExportNamesAndFormats) {
   int format = -1;
-  EXPECT_EQ(TOGLSceneWidget::ExportFileName(QStringLiteral("/tmp/scene"), 1, format), QStringLiteral("/tmp/scene.jpg"));
+  EXPECT_EQ(TOGLSceneWidget::ExportFileName(QStringLiteral("/data/scene"), 1, format), QStringLiteral("/data/scene.jpg"));
   EXPECT_EQ(format, 1);
-  EXPECT_EQ(TOGLSceneWidget::ExportFileName(QStringLiteral("/tmp/scene"), 0, format), QStringLiteral("/tmp/scene.bmp"));
+  EXPECT_EQ(TOGLSceneWidget::ExportFileName(QStringLiteral("/data/scene"), 0, format), QStringLiteral("/data/scene.bmp"));
   EXPECT_EQ(format, 0);
   // The extension test is exact: an upper-case ".BMP" with the JPEG filter is a JPEG.
-  TOGLSceneWidget::ExportFileName(QStringLiteral("/tmp/scene.BMP"), 1, format);
+  TOGLSceneWidget::ExportFileName(QStringLiteral("/data/scene.BMP"), 1, format);
   EXPECT_EQ(format, 1);
-  TOGLSceneWidget::ExportFileName(QStringLiteral("/tmp/scene.bmp"), 1, format);
+  TOGLSceneWidget::ExportFileName(QStringLiteral("/data/scene.bmp"), 1, format);
   EXPECT_EQ(format, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace auto_tap_line_dialog_test {
@@ -58,7 +59,7 @@ TEST_F(AutoTapLineDialogTest, TapFromTheToEndWithTheNearAreaAndASpecifiedZone) {
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../AutoTapLineDlg.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/AutoTapLineDlg.png")));
   dialog.TapBtnClick();
   EXPECT_TRUE(dialog.TapDone());
   EXPECT_TRUE(port_.messages.empty());

@@ -36,6 +36,7 @@
 #include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace branch_command_dialogs_test {
@@ -44,7 +45,7 @@ void Render(QWidget& w, const char* name) {
   w.show();
   w.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + name + ".png")));
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/" + name + ".png")));
   w.hide();
 }
 
@@ -279,7 +280,7 @@ TEST_F(BranchCommandDialogsTest, TransformerParametersShowTheModelsAndEquationsO
   for (int page = 0; page < 4; ++page) {
     pages->setCurrentIndex(page);
     QApplication::processEvents();
-    const std::string out = std::string(KY_BIN_DIR) + "/../xf-base-parameters-page" + std::to_string(page) + ".png";
+    const std::string out = ky::test::TestFolder().string() + "/xf-base-parameters-page" + std::to_string(page) + ".png";
     EXPECT_TRUE(base.grab().save(QString::fromStdString(out)));
   }
   // Every figure fits the dialog's width.

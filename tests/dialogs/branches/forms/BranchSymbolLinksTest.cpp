@@ -25,6 +25,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/forms/LinePointsGrid.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace branch_symbol_links_test {
@@ -390,11 +391,11 @@ TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
   dialog.show();
   DisplayPageShown(dialog, true);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-edit-display.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-edit-display.png")));
   dialog.findChild<QCheckBox*>("chkShowPointDetails")->setChecked(true);
   QApplication::processEvents();
   EXPECT_TRUE(
-      dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-edit-vertices.png")));
+      dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-edit-vertices.png")));
 }
 
 }  // namespace branch_symbol_links_test

@@ -21,6 +21,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace insert_3wxf_dialog_test {
@@ -80,7 +81,7 @@ TEST_F(Insert3WXFDialogTest, ANewTransformerOpensWithTheDefaults) {
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TInsert3WXFDlg.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TInsert3WXFDlg.png")));
 }
 
 TEST_F(Insert3WXFDialogTest, TheSetTakesTheTypedControlAndShowsItAgainOnTheWindingBase) {

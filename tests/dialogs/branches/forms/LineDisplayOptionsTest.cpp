@@ -28,6 +28,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace line_display_options_test {
@@ -208,7 +209,7 @@ TEST_F(LineDisplayOptionsTest, TheOwnerPageShowsBothBusesAreaZoneAndSubstation) 
   for (int i = 0; i < dialog.Pages()->count(); ++i)
     if (dialog.Pages()->tabText(i) == "Owner, Area, Zone, Sub") dialog.Pages()->setCurrentIndex(i);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-owners.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-options-owners.png")));
 }
 
 TEST_F(LineDisplayOptionsTest, TheCustomPageWritesOnlyEditedFieldsMemoAndSelectedAndRefusesABadNumberFirst) {
@@ -283,7 +284,7 @@ TEST_F(LineDisplayOptionsTest, TheCustomPageWritesOnlyEditedFieldsMemoAndSelecte
   dialog.show();
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-custom.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-options-custom.png")));
 }
 
 TEST_F(LineDisplayOptionsTest, RendersReadably) {
@@ -296,11 +297,11 @@ TEST_F(LineDisplayOptionsTest, RendersReadably) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   QApplication::processEvents();
-  const std::string out = std::string(KY_BIN_DIR) + "/../branch-options.png";
+  const std::string out = ky::test::TestFolder().string() + "/branch-options.png";
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(out)));
   dialog.Pages()->setCurrentIndex(3);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-options-fault.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-options-fault.png")));
 }
 
 }  // namespace line_display_options_test

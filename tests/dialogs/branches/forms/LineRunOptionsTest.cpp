@@ -30,6 +30,7 @@
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace line_run_options_test {
@@ -68,7 +69,7 @@ TEST_F(LineRunOptionsTest, OKSendsTheEventsAndCancelAndTheDifferenceViewWriteNot
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../LineRunOptions.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/LineRunOptions.png")));
 
   const std::string before = test::BranchAux(ps_);
   dialog.Status()->setCurrentIndex(0);
@@ -131,7 +132,7 @@ TEST_F(LineRunOptionsTest, TheSeriesCapacitorPageShowsOnlyForASeriesCapacitorAnd
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../LineRunOptionsSeriesCap.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/LineRunOptionsSeriesCap.png")));
   dialog.BypassButton(false)->setChecked(true);
   dialog.OKClick();
   EXPECT_EQ(std::count(actions.begin(), actions.end(), KyRunActionSeriesCap), 1);
@@ -151,7 +152,7 @@ TEST_F(LineRunOptionsTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInThePresent
   dialog.show();
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-custom.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-run-custom.png")));
   QTableWidgetItem* cell = custom.ValueItem(0, 0);
   ASSERT_NE(cell, nullptr);
   cell->setText("abc");
@@ -206,7 +207,7 @@ TEST_F(LineRunOptionsTest, TheOwnerPageShowsTheOwnersPlacesAndPTDFs) {
   dialog.show();
   dialog.Pages()->setCurrentIndex(dialog.Pages()->indexOf(dialog.findChild<QLineEdit*>("Owner1Number")->parentWidget()));
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-owners.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-run-owners.png")));
 }
 
 // The fault page: the configuration and magnetizing panel only for a transformer, the
@@ -249,7 +250,7 @@ TEST_F(LineRunOptionsTest, TheFaultPageShowsWhatTheBranchHasAndWritesOnlyTypedSe
   dialog.Pages()->setCurrentWidget(dialog.FaultPage().Page);
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-fault.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-run-fault.png")));
   GetOrCreateFaultSolver(ps_).ClearFault();
   dialog.LoadFromBranch(xf, ps_);
   EXPECT_TRUE(dialog.FaultCurrentsPanel()->isHidden());
@@ -309,7 +310,7 @@ TEST_F(LineRunOptionsTest, TheTransformerPageFollowsTheBranchAndItsControlOption
   dialog.Pages()->setCurrentWidget(dialog.TransformerPage());
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-transformer.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-run-transformer.png")));
 
   xf->SetXFType(KyXFTypePhase);
   dialog.LoadFromBranch(xf, ps_);
@@ -322,7 +323,7 @@ TEST_F(LineRunOptionsTest, TheTransformerPageFollowsTheBranchAndItsControlOption
   dialog.Pages()->setCurrentWidget(onOPF->parentWidget()->parentWidget());
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-opf-ps.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-run-opf-ps.png")));
   onOPF->setCurrentIndex(2);
   EXPECT_EQ(dialog.findChild<QComboBox*>("ePSAutoControl")->currentIndex(), 2);
   dialog.OKClick();
@@ -346,7 +347,7 @@ TEST_F(LineRunOptionsTest, TheOPFPageShowsTheValuesAndFollowsTheView) {
   dialog.Pages()->setCurrentWidget(enforce->parentWidget()->parentWidget());
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../branch-run-opf.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/branch-run-opf.png")));
   SetPresentAsBaseCase(ps_);
   ps_.SetModelMode(KyModelModeBaseCase, false);
   dialog.LoadFromBranch(negative_, ps_);

@@ -16,6 +16,7 @@
 #include "network/branches/TRLine.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace line_voltage_profile_form_test {
@@ -51,7 +52,7 @@ TEST_F(LineVoltageProfileFormTest, SolidLinesAndDashedBreakerSections) {
   window.show();
   window.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(window.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../LineVoltageProfile.png")));
+  EXPECT_TRUE(window.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/LineVoltageProfile.png")));
   line->UnlinkSections();
 }
 

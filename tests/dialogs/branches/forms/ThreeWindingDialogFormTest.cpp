@@ -24,6 +24,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace three_winding_dialog_form_test {
@@ -68,7 +69,7 @@ TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndThe
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TXF3WindDlg.png")));
 
   sink_.answers.push_back(KyResultYes);
   dialog.SetXFsClick();
@@ -83,7 +84,7 @@ TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndThe
   ASSERT_EQ(windings.RecordCount(), 3);
   for (int w = 0; w < 3; ++w) EXPECT_EQ(windings.GetRecord(w + 1), xf->GetWinding(w)) << w;
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg-windings.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TXF3WindDlg-windings.png")));
 
   const std::string before = Aux();
   dialog.OKClick();
@@ -148,7 +149,7 @@ TEST_F(ThreeWindingDialogFormTest, TheCustomPageIsCheckedFirstAndWrittenOnlyInTh
   EXPECT_EQ(dialog.Pages()->currentIndex(), 1);
   dialog.show();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TXF3WindDlg-custom.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TXF3WindDlg-custom.png")));
   cell()->setText("4.5");
   dialog.OKClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -37,6 +37,7 @@
 #include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace bus_display_options_test {
@@ -77,11 +78,11 @@ TEST_F(BusDisplayOptionsTest, AMissingSubstationNumberIsMadeAfterTheQuestionAndT
   dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
   EXPECT_FALSE(dialog.Edit("OwnerNumber")->text().isEmpty());
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);  // "Fault Parameters"
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_display_options_fault.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_display_options_fault.png"));
   dialog.Edit("SubNumber")->setText("9");
   dialog.Pages()->setCurrentIndex(2);  // "Geography"
   dialog.Edit("txtLatitude")->setText("33:30:00 N");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_display_options_geography.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_display_options_geography.png"));
   sink_.answers = {KyResultYes};  // a substation numbered 9 does not exist: make it
   dialog.findChild<QPushButton*>("ok")->click();
   SetShowPutDataMessages(messages);
@@ -187,7 +188,7 @@ TEST_F(BusDisplayOptionsTest, RefusedVoltageKeepsTheDialogOpenAndOKWritesTheName
   EXPECT_FLOAT_EQ(ps_.GetBusByNumber(4)->GetNomVolt(), 69.0F);
   EXPECT_EQ(test::ChangedLines(before, Aux()).size(), 2U);  // one bus record out, one in
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../bus-options.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/bus-options.png")));
 }
 
 TEST_F(BusDisplayOptionsTest, ANewBusWithItsLoad) {
@@ -379,7 +380,7 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   dialog.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
   ASSERT_TRUE(dialog.DisplayPageShown());
   test::TabShown(*dialog.Pages(), "Display", true);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_options_display.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_options_display.png"));
   EXPECT_EQ(dialog.Look().Size->text().toDouble(), size);
   dialog.Look().Size->setText("6");
   dialog.Look().ScaleWidth->setChecked(false);

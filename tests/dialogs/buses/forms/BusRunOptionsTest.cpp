@@ -29,6 +29,7 @@
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace bus_run_options_test {
@@ -133,7 +134,7 @@ TEST_F(BusRunOptionsTest, ThePositionIsWrittenAndTheCustomPageOpenOnlyInEditMode
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 2);  // "Geography"
   dialog.Edit("txtLatitude")->setText("41.5");
   dialog.Edit("txtDatum")->setText("NAD27");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_geography.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_run_options_geography.png"));
   dialog.findChild<QPushButton*>("ok")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(bus->GetLatitude(), 41.5);
@@ -154,9 +155,9 @@ TEST_F(BusRunOptionsTest, TheFaultResultPagesComeWithAFaultRun) {
   ASSERT_TRUE(dialog.FaultCurrentsShown());
   EXPECT_FALSE(dialog.Edit("CMagLoad")->text().isEmpty());
   dialog.Pages()->setCurrentIndex(4);  // "Fault Currents"
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault_currents.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_run_options_fault_currents.png"));
   dialog.Pages()->setCurrentIndex(3);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault_voltages.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_run_options_fault_voltages.png"));
   solver.ClearFault();
 }
 
@@ -198,14 +199,14 @@ TEST_F(BusRunOptionsTest, NavigationAndTheDeviceButtons) {
   dialog.DeviceButtonClick(1);
   KyCaseGridHooks().ShowDialog = previous;
   EXPECT_EQ(asked, (std::vector<std::string>{"Load Information", "Generator Information"}));
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_run_options.png"));
   EXPECT_FALSE(dialog.FaultPageShown());  // a bus without loads
   dialog.Pages()->setCurrentIndex(2);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_opf.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_run_options_opf.png"));
   dialog.LoadFromBus(bus->GetBusNum());
   EXPECT_TRUE(dialog.FaultPageShown());
   dialog.Pages()->setCurrentIndex(1);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_run_options_fault.png"));
 }
 
 TEST_F(BusRunOptionsTest, TheGridsRequestOpensTheDialogOnTheBus) {

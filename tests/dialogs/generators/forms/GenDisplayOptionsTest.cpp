@@ -23,6 +23,7 @@
 #include "dialogs/generators/forms/GenRunOptions.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Zone.h"
+#include "support/TestTempPath.h"
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -271,7 +272,7 @@ TEST_F(GenDisplayOptionsTest, RendersReadably) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   QApplication::processEvents();
-  const std::string bin = std::string(KY_BIN_DIR) + "/../";
+  const std::string bin = ky::test::TestFolder().string() + "/";
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(bin + "generator-options.png")));
   dialog.findChild<QWidget*>("CostModel2")->setProperty("checked", true);
   dialog.CostModelClick();

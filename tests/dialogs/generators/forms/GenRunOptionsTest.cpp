@@ -25,6 +25,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace gen_run_options_test {
@@ -112,7 +113,7 @@ TEST_F(GenRunOptionsTest, PrintAsksFirst) {
 }
 
 TEST_F(GenRunOptionsTest, CtrlDSavesABitmapOfTheScreen) {
-  const std::string file = std::string(KY_BIN_DIR) + "/../gen-run-options-screen.bmp";
+  const std::string file = ky::test::TestFolder().string() + "/gen-run-options-screen.bmp";
   std::filesystem::remove(file);
   TGenRunOptions dialog;
   dialog.SetPictureFileChooser([&file] { return file; });
@@ -181,7 +182,7 @@ TEST_F(GenRunOptionsTest, ResultsFaultCurrentsAndTheOPFPage) {
 
   dialog.resize(dialog.sizeHint());
   dialog.show();
-  const std::string bin = std::string(KY_BIN_DIR) + "/../";
+  const std::string bin = ky::test::TestFolder().string() + "/";
   for (const char* page : {"OPF", "Fault Parameters", "Costs", "Power and Voltage Control"}) {
     for (int i = 0; i < dialog.Pages()->count(); ++i)
       if (dialog.Pages()->tabText(i) == page) dialog.Pages()->setCurrentIndex(i);

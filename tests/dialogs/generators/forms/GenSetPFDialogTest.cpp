@@ -20,6 +20,7 @@
 #include "network/groups/Area.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace gen_set_pf_dialog_test {
@@ -56,7 +57,7 @@ TEST_F(GenSetPFDialogTest, FromAnAreaDialogTheAreaIsPreselectedAndSetFactorsStay
   dialog.basis->button(2)->click();
   EXPECT_TRUE(dialog.scopeBox->isVisible());
   dialog.ConstantPF->setValue(7.5);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../gen_set_pf.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/gen_set_pf.png")));
 
   port_.script = {{"participation factors", 1}};
   QTest::mouseClick(dialog.btnSetPF, Qt::LeftButton);

@@ -17,6 +17,7 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/defaults/DDOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace gen_symbol_links_test {
@@ -128,7 +129,7 @@ TEST_F(GenSymbolLinksTest, RendersTheDisplayPage) {
   dialog.show();
   DisplayPageShown(dialog, true);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../gen-edit-display.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/gen-edit-display.png")));
 }
 
 }  // namespace gen_symbol_links_test

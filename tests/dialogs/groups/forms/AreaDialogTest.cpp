@@ -56,6 +56,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace area_dialog_test {
@@ -136,7 +137,7 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   dialog.pages->setCurrentWidget(dialog.StudyTransPanel->parentWidget());
   EXPECT_TRUE(dialog.StudyTransPanel->isAncestorOf(dialog.Bar(0)));
   EXPECT_EQ(dialog.GetActiveGrid(), &transactions);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog.png")));
 
   // Participation factors for this area: the area scope with the area preselected.
   dialog.AreaControl->button(1)->click();
@@ -151,14 +152,14 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   SetModalRunner({});
   EXPECT_EQ(preselected, 0);
   dialog.pages->setCurrentIndex(2);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_control.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog_control.png")));
   // The OPF page keeps the area's reserve requirement.
   dialog.pages->setCurrentWidget(dialog.reserves);
   ASSERT_FALSE(area->ReserveConstraint().EnforceOperating);
   dialog.reserves->EnforceOperating()->setChecked(true);
   dialog.btnSave->click();
   EXPECT_TRUE(area->ReserveConstraint().EnforceOperating);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_opf.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog_opf.png")));
   QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
   EXPECT_EQ(dialog.Editor().Slot(), 1) << "no slot before the first";
   QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
@@ -176,7 +177,7 @@ TEST_F(AreaDialogTest, TheSummaryIsShownAndSaveShowsTheScheduledInterchangeAgain
   dialog.UnspecifiedStudyMW->setText("40");
   dialog.btnSave->click();
   EXPECT_EQ(dialog.BaseMW->text(), "40.0");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_summary.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog_summary.png")));
 }
 
 TEST_F(AreaDialogTest, TheCostReferenceNamesAnObjectOnlyForAGroupOrABusAndTheSuperAreaIsSaved) {
@@ -199,7 +200,7 @@ TEST_F(AreaDialogTest, TheCostReferenceNamesAnObjectOnlyForAGroupOrABusAndTheSup
   EXPECT_EQ(dialog.SuperArea->currentText(), "Desert");
   EXPECT_EQ(dialog.SuperArea->count(), 1) << "the case's super areas listed";
   dialog.pages->setCurrentIndex(1);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_options.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog_options.png")));
 }
 
 TEST_F(AreaDialogTest, TheCustomPageIsCheckedFirstAndFollowsTheArea) {
@@ -240,7 +241,7 @@ TEST_F(AreaDialogTest, TheLabelRowShowsTheShownAreasLabelAndOpensTheLabelManager
   auto* panel = dialog.findChild<QLabel*>("panPrimaryLabel");
   ASSERT_EQ(panel, dialog.PrimaryLabel());
   EXPECT_EQ(panel->text(), "North Plains");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir() + "area_dialog_labels.png"), "PNG"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog_labels.png"), "PNG"));
   QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
   EXPECT_EQ(panel->text(), "no labels");
   QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
@@ -297,7 +298,7 @@ TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
     }
     if (slot == 1) {
       dialog.pages->setCurrentWidget(dialog.pages->widget(dialog.pages->count() - 2));
-      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_gens.png")));
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_dialog_gens.png")));
       QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
     }
   }

@@ -20,6 +20,7 @@
 #include "network/groups/OwnerObject.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace owner_dialog_test {
@@ -79,7 +80,7 @@ TEST_F(OwnerDialogTest, StepsRenameAndTheGridsFollowTheLinks) {
   ps_.Owners().LinkOwnedElements(false);
   EXPECT_EQ(dialog.Grid(2).RecordCount(), before + 1);
   EXPECT_EQ(dialog.fnGens->text().toDouble(), before + 1);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../owner_dialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/owner_dialog.png")));
 }
 
 TEST_F(OwnerDialogTest, GeneralInfoShowsTheTotalsAndTheCustomPageIsCheckedFirst) {
@@ -90,7 +91,7 @@ TEST_F(OwnerDialogTest, GeneralInfoShowsTheTotalsAndTheCustomPageIsCheckedFirst)
   EXPECT_GT(dialog.totals[1][0]->text().toDouble(), 0) << "the owner's generation";
   EXPECT_EQ(dialog.fnBuses->text(), QString::number(owner->BusCount()));
   EXPECT_TRUE(dialog.lmp[0]->text().isEmpty()) << "no OPF control";
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../owner_dialog_general.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/owner_dialog_general.png")));
 
   // A bad custom number refuses the save and OK keeps the window; the name stays.
   const std::string name = owner->GetName();

@@ -22,6 +22,7 @@
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace study_trans_dialog_test {
@@ -65,7 +66,7 @@ TEST_F(StudyTransDialogTest, ANewKeySavesThePairAndTheCurveGoesToTheTransaction)
   EXPECT_EQ(dialog.exportCurve->table->item(1, 0)->text().toDouble(), 10) << "a copy of the only point";
   dialog.exportCurve->table->item(1, 0)->setText("20");
   dialog.exportCurve->table->item(1, 1)->setText("30");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../study_trans_dialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/study_trans_dialog.png")));
   QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
 
   TStudyTrans* made = a->FindStudyTransactionByKey(c, "1");
@@ -101,7 +102,7 @@ TEST_F(StudyTransDialogTest, TheCustomPageIsCheckedFirstAndWrittenToBothDirectio
   EXPECT_DOUBLE_EQ(t->GetMirror()->GetCustomReal(0, valid, 0), 3.5);
   EXPECT_NEAR(t->GetStoredMW() * GetDisplaySBase(), 35, 1e-6);
   dialog.pages->setCurrentWidget(&custom);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../study_trans_custom.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/study_trans_custom.png")));
 }
 
 }  // namespace study_trans_dialog_test

@@ -71,7 +71,7 @@ TEST_F(AutoInsertGroupsDialogTest, ChoicesEnableWhatTheyNeedAndShowTheNames) {
   EXPECT_FALSE(dialog.identifyBox->isEnabled());
   EXPECT_TRUE(dialog.lblPreview->text().endsWith("G-0_CustFloat 1.20"));
   dialog.groupBy->button(KyAutoGroupByZone)->click();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../auto_insert_groups.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/auto_insert_groups.png")));
 }
 
 TEST_F(AutoInsertGroupsDialogTest, DoInsertStoresTheOptionsAndMakesTheGroups) {
@@ -125,7 +125,7 @@ TEST_F(AutoInsertGroupsDialogTest, SaveToAuxStoresTheOptionsAndWritesThemBack) {
   ASSERT_TRUE(dialog.SaveToAux(file.string(), error)) << error;
   EXPECT_EQ(TAutoInsertGroupsRules::FromOptions().Prefix, "LOADS:") << "stored before writing";
   EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../auto_insert_groups_save.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/auto_insert_groups_save.png")));
 
   // Reading the file back brings the saved options over other ones.
   TAutoInsertGroupsRules{}.Store();

@@ -30,6 +30,7 @@
 #include "ui/forms/CaseHold.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace injection_dialogs_test {
@@ -51,7 +52,7 @@ class InjectionGroupDialogsTest : public ky::testing::FormsTest {
     FormsTest::TearDown();
   }
   static void Save(QWidget& w, const std::string& name) {
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../" + name + ".png")));
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/" + name + ".png")));
   }
 
   test::TProgramCaptions captions_;

@@ -18,6 +18,7 @@
 #include "network/interfaces/Interface.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace auto_insert_interfaces_test {
@@ -54,7 +55,7 @@ TEST_F(AutoInsertInterfacesTest, ALimitThatIsNoNumberKeepsTheDialogOpen) {
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../AutoInsertInterfaces.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/AutoInsertInterfaces.png")));
   TLimitTexts texts = dialog.Limits()->Texts();
   texts[2] = "many";
   dialog.Limits()->SetTexts(texts);

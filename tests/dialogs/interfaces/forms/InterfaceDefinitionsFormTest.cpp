@@ -23,6 +23,7 @@
 #include "support/FieldHeaderAudit.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace interface_definitions_form_test {
@@ -54,7 +55,7 @@ TEST_F(InterfaceDefinitionsFormTest, TheBrowserCouplesItsGridsAndKeepsAHiddenPan
     TfrmInterfaceDefinitions form(nullptr, ps_);
     form.show();
     QApplication::processEvents();
-    EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceDefinitions.png")));
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/InterfaceDefinitions.png")));
     EXPECT_EQ(form.ElementGrid(0).GetInterface(), one_);
     EXPECT_EQ(form.ElementGrid(0).RecordCount(), 2);
     EXPECT_EQ(form.ElementGrid(1).RecordCount(), 1);
@@ -69,7 +70,7 @@ TEST_F(InterfaceDefinitionsFormTest, TheBrowserCouplesItsGridsAndKeepsAHiddenPan
     form.ElementTypeGrid(2).SetCurrentCell(1, 1);
     form.ShowInterfacesOfSelected(2);
     EXPECT_EQ(form.InterfacesOfElement().RecordCount(), 1);
-    EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceElementsPage.png")));
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/InterfaceElementsPage.png")));
 
     form.btnHideShow->click();
     EXPECT_TRUE(form.pagListElesOfInterf->isHidden());
@@ -102,7 +103,7 @@ TEST_F(InterfaceDefinitionsFormTest, InjectionGroupsAndMultiSectionLinesHaveThei
   form.Pages->setCurrentIndex(1);
   form.pagElesByType->setCurrentIndex(5);
   QApplication::processEvents();
-  EXPECT_TRUE(form.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceInjectionGroupsPage.png")));
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/InterfaceInjectionGroupsPage.png")));
 }
 
 // Every header of the browser's grids as shown: none a stand-in or a suffixed caption where

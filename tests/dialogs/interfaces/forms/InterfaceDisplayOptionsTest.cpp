@@ -36,6 +36,7 @@
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 #include "ui/forms/MultChoice.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace interface_display_options_test {
@@ -80,7 +81,7 @@ TEST_F(InterfaceDisplayOptionsTest, TheControlsShowTheInterfaceAndSaveWritesThem
   EXPECT_FALSE(dialog.MWCTGFlow->isEnabled());
   dialog.show();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceDisplayOptions.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/InterfaceDisplayOptions.png")));
 
   // Insert New Element: the element dialog adds to the working copy, not to the case.
   SetModalRunner([&](QDialog& d) {
@@ -140,7 +141,7 @@ TEST_F(InterfaceDisplayOptionsTest, ANomogramsInterfaceOpensPickOnly) {
   EXPECT_FALSE(dialog.DirectionBox->isVisible());
   EXPECT_FALSE(dialog.Enforce->isVisible());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Nomogram Interface Dialog"));
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../NomogramInterfaceDialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/NomogramInterfaceDialog.png")));
 }
 
 TEST_F(InterfaceDisplayOptionsTest, ANewInterfaceFromBranchesIsKeptOnlyWhenSaved) {
@@ -212,7 +213,7 @@ TEST_F(InterfaceDisplayOptionsTest, ContingencyNamingIsAskedWithTheNameFirst) {
     EXPECT_EQ(choice.GetChosenTexts(), (std::vector<std::u16string>{u"Interface Name"}));
     choice.show();
     QApplication::processEvents();
-    EXPECT_TRUE(choice.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../ContingencyNaming.png")));
+    EXPECT_TRUE(choice.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/ContingencyNaming.png")));
     choice.SetChoiceIndex(1);
     choice.accept();
     return static_cast<int>(QDialog::Accepted);

@@ -20,6 +20,7 @@
 #include "network/interfaces/InterfaceElement.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace interface_element_options_test {
@@ -67,7 +68,7 @@ TEST_F(InterfaceElementOptionsTest, AnElementShowsAndABranchIsInserted) {
   dialog->show();
   dialog->adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog->grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceElementOptions.png")));
+  EXPECT_TRUE(dialog->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/InterfaceElementOptions.png")));
 
   // Unchanged, Replace writes the element back as it was.
   dialog->Button("Replace")->click();

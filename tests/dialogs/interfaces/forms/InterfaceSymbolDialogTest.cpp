@@ -22,6 +22,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace interface_symbol_dialog_test {
@@ -89,7 +90,7 @@ TEST_F(InterfaceSymbolDialogTest, LinkToNewInterfaceAsksShowsThePickAndIsUndoneI
   EXPECT_EQ(dialog.Anchored->isChecked(), symbol->IsAnchored());
   dialog.show();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../InterfaceSymbolDialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/InterfaceSymbolDialog.png")));
 
   dialog.LinkClick(nullptr);
   dialog.LinkClick(one_);

@@ -23,6 +23,7 @@
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace nomogram_dialog_test {
@@ -74,7 +75,7 @@ TEST_F(NomogramDialogTest, SaveAsMakesTheFirstNomogramFromTheTypedTable) {
   EXPECT_FALSE(dialog.NoNomogramsNote->isVisible());
   EXPECT_EQ(dialog.cbNomogramName->currentText(), QStringLiteral("Path"));
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../NomogramDialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/NomogramDialog.png")));
   dialog.btnOK->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
@@ -83,7 +84,7 @@ TEST_F(NomogramDialogTest, SaveAsMakesTheFirstNomogramFromTheTypedTable) {
   QApplication::processEvents();
   EXPECT_EQ(records.Nomograms().RecordCount(), 1);
   EXPECT_EQ(records.Interfaces().RecordCount(), static_cast<int>(ps_.GetNomogram(0)->SegmentInterfaces().size()));
-  EXPECT_TRUE(records.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../NomogramRecords.png")));
+  EXPECT_TRUE(records.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/NomogramRecords.png")));
 }
 
 }  // namespace nomogram_dialog_test

@@ -19,6 +19,7 @@
 #include "objects/CustomFieldDescriptions.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Zone.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace load_display_options_test {
@@ -133,13 +134,13 @@ TEST_F(LoadDisplayOptionsTest, RendersReadably) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-options.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-edit-options.png")));
   dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-benefit.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-edit-benefit.png")));
   dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-reserves.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-edit-reserves.png")));
 }
 
 }  // namespace load_display_options_test

@@ -19,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace load_run_time_options_test {
@@ -124,7 +125,7 @@ TEST_F(LoadRunTimeOptionsTest, NavigationAndTheFaultCurrentsPage) {
   for (int i = 0; i < pages->count(); ++i)
     if (pages->tabText(i) == "Fault Currents") pages->setCurrentIndex(i);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-run-fault.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-run-fault.png")));
 }
 
 TEST_F(LoadRunTimeOptionsTest, RendersReadably) {
@@ -133,10 +134,10 @@ TEST_F(LoadRunTimeOptionsTest, RendersReadably) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-options.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-options.png")));
   dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-options-reserves.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-options-reserves.png")));
 }
 
 }  // namespace load_run_time_options_test

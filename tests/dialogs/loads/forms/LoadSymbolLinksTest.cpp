@@ -19,6 +19,7 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/defaults/DDOptions.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace load_symbol_links_test {
@@ -223,7 +224,7 @@ TEST_F(LoadSymbolLinksTest, RendersWithTheDisplayGroup) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../load-edit-symbol.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/load-edit-symbol.png")));
 }
 
 }  // namespace load_symbol_links_test

@@ -29,6 +29,7 @@
 #include "oneline/defaults/DDOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace msline_dialog_test {
@@ -90,7 +91,7 @@ TEST_F(MSLineDialogTest, ANewLineAlongTheChosenPathAndTheStyleKeepsTheChoice) {
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TMSLineOptions.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TMSLineOptions.png")));
   dialog.OKClick();
   EXPECT_TRUE(sink_.boxes.empty());
   ASSERT_EQ(ps_.MSLineCount(), 1);
@@ -204,7 +205,7 @@ TEST_F(MSLineDialogTest, TheDisplayOptionsPageWritesTheSymbolInOneUndoGroup) {
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TMSLineOptions-display.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TMSLineOptions-display.png")));
   ASSERT_TRUE(dialog.ApplyChanges());
   EXPECT_EQ(symbol->DeviceGap, 0.153F);
   EXPECT_EQ(symbol->FirstSectionVertex, 0);

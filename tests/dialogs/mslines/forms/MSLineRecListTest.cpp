@@ -16,6 +16,7 @@
 #include "network/CaseBuilder.h"
 #include "network/branches/MSLine.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace msline_rec_list_test {
@@ -63,7 +64,7 @@ TEST_F(MSLineRecListTest, TheDisplayOpensTheWindowOverTheCasesLines) {
   window->resize(760, 180);
   window->show();
   QApplication::processEvents();
-  EXPECT_TRUE(window->grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TMSLineRecList.png")));
+  EXPECT_TRUE(window->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TMSLineRecList.png")));
 }
 
 }  // namespace msline_rec_list_test

@@ -17,6 +17,7 @@
 #include "grids/stringgrid/KyGridMenu.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace renumber_dummy_bus_dialog_test {
@@ -55,7 +56,7 @@ TEST_F(RenumberDummyBusDialogTest, AMissingFileIsReportedAndTheDialogRunsAgain) 
   dialog.show();
   dialog.adjustSize();
   QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TRenumberDummyBusDialog.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/TRenumberDummyBusDialog.png")));
 }
 
 TEST_F(RenumberDummyBusDialogTest, TheThreeWindingGridsStarBusCommandOpensTheDialogOnItsCase) {

@@ -30,6 +30,7 @@
 #include "ui/MessageSink.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace switched_shunt_dialog_test {
@@ -140,7 +141,7 @@ TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {
   dialog.SpinDown();
   EXPECT_EQ(dialog.ShownKey().Bus, 6401);
   dialog.resize(dialog.sizeHint());
-  const QString png = QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-information.png");
+  const QString png = QString::fromStdString(ky::test::TestFolder().string() + "/switched-shunt-information.png");
   EXPECT_TRUE(dialog.grab().save(png));
 }
 
@@ -211,7 +212,7 @@ TEST_F(SwitchedShuntDialogTest, TheFaultPageWritesAndClearRemovesTheZeroSequence
   EXPECT_EQ(dialog.FaultCurrents(), nullptr);  // Edit mode shows no fault results
   dialog.Pages()->setCurrentIndex(dialog.Pages()->indexOf(dialog.ZeroSeq()->parentWidget()->parentWidget()));
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-fault.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/switched-shunt-fault.png")));
   dialog.findChild<QPushButton*>("ClearZerSeqBtn")->click();
   EXPECT_EQ(dialog.ZeroSeq()->item(1, 0)->text(), "");
   dialog.OKClick();
@@ -233,7 +234,7 @@ TEST_F(SwitchedShuntDialogTest, EditModesChangeButtonsGiveTheShuntAnotherAreaAnd
   dialog.ChangePlace(ps_.GetZoneByNumber(10));
   test::TabShown(*dialog.Pages(), "Owners, Area, Zone", true);
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-place.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/switched-shunt-place.png")));
   EXPECT_EQ(dialog.Edit("AreaName2")->text().toStdString(), ps_.GetAreaByNumber(2)->GetName());
   // The shunt's field writes ask before they part it from its bus's area and zone.
   sink_.answers = {KyResultYes, KyResultYes};
@@ -256,7 +257,7 @@ TEST_F(SwitchedShuntDialogTest, EditModeRefusesAnIDTakenAtTheEnteredBus) {
   EXPECT_NE(sink_.boxes[0].find("already exists"), std::string::npos);
   EXPECT_EQ(Aux(), before);
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-options.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/switched-shunt-options.png")));
 }
 
 TEST_F(SwitchedShuntDialogTest, FindsShowTheShuntOfTheBusOrReportAndKeepTheShownOne) {
@@ -393,7 +394,7 @@ TEST_F(ShuntSymbolDialogTest, FromASymbolTheDisplayPageWritesItsLookAndLinkToNew
   dialog.LoadFromShunt(Shunt(4005), ps_, 0, {symbol, window_.get(), false});
   EXPECT_TRUE(test::TabShown(*dialog.Pages(), "Display", true));
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-display.png")));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/switched-shunt-display.png")));
 }
 
 TEST_F(ShuntSymbolDialogTest, WithoutAUserDeleteAndRelinkAreAnsweredNo) {

@@ -59,6 +59,7 @@
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "ui/MessageSink.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace symbol_dialogs_test {
@@ -352,7 +353,7 @@ TEST_F(SymbolDialogsTest, TheTransformerSymbolsDialogRendersWithItsDisplayPage) 
     auto& options = dynamic_cast<TLineDisplayOptions&>(dialog);
     EXPECT_TRUE(test::TabShown(*options.Pages(), "Display", true));
     EXPECT_EQ(options.Symbol().Symbol, symbol);
-    saved = dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/transformer_symbol_dialog.png");
+    saved = dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/transformer_symbol_dialog.png");
     return static_cast<int>(QDialog::Rejected);
   });
   DoubleClick(symbol);
@@ -387,7 +388,7 @@ TEST_F(SymbolDialogsTest, TheDCLineSymbolsDialogRelinksItAndItsSymbolFollowsAppl
       }
       EXPECT_FALSE(link->isHidden());
       dialog.show();
-      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir() + "dcline_symbol_dialog.png"), "PNG"));
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/dcline_symbol_dialog.png"), "PNG"));
       // The line the symbol shows: told, nothing changes.
       dialog.SetDCLineChooser([first] { return first; });
       sink_.boxes.clear();

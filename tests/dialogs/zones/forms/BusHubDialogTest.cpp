@@ -31,6 +31,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/symbols/PwrflowObject.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace bus_hub_dialog_test {
@@ -109,7 +110,7 @@ TEST_F(BusHubDialogTest, CancelKeepsOnlyThePTDFTypeAndARenameWaitsForSave) {
   EXPECT_EQ(sink_.boxes.size(), asked);
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);  // "Memo"
   dialog.Memo()->Memo()->setPlainText("kept");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_memo.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_hub_memo.png"));
   dialog.findChild<QPushButton*>("ok")->click();
   EXPECT_EQ(Hub(20)->GetName(), "Second");
   EXPECT_EQ(Hub(20)->GetMemo(), "kept");
@@ -161,9 +162,9 @@ TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
   EXPECT_FALSE(ps_.GetModified());
 
   dialog.Pages()->setCurrentIndex(0);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_dialog.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_hub_dialog.png"));
   dialog.Pages()->setCurrentIndex(2);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_corridors.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/bus_hub_corridors.png"));
 }
 
 TEST_F(BusHubDialogTest, DeletingACorridorRowAsksAndRemovesItFromTheCase) {
@@ -203,7 +204,7 @@ TEST_F(BusHubDialogTest, TheCorridorDialogsColumnsFollowTheCorridorShown) {
   EXPECT_EQ(dialog.Shown(), (TCorridorKey{20, 30}));
   dialog.SpinDown();
   EXPECT_EQ(column(), shown);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/corridor_dialog.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/corridor_dialog.png"));
 }
 
 // The hub grid's request opens one hub window without waiting at the hub's list position;

@@ -29,6 +29,7 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace substation_design_dialog_test {
@@ -81,7 +82,7 @@ TEST_F(SubstationDesignDialogTest, MovingTwoUnassignedBusesMakesTheSubstationAnd
   again.Edit("cbSubName")->setText("  ");  // a blank name is not written
   EXPECT_FALSE(again.SaveClick());
   EXPECT_EQ(Sub(7)->GetName(), "Renamed");
-  EXPECT_TRUE(again.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_design.png"));
+  EXPECT_TRUE(again.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/substation_design.png"));
 }
 
 TEST_F(SubstationDesignDialogTest, AMoveAnsweredNoChangesNothingAndTheGridsRequestOpensIt) {
@@ -152,7 +153,7 @@ TEST_F(SubstationDesignDialogTest, StepsStartAtUnassignedBusesAFailedFindShowsIt
   dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
   dialog.Edit("txtLatitude")->setText("40.5");
   dialog.Edit("txtDatum")->setText("NAD83");
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_design_geography.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/substation_design_geography.png"));
   EXPECT_TRUE(dialog.SaveClick());
   EXPECT_DOUBLE_EQ(Sub(9)->GetLatitude(), 40.5);
   EXPECT_EQ(Sub(9)->GetDatum(), "NAD83");
@@ -239,7 +240,7 @@ TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsN
   ASSERT_TRUE(test::TabShown(*dialog.Pages(), "Display Options", true));
   EXPECT_EQ(dialog.Shape()->currentIndex(), 1);
   EXPECT_EQ(dialog.Edit("rseWidth")->text().toDouble(), symbol->GetWidth());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_display.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/substation_display.png"));
   dialog.Edit("rseWidth")->setText("12");
   dialog.Edit("edLayout")->setText("North_Layout.kyd");
   dialog.Shape()->setCurrentIndex(3);  // ellipse
@@ -291,7 +292,7 @@ TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsN
   dialog.SetSymbol(symbol);
   EXPECT_FALSE(dialog.CopyLatLongButton()->isHidden());
   test::TabShown(*dialog.Pages(), "Geography", true);
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_geography.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/substation_geography.png"));
   const struct {
     std::uint8_t Projection;
     double X, Y, Latitude, Longitude;

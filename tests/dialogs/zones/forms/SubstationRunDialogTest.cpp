@@ -20,6 +20,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "network/groups/TieLine.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace substation_run_dialog_test {
@@ -46,7 +47,7 @@ class SubstationRunDialogTest : public test::TGroupDialogTest {
     return test::PageRecords(dialog, page);
   }
   static void Png(TSubstationRunOptions& dialog, const char* name) {
-    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/" + name + ".png"));
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/" + name + ".png"));
   }
 };
 

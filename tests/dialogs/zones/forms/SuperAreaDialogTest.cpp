@@ -37,6 +37,7 @@
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/ModeFlags.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace super_area_dialog_test {
@@ -338,7 +339,7 @@ TEST_F(SuperAreaDialogTest, TheOPFPageKeepsEachSuperAreasReserveRequirements) {
 
   // Showing the other super area shows its own requirements; a new one shows none.
   TSuperAreaDialog again(ps_, 0);
-  EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog.png")));
+  EXPECT_TRUE(again.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/super_area_dialog.png")));
   EXPECT_TRUE(again.Reserves()->EnforceOperating()->isChecked());
   again.SpinDown();
   EXPECT_FALSE(again.Reserves()->EnforceOperating()->isChecked());
@@ -347,7 +348,7 @@ TEST_F(SuperAreaDialogTest, TheOPFPageKeepsEachSuperAreasReserveRequirements) {
   again.AddNewClick();
   EXPECT_FALSE(again.Reserves()->EnforceOperating()->isChecked());
   again.Pages()->setCurrentWidget(again.Reserves());
-  EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_opf.png")));
+  EXPECT_TRUE(again.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/super_area_dialog_opf.png")));
 }
 
 // The Custom page shows the super area's custom fields and memo, refuses an invalid entry
@@ -393,7 +394,7 @@ TEST_F(SuperAreaDialogTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIsWritt
       QPixmap picture(dialog.size() * ratio);
       picture.setDevicePixelRatio(ratio);
       dialog.render(&picture);
-      EXPECT_TRUE(picture.save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_page" +
+      EXPECT_TRUE(picture.save(QString::fromStdString(ky::test::TestFolder().string() + "/super_area_dialog_page" +
                                                       std::to_string(page) + "_x" + std::to_string(int(ratio)) +
                                                       ".png")));
     }
@@ -430,7 +431,7 @@ TEST_F(SuperAreaDialogTest, TheSummaryPageShowsTheSavedSuperAreaAndOKWritesAnEdi
   EXPECT_TRUE(dialog.Summary("LoadMW")->isReadOnly());
   EXPECT_EQ(dialog.Summary("TheLambda")->text(), "Off ED");
   dialog.Pages()->setCurrentWidget(dialog.Summary("LoadMW")->parentWidget());
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/super_area_summary.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/super_area_summary.png"));
   // A tolerance that is no number keeps the dialog open and writes nothing.
   const std::string before = Aux();
   dialog.Summary("TheTolerance")->setText("abc");

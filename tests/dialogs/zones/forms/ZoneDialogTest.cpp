@@ -28,6 +28,7 @@
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace zone_dialog_test {
@@ -50,7 +51,7 @@ TEST_F(ZoneDialogTest, RunModeGridsFollowTheZoneShownAndOKWritesTheMemo) {
   EXPECT_EQ(shown, members);
   // Every tie line has exactly one end in the zone.
   test::ExpectTiesLeaveTheGroup(records(0), [](const TBus& bus) { return bus.GetZoneNum() == 3; });
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/zone_run_tielines.png"));
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/zone_run_tielines.png"));
   dialog.SpinUp();
   EXPECT_EQ(dialog.ShownZone(), ps_.GetZone(ps_.FindZoneIndex(3) + 1)->GetNumber());
   for (const TKyObject* record : records(1))
@@ -182,7 +183,7 @@ TEST_F(ZoneDialogTest, BothModesKeepTheReserveRequirementsAndCheckTheCustomPageF
     EXPECT_FALSE(dialog.Reserves()->EnforceOperating()->isChecked());
     if (!editMode) {
       dialog.Pages()->setCurrentWidget(dialog.Reserves());
-      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../zone_dialog_opf.png")));
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/zone_dialog_opf.png")));
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "case/tools/SubstationAutoInsert.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace busview_windows_test {
@@ -33,7 +34,7 @@ class AutoViewWindowsTest : public test::BusViewTestCase {
     view.ClientHeight = height;
     view.UpdateDrawingArea();
     view.ShowDrawingFromTop(std::min(100.0 / worldWidth, 100.0 * height / width / worldHeight), worldWidth, worldHeight);
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "busview";
+    const std::filesystem::path folder = ky::test::TestFolder() / "busview";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / (name + ".png");
     EXPECT_TRUE(RenderOnelineView(view, width, height, false, 0).save(QString::fromStdString(file.string()), "PNG"));

@@ -45,6 +45,7 @@
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "ui/forms/FieldChooser.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -135,7 +136,7 @@ TEST(ElementPieOptionsTest, TheCorrectionMessageOfOK) {
 void SavePiePicture(QWidget& dialog, const std::string& name) {
   dialog.show();
   QApplication::processEvents();
-  const fs::path folder = fs::path(::testing::TempDir()) / "field_dialogs";
+  const fs::path folder = ky::test::TestFolder() / "field_dialogs";
   fs::create_directories(folder);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
   dialog.hide();

@@ -50,6 +50,7 @@
 #include "oneline/fieldoptions/forms/InterfacePieDialog.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -60,7 +61,7 @@ using K = TFieldDialogKind;
 void SaveFieldDialogPicture(QWidget& dialog, const std::string& name) {
   dialog.show();
   QApplication::processEvents();
-  const fs::path folder = fs::path(::testing::TempDir()) / "field_dialogs";
+  const fs::path folder = ky::test::TestFolder() / "field_dialogs";
   fs::create_directories(folder);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
   dialog.hide();

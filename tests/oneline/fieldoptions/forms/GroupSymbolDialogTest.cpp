@@ -29,6 +29,7 @@
 #include "oneline/fieldoptions/forms/GroupSymbolDialogs.h"
 #include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -36,7 +37,7 @@ namespace {
 void SaveGroupDialogPicture(QDialog& dialog, const char* name) {
   dialog.show();
   QApplication::processEvents();
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "field_dialogs";
+  const std::filesystem::path folder = ky::test::TestFolder() / "field_dialogs";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / name).string()), "PNG"));
 }

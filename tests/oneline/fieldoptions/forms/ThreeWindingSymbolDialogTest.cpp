@@ -32,6 +32,7 @@
 #include "oneline/fieldoptions/SymbolOptionChecks.h"
 #include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(ThreeWindingSymbolDialog, ATertiaryOfZeroIsRefusedBeforeAnythingIsWritten
   {
     dialog.show();
     QApplication::processEvents();
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "field_dialogs";
+    const std::filesystem::path folder = ky::test::TestFolder() / "field_dialogs";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / "three_winding_options.png").string()), "PNG"));
   }
