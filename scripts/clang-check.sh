@@ -14,8 +14,8 @@
 #            configured without the library batches)
 #   --jobs   compilations at once (default: JOBS, else the number of cores)
 #   --since  check only the translation units that a change since REV reaches, or all
-#            (default: CLANG_CHECK_SINCE, else the last commit of main that passed it: the
-#            branch's fork point from main, or on main itself the commit before)
+#            (default: CLANG_CHECK_SINCE, else the branch's fork point from main, which
+#            passed it; on main itself every unit)
 #   --deps   the built folder whose dependency lists say what each unit reads (default build,
 #            which CI's first step built); with none, every unit is checked
 #   PATH     the files or folders to check (default: src tests)
@@ -40,15 +40,16 @@ while [ $# -gt 0 ]; do
 done
 
 [ ${#paths[@]} -eq 0 ] && paths=(src tests)
-# Every commit of main passed this check (CI runs it before a branch lands and on main), so
-# what a change since the last of them does not reach compiles as it did then.
+# Main passed this check (CI runs it before a branch lands), so on a branch what a change since
+# its fork point does not reach compiles as it did there.
 if [ -z "$since" ]; then
   since=all
   for main in origin/main main; do
     git rev-parse -q --verify "$main^{commit}" > /dev/null || continue
     fork=$(git merge-base HEAD "$main") || break
     if [ "$fork" = "$(git rev-parse HEAD)" ]; then
-      since=$(git rev-parse -q --verify "HEAD^1" || echo all)
+      # On main itself what landed may be many commits that no check saw one by one.
+      since=all
     else
       since=$fork
     fi
