@@ -88,13 +88,15 @@ TTxPolyIntegrationObject TTxPolyIntegrationObject::CreateBinomial(const std::str
   TTxPolyIntegrationObject b(name, owner, order);
   std::vector<double> num;
   std::vector<double> den;
-  const std::int32_t nm = n * m;
+  // M and N come from the record as they stand: their product is taken wide, so that one past
+  // 32 bits is not read as a small order.
+  const std::int64_t nm = static_cast<std::int64_t>(n) * m;
   if (n >= 1 && n <= 10)
     for (int i = 0; i <= n; ++i) num.push_back(BinomialTerm(n, i, tn));
   else
     num.push_back(1.0);
   if (nm >= 1 && nm <= 10)
-    for (int j = 0; j <= nm; ++j) den.push_back(BinomialTerm(nm, j, td));
+    for (int j = 0; j <= nm; ++j) den.push_back(BinomialTerm(static_cast<int>(nm), j, td));
   else
     den.push_back(1.0);
   b.SetCoefficients(num, den);

@@ -122,6 +122,9 @@ TEST(TxStabilizerResponseTest, BlocksNormaliseAsTheirTimeConstantsSay) {
       {"ramp tracking N = 0", TTxPolyIntegrationObject::CreateBinomial("R", nullptr, 10, 0.5, 0.1, 5, 0, ok), 0, 1.0},
       // Orders the filter cannot hold (refused by validation) leave a unity stage.
       {"ramp tracking N = 11", TTxPolyIntegrationObject::CreateBinomial("R", nullptr, 10, 0.5, 0.1, 1, 11, ok), 0, 1.0},
+      // M N past 32 bits (4 x 1073741825 = 2^32 + 4) is no order of 4.
+      {"ramp tracking M N past 32 bits",
+       TTxPolyIntegrationObject::CreateBinomial("R", nullptr, 10, 0.5, 0.1, 1073741825, 4, ok), 0, 1.0},
       // An improper block keeps degree 0 and passes its input times its numerator constant.
       {"improper, denominator of degree 1",
        TTxPolyIntegrationObject::CreatePoly2("F", nullptr, 4, 1.0, 0.1, 0.01, 1.0, 0.3, 0.0, ok), 0, 1.0},
