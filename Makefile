@@ -6,7 +6,10 @@
 #   make test-asan-readers  the same for the readers tests only: CI's sanitizer step
 #   make clang-check  compile src/ and tests/ as the build does (its unity batches) with clang 14,
 #                     syntax only (in build-clang-check/), the units a change since main reaches:
-#                     CI's clang step
+#                     CI's clang step; on main, the units a change since the commit
+#                     .ci/clang-checked names reaches
+#   make clang-check-record  the same over every unit; when it passes, the commit is written
+#                     to .ci/clang-checked, to be committed before main moves on
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -18,7 +21,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers: ccache may reuse results when only their timestamps changed.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build run test asan-configure test-asan test-asan-readers asan-readers-run clang-check clean
+.PHONY: all deps configure build run test asan-configure test-asan test-asan-readers asan-readers-run clang-check clang-check-record clean
 
 all: build
 
@@ -66,12 +69,15 @@ asan-readers-run:
 	  ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L readers
 
 # What only clang reports, over the translation units of the build that a change since the
-# last commit of main reaches (every one with CLANG_CHECK_SINCE=all), without a second build
+# last checked commit of main reaches (every one with CLANG_CHECK_SINCE=all), without a second build
 # (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS narrows it (CLANG_CHECK_PATHS=src).
 CLANG_CHECK_PATHS ?= src tests
 
 clang-check:
 	bash scripts/clang-check.sh --jobs $(JOBS) --deps $(BUILD_DIR) $(if $(CLANG_CHECK_SINCE),--since $(CLANG_CHECK_SINCE)) $(CLANG_CHECK_PATHS)
+
+clang-check-record:
+	bash scripts/clang-check.sh --jobs $(JOBS) --deps $(BUILD_DIR) --record src tests
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

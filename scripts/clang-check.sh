@@ -15,7 +15,10 @@
 #   --jobs   compilations at once (default: JOBS, else the number of cores)
 #   --since  check only the translation units that a change since REV reaches, or all
 #            (default: CLANG_CHECK_SINCE, else the branch's fork point from main, which
-#            passed it; on main itself every unit)
+#            passed it; on main itself the commit .ci/clang-checked names, the last whose
+#            every unit passed, else every unit)
+#   --record after every unit passed, write the checked commit to .ci/clang-checked (the
+#            working tree must hold no change of a source, header or build file)
 #   --deps   the built folder whose dependency lists say what each unit reads (default build,
 #            which CI's first step built); with none, every unit is checked
 #   PATH     the files or folders to check (default: src tests)
@@ -26,6 +29,7 @@ build=build-clang-check
 jobs=${JOBS:-$(nproc)}
 since=${CLANG_CHECK_SINCE:-}
 deps=build
+record=0
 paths=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,7 +37,8 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --since) since=$2; shift 2 ;;
     --deps) deps=$2; shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    --record) record=1; shift ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) paths+=("$1"); shift ;;
   esac
@@ -48,8 +53,15 @@ if [ -z "$since" ]; then
     git rev-parse -q --verify "$main^{commit}" > /dev/null || continue
     fork=$(git merge-base HEAD "$main") || break
     if [ "$fork" = "$(git rev-parse HEAD)" ]; then
-      # On main itself what landed may be many commits that no check saw one by one.
+      # On main itself what landed may be many commits that no check saw one by one: the
+      # check starts from the last commit of main whose every unit passed it (recorded with
+      # --record), when that commit is in this history.
       since=all
+      checked=$(sed -n '1{s/[[:space:]]*$//;p}' .ci/clang-checked 2> /dev/null || true)
+      if [ -n "$checked" ] && git rev-parse -q --verify "$checked^{commit}" > /dev/null &&
+         git merge-base --is-ancestor "$checked" HEAD; then
+        since=$checked
+      fi
     else
       since=$fork
     fi
@@ -57,6 +69,14 @@ if [ -z "$since" ]; then
   done
 fi
 only=()
+if [ $record -eq 1 ]; then
+  # What is recorded must be what was checked: a committed tree, every unit.
+  if [ -n "$(git status --porcelain -- src tests cmake CMakeLists.txt scripts/clang-check.sh scripts/compile-check.py)" ]; then
+    echo "--record: the working tree has uncommitted changes of sources or build files" >&2
+    exit 2
+  fi
+  since=all
+fi
 if [ "$since" != all ]; then
   # Nothing to compile when the change has no source, header or build file.
   if [ -z "$(git diff --name-only "$since" -- src tests cmake CMakeLists.txt scripts/clang-check.sh scripts/compile-check.py
@@ -64,6 +84,7 @@ if [ "$since" != all ]; then
     echo "No source, header or build file changed since $since: nothing to check"
     exit 0
   fi
+  echo "Checking the units a change since $(git rev-parse --short "$since") reaches"
   only=(--since "$since" --deps "$deps")
 fi
 bash scripts/install-deps.sh --clang
@@ -75,3 +96,11 @@ fi
 ninja -C "$build" build.ninja > /dev/null
 # The precompiled headers of the units checked are built first.
 python3 scripts/compile-check.py --build "$build" --syntax --build-pch --jobs "$jobs" "${only[@]}" "${paths[@]}"
+if [ $record -eq 1 ]; then
+  if [ "${paths[*]}" != "src tests" ]; then
+    echo "--record: only a check of src and tests is recorded" >&2
+    exit 2
+  fi
+  git rev-parse HEAD > .ci/clang-checked.new && mv .ci/clang-checked.new .ci/clang-checked
+  echo "Every unit passed at $(git rev-parse --short HEAD): recorded in .ci/clang-checked (commit it)"
+fi
