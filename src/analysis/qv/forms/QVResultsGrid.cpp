@@ -237,15 +237,19 @@ void TfrmQVPlot::AttachSeries() {
 
 TfrmQVPlot* PlotQVCurve(TQVResultListContainer& curve, std::uint16_t field, int location, const std::string& directory,
                         QWidget* owner, TKySeriesPlotterInfoList* list, std::string& errorText) {
+  const std::string title = curve.Description(2);
+  auto curveSeries = std::make_unique<TKyPlotSeries>(title, "V", "Q", 0);
+  // The container's checks: V across, and a quantity the curve holds.
+  if (!curve.PlotResults(qvfield::V, 0, field, location, curveSeries.get(), errorText)) return nullptr;
+  // Of the quantities a curve holds, Q_shunt has no plot.
   if (field != qvfield::QSync && field != qvfield::QTot && field != qvfield::QRes) {
-    errorText = "The curve does not hold the field to plot.";
+    errorText = "A QV curve plots Q_sync, Q_inj, Q_inj_res or Q_sync_res against V.";
     return nullptr;
   }
   if (curve.PointCount() == 0 && !directory.empty() && !ReadQVIndividualFile(curve, directory, errorText))
     return nullptr;
-  const std::string title = curve.Description(2);
   auto* info = new TKySeriesPlotterInfo(title, true, -1, list, QVPlotAxisTitle(field, location), "V (pu)");
-  TKyPlotSeries* series = info->AddSeries(std::make_unique<TKyPlotSeries>(title, "V", "Q", 0));
+  TKyPlotSeries* series = info->AddSeries(std::move(curveSeries));
   for (int i = 0; i < curve.PointCount(); ++i) {
     float q = curve.PointQsync(i);
     if (field == qvfield::QTot) q = location == 1 ? curve.PointQtotRes(i) : curve.PointQtot(i);
