@@ -84,6 +84,12 @@ TEST_F(TSGenModelEditingCase, InsertKeepsOneTypePerKindAndOneActiveModelExceptFo
   ASSERT_EQ(governors.size(), 1U);
   EXPECT_EQ(governors.front().Text, " Active - TGOV1");
   EXPECT_EQ(TSInsertGenModel(Ps, gen, TTSGenModelFamily::Governor, "NOSUCHTYPE", target), TTSInsertOutcome::Refused);
+  // A name of another kind, or one that every kind's generic record answers to, goes into no
+  // list of this kind.
+  const int exciters = gen.TSModels().Exciters.GetCount();
+  EXPECT_EQ(TSInsertGenModel(Ps, gen, TTSGenModelFamily::Exciter, "TGOV1", target), TTSInsertOutcome::Refused);
+  EXPECT_EQ(TSInsertGenModel(Ps, gen, TTSGenModelFamily::Exciter, "Generic", target), TTSInsertOutcome::Refused);
+  EXPECT_EQ(gen.TSModels().Exciters.GetCount(), exciters);
   // Activating the second exciter deactivates the first; the combo lists the active one first.
   TTSGenericObject* sexs = gen.TSModels().Exciters.FindByModelType("SEXS_PTI");
   TSSetGenModelActive(gen, *sexs, true);
