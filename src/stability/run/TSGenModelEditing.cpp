@@ -115,9 +115,10 @@ TTSInsertOutcome TSInsertGenModel(TPowerSystem& ps, TGen& gen, TTSGenModelFamily
   TTSGenericObjectList& list = gen.TSModels().Of(family);
   target = list.FindByModelType(modelType);
   if (target) return TTSInsertOutcome::Existed;
-  // A name that another family's class answers to makes no record of this list.
-  std::unique_ptr<TTSGenericObject> record = ps.CreateTSModelByName(&gen, modelType);
-  if (!record || !record->Class().InheritsFrom(TSGenFamilyBaseClass(family))) return TTSInsertOutcome::Refused;
+  const TTSModelClass* cls = ps.FindTSModelClassByName(&TSGenFamilyBaseClass(family), modelType);
+  if (!cls) return TTSInsertOutcome::Refused;
+  std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, &gen);
+  if (!record) return TTSInsertOutcome::Refused;
   record->SetActive(list.AllowsMultipleActive() || list.GetActiveModel() == nullptr);
   TTSGenericObject* made = record.get();
   if (!list.AddModel(record, false)) return TTSInsertOutcome::Refused;

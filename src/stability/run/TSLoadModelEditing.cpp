@@ -93,9 +93,10 @@ TTSInsertOutcome TSInsertModelIntoList(TPowerSystem& ps, TTSGenericObjectList* l
   if (list == nullptr) return TTSInsertOutcome::Refused;
   target = list->FindByModelType(modelType);
   if (target != nullptr) return TTSInsertOutcome::Existed;
-  // A name that another family's class answers to makes no record of this list.
-  std::unique_ptr<TTSGenericObject> record = ps.CreateTSModelByName(owner, modelType);
-  if (!record || !record->Class().InheritsFrom(family)) return TTSInsertOutcome::Refused;
+  const TTSModelClass* cls = ps.FindTSModelClassByName(&family, modelType);
+  if (cls == nullptr) return TTSInsertOutcome::Refused;
+  std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, owner);
+  if (!record) return TTSInsertOutcome::Refused;
   // A second record starts inactive even where several may be active together.
   record->SetActive(list->GetActiveModel() == nullptr);
   TTSGenericObject* made = record.get();
