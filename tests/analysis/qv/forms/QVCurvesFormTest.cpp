@@ -188,6 +188,13 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
   EXPECT_EQ(plot->ZeroLine()->count(), 2);
   EXPECT_EQ(plot->ZeroLine()->at(0).y(), 0.0);
   EXPECT_EQ(plot->GetChart()->axes(Qt::Vertical).front()->titleText(), QString("Q_sync (Mvar)"));
+  // A point added with a redraw widens the voltage axis, and the zero line follows it.
+  const auto* line = static_cast<QLineSeries*>(plot->GetChart()->series().front());
+  const qsizetype points = line->count();
+  plot->AddDataPoint(true, 2.0, 10.0);
+  EXPECT_EQ(line->count(), points + 1);
+  EXPECT_EQ(plot->ZeroLine()->at(1).x(), 2.0);
+  EXPECT_EQ(plot->ZeroLine()->at(1).y(), 0.0);
   delete window.data();
   // A curve that does not hold the quantity, or one that holds Q_shunt only, draws nothing.
   {
