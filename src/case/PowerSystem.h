@@ -1372,7 +1372,8 @@ class TPowerSystem : public TKyDataModel {
   // interfaces).
   void CheckInterfaceReferences();
   // Frees every interface (the segment interfaces with their nomograms, which cannot live
-  // without them); the case then has none. Directions and monitoring lists stay.
+  // without them); the case then has none. Directions stay; the fast monitoring list, which
+  // names interfaces, is emptied to be made again.
   void FreeInterfaceList();
   // Every interface tries its unlinked elements again (those that fit the object when one
   // is given); answers how many linked.
@@ -1450,7 +1451,8 @@ class TPowerSystem : public TKyDataModel {
   // -- The monitoring of a linear contingency run (none until a run sets it up).
   TDCFastMonitoring* DCFastMonitoring();
   void SetDCFastMonitoring(std::unique_ptr<TDCFastMonitoring> monitoring);
-  // Frees nomograms, interfaces, directions and the fast monitoring (the case's destructor).
+  // Frees the interface list (FreeInterfaceList), directions and the DC fast monitoring: the
+  // case's destructor.
   void FreeInterfaceData();
   // The name prefix of automatically inserted interfaces (at most 3 characters).
   const std::string& GetInterfaceNamePrefix() const { return interfaceNamePrefix_; }

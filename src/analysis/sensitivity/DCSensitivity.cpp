@@ -95,9 +95,23 @@ void TDCSensitivitySolver::SolvePair(const TBus* inject, const TBus* withdraw,
     if (!bus || (!generatorFreeze_ && bus->GetBusTypeCode() == KyBusTypeSlack)) return 0;
     return RowOf(bus);
   };
-  if (const int r = row(inject); r >= 1 && r <= dim_) injection[DCSensitivitySlot(r)] += 1.0;
-  if (const int r = row(withdraw); r >= 1 && r <= dim_) injection[DCSensitivitySlot(r)] -= 1.0;
-  SolveInjection(injection, angles);
+  const int from = row(inject);
+  const int to = row(withdraw);
+  if (from >= 1 && from <= dim_) injection[DCSensitivitySlot(from)] += 1.0;
+  if (to >= 1 && to <= dim_) injection[DCSensitivitySlot(to)] -= 1.0;
+  angles.assign(DCSensitivitySlot(dim_) + 1, 0.0);
+  if (!m_) return;
+  // The forward substitution of a right-hand side with two entries runs only along their
+  // factorisation path (every other row's result is 0); the backward one is full.
+  TKyDVector x = TKyDVector::CreateFilled(dim_);
+  double* v = x.Data();
+  for (int i = 1; i <= dim_; ++i) v[i - 1] = -injection[DCSensitivitySlot(i)];
+  m_->AddToPath(from, true);
+  m_->AddToPath(to, false);
+  m_->PathForwardSubstitute(x, false);
+  m_->ClearPath();
+  m_->BackwardSubstitute(x);
+  for (int i = 1; i <= dim_; ++i) angles[DCSensitivitySlot(i)] = v[i - 1];
 }
 
 double TDCSensitivitySolver::PhaseChange(const TTRLine& branch,

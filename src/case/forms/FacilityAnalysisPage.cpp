@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
-#include "case/tools/MinimumCut.h"
+#include "oneline/layout/MinimumCut.h"
 #include "foundation/CaptionLookup.h"
 #include "ui/MessageSink.h"
 

@@ -1,6 +1,6 @@
 // The " Facility Analysis" page: the external buses (External, not selected) and the
 // facility (Study buses that are selected) with their counts and capacities, "Find Minimum
-// Cut" (case/tools/MinimumCut.h), the branches of the cut, the status line and the augmenting
+// Cut" (oneline/layout/MinimumCut.h), the branches of the cut, the status line and the augmenting
 // paths behind " Show Paths".
 #pragma once
 

@@ -163,15 +163,15 @@ void TPowerSystem::CheckInterfaceReferences() {
 
 void TPowerSystem::FreeInterfaceList() {
   if (!interfaceData_) return;
-  // Nomograms first: each takes its segment interfaces along; then the rest, last first, each
-  // as a deletion, so that nothing keeps naming them.
-  while (!interfaceData_->Nomograms.empty())
-    if (!DeleteNomogram(interfaceData_->Nomograms.back().get())) break;
-  while (!interfaceData_->Interfaces.empty()) {
-    TInterface* last = interfaceData_->Interfaces.back().get();
-    DeleteInterface(last, false);
-    if (last) break;  // not freed: the list would not shrink
+  // Nomograms first: each takes its segment interfaces out of the list, so that none keeps
+  // naming a freed interface. Then every other interface goes at once: none is left to drop
+  // the elements that name another, and nothing monitors them any more.
+  while (!interfaceData_->Nomograms.empty()) {
+    std::unique_ptr<TNomogram> gone = std::move(interfaceData_->Nomograms.back());
+    interfaceData_->Nomograms.pop_back();
   }
+  interfaceData_->Monitoring.Clear();
+  interfaceData_->Interfaces.clear();
 }
 
 int TPowerSystem::RelinkInterfaceElements(const TKyObject* object) {
@@ -477,15 +477,9 @@ void TPowerSystem::SetDCFastMonitoring(std::unique_ptr<TDCFastMonitoring> monito
 
 void TPowerSystem::FreeInterfaceData() {
   if (!interfaceData_) return;
-  // Nomograms first: each takes its segment interfaces out of the list.
-  while (!interfaceData_->Nomograms.empty()) {
-    std::unique_ptr<TNomogram> gone = std::move(interfaceData_->Nomograms.back());
-    interfaceData_->Nomograms.pop_back();
-  }
-  interfaceData_->Monitoring.Clear();
+  FreeInterfaceList();
   interfaceData_->DCMonitoring.reset();
   FreeDirections();
-  interfaceData_->Interfaces.clear();
   interfaceData_.reset();
 }
 

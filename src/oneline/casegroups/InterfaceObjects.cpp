@@ -51,10 +51,6 @@ std::string RecordHint(const TKyObject* record) {
   return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(0, 0);
 }
 
-bool IsGroupPairElement(const TInterfaceElement& element) {
-  return element.GetElementType() == KyIntElemArea || element.GetElementType() == KyIntElemZone;
-}
-
 // The bus of a branch-like element at the end the argument and the element's direction name.
 const TBus* ElementEndBus(const TInterfaceElement& element, bool first) {
   const bool atFrom = first != element.GetDirection();
@@ -144,19 +140,18 @@ void TInterfaceObject::EndEdit() {
   const TKyObject* startGroup = startSymbol->GetLinkedObject();
   const TKyObject* endGroup = endSymbol->GetLinkedObject();
   if (!startGroup || !endGroup) return;
-  for (const auto& interface : system->Interfaces()) {
-    for (const auto& element : interface->Elements()) {
-      if (!IsGroupPairElement(*element)) continue;
-      const bool forward = element->GetElement() == startGroup && element->GetOtherGroup() == endGroup;
-      const bool backward = element->GetElement() == endGroup && element->GetOtherGroup() == startGroup;
-      if (!forward && !backward) continue;
-      LinkName = TrimBlank(interface->GetName());
-      SetLinkedObject(interface.get());
-      RecordReference = const_cast<TKyObject*>(startGroup);
-      FromAtStart = forward;
-      return;
-    }
+  TInterface* interface = system->FindInterfaceJoining(startGroup, endGroup);
+  if (!interface) return;
+  // The direction: whether the start group is the first group of the element that joins them.
+  bool forward = false;
+  for (const auto& element : interface->Elements()) {
+    if (element->GetElement() == startGroup && element->GetOtherGroup() == endGroup) forward = true;
+    if (forward || (element->GetElement() == endGroup && element->GetOtherGroup() == startGroup)) break;
   }
+  LinkName = TrimBlank(interface->GetName());
+  SetLinkedObject(interface);
+  RecordReference = const_cast<TKyObject*>(startGroup);
+  FromAtStart = forward;
 }
 
 bool TInterfaceObject::DeleteLinkedRecord() {

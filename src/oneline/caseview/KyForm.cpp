@@ -7,10 +7,13 @@
 #include <numbers>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "contour/Contour.h"
 #include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
@@ -391,6 +394,25 @@ void TKyForm::CreateThreeDView() {
 
 int TKyForm::BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber) {
   int changed = 0;
+  // The symbols and fields linked to the bus's branches, and to the multi-section lines they
+  // belong to, take the keys of their element: the number tells the from end as the objects
+  // still know it.
+  const TPowerSystem* system = GetPowerSystem();
+  if (const TBus* bus = system ? system->GetBusByNumber(newNumber) : nullptr) {
+    std::vector<const TMSLine*> lines;
+    for (const TConnection& connection : bus->Connections()) {
+      const TTRLine* branch = connection.GetBranch();
+      if (!branch) continue;
+      const std::int32_t fromEnd = branch->GetFromBus() == bus ? oldNumber : branch->GetFromBus()->GetBusNum();
+      changed += RefreshBranchSymbolKeys(*branch, fromEnd);
+      const TMSLine* line = branch->GetMSLine();
+      // A bus inside the line joins two of its sections: the line is re-keyed once.
+      if (!line || std::find(lines.begin(), lines.end(), line) != lines.end()) continue;
+      lines.push_back(line);
+      const TBus* lineFrom = line->GetFromBus();
+      changed += RefreshMultiSectionSymbolKeys(*line, lineFrom == bus || !lineFrom ? oldNumber : lineFrom->GetBusNum());
+    }
+  }
   Objects().ForEach([&](TScreenObject* object) {
     bool hit = false;
     if (auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object)) {

@@ -394,7 +394,9 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
                                   bool multiSection = false) const;
 
   // ---- Re-keying ----
-  // Every symbol keyed to the old bus number takes the new one, and so does every bus,
+  // The symbols and fields linked to the renumbered bus's branches and their multi-section
+  // lines take their element's keys (RefreshBranchSymbolKeys, RefreshMultiSectionSymbolKeys);
+  // then every symbol keyed to the old bus number takes the new one, and so does every bus,
   // generator, load, shunt and branch field (a branch field keeps which end is near);
   // answers how many objects changed.
   virtual int BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber);

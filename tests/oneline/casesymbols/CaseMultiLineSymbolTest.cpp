@@ -22,6 +22,7 @@
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/casesymbols/CaseMultiLineFields.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "foundation/KyStream.h"
@@ -504,6 +505,28 @@ TEST_F(CaseMultiLineSymbol, RefreshedKeysFollowTheMultiSectionLine) {
     EXPECT_EQ(row.Field->FarBus, row.Far);
   }
   EXPECT_EQ(other->Circuit, "x") << "not linked to the line";
+}
+
+// Renumbering a bus of the case: the diagram's symbols and fields linked to its branches and
+// to their multi-section line take their element's keys, whichever way they were drawn; a
+// field keeps its side.
+TEST_F(CaseMultiLineSymbol, RenumberingABusRekeysTheSymbolsOfItsLinesFromTheirElements) {
+  auto* reversed = new TMSLineObject(window_.get(), 0.0, 0.0, 4, 1, "1");
+  auto* nearOld = new TMSLineAnaObject(window_.get(), 0, 0, 1, 4, "1", 0, 6, 2);
+  auto* section = new TBranchObject(window_.get(), 0, 30, 30, 1, 1, 1, 1, "1", 3, 1);
+  reversed->SetLinkedObjectDirect(ms_);
+  nearOld->SetLinkedObjectDirect(ms_);
+  section->SetLinkedObjectDirect(ps_.FindBranch(1, 3, "1"));
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{reversed, nearOld, section})
+    window_->Objects().Add(o, false);
+  ps_.RenumberBus(Bus(1), 11, nullptr);
+  EXPECT_GT(window_->BusNumberChanged(1, 11), 0);
+  EXPECT_EQ(reversed->FromBus, 11);
+  EXPECT_EQ(reversed->ToBus, 4);
+  EXPECT_EQ(nearOld->NearBus, 11);
+  EXPECT_EQ(nearOld->FarBus, 4);
+  EXPECT_EQ(section->FromBus, 11);
+  EXPECT_EQ(section->ToBus, 3);
 }
 
 }  // namespace

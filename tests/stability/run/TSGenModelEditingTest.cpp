@@ -84,6 +84,15 @@ TEST_F(TSGenModelEditingCase, InsertKeepsOneTypePerKindAndOneActiveModelExceptFo
   ASSERT_EQ(governors.size(), 1U);
   EXPECT_EQ(governors.front().Text, " Active - TGOV1");
   EXPECT_EQ(TSInsertGenModel(Ps, gen, TTSGenModelFamily::Governor, "NOSUCHTYPE", target), TTSInsertOutcome::Refused);
+  // A type is looked up within the kind: a governor's name makes no exciter, and "Generic",
+  // which every kind lists, makes the generic record of this kind (not of the last kind
+  // that answers to the name).
+  const int exciters = gen.TSModels().Exciters.GetCount();
+  EXPECT_EQ(TSInsertGenModel(Ps, gen, TTSGenModelFamily::Exciter, "TGOV1", target), TTSInsertOutcome::Refused);
+  EXPECT_EQ(gen.TSModels().Exciters.GetCount(), exciters);
+  ASSERT_EQ(TSInsertGenModel(Ps, gen, TTSGenModelFamily::Exciter, "Generic", target), TTSInsertOutcome::Added);
+  EXPECT_TRUE(target->Class().InheritsFrom(TTSGenericExciter::StaticClass()));
+  EXPECT_EQ(gen.TSModels().Exciters.GetCount(), exciters + 1);
   // Activating the second exciter deactivates the first; the combo lists the active one first.
   TTSGenericObject* sexs = gen.TSModels().Exciters.FindByModelType("SEXS_PTI");
   TSSetGenModelActive(gen, *sexs, true);

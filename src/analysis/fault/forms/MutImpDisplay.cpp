@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "analysis/fault/MutualImpedanceEdit.h"
 #include "case/PowerSystem.h"
@@ -15,6 +18,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "network/records/MutualImpedance.h"
+#include "oneline/caseview/ElementChoices.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -33,7 +37,32 @@ float Real(const QLineEdit* edit) {
   return static_cast<float>(ShortStrToRealDef(edit->text().trimmed().toStdString(), 0));
 }
 
+// A box that is given its items each time it drops down.
+class TMutImpIDBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void(QComboBox&)> BeforeDropDown;
+  void showPopup() override {
+    if (BeforeDropDown) BeforeDropDown(*this);
+    QComboBox::showPopup();
+  }
+};
+
 }  // namespace
+
+void TMutImpDisplay::FillCircuits(int line, QComboBox& box) const {
+  const TBus* from = case_.GetBusByNumber(FirstNumber(ids_[line * 3]));
+  const TBus* to = case_.GetBusByNumber(FirstNumber(ids_[line * 3 + 1]));
+  if (!from || !to) return;
+  TKyChoiceBox circuits;
+  FillBusDeviceIDComboBox(&circuits, 0, *from, to);
+  // The text typed stays; the list offers the circuits of the branches between the buses.
+  const QSignalBlocker quiet(box);
+  const QString shown = box.currentText();
+  box.clear();
+  for (const TKyChoiceItem& item : circuits.Items) box.addItem(QString::fromStdString(item.Text));
+  box.setEditText(shown);
+}
 
 TMutImpDisplay::TMutImpDisplay(QWidget* owner, TPowerSystem& ownerCase, TMutualImpSC* record)
     : TRootDialogNonKyForm(owner), case_(ownerCase), record_(record) {
@@ -45,7 +74,13 @@ TMutImpDisplay::TMutImpDisplay(QWidget* owner, TPowerSystem& ownerCase, TMutualI
     const char* const captions[] = {"From Bus", "To Bus", "ID"};
     for (int k = 0; k < 3; ++k) {
       QComboBox*& box = ids_[line * 3 + k];
-      box = new QComboBox(group);
+      if (k == 2) {
+        auto* circuits = new TMutImpIDBox(group);
+        circuits->BeforeDropDown = [this, line](QComboBox& ids) { FillCircuits(line, ids); };
+        box = circuits;
+      } else {
+        box = new QComboBox(group);
+      }
       box->setEditable(true);
       form->addRow(captions[k], box);
       connect(box, &QComboBox::editTextChanged, this, [this](const QString&) { FindTyped(); });

@@ -43,6 +43,8 @@ class TMutImpDisplay : public TRootDialogNonKyForm {
  private:
   void Load();
   void FindTyped();
+  // The circuits of the branches between the line's two buses, when both exist.
+  void FillCircuits(int line, QComboBox& box) const;
 
   TPowerSystem& case_;
   TMutualImpSC* record_;

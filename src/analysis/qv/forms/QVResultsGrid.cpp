@@ -2,7 +2,10 @@
 #include "analysis/qv/forms/QVResultsGrid.h"
 
 #include <QChart>
+#include <QAbstractAxis>
+#include <QGraphicsSimpleTextItem>
 #include <QChartView>
+#include <QFont>
 #include <QFileDialog>
 #include <QLineSeries>
 #include <QPen>
@@ -17,6 +20,7 @@
 #include "analysis/qv/QVResults.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "foundation/SystemHelpers.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "grids/stringgrid/KyStringGridCust.h"
@@ -213,39 +217,131 @@ std::string QVPlotAxisTitle(std::uint16_t field, int location) {
   return "????";
 }
 
-TfrmQVPlot::TfrmQVPlot(QWidget* owner, TKySeriesPlotterInfo* info) : TKyPlotForm(owner, info) {
-  setWindowTitle(info ? QString::fromStdString(info->PlotName()) : QString());
-  chart_ = new QChart;
-  chart_->setBackgroundBrush(Qt::white);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QChartView(chart_, this));
+TfrmQVPlot::TfrmQVPlot(QWidget* owner, TKySeriesPlotterInfo* info)
+    : TfrmTeeChart(owner, info ? QString::fromStdString(info->PlotName()) : QString()), info_(info) {
+  if (info_) info_->SetPlotForm(this);
+  QChart* chart = Chart1();
+  chart->setTitle(windowTitle());
+  for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+    if (auto* x = qobject_cast<QValueAxis*>(axis)) {
+      x->setTitleText(info_ ? QString::fromStdString(info_->XCaption()) : QString());
+      x->setTickInterval(0.01);
+    }
+  for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+    axis->setTitleText(info_ ? QString::fromStdString(info_->YCaption()) : QString());
+  if (info_ && info_->ShowBuildDate()) {
+    auto* footer = new QGraphicsSimpleTextItem(chart);
+    QFont font = chart->titleFont();
+    if (font.pointSizeF() > 1) font.setPointSizeF(font.pointSizeF() - 1);
+    footer->setFont(font);
+    footer->setText(QStringLiteral("Build Date: ") + QString::fromStdString(GetBuildDateText()));
+    const auto place = [chart, footer] {
+      const QRectF text = footer->boundingRect();
+      footer->setPos(chart->size().width() - text.width() - 8, chart->size().height() - text.height() - 4);
+    };
+    connect(chart, &QGraphicsWidget::geometryChanged, this, place);
+    place();
+  }
+}
+
+TfrmQVPlot::~TfrmQVPlot() {
+  TKySeriesPlotterInfo* info = info_;
+  if (!info) return;
+  info_ = nullptr;
+  info->SetPlotForm(nullptr);
+  if (TKySeriesPlotterInfoList* list = info->OwnerList()) list->Remove(info);
+  delete info;
 }
 
 void TfrmQVPlot::AttachSeries() {
-  AttachChartLines(chart_);
-  QValueAxis* x = ChartAxis(chart_, Qt::AlignBottom);
+  QChart* chart = Chart1();
+  chart->removeAllSeries();
+  curve_ = zero_ = nullptr;
+  QValueAxis* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+  QValueAxis* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  if (!x || !y) return;
+  curve_ = new QLineSeries;
+  curve_->setPointsVisible(true);  // a single point shows too
+  if (info_)
+    for (const TKyChartLine& line : info_->ChartSeries()) {
+      curve_->setName(QString::fromStdString(line.Title));
+      for (const TKyChartPoint& p : line.Points) curve_->append(p.X, p.Y);
+    }
+  chart->addSeries(curve_);
+  curve_->attachAxis(x);
+  curve_->attachAxis(y);
   zero_ = new QLineSeries;
-  zero_->setName(QString());
   zero_->setPen(QPen(Qt::black, 2));
-  zero_->append(x->min(), 0);
-  zero_->append(x->max(), 0);
-  chart_->addSeries(zero_);
+  chart->addSeries(zero_);
   zero_->attachAxis(x);
-  zero_->attachAxis(ChartAxis(chart_, Qt::AlignLeft));
+  zero_->attachAxis(y);
+  Redraw();
+}
+
+void TfrmQVPlot::AddDataPoint(bool refresh, double value1, double value2) {
+  if (!curve_) AttachSeries();
+  if (curve_) curve_->append(value1, value2);
+  if (refresh) Redraw();
+}
+
+void TfrmQVPlot::Redraw() {
+  QChart* chart = Chart1();
+  QValueAxis* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+  QValueAxis* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  if (x && y && curve_) {
+    // The axes span the curve's points (and Q = 0).
+    const QList<QPointF> points = curve_->points();
+    double minX = 0, maxX = 1, minY = 0, maxY = 0;
+    if (!points.isEmpty()) {
+      minX = maxX = points.front().x();
+      minY = maxY = points.front().y();
+    }
+    for (const QPointF& p : points) {
+      minX = std::min(minX, p.x());
+      maxX = std::max(maxX, p.x());
+      minY = std::min(minY, p.y());
+      maxY = std::max(maxY, p.y());
+    }
+    minY = std::min(minY, 0.0);
+    maxY = std::max(maxY, 0.0);
+    if (minX == maxX) minX -= 0.01, maxX += 0.01;
+    if (minY == maxY) minY -= 1, maxY += 1;
+    x->setRange(minX, maxX);
+    y->setRange(minY, maxY);
+  }
+  if (zero_ && x) {
+    zero_->clear();
+    zero_->append(x->min(), 0);
+    zero_->append(x->max(), 0);
+  }
+  RefreshChart();
+}
+
+void TfrmQVPlot::ShowPlotWindow() {
+  show();
+  raise();
+}
+
+void TfrmQVPlot::FreeWindowOfInfo() {
+  info_ = nullptr;
+  delete this;
 }
 
 TfrmQVPlot* PlotQVCurve(TQVResultListContainer& curve, std::uint16_t field, int location, const std::string& directory,
                         QWidget* owner, TKySeriesPlotterInfoList* list, std::string& errorText) {
+  const std::string title = curve.Description(2);
+  auto curveSeries = std::make_unique<TKyPlotSeries>(title, "V", "Q", 0);
+  // The container's checks: V across, and a quantity the curve holds.
+  if (!curve.PlotResults(qvfield::V, 0, field, location, curveSeries.get(), errorText)) return nullptr;
+  // Of the quantities a curve holds, Q_shunt has no plot.
   if (field != qvfield::QSync && field != qvfield::QTot && field != qvfield::QRes) {
-    errorText = "The curve does not hold the field to plot.";
+    errorText = "A QV curve plots Q_sync, Q_inj, Q_inj_res or Q_sync_res against V.";
     return nullptr;
   }
   if (curve.PointCount() == 0 && !directory.empty() && !ReadQVIndividualFile(curve, directory, errorText))
     return nullptr;
-  const std::string title = curve.Description(2);
   auto* info = new TKySeriesPlotterInfo(title, true, -1, list, QVPlotAxisTitle(field, location), "V (pu)");
-  TKyPlotSeries* series = info->AddSeries(std::make_unique<TKyPlotSeries>(title, "V", "Q", 0));
+  TKyPlotSeries* series = info->AddSeries(std::move(curveSeries));
   for (int i = 0; i < curve.PointCount(); ++i) {
     float q = curve.PointQsync(i);
     if (field == qvfield::QTot) q = location == 1 ? curve.PointQtotRes(i) : curve.PointQtot(i);

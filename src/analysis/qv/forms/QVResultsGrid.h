@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/forms/KyPlotForm.h"
+#include "foundation/SeriesPlotterInfo.h"
+#include "plots/forms/ChartWindow.h"
 #include "grids/CaseElementGrids.h"
 
 class QLineSeries;
@@ -72,19 +73,31 @@ std::string QVPlotAxisTitle(std::uint16_t field, int location);
 // A curve as spreadsheet cells: the header's names, then one row per point (texts with '.').
 std::vector<std::vector<std::string>> QVCurveSpreadsheetRows(const TQVResultListContainer& curve);
 
-// One QV curve's plot window.
-class TfrmQVPlot : public TKyPlotForm {
-  Q_OBJECT
-
+// One QV curve's plot window: the chart window with the curve's line and the zero line
+// across the voltage range. The plot info (its series, title and axis captions) belongs to
+// the window and goes with it.
+class TfrmQVPlot : public TfrmTeeChart, public IKyPlotWindow {
  public:
   TfrmQVPlot(QWidget* owner, TKySeriesPlotterInfo* info);
-  QChart* GetChart() override { return chart_; }
-  // The curve's line, then the zero line across the voltage range.
-  void AttachSeries() override;
+  ~TfrmQVPlot() override;
+  TKySeriesPlotterInfo* Info() const { return info_; }
+  QChart* GetChart() const { return Chart1(); }
   QLineSeries* ZeroLine() const { return zero_; }
 
+  // A point on the curve's line; with Refresh the chart is redrawn.
+  void AddDataPoint(bool refresh, double value1, double value2) override;
+  // The zero line at Q = 0 across the voltage axis, then the chart's own redraw.
+  void Redraw();
+
+  // ---- IKyPlotWindow ----
+  // The curve's line from the info, then the zero line.
+  void AttachSeries() override;
+  void ShowPlotWindow() override;
+  void FreeWindowOfInfo() override;
+
  private:
-  QChart* chart_;
+  TKySeriesPlotterInfo* info_;
+  QLineSeries* curve_ = nullptr;
   QLineSeries* zero_ = nullptr;
 };
 

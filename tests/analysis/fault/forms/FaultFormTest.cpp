@@ -21,6 +21,7 @@
 #include <fstream>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -355,6 +356,24 @@ TEST_F(FaultFormTest, MutualImpedanceDialogLoadsTheStoredCouplingAndSavesOnlyWha
   EXPECT_TRUE(dialog.SavedAny());
   EXPECT_FLOAT_EQ(stored->X, 0.3F);
   EXPECT_EQ(ps_.MutualImpedances().Count(), 1);
+
+  // The ID list drops down with the circuits between the line's two buses; the text typed
+  // stays. Without both buses the list is left as it is.
+  ASSERT_TRUE(ps_.InsertBranch(new TTRLine(ps_.GetBusByNumber(2), ps_.GetBusByNumber(1), "2 ", 1, KyBranchDeviceLine)));
+  auto items = [](const QComboBox* box) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i).toStdString());
+    return texts;
+  };
+  dialog.ID1()->setEditText("9");
+  dialog.ID1()->showPopup();
+  dialog.ID1()->hidePopup();
+  EXPECT_EQ(items(dialog.ID1()), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(dialog.ID1()->currentText(), "9");
+  dialog.ToBus2()->setEditText("99");
+  dialog.ID2()->showPopup();
+  dialog.ID2()->hidePopup();
+  EXPECT_EQ(dialog.ID2()->count(), 0);
 }
 
 }  // namespace fault_form_test

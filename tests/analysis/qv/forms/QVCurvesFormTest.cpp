@@ -24,6 +24,7 @@
 
 #include "analysis/pv/PVQVHandOff.h"
 #include "analysis/qv/QVObjectTypes.h"
+#include "analysis/qv/QVResults.h"
 #include "analysis/qv/QVTestCases.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "options/ApplicationOptions.h"
@@ -187,7 +188,30 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
   EXPECT_EQ(plot->ZeroLine()->count(), 2);
   EXPECT_EQ(plot->ZeroLine()->at(0).y(), 0.0);
   EXPECT_EQ(plot->GetChart()->axes(Qt::Vertical).front()->titleText(), QString("Q_sync (Mvar)"));
+  // A point added with a redraw widens the voltage axis, and the zero line follows it.
+  const auto* line = static_cast<QLineSeries*>(plot->GetChart()->series().front());
+  const qsizetype points = line->count();
+  plot->AddDataPoint(true, 2.0, 10.0);
+  EXPECT_EQ(line->count(), points + 1);
+  EXPECT_EQ(plot->ZeroLine()->at(1).x(), 2.0);
+  EXPECT_EQ(plot->ZeroLine()->at(1).y(), 0.0);
   delete window.data();
+  // A curve that does not hold the quantity, or one that holds Q_shunt only, draws nothing.
+  {
+    TQVResultListContainer narrow(c_.Bus2, nullptr, {{3, 0}, {1145, 0}});
+    narrow.AddPoint(true, 1.0F, 2.0F, 1.0F, 0.0F);
+    std::string error;
+    EXPECT_EQ(PlotQVCurve(narrow, 15, 0, {}, nullptr, nullptr, error), nullptr);
+    EXPECT_EQ(error,
+              "Logic error in TResultListContainer.plotResults: specified y field not included in list of result "
+              "fields. Please report this error to Korvantine Corporation.");
+    TQVResultListContainer noVoltage(c_.Bus2, nullptr, {{15, 0}});
+    EXPECT_EQ(PlotQVCurve(noVoltage, 15, 0, {}, nullptr, nullptr, error), nullptr);
+    EXPECT_NE(error.find("specified x field"), std::string::npos);
+    TQVResultListContainer full(c_.Bus2, nullptr);
+    EXPECT_EQ(PlotQVCurve(full, 18, 0, {}, nullptr, nullptr, error), nullptr);
+    EXPECT_EQ(error, "A QV curve plots Q_sync, Q_inj, Q_inj_res or Q_sync_res against V.");
+  }
 
   const std::filesystem::path file =
       ky::test::TestFolder() / ("ky_qv_text_" + std::to_string(::getpid()) + ".txt");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "case/tools/MinimumCut.h"
+#include "oneline/layout/MinimumCut.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
