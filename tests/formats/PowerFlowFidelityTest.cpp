@@ -298,11 +298,18 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     test::IEEECaseTest::SetUp();
     ASSERT_TRUE(test::SharedDataFile(SharedData() + "/reference"));
     const TRow& row = GetParam();
-    std::ifstream in(SharedData() + "/reference/" + row.Reference + ".json");
-    ASSERT_TRUE(in) << row.Reference;
-    std::stringstream text;
-    text << in.rdbuf();
-    reference_ = TJsonReader(text.str()).Read();
+    // A reference is read once a process: the cases written in several formats share it,
+    // and under the sanitizers a suite runs in one process.
+    static std::map<std::string, std::shared_ptr<const TJson>> read;
+    std::shared_ptr<const TJson>& kept = read[row.Reference];
+    if (!kept) {
+      std::ifstream in(SharedData() + "/reference/" + row.Reference + ".json");
+      ASSERT_TRUE(in) << row.Reference;
+      std::stringstream text;
+      text << in.rdbuf();
+      kept = std::make_shared<const TJson>(TJsonReader(text.str()).Read());
+    }
+    reference_ = kept;
   }
 
   void Read(TPowerSystem& ps) {
@@ -390,10 +397,10 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
 
   std::set<int> ReferenceLimited() const {
     std::map<int, int> before;
-    for (const TJson& bus : reference_["runs"]["qlim_off"]["buses"].Items())
+    for (const TJson& bus : (*reference_)["runs"]["qlim_off"]["buses"].Items())
       before[static_cast<int>(bus["bus"].Number())] = static_cast<int>(bus["type"].Number());
     std::set<int> limited;
-    for (const TJson& bus : reference_["runs"]["qlim_on"]["buses"].Items()) {
+    for (const TJson& bus : (*reference_)["runs"]["qlim_on"]["buses"].Items()) {
       const int number = static_cast<int>(bus["bus"].Number());
       if ((before[number] == 2 || before[number] == 3) && static_cast<int>(bus["type"].Number()) == 1)
         limited.insert(number);
@@ -403,7 +410,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
 
   void Compare(const TPowerSystem& ps, const char* run) {
     const TRow& row = GetParam();
-    const std::vector<TJson>& buses = reference_["runs"][run]["buses"].Items();
+    const std::vector<TJson>& buses = (*reference_)["runs"][run]["buses"].Items();
     ASSERT_EQ(static_cast<int>(buses.size()), ps.BusCount());
     double worstV = 0;
     double worstA = 0;
@@ -452,7 +459,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     }
   }
 
-  TJson reference_;
+  std::shared_ptr<const TJson> reference_;
 };
 
 TEST_P(PowerFlowFidelityTest, SolvesToItsReference) {
