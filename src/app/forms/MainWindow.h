@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/CaseFileFilters.h"
 #include "app/shell/Help.h"
 #include "app/shell/OnelineLocalMenu.h"
 #include "app/shell/OnelineRibbonCommands.h"
@@ -437,6 +438,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Where Open Case starts: the folder of the last case.
   std::string LastCaseFolder();
   void OpenCaseDialog();
+  // The file dialog the session's case-file question shows (Open Case, Append Case), in the
+  // folder given.
+  std::function<bool(const std::vector<TKyCaseFileFilter>&, std::string&, int&)> CaseFileDialog(
+      const QString& title, const std::string& folder);
   // After a case command: the caption, the ribbon and the status bar follow the case.
   void CaseCommandDone();
   void BindCaseInformationCommands();
