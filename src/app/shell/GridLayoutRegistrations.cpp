@@ -3,6 +3,7 @@
 // the records it shows (empty: none), and the primary layout of 60 display-object classes.
 #include "app/shell/StartupRegistrations.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -552,7 +553,11 @@ void RegisterStartupGridLayouts() {
   // still exists.
   static std::once_flag once;
   std::call_once(once, [] {
-    KyFilterList().AddDeletionListener([](const TFilter& filter) { KyGridLayouts().DropRemovedFilter(&filter); });
+    static const int listener =
+        KyFilterList().AddDeletionListener([](const TFilter& filter) { KyGridLayouts().DropRemovedFilter(&filter); });
+    // At exit the listener goes before the layouts and the filter list do (both exist by now),
+    // so that the list's last deletions do not reach layouts already gone.
+    std::atexit([] { KyFilterList().RemoveDeletionListener(listener); });
   });
   // One table of the layouts already made and one of the classes, instead of a walk of the
   // whole list for each of the rows.
