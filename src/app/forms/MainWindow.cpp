@@ -137,15 +137,6 @@ void CloseWindowsOfClasses(const QWidget* main, const QMdiArea* area, const char
 
 }  // namespace
 
-int TypeOfExtension(const std::string& fileName) {
-  const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
-  if (extension == ".RAW" || extension == ".RWD") return 2;
-  if (extension == ".EPC") return 8;
-  if (extension == ".CF") return 9;
-  if (extension == ".AUX") return 17;
-  return 0;
-}
-
 TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings,
                              const TKyRegistry* machineSettings)
     : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings), machineSettings_(machineSettings) {

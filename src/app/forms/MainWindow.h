@@ -583,9 +583,6 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::unique_ptr<QPrinter> printer_;            // made on first use
 };
 
-// The case file type of a file name's extension, as the open dialog takes it (".RAW" 2,
-// ".EPC" 8, ".CF" 9, ".AUX" 17, others the native case 0).
-int TypeOfExtension(const std::string& fileName);
 // The reason the program cannot start, in a message box that stays on top (with a display).
 void ShowStartFailure(int argc, char** argv, const std::string& text);
 
