@@ -513,7 +513,8 @@ void TKyCutLineStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   KyAddLayoutColumn(layout, group, 1, dw, 1);
   KyAddLayoutColumn(layout, "BusNum", 1, 62, 1);
   KyAddLayoutColumn(layout, "BusName", 1, 62, 1);
-  KyAddLayoutColumn(layout, "LineCircuit", 0, 30, 1);
+  // Wide enough for its header.
+  KyAddLayoutColumn(layout, "LineCircuit", 0, 50, 1);
   KyAddLayoutColumn(layout, "LineMW", 0, 65, 1);
   KyAddLayoutColumn(layout, "LineMVR", 0, 65, 1);
   KyAddLayoutColumn(layout, "LineStatus", 0, dw, 1);

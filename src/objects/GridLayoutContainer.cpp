@@ -120,7 +120,10 @@ IKyGridLayout* TKyStringGridCustContainer::GetLayout(int index) const {
 }
 
 void TKyStringGridCustContainer::DropRemovedFilter(const TKyObject* filter) {
+  if (!filter) return;
   for (const auto& layout : layouts_) layout->DropFilter(filter);
+  for (int i = 0; i < KyUserDefinedDisplays().UserDefinedCount(); ++i)
+    if (IKyGridLayout* layout = KyUserDefinedDisplays().GetUserDefined(i)) layout->DropFilter(filter);
 }
 
 void TKyStringGridCustContainer::ClearCaseReferences() {

@@ -112,8 +112,16 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
     if (b->GetPhase() != 0 && (b->GetFromBus()->IsExternal() || b->GetToBus()->IsExternal()))
       ReplacePhaseShiftByShunts(ps, *b);
 
+  // The external buses' loads become admittances at the present voltages, so that the
+  // reduction folds them into the equivalent's lines and shunts; only the external
+  // generation is carried to the boundary as injections.
+  for (int slot = 1; slot <= ps.BusCount(); ++slot)
+    if (TBus* bus = ps.GetBus(slot); bus->IsExternal() && !bus->Loads().empty()) bus->ConvertLoadToShunt(slot, nullptr);
+
   TYBus* y = ps.BuildYBus(true);
   if (!y) return summary;
+  // A matrix built before takes the shunts as they are now.
+  ps.RefillYBusValues();
   const int n = y->Size();
   std::vector<TBus*> busAt(U(n) + 1, nullptr);
   std::vector<std::uint8_t> external(U(n) + 1, 0);

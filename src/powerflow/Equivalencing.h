@@ -19,12 +19,13 @@ struct TEquivalentSummary {
   int InjectionsChanged = 0;   // buses given an equivalent injection load
 };
 
-// The engine. At the case's present voltages, the external buses are eliminated from the
-// Y-bus (Kron reduction); the differences between the reduced matrix and the matrix of what
+// The engine. At the case's present voltages, the loads of the external buses become part of
+// their fixed shunts and the external buses are eliminated from the Y-bus (Kron
+// reduction); the differences between the reduced matrix and the matrix of what
 // stays become lines of circuit LineID between retained buses (a line whose impedance
 // magnitude exceeds MaxLineImpedance is left out and its present flow becomes constant-power
 // load at its two ends) and fixed shunts (as constant-power loads with ConvertShuntsToLoads),
-// and the external injections carried to the boundary become constant-power loads of ID
+// and the external injections (their generation) carried to the boundary become constant-power loads of ID
 // LineID. Then the external system is removed. At the present operating point the retained
 // buses see exactly the currents they saw before, so a solved case stays solved.
 TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLoads, double maxLineImpedance,

@@ -1,7 +1,9 @@
-// The filters of the Open Case and Save Case As dialogs: "All case files" first, one filter per
-// kind the dispatchers read or write, and the type a choice names.
+// The filters of the Open Case and Save Case As dialogs: one filter per kind the dispatchers
+// read or write and "All case files" (last in Open, where the table's own kind stands at its
+// position 1; first in Save), and the type a choice names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -18,13 +20,15 @@ int IndexOf(const std::vector<TKyCaseFileFilter>& filters, const std::string& st
   return -1;
 }
 
-TEST(CaseFileFiltersTest, AllCaseFilesComeFirstThenOneFilterPerKindTheProgramReads) {
+TEST(CaseFileFiltersTest, OneFilterPerKindTheProgramReadsThenAllCaseFiles) {
   RunProgramStartup();
-  const std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
+  std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
   ASSERT_GT(open.size(), 2U);
-  EXPECT_EQ(open[0].Text.rfind("All case files (", 0), 0U) << open[0].Text;
-  EXPECT_FALSE(open[0].FileType);
-  EXPECT_EQ(open[1].Text, "Korvantine Nim Binary (*.kyo)");  // the edition's own kind
+  EXPECT_EQ(open.back().Text.rfind("All case files (", 0), 0U) << open.back().Text;
+  EXPECT_FALSE(open.back().FileType);
+  EXPECT_EQ(open[0].Text, "Korvantine Nim Binary (*.kyo)");  // the edition's own kind, at its table position
+  // The rest is checked with "All case files" in front, as Save has it.
+  std::rotate(open.rbegin(), open.rbegin() + 1, open.rend());
   // Each kind once, every readable type's kind among them, and the aliases beside them.
   std::set<std::string> patterns;
   for (std::size_t i = 1; i < open.size(); ++i) {
@@ -53,6 +57,7 @@ TEST(CaseFileFiltersTest, TheChosenFilterNamesTheTypeAndAllCaseFilesTheExtension
   const std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
   const int ieee = IndexOf(open, "IEEE Common Format");
   const int pti = IndexOf(open, "PTI Raw Data");
+  const int all = static_cast<int>(open.size()) - 1;
   const struct {
     int filter;
     const char* file;
@@ -60,17 +65,18 @@ TEST(CaseFileFiltersTest, TheChosenFilterNamesTheTypeAndAllCaseFilesTheExtension
   } cases[] = {
       {ieee, "/cases/ieee14cdf.txt", 9},  // the filter wins over the extension
       {ieee, "/cases/case.raw", 9},
-      {0, "/cases/case.RWD", 2},          // All case files: the extension, any letter case
-      {0, "/cases/case.kyp", 12},
-      {0, "/cases/ieee14cdf.txt", std::nullopt},
-      {0, "/cases/noextension", std::nullopt},
+      {all, "/cases/case.RWD", 2},        // All case files: the extension, any letter case
+      {all, "/cases/case.kyp", 12},
+      {all, "/cases/ieee14cdf.txt", std::nullopt},
+      {all, "/cases/noextension", std::nullopt},
       {pti, "/cases/x.dat", 2},
       {99, "/cases/case.epc", 8},         // outside the list: as All case files
   };
   for (const auto& c : cases) EXPECT_EQ(FileTypeOfChoice(open, c.filter, c.file), c.type) << c.filter << " " << c.file;
   EXPECT_EQ(FilterIndexOfType(open, 9), ieee);
   EXPECT_EQ(FilterIndexOfType(open, 40), pti);  // a later version shows its kind
-  EXPECT_EQ(FilterIndexOfType(open, 22), 0);    // no kind: All case files
+  EXPECT_EQ(FilterIndexOfType(open, 22), all);  // no kind: All case files
+  EXPECT_EQ(FilterIndexOfType(SaveCaseFileFilters(), 22), 0);
 }
 
 }  // namespace case_file_filters_test

@@ -711,12 +711,21 @@ TEST_F(CaseFilesTest, UnsavedTimeStepChangesGoOnlyWhenTheUserAgrees) {
   EXPECT_NE(GetPowerSystem(), before);
 }
 
+// The Open dialog shows the kind the file-type table lists at its own position (1), "All case
+// files" last; the chosen filter names the type, "All case files" the extension's. The Append
+// dialog lists only the kinds a case is appended from.
 TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
   WriteText(folder_ / "there.kyo", "");
+  WriteText(folder_ / "there.raw", "");
   const std::uint8_t listed = 28;  // the one type the Open list names
   const int listedIndex = KyFileTypeRec(listed)->OpenIndex;
+  ASSERT_EQ(listedIndex, 1);
+  const std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
+  const int all = static_cast<int>(open.size());  // 1-based: the last
+  const int pti = FilterIndexOfType(open, 2) + 1;
   struct Row {
     const char* What;
+    bool Append;
     std::uint8_t Type;
     int Preset;       // the filter the dialog is given
     int ChosenIndex;  // 0: the user cancels
@@ -725,18 +734,23 @@ TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
     std::uint8_t ChosenType;
   };
   const Row rows[] = {
-      {"an existing file of a listed filter", listed, listedIndex, listedIndex, "there.kyo", true, listed},
-      {"a type the list lacks presets the first filter", 0, 1, 1, "there.kyo", true, listed},
-      {"a filter without a type gives 0", 0, 1, 2, "there.kyo", true, 0},
-      {"a missing file is reported", listed, listedIndex, listedIndex, "missing.kyo", false, listed},
-      {"a cancel keeps the name", 0, 1, 0, "kept.kyb", false, 99},
+      {"an existing file of a listed filter", false, listed, listedIndex, listedIndex, "there.kyo", true, listed},
+      {"a type the list lacks presets the first filter", false, 0, 1, 1, "there.kyo", true, listed},
+      {"another kind's filter names its type", false, 0, 1, pti, "there.kyo", true, 2},
+      {"All case files: the extension's type", false, 0, 1, all, "there.raw", true, 2},
+      {"All case files and no known extension give 0", false, 0, 1, all, "kept.kyb.txt", false, 0},
+      {"a missing file is reported", false, listed, listedIndex, listedIndex, "missing.kyo", false, listed},
+      {"a cancel keeps the name", false, 0, 1, 0, "kept.kyb", false, 99},
+      {"append: the PTI type presets the first filter", true, 2, 1, 1, "there.raw", true, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);
     sink_.boxes.clear();
     int presetIndex = -1;
-    const auto dialog = [&](std::string& name, int& filterIndex) {
+    std::vector<std::string> shown;
+    const auto dialog = [&](const std::vector<TKyCaseFileFilter>& filters, std::string& name, int& filterIndex) {
       presetIndex = filterIndex;
+      for (const TKyCaseFileFilter& filter : filters) shown.push_back(filter.Text);
       if (row.ChosenIndex == 0) return false;
       name = row.Name;
       filterIndex = row.ChosenIndex;
@@ -744,11 +758,27 @@ TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
     };
     std::string name = "kept.kyb";
     std::uint8_t chosen = 99;
-    EXPECT_EQ(Session().AskCaseFileName(row.Type, dialog, chosen, name), row.Answer);
+    EXPECT_EQ(Session().AskCaseFileName(row.Type, row.Append, dialog, chosen, name), row.Answer);
     EXPECT_EQ(presetIndex, row.Preset);
     EXPECT_EQ(name, row.Name);
-    EXPECT_EQ(chosen, row.ChosenType);
-    EXPECT_EQ(AskedFor("KYS_Msg_FileDoesNotExistInThisDir"), std::string(row.Name) == "missing.kyo");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind("All case files (", 0), 0U) << shown.back();
+    if (row.Append) {
+      // Native, PTI, GE, Common Format and auxiliary kinds only; the first names its type.
+      const std::vector<TKyCaseFileFilter> append = AppendCaseFileFilters();
+      EXPECT_EQ(shown.size(), append.size());
+      for (const TKyCaseFileFilter& filter : append) {
+        if (!filter.FileType) continue;
+        const std::string& p = filter.Patterns.front();
+        EXPECT_TRUE(p == "*.kyb" || p == "*.raw" || p == "*.epc" || p == "*.cf" || p == "*.aux") << filter.Text;
+      }
+      EXPECT_EQ(chosen, *append.front().FileType);
+    } else {
+      EXPECT_EQ(shown.front(), "Korvantine Nim Binary (*.kyo)");
+      EXPECT_EQ(chosen, row.ChosenType);
+    }
+    EXPECT_EQ(AskedFor("KYS_Msg_FileDoesNotExistInThisDir"),
+              std::string(row.Name) == "missing.kyo" || std::string(row.Name) == "kept.kyb.txt");
   }
 }
 

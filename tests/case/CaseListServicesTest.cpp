@@ -161,6 +161,17 @@ TEST(CaseServicesTest, ContingenciesAreFoundByTheirWholeDescription) {
   for (const auto& [name, expected] : std::vector<std::pair<std::string, TCtgRec*>>{
            {"lose line 5", line}, {"LOSE UNIT", unit}, {"Lose Line", nullptr}, {"Lose Line 55", nullptr}})
     EXPECT_EQ(ps.FindContingencyByDescription(name), expected) << name;
+  // A record read by its key finds the contingency the same way and makes no second one.
+  TKyKeyLayout keys;
+  keys.Class = &TCtgRec::StaticClass();
+  keys.KeyCount = 1;
+  keys.KeyPositions[0] = 0;
+  std::string error;
+  bool created = true;
+  std::uint8_t mode = KyCreateWithoutAsking;
+  EXPECT_EQ(ps.FindOrCreateObject(keys, {" lose unit "}, error, created, mode), unit);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(ps.CTGSet().Count(), 2);
 }
 
 // Groups kept in name order; directions replaced by their ends; look-ups by name.

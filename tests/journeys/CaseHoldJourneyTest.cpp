@@ -20,6 +20,7 @@
 #include "network/groups/BusHub.h"
 #include "script/forms/ScriptActionsForm.h"
 #include "support/TestTempPath.h"
+#include "support/TypeOfExtension.h"
 
 namespace ky {
 namespace case_hold_journey {

@@ -223,12 +223,15 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
   for (std::size_t i = 0; i < open.size(); ++i)
     if (open[i].FileType == 9) ieee = static_cast<int>(i);
   ASSERT_GT(ieee, 0);
-  // Under "All case files" a ".txt" is no case file: nothing opens.
-  answers_.push_back({QString::fromStdString(Ieee14()), 0});
+  // Under "All case files" a ".txt" is no case file: nothing opens. The edition's own kind is
+  // shown first, at its place in the list; "All case files" is last.
+  const int all = static_cast<int>(open.size()) - 1;
+  answers_.push_back({QString::fromStdString(Ieee14()), all});
   ASSERT_TRUE(JourneyTestCase::Press("OpenSImulationCase1"));
   ASSERT_EQ(requests_.size(), 1U);
   EXPECT_FALSE(requests_[0].Save);
-  EXPECT_TRUE(requests_[0].Filters.front().startsWith("All case files ("));
+  EXPECT_TRUE(requests_[0].Filters.back().startsWith("All case files ("));
+  EXPECT_EQ(requests_[0].Filters.front(), QString("Korvantine Nim Binary (*.kyo)"));
   EXPECT_EQ(requests_[0].Filter, 0);
   EXPECT_EQ(GetPowerSystem(), nullptr);
   // With its own filter chosen the same file opens as the Common Format case it is.
@@ -237,6 +240,7 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
   ASSERT_NE(GetPowerSystem(), nullptr);
   EXPECT_EQ(GetPowerSystem()->Buses().size(), 14U);
   EXPECT_EQ(window_->WelcomePage(), nullptr);
+
 
   // Save As: a filter per kind written; "All case files" takes the kind of the typed extension,
   // another filter its own kind, whatever the name.
@@ -282,6 +286,22 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
   JourneyTestCase::Press("OpenSImulationCase1");
   EXPECT_EQ(GetPowerSystem(), present);
   EXPECT_TRUE(ProgramCustomColors().Contains(0x123456));
+  // Append Case offers the append kinds, the first shown first; the file appended under its
+  // own kind adds its buses to the case.
+  const std::vector<TKyCaseFileFilter> append = AppendCaseFileFilters();
+  int appendIeee = -1;
+  for (std::size_t i = 0; i < append.size(); ++i)
+    if (append[i].FileType == 9) appendIeee = static_cast<int>(i);
+  ASSERT_GE(appendIeee, 0);
+  const std::size_t asked = requests_.size();
+  const std::size_t buses = GetPowerSystem()->Buses().size();
+  answers_.push_back({QString::fromStdString(Ieee14()), appendIeee});
+  ASSERT_TRUE(RunByName("AppendSubsystem1"));
+  ASSERT_EQ(requests_.size(), asked + 1);
+  EXPECT_EQ(requests_.back().Filters.size(), static_cast<qsizetype>(append.size()));
+  EXPECT_TRUE(requests_.back().Filters.back().startsWith("All case files ("));
+  EXPECT_EQ(requests_.back().Filter, 0);
+  EXPECT_EQ(GetPowerSystem()->Buses().size(), buses + 14U);
   Snapshot("desktop_opened");
 }
 

@@ -25,6 +25,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <deque>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,6 +42,7 @@
 #include "case/forms/MergeBusDialog.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "case/forms/FacilityAnalysisPage.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
 #include "dialogs/interfaces/forms/InterfaceDefinitionsForm.h"
 #include "dialogs/interfaces/InterfaceDefinitions.h"
@@ -113,6 +116,55 @@ class GridsAndDialogsJourney : public test::JourneyTestCase {
     return open;
   }
 };
+
+// "Facility Analysis..." finds the minimum cut between the external buses and the facility and
+// lists the case's branches of the cut in the cut-line grid; with those branches open no path
+// of closed branches joins the two any more.
+TEST_F(GridsAndDialogsJourney, TheFacilityAnalysisListsTheCutsBranchesInTheCutLineGrid) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  const std::set<int> external{1, 2, 5};
+  for (int n : external) ps->GetBusByNumber(n)->SetExternal(true);
+  ps->GetBusByNumber(14)->SetSelected(true);
+  ASSERT_TRUE(RunByName("FacilityAnalysis"));
+  TFacilityAnalysisPage* page = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = qobject_cast<TFacilityAnalysisPage*>(widget)) page = found;
+  ASSERT_NE(page, nullptr);
+  // The page as a click on its tab shows it (showing builds the graph again).
+  if (auto* tabs = page->window()->findChild<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(page) || tabs->widget(i) == page) tabs->setCurrentIndex(i);
+  QApplication::processEvents();
+  ASSERT_TRUE(page->FindButton()->isEnabled()) << page->Status()->text().toStdString();
+  page->FindButton()->click();
+  EXPECT_EQ(page->Status()->text(), QString("Min Cut Found"));
+  const std::vector<TTRLine*>& cut = page->CutGrid()->CutLines();
+  ASSERT_FALSE(cut.empty());
+  EXPECT_EQ(page->CutGrid()->RecordCount(), static_cast<int>(cut.size()));
+  // Without the cut's branches the facility is out of reach of the external buses.
+  const std::set<const TTRLine*> open(cut.begin(), cut.end());
+  std::set<int> reached{14};
+  std::deque<int> queue{14};
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) {
+      if (!b->IsClosed() || open.count(b)) continue;
+      const int from = b->GetFromBus()->GetBusNum(), to = b->GetToBus()->GetBusNum();
+      const int other = from == at ? to : (to == at ? from : 0);
+      if (other != 0 && reached.insert(other).second) queue.push_back(other);
+    }
+  }
+  for (int n : external) EXPECT_EQ(reached.count(n), 0U) << n;
+  page->window()->resize(900, 600);
+  Picture(*page->window(), "facility_analysis");
+  // A new graph clears the grid.
+  page->BuildGraph(false);
+  EXPECT_TRUE(page->CutGrid()->CutLines().empty());
+  EXPECT_EQ(page->CutGrid()->RecordCount(), 0);
+}
 
 TEST_F(GridsAndDialogsJourney, TheBranchGridsTapTapsTheLineChosenFromItsNearBus) {
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));

@@ -28,6 +28,7 @@
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
+#include "support/TypeOfExtension.h"
 
 namespace ky::test {
 

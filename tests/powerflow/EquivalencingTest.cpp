@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,14 +42,17 @@ class EquivalencingTest : public ::testing::Test {
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
     saved_ = TEquivOptions::Values();
-    for (int n : {1, 2}) test::AddTestBus(ps_, n, test::TTestBus().InArea(1).AtVoltage(1.0, -n));
-    for (int n : {3, 4, 10, 11, 12, 13, 14}) test::AddTestBus(ps_, n, test::TTestBus().InArea(2).AtVoltage(0.98, -n));
+    Build(ps_);
+  }
+  static void Build(TPowerSystem& ps) {
+    for (int n : {1, 2}) test::AddTestBus(ps, n, test::TTestBus().InArea(1).AtVoltage(1.0, -n));
+    for (int n : {3, 4, 10, 11, 12, 13, 14}) test::AddTestBus(ps, n, test::TTestBus().InArea(2).AtVoltage(0.98, -n));
     for (auto [a, b] : std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {3, 4}, {4, 1}, {3, 10}, {10, 11}, {11, 12},
                                                          {12, 13}, {13, 14}})
-      test::AddTestLine(ps_, B(a), B(b), 0.01, 0.1, 0.02);
-    test::AddTestGen(ps_, B(1), "1", 0.5F);
-    ps_.RelinkAreasAndZones(true, true, true);
-    ps_.CalculateBranchFlows(false);
+      test::AddTestLine(ps, ps.GetBusByNumber(a), ps.GetBusByNumber(b), 0.01, 0.1, 0.02);
+    test::AddTestGen(ps, ps.GetBusByNumber(1), "1", 0.5F);
+    ps.RelinkAreasAndZones(true, true, true);
+    ps.CalculateBranchFlows(false);
   }
   void TearDown() override {
     std::string message;
@@ -182,6 +186,57 @@ TEST_F(EquivalencingTest, ADCLineAcrossTheBoundaryKeepsItsStudyTerminalFlow) {
   ASSERT_EQ(ps_.DCLineCount(), 0);
   const std::map<int, TBusPQ> after = mismatches();
   for (int n : {1, 2}) {
+    EXPECT_NEAR(after.at(n)[0], before.at(n)[0], 1e-5) << n;
+    EXPECT_NEAR(after.at(n)[1], before.at(n)[1], 1e-5) << n;
+  }
+}
+
+// The external loads go into the equivalent's admittances: the boundary buses get the same
+// equivalent injections as the same case whose external loads were made fixed shunts by
+// hand (G + P/V^2, B - Q/V^2), and the study buses see exactly what they saw before (their
+// mismatches at the present voltages stay).
+TEST_F(EquivalencingTest, ExternalLoadsBecomeAdmittancesOfTheEquivalent) {
+  TOPFSystem plain{"External loads as shunts"};
+  Build(plain);
+  for (int n : {4, 10, 12}) {
+    B(n)->LoadChain().push_back(new TBusLoad("1", 1, B(n), 2, 1, 0.3F, 0.1F, 0.05F, 0.02F, 0, 0, 1, 1));
+    TBus* twin = plain.GetBusByNumber(n);
+    const double v2 = twin->GetVoltPU() * twin->GetVoltPU();
+    const double p = B(n)->Loads()[0]->GetMW(false), q = B(n)->Loads()[0]->GetMvar(false);
+    twin->SetShuntGValue(static_cast<float>(twin->GetShuntG() + p / v2));
+    twin->SetShuntBValue(static_cast<float>(twin->GetShuntB() - q / v2));
+  }
+  const auto mismatches = [this] {
+    ps_.FreeSolutionStructures(false, false);
+    EXPECT_TRUE(ps_.BuildJacobianStructure());
+    CalculateBusMismatches(KyMethodRectangularNR, 1, ps_.BusCount(), false, ps_);
+    std::map<int, TBusPQ> m;
+    for (int n : {1, 2, 3}) m[n] = ps_.Solution().Mismatches[static_cast<std::size_t>(B(n)->GetTableIndex())];
+    return m;
+  };
+  const std::map<int, TBusPQ> before = mismatches();
+  for (int n : {4, 10, 11, 12, 13, 14}) {
+    B(n)->SetExternal(true);
+    plain.GetBusByNumber(n)->SetExternal(true);
+  }
+  const TEquivalentSummary summary = ReduceExternalSystem(ps_, false, 1e6, "EQ");
+  // The same matrices as the case's (built for its mismatches).
+  plain.FreeSolutionStructures(false, false);
+  ASSERT_TRUE(plain.BuildJacobianStructure());
+  ReduceExternalSystem(plain, false, 1e6, "EQ");
+  EXPECT_EQ(summary.BusesRemoved, 6);
+  EXPECT_GT(summary.ShuntsChanged, 0);
+  for (int n : {1, 2, 3}) {
+    const auto injection = [](const TBus* bus) {
+      const TBusLoad* load = bus->FindLoadWithID("EQ");
+      return load ? std::complex<double>(load->GetSMW(), load->GetSMvar()) : std::complex<double>();
+    };
+    const std::complex<double> mine = injection(B(n)), theirs = injection(plain.GetBusByNumber(n));
+    EXPECT_NEAR(mine.real(), theirs.real(), 1e-5) << n;
+    EXPECT_NEAR(mine.imag(), theirs.imag(), 1e-5) << n;
+  }
+  const std::map<int, TBusPQ> after = mismatches();
+  for (int n : {1, 2, 3}) {
     EXPECT_NEAR(after.at(n)[0], before.at(n)[0], 1e-5) << n;
     EXPECT_NEAR(after.at(n)[1], before.at(n)[1], 1e-5) << n;
   }

@@ -113,7 +113,19 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
   const int kind = type < 0 || type > 3 ? KyFault3PH : type;
   Log(kLogKeys[kind]);
   const int solved = kind == KyFault3PH ? 1 : (kind == KyFaultLL ? 2 : 3);
-  for (int s = 0; s < solved; ++s) z[static_cast<std::size_t>(s)] = SolveImpedanceColumn(s, *faultedBus_);
+  for (int s = 0; s < solved; ++s) {
+    z[static_cast<std::size_t>(s)] = SolveImpedanceColumn(s, *faultedBus_);
+    if (z[static_cast<std::size_t>(s)].empty()) {
+      // No column, no fault: earlier results go and the reason is logged.
+      FreeResults();
+      resultsValid_ = false;
+      static const char16_t* const kSequences[3] = {u"positive", u"negative", u"zero"};
+      failureText_ = std::u16string(u"The ") + kSequences[s] +
+                     u"-sequence admittance matrix could not be factored: the fault was not calculated.";
+      AddMessageToLog(failureText_, true);
+      return false;
+    }
+  }
   for (auto& column : z) column.resize(static_cast<std::size_t>(n) + 1, 0.0);
 
   const int f = faultedBus_->GetTableIndex();

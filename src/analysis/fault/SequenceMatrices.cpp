@@ -53,24 +53,6 @@ void AddTerms(TYBus& m, const TTRLine& branch, const TBranchTerms& t) {
   AddTo(ft ? ft->Mirror : nullptr, t.Ytf);
 }
 
-// The real form of the complex matrix, ordered and factorised.
-std::unique_ptr<TSparMat> FactorRealForm(const TYBus& m) {
-  const int n = m.Size();
-  auto a = std::make_unique<TSparMat>(2 * n);
-  for (int k = 1; k <= n; ++k) {
-    for (const TYBusEntry* e = m.Row(k); e; e = e->Next) {
-      const int j = e->Column;
-      a->AddElement(k, j, false, e->B);
-      a->AddElement(k, n + j, false, e->G);
-      a->AddElement(n + k, j, false, e->G);
-      a->AddElement(n + k, n + j, false, -e->B);
-    }
-  }
-  a->ComputeOrdering();
-  a->Factorize();
-  return a;
-}
-
 // Solves A [Re x; Im x] = [Im b; Re b] for a complex right-hand side b of n values.
 std::vector<TComplexD> SolveRealForm(TSparMat& a, const std::vector<TComplexD>& b) {
   const int n = a.Dim() / 2;
@@ -310,13 +292,16 @@ const TYBus* TPowerSystemSC::SequenceMatrix(int sequence) const {
 
 std::vector<TComplexD> TPowerSystemSC::SolveImpedanceColumn(int sequence, const TBus& bus) {
   const TYBus* m = SequenceMatrix(sequence);
-  if (!m) return {};
-  const int n = m->Size();
-  std::unique_ptr<TSparMat> a = FactorRealForm(*m);
-  std::vector<TComplexD> unit(static_cast<std::size_t>(n) + 1);
-  const int k = m->IndexOf(&bus);
-  if (k > 0) unit[static_cast<std::size_t>(k)] = 1.0;
-  return SolveRealForm(*a, unit);
+  const int n = case_.BusCount();
+  if (!m || m->Size() != n) return {};
+  std::vector<const TYBusEntry*> rows(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) rows[static_cast<std::size_t>(k - 1)] = m->Row(k);
+  std::vector<double> column;
+  if (!TPowerSystem::ComputeImpedanceColumn(column, bus, rows, case_)) return {};
+  std::vector<TComplexD> z(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i)
+    z[static_cast<std::size_t>(i)] = {column[static_cast<std::size_t>(i)], column[static_cast<std::size_t>(n + i)]};
+  return z;
 }
 
 // ---------------------------------------------------------------------------------------

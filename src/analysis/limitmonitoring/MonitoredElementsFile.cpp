@@ -21,6 +21,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "network/groups/Subsystem.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
@@ -45,6 +46,22 @@ constexpr TKyCountedKind kOtherKind{"MonFileOtherKind",
                                     u"monitored elements file lines that name no bus, branch, interface or nomogram"};
 constexpr TKyCountedKind kNotFound{"MonFileNotFound",
                                    u"monitored elements file lines that name no element of the case"};
+constexpr TKyCountedKind kNoSubsystem{"MonFileNoSubsystem",
+                                      u"monitored elements file lines that name no subsystem of the case"};
+
+// The set a SUBSYSTEM (or SYSTEM) line names: the text after the word, trimmed, without
+// surrounding quotes; none for a line of another kind or without a name.
+std::optional<std::string> SubsystemName(std::string_view text) {
+  const std::size_t end = text.find_first_of(" \t");
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string word = AsciiUpperText(text.substr(0, end));
+  if (word != "SUBSYSTEM" && word != "SYSTEM") return std::nullopt;
+  std::string_view name = TrimBlankView(text.substr(end));
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+    name = TrimBlankView(name.substr(1, name.size() - 2));
+  if (name.empty()) return std::nullopt;
+  return std::string(name);
+}
 
 // Shown and logged; the case stays as it was.
 void ReportUnread(const std::string& text) {
@@ -76,6 +93,7 @@ class TMonitoredElementsReader {
     for (std::int32_t i = 0; i < lines.Count(); ++i) ReadLine(i + 1, lines.Strings(i));
   }
   const std::vector<TKyObject*>& Elements() const { return elements_; }
+  const std::vector<TSubsystem*>& Subsystems() const { return subsystems_; }
   int Refused() const { return refused_; }
 
  private:
@@ -88,6 +106,15 @@ class TMonitoredElementsReader {
     }
     const std::string text = TrimCopy(raw);
     if (text.empty() || text.starts_with("//")) return;
+    if (const std::optional<std::string> name = SubsystemName(text)) {
+      TSubsystem* set = ps_.FindSubsystemByName(*name);
+      if (!set) {
+        Refuse(kNoSubsystem, line + " (" + *name + ")", line + ": \"" + *name + "\" names no subsystem of the case");
+        return;
+      }
+      if (seen_.insert(set).second) subsystems_.push_back(set);
+      return;
+    }
     bool closed = true;
     const std::vector<std::string> tokens = IdentifierTokens(text, &closed);
     if (!closed || tokens.size() < 2) {
@@ -115,6 +142,7 @@ class TMonitoredElementsReader {
   const std::string& fileName_;
   TPowerSystem& ps_;
   std::vector<TKyObject*> elements_;
+  std::vector<TSubsystem*> subsystems_;
   std::unordered_set<const TKyObject*> seen_;
   int refused_ = 0;
 };
@@ -155,8 +183,9 @@ TMonitoredElementsResult LoadMonitoredElementsFile(const std::string& fileName, 
   }
   result.Refused = reader.Refused();
   result.Elements = static_cast<int>(reader.Elements().size());
+  result.Subsystems = static_cast<int>(reader.Subsystems().size());
   const std::string refused = result.Refused > 0 ? ", " + std::to_string(result.Refused) + " lines refused" : "";
-  if (reader.Elements().empty() && result.Refused > 0) {
+  if (reader.Elements().empty() && reader.Subsystems().empty() && result.Refused > 0) {
     ReportUnread(fileName + ": no line names a bus, branch, interface or nomogram of the case" + refused +
                  "; nothing was changed");
     return result;
@@ -168,11 +197,14 @@ TMonitoredElementsResult LoadMonitoredElementsFile(const std::string& fileName, 
       if (nomogram->GetLimitGroup() > 0) nomogram->SetLimitGroup(static_cast<std::int16_t>(-nomogram->GetLimitGroup()));
   }
   for (TKyObject* element : reader.Elements()) element->PutData(*MonitorField(*element), "YES");
+  for (TSubsystem* set : reader.Subsystems()) set->SetMonitored(true);
   ps.FastMonitoring().SetNeedsRebuild(true);
   ps.SetLimitSettingsChanged(true);
   ps.SetModified(true);
   result.Read = true;
-  AddMessageToLog(UTF8ToWide(fileName + ": " + std::to_string(result.Elements) + " elements monitored" + refused),
+  const std::string sets =
+      result.Subsystems > 0 ? ", the buses of " + std::to_string(result.Subsystems) + " subsystems with their branches" : "";
+  AddMessageToLog(UTF8ToWide(fileName + ": " + std::to_string(result.Elements) + " elements monitored" + sets + refused),
                   true);
   return result;
 }

@@ -3,8 +3,10 @@
 // auxiliary files use for an object: the object type, then its key values, quoted where they
 // hold blanks ("Bus 5", "Branch 1 2 '1'", "Interface 'North-South'", "Nomogram 'N1'"); the
 // type name may be given in any case, and names or a label may stand for the numbers as in
-// every object identifier. Blank lines and lines that begin with "//" are skipped. See
-// docs/AUX_FORMAT.md.
+// every object identifier. A line "SUBSYSTEM name" (or "SYSTEM name") names the subsystem of
+// an injection group: every bus of its areas and zones within their voltage ranges and every
+// bus it lists are monitored, with the branches at them. Blank lines and lines that begin
+// with "//" are skipped. See docs/AUX_FORMAT.md.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +25,10 @@ struct TMonitoredElementsResult {
   bool Read = false;
   // The different elements the file names.
   int Elements = 0;
+  // The different subsystems the file names.
+  int Subsystems = 0;
   // The lines refused (too long, not an identifier, not a bus, branch, interface or
-  // nomogram, or no element of the case).
+  // nomogram, or no element or subsystem of the case).
   int Refused = 0;
 };
 

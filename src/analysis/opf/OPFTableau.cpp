@@ -965,6 +965,9 @@ void TKyLPOPFTableau::AddInterfaceRows(bool dc, bool& rowAdded) {
         face->SetOPFFlag(KyInterfaceOPFBinding, false);
     }
     if (!enters && face->GetEnforceEquality()) enters = true;
+    // The interface's own constraint setting: Always enters; Yes enters until the flow falls
+    // within the release percentage of the limit, which sets it back to No.
+    if (!enters && face->IsConstraintActive(flow, limit, TOPFOptions::getOPF_IntMWRelease())) enters = true;
     if (!enters) continue;
     if (FindRow(1ULL << KyOPFRowInterface, face, nullptr, true, true) != 0) continue;
     TKyRowSpec spec;

@@ -227,10 +227,19 @@ class TLimiterRecordClass final : public TNamedObjectClass {
                              ElementFieldRow(kIterativelyFound, TKyFieldValueType::Text, 0, KyAuthorityKeyField),
                              ElementFieldRow(kCTGSkip, TKyFieldValueType::Boolean, 0, KyAuthorityEditable),
                              ElementFieldRow(kLineMonEle, TKyFieldValueType::Boolean, 0, KyAuthorityEditable)};
+              // The scenario a limiter belongs to, named by its three indexes.
+              for (std::uint16_t f : {KyFieldATCLineZoneChanges, KyFieldATCGenChanges, KyFieldATCInterfaceChanges})
+                spec.Fields.push_back(ElementFieldRow(f, TKyFieldValueType::Integer, 0, KyAuthorityKeyField));
               spec.PrimaryKeyFields = {{kLimViolID, 0}, {kCTGLabel, 0}};
               return spec;
             }(),
             "TransferLimiter", u"Transfer Limiter", u"ATC") {}
+  std::optional<TSGFieldList> GetExtraKeyFieldList() const override {
+    TSGFieldList list;
+    for (std::uint16_t f : {KyFieldATCLineZoneChanges, KyFieldATCGenChanges, KyFieldATCInterfaceChanges})
+      list.AddField(f, 0);
+    return list;
+  }
   // The limiter's own columns by what they show; an element's fields keep their headers.
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
                                 const IKyObjectDataModel* model) const override {
@@ -538,11 +547,41 @@ class TTransferObjectTypes final : public ICaseObjectTypeProvider {
     TATCCaseState& state = ATCCaseState(ps);
     if (&cls == &TATCScenario::StaticClass()) return Scenario(state, keys, errorText);
     if (&cls == &TransferLimiterRecordClass()) {
-      if (!state.Limiters) state.Limiters = TTransferLimiterList::FromOptions(&ps);
-      TTransferLimiterList& list = *state.Limiters;
+      // The extra keys name a scenario (its three indexes); without them the limiter is the
+      // present transfer analysis's.
+      TATCScenario* scenario = nullptr;
+      bool ofScenario = false;
+      for (std::size_t k = 2; k < 5; ++k) ofScenario = ofScenario || !TrimBlank(Key(keys, k)).empty();
+      if (ofScenario) {
+        std::vector<std::string> indexes;
+        for (std::size_t k = 2; k < 5; ++k) {
+          const std::string text = TrimBlank(Key(keys, k));
+          indexes.push_back(text.empty() ? std::string("0") : text);
+        }
+        if (!Scenario(state, indexes, errorText)) {
+          if (errorText.empty()) errorText = "Scenario Does not exist";
+          return nullptr;
+        }
+        scenario = state.Scenarios.ScenarioAt(KeyInt(indexes, 0).value_or(0), KeyInt(indexes, 1).value_or(0),
+                                              KeyInt(indexes, 2).value_or(0));
+        if (!scenario) {
+          errorText = "Scenario Does not exist";
+          return nullptr;
+        }
+      }
       const std::string element = Key(keys, 0);
       const std::string contingency = Key(keys, 1);
-      const int found = list.FindByText(element, contingency);
+      if (scenario) {
+        TTransferLimiterList* own = scenario->GetLimiterList();
+        const int found = own ? own->FindByText(element, contingency) : -1;
+        if (found >= 0) return RecordOf(ps, *own->Items(found));
+        if (!mayCreate()) return nullptr;
+        if (!own) scenario->SetState(KyATCScenarioCalculated);
+      } else if (!state.Limiters) {
+        state.Limiters = TTransferLimiterList::FromOptions(&ps);
+      }
+      TTransferLimiterList& list = scenario ? scenario->GetOrCreateLimiterList() : *state.Limiters;
+      const int found = scenario ? -1 : list.FindByText(element, contingency);
       if (found >= 0) return RecordOf(ps, *list.Items(found));
       if (!mayCreate()) return nullptr;
       list.SetAcceptAll(true);

@@ -137,15 +137,6 @@ void CloseWindowsOfClasses(const QWidget* main, const QMdiArea* area, const char
 
 }  // namespace
 
-int TypeOfExtension(const std::string& fileName) {
-  const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
-  if (extension == ".RAW" || extension == ".RWD") return 2;
-  if (extension == ".EPC") return 8;
-  if (extension == ".CF") return 9;
-  if (extension == ".AUX") return 17;
-  return 0;
-}
-
 TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings,
                              const TKyRegistry* machineSettings)
     : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings), machineSettings_(machineSettings) {
@@ -249,22 +240,29 @@ std::string TKyMainWindow::LastCaseFolder() {
 }
 
 void TKyMainWindow::OpenCaseDialog() {
-  // "All case files" first, then a filter per kind the open reads; the chosen filter names the
-  // type the file is read as.
-  const std::vector<TKyCaseFileFilter> filters = OpenCaseFileFilters();
-  TFileDialogRequest request;
-  request.Title = tr("Open Case");
-  request.Folder = QString::fromStdString(LastCaseFolder());
-  request.Filters = DialogFilters(filters);
-  const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
-  if (!answer || answer->FileName.isEmpty()) return;
-  const std::string name = answer->FileName.toStdString();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(program_.Session().Resolve(name), ec)) {
-    KyShowMessageOK(GetMsgText("KyMain", "KYS_Msg_FileDoesNotExistInThisDir"));
+  // The kinds the open reads with "All case files" last; the chosen filter names the type the
+  // file is read as.
+  std::string name;
+  std::uint8_t type = 0;
+  if (!program_.Session().AskCaseFileName(0, false, CaseFileDialog(tr("Open Case"), LastCaseFolder()), type, name))
     return;
-  }
-  OpenCaseCommand(name, FileTypeOfChoice(filters, answer->Filter, name).value_or(TypeOfExtension(name)));
+  OpenCaseCommand(name, type);
+}
+
+std::function<bool(const std::vector<TKyCaseFileFilter>&, std::string&, int&)> TKyMainWindow::CaseFileDialog(
+    const QString& title, const std::string& folder) {
+  return [this, title, folder](const std::vector<TKyCaseFileFilter>& filters, std::string& fileName, int& index) {
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Folder = QString::fromStdString(folder);
+    request.Filters = DialogFilters(filters);
+    request.Filter = std::clamp(index - 1, 0, std::max(0, static_cast<int>(filters.size()) - 1));
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return false;
+    fileName = answer->FileName.toStdString();
+    index = answer->Filter + 1;
+    return true;
+  };
 }
 
 // ---- Placement, showing and the client area ----

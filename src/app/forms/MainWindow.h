@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/CaseFileFilters.h"
 #include "app/shell/Help.h"
 #include "app/shell/OnelineLocalMenu.h"
 #include "app/shell/OnelineRibbonCommands.h"
@@ -437,6 +438,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Where Open Case starts: the folder of the last case.
   std::string LastCaseFolder();
   void OpenCaseDialog();
+  // The file dialog the session's case-file question shows (Open Case, Append Case), in the
+  // folder given.
+  std::function<bool(const std::vector<TKyCaseFileFilter>&, std::string&, int&)> CaseFileDialog(
+      const QString& title, const std::string& folder);
   // After a case command: the caption, the ribbon and the status bar follow the case.
   void CaseCommandDone();
   void BindCaseInformationCommands();
@@ -578,9 +583,6 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::unique_ptr<QPrinter> printer_;            // made on first use
 };
 
-// The case file type of a file name's extension, as the open dialog takes it (".RAW" 2,
-// ".EPC" 8, ".CF" 9, ".AUX" 17, others the native case 0).
-int TypeOfExtension(const std::string& fileName);
 // The reason the program cannot start, in a message box that stays on top (with a display).
 void ShowStartFailure(int argc, char** argv, const std::string& text);
 

@@ -164,13 +164,16 @@ void TKyMainWindow::BindSolutionCommands() {
   });
   c.Bind("AppendSubsystem1", [this] {
     if (!GetPowerSystem()) return;
-    const QString name = QFileDialog::getOpenFileName(
-        this, tr("Append Case"), QString::fromStdString(program_.Session().CurrentFolder()),
-        tr("PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;Korvantine Auxiliary Data (*.aux)"));
-    if (name.isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppendCaseCommand(program_.Session(), name.toStdString(), TypeOfExtension(name.toStdString()), GetKyLogSink());
-    QApplication::restoreOverrideCursor();
+    // The append kinds with "All case files" last, the PTI kind shown first; the displays are
+    // refreshed whatever the outcome.
+    TKyCaseSession& session = program_.Session();
+    std::string name;
+    std::uint8_t type = 0;
+    if (session.AskCaseFileName(2, true, CaseFileDialog(tr("Append Case"), session.CurrentFolder()), type, name)) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      AppendCaseCommand(session, name, type, GetKyLogSink());
+      QApplication::restoreOverrideCursor();
+    }
     RefreshAllDisplays();
   });
   // The single solution by another method, which the options keep.

@@ -134,9 +134,11 @@ class TTopologyCommands final : public QObject, public IKyTopologyHost {
   // The consolidated case is always saved under a name the user confirms: the names the
   // options hold may come from any auxiliary file.
   bool SaveConsolidated(TPowerSystem& ps) {
-    const TKyTPOptionValues options = TopologyProcessingOptions().Values();
+    const TKyTPOptions& topology = TopologyProcessingOptions();
+    const TKyTPOptionValues options = topology.Values();
     TKyCaseSession::TConsolidatedSave settings;
-    settings.FileName = options.ArchiveFileNameConsCase;
+    // The options' name only when it has a name before its extension; else the case's own.
+    if (!topology.GetConsCaseBaseName().empty()) settings.FileName = options.ArchiveFileNameConsCase;
     settings.SaveType = options.ArchiveSaveConsType;
     settings.AskName = true;
     settings.PreservesBreakers = options.SavePreservesCB;

@@ -35,7 +35,9 @@ std::string Joined(const std::vector<std::string>& patterns) {
 
 enum class TDialog { Open, Save };
 
-std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog dialog) {
+enum class TAllPlace { First, Last };
+
+std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog dialog, TAllPlace place) {
   // The edition's own kinds first, in the table's dialog order; then the rest by code.
   const auto listed = [dialog](std::uint8_t code) {
     const TKyFileTypeRec* rec = KyFileTypeRec(code);
@@ -68,7 +70,15 @@ std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog 
     for (const std::string& pattern : filters[i].Patterns)
       if (!NamesAnyText(pattern)) all.Patterns.push_back(pattern);
   all.Text = std::string(KyAllCaseFilesText) + " (" + Joined(all.Patterns) + ")";
+  if (place == TAllPlace::Last) std::rotate(filters.begin(), filters.begin() + 1, filters.end());
   return filters;
+}
+
+// The extensions of the kinds a case is appended from.
+bool IsAppendKind(const TKyCaseFileFilter& filter) {
+  if (!filter.FileType) return false;
+  const std::string& pattern = filter.Patterns.front();
+  return pattern == "*.kyb" || pattern == "*.raw" || pattern == "*.epc" || pattern == "*.cf" || pattern == "*.aux";
 }
 
 }  // namespace
@@ -77,14 +87,28 @@ std::vector<TKyCaseFileFilter> OpenCaseFileFilters() {
   std::vector<std::uint8_t> types = ReadableCaseFileTypes();
   types.push_back(kTemplate);
   types.push_back(kProject);
-  return Filters(std::move(types), TDialog::Open);
+  return Filters(std::move(types), TDialog::Open, TAllPlace::Last);
+}
+
+std::vector<TKyCaseFileFilter> AppendCaseFileFilters() {
+  std::vector<TKyCaseFileFilter> filters = Filters(ReadableCaseFileTypes(), TDialog::Open, TAllPlace::Last);
+  std::erase_if(filters, [](const TKyCaseFileFilter& filter) { return filter.FileType && !IsAppendKind(filter); });
+  // "All case files" names only the kinds left.
+  TKyCaseFileFilter& all = filters.back();
+  all.Patterns.clear();
+  for (const TKyCaseFileFilter& filter : filters)
+    if (filter.FileType)
+      for (const std::string& pattern : filter.Patterns)
+        if (!NamesAnyText(pattern)) all.Patterns.push_back(pattern);
+  all.Text = std::string(KyAllCaseFilesText) + " (" + Joined(all.Patterns) + ")";
+  return filters;
 }
 
 std::vector<TKyCaseFileFilter> SaveCaseFileFilters() {
   // A template holds options, not the case: the case is not saved as one.
   std::vector<std::uint8_t> types = WritableCaseFileTypes();
   std::erase(types, kTemplate);
-  return Filters(std::move(types), TDialog::Save);
+  return Filters(std::move(types), TDialog::Save, TAllPlace::First);
 }
 
 std::optional<std::uint8_t> FileTypeOfChoice(const std::vector<TKyCaseFileFilter>& filters, int index,
@@ -102,12 +126,16 @@ std::optional<std::uint8_t> FileTypeOfChoice(const std::vector<TKyCaseFileFilter
 }
 
 int FilterIndexOfType(const std::vector<TKyCaseFileFilter>& filters, std::uint8_t fileType) {
+  int all = 0;
+  for (std::size_t i = 0; i < filters.size(); ++i)
+    if (!filters[i].FileType) all = static_cast<int>(i);
   const TKyFileTypeRec* rec = KyFileTypeRec(fileType);
-  if (!rec) return 0;
+  if (!rec) return all;
   const std::string pattern = "*" + AsciiLowerText(std::string(rec->Extension));
-  for (std::size_t i = 1; i < filters.size(); ++i)
-    if (filters[i].FileType == fileType || filters[i].Patterns.front() == pattern) return static_cast<int>(i);
-  return 0;
+  for (std::size_t i = 0; i < filters.size(); ++i)
+    if (filters[i].FileType && (filters[i].FileType == fileType || filters[i].Patterns.front() == pattern))
+      return static_cast<int>(i);
+  return all;
 }
 
 }  // namespace ky

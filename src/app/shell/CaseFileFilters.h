@@ -1,10 +1,13 @@
-// The filters of the Open Case and Save Case As dialogs. Each dialog offers "All case files"
-// first, then one filter per kind of case file: for Open every kind the open dispatcher reads
-// (files/CaseFileDispatch.h) and the projects and templates the case session opens itself,
-// for Save every kind of case the save dispatcher writes (not the template, which holds only
-// options). A kind is one extension of the file-type table (objects/FileTypeTable.h), named by
-// its plainest type (the lowest code with that extension); the edition's own kinds (those the
-// table lists in its dialogs) come first.
+// The filters of the Open Case, Append Case and Save Case As dialogs: one filter per kind of
+// case file and "All case files" (last in Open and Append, so that each kind the file-type
+// table lists in the Open dialog stands at the table's position; first in Save): for Open
+// every kind the open dispatcher reads (files/CaseFileDispatch.h) and the projects and
+// templates the case session opens itself, for Append the native, PTI, GE, IEEE Common Format
+// and auxiliary kinds among those the dispatcher reads, for Save every kind of case the save
+// dispatcher writes (not the template, which holds only options). A kind is one extension of
+// the file-type table (objects/FileTypeTable.h), named by its plainest type (the lowest code
+// with that extension); the edition's own kinds (those the table lists in its dialogs) come
+// first.
 //
 // The chosen filter names the type the file is read or written as, whatever its extension
 // (an IEEE Common Format case named "case.txt" opens as one when its filter is chosen); with
@@ -29,6 +32,7 @@ struct TKyCaseFileFilter {
 inline constexpr const char* KyAllCaseFilesText = "All case files";
 
 std::vector<TKyCaseFileFilter> OpenCaseFileFilters();
+std::vector<TKyCaseFileFilter> AppendCaseFileFilters();
 std::vector<TKyCaseFileFilter> SaveCaseFileFilters();
 
 // The type a choice in a dialog of these filters names: the chosen filter's (index from 0), or
@@ -37,8 +41,8 @@ std::vector<TKyCaseFileFilter> SaveCaseFileFilters();
 std::optional<std::uint8_t> FileTypeOfChoice(const std::vector<TKyCaseFileFilter>& filters, int index,
                                               const std::string& fileName);
 
-// The index of the filter that names a type (the first of its kind); 0 ("All case files") when
-// none does.
+// The index of the filter that names a type (the first of its kind); the index of "All case
+// files" when none does.
 int FilterIndexOfType(const std::vector<TKyCaseFileFilter>& filters, std::uint8_t fileType);
 
 }  // namespace ky

@@ -558,13 +558,15 @@ std::u16string TKyCaseSession::SimulationTitle() const {
   return prefix + KyProgramTitleWide;
 }
 
-bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& dialog, std::uint8_t& chosenType,
-                                     std::string& fileName) {
+bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, bool append, const TOpenDialog& dialog,
+                                     std::uint8_t& chosenType, std::string& fileName) {
+  const std::vector<TKyCaseFileFilter> filters = append ? AppendCaseFileFilters() : OpenCaseFileFilters();
   const TKyFileTypeRec* rec = KyFileTypeRec(fileType);
   int index = rec && rec->OpenIndex != KyFileTypeNotListed ? rec->OpenIndex : 1;
   std::string chosen = fileName;
-  if (!dialog || !dialog(chosen, index)) return false;
-  chosenType = KyFileTypeFromOpenIndex(index).value_or(0);
+  if (!dialog || !dialog(filters, chosen, index)) return false;
+  // The filter names the type ("All case files": the name's extension).
+  chosenType = FileTypeOfChoice(filters, index - 1, chosen).value_or(0);
   fileName = chosen;
   std::error_code ec;
   if (!fs::is_regular_file(Resolve(chosen), ec)) {

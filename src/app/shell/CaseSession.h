@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/CaseFileFilters.h"
 #include "app/shell/CaseHistory.h"
 #include "app/shell/CaseOnelines.h"
 
@@ -116,11 +117,15 @@ class TKyCaseSession {
   // contingency file beside it), its onelines and its time-step data.
   bool OpenCase(const TKyOpenCaseRequest& request, std::string& errorText);
   bool OpenCaseFile(const std::string& fileName, std::uint8_t fileType, bool unattended, std::string& errorText);
-  // The open dialog: it gets the name and the 1-based filter index of the Open list and
-  // answers false when cancelled. True when an existing file was chosen; its type is the
-  // chosen filter's (0 when the filter has none). A missing file is reported.
-  using TOpenDialog = std::function<bool(std::string& fileName, int& filterIndex)>;
-  bool AskCaseFileName(std::uint8_t fileType, const TOpenDialog& dialog, std::uint8_t& chosenType,
+  // The Open Case (Append Case when Append) dialog: it gets the dialog's filters, the name
+  // and the 1-based index of the filter shown first (the Open index of the type in the
+  // file-type table, 1 when the table lists none), and answers false when cancelled, else the
+  // name and the index chosen. True when an existing file was chosen; its type is the chosen
+  // filter's ("All case files": the type of the name's extension among the filters' kinds; 0
+  // when none). A missing file is reported; a cancel keeps the name.
+  using TOpenDialog =
+      std::function<bool(const std::vector<TKyCaseFileFilter>& filters, std::string& fileName, int& filterIndex)>;
+  bool AskCaseFileName(std::uint8_t fileType, bool append, const TOpenDialog& dialog, std::uint8_t& chosenType,
                        std::string& fileName);
   // Checks and extracts a project archive beside itself and opens what its start-up script
   // names; false with the reason (the user is told) when the archive is no project or its

@@ -3,8 +3,11 @@
 // the records it shows (empty: none), and the primary layout of 60 display-object classes.
 #include "app/shell/StartupRegistrations.h"
 
+#include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 
+#include "grids/filters/FilterList.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ObjectClassNameIndex.h"
@@ -546,6 +549,16 @@ int StartupGridLayoutIdCount() { return static_cast<int>(std::size(kGridLayouts)
 
 void RegisterStartupGridLayouts() {
   TKyStringGridCustContainer& layouts = KyGridLayouts();
+  // A filter the list deletes leaves every layout that shows or colours by it, while it
+  // still exists.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static const int listener =
+        KyFilterList().AddDeletionListener([](const TFilter& filter) { KyGridLayouts().DropRemovedFilter(&filter); });
+    // At exit the listener goes before the layouts and the filter list do (both exist by now),
+    // so that the list's last deletions do not reach layouts already gone.
+    std::atexit([] { KyFilterList().RemoveDeletionListener(listener); });
+  });
   // One table of the layouts already made and one of the classes, instead of a walk of the
   // whole list for each of the rows.
   std::unordered_map<int, IKyGridLayout*> byID;

@@ -235,7 +235,9 @@ bool TCtgRec::RemoveViolationOfElement(const TKyObject* element) {
   TLimitViol* previous = nullptr;
   for (TLimitViol* v = ViolationChain.Head(); v; previous = v, v = v->Next) {
     if (v->Element != element) continue;
-    UnregisterViolations();
+    // Its entry leaves the element's list; the other violations keep theirs as they are.
+    UnregisterViolation(*v);
+    const int before = Total(*this);
     // Unlink it: the chain hands its records over and takes them back without this one.
     TLimitViol* head = ViolationChain.Release();
     if (previous) {
@@ -249,7 +251,13 @@ bool TCtgRec::RemoveViolationOfElement(const TKyObject* element) {
     delete v;
     ViolationChain.Adopt(head);
     IndexViolations();
-    RegisterViolations();
+    // The counts, the set's total and the worst values no longer hold it.
+    NBranchViol = NInterfaceViol = NVoltViol = NDisconnectedViol = 0;
+    FurtherCounters = {};
+    for (const TLimitViol* kept = ViolationChain.Head(); kept; kept = kept->Next)
+      if (kept->Kind <= 15 && (kept->MonitorOverride != ctg_monitor::Exclude || kept->IncludeAlways())) Count(*this, *kept);
+    if (TCTGSet* set = Set()) set->AddViolations(Total(*this) - before);
+    RecomputeViolationSummaries();
     return true;
   }
   return false;

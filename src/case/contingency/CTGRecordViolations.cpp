@@ -88,6 +88,10 @@ void TCtgRec::UnregisterViolations() {
     if (TContingencyObjectViolList* list = ListOf(*v)) list->Remove(this, v);
 }
 
+void TCtgRec::UnregisterViolation(const TLimitViol& violation) {
+  if (TContingencyObjectViolList* list = ListOf(violation)) list->Remove(this, &violation);
+}
+
 void TCtgRec::RegisterViolations(TPowerSystem* opfCase) {
   IKyCTGOPFModel* model = opfCase && IsRunMode() ? CTGOPFModel(*opfCase) : nullptr;
   if (model && !ViolationChain.Empty() && !TPowerSystem::UseDCApprox()) model->PrepareSensitivities(*opfCase);

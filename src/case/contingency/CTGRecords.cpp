@@ -502,11 +502,12 @@ void TCtgRec::ClearResults() {
 
 bool TCtgRec::ReleaseReference(const TKyObject* object) {
   const bool unlinked = TCTGRecNaked::ReleaseReference(object);
-  // Violations keep no reference to a deleted element (its own list goes with it).
-  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
-    if (v->Element == object) v->Element = nullptr;
-    if (v->ViolBus == object) v->ViolBus = nullptr;
+  // A deleted element's violations go with it; another element's violation only forgets the
+  // bus it was measured at.
+  while (RemoveViolationOfElement(object)) {
   }
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
+    if (v->ViolBus == object) v->ViolBus = nullptr;
   if (Exceptions) Exceptions->ElementFreed(object);
   Branches.erase(std::remove(Branches.begin(), Branches.end(), object), Branches.end());
   std::erase(IsolatedBuses, object);

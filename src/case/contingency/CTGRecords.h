@@ -358,6 +358,8 @@ class TCtgRec : public TCTGElementBlock {
   // candidates and keep their sensitivities (without a case only the entries are made).
   void RegisterViolations(TPowerSystem* opfCase = nullptr);
   void UnregisterViolations();
+  // Takes the violation's entry out of its element's list (the record keeps the violation).
+  void UnregisterViolation(const TLimitViol& violation);
   void IndexViolations();
   // Frees the violations (taken out of the elements' lists first) and their counts.
   void FreeViolations();
@@ -378,7 +380,8 @@ class TCtgRec : public TCTGElementBlock {
   // The worst values the contingency grid shows (-1 where none; the most negative dV/dQ 0).
   void RecomputeViolationSummaries();
   void RecomputeDVDQSummaries();
-  // Frees the first violation on the element; false when there is none.
+  // Frees the first violation on the element (its entry in the element's list goes, the
+  // counts, the set's total and the worst values are taken again); false when there is none.
   bool RemoveViolationOfElement(const TKyObject* element);
   // Over the branch and interface violations: the percent loadings above their limit-set
   // percentages, summed, and the same weighted by the ratings (display units).

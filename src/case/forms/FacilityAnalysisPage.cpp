@@ -4,17 +4,18 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
 #include "oneline/layout/MinimumCut.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/forms/KyStringGridView.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -47,10 +48,10 @@ TFacilityAnalysisPage::TFacilityAnalysisPage(QWidget* parent, TPowerSystem& owne
   showPaths_ = new QPushButton("Show Paths", this);
   showPaths_->setEnabled(false);
   status_ = new QLabel(this);
-  cut_ = new QTableWidget(0, 3, this);
-  cut_->setHorizontalHeaderLabels({"From Number", "To Number", "Circuit"});
-  cut_->horizontalHeader()->setStretchLastSection(true);
-  cut_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The branches of the cut in the case's cut-line grid (layout "CutLine").
+  cut_ = std::make_unique<TKyCutLineStringGrid>(&case_, true, KyProgramLayout(KyGridCutLine));
+  cut_->AfterConstruction();
+  cutView_ = new TKyStringGridView(*cut_, this);
   paths_ = new QPlainTextEdit(this);
   paths_->setReadOnly(true);
   paths_->hide();
@@ -65,15 +66,24 @@ TFacilityAnalysisPage::TFacilityAnalysisPage(QWidget* parent, TPowerSystem& owne
   layout->addLayout(regions);
   layout->addLayout(buttons);
   layout->addWidget(status_);
-  layout->addWidget(cut_, 1);
+  layout->addWidget(cutView_, 1);
   layout->addWidget(paths_, 1);
   connect(find_, &QPushButton::clicked, this, &TFacilityAnalysisPage::FindMinimumCut);
   connect(showPaths_, &QPushButton::clicked, this, &TFacilityAnalysisPage::TogglePaths);
   BuildGraph(false);
 }
 
+TFacilityAnalysisPage::~TFacilityAnalysisPage() {
+  // The view goes before its grid.
+  delete cutView_;
+}
+
 void TFacilityAnalysisPage::BuildGraph(bool messages) {
-  cut_->setRowCount(0);
+  // The grid forgets the last cut's branches and shows that none is defined.
+  arcs_.clear();
+  cut_->SetCutArcs(&arcs_);
+  cut_->SetCutArcs(nullptr);
+  cut_->RefreshDisplay();
   const TMinimumCutResult r = ky::FindMinimumCut(case_);
   externalCount_->setText(QString(" %1").arg(r.ExternalCount));
   facilityCount_->setText(QString(" %1").arg(r.FacilityCount));
@@ -113,13 +123,10 @@ void TFacilityAnalysisPage::FindMinimumCut() {
     for (const int bus : r.Paths[n]) line += QString(" %1").arg(bus);
     paths_->appendPlainText(line);
   }
-  cut_->setRowCount(static_cast<int>(r.Cut.size()));
-  for (std::size_t i = 0; i < r.Cut.size(); ++i) {
-    const int row = static_cast<int>(i);
-    cut_->setItem(row, 0, new QTableWidgetItem(QString::number(r.Cut[i].FromBus)));
-    cut_->setItem(row, 1, new QTableWidgetItem(QString::number(r.Cut[i].ToBus)));
-    cut_->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(r.Cut[i].Circuit)));
-  }
+  arcs_.clear();
+  for (const TCutBranch& branch : r.Cut) arcs_.push_back({branch.FromBus, branch.ToBus, branch.Circuit, false});
+  cut_->SetCutArcs(&arcs_);
+  cut_->RefreshDisplay();
   status_->setText(QString::fromStdString(r.Status));
   showPaths_->setEnabled(!r.Cut.empty());
 }

@@ -6,21 +6,27 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
+#include "grids/BranchGrids.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace ky {
 
 class TPowerSystem;
+class TKyStringGridView;
 
 class TFacilityAnalysisPage : public QWidget {
   Q_OBJECT
 
  public:
   TFacilityAnalysisPage(QWidget* parent, TPowerSystem& ownerCase);
+  ~TFacilityAnalysisPage() override;
 
   // Counts and capacities of the present marks; "Find Minimum Cut" is enabled only when
   // the graph is complete. With Messages, the reasons of an incomplete graph are shown.
@@ -37,7 +43,9 @@ class TFacilityAnalysisPage : public QWidget {
   QLabel* Status() const { return status_; }
   QPushButton* FindButton() const { return find_; }
   QPushButton* ShowPathsButton() const { return showPaths_; }
-  QTableWidget* CutGrid() const { return cut_; }
+  // The cut-line grid: the case's branches of the cut, in the order of the cut.
+  TKyCutLineStringGrid* CutGrid() const { return cut_.get(); }
+  TKyStringGridView* CutView() const { return cutView_; }
   QPlainTextEdit* Paths() const { return paths_; }
 
  private:
@@ -49,7 +57,9 @@ class TFacilityAnalysisPage : public QWidget {
   QLabel* status_;
   QPushButton* find_;
   QPushButton* showPaths_;
-  QTableWidget* cut_;
+  std::vector<TKyCutArc> arcs_;
+  std::unique_ptr<TKyCutLineStringGrid> cut_;
+  TKyStringGridView* cutView_ = nullptr;
   QPlainTextEdit* paths_;
 };
 

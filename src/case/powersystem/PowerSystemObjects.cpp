@@ -927,7 +927,7 @@ class TRecordRules {
   TKyObject* Contingency() {
     const std::string name = TrimCopy(Key(0));
     if (name.empty()) return nullptr;
-    if (TCtgRec* record = ps_.CTGSet().FindByName(name)) return record;
+    if (TCtgRec* record = ps_.FindContingencyByDescription(name)) return record;
     if (!MayCreate()) return nullptr;
     return Made(ps_.CTGSet().Add(std::make_unique<TCtgRec>(name, &ps_)));
   }

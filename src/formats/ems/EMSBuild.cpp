@@ -260,8 +260,13 @@ class TBuilder {
       if (!bus) continue;
       if (st && st->Element) case_.SetBusSubstation(bus, static_cast<TSubstation*>(st->Element), 0);
       if (co) {
-        bus->SetOwnerNumber(static_cast<std::int16_t>(std::clamp(co->Number(), 0, 32767)));
-        bus->SetOwner(static_cast<TOwnerObject*>(co->Element));
+        // The owner the file names takes the bus into its list; a number no owner was made
+        // for stays the bus's number only.
+        if (auto* owner = static_cast<TOwnerObject*>(co->Element)) {
+          owner->TakeBus(bus);
+        } else {
+          bus->SetOwnerNumber(static_cast<std::int16_t>(std::clamp(co->Number(), 0, 32767)));
+        }
       }
       Identify(bus, nd.Text(2));
       Label(bus, stName.empty() ? nd.Text(2) : stName + "$BS$" + nd.Text(2));

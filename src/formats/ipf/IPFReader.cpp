@@ -261,7 +261,7 @@ TBus* TReader::NewBus(std::string_view name, double kV, TZone* zone, TOwnerObjec
   bus = Case.GetBusByNumber(number);
   if (!bus) return nullptr;
   names_[NameKey(bus->GetName())].push_back(bus);
-  if (owner) bus->SetOwnerNumber(static_cast<std::int16_t>(owner->GetNumber()));
+  if (owner) owner->TakeBus(bus);
   if (!memo.empty()) bus->SetMemo(std::string(memo));
   return bus;
 }

@@ -188,14 +188,19 @@ double TArea::GetMWTransactionFlowTo(const TArea* other, std::optional<std::stri
       // scheduled interchange count it.
       if (this == a && other == b) sum += mw;
       if (this == b && other == a) sum -= mw;
-      // The power goes from the first area through each wheeling area to the second.
+      // The power goes from the first area through each wheeling area to the second; the
+      // areas by their slots in the area table (from 1; 0 is none).
+      const int self = GetTableIndex();
+      const int to = other ? other->GetTableIndex() : 0;
+      const int first = a ? a->GetTableIndex() : 0;
       for (const auto& wheel : transaction->GetWheels()) {
-        const TArea* w = wheel->GetArea();
-        if (!w) continue;
-        if (this == a && other == w) sum += mw;
-        if (this == w && other == a) sum -= mw;
-        if (this == w && other == b) sum += mw;
-        if (this == b && other == w) sum -= mw;
+        const int w = wheel->GetAreaSlot();
+        const int second = wheel->GetTransactionArea();
+        if (w <= 0 || self <= 0) continue;
+        if (first > 0 && self == first && to == w) sum += mw;
+        if (first > 0 && self == w && to == first) sum -= mw;
+        if (second > 0 && self == w && to == second) sum += mw;
+        if (second > 0 && self == second && to == w) sum -= mw;
       }
     }
   }

@@ -168,12 +168,21 @@ TEST_F(CTGViolationsTest, ExceptionsMergeToggleFollowDeletionAndSkipDVDQ) {
   b.MonitoringExceptions().SetException(&b, c_.l45, "", ctg_monitor::Include);
   Take(b, {{c_.l45, lv_kind::BranchMVA, 120, 100, 1}});
   c_.ps.SetNotify(true);
+  const int total = c_.ps.CTGSet().GetViolationTotal();
+  ASSERT_EQ(b.NBranchViol, 1);
   ASSERT_TRUE(c_.ps.DeleteBranch(c_.l45));
   EXPECT_EQ(a.MonitoringExceptions().FindException(c_.Bus(4))->Status, ctg_monitor::Exclude);
   EXPECT_EQ(a.MonitoringExceptions().Count(), 1);
   EXPECT_EQ(b.MonitoringExceptions().Count(), 0);
-  EXPECT_EQ(b.ViolationChain.Head()->Element, nullptr);
-  Take(b, {});  // frees the violation of the deleted branch without touching it
+  // The deleted branch's violation goes with it: no record shows a violation of nothing, and
+  // the counts, the set's total and the worst loading lose it.
+  EXPECT_TRUE(b.ViolationChain.Empty());
+  EXPECT_TRUE(b.ViolationIndex.empty());
+  EXPECT_EQ(b.NBranchViol, 0);
+  EXPECT_EQ(c_.ps.CTGSet().GetViolationTotal(), total - 1);
+  EXPECT_EQ(b.MaxBranchLoading, -1);
+  EXPECT_EQ(a.ViolationChain.Count(), 2);
+  Take(b, {});
 }
 
 std::vector<std::uint32_t> gMainWindowMessages;
@@ -355,9 +364,12 @@ TEST_F(CTGViolationsTest, AClonedComparisonSetPairsByNameAndLetsGoCleanly) {
   EXPECT_EQ(a.ViolationChain.Head()->ComparePartner, compared.Get(0)->ViolationChain.Head());
   EXPECT_EQ(a.NewInComparison.size(), 1U);  // the low voltage at bus 4
 
-  // Deleting a violated element: the frozen copy forgets it too.
+  // Deleting a violated element: its violations leave the frozen copy too, and the copy's
+  // other violations stay out of the elements' lists.
   ASSERT_TRUE(c_.ps.DeleteBranch(c_.l45));
-  EXPECT_EQ(compared.Get(1)->ViolationChain.Head()->Element, nullptr);
+  EXPECT_TRUE(compared.Get(1)->ViolationChain.Empty());
+  EXPECT_TRUE(b.ViolationChain.Empty());
+  EXPECT_EQ(c_.l56->ViolationList()->Count(), listed);
 
   // Dropping the comparison set unlinks the present records first.
   c_.ps.SetComparisonCTGSet(nullptr);

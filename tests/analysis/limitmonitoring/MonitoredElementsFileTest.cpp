@@ -4,6 +4,7 @@
 // settings file does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -19,6 +20,8 @@
 #include "case/FastMonitoring.h"
 #include "grids/CaseGridTestSupport.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Subsystem.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
@@ -130,6 +133,39 @@ TEST_F(MonitoredElementsFileTest, GarbledLinesAreRefusedOneCountedLogLinePerKind
     EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
   EXPECT_NE(log.find("Reading monitored elements file " + file), std::string::npos) << log;
   EXPECT_EQ(log_.lines.size(), 6U) << log;
+}
+
+// A SUBSYSTEM line monitors the buses of the injection group's set (its areas within their
+// voltage ranges and its listed buses) and every branch at them; an unknown set is refused.
+TEST_F(MonitoredElementsFileTest, ASubsystemLineMonitorsTheBusesOfTheSetAndTheirBranches) {
+  ps_->FastMonitoring().ClearMonitorFlags();
+  auto owned = std::make_unique<TInjectionGroup>("North Sources", ps_.get());
+  TInjectionGroup* group = owned.get();
+  ps_->AddInjectionGroup(std::move(owned));
+  TArea* area = Bus(1)->GetArea();
+  ASSERT_NE(area, nullptr);
+  auto set = std::make_unique<TSubsystem>(ps_.get(), group, "North Sources", 1);
+  set->AddElement(KySubsystemArea, area->GetNumber(), 0, 100000);
+  set->AddElement(KySubsystemBus, 4, 0, 100000);
+  group->SetElementSet(std::move(set));
+  // What the set covers, found here from the case itself.
+  std::vector<std::string> expected;
+  const auto inSet = [&](const TBus* bus) { return bus->GetArea() == area || bus == Bus(4); };
+  for (TBus* bus : ps_->Buses())
+    if (inSet(bus)) expected.push_back(bus->GetIdentifierText());
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+    if (inSet(b->GetFromBus()) || inSet(b->GetToBus())) expected.push_back(b->GetIdentifierText());
+  std::sort(expected.begin(), expected.end());
+  ASSERT_LT(expected.size(), Groups().size());
+
+  const std::string file = File("sets.mon", "subsystem 'north sources'\nSYSTEM Elsewhere\nSUBSYSTEM\n");
+  const TMonitoredElementsResult result = LoadMonitoredElementsFile(file, *ps_, true);
+  EXPECT_TRUE(result.Read);
+  EXPECT_EQ(result.Subsystems, 1);
+  EXPECT_EQ(result.Refused, 2);
+  EXPECT_EQ(Monitored(), expected) << LogText();
+  EXPECT_NE(LogText().find("line 2: \"Elsewhere\" names no subsystem of the case"), std::string::npos) << LogText();
+  EXPECT_NE(LogText().find("line 3: \"SUBSYSTEM\" is no object identifier"), std::string::npos) << LogText();
 }
 
 TEST_F(MonitoredElementsFileTest, AFileThatCannotBeReadChangesNothing) {

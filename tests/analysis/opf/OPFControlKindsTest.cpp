@@ -307,6 +307,49 @@ TEST_P(OPFControlKindsTest, EveryKindInEveryRowEqualsFiniteDifferences) {
   EXPECT_GT(std::abs(rows[static_cast<std::size_t>(dc ? 8 : 16)].Coefficients[5]), 0.01) << rows[dc ? 8 : 16].Name;
 }
 
+// An interface within its limit enters the LP by its own constraint setting: Always enters;
+// Yes enters while the flow is above the release percentage of the limit and falls back to
+// No below it. (Other controls may still drive a flow up to its limit, where it enters as
+// violated: No is not asked to stay out.)
+TEST_P(OPFControlKindsTest, AnInterfaceWithinItsLimitEntersByItsConstraintSetting) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  const double before = tie_->GetFlow(0, false, nullptr, KyFlowMW, DC(), 0);
+  ASSERT_GT(before, 0.05);
+  tie_->SetLimitGroup(1);
+  const auto entered = [this](const TKyOPFRun& run) {
+    for (int i = 1; i <= run.Tableau->RowCount(); ++i)
+      if (const auto* row = dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i));
+          row && row->OPFConstraint() && row->OPFConstraint()->Element() == tie_)
+        return true;
+    return false;
+  };
+  const double release = TOPFOptions::getOPF_IntMWRelease() / 100.0;
+  const struct {
+    const char* What;
+    std::uint8_t State;
+    double Limit;  // above the flow: no violation at the start
+    bool Enters;
+    std::uint8_t StateAfter;
+  } rows[] = {
+      {"Always", 2, before * 1.5, true, 2},
+      {"Yes, the flow near the limit", 1, before / release * 0.999, true, 1},
+      {"Yes, the flow far below the limit", 1, before / release * 1.5, false, 0},
+      {"No", 0, before * 1.5, false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    for (int k = 1; k <= 8; ++k) tie_->SetLimit(k, row.Limit);
+    tie_->SetStoredConstraintState(row.State);
+    tie_->SetOPFFlag(KyInterfaceOPFBinding, false);
+    const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+    ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+    if (row.Enters) {
+      EXPECT_TRUE(entered(run));
+    }
+    EXPECT_EQ(tie_->GetStoredConstraintState(), row.StateAfter);
+  }
+}
+
 // The interface over both ties limited below its flow: the LP holds it with the controls it
 // has (the DC line can take the whole overload off the AC cut at no extra cost), and the
 // row's price shows; moved controls keep value 0 on their new base.

@@ -305,6 +305,33 @@ TEST_F(TransferRunTest, AScenarioLimiterBlockMakesItsMissingContingencyAndRaises
   EXPECT_NEAR(s->GetLimiterList()->Items(0)->GetTransLim() * GetSBase(), 120.5, 1e-3);
 }
 
+// A limiter record whose scenario columns are filled belongs to that scenario (made with its
+// list when missing); one with them blank is the present analysis's; a scenario index that is
+// no number is refused.
+TEST_F(TransferRunTest, ALimiterRecordWithScenarioIndexesGoesToThatScenariosList) {
+  const std::string text =
+      "DATA (TransferLimiter, [LimViolID, CTGLabel, ATCLineZoneChanges, ATCGenChanges, ATCInterfaceChanges, "
+      "CTGViolMaxLine])\n{\n"
+      "\"BRANCH 1 2 1\", \"\", 0, 1, \"\", 120\n"
+      "\"BRANCH 2 3 1\", \"\", \"\", \"\", \"\", 80\n"
+      "\"BRANCH 3 4 1\", \"\", x, 0, 0, 60\n}\n";
+  TKyGenericDataModel* model = &ps_;
+  std::string error;
+  LoadAuxDataText(text, model, error, nullptr);
+  EXPECT_EQ(ATCScenarioCount(TATCScenarioKind::G), 2);
+  TATCScenario* s = ATCCaseState(ps_).Scenarios.ScenarioAt(0, 1, 0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->GetLimiterList(), nullptr);
+  ASSERT_EQ(s->GetLimiterList()->Count(), 1);
+  EXPECT_EQ(s->GetLimiterList()->Items(0)->GetElementText(), "BRANCH 1 2 1");
+  EXPECT_EQ(s->GetState(), KyATCScenarioCalculated);
+  const TATCCaseState& state = ATCCaseState(ps_);
+  ASSERT_NE(state.Limiters, nullptr);
+  ASSERT_EQ(state.Limiters->Count(), 1);
+  EXPECT_EQ(state.Limiters->Items(0)->GetElementText(), "BRANCH 2 3 1");
+  EXPECT_EQ(ATCCaseState(ps_).Scenarios.ScenarioAt(0, 0, 0)->GetLimiterList(), nullptr);
+}
+
 // The workbook holds a sheet per I scenario, named after it with the characters a sheet name
 // may not hold replaced and cut to 31 characters; each RL block heads its columns and lists a
 // row per G scenario with the most limiting limiter or the note that there is none.

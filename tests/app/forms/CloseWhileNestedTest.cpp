@@ -27,6 +27,7 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/Painting.h"
 #include "support/TestTempPath.h"
+#include "support/TypeOfExtension.h"
 
 namespace ky::close_while_nested_test {
 

@@ -23,6 +23,7 @@
 #include "grids/stringgrid/KyStringGrid.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/FieldTypeTable.h"
+#include "support/TypeOfExtension.h"
 
 namespace ky::grid_field_columns_test {
 

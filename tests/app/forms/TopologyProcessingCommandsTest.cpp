@@ -151,6 +151,18 @@ TEST_F(TopologyProcessingCommandsTest, TheArchiveSequenceSavesUnderConfirmedName
   EXPECT_TRUE(fs::exists(folder_ / "net_RT_.kyb"));
   EXPECT_EQ(GetPowerSystem()->GetRealTimeStep(), 5);
   EXPECT_EQ(Status(), u"Full Case Done");
+  // An options name with nothing before its extension names no file: the consolidated case
+  // is proposed under the case's own name.
+  values.ArchiveFileNameConsCase = ".aux";
+  TopologyProcessingOptions().SetValues(values);
+  asked.clear();
+  SetTopologySaveNameAsker(window_.get(), [&](std::string& name, std::uint8_t&) {
+    asked.push_back(name);
+    return false;
+  });
+  RunTopologyProcessingAction(window_.get(), KyTPRequestSaveConsolidatedCase);
+  const fs::path own(caseName);
+  EXPECT_EQ(asked, (std::vector<std::string>{(own.parent_path() / (own.stem().string() + "_Consolidated.aux")).string()}));
   SetKyMessageSink(previous);
 }
 

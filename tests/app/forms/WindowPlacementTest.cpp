@@ -23,6 +23,7 @@
 #include "case/PowerSystem.h"
 #include "ui/FormDefaultStyles.h"
 #include "support/TestTempPath.h"
+#include "support/TypeOfExtension.h"
 
 namespace ky::window_placement_test {
 

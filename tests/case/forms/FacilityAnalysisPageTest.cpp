@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "case/OPFSystem.h"
+#include "grids/BranchGrids.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -58,7 +58,11 @@ TEST_F(FacilityAnalysisPageTest, TwoParallelLinesAreTheCut) {
   EXPECT_EQ(page.FacilityCount()->text(), QString(" 1"));
   page.FindButton()->click();
   EXPECT_EQ(page.Status()->text(), QString("Min Cut Found"));
-  ASSERT_EQ(page.CutGrid()->rowCount(), 2);
+  // The cut-line grid shows the two circuits themselves.
+  ASSERT_EQ(page.CutGrid()->CutLines().size(), 2U);
+  EXPECT_EQ(page.CutGrid()->CutLines()[0]->GetCircuit(), "1");
+  EXPECT_EQ(page.CutGrid()->CutLines()[1]->GetCircuit(), "2");
+  EXPECT_EQ(page.CutGrid()->RecordCount(), 2);
   EXPECT_EQ(page.Paths()->toPlainText().count("PATH"), 2);
   EXPECT_TRUE(page.Paths()->isHidden());
   page.ShowPathsButton()->click();

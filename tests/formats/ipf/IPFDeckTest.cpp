@@ -2,6 +2,8 @@
 // copies of them read without a crash.
 #include <gtest/gtest.h>
 
+#include "network/groups/OwnerObject.h"
+
 #include <algorithm>
 #include <random>
 
@@ -67,6 +69,16 @@ TEST_F(IPFDeckTest, TheBenchDeckReadsItsBusesNumberedByNameAndKV) {
   }
   for (const char* set : {"0.1 to 6.5", "230.0 to 230.0 Zones 17 20", "500.1.0 to 1099.9", "1100.1 to 9999.9"})
     EXPECT_GE(ps.FindLimitSetIndexByName(set), 1) << set;
+  // The owner a bus card names holds the bus in its list.
+  int owned = 0;
+  for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+    TBus* bus = ps.GetBus(slot);
+    const TOwnerObject* owner = ps.Owners().FindOwner(bus->GetOwnerNum());
+    if (!owner) continue;
+    ++owned;
+    EXPECT_TRUE(owner->HasDevice(bus)) << bus->GetName();
+  }
+  EXPECT_GT(owned, 0);
 }
 
 // Written back, each deck reads to the same case but for what the format cannot carry.
