@@ -279,6 +279,10 @@ function(ky_test target)
   if(ARG_FORMS)
     # Widget tests run without a display, on Qt's offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # A test source includes the moc output of its own classes, so the program's collected
+    # moc unit stays empty: without the precompiled header it costs nothing to compile.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_link_libraries(${target} PRIVATE Qt6::Test)
     list(APPEND _ky_test_env ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
