@@ -113,17 +113,32 @@ class TTemporaryChanges {
 
   // Cuts every longer name to Width, keeping the buses that share a nominal voltage apart
   // by their names (a cut name taken by another bus of that voltage ends in a number).
+  // A cut name's candidates are the cut name itself, then it ending in 1, 2, 3 ...; a bus takes
+  // the first one no other bus of its voltage has. Names are only ever added, so the first
+  // free candidate of a (cut name, voltage) only moves on: each search goes on from where the
+  // last one of its key stopped, and many buses sharing a cut name cost no more than others.
   void ShortenBusNames(std::size_t width) {
-    std::set<std::pair<std::string, float>> used;
+    using TKey = std::pair<std::string, float>;
+    std::set<TKey> used;
     for (TBus* bus : case_.Buses())
       if (bus->GetName().size() <= width) used.emplace(bus->GetName(), bus->GetNomVolt());
+    std::map<TKey, int> next;
     for (TBus* bus : case_.Buses()) {
       if (bus->GetName().size() <= width) continue;
-      std::string name = bus->GetName().substr(0, width);
-      for (int n = 1; used.count({name, bus->GetNomVolt()}) != 0; ++n) {
-        const std::string suffix = std::to_string(n);
-        name = bus->GetName().substr(0, width - std::min(width, suffix.size())) + suffix;
+      const std::string cut = bus->GetName().substr(0, width);
+      // The candidate to try first: 0 is the cut name, N > 0 the cut name ending in N.
+      int& n = next[{cut, bus->GetNomVolt()}];
+      std::string name;
+      for (;; ++n) {
+        if (n == 0) {
+          name = cut;
+        } else {
+          const std::string suffix = std::to_string(n);
+          name = cut.substr(0, width - std::min(width, suffix.size())) + suffix;
+        }
+        if (used.count({name, bus->GetNomVolt()}) == 0) break;
       }
+      ++n;
       used.emplace(name, bus->GetNomVolt());
       names_.emplace_back(bus, bus->GetName());
       bus->SetName(name);
