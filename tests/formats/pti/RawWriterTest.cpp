@@ -506,6 +506,13 @@ TEST_F(RawWriterTest, ManyBusesSharingACutNameGetTheFirstFreeSuffixEach) {
       {"cut names that are candidates",
        many("SUBSTATIONNORTHWEST", 25, 138,
             many("SUBSTAT2EAST", 3, 138, many("SUBSTATIONNORTHWEST", 12, 138, {{"SUBSTAT1SOUTH", 138}})))},
+      // Numbered names whose cut names run into the names of the width and into each other.
+      {"numbered names", [] {
+         std::vector<std::pair<std::string, float>> buses;
+         for (int k = 1; k <= 400; ++k) buses.emplace_back("BUSNO " + std::to_string(k), 138);
+         for (int k = 1; k <= 400; ++k) buses.emplace_back("BUS NUMBER " + std::to_string(k), 138);
+         return buses;
+       }()},
       // The same names at two voltages count apart.
       {"two voltages", many("SUBSTATIONNORTHWEST", 30, 69, many("SUBSTATIONNORTHWEST", 30, 138, {}))},
   };
