@@ -154,12 +154,17 @@ std::string FieldNumberRefusal(std::string_view text, const TFieldRange& range, 
   return problem.empty() ? std::string() : FieldValueProblemText(place, text, problem);
 }
 
+std::optional<double> GateFieldNumber(std::string_view text, const TFieldRange& range,
+                                      const TFieldPlaceSource& place, std::string& error) {
+  // The gate takes exactly the numbers FieldNumberProblem finds nothing wrong with.
+  if (const std::optional<double> value = GatedRealText(text, range)) return value;
+  if (error.empty()) error = FieldValueProblemText(place(), text, FieldNumberProblem(text, range));
+  return std::nullopt;
+}
+
 std::optional<double> GateFieldNumber(std::string_view text, const TFieldRange& range, const TFieldPlace& place,
                                       std::string& error) {
-  const std::string problem = FieldNumberProblem(text, range);
-  if (problem.empty()) return StrictRealText(text);
-  if (error.empty()) error = FieldValueProblemText(place, text, problem);
-  return std::nullopt;
+  return GateFieldNumber(text, range, TFieldPlaceSource([&place] { return place; }), error);
 }
 
 std::string FieldPositionName(int index, std::string_view name) {
@@ -222,20 +227,20 @@ std::string MissingNumberText(const TFieldPlace& place) {
   return Where(place) + " is empty; it must hold a number.";
 }
 
-double ReadRealField(std::string_view text, double def, const TFieldPlace& place, std::string& error,
+double ReadRealField(std::string_view text, double def, const TFieldPlaceSource& place, std::string& error,
                      bool required, const TFieldRange& range) {
   if (IsBlankFieldText(text)) {
-    if (required && error.empty()) error = MissingNumberText(place);
+    if (required && error.empty()) error = MissingNumberText(place());
     return def;
   }
   if (const std::optional<double> value = GateFieldNumber(text, range, place, error)) return *value;
   return def;
 }
 
-std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlace& place, std::string& error,
-                          bool required, const TFieldRange& range) {
+std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlaceSource& place,
+                          std::string& error, bool required, const TFieldRange& range) {
   if (IsBlankFieldText(text)) {
-    if (required && error.empty()) error = MissingNumberText(place);
+    if (required && error.empty()) error = MissingNumberText(place());
     return def;
   }
   TFieldRange whole = range;
@@ -245,6 +250,16 @@ std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldP
   if (const std::optional<double> value = GateFieldNumber(text, whole, place, error))
     return static_cast<std::int32_t>(*value);
   return def;
+}
+
+double ReadRealField(std::string_view text, double def, const TFieldPlace& place, std::string& error,
+                     bool required, const TFieldRange& range) {
+  return ReadRealField(text, def, TFieldPlaceSource([&place] { return place; }), error, required, range);
+}
+
+std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlace& place, std::string& error,
+                          bool required, const TFieldRange& range) {
+  return ReadIntField(text, def, TFieldPlaceSource([&place] { return place; }), error, required, range);
 }
 
 }  // namespace ky

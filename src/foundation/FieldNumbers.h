@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ky {
 
@@ -21,6 +22,23 @@ struct TFieldPlace {
   std::string Record;
   // The field's name, or its position ("field 5").
   std::string Field;
+};
+
+// A field's place, made only when a message needs it: the readers that read a field per
+// value pass how to make it (a callable that lives while the call runs) and name the place
+// only for a field that is refused.
+class TFieldPlaceSource {
+ public:
+  template <class TMake>
+    requires(!std::is_same_v<std::remove_cvref_t<TMake>, TFieldPlaceSource> &&
+             std::is_invocable_r_v<TFieldPlace, const TMake&>)
+  TFieldPlaceSource(const TMake& make)  // NOLINT(google-explicit-constructor): a lambda passes as it is
+      : make_(&make), call_([](const void* m) -> TFieldPlace { return (*static_cast<const TMake*>(m))(); }) {}
+  TFieldPlace operator()() const { return call_(make_); }
+
+ private:
+  const void* make_;
+  TFieldPlace (*call_)(const void*);
 };
 
 // The field's name by its position: "field 5" for the 0-based index 4; with a name
@@ -96,6 +114,8 @@ std::string FieldNumberProblem(std::string_view text, const TFieldRange& range);
 // message that names the place and the value.
 std::optional<double> GateFieldNumber(std::string_view text, const TFieldRange& range, const TFieldPlace& place,
                                       std::string& error);
+std::optional<double> GateFieldNumber(std::string_view text, const TFieldRange& range,
+                                      const TFieldPlaceSource& place, std::string& error);
 // The number of a text through the gate without a message: nothing when the field of the
 // range does not take it (the readers that name the place themselves).
 std::optional<double> GatedRealText(std::string_view text, const TFieldRange& range = KyRealFieldRange);
@@ -121,5 +141,10 @@ double ReadRealField(std::string_view text, double def, const TFieldPlace& place
                      bool required = false, const TFieldRange& range = KyRealFieldRange);
 std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlace& place, std::string& error,
                           bool required = false, const TFieldRange& range = KyWholeFieldRange);
+// The same with the place made only for a field that sets Error.
+double ReadRealField(std::string_view text, double def, const TFieldPlaceSource& place, std::string& error,
+                     bool required = false, const TFieldRange& range = KyRealFieldRange);
+std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlaceSource& place,
+                          std::string& error, bool required = false, const TFieldRange& range = KyWholeFieldRange);
 
 }  // namespace ky

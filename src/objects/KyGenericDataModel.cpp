@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -221,10 +223,14 @@ const TKyClassList& TKyGenericDataModel::RegisteredClasses() const {
     auto list = std::make_unique<TKyClassList>();
     GetObjectClasses(*list);
     list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-    std::stable_sort(list->begin(), list->end(),
-                     [](const TKyObjectClass* a, const TKyObjectClass* b) {
-                       return AsciiUpperText(a->objectName()) < AsciiUpperText(b->objectName());
-                     });
+    // By upper-cased name, each name made once (a comparison that made both would cost the
+    // sort of hundreds of classes a few thousand names, on every case made).
+    std::vector<std::pair<std::string, const TKyObjectClass*>> named;
+    named.reserve(list->size());
+    for (const TKyObjectClass* cls : *list) named.emplace_back(AsciiUpperText(cls->objectName()), cls);
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < named.size(); ++i) (*list)[i] = named[i].second;
     registry_ = std::move(list);
   }
   return *registry_;

@@ -230,22 +230,23 @@ class TParser {
     if (text.find_first_not_of(" \t0123456789.+-eE", blank) != std::string_view::npos) return text;
     return text.substr(0, blank);
   }
+  // The places of fields are named only for a field that is refused.
   std::int32_t IntAt(std::string_view text, int from, int to, const char* name, std::int32_t def = 0,
                      const TFieldRange& range = KyWholeFieldRange) {
-    return ReadIntField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
-                        fieldError_, false, range);
+    return ReadIntField(ColumnNumber(Columns(text, from, to)), def,
+                        [&] { return Place(record_, ColumnsName(name, from, to)); }, fieldError_, false, range);
   }
   double RealAt(std::string_view text, int from, int to, const char* name, double def = 0) {
-    return ReadRealField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
-                         fieldError_);
+    return ReadRealField(ColumnNumber(Columns(text, from, to)), def,
+                         [&] { return Place(record_, ColumnsName(name, from, to)); }, fieldError_);
   }
   std::int32_t IntToken(const char* name) {
     const std::string token = lines_.ReadUpperToken();
-    return ReadIntField(token, 0, Place(record_, name), fieldError_);
+    return ReadIntField(token, 0, [&] { return Place(record_, name); }, fieldError_);
   }
   double RealToken(const char* name) {
     const std::string token = lines_.ReadUpperToken();
-    return ReadRealField(token, 0, Place(record_, name), fieldError_);
+    return ReadRealField(token, 0, [&] { return Place(record_, name); }, fieldError_);
   }
   // After a record: false (the read fails) when a field was no number.
   bool FieldsRead() {
@@ -390,7 +391,8 @@ class TParser {
     r.MinLimit = RealAt(text, 113, 119, "minimum limit");
     r.MaxLimit = RealAt(text, 120, 126, "maximum limit");
     const std::string_view status = Columns(text, 133, 137);
-    r.Status = (!status.empty() && ReadIntField(status, 1, Place(record_, ColumnsName("status", 133, 137)), fieldError_) == 0) ? 0 : 1;
+    const auto place = [&] { return Place(record_, ColumnsName("status", 133, 137)); };
+    r.Status = (!status.empty() && ReadIntField(status, 1, place, fieldError_) == 0) ? 0 : 1;
   }
 
   // From (read), to, area and zone (not used), circuit (negative: the branch is open),

@@ -106,7 +106,9 @@ bool ReadCapabilityCurveFile(TFileStringList& lines, TPowerSystem& ownerCase, st
     }
     std::vector<TCurvePoint> points;
     const auto value = [&](std::size_t i) {
-      const TFieldPlace place{lines.FileName(), r.Line, "capability curve", FieldPositionName(static_cast<int>(i))};
+      const auto place = [&] {
+        return TFieldPlace{lines.FileName(), r.Line, "capability curve", FieldPositionName(static_cast<int>(i))};
+      };
       return i < fields.size() ? static_cast<float>(ReadRealField(fields[i], 0, place, errorText) / base) : 0.0F;
     };
     for (std::size_t i = 0; i < fields.size() / 3; ++i) points.push_back({value(3 * i + 2), value(3 * i + 3), value(3 * i + 4)});

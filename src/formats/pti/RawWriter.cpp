@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case/LimitSet.h"
@@ -113,18 +114,43 @@ class TTemporaryChanges {
 
   // Cuts every longer name to Width, keeping the buses that share a nominal voltage apart
   // by their names (a cut name taken by another bus of that voltage ends in a number).
+  // A bus takes the first of its cut name, then the cut name ending in 1, 2, 3 ... (the
+  // number in place of its last characters) that no bus of its voltage has. The names with a
+  // number of D digits are the first Width - D characters and the number: cut names that
+  // share those characters share those names. Names are only ever added, so the first free
+  // one of such a group only moves on: each search goes on from where the group's last one
+  // stopped, and buses whose cut names run into each other cost no more than others.
   void ShortenBusNames(std::size_t width) {
-    std::set<std::pair<std::string, float>> used;
+    using TKey = std::pair<std::string, float>;
+    std::set<TKey> used;
     for (TBus* bus : case_.Buses())
       if (bus->GetName().size() <= width) used.emplace(bus->GetName(), bus->GetNomVolt());
+    // The next number to try of a group (its first characters, the number's digits and the
+    // voltage); past the group's largest number when all are taken.
+    std::map<std::tuple<std::string, std::size_t, float>, long long> next;
     for (TBus* bus : case_.Buses()) {
       if (bus->GetName().size() <= width) continue;
+      const float kv = bus->GetNomVolt();
       std::string name = bus->GetName().substr(0, width);
-      for (int n = 1; used.count({name, bus->GetNomVolt()}) != 0; ++n) {
-        const std::string suffix = std::to_string(n);
-        name = bus->GetName().substr(0, width - std::min(width, suffix.size())) + suffix;
+      if (used.count({name, kv}) != 0) {
+        long long first = 1;
+        for (std::size_t digits = 1;; ++digits, first *= 10) {
+          const std::string head = name.substr(0, width - std::min(width, digits));
+          long long& n = next.try_emplace({head, digits, kv}, first).first->second;
+          const long long last = first * 10 - 1;
+          std::string candidate;
+          for (; n <= last; ++n) {
+            candidate = head + std::to_string(n);
+            if (used.count({candidate, kv}) == 0) break;
+          }
+          if (n <= last) {
+            ++n;
+            name = std::move(candidate);
+            break;
+          }
+        }
       }
-      used.emplace(name, bus->GetNomVolt());
+      used.emplace(name, kv);
       names_.emplace_back(bus, bus->GetName());
       bus->SetName(name);
     }

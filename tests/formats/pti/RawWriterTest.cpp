@@ -30,6 +30,7 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
+#include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -459,6 +460,81 @@ TEST_F(RawWriterTest, CompositeBranchesAndDCLinksReadBack) {
     EXPECT_EQ((*std::next(b.Lines().begin()))->GetMeteredEnd(), (*std::next(a.Lines().begin()))->GetMeteredEnd());
     EXPECT_EQ(b.GetControlBusNumber(true), a.GetControlBusNumber(true));
   }
+}
+
+// The names of a case of many buses whose names share their first characters, as written and
+// read back, against the names given by trying every suffix from 1 for each bus: the cut
+// name, else the first of the cut name ending in 1, 2, 3 ... that no bus of the voltage
+// has (the names of the width and the names given so far).
+std::vector<std::string> ShortenedByTryingEverySuffix(const TPowerSystem& ps, std::size_t width) {
+  std::set<std::pair<std::string, float>> used;
+  for (const TBus* bus : ps.Buses())
+    if (bus->GetName().size() <= width) used.emplace(bus->GetName(), bus->GetNomVolt());
+  std::vector<std::string> names;
+  for (const TBus* bus : ps.Buses()) {
+    std::string name = bus->GetName();
+    if (name.size() > width) {
+      name = bus->GetName().substr(0, width);
+      for (int n = 1; used.count({name, bus->GetNomVolt()}) != 0; ++n) {
+        const std::string suffix = std::to_string(n);
+        name = bus->GetName().substr(0, width - suffix.size()) + suffix;
+      }
+      used.emplace(name, bus->GetNomVolt());
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(RawWriterTest, ManyBusesSharingACutNameGetTheFirstFreeSuffixEach) {
+  struct TShape {
+    const char* Name;
+    std::vector<std::pair<std::string, float>> Buses;
+  };
+  auto many = [](const std::string& head, int count, float kv, std::vector<std::pair<std::string, float>> buses) {
+    for (int k = 0; k < count; ++k) buses.emplace_back(head + std::to_string(1000 + k), kv);
+    return buses;
+  };
+  const TShape shapes[] = {
+      // Past 9 and 99 the suffix takes one more character of the name.
+      {"one cut name at one voltage", many("SUBSTATIONNORTHWEST", 130, 138, {})},
+      // Names of the width that are candidates, and longer names of another cut name first.
+      {"names of the width take candidates",
+       many("SUBSTATIONNORTHWEST", 40, 138, {{"SUBSTAT1", 138}, {"SUBSTAT3", 138}, {"SUBSTA12", 138},
+                                             {"SUBSTATIONNORTH7", 138}, {"SUBSTATIONNORTH1", 138}})},
+      // Cut names that are another cut name's candidates, mixed in among its buses.
+      {"cut names that are candidates",
+       many("SUBSTATIONNORTHWEST", 25, 138,
+            many("SUBSTAT2EAST", 3, 138, many("SUBSTATIONNORTHWEST", 12, 138, {{"SUBSTAT1SOUTH", 138}})))},
+      // Numbered names whose cut names run into the names of the width and into each other.
+      {"numbered names", [] {
+         std::vector<std::pair<std::string, float>> buses;
+         for (int k = 1; k <= 400; ++k) buses.emplace_back("BUSNO " + std::to_string(k), 138);
+         for (int k = 1; k <= 400; ++k) buses.emplace_back("BUS NUMBER " + std::to_string(k), 138);
+         return buses;
+       }()},
+      // The same names at two voltages count apart.
+      {"two voltages", many("SUBSTATIONNORTHWEST", 30, 69, many("SUBSTATIONNORTHWEST", 30, 138, {}))},
+  };
+  for (const TShape& shape : shapes)
+    for (const int revision : {29, 30}) {
+      SCOPED_TRACE(std::string(shape.Name) + ", revision " + std::to_string(revision));
+      TOPFSystem ps("Names");
+      ps.AddArea(nullptr, 1, 0, 0, nullptr, 0, "A");
+      ps.AddZone(nullptr, 1, false, "Z");
+      int number = 1;
+      for (const auto& [name, kv] : shape.Buses)
+        ps.InsertBus(new TBus(&ps, name, number++, 1, 1, KyBusTypeLoad, 1.0, 0.0, kv, 0, 0), true);
+      const std::vector<std::string> expected = ShortenedByTryingEverySuffix(ps, revision < 30 ? 8 : 12);
+      TOPFSystem back("Back");
+      ASSERT_TRUE(Read(Write(ps, revision), back, revision));
+      ASSERT_EQ(back.BusCount(), ps.BusCount());
+      std::vector<std::string> written;
+      for (const TBus* bus : ps.Buses()) written.push_back(back.GetBusByNumber(bus->GetBusNum())->GetName());
+      EXPECT_EQ(written, expected);
+      // The case keeps its own names.
+      for (std::size_t k = 0; k < shape.Buses.size(); ++k) EXPECT_EQ(ps.Buses()[k]->GetName(), shape.Buses[k].first);
+    }
 }
 
 // A sample of the repository's copies (tests/data/formats/raw), else of the shared data.
