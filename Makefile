@@ -14,6 +14,9 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
+# Tests at once: twice the build's jobs, since some tests wait (a timed run's steps, a bus
+# call's deadline) and would leave their core idle.
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 
 # Let clones in other folders of the same machine share one compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
@@ -41,7 +44,7 @@ run: build
 	$(BUILD_DIR)/bin/Korvanto --no-window $(BUILD_DIR)/bin/solve.aux
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 
 # The widget tests (every forms test program and the journeys) under AddressSanitizer, in a
 # build folder of their own; leaks are not looked for (the platform libraries keep theirs).
