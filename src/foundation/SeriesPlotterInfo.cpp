@@ -264,4 +264,13 @@ std::vector<double> PlotAxisTicks(double min, double max, int maxTicks) {
   return ticks;
 }
 
+void ReleaseWindowInfo(TKySeriesPlotterInfo*& info) {
+  TKySeriesPlotterInfo* released = info;
+  if (!released) return;
+  info = nullptr;
+  released->SetPlotForm(nullptr);
+  if (TKySeriesPlotterInfoList* list = released->OwnerList()) list->Remove(released);
+  delete released;
+}
+
 }  // namespace ky

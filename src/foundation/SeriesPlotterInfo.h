@@ -166,6 +166,11 @@ class TKySeriesPlotterInfo {
   int xVariableIndex_ = -1;
 };
 
+// A closing plot window's info goes with it: the pointer is cleared first (so that freeing
+// the info does not free the window again), then the info leaves the window and its list and
+// is freed. Nothing for a null pointer.
+void ReleaseWindowInfo(TKySeriesPlotterInfo*& info);
+
 // The infos of one grid or one result set; owns them.
 class TKySeriesPlotterInfoList {
  public:

@@ -68,12 +68,7 @@ void TKyPlotForm::AfterCreation() {
 }
 
 void TKyPlotForm::ReleaseInfo() {
-  TKySeriesPlotterInfo* info = info_;
-  if (!info) return;
-  info_ = nullptr;
-  info->SetPlotForm(nullptr);
-  if (TKySeriesPlotterInfoList* list = info->OwnerList()) list->Remove(info);
-  delete info;
+  ReleaseWindowInfo(info_);
 }
 
 void TKyPlotForm::FreeWindowOfInfo() {

@@ -245,12 +245,7 @@ TfrmQVPlot::TfrmQVPlot(QWidget* owner, TKySeriesPlotterInfo* info)
 }
 
 TfrmQVPlot::~TfrmQVPlot() {
-  TKySeriesPlotterInfo* info = info_;
-  if (!info) return;
-  info_ = nullptr;
-  info->SetPlotForm(nullptr);
-  if (TKySeriesPlotterInfoList* list = info->OwnerList()) list->Remove(info);
-  delete info;
+  ReleaseWindowInfo(info_);
 }
 
 void TfrmQVPlot::AttachSeries() {
