@@ -87,17 +87,20 @@ class TCaptionFileReader {
     if (stream_.ReadValue(value)) return true;
     return Fail("the file ends in " + what);
   }
-  // A 16-bit length and that many bytes.
-  bool ShortText(std::string& text, const std::string& what) {
+  // A 16-bit length and that many bytes. what() names the text in a failure; it is made
+  // only then (a file holds tens of thousands of texts).
+  template <typename What>
+  bool ShortText(std::string& text, const What& what) {
     std::uint16_t length = 0;
-    if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what);
+    if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what());
     return Bytes(text, length, what);
   }
   // A 32-bit length and that many bytes of UTF-8.
-  bool LongText(std::u16string& text, const std::string& what) {
+  template <typename What>
+  bool LongText(std::u16string& text, const What& what) {
     std::int32_t length = 0;
-    if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what);
-    if (length < 0) return Fail(what + " has a negative length (" + std::to_string(length) + ")");
+    if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what());
+    if (length < 0) return Fail(what() + " has a negative length (" + std::to_string(length) + ")");
     std::string bytes;
     if (!Bytes(bytes, static_cast<std::size_t>(length), what)) return false;
     text = UTF8ToWide(bytes);
@@ -121,9 +124,10 @@ class TCaptionFileReader {
   }
 
  private:
-  bool Bytes(std::string& text, std::size_t length, const std::string& what) {
+  template <typename What>
+  bool Bytes(std::string& text, std::size_t length, const What& what) {
     if (static_cast<std::int64_t>(length) > Remaining()) {
-      return Fail(what + " is " + std::to_string(length) + " bytes long but only " +
+      return Fail(what() + " is " + std::to_string(length) + " bytes long but only " +
                   std::to_string(Remaining()) + " bytes are left");
     }
     text.resize(length);
@@ -151,10 +155,10 @@ bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
   if (!reader.Count(count, minEntryBytes, block)) return false;
   TKyGeneralEntryCaptionList& list = ListOf(store, info.Block);
   for (std::int32_t i = 1; i <= count; ++i) {
-    const std::string where = block + ", entry " + std::to_string(i);
+    const auto where = [&block, i] { return block + ", entry " + std::to_string(i); };
     std::string section, key;
-    if (!reader.ShortText(section, "the section of " + where)) return false;
-    if (!reader.ShortText(key, "the key of " + where)) return false;
+    if (!reader.ShortText(section, [&where] { return "the section of " + where(); })) return false;
+    if (!reader.ShortText(key, [&where] { return "the key of " + where(); })) return false;
     auto entry = NewEntry(info.Block);
     entry->SetSection(section);
     entry->SetKey(key);
@@ -162,7 +166,7 @@ bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
       if (form ? !translated : !english) continue;
       for (int t = 1; t <= textCount; ++t) {
         std::u16string text;
-        if (!reader.LongText(text, "text " + std::to_string(t) + " of " + where)) return false;
+        if (!reader.LongText(text, [&where, t] { return "text " + std::to_string(t) + " of " + where(); })) return false;
         entry->SetText(t, form, std::move(text));
       }
     }
@@ -347,10 +351,10 @@ TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionLi
   }
   std::string firstLanguage, secondLanguage;
   if (ok && (contentKind == 1 || contentKind == 2)) {
-    ok = reader.ShortText(firstLanguage, "the first language");
+    ok = reader.ShortText(firstLanguage, [] { return std::string("the first language"); });
   }
   if (ok && (contentKind == 1 || contentKind == 3)) {
-    ok = reader.ShortText(secondLanguage, "the second language");
+    ok = reader.ShortText(secondLanguage, [] { return std::string("the second language"); });
   }
   if (ok) {
     store.ContentKind = contentKind;

@@ -109,24 +109,27 @@ class TLineLoader {
   TLineLoader(std::string& text, std::vector<std::uint32_t>& starts, bool filter)
       : text_(text), starts_(starts), filter_(filter) {}
 
-  // False when the list would grow beyond its limits.
+  // False when the list would grow beyond its limits. A line's characters are taken a run
+  // at a time, up to the next line end.
   bool Feed(const char* data, std::size_t n) {
     std::size_t i = 0;
-    for (; i < n; ++i) {
+    while (i < n) {
       const char c = data[i];
-      if (c == '\n') {
-        if (afterCr_) {
+      if (c == '\n' || c == '\r') {
+        ++i;
+        if (c == '\n' && afterCr_) {
           afterCr_ = false;
           continue;
         }
+        afterCr_ = c == '\r';
         if (!EndLine()) return false;
-      } else if (c == '\r') {
-        afterCr_ = true;
-        if (!EndLine()) return false;
-      } else {
-        afterCr_ = false;
-        Take(c);
+        continue;
       }
+      afterCr_ = false;
+      std::size_t end = i + 1;
+      while (end < n && data[end] != '\n' && data[end] != '\r') ++end;
+      Take(data + i, end - i);
+      i = end;
     }
     return text_.size() <= static_cast<std::size_t>(TFileStringList::MaxFileSize);
   }
@@ -135,9 +138,22 @@ class TLineLoader {
   bool Finish() { return rawLength_ > 0 ? EndLine() : true; }
 
  private:
-  void Take(char c) {
-    ++rawLength_;
-    if (!filter_ || c == '\t' || static_cast<unsigned char>(c) >= 32) text_.push_back(c);
+  static bool Kept(char c) { return c == '\t' || static_cast<unsigned char>(c) >= 32; }
+
+  // A run of a line's characters, without line ends; with Filter only the kept ones.
+  void Take(const char* run, std::size_t n) {
+    rawLength_ += n;
+    if (!filter_) {
+      text_.append(run, n);
+      return;
+    }
+    std::size_t k = 0;
+    while (k < n) {
+      const std::size_t from = k;
+      while (k < n && Kept(run[k])) ++k;
+      text_.append(run + from, k - from);
+      while (k < n && !Kept(run[k])) ++k;
+    }
   }
 
   bool EndLine() {

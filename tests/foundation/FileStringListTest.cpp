@@ -500,6 +500,58 @@ TEST(FileStringListFiles, MissingFilesAreReported) {
   EXPECT_EQ(ReadIntFromText(f, 3), 3);
 }
 
+// The lines a character at a time, as the rules say: CR LF, LF or CR end a line; with the
+// filter only tab and codes of 32 and above stay, and a line left empty by it goes (an empty
+// line stays).
+Tokens ReferenceLines(const std::string& bytes, bool filter) {
+  Tokens lines;
+  std::string line;
+  std::size_t raw = 0;
+  auto end = [&] {
+    if (!filter || raw == 0 || !line.empty()) lines.push_back(line);
+    line.clear();
+    raw = 0;
+  };
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      end();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    ++raw;
+    if (!filter || c == '\t' || static_cast<unsigned char>(c) >= 32) line.push_back(c);
+  }
+  if (raw > 0) end();
+  return lines;
+}
+
+// Long runs, control characters, tabs and every line end, across the 64 KiB blocks a file is
+// read in: both readers give the lines of the character-at-a-time rules.
+TEST(FileStringListFiles, EveryMixOfLineEndsAndControlsSplitsAsACharacterAtATime) {
+  const std::string pieces[] = {"\r\n", "\n", "\r", "\t", std::string(1, '\0'), "\x01\x1F", "\x7F\xC3\xA9",
+                                "word", std::string(300, 'y'), "\r\r\n\n", " "};
+  for (const unsigned seed : {1u, 7u, 42u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string bytes = "first";
+    unsigned state = seed;
+    while (bytes.size() < 200000) {
+      state = state * 1103515245u + 12345u;
+      bytes += pieces[(state >> 16) % std::size(pieces)];
+    }
+    for (const bool filter : {false, true}) {
+      SCOPED_TRACE(filter ? "filtered" : "as is");
+      const TempFile file(bytes);
+      TFileStringList list;
+      ASSERT_TRUE(filter ? list.CreateFromTextFile(file.Path()) : list.LoadFromFile(file.Path()));
+      EXPECT_EQ(Lines(list), ReferenceLines(bytes, filter));
+    }
+    TFileStringList fromText;
+    ASSERT_TRUE(fromText.LoadFromText(bytes, "memory"));
+    EXPECT_EQ(Lines(fromText), ReferenceLines(bytes, false));
+  }
+}
+
 TEST(FileStringListFiles, LineEndSplitAcrossTheReadBuffer) {
   // CR of a CR LF as the last byte of the first 64 KiB block and LF as the first of the
   // next: one line end, not two.
