@@ -317,38 +317,64 @@ function(ky_test target)
     set(_ky_test_timeout 300)
   endif()
   if(KY_ASAN AND ARG_READERS AND KY_READERS_TEST_GROUPS)
-    _ky_test_groups(${target} ${ARG_PREFIX} readers ${_ky_test_timeout})
+    _ky_test_groups(${target} ${ARG_PREFIX} readers ${_ky_test_timeout} ${KY_TEST_GROUP_TIMEOUT} "")
+  elseif(NOT KY_ASAN AND NOT KY_FUZZ AND KY_TEST_GROUPS)
+    set(_ky_group_labels ${_ky_test_labels})
+    list(REMOVE_ITEM _ky_group_labels LABELS)
+    set(_ky_group_env "")
+    if(ARG_FORMS)
+      set(_ky_group_env "QT_QPA_PLATFORM=set:offscreen")
+    endif()
+    _ky_test_groups(${target} ${ARG_PREFIX} "${_ky_group_labels}" ${_ky_test_timeout} ${KY_TEST_GROUP_TIMEOUT_NORMAL}
+                    "${_ky_group_env}")
   else()
     gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT ${_ky_test_timeout} ${_ky_test_env} ${_ky_test_labels})
   endif()
 endfunction()
 
-# The readers' tests in a sanitizer build run one test suite a process (CTest test
-# "<prefix>.<suite>", scripts/run-test-group.sh), not one test a process: an instrumented
-# process spends more on its start and its end (the leak check) than most of these tests take.
-# A failed suite is run again one test a process, so its failure names the failing tests.
+# Tests run one GoogleTest suite a process (CTest test "<prefix>.<suite>",
+# scripts/run-test-group.sh), not one test a process: the readers' tests in a sanitizer build,
+# where an instrumented process spends more on its start and its end (the leak check) than most
+# of these tests take, and every test of a normal build, where a test's first use of the
+# program's lists, registries, fonts and windows costs more than most tests (a third of the
+# suite's CPU time when each test had a process). A failed suite is run again one test a
+# process, so its failure names the failing tests.
 option(KY_READERS_TEST_GROUPS "Sanitizer builds: run the readers tests one suite a process" ON)
+option(KY_TEST_GROUPS "Normal builds: run the tests one suite a process" ON)
 set(KY_TEST_GROUP_TIMEOUT 2700 CACHE STRING "Seconds a suite of tests may take in a sanitizer build")
-# Suites whose tests keep a process each there: the damaged copies of the native case file,
-# 15 tests of 2-130 s; in one process they are one test of over five minutes, the last to end
-# of a run on four cores, for no less CPU time.
-set(KY_TEST_GROUP_ALONE_SUITES "Cases/NativeCaseFuzzTest" CACHE STRING
-  "Test suites of the readers whose tests each keep a process of their own in a sanitizer build")
+set(KY_TEST_GROUP_TIMEOUT_NORMAL 900 CACHE STRING "Seconds a suite of tests may take in a normal build")
+# Suites whose tests keep a process each: the damaged copies of the native case file, 15
+# tests of 2-130 s under the sanitizers, in one process one test of over five minutes, the
+# last to end of a run on four cores, for no less CPU time; the training journeys, whose
+# timed runs wait on the clock (three of 21 s); the flat stability runs of the public cases,
+# one of them the 10 000-bus case, labelled "large" (tests/app).
+set(KY_TEST_GROUP_ALONE_SUITES "Cases/NativeCaseFuzzTest;TrainingJourney;PublicCases/StabilityFlatRunTest")
+# Suites of few tests that take long (5-45 s each in a normal build): CTest starts them
+# first on a fresh build, which has no timings yet, rather than by their number of tests.
+set(KY_TEST_GROUP_LONG_SUITES
+  "GridFieldColumnsTest;Cases/ContingencyAnswersTest;StabilityWindowJourney;EveryRecordRoundTrip;CTGLostPowerLargeCase;StabilityReferenceScriptTest")
 
-function(_ky_test_groups target prefix labels one_timeout)
+function(_ky_test_groups target prefix labels one_timeout group_timeout env)
   set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  # Lists go to the script joined by '|': a ';' would split the command's argument.
+  string(REPLACE ";" "|" _alone "${KY_TEST_GROUP_ALONE_SUITES}")
+  string(REPLACE ";" "|" _long "${KY_TEST_GROUP_LONG_SUITES}")
+  string(REPLACE ";" "|" _labels "${labels}")
   add_custom_command(TARGET ${target} POST_BUILD
     BYPRODUCTS "${_base}_tests.cmake"
     COMMAND "${CMAKE_COMMAND}"
             -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
             -D "TEST_PREFIX=${prefix}"
+            -D "TEST_LIST=${target}_TESTS"
             -D "RUNNER=${CMAKE_SOURCE_DIR}/scripts/run-test-group.sh"
             -D "CTEST_FILE=${_base}_tests.cmake"
-            -D "TEST_TIMEOUT=${KY_TEST_GROUP_TIMEOUT}"
+            -D "TEST_TIMEOUT=${group_timeout}"
             -D "TEST_ONE_TIMEOUT=${one_timeout}"
-            -D "TEST_LABELS=${labels}"
-            -D "ALONE_SUITES=${KY_TEST_GROUP_ALONE_SUITES}"
+            -D "TEST_LABELS=${_labels}"
+            -D "TEST_ENVIRONMENT=${env}"
+            -D "ALONE_SUITES=${_alone}"
+            -D "LONG_SUITES=${_long}"
             -P "${CMAKE_SOURCE_DIR}/cmake/KyTestGroups.cmake"
     VERBATIM)
   file(WRITE "${_base}_include.cmake"

@@ -1,14 +1,18 @@
-# Registers a test program's tests with CTest one test suite a test (ky_test, the readers'
-# programs of a sanitizer build): run after the link, like GoogleTest's own discovery, it
+# Registers a test program's tests with CTest one test suite a test (ky_test: the readers'
+# programs of a sanitizer build, every program of a normal build): run after the link, like GoogleTest's own discovery, it
 # writes CTEST_FILE with a test "<prefix>.<suite>" per suite, which runs the suite's tests in
 # one process through scripts/run-test-group.sh (docs/design/build.md, "Sanitizer runs"),
-# given TEST_TIMEOUT seconds (a single test TEST_ONE_TIMEOUT).
+# given TEST_TIMEOUT seconds (a single test TEST_ONE_TIMEOUT), with the environment changes of
+# TEST_ENVIRONMENT (ENVIRONMENT_MODIFICATION's form) and the labels of TEST_LABELS; the
+# variable TEST_LIST names the list of the tests' names, for the test files read after it.
 # The suites of ALONE_SUITES keep a test "<prefix>.<suite>.<test>" per test: their tests are
-# long, and together in one process they would be the run's last test to end.
+# long or wait, and together in one process they would be the run's last test to end. The
+# suites of LONG_SUITES are few long tests: they start first (a high COST).
+# TEST_LABELS, ALONE_SUITES and LONG_SUITES separate their items with '|'.
 #
 #   cmake -D TEST_EXECUTABLE=... -D TEST_PREFIX=... -D RUNNER=... -D CTEST_FILE=...
 #         -D TEST_TIMEOUT=... -D TEST_ONE_TIMEOUT=... -D TEST_LABELS=...  -D ALONE_SUITES=...
-#         -P KyTestGroups.cmake
+#         -D LONG_SUITES=... -D TEST_ENVIRONMENT=... -D TEST_LIST=... -P KyTestGroups.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _result
@@ -18,12 +22,22 @@ if(NOT _result EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${_result}):\n${_errors}")
 endif()
 
+string(REPLACE "|" ";" ALONE_SUITES "${ALONE_SUITES}")
+string(REPLACE "|" ";" LONG_SUITES "${LONG_SUITES}")
+string(REPLACE "|" ";" TEST_LABELS "${TEST_LABELS}")
+set(_properties "")
+if(NOT TEST_LABELS STREQUAL "")
+  string(APPEND _properties " LABELS [==[${TEST_LABELS}]==]")
+endif()
+if(NOT TEST_ENVIRONMENT STREQUAL "")
+  string(APPEND _properties " ENVIRONMENT_MODIFICATION [==[${TEST_ENVIRONMENT}]==]")
+endif()
 set(_content "")
 set(_count 0)
 # A test of one GoogleTest test is skipped when that test is, as GoogleTest's discovery marks it.
 # COST orders the first run of a fresh build, which has no timings yet: the longest groups
 # start first, so that no long one is left running alone at the end. A suite costs its number
-# of tests; a test of ALONE_SUITES, each long, 100.
+# of tests; a test of ALONE_SUITES, each long, 100; a suite of LONG_SUITES 1000.
 function(_ky_group_test name filter cost)
   set(_skip "")
   set(_timeout ${TEST_TIMEOUT})
@@ -33,8 +47,9 @@ function(_ky_group_test name filter cost)
   endif()
   string(APPEND _content
     "add_test([==[${name}]==] [==[${RUNNER}]==] [==[${TEST_EXECUTABLE}]==] [==[${filter}]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${_timeout} COST ${cost} LABELS [==[${TEST_LABELS}]==]"
-    "${_skip})\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${_timeout} COST ${cost}${_properties}"
+    "${_skip})\n"
+    "list(APPEND [==[${TEST_LIST}]==] [==[${name}]==])\n")
   math(EXPR _count "${_count} + 1")
   set(_content "${_content}" PARENT_SCOPE)
   set(_count ${_count} PARENT_SCOPE)
@@ -51,7 +66,11 @@ set(_tests 0)
 # The suite read so far becomes its test once its tests are counted.
 macro(_ky_close_suite)
   if(NOT _suite STREQUAL "" AND NOT _alone)
-    _ky_group_test("${TEST_PREFIX}.${_suite}" "${_suite}.*" ${_tests})
+    set(_cost ${_tests})
+    if(_suite IN_LIST LONG_SUITES)
+      set(_cost 1000)
+    endif()
+    _ky_group_test("${TEST_PREFIX}.${_suite}" "${_suite}.*" ${_cost})
   endif()
 endmacro()
 foreach(_line IN LISTS _lines)

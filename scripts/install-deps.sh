@@ -10,6 +10,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make ccache pkg-config gzip
+  mold  # the linker: a sixth of the default one's time
   libgtest-dev libgmock-dev libbenchmark-dev
   libsuitesparse-dev  # SuiteSparse KLU: only the yardstick of the power-flow case benchmark
   libalglib-dev
