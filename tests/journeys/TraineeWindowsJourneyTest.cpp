@@ -603,6 +603,7 @@ TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
   const auto [cutAgain, namesAgain] = CutGridTextsOf(*window_);
   EXPECT_GE(namesAgain, 4);
   EXPECT_TRUE(cutAgain.empty()) << ::testing::PrintToString(cutAgain);
+  Snapshot("record_grids_opened_again");
 }
 
 // The open dialog's list shows each file's size and date whole ("50.3 KiB", not "50....KiB").
