@@ -549,15 +549,12 @@ TEST_F(TraineeWindowsJourney, FindTakesABareNumber) {
   EXPECT_EQ(chosen, "Bus '69'");
 }
 
-// The record grids open with every text of the rows in view whole: names of 12 characters
-// ("Muskngum  V1" of mp_case118) in the Name columns of buses, generators, loads and branches.
-TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
-  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
-  for (const char* grid : {"BusRecords1", "GeneratorRecords1", "LoadRecords1", "LineTransformerRecords1"})
-    ASSERT_TRUE(Press(grid));
+// The texts of the rows in view of the record grids shown that their columns cut, and the
+// count of those grids' Name columns.
+std::pair<std::vector<std::string>, int> CutGridTextsOf(const QWidget& window) {
   std::vector<std::string> cut;
   int names = 0;
-  for (const TKyStringGridView* view : window_->findChildren<TKyStringGridView*>()) {
+  for (const TKyStringGridView* view : window.findChildren<TKyStringGridView*>()) {
     if (!view->isVisible()) continue;
     const int rows = std::min(view->model()->rowCount(), view->VisibleRowCount());
     for (int c = 0; c < view->model()->columnCount(); ++c) {
@@ -571,8 +568,42 @@ TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
       }
     }
   }
+  return {cut, names};
+}
+
+// The record grids open with every text of the rows in view whole: names of 12 characters
+// ("Muskngum  V1" of mp_case118) in the Name columns of buses, generators, loads and branches.
+// Closed and opened again, each window comes back at the size it had (a new frame starts
+// smaller) and its grid fits the rows then in view, not those of the smaller frame.
+TEST_F(TraineeWindowsJourney, TheRecordGridsShowTheirNamesWhole) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  const char* grids[] = {"BusRecords1", "GeneratorRecords1", "LoadRecords1", "LineTransformerRecords1"};
+  for (const char* grid : grids) ASSERT_TRUE(Press(grid));
+  const auto [cut, names] = CutGridTextsOf(*window_);
   EXPECT_GE(names, 4);
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+
+  // (the case, which has no oneline, opened with Bus Records of its own)
+  std::vector<QSize> sizes;
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+    if (frame->widget() && frame->widget()->findChild<TKyStringGridView*>()) {
+      sizes.push_back(frame->size());
+      frame->close();
+    }
+  ASSERT_GE(sizes.size(), std::size(grids));
+  QApplication::processEvents();
+  for (const char* grid : grids) ASSERT_TRUE(Press(grid));
+  int reopened = 0;
+  for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+    if (frame->isVisible() && frame->widget() && frame->widget()->findChild<TKyStringGridView*>()) {
+      ++reopened;
+      EXPECT_NE(std::find(sizes.begin(), sizes.end(), frame->size()), sizes.end()) << frame->windowTitle().toStdString();
+    }
+  EXPECT_EQ(reopened, static_cast<int>(std::size(grids)));
+  const auto [cutAgain, namesAgain] = CutGridTextsOf(*window_);
+  EXPECT_GE(namesAgain, 4);
+  EXPECT_TRUE(cutAgain.empty()) << ::testing::PrintToString(cutAgain);
+  Snapshot("record_grids_opened_again");
 }
 
 // The open dialog's list shows each file's size and date whole ("50.3 KiB", not "50....KiB").

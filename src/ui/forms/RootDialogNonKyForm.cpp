@@ -74,6 +74,19 @@ void MakeOpenFormsOpaque() {
   }
 }
 
+// The class's stored placement applied to the form's frame (a maximised one keeps its place).
+// True when the class stores a placement.
+bool ApplyStoredFormPlacement(TRootDialogNonKyForm* form) {
+  QWidget* widget = form->PlacementWidget();
+  if (widget->isMaximized()) return false;
+  const TRootDialogNonKyFormDefaultStyle* style = FormDefaultStyles().Find(form->FormClassName());
+  TKyRect rect{widget->x(), widget->y(), widget->width(), widget->height()};
+  if (!ApplyStoredPlacement(style, form->Border(), rect)) return false;
+  if (rect.Width != widget->width() || rect.Height != widget->height()) widget->resize(rect.Width, rect.Height);
+  if (rect.Left != widget->x() || rect.Top != widget->y()) widget->move(rect.Left, rect.Top);
+  return true;
+}
+
 void EnsureTransparencyHandler() {
   static bool installed = false;
   if (installed) return;
@@ -181,6 +194,11 @@ void TRootDialogNonKyForm::CompleteCreation() {
 void TRootDialogNonKyForm::setVisible(bool visible) {
   // The creation completes before the first show of any kind (show, exec, setVisible).
   if (visible && !creationCompleted_) CompleteCreation();
+  // The form takes the size it was last shown at before its widgets are shown: they get
+  // their first show event at the size they are seen at (a record grid fits its columns to
+  // the rows in view then), not at a new frame's size. The show event applies it again and
+  // keeps the form on the screen.
+  if (visible && !isVisible()) ApplyStoredFormPlacement(this);
   QDialog::setVisible(visible);
   if (QMdiSubWindow* frame = ContainerFrame(); visible && frame != nullptr && !frame->isVisible()) {
     frame->show();
@@ -590,18 +608,8 @@ void ApplyFormStyle(TRootDialogNonKyForm* form) {
 }
 
 bool ApplyFormPlacement(TRootDialogNonKyForm* form) {
-  if (form == nullptr) return false;
-  QWidget* widget = form->PlacementWidget();
-  if (widget->isMaximized()) return false;
-  const TRootDialogNonKyFormDefaultStyle* style = FormDefaultStyles().Find(form->FormClassName());
-  TKyRect rect{widget->x(), widget->y(), widget->width(), widget->height()};
-  const bool stored = ApplyStoredPlacement(style, form->Border(), rect);
-  if (stored) {
-    if (rect.Width != widget->width() || rect.Height != widget->height()) {
-      widget->resize(rect.Width, rect.Height);
-    }
-    if (rect.Left != widget->x() || rect.Top != widget->y()) widget->move(rect.Left, rect.Top);
-  }
+  if (form == nullptr || form->PlacementWidget()->isMaximized()) return false;
+  const bool stored = ApplyStoredFormPlacement(form);
   form->KeepFormOnScreen();
   return stored;
 }
