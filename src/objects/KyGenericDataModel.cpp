@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,19 +219,47 @@ void TKyGenericDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
     if (cls) list.push_back(cls);
 }
 
+namespace {
+
+// The classes in the order of their upper-cased names (ties in the order given). The order
+// depends on the names alone, and the order of the last names sorted on this thread is
+// kept: every case made asks for the same few hundred classes, and sorting them again (a
+// name upper-cased for each, a stable sort of the pairs) cost more than the rest of making
+// an empty case.
+void SortClassesByName(TKyClassList& list) {
+  struct TLastSort {
+    std::vector<std::string> Names;
+    std::vector<std::uint32_t> Order;
+  };
+  thread_local TLastSort last;
+  std::vector<std::string> names;
+  names.reserve(list.size());
+  for (const TKyObjectClass* cls : list) names.push_back(cls->objectName());
+  if (names != last.Names) {
+    std::vector<std::string> upper;
+    upper.reserve(names.size());
+    for (const std::string& name : names) upper.push_back(AsciiUpperText(name));
+    std::vector<std::uint32_t> order(list.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&upper](std::uint32_t a, std::uint32_t b) {
+      const int c = upper[a].compare(upper[b]);
+      return c != 0 ? c < 0 : a < b;
+    });
+    last.Names = std::move(names);
+    last.Order = std::move(order);
+  }
+  const TKyClassList given = list;
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = given[last.Order[i]];
+}
+
+}  // namespace
+
 const TKyClassList& TKyGenericDataModel::RegisteredClasses() const {
   if (!registry_) {
     auto list = std::make_unique<TKyClassList>();
     GetObjectClasses(*list);
     list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-    // By upper-cased name, each name made once (a comparison that made both would cost the
-    // sort of hundreds of classes a few thousand names, on every case made).
-    std::vector<std::pair<std::string, const TKyObjectClass*>> named;
-    named.reserve(list->size());
-    for (const TKyObjectClass* cls : *list) named.emplace_back(AsciiUpperText(cls->objectName()), cls);
-    std::stable_sort(named.begin(), named.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < named.size(); ++i) (*list)[i] = named[i].second;
+    SortClassesByName(*list);
     registry_ = std::move(list);
   }
   return *registry_;

@@ -307,6 +307,28 @@ TEST_F(DataModelTest, FindsTypesByNameWithoutCaseThroughTheCache) {
   EXPECT_EQ(GenClass().nameCalls, 1);
 }
 
+// Models of other type lists made one after the other on a thread (the order of the last
+// list sorted is kept): each registry is its own list in the order of the upper-cased names.
+TEST_F(DataModelTest, EachModelsRegistryIsItsOwnListSortedByName) {
+  const TKyClassList lists[] = {
+      {&ZoneClass(), &GenClass(), &AreaClass(), &BusClass(), &LoadClass()},
+      {&BusClass(), &AreaClass()},
+      {&ZoneClass(), &GenClass(), &AreaClass(), &BusClass(), &LoadClass()},
+      {&LoadClass(), &AreaClass(), &BusClass(), &GenClass(), &ZoneClass()},
+      {&LoadClass(), &ZoneClass(), &GenClass()},
+      {},
+      {&GenClass()},
+  };
+  for (const TKyClassList& list : lists) {
+    TKyClassList expected = list;
+    std::stable_sort(expected.begin(), expected.end(), [](const TKyObjectClass* a, const TKyObjectClass* b) {
+      return AsciiUpperText(a->objectName()) < AsciiUpperText(b->objectName());
+    });
+    TTestCase model(list);
+    EXPECT_EQ(model.RegisteredClasses(), expected) << list.size() << " types";
+  }
+}
+
 TEST_F(DataModelTest, TypeLookupOfSmallAndEmptyRegistries) {
   // Two types, the query between them: the bisection ends at once.
   TTestCase two({&AreaClass(), &ZoneClass()});
