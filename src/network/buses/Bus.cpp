@@ -285,7 +285,7 @@ TBus::~TBus() {
   generators_.clear();
   representative_ = nullptr;
   regulatingBuses_.clear();
-  regulatingDevices_.clear();
+  regulatingDevices_.Clear();
   connections_.clear();
   zbrMembers_.clear();
   violations_.reset();
@@ -309,7 +309,7 @@ void TBus::InitSolutionData(bool createViolationList) {
   signFlipCount_ = 0;
   SetRegulationAllowed(true);
   solutionValue3_ = 0;
-  regulatingDevices_.clear();
+  regulatingDevices_.Clear();
 }
 
 int TBus::ViolationCount() const { return violations_ ? violations_->Count() : 0; }
@@ -1242,16 +1242,9 @@ void TBus::AddRegulatingBus(TBus* bus) {
   regulatingBuses_.insert(it, bus);
 }
 
-void TBus::RegisterRegulator(TKyObject* device) {
-  if (device && std::find(regulatingDevices_.begin(), regulatingDevices_.end(), device) ==
-                    regulatingDevices_.end())
-    regulatingDevices_.push_back(device);
-}
+void TBus::RegisterRegulator(TKyObject* device) { regulatingDevices_.Add(device); }
 
-void TBus::UnregisterRegulator(TKyObject* device) {
-  regulatingDevices_.erase(std::remove(regulatingDevices_.begin(), regulatingDevices_.end(), device),
-                           regulatingDevices_.end());
-}
+void TBus::UnregisterRegulator(TKyObject* device) { regulatingDevices_.Remove(device); }
 
 // ---------------------------------------------------------------------------------------
 // Geography

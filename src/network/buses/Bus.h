@@ -25,6 +25,7 @@
 
 #include "network/PSElement.h"
 #include "network/TSLoadModelHolder.h"
+#include "network/buses/RegulatingDeviceList.h"
 #include "network/ge/GERecords.h"
 #include "objects/BCKyObject.h"
 #include "options/QVCurveConstraints.h"
@@ -723,7 +724,7 @@ class TBus : public TPSElement {
   void SetIslandLabel(std::int32_t label) { islandLabel_ = label; }
 
   // Switched shunts, transformers and generators that regulate this bus.
-  const std::vector<TKyObject*>& RegulatingDevices() const { return regulatingDevices_; }
+  const std::vector<TKyObject*>& RegulatingDevices() const { return regulatingDevices_.Items(); }
   void RegisterRegulator(TKyObject* device);
   void UnregisterRegulator(TKyObject* device);
   // Every generator and switched shunt of the regulating-device list stops regulating
@@ -1546,7 +1547,7 @@ class TBus : public TPSElement {
   std::vector<TBus*> zbrMembers_;
   TBus* regHead_ = nullptr;
   std::vector<TBus*> regulatingBuses_;
-  std::vector<TKyObject*> regulatingDevices_;
+  TRegulatingDeviceList regulatingDevices_;
   bool regSlave_ = false;
   std::int32_t remoteRegJacobianBlock_ = -1;
   std::uint32_t nodeRank_ = 0;

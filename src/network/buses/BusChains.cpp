@@ -1057,7 +1057,7 @@ void TBus::RestoreDevicesFromRepresentative() {
 // Other
 
 void TBus::DetachRegulators() {
-  const std::vector<TKyObject*> devices = regulatingDevices_;
+  const std::vector<TKyObject*> devices = regulatingDevices_.Items();
   for (TKyObject* device : devices) {
     if (auto* gen = dynamic_cast<TGen*>(device)) {
       if (gen->GetRegBus() == this) gen->SetRegBus(nullptr);
@@ -1065,7 +1065,7 @@ void TBus::DetachRegulators() {
       if (shunt->GetRegBus() == this) shunt->SetRegBus(nullptr);
     }
   }
-  regulatingDevices_.clear();
+  regulatingDevices_.Clear();
 }
 
 bool TBus::IsOnlineOf(int kind, int what) const {

@@ -720,7 +720,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       std::vector<std::string> gens;
       std::vector<std::string> shunts;
       std::vector<std::string> ltcs;
-      for (const TKyObject* device : regulatingDevices_) {
+      for (const TKyObject* device : regulatingDevices_.Items()) {
         if (!device) continue;
         const std::string id = device->whoAmI(getBusIdentifierStyle(), 0);
         if (dynamic_cast<const TGen*>(device))

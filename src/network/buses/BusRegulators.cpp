@@ -62,14 +62,14 @@ void TBus::RestoreSwitchedShuntModes(const std::vector<std::uint8_t>& modes) {
 
 std::vector<TGen*> TBus::GetRegulatingGens() const {
   std::vector<TGen*> list;
-  for (TKyObject* device : regulatingDevices_)
+  for (TKyObject* device : regulatingDevices_.Items())
     if (auto* gen = dynamic_cast<TGen*>(device); gen && IsRegulatingGen(*gen)) list.push_back(gen);
   return list;
 }
 
 std::vector<TXFormer*> TBus::GetRegulatingXFormers() const {
   std::vector<TXFormer*> list;
-  for (TKyObject* device : regulatingDevices_) {
+  for (TKyObject* device : regulatingDevices_.Items()) {
     auto* xf = dynamic_cast<TXFormer*>(device);
     if (xf && xf->GetXFAuto() != KyXFAutoNo && xf->GetBranch() && xf->GetBranch()->IsClosed())
       list.push_back(xf);
@@ -79,7 +79,7 @@ std::vector<TXFormer*> TBus::GetRegulatingXFormers() const {
 
 std::vector<TSwitchedSHunt*> TBus::GetRegulatingShunts() const {
   std::vector<TSwitchedSHunt*> list;
-  for (TKyObject* device : regulatingDevices_)
+  for (TKyObject* device : regulatingDevices_.Items())
     if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(device); shunt && IsRegulatingShunt(*shunt))
       list.push_back(shunt);
   return list;
@@ -127,15 +127,15 @@ double TBus::GetNodeRegulatingGenMvar(bool windOnly) const {
 
 void TBus::MarkWindShuntsForRecheck() const {
   for (const TBus* bus : NodeBuses())
-    for (TKyObject* device : bus->regulatingDevices_)
+    for (TKyObject* device : bus->regulatingDevices_.Items())
       if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(device);
           shunt && shunt->GetRegulates() == KySSRegulatesGenMvar && shunt->GetWind())
         shunt->SetPendingRecheck(true);
 }
 
 void TBus::ReleaseRegulatingDevices() {
-  while (!regulatingDevices_.empty()) {
-    TKyObject* device = regulatingDevices_.back();
+  while (!regulatingDevices_.Empty()) {
+    TKyObject* device = regulatingDevices_.Back();
     if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(device)) {
       TBus* own = shunt->GetBus();
       if (own != this && shunt->GetRegBus() == this) {

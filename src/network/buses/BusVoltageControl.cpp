@@ -648,12 +648,12 @@ TDeviceGroups GroupDevices(const TBus& bus) {
 }  // namespace
 
 bool TBus::HasActiveRegulator() const {
-  return std::any_of(regulatingDevices_.begin(), regulatingDevices_.end(), IsActiveRegulator);
+  return std::ranges::any_of(regulatingDevices_.Items(), IsActiveRegulator);
 }
 
 double TBus::GetActiveRegulatorSetpoint() const {
   double setpoint = -1;
-  for (const TKyObject* device : regulatingDevices_) {
+  for (const TKyObject* device : regulatingDevices_.Items()) {
     if (!IsActiveRegulator(device)) continue;
     if (const auto* shunt = dynamic_cast<const TSwitchedSHunt*>(device))
       return ShuntVoltSetpoint(shunt);
