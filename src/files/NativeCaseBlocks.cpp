@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case/CTGSet.h"
@@ -176,9 +177,14 @@ std::vector<const TOptionFieldDef*> CaseOptions(const TApplicationOptionsClass& 
   return rows;
 }
 
-// A class's case options by upper-cased name; made once per class (the classes and their
-// rows live as long as the program).
-using TCaseOptionIndex = std::map<std::string, const TOptionFieldDef*>;
+// A class's case options by upper-cased name, looked up by any name without making its
+// upper-cased copy; made once per class (the classes and their rows live as long as the
+// program).
+struct TAsciiCaseLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return AsciiCompareText(a, b) < 0; }
+};
+using TCaseOptionIndex = std::map<std::string, const TOptionFieldDef*, TAsciiCaseLess>;
 const TCaseOptionIndex& CaseOptionIndex(const TApplicationOptionsClass& cls) {
   static std::mutex mutex;
   static std::map<const TApplicationOptionsClass*, TCaseOptionIndex> indexes;
@@ -253,6 +259,9 @@ bool ReadSettings(TNativeCaseReadContext& c) {
   if (classCount < 0 || classCount > s.Remaining())
     return Fail(c, "the number of option classes is not possible");
   const std::vector<const TApplicationOptionsClass*> known = OptionClasses();
+  std::vector<std::string> knownNames;
+  knownNames.reserve(known.size());
+  for (const TApplicationOptionsClass* candidate : known) knownNames.push_back(candidate->objectName());
   auto options = std::make_shared<std::vector<TReadOption>>();
   for (std::int32_t k = 0; k < classCount; ++k) {
     std::string className;
@@ -260,8 +269,8 @@ bool ReadSettings(TNativeCaseReadContext& c) {
     if (!ReadString16(s, className) || !s.ReadValue(count) || count < 0 || count > s.Remaining())
       return Fail(c, "the options are damaged");
     const TApplicationOptionsClass* cls = nullptr;
-    for (const TApplicationOptionsClass* candidate : known)
-      if (AsciiCompareText(candidate->objectName(), className) == 0) cls = candidate;
+    for (std::size_t j = 0; j < known.size(); ++j)
+      if (AsciiCompareText(knownNames[j], className) == 0) cls = known[j];
     const TCaseOptionIndex* rows = cls ? &CaseOptionIndex(*cls) : nullptr;
     int unknown = 0;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -282,7 +291,7 @@ bool ReadSettings(TNativeCaseReadContext& c) {
       if (!ok) return Fail(c, "the options of " + className + " are damaged");
       option.Row = nullptr;
       if (rows)
-        if (const auto row = rows->find(AsciiUpperText(name)); row != rows->end()) option.Row = row->second;
+        if (const auto row = rows->find(std::string_view(name)); row != rows->end()) option.Row = row->second;
       if (option.Row)
         options->push_back(std::move(option));
       else
