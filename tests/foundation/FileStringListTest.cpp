@@ -529,7 +529,7 @@ Tokens ReferenceLines(const std::string& bytes, bool filter) {
 // Long runs, control characters, tabs and every line end, across the 64 KiB blocks a file is
 // read in: both readers give the lines of the character-at-a-time rules.
 TEST(FileStringListFiles, EveryMixOfLineEndsAndControlsSplitsAsACharacterAtATime) {
-  const std::string pieces[] = {"\r\n", "\n", "\r", "\t", std::string(1, '\0'), "\x01\x1F", "\x7F\xC3\xA9",
+  const std::string fragments[] = {"\r\n", "\n", "\r", "\t", std::string(1, '\0'), "\x01\x1F", "\x7F\xC3\xA9",
                                 "word", std::string(300, 'y'), "\r\r\n\n", " "};
   for (const unsigned seed : {1u, 7u, 42u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -537,7 +537,7 @@ TEST(FileStringListFiles, EveryMixOfLineEndsAndControlsSplitsAsACharacterAtATime
     unsigned state = seed;
     while (bytes.size() < 200000) {
       state = state * 1103515245u + 12345u;
-      bytes += pieces[(state >> 16) % std::size(pieces)];
+      bytes += fragments[(state >> 16) % std::size(fragments)];
     }
     for (const bool filter : {false, true}) {
       SCOPED_TRACE(filter ? "filtered" : "as is");
