@@ -1,21 +1,16 @@
-// The case file type tests open a shared case file with, by its extension: ".RAW" and ".RWD" 2,
-// ".EPC" 8, ".CF" 9, ".AUX" 17, any other the native case 0.
+// The case file type tests open a shared case file with: the type of its extension, as the
+// Open Case dialog's "All case files" takes it (".raw" 2, ".epc" 8, ".cf" 9, ".aux" 17), the
+// native case 0 for any other.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
-#include "foundation/StringClass.h"
+#include "app/shell/CaseFileFilters.h"
 
 namespace ky {
 
 inline int TypeOfExtension(const std::string& fileName) {
-  const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
-  if (extension == ".RAW" || extension == ".RWD") return 2;
-  if (extension == ".EPC") return 8;
-  if (extension == ".CF") return 9;
-  if (extension == ".AUX") return 17;
-  return 0;
+  return FileTypeOfChoice(OpenCaseFileFilters(), -1, fileName).value_or(0);
 }
 
 }  // namespace ky

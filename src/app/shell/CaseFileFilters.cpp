@@ -35,6 +35,17 @@ std::string Joined(const std::vector<std::string>& patterns) {
 
 enum class TDialog { Open, Save };
 
+// "All case files": every pattern of the kinds given but those that name any file.
+TKyCaseFileFilter AllCaseFiles(const std::vector<TKyCaseFileFilter>& kinds) {
+  TKyCaseFileFilter all;
+  for (const TKyCaseFileFilter& kind : kinds)
+    if (kind.FileType)
+      for (const std::string& pattern : kind.Patterns)
+        if (!NamesAnyText(pattern)) all.Patterns.push_back(pattern);
+  all.Text = std::string(KyAllCaseFilesText) + " (" + Joined(all.Patterns) + ")";
+  return all;
+}
+
 enum class TAllPlace { First, Last };
 
 std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog dialog, TAllPlace place) {
@@ -48,7 +59,7 @@ std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog 
   std::stable_sort(types.begin(), types.end(), [&listed](std::uint8_t a, std::uint8_t b) {
     return listed(a) < listed(b) || (listed(a) == listed(b) && a < b);
   });
-  std::vector<TKyCaseFileFilter> filters(1);
+  std::vector<TKyCaseFileFilter> filters;
   std::set<std::string, std::less<>> kinds;
   for (std::uint8_t code : types) {
     const TKyFileTypeRec& rec = *KyFileTypeRec(code);
@@ -65,12 +76,8 @@ std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog 
     filter.Text = std::string(name) + " (" + Joined(filter.Patterns) + ")";
     filters.push_back(std::move(filter));
   }
-  TKyCaseFileFilter& all = filters.front();
-  for (std::size_t i = 1; i < filters.size(); ++i)
-    for (const std::string& pattern : filters[i].Patterns)
-      if (!NamesAnyText(pattern)) all.Patterns.push_back(pattern);
-  all.Text = std::string(KyAllCaseFilesText) + " (" + Joined(all.Patterns) + ")";
-  if (place == TAllPlace::Last) std::rotate(filters.begin(), filters.begin() + 1, filters.end());
+  TKyCaseFileFilter all = AllCaseFiles(filters);
+  filters.insert(place == TAllPlace::First ? filters.begin() : filters.end(), std::move(all));
   return filters;
 }
 
@@ -92,15 +99,9 @@ std::vector<TKyCaseFileFilter> OpenCaseFileFilters() {
 
 std::vector<TKyCaseFileFilter> AppendCaseFileFilters() {
   std::vector<TKyCaseFileFilter> filters = Filters(ReadableCaseFileTypes(), TDialog::Open, TAllPlace::Last);
-  std::erase_if(filters, [](const TKyCaseFileFilter& filter) { return filter.FileType && !IsAppendKind(filter); });
+  std::erase_if(filters, [](const TKyCaseFileFilter& filter) { return !IsAppendKind(filter); });
   // "All case files" names only the kinds left.
-  TKyCaseFileFilter& all = filters.back();
-  all.Patterns.clear();
-  for (const TKyCaseFileFilter& filter : filters)
-    if (filter.FileType)
-      for (const std::string& pattern : filter.Patterns)
-        if (!NamesAnyText(pattern)) all.Patterns.push_back(pattern);
-  all.Text = std::string(KyAllCaseFilesText) + " (" + Joined(all.Patterns) + ")";
+  filters.push_back(AllCaseFiles(filters));
   return filters;
 }
 
