@@ -449,7 +449,7 @@ TKyCutLineStringGrid::TKyCutLineStringGrid(TPowerSystem* ps, bool isAreaGrid, TK
 
 void TKyCutLineStringGrid::SetCutArcs(std::vector<TKyCutArc>* arcs) {
   arcs_ = arcs;
-  if (arcs_) BuildCutLines();
+  BuildCutLines();  // none without arcs
   MarkRecordsChanged();
 }
 

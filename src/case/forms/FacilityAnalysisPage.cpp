@@ -81,7 +81,6 @@ TFacilityAnalysisPage::~TFacilityAnalysisPage() {
 void TFacilityAnalysisPage::BuildGraph(bool messages) {
   // The grid forgets the last cut's branches and shows that none is defined.
   arcs_.clear();
-  cut_->SetCutArcs(&arcs_);
   cut_->SetCutArcs(nullptr);
   cut_->RefreshDisplay();
   const TMinimumCutResult r = ky::FindMinimumCut(case_);
