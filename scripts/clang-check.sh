@@ -45,6 +45,8 @@ while [ $# -gt 0 ]; do
 done
 
 [ ${#paths[@]} -eq 0 ] && paths=(src tests)
+# What the check reads: a change elsewhere changes nothing it compiles.
+checked_files=(src tests cmake CMakeLists.txt scripts/clang-check.sh scripts/compile-check.py)
 # Main passed this check (CI runs it before a branch lands), so on a branch what a change since
 # its fork point does not reach compiles as it did there.
 if [ -z "$since" ]; then
@@ -70,8 +72,12 @@ if [ -z "$since" ]; then
 fi
 only=()
 if [ $record -eq 1 ]; then
-  # What is recorded must be what was checked: a committed tree, every unit.
-  if [ -n "$(git status --porcelain -- src tests cmake CMakeLists.txt scripts/clang-check.sh scripts/compile-check.py)" ]; then
+  # What is recorded must be what was checked: a committed tree, every unit of src and tests.
+  if [ "${paths[*]}" != "src tests" ]; then
+    echo "--record: only a check of src and tests is recorded" >&2
+    exit 2
+  fi
+  if [ -n "$(git status --porcelain -- "${checked_files[@]}")" ]; then
     echo "--record: the working tree has uncommitted changes of sources or build files" >&2
     exit 2
   fi
@@ -79,7 +85,7 @@ if [ $record -eq 1 ]; then
 fi
 if [ "$since" != all ]; then
   # Nothing to compile when the change has no source, header or build file.
-  if [ -z "$(git diff --name-only "$since" -- src tests cmake CMakeLists.txt scripts/clang-check.sh scripts/compile-check.py
+  if [ -z "$(git diff --name-only "$since" -- "${checked_files[@]}"
                   git ls-files --others --exclude-standard -- src tests cmake)" ]; then
     echo "No source, header or build file changed since $since: nothing to check"
     exit 0
@@ -97,10 +103,6 @@ ninja -C "$build" build.ninja > /dev/null
 # The precompiled headers of the units checked are built first.
 python3 scripts/compile-check.py --build "$build" --syntax --build-pch --jobs "$jobs" "${only[@]}" "${paths[@]}"
 if [ $record -eq 1 ]; then
-  if [ "${paths[*]}" != "src tests" ]; then
-    echo "--record: only a check of src and tests is recorded" >&2
-    exit 2
-  fi
   git rev-parse HEAD > .ci/clang-checked.new && mv .ci/clang-checked.new .ci/clang-checked
   echo "Every unit passed at $(git rev-parse --short HEAD): recorded in .ci/clang-checked (commit it)"
 fi
