@@ -327,7 +327,10 @@ function(ky_test target)
     _ky_test_groups(${target} ${ARG_PREFIX} "${_ky_group_labels}" ${_ky_test_timeout} ${KY_TEST_GROUP_TIMEOUT_NORMAL}
                     "${_ky_group_env}")
   else()
-    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
+    # Listed when CTest runs, not right after the link: a program just linked can still be
+    # open for writing in another process, and running it then fails the build.
+    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 600
+      DISCOVERY_MODE PRE_TEST
       PROPERTIES TIMEOUT ${_ky_test_timeout} ${_ky_test_env} ${_ky_test_labels})
   endif()
 endfunction()

@@ -14,9 +14,19 @@
 #         -D TEST_TIMEOUT=... -D TEST_ONE_TIMEOUT=... -D TEST_LABELS=...  -D ALONE_SUITES=...
 #         -D LONG_SUITES=... -D TEST_ENVIRONMENT=... -D TEST_LIST=... -P KyTestGroups.cmake
 cmake_minimum_required(VERSION 3.20)
-execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
-                OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _result
-                TIMEOUT 60)
+# A program just linked may still be open for writing in another process for a moment (a
+# linker's child, a job forked meanwhile): the kernel then refuses to run it, and the listing
+# is asked again a little later. The listing takes a fraction of a second, but a machine short
+# of memory may take minutes to load a program: its bound is generous.
+foreach(_attempt RANGE 1 40)
+  execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+                  OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _result
+                  TIMEOUT 600)
+  if(NOT _result MATCHES "Text file busy")
+    break()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.25)
+endforeach()
 if(NOT _result EQUAL 0)
   file(REMOVE "${CTEST_FILE}")
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${_result}):\n${_errors}")
@@ -45,8 +55,10 @@ function(_ky_group_test name filter cost)
     set(_skip " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
     set(_timeout ${TEST_ONE_TIMEOUT})
   endif()
+  # The runner stops the group a little before CTest would, so that its failure says where.
+  math(EXPR _deadline "${_timeout} - ${_timeout} / 10")
   string(APPEND _content
-    "add_test([==[${name}]==] [==[${RUNNER}]==] [==[${TEST_EXECUTABLE}]==] [==[${filter}]==])\n"
+    "add_test([==[${name}]==] [==[${RUNNER}]==] [==[${TEST_EXECUTABLE}]==] [==[${filter}]==] ${_deadline})\n"
     "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${_timeout} COST ${cost}${_properties}"
     "${_skip})\n"
     "list(APPEND [==[${TEST_LIST}]==] [==[${name}]==])\n")

@@ -7,13 +7,18 @@
 # again one test per process, as the other steps run tests, so that the failure names the tests
 # that fail on their own; the group fails whatever that second pass finds.
 #
-#   scripts/run-test-group.sh EXECUTABLE FILTER
+#   scripts/run-test-group.sh EXECUTABLE FILTER [SECONDS]
 #
-# FILTER is a GoogleTest filter ("Suite.*"). The closing line is "N passed, N failed, N skipped".
+# FILTER is a GoogleTest filter ("Suite.*"). SECONDS, when given, bounds the group's run: a
+# group still running then is stopped with SIGABRT and fails naming the test it was in, with
+# the output so far, before CTest's own limit would end the runner with nothing said. A group
+# whose tests ran in a shuffled order (GTEST_SHUFFLE=1, as CI runs them) names the seed and the
+# command that repeats that order. The closing line is "N passed, N failed, N skipped".
 set -uo pipefail
 
 exe=$1
 filter=$2
+seconds=${3:-0}
 
 # The full names of the filter's tests, one a line ("Suite.Test", "Cases/Suite.Test/Name"),
 # without the disabled ones, which GoogleTest does not run.
@@ -38,7 +43,11 @@ listed=$(printf '%s\n' "$tests" | wc -l)
 log=$(mktemp "${TMPDIR:-/tmp}/ky-test-group.XXXXXX")
 trap 'rm -f "$log"' EXIT
 
-"$exe" --gtest_filter="$filter" < /dev/null > "$log" 2>&1
+if [ "$seconds" -gt 0 ]; then
+  timeout --signal=ABRT --kill-after=20 "$seconds" "$exe" --gtest_filter="$filter" < /dev/null > "$log" 2>&1
+else
+  "$exe" --gtest_filter="$filter" < /dev/null > "$log" 2>&1
+fi
 status=$?
 ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log" | tail -1)
 if [ "$status" -eq 0 ] && [ "${ran:-0}" -eq "$listed" ]; then
@@ -51,6 +60,22 @@ fi
 
 cat "$log"
 echo
+# The test a group was in when it ended: a "[ RUN      ]" line with no result after it.
+unfinished=$(awk '/^\[ RUN      \] /{name=$4} /^\[       OK \] |^\[  FAILED  \] |^\[  SKIPPED \] /{if ($4==name) name=""} END{print name}' "$log")
+case $status in
+  124|137)
+    echo "run-test-group: the group $filter was stopped after $seconds s${unfinished:+, in $unfinished}"
+    echo "0 passed, 1 failed, 0 skipped"
+    exit 1 ;;
+esac
+if [ "$status" -gt 128 ]; then
+  echo "run-test-group: the group $filter ended on signal SIG$(kill -l $((status - 128)) 2> /dev/null)${unfinished:+ in $unfinished}"
+fi
+seed=$(sed -n "s/^Note: Randomizing tests' orders with a seed of \([0-9]*\) .*/\1/p" "$log" | head -1)
+if [ -n "$seed" ]; then
+  echo "run-test-group: the tests ran in a shuffled order, seed $seed; that order again:"
+  echo "  $exe --gtest_filter='$filter' --gtest_shuffle --gtest_random_seed=$seed"
+fi
 echo "run-test-group: the group $filter failed (exit status $status, ${ran:-0} of $listed tests ran);"
 echo "run-test-group: each of its tests again in a process of its own:"
 passed=0

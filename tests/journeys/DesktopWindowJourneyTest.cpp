@@ -400,7 +400,7 @@ TEST_F(DesktopWindowJourney, FOneOpensThePageOfTheWindowItIsPressedIn) {
   // The grid's window takes the focus once it is shown (later on a busy machine).
   ASSERT_TRUE(QTest::qWaitFor([] {
     return QApplication::focusWidget() && qobject_cast<TKyStringGridView*>(QApplication::focusWidget()) != nullptr;
-  }, 30000));
+  }, kStepDeadlineSeconds * 1000));
   Press(QApplication::focusWidget(), Qt::Key_F1, Qt::NoModifier);
   const QString dialog = WithModal([this] { window_->Command("dxBarBtnKeyBoardShortCuts")->trigger(); },
                                    [](QWidget& shortcuts) {
@@ -409,7 +409,7 @@ TEST_F(DesktopWindowJourney, FOneOpensThePageOfTheWindowItIsPressedIn) {
                                      const bool focused = QTest::qWaitFor([&shortcuts] {
                                        QWidget* focus = QApplication::focusWidget();
                                        return focus && (focus == &shortcuts || shortcuts.isAncestorOf(focus));
-                                     }, 30000);
+                                     }, kStepDeadlineSeconds * 1000);
                                      EXPECT_TRUE(focused);
                                      QWidget* focus = QApplication::focusWidget();
                                      QTest::keyClick(focus ? focus : &shortcuts, Qt::Key_F1);
@@ -458,7 +458,7 @@ TEST_F(DesktopWindowJourney, CtrlTabCyclesThroughTheOpenWindows) {
   visited.clear();
   for (std::size_t i = 0; i < floating.size(); ++i) {
     Press(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != previous; }, 30000)) << "press " << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != previous; }, kStepDeadlineSeconds * 1000)) << "press " << i;
     QWidget* active = QApplication::activeWindow();
     previous = active;
     visited.insert(active);

@@ -415,7 +415,7 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGroupSymbolOpensItsOptions) {
       const int listed = d->Number->count();
       ps->AddArea(nullptr, 97, 0, 0, nullptr, 0, "Joined");
       std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged)->Fire();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return d->Number->count() == listed + 1; }, 10000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d->Number->count() == listed + 1; }, kStepDeadlineSeconds * 1000));
       EXPECT_NE(d->Name->findText("Joined"), -1);
       d->grab().save(QString::fromStdString(ky::test::TestFolder().string() + "/area_symbol_options.png"));
       d->txtPrefix->setText("Area ");

@@ -24,16 +24,6 @@ namespace first_solve_journey {
 
 class FirstSolveJourney : public test::JourneyTestCase {
  protected:
-  // Lets the window run (its animation and timers) until the condition holds.
-  static bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(5);
-    }
-    return true;
-  }
   // The case's SIMULATION event with its action and first value, run as a timed event runs.
   bool SimulationEvent(const char* action, float value) {
     return RunCaseEventNow(*window_, std::make_unique<TEvent>(EventKindCode("SIMULATION"), 0, 0, 0, "", nullptr,
@@ -83,7 +73,7 @@ TEST_F(FirstSolveJourney, SolveAndAnimateAndStopRunThePausedSimulation) {
   EXPECT_TRUE(Animating());
   ASSERT_TRUE(SimulationEvent("PAUSE", 0.3F));
   EXPECT_FALSE(Animating());
-  EXPECT_TRUE(RunUntil([this] { return Animating(); }, 30));  // generous: a loaded machine may be slow
+  EXPECT_TRUE(WaitFor([this] { return Animating(); }));
 
   // Paused again with a time, then started and stopped by the user before it: stays stopped.
   ASSERT_TRUE(SimulationEvent("PAUSE", 0.5F));

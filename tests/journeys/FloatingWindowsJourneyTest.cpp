@@ -121,7 +121,7 @@ TEST_F(FloatingWindowsJourney, TheTimeStepWindowGoesWithItsCaseWhileWindowsFloat
     EXPECT_GE(first->geometry().top(), window_->MdiArea()->mapToGlobal(QPoint()).y());
     if (floatFirst) SnapshotOf(*first, "floating_timestep_window");
     // The practice runs on: points are solved and the time data changes.
-    ASSERT_TRUE(RunUntil([] { return GetPowerSystem()->TimePointList()->NextIndex >= 3; }, 30));
+    ASSERT_TRUE(WaitFor([] { return GetPowerSystem()->TimePointList()->NextIndex >= 3; }));
     ASSERT_TRUE(GetPowerSystem()->TimePointList()->Modified());
 
     TWaitingAnswerSink waiting;

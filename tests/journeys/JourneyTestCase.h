@@ -111,9 +111,16 @@ class JourneyTestCase : public ::testing::Test {
     return seen;
   }
 
-  // Lets the window run (its timers step a timed run) until the condition holds.
-  static bool RunUntil(const std::function<bool()>& done, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // How long a step awaited may take before the wait gives up: far beyond what any step takes
+  // alone (a second or two), since a loaded machine (two test runs at once, a build beside
+  // them) may stretch it many times, and well inside the time CTest gives a test, so that a
+  // step that never ends fails with its own message.
+  static constexpr int kStepDeadlineSeconds = 120;
+
+  // Lets the window run (its timers step a timed run) until the condition holds or the
+  // seconds have passed. A wait for something that must happen gives no seconds: WaitFor.
+  static bool RunUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -121,6 +128,8 @@ class JourneyTestCase : public ::testing::Test {
     }
     return true;
   }
+  // Lets the window run until the condition holds: false only when the step never came.
+  static bool WaitFor(const std::function<bool()>& done) { return RunUntil(done, kStepDeadlineSeconds); }
 
   // Renders the main window to build/test-tmp/journeys/<name>.png and answers the file's path.
   std::filesystem::path Snapshot(const std::string& name) {

@@ -715,7 +715,7 @@ TEST_F(OnelineEditingJourney, AShapeIsSizedByItsPressAndASplitBusIsDrawnBesideIt
     poll.start(10);
     QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(120, 40));
     QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(120, 40));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 40000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, kStepDeadlineSeconds * 1000));
     EXPECT_TRUE(items.contains(QStringLiteral("Open Dialog..."))) << items.join(" | ").toStdString();
     EXPECT_EQ(opened, QStringLiteral("Line Options Dialog"));
     form->Selection().Clear();

@@ -48,7 +48,7 @@ TEST_F(PVCurveJourney, ARunToTheNoseIsShownAsTheNose) {
   form->ConstantPF()->click();
   form->MinStep()->setText(QStringLiteral("0.2"));
   form->RunButton()->click();
-  ASSERT_TRUE(RunUntil([&] { return form->RunButton()->isEnabled(); }, 20));
+  ASSERT_TRUE(WaitFor([&] { return form->RunButton()->isEnabled(); }));
 
   EXPECT_EQ(form->StatusLine()->text().toStdString(), PVCStatusText(KyPVNoseReached));
   EXPECT_EQ(form->LimitingCases()->text(), QStringLiteral("Found 1 limiting case."));

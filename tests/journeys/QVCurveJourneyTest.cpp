@@ -40,7 +40,7 @@ TEST_F(QVCurveJourney, AListedCurvePlotsInTheChartWindow) {
   ASSERT_NE(bus, nullptr);
   bus->SetSelected(true);
   form->RunButton()->click();
-  ASSERT_TRUE(RunUntil([&] { return form->RunButton()->text() == QStringLiteral("Run"); }, 20));
+  ASSERT_TRUE(WaitFor([&] { return form->RunButton()->text() == QStringLiteral("Run"); }));
 
   TQVResultsStringGrid& grid = *form->ResultsGrid();
   ASSERT_EQ(grid.RecordCount(), 1);

@@ -113,10 +113,15 @@ class TraineeWindowsJourney : public test::JourneyTestCase {
   fs::path folder_;
 };
 
-// Where each shown button of a ribbon group stands, in the ribbon's coordinates.
+// Where each shown button of a ribbon group stands, in the ribbon's coordinates, once the
+// ribbon's layouts have taken their last change: a group whose mode changed in the event just
+// handled (a step of the run) has its new size, but its place comes with the layouts' next
+// turn, which a busy machine may not have had yet.
 std::map<std::string, QRect> ButtonPlaces(const TKyRibbon& ribbon, QWidget* group) {
   std::map<std::string, QRect> places;
   if (!group) return places;
+  // A layout that takes its change may ask its parent's to follow: a few rounds reach the row.
+  for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (const QToolButton* button : group->findChildren<QToolButton*>()) {
     if (!button->isVisible() || !button->defaultAction()) continue;
     places[button->defaultAction()->objectName().toStdString()] = QRect(button->mapTo(&ribbon, QPoint(0, 0)), button->size());
@@ -132,7 +137,7 @@ TEST_F(TraineeWindowsJourney, TheTimeStepButtonsStayWhereTheyAreWhileTheRunGoesO
   TKyRibbon& ribbon = window_->Ribbon();
   ribbon.SetActiveTab("dxRibTabNim");
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
   QApplication::processEvents();
   QWidget* group = ribbon.Group("dxRibTabNim", "dxBarNimTSS");
   ASSERT_NE(group, nullptr);
@@ -157,7 +162,7 @@ TEST_F(TraineeWindowsJourney, TheTimeStepButtonsStayWhereTheyAreWhileTheRunGoesO
   expectInPlace("a point back");
   ASSERT_TRUE(Press("dxbbtnDoRun"));
   const int next = Points().NextIndex;
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex > next; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex > next; }));
   expectInPlace("running on");
   ASSERT_TRUE(Press("dxbbtnPause"));
   Snapshot("trainee_timestep_group");
@@ -270,7 +275,7 @@ TEST_F(TraineeWindowsJourney, NoWindowOfTheTraineeShowsARawKeyClassOrFieldName) 
   ASSERT_TRUE(OpenProject());
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
   ASSERT_TRUE(Press("dxbbtnPause"));
   ASSERT_TRUE(Press("BusRecords1"));
   std::vector<std::string> found = RawTextsOf(*window_);
@@ -292,15 +297,15 @@ struct TArrowFrame {
   std::vector<float> Phases;
   QImage Picture;
 };
-TArrowFrame ArrowFrameOf(TKyForm& form, QWidget& view) {
-  TArrowFrame frame;
+std::vector<float> ArrowPhasesOf(TKyForm& form) {
+  std::vector<float> phases;
   form.Objects().ForEach([&](TScreenObject* o) {
     if (const auto* line = dynamic_cast<TTransmissionLineGenericObject*>(o); line && line->GetLineBody())
-      frame.Phases.push_back(line->GetLineBody()->FirstPhase);
+      phases.push_back(line->GetLineBody()->FirstPhase);
   });
-  frame.Picture = view.grab().toImage();
-  return frame;
+  return phases;
 }
+TArrowFrame ArrowFrameOf(TKyForm& form, QWidget& view) { return {ArrowPhasesOf(form), view.grab().toImage()}; }
 
 // Solve and Animate in Run mode moves the flow arrows along their branches from frame to
 // frame, as the oneline of the training case promises.
@@ -311,9 +316,14 @@ TEST_F(TraineeWindowsJourney, SolveAndAnimateMovesTheFlowArrows) {
   QWidget* view = OnelineView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(Press("Play1"));
-  RunUntil([] { return false; }, 1);
+  // Two frames, each once the arrows have moved on from where they stood.
+  const auto movedOnFrom = [&](const TArrowFrame& earlier) {
+    return WaitFor([&] { return ArrowPhasesOf(form) != earlier.Phases; });
+  };
+  const TArrowFrame start = ArrowFrameOf(form, *view);
+  ASSERT_TRUE(movedOnFrom(start));
   const TArrowFrame first = ArrowFrameOf(form, *view);
-  RunUntil([] { return false; }, 1);
+  ASSERT_TRUE(movedOnFrom(first));
   const TArrowFrame second = ArrowFrameOf(form, *view);
   ASSERT_TRUE(Press("Pause1"));
   ASSERT_EQ(first.Phases.size(), 20U);
@@ -514,7 +524,7 @@ TEST_F(TraineeWindowsJourney, TheBusMenuOffersDrawingCommandsInEditModeOnly) {
     timer.start();
     QTest::mousePress(view, Qt::RightButton, {}, at);
     QTest::mouseRelease(view, Qt::RightButton, {}, at);
-    RunUntil([&] { return !captions.empty(); }, 5);
+    EXPECT_TRUE(WaitFor([&] { return !captions.empty(); }));
     return captions;
   };
   const std::vector<std::string> drawing = {"Format Bus...", "Apply Default Drawing Values to Bus...", "Snap Bus to Grid"};
@@ -623,8 +633,20 @@ TEST_F(TraineeWindowsJourney, TheFileDialogsShowTheirColumnsWhole) {
     dialog->selectNameFilter(dialog->nameFilters().back());
     QTreeView* list = dialog->findChild<QTreeView*>();
     ASSERT_NE(list, nullptr);
-    RunUntil([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5);
-    RunUntil([] { return false; }, 1);  // sizes and dates come in
+    // The list is filled, and each file's size and date come in, from a thread of the dialog's.
+    const auto column = [&](const char* title) {
+      for (int c = 0; c < list->model()->columnCount(list->rootIndex()); ++c)
+        if (list->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(title)) return c;
+      return -1;
+    };
+    const int dates = column("Date Modified");
+    ASSERT_GE(dates, 0);
+    ASSERT_TRUE(WaitFor([&] {
+      const int rows = list->model()->rowCount(list->rootIndex());
+      for (int r = 0; r < rows; ++r)
+        if (list->model()->index(r, dates, list->rootIndex()).data().toString().isEmpty()) return false;
+      return rows > 0;
+    }));
     for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r, ++files)
       for (int c = 1; c < list->model()->columnCount(list->rootIndex()); ++c) {
         const QString text = list->model()->index(r, c, list->rootIndex()).data().toString();

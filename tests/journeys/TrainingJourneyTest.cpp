@@ -472,7 +472,7 @@ TEST_F(TrainingJourney, StudyModeStepsForwardAndBackAsAScriptDoes) {
     for (int i = from; i < Points().NextIndex; ++i) solved(i, i + 1 == Points().NextIndex);
   };
   // The run is timed: a point an hour of the day each second; Pause stops it.
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 3; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 3; }));
   ASSERT_TRUE(Enabled("dxbbtnPause"));
   EXPECT_FALSE(Enabled("dxbbtnReset"));
   ASSERT_TRUE(Press("dxbbtnPause"));
@@ -494,7 +494,7 @@ TEST_F(TrainingJourney, StudyModeStepsForwardAndBackAsAScriptDoes) {
   }
   // On from point 4 until two more are solved, then paused.
   ASSERT_TRUE(Press("dxbbtnDoRun"));
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 6; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 6; }));
   ASSERT_TRUE(Press("dxbbtnPause"));
   const int next = Points().NextIndex;
   runUpTo(4);
@@ -529,7 +529,7 @@ TEST_F(TrainingJourney, TheTimeStepWindowCountsTheSolvedContingencies) {
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
   TTimeOPFForm* form = TimeStepForm();
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
   ASSERT_TRUE(Press("dxbbtnPause"));
   TKyOPFTimePoint* point = Points().TimePointAt(Points().NextIndex);
   ASSERT_NE(point, nullptr);
@@ -558,7 +558,7 @@ TEST_F(TrainingJourney, AfterPracticeTheProjectOpenedAgainOffersTheTest) {
   ASSERT_TRUE(OpenProject(Project()));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
   ASSERT_TRUE(Press("dxbbtnPause"));
   window_->UpdateRibbonState(0, true);
   EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
@@ -603,14 +603,14 @@ TEST_F(TrainingJourney, TakeTestRunsTheDayByItselfAndIsScoredAndSaved) {
   TTimeOPFForm* form = TimeStepForm();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->FormMode(), KyTimeStepModeTest);
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 3; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 3; }));
   ASSERT_EQ(Points().RunState, KyRunRunning);
   EXPECT_TRUE(Enabled("dxBarBtnAbortNimTest"));
   for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest", "dxbbtnReset", "dxbbtnDoRun",
                            "dxbbtnSolveNext", "dxbbtnPause", "dxBarSolvePrevious", "dxbbtnTimed", "dxbseScale"})
     EXPECT_FALSE(Enabled(name)) << name;
   Snapshot("training_test_running");
-  ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }, 90));
+  ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }));
   for (int i = 1; i <= 24; ++i) EXPECT_TRUE(Points().TimePointAt(i)->Processed) << i;
   ExpectTheOnelineShowsTheCase("the test's end");
   const TBusState last = BusState();
@@ -698,7 +698,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   ASSERT_TRUE(OpenProject(Project()));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
-  ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }, 90));
+  ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }));
   const fs::path kept = folder_ / "ieee14_training Test 1.tsb";
   const fs::path keptFacts = folder_ / "ieee14_training Test 1.tsa";
   ASSERT_TRUE(fs::is_regular_file(kept));
@@ -724,7 +724,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   ASSERT_TRUE(Press("dxbbtnTimed"));
   ASSERT_TRUE(Press("dxbbtnReset"));
   ASSERT_TRUE(Press("dxbbtnDoRun"));
-  ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }, 60));
+  ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }));
   EXPECT_GT(fs::last_write_time(folder_ / "ieee14_training.tsb"), opened);
   EXPECT_EQ(Bytes(kept), tsb);
   EXPECT_FALSE(fs::exists(folder_ / "ieee14_training Test 2.tsb"));
@@ -765,7 +765,7 @@ TEST_F(TrainingJourney, TheProjectFromRecentCasesOffersStudyModeAndTheTest) {
   EXPECT_TRUE(Enabled("dxBarBtnTakeNimPractice"));
   EXPECT_TRUE(Enabled("dxBarBtnTakeNimTest"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
-  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
   ASSERT_TRUE(Press("dxbbtnPause"));
   Snapshot("training_recent_study_mode");
 }
@@ -778,7 +778,7 @@ TEST_F(TrainingJourney, AKeptTestIsReadBackAfterTheProgramIsStartedAgain) {
   ASSERT_TRUE(OpenProject(Project()));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
-  ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }, 90));
+  ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }));
   const fs::path kept = folder_ / "ieee14_training Test 1.tsb";
   ASSERT_TRUE(fs::is_regular_file(kept));
   const std::vector<TKyCustomResultTable> scored = ScoringResultTables(Points());
@@ -834,7 +834,7 @@ TEST_F(TrainingJourney, StepsBackFromTheDaysEndTwoPointsBackFromItsNextPoint) {
     ASSERT_TRUE(Press("dxbbtnReset"));
     for (const char* caption : {"Last Result", "Present Time"}) expectNoRepeatedCaption(caption);
     ASSERT_TRUE(Press("dxbbtnDoRun"));
-    ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }, 60));
+    ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }));
   };
   runToTheEnd();
   ASSERT_EQ(Points().NextIndex, 24);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestOutput.h"
 #include "support/TestTempPath.h"
 
 int main(int argc, char** argv) {
+  ky::test::KeepOutputOnACrash();
   ky::test::UseTestFolders();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -1,12 +1,15 @@
-// A test program whose tests fail, leak, overflow, read freed memory, abort or depend on an
-// earlier test when the environment variable KY_PROBE names them: each way a test can fail
+// A test program whose tests fail, leak, overflow, read freed memory, abort, hang or depend on
+// an earlier test when the environment variable KY_PROBE names them: each way a test can fail
 // under the sanitizers, for the check that the runner of test groups names every failing test
 // (CheckGroupRunner.cmake).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace ky {
 namespace group_runner_probe {
@@ -23,7 +26,7 @@ TEST(Probe, Passes) {
   EXPECT_EQ(2 + 2, 4);
 }
 
-TEST(Probe, FailsWhenAsked) { EXPECT_FALSE(Asked("fail")); }
+TEST(Probe, FailsWhenAsked) { EXPECT_FALSE(Asked("fail")) << "the probe failed as asked"; }
 
 TEST(Probe, LeaksWhenAsked) {
   if (Asked("leak")) {
@@ -49,9 +52,18 @@ TEST(Probe, ReadsFreedMemoryWhenAsked) {
   }
 }
 
+// Says what it is about before it aborts: the runner's output must keep the words.
 TEST(Probe, AbortsWhenAsked) {
   if (Asked("abort")) {
+    std::printf("probe: about to abort\n");
     std::abort();
+  }
+}
+
+// Runs past any bound a runner gives it.
+TEST(Probe, HangsWhenAsked) {
+  if (Asked("hang")) {
+    std::this_thread::sleep_for(std::chrono::seconds(60));
   }
 }
 
