@@ -222,30 +222,29 @@ void TKyGenericDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
 namespace {
 
 // The classes in the order of their upper-cased names (ties in the order given). The order
-// depends on the names alone, and the order of the last names sorted on this thread is
+// depends on the names alone, and the order of the last classes sorted on this thread is
 // kept: every case made asks for the same few hundred classes, and sorting them again (a
-// name upper-cased for each, a stable sort of the pairs) cost more than the rest of making
-// an empty case.
+// name made and upper-cased for each, a stable sort of the pairs) cost more than the rest of
+// making an empty case.
 void SortClassesByName(TKyClassList& list) {
   struct TLastSort {
-    std::vector<std::string> Names;
+    TKyClassList Classes;
     std::vector<std::uint32_t> Order;
   };
   thread_local TLastSort last;
-  std::vector<std::string> names;
-  names.reserve(list.size());
-  for (const TKyObjectClass* cls : list) names.push_back(cls->objectName());
-  if (names != last.Names) {
+  // A class keeps its name for the life of the program, so the same classes in the same order
+  // sort as they did last time, without their names made again.
+  if (list != last.Classes) {
     std::vector<std::string> upper;
-    upper.reserve(names.size());
-    for (const std::string& name : names) upper.push_back(AsciiUpperText(name));
+    upper.reserve(list.size());
+    for (const TKyObjectClass* cls : list) upper.push_back(AsciiUpperText(cls->objectName()));
     std::vector<std::uint32_t> order(list.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
     std::sort(order.begin(), order.end(), [&upper](std::uint32_t a, std::uint32_t b) {
       const int c = upper[a].compare(upper[b]);
       return c != 0 ? c < 0 : a < b;
     });
-    last.Names = std::move(names);
+    last.Classes = list;
     last.Order = std::move(order);
   }
   const TKyClassList given = list;
