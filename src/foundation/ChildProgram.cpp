@@ -151,6 +151,7 @@ TKyChildRun RunChildProgram(const std::vector<std::string>& arguments, const std
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!run.TimedOut && WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
   return run;
 }
 

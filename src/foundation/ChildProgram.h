@@ -16,6 +16,8 @@ struct TKyChildRun {
   bool TimedOut = false;
   // The exit status; -1 when it did not end by itself (killed or ended by a signal).
   int ExitCode = -1;
+  // The signal that ended it (0: none).
+  int Signal = 0;
   std::string Output;
   std::string Error;
 };

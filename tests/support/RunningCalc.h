@@ -155,7 +155,7 @@ def close():
 )PY";
     const TKyChildRun run = RunChildProgram({"/usr/bin/python3", "-c", std::string(script) + call, Connection()}, "",
                                             60000);
-    EXPECT_EQ(run.ExitCode, 0) << run.Error;
+    EXPECT_EQ(run.ExitCode, 0) << "signal " << run.Signal << ": " << run.Error;
     std::vector<TCalcDocumentView> documents;
     std::size_t start = 0;
     while (start < run.Output.size()) {

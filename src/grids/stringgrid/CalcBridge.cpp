@@ -182,8 +182,9 @@ TKyCalcReach TKyCalcBridge::Run(const std::string& request, std::vector<std::vec
   else {
     const std::string said = TrimBlank(run.Error);
     const std::size_t lastLine = said.rfind('\n');
-    reason = said.empty() ? "the bridge ended with status " + std::to_string(run.ExitCode)
-                          : said.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+    reason = !said.empty() ? said.substr(lastLine == std::string::npos ? 0 : lastLine + 1)
+             : run.Signal   ? "the bridge was ended by signal " + std::to_string(run.Signal)
+                            : "the bridge ended with status " + std::to_string(run.ExitCode);
   }
   return TKyCalcReach::Failed;
 }
