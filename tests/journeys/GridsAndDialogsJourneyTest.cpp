@@ -685,6 +685,8 @@ TEST_F(GridsAndDialogsJourney, SendAllToOpenOfficeCalcPutsTheBusRecordsIntoTheRu
     for (QRadioButton* button : dialog->WorkbookButtons) offered.push_back(button->text().toStdString());
     dialog->WorkbookButtons[0]->click();  // Calc's document, a new sheet
     QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GE(dialog->eWSName->height(), dialog->eWSName->sizeHint().height()) << "the new sheet's name is squeezed";
     Picture(*dialog, "SendToOpenOfficeCalc");
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -284,6 +285,8 @@ void TfrmSendToSpreadsheetDlg::WorkbookClicked(int index) {
   sheetLayout_->addWidget(eWSName);
   SheetButtons.back()->setChecked(true);
   SheetClicked(true);
+  // The dialog fits the sheets of the workbook clicked once they are shown.
+  if (isVisible()) QTimer::singleShot(0, this, [this] { adjustSize(); });
 }
 
 void TfrmSendToSpreadsheetDlg::SheetClicked(bool createNew) {
