@@ -61,6 +61,10 @@ export XDG_DATA_DIRS="$prefix/share" TMPDIR="$dir/tmp"
 unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DISPLAY
 mkdir -p "$HOME" "$TMPDIR"
 output=$("$prefix/bin/korvanto" --no-window "$home/solve.aux" 2>&1) || fail "the installed program did not run solve.aux"
+# A file the desktop entry opens, as a double click passes it: the edition's own case.
+printf 'SCRIPT\n{\nSaveCase("%s", KYO);\n}\n' "$dir/trainee.kyo" | cat "$home/ieee14.aux" - > "$dir/save.aux"
+output=$("$prefix/bin/korvanto" --no-window "$dir/save.aux" 2>&1) || fail "the installed program did not save a .kyo"
+output=$("$prefix/bin/korvanto" --no-window "$dir/trainee.kyo" 2>&1) || fail "the installed program did not open a .kyo"
 
 # Started as a user's window (offscreen), the association check: the installed entry, named
 # the default, passes the file and stays as it is; a user's entry of the program that does
