@@ -200,4 +200,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    status = main()
+    # Ends without the interpreter's own shutdown, which can crash while the bridge's
+    # connection is still being taken down; everything is said by then.
+    sys.stdout.flush()
+    os._exit(status)

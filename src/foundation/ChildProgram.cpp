@@ -73,6 +73,8 @@ TKyChildRun RunChildProgram(const std::vector<std::string>& arguments, const std
   posix_spawn_file_actions_adddup2(&actions, inChild.Get(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, outChild.Get(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errChild.Get(), STDERR_FILENO);
+  // Nothing else of this process's: no other file it has open, no signal it blocks or ignores.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // A group of its own: a program killed at the end of its time takes the programs it
   // started along.
   posix_spawnattr_t attributes;
@@ -83,8 +85,9 @@ TKyChildRun RunChildProgram(const std::vector<std::string>& arguments, const std
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
   sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
+  sigfillset(&defaults);
+  sigdelset(&defaults, SIGKILL);
+  sigdelset(&defaults, SIGSTOP);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
 
   std::vector<std::string> all(arguments);

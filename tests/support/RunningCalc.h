@@ -70,25 +70,41 @@ class TRunningCalc {
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // A group of its own, no signal of the test's blocked or ignored, none of its files open.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    sigdelset(&defaults, SIGKILL);
+    sigdelset(&defaults, SIGSTOP);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     const std::string log = (folder_ / "soffice.log").string();
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    // Ready once it answers through the bridge.
+    // Ready once its desktop answers through the bridge; each look bounded in time.
+    const std::string look =
+        "import sys, uno\n"
+        "local = uno.getComponentContext()\n"
+        "r = local.ServiceManager.createInstanceWithContext('com.sun.star.bridge.UnoUrlResolver', local)\n"
+        "m = r.resolve('uno:' + sys.argv[1] + 'StarOffice.ServiceManager')\n"
+        "m.createInstanceWithContext('com.sun.star.frame.Desktop', m.getPropertyValue('DefaultContext')).getFrames()\n"
+        "import os\n"
+        "os._exit(0)\n";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-      std::vector<TKyCalcDocument> documents;
-      std::string reason;
-      if (TKyCalcBridge(Connection()).Documents(documents, reason) == TKyCalcReach::Done) {
+      if (RunChildProgram({"/usr/bin/python3", "-c", look, Connection()}, "", 10000).ExitCode == 0) {
         ready_ = true;
         break;
       }
@@ -153,8 +169,10 @@ def close():
     for frame, model in list(models()):
         model.close(True)
 )PY";
-    const TKyChildRun run = RunChildProgram({"/usr/bin/python3", "-c", std::string(script) + call, Connection()}, "",
-                                            60000);
+    // Ended without the interpreter's shutdown, which can crash while the bridge is taken down.
+    const std::string ending = "\nsys.stdout.flush()\nimport os\nos._exit(0)\n";
+    const TKyChildRun run =
+        RunChildProgram({"/usr/bin/python3", "-c", std::string(script) + call + ending, Connection()}, "", 60000);
     EXPECT_EQ(run.ExitCode, 0) << "signal " << run.Signal << ": " << run.Error;
     std::vector<TCalcDocumentView> documents;
     std::size_t start = 0;
