@@ -1,6 +1,8 @@
 # Korvanto: convenience wrapper around CMake, Ninja and CTest.
 #   make run    install what is missing, build, and run the bundled example script
 #   make test   install what is missing, build, and run every test through CTest
+#   make install  build and install into PREFIX (/usr/local unless given): the program with its
+#                 data, its command, its desktop entry, icon and MIME types
 #   make test-asan  build the forms and the readers tests with AddressSanitizer and
 #                   UndefinedBehaviorSanitizer (in build-asan/) and run them
 #   make test-asan-readers  the same for the readers tests only: CI's sanitizer step
@@ -24,7 +26,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers: ccache may reuse results when only their timestamps changed.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build run test asan-configure test-asan test-asan-readers asan-readers-run clang-check clang-check-record clean
+.PHONY: all deps configure build run test install asan-configure test-asan test-asan-readers asan-readers-run clang-check clang-check-record clean
 
 all: build
 
@@ -45,6 +47,11 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
+
+PREFIX ?= /usr/local
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # The widget tests (every forms test program and the journeys) under AddressSanitizer, in a
 # build folder of their own; leaks are not looked for (the platform libraries keep theirs).

@@ -28,6 +28,10 @@ packages=(
   fonts-dejavu-core fonts-liberation
   dbus python3-dbus libglib2.0-bin
   python3  # scripts/compile-check.py
+  # Sends into a running Calc through the office suite's UNO bridge (the tests start one,
+  # headless); the full build, since the build without a display refuses to show a document
+  libreoffice-calc python3-uno
+  xdg-utils desktop-file-utils shared-mime-info libxml2-utils  # the desktop entry and file types, their tests
 )
 if [ "${1:-}" = "--clang" ]; then
   packages+=(clang clang-14 libclang-rt-14-dev)

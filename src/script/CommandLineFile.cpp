@@ -33,6 +33,8 @@ std::uint8_t TypeOfExtension(const std::string& extension) {
   if (extension == ".EPC") return 8;
   if (extension == ".KYP") return 12;
   if (extension == ".KYT") return 1;
+  if (extension == ".KYO") return 28;  // the edition's own case
+  if (extension == ".KYC") return 11;
   if (extension == ".CF") return 9;
   if (extension == ".RAW" || extension == ".RWD") return 2;
   return 0;

@@ -19,8 +19,8 @@ inline constexpr std::uint32_t KyMsgExitProgram = 1024 + 130;
 
 struct TCommandLineFile {
   std::string FileName;
-  // The case type the extension names: ".EPC" 8, ".KYP" 12, ".KYT" 1, ".CF" 9, ".RAW" and
-  // ".RWD" 2, anything else 0 (the native case).
+  // The case type the extension names: ".EPC" 8, ".KYP" 12, ".KYT" 1, ".KYO" 28 (the
+  // edition's case), ".KYC" 11, ".CF" 9, ".RAW" and ".RWD" 2, anything else 0 (the native case).
   std::uint8_t FileType = 0;
   // ".AUX": loaded into a new empty case instead of opened.
   bool Auxiliary = false;

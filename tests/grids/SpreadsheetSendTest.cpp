@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/KyRegistry.h"
 #include "grids/EditTestSupport.h"
 #include "grids/stringgrid/SpreadsheetSend.h"
+#include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -126,6 +128,29 @@ TEST_F(SpreadsheetSendTest, ARememberedSheetIsOverriddenWithoutAskingOnlyForItsB
   const std::string workbook = ZipPart(session.Books()[0].Path, "xl/workbook.xml");
   EXPECT_NE(workbook.find("name=\"Gens\""), std::string::npos);
   EXPECT_NE(workbook.find("name=\"Buses\""), std::string::npos);
+}
+
+// The second kind without a Calc that accepts the connection: the sheet goes to a workbook
+// file as the first kind's does, and the message log says why and how to start a Calc.
+TEST_F(SpreadsheetSendTest, WithoutACalcTheSheetGoesToAWorkbookFileAndTheLogSaysSo) {
+  SetKyRegistryFilePath((test::TestFolder() / "settings.conf").string());
+  const std::string connection = "pipe,name=ky_nobody_" + std::to_string(::getpid()) + ";urp;";
+  KyRegistry().WriteString(std::string(KyRegistryRootKey) + "Environment", "CalcConnection", connection);
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  std::string error;
+  const bool sent = KySpreadsheetSession().Send(1, "A\r\n1\r\n", {}, "Buses", error);
+  SetKyLogSink(previous);
+  SetKyRegistryFilePath((test::TestFolder() / "none.conf").string());
+  ASSERT_TRUE(sent) << error;
+  ASSERT_EQ(installed_.frontEnd.opened.size(), 1U);
+  const std::string book = installed_.frontEnd.opened[0];
+  EXPECT_NE(ZipPart(book, "xl/workbook.xml").find("name=\"Buses\""), std::string::npos);
+  ASSERT_EQ(log.lines.size(), 1U);
+  EXPECT_NE(log.lines[0].find("No Calc is running that accepts the connection \"" + connection + "\""), std::string::npos)
+      << log.lines[0];
+  EXPECT_NE(log.lines[0].find("soffice --accept=\"" + connection + "\""), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find(book), std::string::npos) << log.lines[0];
 }
 
 }  // namespace spreadsheet_send_test

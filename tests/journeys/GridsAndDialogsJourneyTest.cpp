@@ -5,7 +5,9 @@
 // information window in Edit mode; "Limit Monitoring..." lists the monitored lines by their
 // largest end percent though no column shows it; the bus grid's "Merge Selected Buses" opens
 // the bus merging dialog on the selected rows' buses, and a contingency violation grid's
-// contingent interface opens "Interface Definitions", or brings the open one to the front.
+// contingent interface opens "Interface Definitions", or brings the open one to the front;
+// the bus records' "Send All to Open Office Calc" puts the grid into a running Calc, asking in
+// "Send To Open Office Calc" once Calc has a document.
 #include "journeys/JourneyTestCase.h"
 
 #include <QDragEnterEvent>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -50,7 +53,9 @@
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/ViolationGrids.h"
+#include "foundation/KyRegistry.h"
 #include "grids/forms/ExplorerFieldPane.h"
+#include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/IslandRunOptionsForm.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -73,6 +78,7 @@
 #include "ui/ProgressWindow.h"
 #include "ui/forms/ShowProgress.h"
 #include "ui/forms/UpDownEdit.h"
+#include "support/RunningCalc.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -638,6 +644,64 @@ TEST_F(GridsAndDialogsJourney, ACoreOperationsProgressShowsInAProgressWindow) {
   }
   QApplication::processEvents();
   EXPECT_TRUE(windows().empty());
+}
+
+
+// The bus records' "Send All to Open Office Calc" with a Calc running that the program
+// reaches: the first send makes a document of the grid's sheet without asking, a bus number
+// a number there; the second asks in "Send To Open Office Calc", which offers Calc's document
+// and a new workbook, and the document chosen with OK gets a new sheet of a unique name first.
+TEST_F(GridsAndDialogsJourney, SendAllToOpenOfficeCalcPutsTheBusRecordsIntoTheRunningCalc) {
+  const test::TRunningCalc calc;
+  ASSERT_TRUE(calc.Ready()) << "Calc did not start";
+  KyRegistry().WriteString(std::string(KyRegistryRootKey) + "Environment", "CalcConnection", calc.Connection());
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  TKyStringGridContainerForm* listing = OpenListing("BusRecords1");
+  ASSERT_NE(listing, nullptr);
+  TKyStringGrid& grid = listing->Grid();
+  grid.RefreshDisplay();
+  grid.PrepareLocalMenu();
+  TKyMenuItem* send = grid.MenuItem("KYS_PMI_SendAlltoOpenOfficeCalc");
+  ASSERT_TRUE(send && send->Visible && send->Enabled);
+  send->Command();
+  QApplication::processEvents();
+  std::vector<test::TCalcDocumentView> documents = calc.Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  ASSERT_EQ(documents[0].Sheets.size(), 1u);
+  const std::string sheet = documents[0].Sheets[0].Name;
+  EXPECT_EQ(sheet, grid.PasteID());
+  const std::vector<std::vector<std::string>>& rows = documents[0].Sheets[0].Rows;
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(grid.RecordCount()) + 2);  // the name, the headings, the buses
+  EXPECT_EQ(rows[2].at(0), "n:" + std::to_string(std::stoi(TrimCopy(grid.CellText(1, 1)))) + ".0");
+  QString caption;
+  std::vector<std::string> offered;
+  ky::testing::WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TfrmSendToSpreadsheetDlg*>(modal);
+    if (!dialog) {
+      modal->close();
+      return;
+    }
+    caption = dialog->windowTitle();
+    for (QRadioButton* button : dialog->WorkbookButtons) offered.push_back(button->text().toStdString());
+    dialog->WorkbookButtons[0]->click();  // Calc's document, a new sheet
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GE(dialog->eWSName->height(), dialog->eWSName->sizeHint().height()) << "the new sheet's name is squeezed";
+    Picture(*dialog, "SendToOpenOfficeCalc");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  send->Command();
+  QApplication::processEvents();
+  EXPECT_EQ(caption, QStringLiteral("Send To Open Office Calc"));
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1], "Create New Workbook...");
+  EXPECT_EQ(offered[0] + " - ", documents[0].Title.substr(0, offered[0].size() + 3));
+  documents = calc.Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  std::vector<std::string> names;
+  for (const test::TCalcSheetView& s : documents[0].Sheets) names.push_back(s.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{sheet + "1", sheet}));
+  calc.CloseAll();
 }
 
 }  // namespace grids_dialogs_journey

@@ -866,6 +866,8 @@ TEST_F(ScriptCommandsTest, TheCommandLineNameIsJoinedUpToAKnownExtension) {
       {{"/cases/north.v2/case.RAW"}, "/cases/north.v2/case.RAW", 2, false},
       {{"ieee", "300.cf"}, "ieee 300.cf", 9, false},
       {{"plain.kyb"}, "plain.kyb", 0, false},
+      {{"trainee.kyo"}, "trainee.kyo", 28, false},
+      {{"text.KYC"}, "text.KYC", 11, false},
       {{"grid.epc"}, "grid.epc", 8, false},
       {{"-embedding"}, std::nullopt, 0, false},
       {{""}, std::nullopt, 0, false},

@@ -7,6 +7,7 @@
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepScore.h"
 #include "formats/flowgates/XlsxSheets.h"
+#include "grids/stringgrid/CalcBridge.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -28,43 +29,42 @@ std::string FreeBookName(const std::string& scoringBook) {
   }
 }
 
-void PutTable(lxw_worksheet* ws, const TKyCustomResultTable& table) {
-  for (std::size_t r = 0; r < table.Rows.size() && r < LXW_ROW_MAX; ++r)
-    for (std::size_t c = 0; c < table.Rows[r].size() && c < LXW_COL_MAX; ++c) {
-      const std::string& cell = table.Rows[r][c];
-      if (cell.empty()) continue;
-      bool number = false;
-      const double value = r == 0 || c == 0 ? 0 : ShortStrToRealCheck(cell, number, 0);
-      if (number) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), value, nullptr);
-      else worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), cell.c_str(), nullptr);
+// The cells of a sheet: numbers as numbers, texts as texts.
+void PutRows(lxw_worksheet* ws, const TKySheetRows& rows) {
+  for (std::size_t r = 0; r < rows.size() && r < LXW_ROW_MAX; ++r)
+    for (std::size_t c = 0; c < rows[r].size() && c < LXW_COL_MAX; ++c) {
+      const auto rr = static_cast<lxw_row_t>(r);
+      const auto cc = static_cast<lxw_col_t>(c);
+      if (const auto* number = std::get_if<double>(&rows[r][c])) worksheet_write_number(ws, rr, cc, *number, nullptr);
+      else if (const auto* text = std::get_if<std::string>(&rows[r][c])) worksheet_write_string(ws, rr, cc, text->c_str(), nullptr);
     }
 }
 
-// The run's score by the scoring workbook's criteria, below its name: a row per criterion
-// (its points, of how many, the hours that held it of the run's hours) and the total; or why
-// there is none.
-void PutScore(lxw_worksheet* ws, const TKyOPFTimePointList& list, const std::string& scoringBook) {
+// A custom result table's cells: its header row and time column are texts, the values numbers.
+TKySheetRows TableRows(const TKyCustomResultTable& table) { return TypedSheetRows(table.Rows, {true}, 1); }
+
+void PutTable(lxw_worksheet* ws, const TKyCustomResultTable& table) { PutRows(ws, TableRows(table)); }
+
+// The sheet of the run's score: the scoring workbook's name, then the score by its criteria
+// (a row per criterion: its points, of how many, the hours that held it of the run's hours;
+// and the total), or why there is none.
+TKySheetRows ScoreRows(const TKyOPFTimePointList& list, const std::string& scoringBook) {
+  TKySheetRows rows;
+  rows.push_back({std::string("Scoring workbook"), scoringBook});
+  rows.emplace_back();
   TKyRunScore score;
   std::string why;
   if (!ScoreRunByWorkbook(list, scoringBook, score, why)) {
-    worksheet_write_string(ws, 2, 0, "Score", nullptr);
-    worksheet_write_string(ws, 2, 1, why.c_str(), nullptr);
-    return;
+    rows.push_back({std::string("Score"), why});
+    return rows;
   }
-  const char* header[] = {"Criterion", "Points", "Of", "Hours held", "Hours"};
-  for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(ws, 2, c, header[c], nullptr);
-  lxw_row_t r = 3;
-  for (const TKyCriterionScore& c : score.Criteria) {
-    worksheet_write_string(ws, r, 0, c.Name.c_str(), nullptr);
-    worksheet_write_number(ws, r, 1, c.Points, nullptr);
-    worksheet_write_number(ws, r, 2, c.Of, nullptr);
-    worksheet_write_number(ws, r, 3, c.HoursHeld, nullptr);
-    worksheet_write_number(ws, r, 4, c.Hours, nullptr);
-    ++r;
-  }
-  worksheet_write_string(ws, r, 0, "Total", nullptr);
-  worksheet_write_number(ws, r, 1, score.Total, nullptr);
-  worksheet_write_number(ws, r, 2, score.Of, nullptr);
+  rows.push_back({std::string("Criterion"), std::string("Points"), std::string("Of"), std::string("Hours held"),
+                  std::string("Hours")});
+  for (const TKyCriterionScore& c : score.Criteria)
+    rows.push_back({c.Name, static_cast<double>(c.Points), static_cast<double>(c.Of), static_cast<double>(c.HoursHeld),
+                    static_cast<double>(c.Hours)});
+  rows.push_back({std::string("Total"), static_cast<double>(score.Total), static_cast<double>(score.Of)});
+  return rows;
 }
 
 // A sheet read back from a workbook written again as it was: numbers as numbers, texts as texts.
@@ -88,9 +88,7 @@ bool SameSheetName(const std::string& a, const std::string& b) { return AsciiSam
 constexpr const char* kScoreSheet = "Score";
 
 void PutScoreSheet(lxw_worksheet* ws, const TKyOPFTimePointList& list, const std::string& scoringBook) {
-  worksheet_write_string(ws, 0, 0, "Scoring workbook", nullptr);
-  worksheet_write_string(ws, 0, 1, scoringBook.c_str(), nullptr);
-  PutScore(ws, list, scoringBook);
+  PutRows(ws, ScoreRows(list, scoringBook));
 }
 
 // The scoring workbook written again whole: a table whose sheet it has takes that sheet's
@@ -140,18 +138,10 @@ bool RewriteScoringWorkbook(const TKyOPFTimePointList& list, const std::string& 
       errorText);
 }
 
-}  // namespace
-
-bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,
-                          std::string& errorText) {
+// The scoring run into the workbook file (see WriteScoringWorkbook); Written is the file.
+bool WriteScoringWorkbookFile(const TKyOPFTimePointList& list, const std::vector<TKyCustomResultTable>& tables,
+                              const std::string& scoringBook, std::string& written, std::string& errorText) {
   written.clear();
-  std::error_code ec;
-  if (scoringBook.empty() || !fs::is_regular_file(scoringBook, ec)) {
-    errorText = WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_ErrorFileDoesNotExist:1")) + scoringBook +
-                WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_ErrorFileDoesNotExist:2"));
-    return false;
-  }
-  const std::vector<TKyCustomResultTable> tables = ScoringResultTables(list);
   // A workbook of plain values (as the program writes them) is written again whole with the
   // scores; any other is left as it is and the scores go to a new workbook beside it.
   std::vector<TXlsxSheet> sheets;
@@ -173,9 +163,7 @@ bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringB
         // Each table's sheet goes before the present first one: the last table comes first.
         for (auto t = tables.rbegin(); t != tables.rend(); ++t) PutTable(workbook_add_worksheet(wb, t->SheetName.c_str()), *t);
         lxw_worksheet* summary = workbook_add_worksheet(wb, "Summary");
-        worksheet_write_string(summary, 0, 0, "Scoring workbook", nullptr);
-        worksheet_write_string(summary, 0, 1, scoringBook.c_str(), nullptr);
-        PutScore(summary, list, scoringBook);
+        PutScoreSheet(summary, list, scoringBook);
         worksheet_activate(summary);
         const lxw_error closed = workbook_close(wb);
         if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + name + " could not be written: " + lxw_strerror(closed);
@@ -183,6 +171,50 @@ bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringB
       },
       errorText);
   if (ok) written = name;
+  return ok;
+}
+
+}  // namespace
+
+bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, TKyScoringOutcome& outcome,
+                          std::string& errorText) {
+  outcome = {};
+  std::error_code ec;
+  if (scoringBook.empty() || !fs::is_regular_file(scoringBook, ec)) {
+    errorText = WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_ErrorFileDoesNotExist:1")) + scoringBook +
+                WideToUTF8(GetMsgText("TimeDomainOPF", "KYS_Msg_ErrorFileDoesNotExist:2"));
+    return false;
+  }
+  const std::vector<TKyCustomResultTable> tables = ScoringResultTables(list);
+  // Into the running Calc first: whatever the workbook holds, Calc keeps it and shows it.
+  const TKyCalcBridge calc;
+  std::vector<TKyCalcSheet> sheets;
+  for (const TKyCustomResultTable& t : tables) sheets.push_back({t.SheetName, TableRows(t), {true}, true});
+  sheets.push_back({kScoreSheet, ScoreRows(list, scoringBook), {}, false});
+  std::string title, reason;
+  switch (calc.PutIntoWorkbook(scoringBook, sheets, "Summary", title, reason)) {
+    case TKyCalcReach::Done:
+      outcome.Written = scoringBook;
+      outcome.InCalc = true;
+      outcome.Report = "The scores were sent to the workbook " + scoringBook + " in the running Calc (" + title +
+                       "); it is not saved until it is saved there.";
+      return true;
+    case TKyCalcReach::Failed:
+      errorText = "The scores could not be sent to the workbook " + scoringBook + " in Calc: " + reason;
+      return false;
+    case TKyCalcReach::Absent:
+      break;
+  }
+  if (!WriteScoringWorkbookFile(list, tables, scoringBook, outcome.Written, errorText)) return false;
+  outcome.Report = calc.AbsentText(reason, "the scores were written to " + outcome.Written);
+  return true;
+}
+
+bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,
+                          std::string& errorText) {
+  TKyScoringOutcome outcome;
+  const bool ok = WriteScoringWorkbook(list, scoringBook, outcome, errorText);
+  written = outcome.Written;
   return ok;
 }
 

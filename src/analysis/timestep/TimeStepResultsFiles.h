@@ -74,18 +74,35 @@ struct TKyCustomResultTable {
 };
 std::vector<TKyCustomResultTable> ScoringResultTables(TKyOPFTimePointList& list);
 
-// The scoring run into the scoring workbook ScoringBook (which must exist). A workbook that
-// holds nothing but plain values, as the program's own writers make it (XlsxHoldsOnlyValues),
-// is written again whole: each table fills the sheet of its name or, without one, is added
-// before the first sheet, the sheet "Score" holds the run's score by the workbook's criteria
-// (TimeStepScore.h), or why there is none, the other sheets stay as they were and its
-// "Summary" is the active sheet. Any other workbook is left as it is, since the spreadsheet
-// writer makes new files only: a new workbook is written beside it, under a name no file has
-// (its name with " Results" and, when taken, a number, extension .xlsx), with the five tables,
-// each sheet added before the first, and the sheet "Summary", which is the active one: the
-// scoring workbook's name and the run's score. Written is the name of the workbook written.
+// The scoring run into the scoring workbook ScoringBook (which must exist), in a running Calc
+// when one is reached (grids/stringgrid/CalcBridge.h): Calc opens the workbook (or takes it as
+// it has it open), each table fills the sheet whose name equals its own once trimmed and
+// upper-cased or a new sheet put first, the sheet "Score" (put last when new) holds the run's
+// score by the workbook's criteria (TimeStepScore.h) or why there is none, and its "Summary"
+// becomes the active sheet; the workbook is neither saved nor closed, whatever it holds.
+//
+// Without a Calc, into the workbook file. A workbook that holds nothing but plain values, as
+// the program's own writers make it (XlsxHoldsOnlyValues), is written again whole: each table
+// fills the sheet of its name or, without one, is added before the first sheet, the sheet
+// "Score" holds the run's score, the other sheets stay as they were and its "Summary" is the
+// active sheet. Any other workbook is left as it is, since the spreadsheet writer makes new
+// files only: a new workbook is written beside it, under a name no file has (its name with
+// " Results" and, when taken, a number, extension .xlsx), with the five tables, each sheet
+// added before the first, and the sheet "Summary", which is the active one: the scoring
+// workbook's name and the run's score.
+//
 // False with the reason (nothing written); a missing scoring workbook gives the texts of the
 // missing-file message.
+struct TKyScoringOutcome {
+  // The workbook that holds the scores: the scoring workbook in Calc, or the file written.
+  std::string Written;
+  bool InCalc = false;
+  // The line for the message log: where the scores went and, without a Calc, why not there.
+  std::string Report;
+};
+bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, TKyScoringOutcome& outcome,
+                          std::string& errorText);
+// The same with only the workbook that holds the scores.
 bool WriteScoringWorkbook(TKyOPFTimePointList& list, const std::string& scoringBook, std::string& written,
                           std::string& errorText);
 

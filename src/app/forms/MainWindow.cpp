@@ -46,6 +46,7 @@
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/CaseFileFilters.h"
+#include "app/shell/FileAssociations.h"
 #include "app/shell/ProgramSettings.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
@@ -65,6 +66,7 @@
 #include "formats/forms/GEEPCFileLoadOptions.h"
 #include "formats/forms/ImportPTISubsystems.h"
 #include "formats/forms/PTIRAWFileLoadOptions.h"
+#include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/ProgramTitle.h"
@@ -759,6 +761,11 @@ int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<
   if (console && windowLog) SetKyLogSink(&tee.emplace(*windowLog, *console));
   // Automation clients reach a user's program too: a missing registration is said once.
   CheckServerRegistration(TKyServerPaths::Default(), nullptr);
+  // A case or project opened from the file manager reaches the program only when the desktop
+  // entry that opens it passes the file.
+  for (const TKyFileAssociation& association : CheckFileAssociations(ProgramFolder() + "Korvanto"))
+    if (const std::string line = FileAssociationLogText(association); !line.empty())
+      AddMessageToLog(UTF8ToWide(line), true);
   window.SetSplash(splash);
   window.ShowOnStart();
   QTimer::singleShot(0, &window, [&] { window.OpenCommandLineFile(arguments); });

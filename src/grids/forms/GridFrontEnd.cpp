@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -145,8 +146,9 @@ void TKyQtGridFrontEnd::OpenDocument(const std::string& path) {
 
 std::optional<TKySpreadsheetChoice> TKyQtGridFrontEnd::ChooseSpreadsheetTarget(
     const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName, int maxLength,
-    int rememberedWorkbook) {
-  TfrmSendToSpreadsheetDlg dialog(QApplication::activeWindow(), workbooks, baseName, maxLength, rememberedWorkbook);
+    int rememberedWorkbook, int target) {
+  TfrmSendToSpreadsheetDlg dialog(QApplication::activeWindow(), workbooks, baseName, maxLength, rememberedWorkbook,
+                                  target);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.GetChoice();
 }
@@ -199,11 +201,20 @@ void InstallQtGridFrontEnd() {
 // The send dialog
 
 TfrmSendToSpreadsheetDlg::TfrmSendToSpreadsheetDlg(QWidget* owner, std::vector<TKySpreadsheetWorkbook> workbooks,
-                                                   std::string baseName, int maxLength, int rememberedWorkbook)
+                                                   std::string baseName, int maxLength, int rememberedWorkbook,
+                                                   int target)
     : TRootDialogForm(owner), workbooks_(std::move(workbooks)), baseName_(std::move(baseName)), maxLength_(maxLength) {
-  setWindowTitle(QStringLiteral("Send To Spreadsheet"));
+  const bool calc = target == 1;
+  setWindowTitle(calc ? QStringLiteral("Send To Open Office Calc") : QStringLiteral("Send To Spreadsheet"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Choose what workbook and worksheet to use:"), this));
+  auto* note = new QLabel(calc ? QStringLiteral("There is already an existing instance of Open Office Calc running with at "
+                                                "least one workbook and one worksheet open. Choose what workbook and "
+                                                "worksheet to use:")
+                               : QStringLiteral("Choose what workbook and worksheet to use:"),
+                          this);
+  note->setObjectName(QStringLiteral("lbNote"));
+  note->setWordWrap(true);
+  layout->addWidget(note);
   auto* books = new QGroupBox(QStringLiteral("List of Workbooks presently open "), this);
   auto* booksLayout = new QVBoxLayout(books);
   auto* bookGroup = new QButtonGroup(this);
@@ -274,6 +285,8 @@ void TfrmSendToSpreadsheetDlg::WorkbookClicked(int index) {
   sheetLayout_->addWidget(eWSName);
   SheetButtons.back()->setChecked(true);
   SheetClicked(true);
+  // The dialog fits the sheets of the workbook clicked once they are shown.
+  if (isVisible()) QTimer::singleShot(0, this, [this] { adjustSize(); });
 }
 
 void TfrmSendToSpreadsheetDlg::SheetClicked(bool createNew) {

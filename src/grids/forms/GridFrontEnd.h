@@ -38,7 +38,7 @@ class TKyQtGridFrontEnd : public IKyGridFrontEnd {
   void OpenDocument(const std::string& path) override;
   std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(const std::vector<TKySpreadsheetWorkbook>& workbooks,
                                                               const std::string& baseName, int maxLength,
-                                                              int rememberedWorkbook) override;
+                                                              int rememberedWorkbook, int target) override;
   bool SpreadsheetAvailable(int target) override;
   void SetBusy(bool busy) override;
 };
@@ -55,8 +55,9 @@ class TfrmSendToSpreadsheetDlg : public TRootDialogForm {
   Q_OBJECT
 
  public:
+  // Target 1 offers the documents of a running Calc ("Send To Open Office Calc").
   TfrmSendToSpreadsheetDlg(QWidget* owner, std::vector<TKySpreadsheetWorkbook> workbooks, std::string baseName,
-                           int maxLength, int rememberedWorkbook);
+                           int maxLength, int rememberedWorkbook, int target = 0);
   TKySpreadsheetChoice GetChoice() const;
   // Checks a new sheet's name; false (with the message shown) keeps the dialog open.
   bool ValidateChoice();

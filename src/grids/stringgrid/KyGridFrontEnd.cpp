@@ -79,7 +79,7 @@ void TKyHeadlessGridFrontEnd::OpenDocument(const std::string&) {}
 
 std::optional<TKySpreadsheetChoice> TKyHeadlessGridFrontEnd::ChooseSpreadsheetTarget(
     const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName, int,
-    int rememberedWorkbook) {
+    int rememberedWorkbook, int) {
   // The dialog's own start: the remembered workbook when there is one, else a new one; a new
   // sheet with the proposed name.
   TKySpreadsheetChoice choice;

@@ -25,10 +25,11 @@ class TKyStringGrid;
 // The outcome of reading the clipboard.
 enum class TKyClipboardRead { Text, NoText, Locked };
 
-// One workbook the spreadsheet send knows (written this session), with its sheet names.
+// One workbook the spreadsheet send knows (written this session, or a document of the running
+// Calc), with its sheet names.
 struct TKySpreadsheetWorkbook {
-  std::string Path;
-  std::string Name;
+  std::string Path;  // what identifies it: a file's path, a Calc document's title
+  std::string Name;  // how the send dialog names it
   std::vector<std::string> Sheets;
 };
 
@@ -114,11 +115,12 @@ class IKyGridFrontEnd {
                                               TKyGenericDataModel* model) = 0;
   // Opens a written document with the desktop's program.
   virtual void OpenDocument(const std::string& path) = 0;
-  // The send dialog over the workbooks of the session; none when cancelled. MaxLength bounds
-  // a typed sheet name; BaseName is the proposed one.
+  // The send dialog over the open workbooks (of the session, or Calc's documents for target
+  // 1); none when cancelled. MaxLength bounds a typed sheet name; BaseName is the proposed
+  // one; RememberedWorkbook is 1-based, 0 for none.
   virtual std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(
       const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName,
-      int maxLength, int rememberedWorkbook) = 0;
+      int maxLength, int rememberedWorkbook, int target) = 0;
   // Whether the program can send to the target (0 the first spreadsheet kind, 1 the second).
   virtual bool SpreadsheetAvailable(int target) = 0;
   // The wait cursor on (true) and off again around a grid's longer handling of an edit.
@@ -151,7 +153,7 @@ class TKyHeadlessGridFrontEnd : public IKyGridFrontEnd {
   void OpenDocument(const std::string& path) override;
   std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(
       const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName,
-      int maxLength, int rememberedWorkbook) override;
+      int maxLength, int rememberedWorkbook, int target) override;
   bool SpreadsheetAvailable(int target) override;
 
   // The process clipboard.

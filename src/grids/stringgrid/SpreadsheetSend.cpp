@@ -18,6 +18,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/stringgrid/CopyText.h"
+#include "ui/LogSink.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
@@ -167,18 +168,16 @@ bool WriteWorkbookFile(const TKySpreadsheetBook& book, const std::string& fileNa
     for (std::size_t c = 0; c < sheet.TextColumns.size() && c < LXW_COL_MAX; ++c)
       if (sheet.TextColumns[c])
         worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), LXW_DEF_COL_WIDTH, text);
-    for (std::size_t r = 0; r < sheet.Cells.size() && r < LXW_ROW_MAX; ++r) {
-      const std::vector<std::string>& row = sheet.Cells[r];
-      for (std::size_t c = 0; c < row.size() && c < LXW_COL_MAX; ++c) {
-        const std::string& cell = row[c];
-        if (cell.empty()) continue;
-        const bool asText = c < sheet.TextColumns.size() && sheet.TextColumns[c];
-        bool number = false;
-        const double value = asText ? 0 : ShortStrToRealCheck(cell, number, 0);
+    const TKySheetRows rows = TypedSheetRows(sheet.Cells, sheet.TextColumns);
+    for (std::size_t r = 0; r < rows.size() && r < LXW_ROW_MAX; ++r) {
+      for (std::size_t c = 0; c < rows[r].size() && c < LXW_COL_MAX; ++c) {
         const auto rr = static_cast<lxw_row_t>(r);
         const auto cc = static_cast<lxw_col_t>(c);
-        if (number) worksheet_write_number(ws, rr, cc, value, nullptr);
-        else worksheet_write_string(ws, rr, cc, cell.c_str(), asText ? text : nullptr);
+        const bool asText = c < sheet.TextColumns.size() && sheet.TextColumns[c];
+        if (const auto* number = std::get_if<double>(&rows[r][c]))
+          worksheet_write_number(ws, rr, cc, *number, nullptr);
+        else if (const auto* cell = std::get_if<std::string>(&rows[r][c]))
+          worksheet_write_string(ws, rr, cc, cell->c_str(), asText ? text : nullptr);
       }
     }
   }
@@ -244,95 +243,158 @@ std::string TKySpreadsheetSession::NewBookPath() const {
   }
 }
 
+namespace {
+
+// The workbook and sheet that receive a send, as the send decides them.
+struct TSendTarget {
+  // 0-based into the open workbooks; their count: a new workbook.
+  std::size_t Book = 0;
+  // 0-based into the workbook's sheets; none: a new sheet.
+  std::optional<std::size_t> Sheet;
+  std::string SheetName;
+  TKySpreadsheetChoice Choice;
+};
+
+// The target of a send of BaseName into one of the open workbooks (identified by Path): with
+// none open a new one without asking; the remembered target when it still applies (its
+// workbook open and either its sheet there, with a name that holds the base, or new sheets
+// always made); otherwise the send dialog asks. None when the user cancelled.
+std::optional<TSendTarget> ChooseSendTarget(int target, const std::vector<TKySpreadsheetWorkbook>& open,
+                                            const TKyRememberedTarget& remembered, const std::string& baseName) {
+  TSendTarget chosen;
+  if (open.empty()) {
+    chosen.SheetName = MakeUniqueSheetName(baseName, KySheetNameMaxLength, nullptr);
+    return chosen;
+  }
+  const auto found = remembered.Workbook.empty()
+                         ? open.end()
+                         : std::find_if(open.begin(), open.end(), [&](const TKySpreadsheetWorkbook& b) {
+                             return b.Path == remembered.Workbook;
+                           });
+  if (found != open.end()) {
+    chosen.Book = static_cast<std::size_t>(found - open.begin());
+    chosen.Choice.AlwaysUse = true;
+    if (!remembered.Sheet.empty()) {
+      const auto s = std::find(found->Sheets.begin(), found->Sheets.end(), remembered.Sheet);
+      if (s != found->Sheets.end() && remembered.Sheet.find(baseName) != std::string::npos) {
+        chosen.Sheet = static_cast<std::size_t>(s - found->Sheets.begin());
+        chosen.SheetName = remembered.Sheet;
+        chosen.Choice.Override = true;
+        return chosen;
+      }
+    } else if (remembered.AlwaysCreate) {
+      chosen.SheetName = MakeUniqueSheetName(baseName, KySheetNameMaxLength, &found->Sheets);
+      chosen.Choice.AlwaysCreate = true;
+      return chosen;
+    }
+  }
+  const int rememberedIndex = found == open.end() ? 0 : static_cast<int>(found - open.begin()) + 1;
+  const std::optional<TKySpreadsheetChoice> asked = KyGridFrontEnd().ChooseSpreadsheetTarget(
+      open, FirstChars(baseName, KySheetNameMaxLength), KySheetNameMaxLength, rememberedIndex, target);
+  if (!asked) return std::nullopt;
+  chosen.Choice = *asked;
+  chosen.Book = static_cast<std::size_t>(std::clamp(asked->Workbook, 1, static_cast<int>(open.size()) + 1) - 1);
+  const std::vector<std::string> names = chosen.Book < open.size() ? open[chosen.Book].Sheets : std::vector<std::string>();
+  if (asked->Sheet >= 1 && asked->Sheet <= static_cast<int>(names.size())) {
+    chosen.Sheet = static_cast<std::size_t>(asked->Sheet - 1);
+    chosen.SheetName = names[*chosen.Sheet];
+  } else {
+    chosen.SheetName = asked->AlwaysCreate ? MakeUniqueSheetName(baseName, KySheetNameMaxLength, &names) : asked->SheetName;
+    // A name the dialog did not check, or one the workbook has, becomes a unique one.
+    if (ValidateSheetName(chosen.SheetName) != 0 || Contains(names, chosen.SheetName))
+      chosen.SheetName = MakeUniqueSheetName(ValidateSheetName(chosen.SheetName) == 0 ? chosen.SheetName : baseName,
+                                             KySheetNameMaxLength, &names);
+  }
+  return chosen;
+}
+
+// What the next send reuses, after a send to the workbook Identity.
+void Remember(TKyRememberedTarget& remembered, const TSendTarget& chosen, const std::string& identity) {
+  if (chosen.Choice.AlwaysUse)
+    remembered = {identity, chosen.Choice.Override ? chosen.SheetName : std::string(), chosen.Choice.AlwaysCreate};
+  else
+    remembered = {};
+}
+
+// How the send dialog names a Calc document: its frame's title up to the last "-" (which
+// is followed by the program's own name).
+std::string CalcDocumentCaption(const std::string& title) {
+  const std::size_t dash = title.rfind('-');
+  const std::string caption = TrimBlank(dash == std::string::npos ? title : title.substr(0, dash));
+  return caption.empty() ? title : caption;
+}
+
+}  // namespace
+
+bool TKySpreadsheetSession::SendToCalc(const TKyCalcBridge& calc, const std::vector<TKyCalcDocument>& documents,
+                                       const std::string& copyText, const std::vector<bool>& textColumns,
+                                       const std::string& baseName, std::string& errorText) {
+  std::vector<TKySpreadsheetWorkbook> open;
+  for (const TKyCalcDocument& d : documents) open.push_back({d.Title, CalcDocumentCaption(d.Title), d.Sheets});
+  TKyRememberedTarget& remembered = Remembered(1);
+  const std::optional<TSendTarget> chosen = ChooseSendTarget(1, open, remembered, baseName);
+  if (!chosen) return false;
+  TKyCalcSheet sheet;
+  sheet.Name = chosen->SheetName;
+  sheet.Rows = TypedSheetRows(SplitCopyText(copyText), textColumns);
+  sheet.TextColumns = textColumns;
+  const bool newBook = chosen->Book >= open.size();
+  std::string title, reason;
+  const TKyCalcReach reach = calc.Send(newBook ? -1 : static_cast<int>(chosen->Book), newBook ? "" : open[chosen->Book].Path,
+                                       sheet, chosen->Sheet.has_value(), title, reason);
+  if (reach != TKyCalcReach::Done) {
+    errorText = "The grid could not be sent to Calc: " + reason;
+    return false;
+  }
+  Remember(remembered, *chosen, title);
+  return true;
+}
+
 bool TKySpreadsheetSession::Send(int target, const std::string& copyText, const std::vector<bool>& textColumns,
                                  const std::string& baseName, std::string& errorText) {
   errorText.clear();
+  // The second kind goes into a running Calc; without one, into a workbook file as the first.
+  std::string noCalc;
+  if (target == 1) {
+    const TKyCalcBridge calc;
+    std::vector<TKyCalcDocument> documents;
+    std::string reason;
+    const TKyCalcReach reach = calc.Documents(documents, reason);
+    if (reach == TKyCalcReach::Done) return SendToCalc(calc, documents, copyText, textColumns, baseName, errorText);
+    if (reach == TKyCalcReach::Failed) {
+      errorText = "The grid could not be sent to Calc: " + reason;
+      return false;
+    }
+    noCalc = reason;
+  }
   TKyRememberedTarget& remembered = Remembered(target);
-  int bookIndex = -1;  // 0-based; books_.size(): a new workbook
-  int sheetIndex = -1; // 0-based; -1: a new sheet
-  std::string sheetName;
-  bool ask = true;
-  TKySpreadsheetChoice choice;
-  if (books_.empty()) {
-    bookIndex = 0;
-    sheetName = MakeUniqueSheetName(baseName, KySheetNameMaxLength, nullptr);
-    ask = false;
-  } else if (!remembered.Workbook.empty()) {
-    const auto found = std::find_if(books_.begin(), books_.end(),
-                                    [&](const TKySpreadsheetBook& b) { return b.Path == remembered.Workbook; });
-    if (found != books_.end()) {
-      const int b = static_cast<int>(found - books_.begin());
-      const std::vector<std::string> names = SheetNames(*found);
-      choice.AlwaysUse = true;
-      if (!remembered.Sheet.empty()) {
-        const auto s = std::find(names.begin(), names.end(), remembered.Sheet);
-        if (s != names.end() && remembered.Sheet.find(baseName) != std::string::npos) {
-          bookIndex = b;
-          sheetIndex = static_cast<int>(s - names.begin());
-          sheetName = remembered.Sheet;
-          choice.Override = true;
-          ask = false;
-        }
-      } else if (remembered.AlwaysCreate) {
-        bookIndex = b;
-        sheetName = MakeUniqueSheetName(baseName, KySheetNameMaxLength, &names);
-        choice.AlwaysCreate = true;
-        ask = false;
-      }
-    }
-  }
-  if (ask) {
-    std::vector<TKySpreadsheetWorkbook> offered;
-    int rememberedIndex = 0;
-    for (const TKySpreadsheetBook& b : books_) {
-      offered.push_back({b.Path, std::filesystem::path(b.Path).filename().string(), SheetNames(b)});
-      if (b.Path == remembered.Workbook) rememberedIndex = static_cast<int>(offered.size());
-    }
-    const std::optional<TKySpreadsheetChoice> asked =
-        KyGridFrontEnd().ChooseSpreadsheetTarget(offered, FirstChars(baseName, KySheetNameMaxLength),
-                                                 KySheetNameMaxLength, rememberedIndex);
-    if (!asked) return false;
-    choice = *asked;
-    bookIndex = std::clamp(choice.Workbook, 1, static_cast<int>(books_.size()) + 1) - 1;
-    const std::vector<std::string> names =
-        bookIndex < static_cast<int>(books_.size()) ? SheetNames(books_[static_cast<std::size_t>(bookIndex)])
-                                                    : std::vector<std::string>();
-    if (choice.Sheet >= 1 && choice.Sheet <= static_cast<int>(names.size())) {
-      sheetIndex = choice.Sheet - 1;
-      sheetName = names[static_cast<std::size_t>(sheetIndex)];
-    } else {
-      sheetName = choice.AlwaysCreate ? MakeUniqueSheetName(baseName, KySheetNameMaxLength, &names) : choice.SheetName;
-      // A name the dialog did not check, or one the workbook has, becomes a unique one.
-      if (ValidateSheetName(sheetName) != 0 || Contains(names, sheetName))
-        sheetName = MakeUniqueSheetName(ValidateSheetName(sheetName) == 0 ? sheetName : baseName,
-                                        KySheetNameMaxLength, &names);
-    }
-  }
-  // Remember.
-  if (choice.AlwaysUse) {
-    remembered.Workbook.clear();  // set below, once the workbook has its path
-    remembered.Sheet = choice.Override ? sheetName : std::string();
-    remembered.AlwaysCreate = choice.AlwaysCreate;
-  } else {
-    remembered = {};
-  }
-  // The sheet.
+  std::vector<TKySpreadsheetWorkbook> open;
+  for (const TKySpreadsheetBook& b : books_)
+    open.push_back({b.Path, std::filesystem::path(b.Path).filename().string(), SheetNames(b)});
+  const std::optional<TSendTarget> chosen = ChooseSendTarget(target, open, remembered, baseName);
+  if (!chosen) return false;
   TKySpreadsheetSheet sheet;
-  sheet.Name = sheetName;
+  sheet.Name = chosen->SheetName;
   sheet.Cells = SplitCopyText(copyText);
   sheet.TextColumns = textColumns;
-  const bool newBook = bookIndex >= static_cast<int>(books_.size());
-  TKySpreadsheetBook candidate = newBook ? TKySpreadsheetBook{NewBookPath(), {}}
-                                         : books_[static_cast<std::size_t>(bookIndex)];
-  if (sheetIndex >= 0 && sheetIndex < static_cast<int>(candidate.Sheets.size()))
-    candidate.Sheets[static_cast<std::size_t>(sheetIndex)] = std::move(sheet);
+  const bool newBook = chosen->Book >= books_.size();
+  TKySpreadsheetBook candidate = newBook ? TKySpreadsheetBook{NewBookPath(), {}} : books_[chosen->Book];
+  if (chosen->Sheet && *chosen->Sheet < candidate.Sheets.size())
+    candidate.Sheets[*chosen->Sheet] = std::move(sheet);
   else
     candidate.Sheets.insert(candidate.Sheets.begin(), std::move(sheet));
-  if (!WriteSpreadsheetBook(candidate, errorText)) return false;
-  if (choice.AlwaysUse) remembered.Workbook = candidate.Path;
+  if (!WriteSpreadsheetBook(candidate, errorText)) {
+    remembered = {};
+    return false;
+  }
+  Remember(remembered, *chosen, candidate.Path);
   const std::string path = candidate.Path;
   if (newBook) books_.push_back(std::move(candidate));
-  else books_[static_cast<std::size_t>(bookIndex)] = std::move(candidate);
+  else books_[chosen->Book] = std::move(candidate);
+  if (target == 1)
+    AddMessageToLog(UTF8ToWide(TKyCalcBridge().AbsentText(
+                        noCalc, "the sheet \"" + chosen->SheetName + "\" was written to the workbook " + path)),
+                    true);
   KyGridFrontEnd().OpenDocument(path);
   return true;
 }

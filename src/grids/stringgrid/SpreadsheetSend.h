@@ -1,12 +1,17 @@
-// Sending grid text to a spreadsheet: the text becomes a sheet of an .xlsx workbook that the
-// desktop's spreadsheet program opens. A workbook is a file this program wrote during the
-// session; since the writer makes new files only, a workbook is written anew, with every
-// sheet sent to it this session, at each send. Files that the session did not write are never
-// touched: a new workbook gets a file name of its own in the send folder.
+// Sending grid text to a spreadsheet. The second kind (target 1) goes into a running Calc
+// (CalcBridge.h): a sheet of one of its open spreadsheet documents, or of a new one. Without a
+// Calc to reach, and always for the first kind, the text becomes a sheet of an .xlsx workbook
+// that the desktop's spreadsheet program opens (the message log says why when Calc was
+// asked for). Such a workbook is a file this program wrote during the session; since the
+// writer makes new files only, a workbook is written anew, with every sheet sent to it this
+// session, at each send. Files that the session did not write are never touched: a new
+// workbook gets a file name of its own in the send folder.
 //
-// Which workbook and sheet receive a send: the remembered target (per spreadsheet kind, for
-// the program run) is used without asking when it still applies; otherwise the send dialog
-// asks (IKyGridFrontEnd::ChooseSpreadsheetTarget). Sheet names are made unique within their
+// Which workbook and sheet receive a send: with no workbook open (no Calc document, no
+// workbook of the session) a new one without asking; the remembered target (per spreadsheet
+// kind, for the program run: a workbook's path, a Calc document's title) is used without
+// asking when it still applies; otherwise the send dialog asks
+// (IKyGridFrontEnd::ChooseSpreadsheetTarget). Sheet names are made unique within their
 // workbook and never longer than 31 characters.
 #pragma once
 
@@ -15,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grids/stringgrid/CalcBridge.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 
 namespace ky {
@@ -59,8 +65,9 @@ struct TKyRememberedTarget {
 // The workbooks of the session and the remembered targets.
 class TKySpreadsheetSession {
  public:
-  // Sends a copy text (CR LF lines, tabs) as one sheet: chooses the target, writes the
-  // workbook and opens it. False when the user cancelled or writing failed (with the reason).
+  // Sends a copy text (CR LF lines, tabs) as one sheet: chooses the target and puts the sheet
+  // into the Calc document, or writes the workbook and opens it. False when the user
+  // cancelled or sending or writing failed (with the reason).
   bool Send(int target, const std::string& text, const std::vector<bool>& textColumns,
             const std::string& baseName, std::string& errorText);
 
@@ -75,6 +82,8 @@ class TKySpreadsheetSession {
   std::string NewBookPath() const;
 
  private:
+  bool SendToCalc(const TKyCalcBridge& calc, const std::vector<TKyCalcDocument>& documents, const std::string& copyText,
+                  const std::vector<bool>& textColumns, const std::string& baseName, std::string& errorText);
   std::string folder_;
   std::vector<TKySpreadsheetBook> books_;
   TKyRememberedTarget remembered_[2];

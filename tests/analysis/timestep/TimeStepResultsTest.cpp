@@ -24,6 +24,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/KyRegistry.h"
 #include "network/buses/Bus.h"
+#include "support/RunningCalc.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -635,6 +636,91 @@ TEST_F(ResultsArchiveTest, ScoringWritesAWorkbookOfPlainValuesAgainWholeWithTheS
   ASSERT_TRUE(WriteScoringWorkbook(*c_.list, book, written, error)) << error;
   EXPECT_EQ(written, Work("Plain Results.xlsx"));
   EXPECT_EQ(FileText(book), before);
+}
+
+
+// Scoring into a running Calc: the workbook the user gave (one with a formula, which the file
+// writer would leave alone) opens in Calc and takes the tables in the sheets of their names
+// (a sheet named so in other letter case reused), the others first and "Score" last, its
+// Summary active and its formula still computed; no file is written and the workbook on disk
+// is as it was. A second scoring goes into the same open document. One Calc serves the suite.
+class ScoringIntoCalcTest : public ResultsArchiveTest {
+ protected:
+  static void SetUpTestSuite() { calc_ = std::make_unique<test::TRunningCalc>(); }
+  static void TearDownTestSuite() { calc_.reset(); }
+  void SetUp() override {
+    ResultsArchiveTest::SetUp();
+    ASSERT_TRUE(calc_->Ready()) << "Calc did not start";
+    SetKyRegistryFilePath((root_ / "settings.conf").string());
+    KyRegistry().WriteString(std::string(KyRegistryRootKey) + "Environment", "CalcConnection", calc_->Connection());
+  }
+  void TearDown() override {
+    calc_->CloseAll();
+    SetKyRegistryFilePath((test::TestFolder() / "none.conf").string());
+    ResultsArchiveTest::TearDown();
+  }
+  static std::unique_ptr<test::TRunningCalc> calc_;
+};
+
+std::unique_ptr<test::TRunningCalc> ScoringIntoCalcTest::calc_;
+
+TEST_F(ScoringIntoCalcTest, TheScoresGoIntoTheUsersWorkbookInCalcWhateverItHolds) {
+  const std::string book = Work("Scoring.xls");
+  {
+    lxw_workbook* wb = workbook_new(book.c_str());
+    lxw_worksheet* summary = workbook_add_worksheet(wb, "Summary");
+    worksheet_write_number(summary, 1, 1, 42.5, nullptr);
+    worksheet_write_formula(summary, 2, 1, "=B2*2", nullptr);
+    lxw_worksheet* gen = workbook_add_worksheet(wb, "gen  timepoint custom results");
+    worksheet_write_string(gen, 0, 0, "an old score", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  }
+  const std::string before = FileText(book);
+  c_.list->CustomResults[static_cast<int>(TKyCustomResultKind::Gen)] = {{c_.gen}, {15}, {0}};
+  for (int p = 1; p <= 3; ++p) c_.list->TimePointAt(p)->CustomResults[static_cast<int>(TKyCustomResultKind::Gen)] = {1.5F};
+  const std::vector<TKyCustomResultTable> tables = ScoringResultTables(*c_.list);
+  const TKyCustomResultTable* genTable = nullptr;
+  for (const TKyCustomResultTable& t : tables)
+    if (t.SheetName == "Gen  Timepoint Custom Results") genTable = &t;
+  ASSERT_NE(genTable, nullptr);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    TKyScoringOutcome outcome;
+    std::string error;
+    ASSERT_TRUE(WriteScoringWorkbook(*c_.list, book, outcome, error)) << error;
+    EXPECT_TRUE(outcome.InCalc);
+    EXPECT_EQ(outcome.Written, book);
+    EXPECT_NE(outcome.Report.find("running Calc"), std::string::npos) << outcome.Report;
+    EXPECT_FALSE(fs::exists(Work("Scoring Results.xlsx")));
+    EXPECT_EQ(FileText(book), before) << "the workbook was saved";
+    const std::vector<test::TCalcDocumentView> documents = calc_->Documents();
+    ASSERT_EQ(documents.size(), 1u);
+    const test::TCalcDocumentView& d = documents[0];
+    EXPECT_EQ(d.Title.rfind("Scoring.xls", 0), 0u) << d.Title;
+    std::vector<std::string> names;
+    for (const test::TCalcSheetView& s : d.Sheets) names.push_back(s.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Zone Timepoint Custom Results", "Line Timepoint Custom Results",
+                                               "Bus Timepoint Custom Results", "Area Timepoint Custom Results",
+                                               "Summary", "gen  timepoint custom results", "Score"}));
+    EXPECT_EQ(d.ActiveSheet, "Summary");
+    const test::TCalcSheetView* summary = d.Sheet("Summary");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->Rows.size(), 3u);
+    EXPECT_EQ(summary->Rows[2].at(1), "n:85.0") << "the workbook's formula is Calc's to compute";
+    // The generator sheet holds the table: its header, then a row per point with its value.
+    const test::TCalcSheetView* gen = d.Sheet("gen  timepoint custom results");
+    ASSERT_NE(gen, nullptr);
+    ASSERT_EQ(gen->Rows.size(), genTable->Rows.size());
+    EXPECT_EQ(gen->Rows[0].at(0), "s:" + genTable->Rows[0].at(0));
+    for (std::size_t r = 1; r < gen->Rows.size(); ++r) {
+      EXPECT_EQ(gen->Rows[r].at(0), "s:" + genTable->Rows[r].at(0));
+      EXPECT_EQ(gen->Rows[r].at(1), "n:1.5");
+    }
+    const test::TCalcSheetView* score = d.Sheet("Score");
+    ASSERT_NE(score, nullptr);
+    ASSERT_FALSE(score->Rows.empty());
+    EXPECT_EQ(score->Rows[0], (std::vector<std::string>{"s:Scoring workbook", "s:" + book}));
+  }
 }
 
 }  // namespace timestep_results_test

@@ -470,12 +470,13 @@ bool TTimeOPFForm::ScoreNimResults() {
   TKyOPFTimePointList* list = ps_.TimePointList();
   if (!list) return false;
   list->Description = memo_->toPlainText().toStdString();
-  std::string written, error;
-  if (!WriteScoringWorkbook(*list, scoringBook_, written, error)) {
+  TKyScoringOutcome outcome;
+  std::string error;
+  if (!WriteScoringWorkbook(*list, scoringBook_, outcome, error)) {
     KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
     return false;
   }
-  AddMessageToLog(u"The scores were written to " + UTF8ToWide(written), false);
+  AddMessageToLog(UTF8ToWide(outcome.Report), false);
   ShowRunScore(scoringBook_);
   return true;
 }
