@@ -200,6 +200,20 @@ std::string TTSRunCaseServices::RecordVerdict() {
     verdict.Machines = name(watch.LeadingBus, watch.LeadingId, watch.LeadingIsInfiniteBus) + " and " +
                        name(watch.LaggingBus, watch.LaggingId, watch.LaggingIsInfiniteBus);
   }
+  const double f0 = TTSSolution::Frequency();
+  verdict.FrequencyLimitHz = watch.FrequencyLimitShare * f0;
+  verdict.MaxFrequencyHz = watch.MaxFrequencyDeviation * f0;
+  verdict.MaxFrequencySeconds = TimeToSeconds(watch.MaxFrequencyTime);
+  if (watch.FrequencyLost) {
+    verdict.FrequencyLost = true;
+    verdict.FrequencySeconds = TimeToSeconds(watch.FrequencyLostTime);
+    verdict.FrequencyHz = watch.FrequencyLostDeviation * f0;
+    TPowerSystem& ps = setup_.Case();
+    const TGen* gen = ps.GetGenByBusAndID(watch.FrequencyBus, watch.FrequencyId);
+    verdict.FrequencyMachine = gen != nullptr ? TSValidationSubjectText(*gen)
+                                              : "Generator " + std::to_string(watch.FrequencyBus) + " #" +
+                                                    TrimCopy(watch.FrequencyId);
+  }
   setup_.Solution().SetRunVerdict(verdict);
   return TTSSolution::RunVerdictText(verdict);
 }
