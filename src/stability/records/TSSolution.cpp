@@ -627,7 +627,7 @@ std::string TTSSolution::RunVerdictText(const TRunVerdict& v) {
   const std::string frequency =
       v.FrequencyLost
           ? "the frequency of the island of " + v.FrequencyMachine + " (its machines' mean speed) " +
-                (v.FrequencyHz < 0.0 ? "fell " : "rose ") + FormatRealWithDecimalsDot(0, 2, std::fabs(v.FrequencyHz)) +
+                (v.FrequencyHz < 0.0 ? "fell " : "rose ") + FormatRealWithDecimalsDot(0, 3, std::fabs(v.FrequencyHz)) +
                 " Hz " + (v.FrequencyHz < 0.0 ? "below" : "above") + " nominal at " +
                 FormatRealWithDecimalsDot(0, 3, v.FrequencySeconds) + " s, more than the allowed " + limitHz
           : "the islands' frequencies stayed within " + limitHz + " of nominal (largest deviation " +
