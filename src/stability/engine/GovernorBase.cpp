@@ -46,6 +46,9 @@ bool TTxGovernorModel::MoveSetpoint(double pm) {
   if (refused_) return true;
   const double reference = ReferenceForSetpoint(pm);
   if (!std::isfinite(reference)) return false;
+  // A reference that is the same for another power (an isochronous regulator's) moves
+  // nothing.
+  if (pm != InitialSetpoint && reference == ReferenceForSetpoint(InitialSetpoint)) return false;
   PowerReference = reference;
   return true;
 }

@@ -940,13 +940,15 @@ double TTxGGOV1Governor::ReferenceForSetpoint(double pm) const {
   const double p = pm / RatingRatio;
   if (Rselect == 1) return R * p;
   if (Rselect < 0) return R * (p / Kturb + Wfnl);
-  // Isochronous: only the supervisory load controller, when there is one, holds a power.
-  return Kimw != 0.0F ? PowerReference : std::nan("");
+  return std::nan("");
 }
 
 bool TTxGGOV1Governor::MoveSetpoint(double pm) {
   if (refused_) return true;
-  if (!TTxGovernorModel::MoveSetpoint(pm)) return false;
+  // Isochronous (Rselect 0): only the supervisory load controller, when there is one, holds
+  // a power.
+  if (Rselect == 0 && Kimw == 0.0F) return false;
+  if (Rselect != 0 && !TTxGovernorModel::MoveSetpoint(pm)) return false;
   Pe0 = static_cast<float>(pm / RatingRatio);
   return true;
 }
