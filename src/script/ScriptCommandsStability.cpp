@@ -151,7 +151,7 @@ class TTSAddEvent final : public TScriptCommandClass {
     std::string reason;
     if (ps->TSSolution().Events().FindOrAddByText(*model, ScriptTextArgument(arguments, 0),
                                                   ScriptTextArgument(arguments, 1), ScriptTextArgument(arguments, 2),
-                                                  &reason))
+                                                  &reason, true))
       return true;
     errorText = ScriptActionPrefix(objectName()) + "no event at " + arguments[1] + ": " +
                 (reason.empty() ? std::string("the element or the action does not read") : reason);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,15 +130,19 @@ class StabilityWindowJourney : public test::JourneyTestCase {
       EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     }
   }
-  // The case with its dynamics, and the window through the ribbon in Run mode.
-  void OpenWindow(TPowerSystem*& ps, TTSMainFrm*& form) {
-    ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
-    ASSERT_NE(ps, nullptr);
+  // The window of the open case through the ribbon in Run mode.
+  void OpenStabilityWindow(TTSMainFrm*& form) {
     ASSERT_TRUE(Press("dxBarBtnRunMode"));
     ASSERT_TRUE(Press("dxBarLargeButtonTransientStability"));
     for (QWidget* open : window_->CaseToolWindows())
       if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
     ASSERT_NE(form, nullptr);
+  }
+  // The case with its dynamics, and its window.
+  void OpenWindow(TPowerSystem*& ps, TTSMainFrm*& form) {
+    ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenStabilityWindow(form));
   }
   // The screen the journey runs on, as "1280x800x2" (width, height, pixel ratio).
   static std::string ScreenName() {
@@ -538,6 +543,79 @@ TEST_F(StabilityWindowJourney, TheRunsExtremesStatesAndEigenvaluesShowOnTheirPag
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(files, 0);
   EXPECT_EQ(solution.Options().SaveConfirmation, 0);
+}
+
+// A run's results stored in the case file (the General page's storage choice), the case saved
+// and opened again: the window of the case read again shows the stored run's extremes on
+// "Minimum/Maximum Values", every generator's and bus's as the run left them.
+TEST_F(StabilityWindowJourney, ACaseSavedWithItsResultsShowsTheirExtremesWhenOpenedAgain) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  TTSSolution& solution = ps->TSSolution();
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "0.2", "Bus 8", "FAULT 3PB SOLID"), nullptr);
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "0.25", "Bus 8", "CLEARFAULT"), nullptr);
+  Find<QDoubleSpinBox>(*form, "eEndTime")->setValue(1.0);
+  Click(*form, "radioTimeStepUnits", 0);
+  Find<QDoubleSpinBox>(*form, "eTimeStep")->setValue(0.005);
+  form->SelectStep(form->Page("tabSheetGeneral"));
+  Click(*form, "radioTSStorage", 1);
+  ASSERT_EQ(solution.Options().StorageOption, 1);
+  form->SelectStep(form->Page("tabSheetResultsToSave"));
+  Click(*form, "radioSaveOption", 1);
+  Click(*form, "radioSaveOption", 0);
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  ASSERT_NE(solution.Results(), nullptr);
+  std::vector<std::array<float, 5>> generators;
+  for (const auto& g : form->Setup().Map().GenRecords)
+    generators.push_back({g->Summary.MinimumAngle, g->Summary.MaximumAngle, g->Summary.MinimumFrequency,
+                          g->Summary.MaximumFrequency, g->Summary.InitialAngle});
+  ASSERT_EQ(static_cast<int>(generators.size()), ps->GenCount());
+  std::vector<float> lowest;
+  for (const auto& b : form->Setup().Map().BusRecords) lowest.push_back(b->Summary.MinimumValue);
+
+  const fs::path folder = test::UniqueTempPath("stability_reopen");
+  fs::create_directories(folder);
+  const std::string file = (folder / "kundur_results.kyb").string();
+  window_->SetFileDialog([&](const TKyMainWindow::TFileDialogRequest&) {
+    return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(file), 0});
+  });
+  // Any question on the way (whether to keep the results) is answered yes.
+  TModalRunner former = SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  ASSERT_TRUE(Press("SaveAs1"));
+  SetModalRunner(former);
+  ASSERT_TRUE(fs::exists(file));
+
+  ASSERT_TRUE(window_->OpenCaseCommand(file, TypeOfExtension(file)));
+  QApplication::processEvents();
+  ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_NE(ps->TSSolution().Results(), nullptr);
+  TTSMainFrm* again = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenStabilityWindow(again));
+  again->SelectStep(again->Page("tabSheetMinMax"));
+  QApplication::processEvents();
+  ASSERT_EQ(again->GenMinMaxGrid().RecordCount(), ps->GenCount());
+  for (int i = 1; i <= ps->GenCount(); ++i) {
+    const auto& g = dynamic_cast<const TKyTXGen&>(*again->GenMinMaxGrid().GetRecord(i));
+    const std::array<float, 5>& was = generators[static_cast<std::size_t>(i - 1)];
+    EXPECT_TRUE(g.Summary.Recorded) << i;
+    EXPECT_EQ(g.Summary.MinimumAngle, was[0]) << i;
+    EXPECT_EQ(g.Summary.MaximumAngle, was[1]) << i;
+    EXPECT_NEAR(g.Summary.MinimumFrequency, was[2], 1e-6) << i;
+    EXPECT_NEAR(g.Summary.MaximumFrequency, was[3], 1e-6) << i;
+    EXPECT_EQ(g.Summary.InitialAngle, was[4]) << i;
+  }
+  ASSERT_EQ(again->BusMinMaxGrid().RecordCount(), ps->BusCount());
+  for (int i = 1; i <= ps->BusCount(); ++i)
+    EXPECT_EQ(dynamic_cast<const TKyTxBus&>(*again->BusMinMaxGrid().GetRecord(i)).Summary.MinimumValue,
+              lowest[static_cast<std::size_t>(i - 1)])
+        << i;
+  Pictures(*again, "stability_minmax_reopened");
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 // The generator's dialog (a grid's Show Dialog) has a "Stability" tab with the generator's

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -73,6 +74,9 @@ std::string Joined(const std::vector<std::string>& tokens) {
 // ---- The six machine models with their own token order ----
 
 using V = TTSSynchValues;
+
+// The field type of a machine's stator resistance Ra.
+constexpr std::uint16_t kDyrStatorResistance = 1820;
 using TMember = float V::*;
 
 struct TDedicated {
@@ -128,6 +132,13 @@ std::unique_ptr<TTSGenericObject> CreateDedicated(const TDedicated& model, TPowe
     }
     machine.Values().*model.Positions[k] = static_cast<float>(value);
   }
+  // What the record does not carry is the unit's source impedance ZR + jZX (its RAW record's,
+  // on its MVA base): the stator resistance of every machine, and the classical machine's
+  // transient reactance, behind which its internal voltage stands.
+  const float zr = gen->GetImpedanceValue(0);
+  const float zx = gen->GetImpedanceValue(1);
+  if (std::isfinite(zr) && zr >= 0.0F) machine.Values().Ra = zr;
+  if (model.Class == &TGENCLSMachineModel::StaticClass && std::isfinite(zx) && zx > 0.0F) machine.Values().Xdp = zx;
   message = TSTextValuesMessage(errors);
   return record;
 }
@@ -227,6 +238,17 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
     if (record && ok) {
       record->SetGEForm(0);
       list = ps.GetTSModelListOf(record->GetOwner(), *cls);
+      // A machine whose text record leaves out its stator resistance (GENTRA) takes the
+      // unit's source resistance, as the machines with their own token order do.
+      int count = 0;
+      const int ra = dynamic_cast<TTSGenericSynchMachineModel*>(record.get()) != nullptr
+                         ? cls->HasParameter(kDyrStatorResistance, 0, count)
+                         : 0;
+      if (const auto* gen = dynamic_cast<const TGen*>(record->GetOwner());
+          gen != nullptr && ra > 0 && cls->IsParameterSkippedInTextRecord(ra)) {
+        const float zr = gen->GetImpedanceValue(0);
+        if (std::isfinite(zr) && zr >= 0.0F) record->SetParameterValue(ra, zr);
+      }
     }
   } else if (IsLoadModelClass(*cls)) {
     record = TTSLoadModelObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version, &names);

@@ -638,6 +638,11 @@ TComplex TTxDCLineObject::FixedAdmittance(bool rectifier) const {
 }
 
 void TTxDCLineObject::DCTerminalPowers(double& pr, double& qr, double& pi, double& qi) const {
+  // An opened line carries nothing (the network leaves its injections out).
+  if (!GetEnabled()) {
+    pr = qr = pi = qi = 0.0;
+    return;
+  }
   if (FixedInjection) {
     const double vr = Magnitude(RectifierBus);
     const double vi = Magnitude(InverterBus);

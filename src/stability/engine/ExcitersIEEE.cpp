@@ -409,9 +409,9 @@ class TTxIEEET3ExciterModel : public TPotentialSourceModel {
   KY_TX_EXCITER_CLASS(2030, "IEEET3", "EField", "Sensed Vt", "VR", "VF")
   static std::string_view BlockDiagramText() {
     static const std::string text = TxExciterFrontDiagram("Tr") + std::string(kPotentialSource) + R"diagram(
-fn ve 5 0 "VE = abs(Kp VT + j Ki IT)|VE sqrt(1 - (0.78 IFD/VE)^2)" uses=Kp,Ki
+fn ve 5 0 "VE = abs(Kp VT + j Ki IT)|VE sqrt(1 - (0.78 IFD/VE)^2)|0 for 0.78 IFD >= VE" uses=Kp,Ki
 sum vb 6 1
-lim vbl 7 1 hi=VbMax bottom="0; VB = 0 for 0.78 IFD >= VE"
+lim vbl 7 1 hi=VbMax bottom="0"
 sum sx 8 1
 int te 9 1 T=Te
 out o 10 1 "EFD"
@@ -423,10 +423,13 @@ wire vbl sx + "VB"
 )diagram";
     return text;
   }
+  // Where the field current's demand 0.78 IFD reaches the source voltage VE, the source
+  // gives nothing (its term is 0) and the regulator's VR alone drives the exciter, as in
+  // IEEEX3: the limited sum is never forced to 0 with VR still there.
   double FieldVoltageDerivative() override {
     bool flag = false;
     const double term = SourceTerm(flag);
-    const double vb = LimitValue("Vb", flag ? 0.0 : State(2) + term, 0.0, VbMax);
+    const double vb = LimitValue("Vb", State(2) + term, 0.0, VbMax);
     return (vb - Ke * State(0)) * InvTE;
   }
 
@@ -434,9 +437,7 @@ wire vbl sx + "VB"
   // VB, the sum of the regulator and the source, is limited: the initial one is KE EFD0.
   bool InitializeModel(TTxMessages& messages) override {
     const bool ok = TPotentialSourceModel::InitializeModel(messages);
-    bool flag = false;
-    SourceTerm(flag);
-    if (ok) NoteInitialValue("Vb", Ke * Efd0, 0.0, flag ? 0.0 : VbMax);
+    if (ok) NoteInitialValue("Vb", Ke * Efd0, 0.0, VbMax);
     return ok;
   }
   double SourceTerm(bool& flag) override {

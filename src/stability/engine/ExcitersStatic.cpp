@@ -24,6 +24,23 @@ double AlgebraicVm(double k, double u, double g, double cap, double fallback) {
   return g * linear <= cap ? linear : k * (u - cap);
 }
 
+// The input U = R - G Y of a block whose output Y = D U + S (D its direct gain, S what its
+// states add) comes back through the gain G: solved as one equation, U = (R - G S)/(1 + G D),
+// not from the output of the pass before, which swings from limit to limit whenever G D
+// exceeds 1. An output its limits hold (LIMITS: the non-windup limits the block's last state
+// reached) is the limit, and U follows from it. Where 1 + G D is not positive the loop has no
+// such solution and the pass before's output (FALLBACK) stands in.
+double FeedbackLoopInput(const TTxPolyIntegrationObject& block, double r, double g, bool limits, double fallback) {
+  const int n = block.DenDegree;
+  const double d = block.Num(n < 0 ? 0 : n);
+  const double states = n >= 1 ? block.BlockState(n) : 0.0;
+  const double denominator = 1.0 + g * d;
+  if (!(denominator > 0.0)) return r - g * fallback;
+  double y = d * (r - g * states) / denominator + states;
+  if (limits && block.BlockLimited) y = std::clamp(y, block.BlockMin, block.BlockMax);
+  return r - g * y;
+}
+
 // KP (cos θ + j sin θ) and j (KI + XL KP_c), θ given in degrees.
 void CompoundSourceGains(double kp, double ki, double xl, double thetaDegrees, TComplex& kpc, TComplex& kic) {
   const double theta = thetaDegrees / 57.295779513082320877;
@@ -557,7 +574,10 @@ class TTxEXST4BExciterModel : public TTxGenericExciterModel {
     if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
     vrpi_.BlockInput = RegulatorError();
     if (IsAlgebraic(2)) SetState(2, vrpi_.BlockOutput());
-    vmpi_.BlockInput = State(2) - Kg * FieldVoltage();
+    // VM = KPM (VA - KG EFD) + its integral, EFD = VB VM: an algebraic loop of gain KPM KG VB.
+    const double vb = SourceVoltage();
+    const bool limits = integrator_ != nullptr && !integrator_->IgnoreLimits;
+    vmpi_.BlockInput = FeedbackLoopInput(vmpi_, State(2), Kg * vb, limits, vmpi_.BlockOutput());
   }
   void ModelDerivatives(TKyDVector& dx) override {
     vmpi_.WriteDerivatives(dx);

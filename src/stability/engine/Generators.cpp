@@ -156,7 +156,7 @@ double TTxGenericMachineModel::MechanicalPowerInput() const {
   if (gen_->ImposedMechanicalPower) return gen_->ImposedMechanicalPower(integrator_ != nullptr ? integrator_->NowSeconds() : 0.0);
   if (const TTxGenericGovernorModel* g = gen_->Governor()) return g->MechanicalPower();
   if (gen_->PartnerGovernor != nullptr) return gen_->PartnerGovernor->LinkedMechanicalPower();
-  return gen_->Pm0;
+  return gen_->MechanicalSetpoint;
 }
 
 // ---- synchronous base ----
@@ -1167,6 +1167,9 @@ bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& mes
     Pm0 = P0 * SystemToGenBase();
   }
   P0OnGenBase = static_cast<float>(P0 * SystemToGenBase());
+  MechanicalSetpoint = Pm0;
+  StartP0 = P0;
+  StartQ0 = Q0;
   for (std::size_t k = 0; k < 3; ++k)
     if (others_[k] != nullptr) ok = others_[k]->Initialize(integrator, messages, false) && ok;
   StartAngle = static_cast<float>(RotorAngle());
@@ -1174,7 +1177,11 @@ bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& mes
 }
 
 bool TTxGenObject::InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) {
-  if (TTxGenericGovernorModel* g = Governor()) g->InitializeSecondStage(integrator, messages, flag);
+  if (TTxGenericGovernorModel* g = Governor()) {
+    g->InitializeSecondStage(integrator, messages, flag);
+    g->InitialReference = g->PowerReference;
+    g->InitialSetpoint = Pm0;
+  }
   return true;
 }
 
@@ -1220,11 +1227,25 @@ void TTxGenObject::BindReferences() {
 
 void TTxGenObject::ApplyFieldChange(int fieldType, std::int32_t, bool relative, double value) {
   if (fieldType != 2763) return;
-  if (relative) {
-    P0 = static_cast<float>(value * P0 / 100.0);
-    Q0 = static_cast<float>(value * Q0 / 100.0);
-  } else {
-    const double s = value / Sbase(PowerSystem());
+  std::string why;
+  ChangeSetpoint(relative, value, why);
+}
+
+double TTxGenObject::SetpointMW() const {
+  if (machine_ == nullptr) return std::hypot(static_cast<double>(P0), static_cast<double>(Q0)) * Sbase(PowerSystem());
+  return MechanicalSetpoint * (MBase != 0.0F ? MBase : Sbase(PowerSystem()));
+}
+
+bool TTxGenObject::ChangeSetpoint(bool percent, double value, std::string& why) {
+  const double mw = percent ? value * SetpointMW() / 100.0 : value;
+  if (!std::isfinite(mw)) {
+    why = "the set point " + std::to_string(mw) + " MW is no number";
+    return false;
+  }
+  if (machine_ == nullptr) {
+    // A unit without a machine puts its scheduled output into the network: its set point is
+    // that apparent power, taken at the same power factor.
+    const double s = mw / Sbase(PowerSystem());
     const double m = std::hypot(static_cast<double>(P0), static_cast<double>(Q0));
     if (m != 0.0) {
       P0 = static_cast<float>(P0 * s / m);
@@ -1232,8 +1253,33 @@ void TTxGenObject::ApplyFieldChange(int fieldType, std::int32_t, bool relative, 
     } else {
       P0 = static_cast<float>(s);
     }
+    if (!VoltageDependentInjection && PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+    return true;
   }
-  if (!VoltageDependentInjection && PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+  const double pm = mw / (MBase != 0.0F ? MBase : Sbase(PowerSystem()));
+  if (TTxGenericGovernorModel* g = Governor()) {
+    if (!g->MoveSetpoint(pm)) {
+      why = "its governor " + g->ModelName() + " has no load reference that a set point moves";
+      return false;
+    }
+  } else if (PartnerGovernor != nullptr) {
+    why = "its mechanical power comes from the governor " + PartnerGovernor->ModelName() +
+          " of another unit's shaft, whose set point is that unit's";
+    return false;
+  }
+  MechanicalSetpoint = pm;
+  return true;
+}
+
+void TTxGenObject::ResetSetpoint() {
+  if (P0 != StartP0 || Q0 != StartQ0) {
+    P0 = StartP0;
+    Q0 = StartQ0;
+    if (!VoltageDependentInjection && PowerSystem() != nullptr) PowerSystem()->MarkMatrixChanged();
+  }
+  MechanicalSetpoint = Pm0;
+  if (TTxGenericGovernorModel* g = Governor(); g != nullptr && !g->MoveSetpoint(g->InitialSetpoint))
+    g->PowerReference = g->InitialReference;
 }
 
 // ---- network interface ----

@@ -332,6 +332,11 @@ class TTxGenericGovernorModel : public TTxDynamicGenObject {
   virtual double AuxiliaryOutput() const { return 0.0; }
   virtual double LinkedMechanicalPower() const { return 0.0; }
 
+  // Moves the load reference so that the governor's steady state at nominal speed gives the
+  // power pm (machine base; the electrical power for a governor whose droop acts on it);
+  // false when the model has no reference that does (an isochronous governor, say).
+  virtual bool MoveSetpoint(double) { return false; }
+
   double GenElectricalPower() const;
   double SpeedDeviation() const;
   double SpeedPerUnit() const;
@@ -340,6 +345,10 @@ class TTxGenericGovernorModel : public TTxDynamicGenObject {
   static double ZeroSignal() { return 0.0; }
 
   double PowerReference = 0.0;
+  // The reference and the machine's mechanical power when the run started (machine base),
+  // noted by the generator once every governor has started.
+  double InitialReference = 0.0;
+  double InitialSetpoint = 0.0;
 };
 
 // The base of every power system stabilizer: the signal the exciter receives.
@@ -398,6 +407,16 @@ class TTxGenObject : public TTxGenericObject {
   bool Trip();
   void BindReferences();
   void ApplyFieldChange(int fieldType, std::int32_t index, bool relative, double value) override;
+  // The unit's power set point: its mechanical power's in MW (the governor's, or the constant
+  // one without a governor) or, without a machine, its scheduled apparent power in MVA.
+  double SetpointMW() const;
+  // Sets it to value, or to value percent of the present one: the governor's load reference
+  // moves so that its steady state gives it, a machine without a governor takes it as its
+  // mechanical power, a unit without a machine as its scheduled apparent power (at its power
+  // factor). False with the reason when the unit has nothing that follows it.
+  bool ChangeSetpoint(bool percent, double value, std::string& why);
+  // Back to the set point of the run's start.
+  void ResetSetpoint();
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
 
@@ -526,8 +545,13 @@ class TTxGenObject : public TTxGenericObject {
   float MBase = 0.0F;
   float P0 = 0.0F, Q0 = 0.0F;
   float P0OnGenBase = 0.0F;
+  // The scheduled output at the run's start (set-point events move P0 and Q0).
+  float StartP0 = 0.0F, StartQ0 = 0.0F;
   // Kept in double precision so that a machine starts exactly in equilibrium.
   double Pm0 = 0.0;
+  // The mechanical power set point (machine base): Pm0 until a set-point event moves it; a
+  // machine without a simulated governor runs at it.
+  double MechanicalSetpoint = 0.0;
   bool ConstantInjection = false;
   bool VoltageDependentInjection = false;
   bool InfiniteBusFlag = false;

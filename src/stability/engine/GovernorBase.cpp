@@ -36,7 +36,27 @@ void AddCountedGovernorNotice(TTxMessages& messages, const std::string& text, co
 
 double TTxGovernorModel::InitialMechanicalPower() const { return gen_ != nullptr ? gen_->Pm0 : 0.0; }
 
-double TTxGovernorModel::MechanicalPower() const { return refused_ ? InitialMechanicalPower() : TurbinePower(); }
+double TTxGovernorModel::MechanicalPower() const {
+  if (!refused_) return TurbinePower();
+  return gen_ != nullptr ? gen_->MechanicalSetpoint : 0.0;
+}
+
+bool TTxGovernorModel::MoveSetpoint(double pm) {
+  // A governor that is not simulated holds its generator at the generator's set point.
+  if (refused_) return true;
+  const double reference = ReferenceForSetpoint(pm);
+  if (!std::isfinite(reference)) return false;
+  // A reference that is the same for another power (an isochronous regulator's) moves
+  // nothing.
+  if (pm != InitialSetpoint && reference == ReferenceForSetpoint(InitialSetpoint)) return false;
+  PowerReference = reference;
+  return true;
+}
+
+double TTxGovernorModel::ProportionalReference(double pm) const {
+  if (InitialSetpoint == 0.0) return pm == 0.0 ? InitialReference : std::nan("");
+  return InitialReference * pm / InitialSetpoint;
+}
 
 int TTxGovernorModel::UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& unused) {
   return refused_ ? 0 : UpdateGovernor(x, unused);

@@ -23,6 +23,7 @@
 // limits (one exactly at a limit is not outside) is clamped at the first stage.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ class TTxGovernorModel : public TTxGenericGovernorModel {
   using TTxGenericGovernorModel::TTxGenericGovernorModel;
 
   double MechanicalPower() const final;
+  // The load reference takes ReferenceForSetpoint's value (a governor not simulated takes
+  // any set point: its generator runs at it).
+  bool MoveSetpoint(double pm) override;
   int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& unused) final;
   int ComputeDerivatives(TKyDVector& dx) final;
   std::uint8_t ApplyLimit(int index, TKyDVector& x) final;
@@ -60,6 +64,18 @@ class TTxGovernorModel : public TTxGenericGovernorModel {
 
  protected:
   virtual double TurbinePower() const { return State(0); }
+  // The load reference whose steady state at nominal speed gives the power pm (machine
+  // base), as the model's start computes it from the initial power; NaN where the model has
+  // none.
+  virtual double ReferenceForSetpoint(double) const { return std::nan(""); }
+  // The reference of a model whose steady state is proportional to it: the initial one
+  // scaled by pm over the initial power.
+  double ProportionalReference(double pm) const;
+  // The block's input in its steady state at output y, as its start finds it (0 where the
+  // block integrates or gives no such input).
+  static double SteadyInputFor(const TTxPolyIntegrationObject& block, double y) {
+    return block.Num(0) != 0.0 ? y * block.Den(0) / block.Num(0) : 0.0;
+  }
   virtual int UpdateGovernor(TKyDVector&, const TKyBVector&) { return 0; }
   virtual int GovernorDerivatives(TKyDVector&) { return 0; }
   virtual std::uint8_t GovernorLimit(int, TKyDVector&) { return 0; }
@@ -146,6 +162,9 @@ class TTxInterceptValve {
   double triggerSeconds_ = -1.0;
 };
 
+// A model's load reference for a set point (ReferenceForSetpoint).
+#define KY_TX_GOVERNOR_SETPOINT double ReferenceForSetpoint(double pm) const override;
+
 // The class answers of a governor model class derived from Base (as the stabilizers' are).
 #define KY_TX_GOVERNOR_CLASS(Base)                                                                   \
   using Base::Base;                                                                                  \
@@ -171,6 +190,7 @@ class TTxInterceptValve {
 class TTxTGov1Governor final : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float InvR = 0, InvT1 = 0, Vmax = 0, Vmin = 0, T2 = 0, T3 = 0, Dt = 0, Trate = 0;
@@ -185,6 +205,7 @@ class TTxTGov1Governor final : public TTxGovernorModel {
 class TTxTGov2Governor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
 
   float InvR = 0, InvT1 = 0, Vmax = 0, Vmin = 0, K = 0, InvT3 = 0, Dt = 0, InvTt = 0;
   TTxInterceptValve Valve;
@@ -196,6 +217,7 @@ class TTxTGov2Governor : public TTxGovernorModel {
 class TTxTGov3Governor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float K = 0, T1 = 0, T2 = 0, InvT3 = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, InvT4 = 0, K1 = 0, InvT5 = 0, K2 = 0,
@@ -256,6 +278,7 @@ class TTxStagedSteamGovernor : public TTxGovernorModel {
 class TTxIEEEG1Governor : public TTxStagedSteamGovernor {
  public:
   KY_TX_GOVERNOR_CLASS(TTxStagedSteamGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   bool ReadRecord(TTxReader& reader, int version) override;
   bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
   double LinkedMechanicalPower() const override;
@@ -275,6 +298,7 @@ class TTxIEEEG1Governor : public TTxStagedSteamGovernor {
 class TTxWSIEG1Governor : public TTxStagedSteamGovernor {
  public:
   KY_TX_GOVERNOR_CLASS(TTxStagedSteamGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   bool ReadRecord(TTxReader& reader, int version) override;
   bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
   double LinkedMechanicalPower() const override;
@@ -303,6 +327,7 @@ class TTxWSIEG1Governor : public TTxStagedSteamGovernor {
 class TTxIEESGOGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
 
   float InvT4 = 0, InvT5 = 0, InvT6 = 0, K2 = 0, K3 = 0, Pmax = 0, Pmin = 0;
   TTxPolyIntegrationObject Governor = Block("Governor");
@@ -322,6 +347,8 @@ class TTxCRCMGVGovernor : public TTxGovernorModel {
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   bool InitializeSecondStage(TTxIntegrationObject* integrator, TTxMessages& messages, bool flag) override;
   double LinkedMechanicalPower() const override;
+  // The high-pressure shaft's reference is the load reference.
+  bool MoveSetpoint(double pm) override;
 
   // Shaft 0 the high-pressure side, 1 the low-pressure side.
   struct TShaft {
@@ -363,6 +390,7 @@ class TTxDEGOVGovernor : public TTxGovernorModel {
 class TTxDEGOV1Governor : public TTxDEGOVGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxDEGOVGovernor)
+  KY_TX_GOVERNOR_SETPOINT
 
   std::int32_t DroopControl = 0;  // 0 throttle feedback, else electrical power feedback
   float Droop = 0, InvTe = 0;
@@ -379,6 +407,7 @@ class TTxDEGOV1Governor : public TTxDEGOVGovernor {
 class TTxWESGovGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -399,6 +428,7 @@ class TTxWESGovGovernor : public TTxGovernorModel {
 class TTxGASTGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
 
   float InvR = 0, InvT1 = 0, InvT2 = 0, InvT3 = 0, At = 0, Kt = 0, Vmax = 0, Vmin = 0, Dturb = 0;
 
@@ -417,6 +447,9 @@ class TTxGASTGovernor : public TTxGovernorModel {
 class TTxGGOV1Governor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
+  // The supervisory load controller's set point Pe0 moves with the load reference.
+  bool MoveSetpoint(double pm) override;
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
 
   std::int32_t Rselect = 0, Flag = 0;
@@ -496,6 +529,8 @@ class TTxGasTurbineGovernor : public TTxGovernorModel {
  public:
   using TTxGovernorModel::TTxGovernorModel;
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  // The speed controller's output in the steady state of the power pm (machine base).
+  double SpeedControlOutputFor(double pm) const;
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
   double StateValue(int index, bool& valid) const override;
 
@@ -528,6 +563,7 @@ class TTxGasTurbineGovernor : public TTxGovernorModel {
 class TTxGAST2AGovernor : public TTxGasTurbineGovernor {
  public:
   KY_TX_GOVERNOR_CLASS(TTxGasTurbineGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   bool ReadRecord(TTxReader& reader, int version) override;
 
   float W = 0, Z = 0;
@@ -543,6 +579,7 @@ class TTxGAST2AGovernor : public TTxGasTurbineGovernor {
 class TTxGASTWDGovernor : public TTxGasTurbineGovernor {
  public:
   KY_TX_GOVERNOR_CLASS(TTxGasTurbineGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   bool ReadRecord(TTxReader& reader, int version) override;
 
   float Kdroop = 0, InvTd = 0;
@@ -567,6 +604,7 @@ class TTxGASTWDGovernor : public TTxGasTurbineGovernor {
 class TTxURGS3TGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -652,6 +690,7 @@ class TTxHydroGovernor : public TTxGovernorModel {
 class TTxHYGOVGovernor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float Rperm = 0, InvTf = 0, InvTg = 0, Velm = 0, Gmax = 0, Gmin = 0, InvTw = 0, At = 0, Dturb = 0, Qnl = 0,
@@ -666,6 +705,7 @@ class TTxHYGOVGovernor : public TTxHydroGovernor {
 class TTxHYGOV2Governor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float R = 0, VgMax = 0, Gmax = 0, Gmin = 0, Pmax = 0;
@@ -684,6 +724,7 @@ class TTxHYGOV2Governor : public TTxHydroGovernor {
 class TTxHYG3Governor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, Pmin = 0, Cflag = 0, Rgate = 0, Relec = 0, InvTd = 0, InvTp = 0, Velop = 0, Velcl = 0, K2 = 0,
@@ -706,6 +747,7 @@ class TTxHYG3Governor : public TTxHydroGovernor {
 class TTxHYGOV4Governor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float InvTg = 0, InvTp = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, Rperm = 0, InvTw = 0, At = 0, Dturb = 0, Hdam = 0,
@@ -724,6 +766,7 @@ class TTxHYGOV4Governor : public TTxHydroGovernor {
 class TTxPIDGOVGovernor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   std::int32_t Feedback = 0;
@@ -745,6 +788,7 @@ class TTxPIDGOVGovernor : public TTxHydroGovernor {
 class TTxWPIDHYGovernor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float InvTreg = 0, Reg = 0, Velmax = 0, Velmin = 0, Gmax = 0, Gmin = 0, Pmax = 0, Pmin = 0, D = 0;
@@ -760,6 +804,7 @@ class TTxWPIDHYGovernor : public TTxHydroGovernor {
 class TTxIEEEG2Governor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, Pmin = 0;
@@ -777,6 +822,7 @@ class TTxIEEEG2Governor : public TTxHydroGovernor {
 class TTxIEEEG3Governor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
 
   float Tg = 0, C = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, Rperm = 0, A23 = 0;
   TTxPolyIntegrationObject Turbine = Block("Turbine");
@@ -801,6 +847,7 @@ struct TTxWeccHydroValues {
 class TTxWSHYDDGovernor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -831,6 +878,7 @@ class TTxG2WSCCGovernor : public TTxWSHYDDGovernor {
 class TTxWSHYGPGovernor : public TTxHydroGovernor {
  public:
   KY_TX_GOVERNOR_KIND(TTxHydroGovernor)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
   double OtherOutputValue(int index) const override;
 
@@ -910,6 +958,7 @@ using TTxIEEEG3_GE_Governor = TTxKeptGovernor<3061>;
 class TTxBPAGGGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, R = 0, InvT3 = 0, InvT4 = 0;
@@ -928,6 +977,7 @@ class TTxBPAGGGovernor : public TTxGovernorModel {
 class TTxBPAGHGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, R = 0, InvTg = 0, InvTp = 0, UpperRate = 0, LowerRate = 0, HalfBand = 0;
@@ -946,6 +996,7 @@ class TTxBPAGHGovernor : public TTxGovernorModel {
 class TTxBPAGWTWGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
 
   float Pmax = 0, Pmin = 0, R = 0;
@@ -965,6 +1016,7 @@ class TTxBPAGWTWGovernor : public TTxGovernorModel {
 class TTxBPAGSGovernor : public TTxGovernorModel {
  public:
   using TTxGovernorModel::TTxGovernorModel;
+  KY_TX_GOVERNOR_SETPOINT
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   double StateValue(int index, bool& valid) const override;
   bool HasTurbineStages() const override { return Stages() > 1; }
@@ -1031,6 +1083,7 @@ class TTxBPAGSTCGovernor : public TTxBPAGSGovernor {
 class TTxBPAGLTBGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
+  KY_TX_GOVERNOR_SETPOINT
   bool HasTurbineStages() const override { return true; }
 
   float K = 0, HalfBand = 0, InvTr = 0, InvTb = 0, InvTo = 0, InvTc = 0, VelClose = 0, VelOpen = 0, Pmax = 0,
@@ -1049,6 +1102,7 @@ class TTxBPAGLTBGovernor : public TTxGovernorModel {
 class TTxBPAGATBGovernor : public TTxGovernorModel {
  public:
   using TTxGovernorModel::TTxGovernorModel;
+  KY_TX_GOVERNOR_SETPOINT
   bool HasTurbineStages() const override { return true; }
 
   struct TPID {

@@ -784,9 +784,9 @@ bool TTxBPAGKGATBGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessa
 
 double TTxBPAGKGATBGovernor::Servo(std::vector<double>& errors) {
   const double w = Select != 0 ? GovernorsBPAShiftedDeadBand(Eps / 2.0, State(0)) : State(0);
-  // Modes 2 and 3: the initial power against the turbine's, with the speed's share; the loop's
-  // integrator holds the initial power.
-  const double e1 = Mode == 2 || Mode == 3 ? InitialMechanicalPower() - TurbinePower() - K1 * w : 0.0;
+  // Modes 2 and 3: the load reference (the initial power until a set point moves it) against
+  // the turbine's, with the speed's share; the loop's integrator holds that power.
+  const double e1 = Mode == 2 || Mode == 3 ? PowerReference - TurbinePower() - K1 * w : 0.0;
   const double pid1 = RunLoop(Loops[0], e1);
   double r2 = 0.0;
   if (Mode == 1 || Mode == 2) r2 = PowerReference - K1 * w;
@@ -886,5 +886,14 @@ double TTxBPAGIGATBGovernor::Servo(std::vector<double>& errors) {
   errors = {e1, e2, e3};
   return RunLoop(Loops[2], e3);
 }
+
+// ---- Load references of a set point: each card governor's reference is its power ----
+
+double TTxBPAGGGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+double TTxBPAGHGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+double TTxBPAGWTWGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+double TTxBPAGSGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+double TTxBPAGLTBGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+double TTxBPAGATBGovernor::ReferenceForSetpoint(double pm) const { return pm; }
 
 }  // namespace ky

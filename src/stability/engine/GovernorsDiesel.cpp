@@ -255,4 +255,15 @@ int TTxWESGovGovernor::GovernorDerivatives(TKyDVector& dx) {
   return 0;
 }
 
+// ---- Load references of a set point: the droop on the throttle or the electrical power; an
+// isochronous DEGOV (and a DEGOV1 without droop) has none ----
+
+double TTxDEGOV1Governor::ReferenceForSetpoint(double pm) const {
+  return Droop != 0.0F ? Droop * pm : std::nan("");
+}
+
+double TTxWESGovGovernor::ReferenceForSetpoint(double pm) const {
+  return Droop != 0.0F ? Droop * pm : std::nan("");
+}
+
 }  // namespace ky

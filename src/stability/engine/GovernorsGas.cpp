@@ -932,4 +932,44 @@ std::uint8_t TTxURGS3TGovernor::GovernorLimit(int index, TKyDVector& x) {
   return index == first_ + 1 ? ClampState(index, x, "V", Vmin, Vmax) : 0;
 }
 
+// ---- Load references of a set point ----
+
+double TTxGASTGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+
+double TTxGGOV1Governor::ReferenceForSetpoint(double pm) const {
+  const double p = pm / RatingRatio;
+  if (Rselect == 1) return R * p;
+  if (Rselect < 0) return R * (p / Kturb + Wfnl);
+  return std::nan("");
+}
+
+bool TTxGGOV1Governor::MoveSetpoint(double pm) {
+  if (refused_) return true;
+  // Isochronous (Rselect 0): only the supervisory load controller, when there is one, holds
+  // a power.
+  if (Rselect == 0 && Kimw == 0.0F) return false;
+  if (Rselect != 0 && !TTxGovernorModel::MoveSetpoint(pm)) return false;
+  Pe0 = static_cast<float>(pm / RatingRatio);
+  return true;
+}
+
+double TTxGasTurbineGovernor::SpeedControlOutputFor(double pm) const {
+  const double wf = (pm * MachineBaseMVA() / Trate - Af2) / Bf2;
+  return ((C / A + Kf) * wf - K6) / K3;
+}
+
+double TTxGAST2AGovernor::ReferenceForSetpoint(double pm) const {
+  return SteadyInputFor(Governor, SpeedControlOutputFor(pm));
+}
+
+double TTxGASTWDGovernor::ReferenceForSetpoint(double pm) const {
+  return Kdroop * pm * MachineBaseMVA() / Trate + SteadyInputFor(PID, SpeedControlOutputFor(pm));
+}
+
+double TTxURGS3TGovernor::ReferenceForSetpoint(double pm) const {
+  const double p = pm * MachineBaseMVA() / MWCap;
+  const double g = Curve ? Curve->InverseAt(p) : p;
+  return SteadyInputFor(Governor, g + Fidle);
+}
+
 }  // namespace ky

@@ -1486,4 +1486,53 @@ std::uint8_t TTxWSHYGPGovernor::GovernorLimit(int index, TKyDVector& x) {
   return 0;
 }
 
+// ---- Load references of a set point, as each start finds its reference from the power ----
+
+double TTxHYGOVGovernor::ReferenceForSetpoint(double pm) const {
+  return At != 0.0F ? Rperm * (pm * MachineBaseMVA() / Trate / At + Qnl) : std::nan("");
+}
+
+double TTxHYGOV2Governor::ReferenceForSetpoint(double pm) const { return R * SteadyInputFor(Penstock, pm / Pmax); }
+
+double TTxHYG3Governor::ReferenceForSetpoint(double pm) const {
+  if (At == 0.0F || !(H0 > 0.0F)) return std::nan("");
+  const double p = pm * MachineBaseMVA() / Trate;
+  const double q = p / (static_cast<double>(H0) * At) + Qnl;
+  const double g = CurveInverse(q / std::sqrt(static_cast<double>(H0)));
+  const double x0 = Cflag > 0.0F && Ki == 0.0F && K2 != 0.0F ? g / K2 : 0.0;
+  return g * Rgate + p * Relec + x0;
+}
+
+double TTxHYGOV4Governor::ReferenceForSetpoint(double pm) const {
+  if (At == 0.0F || !(Hdam > 0.0F)) return std::nan("");
+  const double q = pm * MachineBaseMVA() / Trate / (static_cast<double>(Hdam) * At) + Qnl;
+  return CurveInverse(q / std::sqrt(static_cast<double>(Hdam))) * Rperm;
+}
+
+double TTxPIDGOVGovernor::ReferenceForSetpoint(double pm) const {
+  const double p = pm * MachineBaseMVA() / Trate;
+  const double g = CurveInverse(p);
+  const double u = SteadyInputFor(PI, g);
+  return (Rperm > 0.0F ? u / Rperm : 0.0) + (Feedback != 0 ? g : p);
+}
+
+double TTxWPIDHYGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+
+double TTxIEEEG2Governor::ReferenceForSetpoint(double pm) const { return pm; }
+
+double TTxIEEEG3Governor::ReferenceForSetpoint(double pm) const {
+  return A23 != 0.0F ? SteadyInputFor(Turbine, pm) * Rperm : std::nan("");
+}
+
+double TTxWSHYDDGovernor::ReferenceForSetpoint(double pm) const {
+  const double g = CurveInverse(SteadyInputFor(Turbine, pm));
+  return V.InvTt != 0.0F ? V.R * pm : V.R * g;
+}
+
+double TTxWSHYGPGovernor::ReferenceForSetpoint(double pm) const {
+  const double g = CurveInverse(SteadyInputFor(Turbine, pm));
+  const double x1 = V.Ki != 0.0F ? 0.0 : g / V.Kp;
+  return x1 + V.R * (V.InvTt != 0.0F ? pm : g);
+}
+
 }  // namespace ky

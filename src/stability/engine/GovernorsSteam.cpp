@@ -791,4 +791,43 @@ int TTxCRCMGVGovernor::GovernorDerivatives(TKyDVector& dx) {
   return 0;
 }
 
+// ---- Load references of a set point ----
+
+double TTxTGov1Governor::ReferenceForSetpoint(double pm) const {
+  return InvR != 0.0F ? pm / RatingScale(Trate, MachineBaseMVA()) / InvR : std::nan("");
+}
+
+double TTxTGov2Governor::ReferenceForSetpoint(double pm) const { return InvR != 0.0F ? pm / InvR : std::nan(""); }
+
+double TTxTGov3Governor::ReferenceForSetpoint(double pm) const {
+  const double p = pm / RatingScale(Trate, MachineBaseMVA());
+  const double s = static_cast<double>(K1) + K2 + K3;
+  return s > 0.0 ? p / s : p;
+}
+
+double TTxIEEEG1Governor::ReferenceForSetpoint(double pm) const {
+  // A unit whose turbine drives only the second shaft has no share of its own to set.
+  const double high = SumHigh();
+  return high > 0.0 ? pm / RatingScale(Trate, MachineBaseMVA()) / high : std::nan("");
+}
+
+double TTxWSIEG1Governor::ReferenceForSetpoint(double pm) const {
+  const double high = SumHigh();
+  if (!(high > 0.0)) return std::nan("");
+  const double e = pm / high;
+  return Characteristic ? Characteristic->InverseAt(e) : e;
+}
+
+double TTxIEESGOGovernor::ReferenceForSetpoint(double pm) const { return pm; }
+
+bool TTxCRCMGVGovernor::MoveSetpoint(double pm) {
+  if (refused_) return true;
+  // The high-pressure block passes its input in its steady state: the reference is its power.
+  const double reference = ProportionalReference(pm);
+  if (!std::isfinite(reference)) return false;
+  Shafts[0].Reference = reference;
+  PowerReference = reference;
+  return true;
+}
+
 }  // namespace ky

@@ -121,6 +121,7 @@ void TTxSolutionObject::ClearEngine() {
   powerSystem_->ClearSystem();
   events_.clear();
   ramps_.clear();
+  RefusedEvents.clear();
   hasEvents_ = false;
   appliedEvents_ = 0;
   selections_.clear();
@@ -538,9 +539,38 @@ void TTxSolutionObject::RestoreSwitchedShunts() {
   }
 }
 
+void TTxSolutionObject::RestoreSetpoints() {
+  ramps_.clear();
+  for (int i = 1; i <= powerSystem_->GeneratorCount(); ++i)
+    if (TTxGenObject* gen = powerSystem_->GeneratorByIndex(i)) gen->ResetSetpoint();
+  // The set points and ramps applied so far, again in their order; a ramp on its way takes the
+  // value of its time at the next network solution.
+  const auto applied = static_cast<std::size_t>(AppliedEventCount());
+  for (std::size_t i = 0; i < applied && i < events_.size(); ++i) {
+    const TTxEventObject& e = events_[i];
+    if (!e.EventEnabled || e.EventObjectKind != 2 || e.EventObject == nullptr || e.EventAction < 7 || e.EventAction > 10)
+      continue;
+    bool networkChanged = false;
+    ApplyElementEvent(e, networkChanged);
+  }
+}
+
 void TTxSolutionObject::LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why) {
-  messages_.push_back("The unbalanced fault " + where + " at " + std::to_string(TimeToSeconds(event.Time)) +
-                      " s cannot be placed (" + why + "); the event changes nothing");
+  const std::string line = "The unbalanced fault " + where + " at " + std::to_string(TimeToSeconds(event.Time)) +
+                           " s cannot be placed (" + why + "); the event changes nothing";
+  messages_.push_back(line);
+  RefusedEvents.push_back(line);
+}
+
+void TTxSolutionObject::RefuseEvent(const TTxEventObject& event, const char* what, const std::string& why) {
+  // A ramp asks again at every network solution: its refusal is said once.
+  const std::string line = std::string("The \"") + TxEventActionText(event.EventAction) + "\" event of the " + what +
+                           " at bus " + std::to_string(event.Number1) + " #" + Trimmed(event.Id) + " at " +
+                           std::to_string(TimeToSeconds(event.Time)) + " s changes nothing: " + why;
+  for (const std::string& refused : RefusedEvents)
+    if (refused == line) return;
+  messages_.push_back(line);
+  RefusedEvents.push_back(line);
 }
 
 bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
@@ -561,11 +591,14 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
       } else if (event.EventAction == 6) {
         refuseClose("generator");
       } else if (event.EventAction == 7 || event.EventAction == 8) {
-        const double v = gen->FieldValue(event.FaultCode, event.FieldIndex);
+        // The set point moves on a straight line from its present value (MW) to the target
+        // at the end time; every network solution on the way sets the value of its time.
+        const double v = gen->SetpointMW();
         const double target = event.EventAction == 7 ? event.EventValue1 : event.EventValue1 * v / 100.0;
         AddRampEvent(event, event.Time, target, v);
       } else if (event.EventAction == 9 || event.EventAction == 10) {
-        gen->ApplyFieldChange(event.FaultCode, event.FieldIndex, event.EventAction == 10, event.EventValue1);
+        std::string why;
+        if (!gen->ChangeSetpoint(event.EventAction == 10, event.EventValue1, why)) RefuseEvent(event, "generator", why);
         ps.Options.NetworkChangeLevel = 1;
       }
       return true;

@@ -128,6 +128,19 @@ struct TTxSynchronismWatch {
   // first time point).
   double MaxDegrees = -1.0;
   TTxTime MaxTime;
+  // The frequency of an island: its machines' mean speed deviation (per unit, weighted by
+  // their MVA bases). A run whose island frequency leaves nominal by more than the limit has
+  // collapsed (below) or run away (above), whatever the angles within the island say: the
+  // first time, the deviation then and a machine of the island (the largest).
+  double FrequencyLimitShare = 0.05;
+  bool FrequencyLost = false;
+  TTxTime FrequencyLostTime;
+  double FrequencyLostDeviation = 0.0;
+  std::int32_t FrequencyBus = 0;
+  std::string FrequencyId;
+  // The largest island frequency deviation of the run (per unit, signed) and when.
+  double MaxFrequencyDeviation = 0.0;
+  TTxTime MaxFrequencyTime;
 };
 
 // The rotor angles of one island at a time point: the leading and the lagging machine (or an
@@ -169,6 +182,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   // The switched shunts as the events applied so far left them (a saved state that is put
   // back holds the applied count, not the shunts).
   void RestoreSwitchedShunts();
+  // The generators' set points as the set-point and ramp events applied so far left them.
+  void RestoreSetpoints();
   // An event made during the run goes after the applied events, before the first event
   // that is later than it.
   void InsertEventSorted(const TTxEventObject& event);
@@ -235,6 +250,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   TTxTime MaxAngleSpreadTime;
   // The run's watch over synchronism (TrackSynchronism, after every step).
   TTxSynchronismWatch Synchronism;
+  // The events of the run that changed nothing, each once as the log says it: a run with
+  // any is not the run its events describe.
+  std::vector<std::string> RefusedEvents;
   std::int32_t ReferenceBusNumber = 0;
   std::string ReferenceGeneratorId;
 
@@ -252,8 +270,12 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   // islands as the run's stream gives them), and the first time it passes the limit. Answers
   // the spread of the rotor angles of every generator in service and the infinite buses.
   double TrackSynchronism(const TTxTime& time);
+  // The islands' frequencies against the limit (part of TrackSynchronism).
+  void TrackFrequency(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
   void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
+  // An event of the element kind What that changes nothing, and why (logged and kept once).
+  void RefuseEvent(const TTxEventObject& event, const char* what, const std::string& why);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
   // Kind 7: a model opened for undervoltage (action 11) is deactivated and the network is
   // solved again; the log names its owner.

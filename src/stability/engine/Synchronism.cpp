@@ -1,7 +1,9 @@
 // The run's watch over synchronism: after every step, the largest rotor-angle difference
 // between two machines in service of one island, an infinite bus counting as a machine that
 // holds its angle. Machines of different islands have no common frame, so they are never
-// compared; a generator without a machine model has no rotor and is left out.
+// compared; a generator without a machine model has no rotor and is left out. Machines that
+// fall or race together keep their angles close: the frequency of each island (its machines'
+// mean speed) is watched too.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -50,7 +52,52 @@ void Name(const TTxGenObject* gen, const TTxBusObject* bus, std::int32_t& number
 
 }  // namespace
 
+void TTxSolutionObject::TrackFrequency(const TTxTime& time) {
+  const TTxPowerSystem& ps = *powerSystem_;
+  TTxSynchronismWatch& watch = Synchronism;
+  struct TIsland {
+    const TTxIslandObject* Island;
+    double Weight = 0.0, Sum = 0.0, Largest = -1.0;
+    const TTxGenObject* Named = nullptr;
+  };
+  std::vector<TIsland> islands;
+  for (int i = 1; i <= ps.GeneratorCount(); ++i) {
+    const TTxGenObject* gen = ps.GeneratorByIndex(i);
+    if (gen == nullptr || !gen->GetEnabled() || gen->Machine() == nullptr || gen->Bus == nullptr) continue;
+    // An infinite bus holds its island's frequency.
+    if (gen->Bus->InfiniteBus) continue;
+    const double dw = gen->SpeedDeviation();
+    if (!std::isfinite(dw)) continue;
+    const double weight = gen->MBase > 0.0F ? static_cast<double>(gen->MBase) : 1.0;
+    TIsland* at = nullptr;
+    for (TIsland& island : islands)
+      if (island.Island == gen->Bus->Island) at = &island;
+    if (at == nullptr) at = &islands.emplace_back(TIsland{gen->Bus->Island});
+    at->Weight += weight;
+    at->Sum += weight * dw;
+    if (weight > at->Largest) {
+      at->Largest = weight;
+      at->Named = gen;
+    }
+  }
+  for (const TIsland& island : islands) {
+    if (island.Island != nullptr && island.Island->HasInfiniteBus) continue;
+    const double deviation = island.Sum / island.Weight;
+    if (std::fabs(deviation) > std::fabs(watch.MaxFrequencyDeviation)) {
+      watch.MaxFrequencyDeviation = deviation;
+      watch.MaxFrequencyTime = time;
+    }
+    if (watch.FrequencyLost || !(std::fabs(deviation) > watch.FrequencyLimitShare)) continue;
+    watch.FrequencyLost = true;
+    watch.FrequencyLostTime = time;
+    watch.FrequencyLostDeviation = deviation;
+    watch.FrequencyBus = island.Named->BusNumberRead;
+    watch.FrequencyId = island.Named->Id;
+  }
+}
+
 double TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
+  TrackFrequency(time);
   const TTxPowerSystem& ps = *powerSystem_;
   TTxSynchronismWatch& watch = Synchronism;
   watch.LimitDegrees = ps.StoredValue7001;

@@ -98,7 +98,8 @@ struct TTSEventWord {
 };
 
 // The code of the word at Index when it is one of Words (whole, without regard to case);
-// none when it is missing or another word.
+// none when it is missing or another word. Each list holds a word's short form and its full
+// word, so that a misspelt word (SLX, SINGEL) is refused rather than taken by its first letter.
 template <std::size_t N>
 std::optional<int> Word(const std::vector<std::string>& tokens, std::size_t index, const TTSEventWord (&words)[N]) {
   if (index >= tokens.size()) return std::nullopt;
@@ -108,11 +109,11 @@ std::optional<int> Word(const std::vector<std::string>& tokens, std::size_t inde
   return std::nullopt;
 }
 
-constexpr TTSEventWord kFaultTypes[] = {{"3PB", KyTSFault3Phase},
-                                        {"SLG", KyTSFaultSLG},
-                                        {"LL", KyTSFaultLL},
-                                        {"DLG", KyTSFaultDLG},
-                                        {"1PhaseOpen", KyTSFault1PhaseOpen}};
+constexpr TTSEventWord kFaultTypes[] = {{"3PB", KyTSFault3Phase},      {"3PHASE", KyTSFault3Phase},
+                                        {"SLG", KyTSFaultSLG},         {"SINGLE", KyTSFaultSLG},
+                                        {"LL", KyTSFaultLL},           {"LINE", KyTSFaultLL},
+                                        {"DLG", KyTSFaultDLG},         {"DOUBLE", KyTSFaultDLG},
+                                        {"1PhaseOpen", KyTSFault1PhaseOpen}, {"1Phase", KyTSFault1PhaseOpen}};
 constexpr TTSEventWord kFaultImpedances[] = {{"SOLID", static_cast<int>(TTSEventAction::SolidFault)},
                                              {"IMPEDANCE", static_cast<int>(TTSEventAction::ImpedanceFault)},
                                              {"ADMITTANCE", static_cast<int>(TTSEventAction::AdmittanceFault)}};
@@ -120,7 +121,8 @@ constexpr TTSEventWord kFaultImpedances[] = {{"SOLID", static_cast<int>(TTSEvent
 constexpr TTSEventWord kBranchEnds[] = {{"BOTH", KyTSEventBranch * 8 + 0},
                                         {"FROM", KyTSEventBranch * 8 + 1},
                                         {"TO", KyTSEventBranch * 8 + 2},
-                                        {"1Phase", KyTSFault1PhaseOpen * 8 + 0}};
+                                        {"1Phase", KyTSFault1PhaseOpen * 8 + 0},
+                                        {"1PhaseOpen", KyTSFault1PhaseOpen * 8 + 0}};
 // The unit of SET and RAMP: true for a value in percent.
 constexpr TTSEventWord kUnits[] = {{"MW", 0}, {"%", 1}, {"PERCENT", 1}};
 
@@ -607,13 +609,24 @@ TTSEventObject* TTSEventObjectVector::FindOrMakeByText(TKyGenericDataModel& mode
 
 TTSEventObject* TTSEventObjectVector::FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
                                                       std::string_view elementText, std::string_view actionText,
-                                                      std::string* reason) {
+                                                      std::string* reason, bool refuseOther) {
   TKyObject* element = nullptr;
   TTSEventAct act;
   double seconds = 0;
   if (!ParseEventKey(model, timeText, elementText, actionText, element, act, seconds, reason)) return nullptr;
   TTSEventObject* event = FindEvent(element, act.Action, seconds);
   if (event == nullptr) return AddParsed(element, act, seconds);
+  const bool same = event->Action == act.Action && event->SubCode == act.SubCode &&
+                    event->SubOption == act.SubOption && event->GetValue(1) == act.Values[0] &&
+                    event->GetValue(2) == act.Values[1] && event->GetValue(3) == act.Values[2];
+  if (refuseOther && !same) {
+    if (reason)
+      *reason = "The event \"" + std::string(actionText) + "\" at " + std::string(TrimBlankView(timeText)) +
+                " s would replace the event \"" + event->ActionText() + "\" of " + std::string(elementText) +
+                " at that time: an element takes one fault, one ramp and one set point at a time, so the second "
+                "is not added (clear the events with TSClearEvents and add the one meant).";
+    return nullptr;
+  }
   event->Action = act.Action;
   event->SubCode = act.SubCode;
   event->SubOption = act.SubOption;

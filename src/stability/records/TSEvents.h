@@ -157,9 +157,12 @@ class TTSEventObjectVector {
   // of them does not read, goes to Reason (left empty when they read but match nothing).
   TTSEventObject* FindByText(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,
                              std::string_view actionText, std::string* reason = nullptr) const;
+  // With RefuseOther a matching event that the text does not describe (another fault of the
+  // element at that time: the element takes one fault, one ramp and one set point at a time)
+  // is neither replaced nor returned: null, with the reason naming both texts.
   TTSEventObject* FindOrAddByText(TKyGenericDataModel& model, std::string_view timeText,
                                   std::string_view elementText, std::string_view actionText,
-                                  std::string* reason = nullptr);
+                                  std::string* reason = nullptr, bool refuseOther = false);
   // As FindByText, the texts read once; when no event matches and MayAdd answers true, a new
   // enabled event is inserted in order (Added set). A matching event is left as it is.
   TTSEventObject* FindOrMakeByText(TKyGenericDataModel& model, std::string_view timeText, std::string_view elementText,

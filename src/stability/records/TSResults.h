@@ -197,6 +197,9 @@ class TTSResults {
   // The map-system block of the last results read (bus and generator extremes), byte for
   // byte; empty when none was read.
   const std::vector<std::uint8_t>& MapSystemBlock() const { return mapSystem_; }
+  // The block the store writes with its header (the map's saved summaries in place of the
+  // engine's message).
+  void SetMapSystemBlock(std::vector<std::uint8_t> block) { mapSystem_ = std::move(block); }
   double MaxAngleDifferenceDegrees() const { return header_.MaxAngleDifference * 57.29577951308232; }
   double TimeOfMaxAngleDifference() const { return MinuteMicrosToSeconds(header_.MaxAngleTime); }
 

@@ -567,10 +567,20 @@ bool TTSSolution::ReadOptionRecords(TKyStream& stream, TTSOptionValues& v, std::
 
 namespace {
 
+// The frequency failure is what the run says first when it came first (or alone).
+bool FrequencyFirst(const TTSSolution::TRunVerdict& v) {
+  return v.FrequencyLost && (!v.Lost || v.FrequencySeconds <= v.LostSeconds);
+}
+
+std::string FrequencyWord(const TTSSolution::TRunVerdict& v) {
+  return v.FrequencyHz < 0.0 ? "Frequency Collapse" : "Runaway Speed";
+}
+
 std::string VerdictWord(const TTSSolution::TRunVerdict& v) {
   if (!v.Known) return {};
-  if (!v.Judged) return "Not Judged";
-  return v.Lost ? "Lost Synchronism" : "Stable";
+  if (FrequencyFirst(v)) return FrequencyWord(v);
+  if (v.Lost) return "Lost Synchronism";
+  return v.Judged ? "Stable" : "Not Judged";
 }
 
 // The verdict's number fields; false when the field is blank.
@@ -602,6 +612,9 @@ bool TTSSolution::LastRunState(std::int32_t busNumber, const std::string& id, TG
 }
 
 std::string TTSSolution::RunVerdictSummary(const TRunVerdict& v) {
+  if (FrequencyFirst(v))
+    return VerdictWord(v) + " at " + FormatRealWithDecimalsDot(0, 3, v.FrequencySeconds) + " s: the island of " +
+           v.FrequencyMachine;
   if (!v.Lost) return VerdictWord(v);
   return VerdictWord(v) + " at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) + " s: " + v.Machines;
 }
@@ -610,14 +623,34 @@ std::string TTSSolution::RunVerdictText(const TRunVerdict& v) {
   const std::string largest = "the largest rotor angle difference within an island was " +
                               FormatRealWithDecimalsDot(0, 1, v.MaxDegrees) + " deg at " +
                               FormatRealWithDecimalsDot(0, 3, v.MaxSeconds) + " s";
+  const std::string limitHz = FormatRealWithDecimalsDot(0, 2, v.FrequencyLimitHz) + " Hz";
+  const std::string frequency =
+      v.FrequencyLost
+          ? "the frequency of the island of " + v.FrequencyMachine + " (its machines' mean speed) " +
+                (v.FrequencyHz < 0.0 ? "fell " : "rose ") + FormatRealWithDecimalsDot(0, 3, std::fabs(v.FrequencyHz)) +
+                " Hz " + (v.FrequencyHz < 0.0 ? "below" : "above") + " nominal at " +
+                FormatRealWithDecimalsDot(0, 3, v.FrequencySeconds) + " s, more than the allowed " + limitHz
+          : "the islands' frequencies stayed within " + limitHz + " of nominal (largest deviation " +
+                FormatRealWithDecimalsDot(0, 3, v.MaxFrequencyHz) + " Hz at " +
+                FormatRealWithDecimalsDot(0, 3, v.MaxFrequencySeconds) + " s)";
+  std::string angles;
   if (!v.Judged)
-    return "Transient Stability Verdict: not judged (no positive maximum allowable angle difference); " + largest;
-  if (!v.Lost)
-    return "Transient Stability Verdict: stable; " + largest + " (allowed " +
-           FormatRealWithDecimalsDot(0, 1, v.LimitDegrees) + " deg)";
-  return "Transient Stability Verdict: lost synchronism at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) +
-         " s: the rotor angles of " + v.Machines + " were " + FormatRealWithDecimalsDot(0, 1, v.LostDegrees) +
-         " deg apart, more than the allowed " + FormatRealWithDecimalsDot(0, 1, v.LimitDegrees) + " deg";
+    angles = "angles not judged (no positive maximum allowable angle difference); " + largest;
+  else if (!v.Lost)
+    angles = largest + " (allowed " + FormatRealWithDecimalsDot(0, 1, v.LimitDegrees) + " deg)";
+  else
+    angles = "the rotor angles of " + v.Machines + " were " + FormatRealWithDecimalsDot(0, 1, v.LostDegrees) +
+             " deg apart at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) + " s, more than the allowed " +
+             FormatRealWithDecimalsDot(0, 1, v.LimitDegrees) + " deg";
+  std::string word;
+  if (FrequencyFirst(v))
+    word = v.FrequencyHz < 0.0 ? "frequency collapse" : "runaway speed";
+  else if (v.Lost)
+    word = "lost synchronism at " + FormatRealWithDecimalsDot(0, 3, v.LostSeconds) + " s";
+  else
+    word = v.Judged ? "stable" : "not judged";
+  return "Transient Stability Verdict: " + word + "; " + (FrequencyFirst(v) ? frequency + "; " + angles
+                                                                              : angles + "; " + frequency);
 }
 
 // ---- Field protocol ----

@@ -241,9 +241,10 @@ class TTSSolution : public TKyObject {
   // ---- The verdict of the last run ----
   // Set when a run ends (finished, or ended by an integration error), cleared when one
   // starts; kept in memory only. The result fields TSRunVerdict ("Stable", "Lost
-  // Synchronism", "Not Judged" without a positive TSOMaxAngleDifference, blank before a
-  // run), TSRunLostSyncTime and TSRunLostSyncGens (blank unless lost), TSRunMaxAngleDiff and
-  // TSRunMaxAngleDiffTime read it.
+  // Synchronism", "Frequency Collapse" or "Runaway Speed" when an island's frequency left
+  // nominal by more than its limit, "Not Judged" without a positive TSOMaxAngleDifference and
+  // no frequency failure, blank before a run), TSRunLostSyncTime and TSRunLostSyncGens (blank
+  // unless synchronism was lost), TSRunMaxAngleDiff and TSRunMaxAngleDiffTime read it.
   struct TRunVerdict {
     bool Known = false;
     bool Judged = false;
@@ -254,6 +255,18 @@ class TTSSolution : public TKyObject {
     double MaxDegrees = 0.0;
     double MaxSeconds = 0.0;
     double LimitDegrees = 0.0;
+    // The frequency of an island (its machines' mean speed) left nominal by more than the
+    // limit: when, by how much (Hz, signed) and the island's largest machine.
+    bool FrequencyLost = false;
+    double FrequencySeconds = 0.0;
+    double FrequencyHz = 0.0;
+    std::string FrequencyMachine;
+    double FrequencyLimitHz = 0.0;
+    // The largest deviation of an island's frequency over the run (Hz, signed) and when.
+    double MaxFrequencyHz = 0.0;
+    double MaxFrequencySeconds = 0.0;
+    // The run lost synchronism or its frequency.
+    bool Failed() const { return Lost || FrequencyLost; }
   };
   const TRunVerdict& RunVerdict() const { return verdict_; }
   void SetRunVerdict(const TRunVerdict& verdict) { verdict_ = verdict; }
@@ -275,8 +288,9 @@ class TTSSolution : public TKyObject {
   bool LastRunState(std::int32_t busNumber, const std::string& id, TGenRunState& state) const;
   // The verdict as the log says it.
   static std::string RunVerdictText(const TRunVerdict& verdict);
-  // The verdict in a few words, as a summary shows it: "Stable", "Not Judged" or "Lost
-  // Synchronism at 1.234 s" with the machines; blank before a run.
+  // The verdict in a few words, as a summary shows it: "Stable", "Not Judged", "Lost
+  // Synchronism at 1.234 s" with the machines, or "Frequency Collapse at 2.5 s" (or "Runaway
+  // Speed") with the island's machine; blank before a run.
   static std::string RunVerdictSummary(const TRunVerdict& verdict);
 
   // ---- Stored results ----

@@ -412,7 +412,9 @@ void TTSMapPowerSystem::IndexEngineRecords() {
 }
 
 bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText) {
-  const double factor = engineMessage ? NominalFrequency() : 1.0;
+  // The speeds' extremes travel as per-unit deviations, in the engine's message and in the
+  // saved results alike.
+  const double factor = NominalFrequency();
   // An engine message needs the engine whose objects it lists.
   if (engineMessage && engine_ == nullptr) {
     errorText = "The map has no engine.";
@@ -454,7 +456,6 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
     }
     return true;
   };
-  if (!engineMessage) return readGens() && readBuses();
   std::uint16_t flags = 0;
   if (!stream.ReadValue(flags)) {
     errorText = "The summary flags are missing.";
@@ -494,23 +495,35 @@ bool TTSMapPowerSystem::ReadEngineSummaries(TKyStream& stream, std::string& erro
 }
 
 bool TTSMapPowerSystem::WriteSummaries(TKyStream& s, int version) const {
+  // The layout of the engine's message (flags, the buses, the generators; speeds as per-unit
+  // deviations), one summary for each bus and generator of the case in its table order, so
+  // that CreateFromResults gives each its own whatever records the map held.
   const bool times = version >= KyTSSummaryTimesVersion;
-  bool ok = s.WriteValue(static_cast<std::int32_t>(GenCount()));
-  for (const auto& r : GenRecords) {
-    const TTSGenSummary& g = r->Summary;
-    ok = ok && s.WriteValue(static_cast<std::uint8_t>(g.Recorded ? 1 : 0)) && s.WriteValue(g.InitialAngle) &&
-         s.WriteValue(g.MinimumAngle) && s.WriteValue(g.MaximumAngle) && s.WriteValue(g.MinimumFrequency) &&
-         s.WriteValue(g.MaximumFrequency);
-    if (times)
-      ok = ok && WriteTime(s, g.TimeOfMinimumAngle) && WriteTime(s, g.TimeOfMaximumAngle) &&
-           WriteTime(s, g.TimeOfMinimumFrequency) && WriteTime(s, g.TimeOfMaximumFrequency);
-  }
-  ok = ok && s.WriteValue(static_cast<std::int32_t>(BusCount()));
-  for (const auto& r : BusRecords) {
-    const TTSBusSummary& b = r->Summary;
+  const double f0 = NominalFrequency();
+  const auto recordOf = [this](const TKyObject* element) {
+    const auto it = recordOf_.find(element);
+    return it != recordOf_.end() ? it->second : nullptr;
+  };
+  bool ok = s.WriteValue(std::uint16_t{3}) && s.WriteValue(static_cast<std::int32_t>(case_.Buses().size()));
+  for (const TBus* bus : case_.Buses()) {
+    const auto* record = dynamic_cast<const TKyTxBus*>(recordOf(bus));
+    const TTSBusSummary b = record != nullptr ? record->Summary : TTSBusSummary{};
     ok = ok && s.WriteValue(static_cast<std::uint8_t>(b.Recorded ? 1 : 0)) && s.WriteValue(b.InitialValue) &&
          s.WriteValue(b.MinimumValue) && s.WriteValue(b.MaximumValue);
     if (times) ok = ok && WriteTime(s, b.TimeOfMinimum) && WriteTime(s, b.TimeOfMaximum);
+  }
+  ok = ok && s.WriteValue(static_cast<std::int32_t>(case_.Gens().size()));
+  for (const TGen* gen : case_.Gens()) {
+    const auto* record = dynamic_cast<const TKyTXGen*>(recordOf(gen));
+    const TTSGenSummary g = record != nullptr ? record->Summary : TTSGenSummary{};
+    const auto perUnit = [f0](float hz) { return static_cast<float>(f0 != 0.0 ? hz / f0 : 0.0); };
+    // The eigenvalue summary belongs to the session that computed it: not saved.
+    ok = ok && s.WriteValue(static_cast<std::uint8_t>(g.Recorded ? 1 : 0)) && s.WriteValue(g.InitialAngle) &&
+         s.WriteValue(g.MinimumAngle) && s.WriteValue(g.MaximumAngle) && s.WriteValue(perUnit(g.MinimumFrequency)) &&
+         s.WriteValue(perUnit(g.MaximumFrequency));
+    if (times)
+      ok = ok && WriteTime(s, g.TimeOfMinimumAngle) && WriteTime(s, g.TimeOfMaximumAngle) &&
+           WriteTime(s, g.TimeOfMinimumFrequency) && WriteTime(s, g.TimeOfMaximumFrequency);
   }
   return ok;
 }

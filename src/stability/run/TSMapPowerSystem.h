@@ -231,6 +231,11 @@ class TTSMapPowerSystem {
   // (the records then keep no summaries). Counts above the case's counts are read and the
   // summaries beyond the case's elements dropped.
   bool CreateFromResults(int version, TKyStream& stream, std::string& errorText);
+  // The saved summary block: the layout of the engine's message (16-bit flags 3, the bus
+  // count and summaries, the generator count and summaries, speed extremes as per-unit
+  // deviations), with one summary for every bus and generator of the case in its table order
+  // (blank for an element the map has no record of). The stored results carry it in place of
+  // the engine's message, and CreateFromResults reads it back.
   bool WriteSummaries(TKyStream& stream, int version) const;
   // The summary block of an engine results message into the existing records; frequencies
   // per unit become Hz.

@@ -134,11 +134,19 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   stream.SetPosition(0);
   std::string error;
   if (!store.ReadResults(stream, newStore, error)) return false;
-  // The extremes of the run go to the map's generator and bus records.
-  if (const TTSResults* results = setup_.Solution().Results(); results != nullptr && !results->MapSystemBlock().empty()) {
+  // The extremes of the run go to the map's generator and bus records, and the store keeps
+  // them as the map saves them (by the case's elements), so that the case file carries them
+  // and a case read again shows them.
+  if (TTSResults* results = setup_.Solution().Results(); results != nullptr && !results->MapSystemBlock().empty()) {
     const std::vector<std::uint8_t>& block = results->MapSystemBlock();
     TKyMemoryViewStream summaries(block.data(), block.size());
-    setup_.Map().ReadEngineSummaries(summaries, error);
+    if (setup_.Map().ReadEngineSummaries(summaries, error)) {
+      TKyMemoryStream saved;
+      if (setup_.Map().WriteSummaries(saved, KyTSResultsStreamVersion)) {
+        const auto* bytes = static_cast<const std::uint8_t*>(saved.Memory());
+        results->SetMapSystemBlock(std::vector<std::uint8_t>(bytes, bytes + saved.Size()));
+      }
+    }
   }
   return true;
 }
@@ -191,6 +199,20 @@ std::string TTSRunCaseServices::RecordVerdict() {
     };
     verdict.Machines = name(watch.LeadingBus, watch.LeadingId, watch.LeadingIsInfiniteBus) + " and " +
                        name(watch.LaggingBus, watch.LaggingId, watch.LaggingIsInfiniteBus);
+  }
+  const double f0 = TTSSolution::Frequency();
+  verdict.FrequencyLimitHz = watch.FrequencyLimitShare * f0;
+  verdict.MaxFrequencyHz = watch.MaxFrequencyDeviation * f0;
+  verdict.MaxFrequencySeconds = TimeToSeconds(watch.MaxFrequencyTime);
+  if (watch.FrequencyLost) {
+    verdict.FrequencyLost = true;
+    verdict.FrequencySeconds = TimeToSeconds(watch.FrequencyLostTime);
+    verdict.FrequencyHz = watch.FrequencyLostDeviation * f0;
+    TPowerSystem& ps = setup_.Case();
+    const TGen* gen = ps.GetGenByBusAndID(watch.FrequencyBus, watch.FrequencyId);
+    verdict.FrequencyMachine = gen != nullptr ? TSValidationSubjectText(*gen)
+                                              : "Generator " + std::to_string(watch.FrequencyBus) + " #" +
+                                                    TrimCopy(watch.FrequencyId);
   }
   setup_.Solution().SetRunVerdict(verdict);
   return TTSSolution::RunVerdictText(verdict);

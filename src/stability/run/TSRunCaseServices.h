@@ -48,6 +48,10 @@ class TTSRunCaseServices : public TTSRunServices {
     setup_.Solution().ClearLastRunState();
   }
   void StoreLastState() override;
+  // The events of the engine's run that changed nothing (as its log says them).
+  std::vector<std::string> RefusedEvents() const {
+    return setup_.Engine() != nullptr ? setup_.Engine()->RefusedEvents : std::vector<std::string>{};
+  }
 
  private:
   TTSRunSetup& setup_;

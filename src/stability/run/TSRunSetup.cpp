@@ -24,6 +24,7 @@
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSModelSearch.h"
+#include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSEventChecks.h"
 #include "stability/run/TSSnapShotEngine.h"
@@ -75,6 +76,18 @@ TTSRunSetup::TTSRunSetup(TTSSolution& solution) : solution_(solution), map_(*sol
   solution_.AddElementWatcher(this);
   solution_.SetEngineMap(&map_);
   solution_.SetPowerFlowHolder(this);
+  MapStoredSummaries();
+}
+
+bool TTSRunSetup::MapStoredSummaries() {
+  const TTSResults* results = solution_.Results();
+  if (engine_ != nullptr || results == nullptr || results->MapSystemBlock().empty()) return false;
+  const std::vector<std::uint8_t>& block = results->MapSystemBlock();
+  TKyMemoryViewStream stream(block.data(), block.size());
+  std::string error;
+  if (map_.CreateFromResults(KyTSResultsStreamVersion, stream, error)) return true;
+  Log("The stored results' minimum and maximum values do not read: " + error);
+  return false;
 }
 
 TTSRunSetup::~TTSRunSetup() {

@@ -49,6 +49,10 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   TTSSolution& Solution() const { return solution_; }
   TPowerSystem& Case() const;
   TTSMapPowerSystem& Map() { return map_; }
+  // Without an engine, the map made from the summaries the case's stored results carry (a
+  // case read again shows its stored run's minima and maxima); false when there are none or
+  // they do not read (logged).
+  bool MapStoredSummaries();
 
   // The case's report of its last power flow; a run needs a converged one (the default
   // answer is converged).

@@ -89,6 +89,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->StepsTaken = s.StepCount;
   engine->SetAppliedEventCount(s.AppliedEventCount);
   engine->RestoreSwitchedShunts();
+  engine->RestoreSetpoints();
   ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   // The voltages are held turned by the run's shift; the bus frequency measurements follow
   // the angles without it.

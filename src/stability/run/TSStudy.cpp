@@ -113,9 +113,16 @@ bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
   if (finished && setup.ModelsSetOffByValidation() > 0)
     doubt = "validation set " + std::to_string(setup.ModelsSetOffByValidation()) +
             " dynamic models off (see the log)";
-  if (finished && solution.RunVerdict().Lost) {
+  if (finished && solution.RunVerdict().Failed()) {
     if (!doubt.empty()) doubt += "; ";
     doubt += TTSSolution::RunVerdictText(solution.RunVerdict());
+  }
+  // An event that changed nothing leaves a run other than the one its events describe.
+  const std::vector<std::string> refused = services.RefusedEvents();
+  if (finished && !refused.empty()) {
+    if (!doubt.empty()) doubt += "; ";
+    doubt += refused.front();
+    if (refused.size() > 1) doubt += " (and " + std::to_string(refused.size() - 1) + " more such events in the log)";
   }
   controller.Shutdown();
   if (!finished) return false;

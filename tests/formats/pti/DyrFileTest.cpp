@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <complex>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
+#include "stability/EngineFromCase.h"
+#include "stability/engine/Generators.h"
+#include "stability/engine/PowerSystem.h"
 
 namespace ky {
 namespace dyr_file_test {
@@ -595,6 +599,63 @@ TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
       EXPECT_TRUE(std::isfinite(cls->Values().D));
     }
   }
+}
+
+}  // namespace dyr_file_test
+}  // namespace ky
+
+namespace ky {
+namespace dyr_file_test {
+
+// What a machine's DYR record does not carry is the unit's source impedance ZR + jZX of its
+// RAW record (on its MVA base): every machine's stator resistance and the classical machine's
+// transient reactance, behind which the engine puts its internal voltage. A unit without a
+// source reactance keeps the record's default.
+TEST_F(DyrFileTest, MachinesTakeWhatTheirRecordLacksFromTheUnitsSourceImpedance) {
+  TOPFSystem ps("Kundur");
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("kundur_v32_andes.raw", ps));
+  TGen* two = ps.GetGenByBusAndID(2, "1");
+  TGen* three = ps.GetGenByBusAndID(3, "1");
+  two->SetImpedanceValue(0, 0.003F);
+  three->SetImpedanceValue(1, 0.0F);
+  TGen* four = ps.GetGenByBusAndID(4, "1");
+  four->SetImpedanceValue(0, 0.002F);
+  const std::string text =
+      "1 'GENCLS' 1 6.5 0 /\n2 'GENCLS' 1 6.5 0 /\n3 'GENCLS' 1 6.5 0 /\n"
+      "4 'GENROU' 1 8 0.03 0.4 0.05 6.175 0 1.8 1.7 0.3 0.55 0.25 0.06 0 0 /\n"
+      "4 'GENTRA' 1 8 6.175 0 1.8 1.7 0.3 0 0 0.25 /\n";
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadText(text, ps, result)) << result.ErrorText;
+  struct TRow {
+    int Bus;
+    const char* Type;
+    float Ra, Xdp;
+  };
+  for (const TRow& row : {TRow{1, "GENCLS", 0.0F, 0.25F}, TRow{2, "GENCLS", 0.003F, 0.25F},
+                          TRow{3, "GENCLS", 0.0F, 0.2F}, TRow{4, "GENROU", 0.002F, 0.3F}}) {
+    const TGENCLSMachineModel* m = Machine(ps, row.Bus, row.Type);
+    ASSERT_NE(m, nullptr) << row.Bus;
+    EXPECT_EQ(m->Values().Ra, row.Ra) << row.Bus;
+    EXPECT_EQ(m->Values().Xdp, row.Xdp) << row.Bus;
+  }
+  // GENTRA keeps its values in the vector: Ra is its parameter 1, which its record skips.
+  const TTSGenericObject* tra = four->FindModelByType("GENTRA");
+  ASSERT_NE(tra, nullptr);
+  EXPECT_EQ(tra->GetParameterValue(1), 0.002F);
+  EXPECT_EQ(tra->GetParameterValue(2), 8.0F);
+
+  // The engine's classical machine stands behind X'd = 0.25: |E'| = |V + j X'd I| with the
+  // unit's power-flow voltage and current on its base.
+  TTxSolutionObject engine(nullptr);
+  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
+  const TTxGenObject* gen = engine.PowerSystemOf().Generators.Find(1, "1");
+  ASSERT_NE(gen, nullptr);
+  ASSERT_NE(gen->Machine(), nullptr);
+  const std::complex<double> v(gen->Bus->V0.Re, gen->Bus->V0.Im);
+  const std::complex<double> s(gen->P0 * 100.0 / gen->MBase, gen->Q0 * 100.0 / gen->MBase);
+  const std::complex<double> e = v + std::complex<double>(0.0, 0.25) * std::conj(s / v);
+  EXPECT_NEAR(gen->Machine()->InternalVoltageQ(), std::abs(e), 1e-6);
+  EXPECT_GT(std::abs(std::abs(e) - std::abs(v + std::complex<double>(0.0, 0.2) * std::conj(s / v))), 1e-3);
 }
 
 }  // namespace dyr_file_test

@@ -273,4 +273,40 @@ void ExpectGovernorRecordsReadToTheirLastByte(const Records& records) {
   }
 }
 
+// A set point of the power that a second start of the case (at 0.8 times its power) begins
+// at moves the model's load reference to the one that start computes: a set point's reference
+// is the inverse of the model's own start. A model that refuses the set point has a start
+// whose reference does not depend on the power (an isochronous one); one not simulated takes
+// any set point (its generator runs at it).
+inline void ExpectSetpointGivesTheStartsReference(const TTxGovernorRecord& g) {
+  TTxGovernorCase a = CaseOf(g);
+  TTxGovernorCase b = a;
+  b.P = a.P * 0.8F;
+  TTxGovernorEngine ea(a);
+  TTxGovernorEngine eb(b);
+  ASSERT_TRUE(ea.Ok && eb.Ok);
+  TTxGovernorModel* moved = ea.Governor();
+  const TTxGovernorModel* started = eb.Governor();
+  ASSERT_NE(moved, nullptr);
+  ASSERT_NE(started, nullptr);
+  const double pm = eb.Pm0();
+  if (moved->IsRefused()) {
+    EXPECT_TRUE(moved->MoveSetpoint(pm));
+    return;
+  }
+  const double before = moved->PowerReference;
+  if (!moved->MoveSetpoint(pm)) {
+    EXPECT_EQ(started->PowerReference, before) << "refused, though its start's reference depends on the power";
+    EXPECT_EQ(moved->PowerReference, before);
+    return;
+  }
+  EXPECT_NEAR(moved->PowerReference, started->PowerReference, 1e-9 * std::max(1.0, std::fabs(started->PowerReference)));
+  if (const auto* general = dynamic_cast<const TTxGGOV1Governor*>(started)) {
+    EXPECT_NEAR(static_cast<const TTxGGOV1Governor*>(moved)->Pe0, general->Pe0, 1e-6);
+  }
+  if (const auto* shafts = dynamic_cast<const TTxCRCMGVGovernor*>(started)) {
+    EXPECT_NEAR(static_cast<const TTxCRCMGVGovernor*>(moved)->Shafts[0].Reference, shafts->Shafts[0].Reference, 1e-9);
+  }
+}
+
 }  // namespace ky::test

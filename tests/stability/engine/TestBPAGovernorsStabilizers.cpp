@@ -104,6 +104,7 @@ TEST(TxBPAGovernorTest, EveryGovernorStartsAndStaysInSteadyState) {
   for (const TRow& row : rows)
     for (const std::uint8_t method : {0, 2}) {
       SCOPED_TRACE(std::string(row.Name) + " method " + std::to_string(method));
+      if (method == 2) test::ExpectSetpointGivesTheStartsReference(row.Governor);
       // The machine holds its speed: the governor's own equilibrium, whatever the loop's
       // stability with the water column.
       TTxGovernorEngine e(HeldSpeedCase(row.Governor), method);

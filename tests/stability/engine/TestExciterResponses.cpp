@@ -283,3 +283,86 @@ TEST(TxExciterResponseTest, BlockLimitHoldsTheOutputUntilItsInputTurnsInward) {
 
 }  // namespace exciter_response_test
 }  // namespace ky
+
+namespace ky {
+namespace exciter_response_test {
+
+// ---- ESST4B's field-voltage regulator: VM = KPM (VA - KG EFD) + its integral, EFD = VB VM ----
+
+// An algebraic loop of gain KPM KG VB, solved as one equation: after one pass the field
+// voltage is VB (x + KPM VA) / (1 + KPM KG VB), x the regulator's integral (0 without KIM),
+// whatever the loop gain; the model also holds its start exactly.
+TEST(TxExciterResponseTest, ESST4BSolvesItsFieldRegulatorLoopAsOneEquation) {
+  struct TRow {
+    const char* What;
+    float Kim, Kg;
+  };
+  const TRow rows[] = {{"proportional, loop gain 6.5", 0.0F, 1.0F},
+                       {"proportional, loop gain 1.3", 0.0F, 0.2F},
+                       {"PI, loop gain 6.5", 0.5F, 1.0F}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    // TR KPR KIR VRMAX VRMIN TA KPM KIM VMMAX VMMIN KG KP KI VBMAX KC XL THETAP VGMAX
+    const std::vector<float> values = {0, 3.15F, 3.15F, 10, -10, 0.02F, 1, row.Kim, 99, -99, row.Kg, 6.5F, 0, 10,
+                                       0, 0, 0, 999};
+    TTxHeldExciter h(2375, values);
+    ASSERT_TRUE(h.Initialized);
+    h.Update();
+    const double efd0 = h.Exciter->FieldVoltage();
+    EXPECT_NEAR(efd0, 1.0, 1e-12);
+    for (int k : {0, 1, 2, 3}) EXPECT_NEAR(h.Derivative(k), 0.0, 1e-9) << k;
+    // VA moved by 0.1: one pass gives the loop's solution.
+    const double vb = 6.5;  // KP VT with VT = 1 and no current
+    const double va = h.State(2) + 0.1;
+    h.SetState(2, va);
+    const double x = row.Kim != 0.0F ? h.State(0) : 0.0;
+    h.Update();
+    EXPECT_NEAR(h.Exciter->FieldVoltage(), vb * (x + 1.0 * va) / (1.0 + 1.0 * row.Kg * vb), 1e-9);
+  }
+}
+
+// The same model on a machine behind a line from an infinite bus, with the loop gain of 6.5
+// and a proportional regulator: a run without any event stays at its start.
+TEST(TxExciterResponseTest, ESST4BWithAHighLoopGainHoldsItsStart) {
+  test::TTxExciterCase c;
+  c.ExciterId = 2375;
+  c.Values = {0, 3.15F, 3.15F, 10, -10, 0.02F, 1, 0, 99, -99, 1, 6.5F, 0, 10, 0, 0, 0, 999};
+  test::TTxExciterEngine e(c);
+  ASSERT_TRUE(e.Ok);
+  const double efd0 = e.Efd0();
+  e.RunTo(1.0);
+  EXPECT_NEAR(e.Gen().FieldVoltage(), efd0, 1e-6);
+  EXPECT_NEAR(e.Gen().SpeedDeviation(), 0.0, 1e-8);
+}
+
+// ---- The potential-source IEEET3 and IEEEX3 ----
+
+// Where the field current's demand 0.78 IFD exceeds the source voltage VE (here the terminal
+// voltage dips to 0.05 pu with KP = 5), the source term VB is 0 and the regulator's VR alone
+// drives the exciter: dEFD/dt = (VR - KE EFD) / TE, for both types alike (VR inside VBMAX).
+TEST(TxExciterResponseTest, PotentialSourceTypesKeepTheRegulatorWhenTheSourceGivesNothing) {
+  // TR KA TA VRMAX VRMIN TE KF TF KP KI VBMAX KE
+  const std::vector<float> values = {0, 200, 0.1F, 10, -10, 0.5F, 0.05F, 1, 5, 0, 8, 1};
+  for (const std::int16_t id : {std::int16_t{2030}, std::int16_t{2130}}) {
+    SCOPED_TRACE(id == 2030 ? "IEEET3" : "IEEEX3");
+    test::TTxExciterCase c;
+    c.ExciterId = id;
+    c.Values = values;
+    test::TTxExciterEngine e(c);
+    ASSERT_TRUE(e.Ok);
+    TTxGenericExciterModel& x = *e.Exciter();
+    ASSERT_GT(0.78 * x.FieldCurrent(), 0.05 * 5.0);
+    e.Gen().EtMag = 0.05;
+    for (const double vr : {2.0, 5.0}) {
+      e.SetState(2, vr);
+      TTxIntegrationObject& in = e.Integrator();
+      x.UpdateAlgebraicStates(in.States, in.AlgebraicFlags);
+      x.ComputeDerivatives(in.K1);
+      const double efd = e.State(0);
+      EXPECT_NEAR(in.K1.Get(x.FirstStateIndex()), (vr - 1.0 * efd) / 0.5, 1e-9) << vr;
+    }
+  }
+}
+
+}  // namespace exciter_response_test
+}  // namespace ky

@@ -133,6 +133,7 @@ TEST(TxGasGovernorTest, EveryGovernorStartsAndStaysInSteadyState) {
     for (const std::uint8_t method : {0, 1, 2}) {
       SCOPED_TRACE(std::string(row.Name) + " method " + std::to_string(method));
       test::ExpectSteadyStateFor10Seconds(row.Governor, method);
+      if (method == 2) test::ExpectSetpointGivesTheStartsReference(row.Governor);
     }
 }
 

@@ -105,6 +105,7 @@ TEST(TxGovernorTest, EveryGovernorStartsAndStaysInSteadyState) {
   for (const TRow& row : rows)
     for (const std::uint8_t method : {0, 1, 2}) {
       SCOPED_TRACE(std::string(row.Name) + " method " + std::to_string(method));
+      if (method == 2) test::ExpectSetpointGivesTheStartsReference(row.Governor);
       TTxGovernorEngine e(CaseOf(row.Governor), method);
       ASSERT_TRUE(e.Ok);
       ASSERT_NE(e.Governor(), nullptr);

@@ -81,8 +81,15 @@ TEST(TSEventsTest, ParserCases) {
       {"FAULT 50 DLG ADMITTANCE 2 -3", branch, true, A::AdmittanceFault, 2842, 0, 50, 2, -3, ""},
       {"FAULT 1PhaseOpen SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
        "Warning: fault type 1PhaseOpen is not allowed for buses: "},
-      // Every word is taken whole: a word that only starts like one is refused.
-      {"FAULT 20 SINGLE SOLID", branch, false, A::None, 0, 0, 0, 0, 0,
+      // Each word is taken whole, as its short form or its full word; a word that only starts
+      // like one is refused.
+      {"FAULT 20 SINGLE SOLID", branch, true, A::SolidFault, 2840, 0, 20, 0, 0, ""},
+      {"fault double impedance 0 0.1", bus, true, A::ImpedanceFault, 2842, 0, 0, 0.1, 0, ""},
+      {"FAULT LINE ADMITTANCE 1 -2", bus, true, A::AdmittanceFault, 2841, 0, 1, -2, 0, ""},
+      {"FAULT 3Phase SOLID", bus, true, A::SolidFault, 2839, 0, 0, 0, 0, ""},
+      {"FAULT 40 1Phase SOLID", branch, true, A::SolidFault, 2843, 0, 40, 0, 0, ""},
+      {"OPEN 1PhaseOpen", branch, true, A::Open, 2843, 0, 0, 0, 0, ""},
+      {"FAULT SINGEL SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
        "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
       {"FAULT SLX SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
        "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
@@ -381,6 +388,20 @@ TEST(TSEventsTest, EventsAreFoundAndAddedByTheirKeyTexts) {
   EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT 3PB SOLID"), fault);
   EXPECT_EQ(events.FindByText(c.Ps, "1", "Bus 1", "FAULT LL ADMITTANCE 1 2"), fault);
   EXPECT_EQ(events.FindOrAddByText(c.Ps, "x", "Bus 1", "CLEARFAULT"), nullptr);
+  // Asked not to replace (a script's TSAddEvent): the same text finds its event, another fault
+  // of the bus at that time is refused with both texts, and neither changes the events.
+  {
+    std::string reason;
+    EXPECT_EQ(events.FindOrAddByText(c.Ps, "1", "Bus 1", "FAULT SLG IMPEDANCE 0.01 0.1", &reason, true), fault);
+    for (const char* other : {"FAULT 3PB SOLID", "FAULT SLG IMPEDANCE 0.01 0.2", "FAULT DLG ADMITTANCE 1 2"}) {
+      EXPECT_EQ(events.FindOrAddByText(c.Ps, "1", "Bus 1", other, &reason, true), nullptr) << other;
+      EXPECT_NE(reason.find(std::string("\"") + other + "\""), std::string::npos) << reason;
+      EXPECT_NE(reason.find("\"FAULT SLG IMPEDANCE 0.01 0.1\""), std::string::npos) << reason;
+    }
+    EXPECT_EQ(events.Count(), 2);
+    EXPECT_EQ(fault->SubCode, KyTSFaultSLG);
+    EXPECT_EQ(fault->GetValue(2), 0.1);
+  }
   // A misspelt action adds nothing; the reason names the text and the element's actions.
   for (const auto& [element, action, takes] :
        {std::tuple{"Branch 1 2 '1'", "OPN BOTH", "FAULT, CLEARFAULT, OPEN or CLOSE"},

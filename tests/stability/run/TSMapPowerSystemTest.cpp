@@ -10,6 +10,8 @@
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/TSResultInput.h"
+#include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
@@ -17,7 +19,9 @@
 #include "stability/engine/Buses.h"
 #include "stability/engine/Generators.h"
 #include "stability/run/Case9RunFixture.h"
+#include "stability/records/TSResults.h"
 #include "stability/run/TSRunSetup.h"
+#include "stability/run/TSStudy.h"
 
 namespace ky {
 namespace ts_map_power_system_test {
@@ -238,14 +242,17 @@ TEST_F(Case9Map, DisplayRecordsAnswerTheFieldProtocol) {
 
 TEST_F(Case9Map, SavedSummariesRoundTripAndBoundTheirCounts) {
   TTSMapPowerSystem map(Ps, Ps.TSSolution());
+  // The block of the engine's message: flags (buses, generators), then each kind's count.
   TKyMemoryStream empty;
   std::string error;
+  empty.WriteValue(std::uint16_t{3});
   empty.WriteValue(std::int32_t{0});
   empty.WriteValue(std::int32_t{0});
   empty.SetPosition(0);
   ASSERT_TRUE(map.CreateFromResults(230, empty, error)) << error;
   ASSERT_EQ(map.GenCount(), 3);
   map.GenRecords[1]->Summary.MaximumAngle = 0.75F;
+  map.GenRecords[1]->Summary.MaximumFrequency = 0.3F;
   map.GenRecords[1]->Summary.TimeOfMaximumAngle = SecondsToMinuteMicros(0.4);
   map.BusRecords[8]->Summary.MinimumValue = 0.25F;
   TKyMemoryStream saved;
@@ -255,17 +262,18 @@ TEST_F(Case9Map, SavedSummariesRoundTripAndBoundTheirCounts) {
   ASSERT_TRUE(read.CreateFromResults(230, saved, error)) << error;
   EXPECT_EQ(saved.Position(), saved.Size());
   EXPECT_EQ(read.Gen(2)->Summary.MaximumAngle, 0.75F);
+  EXPECT_NEAR(read.Gen(2)->Summary.MaximumFrequency, 0.3F, 1e-6);
   EXPECT_EQ(read.Gen(2)->Summary.TimeOfMaximumAngle.Micros, 400000);
   EXPECT_EQ(read.Bus(9)->Summary.MinimumValue, 0.25F);
 
   // More summaries than the case has generators: the extra ones are read and dropped.
   TKyMemoryStream more;
+  more.WriteValue(std::uint16_t{2});
   more.WriteValue(std::int32_t{5});
   for (int g = 0; g < 5; ++g) {
     more.WriteValue(std::uint8_t{1});
     for (int v = 0; v < 5; ++v) more.WriteValue(static_cast<float>(g));
   }
-  more.WriteValue(std::int32_t{0});
   more.SetPosition(0);
   ASSERT_TRUE(read.CreateFromResults(228, more, error)) << error;
   EXPECT_EQ(read.GenCount(), 3);
@@ -273,6 +281,7 @@ TEST_F(Case9Map, SavedSummariesRoundTripAndBoundTheirCounts) {
 
   // A count beyond the bytes left is refused and leaves no summaries.
   TKyMemoryStream damaged;
+  damaged.WriteValue(std::uint16_t{2});
   damaged.WriteValue(std::int32_t{1000000});
   damaged.WriteValue(std::uint8_t{1});
   damaged.SetPosition(0);
@@ -333,6 +342,74 @@ TEST_F(Case9Map, EngineSummariesReachTheRecordOfTheirTwinAfterTheMapIsRebuilt) {
   TKyMemoryStream s = message(second->PowerSystemOf(), 30.0F);
   ASSERT_TRUE(map.ReadEngineSummaries(s, error)) << error;
   expectEachTwin(second->PowerSystemOf(), 30.0F);
+}
+
+}  // namespace ts_map_power_system_test
+}  // namespace ky
+
+namespace ky {
+namespace ts_map_power_system_test {
+
+// A case whose section carries its stored results, read again: a new run set-up's map holds
+// every generator and bus with the stored run's extremes, and those are the extremes of the
+// stored rows themselves (after the last event, where the engine's tracking starts).
+TEST_F(Case9Map, ACaseReadAgainShowsItsStoredRunsSummaries) {
+  AddFaultAtBus8();
+  TTSSolution& solution = Ps.TSSolution();
+  solution.Options().EndTime = SecondsToMinuteMicros(1.0);
+  solution.Options().StorageOption = 1;
+  for (TGen* gen : Ps.Gens()) gen->SetResultSavingFlag(KyFieldTypeTSSaveAll, true);
+  for (TBus* bus : Ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveAll, true);
+  std::string error;
+  // (The pair's machines separate after this fault: the run goes on to its end all the same.)
+  ASSERT_TRUE(RunTransientStabilityStudy(solution, -1, {}, error, true)) << error;
+  TKyMemoryStream section;
+  ASSERT_TRUE(solution.WriteTSOptions(section, 230, error)) << error;
+  solution.ReleaseResults();
+  section.SetPosition(0);
+  ASSERT_TRUE(solution.ReadTSOptions(section, 230, error)) << error;
+  const TTSResults* store = solution.Results();
+  ASSERT_NE(store, nullptr);
+  // The extremes of a stored column after the last event (0.18 s).
+  const auto extremes = [store](const TKyObject* element, std::uint16_t field, double& low, double& high) {
+    low = 1e30;
+    high = -1e30;
+    for (int c = 1; c <= store->ColumnCount(); ++c) {
+      if (store->ColumnElement(c) != element || store->ColumnField(c) != field) continue;
+      const std::vector<double> values = store->ColumnValues(c);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (store->TimePoint(static_cast<int>(i) + 1)->TimeSeconds() <= 0.18) continue;
+        low = std::min(low, values[i]);
+        high = std::max(high, values[i]);
+      }
+    }
+  };
+  TTSRunSetup reopened(solution);
+  const TTSMapPowerSystem& map = reopened.Map();
+  ASSERT_FALSE(map.Linked());
+  ASSERT_EQ(map.GenCount(), Ps.GenCount());
+  ASSERT_EQ(map.BusCount(), Ps.BusCount());
+  for (int i = 1; i <= map.GenCount(); ++i) {
+    const TKyTXGen& g = *map.Gen(i);
+    SCOPED_TRACE(g.CaseElement->whoAmI(0, 0));
+    ASSERT_TRUE(g.Summary.Recorded);
+    double low = 0, high = 0;
+    // Angles are stored in degrees, speeds as deviations in rad/s.
+    extremes(g.CaseElement, 2184, low, high);
+    EXPECT_NEAR(g.Summary.MinimumAngle * 57.29577951308232, low, 1e-3);
+    EXPECT_NEAR(g.Summary.MaximumAngle * 57.29577951308232, high, 1e-3);
+    EXPECT_LT(g.Summary.MinimumAngle, g.Summary.MaximumAngle);
+    extremes(g.CaseElement, 2185, low, high);
+    EXPECT_NEAR(g.Summary.MaximumFrequency, high / (2.0 * 3.14159265358979323846), 1e-5);
+    EXPECT_NEAR(g.Summary.MinimumFrequency, low / (2.0 * 3.14159265358979323846), 1e-5);
+  }
+  for (int i = 1; i <= map.BusCount(); ++i) {
+    const TKyTxBus& b = *map.Bus(i);
+    double low = 0, high = 0;
+    extremes(b.CaseElement, 2229, low, high);
+    EXPECT_NEAR(b.Summary.MinimumValue, low, 1e-6) << b.CaseElement->whoAmI(0, 0);
+    EXPECT_NEAR(b.Summary.MaximumValue, high, 1e-6) << b.CaseElement->whoAmI(0, 0);
+  }
 }
 
 }  // namespace ts_map_power_system_test
