@@ -79,10 +79,11 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                                  const std::vector<int>* order, const TAuxValuePlace& place,
                                  TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr);
 
-// While one lives on the thread, the slips of a DATA section (an unknown field, no complete
-// key, a record a section that creates nothing does not find) are logged only: a diagram's
-// display file names elements a case may lack, and reads what it finds. Otherwise they fail
-// the load once the file is read.
+// While one lives on the thread, the slips of a DATA section (an unknown object type or
+// field, no whole key, a record a section that creates nothing does not find) are logged
+// only: a diagram's display file names types and elements a case may lack, and reads what it
+// finds. Otherwise a section the reader cannot use is not read and stops the file, and a
+// record not found fails the load once its section is read.
 class TAuxSlipsLoggedOnly {
  public:
   TAuxSlipsLoggedOnly();
