@@ -4,6 +4,8 @@
 #include <cctype>
 #include <streambuf>
 
+#include "foundation/FileStringList.h"
+
 namespace ky {
 
 namespace {
@@ -163,7 +165,8 @@ bool TAuxLineSource::ReadPhysicalLine(std::string& line) {
     return true;
   }
   if (!ReadRawLine(line)) return false;
-  ++lineNumber_;
+  // A byte-order mark before the first line is no text of it.
+  if (++lineNumber_ == 1) DropByteOrderMark(line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }

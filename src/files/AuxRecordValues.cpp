@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "files/AuxNumberWords.h"
 #include "foundation/NumberFormat.h"
@@ -70,6 +72,19 @@ std::string NumberRangeProblem(std::uint16_t kind, std::string_view text) {
   return FieldNumberProblem(text, kind == KyFieldKindInteger ? KyWholeFieldRange : KyRealFieldRange);
 }
 
+// The digits of a number text whose value is whole but that is written otherwise ("5e1",
+// "7.0", "+2", "1E3"); none for a text that is its digits already, for a fraction and for a
+// reference. (Every whole number a field holds is below 2^53, so the digits are exact.)
+std::optional<std::string> WholeNumberDigits(std::string_view text) {
+  text = TrimBlankView(text);
+  if (text.empty() || text.front() == '@' || text.front() == '&') return std::nullopt;
+  const std::optional<double> x = StrictRealText(text);
+  if (!x || *x != std::trunc(*x) || std::fabs(*x) > KyLargestFieldNumber) return std::nullopt;
+  std::string digits = std::to_string(static_cast<std::int64_t>(*x));
+  if (digits == text) return std::nullopt;
+  return digits;
+}
+
 // The field's present text is a number: a value that is none (a word, a blank) is no value
 // of it. A field that shows words ("YES", a date) takes them itself.
 bool PresentTextIsNumber(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
@@ -89,10 +104,10 @@ bool PresentTextIsWhole(const TKyObject& object, const TSGFieldTypeBusLoc& field
 }  // namespace
 
 std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout* keys,
-                                  const std::vector<std::string>& values, const TKyObject* object,
+                                  std::vector<std::string>& values, const TKyObject* object,
                                   const TAuxValuePlace& place, bool blankRefused) {
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
-    const std::string& value = values[static_cast<std::size_t>(p)];
+    std::string& value = values[static_cast<std::size_t>(p)];
     const bool control = HoldsControlCharacter(value);
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
     const std::uint16_t kind = field && field->FieldType != 0 ? KyFieldCapRec(field->FieldType).Kind : KyFieldKindText;
@@ -105,6 +120,7 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
             (object ? !PresentTextIsWhole(*object, *field) : !IsKeyPosition(keys, p)))
           problem.clear();
         if (!problem.empty()) return FieldValueProblemText(place(p), value, problem);
+        if (std::optional<std::string> digits = WholeNumberDigits(value)) value = std::move(*digits);
         continue;
       }
       if (TrimBlankView(value).empty()) {
@@ -144,7 +160,11 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     if (const TSGFieldTypeBusLoc* field = fields.GetField(p); field && field->FieldType != 0)
       before[static_cast<std::size_t>(p)] = PresentText(object, *field);
   std::vector<int> refused;
-  KyPutDataFromListsNotingRefusals(object, fields, values, nullptr, level, allowKeyFields, order, &refused);
+  std::vector<std::string> reasons;
+  KyPutDataFromListsNotingRefusals(object, fields, values, nullptr, level, allowKeyFields, order, &refused,
+                                   &reasons);
+  // The reason the setter gave for the value it did not take.
+  const auto reasonOf = [&](int p) { return reasons[static_cast<std::size_t>(p)]; };
   std::string refusal;
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
@@ -162,7 +182,8 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     // A setter that answers it did not take the value, while the field shows it, took it (an
     // object's memo does so).
     bool fault = wasRefused && asks && TrimBlankView(PresentText(object, *field)) != TrimBlankView(value);
-    const bool passedOver = loggedRefusals && object.PassesOverRefusedFileValue(field->FieldType, field->Location);
+    const bool passedOver =
+        loggedRefusals && object.PassesOverRefusedFileValue(field->FieldType, field->Location, TrimBlankView(value));
     if (fault && passedOver) {
       loggedRefusals->push_back(p);
       fault = false;
@@ -180,7 +201,7 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
       }
     }
     if (!wasRefused && old != PresentText(object, *field)) taken.Note(object, field->FieldType, field->Location, old);
-    if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value);
+    if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value, reasonOf(p));
   }
   if (!refusal.empty()) taken.PutBack();
   return refusal;

@@ -36,8 +36,11 @@ using TAuxValuePlace = std::function<TFieldPlace(int position)>;
 // Of the object's fields, a number field whose present text is no number takes words ("YES",
 // a date) and is left to the field itself; without the object only the key fields' numbers
 // are looked at (Keys may be null: none).
+// A whole number of a number field written in another form the number syntax allows ("5e1",
+// "7.0", "+2") is written in its digits ("50", "7", "2") in Values, so that every field that
+// holds whole numbers, and every key, takes it as the number it is.
 std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout* keys,
-                                  const std::vector<std::string>& values, const TKyObject* object,
+                                  std::vector<std::string>& values, const TKyObject* object,
                                   const TAuxValuePlace& place, bool blankRefused = false);
 
 // The values an object had before a record was applied, to put back when the record is
@@ -76,10 +79,11 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                                  const std::vector<int>* order, const TAuxValuePlace& place,
                                  TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr);
 
-// While one lives on the thread, the slips of a DATA section (an unknown field, no complete
-// key, a record a section that creates nothing does not find) are logged only: a diagram's
-// display file names elements a case may lack, and reads what it finds. Otherwise they fail
-// the load once the file is read.
+// While one lives on the thread, the slips of a DATA section (an unknown object type or
+// field, no whole key, a record a section that creates nothing does not find) are logged
+// only: a diagram's display file names types and elements a case may lack, and reads what it
+// finds. Otherwise a section the reader cannot use is not read and stops the file, and a
+// record not found fails the load once its section is read.
 class TAuxSlipsLoggedOnly {
  public:
   TAuxSlipsLoggedOnly();

@@ -291,13 +291,24 @@ class TAuxReader {
     return Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
   }
 
-  // Slips (an unknown field, no complete key, a record a section that creates nothing does
-  // not find) fail the load once it is read, as a refused record does; a diagram's display
-  // file only logs them (TAuxSlipsLoggedOnly).
+  // Slips (a record a section that creates nothing does not find) fail the load once it is
+  // read, as a refused record does; a section the reader cannot use (an unknown object type,
+  // an unknown field, a field list without a whole key) is not read and stops the file where
+  // it ends. A diagram's display file only logs them (TAuxSlipsLoggedOnly).
   static bool SlipsFail() { return !TAuxSlipsLoggedOnly::Active(); }
   void HeaderSlip(const std::string& text) {
     CustomAuxFileDataLog(log_, text);
-    if (SlipsFail() && refusal_.empty()) refusal_ = text;
+    if (headerSlip_.empty()) headerSlip_ = text;
+  }
+  // The section of a header the reader cannot use: logged; without TAuxSlipsLoggedOnly its
+  // body is passed over and the load fails with the first slip of its header.
+  bool UnusableSection(std::string& errorText) {
+    std::string slip = std::move(headerSlip_);
+    headerSlip_.clear();
+    if (!SkipBody(errorText)) return false;
+    if (!SlipsFail()) return true;
+    ++result_.Refused;
+    return Fail(errorText, std::move(slip));
   }
 
   // An unknown field (or a location the field does not have) keeps its column, which is
@@ -324,18 +335,23 @@ class TAuxReader {
     if (cls) cls = &model_->SectionObjectClass(*cls, header.FieldNames);
     if (!selected || (cls && !ClassSelected(options_, *cls))) return SkipBody(errorText);
     if (!cls) {
-      // A file may carry the types of other models (a display file its case's option sets).
-      CustomAuxFileDataLog(log_, "Unknown object type \"" + PrintableFieldText(header.ObjectType, 80) + "\": its DATA section is skipped" + LineRef(line) + ".");
-      return SkipBody(errorText);
+      // A display file may carry the types of other models (its case's option sets).
+      HeaderSlip("Unknown object type \"" + PrintableFieldText(header.ObjectType, 80) +
+                 "\": its DATA section is not read" + LineRef(line) + ".");
+      return UnusableSection(errorText);
     }
+    headerSlip_.clear();
     const TSGFieldList fields = BuildFieldList(*cls, header, line);
     TKyKeyLayout keys;
-    if (!MatchKeyFields(*cls, fields, keys)) {
-      HeaderSlip("The DATA section of " + cls->objectName() +
-                 " lacks the key fields that identify its objects: it is skipped" +
-                 LineRef(line) + ".");
-      return SkipBody(errorText);
-    }
+    const bool keyed = MatchKeyFields(*cls, fields, keys);
+    if (!keyed)
+      HeaderSlip("The DATA section of " + cls->objectName() + " cannot name its objects: " +
+                 MissingKeyFieldsText(*cls, fields) + "; it is not read" + LineRef(line) + ".");
+    // A section whose header cannot be used is not read: a misspelt field would leave its
+    // column unchanged while the rest of each record changed the case. (A display file reads
+    // the other columns.)
+    if (!keyed || (!headerSlip_.empty() && SlipsFail())) return UnusableSection(errorText);
+    headerSlip_.clear();
     std::uint8_t createMode = header.CreateMode.value_or(options_.DefaultCreateMode);
     if (createMode > KyCreateAsk) createMode = KyCreateNever;
     const bool wantsCreation = createMode != KyCreateNever;
@@ -467,9 +483,10 @@ class TAuxReader {
   }
 
   // The first value that refuses the record (a number that is none, a control character),
-  // as the error text; empty when every value may be applied (AuxRefusedRecordValue).
+  // as the error text; empty when every value may be applied (AuxRefusedRecordValue, which
+  // writes whole numbers in their digits).
   std::string GarbledNumber(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout& keys,
-                            const std::vector<std::string>& values, const TKyObject* object) const {
+                            std::vector<std::string>& values, const TKyObject* object) const {
     return AuxRefusedRecordValue(cls, fields, &keys, values, object,
                                  [&](int position) { return RecordPlace(cls, FieldName(position)); });
   }
@@ -480,7 +497,7 @@ class TAuxReader {
     bool truncated = false;
     int stray = -1;
     std::string strayText;
-    const std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated, &stray, &strayText);
+    std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated, &stray, &strayText);
     if (truncated) {
       RecordFailed("A record of " + cls.objectName() + " has more than " + std::to_string(AuxMaxRecordValues) +
                    " values and is ignored" + LineRef(source_) + ".");
@@ -661,6 +678,8 @@ class TAuxReader {
   int failed_ = 0;
   // The refusal of the first DATA section with refused records (empty while there is none).
   std::string refusal_;
+  // The first slip of the header in hand (an unknown type or field, no whole key).
+  std::string headerSlip_;
   std::string firstFailure_;
   TKyGenericDataModel*& model_;
   IKyLogSink* log_;
@@ -988,6 +1007,60 @@ bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKe
     for (const TSGFieldTypeBusLoc& f : *extra)
       keys.ExtraKeyPositions.push_back(fields.IndexOfField(f.FieldType, f.Location));
   return true;
+}
+
+namespace {
+
+// The key sets a field list is matched against: the primary set, then the secondary one.
+std::vector<std::vector<TKyFieldAddress>> KeySets(const TKyObjectClass& cls) {
+  std::vector<std::vector<TKyFieldAddress>> sets;
+  if (std::vector<TKyFieldAddress> primary = cls.GetPrimaryKeyFields(); !primary.empty())
+    sets.push_back(std::move(primary));
+  if (std::vector<TKyFieldAddress> secondary = cls.GetSecondaryKeyFields(); !secondary.empty())
+    sets.push_back(std::move(secondary));
+  return sets;
+}
+
+std::string KeyNames(const std::vector<TKyFieldAddress>& set) {
+  std::string names;
+  for (const TKyFieldAddress& f : set)
+    names += (names.empty() ? "" : ", ") + KyObjectFieldVariableName(f.FieldType, f.Location);
+  return names;
+}
+
+}  // namespace
+
+bool HoldsPartOfKey(const TKyObjectClass& cls, const TSGFieldList& fields) {
+  TKyKeyLayout keys;
+  if (MatchKeyFields(cls, fields, keys)) return false;
+  for (const std::vector<TKyFieldAddress>& set : KeySets(cls))
+    for (const TKyFieldAddress& f : set)
+      if (fields.IndexOfField(f.FieldType, f.Location) >= 0) return true;
+  return false;
+}
+
+std::string MissingKeyFieldsText(const TKyObjectClass& cls, const TSGFieldList& fields) {
+  TKyKeyLayout keys;
+  if (MatchKeyFields(cls, fields, keys)) return {};
+  const std::vector<std::vector<TKyFieldAddress>> sets = KeySets(cls);
+  std::string all;
+  for (std::size_t k = 0; k < sets.size(); ++k)
+    all += k == 0 ? KeyNames(sets[k]) : " (or " + KeyNames(sets[k]) + ")";
+  const std::string tail = " of the key fields " + all + " that name one " + cls.objectName() + " object";
+  // The set the list holds most of names what it lacks.
+  std::vector<TKyFieldAddress> held;
+  std::vector<TKyFieldAddress> lacked;
+  for (const std::vector<TKyFieldAddress>& set : sets) {
+    std::vector<TKyFieldAddress> h;
+    std::vector<TKyFieldAddress> l;
+    for (const TKyFieldAddress& f : set) (fields.IndexOfField(f.FieldType, f.Location) >= 0 ? h : l).push_back(f);
+    if (h.size() > held.size()) {
+      held = std::move(h);
+      lacked = std::move(l);
+    }
+  }
+  if (held.empty()) return "the field list holds none" + tail;
+  return "the field list holds " + KeyNames(held) + " but not " + KeyNames(lacked) + tail;
 }
 
 bool LoadAuxDataSource(TAuxLineSource& source, TKyGenericDataModel*& model,

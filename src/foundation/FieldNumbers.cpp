@@ -214,8 +214,17 @@ std::string NotANumberText(const TFieldPlace& place, std::string_view text) {
   return FieldValueProblemText(place, text, "is not a number");
 }
 
-std::string RefusedValueText(const TFieldPlace& place, std::string_view text) {
-  return FieldValueProblemText(place, text, "is refused; the field keeps its value");
+std::string RefusedValueText(const TFieldPlace& place, std::string_view text, std::string_view reason) {
+  // The reason on one line: a line break of a message box's text is a blank here.
+  std::string said;
+  for (const char c : reason) {
+    const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!space) said += c;
+    else if (!said.empty() && said.back() != ' ') said += ' ';
+  }
+  while (!said.empty() && (said.back() == '.' || said.back() == ' ')) said.pop_back();
+  if (said.empty()) return FieldValueProblemText(place, text, "is refused; the field keeps its value");
+  return FieldValueProblemText(place, text, "is refused: " + said + "; the field keeps its value");
 }
 
 std::string NoSuchReferenceText(const TFieldPlace& place, std::string_view text, std::string_view what,

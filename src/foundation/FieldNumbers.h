@@ -64,8 +64,9 @@ std::string NotANumberText(const TFieldPlace& place, std::string_view text);
 // '<file>, line <n>: <record> record, <field> is empty; it must hold a number.'
 std::string MissingNumberText(const TFieldPlace& place);
 // A value its record refused: '<file>, line <n>: <record> record, <field>: "<text>" is
-// refused; the field keeps its value.'
-std::string RefusedValueText(const TFieldPlace& place, std::string_view text);
+// refused: <reason>; the field keeps its value.' (without a reason: '... is refused; the
+// field keeps its value.'). A reason's closing full stop is left out.
+std::string RefusedValueText(const TFieldPlace& place, std::string_view text, std::string_view reason = {});
 
 // '<file>, line <n>: <record> record, <field>: "<text>" <problem>.' (the form of the texts
 // above, for the other faults of a value: "holds a control character" ...).

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <istream>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -246,7 +247,7 @@ bool LoadLines(const std::string& fileName, bool filter, std::string& text,
       if (!firstChunk) n = std::fread(chunk.data(), 1, chunk.size(), f);
       // A UTF-8 byte-order mark at the start of the file is not part of the first line.
       const std::size_t skip =
-          (firstChunk && n >= 3 && std::memcmp(chunk.data(), "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
+          (firstChunk && std::string_view(chunk.data(), n).starts_with(KyUtf8ByteOrderMark)) ? 3 : 0;
       if (n > skip && !loader.Feed(chunk.data() + skip, n - skip)) {
         SetFileError(errorText, fileName, "file too large to read");
         ok = false;
@@ -296,7 +297,7 @@ bool TFileStringList::CreateFromTextFile(const std::string& fileName, std::strin
 bool TFileStringList::LoadFromText(std::string_view text, const std::string& fileName) {
   Clear();
   fileName_ = fileName;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  text = WithoutByteOrderMark(text);
   TLineLoader loader(text_, starts_, false);
   if (!loader.Feed(text.data(), text.size()) || !loader.Finish()) {
     Clear();
@@ -487,6 +488,25 @@ std::string TFileStringList::ReadTwoCharID(std::string_view def, bool rightAlign
   return rightAlign ? RightAligned(std::move(id)) : id;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.starts_with(KyUtf8ByteOrderMark)) text.remove_prefix(KyUtf8ByteOrderMark.size());
+  return text;
+}
+
+void DropByteOrderMark(std::string& text) {
+  if (std::string_view(text).starts_with(KyUtf8ByteOrderMark)) text.erase(0, KyUtf8ByteOrderMark.size());
+}
+
+void SkipByteOrderMark(std::istream& in) {
+  if (!in) return;
+  const std::istream::pos_type start = in.tellg();
+  char head[3] = {};
+  if (in.read(head, 3) && std::string_view(head, 3) == KyUtf8ByteOrderMark) return;
+  // Not the mark: back to where the stream stood (a stream that cannot seek is read as it is).
+  in.clear();
+  if (start != std::istream::pos_type(-1)) in.seekg(start);
+}
+
 // =================================================================================
 // TTextFileReader
 // =================================================================================
@@ -507,6 +527,9 @@ bool TTextFileReader::Open(const std::string& fileName, std::string* errorText) 
     SetFileError(errorText, fileName, "not enough memory");
     return false;
   }
+  // A byte-order mark at the start is no character of the text.
+  char head[3] = {};
+  if (std::fread(head, 1, 3, f) != 3 || std::string_view(head, 3) != KyUtf8ByteOrderMark) std::rewind(f);
   file_ = f;
   open_ = true;
   fileName_ = fileName;
@@ -515,6 +538,7 @@ bool TTextFileReader::Open(const std::string& fileName, std::string* errorText) 
 
 void TTextFileReader::OpenText(std::string text) {
   Close();
+  DropByteOrderMark(text);
   buffer_.assign(text.begin(), text.end());
   end_ = buffer_.size();
   atEnd_ = true;  // nothing to refill from

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,17 @@ namespace ky {
 // Longest token the text-file readers keep; the rest of a longer field is read past
 // and dropped, so a damaged file cannot make a token grow without end.
 inline constexpr std::size_t MaxTextFileTokenLength = 65536;
+
+// The three bytes of a UTF-8 byte-order mark. Editors of some systems write it at the start
+// of a text file: every reader of a text file reads past it (it is no part of the first
+// line), the line readers here and the readers of whole texts through these.
+inline constexpr std::string_view KyUtf8ByteOrderMark{"\xEF\xBB\xBF", 3};
+// The text without the mark at its start.
+std::string_view WithoutByteOrderMark(std::string_view text);
+// Drops the mark from the start of the text.
+void DropByteOrderMark(std::string& text);
+// Reads past the mark at the start of the stream when it is there, and nothing else.
+void SkipByteOrderMark(std::istream& in);
 
 // ---------------------------------------------------------------------------------
 // TFileStringList: the lines of one text file and a cursor over them.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <chrono>
+#include <utility>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/FieldNumbers.h"
@@ -593,7 +594,7 @@ bool TKyObject::IsFieldAtLimit(std::uint16_t, int) const { return false; }
 
 void TKyObject::AfterValuesApplied() {}
 
-bool TKyObject::PassesOverRefusedFileValue(std::uint16_t, int) const { return false; }
+bool TKyObject::PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const { return false; }
 
 TKyObject* TKyObject::GetFieldObjectInstance(std::uint16_t /*fieldType*/, int /*location*/) const {
   return nullptr;
@@ -1099,12 +1100,21 @@ bool TKyObject::PutDataFromLists(TKyObject& object, const TSGFieldList& list,
                                           nullptr);
 }
 
+namespace {
+thread_local std::string tValueRefusal;
+}  // namespace
+
+void NoteKyValueRefusal(std::string reason) { tValueRefusal = std::move(reason); }
+
+std::string TakeKyValueRefusal() { return std::exchange(tValueRefusal, std::string()); }
+
 bool KyPutDataFromListsNotingRefusals(TKyObject& object, const TSGFieldList& list,
                                       const std::vector<std::string>& values,
                                       const std::vector<std::string>* extraTexts, int minimumLevel,
                                       bool allowKeyFields, const std::vector<int>* order,
-                                      std::vector<int>* refused) {
+                                      std::vector<int>* refused, std::vector<std::string>* reasons) {
   bool written = false;
+  if (reasons) reasons->assign(values.size(), std::string());
   for (int p = 0; p < list.Count(); ++p) {
     int index = p;
     if (order) {
@@ -1122,10 +1132,12 @@ bool KyPutDataFromListsNotingRefusals(TKyObject& object, const TSGFieldList& lis
                                   ? (*extraTexts)[static_cast<size_t>(index)]
                                   : std::string();
     const std::string value = TKyObject::ExpandValueReference(object, values[static_cast<size_t>(index)]);
+    TakeKyValueRefusal();
     if (object.PutData(field->FieldType, value, extra, field->Location))
       written = true;
     else if (refused)
       refused->push_back(index);
+    if (reasons) (*reasons)[static_cast<size_t>(index)] = TakeKyValueRefusal();
   }
   return written;
 }

@@ -408,10 +408,10 @@ class TKyObject : public TKyPersistentObject,
   virtual bool IsFieldAtLimit(std::uint16_t fieldType, int location) const;
   // Called once pasted or loaded values were applied to the object. Nothing in the root.
   virtual void AfterValuesApplied();
-  // True when a value a file gives the field that the object does not take is passed over by
-  // the field's own rule (the rest of the record stands and the value is logged) instead of
-  // refusing the record. False in the root.
-  virtual bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location) const;
+  // True when the value a file gives the field, which the object does not take, is passed
+  // over by the field's own rule (the rest of the record stands and the value is logged)
+  // instead of refusing the record. False in the root.
+  virtual bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const;
 
   // ---- Identification ----
   virtual std::string GetIdentifierText() const;

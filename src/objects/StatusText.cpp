@@ -1,6 +1,9 @@
 #include "objects/StatusText.h"
 
+#include <string>
 #include <utility>
+
+#include "objects/PutDataRefusals.h"
 
 namespace ky {
 
@@ -28,10 +31,19 @@ bool StatusTextIsKnown(std::string_view text) {
   if (StatusTextIsClosed(text)) return true;
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   if (text.empty()) return false;
+  // A word of the standard rule is a status also where an installed mapping reads it
+  // otherwise.
   switch (text.front()) {
-    case 'F': case 'f': case 'N': case 'n': case 'O': case 'o': case '0': return true;
+    case 'F': case 'f': case 'N': case 'n': case 'O': case 'o': case '0':
+    case 'T': case 't': case 'Y': case 'y': case 'C': case 'c': case '1': return true;
     default: return false;
   }
+}
+
+bool TakesStatusText(std::string_view text) {
+  if (StatusTextIsKnown(text)) return true;
+  NoteKyValueRefusal(KyStatusWordsReason);
+  return false;
 }
 
 }  // namespace ky

@@ -15,8 +15,14 @@ using TKyStatusTextMapper = std::string (*)(std::string_view text);
 TKyStatusTextMapper SetStatusTextMapper(TKyStatusTextMapper mapper);
 bool StatusTextIsClosed(std::string_view text);
 // Whether the text is a status at all: one that means closed, or one whose first character is
-// F, N, O or 0 (either case: false, no, open); another word ("Ajar") is none, and a field that
-// takes a status refuses it.
+// one of the standard rule's (T, Y, C, 1; F, N, O, 0; either case); another word ("Ajar"),
+// and a blank, is none, and a field that takes a status refuses it.
 bool StatusTextIsKnown(std::string_view text);
+// What a status field's setter asks of a text: true when it is a status (StatusTextIsKnown);
+// otherwise the refusal's reason is noted (NoteKyValueRefusal) and the answer is false, so
+// that the field keeps its status and the caller names why.
+bool TakesStatusText(std::string_view text);
+// The reason a status field gives for a text that is none.
+inline constexpr const char* KyStatusWordsReason = "a status is \"Open\" or \"Closed\"";
 
 }  // namespace ky

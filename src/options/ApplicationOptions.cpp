@@ -16,6 +16,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SubDataLineSource.h"
 #include "ui/MessageSink.h"
 
@@ -370,8 +371,23 @@ std::string TApplicationOptions::OptionText(const TOptionFieldDef& def, int widt
   return {};
 }
 
+namespace {
+
+bool PutOptionValue(const TOptionFieldDef& def, const std::string& text, std::string& message);
+
+}  // namespace
+
 bool TApplicationOptions::PutOption(const TOptionFieldDef& def, const std::string& text,
                                     std::string& message) {
+  // The refusal's text is also the reason a record that carried the value names.
+  const bool ok = PutOptionValue(def, text, message);
+  if (!ok) NoteKyValueRefusal(message);
+  return ok;
+}
+
+namespace {
+
+bool PutOptionValue(const TOptionFieldDef& def, const std::string& text, std::string& message) {
   message.clear();
   if (def.PutText) return def.PutText(text, message);
   switch (def.Kind) {
@@ -423,6 +439,8 @@ bool TApplicationOptions::PutOption(const TOptionFieldDef& def, const std::strin
   }
   return false;
 }
+
+}  // namespace
 
 void TApplicationOptions::ReportRefusal(const std::string& message) {
   if (message.empty() || !ShowPutDataMessages()) return;

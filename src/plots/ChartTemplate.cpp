@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
 #include "objects/KyObjectText.h"
 
@@ -108,7 +109,7 @@ bool KyReadChartTemplate(const std::string& fileName, TKyChartTemplate& look, st
     errorText = fileName + ": cannot be read";
     return false;
   }
-  return KyParseChartTemplate(text, fileName, look, errorText);
+  return KyParseChartTemplate(std::string(WithoutByteOrderMark(text)), fileName, look, errorText);
 }
 
 bool KyWriteChartTemplate(const std::string& fileName, const TKyChartTemplate& look, std::string& errorText) {

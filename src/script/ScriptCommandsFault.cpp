@@ -10,6 +10,8 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
+#include "files/AuxRecordValues.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
@@ -22,6 +24,8 @@ namespace ky {
 namespace {
 
 constexpr int kFaultSubmode = 4;
+// A fault along a branch: in percent from the bus named first.
+constexpr TFieldRange kLocationRange{0, 100, false};
 
 std::optional<int> ParseFaultType(std::string_view text) {
   const std::string_view t = TrimBlankView(text);
@@ -90,6 +94,15 @@ class TFaultCommand final : public TScriptCommandClass {
       errorText = "needs the fault location in percent along the branch.";
       return false;
     }
+    // A location or an impedance no fault can have is refused where it enters, naming the
+    // value and what the field takes: a fault 150 % along a branch is at no bus of it.
+    const auto gate = [&](std::size_t k, const TFieldRange& range, const char* field) {
+      std::string error;
+      if (GateFieldNumber(TrimBlankView(arguments[k]), range, ScriptValuePlace("", field), error)) return true;
+      errorText = "refused: " + error;
+      return false;
+    };
+    if (isBranch && !gate(1, kLocationRange, "the fault location (percent along the branch)")) return false;
     if (typeAt >= arguments.size() || !ParseFaultType(arguments[typeAt])) {
       errorText = "needs the fault type SLG, LL, 3PB or DLG.";
       return false;
@@ -98,11 +111,17 @@ class TFaultCommand final : public TScriptCommandClass {
       errorText = "takes the fault resistance and reactance after the type, nothing more.";
       return false;
     }
-    for (std::size_t k = typeAt + 1; k < arguments.size(); ++k)
-      if (!TrimBlankView(arguments[k]).empty() && !ParseNumber(arguments[k])) {
+    for (std::size_t k = typeAt + 1; k < arguments.size(); ++k) {
+      if (TrimBlankView(arguments[k]).empty()) continue;
+      if (!ParseNumber(arguments[k])) {
         errorText = "needs numbers for the fault resistance and reactance, not \"" + arguments[k] + "\".";
         return false;
       }
+      const bool resistance = k == typeAt + 1;
+      if (!gate(k, resistance ? KyNonNegativeRealRange : KyRealFieldRange,
+                resistance ? "the fault resistance (per unit)" : "the fault reactance (per unit)"))
+        return false;
+    }
     return true;
   }
 
@@ -121,7 +140,6 @@ class TFaultCommand final : public TScriptCommandClass {
     int location = 0;
     if (isBranch) {
       location = static_cast<int>(std::lround(*ParseNumber(arguments[1])));
-      location = std::clamp(location, 0, 100);
       if (element->Reversed) location = 100 - location;
     }
     const int type = *ParseFaultType(arguments[typeAt]);

@@ -407,6 +407,12 @@ class TScriptDataAction final : public TScriptCommandClass {
     }
     TKyKeyLayout keys;
     const bool keyed = MatchKeyFields(*cls, fields, keys);
+    // A part of a key names no object: its values would be passed over and the others given
+    // to every object the filter passes.
+    if (HoldsPartOfKey(*cls, fields)) {
+      errorText = "names objects by a part of their key: " + MissingKeyFieldsText(*cls, fields) + ".";
+      return false;
+    }
     if (arguments.size() > 3) {
       // A filter chooses the objects; an empty one with the key values is no filter. Key
       // values and a filter both would each name other objects.
@@ -420,7 +426,8 @@ class TScriptDataAction final : public TScriptCommandClass {
       return true;
     }
     if (!keyed) {
-      errorText = "lacks the key fields that identify a " + cls->objectName() + " object.";
+      errorText = "lacks the key fields that identify a " + cls->objectName() + " object: " +
+                  MissingKeyFieldsText(*cls, fields) + ".";
       return false;
     }
     if (create_ && !TKyObject::HasRequiredFields(*cls, fields)) {
@@ -438,7 +445,7 @@ class TScriptDataAction final : public TScriptCommandClass {
     const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
     TSGFieldList fields;
     ParseScriptFieldList(*cls, arguments[1], fields, errorText);
-    const std::vector<std::string> values = ParseScriptList(arguments[2]);
+    std::vector<std::string> values = ParseScriptList(arguments[2]);
     const int level = std::min(model->GetMaxAuthorityLevel(), KyAuxAuthorityCap);
     // A value that is no number (or holds a control character) refuses the statement before
     // anything is changed, naming the script's file and line, the field and the value.

@@ -88,7 +88,7 @@ class TPVCommand final : public TScriptCommandClass {
         calc.SetLog(nullptr);
         // (The run's last note, in the script's log, says how it ended.)
         if (calc.RunFailed(status)) {
-          errorText = PVCStatusText(status);
+          errorText = calc.RunEndText(status);
           return false;
         }
         return true;

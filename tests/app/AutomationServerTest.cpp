@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/InterfaceData.h"
@@ -12,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"
@@ -182,7 +184,8 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
        "SendToExcel: You must specify a field list or the string 'all'."},
       {"a field list without the key fields", true, "ChangeParameters",
        {S("Bus"), Texts({"BusName"}), Texts({"X"})},
-       "ChangeParameters: The input data does not adequately define each object."},
+       "ChangeParameters: The input data does not adequately define each object: the field list holds none of the key "
+       "fields BusNum (or BusName_NomVolt) that name one Bus object."},
       {"three fields and two values", true, "ChangeParameters",
        {S("Bus"), Texts({"BusNum", "BusName", "BusNomVolt"}), Texts({"1", "X"})},
        "ChangeParameters: Number of fields and number of values given are not equal"},
@@ -359,6 +362,55 @@ TEST_F(AutomationTest, BadCallsAreRefusedWithoutRunning) {
   EXPECT_TRUE(program_->Server().Call("RunScriptCommand", {S("NewCase")}, output, failure, text));
   EXPECT_EQ(inner, TKyCallFailure::Busy);
   EXPECT_TRUE(program_->Server().Call("ProcessID", {}, output, failure, text));
+}
+
+// The values from outside that the script words refuse, the Change methods refuse alike: a
+// part of a key names no object, a word that is no status and a negative rating are named
+// with what the field takes; a whole number in any form the number syntax allows is taken,
+// in a key too.
+TEST_F(AutomationTest, ChangesTakeWholeNumbersInAnyFormAndRefuseWhatTheScriptWordsRefuse) {
+  OpenThreeBuses();
+  ASSERT_EQ(Error("RunScriptCommand",
+                  {S("CreateData(Branch, [BusNum, BusNum:1, LineCircuit, LineR, LineX, LineC, LineAMVA, LineAMVA:1, "
+                     "LineAMVA:2], [1, 2, \"1\", 0, 0.1, 0, 100, 100, 100])")}),
+            "");
+  auto field = [&](const std::string& type, std::vector<std::string> names, std::vector<std::string> keys) {
+    keys.push_back("");
+    const V out = Call("GetParametersSingleElement", {S(type), Texts(names), Texts(keys)});
+    return out.Count() > 1 ? out.At(1).At(static_cast<int>(names.size()) - 1).TextValue() : std::string("<none>");
+  };
+  const struct {
+    const char* What;
+    std::string Type;
+    std::vector<std::string> Fields;
+    std::vector<std::string> Values;
+    std::string Said;
+  } refused[] = {
+      {"a part of a key", "Load", {"BusNum", "LoadSMW"}, {"1", "12"},
+       "ChangeParameters: The input data does not adequately define each object: the field list holds BusNum but "
+       "not LoadID of the key fields BusNum, LoadID (or BusName_NomVolt, LoadID) that name one Load object."},
+      {"a word that is no status", "Load", {"BusNum", "LoadID", "LoadStatus"}, {"1", "1", "Maybe"},
+       "ChangeParameters: Load record, LoadStatus: \"Maybe\" is refused: a status is \"Open\" or \"Closed\"; the "
+       "field keeps its value."},
+      {"a negative rating", "Branch", {"BusNum", "BusNum:1", "LineCircuit", "LineAMVA"}, {"1", "2", "1", "-5"},
+       "ChangeParameters: Branch record, LineAMVA: \"-5\" is refused: a rating holds no negative number; the field "
+       "keeps its value."},
+      {"a fraction of a whole number", "Bus", {"BusNum", "ZoneNum"}, {"2", "7.5"},
+       "ChangeParameters: Bus record, ZoneNum: \"7.5\" is not a whole number; the field holds whole numbers from "
+       "-2147483648 to 2147483647."},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.What);
+    EXPECT_EQ(Error("ChangeParametersSingleElement", {S(row.Type), Texts(row.Fields), Texts(row.Values)}), row.Said);
+  }
+  EXPECT_EQ(field("Load", {"BusNum", "LoadID", "LoadStatus"}, {"1", "1"}), "Closed");
+  EXPECT_EQ(TrimBlank(field("Branch", {"BusNum", "BusNum:1", "LineCircuit", "LineAMVA"}, {"1", "2", "1"})), "100.000000");
+  EXPECT_EQ(TrimBlank(field("Bus", {"BusNum", "ZoneNum"}, {"2"})), "1");
+  for (const auto& [key, zone, taken] : {std::tuple{"2", "5e1", "50"}, {"2e0", "7.0", "7"}, {"+2", "2e0", "2"}}) {
+    SCOPED_TRACE(std::string(key) + " " + zone);
+    EXPECT_EQ(Error("ChangeParametersSingleElement", {S("Bus"), Texts({"BusNum", "ZoneNum"}), Texts({key, zone})}), "");
+    EXPECT_EQ(TrimBlank(field("Bus", {"BusNum", "ZoneNum"}, {"2"})), taken);
+  }
 }
 
 TEST_F(AutomationTest, ASolvedCaseReadsItsVoltagesAndALoadChangeMovesTheNextSolution) {

@@ -67,7 +67,7 @@ class TItem : public TKyObject {
   // A name is refused when another item holds it, or this one (as some element types do).
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
-  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int) const override {
+  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int, std::string_view) const override {
     return PassesOverNames && fieldType == kName;
   }
 
@@ -289,19 +289,16 @@ TEST(AuxDataReader, CreationOptionsAndKeys) {
   }
 }
 
-TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndMissingKeysSkipTheSection) {
+TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndAnUnusableSectionStopsTheFile) {
   TTestModel model;
   test::TRecordingLog log;
-  const TLoad r = Load(model,
-                       "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt, BusName, BusNomVolt, NoSuchField])\n{\n"
-                       "1, 5, 1.25, \"A\", 99, 3\n"
-                       "1, 6, @AreaNum, \"@BusNum\", 99, 3\n"
-                       "}\n"
-                       "DATA (AuxTestItem, [BusPUVolt])\n{\n2.5\n}\n",
-                       &log);
-  // The slips fail the load once the file is read, naming the first; the records are applied.
-  EXPECT_FALSE(r.Ok);
-  EXPECT_EQ(r.Error, "Variable name 'NoSuchField' is not defined for AuxTestItem objects (line 1).");
+  TLoad r = Load(model,
+                 "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt, BusName, BusNomVolt])\n{\n"
+                 "1, 5, 1.25, \"A\", 99\n"
+                 "1, 6, @AreaNum, \"@BusNum\", 99\n"
+                 "}\n",
+                 &log);
+  ASSERT_TRUE(r.Ok) << r.Error;
   ASSERT_EQ(model.Items.size(), 1u);
   const TItem& item = *model.Items[0];
   EXPECT_EQ(item.Area, 6);
@@ -310,8 +307,31 @@ TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndMissingKeysSkipTheSection) {
   EXPECT_EQ(item.Name, "1");
   EXPECT_DOUBLE_EQ(item.Fixed, 7.0);  // read-only: never written
   EXPECT_EQ(r.Result.Records, 2);
-  EXPECT_EQ(log.Count("Variable name 'NoSuchField' is not defined for AuxTestItem objects"), 1);
-  EXPECT_EQ(log.Count("lacks the key fields"), 1);
+  // A section the reader cannot use (a header with an unknown field, a field list without a
+  // whole key, an object type no type has) is not read, and the load fails at it: nothing of
+  // it, and nothing after it, changes the model.
+  const struct {
+    const char* Header;
+    const char* Said;
+  } unusable[] = {
+      {"DATA (AuxTestItem, [BusNum, AreaNum, NoSuchField])\n{\n1, 8, 3\n}\n",
+       "Variable name 'NoSuchField' is not defined for AuxTestItem objects (line 1)."},
+      {"DATA (AuxTestItem, [AreaNum, BusPUVolt])\n{\n8, 3\n}\n",
+       "The DATA section of AuxTestItem cannot name its objects: the field list holds none of the key fields BusNum "
+       "(or BusName) that name one AuxTestItem object; it is not read (line 1)."},
+      {"DATA (AuxTestItm, [BusNum, AreaNum])\n{\n1, 8\n}\n",
+       "Unknown object type \"AuxTestItm\": its DATA section is not read (line 1)."},
+  };
+  for (const auto& row : unusable) {
+    SCOPED_TRACE(row.Header);
+    log.Clear();
+    r = Load(model, std::string(row.Header) + "DATA (AuxTestItem, [BusNum, AreaNum])\n{\n1, 9\n}\n", &log);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, row.Said);
+    EXPECT_EQ(log.Count(row.Said), 1);
+    EXPECT_EQ(item.Area, 6);
+    EXPECT_EQ(r.Result.Records, 0);
+  }
 }
 
 TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {

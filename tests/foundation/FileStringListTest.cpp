@@ -430,6 +430,71 @@ TEST(FileStringListFiles, LineEndsOfEveryKindReadTheSame) {
   }
 }
 
+// Every way a text file is read reads past a UTF-8 byte-order mark at its start, and a file
+// that only begins like one keeps its bytes.
+TEST(FileStringListFiles, EveryLineReaderReadsPastAByteOrderMark) {
+  const struct {
+    const char* Name;
+    std::string (*FirstLine)(const std::string& path, const std::string& bytes);
+  } readers[] = {
+      {"LoadFromFile",
+       [](const std::string& path, const std::string&) {
+         TFileStringList list;
+         return list.LoadFromFile(path) ? std::string(list.Strings(0)) : std::string("<refused>");
+       }},
+      {"CreateFromTextFile",
+       [](const std::string& path, const std::string&) {
+         TFileStringList list;
+         return list.CreateFromTextFile(path) ? std::string(list.Strings(0)) : std::string("<refused>");
+       }},
+      {"LoadFromText",
+       [](const std::string&, const std::string& bytes) {
+         TFileStringList list;
+         return list.LoadFromText(bytes, "memory") ? std::string(list.Strings(0)) : std::string("<refused>");
+       }},
+      {"TTextFileReader::Open",
+       [](const std::string& path, const std::string&) {
+         TTextFileReader f;
+         return f.Open(path) ? f.ReadLine() : std::string("<refused>");
+       }},
+      {"TTextFileReader::OpenText",
+       [](const std::string&, const std::string& bytes) {
+         TTextFileReader f;
+         f.OpenText(bytes);
+         return f.ReadLine();
+       }},
+      {"SkipByteOrderMark",
+       [](const std::string& path, const std::string&) {
+         std::ifstream in(path, std::ios::binary);
+         SkipByteOrderMark(in);
+         std::string line;
+         std::getline(in, line);
+         return line;
+       }},
+      {"WithoutByteOrderMark",
+       [](const std::string&, const std::string& bytes) {
+         const std::string_view text = WithoutByteOrderMark(bytes);
+         return std::string(text.substr(0, text.find('\n')));
+       }},
+      {"DropByteOrderMark",
+       [](const std::string&, const std::string& bytes) {
+         std::string text = bytes;
+         DropByteOrderMark(text);
+         return text.substr(0, text.find('\n'));
+       }},
+  };
+  const std::string lines = "DATA (Bus, [BusNum])\n{\n1\n}\n";
+  for (const auto& reader : readers) {
+    SCOPED_TRACE(reader.Name);
+    const std::string marked = "\xEF\xBB\xBF" + lines;
+    EXPECT_EQ(reader.FirstLine(TempFile(marked).Path(), marked), "DATA (Bus, [BusNum])");
+    EXPECT_EQ(reader.FirstLine(TempFile(lines).Path(), lines), "DATA (Bus, [BusNum])");
+    // Two bytes of the mark are no mark: the text keeps them.
+    const std::string cut = "\xEF\xBB" + lines;
+    EXPECT_EQ(reader.FirstLine(TempFile(cut).Path(), cut).substr(0, 2), "\xEF\xBB");
+  }
+}
+
 TEST(FileStringListFiles, CreateFromTextFileDropsControlOnlyLines) {
   const TempFile file(
       "\xEF\xBB\xBF"

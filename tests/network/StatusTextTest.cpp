@@ -16,16 +16,20 @@ class StatusTextTest : public test::OneGenCaseTest {};
 
 TEST_F(StatusTextTest, EnteredTextsCloseByTheStandardRuleOrTheInstalledMapping) {
   const TKyStatusTextMapper previous = SetStatusTextMapper(nullptr);
+  // A text that is no status (a blank, another word) is refused: the unit keeps its status.
+  constexpr int kKept = -1;
   const struct {
     const char* Text;
     int Status;
-  } rows[] = {{"Closed", 1}, {"closed", 1}, {"YES", 1}, {"1", 1}, {"true", 1},
-              {"Open", 0},   {"no", 0},     {"0", 0},   {"", 0},  {" Closed ", 1}};
+  } rows[] = {{"Closed", 1}, {"closed", 1}, {"YES", 1},  {"1", 1},     {"true", 1},        {"Open", 0},
+              {"no", 0},     {"0", 0},      {"", kKept}, {"Maybe", kKept}, {" Closed ", 1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Text);
-    gen_->SetGenStatus(row.Status == 1 ? 0 : 1);
-    gen_->PutData(kGenStatus, row.Text);
-    EXPECT_EQ(gen_->GetGenStatus(), row.Status);
+    for (const int before : {0, 1}) {
+      gen_->SetGenStatus(static_cast<std::uint8_t>(before));
+      EXPECT_EQ(gen_->PutData(kGenStatus, row.Text), row.Status != kKept);
+      EXPECT_EQ(gen_->GetGenStatus(), row.Status == kKept ? before : row.Status);
+    }
   }
   // An installed mapping decides.
   SetStatusTextMapper([](std::string_view text) { return std::string(text == "on" ? "Closed" : "Open"); });

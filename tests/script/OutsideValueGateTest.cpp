@@ -5,7 +5,9 @@
 // the line and the field with the value shown printably, and the case is as it was (its
 // whole-case auxiliary text and its sequence data before and after). A reader whose format
 // skips a refused record and reads the others (GE DYD, BPA SWI) leaves the case as the same
-// file without that record leaves it.
+// file without that record leaves it. Beside it: the values of analyses no study can have,
+// whole numbers in any form, the byte-order mark every reader reads past, and RAW records with
+// more values than their revision.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sensitivity/MWDistance.h"
 #include "case/PowerSystem.h"
+#include "case/tools/EquivalentSelection.h"
 #include "formats/ems/EMSModelFixture.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "foundation/FileStringList.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "options/SolutionOptions.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
@@ -44,7 +52,13 @@ std::string FileText(const fs::path& file) {
 const std::string kGenRecord = "DATA (Gen, [BusNum, GenID, GenMW, GenMWMax], AUXCSV)\n{\n2, \"1\", 163, 300\n}\n";
 const std::string kBusRecord = "DATA (Bus, [BusNum, ZoneNum, BusName], AUXCSV)\n{\n5, 1, \"BUS 5\"\n}\n";
 const std::string kBranchRecord =
-    "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR], AUXCSV)\n{\n4, 5, \"1\", \"Closed\", 0.017\n}\n";
+    "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR, LineAMVA], AUXCSV)\n{\n"
+    "4, 5, \"1\", \"Closed\", 0.017, 250\n}\n";
+const std::string kGenStatusRecord = "DATA (Gen, [BusNum, GenID, GenStatus], AUXCSV)\n{\n2, \"1\", \"Closed\"\n}\n";
+const std::string kBusVoltRecord = "DATA (Bus, [BusNum, BusNomVolt], AUXCSV)\n{\n5, 345\n}\n";
+// A section the reader must use before the statement after it changes the case.
+const std::string kGenThenScript = "DATA (Gen, [BusNum, GenID, GenMW], AUXCSV)\n{\n2, \"1\", 163\n}\n"
+                                   "SCRIPT\n{\nSetData(Bus, [BusNum, ZoneNum], [5, 2]);\n}\n";
 
 // The dynamic models of the 9-bus case as a GE DYD file, one record a line.
 const std::string kDydCase9 =
@@ -100,6 +114,9 @@ struct TReader {
 bool ReadSequenceData(OutsideValueGateTest& test, const std::string& path);
 std::string WrittenSequenceData(OutsideValueGateTest& test);
 std::string WrittenEPC(OutsideValueGateTest& test);
+bool ReadLineLengths(OutsideValueGateTest& test, const std::string& path);
+bool ReadBusList(OutsideValueGateTest& test, const std::string& path);
+std::string LoadAux(const std::string& f) { return "LoadAux(\"" + f + "\")"; }
 
 const std::vector<TReader>& Readers() {
   static const std::vector<TReader> readers = {
@@ -144,6 +161,28 @@ const std::vector<TReader>& Readers() {
       {"Options", "options.aux",
        [] { return std::string("SCRIPT\n{\nSetData(Ctg_Options, [Thread, AllowAmpLimits], [1, \"YES\"]);\n}\n"); },
        [](const std::string& f) { return "LoadAux(\"" + f + "\")"; }},
+      {"DATA Gen status", "bad.aux", [] { return kGenStatusRecord; }, LoadAux},
+      {"DATA Bus kV", "bad.aux", [] { return kBusVoltRecord; }, LoadAux},
+      {"DATA then SCRIPT", "bad.aux", [] { return kGenThenScript; }, LoadAux},
+      {"SetData status", "set.aux",
+       [] { return std::string("SCRIPT\n{\nSetData(Gen, [BusNum, GenID, GenStatus], [2, \"1\", \"Closed\"]);\n}\n"); },
+       LoadAux},
+      {"SetData rating", "set.aux",
+       [] {
+         return std::string("SCRIPT\n{\nSetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [4, 5, \"1\", 250]);\n}\n");
+       },
+       LoadAux},
+      {"TS Options", "options.aux",
+       [] {
+         return std::string(
+             "SCRIPT\n{\nSetData(Transient_Options, [TimeStep, TSOSaveResultsTimeStepsPerSave], [0.01, 1]);\n}\n");
+       },
+       LoadAux},
+      {"PV Options", "options.aux",
+       [] { return std::string("SCRIPT\n{\nSetData(PVCurve_Options, [PVCMinStep], [10]);\n}\n"); }, LoadAux},
+      // Text files of their own, read by their own calls.
+      {"Line lengths", "lengths.txt", [] { return std::string("4 5 1 12.5\n7 8 1 30\n"); }, nullptr, ReadLineLengths},
+      {"Bus list", "buses.txt", [] { return std::string("5\n6\n"); }, nullptr, ReadBusList},
   };
   return readers;
 }
@@ -288,11 +327,43 @@ const std::vector<TRow>& Rows() {
       {"SetData", "long", "SetData(Gen", ", 150]", ", 150, 7]", "needs one value for each field"},
       {"SetData", "keys and filter", "SetData(Gen", "150])", "150], \"SELECTED\")", "either the key values"},
       // Option values: a thread count beyond the option's, a fraction, a negative, a word.
-      {"Options", "range", "SetData(Ctg_Options", "[1,", "[8,", "Thread"},
+      {"Options", "range", "SetData(Ctg_Options", "[1,", "[8,", "Thread: \"8\" is refused: Thread must be 1 or 2"},
       {"Options", "fraction", "SetData(Ctg_Options", "[1,", "[1.5,", "Thread"},
       {"Options", "negative", "SetData(Ctg_Options", "[1,", "[-1,", "Thread"},
       {"Options", "nan", "SetData(Ctg_Options", "[1,", "[nan,", "Thread"},
       {"Options", "word", "SetData(Ctg_Options", "[1,", "[two,", "Thread"},
+      // A refusal says why, with the bound or the words the field takes.
+      {"SetData Bus", "zero", "SetData(Bus", "[5, 1]", "[5, 0]",
+       "ZoneNum: \"0\" is refused: the number of a zone is a whole number from 1 to 2147483647"},
+      {"TS Options", "below the precision", "SetData(Transient_Options", "[0.01,", "[0.0000001,",
+       "TimeStep: \"0.0000001\" is refused: the smallest time step is 0.000001 s"},
+      {"TS Options", "range", "SetData(Transient_Options", ", 1]", ", 1000000000]",
+       "TSOSaveResultsTimeStepsPerSave: \"1000000000\" is refused: the field holds whole numbers from 0 to 65535"},
+      {"PV Options", "range", "SetData(PVCurve_Options", "[10]", "[0]",
+       "PVCMinStep: \"0\" is refused: Minimum Step Size must be 0.1 MW or greater"},
+      // Values the gate let through: a status that is none, a negative rating, a negative
+      // base voltage (only a 0 passes over).
+      {"DATA Gen status", "word", "2, \"1\"", "\"Closed\"", "\"Maybe\"",
+       "GenStatus: \"Maybe\" is refused: a status is \"Open\" or \"Closed\""},
+      {"SetData status", "word", "SetData(Gen", "\"Closed\"", "\"Maybe\"", "GenStatus: \"Maybe\" is refused: a status"},
+      {"DATA Branch", "negative rating", "4, 5, \"1\"", ", 250", ", -5",
+       "LineAMVA: \"-5\" is refused: a rating holds no negative number"},
+      {"SetData rating", "negative", "SetData(Branch", ", 250]", ", -5]",
+       "LineAMVA: \"-5\" is refused: a rating holds no negative number"},
+      {"DATA Bus kV", "negative", "5, 345", "345", "-138", "BusNomVolt: \"-138\" is refused"},
+      // A part of a key names no object: never every object the filter passes.
+      {"SetData", "part of a key", "SetData(Gen", "[BusNum, GenID, GenMW], [2, \"1\", 150])",
+       "[BusNum, GenMW], [2, 150], \"\")", "the field list holds BusNum but not GenID"},
+      {"SetData", "the other part of a key", "SetData(Gen", "[BusNum, GenID, GenMW], [2, \"1\", 150])",
+       "[GenID, GenMW], [\"1\", 150], \"\")", "the field list holds GenID but not BusNum"},
+      // A section the reader cannot use stops the file: the statement after it does not run.
+      {"DATA then SCRIPT", "unknown type", "DATA (Gen", "(Gen,", "(Genn,", "Unknown object type \"Genn\""},
+      {"DATA then SCRIPT", "unknown field", "DATA (Gen", "GenMW]", "GenMWW]", "Variable name 'GenMWW'"},
+      {"DATA then SCRIPT", "part of a key", "DATA (Gen", "GenID, GenMW], AUXCSV)\n{\n2, \"1\",",
+       "GenMW], AUXCSV)\n{\n2,", "the field list holds BusNum but not GenID"},
+      // A Common Format section of more records than its header announces.
+      {"CF", "count", "BUS DATA FOLLOWS", "14 ITEMS", "13 ITEMS",
+       "the section header announces 13 items, and the section holds 14 records; the file is not read"},
   };
   return rows;
 }
@@ -356,6 +427,23 @@ class OutsideValueGateTest : public ::testing::Test {
   std::string error_;
 };
 
+// The case's state is as it was; otherwise the first difference is shown.
+void ExpectSameCase(const std::string& before, const std::string& after) {
+  if (after == before) return;
+  std::size_t d = 0;
+  while (d < after.size() && d < before.size() && after[d] == before[d]) ++d;
+  const std::size_t from = d > 300 ? d - 300 : 0;
+  ADD_FAILURE() << "the case changed at " << d << ": before ..." << before.substr(from, 400) << "\nafter ..."
+                << after.substr(from, 400);
+}
+
+// The message names the file and the line: "bad.aux, line 3: ...", or for a section's
+// header "bad.aux: ... (line 1)".
+bool NamesFileAndLine(const std::string& said, const std::string& file, int line) {
+  if (said.find(file + ", line " + std::to_string(line)) != std::string::npos) return true;
+  return said.find(file + ": ") != std::string::npos && said.find("(line " + std::to_string(line) + ")") != std::string::npos;
+}
+
 const TReader& ReaderOf(const std::string& name) {
   const auto& readers = Readers();
   return *std::find_if(readers.begin(), readers.end(), [&](const TReader& r) { return name == r.Name; });
@@ -400,19 +488,12 @@ TEST_F(OutsideValueGateTest, EveryReaderRefusesEveryKindOfBadValueAndKeepsTheCas
     std::string said = error_;
     for (const std::string& l : log_.lines) said += "\n" + l;
     if (said.size() > 3000) said = said.substr(0, 1500) + "\n...\n" + said.substr(said.size() - 1500);
-    EXPECT_NE(said.find(std::string(reader.File) + ", line " + std::to_string(line)), std::string::npos) << said;
+    EXPECT_TRUE(NamesFileAndLine(said, reader.File, line)) << said;
     EXPECT_NE(said.find(row.Field), std::string::npos) << said;
     // The value is shown printably: no control character reaches the message.
     EXPECT_EQ(said.find('\0'), std::string::npos);
     EXPECT_EQ(said.find('\x01'), std::string::npos);
-    const std::string after = State("after.aux");
-    if (after != before) {
-      std::size_t d = 0;
-      while (d < after.size() && d < before.size() && after[d] == before[d]) ++d;
-      const std::size_t from = d > 300 ? d - 300 : 0;
-      ADD_FAILURE() << "the case changed at " << d << ": before ..." << before.substr(from, 400) << "\nafter ..."
-                    << after.substr(from, 400);
-    }
+    ExpectSameCase(before, State("after.aux"));
   }
 }
 
@@ -514,6 +595,163 @@ TEST_F(OutsideValueGateTest, ARefusedDataRecordStopsTheFile) {
   EXPECT_EQ(CaseText("after.aux"), before);
 }
 
+// A UTF-8 byte-order mark at the start of a file, as editors of some systems write it, is no
+// part of its first line: every reader reads the file with the mark as it reads it without.
+TEST_F(OutsideValueGateTest, EveryReaderReadsPastAByteOrderMark) {
+  for (const TReader& reader : Readers()) {
+    SCOPED_TRACE(reader.Name);
+    OpenBaseCase();
+    const std::string text = GoodText(reader);
+    std::ofstream(Path(reader.File), std::ios::binary) << text;
+    ASSERT_TRUE(ReadFile(reader, Path(reader.File))) << error_;
+    const std::string read = State("read.aux");
+    OpenBaseCase();
+    std::ofstream(Path(reader.File), std::ios::binary) << "\xEF\xBB\xBF" << text;
+    EXPECT_TRUE(ReadFile(reader, Path(reader.File))) << error_;
+    EXPECT_EQ(State("marked.aux"), read);
+    // The first line is read as it stands: the study's first bus of the list.
+    if (std::string(reader.Name) == "Bus list") {
+      EXPECT_FALSE(Case().GetBusByNumber(5)->IsExternal());
+    }
+  }
+}
+
+// The values of studies that no study can have are refused where they enter, naming the
+// script's file and line, the value and what the field takes; the case is as it was.
+TEST_F(OutsideValueGateTest, ValuesNoStudyCanHaveAreRefusedWhereTheyEnter) {
+  const std::string groups =
+      "DATA (InjectionGroup, [InjGrpName], AUXDEF, CREATE)\n{\n"
+      "\"SRC\"\n   <SUBDATA PartPoint>\n   \"GEN\" 2 \"1\" 1 \"SPECIFIED\" \"NO\"\n   </SUBDATA>\n"
+      "\"SNK\"\n   <SUBDATA PartPoint>\n   \"LOAD\" 5 \"1\" 1 \"SPECIFIED\" \"NO\"\n   </SUBDATA>\n"
+      // Points written without their kind: no element of the case.
+      "\"KINDLESS\"\n   <SUBDATA PartPoint>\n   5 \"1\" 1 \"SPECIFIED\" \"NO\"\n   </SUBDATA>\n"
+      "\"EMPTY\"\n}\n";
+  const struct {
+    const char* Name;
+    std::string Setup;
+    const char* Statement;
+    const char* Said;
+    // The refusal comes before anything changes (a run that found its failure after it began
+    // keeps what it computed on the way: the seller's participation in percent).
+    bool KeepsTheCase = true;
+  } rows[] = {
+      {"a fault past the branch's end", "EnterMode(RUN, FAULT);", "Fault([BRANCH 4 5 1], 150, 3PB);",
+       "the fault location (percent along the branch): \"150\" is out of range; the field holds numbers from 0 to 100."},
+      {"a fault reactance beyond any field", "EnterMode(RUN, FAULT);", "Fault([BUS 5], 3PB, 0, 1e39);",
+       "the fault reactance (per unit): \"1e39\" is out of range; the field holds numbers from -1E15 to 1E15."},
+      {"a negative fault resistance", "EnterMode(RUN, FAULT);", "Fault([BUS 5], SLG, -1, 0);",
+       "the fault resistance (per unit): \"-1\" is out of range; the field holds numbers from 0 to 1E15."},
+      {"a stability event's impedance beyond any field", "", "TSAddEvent(1, \"Bus 5\", \"FAULT 3PB IMPEDANCE 0 1e39\");",
+       "invalid X/B value (\"1e39\" is out of range; the field holds numbers from -1E15 to 1E15)"},
+      {"an event time the event's clock cannot hold", "", "TSAddEvent(1e12, \"Bus 5\", \"FAULT 3PB SOLID\");",
+       "The event time \"1e12\" is out of range; the field holds numbers from -128849018820 to 128849018820 s."},
+      {"a PV sink without points", "EnterMode(RUN);\nSolvePowerFlow;\nPVCreate(\"study\", \"SRC\", \"EMPTY\");", "PVRun;",
+       "The sink injection group \"EMPTY\" has no participation point that names an element of the case: the "
+       "transfer has nothing to give power to."},
+      {"a PV sink whose points lack their kind", "EnterMode(RUN);\nSolvePowerFlow;\nPVCreate(\"study\", \"SRC\", \"KINDLESS\");",
+       "PVRun;", "The sink injection group \"KINDLESS\" has no participation point"},
+      {"a PV source without points", "EnterMode(RUN);\nSolvePowerFlow;\nPVCreate(\"study\", \"EMPTY\", \"SNK\");", "PVRun;",
+       "The source injection group \"EMPTY\" has no participation point that names an element of the case: the "
+       "transfer has nothing to take power from."},
+      {"a transfer whose seller is its buyer",
+       "EnterMode(RUN);\nSetData(ATC_Options, [ATCTransactor, ATCTransactor:1], [\"Area 1\", \"Area 1\"]);", "ATCDetermine;",
+       "The seller and the buyer are the same (Area '1'): a transfer needs two different ends."},
+      {"a buyer whose only load is out of service",
+       "SetData(Load, [BusNum, LoadID, LoadStatus], [5, \"1\", \"Open\"]);\nEnterMode(RUN);\nSolvePowerFlow;\n"
+       "SetData(ATC_Options, [ATCTransactor, ATCTransactor:1], [\"InjectionGroup SRC\", \"InjectionGroup SNK\"]);",
+       "ATCDetermine;", "InjectionGroup SNK", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    OpenBaseCase();
+    std::ofstream(Path("setup.aux"), std::ios::binary) << groups << "SCRIPT\n{\n" << row.Setup << "\n}\n";
+    ASSERT_TRUE(Run("LoadAux(\"" + Path("setup.aux") + "\")")) << error_;
+    const std::string before = State("before.aux");
+    std::ofstream(Path("study.aux"), std::ios::binary) << "SCRIPT\n{\n" << row.Statement << "\n}\n";
+    log_.Clear();
+    EXPECT_FALSE(Run("LoadAux(\"" + Path("study.aux") + "\")"));
+    EXPECT_NE(error_.find("study.aux, line 3"), std::string::npos) << error_;
+    EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
+    if (row.KeepsTheCase) ExpectSameCase(before, State("after.aux"));
+  }
+}
+
+// Whole numbers are taken in any form the number syntax allows, in every whole-number field
+// and every key, on every path; a fraction is refused.
+TEST_F(OutsideValueGateTest, WholeNumbersInAnyFormAreTakenOnEveryPath) {
+  const struct {
+    const char* Path;
+    std::string Text;
+  } paths[] = {
+      {"DATA", "DATA (Bus, [BusNum, ZoneNum], AUXCSV)\n{\n{bus}, {zone}\n}\n"},
+      {"SetData", "SCRIPT\n{\nSetData(Bus, [BusNum, ZoneNum], [{bus}, {zone}]);\n}\n"},
+      {"SetData with a filter", "SCRIPT\n{\nSetData(Bus, [ZoneNum], [{zone}], \"\");\n}\n"},
+  };
+  const struct {
+    const char* Bus;
+    const char* Zone;
+    int Taken;
+  } forms[] = {{"5", "5e1", 50}, {"5e0", "7.0", 7}, {"+5", "2e0", 2}, {"5.0", "1E1", 10}, {"50e-1", "+3", 3}};
+  const auto fill = [](std::string text, const std::string& bus, const std::string& zone) {
+    text.replace(text.find("{zone}"), 6, zone);
+    if (const std::size_t at = text.find("{bus}"); at != std::string::npos) text.replace(at, 5, bus);
+    return text;
+  };
+  for (const auto& path : paths) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(path.Path) + ": " + form.Bus + ", " + form.Zone);
+      OpenBaseCase();
+      std::ofstream(Path("whole.aux"), std::ios::binary) << fill(path.Text, form.Bus, form.Zone);
+      ASSERT_TRUE(Run("LoadAux(\"" + Path("whole.aux") + "\")")) << error_;
+      EXPECT_EQ(Case().GetBusByNumber(5)->GetZoneNum(), form.Taken);
+    }
+    SCOPED_TRACE(std::string(path.Path) + ": a fraction");
+    OpenBaseCase();
+    const std::string before = State("before.aux");
+    std::ofstream(Path("whole.aux"), std::ios::binary) << fill(path.Text, "5", "7.5");
+    EXPECT_FALSE(Run("LoadAux(\"" + Path("whole.aux") + "\")"));
+    EXPECT_NE(error_.find("ZoneNum: \"7.5\" is not a whole number"), std::string::npos) << error_;
+    EXPECT_EQ(State("after.aux"), before);
+  }
+}
+
+// A RAW record with more values than its revision gives (a value split by a blank) is read as
+// the revision gives it, and the read says so in one counted line naming the file and the
+// first such record; the files the program writes, of every revision, hold none.
+TEST_F(OutsideValueGateTest, ARawRecordWithMoreValuesThanItsRevisionIsReadAndSaidOnce) {
+  OpenBaseCase();
+  std::string raw = FileText(KY_TEST_DATA_DIR "/formats/raw/mp_case9_v33.raw");
+  const std::string load5 = "     5,  1, 1,    1,    1,        90,        30, 0, 0, 0, 0, 1, 1, 0";
+  ASSERT_NE(raw.find(load5), std::string::npos);
+  raw.replace(raw.find(load5), load5.size(), "     5,  1, 1,    1,    1,        9 0,        30, 0, 0, 0, 0, 1, 1, 0");
+  const std::string load7 = "     7,  1, 1,    1,    1,       100,        35, 0, 0, 0, 0, 1, 1, 0";
+  ASSERT_NE(raw.find(load7), std::string::npos);
+  raw.replace(raw.find(load7), load7.size(), load7 + ", 1");
+  std::ofstream(Path("long.raw"), std::ios::binary) << raw;
+  log_.Clear();
+  ASSERT_TRUE(Run("OpenCase(\"" + Path("long.raw") + "\", PTI)")) << error_;
+  EXPECT_TRUE(log_.Has("Warning: 2 records of " + Path("long.raw") +
+                       " hold more values than revision 33 gives; they are read as the revision gives them, the "
+                       "values past its last not read (first: line 14, load record, 15 values of 14)."));
+  EXPECT_EQ(log_.Count("more values than revision"), 1);
+  // Read as the revision gives it: PL 9, QL 0, and the rest shifted.
+  TBusLoad* load = Case().GetBusByNumber(5)->FindLoad("1");
+  ASSERT_NE(load, nullptr);
+  EXPECT_NEAR(load->GetSMW() * GetSBase(), 9.0, 1e-4);
+  EXPECT_NEAR(load->GetSMvar() * GetSBase(), 0.0, 1e-4);
+  for (const int revision : {23, 24, 25, 26, 27, 29, 30, 31, 32}) {
+    SCOPED_TRACE(revision);
+    OpenBaseCase();
+    TRawWriteOptions options;
+    options.Revision = revision;
+    std::string error;
+    ASSERT_TRUE(WritePTIRawCaseFile(Path("written.raw"), Case(), options, error)) << error;
+    log_.Clear();
+    ASSERT_TRUE(Run("OpenCase(\"" + Path("written.raw") + "\", PTI)")) << error_;
+    EXPECT_EQ(log_.Count("more values than revision"), 0);
+  }
+}
+
 // The sequence data of the fault analysis: read as its Load Data reads a revision 30 file.
 bool ReadSequenceData(OutsideValueGateTest& test, const std::string& path) {
   TFileStringList lines;
@@ -521,6 +759,15 @@ bool ReadSequenceData(OutsideValueGateTest& test, const std::string& path) {
   return ReadPTISequenceData(lines, test.Case(), 30, test.error_, &test.log_);
 }
 std::string WrittenSequenceData(OutsideValueGateTest& test) { return test.SequenceText(); }
+
+// Branch lengths (from bus, to bus, circuit, length) and a study's bus list, read by their
+// calls.
+bool ReadLineLengths(OutsideValueGateTest& test, const std::string& path) {
+  return LoadLineLengthsFile(test.Case(), path, test.error_) == 2;
+}
+bool ReadBusList(OutsideValueGateTest& test, const std::string& path) {
+  return LoadStudyBusFile(test.Case(), path, test.error_);
+}
 
 // The open case as an EPC file.
 std::string WrittenEPC(OutsideValueGateTest& test) {

@@ -39,9 +39,8 @@ bool DetermineLinearATC(TATCRun& run, TTransferLimiterList& list, bool takeExtra
   if (includeContingencies) ps.CTGSet().ClearAllResults();
   const TPTDFOutcome outcome = CalculatePTDFForDirection(ps, *run.Direction, PTDFLinearMethod());
   if (outcome.Status != KyPTDFComputed) {
-    if (showMessages)
-      KyShowMessageOK(UTF8ToWide(WideToUTF8(GetMsgText("TTC", "KYS_Msg_ErrorincalculatingPTDFvalues")) +
-                                 outcome.ErrorText));
+    run.FailureText = WideToUTF8(GetMsgText("TTC", "KYS_Msg_ErrorincalculatingPTDFvalues")) + outcome.ErrorText;
+    if (showMessages) KyShowMessageOK(UTF8ToWide(run.FailureText));
     return false;
   }
   if (takeExtraMonitorBase) GetATCExtraMonitors().Refresh(true);
@@ -61,11 +60,15 @@ bool DetermineLinearATC(TATCRun& run, TTransferLimiterList& list, bool takeExtra
 }
 
 bool RunLinearATC(TPowerSystem& ps, const TTransactionDistributionFactor& direction, TTransferLimiterList& list,
-                  bool reportBaseCase, bool includeContingencies, IKyLogSink* log, bool showMessages) {
+                  bool reportBaseCase, bool includeContingencies, IKyLogSink* log, bool showMessages,
+                  std::string* failure) {
   TPowerFlowATCSolver solver;
   TATCRun run(ps, direction.GetSeller(), direction.GetBuyer(), &solver, log);
   run.Direction = &direction;
-  return DetermineLinearATC(run, list, true, reportBaseCase, includeContingencies, log != nullptr, showMessages);
+  const bool ok =
+      DetermineLinearATC(run, list, true, reportBaseCase, includeContingencies, log != nullptr, showMessages);
+  if (!ok && failure) *failure = run.FailureText;
+  return ok;
 }
 
 void AddTopBusLimiters(TTransferLimiterList& list, const std::vector<TBus*>& buses, const std::vector<float>& values,

@@ -4,6 +4,8 @@
 // flows until the next step is below the transfer tolerance.
 #pragma once
 
+#include <string>
+
 #include "analysis/atc/TransferLimiter.h"
 #include "analysis/atc/TransferRamping.h"
 
@@ -18,9 +20,11 @@ class TTransactionDistributionFactor;
 bool DetermineLinearATC(TATCRun& run, TTransferLimiterList& list, bool takeExtraMonitorBase, bool reportBaseCase,
                         bool includeContingencies, bool withLog, bool showMessages);
 
-// The single-linear-step method on the direction.
+// The single-linear-step method on the direction; a failure's reason goes to Failure when
+// given (TATCRun::FailureText).
 bool RunLinearATC(TPowerSystem& ps, const TTransactionDistributionFactor& direction, TTransferLimiterList& list,
-                  bool reportBaseCase, bool includeContingencies, IKyLogSink* log, bool showMessages);
+                  bool reportBaseCase, bool includeContingencies, IKyLogSink* log, bool showMessages,
+                  std::string* failure = nullptr);
 
 struct TIteratedStepsResult {
   bool ReserveLimited = false;

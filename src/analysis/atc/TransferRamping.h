@@ -102,6 +102,10 @@ class TATCRun {
                      bool includeContingencies)>
       LinearStep;
 
+  // Why the run's factors or steps could not be found, when they could not (the reason of a
+  // failure that no window shows).
+  std::string FailureText;
+
   // Log lines begin with Indent blanks.
   int Indent = 0;
   IKyLogSink* GetLog() const { return log_; }

@@ -11,6 +11,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
@@ -381,6 +382,7 @@ TKyOPFFileResult ReadOPFCustomization(std::istream& in, const std::string& fileN
 
 TKyOPFFileResult ReadOPFCustomizationFile(TPowerSystem& ps) {
   std::ifstream in(GetOPFCustomizationFileName());
+  SkipByteOrderMark(in);
   if (!in) {
     TKyOPFFileResult result;
     result.ErrorText = "the file cannot be opened";

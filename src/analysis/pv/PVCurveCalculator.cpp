@@ -156,6 +156,7 @@ void TKyPVCurveCalculator::NoteRunSummary(std::uint8_t status) {
 bool TKyPVCurveCalculator::RunFailed(int status) const { return PVCStatusIsError(status) && !reachedNose_; }
 
 std::string TKyPVCurveCalculator::RunEndText(int status) const {
+  if (!refusal_.empty()) return refusal_;
   return PVCStatusText(reachedNose_ && status == KyPVBaseNotSolved ? KyPVNoseReached : status);
 }
 
@@ -619,6 +620,7 @@ bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& statu
 // ---- The run ----
 
 int TKyPVCurveCalculator::Run() {
+  refusal_.clear();
   reachedNose_ = false;
   noseLowBus_ = nullptr;
   noseLowVolt_ = 0;
@@ -645,6 +647,19 @@ int TKyPVCurveCalculator::Run() {
   }
   if (!source_ || !sink_) return 14;
   if (source_ == sink_) return 15;
+  // A side without a point that names an element of the case moves no power: the transfer
+  // would end at once as if that side were at its limit. It is as good as not given.
+  for (const auto& [group, side] : {std::pair{source_, "source"}, std::pair{sink_, "sink"}}) {
+    const auto& points = group->Points();
+    if (std::any_of(points.begin(), points.end(),
+                    [](const auto& point) { return point && !IsUnlinkedPointType(point->GetType()); }))
+      continue;
+    refusal_ = std::string("The ") + side + " injection group \"" + group->GetName() +
+               "\" has no participation point that names an element of the case: the transfer has nothing to " +
+               (group == source_ ? "take power from." : "give power to.");
+    Note(refusal_);
+    return status_ = 14;
+  }
   TBus* sourceSlack = nullptr;
   TBus* sinkSlack = nullptr;
   sourceHoldsSlack_ = source_->FindSlackBusDevice(sourceSlack) && sourceSlack;

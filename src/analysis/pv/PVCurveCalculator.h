@@ -161,7 +161,8 @@ class TKyPVCurveCalculator {
   // Whether a run that ended with the status failed (an error status other than the nose).
   bool RunFailed(int status) const;
   // The text a run's end is reported with: the status's, or for the nose "Nose point of
-  // curve was reached".
+  // curve was reached"; for a run refused before it began because its source or sink names
+  // no element to move power with, the text that names that group.
   std::string RunEndText(int status) const;
   void AbortRun();
   void EndRun();
@@ -266,6 +267,8 @@ class TKyPVCurveCalculator {
   std::string name_;
   TPowerSystem* case_;
   std::uint8_t status_;
+  // Why the last run was refused before it began, when its status says less (RunEndText).
+  std::string refusal_;
   TInjectionGroup* source_ = nullptr;
   TInjectionGroup* sink_ = nullptr;
   bool sourceHoldsSlack_ = false;

@@ -175,6 +175,12 @@ bool TKyPVResultListContainerRecord::IsFieldAtLimit(std::uint16_t fieldType, int
   return TKyObject::IsFieldAtLimit(fieldType, location);
 }
 
+bool TKyPVResultListContainerRecord::PassesOverRefusedFileValue(std::uint16_t fieldType, int location,
+                                                                std::string_view value) const {
+  constexpr std::uint16_t kSecondaryObject = 1556;
+  return fieldType == kSecondaryObject || TKyObject::PassesOverRefusedFileValue(fieldType, location, value);
+}
+
 std::string TKyPVResultListContainerRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                            std::uint8_t decimals, int reserved) const {
   if (IsContainerField(fieldType) || fieldType == 724 || fieldType == 3226 || fieldType == 3334)

@@ -34,6 +34,9 @@ class TKyPVResultListContainerRecord : public TKyObject {
   // The scenario's name is highlighted while buses of its last point lie below their
   // low-voltage solution cutoff.
   bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
+  // The secondary object (PVQVSecondaryObject) is a QV curve's bus, which the QV window's
+  // file gives its curves' records: a PV scenario has none, and passes a file's over.
+  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const override;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,

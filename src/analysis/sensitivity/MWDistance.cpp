@@ -9,6 +9,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -125,6 +126,7 @@ int LoadLineLengthsFile(TPowerSystem& ps, const std::string& fileName, std::stri
     errorText = "Cannot open " + fileName;
     return -1;
   }
+  SkipByteOrderMark(in);
   std::vector<std::pair<TTRLine*, double>> lengths;
   std::string line;
   int number = 0;

@@ -20,6 +20,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
 #include "foundation/FieldNumbers.h"
+#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/events/TimedEvent.h"
 #include "ui/LogSink.h"
@@ -423,6 +424,7 @@ TEventScriptRead ReadEventScriptFile(const std::string& fileName, TPowerSystem& 
     refused.Errors.push_back(fileName + ": the file cannot be read");
     return refused;
   }
+  DropByteOrderMark(text);
   return ReadEventScript(text, fileName, ps, chain, now);
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "analysis/simulation/SimulationEvents.h"
+#include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/events/TimedEvent.h"
@@ -39,7 +40,7 @@ bool ReadStepEventFile(const fs::path& simulationFile, const std::function<void(
   text << in.rdbuf();
   in.close();
   fs::remove(path, ec);
-  if (readScript) readScript(text.str());
+  if (readScript) readScript(std::string(WithoutByteOrderMark(text.str())));
   return true;
 }
 

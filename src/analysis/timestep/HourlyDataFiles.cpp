@@ -15,6 +15,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/FieldNumbers.h"
+#include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -487,6 +488,7 @@ bool ReadText(const std::string& fileName, std::string& text, std::string& error
   std::stringstream s;
   s << in.rdbuf();
   text = s.str();
+  DropByteOrderMark(text);
   return true;
 }
 

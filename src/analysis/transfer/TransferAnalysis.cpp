@@ -58,6 +58,14 @@ class TRunTopologyScope {
   TATCConsolidationScope consolidation_;
 };
 
+// An end of a transfer as messages name it: its identifier, or "the slack".
+std::string SideText(const TKyObject* end) { return end ? end->GetIdentifierText() : std::string("the slack"); }
+
+bool Fail(std::string& errorText, std::string text) {
+  errorText = std::move(text);
+  return false;
+}
+
 bool IsAreaOrSuperArea(int kind) { return kind == KyTransferKindArea || kind == KyTransferKindSuperArea; }
 
 bool IslandBasedAGC() { return TTesSolutionOptions::getUseAreaPartsMakeUpPower() != 0; }
@@ -68,7 +76,8 @@ bool RegisterHook() {
 }
 
 // Steps 6 and 7 of a run: one direction, or every scenario.
-bool RunDirection(TPowerSystem& ps, TATCCaseState& state, const TATCAnalysisRequest& request, double& atc) {
+bool RunDirection(TPowerSystem& ps, TATCCaseState& state, const TATCAnalysisRequest& request, double& atc,
+                  std::string& errorText) {
   TATCScenarioList& scenarios = state.Scenarios;
   if (request.MultipleScenarios) {
     TATCRunRequest r;
@@ -94,7 +103,7 @@ bool RunDirection(TPowerSystem& ps, TATCCaseState& state, const TATCAnalysisRequ
                             TATCOptions::getATC_MaxLimElements(), TATCOptions::getATC_MaxMWLimit());
   if (request.SolutionMethod == 0) {
     const bool ok = RunLinearATC(ps, state.Direction, *state.Limiters, request.ReportBaseCase,
-                                 request.IncludeContingencies, request.Log, request.ShowMessages);
+                                 request.IncludeContingencies, request.Log, request.ShowMessages, &errorText);
     if (const TTransferLimiter* most = state.Limiters->MostLimiting()) atc = most->GetTransLim() * GetSBase();
     return ok;
   }
@@ -157,6 +166,11 @@ bool ResolveATCDirection(TPowerSystem& ps, std::string& errorText) {
     }
     ends[side] = object;
   }
+  // A transfer from an element to itself moves nothing: every limiter's factor would be 0.
+  // (Both ends left to the slack is the direction before one is chosen.)
+  if (ends[0] != nullptr && ends[0] == ends[1])
+    return Fail(errorText, "The seller and the buyer are the same (" + SideText(ends[0]) +
+                               "): a transfer needs two different ends.");
   state.Direction.SetSeller(ends[0]);
   state.Direction.SetBuyer(ends[1]);
   return true;
@@ -195,8 +209,12 @@ bool RunATCAnalysis(TPowerSystem& ps, const TATCAnalysisRequest& request, std::s
       TTesSolutionOptions::setChkAreaInt(true);
     }
     double atc = 0;
-    result = RunDirection(ps, state, request, atc);
+    result = RunDirection(ps, state, request, atc, errorText);
     if (atcMW) *atcMW = atc;
+    // A run that failed says so in words also where the step that failed gave none.
+    if (!result && errorText.empty())
+      errorText = "The transfer capability of the direction from " + SideText(state.Direction.GetSeller()) + " to " +
+                  SideText(state.Direction.GetBuyer()) + " could not be determined; the log holds its steps.";
   } catch (const std::exception&) {
     // The case goes back to the state stored before the first transfer, when there is one,
     // so that it is not left half changed.

@@ -10,6 +10,7 @@
 
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "ui/MessageSink.h"
@@ -43,6 +44,7 @@ std::string DefaultHelpFile() { return (fs::path(ProgramFolder()) / "KORVANTO.CH
 std::optional<std::string> HelpPageOf(const std::string& helpFile, int context) {
   std::ifstream in(helpFile, std::ios::binary);
   if (!in) return std::nullopt;
+  SkipByteOrderMark(in);
   struct TRange {
     std::int64_t First, Last;
     std::string Page;

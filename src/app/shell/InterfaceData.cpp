@@ -127,15 +127,28 @@ bool TCustomInterfaceData::ParseFieldList() {
     unknownNames_.push_back(name);
   }
   SetFieldList(std::move(list));
-  if (!ResolveKeyFields()) return Fail("The input data does not adequately define each object.");
+  if (!ResolveKeyFields())
+    return Fail("The input data does not adequately define each object: " +
+                MissingKeyFieldsText(*ObjectClass(), *FieldList()) + ".");
   return true;
 }
 
 std::vector<std::string> TCustomInterfaceData::ValueTexts() const { return TextsOf(values_); }
 
-TKyObject* TCustomInterfaceData::FindObjectByValues(const std::vector<std::string>& values) {
+TKyObject* TCustomInterfaceData::FindObjectByValues(std::vector<std::string>& values) {
   TKyKeyLayout keys;
   if (!MatchKeyFields(*ObjectClass(), *FieldList(), keys)) return nullptr;
+  // The key values through the gate first (a key written "5e0" names bus 5); a key that is no
+  // number names no object. The other values are the caller's to check.
+  std::vector<std::string> keyValues(values.size());
+  for (int k = 0; k < keys.KeyCount; ++k)
+    if (const int p = keys.KeyPositions[static_cast<std::size_t>(k)]; p >= 0 && static_cast<std::size_t>(p) < values.size())
+      keyValues[static_cast<std::size_t>(p)] = values[static_cast<std::size_t>(p)];
+  const TAuxValuePlace place = [](int) { return TFieldPlace{}; };
+  if (!AuxRefusedRecordValue(*ObjectClass(), *FieldList(), &keys, keyValues, nullptr, place).empty()) return nullptr;
+  for (int k = 0; k < keys.KeyCount; ++k)
+    if (const int p = keys.KeyPositions[static_cast<std::size_t>(k)]; p >= 0 && static_cast<std::size_t>(p) < values.size())
+      values[static_cast<std::size_t>(p)] = keyValues[static_cast<std::size_t>(p)];
   std::string error;
   return DataModel()->FindObjectByKeyValues(keys, values, error);
 }
@@ -161,7 +174,7 @@ bool TCustomInterfaceData::ResolveObjects(const std::string& filter, std::vector
 
 bool TCustomInterfaceData::DoChangeParameters(TAuxRecordUndo* undo) {
   if (!FindType(true) || !ParseFieldList()) return false;
-  const std::vector<std::string> values = ValueTexts();
+  std::vector<std::string> values = ValueTexts();
   if (static_cast<int>(values.size()) != FieldList()->Count())
     return Fail("Number of fields and number of values given are not equal");
   // A misspelt field would be left unchanged while the call answered success: name it and
@@ -204,7 +217,7 @@ bool TCustomInterfaceData::DoGetParameters(TKyVariant& result) {
   LogKey("KYS_Log_Gettingparametersforsingleelement");
   LogKey("KYS_Log_Numberoffields", std::to_string(FieldList()->Count()));
   const int lower = values_.IsArray() ? values_.LowerBound() : 0;
-  const std::vector<std::string> values = ValueTexts();
+  std::vector<std::string> values = ValueTexts();
   TKyObject* object = FindObjectByValues(values);
   if (!object) return Fail("Object not found");
   std::vector<TKyVariant> items(values.size());

@@ -58,7 +58,7 @@ class TCustomInterfaceData : public TBasicDataCustom {
   // False with the message of the first name in the field list that names no field.
   bool KnownFieldsOnly();
   bool ResolveObjects(const std::string& filter, std::vector<TKyObject*>& objects);
-  TKyObject* FindObjectByValues(const std::vector<std::string>& values);
+  TKyObject* FindObjectByValues(std::vector<std::string>& values);
   std::vector<std::string> ValueTexts() const;
   std::string FieldText(const TKyObject& object, int index) const;
   bool Fail(std::string text);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "analysis/timestep/TSBFile.h"
+#include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
@@ -100,6 +101,7 @@ bool ReadProjectStartupScript(const std::string& fileName, TKyProjectStartup& st
     errorText = "The start-up script " + fileName + " cannot be read.";
     return false;
   }
+  SkipByteOrderMark(in);
   bool inSection = false;
   bool found = false;
   std::string line;

@@ -8,6 +8,7 @@
 #include "case/tools/OnelineRenumbering.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/OwnedVector.h"
@@ -106,6 +107,7 @@ bool ReadFileText(const std::string& fileName, std::string& text) {
   std::ostringstream out;
   out << in.rdbuf();
   text = out.str();
+  DropByteOrderMark(text);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "case/tools/OnelineRenumbering.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/OwnedVector.h"
@@ -599,7 +600,7 @@ bool TBusNumberSwapList::ReadSwapFile(const std::string& fileName) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return ReadSwapText(text.str());
+  return ReadSwapText(std::string(WithoutByteOrderMark(text.str())));
 }
 
 bool TBusNumberSwapList::ReadSwapText(std::string_view text) {

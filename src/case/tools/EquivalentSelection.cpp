@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "case/PowerSystem.h"
+#include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -65,6 +66,7 @@ bool LoadStudyBusFile(TPowerSystem& ps, const std::string& fileName, std::string
     error = "The bus list file \"" + fileName + "\" could not be opened.";
     return false;
   }
+  SkipByteOrderMark(in);
   std::vector<TBus*> study;
   std::string line;
   while (std::getline(in, line)) {

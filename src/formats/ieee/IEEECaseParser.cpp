@@ -125,11 +125,14 @@ std::size_t SectionRecordCount(const TSection& section) {
 }
 
 // A section header that gives its count ("BUS DATA FOLLOWS  14 ITEMS") announces the records
-// that follow; the reader reads to the section's end mark whatever the count says (published
-// files put a record after the mark and count it), and says when the two differ. Empty when
-// they agree or the header gives no count.
+// that follow; the reader reads to the section's end mark, and says when the two differ.
+// Fewer records than announced are read and said (published files put a record after the
+// mark and count it); more than announced refuse the file (Refused set): the count or the
+// records are damaged, and no reader may trust either. Empty when they agree or the header
+// gives no count.
 std::string SectionItemsDiffer(const TSection& section, std::string_view header, const std::string& fileName,
-                               int line) {
+                               int line, bool& refused) {
+  refused = false;
   const std::string upper = AsciiUpperText(header);
   const std::size_t items = upper.find("ITEMS");
   if (items == std::string::npos) return {};
@@ -142,8 +145,10 @@ std::string SectionItemsDiffer(const TSection& section, std::string_view header,
   const std::optional<std::int32_t> announced = StrictIntText(count);
   const std::size_t held = SectionRecordCount(section);
   if (announced && static_cast<std::size_t>(*announced) == held) return {};
-  return fileName + ", line " + std::to_string(line) + ": the section header announces " + count +
-         " items, and the section holds " + std::to_string(held) + " records; the records read are kept.";
+  const std::string text = fileName + ", line " + std::to_string(line) + ": the section header announces " + count +
+                           " items, and the section holds " + std::to_string(held) + " records";
+  refused = !announced || static_cast<std::size_t>(*announced) < held;
+  return text + (refused ? "; the file is not read." : "; the records read are kept.");
 }
 
 class TParser {
@@ -564,9 +569,16 @@ bool ParseCase(TFileStringList& lines, bool freeFormat, bool logProgress, IKyLog
       if (info->Kind == TSectionKind::Bus) busSectionMet = true;
       sectionMet = true;
       if (!parser.ParseSection(*info, lineNumber)) return false;
-      if (const std::string differs = SectionItemsDiffer(parsed.Sections.back(), line, parsed.FileName, lineNumber);
-          !differs.empty())
+      bool refused = false;
+      if (const std::string differs =
+              SectionItemsDiffer(parsed.Sections.back(), line, parsed.FileName, lineNumber, refused);
+          !differs.empty()) {
+        if (refused) {
+          errorText = differs;
+          return false;
+        }
         LogLine(log, differs);
+      }
     }
     if (!busSectionMet) parsed.Description.push_back({topLevel, line});
     if (lines.Eof()) {

@@ -101,7 +101,34 @@ class TRawReader {
     TRawRecord record = SplitRawLine(text);
     record.Line = lines_.LineNumber() - 1;
     record.Kind = section;
+    CheckValueCount(record);
     return record;
+  }
+  // The values a record of the kind holds at most in the file's revision; 0 for a kind whose
+  // records are not counted (several lines a record, or a count of their own).
+  int MostValues(std::string_view kind) const {
+    const int rev = result_.Revision;
+    if (kind == "bus") return rev == 23 ? 12 : rev == 24 ? 10 : rev <= 30 ? 11 : rev <= 32 ? 9 : 13;
+    if (kind == "load") return rev <= 24 ? 11 : rev <= 31 ? 12 : rev == 32 ? 13 : 14;
+    if (kind == "fixed shunt") return 5;
+    if (kind == "generator") return rev <= 24 ? 18 : 28;
+    if (kind == "branch") return rev == 23 ? 16 : rev == 24 ? 17 : rev <= 26 ? 25 : rev <= 30 ? 23 : 24;
+    if (kind == "area") return 5;
+    if (kind == "zone" || kind == "owner") return 2;
+    if (kind == "inter-area transfer") return 4;
+    return 0;
+  }
+  // A record with more values than its revision gives (a value split by a blank, "5 1" for
+  // 51) is read as the revision gives it, the values past the last dropped; the read says so
+  // in one counted line at its end, naming the first such record.
+  void CheckValueCount(const TRawRecord& r) {
+    const int most = MostValues(r.Kind);
+    int held = r.DataCount();
+    while (held > 0 && IsBlankFieldText(r.Fields[static_cast<std::size_t>(held - 1)])) --held;
+    if (most == 0 || held <= most) return;
+    if (longRecords_++ == 0)
+      firstLongRecord_ = "line " + std::to_string(r.Line) + ", " + r.Kind + " record, " + std::to_string(held) +
+                         " values of " + std::to_string(most);
   }
   // A section of which the case keeps nothing (from revision 33 on: GNE devices, induction
   // machines) is read to its "0" line; lines it holds are said, never dropped without a word.
@@ -337,6 +364,9 @@ class TRawReader {
   std::vector<WideString> replacedBuses_;
   // Bus names with their base kV, made on first use.
   std::unique_ptr<std::multimap<std::string, TBus*>> names_;
+  // The records with more values than the revision gives: how many, and the first.
+  int longRecords_ = 0;
+  std::string firstLongRecord_;
 };
 
 std::int32_t TRawReader::BusField(const TRawRecord& r, int i, bool signedName) {
@@ -1822,6 +1852,13 @@ bool TRawReader::Read() {
     const std::string last(TrimBlankView(lines_.ReadNextDataLineQuoted("/", true)));
     extraLine = !last.empty() && AsciiUpperText(last) != "Q";
   }
+  if (longRecords_ > 0)
+    Log("Warning: " + std::to_string(longRecords_) + (longRecords_ == 1 ? " record of " : " records of ") +
+            lines_.FileName() + (longRecords_ == 1 ? " holds" : " hold") + " more values than revision " +
+            std::to_string(result_.Revision) +
+            " gives; they are read as the revision gives them, the values past its last not read (first: " +
+            firstLongRecord_ + ").",
+        true);
   EndSteps(extraLine);
   return true;
 }

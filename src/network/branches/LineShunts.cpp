@@ -17,6 +17,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -362,6 +363,7 @@ bool TLineShunts::PutDataText(std::uint16_t fieldType, const std::string& value,
       return true;
     case KyFieldLineShuntStatus:
       if (location != 0) return true;
+      if (!TakesStatusText(value)) return false;
       status_ = ReadsAsClosed(value) ? 1 : 0;
       MarkModified(branch_);
       return true;

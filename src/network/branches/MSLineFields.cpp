@@ -19,6 +19,7 @@
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/StatusText.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -317,6 +318,9 @@ bool TMSLine::PutDataText(std::uint16_t fieldType, const std::string& value,
                           const std::string& extraText, int location) {
   switch (fieldType) {
     case kStatus:
+      // "Mixed", as the field shows sections of both statuses, leaves each section's own.
+      if (UpperTrim(value) == "MIXED") break;
+      if (!TakesStatusText(value)) return false;
       ChangeStatus(TextToBoolean(TrimCopy(value)) ? KyBranchStatusClosed : KyBranchStatusOpen);
       break;
     case kName: {

@@ -44,6 +44,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/ScalingOptions.h"
 #include "options/SolutionOptions.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/StatusText.h"
 
 namespace ky {
@@ -957,7 +958,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
   TYBus* yBus = CaseYBus();
   switch (ft) {
     case LineStatus: {
-      if (!StatusTextIsKnown(value)) return 0;
+      if (!TakesStatusText(value)) return 0;
       const std::uint8_t status = IsClosedText(value) ? KyBranchStatusClosed : KyBranchStatusOpen;
       // The status shown: a branch open at one end only shows (and stays) closed.
       if ((status == KyBranchStatusClosed) == !IsOpen()) return 1;
@@ -1030,6 +1031,11 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       if (index < 1 || index > 8) return 0;
       const std::optional<double> v = Changed(value, GetRatingMVA(index) * base, parsed);
       if (!parsed) return 0;
+      // A rating of no flow at all (0) marks a branch without a limit; a negative one is none.
+      if (v && *v < 0) {
+        NoteKyValueRefusal(KyNegativeRatingReason);
+        return 0;
+      }
       if (v && base != 0) SetRatingMVA(index, *v / base);
       return 1;
     }
@@ -1140,7 +1146,10 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       meteredAtFrom_ = t.empty() || t[0] != 'T';
       return 1;
     }
-    case NormLineStatus: SetNormallyOpen(!IsClosedText(value)); return 1;
+    case NormLineStatus:
+      if (!TakesStatusText(value)) return 0;
+      SetNormallyOpen(!IsClosedText(value));
+      return 1;
     case BranchDeviceType: {
       int type = 0;
       if (!ParseBranchDeviceType(value, type)) return 0;

@@ -1315,9 +1315,10 @@ class TBus : public TPSElement {
   // A grid colours the value as a violation.
   bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
   // A nominal voltage is stored only when greater than 0 (the IEEE Common Format, and files
-  // made from it, give 0), and a hub is a bus that a later record of the file may make: a
-  // file's value they do not take is passed over.
-  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location) const override;
+  // made from it, give 0: a file's 0 is passed over, a negative one refused), and a hub is a
+  // bus that a later record of the file may make: a file's value it does not take is passed
+  // over.
+  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const override;
   // True when connected and its area (or the area's super area) is on OPF control.
   bool IsOnOPFControl() const;
   int CountConnections() const;

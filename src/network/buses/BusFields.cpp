@@ -20,6 +20,8 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
+#include "objects/PutDataRefusals.h"
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -77,14 +79,16 @@ WideString MsgAround(const std::string& key, const std::string& inserted) {
 
 // The number of the area or zone an entry names: the number typed (by number; above zero,
 // Current when the text is no number), or the number of the group the typed name finds;
-// none, after telling the user why, when it names neither.
+// none, after telling the user why (and noting it as the refusal's reason), when it names
+// neither. Kind names the group with its article ("a zone").
 template <class TFindByName>
 std::optional<int> EnteredGroupNumber(const std::string& trimmed, bool byNumber, int current,
                                       TFindByName findByName, const std::string& numberKey,
-                                      const std::string& nameKey) {
+                                      const std::string& nameKey, std::string_view kind) {
   if (byNumber) {
     const int number = ShortStrToIntDef(trimmed, current);
     if (number <= 0) {
+      NoteKyValueRefusal("the number of " + std::string(kind) + " is a whole number from 1 to 2147483647");
       ShowInformation(Msg(numberKey));
       return std::nullopt;
     }
@@ -92,6 +96,7 @@ std::optional<int> EnteredGroupNumber(const std::string& trimmed, bool byNumber,
   }
   const TBusGroup* group = findByName(trimmed);
   if (!group) {
+    NoteKyValueRefusal("no " + std::string(kind.substr(kind.find(' ') + 1)) + " of the case has that name");
     ShowInformation(MsgAround(nameKey, trimmed));
     return std::nullopt;
   }
@@ -450,8 +455,12 @@ int TBus::GetFieldTypeKind(std::uint16_t fieldType) const {
   }
 }
 
-bool TBus::PassesOverRefusedFileValue(std::uint16_t fieldType, int location) const {
-  return fieldType == BusNomVolt || fieldType == HubNum || TPSElement::PassesOverRefusedFileValue(fieldType, location);
+bool TBus::PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const {
+  if (fieldType == BusNomVolt) {
+    const std::optional<double> kV = StrictRealText(value);
+    return kV && *kV == 0;
+  }
+  return fieldType == HubNum || TPSElement::PassesOverRefusedFileValue(fieldType, location, value);
 }
 
 bool TBus::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
@@ -1121,7 +1130,7 @@ bool TBus::PutAreaEntry(std::uint16_t fieldType, const std::string& value) {
       trimmed, fieldType == AreaNum, areaNum_,
       [this](const std::string& name) -> const TBusGroup* { return case_->GetAreaByName(name); },
       "KYS_Msg_AnareamusthaveanareanumbergreaterthanzeroTryagain",
-      "KYS_Msg_AnareanameddoesnotexistTryagain");
+      "KYS_Msg_AnareanameddoesnotexistTryagain", "an area");
   if (!number) return true;
   if (area_ && area_->GetNumber() == *number) return true;
   if (!case_->SetBusArea(this, *number, false, false, std::string_view())) return true;
@@ -1137,7 +1146,7 @@ bool TBus::PutZoneEntry(std::uint16_t fieldType, const std::string& value) {
       trimmed, fieldType == ZoneNum, zoneNum_,
       [this](const std::string& name) -> const TBusGroup* { return case_->GetZoneByName(name); },
       "KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain",
-      "KYS_Msg_AzonenameddoesnotexistTryagain");
+      "KYS_Msg_AzonenameddoesnotexistTryagain", "a zone");
   if (!number) return true;
   if (zone_ && zone_->GetNumber() == *number) return true;
   // The bus's loads, generators and switched shunts of the old zone move with it.
@@ -1482,7 +1491,10 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       return true;
     case BusNomVolt: {
       const std::optional<double> v = ParseNumber(value);
-      if (!v || *v <= 0) return false;  // refused: kept
+      if (!v || *v <= 0) {  // refused: kept
+        NoteKyValueRefusal("a nominal voltage is greater than 0 kV");
+        return false;
+      }
       busNomVolt_ = static_cast<float>(*v);
       modified();
       return true;

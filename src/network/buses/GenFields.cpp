@@ -1073,6 +1073,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     case gen_field::GenMWOrgMin: SetMWMin(static_cast<float>(number(GetOrgMWMin() * base) / base)); break;
     case gen_field::GenMWOrgMax: SetMWMax(static_cast<float>(number(GetOrgMWMax() * base) / base)); break;
     case gen_field::GenStatus:
+      if (!TakesStatusText(value)) return false;
       ChangeStatus(StatusTextIsClosed(value) ? 1 : 0);
       MarkStructureIfOffAtSlack(*this);
       break;

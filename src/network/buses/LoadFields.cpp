@@ -540,6 +540,7 @@ bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetMvar(false, number(MvarOf(*this, kind) * base));
       break;
     case load_fields::LoadStatus:
+      if (!TakesStatusText(value)) return false;
       SetStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
     case load_fields::GenMWMin:

@@ -483,7 +483,7 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
       return true;
     }
     case switched_shunt_field::SSStatus:
-      if (!ps) return false;
+      if (!ps || !TakesStatusText(value)) return false;
       ChangeStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
     case switched_shunt_field::SSCMode: {

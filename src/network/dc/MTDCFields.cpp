@@ -20,6 +20,8 @@
 #include "network/groups/Zone.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
+#include "objects/StatusText.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -109,6 +111,12 @@ void EntryError(const char* key, const std::string& inserted) {
   text += UTF8ToWide(inserted);
   text += GetMsgText(kSection, k + ":2");
   KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
+}
+
+// A status text that is none: the field keeps its status, and the reason is noted.
+bool RefusedStatus() {
+  NoteKyValueRefusal(KyStatusWordsReason);
+  return false;
 }
 
 void MarkModified(TPowerSystem* ps) {
@@ -353,7 +361,10 @@ bool TMultiTerminalDC::PutDataText(std::uint16_t t, const std::string& value,
       SetControlBus(bus);
       break;
     }
-    case MTDCStatus: status_ = TextToBoolean(TrimCopy(value)) ? 1 : 0; break;
+    case MTDCStatus:
+      if (!TakesStatusText(value)) return false;
+      status_ = TextToBoolean(TrimCopy(value)) ? 1 : 0;
+      break;
     case DCModeSwitchVolt:
       if (const std::optional<double> v = RealOf(value)) SetModeSwitchVoltage(*v);
       break;
@@ -629,6 +640,7 @@ bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
     case MTDCConvStatus:
       if (const char c = FirstLetter(value); c == 'C') status_ = 1;
       else if (c == 'O') status_ = 0;
+      else if (c != '\0') return RefusedStatus();
       break;
     default:
       if (TPSElement::PutDataText(t, value, extraText, location)) return true;
@@ -734,6 +746,7 @@ bool TMTDCLine::PutDataText(std::uint16_t t, const std::string& value, const std
       if (const std::optional<int> n = IntegerOf(value)) SetStatus(static_cast<std::uint8_t>(*n));
       else if (const char c = FirstLetter(value); c == 'C') SetClosed();
       else if (c == 'O') SetOpen();
+      else if (c != '\0') return RefusedStatus();
       break;
     case DCLMeter:
       if (const char c = FirstLetter(value)) meteredEnd_ = c == 'T' ? 0 : 1;

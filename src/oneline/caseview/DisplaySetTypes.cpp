@@ -108,7 +108,7 @@ class TDisplayOptionSetObject : public TKyObject {
     return TKyObject::SGGetFieldText(field, location, width, decimals, reserved);
   }
   // A value a set does not take is skipped when a file gives it (the record stands).
-  bool PassesOverRefusedFileValue(std::uint16_t, int) const override { return true; }
+  bool PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const override { return true; }
   bool PutDataText(std::uint16_t field, const std::string& value, const std::string& extraText,
                    int location) override {
     const std::string* variable = VariableOf(field);

@@ -124,7 +124,7 @@ class TDDBaseOption : public TKyObject {
   // The field protocol.
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
   // An entry a set does not take keeps the old value; from a file it is passed over.
-  bool PassesOverRefusedFileValue(std::uint16_t, int) const override { return true; }
+  bool PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const override { return true; }
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
               std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;

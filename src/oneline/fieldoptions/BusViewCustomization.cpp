@@ -7,6 +7,7 @@
 
 #include "files/AuxGrammar.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -77,6 +78,7 @@ bool SaveBusViewSetsAuxFile(TKyGenericDataModel& model, const std::string& fileN
 std::string CheckBusViewSetsAuxFile(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return "Cannot open " + fileName + ".";
+  SkipByteOrderMark(in);
   std::string line;
   int number = 0;
   bool setsSection = false;

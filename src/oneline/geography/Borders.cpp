@@ -8,6 +8,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "foundation/FileStringList.h"
 #include "foundation/Geometry.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayFieldTypes.h"
@@ -56,6 +57,7 @@ bool BordersParseBinary(std::string_view data, const std::string& fileName, std:
 bool BordersParseText(const std::string& fileName, bool lonLat, std::vector<TBorderPolyline>& out,
                       std::string& errorText) {
   std::ifstream in(fileName);
+  SkipByteOrderMark(in);
   std::string line;
   int lineNumber = 1;
   if (!std::getline(in, line)) return true;

@@ -11,6 +11,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -141,6 +142,7 @@ bool ReadGeoLocationFile(const std::string& fileName, std::vector<TObjectWithGeo
     errorText = "Cannot read file " + fileName;
     return false;
   }
+  SkipByteOrderMark(in);
   std::string line;
   int lineNumber = 0;
   const auto refuse = [&](const char* field, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "case/PowerSystem.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -24,6 +25,9 @@
 namespace ky {
 
 namespace {
+
+// The times an event's clock holds: whole minutes of 32 bits.
+constexpr TFieldRange kEventTimeRange{-60.0 * INT32_MAX, 60.0 * INT32_MAX, false};
 
 enum class TTSEventsKind : std::uint8_t { None = 0, Bus = 1, Gen = 2, Load = 3, Shunt = 4, Branch = 5, DCLine = 6 };
 
@@ -84,11 +88,23 @@ std::vector<std::string> TSEventsTokens(std::string_view text) {
   return tokens;
 }
 
+// A number of an action as the gate of outside values takes it: finite and at most 1E15 in
+// magnitude (an impedance of 1e39 is none; RealProblem says why).
 std::optional<double> Real(const std::vector<std::string>& tokens, std::size_t index) {
   if (index >= tokens.size()) return std::nullopt;
   const std::optional<double> value = WholeTextToReal(TrimBlankView(tokens[index]));
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  if (!value || !std::isfinite(*value) || std::fabs(*value) > KyLargestFieldNumber) return std::nullopt;
   return value;
+}
+
+// Why a number at the index is none of an action, for its message: ' ("1e39" is out of
+// range; the field holds numbers from -1E15 to 1E15)'; empty for a word that is no number.
+std::string RealProblem(const std::vector<std::string>& tokens, std::size_t index) {
+  if (index >= tokens.size()) return {};
+  const std::string_view word = TrimBlankView(tokens[index]);
+  const std::string problem = FieldNumberProblem(word, KyRealFieldRange);
+  if (problem.empty() || problem == "is not a number") return {};
+  return " (\"" + PrintableFieldText(word) + "\" " + problem + ")";
 }
 
 // A word of an action and the code it stands for.
@@ -432,9 +448,9 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     if (act.Action == TTSEventAction::SolidFault) return tooMany(p + 2, form);
     if (tokens.size() < p + 4) return fail(notEnough);
     const std::optional<double> a = Real(tokens, p + 2);
-    if (!a) return fail("Warning: invalid R/G value for action : ");
+    if (!a) return fail("Warning: invalid R/G value" + RealProblem(tokens, p + 2) + " for action : ");
     const std::optional<double> b = Real(tokens, p + 3);
-    if (!b) return fail("Warning: invalid X/B value for action : ");
+    if (!b) return fail("Warning: invalid X/B value" + RealProblem(tokens, p + 3) + " for action : ");
     act.Values[1] = *a;
     act.Values[2] = *b;
     if (isBus) {
@@ -559,6 +575,10 @@ bool ParseEventKey(TKyGenericDataModel& model, std::string_view timeText, std::s
   seconds = DotOrLocaleStrToRealCheck(timeText, ok, 0);
   if (!ok || !std::isfinite(seconds))
     return refuse("The event time \"" + std::string(timeText) + "\" is not a number.");
+  // A time the event's clock cannot hold is refused as it was given, never stored cut to it.
+  if (seconds < kEventTimeRange.Min || seconds > kEventTimeRange.Max)
+    return refuse("The event time \"" + PrintableFieldText(TrimBlankView(timeText)) +
+                  "\" is out of range; the field holds " + FieldRangeText(kEventTimeRange) + " s.");
   element = model.FindObjectByIdentifier(elementText);
   if (element == nullptr) element = model.FindObjectByNameAndLabel(elementText);
   if (element == nullptr) return refuse("The element \"" + std::string(elementText) + "\" of the event \"" + std::string(actionText) +

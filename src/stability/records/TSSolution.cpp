@@ -20,6 +20,7 @@
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "stability/records/TSAttachments.h"
@@ -757,7 +758,11 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
     case TTSSolutionKind::Word: {
       auto* n = static_cast<std::uint16_t*>(m);
       const std::int32_t read = ShortStrToIntDef(value, *n);
-      if (read >= 0 && read <= 0xFFFF) *n = static_cast<std::uint16_t>(read);
+      if (read < 0 || read > 0xFFFF) {
+        NoteKyValueRefusal("the field holds whole numbers from 0 to 65535");
+        return false;
+      }
+      *n = static_cast<std::uint16_t>(read);
       break;
     }
     case TTSSolutionKind::Double: {
@@ -780,7 +785,15 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
     case TTSSolutionKind::TimeStep: {
       bool ok = false;
       const double step = DotOrLocaleStrToRealCheck(value, ok, 0);
-      const double scaled = std::nearbyint(step * (options_.UseCyclesForTimeStep ? 1000.0 : 1e6));
+      // The step is kept in thousandths of a cycle or in microseconds: a step other than 0
+      // that rounds to none of them would be stored as 0.
+      const double perUnit = options_.UseCyclesForTimeStep ? 1000.0 : 1e6;
+      const double scaled = std::nearbyint(step * perUnit);
+      if (ok && step != 0 && scaled == 0) {
+        NoteKyValueRefusal(std::string("the smallest time step is ") +
+                           (options_.UseCyclesForTimeStep ? "0.001 cycles" : "0.000001 s"));
+        return false;
+      }
       if (ok && std::isfinite(scaled) && std::fabs(scaled) <= std::numeric_limits<std::int32_t>::max())
         options_.TimeStep = static_cast<std::int32_t>(scaled);
       break;

@@ -410,6 +410,8 @@ struct TRefusalRow {
   const char* Name;
   int Status;
   void (*Arrange)(TTwoBus& c, TKyPVCurveCalculator& calc);
+  // What the run's end says, where the status says less.
+  const char* Said = nullptr;
 };
 
 void PrintTo(const TRefusalRow& row, std::ostream* out) { *out << row.Name; }
@@ -435,9 +437,26 @@ const TRefusalRow kRefusals[] = {
      }},
     {"NoSlack", KyPVNoSystemSlack,
      [](TTwoBus& c, TKyPVCurveCalculator& calc) {
-       // Neither group holds the slack and the source has no point in any island.
-       calc.SetSource(pv_test_cases::AddGroup(c.ps, "EMPTY"));
+       // Neither group holds the slack and the source's one point is on a bus of no island
+       // with a slack.
+       TBus* lone = test::AddTestBus(c.ps, 3);
+       auto* load = new TBusLoad("1", 1, lone, 1, 1, 0.05F, 0, 0, 0, 0, 0, 1, 1);
+       lone->LoadChain().push_back(load);
+       c.ps.DetermineIslands(true, true);
+       TInjectionGroup* far = pv_test_cases::AddGroup(c.ps, "FAR");
+       far->AddOrUpdatePoint(load, KyPointLoad, false, KyPFSpecified, 1.0);
+       calc.SetSource(far);
      }},
+    // A side without a point that names an element moves nothing: refused as not given,
+    // naming the group.
+    {"EmptySource", 14,
+     [](TTwoBus& c, TKyPVCurveCalculator& calc) { calc.SetSource(pv_test_cases::AddGroup(c.ps, "EMPTY")); },
+     "The source injection group \"EMPTY\" has no participation point that names an element of the case: the "
+     "transfer has nothing to take power from."},
+    {"EmptySink", 14,
+     [](TTwoBus& c, TKyPVCurveCalculator& calc) { calc.SetSink(pv_test_cases::AddGroup(c.ps, "NOTHING")); },
+     "The sink injection group \"NOTHING\" has no participation point that names an element of the case: the "
+     "transfer has nothing to give power to."},
 };
 
 class PVRefusals : public TwoBusPV, public ::testing::WithParamInterface<TRefusalRow> {};
@@ -447,8 +466,10 @@ TEST_P(PVRefusals, LeaveTheCaseAsItWas) {
   GetParam().Arrange(c_, *calc);
   const std::string before = pv_test_cases::CaseDump(c_.ps);
   const std::string options = pv_test_cases::OptionsDump();
-  EXPECT_EQ(calc->Run(), GetParam().Status);
+  const int status = calc->Run();
+  EXPECT_EQ(status, GetParam().Status);
   EXPECT_TRUE(PVCStatusIsError(GetParam().Status));
+  EXPECT_EQ(calc->RunEndText(status), GetParam().Said ? GetParam().Said : PVCStatusText(GetParam().Status));
   EXPECT_EQ(pv_test_cases::CaseDump(c_.ps), before);
   EXPECT_EQ(pv_test_cases::OptionsDump(), options);
   EXPECT_EQ(calc->SolveCount(), 0);

@@ -120,7 +120,7 @@ class TLPVariable : public TKyObject {
   // The values shown are the tableau's (its costs those of the cost segments, which the
   // record's SUBDATA block gives after its values): a file's value the variable does not take
   // is passed over.
-  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location) const override;
+  bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const override;
 
   // ---- Streams ----
   // The variable record of the stream version (0..6).

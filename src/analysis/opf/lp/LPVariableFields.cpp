@@ -187,7 +187,7 @@ const TKyObjectClass& TLPVariable::StaticClass() {
 
 const TKyObjectClass& TLPVariable::Class() const { return StaticClass(); }
 
-bool TLPVariable::PassesOverRefusedFileValue(std::uint16_t, int) const { return true; }
+bool TLPVariable::PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const { return true; }
 
 long double TLPVariable::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                     bool& valid) const {

@@ -41,6 +41,7 @@
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
@@ -540,6 +541,7 @@ bool TfrmQVCurves::SaveTo(const std::string& fileName, const TToolSettingsChoice
 
 bool TfrmQVCurves::LoadFrom(const std::string& fileName, int mode) {
   std::ifstream in(fileName, std::ios::binary);
+  SkipByteOrderMark(in);
   if (!in) {
     ShowError(WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredwhiletryingtoreadthefileT:1")) +
               WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredwhiletryingtoreadthefileT:2")) + fileName + ":\n\n" +

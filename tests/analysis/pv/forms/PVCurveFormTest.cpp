@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/pv/PVMonitoring.h"
+#include "analysis/pv/PVObjectTypes.h"
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/PVTestCases.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
@@ -54,6 +55,8 @@ class PVCurveFormTest : public ky::testing::FormsTest {
     savedLog_ = SetKyLogSink(&quiet_);
     RegisterAllOptionClasses();
     RegisterContingencyEngine();
+    // As the program's start-up does: the settings file holds the study's results.
+    RegisterPVObjectTypes();
     pv_test_cases::PlainSolutionOptions();
     ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
     SetKyMessageSink(&sink_);
@@ -384,7 +387,7 @@ TEST_F(PVCurveFormTest, TheSettingsGoToAnAuxiliaryFileAndComeBack) {
 
   std::string m;
   TPVOptions::setPVCIniStep(0.5, m);
-  ASSERT_TRUE(form.LoadSettingsFrom(file.string()));
+  ASSERT_TRUE(form.LoadSettingsFrom(file.string())) << form.StatusLine()->text().toStdString();
   EXPECT_FLOAT_EQ(TPVOptions::getPVCIniStep() * GetSBase(), 7.0F);
   EXPECT_EQ(form.IniStep()->text().toDouble(), 7.0);
   EXPECT_FALSE(form.LoadSettingsFrom(Temp("missing.aux").string()));

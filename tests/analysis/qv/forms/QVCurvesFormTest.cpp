@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/pv/PVObjectTypes.h"
 #include "analysis/pv/PVQVHandOff.h"
 #include "analysis/qv/QVObjectTypes.h"
 #include "analysis/qv/QVResults.h"
@@ -46,7 +47,10 @@ class QVCurvesFormTest : public ky::testing::FormsTest {
  protected:
   static void SetUpTestSuite() {
     FormsTest::SetUpTestSuite();
+    // As the program's start-up registers them: the file the window writes holds the PV
+    // result types of its extra monitoring too.
     RegisterQVObjectTypes();
+    RegisterPVObjectTypes();
   }
   void SetUp() override {
     FormsTest::SetUp();
@@ -280,7 +284,7 @@ TEST_F(QVCurvesFormTest, SettingsAndCurvesGoToAFileAndComeBack) {
   // Settings only: the options come back.
   std::string m;
   TQVOptions::setqvStepSize(0.05, m);
-  ASSERT_TRUE(form.LoadFrom(file.string(), 1));
+  ASSERT_TRUE(form.LoadFrom(file.string(), 1)) << (sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text));
   EXPECT_FLOAT_EQ(TQVOptions::getqvStepSize(), 0.01F);
   EXPECT_EQ(form.StepEdit()->text(), QString("0.0100"));
 
