@@ -520,11 +520,13 @@ bool TContour::Compute(double scale) {
   TNeighbourCells neighbours;
   if (type.UseDynamicInfluenceRegion) neighbours.Build(DataPoints, DataXMin, DataXMax, DataYMin, DataYMax, r);
 
-  const bool giveWay = TBasicObjOptions::getSEContourDoLowResSpeedup() && scale == 1.0 && InputPending();
+  // A full computation gives way to the user's input (the installed test, else the window's).
+  const bool giveWay = TBasicObjOptions::getSEContourDoLowResSpeedup() && scale == 1.0;
+  const auto pending = [this] { return InputPending() ? InputPending()(*oneline_) : oneline_->UserInputPending(); };
   const double fadeValue = FadeValue();
   const bool closest = kind == KyContourClosest;
   for (std::size_t k = 0; k < DataPoints.size(); ++k) {
-    if (giveWay && (k + 1) % 20 == 0 && InputPending()(*oneline_)) return false;
+    if (giveWay && (k + 1) % 20 == 0 && pending()) return false;
     const TDataPoint& p = DataPoints[k];
     double radius = r;
     if (type.UseDynamicInfluenceRegion) {

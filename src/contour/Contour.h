@@ -111,7 +111,7 @@ using TContourKeyMaker =
 void SetContourKeyMaker(TContourKeyMaker maker);
 
 // The pending-input test a full computation gives way to (a key press, a wheel turn, a mouse
-// move while dragging); none installed answers false.
+// move while dragging); none installed asks the window (TNWin::UserInputPending).
 using TContourInputPending = std::function<bool(const TNWin& window)>;
 void SetContourInputPending(TContourInputPending test);
 

@@ -231,13 +231,14 @@ class TAuxKeyStyle {
 
 // The record types a whole case keeps beside its element and group types: the model
 // records of the transient stability and these, by name (the events follow the elements
-// they name). The bid curves of generators, loads and study transactions are their owners'
+// they name; the global and post power flow actions are rows of their own, the other
+// actions travel in their records' blocks). The bid curves of generators, loads and study transactions are their owners'
 // blocks, not records of their own.
 bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
   static const std::vector<std::string> names = {
       "XFCorrection", "Bus Hub", "LineShunt", "GEMotor", "MutualImpedance", "ConnStatus",
       "SupplementalClassification", "SupplementalData", "MWTransaction", "StudyMWTransactions",
-      "PartPoint", "CTGElementBlock", "Contingency",
+      "PartPoint", "CTGElementBlock", "Contingency", "GlobalContingencyActionsElement", "PostPowerFlowActionsElement",
       "AreaRegulatingReserveBid", "AreaOperatingReserveBid", "AreaContingencyReserveBid",
       "ZoneRegulatingReserveBid", "ZoneOperatingReserveBid", "ZoneContingencyReserveBid",
       "SuperAreaRegulatingReserveBid", "SuperAreaOperatingReserveBid",

@@ -104,6 +104,8 @@ class TOnelineInteraction {
   TScreenObject* ShowHintAtCursor(bool hintShowing, int px, int py);
 
   const TOnelineBand& Band() const { return band_; }
+  // A button is held: the view (or the selection) is being dragged.
+  bool ButtonHeld() const { return leftHeld_ || rightHeld_; }
   // The cursor read-out of the last move (Edit mode with ShowCursorReadout).
   const std::string& StatusText() const { return status_; }
 

@@ -578,6 +578,12 @@ void TNWin::RemoveObserver(IKyOnelineWindowObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+bool TNWin::UserInputPending() const {
+  const auto observers = observers_;
+  return std::any_of(observers.begin(), observers.end(),
+                     [this](IKyOnelineWindowObserver* o) { return o->UserInputPending(*this); });
+}
+
 void TNWin::NotifySelectionChanged(int what) {
   const auto observers = observers_;
   for (IKyOnelineWindowObserver* o : observers) o->SelectionChanged(*this, what);

@@ -87,6 +87,10 @@ class IKyOnelineWindowObserver {
   // The box's edit is over (finished, or the box goes away): the editor closes, keeping
   // nothing.
   virtual void EndInPlaceEdit(TNWin& /*window*/, TTextBoxObject& /*box*/) {}
+  // Whether the user pressed a key, turned the wheel or, while the view is dragged, moved the
+  // mouse over the window since a long computation of the window began (the input not yet
+  // delivered): the computation gives way.
+  virtual bool UserInputPending(const TNWin& /*window*/) { return false; }
 };
 
 // Told when any window goes away, before it is freed (grid forms drop their references).
@@ -652,6 +656,9 @@ class TNWin : public TBWin {
   // ---- Notices ----
   void AddObserver(IKyOnelineWindowObserver* observer);
   void RemoveObserver(IKyOnelineWindowObserver* observer);
+  // Whether input waits that a long computation of the window gives way to (its views say;
+  // without one nothing waits).
+  bool UserInputPending() const;
   void NotifySelectionChanged(int what);
   void RequestRepaint();
   void RepaintRect(const TIntRect& rect, bool flag);

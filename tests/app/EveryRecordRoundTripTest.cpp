@@ -145,6 +145,17 @@ DATA (CTGElementBlock, [CTGLabel])
      "GEN 3 1 OPEN"
    </SUBDATA>
 }
+DATA (GlobalContingencyActions, [CTGSkip])
+{
+"NO"
+   <SUBDATA CTGElement>
+     "BRANCH 1 2 1 OPEN" "" NEVER
+   </SUBDATA>
+}
+DATA (PostPowerFlowActionsElement, [WhoAmI:1, FilterName, ActionStatus])
+{
+"GEN 3 1 OPEN", "", "NEVER"
+}
 DATA (ContingencyMonitoringException, [CTGLabel, LimViolID, CTGMonExceptStatus])
 {
 "Lose 3W", "Branch '5' '6' '1'", "Exclude"

@@ -14,6 +14,7 @@
 #include "journeys/JourneyOnelines.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,6 +264,50 @@ TEST_F(ContourJourney, AVoltageContourIsSavedOpenedDrawnAndRecalledByAView) {
   QApplication::processEvents();
   EXPECT_GE(editor.ColorMaps->count(), KyPreDefinedColorMapCount);
   editor.close();
+}
+
+// A key pressed while the full contour is computed: the computation gives way at the next
+// look (the key not handled inside it), and once it is over the key reaches the diagram,
+// which pans; with nothing waiting the full raster is made.
+TEST_F(ContourJourney, AKeyPressedWhileTheFullContourIsComputedStopsItAndPansAfterwards) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(KyOnelineHost()->NewOneline("Waiting118.kyd"));
+  QApplication::processEvents();
+  TKyForm* made = KyOnelineHost()->Forms().back();
+  const double left = made->XMin(), upper = made->YMax();
+  const double dx = (made->XMax() - left) / 12.5, dy = (upper - made->GetViewYMin()) / 10.5;
+  int i = 0;
+  for (TBus* bus : ps->Buses()) {
+    auto* symbol = new TBusObject(made, KyObjectModeIdle, bus->GetBusNum(), left + dx * (i % 12 + 0.5),
+                                  upper - dy * (i / 12 + 0.5), 0.6, 3, 1, 1, 0);
+    made->Objects().Add(symbol, false);
+    ASSERT_TRUE(symbol->LinkObject());
+    ++i;
+  }
+  TContour& contour = *made->Contour();
+  contour.TypeInfo->InfluenceRegion = 40;
+  contour.Active = true;
+  ASSERT_TRUE(contour.CollectDataPoints());
+  TOnelineWidget* view = ViewOf(*made);
+  ASSERT_NE(view, nullptr);
+  const bool speedup = TBasicObjOptions::getSEContourDoLowResSpeedup();
+  TBasicObjOptions::setSEContourDoLowResSpeedup(true);
+  QApplication::processEvents();
+  const double before = made->XMin();
+  QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+  QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
+  EXPECT_FALSE(contour.Compute(1)) << "the key stops the full computation";
+  EXPECT_DOUBLE_EQ(made->XMin(), before) << "and waits for it to end";
+  EXPECT_TRUE(contour.Compute(TBasicObjOptions::getSEContourLowResPercent())) << "the quick raster stands in";
+  const int quick = contour.Columns;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return made->XMin() != before; }, 3000)) << "then the key pans the view";
+  QApplication::processEvents();
+  // Nothing waits now: the full raster.
+  EXPECT_TRUE(contour.Compute(1));
+  EXPECT_GT(contour.Columns, quick);
+  TBasicObjOptions::setSEContourDoLowResSpeedup(speedup);
 }
 
 TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -108,7 +110,36 @@ TEST_F(ExplorerSettingsJourney, TheHiddenFieldsPaneAndThePaneWidthsComeBackAfter
   ASSERT_TRUE(back->isVisible());
   EXPECT_EQ(back->parentWidget()->objectName(), "RightPaneButtons");
   Snapshot("explorer_fields_pane_hidden");
+  // The tab slides the pane out over the display; a click elsewhere in the window takes the
+  // focus and the pane slides back to its tab.
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   back->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer->Sliding(); }, 2000));
+  EXPECT_TRUE(explorer->PaneSlidOut(1));
+  EXPECT_TRUE(explorer->PaneHidden(1));
+  EXPECT_EQ(explorer->Splitter()->indexOf(explorer->FieldsBox()), -1);
+  Snapshot("explorer_fields_pane_slid_out");
+  {
+    // On a larger screen and at a double pixel ratio.
+    window_->resize(1920, 1080);
+    Snapshot("explorer_fields_pane_slid_out_1920");
+    QPixmap twice(explorer->size() * 2);
+    twice.setDevicePixelRatio(2);
+    twice.fill(Qt::white);
+    explorer->render(&twice);
+    EXPECT_TRUE(twice.save(QString::fromStdString((ky::test::TestFolder() / "explorer_fields_pane_slid_out@2x.png").string())));
+    window_->resize(1280, 800);
+    QApplication::processEvents();
+  }
+  QTest::mouseClick(explorer->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QApplication::processEvents();
+  EXPECT_FALSE(explorer->PaneSlidOut(1));
+  EXPECT_TRUE(back->isVisible());
+  // Out again, and its Auto Hide button docks it.
+  back->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer->Sliding(); }, 2000));
+  explorer->AutoHideButton(1)->click();
   QApplication::processEvents();
   EXPECT_FALSE(explorer->PaneHidden(1));
   EXPECT_FALSE(back->isVisible());

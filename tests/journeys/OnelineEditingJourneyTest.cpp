@@ -47,6 +47,8 @@
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
+#include "dialogs/branches/forms/LineDisplayOptions.h"
+#include "network/branches/TRLine.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -83,6 +85,12 @@ class OnelineEditingJourney : public test::JourneyTestCase {
         bus->FindClick(false);
         bus->OKClick();
         return bus->result();
+      }
+      if (auto* line = dynamic_cast<TLineDisplayOptions*>(&dialog); line && saveLineDialog_) {
+        saveLineDialog_ = false;
+        lineDialogX_ = line->Edit("EX")->text().trimmed().toStdString();
+        line->OKClick();
+        return line->result();
       }
       if (auto* area = dynamic_cast<TAreaZoneDisplayOptions*>(&dialog)) {
         // A new area symbol names the case's first area.
@@ -171,6 +179,9 @@ class OnelineEditingJourney : public test::JourneyTestCase {
   int formatCount_ = 0;
   int busNumber_ = 0;
   bool cancelNext_ = false;
+  // The next branch dialog is saved as shown; what its reactance showed.
+  bool saveLineDialog_ = false;
+  std::string lineDialogX_;
   QString facilitiesUnits_;
   QString nearest_;
   int facilitiesRows_ = -1;
@@ -226,6 +237,7 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   });
   ASSERT_TRUE(RunByName("AutoInsertLines1"));
   EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 3U);  // 1-2, 1-5, 2-5
+
 
   // The generator of bus 1 by a click below it.
   ASSERT_TRUE(RunByName("Generator1"));
@@ -575,6 +587,43 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
     ASSERT_EQ(four.size(), 1U);
     EXPECT_EQ(four[0]->LinkedBus(), ps->GetBusByNumber(4));
     EXPECT_NEAR(four[0]->X, x, 10.0);
+  }
+
+  // Another line drawn from bus 1 to bus 2, where the line 1-2 is drawn: Yes to a new line,
+  // and the branch dialog opens on the drawn line's values, which the new circuit is written
+  // with.
+  {
+    const TTRLine* twelve = ps->FindBranch(1, 2, "1");
+    ASSERT_NE(twelve, nullptr);
+    const int branches = ps->BranchCount();
+    const std::size_t lines = Symbols<TACTransmissionLineObject>().size();
+    sink_.answers = {KyResultYes};
+    saveLineDialog_ = true;
+    // Both buses in view.
+    form->Selection().Clear();
+    form->ZoomToFit();
+    QApplication::processEvents();
+    ASSERT_TRUE(RunByName("TransmissionLine1"));
+    ClickAt(30, 71);
+    // The rubber band follows the pointer to the other bus.
+    QTest::mouseMove(View(), QPoint(form->XToPixel(70), form->YToPixel(71)));
+    QApplication::processEvents();
+    ClickAt(70, 71);
+    DoubleClickAt(70, 71);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(form->XToPixel(70), form->YToPixel(71)));
+    QApplication::processEvents();
+    EXPECT_FALSE(saveLineDialog_) << "the branch dialog opened";
+    ASSERT_EQ(ps->BranchCount(), branches + 1);
+    const TTRLine* copy = ps->FindBranch(1, 2, "2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(std::stod(lineDialogX_), twelve->GetX(), 5e-6);
+    EXPECT_NEAR(copy->GetR(), twelve->GetR(), 5e-6);
+    EXPECT_NEAR(copy->GetX(), twelve->GetX(), 5e-6);
+    EXPECT_NEAR(copy->GetB(), twelve->GetB(), 5e-6);
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(copy->GetRatings()[k], twelve->GetRatings()[k], 1e-4) << k;
+    EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), lines + 1);
+    KyToolBarCommand().ClearCommand();
   }
 
   form->Selection().Clear();

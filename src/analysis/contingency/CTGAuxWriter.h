@@ -1,7 +1,7 @@
 // Contingencies written as an auxiliary file: the contingency and limit monitoring options
 // when asked, then the global actions, the blocks and the contingencies as DATA sections with
 // their SUBDATA blocks (actions, and with results the violations, what occurred and the
-// monitoring exceptions).
+// monitoring exceptions), or with the actions as DATA rows of their own.
 #pragma once
 
 #include <iosfwd>
@@ -23,6 +23,11 @@ struct TCTGAuxWriteChoices {
   // How the file names buses and elements, in its sections and in the contingencies'
   // actions (0 numbers, 1 names and nominal kV, 2 labels); none: as the settings stand.
   std::optional<int> KeyIdentifier;
+  // The actions as DATA rows of their own types (ContingencyElement, CTGElementBlockElement,
+  // GlobalContingencyActionsElement) after the sections of their records, in place of the
+  // records' action blocks; a record with an action that has make-up power sources keeps
+  // its block.
+  bool ActionsAsRows = false;
 };
 
 bool WriteContingencyAux(TPowerSystem& ps, std::ostream& out, const TCTGAuxWriteChoices& choices,

@@ -79,6 +79,8 @@ struct TCTGSaveRelatedChoices {
   bool SolutionOptions = true;
   // "Save Data Using": 0 numbers, 1 names and nominal kV, 2 labels (numbers without one).
   int KeyIdentifier = 0;
+  // "Replace SUBDATA with DATA": the actions as DATA rows of their own.
+  bool ActionsAsRows = false;
 };
 
 // The list of applied and skipped actions of a contingency as the multiple-choice window

@@ -499,6 +499,7 @@ bool TKyCTGStringGrid::SaveWithRelated(const std::optional<std::string>& fileNam
   write.SolutionOptions = choices.SolutionOptions;
   write.Records = &records;
   write.KeyIdentifier = KeyIdentifierChoice.load();
+  write.ActionsAsRows = choices.ActionsAsRows;
   SetSaveUnlinkedActions(choices.Unlinked);
   // A failure while writing is reported and leaves the file as it was.
   bool written = false;

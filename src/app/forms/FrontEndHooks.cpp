@@ -23,6 +23,7 @@
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/MainWindowGeography.h"
+#include "app/forms/OnelineObjectSelector.h"
 #include "app/forms/ThreeDViewHost.h"
 #include "app/forms/TimeStepFormHost.h"
 #include "case/PowerSystem.h"
@@ -171,7 +172,9 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   // The timed events' windows, then the case's oneline files as diagram windows of the area.
   InstallCaseEventHost(window, program);
   InstallCaseOnelineHost(window, program);
-  // The case onelines' 3D views over their windows.
+  // The case onelines' questions and found-object windows, then their 3D views over their
+  // windows.
+  InstallOnelineObjectSelector(window);
   InstallThreeDViewEvents(window);
   // The case onelines' display options dialog.
   RegisterOnelineOptionsDialog();

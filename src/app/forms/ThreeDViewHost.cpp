@@ -202,11 +202,11 @@ std::map<const TKyForm*, TShown>& Shown() {
   return shown;
 }
 
-class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
+// The 3D views; the other events go to those installed before.
+class TThreeDViewEvents : public QObject, public TKyChainedCaseOnelineEvents {
  public:
   explicit TThreeDViewEvents(TKyMainWindow& window) : QObject(&window), window_(window) {
     setObjectName(QString::fromLatin1(kEventsName));
-    previous_ = SetCaseOnelineEvents(this);
     previousStacksNotice_ = SetStacksChangedNotice(&TThreeDViewEvents::TakeStacks);
   }
   ~TThreeDViewEvents() override {
@@ -215,7 +215,6 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
       delete shown.Widget.data();
     }
     Shown().clear();
-    if (&CaseOnelineEvents() == this) SetCaseOnelineEvents(previous_);
     SetStacksChangedNotice(std::move(previousStacksNotice_));
   }
 
@@ -273,33 +272,8 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
     Shown().erase(at);
   }
 
-  // The other events go to those installed before, when there were any.
-  void EmbeddedOnelineChanged(TKyForm& form) override {
-    if (previous_) previous_->EmbeddedOnelineChanged(form);
-  }
-  void CommandStateChanged(TKyForm& form) override {
-    if (previous_) previous_->CommandStateChanged(form);
-  }
-  void EmbedRequested(TKyForm& form) override {
-    if (previous_) previous_->EmbedRequested(form);
-  }
-  void ShowObjectSelector(TKyForm& form) override {
-    if (previous_) previous_->ShowObjectSelector(form);
-  }
-  void CloseObjectSelector(TKyForm& form) override {
-    if (previous_) previous_->CloseObjectSelector(form);
-  }
-  void Beep() override {
-    if (previous_) previous_->Beep();
-  }
-  int ChooseFromList(TKyForm& form, const std::u16string& caption, const std::u16string& explanation,
-                     const std::vector<std::u16string>& choices) override {
-    return previous_ ? previous_->ChooseFromList(form, caption, explanation, choices) : -1;
-  }
-
  private:
   TKyMainWindow& window_;
-  IKyCaseOnelineEvents* previous_ = nullptr;
   TStacksChangedNotice previousStacksNotice_;
 };
 

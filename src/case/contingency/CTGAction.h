@@ -79,6 +79,11 @@ inline constexpr int KyCtgActionUnlinkedTextVersion = 160;
 bool GetSaveUnlinkedActions();
 void SetSaveUnlinkedActions(bool value);
 
+// The fields of an action's DATA row: the name of the record that holds it (Named: a
+// contingency or a block), its text (location 1 by numbers, 2 by names or labels), its
+// criteria, status and comment.
+TSGFieldList CTGActionRowFields(bool named, int textLocation);
+
 // How the contingency definition grid shows actions (WhoAmI location 0): 0 the description,
 // 1 the file text by numbers, 3 the file text by names (2, the exchange-format text, is
 // shown as the description); and the description style (0 to 3).

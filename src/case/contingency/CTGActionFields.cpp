@@ -6,6 +6,8 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/ElementFieldRow.h"
+#include "network/ElementKeyFields.h"
+#include "objects/BasicObj.h"
 #include "network/NamedElementClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -36,9 +38,18 @@ int gActionDescriptionStyle = 2;
 
 constexpr const char* kStatusNames[] = {"CHECK", "ALWAYS", "NEVER", "POSTCHECK"};
 
-TKyObjectClassSpec ActionSpec(const char* className) {
+// An action's keys in DATA sections: the contingency or block that holds it (none for the
+// case's one global and post power flow lists), its text by numbers (by names or labels as
+// the secondary keys) and the name of its model criteria.
+TKyObjectClassSpec ActionSpec(const char* className, bool named) {
   TKyObjectClassSpec spec;
   spec.ClassName = className;
+  for (const int text : {1, 2}) {
+    std::vector<TKyFieldAddress>& keys = text == 1 ? spec.PrimaryKeyFields : spec.SecondaryKeyFields;
+    if (named) keys.push_back({ctg_action_field::CTGLabel, 0});
+    keys.push_back({ctg_action_field::WhoAmI, text});
+    keys.push_back({ctg_action_field::FilterName, 0});
+  }
   spec.Fields = {ElementFieldRow(ctg_action_field::BusNum, TKyFieldValueType::Integer, 1, KyAuthorityNever),
                  ElementFieldRow(ctg_action_field::WhoAmI, TKyFieldValueType::Text, 2, KyAuthorityNever),
                  ElementFieldRow(ctg_action_field::FilterName, TKyFieldValueType::Text, 0, KyAuthorityEditable),
@@ -76,30 +87,59 @@ bool EndsStage(const TCTGElement& action) {
 
 }  // namespace
 
+TSGFieldList CTGActionRowFields(bool named, int textLocation) {
+  TSGFieldList fields;
+  if (named) fields.AddField(ctg_action_field::CTGLabel, 0);
+  fields.AddField(ctg_action_field::WhoAmI, textLocation);
+  for (const std::uint16_t field : {ctg_action_field::FilterName, ctg_action_field::ActionStatus,
+                                    ctg_action_field::Comment})
+    fields.AddField(field, 0);
+  return fields;
+}
+
 int GetActionTextFormat() { return gActionTextFormat; }
 void SetActionTextFormat(int format) { gActionTextFormat = format; }
 int GetActionDescriptionStyle() { return gActionDescriptionStyle; }
 void SetActionDescriptionStyle(int style) { gActionDescriptionStyle = style; }
 
+namespace {
+
+// An action type: its file rows name the action by its keys (the secondary ones while a file
+// is written by names or labels) and carry its status and comment.
+class TCTGActionClass : public TNamedObjectClass {
+ public:
+  TCTGActionClass(const char* className, bool named, std::string typeName, std::u16string pretty)
+      : TNamedObjectClass(ActionSpec(className, named), std::move(typeName), std::move(pretty), u"Contingency"),
+        named_(named) {}
+  void addFileFormatFields(TSGFieldList& list) const override {
+    const bool byNumbers = !AuxFileWriteActive() || AuxKeyIdentifierStyle() == KyKeyIdentifierPrimary;
+    for (const TSGFieldTypeBusLoc& f : CTGActionRowFields(named_, byNumbers ? 1 : 2))
+      if (list.IndexOfField(f.FieldType, f.Location) < 0) list.AddField(f.FieldType, f.Location);
+  }
+
+ private:
+  bool named_;
+};
+
+}  // namespace
+
 const TKyObjectClass& TContingencyElement::StaticClass() {
-  static const TNamedObjectClass cls(ActionSpec("TContingencyElement"), "ContingencyElement",
-                                     u"Contingency Element", u"Contingency");
+  static const TCTGActionClass cls("TContingencyElement", true, "ContingencyElement", u"Contingency Element");
   return cls;
 }
 const TKyObjectClass& TCTGElementBlockElement::StaticClass() {
-  static const TNamedObjectClass cls(ActionSpec("TCTGElementBlockElement"), "CTGElementBlockElement",
-                                     u"Contingency Block Element", u"Contingency");
+  static const TCTGActionClass cls("TCTGElementBlockElement", true, "CTGElementBlockElement",
+                                   u"Contingency Block Element");
   return cls;
 }
 const TKyObjectClass& TGlobalContingencyActionsElement::StaticClass() {
-  static const TNamedObjectClass cls(ActionSpec("TGlobalContingencyActionsElement"),
-                                     "GlobalContingencyActionsElement",
-                                     u"Global Contingency Actions Element", u"Contingency");
+  static const TCTGActionClass cls("TGlobalContingencyActionsElement", false, "GlobalContingencyActionsElement",
+                                   u"Global Contingency Actions Element");
   return cls;
 }
 const TKyObjectClass& TPostPowerFlowActionsElement::StaticClass() {
-  static const TNamedObjectClass cls(ActionSpec("TPostPowerFlowActionsElement"), "PostPowerFlowActionsElement",
-                                     u"Post Power Flow Actions Element", u"Contingency");
+  static const TCTGActionClass cls("TPostPowerFlowActionsElement", false, "PostPowerFlowActionsElement",
+                                   u"Post Power Flow Actions Element");
   return cls;
 }
 
@@ -122,7 +162,8 @@ std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, s
     }
     case ctg_action_field::WhoAmI:
       if (location == 1) return GetFileText(0);
-      if (location == 2) return GetFileText(1);
+      // By labels while an auxiliary file is written with labels, else by names.
+      if (location == 2) return GetFileText(AuxFileWriteActive() && AuxKeyIdentifierStyle() == KyKeyIdentifierLabel ? 2 : 1);
       switch (gActionTextFormat) {
         case 1: return GetFileText(0);
         case 3: return GetFileText(1);

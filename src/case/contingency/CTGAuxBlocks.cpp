@@ -1,6 +1,7 @@
 // The SUBDATA blocks of the contingency records in auxiliary files: their actions, and for
 // contingencies their results, solution option overrides, what occurred and monitoring
 // exceptions (see CTGRecords.h).
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -136,11 +137,19 @@ const TKyObjectClass& BlockClass(const char* className) {
 }
 
 std::atomic<bool> gSaveInactiveViolations{false};
+std::atomic<bool> gActionsWrittenAsRows{false};
 
 }  // namespace
 
 bool GetSaveInactiveViolations() { return gSaveInactiveViolations.load(); }
 void SetSaveInactiveViolations(bool value) { gSaveInactiveViolations.store(value); }
+bool GetActionsWrittenAsRows() { return gActionsWrittenAsRows.load(); }
+void SetActionsWrittenAsRows(bool value) { gActionsWrittenAsRows.store(value); }
+
+bool ActionsFitRows(const TCTGRecNaked& record) {
+  const auto& all = record.Actions().All();
+  return std::none_of(all.begin(), all.end(), [](const auto& a) { return a->MakeUpSources != nullptr; });
+}
 
 const TKyObjectClass& CTGElementBlockClass() { return BlockClass("CTGElement"); }
 const TKyObjectClass& CTGElementAppendBlockClass() { return BlockClass("CTGElementAppend"); }
@@ -166,6 +175,7 @@ int TCTGRecNaked::SubDataWriteMode(const TKyObjectClass& cls) const {
 std::vector<std::string> TCTGRecNaked::WriteSubData(const TKyObjectClass& cls, char delimiter, int indent) const {
   std::vector<std::string> lines;
   if (&cls != &CTGElementBlockClass() && &cls != &CTGElementAppendBlockClass()) return lines;
+  if (GetActionsWrittenAsRows() && ActionsFitRows(*this)) return lines;
   const std::string pad(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
   const std::string d(1, delimiter);
   lines.push_back(pad + "<SUBDATA " + cls.objectName() + ">");

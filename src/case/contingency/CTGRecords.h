@@ -457,6 +457,13 @@ std::vector<const TKyObjectClass*> CTGRecordSubDataClasses(bool contingency);
 // Whether result blocks also hold the inactive violations (off at start-up).
 bool GetSaveInactiveViolations();
 void SetSaveInactiveViolations(bool value);
+// Whether the actions travel as DATA rows of their own type (off at start-up): a record's
+// action block is then written only when one of its actions has make-up power sources,
+// which a row cannot carry.
+bool GetActionsWrittenAsRows();
+void SetActionsWrittenAsRows(bool value);
+// Whether the record's actions can be written as DATA rows (none has make-up sources).
+bool ActionsFitRows(const TCTGRecNaked& record);
 
 // ---- Names and copies ----
 

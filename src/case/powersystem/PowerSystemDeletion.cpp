@@ -346,6 +346,12 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
   // Renumbering lists: a record leaves its list (and is freed there).
   if (auto* swap = dynamic_cast<TBusNumberSwap*>(object)) return BusSwapList().Remove(swap);
   if (auto* entry = dynamic_cast<TBusGroupSwapRec*>(object)) return BusGroupSwapList().Remove(entry);
+  // A contingency action leaves the list that holds it.
+  if (auto* action = dynamic_cast<TCTGElement*>(object)) {
+    if (!action->Owner || !action->Owner->Remove(action)) return false;
+    SetModified(true);
+    return true;
+  }
   // A line of what occurred during a contingency leaves its log.
   if (auto* line = dynamic_cast<TWhatOccurredDuringCTGRec*>(object))
     return TWhatOccurredDuringCTGRecList::RemoveEntry(line);

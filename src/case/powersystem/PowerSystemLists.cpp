@@ -287,6 +287,23 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
       if (face) offerList(face->ViolationList());
   } else if (IsClass(cls, TCTGElementBlock::StaticClass())) {
     for (int k = 0; k < CTGSet().Blocks().Count(); ++k) out.Offer(CTGSet().Blocks().Get(k));
+  } else if (IsClass(cls, TContingencyElement::StaticClass()) || IsClass(cls, TCTGElementBlockElement::StaticClass()) ||
+             IsClass(cls, TGlobalContingencyActionsElement::StaticClass()) ||
+             IsClass(cls, TPostPowerFlowActionsElement::StaticClass())) {
+    // The actions of each holder of the kind, but those made from other actions.
+    const auto offerActions = [&out](const TCTGRecNaked& holder) {
+      for (const auto& action : holder.Actions().All())
+        if (!action->HasDerivedFrom()) out.Offer(action.get());
+    };
+    TCTGSet& set = CTGSet();
+    if (IsClass(cls, TContingencyElement::StaticClass()))
+      for (const auto& record : set.Records()) offerActions(*record);
+    else if (IsClass(cls, TCTGElementBlockElement::StaticClass()))
+      for (int k = 0; k < set.Blocks().Count(); ++k) offerActions(*set.Blocks().Get(k));
+    else if (IsClass(cls, TGlobalContingencyActionsElement::StaticClass()))
+      offerActions(set.GlobalActions());
+    else
+      offerActions(set.PostPowerFlowActions());
   } else if (IsClass(cls, TSchedule::StaticClass())) {
     for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
   } else if (IsClass(cls, TTSSchedule::StaticClass())) {

@@ -17,6 +17,7 @@
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
+#include "case/contingency/CTGRecords.h"
 #include "network/ContingencyObjectViolList.h"
 #include "case/PowerSystem.h"
 #include "case/CaseObjectTypes.h"
@@ -223,6 +224,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TWhatOccurredDuringCTGRec::StaticClass(),
       &TCTGRecNaked::StaticClass(),   &TCTGElementBlock::StaticClass(),
       &TCtgRec::StaticClass(),        &TPostPowerFlowSolutionActions::StaticClass(),
+      &TContingencyElement::StaticClass(), &TCTGElementBlockElement::StaticClass(),
+      &TGlobalContingencyActionsElement::StaticClass(), &TPostPowerFlowActionsElement::StaticClass(),
       &TViolationCTG::StaticClass(),
       &TCTGSpecialLimitMonitoring::StaticClass(), &TKyCaseInformation::StaticClass(),
   };
@@ -302,6 +305,11 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (cls.InheritsFrom(TCTGRecNaked::StaticClass()) || &cls == &TCTGSpecialLimitMonitoring::StaticClass() ||
       &cls == &TKyCaseInformation::StaticClass())
     return kLevelGroup;
+  // The actions of contingencies, blocks and the global and post power flow lists.
+  for (const TKyObjectClass* action :
+       {&TContingencyElement::StaticClass(), &TCTGElementBlockElement::StaticClass(),
+        &TGlobalContingencyActionsElement::StaticClass(), &TPostPowerFlowActionsElement::StaticClass()})
+    if (&cls == action) return kLevelGroup;
   static const std::array<const TKyObjectClass*, 13> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
       &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
@@ -378,6 +386,12 @@ class TRecordRules {
     if (IsClass(cls, TCTGElementBlock::StaticClass())) return ContingencyBlock();
     if (IsClass(cls, TWhatOccurredDuringCTGRec::StaticClass())) return WhatOccurredEntry();
     if (IsClass(cls, TCTGSpecialLimitMonitoring::StaticClass())) return MonitoringException();
+    if (IsClass(cls, TContingencyElement::StaticClass())) return ContingencyAction(TCTGElementClassKind::Contingency);
+    if (IsClass(cls, TCTGElementBlockElement::StaticClass())) return ContingencyAction(TCTGElementClassKind::Block);
+    if (IsClass(cls, TGlobalContingencyActionsElement::StaticClass()))
+      return ContingencyAction(TCTGElementClassKind::Global);
+    if (IsClass(cls, TPostPowerFlowActionsElement::StaticClass()))
+      return ContingencyAction(TCTGElementClassKind::PostPowerFlow);
     if (IsClass(cls, TCTGRecNaked::StaticClass())) return &ps_.CTGSet().GlobalActions();
     if (IsClass(cls, TPostPowerFlowSolutionActions::StaticClass())) return &ps_.CTGSet().PostPowerFlowActions();
     // The case's one information object.
@@ -968,6 +982,66 @@ class TRecordRules {
     if (!MayCreate()) return nullptr;
     const int index = blocks.AddBlock(std::make_unique<TCTGElementBlock>(name, &ps_));
     return index < 0 ? nullptr : Made(blocks.Get(index));
+  }
+
+  // An action of a contingency (by its name), of a block (by its name; the block made when
+  // missing), of the global or of the post power flow actions: the action text parsed as
+  // a contingency file reads it, its criteria by name (a name the case lacks is kept as the
+  // action's unlinked criteria). An equal action of the list is the record; else, with the
+  // creation check's consent, the new action joins the list.
+  TKyObject* ContingencyAction(TCTGElementClassKind kind) {
+    const bool named = kind == TCTGElementClassKind::Contingency || kind == TCTGElementClassKind::Block;
+    const int textKey = named ? 1 : 0;
+    const std::string text = UpperTrim(Key(textKey));
+    if (text.empty()) return nullptr;
+    TCTGRecNaked* holder = nullptr;
+    TCTGSet& set = ps_.CTGSet();
+    if (kind == TCTGElementClassKind::Contingency) {
+      // An action names its contingency: a row of one the case lacks is refused.
+      const std::string name = TrimCopy(Key(0));
+      holder = ps_.FindContingencyByDescription(name);
+      if (!holder) return Refuse("the case has no contingency \"" + name + "\"");
+    } else if (kind == TCTGElementClassKind::Block) {
+      const std::string name = TrimCopy(Key(0));
+      if (name.empty()) return nullptr;
+      holder = set.Blocks().FindBlockByName(name);
+      if (!holder) {
+        if (!MayCreate()) return nullptr;
+        const int index = set.Blocks().AddBlock(std::make_unique<TCTGElementBlock>(name, &ps_));
+        holder = index < 0 ? nullptr : set.Blocks().Get(index);
+      }
+    } else {
+      holder = kind == TCTGElementClassKind::Global ? &set.GlobalActions()
+                                                    : static_cast<TCTGRecNaked*>(&set.PostPowerFlowActions());
+    }
+    if (!holder) return nullptr;
+    TCTGElementList& actions = holder->Actions();
+    std::string message;
+    std::unique_ptr<TCTGElement> action;
+    const bool blocks = kind != TCTGElementClassKind::Block;
+    bool parsed = false;
+    try {
+      parsed = ParseActionText(actions.ElementClass(), ps_, text, true, blocks, false, nullptr, message, action);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    if (!parsed || !action) return Refuse(message.empty() ? "\"" + text + "\" is no contingency action" : message);
+    // The criteria as the grid shows them: a name the case lacked when the file was written
+    // comes with the word that says so.
+    std::string criteria = TrimCopy(Key(textKey + 1));
+    if (constexpr std::string_view unlinked = "Unlinked: "; criteria.rfind(unlinked, 0) == 0)
+      criteria = TrimCopy(criteria.substr(unlinked.size()));
+    if (!criteria.empty()) {
+      if (TKyObject* found = FindCTGCriteria(ps_, UpperTrim(criteria)))
+        action->SetModelCriteria(found);
+      else
+        action->UnlinkedCriteriaName = criteria;
+    }
+    if (TCTGElement* same = actions.FindSame(*action)) return same;
+    if (!MayCreate()) return nullptr;
+    TCTGElement* added = nullptr;
+    actions.AddUnique(std::move(action), &added);
+    return Made(added);
   }
 
   // A time-step schedule by its name (any case) and suffix (any suffix when empty); a new

@@ -191,8 +191,34 @@ std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bo
   return texts;
 }
 
+namespace {
+
+// The owner rows of a branch: its shares, the first row 100 % of no owner when it has none.
+void LoadBranchOwners(const TTRLine& branch, TBranchEntries& e) {
+  e.DefaultOwner = HasDefaultOwner(branch);
+  for (int n = 1; n <= 4; ++n) {
+    const TBranchOwnerShare share = GetBranchOwnerShare(branch, n);
+    const auto i = static_cast<std::size_t>(n - 1);
+    if (share.Found || (n == 1 && share.Number > 0)) {
+      e.OwnerNumber[i] = std::to_string(share.Number);
+      e.OwnerName[i] = share.Name;
+      e.OwnerPercent[i] = EntryText(0, 1, share.Percent);
+    } else {
+      e.OwnerPercent[i] = EntryText(0, 1, n == 1 ? 100.0 : 0.0);
+    }
+  }
+}
+
+TLimitArray RatingsOf(const TTRLine& branch) {
+  TLimitArray ratings{};
+  for (std::size_t i = 0; i < 8; ++i) ratings[i] = branch.GetRatings()[i];
+  return ratings;
+}
+
+}  // namespace
+
 TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, int newFrom, int newTo,
-                                 TLoadedTexts& loaded) {
+                                 TLoadedTexts& loaded, const TTRLine* templateBranch) {
   TBranchEntries e;
   e.LengthInKm = TTesEnvironmentOptions::getMeasurementUnits() == 1;
   const double lengthFactor = e.LengthInKm ? kMilesToKm : 1.0;
@@ -209,25 +235,12 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
     e.B = EntryText(9, 5, branch->GetB());
     e.G = EntryText(9, 5, branch->GetG());
     e.Length = LengthText(branch->GetLength() * lengthFactor);
-    TLimitArray ratings{};
-    for (std::size_t i = 0; i < 8; ++i) ratings[i] = branch->GetRatings()[i];
-    e.Limits = LimitTexts(ratings, sBase);
+    e.Limits = LimitTexts(RatingsOf(*branch), sBase);
     e.FromEndMetered = branch->GetMeteredAtFrom();
     e.SeriesStatus = branch->GetNotBypassed() ? 1 : 0;
     e.IsTransformer = branch->IsTransformer();
     e.IsSeriesCapacitor = branch->IsSeriesCap();
-    e.DefaultOwner = HasDefaultOwner(*branch);
-    for (int n = 1; n <= 4; ++n) {
-      const TBranchOwnerShare share = GetBranchOwnerShare(*branch, n);
-      const auto i = static_cast<std::size_t>(n - 1);
-      if (share.Found || (n == 1 && share.Number > 0)) {
-        e.OwnerNumber[i] = std::to_string(share.Number);
-        e.OwnerName[i] = share.Name;
-        e.OwnerPercent[i] = EntryText(0, 1, share.Percent);
-      } else {
-        e.OwnerPercent[i] = EntryText(0, 1, n == 1 ? 100.0 : 0.0);
-      }
-    }
+    LoadBranchOwners(*branch, e);
     for (const auto& shunt : branch->LineShunts())
       e.LineShunts.push_back({shunt->GetID(), shunt->IsAtFromEnd(), shunt->GetStatus(), shunt->GetG(), shunt->GetB()});
     e.MagnetizingReadOnly = IsWinding(branch);
@@ -243,6 +256,17 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
     if (fromBus && fromBus->GetOwnerNum() > 0) {
       e.OwnerNumber[0] = std::to_string(fromBus->GetOwnerNum());
       if (fromBus->GetOwner()) e.OwnerName[0] = fromBus->GetOwner()->GetName();
+    }
+    // A copy of the branch beside it: its template's values, which the new branch is written
+    // with unless the user changes them (a new branch writes every entry).
+    if (templateBranch) {
+      e.R = EntryText(9, 5, templateBranch->GetR());
+      e.X = EntryText(9, 5, templateBranch->GetX());
+      e.B = EntryText(9, 5, templateBranch->GetB());
+      e.G = EntryText(9, 5, templateBranch->GetG());
+      e.Length = LengthText(templateBranch->GetLength() * lengthFactor);
+      e.Limits = LimitTexts(RatingsOf(*templateBranch), sBase);
+      LoadBranchOwners(*templateBranch, e);
     }
   }
   e.FromName = fromBus ? fromBus->GetName() : std::string();

@@ -99,9 +99,11 @@ struct TBranchEntries {
 std::array<std::string, 6> AreaZoneSubstationTexts(const TBus* fromBus, const TBus* toBus);
 
 // The texts of an existing branch, or of a new one between the buses numbered NewFrom and
-// NewTo (0: none) under circuit " 1". Loaded receives every text shown.
+// NewTo (0: none) under circuit " 1". A new branch drawn beside a branch it copies (the
+// template) starts with the template's impedances, length, ratings and owners. Loaded
+// receives every text shown.
 TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, int newFrom, int newTo,
-                                 TLoadedTexts& loaded);
+                                 TLoadedTexts& loaded, const TTRLine* templateBranch = nullptr);
 
 // Remembers the texts of R, X, B, G, tap and phase as shown (ER, EX, EC, EG, ETaprat, EPhase).
 void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& entries);

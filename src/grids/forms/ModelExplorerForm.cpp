@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -81,22 +82,38 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   fieldsBox_->hide();
   for (int pane = 0; pane < 2; ++pane) {
     QTabWidget* box = pane == 0 ? panes_ : fieldsBox_;
-    auto* hide = new QToolButton(box);
-    hide->setObjectName("HidePane");
-    hide->setAutoRaise(true);
-    hide->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
-    hide->setToolTip("Hide");
-    box->setCornerWidget(hide, Qt::TopRightCorner);
-    // The Explore container's button hides what it holds (at location 0 the Fields tab too).
-    connect(hide, &QToolButton::clicked, this, [this, pane] { SetPaneHidden(pane, true); });
+    // Out over the display, a pane hides what lies below it.
+    box->setAutoFillBackground(true);
+    auto* pin = new QToolButton(box);
+    pin->setObjectName("AutoHidePane");
+    pin->setAutoRaise(true);
+    pin->setCheckable(true);
+    pin->setText("Auto Hide");
+    pin->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    pin->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    pin->setToolTip("Auto Hide: the pane gives its place to the display and slides out from a tab at the edge");
+    box->setCornerWidget(pin, Qt::TopRightCorner);
+    // The container's button auto-hides what it holds (at location 0 the Fields tab too), or
+    // docks it again.
+    connect(pin, &QToolButton::clicked, this, [this, box] {
+      const int shown = box == panes_ ? 0 : 1;
+      SetPaneHidden(shown, !PaneHidden(shown));
+    });
     back_[pane] = new QToolButton(this);
     back_[pane]->setObjectName(pane == 0 ? "ShowExplorePane" : "ShowFieldsPane");
     back_[pane]->setText(pane == 0 ? "Explore" : "Fields");
     back_[pane]->setToolTip(pane == 0 ? "Show the Explore pane" : "Show the Fields pane");
-    back_[pane]->setAutoRaise(true);
+    back_[pane]->setCheckable(false);
     back_[pane]->hide();
-    connect(back_[pane], &QToolButton::clicked, this, [this, pane] { SetPaneHidden(pane, false); });
+    connect(back_[pane], &QToolButton::clicked, this, [this, pane] { SlidePaneOut(pane); });
   }
+  // An out pane slides back when the focus goes elsewhere in the window.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (slidOut_ < 0 || !now || now->window() != this->window()) return;
+    QTabWidget* box = slidOut_ == 0 ? panes_ : FieldsContainer();
+    if (now == box || box->isAncestorOf(now) || now == back_[0] || now == back_[1]) return;
+    SlidePaneIn();
+  });
   auto* explore = new QWidget(panes_);
   exploreLayout_ = new QVBoxLayout(explore);
   exploreLayout_->setContentsMargins(0, 0, 0, 0);
@@ -454,64 +471,147 @@ void TfrmModelExplorerModel::RemoveUserDefinedClick() {
   AfterUserDefinedChange(first, true);
 }
 
-int TfrmModelExplorerModel::GetFieldsPaneLocation() const {
-  if (panes_->indexOf(fieldPane_) >= 0 || fieldsBox_->parentWidget() != splitter_) return 0;
-  return splitter_->indexOf(fieldsBox_) == splitter_->count() - 1 ? 1 : 2;
-}
+int TfrmModelExplorerModel::GetFieldsPaneLocation() const { return fieldsLocation_; }
 
 QTabWidget* TfrmModelExplorerModel::FieldsContainer() const {
   return GetFieldsPaneLocation() == 0 ? panes_ : fieldsBox_;
+}
+
+QToolButton* TfrmModelExplorerModel::AutoHideButton(int pane) const {
+  QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
+  return qobject_cast<QToolButton*>(box->cornerWidget(Qt::TopRightCorner));
 }
 
 void TfrmModelExplorerModel::SetFieldsPaneLocation(int location) {
   if (location != 1 && location != 2) location = 0;
   KyExplorerSettings().FieldsPaneLocation = location;
   if (location == GetFieldsPaneLocation()) return;
+  // The panes move docked.
+  for (int pane = 0; pane < 2; ++pane)
+    if (PaneHidden(pane)) SetPaneHidden(pane, false);
   if (const int tab = panes_->indexOf(fieldPane_); tab >= 0) panes_->removeTab(tab);
   if (const int tab = fieldsBox_->indexOf(fieldPane_); tab >= 0) fieldsBox_->removeTab(tab);
+  fieldsLocation_ = location;
   if (location == 0) {
     panes_->addTab(fieldPane_, "Fields");
     fieldsBox_->hide();
     fieldsBox_->setParent(this);
   } else {
     fieldsBox_->addTab(fieldPane_, "Fields");
-    splitter_->insertWidget(location == 1 ? splitter_->count() : 1, fieldsBox_);
-    splitter_->setStretchFactor(splitter_->indexOf(fieldsBox_), 0);
-    fieldsBox_->show();
-    if (paneWidthsApplied_) {
-      // The pane takes its stored width from the display's share.
-      QList<int> sizes = splitter_->sizes();
-      const int at = splitter_->indexOf(fieldsBox_);
-      const int display = splitter_->indexOf(page_->parentWidget());
-      if (at >= 0 && display >= 0 && at < sizes.size() && display < sizes.size()) {
-        const int width = KyExplorerSettings().WidthFieldsPane;
-        sizes[display] = std::max(0, sizes[display] + sizes[at] - width);
-        sizes[at] = width;
-        splitter_->setSizes(sizes);
-      }
-    }
+    DockContainer(fieldsBox_, 1);
   }
   ShowPaneBackButtons();
 }
 
-bool TfrmModelExplorerModel::PaneHidden(int pane) const {
-  const QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
-  return box->isHidden();
+void TfrmModelExplorerModel::DockContainer(QTabWidget* box, int pane) {
+  int index = 0;
+  if (box == fieldsBox_) {
+    const int explore = splitter_->indexOf(panes_);
+    index = GetFieldsPaneLocation() == 1 ? splitter_->count() : (explore >= 0 ? explore + 1 : 0);
+  }
+  splitter_->insertWidget(index, box);
+  splitter_->setStretchFactor(splitter_->indexOf(box), 0);
+  box->show();
+  if (!paneWidthsApplied_) return;
+  // The pane takes its stored width from the display's share.
+  QList<int> sizes = splitter_->sizes();
+  const int at = splitter_->indexOf(box);
+  const int display = splitter_->indexOf(page_->parentWidget());
+  if (at >= 0 && display >= 0 && at < sizes.size() && display < sizes.size()) {
+    const TKyExplorerSettings& settings = KyExplorerSettings();
+    const int width = pane == 0 ? settings.WidthExplorePane : settings.WidthFieldsPane;
+    sizes[display] = std::max(0, sizes[display] + sizes[at] - width);
+    sizes[at] = width;
+    splitter_->setSizes(sizes);
+  }
 }
+
+bool TfrmModelExplorerModel::PaneHidden(int pane) const { return autoHidden_[pane]; }
 
 void TfrmModelExplorerModel::SetPaneHidden(int pane, bool hidden) {
   QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
-  box->setVisible(!hidden);
+  // At location 0 the container holds both panes.
+  const bool shared = box == panes_ && GetFieldsPaneLocation() == 0;
+  const int owner = box == panes_ ? 0 : 1;
+  if (slidOut_ >= 0 && (slidOut_ == owner || (shared && slidOut_ <= 1))) SlidePaneIn();
+  if (autoHidden_[owner] != hidden) {
+    if (hidden) {
+      StorePaneSettings();  // the width it had docked
+      box->setParent(Content());
+      box->hide();
+    } else {
+      DockContainer(box, owner);
+    }
+  }
+  autoHidden_[owner] = hidden;
+  if (shared) autoHidden_[0] = autoHidden_[1] = hidden;
+  if (QToolButton* pin = AutoHideButton(owner)) pin->setChecked(hidden);
   if (!hidden) box->setCurrentWidget(pane == 0 ? panes_->widget(0) : fieldPane_);
   ShowPaneBackButtons();
   StorePaneSettings();
 }
 
+QRect TfrmModelExplorerModel::SlideOutRect(int pane) const {
+  const bool right = pane == 1 && GetFieldsPaneLocation() == 1;
+  const TKyExplorerSettings& settings = KyExplorerSettings();
+  const int stored = pane == 0 ? settings.WidthExplorePane : settings.WidthFieldsPane;
+  const int width = std::clamp(stored, 120, std::max(120, splitter_->width() - 80));
+  const QRect area = splitter_->geometry();
+  return right ? QRect(area.right() + 1 - width, area.top(), width, area.height())
+               : QRect(area.left(), area.top(), width, area.height());
+}
+
+void TfrmModelExplorerModel::SlidePaneOut(int pane) {
+  // A pane already out stays as it is.
+  if (!PaneHidden(pane) || PaneSlidOut(pane)) return;
+  QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
+  if (slidOut_ >= 0 && (slidOut_ == 0 ? panes_ : FieldsContainer()) != box) SlidePaneIn();
+  slidOut_ = pane;
+  box->setCurrentWidget(pane == 0 ? panes_->widget(0) : fieldPane_);
+  const QRect target = SlideOutRect(pane);
+  const bool right = target.right() >= splitter_->geometry().right();
+  const QRect start(right ? target.right() : target.left(), target.top(), 1, target.height());
+  if (box->isHidden()) box->setGeometry(start);
+  box->raise();
+  box->show();
+  if (slide_) slide_->stop();
+  slide_ = new QPropertyAnimation(box, "geometry", this);
+  slide_->setDuration(150);
+  slide_->setStartValue(box->geometry());
+  slide_->setEndValue(target);
+  slide_->start(QAbstractAnimation::DeleteWhenStopped);
+  // The focus goes into the pane, so that leaving it slides it back.
+  QWidget* page = box->currentWidget();
+  QWidget* focus = page == fieldPane_ ? nullptr : tree_;
+  if (!focus)
+    for (QWidget* child : page->findChildren<QWidget*>())
+      if ((child->focusPolicy() & Qt::TabFocus) && !child->isHidden()) {
+        focus = child;
+        break;
+      }
+  (focus ? focus : page)->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmModelExplorerModel::SlidePaneIn() {
+  if (slidOut_ < 0) return;
+  QTabWidget* box = slidOut_ == 0 ? panes_ : FieldsContainer();
+  slidOut_ = -1;
+  if (slide_) slide_->stop();
+  if (PaneHidden(box == panes_ ? 0 : 1)) box->hide();
+}
+
+bool TfrmModelExplorerModel::PaneSlidOut(int pane) const {
+  if (slidOut_ < 0) return false;
+  const QTabWidget* out = slidOut_ == 0 ? panes_ : FieldsContainer();
+  const QTabWidget* box = pane == 0 ? panes_ : FieldsContainer();
+  return out == box && !box->isHidden();
+}
+
 void TfrmModelExplorerModel::ShowPaneBackButtons() {
   const int location = GetFieldsPaneLocation();
-  const bool exploreHidden = panes_->isHidden();
-  const bool fieldsHidden = FieldsContainer()->isHidden();
-  // The Fields pane's button stands at the edge where the pane stands.
+  const bool exploreHidden = PaneHidden(0);
+  const bool fieldsHidden = PaneHidden(1);
+  // The Fields pane's tab stands at the edge where the pane stands.
   for (int pane = 0; pane < 2; ++pane) {
     QWidget* strip = strips_[pane == 1 && location == 1 ? 1 : 0];
     auto* layout = static_cast<QVBoxLayout*>(strip->layout());
@@ -527,11 +627,12 @@ void TfrmModelExplorerModel::ShowPaneBackButtons() {
 
 void TfrmModelExplorerModel::StorePaneSettings() {
   TKyExplorerSettings& settings = KyExplorerSettings();
-  settings.HideExplorePane = panes_->isHidden();
-  settings.HideFieldsPane = FieldsContainer()->isHidden();
+  settings.HideExplorePane = PaneHidden(0);
+  settings.HideFieldsPane = PaneHidden(1);
   if (!paneWidthsApplied_) return;  // not laid out yet
-  if (!panes_->isHidden() && panes_->width() > 0) settings.WidthExplorePane = panes_->width();
-  if (GetFieldsPaneLocation() != 0 && !fieldsBox_->isHidden() && fieldsBox_->width() > 0)
+  // The widths of docked panes.
+  if (!PaneHidden(0) && !panes_->isHidden() && panes_->width() > 0) settings.WidthExplorePane = panes_->width();
+  if (GetFieldsPaneLocation() != 0 && !PaneHidden(1) && !fieldsBox_->isHidden() && fieldsBox_->width() > 0)
     settings.WidthFieldsPane = fieldsBox_->width();
 }
 
@@ -612,6 +713,9 @@ bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
   // The stored pane widths once the splitter has its first real width.
   if (watched == splitter_) {
     if (event->type() == QEvent::Resize && !paneWidthsApplied_ && splitter_->isVisible()) ApplyPaneWidths();
+    // An out pane follows the window's size.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && slidOut_ >= 0 && !slide_)
+      (slidOut_ == 0 ? panes_ : FieldsContainer())->setGeometry(SlideOutRect(slidOut_));
     return TKyMultipleStringGridContainerForm::eventFilter(watched, event);
   }
   // The tree's context menu: the bars' menu with the explorer's items, over the entry there.

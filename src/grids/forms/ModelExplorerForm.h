@@ -12,6 +12,7 @@
 
 class QMenu;
 class QTabBar;
+class QPropertyAnimation;
 class QTabWidget;
 class QTreeWidget;
 class QVBoxLayout;
@@ -96,13 +97,23 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   // The container that holds the Fields pane beside the Explore container at locations 1
   // and 2 (out of the splitter at location 0).
   QTabWidget* FieldsBox() const { return fieldsBox_; }
-  // Hides a pane (0 Explore, 1 Fields) or brings it back. A hidden pane leaves a button of
-  // its name at the window's edge that brings it back; at location 0 both panes share one
-  // container and go together. The settings follow, so the next explorer opens so.
+  // Auto-hides a pane (0 Explore, 1 Fields) or docks it again. An auto-hidden pane leaves
+  // the window to the display and keeps a tab of its name at the window's edge: the tab
+  // slides the pane out over the display, and the pane slides back when the focus leaves
+  // it; its "Auto Hide" button docks it. At location 0 both panes share one container and
+  // go together. The settings follow, so the next explorer opens so.
   void SetPaneHidden(int pane, bool hidden);
   bool PaneHidden(int pane) const;
-  // The button at the window's edge that brings a hidden pane back (null before it is made).
+  // The auto-hidden pane over the display, with the focus in it (its tab's click), and back.
+  void SlidePaneOut(int pane);
+  void SlidePaneIn();
+  // The pane is out over the display (also while it slides).
+  bool PaneSlidOut(int pane) const;
+  bool Sliding() const { return !slide_.isNull(); }
+  // The tab at the window's edge of an auto-hidden pane (null before it is made).
   QToolButton* PaneBackButton(int pane) const { return back_[pane]; }
+  // The "Auto Hide" button of the pane's container.
+  QToolButton* AutoHideButton(int pane) const;
   // The bars and panes take the look of the process's explorer style.
   void ApplyExplorerStyle();
   // The Explore pane's layout: the tree, then what a kind of explorer adds below it.
@@ -134,6 +145,10 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   // The stored pane widths, once the window is laid out.
   void ApplyPaneWidths();
   void ShowPaneBackButtons();
+  // The container into the splitter at its place, with the width stored for its pane.
+  void DockContainer(QTabWidget* box, int pane);
+  // Where an out pane stands over the display.
+  QRect SlideOutRect(int pane) const;
 
  protected:
   // A display was embedded (the display explorer applies its list options).
@@ -155,6 +170,10 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   QTabWidget* fieldsBox_ = nullptr;
   QWidget* strips_[2] = {};  // the window's left and right edge
   QToolButton* back_[2] = {};
+  bool autoHidden_[2] = {};
+  int fieldsLocation_ = 0;
+  int slidOut_ = -1;  // the pane out over the display
+  QPointer<QPropertyAnimation> slide_;
   bool paneWidthsApplied_ = false;
   QVBoxLayout* exploreLayout_ = nullptr;
   TExplorerFieldPane* fieldPane_ = nullptr;

@@ -85,6 +85,55 @@ IKyCaseOnelineEvents& CaseOnelineEvents() {
   return events ? *events : none;
 }
 
+namespace {
+
+std::vector<TKyChainedCaseOnelineEvents*>& ChainedEvents() {
+  static std::vector<TKyChainedCaseOnelineEvents*> chained;
+  return chained;
+}
+
+}  // namespace
+
+TKyChainedCaseOnelineEvents::TKyChainedCaseOnelineEvents() : previous_(SetCaseOnelineEvents(this)) {
+  ChainedEvents().push_back(this);
+}
+
+TKyChainedCaseOnelineEvents::~TKyChainedCaseOnelineEvents() {
+  auto& chained = ChainedEvents();
+  chained.erase(std::remove(chained.begin(), chained.end(), this), chained.end());
+  for (TKyChainedCaseOnelineEvents* later : chained)
+    if (later->previous_ == this) later->previous_ = previous_;
+  if (InstalledEvents() == this) SetCaseOnelineEvents(previous_);
+}
+
+void TKyChainedCaseOnelineEvents::EmbeddedOnelineChanged(TKyForm& window) {
+  if (previous_) previous_->EmbeddedOnelineChanged(window);
+}
+void TKyChainedCaseOnelineEvents::CommandStateChanged(TKyForm& window) {
+  if (previous_) previous_->CommandStateChanged(window);
+}
+void TKyChainedCaseOnelineEvents::EmbedRequested(TKyForm& window) {
+  if (previous_) previous_->EmbedRequested(window);
+}
+void TKyChainedCaseOnelineEvents::ShowObjectSelector(TKyForm& window) {
+  if (previous_) previous_->ShowObjectSelector(window);
+}
+void TKyChainedCaseOnelineEvents::CloseObjectSelector(TKyForm& window) {
+  if (previous_) previous_->CloseObjectSelector(window);
+}
+bool TKyChainedCaseOnelineEvents::Show3DView(TKyForm& window) { return previous_ && previous_->Show3DView(window); }
+void TKyChainedCaseOnelineEvents::Hide3DView(TKyForm& window) {
+  if (previous_) previous_->Hide3DView(window);
+}
+void TKyChainedCaseOnelineEvents::Beep() {
+  if (previous_) previous_->Beep();
+}
+int TKyChainedCaseOnelineEvents::ChooseFromList(TKyForm& window, const std::u16string& caption,
+                                                const std::u16string& explanation,
+                                                const std::vector<std::u16string>& choices) {
+  return previous_ ? previous_->ChooseFromList(window, caption, explanation, choices) : -1;
+}
+
 TKyInsertTool& KyInsertTool() {
   static TKyInsertTool tool;
   return tool;

@@ -63,6 +63,31 @@ class IKyCaseOnelineEvents {
 IKyCaseOnelineEvents* SetCaseOnelineEvents(IKyCaseOnelineEvents* events);
 IKyCaseOnelineEvents& CaseOnelineEvents();
 
+// Events installed over those installed before, for their lifetime: what a derived class does
+// not take goes on to the earlier ones.
+class TKyChainedCaseOnelineEvents : public IKyCaseOnelineEvents {
+ public:
+  TKyChainedCaseOnelineEvents();
+  // Leaves the chain wherever it stands in it.
+  ~TKyChainedCaseOnelineEvents() override;
+  TKyChainedCaseOnelineEvents(const TKyChainedCaseOnelineEvents&) = delete;
+  TKyChainedCaseOnelineEvents& operator=(const TKyChainedCaseOnelineEvents&) = delete;
+
+  void EmbeddedOnelineChanged(TKyForm& window) override;
+  void CommandStateChanged(TKyForm& window) override;
+  void EmbedRequested(TKyForm& window) override;
+  void ShowObjectSelector(TKyForm& window) override;
+  void CloseObjectSelector(TKyForm& window) override;
+  bool Show3DView(TKyForm& window) override;
+  void Hide3DView(TKyForm& window) override;
+  void Beep() override;
+  int ChooseFromList(TKyForm& window, const std::u16string& caption, const std::u16string& explanation,
+                     const std::vector<std::u16string>& choices) override;
+
+ private:
+  IKyCaseOnelineEvents* previous_;
+};
+
 // The contour options dialog of a case diagram, shown modally (the front end installs it):
 // the state of its "Save Contour Image with Oneline" box, none when it could not be shown.
 // The setter answers the dialog installed before.

@@ -114,6 +114,15 @@ bool IsTerminal(const TKyObject* element) {
 // The keys of a case branch for a line symbol: an AC branch's from bus, to bus and
 // circuit, a DC line's rectifier, inverter and circuit character; the symbol is linked to
 // the branch.
+// The branch a new line copies: an AC branch's key (a DC line's dialog takes nothing from
+// another).
+void RememberTemplate(TBranchObject& line, const TKyObject* branch) {
+  const auto* ac = dynamic_cast<const TTRLine*>(branch);
+  if (!ac || !ac->GetFromBus() || !ac->GetToBus()) return;
+  line.TemplateBranch = TBranchObject::TTemplateKey{ac->GetFromBus()->GetBusNum(), ac->GetToBus()->GetBusNum(),
+                                                    ac->GetCircuit()};
+}
+
 void TakeBranch(TBranchObject& line, TKyObject* branch) {
   if (auto* ac = dynamic_cast<TTRLine*>(branch)) {
     line.SetLinkKeys(ac->GetFromBus() ? ac->GetFromBus()->GetBusNum() : 0,
@@ -460,6 +469,7 @@ bool TKyForm::AssignBranchOfNewLine(TBranchObject& line, TKyObject* start, TKyOb
     return true;
   });
   bool makeNew = false;
+  const TKyObject* copyOf = nullptr;
   if (candidates.size() == 1) {
     TakeBranch(line, candidates.front());
     return true;
@@ -482,6 +492,8 @@ bool TKyForm::AssignBranchOfNewLine(TBranchObject& line, TKyObject* start, TKyOb
       TakeBranch(line, entries[static_cast<std::size_t>(picked)].second);
       return true;
     }
+    // A new line beside undrawn ones copies the first of them.
+    copyOf = candidates.front();
     makeNew = true;
   } else if (before == 0) {
     makeNew = true;
@@ -496,6 +508,8 @@ bool TKyForm::AssignBranchOfNewLine(TBranchObject& line, TKyObject* start, TKyOb
                                     GetMsgText(KyFormSection, k + ":3") + Text(kind) + u".\n" +
                                     GetMsgText(KyFormSection, k + ":4") + Text(kind) + u".";
     if (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes) {
+      // A new line beside drawn ones copies the last of them asked about.
+      copyOf = lastDrawn;
       makeNew = true;
     } else {
       TakeBranch(line, lastDrawn);
@@ -511,6 +525,8 @@ bool TKyForm::AssignBranchOfNewLine(TBranchObject& line, TKyObject* start, TKyOb
   line.FromBus = fromBus->GetBusNum();
   line.ToBus = toBus->GetBusNum();
   line.Circuit = dc ? std::string(1, fromBus->GetUniqueDCCircuitID(toBus)) : fromBus->GetUniqueCircuitID(toBus);
+  line.TemplateBranch.reset();
+  if (copyOf) RememberTemplate(line, copyOf);
   return true;
 }
 

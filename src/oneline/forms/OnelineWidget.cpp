@@ -1,4 +1,5 @@
 #include "oneline/forms/OnelineWidget.h"
+#include "ui/forms/PendingInput.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -775,6 +776,10 @@ std::vector<std::string> TOnelineWidget::EditorLines() const {
   if (editor_)
     for (const QString& line : editor_->toPlainText().split('\n')) lines.push_back(line.toStdString());
   return lines;
+}
+
+bool TOnelineWidget::UserInputPending(const TNWin& window) {
+  return &window == &window_ && KyUserInputPending(this, interaction_->ButtonHeld());
 }
 
 void TOnelineWidget::EndInPlaceEdit(TNWin& /*window*/, TTextBoxObject& box) {

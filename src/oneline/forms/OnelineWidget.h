@@ -106,6 +106,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void StartInPlaceEdit(TNWin& window, TTextBoxObject& box) override;
   void FinishInPlaceEdit(TNWin& window, TTextBoxObject& box) override;
   void EndInPlaceEdit(TNWin& window, TTextBoxObject& box) override;
+  // The input that arrived meanwhile, taken in and held until the computation is over.
+  bool UserInputPending(const TNWin& window) override;
   // The editor (null until a box was first edited) and the box it edits.
   QPlainTextEdit* InPlaceEditor() const { return editor_; }
   TTextBoxObject* EditedBox() const { return editedBox_; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "oneline/symbols/PwrflowObject.h"
@@ -68,6 +69,14 @@ class TBranchObject : public TBasicPwrflowObject {
   std::int32_t FromBus = 0;
   std::int32_t ToBus = 0;
   std::string Circuit;
+  // The key of the branch a newly drawn line copies (the circuit it was drawn beside): the
+  // branch dialog fills the new branch from it once, then forgets it. Never written.
+  struct TTemplateKey {
+    std::int32_t From = 0;
+    std::int32_t To = 0;
+    std::string Circuit;
+  };
+  std::optional<TTemplateKey> TemplateBranch;
   TBusBay* FromBay = nullptr;
   TBusBay* ToBay = nullptr;
 

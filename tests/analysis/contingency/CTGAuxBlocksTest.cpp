@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "analysis/contingency/CTGActionCase.h"
+#include "analysis/contingency/CTGAuxWriter.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "objects/FileTypeTable.h"
+#include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "script/ScriptCommands.h"
@@ -128,15 +130,17 @@ class CTGAuxBlocksTest : public ::testing::Test {
                                                       TCtgRec::StaticClass()));
     return out.str();
   }
-  // Loads the text through the script's LoadAux.
-  void LoadAux(TPowerSystem& ps, const std::string& text) {
+  // Loads the text through the script's LoadAux; answers the script's error.
+  std::string TryLoadAux(TPowerSystem& ps, const std::string& text) {
     const std::filesystem::path file = test::UniqueTempPath("ctg.aux");
     std::ofstream(file) << text;
     TKyGenericDataModel* model = &ps;
     std::string error;
-    EXPECT_TRUE(RunScriptText(model, &log_, "LoadAux(\"" + file.string() + "\");", error)) << error;
+    if (RunScriptText(model, &log_, "LoadAux(\"" + file.string() + "\");", error)) error.clear();
     std::filesystem::remove(file);
+    return error;
   }
+  void LoadAux(TPowerSystem& ps, const std::string& text) { EXPECT_EQ(TryLoadAux(ps, text), ""); }
 
   test::TProgramCaptions captions_;
   test::TRecordingLog log_;
@@ -163,6 +167,83 @@ TEST_F(CTGAuxBlocksTest, TheSetReadsBackEqualInBothDelimitersAndEveryKeyStyle) {
       EXPECT_NE(text.find("UNSOLVED"), std::string::npos);
       EXPECT_EQ(fresh.ps.CTGSet().FindByName("Never run")->GetProcessed(), false);
     }
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// "Replace SUBDATA with DATA": the actions leave their records' blocks for DATA rows of
+// their own types and read back equal in every key style, criteria the case lacks kept by
+// name; a record whose action has make-up sources, which a row cannot carry, keeps its block.
+TEST_F(CTGAuxBlocksTest, ActionsWrittenAsRowsReadBackEqualInEveryKeyStyle) {
+  for (const int style : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary, KyKeyIdentifierLabel}) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    test::TCTGActionCase source;
+    Fill(source);
+    source.ps.CTGSet().FindByName("Failed")->Actions().Items(0)->UnlinkedCriteriaName = "Later Filter";
+    TCtgRec& madeUp = test::AddParsedContingency(source.ps, {"BRANCH 4 5 1 OPEN", "GEN 1 1 OPEN"});
+    madeUp.Actions().Items(1)->MakeUpSources = std::make_unique<TCtgDispatchList>();
+    madeUp.Actions().Items(1)->MakeUpSources->Add(3, 1.0F);
+    TCTGAuxWriteChoices choices;
+    choices.Options = false;
+    choices.ActionsAsRows = true;
+    choices.KeyIdentifier = style;
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(WriteContingencyAux(source.ps, out, choices, error)) << error;
+    const std::string text = out.str();
+    EXPECT_EQ(Occurrences(text, "<SUBDATA CTGElement>"), 1u) << text;
+    for (const char* type : {"GlobalContingencyActionsElement", "CTGElementBlockElement", "ContingencyElement"})
+      EXPECT_EQ(Occurrences(text, std::string("DATA (") + type + ","), 1u) << type;
+    EXPECT_FALSE(GetActionsWrittenAsRows()) << "the blocks are written again once the file is";
+    test::TCTGActionCase fresh;
+    LoadAux(fresh.ps, text);
+    EXPECT_EQ(DescribeSet(fresh.ps), DescribeSet(source.ps)) << text;
+    EXPECT_EQ(fresh.ps.CTGSet().FindByName("Failed")->Actions().Items(0)->UnlinkedCriteriaName, "Later Filter");
+    const TCTGElement* compensated = fresh.ps.CTGSet().FindByName(madeUp.GetName())->Actions().Items(1);
+    ASSERT_TRUE(compensated->MakeUpSources);
+    EXPECT_EQ(compensated->MakeUpSources->Count(), 1);
+  }
+}
+
+// Rows of actions: the same action twice is one action that the later row updates; a block
+// named by a row is made; a row of a contingency the case lacks, or a text that is no action,
+// is refused with the row's place.
+TEST_F(CTGAuxBlocksTest, ActionRowsFindTheirRecordAndRefuseWhatTheyCannotPlace) {
+  test::TCTGActionCase c;
+  LoadAux(c.ps, R"(DATA (Contingency, [CTGLabel])
+{
+"Only"
+}
+DATA (ContingencyElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus, Comment])
+{
+"Only", "BRANCH 5 6 1 OPEN", "", "ALWAYS", "first"
+"only", "branch 5 6 1 open", "", "NEVER", "second"
+"Only", "LOAD 4 OPEN", "", "POSTCHECK", ""
+}
+DATA (CTGElementBlockElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus, Comment])
+{
+"Fresh Block", "GEN 1 1 OPEN", "", "CHECK", ""
+}
+)");
+  TCtgRec* only = c.ps.CTGSet().FindByName("Only");
+  ASSERT_TRUE(only);
+  ASSERT_EQ(only->Actions().Count(), 2);
+  EXPECT_EQ(only->Actions().Items(0)->ActionStatus, ctg_status::Never);
+  EXPECT_EQ(only->Actions().Items(0)->Comment, "second");
+  EXPECT_EQ(only->Actions().Items(1)->ActionStatus, ctg_status::PostCheck);
+  const TCTGElementBlock* block = c.ps.CTGSet().Blocks().FindBlockByName("Fresh Block");
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->Actions().Count(), 1);
+  const std::string header = "DATA (ContingencyElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus])\n{\n";
+  EXPECT_NE(TryLoadAux(c.ps, header + "\"Nobody\", \"BRANCH 4 5 1 OPEN\", \"\", \"CHECK\"\n}\n").find("Nobody"),
+            std::string::npos);
+  EXPECT_FALSE(c.ps.CTGSet().FindByName("Nobody"));
+  EXPECT_NE(TryLoadAux(c.ps, header + "\"Only\", \"NOTHING AT ALL\", \"\", \"CHECK\"\n}\n"), "");
+  EXPECT_EQ(only->Actions().Count(), 2);
 }
 
 TEST_F(CTGAuxBlocksTest, ReadersTakeLateBlocksCommentsStatusesAndOldResults) {

@@ -524,10 +524,12 @@ TEST_F(ModelExplorerFormTest, TheFieldsPaneStandsWhereItWasPutAndTheNextExplorer
   EXPECT_EQ(KyExplorerSettings().FieldsPaneLocation, 0);
 }
 
-// A pane hidden as the settings say (at location 0 either flag hides the container of both)
-// leaves a button of its name at the edge where it stood, which brings it back; the locations
-// move visible panes only, and the settings follow what the user does.
-TEST_F(ModelExplorerFormTest, HiddenPanesOpenHiddenAndTheirButtonsAtTheEdgeBringThemBack) {
+// A pane auto-hidden as the settings say (at location 0 either flag hides the container of
+// both) leaves a tab of its name at the edge where it stood: the tab slides the pane out over
+// the display with the focus in it, the focus leaving slides it back, and its Auto Hide
+// button docks it; the locations move docked panes only, and the settings follow what the
+// user does.
+TEST_F(ModelExplorerFormTest, AutoHiddenPanesSlideOutFromTheirTabsAndBackWhenTheFocusLeaves) {
   const struct {
     int location;
     bool hideExplore, hideFields;
@@ -559,15 +561,41 @@ TEST_F(ModelExplorerFormTest, HiddenPanesOpenHiddenAndTheirButtonsAtTheEdgeBring
     EXPECT_FALSE(movable());
     if (row.location == 2 && std::getenv("KY_FORM_IMAGES"))
       explorer.grab().save(QString::fromUtf8(std::getenv("KY_FORM_IMAGES")) + "/ExplorerFieldsPaneHidden.png");
-    for (int pane : {0, 1})
-      if (explorer.PaneBackButton(pane)->isVisible()) explorer.PaneBackButton(pane)->click();
+    explorer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&explorer));
+    for (int pane : {0, 1}) {
+      if (!explorer.PaneBackButton(pane)->isVisible()) continue;
+      // Out over the display, the display keeping its width.
+      const int displayWidth = explorer.Splitter()->widget(explorer.Splitter()->count() - 1)->width();
+      explorer.PaneBackButton(pane)->click();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.Sliding(); }, 2000));
+      EXPECT_TRUE(explorer.PaneSlidOut(pane));
+      EXPECT_TRUE(explorer.PaneHidden(pane)) << "still auto-hidden";
+      QTabWidget* box = pane == 0 ? explorer.Panes() : (row.location == 0 ? explorer.Panes() : explorer.FieldsBox());
+      EXPECT_GT(box->width(), 100);
+      EXPECT_TRUE(box->isAncestorOf(QApplication::focusWidget())) << "the focus goes in";
+      EXPECT_EQ(explorer.Splitter()->indexOf(box), -1) << "over the display, not beside it";
+      EXPECT_EQ(explorer.Splitter()->widget(explorer.Splitter()->count() - 1)->width(), displayWidth);
+      if (row.location == 1 && std::getenv("KY_FORM_IMAGES"))
+        explorer.grab().save(QString::fromUtf8(std::getenv("KY_FORM_IMAGES")) + "/ExplorerPaneSlidOut.png");
+      // The focus elsewhere in the window: back at the edge.
+      explorer.Tabs()->setFocus(Qt::MouseFocusReason);
+      EXPECT_FALSE(explorer.PaneSlidOut(pane));
+      EXPECT_TRUE(box->isHidden());
+      // Out again, and docked by its Auto Hide button.
+      explorer.PaneBackButton(pane)->click();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.Sliding(); }, 2000));
+      explorer.AutoHideButton(pane)->click();
+      EXPECT_FALSE(explorer.PaneHidden(pane));
+      EXPECT_NE(explorer.Splitter()->indexOf(box), -1);
+    }
     EXPECT_FALSE(explorer.PaneHidden(0));
     EXPECT_FALSE(explorer.PaneHidden(1));
     EXPECT_FALSE(explorer.PaneBackButton(0)->parentWidget()->isVisible());
     EXPECT_FALSE(settings.HideExplorePane || settings.HideFieldsPane);
     EXPECT_TRUE(movable());
-    // The pane's own hide button: the next explorer opens without the pane.
-    qobject_cast<QToolButton*>(explorer.Panes()->cornerWidget())->click();
+    // The pane's own Auto Hide button: the next explorer opens with the pane auto-hidden.
+    explorer.AutoHideButton(0)->click();
     EXPECT_TRUE(settings.HideExplorePane);
     EXPECT_EQ(settings.HideFieldsPane, row.location == 0);
   }

@@ -136,6 +136,13 @@ TEST(KyFormNewLine, SeveralUndrawnBranchesOfferTheirChoiceAndANewLine) {
     EXPECT_NE(events.Explanation.find("\n    Bus One (1) and Bus Three (3).\n"), std::string::npos);
     ExpectKeys(*symbol, 1, 3, row.Circuit);
     EXPECT_EQ(symbol->GetLinkedObject() != nullptr, row.Linked);
+    // A new line copies the first of the lines it was offered; a line taken copies none.
+    ASSERT_EQ(symbol->TemplateBranch.has_value(), !row.Linked);
+    if (!row.Linked) {
+      EXPECT_EQ(symbol->TemplateBranch->From, 1);
+      EXPECT_EQ(symbol->TemplateBranch->To, 3);
+      EXPECT_EQ(Trimmed(symbol->TemplateBranch->Circuit), "1");
+    }
     EXPECT_TRUE(sink.Texts.empty());
   }
 }
@@ -159,6 +166,11 @@ TEST(KyFormNewLine, ADrawnBranchAsksWhetherToAddAnother) {
     // Yes: the next free circuit for a new line; No: the drawn line gets a second symbol.
     EXPECT_EQ(Trimmed(symbol->Circuit), answer == KyResultYes ? "2" : "1");
     EXPECT_EQ(symbol->GetLinkedObject(), answer == KyResultYes ? nullptr : c.Line12);
+    // Yes: the new line copies the drawn one.
+    ASSERT_EQ(symbol->TemplateBranch.has_value(), answer == KyResultYes);
+    if (answer == KyResultYes) {
+      EXPECT_EQ(symbol->TemplateBranch->To, 2);
+    }
     EXPECT_TRUE(events.Captions.empty());
   }
   // Two drawn lines are counted in the question.
@@ -183,6 +195,7 @@ TEST(KyFormNewLine, NewLinesTakeTheNextFreeCircuitAndOpenEndsKeepTheOtherEnd) {
   TBranchObject* fresh = c.NewSymbol();
   ASSERT_TRUE(c.Form->AssignBranchOfNewLine(*fresh, c.Bus(2), c.Bus(3)));
   ExpectKeys(*fresh, 2, 3, "1");
+  EXPECT_FALSE(fresh->TemplateBranch) << "no line to copy";
   // A DC line: the first free character from "1"; with the DC line 2-3 "1" drawn, Yes
   // gives "2".
   TBranchObject* dc = c.NewSymbol(true);

@@ -42,8 +42,6 @@ TfrmCTGSettingsConfirm::TfrmCTGSettingsConfirm(QWidget* owner) : TRootDialogNonK
   contingencies_->setEnabled(false);
   layout->addWidget(panel);
 
-  // The actions travel in their contingencies' SUBDATA blocks: no reader takes them back
-  // from DATA sections, so that choice is shown but not offered.
   auto* keys = new QGroupBox(QStringLiteral("Save Data Using"), this);
   auto* keysLayout = new QVBoxLayout(keys);
   const char* keyCaptions[] = {"Number", "Name and Nominal kV", "Label (Use Number if no label)"};
@@ -53,8 +51,8 @@ TfrmCTGSettingsConfirm::TfrmCTGSettingsConfirm(QWidget* owner) : TRootDialogNonK
   }
   keys_[0]->setChecked(true);
   layout->addWidget(keys);
+  // The actions as DATA rows of their own types in place of their records' blocks.
   subdataAsData_ = new QCheckBox(QStringLiteral("Replace SUBDATA with DATA"), this);
-  subdataAsData_->setEnabled(false);
   layout->addWidget(subdataAsData_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -80,6 +78,7 @@ void TfrmCTGSettingsConfirm::SetChoices(const TCTGSaveRelatedChoices& c) {
   set(solutionOptions_, true, c.SolutionOptions);
   set(contingencyOptions_, true, c.ContingencyOptions);
   keys_[std::clamp(c.KeyIdentifier, 0, 2)]->setChecked(true);
+  subdataAsData_->setChecked(c.ActionsAsRows);
   CoupleInactiveViolations();
   adjustSize();
 }
@@ -107,6 +106,7 @@ TCTGSaveRelatedChoices TfrmCTGSettingsConfirm::Choices() const {
   c.ContingencyOptions = get(contingencyOptions_);
   for (int k = 0; k < 3; ++k)
     if (keys_[k]->isChecked()) c.KeyIdentifier = k;
+  c.ActionsAsRows = subdataAsData_->isChecked();
   return c;
 }
 

@@ -33,6 +33,7 @@ class TfrmCTGSettingsConfirm : public TRootDialogNonKyForm {
   QCheckBox* SaveSolutionOptions() const { return solutionOptions_; }
   QCheckBox* SaveContingencyOptions() const { return contingencyOptions_; }
   QRadioButton* SaveDataUsing(int choice) const { return keys_[choice]; }
+  QCheckBox* ReplaceSubDataWithData() const { return subdataAsData_; }
 
  private:
   // "Save Inactive Violations" is usable while the results are saved and shown with them.

@@ -560,7 +560,16 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, cons
   else if (symbol.Symbol && symbol.Symbol->ToBus == 0)
     LinkOnly = true;
   ShowSymbol();
-  TBranchEntries entries = LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_);
+  // A new line drawn beside a branch it copies starts from that branch's values; the symbol
+  // gives them once.
+  const TTRLine* templateBranch = nullptr;
+  if (!branch && symbol.Symbol && symbol.Symbol->TemplateBranch) {
+    const TBranchObject::TTemplateKey key = *symbol.Symbol->TemplateBranch;
+    symbol.Symbol->TemplateBranch.reset();
+    templateBranch = ps.FindBranch(key.From, key.To, key.Circuit);
+  }
+  TBranchEntries entries =
+      LoadBranchEntries(ps, branch, NewFromBusNumber, NewToBusNumber, loaded_, templateBranch);
   if (!branch) entries.Circuit = newCircuit;
   Show(entries);
   custom_->LoadFromObject(branch);

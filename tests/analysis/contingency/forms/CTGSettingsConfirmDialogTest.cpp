@@ -60,6 +60,11 @@ TEST_F(CTGSettingsConfirmDialogTest, SaveDataUsingShowsAndAnswersTheKeyChoice) {
   ASSERT_TRUE(dialog.SaveDataUsing(2)->isEnabled());
   QTest::mouseClick(dialog.SaveDataUsing(2), Qt::LeftButton);
   EXPECT_EQ(dialog.Choices().KeyIdentifier, 2);
+  // "Replace SUBDATA with DATA" is offered and answered.
+  ASSERT_TRUE(dialog.ReplaceSubDataWithData()->isEnabled());
+  EXPECT_FALSE(dialog.Choices().ActionsAsRows);
+  QTest::mouseClick(dialog.ReplaceSubDataWithData(), Qt::LeftButton);
+  EXPECT_TRUE(dialog.Choices().ActionsAsRows);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ky::test::TestFolder().string()) + "/ctg_settings_keys.png"));
 }
 

@@ -383,6 +383,55 @@ TEST_F(BranchSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsAndStaysTheDialog
   EXPECT_EQ(symbol->Thickness, 2) << "no more defaults once saved";
 }
 
+// A new line drawn beside a branch it copies (the symbol's template): the dialog opens on
+// the template's impedances, length and ratings and the new branch is written with them
+// under its own key; the symbol gives its template once.
+TEST_F(BranchSymbolLinksTest, ANewLineDrawnBesideABranchStartsFromThatBranch) {
+  TTRLine* model = Branch(1, 2);
+  ASSERT_TRUE(model);
+  model->SetR(0.01234);
+  model->SetX(0.05678);
+  model->SetB(0.0456);
+  model->SetG(0.0012);
+  model->SetLength(12.5);
+  TBranchRatings ratings = model->GetRatings();
+  ratings[0] = 1.5F;
+  ratings[2] = 2.25F;
+  model->SetRatings(ratings);
+  auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(0, 0);
+  body->AddPoint(10, 10);
+  auto* symbol = window_->AddObject(
+      std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, 1, 2, " 2", std::move(body)));
+  symbol->TemplateBranch = TBranchObject::TTemplateKey{1, 2, model->GetCircuit()};
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get()});
+  EXPECT_FALSE(symbol->TemplateBranch) << "given once";
+  EXPECT_EQ(dialog.ShownKey().From, 0) << "a new branch";
+  EXPECT_EQ(dialog.Edit("ECircuit")->text().trimmed(), "2");
+  EXPECT_EQ(dialog.Edit("EX")->text().trimmed(), "0.05678");
+  ASSERT_TRUE(dialog.ApplyChanges());
+  const TTRLine* made = FindBranchOfKey(ps_, {1, 2, " 2"});
+  ASSERT_TRUE(made);
+  ASSERT_NE(made, model);
+  EXPECT_NEAR(made->GetR(), model->GetR(), 5e-6);
+  EXPECT_NEAR(made->GetX(), model->GetX(), 5e-6);
+  EXPECT_NEAR(made->GetB(), model->GetB(), 5e-6);
+  EXPECT_NEAR(made->GetG(), model->GetG(), 5e-6);
+  EXPECT_NEAR(made->GetLength(), model->GetLength(), 1e-3);
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(made->GetRatings()[k], model->GetRatings()[k], 1e-4) << k;
+
+  // Without a template a new line starts empty.
+  auto plainBody = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  plainBody->AddPoint(0, 0);
+  plainBody->AddPoint(10, 10);
+  auto* plain = window_->AddObject(
+      std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, 1, 2, " 3", std::move(plainBody)));
+  TLineDisplayOptions fresh;
+  fresh.LoadFromBranch(nullptr, ps_, {plain, window_.get()});
+  EXPECT_TRUE(fresh.Edit("EX")->text().trimmed().isEmpty());
+}
+
 TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
   TACTransmissionLineObject* symbol = AddLineSymbol(1, 2);
   TLineDisplayOptions dialog;
