@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QToolButton>
 
@@ -183,14 +184,20 @@ class TraineeDayJourney : public test::JourneyTestCase {
       EXPECT_TRUE(view.contains(at)) << at.x() << "," << at.y() << " outside " << view.width() << "x" << view.height();
     });
     EXPECT_EQ(buses, 14);
-    // The run's controls not squeezed: buttons and time boxes as wide as they ask.
-    for (const char* name : {"DoRun", "DoInitRun", "DoSinglePoint", "DoPreviousPoint", "SaveNimResults", "ReadDataBinary"}) {
-      const QPushButton* button = form->Button(name);
-      ASSERT_NE(button, nullptr) << name;
-      EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+    // The run's controls not squeezed: each as large as it asks, and whole in view or brought
+    // there by the window's scroll bars.
+    std::vector<QWidget*> controls = {form->StartTimeBox(), form->EndTimeBox(), form->LastResultBox()};
+    for (const char* name : {"DoRun", "DoInitRun", "DoSinglePoint", "DoPreviousPoint", "SaveNimResults", "ReadDataBinary"})
+      controls.push_back(form->Button(name));
+    for (QWidget* control : controls) {
+      ASSERT_NE(control, nullptr);
+      const std::string name = control->objectName().toStdString();
+      EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+      EXPECT_GE(control->height(), control->sizeHint().height()) << name;
+      for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(control, 0, 0);
+      EXPECT_EQ(control->visibleRegion().boundingRect().size(), control->size()) << name;
     }
-    for (const QComboBox* box : {form->StartTimeBox(), form->EndTimeBox()})
-      EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
   }
 
   // The oneline's texts and pies as drawn, in view pixels, that cover another one: none
@@ -350,13 +357,14 @@ TEST_F(TraineeDayJourney, ThePiesShowTheLoadingTheTestScores) {
 TEST_F(TraineeDayJourney, TheScoreStaysWithTheRunAndTheWorkbookWithTheProject) {
   ASSERT_TRUE(OpenProject());
   ASSERT_TRUE(RunMode());
-  for (const char* name : {"dxBarBtnTakeNimPractice", "dxbbtnTimeForm"}) {
+  ASSERT_TRUE(StudyAtTheDaysStart());
+  // With the practice's window open (its run commands shown on the tab too).
+  for (const char* name : {"dxBarBtnTakeNimPractice", "dxbbtnTimeForm", "dxbbtnSolveNext", "dxBarSolvePrevious"}) {
     QToolButton* button = RibbonButton(name);
     ASSERT_NE(button, nullptr) << name;
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
     EXPECT_FALSE(button->text().isEmpty()) << name;
   }
-  ASSERT_TRUE(StudyAtTheDaysStart());
   ASSERT_TRUE(Press("dxbbtnDoRun"));
   ASSERT_TRUE(RunUntil([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }, 60));
   ASSERT_TRUE(Press("dxbbtnTimeForm"));
