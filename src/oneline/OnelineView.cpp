@@ -199,9 +199,9 @@ void TNWin::ZoomStep(int direction, bool large) {
     ZoomBy(true, true, 1 - c * s, MoveFixedObjects);
 }
 
-void TNWin::ZoomToFit() {
+bool TNWin::ShownObjectsBounds(double& left, double& right, double& bottom, double& top) const {
   bool any = false;
-  double left = 0, right = 0, bottom = 0, top = 0;
+  left = right = bottom = top = 0;
   objects_->ForEach([&](TScreenObject* o) {
     auto* poke = dynamic_cast<TPokeObject*>(o);
     if (!poke || !poke->IsLayerShown()) return;
@@ -218,6 +218,12 @@ void TNWin::ZoomToFit() {
     bottom = std::min(bottom, poke->YMIN.Value());
     top = std::max(top, poke->YMAX.Value());
   });
+  return any;
+}
+
+void TNWin::ZoomToFit() {
+  double left = 0, right = 0, bottom = 0, top = 0;
+  const bool any = ShownObjectsBounds(left, right, bottom, top);
   const double bw = right - left;
   const double bh = top - bottom;
   const double vw = xMax_ - xMin_;

@@ -615,6 +615,8 @@ class TNWin : public TBWin {
   virtual void ZoomStep(int direction, bool large);
   // Fits the visible poke objects into the view (with the fit margins).
   void ZoomToFit();
+  // The box of the visible poke objects in world units; false when there is none.
+  bool ShownObjectsBounds(double& left, double& right, double& bottom, double& top) const;
   // An animated pan from the start to the target within about Duration milliseconds,
   // zooming out on the way when the view does not show both; ends centred on the target.
   void FlyTo(int durationMs, bool drawTarget, double startX, double startY, double targetX,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,6 +68,10 @@ namespace fs = std::filesystem;
 
 std::string Msg(std::string_view key) { return WideToUTF8(GetMsgText("KyMain", key)); }
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Diagram windows as the shell sees them: files it was asked to open, saves it was asked for.
 class TFakeOnelines : public IKyOnelineHost {
@@ -936,6 +941,41 @@ TEST_F(CaseFilesTest, ProjectEntriesLandInTheProjectsFolderUnderTheirBareNames) 
   EXPECT_FALSE(fs::exists(folder_ / "deep" / "x.txt"));
   EXPECT_FALSE(fs::exists(folder_ / "back.txt"));
   EXPECT_FALSE(fs::exists(folder_ / "absolute.txt"));
+}
+
+// A project opened again writes its files over those beside it, except a workbook written
+// since it came out of the project (a test's scores went into it): that one stays, and the
+// extraction names it. A workbook as the project holds it, or none, is the project's copy.
+TEST_F(CaseFilesTest, AProjectOpenedAgainKeepsAWorkbookWrittenSince) {
+  const fs::path source = folder_ / "source", target = folder_ / "target";
+  fs::create_directories(source);
+  fs::create_directories(target);
+  WriteText(source / "openkyp.scp", "INITIALIZATION\nEND\n");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"scored.xls", "blank book"}, {"untouched.xlsx", "blank book"}, {"notes.txt", "the project's notes"}};
+  std::vector<std::string> paths = {(source / "openkyp.scp").string()};
+  for (const auto& [name, text] : files) {
+    WriteText(source / name, text);
+    paths.push_back((source / name).string());
+  }
+  const std::string project = (folder_ / "day.kyp").string();
+  std::string error, startup;
+  ASSERT_TRUE(WriteProjectArchive(project, paths, error)) << error;
+  std::vector<std::string> entries, kept;
+  ASSERT_EQ(ExtractProjectArchive(project, target.string(), startup, error, &entries, &kept), TKyProjectExtract::OK);
+  EXPECT_TRUE(kept.empty());
+  WriteText(target / "scored.xls", "the scores");
+  WriteText(target / "notes.txt", "changed notes");
+  ASSERT_EQ(ExtractProjectArchive(project, target.string(), startup, error, &entries, &kept), TKyProjectExtract::OK);
+  EXPECT_EQ(kept, std::vector<std::string>{"scored.xls"});
+  EXPECT_EQ(entries.size(), 4U);
+  EXPECT_EQ(ReadText(target / "scored.xls"), "the scores");
+  EXPECT_EQ(ReadText(target / "untouched.xlsx"), "blank book");
+  EXPECT_EQ(ReadText(target / "notes.txt"), "the project's notes");
+  fs::remove(target / "scored.xls");
+  ASSERT_EQ(ExtractProjectArchive(project, target.string(), startup, error, &entries, &kept), TKyProjectExtract::OK);
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(ReadText(target / "scored.xls"), "blank book");
 }
 
 TEST_F(CaseFilesTest, ASavedProjectGivesItsFilesBackWhenOpened) {

@@ -24,6 +24,7 @@
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/WindowArrangement.h"
+#include "ui/WindowFit.h"
 #include "case/PowerSystem.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/CaseFileDispatch.h"
@@ -775,6 +776,46 @@ TEST(FloatingWindowsTest, DialogsMoveBelowTheStripAndComeBackInside) {
   input.WorkArea = {0, 0, 1920, 1040};
   input.MainWindow = {0, 0, 1920, 160};
   EXPECT_EQ(MaximisedDialogBounds(input), (TKyRect{0, 160, 1920, 880}));
+}
+
+// Study Mode's two windows fill the room without covering each other: side by side where the
+// run's window and two least windows fit across, else stacked with the run's window at its
+// least height, or at half of a room too low for it (its controls scroll); the oneline above
+// is as wide as its drawing, within the room and never below the least width.
+TEST(RunWindowsLayoutTest, TheOnelineAndTheRunsWindowShareTheRoom) {
+  struct Row {
+    const char* what;
+    int Width, Height;
+    bool Stacked;
+    int RunWidth, RunHeight;
+  };
+  const Row rows[] = {{"1920x1080", 1916, 920, false, 1045, 920},
+                      {"1280x800", 1276, 640, true, 1276, 291},
+                      {"960x540", 956, 380, true, 956, 190},
+                      {"just wide enough beside", 1045 + 2 * KyLeastWindowWidth, 600, false, 1045, 600}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const TKyRunWindowsLayout layout = LayOutRunWindows(row.Width, row.Height, 1045, 291);
+    EXPECT_EQ(layout.Stacked, row.Stacked);
+    if (!row.Stacked) {
+      EXPECT_EQ(layout.Run.Width, std::max(1045, row.Width * 2 / 5));
+    } else {
+      EXPECT_EQ(layout.Run.Width, row.RunWidth);
+      EXPECT_EQ(layout.Run.Height, row.RunHeight);
+    }
+    // Together they fill the room, neither over the other.
+    const TKyRect& a = layout.Oneline;
+    const TKyRect& b = layout.Run;
+    EXPECT_TRUE(a.Right() <= b.Left || a.Bottom() <= b.Top);
+    EXPECT_EQ(a.Width * a.Height + b.Width * b.Height, row.Width * row.Height);
+  }
+  // The oneline above takes its drawing's width: the drawing and what holds it, never wider
+  // than the window was, nor narrower than the least width.
+  EXPECT_EQ(OnelineWidthForDrawing(1276, 480, 30, 1276), 510);
+  EXPECT_EQ(OnelineWidthForDrawing(1276, 1250, 30, 1276), 1276);
+  EXPECT_EQ(OnelineWidthForDrawing(1276, 100, 30, 1276), KyLeastWindowWidth);
+  EXPECT_EQ(OnelineWidthForDrawing(1276, 0, 30, 1276), 1276);
+  EXPECT_EQ(OnelineWidthForDrawing(300, 100, 30, 300), 300);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -161,11 +161,13 @@ TEST(StudyModeTest, TakeTestOnAnOpenPracticeFormSwitchesToTestResetsAndRuns) {
   EXPECT_EQ(commands.TrainingState(), 2);
   EXPECT_EQ(commands.TimeStepStartMode(), KyTimeStepModeTest);
   EXPECT_EQ(TrainingButtons(host.model), "--A");
-  // A form that went is made again in test mode by "Time Step Simulation...".
+  // A test's form that went comes back free by "Time Step Simulation...", as the open one
+  // is freed: no test runs in it, and its run is to be scored.
   host.form.reset();
   host.calls.clear();
   commands.TimeFormClick(host);
-  EXPECT_EQ(host.calls, (TCalls{"create 0", "show front", "refresh 8", "height"}));
+  EXPECT_EQ(host.calls, (TCalls{"create 100", "show front", "refresh 8", "height"}));
+  EXPECT_EQ(commands.TimeStepStartMode(), KyTimeStepModeTest);
   // Opening a case makes the test possible again.
   commands.CaseOpened();
   EXPECT_EQ(commands.TrainingState(), 0);

@@ -56,16 +56,7 @@ class FloatingWindowsJourney : public test::JourneyTestCase {
     JourneyTestCase::TearDown();
   }
   fs::path Project() const { return folder_ / "ieee14_training.kyp"; }
-  // File > Open Project with the project chosen in its dialog.
-  ::testing::AssertionResult OpenProject() {
-    const QString file = QString::fromStdString(Project().string());
-    window_->SetFileDialog([file](const TKyMainWindow::TFileDialogRequest&) {
-      TKyMainWindow::TFileDialogAnswer answer;
-      answer.FileName = file;
-      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
-    });
-    return Press("mnuOpenProject");
-  }
+  ::testing::AssertionResult OpenProject() { return OpenProjectFile(Project()); }
   // Run mode (a project may have entered it already) and Study Mode.
   ::testing::AssertionResult StartStudy() {
     if (program_->Modes().Mode() != 1)

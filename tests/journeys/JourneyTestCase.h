@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,17 @@ class JourneyTestCase : public ::testing::Test {
     window_->Command(name)->trigger();
     QApplication::processEvents();
     return ::testing::AssertionSuccess();
+  }
+
+  // File > Open Project with the project chosen in its dialog.
+  ::testing::AssertionResult OpenProjectFile(const std::filesystem::path& project) {
+    const QString file = QString::fromStdString(project.string());
+    window_->SetFileDialog([file](const TKyMainWindow::TFileDialogRequest&) {
+      TKyMainWindow::TFileDialogAnswer answer;
+      answer.FileName = file;
+      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
+    });
+    return Press("mnuOpenProject");
   }
 
   // A case of the shared data (a path below its folder) opened as the open command opens the

@@ -716,8 +716,8 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   if (program_->Modes().Mode() != 1) {
     ASSERT_TRUE(Press("dxBarBtnRunMode"));
   }
-  // Practice to the day's end, stepped at once: the project's time data takes the run, the
-  // test stays.
+  // Practice to the day's end, stepped at once: neither the project's time data nor the test
+  // takes the run.
   const fs::file_time_type opened = fs::last_write_time(folder_ / "ieee14_training.tsb");
   ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
   ASSERT_TRUE(Press("dxbbtnPause"));
@@ -725,7 +725,7 @@ TEST_F(TrainingJourney, ATestRunIsKeptAndScoredAgainAfterTheProjectIsOpenedAgain
   ASSERT_TRUE(Press("dxbbtnReset"));
   ASSERT_TRUE(Press("dxbbtnDoRun"));
   ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && Points().TimePointAt(24)->Processed; }));
-  EXPECT_GT(fs::last_write_time(folder_ / "ieee14_training.tsb"), opened);
+  EXPECT_EQ(fs::last_write_time(folder_ / "ieee14_training.tsb"), opened);
   EXPECT_EQ(Bytes(kept), tsb);
   EXPECT_FALSE(fs::exists(folder_ / "ieee14_training Test 2.tsb"));
 

@@ -165,10 +165,14 @@ bool DrawOneline(TPowerSystem& ps, const fs::path& source, const fs::path& out, 
   // A transformer's pie goes three quarters of the way along its line, off the windings drawn
   // half way, as a user would drag it; so does line 9-10's, off the texts of bus 9. Every pie is drawn 1.5 times the default size, so that its
   // percent can be read with the whole day's diagram in view; the limit set above it and the
-  // unit below it are left out, as they could not be read at that size.
+  // unit below it are left out, as they could not be read at that size. A pie shows what the
+  // test scores: the branch's MVA in percent of its rating at the end that carries more, the
+  // Max Percent of Lines and Transformers.
   if (!form.PieChartOptions) form.PieChartOptions = std::make_shared<TPieChartOptionsPS>();
   form.PieChartOptions->ShowLimitSetInHeader = false;
   form.PieChartOptions->ShowStyleInFooter = false;
+  form.PieChartOptions->LinePieStyle = KyPieStyleMVA;
+  form.PieChartOptions->AlwaysUseLimitingFlow = 1;
   form.Objects().ForEach([&](TScreenObject* o) {
     auto* pie = dynamic_cast<TLinePieChartObject*>(o);
     if (pie) pie->SetSize(1.5 * pie->GetSize());
@@ -283,10 +287,11 @@ int main(int argc, char** argv) {
   if (!ReadHourlyDataFile((source / "training_hours.phr").string(), *ps, error)) return Fail(error);
   TKyOPFTimePointList& list = KyCaseTimePoints(*ps);
   if (list.Count() != 24) return Fail("training_hours.phr makes " + std::to_string(list.Count()) + " time points");
-  // A run steps an hour of the day each second, and a test's run is saved when it ends.
+  // A run steps an hour of the day each second. A test's run is kept in a pair of its own
+  // when it ends; a practice's end writes nothing over the project's time data.
   list.TimeScale = 1;
   list.StepContinuous = false;
-  list.AutoSaveDefaultTSB = true;
+  list.AutoSaveDefaultTSB = false;
   list.Description = "IEEE 14-bus system, 10 March 2025: the area's load and unit 2 follow their schedules; "
                      "line 1-5 trips at 10:00 and recloses at 12:00; unit 2 is out from 16:00 to 18:00.";
   ChooseCustomResults(*ps, list);

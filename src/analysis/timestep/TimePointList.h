@@ -118,6 +118,9 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   std::uint8_t ResultsPageIndex = 0;
   std::int32_t GridRow = 1, GridTopRow = 1, GridCol = 1, GridLeftCol = 1;
   bool RefreshAllEachStep = false;
+  // The score of the run as the time-step window shows it (its lines; empty: none), kept with
+  // the run until it is reset, so that the window opened again shows it.
+  std::string RunScore;
 
   // The case's flow-matching controls and tableau (TieFlowMatching.h), made on first use.
   TKyLPSEControls& FlowControls();

@@ -369,6 +369,7 @@ void TKyTimeStepRunControl::DoInitRunClick() {
     actual_.SetEnabled(false);
   }
   list->ResetRunMarks(false);
+  list->RunScore.clear();
   KyTimeStepShared().ProgressPercent = 0;
   view_.ProgressChanged(0);
   KyTimeStepShared().PresentTimeText.clear();
@@ -450,6 +451,19 @@ void TKyTimeStepRunControl::DoSinglePointClick() {
 
 int TKyTimeStepRunControl::PreviousPointIndex(int nextIndex) const { return std::max(nextIndex - 2, 1); }
 
+bool TKyTimeStepRunControl::PointSolvedSinceReset() const {
+  const TKyOPFTimePointList* list = List();
+  if (!list) return false;
+  for (int i = 1; i <= list->Count(); ++i)
+    if (const TKyOPFTimePoint* point = list->TimePointAt(i); point && point->Processed) return true;
+  return false;
+}
+
+bool TKyTimeStepRunControl::PreviousPointAvailable() const {
+  const TKyOPFTimePointList* list = List();
+  return list && list->NextIndex > 1 && PointSolvedSinceReset();
+}
+
 void TKyTimeStepRunControl::DoPreviousPointClick() {
   TKyOPFTimePointList* list = List();
   if (!list || busy_ || list->RunState == KyRunRunning) return;
@@ -469,7 +483,10 @@ void TKyTimeStepRunControl::DoPreviousPointClick() {
 void TKyTimeStepRunControl::StartTimeChosen(int entry) {
   TKyOPFTimePointList* list = List();
   if (!list || entry < 0) return;
-  list->PresentIndex = list->FirstIndex = list->NextIndex = entry + 1;
+  // A run standing at its start begins at the point chosen; once a point was solved, a choice
+  // goes to the point (a jump) and the run keeps the start a reset goes back to.
+  if (list->RunState == KyRunIdle && !PointSolvedSinceReset()) list->FirstIndex = entry + 1;
+  list->PresentIndex = list->NextIndex = entry + 1;
 }
 
 void TKyTimeStepRunControl::TimeScaleChange(int secondsPerHour) {

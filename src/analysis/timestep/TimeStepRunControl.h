@@ -123,7 +123,8 @@ class TKyTimeStepRunControl {
   bool SolvePointAt(int index);
   void StepTimerTimer();
   void ActualTimerTimer();
-  // The start time box chose the 0-based entry.
+  // The start time box chose the 0-based entry: the point the run goes on from, and, while
+  // no point was solved since the run was reset, the start a reset goes back to.
   void StartTimeChosen(int entry);
   // "Time Scale" and "Step Control" changed (timed: Index 1).
   void TimeScaleChange(int secondsPerHour);
@@ -148,6 +149,11 @@ class TKyTimeStepRunControl {
   // before the one last solved while the next index follows it; a run that finished leaves
   // the next index at its last point, so a step back then solves the second point before it).
   int PreviousPointIndex(int nextIndex) const;
+  // There is a point to go back to: one was solved since the run was reset, and the next
+  // point is not the first.
+  bool PreviousPointAvailable() const;
+  // A point of the list was solved since the run was reset.
+  bool PointSolvedSinceReset() const;
   const std::vector<int>& TimeScaleHistory() const { return history_; }
   void RestartTimeScaleHistory();
   bool Busy() const { return busy_; }

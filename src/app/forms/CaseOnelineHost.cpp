@@ -211,8 +211,19 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   // The case going takes the view: its empty frame goes too.
   connect(view, &QObject::destroyed, frame, [frame] { frame->deleteLater(); });
   entries_.push_back(TEntry{view, frame, &core, placement, frame->geometry()});
-  if (KyProgramSettings().FreeFloatingWindows) Float(*frame, true);
+  auto* main = dynamic_cast<TKyMainWindow*>(parent());
+  const bool floating = KyProgramSettings().FreeFloatingWindows;
+  if (floating) {
+    Float(*frame, true);
+    // The collapsed area gives no size: the placement is taken in the room below the main
+    // window's strip.
+    if (main) {
+      const QRect room = main->WindowWorkArea();
+      frame->setGeometry(PlacedBox(room.size(), placement).translated(room.topLeft()));
+    }
+  }
   frame->show();
+  if (floating && main) main->KeepOpenedWindowInView(frame);
   area_.setActiveSubWindow(frame);
   SetActiveOnelineForm(&core);
   return frame;

@@ -346,10 +346,10 @@ QRect TKyMainWindow::WindowWorkArea() const {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return {};
   QRect work = screen->availableGeometry();
-  // Floating windows leave the main window its ribbon: they open below it (where the
-  // collapsed area starts) when there is room for a window there.
+  // Floating windows leave the main window its strip (the ribbon, the bars and the status
+  // bar): they open below its frame when there is room for a window there.
   if (FloatingWindows() && isVisible() && !isMinimized()) {
-    const int below = mdi_->mapToGlobal(QPoint(0, 0)).y();
+    const int below = frameGeometry().bottom() + 1;
     if (below > work.top() && work.bottom() + 1 - below >= KyLeastWindowHeight) work.setTop(below);
   }
   return work;
@@ -433,8 +433,9 @@ std::vector<QPointer<QWidget>> TKyMainWindow::WindowsOfTheCase() const {
     if (tool) windows.push_back(tool);
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (child->isWindow() && child != log_ && child->isVisible() && !child->isModal()) windows.emplace_back(child);
+  // A frame of the work area goes with its window (an empty one too, whose window went).
   for (QMdiSubWindow* frame : mdi_->subWindowList())
-    if (frame->widget()) windows.emplace_back(frame->widget());
+    if (!log_ || frame->widget() != log_) windows.emplace_back(frame);
   // The case onelines' frames, floating ones too.
   if (const TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this))
     for (const QPointer<QWidget>& frame : onelines->Frames()) windows.push_back(frame);

@@ -628,6 +628,7 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
     s.TimeStepFormOpen = true;
     s.RunControlMode = form->RunControlMode();
     s.TimePointsRunning = form->Running();
+    s.PreviousPointAvailable = form->PreviousPointAvailable();
     s.TimedRunInProgress = form->TimedRunInProgress();
     s.TimeScale = form->Scale();
     s.TimedStepping = form->StepControlIndex() == 1;
@@ -1336,7 +1337,16 @@ void TKyMainWindow::LimitHeightToRibbon(bool restoreMaximised) {
   mdi_->setMinimumHeight(0);
   resize(width(), strip);
   setMaximumHeight(strip);
-  if (wasMaximised) showMaximized();
+  if (!wasMaximised) return;
+  showMaximized();
+  // A platform that maximises beyond the height limit gets the strip the screen's width.
+  if (frameGeometry().height() > strip + (frameGeometry().height() - height()) && screen()) {
+    const QRect work = screen()->availableGeometry();
+    showNormal();
+    setGeometry(work.left() + geometry().left() - frameGeometry().left(),
+                work.top() + geometry().top() - frameGeometry().top(),
+                work.width() - (frameGeometry().width() - width()), strip);
+  }
 }
 
 void TKyMainWindow::SwitchFloatingWindows() {
@@ -1348,8 +1358,13 @@ void TKyMainWindow::SwitchFloatingWindows() {
   if (entering) {
     delete welcome_.data();
     // The onelines leave the area before it collapses.
-    if (TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this)) onelines->SetFloating(true);
+    TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this);
+    if (onelines) onelines->SetFloating(true);
     LimitHeightToRibbon(true);
+    // Where the area was, the strip may now be: the onelines stay below it.
+    if (onelines)
+      for (const QPointer<QWidget>& frame : onelines->Frames())
+        if (frame) KeepOpenedWindowInView(frame.data());
   } else {
     setMaximumHeight(QWIDGETSIZE_MAX);
     if (isMaximized()) {

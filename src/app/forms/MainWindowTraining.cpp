@@ -14,6 +14,7 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/shell/WindowArrangement.h"
 #include "app/shell/StudyMode.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -101,38 +102,82 @@ void TKyMainWindow::BindTrainingCommands() {
   c.Bind("About3", [this] { AboutCommand(); });
 }
 
+namespace {
+
+// A window's outer box (its frame included) set: a frame of the area takes it as its
+// geometry, a window of its own gives its frame's margins to the box.
+void PlaceOuterBox(QWidget& window, const QRect& outer) {
+  if (!window.isWindow()) {
+    window.setGeometry(outer);
+    return;
+  }
+  const QRect frame = window.frameGeometry(), inner = window.geometry();
+  window.setGeometry(outer.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                    inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+}
+
+// The oneline's view fitted to its drawing.
+void FitDrawing(QWidget& frame) {
+  if (auto* view = frame.findChild<TOnelineWidget*>()) {
+    view->Window().ZoomToFit();
+    view->update();
+  }
+}
+
+// The drawing's width in pixels in the oneline's view, fitted (0 without a drawing), and what
+// its outer box holds beside it (the frame, the view's margins and the fit's).
+int FittedDrawingWidth(QWidget& frame, int outerWidth, int& chrome) {
+  auto* view = frame.findChild<TOnelineWidget*>();
+  double left = 0, right = 0, bottom = 0, top = 0;
+  if (!view || !view->Window().ShownObjectsBounds(left, right, bottom, top)) return 0;
+  const TNWin& window = view->Window();
+  chrome = outerWidth - window.DrawWidth() + window.FitMarginLeft() + window.FitMarginRight() + 2;
+  return window.XToPixel(right) - window.XToPixel(left);
+}
+
+}  // namespace
+
 void TKyMainWindow::ArrangeRunWindows() {
-  if (FloatingWindows()) return;
-  QMdiSubWindow* run = nullptr;
+  TTimeOPFForm* form = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* found = qobject_cast<TTimeOPFForm*>(widget)) form = found;
   for (QMdiSubWindow* frame : mdi_->subWindowList())
-    if (qobject_cast<TTimeOPFForm*>(frame->widget())) run = frame;
+    if (auto* found = qobject_cast<TTimeOPFForm*>(frame->widget())) form = found;
+  if (!form) return;
+  QWidget* run = form->PlacementWidget();
   TKyCaseOnelineHost* host = CaseOnelineHostOf(*this);
   const TKyForm* active = GetActiveOnelineForm();
   if (!active && host && !host->Forms().empty()) active = host->Forms().front();
   QMdiSubWindow* oneline = active && host ? host->FrameOf(*active) : nullptr;
-  if (!run || !oneline) return;
-  // The run's window as small as its controls allow: beside the oneline when the area is
-  // wide enough for both, else along the bottom, the oneline over the rest.
-  const QSize area = mdi_->viewport()->size();
-  const QSize least = run->minimumSizeHint();
-  for (QMdiSubWindow* frame : {run, oneline})
-    if (frame->isMinimized() || frame->isMaximized()) frame->showNormal();
-  if (area.width() - least.width() >= 2 * KyLeastWindowWidth) {
-    const int runWidth = std::max(least.width(), area.width() * 2 / 5);
-    oneline->setGeometry(0, 0, area.width() - runWidth, area.height());
-    run->setGeometry(area.width() - runWidth, 0, runWidth, area.height());
+  // Both in the work area, or both windows of their own below the strip while windows float.
+  const bool floating = run->isWindow();
+  if (!oneline || oneline->isWindow() != floating) {
+    if (floating) KeepOpenedWindowInView(run);
     return;
   }
-  // Stacked, the run's window as high as its controls need (its results get what is left of
-  // its least height), the oneline over the rest showing its whole drawing.
-  const int runHeight = std::clamp(least.height(), std::min(KyLeastWindowHeight, area.height()),
-                                   std::max(area.height() - KyLeastWindowHeight, area.height() / 2));
-  oneline->setGeometry(0, 0, area.width(), area.height() - runHeight);
-  run->setGeometry(0, area.height() - runHeight, area.width(), runHeight);
-  if (auto* view = qobject_cast<TOnelineWidget*>(oneline->widget())) {
-    view->Window().ZoomToFit();
-    view->update();
-  }
+  const QRect room = floating ? WindowWorkArea() : QRect(QPoint(), mdi_->viewport()->size());
+  for (QWidget* frame : {run, static_cast<QWidget*>(oneline)})
+    if (frame->isMinimized() || frame->isMaximized()) frame->showNormal();
+  // The run's window as small as its controls allow, its frame included.
+  const QSize frame = (floating ? run->frameGeometry().size() : run->size()) - form->size();
+  const QSize least = form->ContentLeastSize() + frame;
+  const TKyRunWindowsLayout layout = LayOutRunWindows(room.width(), room.height(), least.width(), least.height());
+  const auto box = [&room](const TKyRect& r) { return QRect(room.left() + r.Left, room.top() + r.Top, r.Width, r.Height); };
+  PlaceOuterBox(*oneline, box(layout.Oneline));
+  PlaceOuterBox(*run, box(layout.Run));
+  FitDrawing(*oneline);
+  if (!layout.Stacked) return;
+  // Above the run's window the oneline is wider than high: as wide as its drawing, so that its
+  // texts keep to the drawing's scale.
+  const int outerWidth = floating ? oneline->frameGeometry().width() : oneline->width();
+  int chrome = 0;
+  const int drawing = FittedDrawingWidth(*oneline, outerWidth, chrome);
+  const int width = OnelineWidthForDrawing(outerWidth, drawing, chrome, room.width());
+  if (width >= outerWidth) return;
+  TKyRect narrowed = layout.Oneline;
+  narrowed.Width = width;
+  PlaceOuterBox(*oneline, box(narrowed));
+  FitDrawing(*oneline);
 }
 
 void TKyMainWindow::BindSimulationRun() {

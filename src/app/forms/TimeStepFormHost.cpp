@@ -58,6 +58,7 @@ class TTimeStepFormAdapter : public QObject, public IKyTimeStepForm, public ITim
   void DoInitRunClick() override { form_->DoInitRunClick(); }
   void DoSinglePointClick() override { form_->DoSinglePointClick(); }
   int PreviousPointIndex(int nextIndex) const override { return form_->Control().PreviousPointIndex(nextIndex); }
+  bool PreviousPointAvailable() const override { return form_->Control().PreviousPointAvailable(); }
   int StepControlIndex() const override { return form_->TimedButton()->isChecked() ? 1 : 0; }
   void SetStepControlIndex(int index) override {
     const TKyOPFTimePointList* list = form_->Case().TimePointList();
@@ -101,7 +102,8 @@ void InstallTimeStepForms(TKyMainWindow& window) {
   forms.Create = [&window, current](std::uint8_t mode) -> IKyTimeStepForm* {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps) return nullptr;
-    if (TTimeStepFormAdapter* open = current->data()) delete open->Form();  // one window at a time
+    // One window at a time: the open one goes with its frame.
+    if (TTimeStepFormAdapter* open = current->data()) delete open->Form()->PlacementWidget();
     // Owned by the main window, in its work area or floating: it goes with the case.
     auto* form = new TTimeOPFForm(&window, *ps, mode);
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -125,6 +127,9 @@ void InstallTimeStepForms(TKyMainWindow& window) {
     } else {
       QMdiSubWindow* frame = window.MdiArea()->addSubWindow(form);
       frame->setAttribute(Qt::WA_DeleteOnClose);
+      // The window going with its case takes its frame with it: no empty frame stays over
+      // the windows of the next case.
+      QObject::connect(form, &QObject::destroyed, frame, &QObject::deleteLater);
       fit(*frame, window.MdiArea()->viewport()->size());
     }
     *current = new TTimeStepFormAdapter(form);

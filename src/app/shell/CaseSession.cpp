@@ -362,8 +362,8 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
   AddMessageToLog(Log("KYS_Log_BeginningToProcessProjectFile") + name, true);
   const std::string folder = fs::path(path).parent_path().string();
   std::string startupScript;
-  std::vector<std::string> entries;
-  switch (ExtractProjectArchive(path, folder, startupScript, errorText, &entries)) {
+  std::vector<std::string> entries, kept;
+  switch (ExtractProjectArchive(path, folder, startupScript, errorText, &entries, &kept)) {
     case TKyProjectExtract::OK: break;
     case TKyProjectExtract::Missing:
     case TKyProjectExtract::Empty:
@@ -383,6 +383,10 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
                     false);
       return false;
   }
+  for (const std::string& workbook : kept)
+    AddMessageToLog(u"The workbook " + UTF8ToWide((fs::path(folder) / workbook).string()) +
+                        u" differs from the project's copy (it holds a run's scores) and was kept.",
+                    true);
   scriptFileName_ = startupScript;
   TKyProjectStartup startup;
   if (!ReadProjectStartupScript(startupScript, startup, errorText)) {

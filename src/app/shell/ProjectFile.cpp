@@ -59,6 +59,21 @@ bool CopyEntry(zip_t* archive, zip_uint64_t index, std::ostream* out) {
   return zip_fclose(file) == 0 && ok;
 }
 
+// A workbook beside the project that is no longer the project's copy holds what was written
+// into it since (a run's scores): the project's blank copy is not written over it.
+bool KeepsWorkbook(zip_t* archive, zip_uint64_t index, const fs::path& target) {
+  const std::string extension = target.extension().string();
+  std::error_code ec;
+  if ((!AsciiSameText(extension, ".xls") && !AsciiSameText(extension, ".xlsx")) || !fs::is_regular_file(target, ec))
+    return false;
+  std::ostringstream entry;
+  if (!CopyEntry(archive, index, &entry)) return false;
+  std::ifstream in(target, std::ios::binary);
+  std::ostringstream beside;
+  beside << in.rdbuf();
+  return !in.bad() && beside.str() != entry.str();
+}
+
 // A file name from a start-up script line: the text between the first pair of double quotes
 // (the rest of the line when there are none), as a bare name.
 std::string QuotedName(std::string_view rest) {
@@ -163,9 +178,10 @@ std::string ProjectStartupScriptText(const TKyProjectStartup& startup) {
 
 TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::string& folder,
                                         std::string& startupScript, std::string& errorText,
-                                        std::vector<std::string>* entries) {
+                                        std::vector<std::string>* entries, std::vector<std::string>* kept) {
   startupScript.clear();
   if (entries) entries->clear();
+  if (kept) kept->clear();
   errorText.clear();
   std::error_code ec;
   if (!fs::is_regular_file(fileName, ec)) {
@@ -204,6 +220,11 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
     const fs::path target = fs::path(folder) / bare;
     // An entry never replaces the archive it is read from.
     if (fs::equivalent(target, fileName, ec)) continue;
+    if (KeepsWorkbook(archive.get(), static_cast<zip_uint64_t>(i), target)) {
+      if (entries) entries->push_back(bare);
+      if (kept) kept->push_back(bare);
+      continue;
+    }
     std::string writeError;
     const bool written = WriteFileSafelyByName(
         target.string(),

@@ -66,12 +66,16 @@ struct TKyProjectSaveRequest {
 
 // Checks the archive (every entry must read back whole) and, when it holds a start-up
 // script, extracts every entry under its bare name into the folder, replacing files there
-// (each written whole before it replaces the old one).
+// (each written whole before it replaces the old one), except a workbook (.xls, .xlsx) there
+// that differs from the project's copy: it holds what was written into it since, such as a
+// test's scores, and stays.
 // StartupScript is the extracted script's path; errorText says what went wrong. Entries,
-// when given, receives the bare names of the files extracted.
+// when given, receives the bare names of the archive's files (extracted or kept), Kept those
+// of the workbooks kept.
 TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::string& folder,
                                         std::string& startupScript, std::string& errorText,
-                                        std::vector<std::string>* entries = nullptr);
+                                        std::vector<std::string>* entries = nullptr,
+                                        std::vector<std::string>* kept = nullptr);
 // Checks an extracted project before its case replaces the open one: every file the start-up
 // script names must be one of the archive's entries, and the time data (.tsb) it holds must
 // read. False with the project file, the start-up script's record or the entry, and the

@@ -132,6 +132,8 @@ struct TKyRibbonSnapshot {
   int TimePointCount = 0;
   int RunControlMode = 10;
   bool TimePointsRunning = false;
+  // The time-step window offers its previous point: there is one to go back to.
+  bool PreviousPointAvailable = true;
   bool TimedRunInProgress = false;
   int TimeScale = 1;
   bool TimedStepping = false;

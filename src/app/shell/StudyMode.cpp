@@ -70,7 +70,10 @@ void TKyTrainingCommands::TimeFormClick(IKyTrainingHost& host) {
     form->SetRunControlMode(KyTimeStepModeFull);
     if (form->IsMinimized()) form->ShowNormal();
   } else {
-    form = host.CreateTimeStepForm(startMode_);
+    // A test's window opened again holds no running test (a test runs only in the window
+    // Take Test made): it opens free, as the open window is freed, so that the test can be
+    // scored.
+    form = host.CreateTimeStepForm(startMode_ == KyTimeStepModeTest ? KyTimeStepModeFull : startMode_);
   }
   if (form) {
     form->ShowForm(true);
@@ -142,6 +145,8 @@ void TKyTrainingCommands::RibbonRule(TKyRibbonModel& m, const TKyRibbonSnapshot&
   const bool testing = s.RunControlMode == KyTimeStepModeTest;
   if (s.TimeStepFormOpen) {
     for (const char* name : kRunControls) m.Enable(name, !s.TimePointsRunning && !testing);
+    // Solve Previous Point as the window's Do Previous Point: only with a point to go back to.
+    if (!s.PreviousPointAvailable) m.Enable("dxBarSolvePrevious", false);
     m.Enable("dxbbtnPause", s.TimePointsRunning && !testing);
     if (!s.TimePointsRunning) m.Enable("dxBarBtnAbortNimTest", false);
   }

@@ -30,6 +30,8 @@ class IKyTimeStepForm {
   virtual void DoSinglePointClick() = 0;  // solves the point at the list's next index
   // The index Solve Previous Point solves, from the list's next index.
   virtual int PreviousPointIndex(int nextIndex) const { return nextIndex - 2; }
+  // The form offers its previous point (a point was solved since the run was reset).
+  virtual bool PreviousPointAvailable() const { return true; }
   // "Step Control": 0 immediate, 1 timed.
   virtual int StepControlIndex() const = 0;
   virtual void SetStepControlIndex(int index) = 0;

@@ -9,6 +9,7 @@
 #include "app/shell/CaseSession.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "ui/WindowFit.h"
 
 namespace ky {
 
@@ -128,6 +129,26 @@ TKyRect FloatingSwitchBounds(const TKyMainWindowGeometry& main, int rememberedCl
     r.Left = std::max(r.Left, 0);
   }
   return r;
+}
+
+TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeastWidth, int runLeastHeight) {
+  TKyRunWindowsLayout layout;
+  if (roomWidth - runLeastWidth >= 2 * KyLeastWindowWidth) {
+    const int runWidth = std::max(runLeastWidth, roomWidth * 2 / 5);
+    layout.Oneline = {0, 0, roomWidth - runWidth, roomHeight};
+    layout.Run = {roomWidth - runWidth, 0, runWidth, roomHeight};
+    return layout;
+  }
+  layout.Stacked = true;
+  const int runHeight = std::min(runLeastHeight, std::max(roomHeight - KyLeastWindowHeight, roomHeight / 2));
+  layout.Oneline = {0, 0, roomWidth, roomHeight - runHeight};
+  layout.Run = {0, roomHeight - runHeight, roomWidth, runHeight};
+  return layout;
+}
+
+int OnelineWidthForDrawing(int width, int drawingWidth, int chrome, int roomWidth) {
+  if (drawingWidth <= 0 || drawingWidth + chrome >= width) return std::min(width, roomWidth);
+  return std::clamp(drawingWidth + chrome, std::min(KyLeastWindowWidth, roomWidth), roomWidth);
 }
 
 TKyRect MaximisedDialogBounds(const TKyMaximisedBoundsInput& in) {

@@ -122,4 +122,28 @@ struct TKyMaximisedBoundsInput {
 };
 TKyRect MaximisedDialogBounds(const TKyMaximisedBoundsInput& input);
 
+// ---- The run's windows ----
+
+// Where Study Mode and Take Test put the case's oneline and the time-step window in a room
+// (the work area, or the screen below the main window's strip while windows float): their
+// outer boxes in the room's coordinates. Side by side when the room holds the run's window at
+// its least width beside two windows of the least width: the run's window at the right, as
+// narrow as its controls allow and at least two fifths of the room. Otherwise one above the
+// other: the run's window along the bottom, as high as its controls need but never taking
+// more than what leaves the oneline the least height (or half the room, in a room lower than
+// that), its controls scrolling when the room is smaller than they are; the oneline over the
+// rest.
+struct TKyRunWindowsLayout {
+  TKyRect Oneline;
+  TKyRect Run;
+  bool Stacked = false;
+};
+TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeastWidth, int runLeastHeight);
+// The width a oneline above the run's window takes when its drawing is lower than the window:
+// the drawing's width at the window's height (its texts follow the window's width, so that a
+// window wider than its drawing draws them out of proportion), at most the room's width and
+// at least the least window width. DrawingWidth is the drawing's width in pixels as fitted
+// into a window of Width pixels; Chrome the frame's and margins' width around the drawing.
+int OnelineWidthForDrawing(int width, int drawingWidth, int chrome, int roomWidth);
+
 }  // namespace ky

@@ -348,8 +348,8 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
     }
     const std::string* raw = Options.Raw(tag.Code);
     bytes = raw && raw->size() == SizeOf(tag.Type) ? *raw : std::string(SizeOf(tag.Type), '\0');
-    // The animation speed the window has not been given is the one it animates at (1), not
-    // a speed of 0 that would stop every flow symbol once the file is read again.
+    // The animation rate the window has not been given is the one it animates at, not a
+    // rate of 0 that would stop every flow symbol once the file is read again.
     if (tag.Code == 6000 && (!raw || raw->size() != SizeOf(tag.Type))) {
       const float speed = AnimationSpeed();
       bytes.assign(reinterpret_cast<const char*>(&speed), sizeof speed);
@@ -422,7 +422,7 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   }
   for (const TTag& tag : LateTags()) {
     if (!tag.Written(f)) continue;
-    if (tag.Code == 6000 && AnimationSpeed() == 0.15F) continue;
+    if (tag.Code == 6000 && AnimationSpeed() == KyDefaultAnimationRate) continue;
     put(tag);
   }
   if (f > 1 && caseVersion > 172) {

@@ -226,7 +226,7 @@ TOnelineOptionsSettings ReadOnelineOptions(const TKyForm& form) {
   std::copy(std::begin(fills), std::end(fills), s.FillColors);
   s.ShowPTDFCounterFlow = d.UseNegativePTDFColor != 0;
   s.SymbolShape = d.SymbolKind;
-  s.AnimationRate = form.Options.Single(6000, 1.0F) * 0.15F;
+  s.AnimationRate = static_cast<float>(form.AnimationSpeed());
   s.FlowsOn[0] = d.OnBranches != 0;
   s.FlowsOn[1] = d.OnLoads != 0;
   s.FlowsOn[2] = d.OnGenerators != 0;
@@ -308,7 +308,7 @@ void WriteOnelineOptions(TKyForm& form, const TOnelineOptionsSettings& s) {
   d.CustomFillColor = s.FillColors[5];
   d.UseNegativePTDFColor = s.ShowPTDFCounterFlow ? 1 : 0;
   d.SymbolKind = s.SymbolShape;
-  if (s.AnimationRate != form.Options.Single(6000, 1.0F) * 0.15F) form.Options.SetSingle(6000, s.AnimationRate / 0.15F);
+  if (s.AnimationRate != static_cast<float>(form.AnimationSpeed())) form.Options.SetSingle(6000, s.AnimationRate);
   d.OnBranches = s.FlowsOn[0] ? 1 : 0;
   d.OnLoads = s.FlowsOn[1] ? 1 : 0;
   d.OnGenerators = s.FlowsOn[2] ? 1 : 0;

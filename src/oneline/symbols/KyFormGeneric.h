@@ -96,6 +96,10 @@ inline double FlowStep(double mean, double speed, double spacing, double speedFa
   return speedByFlow ? d : (d >= 0 ? half : -half);
 }
 
+// The animation rate a window has unless it was given one: a symbol moves at most that many
+// spacings a frame, so that it is seen to move (a whole spacing a frame would show it still).
+inline constexpr float KyDefaultAnimationRate = 0.15F;
+
 // The program-wide block that new windows copy; ResetDisplayDefaults puts it back.
 TKyFlowDisplay& KyProgramDisplayDefaults();
 
@@ -352,8 +356,9 @@ class TKyFormGeneric : public TNWin {
   // (environment options the case window answers).
   virtual bool DrawsOutOfServiceDotted() const { return false; }
   virtual bool CrossesOutOfServiceGenerators() const { return false; }
-  // The animation speed of the flow symbols (code 6000) and its factor.
-  double AnimationSpeed() const { return Options.Single(6000, 1.0F); }
+  // The animation rate of the flow symbols (code 6000, KyDefaultAnimationRate unless the
+  // window was given one) and its factor.
+  double AnimationSpeed() const { return Options.Single(6000, KyDefaultAnimationRate); }
   virtual double GetAnimationSpeedFactor() const { return 1.0; }
   // The fault results shown (0 none, else the phase code) and the power unit (1 MW, 1000
   // when powers are shown in kW); the case window answers them.

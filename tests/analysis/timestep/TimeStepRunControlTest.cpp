@@ -198,6 +198,41 @@ TEST(TimeStepRunControlTest, PreviousPointSolvesTheOneBeforeTheLastSolved) {
   EXPECT_EQ(full.solved, (std::vector<int>{1, 2, 3, 4, 2, 1}));
 }
 
+// The start box sets where the run starts while the run stands at its start; once a point
+// was solved a choice is a jump, and the reset goes back to the start. Stepping back waits
+// for a point solved since the reset, and the reset takes the run's score with it.
+TEST(TimeStepRunControlTest, AJumpKeepsTheRunsStartAndAStepBackNeedsAPointSolved) {
+  TRun r;
+  r.control.SetSolver([&r](int index, std::string&) {
+    r.solved.push_back(index);
+    r.list().TimePointAt(index)->Processed = true;
+    return true;
+  });
+  TKyOPFTimePointList& list = r.list();
+  EXPECT_FALSE(r.control.PreviousPointAvailable());
+  r.control.StartTimeChosen(4);
+  EXPECT_EQ(list.FirstIndex, 5);
+  EXPECT_EQ(list.NextIndex, 5);
+  r.control.DoInitRunClick();
+  EXPECT_EQ(list.PresentIndex, 5);
+  r.control.StartTimeChosen(0);
+  r.control.DoSinglePointClick();
+  EXPECT_TRUE(r.control.PreviousPointAvailable());
+  // The jump after a point was solved.
+  r.control.StartTimeChosen(12);
+  EXPECT_EQ(list.FirstIndex, 1);
+  EXPECT_EQ(list.NextIndex, 13);
+  r.control.DoSinglePointClick();
+  EXPECT_EQ(r.solved, (std::vector<int>{1, 13}));
+  list.RunScore = "Total: 50.0 of 100";
+  r.control.DoInitRunClick();
+  EXPECT_EQ(list.FirstIndex, 1);
+  EXPECT_EQ(list.PresentIndex, 1);
+  EXPECT_EQ(list.NextIndex, 1);
+  EXPECT_FALSE(r.control.PreviousPointAvailable());
+  EXPECT_TRUE(list.RunScore.empty());
+}
+
 TEST(TimeStepRunControlTest, SinglePointTakesTheLastPointEvenWhenSkipped) {
   TRun r(3);
   for (int i = 1; i <= 3; ++i) r.list().TimePointAt(i)->Skip = true;

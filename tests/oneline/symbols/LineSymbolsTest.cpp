@@ -475,8 +475,10 @@ TEST(BranchFlowArrows, PhaseAdvancesAndWrapsAndStandsStillAtShowTwo) {
   f.Arrows();
   const float spacing = body.FlowSpacing;
   EXPECT_FLOAT_EQ(spacing, 10);
+  // At most the animation rate's share of a spacing a frame (a whole spacing would stand
+  // still): the phase moves each frame, less than a spacing, and wraps within a few spacings.
   std::vector<float> phases;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 40; ++i) {
     ++f.window->FlowFrame;
     f.Arrows();
     phases.push_back(body.FirstPhase);
@@ -484,6 +486,7 @@ TEST(BranchFlowArrows, PhaseAdvancesAndWrapsAndStandsStillAtShowTwo) {
     EXPECT_LT(body.FirstPhase, spacing);
   }
   EXPECT_NE(phases[0], phases[1]);
+  EXPECT_LE(std::fabs(phases[1] - phases[0]), KyDefaultAnimationRate * spacing + 1e-4);
   EXPECT_TRUE(std::any_of(phases.begin() + 1, phases.end(), [&](float p) { return p < phases[0]; })) << "wrapped";
   f.window->Display.ShowAnimatedFlows = 2;
   const float still = body.FirstPhase;

@@ -84,6 +84,32 @@ namespace {
 // The rows a grid's columns are fitted to: a column of time points holds texts of one form.
 constexpr int kFittedRows = 32;
 
+// The scroll area of the window's controls: it asks for the size its controls ask for (a
+// scroll area otherwise caps its wish at a few dozen lines), and shows scroll bars only
+// when given less than they need.
+class TContentScroll : public QScrollArea {
+ public:
+  explicit TContentScroll(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+  }
+  QSize sizeHint() const override {
+    return widget() ? widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth()) : QScrollArea::sizeHint();
+  }
+};
+
+// The controls inside it: their rows keep the width they ask for (the time boxes show their
+// times whole), so that a narrower window scrolls rather than cutting them; their height
+// gives way down to the least one.
+class TContents : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize minimumSizeHint() const override {
+    const QSize least = QWidget::minimumSizeHint();
+    return {std::max(least.width(), sizeHint().width()), least.height()};
+  }
+};
+
 // A grid shown again, its columns widened where the window's font needs more room than the
 // layout's widths give; widths the user set (a customised layout) stay as they are.
 void RefreshFitted(TKyStringGrid& grid) {
@@ -165,7 +191,14 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   connect(stepTimer_, &QTimer::timeout, this, [this] { control_->StepTimerTimer(); });
   connect(actualTimer_, &QTimer::timeout, this, [this] { control_->ActualTimerTimer(); });
 
-  auto* main = new QVBoxLayout(this);
+  // The window's controls scroll in a window smaller than they need (a small screen, a
+  // large text), rather than being squeezed over each other.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new TContentScroll(this);
+  scroll->setObjectName(QStringLiteral("TimeStepContents"));
+  content_ = new TContents(scroll);
+  auto* main = new QVBoxLayout(content_);
   main->addWidget(BuildTopPanel());
   main->addWidget(BuildStatusPanel());
   scoreBox_ = new QGroupBox(QStringLiteral("Test Score"), this);
@@ -226,8 +259,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   mainPages_->addTab(nimAdminPage_, QStringLiteral("Nim Administrator"));
   mainPages_->setTabVisible(mainPages_->indexOf(nimAdminPage_), false);
   // The pages take the window's height beyond its controls; on a short window they shrink
-  // to a few rows of a grid before the run's buttons and fields give up any of theirs.
-  mainPages_->setMinimumHeight(fontMetrics().height() * 8);
+  // to their tabs and a row of a grid before the run's buttons and fields give up any of
+  // theirs, so that the run's window beside a diagram leaves the diagram room.
+  mainPages_->setMinimumHeight(fontMetrics().height() * 5);
   main->addWidget(mainPages_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
@@ -235,6 +269,8 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   bottom->addWidget(close);
   main->addLayout(bottom);
+  scroll->setWidget(content_);
+  outer->addWidget(scroll);
   connect(mainPages_, &QTabWidget::currentChanged, this, [this] {
     RefreshTimeGrids(false);
     PageChanged();
@@ -255,6 +291,8 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   control_->SetRunState(KyRunIdle, false, true);
   control_->RestartTimeScaleHistory();
   RefreshTimeGrids(true);
+  // The score of a run scored before the window was closed.
+  ShowKeptScore();
   // At least the usual size, and wide enough that no button or field is cut.
   resize(sizeHint().expandedTo(QSize(900, 540)));
   TellMainWindow(8);
@@ -482,7 +520,7 @@ bool TTimeOPFForm::ScoreNimResults() {
 }
 
 void TTimeOPFForm::ShowRunScore(const std::string& scoringBook) {
-  const TKyOPFTimePointList* list = ps_.TimePointList();
+  TKyOPFTimePointList* list = ps_.TimePointList();
   if (!list) return;
   TKyRunScore score;
   std::string why;
@@ -494,8 +532,15 @@ void TTimeOPFForm::ShowRunScore(const std::string& scoringBook) {
     lines << Q(why);
     AddMessageToLog(UTF8ToWide(why), false);
   }
-  score_->setText(lines.join(QLatin1Char('\n')));
-  scoreBox_->show();
+  list->RunScore = lines.join(QLatin1Char('\n')).toStdString();
+  ShowKeptScore();
+}
+
+void TTimeOPFForm::ShowKeptScore() {
+  const TKyOPFTimePointList* list = ps_.TimePointList();
+  const bool scored = list && !list->RunScore.empty();
+  score_->setText(scored ? Q(list->RunScore) : QString());
+  scoreBox_->setVisible(scored);
 }
 
 void TTimeOPFForm::ReadNimResultsFrom(bool fromArchive) {
@@ -559,6 +604,8 @@ QWidget* TTimeOPFForm::BuildTopPanel() {
   endTime_ = new QComboBox(timePanel_);
   endTime_->setObjectName(QStringLiteral("EndTimeComboBox"));
   endTime_->setMaxVisibleItems(12);
+  // A time box asks for the width of its longest time.
+  for (QComboBox* box : {startTime_, endTime_}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   times->addRow(QStringLiteral("Starting Time:  "), startTime_);
   times->addRow(QStringLiteral("Ending Time:  "), endTime_);
   connect(startTime_, &QComboBox::activated, this, [this](int entry) { control_->StartTimeChosen(entry); });
@@ -1011,6 +1058,8 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
   return pages;
 }
 
+QSize TTimeOPFForm::ContentLeastSize() const { return content_->minimumSizeHint(); }
+
 QPushButton* TTimeOPFForm::Button(const char* name) const { return findChild<QPushButton*>(QString::fromUtf8(name)); }
 
 void TTimeOPFForm::SetFormMode(std::uint8_t mode) {
@@ -1165,7 +1214,11 @@ void TTimeOPFForm::SinglePointCaption(bool abort) {
   if (QPushButton* b = Button("DoSinglePoint")) b->setText(Cap(abort ? "KYS_Cap_AbortSinglePoint" : "KYS_Cap_DoSinglePoint"));
 }
 
-void TTimeOPFForm::ResultChanged() { lastResult_->setText(Q(control_->ResultBox())); }
+void TTimeOPFForm::ResultChanged() {
+  lastResult_->setText(Q(control_->ResultBox()));
+  // A reset takes the run's score with it.
+  if (scoreBox_->isVisibleTo(this) && KyCaseTimePoints(ps_).RunScore.empty()) ShowKeptScore();
+}
 void TTimeOPFForm::ProgressChanged(int percent) { progress_->setValue(percent); }
 void TTimeOPFForm::PresentTimeChanged() { presentTime_->setText(Q(KyTimeStepShared().PresentTimeText)); }
 

@@ -93,6 +93,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // (label "lbScore": per criterion and in total, or why there is none) and logged; shown at
   // the end of a test and by the scoring command.
   void ShowRunScore(const std::string& scoringBook);
+  // The box "Test Score" shows the score the run keeps, and goes when the run keeps none.
+  void ShowKeptScore();
   bool ReadNimResults(const std::string& name, bool fromArchive);
   QMenu* SaveNimResultsMenu() const { return saveNimMenu_; }
   QMenu* ReadNimResultsMenu() const { return readNimMenu_; }
@@ -179,6 +181,8 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   bool AskCustomTransfer(TKyCustomTransferKind& kind, bool& selectedOnly, double& threshold) override;
   // The Choose a Line dialog's answer (a dialog unless replaced).
   void SetLineAsker(std::function<TKyObject*(TKyObject*)> asker) { lineAsker_ = std::move(asker); }
+  // The least size of the window's controls (below it they scroll).
+  QSize ContentLeastSize() const;
   // The time point grid in view (null: none); moving between pages keeps its row.
   TKyOPFTimePointGrid* GridInView() const;
   // The Insert/Scale Column dialog's answer (a dialog unless replaced).
@@ -269,6 +273,7 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   std::array<QLineEdit*, 5> nimFields_{};
   // The scoring workbook of the last scoring run.
   std::string scoringBook_;
+  QWidget* content_ = nullptr;
   QGroupBox* scoreBox_ = nullptr;
   QLabel* score_ = nullptr;
   QWidget* timePanel_ = nullptr;
