@@ -1673,6 +1673,11 @@ class TPowerSystem : public TKyDataModel {
   // Before a solution: each generator's previous MW (and a slack unit's start setpoint
   // without AGC) takes its present MW; each load remembers its start parts.
   void StoreSolutionStartValues();
+  // Set while a transfer run holds its fixed base dispatch: a solution then leaves the
+  // generators' and loads' start values (the base its generation control measures from) as
+  // the run put them, instead of storing them anew.
+  bool GetATCSpecialBaseDispatchActive() const { return atcSpecialBaseDispatchActive_; }
+  void SetATCSpecialBaseDispatchActive(bool value) { atcSpecialBaseDispatchActive_ = value; }
   // One generation change estimate over the super areas and areas (or the islands): each
   // group's generation is brought to its required generation by its AGC status; true when
   // generation changed.
@@ -2415,6 +2420,7 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TCTGSet> compareSet_;
   bool branchFlowsValid_ = false;
   std::vector<TBus*> shuntRegulatedBuses_;
+  bool atcSpecialBaseDispatchActive_ = false;
   // Each marked bus with the bus of a shunt that marked it.
   std::vector<std::pair<TBus*, TBus*>> shuntRegulators_;
   std::unique_ptr<IKyFaultSolver> faultSolver_;
