@@ -1673,6 +1673,11 @@ class TPowerSystem : public TKyDataModel {
   // Before a solution: each generator's previous MW (and a slack unit's start setpoint
   // without AGC) takes its present MW; each load remembers its start parts.
   void StoreSolutionStartValues();
+  // Set while a transfer run holds its fixed base dispatch: a solution then leaves the
+  // generators' and loads' start values (the base its generation control measures from) as
+  // the run put them, instead of storing them anew.
+  bool GetATCSpecialBaseDispatchActive() const { return atcSpecialBaseDispatchActive_; }
+  void SetATCSpecialBaseDispatchActive(bool value) { atcSpecialBaseDispatchActive_ = value; }
   // One generation change estimate over the super areas and areas (or the islands): each
   // group's generation is brought to its required generation by its AGC status; true when
   // generation changed.
@@ -1732,10 +1737,15 @@ class TPowerSystem : public TKyDataModel {
   void SetBranchFlowsValid(bool value) { branchFlowsValid_ = value; }
   // Marks and lists the buses each switched shunt regulating generators' Mvar regulates (the
   // buses whose generators regulate its regulated bus; its own bus when it names none);
-  // true when any. ClearShuntRegulatedBusMarks clears the marks of the listed buses.
+  // true when any. ClearShuntRegulatedBusMarks clears the marks of the listed buses. The
+  // Newton loop marks them for its first pass: the generator-limit check leaves their
+  // generators holding voltage while the shunts can take their Mvar.
   bool CollectShuntRegulatedBuses();
   void ClearShuntRegulatedBusMarks();
   const std::vector<TBus*>& ShuntRegulatedBuses() const { return shuntRegulatedBuses_; }
+  // The shunts that marked the bus are asked to move at their next switched-shunt pass,
+  // inside their band too (TBus::MarkShuntForRegulation on each shunt's own bus).
+  void MarkShuntsRegulating(const TBus& marked);
   // Opens every branch whose two buses are in service; List and Statuses (when given) get
   // each branch that was closed and its status.
   void OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses);
@@ -2410,6 +2420,9 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TCTGSet> compareSet_;
   bool branchFlowsValid_ = false;
   std::vector<TBus*> shuntRegulatedBuses_;
+  bool atcSpecialBaseDispatchActive_ = false;
+  // Each marked bus with the bus of a shunt that marked it.
+  std::vector<std::pair<TBus*, TBus*>> shuntRegulators_;
   std::unique_ptr<IKyFaultSolver> faultSolver_;
   TFaultCaseSettings faultSettings_;
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;

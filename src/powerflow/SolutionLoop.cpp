@@ -637,6 +637,17 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   if (method == KyMethodRectangularNR) ps.Jacobian().SetState(false, false, ps.Jacobian().GetStateByte());
 
   loop.ldc = ps.HasLDCRCCGenerators();
+  // The generators whose Mvar a switched shunt regulates keep their voltage through the
+  // first pass's limit checks; the marks go before its shunts move, and on every way out.
+  struct TShuntRegulatedMarks {
+    TPowerSystem& Case;
+    bool Set;
+    void Clear() {
+      if (Set) Case.ClearShuntRegulatedBusMarks();
+      Set = false;
+    }
+    ~TShuntRegulatedMarks() { Clear(); }
+  } shuntRegulated{ps, O::getChkShunts() && ps.CollectShuntRegulatedBuses()};
   CheckDCLineFlows(ps, true);
   if (loop.ldc) ps.CheckLDCRCCControls();
 
@@ -773,11 +784,18 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       ps.BuildRemoteRegulation(false, false);
       loop.bppFactor = true;
     }
+    // A first pass that held shunt-regulated generators checks them once its shunts had
+    // their say; when no shunt could move, their limits are checked on the state as it is.
+    const bool heldForShunts = shuntRegulated.Set;
+    shuntRegulated.Clear();
     ps.SetSolutionInProgress(false);
     loop.UpdateGeneration(3);
 
     dcSettled = CheckDCLineFlows(ps, false);
     const bool shuntsMoved = O::getChkShunts() && MoveSwitchedShuntsBySensitivity(ps);
+    if (heldForShunts && !shuntsMoved &&
+        CheckVoltageControls(ps, method, loop.pump, static_cast<float>(loop.tolerance)))
+      loop.controlsChanged = true;
     bool transformersMoved = false;
     if (O::getChkTaps() || O::getChkPhaseShifters())
       transformersMoved = AdjustTransformerControls(ps, O::getChkTaps(), O::getChkPhaseShifters(),

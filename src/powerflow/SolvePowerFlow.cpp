@@ -419,7 +419,8 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     if (islandAGC == 0 && interchange) temporary.Arrange(ps);
     for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland)
       island->AGCLastDeviation = island->AGCLastMove = 0;
-    if (interchange) ps.StoreSolutionStartValues();
+    // A transfer run's fixed base dispatch keeps the start values it put in place.
+    if (interchange && !ps.GetATCSpecialBaseDispatchActive()) ps.StoreSolutionStartValues();
     // The loads of the group that takes up an island's mismatch.
     if (islandAGC == KyIslandAGCInjectionGroup)
       ps.MarkInjectionGroupLoads(ps.FindInjectionGroupByName(O::getInjGrpName()), nullptr);

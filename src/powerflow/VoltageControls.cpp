@@ -122,6 +122,17 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
       const int i = active ? active->NonPlain[k] : static_cast<int>(k) + 1;
       TBus* bus = ps.GetBus(i);
       if (!bus->IsConnected() || !bus->HasOnlineAVRGen() || bus->GensHaveNoVarRange()) continue;
+      if (bus->GetShuntRegulatedMark()) {
+        // A shunt regulates these generators' Mvar: they keep the voltage for now, and a
+        // shunt whose generators stand outside their limits moves at its next pass.
+        ps.UpdateBusGeneration(i, i, 2);
+        double most = 0;
+        double least = 0;
+        bus->GetGenVarRange(most, least);
+        const double mvar = bus->GetGenMvar(false);
+        if (mvar > most || mvar < least) ps.MarkShuntsRegulating(*bus);
+        continue;
+      }
       ps.UpdateBusGeneration(i, i, 2);
       const double present = bus->GetGenMvar(false);
       TBus::TVarLimitCheck check;
@@ -407,7 +418,7 @@ bool MoveSwitchedShuntsBySensitivity(TPowerSystem& ps) {
     if (InnerLoopBus(*bus)) continue;
     const TSwitchedSHunt* s = bus->FirstRegulatingShunt();
     if (!s || !AreaAllowsShuntControl(*s)) continue;
-    work = RegulationOf(*s).Acts || s->GetRecheck();
+    work = RegulationOf(*s).Acts || s->GetRecheck() || s->GetRegulationMark();
   }
   if (!work) return false;
   bool moved = false;
@@ -425,8 +436,11 @@ bool MoveSwitchedShuntsBySensitivity(TPowerSystem& ps) {
     if (!s || !AreaAllowsShuntControl(*s) || !s->IsInService()) continue;
     const TSwitchedSHunt::TAvailableMvar room = s->GetAvailableMvar();
     if (room.Up <= 0 && room.Down <= 0) continue;
+    // Marked for a move: it aims at its target inside its band too.
+    const bool marked = s->GetRecheck() || s->GetRegulationMark();
+    s->SetRegulationMark(false);
     const TShuntRegulation r = RegulationOf(*s);
-    if (!r.Acts && !s->GetRecheck()) continue;
+    if (!r.Acts && !marked) continue;
     const bool reactive = s->GetRegulates() == KySSRegulatesGenMvar;
     const double direction = reactive && !s->GetWind() ? -1.0 : 1.0;
     const double v = r.Change * direction;

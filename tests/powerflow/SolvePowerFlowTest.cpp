@@ -593,5 +593,85 @@ TEST(DCTransmissionSolveTest, DCLineAndThreeTerminalRecordConverge) {
   EXPECT_NEAR(taken * base, losses, 1e-6);
 }
 
+// A discrete switched shunt (8 steps of 10 Mvar) regulates the Mvar of bus 2's unit toward 0
+// within a band, beside a load the unit (limits -10 to 10 Mvar) cannot carry alone. The unit
+// holds its voltage through the first pass's limit checks; the shunt moves, because the
+// unit's Mvar leaves its band or, inside a wide band, because its unit stands outside its
+// limits; the unit ends inside its limits at its set point. A re-solve of the state shown
+// with every control off moves nothing, and the bus balances.
+struct TShuntRegulatedRow {
+  const char* Name;
+  float LoadMvar;
+  float Band;
+};
+
+class ShuntRegulatedUnit : public ::testing::TestWithParam<TShuntRegulatedRow> {};
+
+TEST_P(ShuntRegulatedUnit, TheShuntTakesTheMvarAndTheUnitKeepsItsVoltage) {
+  const TShuntRegulatedRow& row = GetParam();
+  TOPFSystem ps("ShuntRegulated");
+  test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
+  test::AddTestBus(ps, 2, test::TTestBus().OfType(KyBusTypeGenerator));
+  ps.GetAreaByNumber(1)->SetAutoSS(1);
+  auto* slack = new TGen("1", ps.GetBusByNumber(1), nullptr, 1, 0.0F, 5.0F, -9.0F, 9.0F, 1.0F, 0.0F, 0.0F);
+  BusAddGen(*ps.GetBusByNumber(1), ps.GetGen(ps.InsertGen(slack)));
+  TBus* bus = ps.GetBusByNumber(2);
+  auto* unit = new TGen("1", bus, nullptr, 1, 0.0F, 5.0F, -0.1F, 0.1F, 1.0F, 0.0F, 0.2F);
+  TGen* gen = ps.GetGen(ps.InsertGen(unit));
+  BusAddGen(*bus, gen);
+  test::AddZipLoad(bus, 0.3F, row.LoadMvar, 0, 0, 0, 0);
+  test::AddTestLine(ps, ps.GetBusByNumber(1), bus, 0.01, 0.1, 0.0);
+  const std::array<float, 10> mvar{0.1F};
+  const std::array<std::int16_t, 10> steps{8};
+  auto* shunt = new TSwitchedSHunt(bus, nullptr, 1, KySSModeDiscrete, 1, row.Band, -row.Band, 0.0F, mvar, steps, false,
+                                   "1", KySSRegulatesGenMvar, 0.0F, 0.0F, 0.0F);
+  shunt->SetDesiredValue(0, 0.0F);
+  shunt->SetDesiredValue(1, 0.0F);
+  bus->SwitchedShuntList().push_back(shunt);
+  ps.DetermineIslands(true, true);
+  TSolutionOptionsScope scope;
+  Plain(scope.Values());
+  scope.Values().DisableGenMVRCheck = false;
+  scope.Values().ChkShunts = true;
+  scope.Values().SSContPFInnerLoop = false;
+  Solve(ps, KyMethodRectangularNR);
+  ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  EXPECT_FALSE(bus->GetShuntRegulatedMark());
+  EXPECT_TRUE(ps.ShuntRegulatedBuses().empty());
+  EXPECT_FALSE(shunt->GetRegulationMark());
+  EXPECT_GT(shunt->GetNominalMvar(), 0.0F);
+  const double q = gen->GetMvar();
+  EXPECT_LE(q, 0.1 + 1e-6);
+  EXPECT_GE(q, -0.1 - 1e-6);
+  EXPECT_NEAR(bus->GetVoltPU(), 1.0, 1e-5);
+  EXPECT_LE(std::fabs(shunt->GetRegulatedValue()), row.Band + 1e-6);
+  // Independent: the state shown is a solution of the network as it stands.
+  const std::vector<TVoltage> shown = Voltages(ps);
+  TSolutionOptionsScope fixed;
+  Plain(fixed.Values());
+  Solve(ps, KyMethodRectangularNR);
+  ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  const std::vector<TVoltage> again = Voltages(ps);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    EXPECT_NEAR(again[k].V, shown[k].V, 1e-6) << k;
+    EXPECT_NEAR(again[k].A, shown[k].A, 1e-6) << k;
+  }
+  // The bus balances: the unit and the shunt give the load and what flows out on the line.
+  TTRLine* line = ps.BranchesInListOrder().front();
+  double p = 0;
+  double flowQ = 0;
+  line->GetFlowAtBus(bus, p, false, false, flowQ);
+  const double v2 = bus->GetVoltPU() * bus->GetVoltPU();
+  EXPECT_NEAR(gen->GetMvar() + shunt->GetNominalMvar() * v2 - row.LoadMvar, flowQ, 1e-5);
+}
+
+const TShuntRegulatedRow kShuntRegulatedRows[] = {
+    {"MvarLeavesTheBand", 0.5F, 0.2F},
+    {"UnitOutsideItsLimitsInsideAWideBand", 0.3F, 0.4F},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShuntRegulatedUnit, ::testing::ValuesIn(kShuntRegulatedRows),
+                         [](const ::testing::TestParamInfo<TShuntRegulatedRow>& row) { return std::string(row.param.Name); });
+
 }  // namespace solve_power_flow_test
 }  // namespace ky

@@ -311,7 +311,7 @@ struct TFailedContingencyBisection {
     TPowerSystem& ps = Run_.Case();
     Start.RestoreForContingency();
     ps.DetermineIslands(true, true);
-    Run_.Solve(false);
+    Run_.SolveOutsideBaseDispatch(false);
     Run_.AccumulatedMW = Accumulated0;
     Run_.CaptureSnapshot();
     const double delta = target - Level0;
@@ -446,13 +446,17 @@ TLimiterRefinement ForceRampInPreContingentStates(TATCRun& run, TTransferLimiter
   auto restorePre = [&]() {
     pre.RestoreForContingency();
     ps.DetermineIslands(true, true);
-    run.Solve(false);
+    run.SolveOutsideBaseDispatch(false);
   };
   auto solveContingency = [&]() {
     run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency.GetName() +
                 T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
     contingency.ClearResults();
-    const bool solved = contingencySolver.ApplyAndSolve(ps, contingency, run.Solver());
+    bool solved = false;
+    {
+      const TBaseDispatchSuspended suspended(run);
+      solved = contingencySolver.ApplyAndSolve(ps, contingency, run.Solver());
+    }
     pre.RestoreControlFlags();
     return solved;
   };
@@ -593,7 +597,7 @@ TLimiterRefinement ForceRampInPreContingentStates(TATCRun& run, TTransferLimiter
               T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:2"));
   startState.RestoreForContingency();
   ps.DetermineIslands(true, true);
-  run.Solve(false);
+  run.SolveOutsideBaseDispatch(false);
   run.CaptureSnapshot();
   out.LastRampSolved = true;
   return out;
@@ -679,7 +683,11 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency->GetName() +
               T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
   contingency->ClearResults();
-  const bool solved = contingencySolver.ApplyAndSolve(ps, *contingency, run.Solver());
+  bool solved = false;
+  {
+    const TBaseDispatchSuspended suspended(run);
+    solved = contingencySolver.ApplyAndSolve(ps, *contingency, run.Solver());
+  }
   // The controls and solution options of the state before (the contingency's make-up may
   // have taken units off AGC).
   before.RestoreControlFlags();
@@ -725,7 +733,7 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   run.LogLine(T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:1") + MW(level) +
               T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:2"));
   ps.DetermineIslands(true, true);
-  run.Solve(false);
+  run.SolveOutsideBaseDispatch(false);
   run.CaptureSnapshot();
   return out;
 }

@@ -22,6 +22,7 @@ void StoreReferenceDispatch(TPowerSystem& ps) {
     for (TGen* gen : bus->Generators())
       if (gen->IsOnline(false) && gen->GetAGC()) gen->SetReferenceMW(gen->GetGenMW());
   }
+  ps.StoreSolutionStartValues();
 }
 
 namespace {
@@ -68,6 +69,18 @@ std::array<float, 8> LoadValues(const TBusLoad& load) {
           load.GetIMW(), load.GetIMvar(), load.GetZMW(), load.GetZMvar()};
 }
 
+// A reference written into the case, as its reference and as the start value generation
+// control measures from.
+void WriteReference(TGen& gen, float mw) {
+  gen.SetReferenceMW(mw);
+  gen.SetPreviousMW(mw);
+}
+
+void WriteReference(TBusLoad& load, const std::array<float, 8>& values) {
+  load.SetReferenceMW(values[0]);
+  load.SetStartParts({values[2], values[3], values[4], values[5], values[6], values[7]}, values[0]);
+}
+
 }  // namespace
 
 void TATCSpecialBaseDispatch::RecordStartDispatch() {
@@ -84,8 +97,8 @@ void TATCSpecialBaseDispatch::RecordStartDispatch() {
 
 void TATCSpecialBaseDispatch::MakeStartDispatchReference() {
   for (TSide* side : {&sellerSide_, &buyerSide_}) {
-    for (const TGenRecord& r : side->StartGens) r.Gen->SetReferenceMW(r.MW);
-    for (const TLoadRecord& r : side->StartLoads) r.Load->SetReferenceMW(r.Values[0]);
+    for (const TGenRecord& r : side->StartGens) WriteReference(*r.Gen, r.MW);
+    for (const TLoadRecord& r : side->StartLoads) WriteReference(*r.Load, r.Values);
     side->ReferenceGens = side->StartGens;
     side->ReferenceLoads = side->StartLoads;
   }
@@ -107,8 +120,13 @@ void TATCSpecialBaseDispatch::SaveSide(TSide& side) {
 }
 
 void TATCSpecialBaseDispatch::RestoreSide(const TSide& side) {
-  for (const TGenRecord& r : side.ReferenceGens) r.Gen->SetReferenceMW(r.MW);
-  for (const TLoadRecord& r : side.ReferenceLoads) r.Load->SetReferenceMW(r.Values[0]);
+  for (const TGenRecord& r : side.ReferenceGens) WriteReference(*r.Gen, r.MW);
+  for (const TLoadRecord& r : side.ReferenceLoads) WriteReference(*r.Load, r.Values);
+}
+
+void TATCSpecialBaseDispatch::SetSellerReferenceToPresent() {
+  for (const TGenRecord& r : sellerSide_.ReferenceGens) WriteReference(*r.Gen, r.Gen->GetGenMW());
+  for (const TLoadRecord& r : sellerSide_.ReferenceLoads) WriteReference(*r.Load, LoadValues(*r.Load));
 }
 
 void TATCSpecialBaseDispatch::SaveReference(bool bothSides) {
@@ -128,6 +146,7 @@ double TATCSpecialBaseDispatch::ResetToReference() {
     for (const TGenRecord& r : side->ReferenceGens) {
       removed += r.Gen->GetGenMW() - r.MW;
       r.Gen->SetMW(r.MW);
+      WriteReference(*r.Gen, r.MW);
     }
     if (!loadParticipation_) continue;
     const float pf = TTesSolutionOptions::getPVCUseConstantPF() ? -1.0F : TTesSolutionOptions::getPVCPowerFac();
@@ -164,6 +183,10 @@ double TATCSpecialBaseDispatch::ResetToReference() {
         if (kQ != 0) load.SetPart(KyLoadPartSMvar, static_cast<float>(load.GetSMvar() - u / kQ));
       }
       removed += reference - before;
+      // Back at its reference, the load's start values are the reset parts.
+      std::array<float, 8> reset = LoadValues(load);
+      reset[0] = r.Values[0];
+      WriteReference(load, reset);
     }
   }
   return removed;

@@ -8,6 +8,11 @@
 // buses. The case keeps each unit's and load's reference MW; the dispatch keeps the
 // reference in force in its own lists too (a load with its six parts), because a snapshot
 // restore makes the restored present values the case's references.
+//
+// A reference the dispatch writes into the case is also the start value the power flow's
+// generation control measures from (a unit's previous MW, a load's start parts): while the
+// dispatch is in force the case says so (TPowerSystem::GetATCSpecialBaseDispatchActive) and
+// a solution leaves those values as the dispatch put them.
 #pragma once
 
 #include <array>
@@ -20,7 +25,8 @@ class TGen;
 class TKyObject;
 class TPowerSystem;
 
-// Every load's present MW and every online AGC unit's MW become their reference MW.
+// Every load's present MW and every online AGC unit's MW become their reference MW, and the
+// present dispatch the start values of generation control.
 void StoreReferenceDispatch(TPowerSystem& ps);
 
 class TATCSpecialBaseDispatch {
@@ -38,6 +44,9 @@ class TATCSpecialBaseDispatch {
   void SaveReference(bool bothSides);
   // The case's references := those in force (the seller's, and the buyer's with BothSides).
   void RestoreReference(bool bothSides);
+  // The seller's references in the case := its present dispatch (the lists in force keep
+  // theirs): a solution then measures generation control from the seller's moved dispatch.
+  void SetSellerReferenceToPresent();
   // Puts every unit and load of both sides back to its reference in force; answers the
   // injection change removed (per unit).
   double ResetToReference();

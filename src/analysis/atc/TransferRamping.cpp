@@ -67,9 +67,29 @@ void TATCRun::StartBaseDispatch() {
   dispatch_->RecordStartDispatch();
   StoreReferenceDispatch(case_);
   dispatch_->RecordReference();
+  case_.SetATCSpecialBaseDispatchActive(true);
 }
 
-void TATCRun::EndBaseDispatch() { dispatch_.reset(); }
+void TATCRun::EndBaseDispatch() {
+  if (dispatch_) case_.SetATCSpecialBaseDispatchActive(false);
+  dispatch_.reset();
+}
+
+bool TATCRun::SolveOutsideBaseDispatch(bool estimate) {
+  if (!dispatch_) return Solve(estimate);
+  case_.SetATCSpecialBaseDispatchActive(false);
+  const bool solved = Solve(estimate);
+  case_.SetATCSpecialBaseDispatchActive(true);
+  dispatch_->RestoreReference(true);
+  return solved;
+}
+
+TBaseDispatchSuspended::TBaseDispatchSuspended(TATCRun& run)
+    : case_(run.Case()), active_(run.Case().GetATCSpecialBaseDispatchActive()) {
+  case_.SetATCSpecialBaseDispatchActive(false);
+}
+
+TBaseDispatchSuspended::~TBaseDispatchSuspended() { case_.SetATCSpecialBaseDispatchActive(active_); }
 
 void TATCRun::LogLine(const std::string& text) const {
   if (!log_) return;
@@ -167,13 +187,23 @@ double RampATCTransfer(TATCRun& run, double remaining, double step, bool& succes
                 TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:2") + TransferRampingMW(total) +
                 TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:3"));
     run.RestoreSnapshot();
-    run.Solve(false);
+    run.SolveOutsideBaseDispatch(false);
     if (buses && values) RecordBusSensitivities(run.Case(), *buses, *values);
+  };
+  // A seller group's units and loads moved by the step: the solution measures generation
+  // control from where the step put them, and the seller's fixed references come back after.
+  auto solveStep = [&run] {
+    TATCSpecialBaseDispatch* dispatch = run.Dispatch();
+    const bool swap = dispatch && AsGroup(run.Seller());
+    if (swap) dispatch->SetSellerReferenceToPresent();
+    const bool solved = run.Solve(true);
+    if (swap) dispatch->RestoreReference(false);
+    return solved;
   };
   while (true) {
     double applied = ApplyTransferStep(run, step / GetSBase());
     increasing(applied, applied + total);
-    bool solved = run.Solve(true);
+    bool solved = solveStep();
     if (solved && run.Running()) {
       const bool complete = remaining <= step || (remaining != 0 && std::fabs((step - remaining) / remaining) <= 1e-4) ||
                             std::fabs(step - applied) >= 0.001;
@@ -194,7 +224,7 @@ double RampATCTransfer(TATCRun& run, double remaining, double step, bool& succes
       if (!run.Running()) break;
       applied = ApplyTransferStep(run, applied / 2 / GetSBase());
       increasing(applied, applied + total);
-      solved = run.Solve(true);
+      solved = solveStep();
       if (solved && run.Running()) {
         run.CaptureSnapshot();
         total += applied;

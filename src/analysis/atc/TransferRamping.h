@@ -78,9 +78,14 @@ class TATCRun {
 
   // The fixed base dispatch of the run: from its start every transfer step begins at the
   // sides' reference dispatch (the present one when it starts) plus the transfer
-  // accumulated so far.
+  // accumulated so far. While it is in force the case's solutions keep the start values it
+  // put in place (TPowerSystem::GetATCSpecialBaseDispatchActive).
   void StartBaseDispatch();
   void EndBaseDispatch();
+  // A solve of a state that is not a transfer step (a restored snapshot, a contingency's
+  // state): the base dispatch's flag is off for it, so the solution stores its start values
+  // afresh, and the references in force are written back into the case after it.
+  bool SolveOutsideBaseDispatch(bool estimate);
   TATCSpecialBaseDispatch* Dispatch() const { return dispatch_.get(); }
   TSystemState* Snapshot() const { return snapshot_.get(); }
 
@@ -134,6 +139,20 @@ class TBaseDispatchScope {
 
  private:
   TATCRun& run_;
+};
+
+// The base dispatch's flag off for a scope (a contingency's solution): its solutions store
+// their start values afresh.
+class TBaseDispatchSuspended {
+ public:
+  explicit TBaseDispatchSuspended(TATCRun& run);
+  ~TBaseDispatchSuspended();
+  TBaseDispatchSuspended(const TBaseDispatchSuspended&) = delete;
+  TBaseDispatchSuspended& operator=(const TBaseDispatchSuspended&) = delete;
+
+ private:
+  TPowerSystem& case_;
+  bool active_;
 };
 
 // The name of the study transaction between two areas that carries their transfer.

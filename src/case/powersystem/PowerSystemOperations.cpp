@@ -330,8 +330,12 @@ void TPowerSystem::RemoveZeroSwitchedShuntBlocks() {
 
 bool TPowerSystem::CollectShuntRegulatedBuses() {
   ClearShuntRegulatedBusMarks();
-  auto mark = [this](TBus* bus) {
-    if (!bus || bus->GetShuntRegulatedMark()) return;
+  auto mark = [this](TBus* bus, TBus* shuntBus) {
+    if (!bus) return;
+    if (std::find(shuntRegulators_.begin(), shuntRegulators_.end(), std::make_pair(bus, shuntBus)) ==
+        shuntRegulators_.end())
+      shuntRegulators_.emplace_back(bus, shuntBus);
+    if (bus->GetShuntRegulatedMark()) return;
     bus->SetShuntRegulatedMark(true);
     shuntRegulatedBuses_.push_back(bus);
   };
@@ -340,10 +344,10 @@ bool TPowerSystem::CollectShuntRegulatedBuses() {
       if (shunt->GetRegulates() != KySSRegulatesGenMvar) continue;
       const TBus* regulated = shunt->GetRegBus() ? shunt->GetRegBus() : bus;
       if (regulated->RegulatingBuses().empty()) {
-        mark(bus);
+        mark(bus, bus);
         continue;
       }
-      for (TBus* regulating : regulated->RegulatingBuses()) mark(regulating);
+      for (TBus* regulating : regulated->RegulatingBuses()) mark(regulating, bus);
     }
   return !shuntRegulatedBuses_.empty();
 }
@@ -351,6 +355,12 @@ bool TPowerSystem::CollectShuntRegulatedBuses() {
 void TPowerSystem::ClearShuntRegulatedBusMarks() {
   for (TBus* bus : shuntRegulatedBuses_) bus->SetShuntRegulatedMark(false);
   shuntRegulatedBuses_.clear();
+  shuntRegulators_.clear();
+}
+
+void TPowerSystem::MarkShuntsRegulating(const TBus& marked) {
+  for (const auto& [bus, shuntBus] : shuntRegulators_)
+    if (bus == &marked) shuntBus->MarkShuntForRegulation();
 }
 
 // ---------------------------------------------------------------------------------------

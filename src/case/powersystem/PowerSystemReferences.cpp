@@ -105,6 +105,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   if (const auto* hub = dynamic_cast<const TBusHub*>(object)) corridors_->ForgetHub(hub);
   if (auto* bus = dynamic_cast<TBus*>(object)) {
     std::erase(shuntRegulatedBuses_, bus);
+    std::erase_if(shuntRegulators_, [bus](const auto& pair) { return pair.first == bus || pair.second == bus; });
     // Devices that regulate it from elsewhere regulate their own terminal bus.
     bus->ReleaseRegulatingDevices();
     ForgetInGroups(*this, bus, bulkDeletion_);

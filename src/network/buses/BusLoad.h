@@ -280,6 +280,12 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // solution start); none until stored. Restoring puts the MW parts, the Mvar parts or both
   // back.
   void SaveStartParts();
+  // Stores given parts and MW as those of the solution's start (a fixed base dispatch).
+  void SetStartParts(const std::array<float, 6>& parts, float mw) {
+    startParts_ = parts;
+    startMW_ = mw;
+    hasStartParts_ = true;
+  }
   bool HasStartParts() const { return hasStartParts_; }
   float GetStartPart(int index) const;
   float GetStartMW() const { return startMW_; }

@@ -298,8 +298,9 @@ class TSwitchedSHunt : public TPSShuntObject {
   // These three note a value other than zero in the shunt's case
   // (TPowerSystem::NoteControlCounters).
   void SetLastChange(double value);
-  // Marks the shunt as the one its bus regulates with in the present solution (set by the
-  // bus, cleared before each solution).
+  // Asks the shunt to move at the solution's next switched-shunt pass, toward its target
+  // inside its band too (set by its bus, TBus::MarkShuntForRegulation; cleared by that pass
+  // and before each solution).
   bool GetRegulationMark() const { return regulationMark_; }
   void SetRegulationMark(bool value);
   std::uint8_t GetOscillationCount() const { return oscillationCount_; }

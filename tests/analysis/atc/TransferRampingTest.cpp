@@ -15,6 +15,7 @@
 #include "network/groups/PartPoint.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
 namespace transfer_ramping_test {
@@ -52,6 +53,12 @@ class RampTest : public ::testing::Test {
     run_->CaptureSnapshot();
   }
   TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
+  // An injection group of one generator.
+  TInjectionGroup* GenGroup(const std::string& name, TGen* gen) {
+    auto* g = ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(name, &ps_)));
+    g->AddOrUpdatePoint(gen, KyPointGen, true, KyPFSpecified, 1);
+    return g;
+  }
   double TransactionMW() {
     const TStudyTrans* t = Area(1)->FindStudyTransactionByKey(Area(2), KyATCTransactionName);
     return t ? t->GetStoredMW() * GetSBase() : -1;
@@ -203,12 +210,7 @@ TEST_F(RampTest, TheBaseDispatchStartsEveryStepFromTheReferenceDispatch) {
 
   // Two injection groups: the seller group gets the accumulated transfer plus the step
   // from its reference, and the step alone is answered.
-  auto group = [this](const std::string& name, TGen* gen) {
-    auto* g = ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(name, &ps_)));
-    g->AddOrUpdatePoint(gen, KyPointGen, true, KyPFSpecified, 1);
-    return g;
-  };
-  TATCRun groups(ps_, group("S", seller), group("B", buyer), &solver_, nullptr);
+  TATCRun groups(ps_, GenGroup("S", seller), GenGroup("B", buyer), &solver_, nullptr);
   const TBaseDispatchScope dispatch(groups);
   groups.AccumulatedMW = 30;
   seller->SetMW(sellerStart + 0.5F);
@@ -216,7 +218,7 @@ TEST_F(RampTest, TheBaseDispatchStartsEveryStepFromTheReferenceDispatch) {
   EXPECT_NEAR(seller->GetGenMW(), sellerStart + 0.4F, 1e-6);
   EXPECT_FALSE(groups.Dispatch()->LoadParticipation());
   // A group with a load point: its loads take part and go back to their reference MW too.
-  auto* withLoad = group("L", buyer);
+  auto* withLoad = GenGroup("L", buyer);
   TBusLoad* load = test::AddZipLoad(ps_.GetBusByNumber(4), 0.3F, 0.1F, 0, 0, 0, 0);
   withLoad->AddOrUpdatePoint(load, KyPointLoad, true, KyPFSpecified, 1);
   TATCRun loads(ps_, groups.Seller(), withLoad, &solver_, nullptr);
@@ -232,6 +234,132 @@ TEST_F(RampTest, TheBaseDispatchStartsEveryStepFromTheReferenceDispatch) {
   TATCRun plain(ps_, groups.Seller(), groups.Buyer(), &solver_, nullptr);
   EXPECT_NEAR(ApplyTransferStep(plain, 0.1), 10, 1e-4);
   EXPECT_NEAR(seller->GetGenMW(), sellerStart + 0.5F, 1e-6);
+}
+
+// While a run holds its base dispatch the case says so, and a solution keeps the start values
+// the dispatch put in place: a step's solve measures generation control from where the step
+// moved a seller group (its references come back after), and the solve of a restored state
+// has the flag off, the references written back after it.
+class TFlagRecordingSolver : public IATCSolver {
+ public:
+  explicit TFlagRecordingSolver(TGen& seller) : seller_(seller) {}
+  bool Solve(TPowerSystem& ps, bool estimate) override {
+    calls.push_back({estimate, ps.GetATCSpecialBaseDispatchActive(), seller_.GetPreviousMW(), seller_.GetGenMW()});
+    if (outcomes.empty()) return true;
+    const bool next = outcomes.front();
+    outcomes.pop_front();
+    return next;
+  }
+  struct TCall {
+    bool Estimate;
+    bool Flag;
+    float SellerStart;
+    float SellerMW;
+  };
+  std::deque<bool> outcomes;
+  std::vector<TCall> calls;
+
+ private:
+  TGen& seller_;
+};
+
+TEST_F(RampTest, TheBaseDispatchHoldsTheCaseFlagAndTheSellerGroupsStartValues) {
+  TGen* seller = ps_.GetBusByNumber(1)->Generators().front();
+  TGen* buyer = ps_.GetBusByNumber(3)->Generators().front();
+  TFlagRecordingSolver solver(*seller);
+  TATCRun groups(ps_, GenGroup("S", seller), GenGroup("B", buyer), &solver, nullptr);
+  groups.CaptureSnapshot();
+  const float sellerStart = seller->GetGenMW();
+  EXPECT_FALSE(ps_.GetATCSpecialBaseDispatchActive());
+  {
+    const TBaseDispatchScope dispatch(groups);
+    EXPECT_TRUE(ps_.GetATCSpecialBaseDispatchActive());
+    // 40 MW fails, the restored state is solved, 20 and 20 solve.
+    solver.outcomes = {false, true, true, true};
+    bool success = false;
+    double total = 0;
+    double minimum = 0;
+    EXPECT_NEAR(RampATCTransfer(groups, 40, 40, success, total, minimum, nullptr, nullptr), 40, 1e-4);
+    EXPECT_TRUE(success);
+    ASSERT_EQ(solver.calls.size(), 4U);
+    const float steps[] = {0.4F, 0.0F, 0.2F, 0.4F};
+    for (std::size_t k = 0; k < solver.calls.size(); ++k) {
+      SCOPED_TRACE(k);
+      const TFlagRecordingSolver::TCall& call = solver.calls[k];
+      EXPECT_NEAR(call.SellerMW, sellerStart + steps[k], 1e-5);
+      // A step: the flag on and the seller measured from its moved dispatch; the restored
+      // state: the flag off.
+      EXPECT_EQ(call.Flag, k != 1);
+      if (k != 1) {
+        EXPECT_EQ(call.SellerStart, call.SellerMW);
+      }
+    }
+    // The seller's fixed reference is back in the case after each step.
+    EXPECT_EQ(seller->GetPreviousMW(), sellerStart);
+    EXPECT_EQ(seller->GetReferenceMW(), sellerStart);
+    EXPECT_TRUE(ps_.GetATCSpecialBaseDispatchActive());
+  }
+  EXPECT_FALSE(ps_.GetATCSpecialBaseDispatchActive());
+}
+
+// The stand-alone increase between two injection groups solved by the power flow, the seller
+// group holding the island's slack unit: the buyer's unit takes the transfer through the
+// island's generation control and the seller's unit keeps it (a lossless ring: the two
+// changes cancel).
+TEST_F(RampTest, AnIncreaseBetweenGroupsMovesTheSellersSlackUnitAndTheBuyersUnitByTheTransfer) {
+  InstallPowerFlowServices(ps_);
+  TGen* seller = ps_.GetBusByNumber(1)->Generators().front();
+  TGen* buyer = ps_.GetBusByNumber(3)->Generators().front();
+  TInjectionGroup* s = GenGroup("S", seller);
+  TInjectionGroup* b = GenGroup("B", buyer);
+  scope_.Values().ChkAreaInt = true;
+  scope_.Values().IslandAGCTolerance = 0.0001F;
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, KyCallerGeneral, false, false, -1);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  const double sellerStart = seller->GetGenMW();
+  const double buyerStart = buyer->GetGenMW();
+  bool success = false;
+  EXPECT_NEAR(IncreaseATCTransferBy(ps_, b, s, 30, success, nullptr), 30, 1e-3);
+  EXPECT_TRUE(success);
+  EXPECT_FALSE(ps_.GetATCSpecialBaseDispatchActive());
+  EXPECT_NEAR((seller->GetGenMW() - sellerStart) * GetSBase(), 30, 0.05);
+  EXPECT_NEAR((buyer->GetGenMW() - buyerStart) * GetSBase(), -30, 0.05);
+}
+
+// The power flow under a fixed base dispatch: the island's mismatch goes to the buyer group,
+// measured from the slack unit's reference (20 MW above where it stands). With the base
+// dispatch in force the slack unit returns to its reference and the buyer's unit gives up the
+// difference (a lossless ring); without it the solution takes the present dispatch as its base
+// and nothing moves.
+TEST_F(RampTest, UnderTheBaseDispatchTheSolutionMeasuresGenerationControlFromTheReferences) {
+  InstallPowerFlowServices(ps_);
+  TGen* slack = ps_.GetBusByNumber(1)->Generators().front();
+  TGen* buyer = ps_.GetBusByNumber(3)->Generators().front();
+  GenGroup("B", buyer);
+  scope_.Values().ChkAreaInt = true;
+  scope_.Values().IslandAGCTolerance = 0.0001F;
+  scope_.Values().UseAreaPartsMakeUpPower = 3;
+  scope_.Values().InjGrpName = "B";
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, KyCallerGeneral, false, false, -1);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  const double slackStart = slack->GetGenMW();
+  const double buyerStart = buyer->GetGenMW();
+  for (const bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed);
+    slack->SetMW(static_cast<float>(slackStart));
+    buyer->SetMW(static_cast<float>(buyerStart));
+    slack->SetPreviousMW(static_cast<float>(slackStart + 0.2));
+    buyer->SetPreviousMW(static_cast<float>(buyerStart));
+    ps_.SetATCSpecialBaseDispatchActive(fixed);
+    SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, KyCallerGeneral, false, false, -1);
+    ps_.SetATCSpecialBaseDispatchActive(false);
+    ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+    const double moved = fixed ? 20 : 0;
+    EXPECT_NEAR((slack->GetGenMW() - slackStart) * GetSBase(), moved, 0.05);
+    EXPECT_NEAR((buyer->GetGenMW() - buyerStart) * GetSBase(), -moved, 0.05);
+  }
 }
 
 }  // namespace transfer_ramping_test
