@@ -784,7 +784,7 @@ class TTRLine : public TKyBranchDataObject {
   double GetMVAFlowSensitivity(const TBus* flowBus, const TBus* varBus, bool force, bool dc,
                                int kind);
   // Adds the derivatives of the quantity (0 MW, 1 Mvar, 2 MVA) to the (angle, magnitude)
-  // accumulators of the terminals (angles of non-slack, magnitudes of PQ terminals).
+  // accumulators of both terminals, whatever their kind.
   void AddFlowSensitivityTerms(int quantity, bool sign, double scale, bool force,
                                std::array<double, 2>& toAccumulator,
                                std::array<double, 2>& fromAccumulator, bool skip,
