@@ -7,11 +7,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "analysis/sensitivity/TLR.h"
 #include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/Direction.h"
@@ -187,9 +190,22 @@ class ACSensitivityTest : public ::testing::Test {
     return buses;
   }
 
-  // d(state) / d(voltage set point of the bus's units) by central differences (the set
-  // points are singles: the step is what they take).
-  static TState SetPointResponse(TBus* bus) {
+  // The buses whose real injection a flowgate's checks step: its terminals that have a load
+  // and are no slack, and a spread of load buses.
+  static std::vector<TBus*> InjectionBuses(const TTRLine* gate) {
+    std::vector<TBus*> buses = SampleBuses();
+    for (TBus* bus : {gate->GetFromBus(), gate->GetToBus()})
+      if (bus->GetBusTypeCode() != KyBusTypeSlack && LoadOf(bus) &&
+          std::find(buses.begin(), buses.end(), bus) == buses.end())
+        buses.push_back(bus);
+    return buses;
+  }
+
+  // What Measure gives on the states solved with the voltage set point of the bus's units a
+  // step above and below its own (the set points are singles: the step is what they take),
+  // and that step: central differences.
+  template <class TValue>
+  static std::tuple<TValue, TValue, double> AroundSetPoint(TBus* bus, const std::function<TValue()>& measure) {
     std::vector<TGen*> units;
     for (TGen* g : bus->Generators())
       if (g->IsOnline(false)) units.push_back(g);
@@ -201,12 +217,23 @@ class ACSensitivityTest : public ::testing::Test {
     auto at = [&](float v) {
       for (TGen* g : units) g->SetVoltSetpoint(v);
       EXPECT_TRUE(Solve());
-      return Measure();
+      return measure();
     };
-    const TState a = at(up);
-    const TState b = at(down);
+    TValue a = at(up);
+    TValue b = at(down);
     at(base);
-    return Difference(a, b, static_cast<double>(up) - static_cast<double>(down));
+    return {std::move(a), std::move(b), static_cast<double>(up) - static_cast<double>(down)};
+  }
+  // d(state) / d(voltage set point of the bus's units).
+  static TState SetPointResponse(TBus* bus) {
+    const auto [a, b, step] = AroundSetPoint<TState>(bus, Measure);
+    return Difference(a, b, step);
+  }
+  // d(quantity) / d(voltage set point of the bus's units), the quantity measured by Measure on
+  // each solved state.
+  static double SetPointDerivative(TBus* bus, const std::function<double()>& measure) {
+    const auto [a, b, step] = AroundSetPoint<double>(bus, measure);
+    return (a - b) / step;
   }
   static const TState& CachedSetPoint(TBus* bus) {
     static std::map<const TBus*, TState> cache;
@@ -327,9 +354,10 @@ TEST_F(ACSensitivityTest, FlowSensitivitiesAtBothEndsMatchFiniteDifferences) {
 
 // Every kind of voltage-controlled terminal (a bus holding its own voltage, a slack bus) at
 // the from and at the to end of a branch, found from the buses' own equations: the flow of
-// the branch and of an interface of such branches, by its sensitivity to each terminal's
-// voltage set point (the flow's own dependence on the terminal's voltage included) and to
-// its real injection, against central differences of the power flow.
+// the branch, of an interface of such branches and of an interface with such a branch as its
+// outage, by its sensitivity to each terminal's voltage set point (the flow's own dependence
+// on the terminal's voltage included) and to real injection, and the relief factors of the
+// branch and the interface, against central differences of the power flow.
 TEST_F(ACSensitivityTest, SensitivitiesAtAFlowgatesOwnVoltageControlledTerminalsMatchFiniteDifferences) {
   using T = TPowerFlowEquationType;
   struct TTerminal {
@@ -404,12 +432,25 @@ TEST_F(ACSensitivityTest, SensitivitiesAtAFlowgatesOwnVoltageControlledTerminals
       ASSERT_GT(largest, 0.1);
       for (TBus* bus : controlled)
         EXPECT_NEAR(bus->GetGenericSensQV(), expected(CachedSetPoint(bus)), 1e-5 * largest) << "bus " << bus->GetBusNum();
-      // The real injection at the branch's terminals (a slack's is 0: it takes the balance).
+      // The real injection (a slack's is 0: it takes the balance), at the terminals with a
+      // load and at a spread of load buses.
       for (TBus* bus : {gate->GetFromBus(), gate->GetToBus()}) {
         if (bus->GetPowerFlowEquationType() == T::pfetS) {
           EXPECT_EQ(bus->GetGenericSensP(), 0.0F);
         }
       }
+      for (TBus* bus : InjectionBuses(gate))
+        EXPECT_NEAR(bus->GetGenericSensP(), expected(Cached(bus, true)), kTol) << "injection at bus " << bus->GetBusNum();
+    }
+    // The transposed solve of the relief factors takes the same gradient: a transfer from
+    // each bus to the slack.
+    std::string error;
+    for (const bool fromTo : {true, false}) {
+      ASSERT_TRUE(CalculateTLR(*ps_, false, nullptr, nullptr, false, error, fromTo, gate, KyLinearMethodAC)) << error;
+      for (TBus* bus : InjectionBuses(gate))
+        EXPECT_NEAR(bus->GetGenericSensP(), (fromTo ? -1.0 : 1.0) * Cached(bus, true).PFrom[i], kTol)
+            << "relief, branch " << gate->GetFromBus()->GetBusNum() << "-" << gate->GetToBus()->GetBusNum()
+            << ", bus " << bus->GetBusNum() << (fromTo ? " from-to" : " to-from");
     }
   }
   ASSERT_TRUE(CalculateSensitivities(*ps_, iface, true, KyFlowSenseMW, false));
@@ -418,7 +459,50 @@ TEST_F(ACSensitivityTest, SensitivitiesAtAFlowgatesOwnVoltageControlledTerminals
   for (TBus* bus : controlled)
     EXPECT_NEAR(bus->GetGenericSensQV(), interfaceMW(CachedSetPoint(bus)), 1e-5 * largest)
         << "interface, bus " << bus->GetBusNum();
+  std::vector<TBus*> injections;
+  for (std::size_t g = 0; g < 4; ++g)
+    for (TBus* bus : InjectionBuses(gates[g]))
+      if (std::find(injections.begin(), injections.end(), bus) == injections.end()) injections.push_back(bus);
+  for (TBus* bus : injections)
+    EXPECT_NEAR(bus->GetGenericSensP(), interfaceMW(Cached(bus, true)), kTol) << "interface, injection at bus " << bus->GetBusNum();
+  std::string error;
+  ASSERT_TRUE(CalculateTLR(*ps_, false, nullptr, nullptr, false, error, true, iface, KyLinearMethodAC)) << error;
+  for (TBus* bus : injections)
+    EXPECT_NEAR(bus->GetGenericSensP(), -interfaceMW(Cached(bus, true)), kTol) << "interface relief, bus " << bus->GetBusNum();
   ps_->DeleteInterface(iface, false);
+
+  // An interface whose contingent element is such a branch: the branch with a bus holding its
+  // voltage at its to end monitored, the one with it at its from end out, against the
+  // interface's own post-contingency flow (the monitored flow and what the outage would move
+  // onto it) on each solved state.
+  RegisterSensitivityServices();
+  TInterface* outage = ps_->AddInterface(std::make_unique<TInterface>(ps_, 952, "Out at a voltage-controlled terminal"));
+  outage->AddElement(KyIntElemBranch, gates[1], nullptr, false, true, 1.0F);
+  outage->AddElement(KyIntElemBranchOpen, gates[0], nullptr, false, true, 1.0F);
+  const auto monitored = static_cast<std::size_t>(indexes[1]);
+  auto postContingency = [&] {
+    bool firstCall = true;
+    double p = 0;
+    double q = 0;
+    gates[1]->ComputeFlowAtBus(gates[1]->GetFromBus(), p, false, q);
+    return p + outage->ComputeContingentFlows(firstCall, false);
+  };
+  ASSERT_TRUE(CalculateSensitivities(*ps_, outage, true, KyFlowSenseMW, false));
+  std::vector<std::pair<TBus*, double>> expected;
+  largest = 0;
+  for (TBus* bus : controlled) {
+    expected.emplace_back(bus, SetPointDerivative(bus, postContingency));
+    largest = std::max(largest, std::fabs(expected.back().second));
+  }
+  ASSERT_GT(largest, 0.1);
+  // (Without the outage it is the monitored branch's own flow.)
+  double moved = 0;
+  for (const auto& [bus, value] : expected) {
+    EXPECT_NEAR(bus->GetGenericSensQV(), value, 1e-5 * largest) << "interface with an outage, bus " << bus->GetBusNum();
+    moved = std::max(moved, std::fabs(value - CachedSetPoint(bus).PFrom[monitored]));
+  }
+  EXPECT_GT(moved, 0.01);
+  ps_->DeleteInterface(outage, false);
 }
 
 TEST_F(ACSensitivityTest, TapAndPhaseSensitivitiesMatchFiniteDifferences) {
