@@ -660,6 +660,9 @@ constexpr const char* R_DESIRED = "the value set lies outside the shunt's band, 
 constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
 constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
+constexpr const char* R_OLDER_LINE_SHUNTS =
+    "a branch without zero-sequence data of its own shows its line shunts there, which the records of older versions "
+    "have no place for";
 // The case shares its labels across object types, which versions before 149 cannot hold: a label
 // that more than one object has is saved with its object type in front.
 constexpr const char* R_LABEL_TYPES = "older versions hold a label once across types";
@@ -817,6 +820,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch", "LineMCMVA", 24, R_OLDER},
     {"Branch", "LineMonEle OPFAreaXFPS", 26, R_OLDER},
     {"Branch", "BranchSeqB BranchSeqC BranchSeqG BranchSeqR BranchSeqX FAOpenInZeroSequence XFConfiguration", 36, R_OLDER},
+    {"Branch, Transformer", "BranchSeqB BranchSeqG", 136, R_OLDER_LINE_SHUNTS},
     {"Branch", "LineLPEnforceMVAEquality XFOPFRegEnforceLimits", 32, R_OLDER},
     {"Branch", "AllLabels", 42, R_OLDER},
     {"Branch", "AllLabels", 149, R_LABEL_TYPES},

@@ -1,9 +1,10 @@
 // The PV study of the IEEE 14-bus case run as a user runs it, the program on the command line
 // without a window: the unit at bus 1 (the slack, its MW limit lifted) gives to the 11 loads
 // by their MW, each load at its own power factor, steps of 100 MW cut down to 0.2 MW. The
-// run ends at the base case's nose, within 1 MW of import of an independent Newton-Raphson
-// continuation of the same study (tests/data/analysis/pv/mp_case14_nose.txt, made by
-// pv_continuation.py beside it), with its lowest voltage at the same bus, in under 10 s; its
+// run ends at the base case's nose, within 0.05 MW of import of an independent Newton-Raphson
+// continuation of the same study with a step of 0.0005 MW (tests/data/analysis/pv/
+// mp_case14_nose.txt, made by pv_continuation.py beside it), with its lowest voltage at the
+// same bus, in under 10 s; its
 // log keeps one line per kind of note at each step, and the script goes on after it.
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(PVNoseReferenceTest, TheMpCase14StudyEndsAtTheNoseOfAnIndependentContinuati
   ASSERT_TRUE(std::regex_search(output, m, kSummary)) << output;
   const int points = std::stoi(m[1]);
   const double import = std::stod(m[4]);
-  EXPECT_NEAR(import, reference.at("nose_import_mw"), 1.0);
+  EXPECT_NEAR(import, reference.at("nose_import_mw"), 0.05);
   EXPECT_NEAR(std::stod(m[5]), reference.at("lowest_voltage_pu"), 0.02);
   EXPECT_EQ(std::stoi(m[6]), static_cast<int>(reference.at("lowest_voltage_bus")));
   // The slack gives the import and the losses.

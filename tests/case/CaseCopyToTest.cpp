@@ -156,7 +156,7 @@ TEST_F(CaseCopyToTest, CopiesTheFaultDataMutualCouplingsAndSettings) {
   auto split = std::make_unique<TMutualImpSC>(2, 1, "1", 6, 5, "1", 0, 0.75F, 0, 1, 0.5F, 1);
   split->Origin = first;
   couplings.Add(std::move(split), false);
-  TTRLineSequenceData data = source_.FindBranch(3, 2, "1")->DefaultSequenceData();
+  TTRLineSequenceData data = source_.FindBranch(3, 2, "1")->EstimatedSequenceData();
   data.X0 = 0.375;
   source_.FindBranch(3, 2, "1")->SetSequenceData(data);
   source_.GetBusByNumber(2)->SetFaultLoadData(0.5F, 0.25F, 0.125F, 1.5F);

@@ -310,6 +310,7 @@ void TTRLineSC::AddZeroSeqAdmittance(TBranchTerms& t, const TFaultProfile& p, bo
   double rp = m * R0;
   if (std::fabs(rp) < 1e-7) rp = 1e-7;
   const TComplexD z(rp, xp);
+  // The ground paths at the from and at the to end.
   const TComplexD zg1(Rg1, Xg1);
   const TComplexD zg2(Rg2, Xg2);
   const TComplexD charging = chargingIn ? TComplexD(Line->GetG() / 2, Line->GetB() / 2) : 0.0;
@@ -325,7 +326,7 @@ void TTRLineSC::AddZeroSeqAdmittance(TBranchTerms& t, const TFaultProfile& p, bo
     zt = z;
     toSide = true;
   } else if (k == 7) {
-    zt = z + 3.0 * zg1;
+    zt = z + 3.0 * zg2;
     toSide = true;
   } else if (k == 11 || k == 13) {
     toSide = true;
@@ -334,11 +335,10 @@ void TTRLineSC::AddZeroSeqAdmittance(TBranchTerms& t, const TFaultProfile& p, bo
     if (zt != TComplexD(0)) {
       t.Ytt += 1.0 / zt + shuntTo + charging;
     }
-    if (zg1 != TComplexD(0)) {
-      if (k == 9) AddImpedance(t.Ytt, 3.0 * zg1);
-      if (k == 11 || k == 13) AddImpedance(t.Ytt, zg1);
+    if (zg2 != TComplexD(0)) {
+      if (k == 9) AddImpedance(t.Ytt, 3.0 * zg2);
+      if (k == 11 || k == 13 || k == 15) AddImpedance(t.Ytt, zg2);
     }
-    if (zg2 != TComplexD(0) && k == 15) AddImpedance(t.Ytt, zg2);
   }
   // From side.
   TComplexD zf = 0;

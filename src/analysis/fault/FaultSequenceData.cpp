@@ -45,7 +45,7 @@ void TFaultSequenceDataCopy::Restore(TPowerSystem& ps) const {
   }
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     const auto d = branches_.find(b);
-    b->SetSequenceData(d != branches_.end() ? d->second : b->DefaultSequenceData());
+    b->SetSequenceData(d != branches_.end() ? d->second : b->EstimatedSequenceData());
   }
   TSCMutualImpList& list = ps.MutualImpedances();
   list.Clear();

@@ -309,7 +309,7 @@ void TPowerSystemSC::ClearAllRecords() {
     bus->SetFaultShuntData(nullptr);
     for (TGen* gen : bus->Generators()) gen->ClearFaultRecord();
   }
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) b->SetSequenceData(b->DefaultSequenceData());
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) b->SetSequenceData(b->EstimatedSequenceData());
 }
 
 bool TPowerSystemSC::HasSequenceData() const {

@@ -136,6 +136,9 @@ class TTRLineSC {
   bool IsDefault;
   float R0, X0, B0, G0From, B0From, G0To, B0To;
   std::uint8_t Configuration;
+  // The ground paths of the windings at the from end (Rg1, Xg1) and at the to end (Rg2, Xg2):
+  // a connection grounding its from winding through a path takes the first, one grounding its
+  // to winding the second.
   float Rg1, Xg1, Rg2, Xg2;
   bool OpenInZeroSeq;
   std::optional<std::array<TFaultComplexS, 3>> FromCurrents, ToCurrents;  // into the branch

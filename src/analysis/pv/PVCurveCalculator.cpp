@@ -50,7 +50,8 @@ struct TKyPVCurveCalculator::TSaved {
   bool ShowBlackouts = false;
 };
 
-// Puts the case and the options back on every way out of a run.
+// Puts the options back on every way out of a run, and the case too unless the run ended
+// without an error: then the case stays at the last solved nominal level.
 class TPVRunGuard {
  public:
   explicit TPVRunGuard(TKyPVCurveCalculator& calculator) : c_(calculator) {}
@@ -59,7 +60,14 @@ class TPVRunGuard {
     c_.reverseInProgress_ = false;
     c_.previousState_.reset();
     c_.fastMonitoring_.reset();
-    c_.RestoreInitialState();
+    if (!c_.RunFailed(c_.status_) && c_.lastSolvedState_) {
+      // (As it was solved: a solution now would move the controls the run held.)
+      c_.RestoreAndSolve(c_.lastSolvedState_.get(), false, false);
+      SetSolutionOptionValues(c_.saved_->Options);
+      TTesEnvironmentOptions::setShowBlackouts(c_.saved_->ShowBlackouts);
+    } else {
+      c_.RestoreInitialState();
+    }
     if (c_.consolidationLevel_ > 0) c_.case_->EndTopologyConsolidation(c_.consolidationLevel_, true);
     c_.consolidationLevel_ = 0;
   }
@@ -252,6 +260,8 @@ bool TKyPVCurveCalculator::StepBelowMinimum(float step) const {
   return StepUnits(static_cast<double>(step) - TPVOptions::getPVCMinStep(), GetSBase()) < 0;
 }
 
+float TKyPVCurveCalculator::NoseResolution() const { return TPVOptions::getPVCMinStep() / 8; }
+
 float TKyPVCurveCalculator::CutStep(float step) const {
   const bool atMinimum = StepAtMinimum(step);
   float s = step / TPVOptions::getPVCReduceFactor();
@@ -296,12 +306,15 @@ float TKyPVCurveCalculator::COIPDCITarget(float coiFlowPU, float percent, float 
 }
 
 float TKyPVCurveCalculator::Tolerance() const {
+  // Levels of the nose search lie closer than the minimum step: half its smallest step tells them.
+  if (refiningNose_) return GetSBase() * NoseResolution() / 2;
   return GetSBase() * TPVOptions::getPVCMinStep() / TPVOptions::getPVCReduceFactor();
 }
 
 // ---- Solving ----
 
 bool TKyPVCurveCalculator::SolveCase(int callerKind) {
+  if (nearNose_) ApplyNoseTolerances();
   bool changed = false;
   SolvePowerFlow(O::getSolutionMethod(), *case_, changed, false, callerKind, false, true, -1);
   ++solveCount_;
@@ -371,6 +384,26 @@ std::uint8_t TKyPVCurveCalculator::RestoreAndSolve(TSystemState* state, bool sol
   return SolveCase(KyCallerPV) ? KyPVSuccess : KyPVReferenceNotRestored;
 }
 
+void TKyPVCurveCalculator::TightenToleranceNearNose() {
+  if (nearNose_) return;
+  nearNose_ = true;
+  constexpr std::uint16_t kConvergenceTolField = 600;
+  if (ApplyNoseTolerances() && display_) display_->RefreshOptionControl(kConvergenceTolField);
+}
+
+bool TKyPVCurveCalculator::ApplyNoseTolerances() {
+  // Close to the nose the Jacobian is nearly singular: a mismatch of a tenth of the minimum
+  // step leaves the voltages far off the solution, a thousandth keeps them within about 1e-5.
+  // (A state restored brings back the options it was captured with: every solve near the
+  // nose sets the tolerance again.)
+  std::string m;
+  const long double mva =
+      std::min(static_cast<long double>(TPVOptions::getPVCMinStep()) / 1000, 0.2L * O::getConvergenceTol(1));
+  if (!(O::getConvergenceTol(0) > mva)) return false;
+  O::setConvergenceTol(0, mva, m);
+  return true;
+}
+
 void TKyPVCurveCalculator::SaveControlChecks() { savedChecks_ = ControlChecksOffMask(); }
 
 void TKyPVCurveCalculator::RestoreControlChecks() { SetControlChecksOffMask(savedChecks_); }
@@ -404,18 +437,30 @@ float TKyPVCurveCalculator::SourceChange() const { return static_cast<float>(sou
 
 float TKyPVCurveCalculator::SinkChange() const { return static_cast<float>(-sink_->GetNetInjectionChange()); }
 
-double TKyPVCurveCalculator::RampSource(double amount, bool& maxed) {
+namespace {
+
+// The injection change of the transfer's source (Sink false) or sink by the PV options: the
+// load power factor, the part factors of the seller and the buyer, the limits and the order.
+TInjectionChange TransferChange(bool sink) {
   TInjectionChange change;
   change.PowerFactor = TPVOptions::getPVCUseConstantPF() ? -1.0F : TPVOptions::getPVCPowerFac();
   change.QMultiplier = TPVOptions::getPVCQPowerFactMult();
   change.ExcludeNonAGC = TPVOptions::getPVCEnforceAGC();
-  change.UseMeritOrder = TPVOptions::getPVCUseGenMeritOrder(0);
+  change.UseMeritOrder = TPVOptions::getPVCUseGenMeritOrder(sink ? 1 : 0);
   change.EnforceGenLimits = TPVOptions::getPVCEnforceGenMWLimits() || change.UseMeritOrder;
   change.EnforceLoadFloor = TPVOptions::getPVCEnforcePosLoad();
+  change.UseFirstFractions = !sink;
   for (int k = 0; k < 6; ++k) {
     change.FirstFractions[static_cast<std::size_t>(k)] = TPVOptions::getPVCSellerPartFact(k);
     change.SecondFractions[static_cast<std::size_t>(k)] = TPVOptions::getPVCBuyerPartFact(k);
   }
+  return change;
+}
+
+}  // namespace
+
+double TKyPVCurveCalculator::RampSource(double amount, bool& maxed) {
+  TInjectionChange change = TransferChange(false);
   double applied = 0;
   double remaining = amount;
   for (int pass = 0; pass < 50 && std::fabs(remaining) > 1e-4 && !maxed; ++pass) {
@@ -590,11 +635,9 @@ bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& statu
   bool solved = splitSolve(t);
   int cuts = 0;
   while (!limitMet && !(solved && status == KyPVSuccess)) {
-    if (!StepAtMinimum(step) && StepBelowMinimum(step)) {
-      limitMet = true;
-      break;
-    }
-    if (StepAtMinimum(step)) {
+    // The base case's power flow did not solve the step: the nose is near.
+    if (status == KyPVBaseNotSolved || (status == KyPVSuccess && !solved)) TightenToleranceNearNose();
+    if (StepAtMinimum(step) || StepBelowMinimum(step)) {
       limitMet = true;
       break;
     }
@@ -617,11 +660,47 @@ bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& statu
   return success;
 }
 
+// The nose lies within the minimum step of the last solved level. From there the sink takes
+// more by a step halved from the minimum step down to the nose resolution, the island's slack
+// held on its schedule by the source's units (the source makes up what the transfer needs,
+// as the run's own solutions have the sink do): a step that solves is a level of the curve
+// and is taken again, one that does not is halved. The sink's import, what the nose is
+// measured in, so moves by the steps themselves where the transfer's export hardly moves it.
+void TKyPVCurveCalculator::RefineNose(TKyPVResultListContainer& base) {
+  const std::string sinkGroup = O::getInjGrpName();
+  O::setInjGrpName(source_->GetName());
+  refiningNose_ = true;
+  TInjectionChange change = TransferChange(true);
+  float step = TPVOptions::getPVCMinStep() / 2;
+  while (step >= NoseResolution() * 0.999F && !StopRequested()) {
+    if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) break;
+    const double exportBefore = SourceChange();
+    const double importBefore = SinkChange();
+    // (The sink's injection goes down: it takes the step.)
+    change.Amount = -static_cast<double>(step);
+    bool nothing = false;
+    const double applied = sink_->ApplyInjectionChange(change, nothing);
+    const bool taken = !nothing && std::fabs(applied + step) < 1e-6;
+    if (taken && SolveCase(KyCallerPV) && SinkChange() - importBefore > 0) {
+      nominalShift_ += static_cast<float>(SourceChange() - exportBefore);
+      results_->CaptureExtraMonitorValues();
+      RecordPoint(base, nominalShift_);
+      results_->CommitStep(false, Tolerance(), nominalShift_, GetSBase());
+      CaptureState(lastSolvedState_);
+      continue;
+    }
+    step /= 2;
+  }
+  O::setInjGrpName(sinkGroup);
+}
+
 // ---- The run ----
 
 int TKyPVCurveCalculator::Run() {
   refusal_.clear();
   reachedNose_ = false;
+  refiningNose_ = false;
+  nearNose_ = false;
   noseLowBus_ = nullptr;
   noseLowVolt_ = 0;
   noseLowShift_ = 0;
@@ -787,8 +866,14 @@ int TKyPVCurveCalculator::Run() {
     previousShift = nominalShift_;
     TKyPVResultListContainer* base = results_->BaseCase();
     if (!StepUp(stepSize_, nominalShift_, status)) {
-      // The step's power flow failed down to the minimum step: the base case's nose.
+      // The step's power flow failed down to the minimum step: the base case's nose, found
+      // to within the nose resolution from the last solved level.
       reachedNose_ = status == KyPVBaseNotSolved;
+      if (reachedNose_ && base && !base->IsCritical()) {
+        nominalShift_ = previousShift;
+        RefineNose(*base);
+        previousShift = nominalShift_;
+      }
       if ((status == KyPVSourceMaxed || status == KyPVSinkMaxed) && base && !base->IsCritical()) {
         results_->CaptureExtraMonitorValues();
         RecordPoint(*base, nominalShift_);

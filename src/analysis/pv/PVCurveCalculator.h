@@ -6,10 +6,19 @@
 // Transfer quantities (steps, shifts) are singles in per unit of the system MVA base; they
 // are multiplied by the base whenever they are shown, recorded or written.
 //
-// Every exit of Run (success, stop, error) puts the case and the solution options back as
-// they were before the run, the island-based AGC mode, its injection group, the tolerances
-// and the area interchange check included. A run can be stopped cooperatively: AbortRun (a
-// Stop button) or a progress hook that answers false.
+// A run that ends without an error (the nose, a group's limit, the maximum shift, the
+// limiting cases) leaves the case at its last solved nominal level; a run that fails or is
+// stopped puts the case back as it was before the run. Either way the solution options go back
+// as they were, the island-based AGC mode, its injection group, the tolerances and the area
+// interchange check included; RestoreInitialState (and StartOver) take the case back to the
+// start. A run can be stopped cooperatively: AbortRun (a Stop button) or a progress hook that
+// answers false.
+//
+// The base case's nose is the last transfer at which its power flow solves: when its step
+// fails at the minimum step, the sink takes more from the last solved level by steps halved
+// below the minimum down to an eighth of it, the source's units making up the rest, and each
+// that solves is a level of the curve. From the base case's first failed step on the run
+// solves with an MVA tolerance of a thousandth of the minimum step.
 #pragma once
 
 #include <array>
@@ -154,8 +163,8 @@ class TKyPVCurveCalculator {
 
   // ---- Run control ----
   int Run();
-  // The last run ended at the base case's nose: its next step did not solve down to the
-  // minimum step, and the nose is the last solved point. The run's status is then 3 ("Base
+  // The last run ended at the base case's nose: its next step did not solve down to an
+  // eighth of the minimum step, and the nose is the last solved point. The run's status is then 3 ("Base
   // case could not be solved"), which, so reached, ends the study as traced.
   bool ReachedNose() const { return reachedNose_; }
   // Whether a run that ended with the status failed (an error status other than the nose).
@@ -191,6 +200,8 @@ class TKyPVCurveCalculator {
   // ---- Step control (per unit) ----
   bool StepAtMinimum(float step) const;
   bool StepBelowMinimum(float step) const;
+  // The smallest step of the base case's nose search (per unit): an eighth of the minimum.
+  float NoseResolution() const;
   float CutStep(float step) const;
   bool MaxShiftReached(float shift) const;
   // Rewrites the status where the stop rule asks (43, 10, 44); true to stop.
@@ -304,6 +315,14 @@ class TKyPVCurveCalculator {
   int solveCount_ = 0;
   int consolidationLevel_ = 0;
   bool reachedNose_ = false;
+  // The base case's nose is being searched below the minimum step.
+  bool refiningNose_ = false;
+  // A base case step failed: the run solves with the tolerance of the nose from then on.
+  bool nearNose_ = false;
+  void TightenToleranceNearNose();
+  // Sets the MVA tolerance of the nose where it is looser; true when it changed it.
+  bool ApplyNoseTolerances();
+  void RefineNose(TKyPVResultListContainer& base);
   // The lowest voltage of the base case's last point and the nominal shift it was recorded at.
   const TBus* noseLowBus_ = nullptr;
   float noseLowVolt_ = 0;

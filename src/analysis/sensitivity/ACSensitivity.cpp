@@ -54,24 +54,29 @@ bool HasQRow(const TBus* bus) {
   return bus && bus->GetPowerFlowEquationType() == TPowerFlowEquationType::pfetQ;
 }
 
+double BranchFlowDerivative(TTRLine& branch, const TBus* at, int kind, const TBus* var, bool magnitude) {
+  if (!branch.GetFromBus() || !branch.GetToBus() || !branch.IsClosed()) return 0;
+  const int variable = magnitude ? TTRLine::KyFlowSensMagnitude : TTRLine::KyFlowSensAngle;
+  if (kind == 2) return branch.GetMVAFlowSensitivity(at, var, false, false, variable);
+  double dp = 0;
+  double dq = 0;
+  branch.GetFlowVoltageSensitivity(at, var, false, dq, dp, false, variable);
+  return kind == 0 ? dp : dq;
+}
+
 void AddBranchFlowGradient(TTRLine& branch, const TBus* at, int kind, double scale,
                            std::vector<TBusPQ>& rhs) {
   const TBus* from = branch.GetFromBus();
   const TBus* to = branch.GetToBus();
   if (!from || !to || !branch.IsClosed()) return;
-  auto derivative = [&](const TBus* var, int variable) {
-    if (kind == 2) return branch.GetMVAFlowSensitivity(at, var, false, false, variable);
-    double dp = 0;
-    double dq = 0;
-    branch.GetFlowVoltageSensitivity(at, var, false, dq, dp, false, variable);
-    return kind == 0 ? dp : dq;
-  };
   for (const TBus* var : {from, to}) {
     const auto i = static_cast<std::size_t>(var->GetTableIndex());
     if (i == 0 || i >= rhs.size() || var->GetBusTypeCode() == KyBusTypeSlack) continue;
-    rhs[i][0] = static_cast<float>(rhs[i][0] + scale * derivative(var, TTRLine::KyFlowSensAngle));
-    if (HasQRow(var))
-      rhs[i][1] = static_cast<float>(rhs[i][1] + scale * derivative(var, TTRLine::KyFlowSensMagnitude));
+    rhs[i][0] = static_cast<float>(rhs[i][0] + scale * BranchFlowDerivative(branch, at, kind, var, false));
+    // Every bus but the slack has its magnitude among the variables, the voltage-controlled
+    // ones too (their second row holds the magnitude at its set point): the flow's own
+    // dependence on it is part of the gradient.
+    rhs[i][1] = static_cast<float>(rhs[i][1] + scale * BranchFlowDerivative(branch, at, kind, var, true));
   }
 }
 

@@ -57,9 +57,15 @@ class TACSensitivitySolver {
 // bus whose units do not hold its voltage now); else its voltage is held.
 bool HasQRow(const TBus* bus);
 
+// The derivative of the branch's flow measured at At (kind 0 MW, 1 Mvar, 2 MVA) by the angle
+// or the magnitude of the terminal Var (0 while the branch is not closed).
+double BranchFlowDerivative(TTRLine& branch, const TBus* at, int kind, const TBus* var, bool magnitude);
+
 // Adds Scale times the derivatives of the branch's flow measured at At (kind 0 MW, 1 Mvar,
-// 2 MVA) to the right-hand side: the angle derivatives into the P part of non-slack
-// terminals, the magnitude derivatives into the Q part of terminals with a reactive row.
+// 2 MVA) to the right-hand side of a transposed solve: at each terminal but a slack bus the
+// angle derivative into the P part and the magnitude derivative into the Q part (for a
+// voltage-controlled terminal the solution's Q part is then the sensitivity to its set point,
+// the flow's own dependence on the terminal's voltage included).
 void AddBranchFlowGradient(TTRLine& branch, const TBus* at, int kind, double scale,
                            std::vector<TBusPQ>& rhs);
 

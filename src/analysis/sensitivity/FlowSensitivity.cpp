@@ -108,9 +108,10 @@ bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifte
   return true;
 }
 
-// Sum over the slack bus's Y-bus neighbours of their sensitivities weighted by the
-// neighbours' power change for a change of the slack's voltage magnitude.
-double SlackVoltageSensitivity(TPowerSystem& ps, const TBus& slack, const TPolarChanges& phi) {
+// The quantity's sensitivity to the slack bus's voltage set point: Direct, the quantity's own
+// derivative by the slack's magnitude, less the sum over the slack's Y-bus neighbours of
+// their sensitivities weighted by the neighbours' power change for that magnitude change.
+double SlackVoltageSensitivity(TPowerSystem& ps, const TBus& slack, const TPolarChanges& phi, double direct) {
   const TYBus* y = ps.GetYBus();
   if (!y) return 0;
   double sum = 0;
@@ -127,7 +128,7 @@ double SlackVoltageSensitivity(TPowerSystem& ps, const TBus& slack, const TPolar
     sum += p[0] * vm * (back->G * std::cos(d) + back->B * std::sin(d));
     if (IsPQ(m)) sum += p[1] * vm * (back->G * std::sin(d) - back->B * std::cos(d));
   }
-  return -sum;
+  return direct - sum;
 }
 
 }  // namespace
@@ -174,20 +175,32 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
   if (!solver.Prepare(ps, true)) return false;
   std::vector<TBusPQ>& rhs = solver.Clear();
   double scale = 1;
+  // The quantity's own derivative by the magnitude of each slack bus (by table slot): the
+  // slack's magnitude is no variable of the solve, its set point is.
+  std::vector<double> slackDirect(static_cast<std::size_t>(ps.BusCount()) + 1, 0.0);
   if (branch) {
-    AddBranchFlowGradient(*branch, fromTo ? branch->GetFromBus() : branch->GetToBus(), flowKind, 1.0, rhs);
+    const TBus* at = fromTo ? branch->GetFromBus() : branch->GetToBus();
+    AddBranchFlowGradient(*branch, at, flowKind, 1.0, rhs);
+    for (const TBus* terminal : {branch->GetFromBus(), branch->GetToBus()})
+      if (terminal && FlowSensitivityIsSlack(terminal) && Slot(terminal) < slackDirect.size())
+        slackDirect[Slot(terminal)] += BranchFlowDerivative(*branch, at, flowKind, terminal, true);
   } else if (iface) {
     std::vector<std::array<double, 2>> rows;
     iface->AddBusSensitivitiesComplex(InterfaceQuantity(flowKind), false, true, rows);
     for (std::size_t i = 0; i < rows.size() && i + 1 < rhs.size(); ++i) {
       const TBus* bus = ps.GetBus(static_cast<int>(i) + 1);
-      if (!bus || FlowSensitivityIsSlack(bus)) continue;
+      if (!bus) continue;
+      if (FlowSensitivityIsSlack(bus)) {
+        slackDirect[i + 1] = rows[i][1];
+        continue;
+      }
       rhs[i + 1][0] = static_cast<float>(rows[i][0]);
-      rhs[i + 1][1] = static_cast<float>(IsPQ(bus) ? rows[i][1] : 0.0);
+      rhs[i + 1][1] = static_cast<float>(rows[i][1]);
     }
   } else {
     scale = 1.0 / GetSBase();
     if (busElement->IsConnected() && !FlowSensitivityIsSlack(busElement)) rhs[Slot(busElement)][1] = 1.0F;
+    if (busElement->IsConnected() && FlowSensitivityIsSlack(busElement)) slackDirect[Slot(busElement)] = 1.0;
   }
   solver.Solve();
   const TPolarChanges phi = solver.Changes();
@@ -197,7 +210,7 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
     if (!bus->IsConnected()) {
       bus->SetGenericSens(0, 0);
     } else if (FlowSensitivityIsSlack(bus)) {
-      bus->SetGenericSens(0, static_cast<float>(SlackVoltageSensitivity(ps, *bus, phi)));
+      bus->SetGenericSens(0, static_cast<float>(SlackVoltageSensitivity(ps, *bus, phi, slackDirect[Slot(bus)])));
     } else {
       bus->SetGenericSens(static_cast<float>(p[0] * scale), static_cast<float>(IsPQ(bus) ? p[1] * scale : p[1]));
     }

@@ -77,7 +77,7 @@ bool FlowgateSensitivity(TPowerSystem& ps, TKyObject* flowgate, bool fromTo, int
         const TBus* bus = ps.GetBus(static_cast<int>(i) + 1);
         if (!bus || IsSlackBus(bus)) continue;
         rhs[i + 1][0] = static_cast<float>(rows[i][0]);
-        rhs[i + 1][1] = static_cast<float>(HasQRow(bus) ? rows[i][1] : 0.0);
+        rhs[i + 1][1] = static_cast<float>(rows[i][1]);
       }
     }
     solver.Solve();

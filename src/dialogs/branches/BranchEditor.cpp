@@ -1,5 +1,6 @@
 #include "dialogs/branches/BranchEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -123,18 +124,32 @@ std::string AreaText(const TBus* bus) {
 
 std::string GroupText(const TBusGroup* group) { return group ? group->whoAmI(2, 0) : std::string(); }
 
-double Round5(double value) { return std::round(value * 100000.0) / 100000.0; }
+// The fault page's values as the branch's zero-sequence data (ground paths at the from and
+// at the to end).
+TTRLineSequenceData FaultData(const TBranchEntries& e, const std::array<double, kFaultEdits>& v) {
+  TTRLineSequenceData d;
+  d.Configuration = e.IsTransformer ? std::max(0, e.Configuration) : 0;
+  d.OpenInZeroSequence = e.OpenInZero;
+  d.R0 = v[kR0];
+  d.X0 = v[kX0];
+  d.B0 = v[kC0];
+  d.GFrom = v[kFromG];
+  d.BFrom = v[kFromB];
+  d.GTo = v[kToG];
+  d.BTo = v[kToB];
+  d.GroundRFrom = v[kGroundR];
+  d.GroundXFrom = v[kGroundX];
+  d.GroundRTo = v[kGroundR2];
+  d.GroundXTo = v[kGroundX2];
+  return d;
+}
 
-// The values a branch without a sequence record shows, within the six decimals shown.
-bool IsDefaultFaultData(const TTRLine& branch, bool asTransformer, int configuration, bool openInZero,
-                        const std::array<double, kFaultEdits>& v) {
-  if (openInZero || (configuration > 0)) return false;
-  for (int i = kFromG; i < kFaultEdits; ++i)
-    if (v[static_cast<std::size_t>(i)] != 0.0) return false;
-  const double factor = asTransformer ? 1.0 : 2.5;
-  auto same = [](double a, double b) { return std::fabs(a - b) <= 5e-7 * std::max(1.0, std::fabs(b)); };
-  return same(v[kC0], Round5(branch.GetB())) && same(v[kR0], factor * Round5(branch.GetR())) &&
-         same(v[kX0], factor * Round5(branch.GetX()));
+std::array<std::string, kFaultEdits> FaultTexts(const TTRLineSequenceData& d) {
+  const double values[kFaultEdits] = {d.R0, d.X0, d.B0, d.GFrom, d.BFrom, d.GTo, d.BTo,
+                                      d.GroundRFrom, d.GroundXFrom, d.GroundRTo, d.GroundXTo};
+  std::array<std::string, kFaultEdits> texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = EntryText(9, 6, values[i]);
+  return texts;
 }
 
 }  // namespace
@@ -180,15 +195,8 @@ std::u16string ControlTypeCaption(int controlType, std::string_view unit) {
   return GetMsgText(unit, key);
 }
 
-std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer) {
-  std::array<std::string, kFaultEdits> texts;
-  for (auto& t : texts) t = EntryText(9, 6, 0.0);
-  if (!branch) return texts;
-  const double factor = asTransformer ? 1.0 : 2.5;
-  texts[kR0] = EntryText(9, 6, factor * Round5(branch->GetR()));
-  texts[kX0] = EntryText(9, 6, factor * Round5(branch->GetX()));
-  texts[kC0] = EntryText(9, 6, Round5(branch->GetB()));
-  return texts;
+std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch) {
+  return FaultTexts(branch ? branch->EstimatedSequenceData() : TTRLineSequenceData{});
 }
 
 namespace {
@@ -279,19 +287,17 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
   LoadTransformerData(branch, e);
   if (!branch && fromBus) e.XF.RegBus = newFrom;
 
-  // The fault page: the sequence record, else the defaults.
-  const TPowerSystemSC* solver = FaultSolverOf(ps);
-  const TTRLineSC* record = (branch && solver) ? solver->FindLineSC(branch) : nullptr;
-  if (record) {
-    const float values[kFaultEdits] = {record->R0,     record->X0,  record->B0,  record->G0From,
-                                       record->B0From, record->G0To, record->B0To, record->Rg1,
-                                       record->Xg1,    record->Rg2, record->Xg2};
-    for (std::size_t i = 0; i < e.Fault.size(); ++i) e.Fault[i] = EntryText(9, 6, values[i]);
-    e.OpenInZero = record->OpenInZeroSeq;
-    e.Configuration = e.IsTransformer ? record->Configuration : 0;
+  // The fault page: the branch's zero-sequence data, else the estimate the fault analysis
+  // takes for it (a new branch: zeros).
+  if (branch && branch->GetSequenceData()) {
+    const TTRLineSequenceData& d = *branch->GetSequenceData();
+    e.Fault = FaultTexts(d);
+    e.OpenInZero = d.OpenInZeroSequence;
+    e.Configuration = e.IsTransformer ? d.Configuration : 0;
     e.FaultDefaultsShown = false;
   } else {
-    e.Fault = DefaultFaultTexts(branch, e.IsTransformer);
+    e.Fault = DefaultFaultTexts(branch);
+    e.Configuration = branch && e.IsTransformer ? branch->EstimatedSequenceData().Configuration : 0;
     e.FaultDefaultsShown = true;
   }
   Remember(loaded, e);
@@ -420,48 +426,25 @@ bool ReadValues(const TBranchEntries& e, const TLoadedTexts& loaded, bool isNew,
   return ok;
 }
 
-void WriteFaultValues(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e,
-                      const std::array<double, kFaultEdits>& fault, bool keepWhileResultsValid) {
-  TPowerSystemSC* solver = FaultSolverOf(ps);
-  TTRLineSC* record = solver ? solver->FindLineSC(&branch) : nullptr;
-  const int configuration = e.IsTransformer ? std::max(0, e.Configuration) : 0;
-  const bool isDefault = IsDefaultFaultData(branch, e.IsTransformer, configuration, e.OpenInZero, fault);
-  if (record && isDefault) {
-    // Valid fault results still refer to the record: it stays until they are gone.
-    if (!(keepWhileResultsValid && solver->ResultsValid())) solver->BranchDeleted(branch);
-    return;
-  }
-  if (e.FaultDefaultsShown || isDefault) return;
-  TPowerSystemSC& s = GetOrCreateFaultSolver(ps);
-  const auto& v = fault;
-  auto f = [&](int i) { return static_cast<float>(v[static_cast<std::size_t>(i)]); };
-  if (TTRLineSC* existing = s.FindLineSC(&branch)) {
-    existing->IsDefault = false;
-    existing->R0 = f(kR0);
-    existing->X0 = f(kX0);
-    existing->B0 = f(kC0);
-    existing->G0From = f(kFromG);
-    existing->B0From = f(kFromB);
-    existing->G0To = f(kToG);
-    existing->B0To = f(kToB);
-    existing->Rg1 = f(kGroundR);
-    existing->Xg1 = f(kGroundX);
-    existing->Rg2 = f(kGroundR2);
-    existing->Xg2 = f(kGroundX2);
-    existing->OpenInZeroSeq = e.OpenInZero;
-    existing->Configuration = static_cast<std::uint8_t>(configuration);
-  } else {
-    s.AddLineSC(&branch, false, configuration, e.OpenInZero, f(kR0), f(kX0), f(kC0), f(kFromG), f(kFromB), f(kToG),
-                f(kToB), f(kGroundR), f(kGroundX), f(kGroundR2), f(kGroundX2), true);
-  }
+// Data equal to the estimate leave the branch without data of its own (the estimate still
+// shown leaves it as it is); what a calculation left in its working records stays with its
+// results.
+void WriteFaultValues(TTRLine& branch, const TBranchEntries& e, const std::array<double, kFaultEdits>& fault) {
+  if (e.FaultDefaultsShown && !branch.GetSequenceData()) return;
+  const TTRLineSequenceData d = FaultData(e, fault);
+  const TTRLineSequenceData estimate = branch.EstimatedSequenceData();
+  // Values that show as the estimate's (to the six decimals shown) are the estimate.
+  const bool shownAsEstimate = FaultTexts(d) == FaultTexts(estimate) && d.Configuration == estimate.Configuration &&
+                               !d.OpenInZeroSequence;
+  branch.SetSequenceData(shownAsEstimate ? estimate : d);
 }
 
 }  // namespace
 
-void SaveBranchFaultEntries(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& entries) {
+void SaveBranchFaultEntries(TTRLine& branch, const TBranchEntries& entries) {
   std::array<double, kFaultEdits> fault{};
   for (std::size_t i = 0; i < fault.size(); ++i) fault[i] = ReadEntryNumberDef(entries.Fault[i], 0.0);
-  WriteFaultValues(ps, branch, entries, fault, true);
+  WriteFaultValues(branch, entries, fault);
 }
 
 namespace {
@@ -530,7 +513,7 @@ void WriteParameters(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& e,
   branch.SetMeteredAtFrom(e.FromEndMetered);
   branch.SetIsSeriesCap(e.IsSeriesCapacitor);
   WriteTransformerData(ps, branch, e, r);
-  WriteFaultValues(ps, branch, e, r.Fault, false);
+  WriteFaultValues(branch, e, r.Fault);
   if (T3WXFormer* xf3 = branch.GetThreeWindingXF()) xf3->UpdateFromWindings();
 }
 

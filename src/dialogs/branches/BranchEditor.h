@@ -112,13 +112,14 @@ void RememberBranchParameterTexts(TLoadedTexts& loaded, const TBranchEntries& en
 // shift, any other none) from the captions of the dialog's unit.
 std::u16string ControlTypeCaption(int controlType, std::string_view unit);
 
-// The zero-sequence texts a branch without a sequence record shows.
-std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch, bool asTransformer);
+// The zero-sequence texts a branch without data of its own shows: the estimate the fault
+// analysis takes for it (zeros without a branch).
+std::array<std::string, kFaultEdits> DefaultFaultTexts(const TTRLine* branch);
 
-// The fault page's entries (a text that is no number reads 0) into the branch's sequence
-// record, as the run-mode dialog applies them: values equal to the defaults remove the record
-// unless fault results are valid; defaults still shown create none.
-void SaveBranchFaultEntries(TPowerSystem& ps, TTRLine& branch, const TBranchEntries& entries);
+// The fault page's entries (a text that is no number reads 0) into the branch's zero-sequence
+// data, as the run-mode dialog applies them: values equal to the estimate leave the branch
+// without data of its own; the estimate still shown changes nothing.
+void SaveBranchFaultEntries(TTRLine& branch, const TBranchEntries& entries);
 
 // What a save did.
 struct TBranchSaveResult {

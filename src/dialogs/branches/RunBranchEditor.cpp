@@ -261,7 +261,7 @@ TRunApplyResult ApplyRunBranchEntries(TPowerSystem& ps, const TBranchKey& shown,
     }
     (void)xf;
   }
-  SaveBranchFaultEntries(ps, *branch, e);
+  SaveBranchFaultEntries(*branch, e);
   if (T3WXFormer* xf3 = branch->GetThreeWindingXF()) xf3->UpdateFromWindings();
   // The line shunts stay as the line shunt window left them (it writes the branch itself);
   // the branch is marked as edited by a dialog.

@@ -661,7 +661,7 @@ void SwiReadLSCard(TSwiReader& reader, const std::string& card) {
 
 TTRLineSequenceData SwiSequenceOf(const TTRLine& branch) {
   const TTRLineSequenceData* data = branch.GetSequenceData();
-  return data ? *data : branch.DefaultSequenceData();
+  return data ? *data : branch.EstimatedSequenceData();
 }
 
 void SwiReadLOCard(TSwiReader& reader, const std::string& card) {
@@ -776,7 +776,7 @@ void ResetSequenceDataForSwi(TPowerSystem& ps) {
   }
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
     if (branch->IsTransformer()) {
-      branch->SetSequenceData(branch->DefaultSequenceData());
+      branch->SetSequenceData(branch->EstimatedSequenceData());
       continue;
     }
     TTRLineSequenceData data;

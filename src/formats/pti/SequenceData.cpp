@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/fault/FaultSequenceData.h"
@@ -59,6 +60,35 @@ int ConfigurationOfCode(int cc, bool reversed) {
     case 8: return 15;
     default: return 0;
   }
+}
+
+// Whether a record's first ground path is the branch's from end's. A connection that grounds
+// one winding through a path (configurations 6, 7 and 9 to 14) takes the record's first path
+// for that winding and its second for the other end; any other takes the first for winding I
+// and the second for winding J, winding I at the from end unless the record runs against the
+// branch (Reversed).
+bool FirstGroundPathAtFrom(int configuration, bool reversed) {
+  switch (configuration) {
+    case 6: case 10: case 12: case 14: return true;
+    case 7: case 9: case 11: case 13: return false;
+    default: return !reversed;
+  }
+}
+
+void PlaceGroundPaths(TTRLineSequenceData& d, bool reversed, double rg, double xg, double rg2, double xg2) {
+  const bool first = FirstGroundPathAtFrom(d.Configuration, reversed);
+  d.GroundRFrom = first ? rg : rg2;
+  d.GroundXFrom = first ? xg : xg2;
+  d.GroundRTo = first ? rg2 : rg;
+  d.GroundXTo = first ? xg2 : xg;
+}
+
+// The record's first and second ground path (R, X) of a branch's data, as PlaceGroundPaths
+// reads them back.
+std::array<std::pair<double, double>, 2> RecordGroundPaths(const TTRLineSequenceData& d, bool reversed) {
+  const std::pair<double, double> from{d.GroundRFrom, d.GroundXFrom};
+  const std::pair<double, double> to{d.GroundRTo, d.GroundXTo};
+  return FirstGroundPathAtFrom(d.Configuration, reversed) ? std::array{from, to} : std::array{to, from};
 }
 
 // Whether a side of a configuration is a grounded wye (revision 24 codes 1, else 2).
@@ -286,12 +316,9 @@ void TSeqReader::Transformers() {
       TTRLineSequenceData d = DataOf(*b);
       d.R0 = Real(*r, 7);
       d.X0 = Real(*r, 8);
-      d.GroundRFrom = rg;
-      d.GroundXFrom = xg;
-      d.GroundRTo = revision_ >= 30 ? Real(*r, 9) : 0;
-      d.GroundXTo = revision_ >= 30 ? Real(*r, 10) : 0;
       d.OpenInZeroSequence = false;
       d.Configuration = ConfigurationOfCode(cc, reversed);
+      PlaceGroundPaths(d, reversed, rg, xg, revision_ >= 30 ? Real(*r, 9) : 0, revision_ >= 30 ? Real(*r, 10) : 0);
       b->SetSequenceData(d);
       continue;
     }
@@ -312,8 +339,6 @@ void TSeqReader::Transformers() {
       if (!b->GetSequenceData()) d.Configuration = phaseDefault;
       d.R0 = Real(*r, 7 + 2 * w);
       d.X0 = Real(*r, 8 + 2 * w);
-      d.GroundRFrom = rg;
-      d.GroundXFrom = xg;
       switch (digits[static_cast<std::size_t>(w)]) {
         case 1: d.Configuration = 3; break;
         case 2: d.Configuration = 6; break;
@@ -324,6 +349,9 @@ void TSeqReader::Transformers() {
         case 7: d.Configuration = 14; break;
         default: d.Configuration = phaseDefault; break;
       }
+      // Every winding takes the record's one ground path, at the end its connection grounds
+      // (the winding's own bus, its branch's from end, when it grounds none or both).
+      PlaceGroundPaths(d, false, rg, xg, 0, 0);
       d.OpenInZeroSequence = false;
       b->SetSequenceData(d);
     }
@@ -507,8 +535,8 @@ void TSeqWriter::Write() {
       std::string line = Bus(t->GetWinding(0)->GetFromBus()->GetBusNum()) + Sep() +
                          Bus(t->GetWinding(1)->GetFromBus()->GetBusNum()) + Sep() +
                          Bus(t->GetWinding(2)->GetFromBus()->GetBusNum()) + Sep() + Circuit(b->GetCircuit()) + Sep() +
-                         IntText(cc, 3) + Sep() + RealText(w[0].GroundRFrom, 11, 5) + Sep() +
-                         RealText(w[0].GroundXFrom, 11, 5);
+                         IntText(cc, 3) + Sep() + RealText(RecordGroundPaths(w[0], false)[0].first, 11, 5) + Sep() +
+                         RealText(RecordGroundPaths(w[0], false)[0].second, 11, 5);
       for (int k = 0; k < 3; ++k) {
         const bool zero = k == 2 && !winding3Own;
         line += Sep() + RealText(zero ? 0 : w[static_cast<std::size_t>(k)].R0, 11, 5) + Sep() +
@@ -532,11 +560,14 @@ void TSeqWriter::Write() {
     // Configuration 9 is written from its to bus: code 5 read against the branch's own
     // direction gives 9 again (from its from bus it would read as 10).
     const bool swap = d.Configuration == 9;
+    const auto paths = RecordGroundPaths(d, swap);
+    const auto& first = paths[0];
+    const auto& second = paths[1];
     std::string line = Bus(swap ? to : from) + Sep() + Bus(swap ? from : to) + Sep() + Bus(0) + Sep() +
-                       Circuit(b->GetCircuit()) + Sep() + IntText(cc, 3) + Sep() + RealText(d.GroundRFrom, 11, 5) +
-                       Sep() + RealText(d.GroundXFrom, 11, 5) + Sep() + RealText(d.R0, 11, 5) + Sep() +
+                       Circuit(b->GetCircuit()) + Sep() + IntText(cc, 3) + Sep() + RealText(first.first, 11, 5) +
+                       Sep() + RealText(first.second, 11, 5) + Sep() + RealText(d.R0, 11, 5) + Sep() +
                        RealText(d.X0, 11, 5);
-    if (revision_ >= 30) line += Sep() + RealText(d.GroundRTo, 11, 5) + Sep() + RealText(d.GroundXTo, 11, 5);
+    if (revision_ >= 30) line += Sep() + RealText(second.first, 11, 5) + Sep() + RealText(second.second, 11, 5);
     Line(line);
   }
   End("  / END OF ZERO SEQ. TRANSFORMER DATA, BEGIN ZERO SEQ. SWITCHED SHUNT DATA");

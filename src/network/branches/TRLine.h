@@ -193,6 +193,8 @@ struct TTRLineSequenceData {
   double BFrom = 0;
   double GTo = 0;
   double BTo = 0;
+  // The ground paths of the windings at the from and at the to end (which of them a winding
+  // connection takes: the fault analysis's zero-sequence terms).
   double GroundRFrom = 0;
   double GroundXFrom = 0;
   double GroundRTo = 0;
@@ -784,7 +786,7 @@ class TTRLine : public TKyBranchDataObject {
   double GetMVAFlowSensitivity(const TBus* flowBus, const TBus* varBus, bool force, bool dc,
                                int kind);
   // Adds the derivatives of the quantity (0 MW, 1 Mvar, 2 MVA) to the (angle, magnitude)
-  // accumulators of the terminals (angles of non-slack, magnitudes of PQ terminals).
+  // accumulators of both terminals, whatever their kind.
   void AddFlowSensitivityTerms(int quantity, bool sign, double scale, bool force,
                                std::array<double, 2>& toAccumulator,
                                std::array<double, 2>& fromAccumulator, bool skip,
@@ -988,16 +990,18 @@ class TTRLine : public TKyBranchDataObject {
   void ClearTrack(int kind, int state);
 
   // ---- Fault sequence data ----
+  // The branch's own zero-sequence data; null when it has none and the estimate stands.
   const TTRLineSequenceData* GetSequenceData() const { return sequenceData_.get(); }
-  // The defaults the branch implies (R0 = k R, X0 = k X rounded to 5 decimals, B0 = B).
-  TTRLineSequenceData DefaultSequenceData() const;
-  bool IsDefaultSequenceData(const TTRLineSequenceData& data) const;
-  // The data the fault analysis estimates for a branch without data of its own: a
-  // transformer's impedance and, from a phase shift within 0.5 degree of -30 or +30, its
-  // winding connection; 2.5 times a line's impedance; B0 = B; the positive-sequence line
-  // shunts at each end.
+  // The data the fault analysis takes for a branch without data of its own, and what its
+  // fields show then: a transformer's impedance and, from a phase shift within 0.5 degree of
+  // -30 or +30, its winding connection (else Wye - Wye); 2.5 times a line's impedance; B0 = B;
+  // the positive-sequence line shunts at each end; no ground paths, not open.
   TTRLineSequenceData EstimatedSequenceData() const;
-  // Stores the data, or drops the record when they are the defaults.
+  // Whether the data are the estimate (R0 and X0 exactly or to 5 decimals): no record needed.
+  bool IsDefaultSequenceData(const TTRLineSequenceData& data) const;
+  // The branch's data, or the estimate without data of its own.
+  TTRLineSequenceData SequenceDataOrEstimate() const;
+  // Stores the data, or drops the record when they are the estimate.
   void SetSequenceData(const TTRLineSequenceData& data);
 
  protected:

@@ -541,15 +541,6 @@ bool TTRLine::HasTrackStates(int kind, int state, bool changesOnly) const {
 // ---------------------------------------------------------------------------------------
 // Fault sequence data
 
-TTRLineSequenceData TTRLine::DefaultSequenceData() const {
-  TTRLineSequenceData d;
-  const double k = xfData_ ? 1.0 : 2.5;
-  d.R0 = RoundTo5(k * r_);
-  d.X0 = RoundTo5(k * x_);
-  d.B0 = b_;
-  return d;
-}
-
 TTRLineSequenceData TTRLine::EstimatedSequenceData() const {
   TTRLineSequenceData d;
   d.B0 = b_;
@@ -569,11 +560,20 @@ TTRLineSequenceData TTRLine::EstimatedSequenceData() const {
 }
 
 bool TTRLine::IsDefaultSequenceData(const TTRLineSequenceData& d) const {
-  const TTRLineSequenceData def = DefaultSequenceData();
-  return !d.OpenInZeroSequence && d.GroundRFrom == 0 && d.GroundXFrom == 0 &&
-         d.GroundRTo == 0 && d.GroundXTo == 0 && d.GFrom == 0 && d.BFrom == 0 && d.GTo == 0 &&
-         d.BTo == 0 && d.Configuration <= 0 && static_cast<float>(d.B0) == static_cast<float>(def.B0) &&
-         std::fabs(d.R0 - def.R0) < 1e-9 && std::fabs(d.X0 - def.X0) < 1e-9;
+  const TTRLineSequenceData e = EstimatedSequenceData();
+  // (An impedance is the estimate's as it is or as shown to 5 decimals.)
+  const auto impedance = [](double v, double estimate) {
+    return std::fabs(v - estimate) < 1e-9 || std::fabs(v - RoundTo5(estimate)) < 1e-9;
+  };
+  const auto single = [](double a, double b) { return static_cast<float>(a) == static_cast<float>(b); };
+  return !d.OpenInZeroSequence && d.GroundRFrom == 0 && d.GroundXFrom == 0 && d.GroundRTo == 0 &&
+         d.GroundXTo == 0 && single(d.GFrom, e.GFrom) && single(d.BFrom, e.BFrom) && single(d.GTo, e.GTo) &&
+         single(d.BTo, e.BTo) && std::max(d.Configuration, 0) == e.Configuration && single(d.B0, e.B0) &&
+         impedance(d.R0, e.R0) && impedance(d.X0, e.X0);
+}
+
+TTRLineSequenceData TTRLine::SequenceDataOrEstimate() const {
+  return sequenceData_ ? *sequenceData_ : EstimatedSequenceData();
 }
 
 void TTRLine::SetSequenceData(const TTRLineSequenceData& data) {

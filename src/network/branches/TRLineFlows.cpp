@@ -95,7 +95,6 @@ bool FreshBothEndFlows(TTRLine& line, bool dc) {
 double MVA(double p, double q) { return std::sqrt(p * p + q * q); }
 
 bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
-bool IsPQ(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeLoad; }
 
 }  // namespace
 
@@ -454,10 +453,11 @@ void TTRLine::AddFlowSensitivityTerms(int quantity, bool sign, double scale, boo
     GetFlowVoltageSensitivity(flowBus, varBus, force, dQ, dP, skip, kind);
     return quantity == 0 ? dP : dQ;
   };
+  // Every terminal's two derivatives: which of them a solve takes (no angle of a slack bus,
+  // the magnitude of a voltage-controlled bus for its set point) is the solver's matter.
   auto add = [&](const TBus* bus, std::array<double, 2>& acc) {
-    if (IsSlack(bus)) return;
     acc[0] += d * derivative(bus, KyFlowSensAngle);
-    if (IsPQ(bus)) acc[1] += d * derivative(bus, KyFlowSensMagnitude);
+    acc[1] += d * derivative(bus, KyFlowSensMagnitude);
   };
   add(toBus_, toAccumulator);
   add(fromBus_, fromAccumulator);

@@ -411,7 +411,7 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
       break;
     case FAOpenInZeroSequence:
       if (!both) {
-        TTRLineSequenceData d = sequenceData_ ? *sequenceData_ : DefaultSequenceData();
+        TTRLineSequenceData d = SequenceDataOrEstimate();
         d.OpenInZeroSequence = sequenceData_ ? !d.OpenInZeroSequence : true;
         SetSequenceData(d);
       }

@@ -177,30 +177,30 @@ bool TTRLine::GetXFFieldValue(std::uint16_t ft, int location, int mode, double& 
     return location == 1 && xfType_ != KyXFTypePhase ? xf->TapFromSystem(x, false) : x;
   };
   switch (ft) {
+    // Without data of its own a branch shows the estimate the fault analysis takes for it.
     case BranchSeqR:
     case BranchSeqX:
     case BranchSeqC: {
       if (location != 0) return false;
-      const TTRLineSequenceData* s = sequenceData_.get();
-      if (ft == BranchSeqR) value = s ? s->R0 : 2.5 * r_;
-      else if (ft == BranchSeqX) value = s ? s->X0 : 2.5 * x_;
-      else value = s ? s->B0 : b_;
+      const TTRLineSequenceData s = SequenceDataOrEstimate();
+      value = ft == BranchSeqR ? s.R0 : ft == BranchSeqX ? s.X0 : s.B0;
       return true;
     }
     case BranchSeqG:
     case BranchSeqB: {
-      const TTRLineSequenceData* s = sequenceData_.get();
-      if (!s || location < 0 || location > 1) return false;
-      if (ft == BranchSeqG) value = location == 0 ? s->GFrom : s->GTo;
-      else value = location == 0 ? s->BFrom : s->BTo;
+      if (location < 0 || location > 1) return false;
+      const TTRLineSequenceData s = SequenceDataOrEstimate();
+      if (ft == BranchSeqG) value = location == 0 ? s.GFrom : s.GTo;
+      else value = location == 0 ? s.BFrom : s.BTo;
       return true;
     }
+    // The ground path at the from end (location 0) and at the to end (1).
     case XFGroundPathR:
     case XFGroundPathX: {
-      const TTRLineSequenceData* s = sequenceData_.get();
-      if (!xf || !s || location < 0 || location > 1) return false;
-      if (ft == XFGroundPathR) value = location == 0 ? s->GroundRFrom : s->GroundRTo;
-      else value = location == 0 ? s->GroundXFrom : s->GroundXTo;
+      if (!xf || location < 0 || location > 1) return false;
+      const TTRLineSequenceData s = SequenceDataOrEstimate();
+      if (ft == XFGroundPathR) value = location == 0 ? s.GroundRFrom : s.GroundRTo;
+      else value = location == 0 ? s.GroundXFrom : s.GroundXTo;
       return true;
     }
     // Fault results exist only after a fault calculation.
@@ -353,8 +353,7 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
     case PVMonXfmrTap: text = KyBooleanToYesNo(GetLossMonitor(2)); return true;
     case XFConfiguration: {
       if (!xf) return true;
-      const TTRLineSequenceData* s = sequenceData_.get();
-      const int code = s ? s->Configuration : 3;
+      const int code = SequenceDataOrEstimate().Configuration;
       text = (code >= 0 && code < 16) ? std::string(kConfigurations[code]) : std::string();
       return true;
     }
@@ -677,16 +676,14 @@ int TTRLine::PutSequenceField(std::uint16_t ft, const std::string& value, int lo
   }
   const bool needsXF = ft == XFConfiguration || ft == XFGroundPathR || ft == XFGroundPathX;
   if (needsXF && !xfData_) return 1;
-  TTRLineSequenceData d = sequenceData_ ? *sequenceData_ : DefaultSequenceData();
+  // A branch without data of its own starts from the estimate it shows: a value shown and
+  // written back keeps it there, and a connection written is the one calculated.
+  TTRLineSequenceData d = SequenceDataOrEstimate();
   if (ft == XFConfiguration) {
-    const std::string lower = UpperTrim(value);
+    const std::string upper = UpperTrim(value);
     int code = -1;
-    // "Gwye - Gwye" is what a transformer without sequence data shows: written there it
-    // keeps the data default (code 0); written to a record it is that record's code 3, so
-    // a shown configuration written back is the configuration it shows.
-    if (lower == "GWYE - GWYE") code = sequenceData_ ? 3 : 0;
     for (int i = 0; code < 0 && i < 16; ++i)
-      if (UpperTrim(kConfigurations[i]) == lower) code = i;
+      if (UpperTrim(kConfigurations[i]) == upper) code = i;
     if (code < 0) return 0;
     d.Configuration = code;
   } else if (ft == FAOpenInZeroSequence) {
@@ -703,7 +700,7 @@ int TTRLine::PutSequenceField(std::uint16_t ft, const std::string& value, int lo
       default: target = location == 0 ? &d.GroundXFrom : (location == 1 ? &d.GroundXTo : nullptr); break;
     }
     if (!target) return 0;
-    // The value shown without a record (2.5 R, 2.5 X, B) is what is compared.
+    // The value shown (without a record, the estimate's) is what is compared.
     bool valid = false;
     const double shown = static_cast<double>(SGGetValue(ft, location, 0, valid));
     bool parsed = false;

@@ -88,6 +88,7 @@ class FaultCaseBlockTest : public fault_case_fixture::FaultCaseTest {
     ps.FindBranch(2, 3, "1")->SetSequenceData(d);
     TTRLineSequenceData x;
     x.Configuration = 7;
+    x.R0 = 0.001;
     x.X0 = 0.25;
     ps.FindBranch(4, 7, "1")->SetSequenceData(x);
     ps.GetBusByNumber(4)->SetFaultLoadData(0.1F, 0.2F, 0.3F, 0.4F);
@@ -113,7 +114,7 @@ class FaultCaseBlockTest : public fault_case_fixture::FaultCaseTest {
     e.I(2);
     e.I(2).I(3).S("1 ").F(0.125F).F(0.5F).F(0.0625F).F(version >= 201 ? 0.25F : 10.25F).F(0.5F).F(0.75F).F(1.0F).B(0);
     if (version >= 201) e.B(1);
-    e.I(4).I(7).S("1 ").F(0).F(0.25F).F(0).F(0).F(0).F(0).F(0).B(7);
+    e.I(4).I(7).S("1 ").F(0.001F).F(0.25F).F(0).F(0).F(0).F(0).F(0).B(7);
     if (version >= 201) e.B(0);
     e.I(1).I(4).F(0.1F).F(0.2F).F(0.3F).F(0.4F);
     e.I(1).I(9);

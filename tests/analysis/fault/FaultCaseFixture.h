@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,34 @@ namespace ky {
 namespace fault_case_fixture {
 
 using C = std::complex<double>;
+
+// The inverse of a dense complex matrix (Gauss-Jordan with partial pivoting).
+inline std::vector<std::vector<C>> Inverse(std::vector<std::vector<C>> a) {
+  const std::size_t n = a.size();
+  std::vector<std::vector<C>> inv(n, std::vector<C>(n));
+  for (std::size_t i = 0; i < n; ++i) inv[i][i] = 1;
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t p = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::abs(a[r][c]) > std::abs(a[p][c])) p = r;
+    std::swap(a[c], a[p]);
+    std::swap(inv[c], inv[p]);
+    const C d = a[c][c];
+    for (std::size_t k = 0; k < n; ++k) {
+      a[c][k] /= d;
+      inv[c][k] /= d;
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const C f = a[r][c];
+      for (std::size_t k = 0; k < n; ++k) {
+        a[r][k] -= f * a[c][k];
+        inv[r][k] -= f * inv[c][k];
+      }
+    }
+  }
+  return inv;
+}
 
 // The sections of a small RAW case after its area records: one zone, one owner, nothing else.
 inline const std::string kRawTailAfterAreas =

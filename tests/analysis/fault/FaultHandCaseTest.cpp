@@ -53,13 +53,13 @@ class FaultHandCaseTest : public fault_case_fixture::FaultCaseTest {
     machine.SeqR[2] = 0;
     gen->SetFaultRecord(machine);
     TTRLine* xf = ps_.FindBranch(1, 2, "1");
-    TTRLineSequenceData d = xf->DefaultSequenceData();
+    TTRLineSequenceData d = xf->EstimatedSequenceData();
     d.Configuration = 7;
     d.R0 = 0;
     d.X0 = 0.1;
     xf->SetSequenceData(d);
     TTRLine* line = ps_.FindBranch(2, 3, "1");
-    d = line->DefaultSequenceData();
+    d = line->EstimatedSequenceData();
     d.R0 = 0;
     d.X0 = 0.6;
     line->SetSequenceData(d);

@@ -15,34 +15,7 @@ namespace ky {
 namespace fault_ieee14_test {
 
 using fault_case_fixture::C;
-
-// The inverse of a dense complex matrix (Gauss-Jordan with partial pivoting).
-std::vector<std::vector<C>> Inverse(std::vector<std::vector<C>> a) {
-  const std::size_t n = a.size();
-  std::vector<std::vector<C>> inv(n, std::vector<C>(n));
-  for (std::size_t i = 0; i < n; ++i) inv[i][i] = 1;
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t p = c;
-    for (std::size_t r = c + 1; r < n; ++r)
-      if (std::abs(a[r][c]) > std::abs(a[p][c])) p = r;
-    std::swap(a[c], a[p]);
-    std::swap(inv[c], inv[p]);
-    const C d = a[c][c];
-    for (std::size_t k = 0; k < n; ++k) {
-      a[c][k] /= d;
-      inv[c][k] /= d;
-    }
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == c) continue;
-      const C f = a[r][c];
-      for (std::size_t k = 0; k < n; ++k) {
-        a[r][k] -= f * a[c][k];
-        inv[r][k] -= f * inv[c][k];
-      }
-    }
-  }
-  return inv;
-}
+using fault_case_fixture::Inverse;
 
 class FaultIeee14Test : public fault_case_fixture::FaultCaseTest {
  protected:

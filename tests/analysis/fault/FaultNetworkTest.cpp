@@ -89,7 +89,7 @@ TEST_F(FaultNetworkTest, PositiveAndNegativeMatricesByProfile) {
 TEST_F(FaultNetworkTest, FaultPointBusAndSplitZeroSequenceData) {
   SetProfile(KyProfileFlatClassic);
   TTRLine* line = ps_.FindBranch(10, 11, "1");
-  TTRLineSequenceData d = line->DefaultSequenceData();
+  TTRLineSequenceData d = line->EstimatedSequenceData();
   d.B0 = 0.04;
   d.BFrom = 0.01;
   line->SetSequenceData(d);
@@ -133,7 +133,7 @@ TEST_F(FaultNetworkTest, BranchCurrents) {
   ASSERT_TRUE(ps_.InsertBranch(stub));
   // A line open in the zero sequence, and an open line.
   TTRLine* line = ps_.FindBranch(2, 3, "1");
-  TTRLineSequenceData d = line->DefaultSequenceData();
+  TTRLineSequenceData d = line->EstimatedSequenceData();
   d.OpenInZeroSequence = true;
   line->SetSequenceData(d);
   ps_.FindBranch(1, 5, "1")->SetOpen();

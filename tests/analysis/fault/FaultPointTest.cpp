@@ -248,7 +248,7 @@ TEST_F(FaultPointTest, ParallelCoupledLinesCarryTheAnalyticCurrents) {
     const C zm(row.Rm, 0.2);
     for (const char* circuit : {"1", "2"}) {
       TTRLine* b = ps.FindBranch(1, 2, circuit);
-      TTRLineSequenceData d = b->DefaultSequenceData();
+      TTRLineSequenceData d = b->EstimatedSequenceData();
       d.R0 = z0.real();
       d.X0 = z0.imag();
       b->SetSequenceData(d);

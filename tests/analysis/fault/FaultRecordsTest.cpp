@@ -98,35 +98,37 @@ TEST_F(FaultRecordsTest, BranchZeroSequenceAdmittances) {
     int Configuration;
     bool Open;
     float R0, X0, B0, G0From, B0From;
-    float Rg1, Xg1;
+    float RgFrom, XgFrom, RgTo, XgTo;
     TFaultProfile Profile;
     bool Coupled;
     C Yff, Yft, Ytt;
   };
   const TRow rows[] = {
-      {"open in the zero sequence", line, 0, true, 0.1F, 0.3F, 0.02F, 0.01F, 0.01F, 0, 0, solved, false, 0, 0, 0},
-      {"line with X0 = 0", line, 0, false, 0, 0, 0, 0, 0, 0, 0, solved, false, 1.0 / (1e-5 * j), -1.0 / (1e-5 * j),
+      {"open in the zero sequence", line, 0, true, 0.1F, 0.3F, 0.02F, 0.01F, 0.01F, 0, 0, 0, 0, solved, false, 0, 0, 0},
+      {"line with X0 = 0", line, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, solved, false, 1.0 / (1e-5 * j), -1.0 / (1e-5 * j),
        1.0 / (1e-5 * j)},
-      {"line with X0 = -1e-6", line, 0, false, 0, -1e-6F, 0, 0, 0, 0, 0, solved, false, 1.0 / (-1e-5 * j),
+      {"line with X0 = -1e-6", line, 0, false, 0, -1e-6F, 0, 0, 0, 0, 0, 0, 0, solved, false, 1.0 / (-1e-5 * j),
        -1.0 / (-1e-5 * j), 1.0 / (-1e-5 * j)},
-      {"coupled line: shunts and charging only", line, 0, false, 0.1F, 0.3F, 0.02F, 0.01F, 0.03F, 0, 0, solved,
+      {"coupled line: shunts and charging only", line, 0, false, 0.1F, 0.3F, 0.02F, 0.01F, 0.03F, 0, 0, 0, 0, solved,
        true, C(0.01, 0.03 + 0.01), 0, C(0, 0.01)},
-      {"Wye - Wye transformer: nothing, not even shunts", xf, 0, false, 0, 0.2F, 0, 0.01F, 0.01F, 0, 0, solved,
+      {"Wye - Wye transformer: nothing, not even shunts", xf, 0, false, 0, 0.2F, 0, 0.01F, 0.01F, 0, 0, 0, 0, solved,
        false, 0, 0, 0},
-      {"Delta - Delta transformer: nothing", xf, 8, false, 0, 0.2F, 0, 0, 0, 0, 0, solved, false, 0, 0, 0},
-      {"Gwye - Delta without ground path: from side only", xf, 6, false, 0, 0.2F, 0, 0, 0, 0, 0, solved, false,
+      {"Delta - Delta transformer: nothing", xf, 8, false, 0, 0.2F, 0, 0, 0, 0, 0, 0, 0, solved, false, 0, 0, 0},
+      {"Gwye - Delta without ground path: from side only", xf, 6, false, 0, 0.2F, 0, 0, 0, 0, 0, 0, 0, solved, false,
        1.0 / (t * t * C(1e-7, 0.2)), 0, 0},
-      {"Gwye - Gwye in flat with ratio one: no turns ratio", xf, 3, false, 0, 0.2F, 0, 0, 0, 0, 0, flat, false,
+      {"Gwye - Gwye in flat with ratio one: no turns ratio", xf, 3, false, 0, 0.2F, 0, 0, 0, 0, 0, 0, 0, flat, false,
        1.0 / C(1e-7, 0.2), -1.0 / C(1e-7, 0.2), 1.0 / C(1e-7, 0.2)},
-      {"Gwye - Gwye with its turns ratio", xf, 3, false, 0, 0.2F, 0, 0, 0, 0, 0, solved, false,
+      {"Gwye - Gwye with its turns ratio", xf, 3, false, 0, 0.2F, 0, 0, 0, 0, 0, 0, 0, solved, false,
        1.0 / (t * t * C(1e-7, 0.2)), -1.0 / (t * C(1e-7, 0.2)), 1.0 / C(1e-7, 0.2)},
-      {"Delta - Gwye with a ground path", xf, 7, false, 0, 0.2F, 0, 0, 0, 0, 0.1F, solved, false, 0, 0,
-       1.0 / C(1e-7, 0.5)},
+      {"Delta - Gwye with a ground path at the to end", xf, 7, false, 0, 0.2F, 0, 0, 0, 0, 0.3F, 0, 0.1F, solved,
+       false, 0, 0, 1.0 / C(1e-7, 0.5)},
+      {"Gwye - Delta with a ground path at the from end", xf, 6, false, 0, 0.2F, 0, 0, 0, 0, 0.1F, 0, 0.3F, solved,
+       false, 1.0 / (t * t * C(1e-7, 0.5)), 0, 0},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     const TTRLineSC r(row.Branch, false, row.Configuration, row.Open, row.R0, row.X0, row.B0, row.G0From,
-                      row.B0From, 0, 0, row.Rg1, row.Xg1, 0, 0);
+                      row.B0From, 0, 0, row.RgFrom, row.XgFrom, row.RgTo, row.XgTo);
     EXPECT_LT(std::abs(ZeroTerm(r, row.Profile, row.Coupled, 0) - row.Yff), 1e-6 * std::max(1.0, std::abs(row.Yff)));
     EXPECT_LT(std::abs(ZeroTerm(r, row.Profile, row.Coupled, 1) - row.Yft), 1e-6 * std::max(1.0, std::abs(row.Yft)));
     EXPECT_LT(std::abs(ZeroTerm(r, row.Profile, row.Coupled, 3) - row.Ytt), 1e-6 * std::max(1.0, std::abs(row.Ytt)));

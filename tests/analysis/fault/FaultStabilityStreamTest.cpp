@@ -71,13 +71,13 @@ class FaultStabilityStreamTest : public fault_case_fixture::FaultCaseTest {
     std::unique_ptr<TTSGenericObject> gencls = TGENCLSMachineModel::StaticClass().Create(&ps_, true, gen);
     ASSERT_TRUE(gen->AddModel(std::move(gencls)));
     TTRLine* line = ps_.FindBranch(1, 2, "1");
-    TTRLineSequenceData d = line->DefaultSequenceData();
+    TTRLineSequenceData d = line->EstimatedSequenceData();
     d.R0 = 0.03;
     d.X0 = 0.3;
     d.B0 = 0.012;
     line->SetSequenceData(d);
     TTRLine* xf = ps_.FindBranch(2, 3, "1");
-    d = xf->DefaultSequenceData();
+    d = xf->EstimatedSequenceData();
     d.Configuration = 6;  // Gwye - Delta
     d.R0 = 0.005;
     d.X0 = 0.08;

@@ -58,7 +58,7 @@ class OlderSequenceDataTest : public fault_case_fixture::FaultCaseTest {
     ps_.GetGenByBusAndID(2, "1")->SetFaultRecord(g);
     ps_.GetBusByNumber(4)->SetFaultLoadData(0.125F, -0.25F, 0.0625F, -0.5F);
     TTRLine* line = ps_.FindBranch(1, 2, "1");
-    TTRLineSequenceData d = line->DefaultSequenceData();
+    TTRLineSequenceData d = line->EstimatedSequenceData();
     d.R0 = 0.0493;
     d.X0 = 0.3 + 1e-12;
     d.B0 = 0.041;
@@ -67,7 +67,7 @@ class OlderSequenceDataTest : public fault_case_fixture::FaultCaseTest {
     line->SetSequenceData(d);
     TTRLine* transformer = ps_.FindBranch(4, 7, "1");
     ASSERT_NE(transformer, nullptr);
-    d = transformer->DefaultSequenceData();
+    d = transformer->EstimatedSequenceData();
     d.Configuration = 6;
     d.GroundRFrom = 0.01;
     d.GroundXTo = 0.02;

@@ -63,10 +63,12 @@ TEST_F(TwoBusPV, TheBaseCaseReachesTheAnalyticNoseAndEveryVoltageLiesOnTheCurve)
   EXPECT_EQ(base->Critical()->PBus, c_.Bus2);
   EXPECT_GT(std::fabs(base->Critical()->MWMismatch), 0.0F);
   ASSERT_TRUE(base->MaxShift().has_value());
-  // The nose lies at 100 MW of load: 90 MW of transfer above the 10 MW start.
-  const float minStepMW = TPVOptions::getPVCMinStep() * GetSBase();
+  // The nose lies at 100 MW of load: 90 MW of transfer above the 10 MW start. The run finds
+  // it to within an eighth of its minimum step.
+  const float resolutionMW = calc->NoseResolution() * GetSBase();
   EXPECT_LT(base->MaxShift()->Nominal, 90.0F);
-  EXPECT_GT(base->MaxShift()->Nominal, 90.0F - minStepMW);
+  EXPECT_GE(base->MaxShift()->Nominal, 90.0F - resolutionMW);
+  EXPECT_NEAR(base->PointValue(KyPVColImport, base->PointCount() - 1), 90.0, resolutionMW);
   const TKyPVResultObject* v = base->FindResultObject(c_.Bus2, 3, 0);
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->ValueCount(), base->PointCount());
@@ -78,19 +80,24 @@ TEST_F(TwoBusPV, TheBaseCaseReachesTheAnalyticNoseAndEveryVoltageLiesOnTheCurve)
   }
 }
 
-TEST_F(TwoBusPV, StepsAreCutByTheReduceFactorDownToTheMinimum) {
-  // 95 MW of load: every step of at least 0.1 pu passes the nose.
-  TTwoBus nearNose(0.95F);
+TEST_F(TwoBusPV, StepsAreCutByTheReduceFactorDownToTheMinimumThenTheSinkStepsToTheNose) {
+  // 94 MW of load: every step of at least 0.1 pu passes the nose, 6 MW away. From the last
+  // solved level the sink then takes half the minimum step (5 MW), and no smaller step down to
+  // an eighth of the minimum (1.25 MW) solves beyond it: the lossless line's nose lies at
+  // 99 MW of load to within that eighth.
+  TTwoBus nearNose(0.94F);
   ASSERT_TRUE(pv_test_cases::Solve(nearNose.ps));
   TKyPVCurveCalculator calc("study", &nearNose.ps);
   calc.SetSource(nearNose.Source);
   calc.SetSink(nearNose.Sink);
   EXPECT_EQ(calc.Run(), KyPVBaseNotSolved);
+  EXPECT_TRUE(calc.ReachedNose());
   EXPECT_EQ(calc.RequestedSteps(), (std::vector<float>{1.0F, 0.5F, 0.25F, 0.125F, 0.1F}));
   const TKyPVResultListContainer* base = calc.GetResults()->BaseCase();
   ASSERT_TRUE(base->IsCritical());
   EXPECT_EQ(base->Critical()->Kind, KyPVReachedNose);
-  EXPECT_FLOAT_EQ(base->MaxShift()->Nominal, 0.0F);
+  EXPECT_NEAR(base->MaxShift()->Nominal, 5.0F, 1e-3F);
+  EXPECT_NEAR(base->PointValue(KyPVColImport, base->PointCount() - 1), 5.0, 1e-3);
 }
 
 TEST_F(TwoBusPV, CutStepAndTheMinimumTestsFollowTheTable) {
@@ -140,7 +147,10 @@ TEST_F(TwoBusPV, ASinkAtItsLimitEndsWithSinkMaxed) {
   EXPECT_NEAR(base->MaxShift()->Nominal, 30.0F, 0.5F);
 }
 
-TEST_F(TwoBusPV, EveryWayOutLeavesTheCaseAndTheOptionsAsTheyWere) {
+// A run that ends at the nose leaves the case there, the last solved transfer, until the
+// study's initial state is restored; a stop, a start over and an error leave the case as it
+// was; the options are put back every time.
+TEST_F(TwoBusPV, ARunLeavesTheCaseAtItsLastSolvedLevelAndEveryOtherWayOutAsItWas) {
   const std::string caseBefore = pv_test_cases::CaseDump(c_.ps);
   const std::string optionsBefore = pv_test_cases::OptionsDump();
   auto check = [&](const char* what) {
@@ -149,7 +159,15 @@ TEST_F(TwoBusPV, EveryWayOutLeavesTheCaseAndTheOptionsAsTheyWere) {
   };
   auto calc = Calculator();
   calc->Run();
-  check("after a run");
+  EXPECT_TRUE(calc->ReachedNose());
+  EXPECT_EQ(pv_test_cases::OptionsDump(), optionsBefore);
+  const TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  const double import = base->PointValue(KyPVColImport, base->PointCount() - 1);
+  EXPECT_NEAR(c_.Load->GetMW(false) * GetSBase(), 10.0 + import, 1e-3);
+  EXPECT_NEAR(c_.Bus2->GetVoltPU(), TTwoBus::Voltage(c_.Load->GetMW(false)), 1e-5);
+  EXPECT_NEAR(calc->GetNominalShift() * GetSBase(), base->PointValue(KyPVColNominal, base->PointCount() - 1), 1e-3);
+  calc->RestoreInitialState();
+  check("after a run, its initial state restored");
   int passes = 0;
   calc->SetProgressHook([&passes](const TPVProgress& p) { return p.Scenario.empty() ? ++passes < 2 : true; });
   EXPECT_EQ(calc->Run(), KyPVAborted);

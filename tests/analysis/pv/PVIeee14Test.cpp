@@ -131,6 +131,8 @@ TEST_F(Ieee14PV, EveryScenarioBecomesCriticalWhereRepeatedPowerFlowsStopConvergi
   EXPECT_FALSE(PVCStatusIsError(status) && status != KyPVBaseNotSolved) << PVCStatusText(status);
   const TKyPVResultListContainerSet* results = calc.GetResults();
   ASSERT_EQ(results->Count(), static_cast<int>(outages_.size()) + 1);
+  // The run leaves the case at its last level: the bisection starts where the run started.
+  calc.RestoreInitialState();
 
   // The bisection solves with the options the run used.
   std::string m;
@@ -156,9 +158,12 @@ TEST_F(Ieee14PV, EveryScenarioBecomesCriticalWhereRepeatedPowerFlowsStopConvergi
       EXPECT_EQ(static_cast<const TKyPVResultObject*>(c->ResultAt(r))->ValueCount(), c->PointCount()) << c->ScenarioName();
     const double nose = BisectNose(initial, c->Contingency());
     if (!c->IsCritical()) {
-      // A scenario that outlives the base case ends where the run ended.
+      // A scenario that outlives the base case ends at the run's last nominal level: the base
+      // case's nose lies within a minimum step beyond it (the nose search is the base case's).
       EXPECT_GE(nose, base->MaxShift()->Nominal - minStepMW) << c->ScenarioName();
-      EXPECT_NEAR(c->PointValue(KyPVColNominal, c->PointCount() - 1), base->MaxShift()->Nominal, 1e-3) << c->ScenarioName();
+      const double last = c->PointValue(KyPVColNominal, c->PointCount() - 1);
+      EXPECT_LE(last, base->MaxShift()->Nominal + 1e-3) << c->ScenarioName();
+      EXPECT_GT(last, base->MaxShift()->Nominal - minStepMW) << c->ScenarioName();
       continue;
     }
     ASSERT_TRUE(c->MaxShift().has_value()) << c->ScenarioName();

@@ -217,7 +217,7 @@ TEST_F(PVStudy, WithoutSavingToAFileThereIsNoLogFileAndNoResultsFile) {
   EXPECT_TRUE(messages.Has("PV scenarios processed: BASE CASE"));
 }
 
-TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseAsItWas) {
+TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseUnconsolidated) {
   // Bus 3 hangs on bus 2 through a closed breaker: consolidation merges it into bus 2.
   TBus* bus3 = test::AddTestBus(c_.ps, 3);
   auto* breaker = new TTRLine(c_.Bus2, bus3, "1", 1, KyBranchDeviceBreaker);
@@ -237,10 +237,14 @@ TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseAsItWas)
     consolidated = consolidated || c_.ps.GetConsolidationState() != 0;
     return true;
   });
+  const double start = c_.Load->GetMW(false);
   EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
   EXPECT_TRUE(consolidated);
   EXPECT_EQ(c_.ps.GetConsolidationState(), 0);
   EXPECT_TRUE(c_.ps.RemovedBuses().empty());
+  // The case stays at the 20 MW the run reached, its initial state comes back on request.
+  EXPECT_NEAR(c_.Load->GetMW(false), start + 0.2, 1e-6);
+  calc->RestoreInitialState();
   EXPECT_EQ(pv_test_cases::CaseDump(c_.ps), before);
   ASSERT_GT(calc->GetResults()->BaseCase()->PointCount(), 1);
   // A tracked bus that the run's consolidation merges into bus 2 keeps its quantity, sampled
@@ -530,7 +534,10 @@ TEST_F(PVStudy, TheLastSolvedStateAndACurrentStateMadeInitialComeBackOnRequest) 
   // Nothing to go back to before a run.
   EXPECT_FALSE(calc->RestoreLastSolvedState());
   EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
-  // The run puts the case back; the last solved state holds the 20 MW it reached.
+  // The run leaves the case at the 20 MW it reached, its last solved state; the initial state
+  // and the last solved state come back on request.
+  EXPECT_NEAR(c_.Load->GetMW(false), start + 0.2, 1e-6);
+  calc->RestoreInitialState();
   EXPECT_NEAR(c_.Load->GetMW(false), start, 1e-9);
   EXPECT_TRUE(calc->RestoreLastSolvedState());
   EXPECT_NEAR(c_.Load->GetMW(false), start + 0.2, 1e-6);

@@ -7,11 +7,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "analysis/sensitivity/TLR.h"
 #include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/Direction.h"
@@ -24,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "options/SensitivityOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
@@ -137,9 +141,14 @@ class ACSensitivityTest : public ::testing::Test {
     const TState down = Measure();
     load->SetPart(part, base);
     EXPECT_TRUE(Solve());
-    auto diff = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return Difference(up, down, 2 * kStep);
+  }
+
+  // (Up - Down) / Step of every quantity of the two states.
+  static TState Difference(const TState& up, const TState& down, double step) {
+    auto diff = [step](const std::vector<double>& a, const std::vector<double>& b) {
       std::vector<double> d(a.size());
-      for (std::size_t i = 0; i < a.size(); ++i) d[i] = (a[i] - b[i]) / (2 * kStep);
+      for (std::size_t i = 0; i < a.size(); ++i) d[i] = (a[i] - b[i]) / step;
       return d;
     };
     TState d;
@@ -149,8 +158,8 @@ class ACSensitivityTest : public ::testing::Test {
     d.QTo = diff(up.QTo, down.QTo);
     d.V = diff(up.V, down.V);
     d.Angle = diff(up.Angle, down.Angle);
-    d.Slack = (up.Slack - down.Slack) / (2 * kStep);
-    d.Losses = (up.Losses - down.Losses) / (2 * kStep);
+    d.Slack = (up.Slack - down.Slack) / step;
+    d.Losses = (up.Losses - down.Losses) / step;
     return d;
   }
 
@@ -179,6 +188,58 @@ class ACSensitivityTest : public ::testing::Test {
       if (bus->GetBusTypeCode() == KyBusTypeLoad && LoadOf(bus)) buses.push_back(bus);
     }
     return buses;
+  }
+
+  // The buses whose real injection a flowgate's checks step: its terminals that have a load
+  // and are no slack, and a spread of load buses.
+  static std::vector<TBus*> InjectionBuses(const TTRLine* gate) {
+    std::vector<TBus*> buses = SampleBuses();
+    for (TBus* bus : {gate->GetFromBus(), gate->GetToBus()})
+      if (bus->GetBusTypeCode() != KyBusTypeSlack && LoadOf(bus) &&
+          std::find(buses.begin(), buses.end(), bus) == buses.end())
+        buses.push_back(bus);
+    return buses;
+  }
+
+  // What Measure gives on the states solved with the voltage set point of the bus's units a
+  // step above and below its own (the set points are singles: the step is what they take),
+  // and that step: central differences.
+  template <class TValue>
+  static std::tuple<TValue, TValue, double> AroundSetPoint(TBus* bus, const std::function<TValue()>& measure) {
+    std::vector<TGen*> units;
+    for (TGen* g : bus->Generators())
+      if (g->IsOnline(false)) units.push_back(g);
+    EXPECT_FALSE(units.empty());
+    if (units.empty()) return {};
+    const float base = units.front()->GetVoltSetpoint();
+    const float up = base + 1.0F / 2048;
+    const float down = base - 1.0F / 2048;
+    auto at = [&](float v) {
+      for (TGen* g : units) g->SetVoltSetpoint(v);
+      EXPECT_TRUE(Solve());
+      return measure();
+    };
+    TValue a = at(up);
+    TValue b = at(down);
+    at(base);
+    return {std::move(a), std::move(b), static_cast<double>(up) - static_cast<double>(down)};
+  }
+  // d(state) / d(voltage set point of the bus's units).
+  static TState SetPointResponse(TBus* bus) {
+    const auto [a, b, step] = AroundSetPoint<TState>(bus, Measure);
+    return Difference(a, b, step);
+  }
+  // d(quantity) / d(voltage set point of the bus's units), the quantity measured by Measure on
+  // each solved state.
+  static double SetPointDerivative(TBus* bus, const std::function<double()>& measure) {
+    const auto [a, b, step] = AroundSetPoint<double>(bus, measure);
+    return (a - b) / step;
+  }
+  static const TState& CachedSetPoint(TBus* bus) {
+    static std::map<const TBus*, TState> cache;
+    auto it = cache.find(bus);
+    if (it == cache.end()) it = cache.emplace(bus, SetPointResponse(bus)).first;
+    return it->second;
   }
 
   static TPowerSystem* ps_;
@@ -256,6 +317,21 @@ struct TFlowCase {
   bool FromTo;
   int Kind;
 };
+// Each end and each flow kind.
+constexpr TFlowCase kFlowCases[] = {{true, KyFlowSenseMW},  {false, KyFlowSenseMW},  {true, KyFlowSenseMvar},
+                                    {false, KyFlowSenseMvar}, {true, KyFlowSenseMVA}, {false, KyFlowSenseMVA}};
+
+// The change of branch I's flow of the case's kind and end for the state change D, the state
+// being Base.
+double FlowChange(const TFlowCase& c, const TState& base, const TState& d, std::size_t i) {
+  const double p = c.FromTo ? base.PFrom[i] : base.PTo[i];
+  const double q = c.FromTo ? base.QFrom[i] : base.QTo[i];
+  const double dp = c.FromTo ? d.PFrom[i] : d.PTo[i];
+  const double dq = c.FromTo ? d.QFrom[i] : d.QTo[i];
+  if (c.Kind == KyFlowSenseMW) return dp;
+  if (c.Kind == KyFlowSenseMvar) return dq;
+  return (p * dp + q * dq) / std::hypot(p, q);
+}
 
 TEST_F(ACSensitivityTest, FlowSensitivitiesAtBothEndsMatchFiniteDifferences) {
   int k = 0;
@@ -263,20 +339,10 @@ TEST_F(ACSensitivityTest, FlowSensitivitiesAtBothEndsMatchFiniteDifferences) {
   ASSERT_NE(branch, nullptr);
   const auto i = static_cast<std::size_t>(k);
   const TState base = Measure();
-  for (const TFlowCase c : {TFlowCase{true, KyFlowSenseMW}, TFlowCase{false, KyFlowSenseMW},
-                            TFlowCase{true, KyFlowSenseMvar}, TFlowCase{false, KyFlowSenseMvar},
-                            TFlowCase{true, KyFlowSenseMVA}, TFlowCase{false, KyFlowSenseMVA}}) {
+  for (const TFlowCase& c : kFlowCases) {
     ASSERT_TRUE(CalculateSensitivities(*ps_, branch, c.FromTo, c.Kind, false));
     EXPECT_EQ(SlackBus()->GetGenericSensP(), 0.0F);
-    auto expected = [&](const TState& d) {
-      const double p = c.FromTo ? base.PFrom[i] : base.PTo[i];
-      const double q = c.FromTo ? base.QFrom[i] : base.QTo[i];
-      const double dp = c.FromTo ? d.PFrom[i] : d.PTo[i];
-      const double dq = c.FromTo ? d.QFrom[i] : d.QTo[i];
-      if (c.Kind == KyFlowSenseMW) return dp;
-      if (c.Kind == KyFlowSenseMvar) return dq;
-      return (p * dp + q * dq) / std::hypot(p, q);
-    };
+    auto expected = [&](const TState& d) { return FlowChange(c, base, d, i); };
     for (TBus* bus : SampleBuses()) {
       EXPECT_NEAR(bus->GetGenericSensP(), expected(Cached(bus, true)), kTol)
           << "bus " << bus->GetBusNum() << " kind " << c.Kind << " from " << c.FromTo;
@@ -284,6 +350,159 @@ TEST_F(ACSensitivityTest, FlowSensitivitiesAtBothEndsMatchFiniteDifferences) {
           << "bus " << bus->GetBusNum() << " kind " << c.Kind << " from " << c.FromTo;
     }
   }
+}
+
+// Every kind of voltage-controlled terminal (a bus holding its own voltage, a slack bus) at
+// the from and at the to end of a branch, found from the buses' own equations: the flow of
+// the branch, of an interface of such branches and of an interface with such a branch as its
+// outage, by its sensitivity to each terminal's voltage set point (the flow's own dependence
+// on the terminal's voltage included) and to real injection, and the relief factors of the
+// branch and the interface, against central differences of the power flow.
+TEST_F(ACSensitivityTest, SensitivitiesAtAFlowgatesOwnVoltageControlledTerminalsMatchFiniteDifferences) {
+  using T = TPowerFlowEquationType;
+  struct TTerminal {
+    T Equation;
+    bool AtFrom;
+  };
+  std::vector<TTRLine*> gates;
+  std::vector<int> indexes;
+  for (const TTerminal kind : {TTerminal{T::pfetV, true}, TTerminal{T::pfetV, false}, TTerminal{T::pfetS, true},
+                               TTerminal{T::pfetS, false}}) {
+    int k = 0;
+    TTRLine* found = nullptr;
+    for (TTRLine* b = ps_->FirstBranch(); b && !found; b = b->NextBranch(), ++k) {
+      const TBus* end = kind.AtFrom ? b->GetFromBus() : b->GetToBus();
+      const TBus* other = kind.AtFrom ? b->GetToBus() : b->GetFromBus();
+      // (The far end of another kind, so that each case tells one terminal.)
+      if (b->IsClosed() && end->GetPowerFlowEquationType() == kind.Equation &&
+          other->GetPowerFlowEquationType() != kind.Equation && std::find(gates.begin(), gates.end(), b) == gates.end()) {
+        found = b;
+        indexes.push_back(k);
+      }
+    }
+    ASSERT_NE(found, nullptr) << "equation " << static_cast<int>(kind.Equation) << " from " << kind.AtFrom;
+    gates.push_back(found);
+  }
+  // And the branches 26 - 30 (a bus holding its voltage at its from end) and 69 - 70 (the
+  // slack at its from end, a bus holding its voltage at its to end).
+  for (const auto& [from, to] : {std::pair{26, 30}, std::pair{69, 70}}) {
+    int k = 0;
+    TTRLine* found = nullptr;
+    for (TTRLine* b = ps_->FirstBranch(); b && !found; b = b->NextBranch(), ++k)
+      if (b->GetFromBus()->GetBusNum() == from && b->GetToBus()->GetBusNum() == to) found = b;
+    ASSERT_NE(found, nullptr) << from << " - " << to;
+    if (std::find(gates.begin(), gates.end(), found) != gates.end()) continue;
+    gates.push_back(found);
+    indexes.push_back(k - 1);
+  }
+  // The interface of the first four branches, the third one measured at its far end (its to
+  // end, negated) at half weight.
+  TInterface* iface = ps_->AddInterface(std::make_unique<TInterface>(ps_, 951, "Voltage-controlled terminals"));
+  for (std::size_t g = 0; g < 4; ++g)
+    iface->AddElement(KyIntElemBranch, gates[g], nullptr, g == 2, true, g == 2 ? 0.5F : 1.0F);
+  auto interfaceMW = [&](const TState& d) {
+    double sum = 0;
+    for (std::size_t g = 0; g < 4; ++g) {
+      const auto i = static_cast<std::size_t>(indexes[g]);
+      sum += g == 2 ? -0.5 * d.PTo[i] : d.PFrom[i];
+    }
+    return sum;
+  };
+
+  // The voltage-controlled buses of the case.
+  std::vector<TBus*> controlled;
+  for (int i = 1; i <= ps_->BusCount(); ++i) {
+    TBus* bus = ps_->GetBus(i);
+    const T e = bus->GetPowerFlowEquationType();
+    if (e == T::pfetV || e == T::pfetS) controlled.push_back(bus);
+  }
+
+  const TState base = Measure();
+  for (std::size_t g = 0; g < gates.size(); ++g) {
+    TTRLine* gate = gates[g];
+    const auto i = static_cast<std::size_t>(indexes[g]);
+    for (const TFlowCase& c : kFlowCases) {
+      SCOPED_TRACE("branch " + std::to_string(gate->GetFromBus()->GetBusNum()) + "-" +
+                   std::to_string(gate->GetToBus()->GetBusNum()) + " kind " + std::to_string(c.Kind) +
+                   (c.FromTo ? " from-to" : " to-from"));
+      ASSERT_TRUE(CalculateSensitivities(*ps_, gate, c.FromTo, c.Kind, false));
+      auto expected = [&](const TState& d) { return FlowChange(c, base, d, i); };
+      double largest = 0;
+      for (TBus* bus : controlled) largest = std::max(largest, std::fabs(expected(CachedSetPoint(bus))));
+      ASSERT_GT(largest, 0.1);
+      for (TBus* bus : controlled)
+        EXPECT_NEAR(bus->GetGenericSensQV(), expected(CachedSetPoint(bus)), 1e-5 * largest) << "bus " << bus->GetBusNum();
+      // The real injection (a slack's is 0: it takes the balance), at the terminals with a
+      // load and at a spread of load buses.
+      for (TBus* bus : {gate->GetFromBus(), gate->GetToBus()}) {
+        if (bus->GetPowerFlowEquationType() == T::pfetS) {
+          EXPECT_EQ(bus->GetGenericSensP(), 0.0F);
+        }
+      }
+      for (TBus* bus : InjectionBuses(gate))
+        EXPECT_NEAR(bus->GetGenericSensP(), expected(Cached(bus, true)), kTol) << "injection at bus " << bus->GetBusNum();
+    }
+    // The transposed solve of the relief factors takes the same gradient: a transfer from
+    // each bus to the slack.
+    std::string error;
+    for (const bool fromTo : {true, false}) {
+      ASSERT_TRUE(CalculateTLR(*ps_, false, nullptr, nullptr, false, error, fromTo, gate, KyLinearMethodAC)) << error;
+      for (TBus* bus : InjectionBuses(gate))
+        EXPECT_NEAR(bus->GetGenericSensP(), (fromTo ? -1.0 : 1.0) * Cached(bus, true).PFrom[i], kTol)
+            << "relief, branch " << gate->GetFromBus()->GetBusNum() << "-" << gate->GetToBus()->GetBusNum()
+            << ", bus " << bus->GetBusNum() << (fromTo ? " from-to" : " to-from");
+    }
+  }
+  ASSERT_TRUE(CalculateSensitivities(*ps_, iface, true, KyFlowSenseMW, false));
+  double largest = 0;
+  for (TBus* bus : controlled) largest = std::max(largest, std::fabs(interfaceMW(CachedSetPoint(bus))));
+  for (TBus* bus : controlled)
+    EXPECT_NEAR(bus->GetGenericSensQV(), interfaceMW(CachedSetPoint(bus)), 1e-5 * largest)
+        << "interface, bus " << bus->GetBusNum();
+  std::vector<TBus*> injections;
+  for (std::size_t g = 0; g < 4; ++g)
+    for (TBus* bus : InjectionBuses(gates[g]))
+      if (std::find(injections.begin(), injections.end(), bus) == injections.end()) injections.push_back(bus);
+  for (TBus* bus : injections)
+    EXPECT_NEAR(bus->GetGenericSensP(), interfaceMW(Cached(bus, true)), kTol) << "interface, injection at bus " << bus->GetBusNum();
+  std::string error;
+  ASSERT_TRUE(CalculateTLR(*ps_, false, nullptr, nullptr, false, error, true, iface, KyLinearMethodAC)) << error;
+  for (TBus* bus : injections)
+    EXPECT_NEAR(bus->GetGenericSensP(), -interfaceMW(Cached(bus, true)), kTol) << "interface relief, bus " << bus->GetBusNum();
+  ps_->DeleteInterface(iface, false);
+
+  // An interface whose contingent element is such a branch: the branch with a bus holding its
+  // voltage at its to end monitored, the one with it at its from end out, against the
+  // interface's own post-contingency flow (the monitored flow and what the outage would move
+  // onto it) on each solved state.
+  RegisterSensitivityServices();
+  TInterface* outage = ps_->AddInterface(std::make_unique<TInterface>(ps_, 952, "Out at a voltage-controlled terminal"));
+  outage->AddElement(KyIntElemBranch, gates[1], nullptr, false, true, 1.0F);
+  outage->AddElement(KyIntElemBranchOpen, gates[0], nullptr, false, true, 1.0F);
+  const auto monitored = static_cast<std::size_t>(indexes[1]);
+  auto postContingency = [&] {
+    bool firstCall = true;
+    double p = 0;
+    double q = 0;
+    gates[1]->ComputeFlowAtBus(gates[1]->GetFromBus(), p, false, q);
+    return p + outage->ComputeContingentFlows(firstCall, false);
+  };
+  ASSERT_TRUE(CalculateSensitivities(*ps_, outage, true, KyFlowSenseMW, false));
+  std::vector<std::pair<TBus*, double>> expected;
+  largest = 0;
+  for (TBus* bus : controlled) {
+    expected.emplace_back(bus, SetPointDerivative(bus, postContingency));
+    largest = std::max(largest, std::fabs(expected.back().second));
+  }
+  ASSERT_GT(largest, 0.1);
+  // (Without the outage it is the monitored branch's own flow.)
+  double moved = 0;
+  for (const auto& [bus, value] : expected) {
+    EXPECT_NEAR(bus->GetGenericSensQV(), value, 1e-5 * largest) << "interface with an outage, bus " << bus->GetBusNum();
+    moved = std::max(moved, std::fabs(value - CachedSetPoint(bus).PFrom[monitored]));
+  }
+  EXPECT_GT(moved, 0.01);
+  ps_->DeleteInterface(outage, false);
 }
 
 TEST_F(ACSensitivityTest, TapAndPhaseSensitivitiesMatchFiniteDifferences) {

@@ -435,18 +435,27 @@ TEST_F(BranchSaveTest, LengthsOwnersSequenceDataAndTables) {
     ASSERT_TRUE(TTesEnvironmentOptions::setMeasurementUnits(0, message));
   }
   TBranchEntries e = Load({1, 2, "1"});
-  EXPECT_EQ(e.Fault[kR0], EntryText(9, 6, 2.5 * std::round(line->GetR() * 1e5) / 1e5));
-  EXPECT_EQ(e.Fault[kC0], EntryText(9, 6, std::round(line->GetB() * 1e5) / 1e5));
-  // The sequence record exists only while the page is off its defaults.
+  // Without data of its own the page shows the estimate the fault analysis takes.
+  EXPECT_EQ(e.Fault[kR0], EntryText(9, 6, 2.5 * line->GetR()));
+  EXPECT_EQ(e.Fault[kC0], EntryText(9, 6, line->GetB()));
+  EXPECT_TRUE(e.FaultDefaultsShown);
+  // The branch keeps data of its own only while the page is off the estimate; a fault
+  // calculation made afterwards takes them.
   e.FaultDefaultsShown = false;
   e.Fault[kToB] = "0.5";
   ASSERT_TRUE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted);
-  ASSERT_NE(FaultSolverOf(ps_), nullptr);
-  EXPECT_NE(FaultSolverOf(ps_)->FindLineSC(line), nullptr);
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_DOUBLE_EQ(line->GetSequenceData()->BTo, 0.5);
+  GetOrCreateFaultSolver(ps_).CreateDefaultRecords();
+  ASSERT_NE(FaultSolverOf(ps_)->FindLineSC(line), nullptr);
+  EXPECT_FLOAT_EQ(FaultSolverOf(ps_)->FindLineSC(line)->B0To, 0.5F);
+  FaultSolverOf(ps_)->RemoveDefaultRecords();
   e = Load({1, 2, "1"});
-  e.Fault[kToB] = EntryText(9, 6, 0);
+  EXPECT_FALSE(e.FaultDefaultsShown);
+  EXPECT_EQ(e.Fault[kToB], EntryText(9, 6, 0.5));
+  e.Fault[kToB] = DefaultFaultTexts(line)[kToB];
   ASSERT_TRUE(SaveBranchEntries(ps_, {1, 2, "1"}, e, loaded_, port_).Accepted);
-  EXPECT_EQ(FaultSolverOf(ps_)->FindLineSC(line), nullptr);
+  EXPECT_EQ(line->GetSequenceData(), nullptr);
   // A transformer naming a correction table the case lacks ends with none.
   TTRLine* xf = nullptr;
   for (TTRLine* b = ps_.FirstBranch(); b && !xf; b = b->NextBranch())
@@ -454,7 +463,7 @@ TEST_F(BranchSaveTest, LengthsOwnersSequenceDataAndTables) {
   ASSERT_NE(xf, nullptr);
   const TBranchKey xfKey = KeyOfBranch(*xf);
   e = Load(xfKey);
-  EXPECT_EQ(e.Fault[kR0], EntryText(9, 6, std::round(xf->GetR() * 1e5) / 1e5));  // unchanged for a transformer
+  EXPECT_EQ(e.Fault[kR0], EntryText(9, 6, xf->GetR()));  // unchanged for a transformer
   e.XF.TableNumber = 7;
   ASSERT_TRUE(SaveBranchEntries(ps_, xfKey, e, loaded_, port_).Accepted);
   EXPECT_EQ(xf->XFData()->GetCorrectionTableNumber(), 0);

@@ -342,24 +342,27 @@ TEST_F(RunBranchTest, TheEventsCarryTheSimulationClock) {
   for (long double t : times) EXPECT_DOUBLE_EQ(static_cast<double>(t), 7200.5);
 }
 
-// Fault values edited back to the branch's defaults remove its sequence record, unless fault
-// results still refer to it.
-TEST_F(RunBranchTest, DefaultFaultValuesRemoveTheSequenceRecordUnlessResultsAreValid) {
+// Fault values edited back to the estimate leave the branch without data of its own, while
+// the results of a calculation keep the working records they were made from.
+TEST_F(RunBranchTest, FaultValuesEditedBackToTheEstimateDropTheBranchsData) {
   TTRLine* line = Branch(1, 2);
   const auto record = [](TPowerSystem&, TEvent&) { return true; };
-  for (bool resultsValid : {true, false}) {
-    TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
-    if (!solver.FindLineSC(line))
-      solver.AddLineSC(line, false, 0, false, 0.1F, 0.9F, 0.05F, 0, 0, 0, 0, 0, 0, 0, 0, true);
-    solver.SetResultsValid(resultsValid);
-    TLoadedTexts loaded;
-    TRunBranchEntries e = LoadRunBranchEntries(ps_, *line, loaded);
-    ASSERT_FALSE(e.Edit.FaultDefaultsShown);
-    e.Edit.Fault = DefaultFaultTexts(line, false);
-    ApplyRunBranchEntries(ps_, KeyOfBranch(*line), e, loaded, record, port_);
-    EXPECT_EQ(solver.FindLineSC(line) != nullptr, resultsValid) << resultsValid;
-    solver.SetResultsValid(false);
-  }
+  TTRLineSequenceData d = line->EstimatedSequenceData();
+  d.R0 = 0.1;
+  d.X0 = 0.9;
+  line->SetSequenceData(d);
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  solver.CreateDefaultRecords();
+  TLoadedTexts loaded;
+  TRunBranchEntries e = LoadRunBranchEntries(ps_, *line, loaded);
+  ASSERT_FALSE(e.Edit.FaultDefaultsShown);
+  EXPECT_EQ(e.Edit.Fault[kX0], EntryText(9, 6, 0.9));
+  e.Edit.Fault = DefaultFaultTexts(line);
+  ApplyRunBranchEntries(ps_, KeyOfBranch(*line), e, loaded, record, port_);
+  EXPECT_EQ(line->GetSequenceData(), nullptr);
+  ASSERT_NE(solver.FindLineSC(line), nullptr);
+  EXPECT_FLOAT_EQ(solver.FindLineSC(line)->X0, 0.9F);
+  solver.RemoveDefaultRecords();
 }
 
 TEST_F(RunBranchTest, AFailingEventStopsTheApplyWithAMessage) {

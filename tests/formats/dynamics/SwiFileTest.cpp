@@ -380,7 +380,7 @@ TEST_F(SwiFixtureTest, WriterGoldenCards) {
   add(ps.GetBusByNumber(5), TTSEventAction::SolidFault, KyTSFaultSLG, 0, 0.05, {0, 0, 0});
   EXPECT_FLOAT_EQ(gen1->GetImpedanceValue(3), 0.1F);
   // Two transformers with connection codes 6 and 2; sequence data of the lines dropped.
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) b->SetSequenceData(b->DefaultSequenceData());
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) b->SetSequenceData(b->EstimatedSequenceData());
   TTRLine* t6 = Branch(ps, 6, 7) ? Branch(ps, 6, 7) : Branch(ps, 7, 6);
   TTRLine* t2 = Branch(ps, 8, 9) ? Branch(ps, 8, 9) : Branch(ps, 9, 8);
   ASSERT_NE(t6, nullptr);

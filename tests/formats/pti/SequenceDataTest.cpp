@@ -4,7 +4,10 @@
 // read or fail with file and line and leave the case's sequence data as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -223,6 +226,58 @@ TEST_F(SequenceDataTest, TransformerCodesByOrientation) {
     ASSERT_TRUE(Read(text, 30)) << error_;
     EXPECT_EQ(Branch(102, 103, "T1")->GetSequenceData()->Configuration, configuration) << text;
   }
+}
+
+// Every winding connection, with a ground path at each end, reads back as the same
+// zero-sequence network (revision 30; revision 27 for the connections its codes carry); a
+// record that runs against the branch puts each ground path at its winding's end.
+TEST_F(SequenceDataTest, EveryConnectionReadsBackAsTheSameZeroSequenceNetworkWithEachEndsGroundPath) {
+  TTRLine* xf = Branch(102, 103, "T1");
+  TFaultProfile solved;
+  solved.Profile = KyProfileSolvedPF;
+  const auto terms = [&] {
+    TBranchTerms t{};
+    TPowerSystemSC::MakeLineRecord(*xf)->AddZeroSeqAdmittance(t, solved, false);
+    return std::array<std::complex<double>, 4>{t.Yff, t.Yft, t.Ytf, t.Ytt};
+  };
+  for (const int revision : {27, 30}) {
+    for (int configuration = 0; configuration < 16; ++configuration) {
+      // No connection code carries these: they are written as none or another.
+      if (configuration == 11 || configuration == 12 || (configuration == 15 && revision < 30)) continue;
+      SCOPED_TRACE("revision " + std::to_string(revision) + ", configuration " + std::to_string(configuration));
+      TTRLineSequenceData d;
+      d.Configuration = configuration;
+      d.R0 = 0.001;
+      d.X0 = 0.15;
+      d.GroundRFrom = 0.01;
+      d.GroundXFrom = 0.02;
+      d.GroundRTo = 0.03;
+      d.GroundXTo = 0.04;
+      xf->SetSequenceData(d);
+      const auto before = terms();
+      const std::string text = Write(revision);
+      GetOrCreateFaultSolver(ps_).ClearAllRecords();
+      ASSERT_TRUE(Read(text, revision)) << error_;
+      ASSERT_NE(xf->GetSequenceData(), nullptr);
+      // (The connections without a zero-sequence path all come back as "Wye - Wye".)
+      const bool carried = configuration == 3 || configuration == 6 || configuration == 7 || configuration >= 9;
+      EXPECT_EQ(xf->GetSequenceData()->Configuration, carried ? configuration : 0) << text;
+      const auto after = terms();
+      for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_LT(std::abs(after[k] - before[k]), 1e-9 * std::max(1.0, std::abs(before[k]))) << k << "\n" << text;
+    }
+  }
+  // Code 8 read against the branch: RG is winding I's, the branch's to end; code 3 (the
+  // grounded winding J, here the from end) takes RG there.
+  ASSERT_TRUE(Read(SeqFile({"", "", "", "", "", "", "", "103,102,0,'T1',8,0.01,0.02,0.001,0.15,0.03,0.04", ""}), 30))
+      << error_;
+  EXPECT_EQ(xf->GetSequenceData()->Configuration, 15);
+  EXPECT_NEAR(xf->GetSequenceData()->GroundXTo, 0.02, 1e-9);
+  EXPECT_NEAR(xf->GetSequenceData()->GroundXFrom, 0.04, 1e-9);
+  ASSERT_TRUE(Read(SeqFile({"", "", "", "", "", "", "", "103,102,0,'T1',3,0.01,0.02,0.001,0.15", ""}), 27)) << error_;
+  EXPECT_EQ(xf->GetSequenceData()->Configuration, 6);
+  EXPECT_NEAR(xf->GetSequenceData()->GroundXFrom, 0.02, 1e-9);
+  EXPECT_EQ(xf->GetSequenceData()->GroundXTo, 0.0);
 }
 
 // A three-winding record with code 1 makes winding 1 "Shunt Gwye - Gwye" (10) and windings

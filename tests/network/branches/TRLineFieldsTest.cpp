@@ -360,14 +360,22 @@ TEST_F(TRLineFieldsTest, SequenceDataKeptOnlyWhenNotDefault) {
   EXPECT_TRUE(b->PutData(kBranchSeqX, FormatRealWithDecimalsDot(0, 6, defaultX0)));
   EXPECT_EQ(b->GetSequenceData(), nullptr);
 
+  // A transformer without data shows the connection its phase shift implies; each one
+  // written is kept, and the shown one written back drops the data.
   TTRLine* xf = Transformer();
-  EXPECT_EQ(xf->SGGetField(kXFConfiguration, 0, 0, 0), "Gwye - Gwye");
+  EXPECT_EQ(xf->SGGetField(kXFConfiguration, 0, 0, 0), "Wye - Wye");
   EXPECT_TRUE(xf->PutData(kXFConfiguration, "Delta - Wye"));
   ASSERT_NE(xf->GetSequenceData(), nullptr);
   EXPECT_EQ(xf->SGGetField(kXFConfiguration, 0, 0, 0), "Delta - Wye");
   EXPECT_FALSE(xf->PutData(kXFConfiguration, "nonsense"));
   EXPECT_TRUE(xf->PutData(kXFConfiguration, "Gwye - Gwye"));
+  ASSERT_NE(xf->GetSequenceData(), nullptr);
+  EXPECT_EQ(xf->GetSequenceData()->Configuration, 3);
   EXPECT_EQ(xf->SGGetField(kXFConfiguration, 0, 0, 0), "Gwye - Gwye");
+  EXPECT_TRUE(xf->PutData(kXFConfiguration, "Wye - Wye"));
+  EXPECT_EQ(xf->GetSequenceData(), nullptr);
+  xf->SetPhase(30);
+  EXPECT_EQ(xf->SGGetField(kXFConfiguration, 0, 0, 0), "Delta - Gwye");
 }
 
 TEST_F(TRLineFieldsTest, ValidityReasons) {

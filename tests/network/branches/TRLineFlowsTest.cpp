@@ -373,23 +373,25 @@ TEST_F(BranchFlowTest, VoltageSensitivitiesMatchFiniteDifferences) {
   }
 }
 
-TEST_F(BranchFlowTest, SensitivityTermsSkipSlackAngleAndNonPQMagnitude) {
+TEST_F(BranchFlowTest, SensitivityTermsAreBothPartialsAtBothTerminals) {
   std::array<double, 2> toAcc{};
   std::array<double, 2> fromAcc{};
-  // From bus 1 is the slack bus: nothing is added for it.
+  // From bus 1 is the slack bus: its partials are added too (a solve leaves its angle out
+  // and takes its magnitude for the set point).
   l12_->AddFlowSensitivityTerms(0, true, 2.0, false, toAcc, fromAcc, false, Bus(1));
-  EXPECT_EQ(fromAcc[0], 0);
-  EXPECT_EQ(fromAcc[1], 0);
-  double dP = 0;
-  double dQ = 0;
-  l12_->GetFlowVoltageSensitivity(Bus(1), Bus(2), false, dQ, dP, false, TTRLine::KyFlowSensAngle);
-  EXPECT_DOUBLE_EQ(toAcc[0], 2 * dP);
-  l12_->GetFlowVoltageSensitivity(Bus(1), Bus(2), false, dQ, dP, false,
-                                  TTRLine::KyFlowSensMagnitude);
-  EXPECT_DOUBLE_EQ(toAcc[1], 2 * dP);
+  for (const auto& [bus, acc] : {std::pair{Bus(1), fromAcc}, std::pair{Bus(2), toAcc}}) {
+    double dP = 0;
+    double dQ = 0;
+    l12_->GetFlowVoltageSensitivity(Bus(1), bus, false, dQ, dP, false, TTRLine::KyFlowSensAngle);
+    EXPECT_DOUBLE_EQ(acc[0], 2 * dP);
+    l12_->GetFlowVoltageSensitivity(Bus(1), bus, false, dQ, dP, false, TTRLine::KyFlowSensMagnitude);
+    EXPECT_DOUBLE_EQ(acc[1], 2 * dP);
+    EXPECT_NE(acc[1], 0);
+  }
   // A cleared sign flag subtracts.
   l12_->AddFlowSensitivityTerms(0, false, 2.0, false, toAcc, fromAcc, false, Bus(1));
   EXPECT_NEAR(toAcc[0], 0, 1e-12);
+  EXPECT_NEAR(fromAcc[1], 0, 1e-12);
 }
 
 TEST_F(BranchFlowTest, StoredFlowsAndReportLine) {

@@ -84,7 +84,7 @@ class FaultFormTest : public ky::testing::FormsTest {
   // Branch 1-2 with zero-sequence data of its own.
   TTRLine* LineWithZeroSequenceX(double x0) {
     TTRLine* line = ps_.FindBranch(1, 2, "1");
-    TTRLineSequenceData d = line->DefaultSequenceData();
+    TTRLineSequenceData d = line->EstimatedSequenceData();
     d.X0 = x0;
     line->SetSequenceData(d);
     return line;
@@ -257,7 +257,7 @@ namespace fault_form_test {
 
 TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
   TTRLine* line = ps_.FindBranch(1, 2, "1");
-  TTRLineSequenceData d = line->DefaultSequenceData();
+  TTRLineSequenceData d = line->EstimatedSequenceData();
   d.X0 = 0.75;
   line->SetSequenceData(d);
   TFaultForm form(nullptr, ps_);
@@ -286,7 +286,7 @@ TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
   // A good file replaces the data.
   const std::string good = (dir_ / "good.aux").string();
   ASSERT_TRUE(form.SaveData(good));
-  line->SetSequenceData(line->DefaultSequenceData());
+  line->SetSequenceData(line->EstimatedSequenceData());
   sink_.answers = {KyResultYes};
   ASSERT_TRUE(form.LoadData(good)) << LastBox();
   ASSERT_NE(line->GetSequenceData(), nullptr);
@@ -300,7 +300,7 @@ TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
   TFaultForm form(nullptr, ps_);
   const std::string file = (dir_ / "data.seq").string();
   ASSERT_TRUE(form.SaveData(file, 30)) << LastBox();
-  line->SetSequenceData(line->DefaultSequenceData());
+  line->SetSequenceData(line->EstimatedSequenceData());
   sink_.answers = {KyResultYes, KyResultNo};
   ASSERT_TRUE(form.LoadData(file, 30)) << LastBox();
   ASSERT_NE(line->GetSequenceData(), nullptr);
@@ -317,7 +317,7 @@ TEST_F(FaultFormTest, SequenceDataTravelThroughTheOlderSequenceDataForm) {
   ASSERT_TRUE(form.SaveData(file, KyOlderTextSequenceData)) << LastBox();
   sink_.answers = {KyResultCancel};
   EXPECT_FALSE(form.SaveData(file, KyOlderTextSequenceData));
-  line->SetSequenceData(line->DefaultSequenceData());
+  line->SetSequenceData(line->EstimatedSequenceData());
   sink_.answers = {KyResultYes};
   ASSERT_TRUE(form.LoadData(file, KyOlderTextSequenceData)) << LastBox();
   ASSERT_NE(line->GetSequenceData(), nullptr);

@@ -12,7 +12,9 @@ minimum step. The nose is the last solved transfer.
 The transfer is the load increase (the sink's import); the slack unit supplies it and the
 losses. Plain Python, no packages:
 
-    python3 pv_continuation.py CASE.raw [initial MW] [minimum MW]
+    python3 pv_continuation.py CASE.raw [initial MW] [minimum MW] [novarlimits]
+
+With "novarlimits" the units hold their voltage whatever their vars.
 """
 import cmath
 import math
@@ -236,6 +238,7 @@ def main():
     path = sys.argv[1]
     initial = float(sys.argv[2]) if len(sys.argv) > 2 else 100.0
     minimum = float(sys.argv[3]) if len(sys.argv) > 3 else 0.2
+    var_limits = not (len(sys.argv) > 4 and sys.argv[4] == "novarlimits")
     base, buses, loads, shunts, gens, branches = read_raw(path)
     order = sorted(buses)
     idx = {b: i for i, b in enumerate(order)}
@@ -251,6 +254,8 @@ def main():
         vset[i] = g["vs"]
         qmax, qmin = gens_at.get(i, (0.0, 0.0))
         gens_at[i] = (qmax + g["qmax"], qmin + g["qmin"])
+    if not var_limits:
+        gens_at = {i: (float("inf"), float("-inf")) for i in gens_at}
     total = sum(ld["p"] for ld in loads)
 
     def spec(lam):
@@ -281,7 +286,7 @@ def main():
     low = min(range(n), key=lambda i: abs(v[i]))
     slack = [i for i in range(n) if kinds[i] == 3][0]
     s = injections(y, v)
-    print("nose_import_mw %.2f" % (lam * base))
+    print("nose_import_mw %.3f" % (lam * base))
     print("slack_output_mw %.2f" % (s[slack].real * base))
     print("lowest_voltage_pu %.4f" % abs(v[low]))
     print("lowest_voltage_bus %d" % order[low])

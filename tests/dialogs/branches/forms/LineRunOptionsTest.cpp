@@ -211,8 +211,8 @@ TEST_F(LineRunOptionsTest, TheOwnerPageShowsTheOwnersPlacesAndPTDFs) {
 }
 
 // The fault page: the configuration and magnetizing panel only for a transformer, the
-// currents only with fault results; a line still showing its computed defaults gets no
-// sequence record on OK, one whose value was typed does.
+// currents only with fault results; a line still showing the estimate keeps no data of its
+// own on OK, one whose value was typed does, and the next fault calculation takes them.
 TEST_F(LineRunOptionsTest, TheFaultPageShowsWhatTheBranchHasAndWritesOnlyTypedSequenceData) {
   TTRLine* line = FindBranchOfKey(ps_, {1, 2, " 1"});
   TTRLine* xf = FindBranchOfKey(ps_, {5, 6, " 1"});
@@ -224,12 +224,8 @@ TEST_F(LineRunOptionsTest, TheFaultPageShowsWhatTheBranchHasAndWritesOnlyTypedSe
   EXPECT_TRUE(dialog.MagnetizingPanel()->isHidden());
   EXPECT_TRUE(dialog.FaultCurrentsPanel()->isHidden());
   EXPECT_TRUE(dialog.FaultDefaultsShown());
-  const auto record = [this](const TTRLine* b) {
-    const TPowerSystemSC* solver = FaultSolverOf(ps_);
-    return solver ? solver->FindLineSC(b) : nullptr;
-  };
   dialog.OKClick();
-  EXPECT_EQ(record(line), nullptr);
+  EXPECT_EQ(line->GetSequenceData(), nullptr);
 
   dialog.LoadFromBranch(line, ps_);
   QLineEdit* x0 = dialog.Edit("ZerXEdit");
@@ -237,10 +233,12 @@ TEST_F(LineRunOptionsTest, TheFaultPageShowsWhatTheBranchHasAndWritesOnlyTypedSe
   QTest::keyClicks(x0, "0.5");
   EXPECT_FALSE(dialog.FaultDefaultsShown());
   dialog.OKClick();
-  ASSERT_NE(record(line), nullptr);
-  EXPECT_FLOAT_EQ(record(line)->X0, 0.5F);
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_DOUBLE_EQ(line->GetSequenceData()->X0, 0.5);
 
   ASSERT_TRUE(GetOrCreateFaultSolver(ps_).CalculateFault(ps_.GetBusByNumber(6), 0, KyFaultSLG, 0, 0));
+  ASSERT_NE(FaultSolverOf(ps_)->FindLineSC(line), nullptr);
+  EXPECT_FLOAT_EQ(FaultSolverOf(ps_)->FindLineSC(line)->X0, 0.5F);
   dialog.LoadFromBranch(xf, ps_);
   EXPECT_FALSE(dialog.FaultPage().Configuration->isHidden());
   EXPECT_FALSE(dialog.MagnetizingPanel()->isHidden());
