@@ -85,6 +85,7 @@
 #include "oneline/forms/QtCanvas.h"
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "objects/ModeFlags.h"
+#include "options/CaseInfoOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
@@ -171,6 +172,15 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The open dialogs hear of every change of the case's data (a file read, a grid edit, an
   // automation call) and fill their lists again.
   caseChanges_ = KyListenToCaseChanges(this, [this] { NotifyDialogsOfModel(3); });
+  // Every open grid window shows the case as it is now, whatever changed it: a power flow (of
+  // a command, a script, a stability run's initial state), a paste in another grid, a file.
+  gridChanges_ = KyListenToCaseChanges(
+      this,
+      [this] {
+        if (closing_ || !GetPowerSystem() || TKyCaseInfoOptions::getDisableCaseInfoRefresh()) return;
+        RefreshAllGridData();
+      },
+      TKyCaseChangeResponder::kEveryChange);
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -199,6 +209,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 
 TKyMainWindow::~TKyMainWindow() {
   KyStopCaseChanges(caseChanges_);
+  KyStopCaseChanges(gridChanges_);
   FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));

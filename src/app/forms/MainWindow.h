@@ -578,6 +578,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
   std::shared_ptr<TKyCaseChangeResponder> caseChanges_;
+  std::shared_ptr<TKyCaseChangeResponder> gridChanges_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
   std::unique_ptr<QPrinter> printer_;            // made on first use
