@@ -616,11 +616,11 @@ TEST_F(TraineeWindowsJourney, TheFileDialogsShowTheirColumnsWhole) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr);
     dialog->setViewMode(QFileDialog::Detail);
-    // The dialog opens on the edition's own kind; "All case files" (the last filter) lists
+    // The dialog opens on the edition's own kind; "All case files" (the first filter) lists
     // the project's case files.
     ASSERT_FALSE(dialog->nameFilters().isEmpty());
-    EXPECT_TRUE(dialog->nameFilters().back().startsWith("All case files ("));
-    dialog->selectNameFilter(dialog->nameFilters().back());
+    EXPECT_TRUE(dialog->nameFilters().front().startsWith("All case files ("));
+    dialog->selectNameFilter(dialog->nameFilters().front());
     QTreeView* list = dialog->findChild<QTreeView*>();
     ASSERT_NE(list, nullptr);
     RunUntil([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5);

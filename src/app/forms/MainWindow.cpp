@@ -251,8 +251,8 @@ std::string TKyMainWindow::LastCaseFolder() {
 }
 
 void TKyMainWindow::OpenCaseDialog() {
-  // The kinds the open reads with "All case files" last; the chosen filter names the type the
-  // file is read as.
+  // "All case files" and the kinds the open reads; the chosen filter names the type the file
+  // is read as.
   std::string name;
   std::uint8_t type = 0;
   if (!program_.Session().AskCaseFileName(0, false, CaseFileDialog(tr("Open Case"), LastCaseFolder()), type, name))

@@ -561,8 +561,16 @@ std::u16string TKyCaseSession::SimulationTitle() const {
 bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, bool append, const TOpenDialog& dialog,
                                      std::uint8_t& chosenType, std::string& fileName) {
   const std::vector<TKyCaseFileFilter> filters = append ? AppendCaseFileFilters() : OpenCaseFileFilters();
+  // The dialog shows the type's own filter when the file-type table lists the type in it, else
+  // the table's first kind (the edition's own); a list without that kind shows its first kind.
+  // "All case files" stands before them.
   const TKyFileTypeRec* rec = KyFileTypeRec(fileType);
-  int index = rec && rec->OpenIndex != KyFileTypeNotListed ? rec->OpenIndex : 1;
+  const std::uint8_t shown = rec && rec->OpenIndex != KyFileTypeNotListed
+                                 ? fileType
+                                 : KyFileTypeFromOpenIndex(1).value_or(fileType);
+  std::size_t at = static_cast<std::size_t>(FilterIndexOfType(filters, shown));
+  if (at < filters.size() && !filters[at].FileType && filters.size() > 1) at = 1;
+  int index = static_cast<int>(at) + 1;
   std::string chosen = fileName;
   if (!dialog || !dialog(filters, chosen, index)) return false;
   // The filter names the type ("All case files": the name's extension).
