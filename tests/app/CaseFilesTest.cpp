@@ -23,6 +23,7 @@
 #include "case/basecase/BaseCase.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "files/CaseInitialScript.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
@@ -1102,6 +1103,38 @@ TEST_F(CaseFilesTest, AYesToSaveItFirstKeepsTheFormatOfTheFileTheCaseCameFrom) {
   EXPECT_TRUE(fs::is_regular_file(folder_ / "from_aux.kyb"));
   EXPECT_EQ(test::ReadFileText(folder_ / "grid.aux"), auxBefore);
   Session().SetReleaseSaveAsDialog({});
+}
+
+// A RAW case read by the PTI Raw Data filter is saved under its name in the revision its file
+// is in; a revision the program does not write (33) in the nearest one it writes (32).
+TEST_F(CaseFilesTest, ACaseReadFromARawFileIsSavedInTheRevisionItWasReadIn) {
+  OpenExampleAs("grid.kyb");
+  std::string error;
+  // The file-type table's RAW kinds and the revision each writes; 33 is one read only.
+  const struct {
+    std::uint8_t Type;
+    int Revision, Saved;
+  } rows[] = {{7, 23, 23}, {3, 27, 27}, {24, 29, 29}, {26, 30, 30}, {40, 31, 31}, {48, 32, 32}, {0, 33, 32}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Revision);
+    const std::string name = "rev" + std::to_string(row.Revision) + ".raw";
+    if (row.Type != 0) {
+      ASSERT_TRUE(Open("grid.kyb", 0, true)) << lastError_;
+      ASSERT_TRUE(Session().SaveCaseAs(name, row.Type, error)) << error;
+    } else {
+      fs::copy_file(test::SharedDataFolder() + "/cases/raw/mp_case14_v33.raw", folder_ / name);
+    }
+    ASSERT_EQ(RawRevisionOfFile((folder_ / name).string()), row.Revision);
+    ASSERT_TRUE(Open(name, 2, true)) << lastError_;
+    GetPowerSystem()->Buses()[1]->SetName("Saved");
+    GetPowerSystem()->SetModified(true);
+    ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+    EXPECT_EQ(RawRevisionOfFile((folder_ / name).string()), row.Saved);
+    ASSERT_TRUE(Open(name, 2, true)) << lastError_;
+    EXPECT_EQ(GetPowerSystem()->Buses()[1]->GetName(), "Saved");
+  }
+  EXPECT_EQ(RawFileTypeWritingRevision(28), 3);
+  EXPECT_EQ(RawFileTypeWritingRevision(99), 48);
 }
 
 TEST_F(CaseFilesTest, AFormatThatCutsBusNamesSaysSoAndStillSaves) {

@@ -18,6 +18,7 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CaseInitialScript.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/ProgramTitle.h"
@@ -56,6 +57,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kCaseSessionUnit = "KyMain";
+// The RAW file type that reads every revision, telling it from the file.
+constexpr std::uint8_t kPlainRawFileType = 2;
 
 std::u16string Log(std::string_view key) { return GetLogText(kCaseSessionUnit, key); }
 std::u16string CaseSessionMsg(std::string_view key) { return GetMsgText(kCaseSessionUnit, key); }
@@ -264,6 +267,11 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   caseFileName_ = path;
   previousCaseFileName_ = path;
   caseFileType_ = type;
+  // A RAW file read by its own revision is saved under its name in that revision (or the
+  // nearest one the program writes).
+  if (type == kPlainRawFileType)
+    if (const int revision = RawRevisionOfFile(path); revision > 0)
+      caseFileType_ = static_cast<std::uint8_t>(RawFileTypeWritingRevision(revision));
   saveFileType_ = 0;
   caseDirectory_ = fs::path(path).parent_path().string();
   startDirectory_ = caseDirectory_.empty() ? currentFolder_ : caseDirectory_;
