@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QMdiArea>
@@ -62,6 +63,7 @@
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSNetworkGrids.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "grids/forms/KyStringGridView.h"
 #include "stability/records/TSModelLists.h"
 #include "foundation/StringClass.h"
 #include "stability/plots/TSPlots.h"
@@ -122,6 +124,20 @@ class StabilityWindowJourney : public test::JourneyTestCase {
       fs::create_directories(file.parent_path());
       EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     }
+  }
+  // Every cell the grid's view shows (the rows in view) holds its text whole.
+  static void ExpectWholeCells(QWidget& page, const char* what) {
+    auto* view = page.findChild<TKyStringGridView*>();
+    ASSERT_NE(view, nullptr) << what;
+    TKyStringGrid& grid = view->Grid();
+    ASSERT_GT(grid.RowCount(), 1) << what;
+    const QFontMetrics metrics(view->font());
+    for (int r = 1; r < std::min(grid.RowCount(), 12); ++r)
+      for (int c = 1; c < std::min(grid.ColCount(), 12); ++c) {
+        const QString text = QString::fromStdString(std::string(TrimBlankView(grid.CellText(r, c))));
+        EXPECT_LE(metrics.horizontalAdvance(text), view->columnWidth(c))
+            << what << " row " << r << " column " << c << ": " << text.toStdString();
+      }
   }
   // The generator's dialog as a grid's Show Dialog opens it, worked by Inside on its
   // "Stability" page while the modal runner shows it (true: the dialog is left by OK);
@@ -301,6 +317,7 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
     Pictures(*form, page);
   }
   EXPECT_EQ(form->ResultEventGrid().RowCount() - 1, solution.Results()->EventCount());
+  ExpectWholeCells(*form->Page("tabSheetResultEvents"), "the events");
 
   // The same study by the script words (the swing option, which has no field, stays set).
   const fs::path script = folder / "study.aux";
@@ -861,6 +878,7 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   form->SelectStep(form->Page("tabSheetYBus"));
   QApplication::processEvents();
   EXPECT_EQ(form->YBusGrid().RecordCount(), ps->BusCount());
+  ExpectWholeCells(*form->Page("tabSheetYBus"), "the Y-bus");
   Pictures(*form, "stability_ybus");
 
   // The designer's horizontal axis of the plot's sub-plot: "Choose..." of the object takes the
@@ -1005,6 +1023,33 @@ TEST_F(StabilityWindowJourney, TheBlockDiagramWindowOpensInViewInFrontAndItsButt
   TfrmTSBlockDiagram::SetDocumentFolder(formerFolder);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(sink_.boxes.empty());
+}
+
+// F1 in the run window, and in its event dialog, opens the guide's page of that window.
+TEST_F(StabilityWindowJourney, FOneInTheRunWindowAndItsEventDialogOpensTheirPages) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(fs::path(page).filename().string());
+    return true;
+  });
+  auto* run = Find<QPushButton>(*form, "btnTSRun");
+  ASSERT_NE(run, nullptr);
+  run->setFocus();
+  QTest::keyClick(run, Qt::Key_F1);
+  WithModal([&] { Find<QPushButton>(*form, "btnInsertEvent")->click(); }, [](QWidget& dialog) {
+    // The key goes where a user's would: to the dialog once it has the focus.
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && (focus == &dialog || dialog.isAncestorOf(focus));
+    }, 30000));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F1);
+  });
+  EXPECT_EQ(pages, (std::vector<std::string>{"stability.html#the-transient-stability-window", "stability.html#events"}));
+  window_->SetHelpPageShower({});
 }
 
 // The model explorer's "Model Support Status" lists every model type the program knows with

@@ -39,6 +39,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/fields/ElementField.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -483,6 +484,17 @@ TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
   pressF1At(form.XMin() - 1000, form.YMax() + 1000);  // far from every object
   pressF1At(onBus->first, onBus->second);
   EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#objects-in-run-mode"}));
+  // Over a field of the case (a value drawn beside or over its element) the same Run-mode page.
+  std::optional<std::pair<double, double>> onField;
+  form.Objects().ForEach([&](TScreenObject* o) {
+    if (!onField && o->IsCaseBound() && !o->IsBusSymbol() && dynamic_cast<TKyAnalogGenericObject*>(o) &&
+        o->ContainsPoint(o->X, o->Y))
+      onField = std::pair(o->X, o->Y);
+  });
+  ASSERT_TRUE(onField.has_value());
+  helpPages_.clear();
+  pressF1At(onField->first, onField->second);
+  EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#objects-in-run-mode"}));
 }
 
 // A right-click on a bus offers the commands that format, reset or snap it in Edit mode only;
