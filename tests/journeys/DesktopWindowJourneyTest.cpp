@@ -353,6 +353,44 @@ TEST_F(DesktopWindowJourney, ACaseTypedUnderTheOpenDialogsFilterOpensAsItsKind) 
   Snapshot("open_typed_raw");
 }
 
+// A window of its own (Limit Monitoring) opens below the main window's ribbon, with windows
+// in the work area and while they float; the message log is named after the case open now.
+TEST_F(DesktopWindowJourney, WindowsOfTheirOwnLeaveTheRibbonFreeAndTheLogNamesTheCase) {
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  const QWidget* ribbon = window_->menuWidget();
+  ASSERT_NE(ribbon, nullptr);
+  const int ribbonBottom = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating" : "in the work area");
+    if (floating) {
+      ASSERT_TRUE(JourneyTestCase::Press("dxBarFloatingWindows"));
+    }
+    ASSERT_TRUE(JourneyTestCase::Press("MonitoredElements1"));
+    std::vector<QWidget*> tools = window_->CaseToolWindows();
+    ASSERT_EQ(tools.size(), 1U);
+    const QRect frame = tools.front()->window()->frameGeometry();
+    const QRect screen = tools.front()->screen()->availableGeometry();
+    EXPECT_GE(frame.top(), ribbonBottom) << frame.y();
+    // Whole on the screen where the window's least size leaves room for it there.
+    const QSize least = tools.front()->window()->minimumSizeHint().expandedTo(tools.front()->window()->minimumSize());
+    if (least.width() <= screen.width() && least.height() <= screen.bottom() + 1 - ribbonBottom) {
+      EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+    }
+    tools.front()->close();
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(JourneyTestCase::Press("dxBarFloatingWindows"));
+  // The log, shown, takes the name of each case opened.
+  ASSERT_TRUE(JourneyTestCase::Press("dxBarBtnShowLog"));
+  EXPECT_TRUE(window_->LogWindow()->windowTitle().endsWith(QStringLiteral("mp_case14_v33.raw")));
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  EXPECT_TRUE(window_->LogWindow()->windowTitle().endsWith(QStringLiteral("mp_case9_v33.raw")))
+      << window_->LogWindow()->windowTitle().toStdString();
+}
+
 TEST_F(DesktopWindowJourney, TheStandardKeysRunTheirCommands) {
   ASSERT_TRUE(OpenIeee14());
   // Ctrl+O and Ctrl+S (Save Case As in this edition, which shows no Save Case) ask their dialogs.

@@ -223,6 +223,7 @@ TKyMainWindow::~TKyMainWindow() {
   RemoveFrontEndHooks(*this);
   SetKyLogSink(previousLog_);
   RemoveKyUiFrontEnd();
+  SetKyWindowWorkArea({});
   SetKyMainWindow(nullptr);
 }
 
@@ -355,9 +356,9 @@ QRect TKyMainWindow::WindowWorkArea() const {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return {};
   QRect work = screen->availableGeometry();
-  // Floating windows leave the main window its ribbon: they open below it (where the
-  // collapsed area starts) when there is room for a window there.
-  if (FloatingWindows() && isVisible() && !isMinimized()) {
+  // Windows of their own leave the main window its ribbon: they open below it (where the work
+  // area, or the collapsed area while windows float, starts) when there is room for a window.
+  if (isVisible() && !isMinimized()) {
     const int below = mdi_->mapToGlobal(QPoint(0, 0)).y();
     if (below > work.top() && work.bottom() + 1 - below >= KyLeastWindowHeight) work.setTop(below);
   }
@@ -406,9 +407,10 @@ void TKyMainWindow::KeepWithTheCase(QWidget* form) {
 void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
   if (!form) return;
   form->setAttribute(Qt::WA_DeleteOnClose, true);
-  // A tool that keeps one window shows the same window again.
+  // A window new to the case (its maker may have shown it already) is fitted into view; a
+  // tool that keeps one window shows the same window again where it was.
+  const bool first = !form->isVisible() || std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end();
   KeepWithTheCase(form);
-  const bool first = !form->isVisible();
   form->show();
   if (first) KeepOpenedWindowInView(form);
 }
@@ -604,9 +606,7 @@ bool TKyMainWindow::NewCaseCommand() {
 void TKyMainWindow::ShowMessageLog(bool show) {
   if (show && !log_->isVisible()) {
     // Named after the case and placed where the log was last left.
-    const std::string file = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
-    const QString base = QString::fromStdU16String(log_->BaseCaption);
-    log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
+    RefreshLogTitle();
     const TLogWindowSettings& s = LogWindowSettings();
     log_->SetPlacement(s.LogWindowTop, s.LogWindowLeft, s.LogWindowHeight, s.LogWindowWidth);
     // Never narrower than a whole line.
@@ -632,6 +632,15 @@ void TKyMainWindow::CaseCommandDone() {
 
 void TKyMainWindow::RefreshTitle() {
   setWindowTitle(QString::fromStdU16String(program_.Session().SimulationTitle()));
+  RefreshLogTitle();
+}
+
+void TKyMainWindow::RefreshLogTitle() {
+  if (!log_) return;
+  // The log is named after the case open now.
+  const std::string file = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
+  const QString base = QString::fromStdU16String(log_->BaseCaption);
+  log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
 }
 
 void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& arguments) {

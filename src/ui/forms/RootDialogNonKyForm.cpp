@@ -107,6 +107,15 @@ void SetKyMainWindow(QWidget* mainWindow, QMdiArea* containerArea) {
 
 QWidget* KyMainWindow() { return g_mainWindow.data(); }
 
+namespace {
+std::function<QRect()>& WindowWorkAreaHook() {
+  static std::function<QRect()> area;
+  return area;
+}
+}  // namespace
+
+void SetKyWindowWorkArea(std::function<QRect()> area) { WindowWorkAreaHook() = std::move(area); }
+
 QMdiArea* KyContainerArea() { return g_containerArea.data(); }
 
 QFont StandardFont() {
@@ -305,7 +314,8 @@ void TRootDialogNonKyForm::KeepFormOnScreen() {
   } else if (!isWindow() && parentWidget() != nullptr) {
     area = parentWidget()->rect();
   } else {
-    area = DesktopRect();
+    area = WindowWorkAreaHook() ? WindowWorkAreaHook()() : QRect();
+    if (area.isEmpty()) area = DesktopRect();
   }
   const TKyRect kept = KeepRectOnScreen({widget->x(), widget->y(), widget->width(), widget->height()},
                                         {area.x(), area.y(), area.width(), area.height()});
