@@ -151,10 +151,7 @@ int TOnelineInteraction::HelpContextAtCursor() const {
     return found == nullptr;
   });
   if (!found) return 0;
-  if (window_.IsEditMode()) return found->GetHelpContext();
-  // In Run mode what shows the case (a symbol, a field over it) answers as the case's objects
-  // do there; drawing pages are for Edit mode.
-  return found->IsCaseBound() ? KyHelpContextRunModeSymbol : found->GetRunModeHelpContext();
+  return window_.IsEditMode() ? found->GetHelpContext() : found->GetRunModeHelpContext();
 }
 
 void TOnelineInteraction::RecordMoveUndo() {

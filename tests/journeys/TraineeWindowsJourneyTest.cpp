@@ -39,7 +39,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
-#include "oneline/fields/ElementField.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -484,10 +484,10 @@ TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
   pressF1At(form.XMin() - 1000, form.YMax() + 1000);  // far from every object
   pressF1At(onBus->first, onBus->second);
   EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#objects-in-run-mode"}));
-  // Over a field of the case (a value drawn beside or over its element) the same Run-mode page.
+  // Over a field of a bus (its name or a value drawn beside or on it) the same Run-mode page.
   std::optional<std::pair<double, double>> onField;
   form.Objects().ForEach([&](TScreenObject* o) {
-    if (!onField && o->IsCaseBound() && !o->IsBusSymbol() && dynamic_cast<TKyAnalogGenericObject*>(o) &&
+    if (!onField && o->IsCaseBound() && !o->IsBusSymbol() && dynamic_cast<TBusAnaGenericObject*>(o) &&
         o->ContainsPoint(o->X, o->Y))
       onField = std::pair(o->X, o->Y);
   });
