@@ -1,6 +1,6 @@
-// The filters of the Open Case and Save Case As dialogs: one filter per kind the dispatchers
-// read or write and "All case files" (last in Open, where the table's own kind stands at its
-// position 1; first in Save), and the type a choice names.
+// The filters of the Open Case and Save Case As dialogs: "All case files" first, then one
+// filter per kind the dispatchers read or write (in Open the table's own kind first among
+// them), and the type a choice names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,11 +24,9 @@ TEST(CaseFileFiltersTest, OneFilterPerKindTheProgramReadsThenAllCaseFiles) {
   RunProgramStartup();
   std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
   ASSERT_GT(open.size(), 2U);
-  EXPECT_EQ(open.back().Text.rfind("All case files (", 0), 0U) << open.back().Text;
-  EXPECT_FALSE(open.back().FileType);
-  EXPECT_EQ(open[0].Text, "Korvantine Nim Binary (*.kyo)");  // the edition's own kind, at its table position
-  // The rest is checked with "All case files" in front, as Save has it.
-  std::rotate(open.rbegin(), open.rbegin() + 1, open.rend());
+  EXPECT_EQ(open.front().Text.rfind("All case files (", 0), 0U) << open.front().Text;
+  EXPECT_FALSE(open.front().FileType);
+  EXPECT_EQ(open[1].Text, "Korvantine Nim Binary (*.kyo)");  // the edition's own kind, first of the kinds
   // Each kind once, every readable type's kind among them, and the aliases beside them.
   std::set<std::string> patterns;
   for (std::size_t i = 1; i < open.size(); ++i) {
@@ -57,14 +55,19 @@ TEST(CaseFileFiltersTest, TheChosenFilterNamesTheTypeAndAllCaseFilesTheExtension
   const std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
   const int ieee = IndexOf(open, "IEEE Common Format");
   const int pti = IndexOf(open, "PTI Raw Data");
-  const int all = static_cast<int>(open.size()) - 1;
+  const int own = IndexOf(open, "Korvantine Nim Binary");
+  const int all = 0;
   const struct {
     int filter;
     const char* file;
     std::optional<std::uint8_t> type;
   } cases[] = {
-      {ieee, "/cases/ieee14cdf.txt", 9},  // the filter wins over the extension
-      {ieee, "/cases/case.raw", 9},
+      {ieee, "/cases/ieee14cdf.txt", 9},  // the filter wins over a text file's extension
+      {ieee, "/cases/case.cf", 9},
+      {ieee, "/cases/case.raw", 2},       // another kind's extension names that kind
+      {own, "/cases/case.raw", 2},
+      {own, "/cases/case.kyo", 28},
+      {own, "/cases/case", 28},
       {all, "/cases/case.RWD", 2},        // All case files: the extension, any letter case
       {all, "/cases/case.kyp", 12},
       {all, "/cases/ieee14cdf.txt", std::nullopt},

@@ -24,6 +24,7 @@
 #include "case/basecase/BaseCase.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "files/CaseInitialScript.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
@@ -716,9 +717,10 @@ TEST_F(CaseFilesTest, UnsavedTimeStepChangesGoOnlyWhenTheUserAgrees) {
   EXPECT_NE(GetPowerSystem(), before);
 }
 
-// The Open dialog shows the kind the file-type table lists at its own position (1), "All case
-// files" last; the chosen filter names the type, "All case files" the extension's. The Append
-// dialog lists only the kinds a case is appended from.
+// The Open dialog lists "All case files" first and shows the kind the file-type table lists at
+// its own position (1); the chosen filter names the type unless the name has another kind's
+// extension, "All case files" the extension's. The Append dialog lists only the kinds a case is
+// appended from.
 TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
   WriteText(folder_ / "there.kyo", "");
   WriteText(folder_ / "there.raw", "");
@@ -726,8 +728,11 @@ TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
   const int listedIndex = KyFileTypeRec(listed)->OpenIndex;
   ASSERT_EQ(listedIndex, 1);
   const std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
-  const int all = static_cast<int>(open.size());  // 1-based: the last
+  const int all = 1;  // 1-based: the first
+  const int own = FilterIndexOfType(open, listed) + 1;
+  ASSERT_EQ(own, listedIndex + 1);  // after "All case files"
   const int pti = FilterIndexOfType(open, 2) + 1;
+  WriteText(folder_ / "named.kyo.dat", "");
   struct Row {
     const char* What;
     bool Append;
@@ -739,14 +744,15 @@ TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
     std::uint8_t ChosenType;
   };
   const Row rows[] = {
-      {"an existing file of a listed filter", false, listed, listedIndex, listedIndex, "there.kyo", true, listed},
-      {"a type the list lacks presets the first filter", false, 0, 1, 1, "there.kyo", true, listed},
-      {"another kind's filter names its type", false, 0, 1, pti, "there.kyo", true, 2},
-      {"All case files: the extension's type", false, 0, 1, all, "there.raw", true, 2},
-      {"All case files and no known extension give 0", false, 0, 1, all, "kept.kyb.txt", false, 0},
-      {"a missing file is reported", false, listed, listedIndex, listedIndex, "missing.kyo", false, listed},
-      {"a cancel keeps the name", false, 0, 1, 0, "kept.kyb", false, 99},
-      {"append: the PTI type presets the first filter", true, 2, 1, 1, "there.raw", true, 0},
+      {"an existing file of a listed filter", false, listed, own, own, "there.kyo", true, listed},
+      {"a type the list lacks presets the table's first kind", false, 0, own, own, "there.kyo", true, listed},
+      {"another kind's filter names its type", false, 0, own, pti, "named.kyo.dat", true, 2},
+      {"a name with another kind's extension is of that kind", false, 0, own, own, "there.raw", true, 2},
+      {"All case files: the extension's type", false, 0, own, all, "there.raw", true, 2},
+      {"All case files and no known extension give 0", false, 0, own, all, "kept.kyb.txt", false, 0},
+      {"a missing file is reported", false, listed, own, own, "missing.kyo", false, listed},
+      {"a cancel keeps the name", false, 0, own, 0, "kept.kyb", false, 99},
+      {"append: the PTI type presets the first kind", true, 2, 2, 2, "there.raw", true, 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);
@@ -767,7 +773,7 @@ TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
     EXPECT_EQ(presetIndex, row.Preset);
     EXPECT_EQ(name, row.Name);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().rfind("All case files (", 0), 0U) << shown.back();
+    EXPECT_EQ(shown.front().rfind("All case files (", 0), 0U) << shown.front();
     if (row.Append) {
       // Native, PTI, GE, Common Format and auxiliary kinds only; the first names its type.
       const std::vector<TKyCaseFileFilter> append = AppendCaseFileFilters();
@@ -777,11 +783,10 @@ TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
         const std::string& p = filter.Patterns.front();
         EXPECT_TRUE(p == "*.kyb" || p == "*.raw" || p == "*.epc" || p == "*.cf" || p == "*.aux") << filter.Text;
       }
-      EXPECT_EQ(chosen, *append.front().FileType);
     } else {
-      EXPECT_EQ(shown.front(), "Korvantine Nim Binary (*.kyo)");
-      EXPECT_EQ(chosen, row.ChosenType);
+      EXPECT_EQ(shown[1], "Korvantine Nim Binary (*.kyo)");
     }
+    EXPECT_EQ(chosen, row.ChosenType);
     EXPECT_EQ(AskedFor("KYS_Msg_FileDoesNotExistInThisDir"),
               std::string(row.Name) == "missing.kyo" || std::string(row.Name) == "kept.kyb.txt");
   }
@@ -1138,6 +1143,38 @@ TEST_F(CaseFilesTest, AYesToSaveItFirstKeepsTheFormatOfTheFileTheCaseCameFrom) {
   EXPECT_TRUE(fs::is_regular_file(folder_ / "from_aux.kyb"));
   EXPECT_EQ(test::ReadFileText(folder_ / "grid.aux"), auxBefore);
   Session().SetReleaseSaveAsDialog({});
+}
+
+// A RAW case read by the PTI Raw Data filter is saved under its name in the revision its file
+// is in; a revision the program does not write (33) in the nearest one it writes (32).
+TEST_F(CaseFilesTest, ACaseReadFromARawFileIsSavedInTheRevisionItWasReadIn) {
+  OpenExampleAs("grid.kyb");
+  std::string error;
+  // The file-type table's RAW kinds and the revision each writes; 33 is one read only.
+  const struct {
+    std::uint8_t Type;
+    int Revision, Saved;
+  } rows[] = {{7, 23, 23}, {3, 27, 27}, {24, 29, 29}, {26, 30, 30}, {40, 31, 31}, {48, 32, 32}, {0, 33, 32}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Revision);
+    const std::string name = "rev" + std::to_string(row.Revision) + ".raw";
+    if (row.Type != 0) {
+      ASSERT_TRUE(Open("grid.kyb", 0, true)) << lastError_;
+      ASSERT_TRUE(Session().SaveCaseAs(name, row.Type, error)) << error;
+    } else {
+      fs::copy_file(test::SharedDataFolder() + "/cases/raw/mp_case14_v33.raw", folder_ / name);
+    }
+    ASSERT_EQ(RawRevisionOfFile((folder_ / name).string()), row.Revision);
+    ASSERT_TRUE(Open(name, 2, true)) << lastError_;
+    GetPowerSystem()->Buses()[1]->SetName("Saved");
+    GetPowerSystem()->SetModified(true);
+    ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+    EXPECT_EQ(RawRevisionOfFile((folder_ / name).string()), row.Saved);
+    ASSERT_TRUE(Open(name, 2, true)) << lastError_;
+    EXPECT_EQ(GetPowerSystem()->Buses()[1]->GetName(), "Saved");
+  }
+  EXPECT_EQ(RawFileTypeWritingRevision(28), 3);
+  EXPECT_EQ(RawFileTypeWritingRevision(99), 48);
 }
 
 TEST_F(CaseFilesTest, AFormatThatCutsBusNamesSaysSoAndStillSaves) {

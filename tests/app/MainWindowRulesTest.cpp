@@ -257,7 +257,7 @@ TEST_F(RibbonRulesTest, AnalysesNeedACaseOutsideEditMode) {
     s.CaseOpen = row.caseOpen;
     TKyRibbonModel model;
     UpdateRibbonState(model, 0, s);
-    for (const char* name : {"SCOPF", "mnuQVCurves", "TransferAnalysis1"})
+    for (const char* name : {"SCOPF", "mnuQVCurves", "TransferAnalysis1", "IslandRecords1"})
       EXPECT_EQ(model.Item(name)->Enabled, row.enabled) << name << " mode " << row.mode << " case " << row.caseOpen;
   }
 }

@@ -7,6 +7,10 @@
 #include "journeys/JourneyTestCase.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -223,16 +227,16 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
   for (std::size_t i = 0; i < open.size(); ++i)
     if (open[i].FileType == 9) ieee = static_cast<int>(i);
   ASSERT_GT(ieee, 0);
-  // Under "All case files" a ".txt" is no case file: nothing opens. The edition's own kind is
-  // shown first, at its place in the list; "All case files" is last.
-  const int all = static_cast<int>(open.size()) - 1;
+  // Under "All case files" a ".txt" is no case file: nothing opens. "All case files" is first,
+  // the edition's own kind after it and shown.
+  const int all = 0;
   answers_.push_back({QString::fromStdString(Ieee14()), all});
   ASSERT_TRUE(JourneyTestCase::Press("OpenSImulationCase1"));
   ASSERT_EQ(requests_.size(), 1U);
   EXPECT_FALSE(requests_[0].Save);
-  EXPECT_TRUE(requests_[0].Filters.back().startsWith("All case files ("));
-  EXPECT_EQ(requests_[0].Filters.front(), QString("Korvantine Nim Binary (*.kyo)"));
-  EXPECT_EQ(requests_[0].Filter, 0);
+  EXPECT_TRUE(requests_[0].Filters.front().startsWith("All case files ("));
+  EXPECT_EQ(requests_[0].Filters[1], QString("Korvantine Nim Binary (*.kyo)"));
+  EXPECT_EQ(requests_[0].Filter, 1);
   EXPECT_EQ(GetPowerSystem(), nullptr);
   // With its own filter chosen the same file opens as the Common Format case it is.
   answers_.push_back({QString::fromStdString(Ieee14()), ieee});
@@ -299,10 +303,92 @@ TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTh
   ASSERT_TRUE(RunByName("AppendSubsystem1"));
   ASSERT_EQ(requests_.size(), asked + 1);
   EXPECT_EQ(requests_.back().Filters.size(), static_cast<qsizetype>(append.size()));
-  EXPECT_TRUE(requests_.back().Filters.back().startsWith("All case files ("));
-  EXPECT_EQ(requests_.back().Filter, 0);
+  EXPECT_TRUE(requests_.back().Filters.front().startsWith("All case files ("));
+  EXPECT_EQ(requests_.back().Filter, 1);
   EXPECT_EQ(GetPowerSystem()->Buses().size(), buses + 14U);
   Snapshot("desktop_opened");
+}
+
+// The program's own Open dialog: "All case files" heads its list, the edition's own kind is
+// shown, and a PTI case whose name is typed there opens as the PTI case it is; the dialog
+// stands whole on the screen in front of the main window.
+TEST_F(DesktopWindowJourney, ACaseTypedUnderTheOpenDialogsFilterOpensAsItsKind) {
+  window_->SetFileDialog({});  // the dialog a user sees
+  window_->showMaximized();
+  QApplication::processEvents();
+  const fs::path folder = ky::test::TestFolder() / "typed_open";
+  fs::create_directories(folder);
+  const fs::path raw = folder / "fourteen.raw";
+  ASSERT_TRUE(test::SharedDataFile(test::SharedDataFolder() + "/cases/raw/mp_case14_v33.raw"));
+  fs::copy_file(test::SharedDataFolder() + "/cases/raw/mp_case14_v33.raw", raw);
+  QStringList filters;
+  QString shown;
+  QRect place, screen;
+  bool inFront = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    shown = dialog->selectedNameFilter();
+    place = dialog->frameGeometry();
+    screen = dialog->screen()->availableGeometry();
+    inFront = dialog->windowHandle() && dialog->windowHandle()->transientParent() == window_->windowHandle();
+    EXPECT_TRUE(dialog->grab().save(QString::fromStdString((ky::test::TestFolder() / "open_dialog.png").string())));
+    // The name typed into the dialog's file name box, as a user types it.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(raw.string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  sink_.boxes.clear();
+  ASSERT_TRUE(JourneyTestCase::Press("OpenSImulationCase1"));
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters.front().startsWith(QStringLiteral("All case files ("))) << filters.front().toStdString();
+  EXPECT_EQ(shown, QStringLiteral("Korvantine Nim Binary (*.kyo)"));
+  EXPECT_TRUE(screen.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+  EXPECT_TRUE(inFront);
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  EXPECT_EQ(GetPowerSystem()->Buses().size(), 14U);
+  for (const auto& box : sink_.boxes) ADD_FAILURE() << WideToUTF8(box.Text);
+  Snapshot("open_typed_raw");
+}
+
+// A window of its own (Limit Monitoring) opens below the main window's ribbon, with windows
+// in the work area and while they float; the message log is named after the case open now.
+TEST_F(DesktopWindowJourney, WindowsOfTheirOwnLeaveTheRibbonFreeAndTheLogNamesTheCase) {
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
+  const QWidget* ribbon = window_->menuWidget();
+  ASSERT_NE(ribbon, nullptr);
+  const int ribbonBottom = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating" : "in the work area");
+    if (floating) {
+      ASSERT_TRUE(JourneyTestCase::Press("dxBarFloatingWindows"));
+    }
+    ASSERT_TRUE(JourneyTestCase::Press("MonitoredElements1"));
+    std::vector<QWidget*> tools = window_->CaseToolWindows();
+    ASSERT_EQ(tools.size(), 1U);
+    const QRect frame = tools.front()->window()->frameGeometry();
+    const QRect screen = tools.front()->screen()->availableGeometry();
+    EXPECT_GE(frame.top(), ribbonBottom) << frame.y();
+    // Whole on the screen where the window's least size leaves room for it there.
+    const QSize least = tools.front()->window()->minimumSizeHint().expandedTo(tools.front()->window()->minimumSize());
+    if (least.width() <= screen.width() && least.height() <= screen.bottom() + 1 - ribbonBottom) {
+      EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+    }
+    tools.front()->close();
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(JourneyTestCase::Press("dxBarFloatingWindows"));
+  // The log, shown, takes the name of each case opened.
+  ASSERT_TRUE(JourneyTestCase::Press("dxBarBtnShowLog"));
+  EXPECT_TRUE(window_->LogWindow()->windowTitle().endsWith(QStringLiteral("mp_case14_v33.raw")));
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  EXPECT_TRUE(window_->LogWindow()->windowTitle().endsWith(QStringLiteral("mp_case9_v33.raw")))
+      << window_->LogWindow()->windowTitle().toStdString();
 }
 
 TEST_F(DesktopWindowJourney, TheStandardKeysRunTheirCommands) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPixmap>
 #include <QThread>
 #include <QTimer>
@@ -24,6 +25,8 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -100,6 +103,19 @@ class JourneyTestCase : public ::testing::Test {
     const ::testing::AssertionResult opened = OpenSharedCase(relative);
     if (!opened) ADD_FAILURE() << opened.message();
     return static_cast<bool>(opened);
+  }
+
+  // The four-machine case, and its dynamics through "Load PTI Data" and its file dialog.
+  TPowerSystem* OpenKundurWithDynamics() {
+    if (!OpenSharedCaseOrFail("cases/raw/kundur_v32_andes.raw")) return nullptr;
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(QString::fromStdString(SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+    return GetPowerSystem();
   }
 
   // Runs `open`, which shows a modal dialog, then `inside` on the dialog once it is up, and

@@ -18,6 +18,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 #include <QTreeWidget>
 
 #include <array>
@@ -57,6 +64,7 @@
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSNetworkGrids.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "grids/forms/KyStringGridView.h"
 #include "stability/records/TSModelLists.h"
 #include "foundation/StringClass.h"
 #include "stability/plots/TSPlots.h"
@@ -106,18 +114,6 @@ class StabilityWindowJourney : public test::JourneyTestCase {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  // The four-machine case, and its dynamics through "Load PTI Data" and its file dialog.
-  TPowerSystem* OpenKundurWithDynamics() {
-    if (!OpenSharedCaseOrFail("cases/raw/kundur_v32_andes.raw")) return nullptr;
-    QTimer::singleShot(0, [] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      dialog->selectFile(QString::fromStdString(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr"));
-      QMetaObject::invokeMethod(dialog, "accept");
-    });
-    EXPECT_TRUE(Press("dxBarBtnLoadTSPTIData"));
-    return GetPowerSystem();
-  }
   // The widget as drawn at the device pixel ratios 1 and 2, "<name>_1x.png" and "_2x.png".
   static void Pictures(QWidget& widget, const std::string& name) {
     for (qreal ratio : {1.0, 2.0}) {
@@ -129,6 +125,60 @@ class StabilityWindowJourney : public test::JourneyTestCase {
       fs::create_directories(file.parent_path());
       EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     }
+  }
+  // Every cell the grid's view shows (the rows in view) holds its text whole.
+  static void ExpectWholeCells(QWidget& page, const char* what) {
+    auto* view = page.findChild<TKyStringGridView*>();
+    ASSERT_NE(view, nullptr) << what;
+    TKyStringGrid& grid = view->Grid();
+    ASSERT_GT(grid.RowCount(), 1) << what;
+    const QFontMetrics metrics(view->font());
+    for (int r = 1; r < std::min(grid.RowCount(), 12); ++r)
+      for (int c = 1; c < std::min(grid.ColCount(), 12); ++c) {
+        const QString text = QString::fromStdString(std::string(TrimBlankView(grid.CellText(r, c))));
+        EXPECT_LE(metrics.horizontalAdvance(text), view->columnWidth(c))
+            << what << " row " << r << " column " << c << ": " << text.toStdString();
+      }
+  }
+  // The generator's dialog as a grid's Show Dialog opens it, worked by Inside on its
+  // "Stability" page while the modal runner shows it (true: the dialog is left by OK);
+  // Insert's model-type chooser takes the type Inserting names when it opens (its PTI form
+  // where the chooser lists that one, the BPA cards once "BPA" is ticked). Answers how often
+  // the dialog opened.
+  int WorkGeneratorDialog(TPowerSystem& ps, TGen& gen, const char* const& inserting,
+                          const std::function<bool(TGenDisplayOptions&, TGenTSOptionsBasic&)>& inside) {
+    int opened = 0;
+    const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+      if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
+        if (std::string_view(inserting).rfind("BPA_", 0) == 0)
+          if (auto* bpa = chooser->findChild<QCheckBox*>(QStringLiteral("tntcbShowModelsSupportedByBPA"))) bpa->setChecked(true);
+        QList<QTreeWidgetItem*> items;
+        for (const QString& text : {QString::fromLatin1(inserting), QString::fromLatin1(inserting) + QStringLiteral("_PTI")})
+          if (items.isEmpty()) items = chooser->Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_FALSE(items.isEmpty()) << inserting;
+        if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
+        chooser->Tree()->setCurrentItem(items.front());
+        return static_cast<int>(QDialog::Accepted);
+      }
+      auto* options = qobject_cast<TGenDisplayOptions*>(&dialog);
+      if (options == nullptr) return static_cast<int>(QDialog::Rejected);
+      ++opened;
+      auto* page = options->findChild<TGenTSOptionsBasic*>();
+      EXPECT_NE(page, nullptr);
+      if (page == nullptr) return static_cast<int>(QDialog::Rejected);
+      options->show();
+      options->Pages()->setCurrentWidget(page);
+      const bool accepted = inside(*options, *page);
+      options->hide();
+      return static_cast<int>(accepted ? QDialog::Accepted : QDialog::Rejected);
+    });
+    TKyCaseDialogRequest request;
+    request.Dialog = std::string(case_dialog::GenOptions);
+    request.Case = &ps;
+    request.Record = &gen;
+    KyCaseGridHooks().ShowDialog(request);
+    SetModalRunner(former);
+    return opened;
   }
   // The window of the open case through the ribbon in Run mode.
   void OpenStabilityWindow(TTSMainFrm*& form) {
@@ -272,6 +322,7 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
     Pictures(*form, page);
   }
   EXPECT_EQ(form->ResultEventGrid().RowCount() - 1, solution.Results()->EventCount());
+  ExpectWholeCells(*form->Page("tabSheetResultEvents"), "the events");
 
   // The same study by the script words (the swing option, which has no field, stays set).
   const fs::path script = folder / "study.aux";
@@ -632,45 +683,23 @@ TEST_F(StabilityWindowJourney, TheGeneratorDialogsStabilityTabEditsTheGenerators
   const double before = governor->GetParameterValueOnDisplayBase(1);
 
   const auto visit = [&](bool save) {
-    int opened = 0;
-    const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
-      if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
-        const auto items = chooser->Tree()->findItems(QStringLiteral("COMP"), Qt::MatchExactly);
-        if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
-        chooser->Tree()->setCurrentItem(items.front());
-        return static_cast<int>(QDialog::Accepted);
-      }
-      auto* options = qobject_cast<TGenDisplayOptions*>(&dialog);
-      if (options == nullptr) return static_cast<int>(QDialog::Rejected);
-      ++opened;
-      auto* page = options->findChild<TGenTSOptionsBasic*>();
-      EXPECT_NE(page, nullptr);
-      if (page == nullptr) return static_cast<int>(QDialog::Rejected);
-      options->Pages()->setCurrentWidget(page);
-      page->Pages()->setCurrentIndex(2);  // "Governors"
-      EXPECT_EQ(page->ModelCombo()->currentText().toStdString(), " Active - " + governor->ModelType());
-      page->FieldEdit(1)->SetValue(before + 1);
-      page->FieldEdit(1)->SetModified(true);
-      page->Pages()->setCurrentIndex(4);  // "Other Models": stores the governor's edit
-      page->InsertButton()->click();
-      page->ActiveBox()->click();
-      page->ActiveBox()->click();
-      options->show();
-      options->Pages()->setCurrentWidget(page);  // showing opens the first tab
-      options->resize(900, 640);
+    const char* const inserting = "COMP";
+    const int opened = WorkGeneratorDialog(*ps, *gen, inserting, [&](TGenDisplayOptions& options, TGenTSOptionsBasic& page) {
+      page.Pages()->setCurrentIndex(2);  // "Governors"
+      EXPECT_EQ(page.ModelCombo()->currentText().toStdString(), " Active - " + governor->ModelType());
+      page.FieldEdit(1)->SetValue(before + 1);
+      page.FieldEdit(1)->SetModified(true);
+      page.Pages()->setCurrentIndex(4);  // "Other Models": stores the governor's edit
+      page.InsertButton()->click();
+      page.ActiveBox()->click();
+      page.ActiveBox()->click();
+      options.resize(900, 640);
       QApplication::processEvents();
-      Pictures(*options, "generator_stability_tab");
-      options->hide();
-      if (!save) return static_cast<int>(QDialog::Rejected);
-      options->OKClick();
-      return static_cast<int>(QDialog::Accepted);
+      Pictures(options, "generator_stability_tab");
+      if (!save) return false;
+      options.OKClick();
+      return true;
     });
-    TKyCaseDialogRequest request;
-    request.Dialog = std::string(case_dialog::GenOptions);
-    request.Case = ps;
-    request.Record = gen;
-    KyCaseGridHooks().ShowDialog(request);
-    SetModalRunner(former);
     EXPECT_EQ(opened, 1);
   };
   visit(true);
@@ -719,41 +748,19 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
                          {1, "BPA_FM", "EXCITER_BPA_FM", "block_diagram_bpa_fm"},
                          {2, "BPA_GIGATB", "GOVERNOR_BPA_GIGATB", "block_diagram_bpa_gigatb"},
                          {3, "BPA_SI", "STABILIZER_BPA_SI", "block_diagram_bpa_si"}};
-  int opened = 0;
   const char* inserting = nullptr;
   const std::uint8_t formerFilter = ModelTypeSupportFilter();
-  const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
-    if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
-      // The chooser lists the PTI form of EXST1 by its own name.
-      // The BPA cards are listed once the user ticks "BPA".
-      if (std::string_view(inserting).rfind("BPA_", 0) == 0)
-        if (auto* bpa = chooser->findChild<QCheckBox*>(QStringLiteral("tntcbShowModelsSupportedByBPA"))) bpa->setChecked(true);
-      QList<QTreeWidgetItem*> items;
-      for (const QString& text : {QString::fromLatin1(inserting), QString::fromLatin1(inserting) + QStringLiteral("_PTI")})
-        if (items.isEmpty()) items = chooser->Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-      EXPECT_FALSE(items.isEmpty()) << inserting;
-      if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
-      chooser->Tree()->setCurrentItem(items.front());
-      return static_cast<int>(QDialog::Accepted);
-    }
-    auto* options = qobject_cast<TGenDisplayOptions*>(&dialog);
-    if (options == nullptr) return static_cast<int>(QDialog::Rejected);
-    ++opened;
-    auto* page = options->findChild<TGenTSOptionsBasic*>();
-    EXPECT_NE(page, nullptr);
-    if (page == nullptr) return static_cast<int>(QDialog::Rejected);
-    options->show();
-    options->Pages()->setCurrentWidget(page);
-    options->resize(900, 640);
+  const int opened = WorkGeneratorDialog(*ps, *gen, inserting, [&](TGenDisplayOptions& options, TGenTSOptionsBasic& page) {
+    options.resize(900, 640);
     for (const TStep& step : steps) {
       SCOPED_TRACE(step.Destination);
-      page->Pages()->setCurrentIndex(step.Tab);
+      page.Pages()->setCurrentIndex(step.Tab);
       if (step.Insert) {
         inserting = step.Insert;
-        page->InsertButton()->click();
+        page.InsertButton()->click();
       }
-      page->ShowBlockDiagramClick();
-      TfrmTSBlockDiagram* window = page->BlockDiagram();
+      page.ShowBlockDiagramClick();
+      TfrmTSBlockDiagram* window = page.BlockDiagram();
       EXPECT_NE(window, nullptr);
       if (window == nullptr) continue;
       EXPECT_TRUE(window->isVisible());
@@ -766,7 +773,7 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
           << oracle.getAllText(shown).text().toStdString();
       // Drawn block by block, not as an outline of the model.
       EXPECT_FALSE(oracle.getAllText(shown).text().contains(QStringLiteral("inner blocks are not drawn")));
-      EXPECT_EQ(page->BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
+      EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
       window->resize(760, 560);
       // The view renders its page on a thread of its own: let it finish before the picture.
       for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 1500;) {
@@ -774,18 +781,11 @@ TEST_F(StabilityWindowJourney, TheModelPagesOpenTheBlockDiagramOfTheirModel) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
       }
       Pictures(*window, step.Picture);
-      page->ShowBlockDiagramClick();  // hides it
+      page.ShowBlockDiagramClick();  // hides it
       EXPECT_FALSE(window->isVisible());
     }
-    options->hide();
-    return static_cast<int>(QDialog::Rejected);
+    return false;
   });
-  TKyCaseDialogRequest request;
-  request.Dialog = std::string(case_dialog::GenOptions);
-  request.Case = ps;
-  request.Record = gen;
-  KyCaseGridHooks().ShowDialog(request);
-  SetModalRunner(former);
   TfrmTSBlockDiagram::SetDocumentFolder(formerFolder);
   ModelTypeSupportFilter() = formerFilter;
   EXPECT_EQ(opened, 1);
@@ -956,6 +956,7 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   form->SelectStep(form->Page("tabSheetYBus"));
   QApplication::processEvents();
   EXPECT_EQ(form->YBusGrid().RecordCount(), ps->BusCount());
+  ExpectWholeCells(*form->Page("tabSheetYBus"), "the Y-bus");
   Pictures(*form, "stability_ybus");
 
   // The designer's horizontal axis of the plot's sub-plot: "Choose..." of the object takes the
@@ -991,6 +992,142 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   EXPECT_EQ(sub->HorizontalField, 2229);
   EXPECT_EQ(form->Designer()->findChild<QLineEdit*>(QStringLiteral("horizontalObject"))->text().isEmpty(), false);
   SetTSChooseObjectHook({});
+}
+
+// The block-diagram window of a generator's model page opens whole on the screen, beside its
+// dialog or, where the dialog stands against the right edge, to its left; it is a tool window
+// of the dialog, so it stays in front of the dialog and the main window when the model-type
+// chooser of Insert closes or the main window is clicked; and its button says "Hide Block
+// Diagram" only while it shows (a tab change lets it go and the button offers it again).
+TEST_F(StabilityWindowJourney, TheBlockDiagramWindowOpensInViewInFrontAndItsButtonFollowsIt) {
+  TPowerSystem* ps = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
+  ASSERT_NE(ps, nullptr);
+  window_->showMaximized();
+  QApplication::processEvents();
+  const std::filesystem::path folder = test::TestFolder() / "block_diagram_in_view";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::filesystem::path(KY_BIN_DIR) / "Block Diagrams.pdf", folder / "Block Diagrams.pdf");
+  const std::string formerFolder = TfrmTSBlockDiagram::SetDocumentFolder(folder.string());
+  const QRect screen = window_->screen()->availableGeometry();
+  const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x" +
+                           std::to_string(static_cast<int>(window_->devicePixelRatio()));
+  const char* const inserting = "EXST1";
+  const auto work = [&](TGenDisplayOptions& options, TGenTSOptionsBasic& page) {
+    const auto expectWholeOnScreen = [&](const QWidget& w, const char* when) {
+      const QRect g = w.frameGeometry();
+      EXPECT_TRUE(screen.contains(g)) << when << ": " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height()
+                                      << " on " << screen.width() << "x" << screen.height();
+    };
+    const auto expectInFront = [&](TfrmTSBlockDiagram& diagram, const char* when) {
+      EXPECT_TRUE(diagram.isVisible()) << when;
+      EXPECT_EQ(diagram.windowType(), Qt::Tool) << when;
+      ASSERT_NE(diagram.windowHandle(), nullptr) << when;
+      EXPECT_EQ(diagram.windowHandle()->transientParent(), options.windowHandle()) << when;
+    };
+    // Beside the dialog where there is room, else to its left where there is room there, else
+    // against the screen's right edge; whole on the screen in every case.
+    for (const bool atRightEdge : {false, true}) {
+      SCOPED_TRACE(atRightEdge ? "the dialog at the right edge" : "the dialog at the left");
+      options.resize(std::min(900, screen.width() / 2), std::min(640, screen.height() - 40));
+      options.move(atRightEdge ? screen.right() + 1 - options.frameGeometry().width() : screen.left(), screen.top() + 20);
+      QApplication::processEvents();
+      page.Pages()->setCurrentIndex(0);
+      page.ShowBlockDiagramClick();
+      TfrmTSBlockDiagram* diagram = page.BlockDiagram();
+      ASSERT_NE(diagram, nullptr);
+      QApplication::processEvents();
+      expectInFront(*diagram, "opened");
+      expectWholeOnScreen(*diagram, "opened");
+      EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
+      const QRect host = options.frameGeometry(), shown = diagram->frameGeometry();
+      if (screen.right() - host.right() >= shown.width()) {
+        EXPECT_EQ(shown.left(), host.right() + 1);
+        EXPECT_EQ(shown.top(), host.top());
+      } else if (host.left() - screen.left() >= shown.width()) {
+        EXPECT_LE(shown.right(), host.left());
+      } else {
+        EXPECT_EQ(shown.right(), screen.right());
+      }
+      if (atRightEdge) {
+        // The screen as a user sees it: the main window, the dialog, the diagram in front.
+        QImage picture(screen.size(), QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QPainter painter(&picture);
+        for (QWidget* w : {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(&options),
+                           static_cast<QWidget*>(diagram)})
+          painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
+        painter.end();
+        EXPECT_TRUE(picture.save(QString::fromStdString((test::TestFolder() / ("block_diagram_at_right_edge_" + size + ".png")).string())));
+      }
+      page.ShowBlockDiagramClick();
+      EXPECT_FALSE(diagram->isVisible());
+      EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Show Block Diagram"));
+    }
+    // Shown over the exciter page: Insert's chooser comes and goes, the main window is
+    // clicked; the window stays, a tool window of the dialog.
+    page.Pages()->setCurrentIndex(1);
+    page.ShowBlockDiagramClick();
+    TfrmTSBlockDiagram* diagram = page.BlockDiagram();
+    ASSERT_NE(diagram, nullptr);
+    page.InsertButton()->click();
+    QApplication::processEvents();
+    ASSERT_EQ(page.BlockDiagram(), diagram);
+    expectInFront(*diagram, "after Insert");
+    EXPECT_EQ(diagram->Destination(), "EXCITER_EXST1_PTI");
+    QTest::mouseClick(window_->MdiArea()->viewport(), Qt::LeftButton);
+    window_->activateWindow();
+    QApplication::processEvents();
+    expectInFront(*diagram, "after a click on the main window");
+    expectWholeOnScreen(*diagram, "after Insert");
+    // Another tab lets the window go; the button offers it again, and shows that tab's model.
+    page.Pages()->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(page.BlockDiagram(), nullptr);
+    EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Show Block Diagram"));
+    page.ShowBlockDiagramClick();
+    ASSERT_NE(page.BlockDiagram(), nullptr);
+    EXPECT_EQ(page.BlockDiagram()->Destination(), "GOVERNOR_TGOV1");
+    EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
+    expectWholeOnScreen(*page.BlockDiagram(), "the governor's");
+    page.BlockDiagram()->close();
+    EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Show Block Diagram"));
+  };
+  const int opened = WorkGeneratorDialog(*ps, *ps->Gens().front(), inserting,
+                                         [&](TGenDisplayOptions& options, TGenTSOptionsBasic& page) {
+                                           work(options, page);
+                                           return false;
+                                         });
+  TfrmTSBlockDiagram::SetDocumentFolder(formerFolder);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(sink_.boxes.empty());
+}
+
+// F1 in the run window, and in its event dialog, opens the guide's page of that window.
+TEST_F(StabilityWindowJourney, FOneInTheRunWindowAndItsEventDialogOpensTheirPages) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(fs::path(page).filename().string());
+    return true;
+  });
+  auto* run = Find<QPushButton>(*form, "btnTSRun");
+  ASSERT_NE(run, nullptr);
+  run->setFocus();
+  QTest::keyClick(run, Qt::Key_F1);
+  WithModal([&] { Find<QPushButton>(*form, "btnInsertEvent")->click(); }, [](QWidget& dialog) {
+    // The key goes where a user's would: to the dialog once it has the focus.
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && (focus == &dialog || dialog.isAncestorOf(focus));
+    }, 30000));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F1);
+  });
+  EXPECT_EQ(pages, (std::vector<std::string>{"stability.html#the-transient-stability-window", "stability.html#events"}));
+  window_->SetHelpPageShower({});
 }
 
 // The model explorer's "Model Support Status" lists every model type the program knows with

@@ -39,6 +39,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -493,6 +494,17 @@ TEST_F(TraineeWindowsJourney, F1OnTheOnelineOpensItsOwnHelpPage) {
   pressF1At(form.XMin() - 1000, form.YMax() + 1000);  // far from every object
   pressF1At(onBus->first, onBus->second);
   EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#the-oneline-window", "onelines.html#objects-in-run-mode"}));
+  // Over a field of a bus (its name or a value drawn beside or on it) the same Run-mode page.
+  std::optional<std::pair<double, double>> onField;
+  form.Objects().ForEach([&](TScreenObject* o) {
+    if (!onField && o->IsCaseBound() && !o->IsBusSymbol() && dynamic_cast<TBusAnaGenericObject*>(o) &&
+        o->ContainsPoint(o->X, o->Y))
+      onField = std::pair(o->X, o->Y);
+  });
+  ASSERT_TRUE(onField.has_value());
+  helpPages_.clear();
+  pressF1At(onField->first, onField->second);
+  EXPECT_EQ(helpPages_, (std::vector<std::string>{"onelines.html#objects-in-run-mode"}));
 }
 
 // A right-click on a bus offers the commands that format, reset or snap it in Edit mode only;
@@ -626,11 +638,11 @@ TEST_F(TraineeWindowsJourney, TheFileDialogsShowTheirColumnsWhole) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr);
     dialog->setViewMode(QFileDialog::Detail);
-    // The dialog opens on the edition's own kind; "All case files" (the last filter) lists
+    // The dialog opens on the edition's own kind; "All case files" (the first filter) lists
     // the project's case files.
     ASSERT_FALSE(dialog->nameFilters().isEmpty());
-    EXPECT_TRUE(dialog->nameFilters().back().startsWith("All case files ("));
-    dialog->selectNameFilter(dialog->nameFilters().back());
+    EXPECT_TRUE(dialog->nameFilters().front().startsWith("All case files ("));
+    dialog->selectNameFilter(dialog->nameFilters().front());
     QTreeView* list = dialog->findChild<QTreeView*>();
     ASSERT_NE(list, nullptr);
     // The list is filled, and each file's size and date come in, from a thread of the dialog's.

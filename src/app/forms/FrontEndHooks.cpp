@@ -123,6 +123,8 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallKyUiFrontEnd();
   InstallProgressWindows();
   SetKyMainWindow(&window, window.MdiArea());
+  // Windows of their own leave the ribbon free.
+  SetKyWindowWorkArea([&window] { return window.WindowWorkArea(); });
   // The grids' front end and their notices; pictures and the option dialogs of diagram
   // objects; the services of the open diagram windows, the case diagrams' pies and menus.
   InstallQtGridFrontEnd();

@@ -87,6 +87,7 @@
 #include "oneline/forms/QtCanvas.h"
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "objects/ModeFlags.h"
+#include "options/CaseInfoOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
@@ -173,6 +174,15 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The open dialogs hear of every change of the case's data (a file read, a grid edit, an
   // automation call) and fill their lists again.
   caseChanges_ = KyListenToCaseChanges(this, [this] { NotifyDialogsOfModel(3); });
+  // Every open grid window shows the case as it is now, whatever changed it: a power flow (of
+  // a command, a script, a stability run's initial state), a paste in another grid, a file.
+  gridChanges_ = KyListenToCaseChanges(
+      this,
+      [this] {
+        if (closing_ || !GetPowerSystem() || TKyCaseInfoOptions::getDisableCaseInfoRefresh()) return;
+        RefreshAllGridData();
+      },
+      TKyCaseChangeResponder::kEveryChange);
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -201,6 +211,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 
 TKyMainWindow::~TKyMainWindow() {
   KyStopCaseChanges(caseChanges_);
+  KyStopCaseChanges(gridChanges_);
   FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
@@ -214,6 +225,7 @@ TKyMainWindow::~TKyMainWindow() {
   RemoveFrontEndHooks(*this);
   SetKyLogSink(previousLog_);
   RemoveKyUiFrontEnd();
+  SetKyWindowWorkArea({});
   SetKyMainWindow(nullptr);
 }
 
@@ -242,8 +254,8 @@ std::string TKyMainWindow::LastCaseFolder() {
 }
 
 void TKyMainWindow::OpenCaseDialog() {
-  // The kinds the open reads with "All case files" last; the chosen filter names the type the
-  // file is read as.
+  // "All case files" and the kinds the open reads; the chosen filter names the type the file
+  // is read as.
   std::string name;
   std::uint8_t type = 0;
   if (!program_.Session().AskCaseFileName(0, false, CaseFileDialog(tr("Open Case"), LastCaseFolder()), type, name))
@@ -346,10 +358,11 @@ QRect TKyMainWindow::WindowWorkArea() const {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return {};
   QRect work = screen->availableGeometry();
-  // Floating windows leave the main window its strip (the ribbon, the bars and the status
-  // bar): they open below its frame when there is room for a window there.
-  if (FloatingWindows() && isVisible() && !isMinimized()) {
-    const int below = frameGeometry().bottom() + 1;
+  // Windows of their own leave the main window its ribbon: they open below it when there is
+  // room for a window there (below the work area's top, or below the strip the main window
+  // is while windows float: its ribbon, bars and status bar).
+  if (isVisible() && !isMinimized()) {
+    const int below = FloatingWindows() ? frameGeometry().bottom() + 1 : mdi_->mapToGlobal(QPoint(0, 0)).y();
     if (below > work.top() && work.bottom() + 1 - below >= KyLeastWindowHeight) work.setTop(below);
   }
   return work;
@@ -397,9 +410,10 @@ void TKyMainWindow::KeepWithTheCase(QWidget* form) {
 void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
   if (!form) return;
   form->setAttribute(Qt::WA_DeleteOnClose, true);
-  // A tool that keeps one window shows the same window again.
+  // A window new to the case (its maker may have shown it already) is fitted into view; a
+  // tool that keeps one window shows the same window again where it was.
+  const bool first = !form->isVisible() || std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end();
   KeepWithTheCase(form);
-  const bool first = !form->isVisible();
   form->show();
   if (first) KeepOpenedWindowInView(form);
 }
@@ -596,9 +610,7 @@ bool TKyMainWindow::NewCaseCommand() {
 void TKyMainWindow::ShowMessageLog(bool show) {
   if (show && !log_->isVisible()) {
     // Named after the case and placed where the log was last left.
-    const std::string file = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
-    const QString base = QString::fromStdU16String(log_->BaseCaption);
-    log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
+    RefreshLogTitle();
     const TLogWindowSettings& s = LogWindowSettings();
     log_->SetPlacement(s.LogWindowTop, s.LogWindowLeft, s.LogWindowHeight, s.LogWindowWidth);
     // Never narrower than a whole line.
@@ -624,6 +636,15 @@ void TKyMainWindow::CaseCommandDone() {
 
 void TKyMainWindow::RefreshTitle() {
   setWindowTitle(QString::fromStdU16String(program_.Session().SimulationTitle()));
+  RefreshLogTitle();
+}
+
+void TKyMainWindow::RefreshLogTitle() {
+  if (!log_) return;
+  // The log is named after the case open now.
+  const std::string file = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
+  const QString base = QString::fromStdU16String(log_->BaseCaption);
+  log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
 }
 
 void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& arguments) {

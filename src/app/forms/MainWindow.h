@@ -285,11 +285,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void PlaceInWorkArea(QWidget* form);
   // A window just shown for the first time moved and sized, as little as it takes, into the
   // present work area: a frame of the main window's area inside that area; a window of its
-  // own, frame included, inside the screen's work area and, while windows float, below the
-  // main window and its ribbon.
+  // own, frame included, inside the screen's work area below the main window's ribbon.
   void KeepOpenedWindowInView(QWidget* form);
-  // Where a window of its own may lie: the screen's work area, below the ribbon while
-  // windows float.
+  // Where a window of its own may lie: the screen's work area below the ribbon (where there
+  // is room for a window).
   QRect WindowWorkArea() const;
   // A window of the screen list (a top-level window or a frame of the area) brought up:
   // restored when minimised, made the active frame of the area or raised.
@@ -420,6 +419,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
   void RefreshTitle();
+  // The message log's title: "Message Log" and the open case's file name.
+  void RefreshLogTitle();
   // The program closes: the blink timer of every diagram window stops.
   void StopOnelineBlinking();
 
@@ -578,6 +579,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
   std::shared_ptr<TKyCaseChangeResponder> caseChanges_;
+  std::shared_ptr<TKyCaseChangeResponder> gridChanges_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
   std::unique_ptr<QPrinter> printer_;            // made on first use

@@ -46,9 +46,8 @@ TKyCaseFileFilter AllCaseFiles(const std::vector<TKyCaseFileFilter>& kinds) {
   return all;
 }
 
-enum class TAllPlace { First, Last };
-
-std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog dialog, TAllPlace place) {
+// "All case files" first, then a filter per kind.
+std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog dialog) {
   // The edition's own kinds first, in the table's dialog order; then the rest by code.
   const auto listed = [dialog](std::uint8_t code) {
     const TKyFileTypeRec* rec = KyFileTypeRec(code);
@@ -77,7 +76,7 @@ std::vector<TKyCaseFileFilter> Filters(std::vector<std::uint8_t> types, TDialog 
     filters.push_back(std::move(filter));
   }
   TKyCaseFileFilter all = AllCaseFiles(filters);
-  filters.insert(place == TAllPlace::First ? filters.begin() : filters.end(), std::move(all));
+  filters.insert(filters.begin(), std::move(all));
   return filters;
 }
 
@@ -94,14 +93,14 @@ std::vector<TKyCaseFileFilter> OpenCaseFileFilters() {
   std::vector<std::uint8_t> types = ReadableCaseFileTypes();
   types.push_back(kTemplate);
   types.push_back(kProject);
-  return Filters(std::move(types), TDialog::Open, TAllPlace::Last);
+  return Filters(std::move(types), TDialog::Open);
 }
 
 std::vector<TKyCaseFileFilter> AppendCaseFileFilters() {
-  std::vector<TKyCaseFileFilter> filters = Filters(ReadableCaseFileTypes(), TDialog::Open, TAllPlace::Last);
+  std::vector<TKyCaseFileFilter> filters = Filters(ReadableCaseFileTypes(), TDialog::Open);
   std::erase_if(filters, [](const TKyCaseFileFilter& filter) { return !IsAppendKind(filter); });
   // "All case files" names only the kinds left.
-  filters.push_back(AllCaseFiles(filters));
+  filters.insert(filters.begin(), AllCaseFiles(filters));
   return filters;
 }
 
@@ -109,20 +108,29 @@ std::vector<TKyCaseFileFilter> SaveCaseFileFilters() {
   // A template holds options, not the case: the case is not saved as one.
   std::vector<std::uint8_t> types = WritableCaseFileTypes();
   std::erase(types, kTemplate);
-  return Filters(std::move(types), TDialog::Save, TAllPlace::First);
+  return Filters(std::move(types), TDialog::Save);
 }
 
 std::optional<std::uint8_t> FileTypeOfChoice(const std::vector<TKyCaseFileFilter>& filters, int index,
                                               const std::string& fileName) {
-  if (index >= 0 && index < static_cast<int>(filters.size()) && filters[static_cast<std::size_t>(index)].FileType)
-    return filters[static_cast<std::size_t>(index)].FileType;
   const std::string extension = AsciiLowerText(std::filesystem::path(fileName).extension().string());
-  if (extension.empty() || NamesAnyText("*" + extension)) return std::nullopt;
-  for (const TKyCaseFileFilter& filter : filters) {
-    if (!filter.FileType) continue;
-    for (const std::string& pattern : filter.Patterns)
-      if (pattern == "*" + extension) return filter.FileType;
+  // The kind of the list the name's extension names (none for a text file's).
+  const TKyCaseFileFilter* named = nullptr;
+  if (!extension.empty() && !NamesAnyText("*" + extension))
+    for (const TKyCaseFileFilter& filter : filters) {
+      if (!filter.FileType || named) continue;
+      for (const std::string& pattern : filter.Patterns)
+        if (pattern == "*" + extension) named = &filter;
+    }
+  if (index >= 0 && index < static_cast<int>(filters.size()) && filters[static_cast<std::size_t>(index)].FileType) {
+    const TKyCaseFileFilter& chosen = filters[static_cast<std::size_t>(index)];
+    // A name typed with another kind's extension under this filter is a file of that kind.
+    const bool ownPattern = std::find(chosen.Patterns.begin(), chosen.Patterns.end(), "*" + extension) !=
+                            chosen.Patterns.end();
+    if (named && !ownPattern) return named->FileType;
+    return chosen.FileType;
   }
+  if (named) return named->FileType;
   return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
-// The filters of the Open Case, Append Case and Save Case As dialogs: one filter per kind of
-// case file and "All case files" (last in Open and Append, so that each kind the file-type
-// table lists in the Open dialog stands at the table's position; first in Save): for Open
+// The filters of the Open Case, Append Case and Save Case As dialogs: "All case files" first,
+// then one filter per kind of case file: for Open
 // every kind the open dispatcher reads (files/CaseFileDispatch.h) and the projects and
 // templates the case session opens itself, for Append the native, PTI, GE, IEEE Common Format
 // and auxiliary kinds among those the dispatcher reads, for Save every kind of case the save
@@ -9,9 +8,10 @@
 // with that extension); the edition's own kinds (those the table lists in its dialogs) come
 // first.
 //
-// The chosen filter names the type the file is read or written as, whatever its extension
-// (an IEEE Common Format case named "case.txt" opens as one when its filter is chosen); with
-// "All case files" the type follows the name's extension, and a ".txt" file is none.
+// The chosen filter names the type the file is read or written as (an IEEE Common Format case
+// named "case.txt" opens as one when its filter is chosen), unless the name has the extension
+// of another kind of the list ("case.raw" typed under the edition's own filter is a PTI case);
+// with "All case files" the type follows the name's extension, and a ".txt" file is none.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +35,10 @@ std::vector<TKyCaseFileFilter> OpenCaseFileFilters();
 std::vector<TKyCaseFileFilter> AppendCaseFileFilters();
 std::vector<TKyCaseFileFilter> SaveCaseFileFilters();
 
-// The type a choice in a dialog of these filters names: the chosen filter's (index from 0), or
-// with "All case files" (or an index outside the list) the type of the file name's extension
-// among the list's kinds. None when the extension names none of them.
+// The type a choice in a dialog of these filters names: the chosen filter's (index from 0)
+// unless the file name's extension is another kind's of the list, or with "All case files" (or
+// an index outside the list) the type of the file name's extension among the list's kinds.
+// None when the extension names none of them.
 std::optional<std::uint8_t> FileTypeOfChoice(const std::vector<TKyCaseFileFilter>& filters, int index,
                                               const std::string& fileName);
 

@@ -18,6 +18,7 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CaseInitialScript.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/ProgramTitle.h"
@@ -56,6 +57,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kCaseSessionUnit = "KyMain";
+// The RAW file type that reads every revision, telling it from the file.
+constexpr std::uint8_t kPlainRawFileType = 2;
 
 std::u16string Log(std::string_view key) { return GetLogText(kCaseSessionUnit, key); }
 std::u16string CaseSessionMsg(std::string_view key) { return GetMsgText(kCaseSessionUnit, key); }
@@ -264,6 +267,11 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   caseFileName_ = path;
   previousCaseFileName_ = path;
   caseFileType_ = type;
+  // A RAW file read by its own revision is saved under its name in that revision (or the
+  // nearest one the program writes).
+  if (type == kPlainRawFileType)
+    if (const int revision = RawRevisionOfFile(path); revision > 0)
+      caseFileType_ = static_cast<std::uint8_t>(RawFileTypeWritingRevision(revision));
   saveFileType_ = 0;
   caseDirectory_ = fs::path(path).parent_path().string();
   startDirectory_ = caseDirectory_.empty() ? currentFolder_ : caseDirectory_;
@@ -565,8 +573,16 @@ std::u16string TKyCaseSession::SimulationTitle() const {
 bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, bool append, const TOpenDialog& dialog,
                                      std::uint8_t& chosenType, std::string& fileName) {
   const std::vector<TKyCaseFileFilter> filters = append ? AppendCaseFileFilters() : OpenCaseFileFilters();
+  // The dialog shows the type's own filter when the file-type table lists the type in it, else
+  // the table's first kind (the edition's own); a list without that kind shows its first kind.
+  // "All case files" stands before them.
   const TKyFileTypeRec* rec = KyFileTypeRec(fileType);
-  int index = rec && rec->OpenIndex != KyFileTypeNotListed ? rec->OpenIndex : 1;
+  const std::uint8_t shown = rec && rec->OpenIndex != KyFileTypeNotListed
+                                 ? fileType
+                                 : KyFileTypeFromOpenIndex(1).value_or(fileType);
+  std::size_t at = static_cast<std::size_t>(FilterIndexOfType(filters, shown));
+  if (at < filters.size() && !filters[at].FileType && filters.size() > 1) at = 1;
+  int index = static_cast<int>(at) + 1;
   std::string chosen = fileName;
   if (!dialog || !dialog(filters, chosen, index)) return false;
   // The filter names the type ("All case files": the name's extension).

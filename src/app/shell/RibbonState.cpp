@@ -164,7 +164,7 @@ void FullRefresh(TKyRibbonModel& m, const TKyRibbonSnapshot& s, const TKyRibbonH
   const bool oneline = s.HasActiveOneline;
   // 1.
   m.EnableCategory("Case Information", s.CaseOpen);
-  m.Enable("IslandRecords1", !edit);
+  m.Enable("IslandRecords1", s.CaseOpen && !edit);  // the islands of the case open, in Run mode
   m.EnableCategory("Case Info Modify", false);
   // 2 and 3.
   if (edit && oneline) {

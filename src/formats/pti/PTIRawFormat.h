@@ -148,6 +148,12 @@ std::string RemoveRawLoadTransactionsText(TPowerSystem& ps);
 
 // The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
 int RawRevisionOfFileType(int fileType);
+// The RAW file type that writes the revision, or the revision nearest to it that one writes
+// (33: the type of 32).
+int RawFileTypeWritingRevision(int revision);
+// The revision the RAW file is in (DetectPTIRawRevision over its lines); 0 when the file
+// cannot be read or its revision not told.
+int RawRevisionOfFile(const std::string& fileName);
 
 // ---- Values set for the next read ----
 

@@ -112,6 +112,17 @@ bool ReadWithOptions(const std::string& fileName, const std::string* text, const
   return ok;
 }
 
+}  // namespace
+
+int RawRevisionOfFile(const std::string& fileName) {
+  TFileStringList lines;
+  std::string error;
+  if (!lines.LoadFileOrText(fileName, nullptr, error, RawHeadCheck(fileName))) return 0;
+  return DetectPTIRawRevision(lines);
+}
+
+namespace {
+
 bool AppendWithOptions(const std::string& fileName, TRawReadOptions options, TPowerSystem& ownerCase,
                        int& warnings, std::string& errorText) {
   warnings = 0;

@@ -7,6 +7,7 @@
 // changes are undone by the guard of the call, also when the stream fails.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -1061,6 +1062,21 @@ int RawWriteRevisionOfFileType(int fileType) {
   if (fileType == 2) return 32;
   if (fileType == 36) return -1;
   return RawRevisionOfFileType(fileType);
+}
+
+int RawFileTypeWritingRevision(int revision) {
+  // The types that each write one revision.
+  static constexpr int kTypes[] = {7, 6, 5, 4, 3, 24, 26, 40, 48};
+  int best = 48;
+  int distance = -1;
+  for (const int type : kTypes) {
+    const int d = std::abs(RawWriteRevisionOfFileType(type) - revision);
+    if (distance < 0 || d < distance) {
+      best = type;
+      distance = d;
+    }
+  }
+  return best;
 }
 
 }  // namespace ky

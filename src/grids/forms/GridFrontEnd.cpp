@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -60,6 +61,13 @@ std::optional<std::string> TKyQtGridFrontEnd::ChooseSaveFile(const std::string& 
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(KyQtFileFilter(filter));
   if (extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(extension.substr(extension[0] == '.' ? 1 : 0)));
+  // A name typed without a suffix takes the chosen filter's: the first pattern of the filter.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    const qsizetype open = chosen.lastIndexOf(QLatin1String("(*."));
+    if (open < 0) return;
+    const QString pattern = chosen.mid(open + 3).section(QRegularExpression(QStringLiteral("[ ;,)]")), 0, 0);
+    if (!pattern.isEmpty() && !pattern.contains('*')) dialog.setDefaultSuffix(pattern);
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }
@@ -92,6 +100,13 @@ std::optional<TKyGridSaveChoice> TKyQtGridFrontEnd::ChooseGridSaveFileNamed(cons
   const QStringList list = filters.split(QStringLiteral(";;"));
   if (filterIndex >= 1 && filterIndex <= list.size()) dialog.selectNameFilter(list[filterIndex - 1]);
   if (extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(extension.substr(extension[0] == '.' ? 1 : 0)));
+  // A name typed without a suffix takes the chosen filter's: the first pattern of the filter.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    const qsizetype open = chosen.lastIndexOf(QLatin1String("(*."));
+    if (open < 0) return;
+    const QString pattern = chosen.mid(open + 3).section(QRegularExpression(QStringLiteral("[ ;,)]")), 0, 0);
+    if (!pattern.isEmpty() && !pattern.contains('*')) dialog.setDefaultSuffix(pattern);
+  });
   if (!proposedName.empty()) dialog.selectFile(QString::fromStdString(proposedName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   choice.FileName = dialog.selectedFiles().front().toStdString();

@@ -832,6 +832,7 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   // The local-menu commands of this view.
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_SearchforText")) item->Command = [this] { DoSearchText(); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_GetColumnMetrics")) item->Command = [this] { DoColumnMetrics(); };
+  if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_Bitmap")) item->Command = [this] { SaveAsImage(1); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_Jpeg")) item->Command = [this] { SaveAsImage(3); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_DisplayColumnOptions"))
     item->Command = [this] { ShowGridOptionsDialog(grid_, this); };
@@ -843,7 +844,7 @@ TKyStringGridView::~TKyStringGridView() {
   grid_.PrintCommand = nullptr;
   grid_.EmbedCommand = nullptr;
   grid_.FormEmbedded = nullptr;
-  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics", "KYS_PMI_Jpeg",
+  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics", "KYS_PMI_Bitmap", "KYS_PMI_Jpeg",
                           "KYS_PMI_DisplayColumnOptions"})
     if (TKyMenuItem* item = grid_.MenuItem(key)) item->Command = nullptr;
   if (grid_.View() == this) grid_.SetView(nullptr);
@@ -1155,9 +1156,16 @@ void TKyStringGridView::paintEvent(QPaintEvent* event) {
   if (grid_.RelinkPending()) QMetaObject::invokeMethod(this, [this] { grid_.RecoverAfterPaint(); }, Qt::QueuedConnection);
 }
 
+QRect TKyStringGridView::ShownGridRect() const {
+  // The scroll bars stand outside the viewport (in a container of their own), the headings
+  // in its margins: the grid ends where the viewport does.
+  const QRect cells = viewport()->geometry();
+  return QRect(QPoint(0, 0), cells.bottomRight() + QPoint(frameWidth(), frameWidth())).intersected(rect());
+}
+
 bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality, std::string* errorText) {
   std::string error;
-  const QImage picture = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  const QImage picture = grab(ShownGridRect()).toImage().convertToFormat(QImage::Format_RGB888);
   const bool bitmap = QFileInfo(QString::fromStdString(fileName)).suffix().compare(QStringLiteral("bmp"),
                                                                                    Qt::CaseInsensitive) == 0;
   QByteArray bytes;
@@ -1173,10 +1181,7 @@ bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality
 }
 
 bool TKyStringGridView::SaveGridAsMetafile(const std::string& fileName, std::string* errorText) {
-  // The grid as it shows: the headings and the cells, without the scroll bars.
-  QRect shown = rect();
-  if (verticalScrollBar()->isVisible()) shown.setRight(verticalScrollBar()->geometry().left() - 1);
-  if (horizontalScrollBar()->isVisible()) shown.setBottom(horizontalScrollBar()->geometry().top() - 1);
+  const QRect shown = ShownGridRect();
   std::string error;
   const bool ok = WriteEmfPicture(
       fileName, shown.size(), ProposedPictureName().empty() ? std::u16string() : UTF8ToWide(ProposedPictureName()),
@@ -1196,7 +1201,7 @@ bool TKyStringGridView::SaveGridAsJpeg(const std::string& fileName) {
   }
   int quality = 80;
   if (QFileInfo(QString::fromStdString(fileName)).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0) {
-    TfrmJpegOptions options(this, viewport()->width(), viewport()->height(), 1);
+    TfrmJpegOptions options(this, ShownGridRect().width(), ShownGridRect().height(), 1);
     options.HideResolution();
     options.trkbarQuality()->setValue(80);
     if (options.exec() != QDialog::Accepted) return false;
@@ -1230,6 +1235,13 @@ void TKyStringGridView::SaveAsImage(int filterIndex) {
 void TKyStringGridView::GridStructureChanged() {
   model_->Rebuild();
   ApplySizes();
+  // Once fitted, the columns grow with what the rows in view come to hold (a longer name
+  // pasted or read); widening notifies again, and then nothing more grows.
+  if (fittedToContents_ && !widening_ && (!grid_.Layout() || !grid_.Layout()->Customized())) {
+    widening_ = true;
+    grid_.WidenColumnsToContents(VisibleRowCount(), false);
+    widening_ = false;
+  }
 }
 
 void TKyStringGridView::GridInvalidated() { viewport()->update(); }

@@ -190,7 +190,10 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   // grid with the window's values) and the column metrics of the selection.
   TfrmSearchText& DoSearchText();
   void DoColumnMetrics();
-  // The visible grid as a picture: a bitmap for a ".bmp" name, else a JPEG of the quality
+  // The grid as it shows in the view (its headings and cells, not the scroll bars), in the
+  // view's coordinates: what its pictures hold.
+  QRect ShownGridRect() const;
+  // The grid as it shows as a picture: a bitmap for a ".bmp" name, else a JPEG of the quality
   // (0-100), written through WriteFileSafely. False with the reason when it was not written.
   bool SaveGridPicture(const std::string& fileName, int quality = 80, std::string* errorText = nullptr);
   // The JPEG options (quality 80 proposed, no resolution choice) for a JPEG, then the
@@ -250,6 +253,7 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   bool moving_ = false;
   bool applyingSizes_ = false;
   bool fittedToContents_ = false;
+  bool widening_ = false;
 };
 
 }  // namespace ky

@@ -200,6 +200,19 @@ void ReinitializeAllGrids() {
       if (grid) grid->MarkRecordsChanged();
 }
 
+void RefreshAllGridData() {
+  for (IKyGridContainer* container : OpenGridContainers()) {
+    // A window a refresh before it closed is passed over.
+    const auto& now = Containers();
+    if (std::find(now.begin(), now.end(), container) == now.end()) continue;
+    for (TKyStringGrid* grid : container->ContainedGrids()) {
+      if (!grid) continue;
+      grid->MarkRecordsChanged();
+      grid->RefreshData();
+    }
+  }
+}
+
 void RefreshGridsWithLayout(const TKyObject* layout) {
   if (!layout) return;
   for (IKyGridContainer* container : OpenGridContainers())

@@ -134,6 +134,9 @@ IKyGridContainer* GridContainerOf(const TKyStringGrid* grid);
 void NotifyAllForms();
 // Every grid of every open window reloads its records at its next refresh.
 void ReinitializeAllGrids();
+// Every grid of every open window reloads its records and shows their values as they are now
+// (after a power flow, a paste or a file read), keeping its layout as it shows it.
+void RefreshAllGridData();
 // Every grid that shows through Layout goes back to the layout's default columns.
 void RefreshGridsWithLayout(const TKyObject* layout);
 // Every grid of the open containers that shows through the layout takes one of its own.

@@ -103,8 +103,9 @@ void TKyGenericDataModelStringGrid::SetLocalMenuOptions() {
 void TKyGenericDataModelStringGrid::DoFind() {
   TKyMenuItem* find = MenuItem("KYS_PMI_Find");
   if (!find || !find->Visible || !find->Enabled || !dataModel_ || !gridRecordClass_) return;
-  std::optional<std::vector<TKyObject*>> objects =
-      dataModel_->GetFilteredObjectList(*gridRecordClass_, KyFilterKindFilterIfGiven, GetFilter());
+  // Every record of the kind is offered, also one the grid's filters hide: it is then shown
+  // (the advanced filter dropped when the user agrees).
+  std::optional<std::vector<TKyObject*>> objects = dataModel_->GetFilteredObjectList(*gridRecordClass_, KyFilterKindAll, nullptr);
   if (!objects || objects->empty()) return;
   TKyObject* chosen = KyGridFrontEnd().ChooseObject(*objects);
   if (!chosen) return;

@@ -453,6 +453,14 @@ void TKyStringGrid::ApplyLayout(bool fillHeaders) {
       if (layout_->GetColumnFieldType(c) != 0)
         colWidths_[static_cast<std::size_t>(c)] = ZoomedWidth(zoom, layout_->GetColumnWidth(c));
     }
+    // Columns widened to their contents keep that width (a hidden one stays hidden).
+    if (!layout_->Customized())
+      for (const TWidenedColumn& widened : widenedColumns_) {
+        const int c = FindColumn(widened.FieldType, widened.Location);
+        if (c < 1 || c >= colCount_) continue;
+        int& width = colWidths_[static_cast<std::size_t>(c)];
+        if (width > 0) width = std::max(width, ZoomedWidth(zoom, widened.Width));
+      }
   }
   if (cells_.empty()) cells_.resize(static_cast<std::size_t>(rowCount_));
   if (fillHeaders && (matrixLayout_ || !wide)) FillColumnHeaders(0, colCount_ - 1, true);
@@ -542,6 +550,14 @@ void TKyStringGrid::WidenColumnsToContents(int rows, bool headers) {
     if (width <= 0 || w <= width) continue;  // a hidden column stays hidden
     width = w;
     widened = true;
+    const std::uint16_t fieldType = FieldTypeOfColumn(c);
+    const int location = GetColumnLocation(c);
+    const int unzoomed = static_cast<int>(RoundHalfEven(w / Zoom()));
+    const auto kept = std::find_if(widenedColumns_.begin(), widenedColumns_.end(), [&](const TWidenedColumn& k) {
+      return k.FieldType == fieldType && k.Location == location;
+    });
+    if (kept != widenedColumns_.end()) kept->Width = std::max(kept->Width, unzoomed);
+    else widenedColumns_.push_back({fieldType, location, unzoomed});
   }
   if (widened) NotifyStructure();
 }

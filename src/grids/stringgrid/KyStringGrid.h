@@ -202,6 +202,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // Widens on the control (the layout keeps its widths) every column from 1 whose header or
   // first rows do not fit: a layout's pixel widths were made for another font. Without
   // headers only the cells count (a grid that wraps its headers keeps its narrow columns).
+  // The widths stay through later refreshes of the layout's columns (a paste, a solve)
+  // while the layout is not customised.
   void WidenColumnsToContents(int rows, bool headers = true);
   // The width the texts of the column's first rows need, made as the view shows them.
   int MeasureCellsWidth(int col, int rows);
@@ -747,6 +749,13 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int rowCount_ = 2;
   int fixedCols_ = 1;
   std::vector<int> colWidths_;
+  // The widths WidenColumnsToContents gave, unzoomed, by the column's field and location.
+  struct TWidenedColumn {
+    std::uint16_t FieldType = 0;
+    int Location = 0;
+    int Width = 0;
+  };
+  std::vector<TWidenedColumn> widenedColumns_;
   int defaultColWidth_ = 75;
   int rowHeight_ = 14;
   int textTopMargin_ = 1;

@@ -59,11 +59,32 @@ bool TKyStringGrid::MatchPasteColumns(const std::vector<std::string>& headings, 
   pasteFields_ = TSGFieldList();
   matched.clear();
   const TKyObjectClass* cls = GetRecordClass();
+  // The headings of the grid's own columns, as its copy writes them: a class may give
+  // several fields one caption ("Number", "Name"), and the copy's heading means the column's.
+  // A heading that stands twice takes the columns in their order.
+  struct TShownColumn {
+    std::string Heading;
+    std::uint16_t FieldType = 0;
+    int Location = 0;
+    bool Taken = false;
+  };
+  std::vector<TShownColumn> shown;
+  for (int c = 1; c < ColCount(); ++c)
+    if (const std::uint16_t type = FieldTypeOfColumn(c); type != 0)
+      shown.push_back({AsciiUpperText(TrimBlankView(std::string_view(WideToUTF8(GetColHeader(c))))), type,
+                       GetColumnLocation(c)});
   bool any = false;
   for (const std::string& heading : headings) {
     std::uint16_t fieldType = 0;
     int location = 0;
-    if (cls && !heading.empty()) {
+    const auto column = std::find_if(shown.begin(), shown.end(), [&](const TShownColumn& s) {
+      return !s.Taken && !s.Heading.empty() && s.Heading == heading;
+    });
+    if (column != shown.end()) {
+      column->Taken = true;
+      fieldType = column->FieldType;
+      location = column->Location;
+    } else if (cls && !heading.empty()) {
       const TKyFieldAddress byCaption = KyFieldTypeFromCaption(*cls, UTF8ToWide(heading), GetDataModel());
       if (byCaption.FieldType != 0) {
         fieldType = byCaption.FieldType;

@@ -60,6 +60,8 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   int GetHelpContext() const override { return KyHelpContextLinePie; }
+  // Its options are its page in either mode (Run mode's menu offers them).
+  int GetRunModeHelpContext() const override { return KyHelpContextLinePie; }
   // The style field (SOStyle) is a list: each toggle takes the next style of the cycle.
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
               std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;

@@ -62,6 +62,9 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
   // records read back.
   virtual void WriteObsoleteLinkTexts(TOnelineWriter& writer) const;
   int GetHelpContext() const override { return 0; }
+  // In Run mode a field of the case (its value beside or on its element) answers as the
+  // case's symbols do there; the drawing pages are Edit mode's.
+  int GetRunModeHelpContext() const override { return KyHelpContextRunModeSymbol; }
   virtual void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const;
   virtual void UpdateUnitSuffix();
   virtual void UpdateValue() { Value = 0; }

@@ -84,6 +84,8 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
   // chart, or the gauge's length and width.
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
   int GetHelpContext() const override { return 161; }
+  // Its options are its page in either mode (Run mode's menu offers them).
+  int GetRunModeHelpContext() const override { return GetHelpContext(); }
 
   TKyPieChartGaugeStyle* GetStyle() const { return Style; }
   void SetStyle(TKyPieChartGaugeStyle* style) { Style = style; }

@@ -16,6 +16,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QUrl>
@@ -73,7 +74,9 @@ QUrl TfrmTSBlockDiagram::DocumentUrl(const std::string& destination) {
   return url;
 }
 
-TfrmTSBlockDiagram::TfrmTSBlockDiagram(QWidget* owner) : QWidget(owner, Qt::Window), owner_(owner) {
+// A tool window of its owner: it stays in front of the owner's windows (the host dialog, the
+// main window) when they are clicked or a dialog of theirs closes.
+TfrmTSBlockDiagram::TfrmTSBlockDiagram(QWidget* owner) : QWidget(owner, Qt::Tool), owner_(owner) {
   setObjectName(QStringLiteral("frmTSBlockDiagram"));
   setWindowTitle(QStringLiteral("Block Diagram"));
   auto* layout = new QVBoxLayout(this);
@@ -125,7 +128,7 @@ TfrmTSBlockDiagram* TfrmTSBlockDiagram::CreateBesideOwner(QWidget* owner) {
 TfrmTSBlockDiagram* TfrmTSBlockDiagram::CreateAtOffset(QWidget* owner) {
   auto* window = new TfrmTSBlockDiagram(owner);
   window->hide();
-  if (owner != nullptr) window->move(owner->mapToGlobal(QPoint(500, 0)));
+  if (owner != nullptr) window->PlaceInView(QRect(owner->mapToGlobal(QPoint(500, 0)), window->frameGeometry().size()));
   window->LoadDocument();
   return window;
 }
@@ -204,6 +207,32 @@ bool TfrmTSBlockDiagram::OpenInViewer() const {
   return QDesktopServices::openUrl(url);
 }
 
+namespace {
+
+// The place a window of the size wants, moved and cut to the screen's free area: past the
+// right edge it goes to the left of Beside (the host) where there is room, else against the
+// screen's right edge.
+QRect InView(QRect wanted, const QRect& beside, const QRect& screen) {
+  if (screen.isEmpty()) return wanted;
+  wanted.setWidth(std::min(wanted.width(), screen.width()));
+  wanted.setHeight(std::min(wanted.height(), screen.height()));
+  if (wanted.right() > screen.right()) {
+    const int left = beside.left() - wanted.width();
+    wanted.moveLeft(left >= screen.left() ? left : screen.right() + 1 - wanted.width());
+  }
+  if (wanted.left() < screen.left()) wanted.moveLeft(screen.left());
+  if (wanted.bottom() > screen.bottom()) wanted.moveBottom(screen.bottom());
+  if (wanted.top() < screen.top()) wanted.moveTop(screen.top());
+  return wanted;
+}
+
+QRect FreeAreaOf(const QWidget& widget) {
+  const QScreen* screen = widget.screen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
 void TfrmTSBlockDiagram::PlaceBesideOwner() {
   if (!owner_) return;
   QWidget* host = owner_->window();
@@ -211,8 +240,19 @@ void TfrmTSBlockDiagram::PlaceBesideOwner() {
   ownerLeft_ = host->x();
   ownerHeight_ = host->height();
   ownerWidth_ = host->width();
-  move(ownerLeft_ + ownerWidth_, ownerTop_);
-  resize(width(), ownerHeight_);
+  // The host's height for the window's own, its frame beside the host's frame.
+  const QRect hostFrame = host->frameGeometry();
+  const int frameHeight = frameGeometry().height() - geometry().height();
+  PlaceInView(QRect(hostFrame.right() + 1, hostFrame.top(), frameGeometry().width(), host->height() + frameHeight));
+}
+
+void TfrmTSBlockDiagram::PlaceInView(const QRect& wanted) {
+  const QRect host = owner_ ? owner_->window()->frameGeometry() : QRect();
+  // The frame around the window (none before it first shows) takes its part of the screen.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QRect placed = InView(wanted, host, FreeAreaOf(owner_ ? *owner_->window() : *this));
+  move(placed.topLeft());
+  resize(placed.size() - frame);
 }
 
 void TfrmTSBlockDiagram::FollowOwner() {
@@ -227,8 +267,13 @@ void TfrmTSBlockDiagram::FollowOwner() {
   ownerHeight_ = host->height();
   left += host->width() - ownerWidth_;
   ownerWidth_ = host->width();
-  move(left, top);
-  resize(width(), h);
+  PlaceInView(QRect(QPoint(left, top), QSize(width(), h) + (frameGeometry().size() - geometry().size())));
+}
+
+void TfrmTSBlockDiagram::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Its frame is known once it shows: the whole window stays on the screen.
+  PlaceInView(frameGeometry());
 }
 
 void TfrmTSBlockDiagram::closeEvent(QCloseEvent* event) {
@@ -262,6 +307,8 @@ void TTSModelBlockDiagramButton::Show(const TTSGenericObject* model) {
   const std::string name = model->ModelClass().objectName();
   if (window_->ShowModel(name)) {
     window_->setWindowTitle(Q("Block Diagram: " + name));
+    // A hidden window comes back beside its host, wherever the host went meanwhile.
+    if (!window_->isVisible()) window_->PlaceBesideOwner();
     window_->show();
     button_->setText(QStringLiteral("Hide Block Diagram"));
   }
@@ -272,6 +319,8 @@ void TTSModelBlockDiagramButton::Free() {
   window_->ClosedCallback = nullptr;
   delete window_.data();
   window_ = nullptr;
+  // The button offers the window again (a page change, a delete let it go).
+  if (button_) button_->setText(QStringLiteral("Show Block Diagram"));
 }
 
 void LayoutModelParameterFields(const std::vector<QWidget*>& edits, const std::vector<QWidget*>& labels,

@@ -5,9 +5,10 @@
 // object type name; a type without a page says so in the window. Each window loads a fresh
 // copy of the document ("Block Diagrams_Copy.pdf" beside it, removed once loaded; the
 // document itself where the copy cannot be made). Its toolbar pages and zooms, and hands the
-// document at the model's destination to the desktop's document opener. Docked to the right
-// of a host dialog it follows the host's moves and height; the data form's window is a child
-// of the work area.
+// document at the model's destination to the desktop's document opener. It is a tool window
+// of its owner, in front of the owner's windows, and opens whole on the owner's screen. Docked
+// to the right of a host dialog it follows the host's moves and height; the data form's
+// window opens at the form's point (500, 0).
 #pragma once
 
 #include <functional>
@@ -55,6 +56,8 @@ class TfrmTSBlockDiagram : public QWidget {
   // owner's right edge.
   void PlaceBesideOwner();
   // Keeps the window's offset from the owner's top-right corner and its height change.
+  // Either keeps the window whole on the owner's screen: where the owner's right leaves no
+  // room it stands to the owner's left, else against the screen's right edge.
   void FollowOwner();
   // The toolbar's command: the document at the destination, through the opener.
   bool OpenInViewer() const;
@@ -76,10 +79,13 @@ class TfrmTSBlockDiagram : public QWidget {
   static TOpener SetOpener(TOpener opener);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   explicit TfrmTSBlockDiagram(QWidget* owner);
+  // Moves and sizes the window, frame included, to the rectangle kept whole on the screen.
+  void PlaceInView(const QRect& wanted);
   // Loads a copy of the document; a missing or unreadable one is told.
   void LoadDocument();
   void GoToPage(int page);

@@ -67,6 +67,7 @@ TTSEventDialog::TTSEventDialog(QWidget* owner, TTSEventObject* event, TTSEventOb
   setObjectName(QStringLiteral("TSEventDialog"));
   setWindowTitle(QStringLiteral("Transient Stability Event Dialog"));
   setModal(true);
+  setProperty("helpContext", 2701);
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;

@@ -49,6 +49,8 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
   setObjectName(QStringLiteral("TSMainFrm"));
   setWindowTitle(QStringLiteral("Transient Stability Analysis"));
   setMinimumSize(900, 640);
+  // F1 anywhere in the window: the guide's page of the window.
+  setProperty("helpContext", 2700);
   // A run starts from the case's solved power flow and refuses to start from an unsolved one.
   InstallCasePowerFlow(setup_, services_);
 

@@ -28,7 +28,7 @@ TKyEmfColor EmfColorOf(const QColor& c) {
 
 class TKyEmfPaintEngine : public TKyRecordingPaintEngine {
  public:
-  explicit TKyEmfPaintEngine(TKyEmfWriter& writer) : writer_(writer) {}
+  TKyEmfPaintEngine(TKyEmfWriter& writer, QSize size) : writer_(writer), size_(size) {}
 
   void drawPath(const QPainterPath& path) override {
     if (path.isEmpty()) return;
@@ -63,9 +63,13 @@ class TKyEmfPaintEngine : public TKyRecordingPaintEngine {
     emf.Underline = item.renderFlags() & QTextItem::Underline;
     emf.StrikeOut = item.renderFlags() & QTextItem::StrikeOut;
     const QPointF p = transform_.map(at);
+    // A text that starts right of the picture or below it would show nowhere (a window draws
+    // the cells beyond its edge and clips them): it stays out, and the picture holds what its
+    // frame shows.
+    const int x = static_cast<int>(std::lround(p.x())), y = static_cast<int>(std::lround(p.y()));
+    if (x >= size_.width() || y - emf.PixelHeight >= size_.height()) return;
     const QColor color = pen_.brush().style() == Qt::NoBrush ? pen_.color() : pen_.brush().color();
-    writer_.Text(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())), text.toStdU16String(), emf,
-                 EmfColorOf(color));
+    writer_.Text(x, y, text.toStdU16String(), emf, EmfColorOf(color));
   }
 
   void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
@@ -117,16 +121,18 @@ class TKyEmfPaintEngine : public TKyRecordingPaintEngine {
   }
 
   TKyEmfWriter& writer_;
+  QSize size_;
 };
 
 class TKyEmfPicture : public QPaintDevice {
  public:
-  TKyEmfPicture(QSize size, TKyEmfWriter& writer) : size_(size), engine_(writer) {}
+  TKyEmfPicture(QSize size, TKyEmfWriter& writer) : size_(size), engine_(writer, size) {}
   QPaintEngine* paintEngine() const override { return const_cast<TKyEmfPaintEngine*>(&engine_); }
 
  protected:
   int metric(PaintDeviceMetric metric) const override {
-    return KyPictureMetric(metric, size_, 24, *this, QPaintDevice::metric(metric));
+    const std::optional<int> known = KyPictureMetric(metric, size_, 24, *this);
+    return known ? *known : QPaintDevice::metric(metric);
   }
 
  private:

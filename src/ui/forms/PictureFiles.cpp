@@ -216,7 +216,8 @@ QPaintEngine* TKySvgPicture::paintEngine() const { return engine_.get(); }
 QString TKySvgPicture::Text() const { return engine_->Document(); }
 
 int TKySvgPicture::metric(PaintDeviceMetric metric) const {
-  return KyPictureMetric(metric, size_, 32, *this, QPaintDevice::metric(metric));
+  const std::optional<int> known = KyPictureMetric(metric, size_, 32, *this);
+  return known ? *known : QPaintDevice::metric(metric);
 }
 
 bool DrawSvgPicture(QSize size, const std::function<void(QPainter&)>& paint, QByteArray& document,

@@ -12,6 +12,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <optional>
 
 namespace ky {
 
@@ -47,9 +48,10 @@ class TKyRecordingPaintEngine : public QPaintEngine {
   QTransform transform_;
 };
 
-// The metrics of a picture of the size with the colour depth; others as the base device says.
-inline int KyPictureMetric(QPaintDevice::PaintDeviceMetric metric, QSize size, int depth, const QPaintDevice& device,
-                           int otherwise) {
+// The metrics of a picture of the size with the colour depth; none for the others, which the
+// base device answers.
+inline std::optional<int> KyPictureMetric(QPaintDevice::PaintDeviceMetric metric, QSize size, int depth,
+                                          const QPaintDevice& device) {
   switch (metric) {
     case QPaintDevice::PdmWidth: return size.width();
     case QPaintDevice::PdmHeight: return size.height();
@@ -63,7 +65,7 @@ inline int KyPictureMetric(QPaintDevice::PaintDeviceMetric metric, QSize size, i
     case QPaintDevice::PdmPhysicalDpiY: return kKyPictureDotsPerInch;
     case QPaintDevice::PdmDevicePixelRatio: return 1;
     case QPaintDevice::PdmDevicePixelRatioScaled: return static_cast<int>(device.devicePixelRatioFScale());
-    default: return otherwise;
+    default: return std::nullopt;
   }
 }
 

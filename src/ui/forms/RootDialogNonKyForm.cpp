@@ -107,6 +107,15 @@ void SetKyMainWindow(QWidget* mainWindow, QMdiArea* containerArea) {
 
 QWidget* KyMainWindow() { return g_mainWindow.data(); }
 
+namespace {
+std::function<QRect()>& WindowWorkAreaHook() {
+  static std::function<QRect()> area;
+  return area;
+}
+}  // namespace
+
+void SetKyWindowWorkArea(std::function<QRect()> area) { WindowWorkAreaHook() = std::move(area); }
+
 QMdiArea* KyContainerArea() { return g_containerArea.data(); }
 
 QFont StandardFont() {
@@ -305,7 +314,8 @@ void TRootDialogNonKyForm::KeepFormOnScreen() {
   } else if (!isWindow() && parentWidget() != nullptr) {
     area = parentWidget()->rect();
   } else {
-    area = DesktopRect();
+    area = WindowWorkAreaHook() ? WindowWorkAreaHook()() : QRect();
+    if (area.isEmpty()) area = DesktopRect();
   }
   const TKyRect kept = KeepRectOnScreen({widget->x(), widget->y(), widget->width(), widget->height()},
                                         {area.x(), area.y(), area.width(), area.height()});
@@ -628,9 +638,18 @@ void CentreFormOnScreen(QWidget* form) {
   if (form == nullptr || !form->isWindow()) return;
   const QScreen* screen = form->screen() != nullptr ? form->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
+  // The part of the screen windows of their own may take (below the shell's ribbon).
+  QRect area = WindowWorkAreaHook() ? WindowWorkAreaHook()() : QRect();
+  if (area.isEmpty()) area = screen->availableGeometry();
+  // A form taller or wider than that part shrinks to it where its least size allows, and its
+  // title bar stays inside it.
+  const QSize frame = form->frameGeometry().size() - form->geometry().size();
+  const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+  const QSize fitted = form->size().boundedTo(area.size() - frame).expandedTo(least);
+  if (fitted != form->size()) form->resize(fitted);
   const QSize size = form->frameGeometry().size();
-  form->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+  form->move(area.left() + std::max(0, (area.width() - size.width()) / 2),
+             area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 void SetFormWindowMode(TRootDialogNonKyForm* form, int mode, bool update) {

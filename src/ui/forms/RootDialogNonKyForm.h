@@ -21,7 +21,10 @@
 #include <QImage>
 #include <QPointer>
 
+#include <QRect>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ui/FormDefaultStyles.h"
@@ -41,6 +44,10 @@ namespace ky {
 void SetKyMainWindow(QWidget* mainWindow, QMdiArea* containerArea = nullptr);
 QWidget* KyMainWindow();
 QMdiArea* KyContainerArea();
+// Where a form that is a window of its own is kept (KeepFormOnScreen): the area the shell
+// names (the screen's work area below its ribbon), else the desktop. An empty function
+// removes it.
+void SetKyWindowWorkArea(std::function<QRect()> area);
 
 // The standard font of forms: "Tahoma" 8 points where it is installed, else the platform's
 // general font.

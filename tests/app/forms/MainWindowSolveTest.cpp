@@ -953,9 +953,17 @@ TEST_F(MainWindowSolveTest, TheFaultFormAndTheRadialWindowAreChildWindowsUnlessW
   ASSERT_NE(fault, nullptr);
   EXPECT_FALSE(fault->IsInContainer());
   EXPECT_EQ(fault->windowTitle(), QStringLiteral("Fault Analysis"));
-  const QRect area = fault->screen()->availableGeometry();
-  EXPECT_LE(std::abs(fault->frameGeometry().center().x() - area.center().x()), 20);
-  EXPECT_LE(std::abs(fault->frameGeometry().center().y() - area.center().y()), 20);
+  // Centred on the screen below the ribbon, and no taller than that room where it can shrink.
+  const QRect area = window_->WindowWorkArea();
+  const QRect frame = fault->frameGeometry();
+  EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 20);
+  EXPECT_GE(frame.top(), area.top());
+  if (fault->minimumSizeHint().height() + frame.height() - fault->height() <= area.height()) {
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 20);
+    EXPECT_LE(frame.bottom(), area.bottom());
+  }
+  if (const char* folder = std::getenv("KY_WINDOW_PICTURES"))
+    fault->grab().save(QString::fromLatin1(folder) + "/fault-form-floating.png");
   window_->SwitchFloatingWindows();
   EXPECT_FALSE(FreeFloatingWindows.load());
   FormDefaultStyles().ClearAll();

@@ -48,8 +48,12 @@ QMenu* SubmenuStartingWith(QMenu& menu, const QString& key) {
 // A chooser that answers the object the test names.
 class TChooser : public TKyHeadlessGridFrontEnd {
  public:
-  TKyObject* ChooseObject(const std::vector<TKyObject*>&) override { return chosen; }
+  TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override {
+    offered = objects;
+    return chosen;
+  }
   TKyObject* chosen = nullptr;
+  std::vector<TKyObject*> offered;
 };
 
 TEST_F(CaseGridTest, TheRecordsSubmenuBeginsWithTheFiveCaseItemsDisabledOnTheHeaderRowOrAnEmptyGrid) {
@@ -104,6 +108,8 @@ TEST_F(CaseGridTest, FindOfARecordHiddenByAnAdvancedFilterOffersToDropItAndNoLea
   chooser.chosen = Bus(4);
   answers_.answers = {KyResultNo};
   grid.DoFind();
+  // The list offers the hidden buses too.
+  EXPECT_EQ(chooser.offered.size(), 5U);
   ASSERT_EQ(answers_.boxes.size(), 1U);
   EXPECT_NE(WideToUTF8(answers_.boxes[0].Text).find("advanced filter"), std::string::npos);
   EXPECT_EQ(grid.RecordCount(), 3);

@@ -282,7 +282,9 @@ TEST_F(GridDrawFormsTest, ABorderDragIsStoredAndThePictureIsWritten) {
   std::filesystem::remove(file);
   ASSERT_TRUE(view.SaveGridPicture(file.string()));
   QImage read(QString::fromStdString(file.string()));
-  EXPECT_EQ(read.size(), view.viewport()->size());
+  // The grid as it shows: its headings and cells.
+  EXPECT_EQ(read.size(), view.ShownGridRect().size());
+  EXPECT_GT(read.width(), view.viewport()->width());
   std::filesystem::remove(file);
 }
 
@@ -321,7 +323,7 @@ TEST_F(GridDrawFormsTest, TheJpegPictureTakesTheChosenQualityAndIsWrittenWhole) 
     AnswerJpegOptions(qualities[i], answered);
     ASSERT_TRUE(view.SaveGridAsJpeg(file.string()));
     const QImage read(QString::fromStdString(file.string()), "JPG");
-    EXPECT_EQ(read.size(), view.viewport()->size());
+    EXPECT_EQ(read.size(), view.ShownGridRect().size());
     sizes[i] = std::filesystem::file_size(file);
   }
   EXPECT_LT(sizes[0], sizes[1]);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -373,7 +374,7 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndShowsTheModelsPage) 
   const std::string formerFolder = TfrmTSBlockDiagram::SetDocumentFolder(folder.string());
   const fs::path document = TfrmTSBlockDiagram::DocumentPath();
   QWidget host;
-  host.setGeometry(100, 100, 600, 400);
+  host.setGeometry(10, 40, 100, 400);
   host.show();
   {
     // Without the document the window says so and shows nothing.
@@ -414,8 +415,8 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndShowsTheModelsPage) 
   EXPECT_NE(window->PageOf("GOVERNOR_TGOV1"), window->ShownPage());
   EXPECT_FALSE(window->NoPageLabel()->isVisible());
   EXPECT_EQ(page.BlockDiagramButton()->text(), QStringLiteral("Hide Block Diagram"));
-  EXPECT_EQ(window->x(), host.x() + host.width());
-  EXPECT_EQ(window->y(), host.y());
+  EXPECT_EQ(window->frameGeometry().left(), host.frameGeometry().right() + 1);
+  EXPECT_EQ(window->frameGeometry().top(), host.frameGeometry().top());
   EXPECT_EQ(window->height(), host.height());
   EXPECT_TRUE(window->OpenInViewer());
   ASSERT_EQ(opened.size(), 1U);
@@ -430,6 +431,7 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndShowsTheModelsPage) 
   EXPECT_TRUE(window->ShowModel("Exciter_IEEET1"));
   EXPECT_FALSE(window->NoPageLabel()->isVisible());
   // The window keeps its place beside the host.
+  window->resize(300, window->height());
   const QPoint start = window->pos();
   const int height = window->height();
   host.move(host.x() + 30, host.y() + 20);
@@ -439,6 +441,12 @@ TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndShowsTheModelsPage) 
   page.FollowOwner();
   EXPECT_EQ(window->pos(), start + QPoint(70, 20));
   EXPECT_EQ(window->height(), height + 50);
+  // A host moved against the screen's right edge: the window stays whole on the screen.
+  const QRect screen = host.screen()->availableGeometry();
+  host.move(screen.right() + 1 - host.frameGeometry().width(), host.y());
+  page.FollowOwner();
+  EXPECT_TRUE(screen.contains(window->frameGeometry()));
+  EXPECT_LE(window->frameGeometry().right(), host.frameGeometry().left());
   Picture(*window, "ts_block_diagram");
   // Its close box hides it and tells the page.
   window->close();
