@@ -767,7 +767,11 @@ TEST_F(TimeStepFormTest, LoadingTheUnitCommitmentOptionsLeavesThemAsTheyAre) {
 
 // With the program's layouts made, every grid of the window keeps its columns in the layout of
 // its grid id, so a second window shows what the first one left.
-TEST_F(TimeStepFormTest, GridsKeepTheirColumnsInTheProgramLayoutOfTheirIds) {
+// The program layouts this test makes stay in the process-wide container after it: a suite of
+// its own (a process of its own in the test groups), so the other forms are made without them.
+class TimeStepFormLayoutTest : public TimeStepFormTest {};
+
+TEST_F(TimeStepFormLayoutTest, GridsKeepTheirColumnsInTheProgramLayoutOfTheirIds) {
   RegisterGridDisplayServices();
   TKyStringGridCustContainer& layouts = KyGridLayouts();
   for (int p = 0; p < KyTimePointPageCount; ++p) {
