@@ -238,13 +238,22 @@ bool FlatStart(TPowerSystem& ps, bool flatAngles) {
   return true;
 }
 
+// The largest difference of the two solutions' bus voltages (per unit), the bare solution
+// turned by the angle that separates the two at the first slack bus: the program turns an
+// island whose angles gather around 180 degrees after its solution.
 double MaxVoltageDifference(TPowerSystem& ps, const bench::TBareResult& bare) {
+  double turn = 0;
+  for (int i = 1; i <= ps.BusCount(); ++i)
+    if (const TBus* bus = ps.GetBus(i); bus->IsConnected() && bus->GetBusType() == KyBusTypeSlack) {
+      turn = bus->GetAngleRad() - bare.Va[static_cast<std::size_t>(i - 1)];
+      break;
+    }
   double dv = 0;
   for (int i = 1; i <= ps.BusCount(); ++i) {
     const TBus* bus = ps.GetBus(i);
     if (!bus->IsConnected()) continue;
     const auto k = static_cast<std::size_t>(i - 1);
-    dv = std::max(dv, std::abs(std::polar(bus->GetVoltPU(), bus->GetAngleRad()) - std::polar(bare.Vm[k], bare.Va[k])));
+    dv = std::max(dv, std::abs(std::polar(bus->GetVoltPU(), bus->GetAngleRad()) - std::polar(bare.Vm[k], bare.Va[k] + turn)));
   }
   return dv;
 }
