@@ -1102,8 +1102,6 @@ class TPowerSystem : public TKyDataModel {
   void ClearYBusJacobianLinks();
   TYBusEntry* GetYBusRow(int position) const;
   TYBusEntry* GetYBusDiagonal(int position) const;
-  // Fills the two polar terms of every Y-bus entry from the present voltages.
-  void ComputeBranchFlowTerms();
 
   // -- Jacobian --
   TBusJacobianMatrix& Jacobian();

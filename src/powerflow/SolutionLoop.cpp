@@ -272,7 +272,7 @@ void TLoop::RectangularIteration() {
 void TLoop::PolarIteration() {
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt()) ps.BuildJacobianStructure();
-  BuildPolarJacobian(ps, true, false);
+  BuildPolarJacobian(ps, false);
   std::vector<TBusPQ>& x = Data().Mismatches;
   BlockLUFactor(jac, SolutionWorkspace());
   BlockForward(jac, x);
