@@ -1669,7 +1669,8 @@ class TPowerSystem : public TKyDataModel {
   // Every area's study transactions so that its schedule equals its present tie flows.
   void SetTransactionsFromTieFlows();
   // Before a solution: each generator's previous MW (and a slack unit's start setpoint
-  // without AGC) takes its present MW; each load remembers its start parts.
+  // without AGC) takes its present MW; each load remembers its start parts when some area's
+  // slack is an injection group's (the only reader of them).
   void StoreSolutionStartValues();
   // One generation change estimate over the super areas and areas (or the islands): each
   // group's generation is brought to its required generation by its AGC status; true when
