@@ -188,20 +188,6 @@ struct TRunFigures {
   }
 };
 
-// The branch each contingency opens when it opens exactly one (null otherwise), in list order.
-std::vector<const TTRLine*> SingleBranchOutages(const TCTGSet& set) {
-  std::vector<const TTRLine*> out;
-  for (const auto& r : set.Records()) {
-    const TTRLine* line = nullptr;
-    const TCTGElementList& actions = r->Actions();
-    if (actions.Count() == 1 && actions.Items(0)->ObjectKind == ctg_kind::Branch &&
-        actions.Items(0)->Action == ctg_action::Open)
-      line = dynamic_cast<const TTRLine*>(actions.Items(0)->TheObject);
-    out.push_back(line);
-  }
-  return out;
-}
-
 // The case opened again with only the contingencies whose branch the bare case finds a bridge
 // (Islanding) or only the others; the script's processor time per contingency over them.
 double ScriptCpuOverPart(int buses, int limit, bool islanding) {
@@ -210,7 +196,7 @@ double ScriptCpuOverPart(int buses, int limit, bool islanding) {
   const bench::TBareCase base = bench::SolvedBaseOf(*ps, static_cast<double>(TTesSolutionOptions::getConvergenceTol(0)));
   const std::vector<bool> bridge = bench::BareBridges(base);
   std::vector<TCtgRec*> drop;
-  const std::vector<const TTRLine*> lines = SingleBranchOutages(ps->CTGSet());
+  const std::vector<const TTRLine*> lines = bench::SingleBranchOutages(ps->CTGSet());
   for (std::size_t k = 0; k < lines.size(); ++k) {
     bool isBridge = false;
     for (std::size_t e = 0; e < base.Branches.size(); ++e)
@@ -283,7 +269,7 @@ void BM_ScriptPath(benchmark::State& state) {
     {
       // The reactive limits with the script's own tolerance, the Newton to 1e-8 per unit.
       const double varTolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
-      const std::vector<const TTRLine*> outages = SingleBranchOutages(ps->CTGSet());
+      const std::vector<const TTRLine*> outages = bench::SingleBranchOutages(ps->CTGSet());
       warm = bench::SolveBareWarmStartN1(bench::SolvedBaseOf(*ps, varTolerance), outages, 1e-8, 20, varTolerance);
       // The same from the base the file holds, its units at their limits there PQ.
       const auto fileBase = bench::FileBaseOf(buses, *ps, outages, 1e-6);

@@ -9,8 +9,14 @@
 // The unknowns are the angles of the PV and PQ buses, then the magnitudes of the PQ buses;
 // the equations their P and Q mismatches. The matrix is stored by rows, which KLU reads as
 // the columns of the transpose, so the solve is the transposed one.
+//
+// The analysis orders either the Jacobian itself (KLU's own AMD on the matrix of the
+// unknowns) or the Y-bus graph (AMD on the buses, each bus's angle and magnitude then taken
+// together in that order), as the fastest such solvers do: half the graph to order, and the
+// two unknowns of a bus eliminated side by side.
 #pragma once
 
+#include <amd.h>
 #include <klu.h>
 
 #include <algorithm>
@@ -175,6 +181,44 @@ inline TBareYBus BuildBareYBus(const TBareCase& c) {
   return y;
 }
 
+// How the analysis orders the Jacobian: KLU's AMD on the Jacobian, or AMD on the Y-bus graph
+// with each bus's unknowns together.
+enum class TBareOrdering { Jacobian, BusGraph };
+
+// AMD on the Y-bus graph of the buses that have unknowns (Th at or above 0), expanded to the
+// unknowns: each bus's angle, then its magnitude when it has one. Empty when AMD fails.
+inline std::vector<int> BusGraphOrdering(const TBareYBus& y, const std::vector<int>& th, const std::vector<int>& vmx,
+                                         int m) {
+  const auto N = th.size();
+  std::vector<int> local(N, -1);
+  std::vector<int> busOf;
+  for (std::size_t i = 0; i < N; ++i)
+    if (th[i] >= 0) {
+      local[i] = static_cast<int>(busOf.size());
+      busOf.push_back(static_cast<int>(i));
+    }
+  const int nb = static_cast<int>(busOf.size());
+  std::vector<int> ap(static_cast<std::size_t>(nb) + 1, 0);
+  std::vector<int> ai;
+  ai.reserve(y.Col.size());
+  for (int b = 0; b < nb; ++b) {
+    const auto i = static_cast<std::size_t>(busOf[static_cast<std::size_t>(b)]);
+    for (int k = y.Start[i]; k < y.Start[i + 1]; ++k)
+      if (const int c = local[static_cast<std::size_t>(y.Col[static_cast<std::size_t>(k)])]; c >= 0) ai.push_back(c);
+    ap[static_cast<std::size_t>(b) + 1] = static_cast<int>(ai.size());
+  }
+  std::vector<int> order(static_cast<std::size_t>(nb));
+  if (amd_order(nb, ap.data(), ai.data(), order.data(), nullptr, nullptr) < AMD_OK) return {};
+  std::vector<int> p;
+  p.reserve(static_cast<std::size_t>(m));
+  for (const int b : order) {
+    const auto i = static_cast<std::size_t>(busOf[static_cast<std::size_t>(b)]);
+    p.push_back(th[i]);
+    if (vmx[i] >= 0) p.push_back(vmx[i]);
+  }
+  return p;
+}
+
 // The Jacobian's pattern for a set of bus kinds on a Y-bus pattern: the unknowns (the angles of
 // the PV and PQ buses, then the magnitudes of the PQ buses), the rows with the place of every
 // value, and its symbolic analysis.
@@ -197,7 +241,7 @@ struct TBareJacobian {
     if (Numeric) klu_free_numeric(&Numeric, &Common);
     if (Symbolic) klu_free_symbolic(&Symbolic, &Common);
   }
-  void Build(const std::vector<std::int8_t>& kind, const TBareYBus& y) {
+  void Build(const std::vector<std::int8_t>& kind, const TBareYBus& y, TBareOrdering ordering = TBareOrdering::Jacobian) {
     if (Numeric) klu_free_numeric(&Numeric, &Common);
     if (Symbolic) klu_free_symbolic(&Symbolic, &Common);
     Kind = kind;
@@ -237,6 +281,11 @@ struct TBareJacobian {
       if (const int eq = Vmx[static_cast<std::size_t>(i)]; eq >= 0) rowOf(eq, i, PlaceQT, PlaceQV);
     Start[static_cast<std::size_t>(M)] = static_cast<int>(Col.size());
     klu_defaults(&Common);
+    if (ordering == TBareOrdering::BusGraph)
+      if (std::vector<int> p = BusGraphOrdering(y, Th, Vmx, M); static_cast<int>(p.size()) == M) {
+        Symbolic = klu_analyze_given(M, Start.data(), Col.data(), p.data(), p.data(), &Common);
+        return;
+      }
     Symbolic = klu_analyze(M, Start.data(), Col.data(), &Common);
   }
 };
@@ -249,7 +298,8 @@ struct TBareJacobian {
 inline void SolveBareNewtonOnYBus(const std::vector<std::int8_t>& kind, const std::vector<TComplex>& S,
                                   const TBareYBus& y, std::vector<double>& Vm, std::vector<double>& Va,
                                   double tolerance, int maxIterations, TBareResult& r,
-                                  std::vector<TComplex>& I, TBareJacobian* kept = nullptr) {
+                                  std::vector<TComplex>& I, TBareJacobian* kept = nullptr,
+                                  TBareOrdering ordering = TBareOrdering::Jacobian) {
   auto seconds = [](double a, double b) { return b - a; };
   const auto N = kind.size();
   const auto& yStart = y.Start;
@@ -258,7 +308,7 @@ inline void SolveBareNewtonOnYBus(const std::vector<std::int8_t>& kind, const st
   const auto t1 = ThreadSeconds();
   TBareJacobian own;
   TBareJacobian& jac = kept && kept->Symbolic && kept->Kind == kind ? *kept : own;
-  if (&jac == &own) own.Build(kind, y);
+  if (&jac == &own) own.Build(kind, y, ordering);
   const auto& th = jac.Th;
   const auto& vm = jac.Vmx;
   const int m = jac.M;
@@ -360,7 +410,8 @@ inline void SolveBareNewtonOnYBus(const std::vector<std::int8_t>& kind, const st
 
 // Solves from the case's voltages to Tolerance on the largest mismatch (per unit); the
 // parts are timed in the thread's processor time.
-inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int maxIterations) {
+inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int maxIterations,
+                                      TBareOrdering ordering = TBareOrdering::Jacobian) {
   TBareResult r;
   const auto t0 = ThreadSeconds();
   const TBareYBus y = BuildBareYBus(c);
@@ -368,7 +419,7 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
   r.Vm = c.Vm;
   r.Va = c.Va;
   std::vector<TComplex> I;
-  SolveBareNewtonOnYBus(c.Kind, c.S, y, r.Vm, r.Va, tolerance, maxIterations, r, I);
+  SolveBareNewtonOnYBus(c.Kind, c.S, y, r.Vm, r.Va, tolerance, maxIterations, r, I, nullptr, ordering);
   return r;
 }
 
@@ -503,10 +554,11 @@ struct TBareN1Outcome {
 inline int SolveBareWithVarLimits(const TBareCase& c, std::vector<std::int8_t>& kind, std::vector<TComplex>& S,
                                   const TBareYBus& y, std::vector<double>& Vm, std::vector<double>& Va,
                                   double tolerance, int maxIterations, double varTolerance, TBareResult& r,
-                                  std::vector<TComplex>& I, TBareJacobian* kept, int& switchedTotal) {
+                                  std::vector<TComplex>& I, TBareJacobian* kept, int& switchedTotal,
+                                  TBareOrdering ordering = TBareOrdering::Jacobian) {
   int passes = 0;
   for (;;) {
-    SolveBareNewtonOnYBus(kind, S, y, Vm, Va, tolerance, maxIterations, r, I, kept);
+    SolveBareNewtonOnYBus(kind, S, y, Vm, Va, tolerance, maxIterations, r, I, kept, ordering);
     if (!r.Converged) return passes;
     int switched = 0;
     for (std::size_t i = 0; i < kind.size(); ++i) {
@@ -530,7 +582,8 @@ inline int SolveBareWithVarLimits(const TBareCase& c, std::vector<std::int8_t>& 
 // first from where it stands with the same limit rule, its kinds, injections and voltages the
 // start of every outage.
 inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& given, const std::vector<const TTRLine*>& outages,
-                                           double tolerance, int maxIterations, double varTolerance) {
+                                           double tolerance, int maxIterations, double varTolerance,
+                                           TBareOrdering ordering = TBareOrdering::Jacobian) {
   TBareN1Outcome out;
   TBareCase base = given;
   const TBareYBus baseY = BuildBareYBus(base);
@@ -547,14 +600,14 @@ inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& given, const std::ve
   {
     TBareResult r;
     out.BasePasses = SolveBareWithVarLimits(base, base.Kind, base.S, y, base.Vm, base.Va, tolerance, maxIterations,
-                                            varTolerance, r, I, nullptr, out.BaseSwitched);
+                                            varTolerance, r, I, nullptr, out.BaseSwitched, ordering);
     out.BaseIterations = r.Iterations;
     out.BaseConverged = r.Converged;
   }
   // The base kinds' Jacobian pattern and analysis serve every outage's first pass (the
   // outage's branch leaves zeros in its places); a pass after a switch makes its own.
   TBareJacobian baseJacobian;
-  baseJacobian.Build(base.Kind, baseY);
+  baseJacobian.Build(base.Kind, baseY, ordering);
   baseJacobian.KeepNumeric = true;
   {
     std::vector<double> Vm = base.Vm;
@@ -585,7 +638,7 @@ inline TBareN1Outcome SolveBareWarmStartN1(const TBareCase& given, const std::ve
     std::vector<double> Va = base.Va;
     TBareResult r;
     out.LimitPasses += SolveBareWithVarLimits(base, kind, S, y, Vm, Va, tolerance, maxIterations, varTolerance, r, I,
-                                              &baseJacobian, out.BusesSwitched);
+                                              &baseJacobian, out.BusesSwitched, ordering);
     out.Ms.push_back((ThreadSeconds() - t0) * 1000);
     ++out.Solved;
     out.Converged += r.Converged ? 1 : 0;

@@ -12,6 +12,7 @@
 
 #include "analysis/contingency/ContingencyEngine.h"
 #include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
@@ -89,6 +90,20 @@ inline std::unique_ptr<TFileBase> FileBaseOf(int buses, TPowerSystem& solved, co
   for (TTRLine *a = solved.FirstBranch(), *b = out->Case->FirstBranch(); a && b; a = a->NextBranch(), b = b->NextBranch())
     same[a] = b;
   for (const TTRLine* line : outages) out->Lines.push_back(line && same.count(line) ? same[line] : nullptr);
+  return out;
+}
+
+// The branch each contingency opens when it opens exactly one (null otherwise), in list order.
+inline std::vector<const TTRLine*> SingleBranchOutages(const TCTGSet& set) {
+  std::vector<const TTRLine*> out;
+  for (const auto& r : set.Records()) {
+    const TTRLine* line = nullptr;
+    const TCTGElementList& actions = r->Actions();
+    if (actions.Count() == 1 && actions.Items(0)->ObjectKind == ctg_kind::Branch &&
+        actions.Items(0)->Action == ctg_action::Open)
+      line = dynamic_cast<const TTRLine*>(actions.Items(0)->TheObject);
+    out.push_back(line);
+  }
   return out;
 }
 

@@ -162,6 +162,7 @@ bool TIslandReachMemo::Marked(const TPowerSystem& ps, const TBus* bus, std::int3
 }
 
 const std::vector<std::int32_t>* TIslandReachMemo::MarksFor(const TPowerSystem& ps) {
+  cutOff_ = 0;
   if (!usable_ || compared_ != branches_.size()) return nullptr;
   usable_ = false;
   std::int32_t from = 0;
@@ -180,15 +181,36 @@ const std::vector<std::int32_t>* TIslandReachMemo::MarksFor(const TPowerSystem& 
       return Marked(ps, e.From, from) && Marked(ps, e.To, to) && from == marks_[static_cast<std::size_t>(cutOff)] &&
              Below(e.From, cutOff) != Below(e.To, cutOff);
     });
-    if (!joined) return nullptr;
+    if (!joined) {
+      // With nothing closed since, the side of the bridge away from its piece's slack is
+      // reached from no slack: the piece below the bridge, or the rest when the slack is in it.
+      if (closed_.empty() && opened_.size() == 1 && SlacksHoldTheirOwnMarks(ps)) {
+        const TBus* slack = SlackMarking(ps, marks_[static_cast<std::size_t>(cutOff)]);
+        const TBranchEnds& e = branches_[k];
+        const TBus* above = Below(e.From, cutOff) ? e.To : e.From;
+        if (slack && above) cutOff_ = Below(slack, cutOff) ? above->GetTableIndex() : cutOff;
+      }
+      return nullptr;
+    }
   }
+  if (!SlacksHoldTheirOwnMarks(ps)) return nullptr;
+  ++uses_;
+  return &marks_;
+}
+
+bool TIslandReachMemo::SlacksHoldTheirOwnMarks(const TPowerSystem& ps) const {
   for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
     if (!island->Energized || !island->SlackBus) continue;
     std::int32_t own = 0;
-    if (!Marked(ps, island->SlackBus, own) || own != island->SlackBus->GetBusNum()) return nullptr;
+    if (!Marked(ps, island->SlackBus, own) || own != island->SlackBus->GetBusNum()) return false;
   }
-  ++uses_;
-  return &marks_;
+  return true;
+}
+
+const TBus* TIslandReachMemo::SlackMarking(const TPowerSystem& ps, std::int32_t mark) const {
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland)
+    if (island->Energized && island->SlackBus && island->SlackBus->GetBusNum() == mark) return island->SlackBus;
+  return nullptr;
 }
 
 TIslandReachMemo& ThreadIslandReachMemo() {

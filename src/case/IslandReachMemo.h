@@ -57,6 +57,11 @@ class TIslandReachMemo {
   // After the list: the marks a walk of ps would find now, or null when the memo cannot
   // tell (the caller walks).
   const std::vector<std::int32_t>* MarksFor(const TPowerSystem& ps);
+  // After a MarksFor that answered null: the table position of a bus that a walk would now
+  // reach from no slack, because the only change since the memo's walk is one opened branch
+  // that is a bridge of the walked network (its end on the side away from the slack of its
+  // piece); 0 when the memo does not know of one.
+  std::int32_t CutOffBus() const { return cutOff_; }
 
   // How many checks took the memo's marks (for tests).
   std::uint64_t Uses() const { return uses_; }
@@ -73,6 +78,10 @@ class TIslandReachMemo {
     std::int32_t CutOff = 0;
   };
   bool Marked(const TPowerSystem& ps, const TBus* bus, std::int32_t& mark) const;
+  // Every slack of an energised island is in the table and marked with its own number.
+  bool SlacksHoldTheirOwnMarks(const TPowerSystem& ps) const;
+  // The slack of an energised island whose bus number is the mark (null: none).
+  const TBus* SlackMarking(const TPowerSystem& ps, std::int32_t mark) const;
   // Whether a bus (in the table) lies in the piece cut off below the one at position CutOff.
   bool Below(const TBus* bus, std::int32_t cutOff) const;
   void FindBridges();
@@ -94,6 +103,7 @@ class TIslandReachMemo {
   std::size_t compared_ = 0;
   std::vector<std::size_t> opened_;
   std::vector<std::size_t> closed_;
+  std::int32_t cutOff_ = 0;
   std::uint64_t uses_ = 0;
 };
 

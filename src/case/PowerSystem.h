@@ -1102,8 +1102,6 @@ class TPowerSystem : public TKyDataModel {
   void ClearYBusJacobianLinks();
   TYBusEntry* GetYBusRow(int position) const;
   TYBusEntry* GetYBusDiagonal(int position) const;
-  // Fills the two polar terms of every Y-bus entry from the present voltages.
-  void ComputeBranchFlowTerms();
 
   // -- Jacobian --
   TBusJacobianMatrix& Jacobian();
@@ -1671,7 +1669,8 @@ class TPowerSystem : public TKyDataModel {
   // Every area's study transactions so that its schedule equals its present tie flows.
   void SetTransactionsFromTieFlows();
   // Before a solution: each generator's previous MW (and a slack unit's start setpoint
-  // without AGC) takes its present MW; each load remembers its start parts.
+  // without AGC) takes its present MW; each load remembers its start parts when some area's
+  // slack is an injection group's (the only reader of them).
   void StoreSolutionStartValues();
   // Set while a transfer run holds its fixed base dispatch: a solution then leaves the
   // generators' and loads' start values (the base its generation control measures from) as

@@ -50,11 +50,6 @@ struct TYBusEntry {
   TYBusEntry* Next = nullptr;
   // The entry at the transposed position; null on the diagonal.
   TYBusEntry* Mirror = nullptr;
-  // Off-diagonal (i, k): G cos(ti - tk) + B sin(ti - tk) and -G sin(ti - tk) + B cos(ti - tk);
-  // diagonal: the sums of those terms times |Vk| over the row. Written by the case's
-  // polar-term update before the polar Jacobian is filled.
-  float PolarG = 0;
-  float PolarB = 0;
 };
 
 // Counts, over every matrix of the process, the changes of what the compact row copies

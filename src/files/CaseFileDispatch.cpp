@@ -634,6 +634,9 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
                                                  : "KYS_Log_Caseloadincompleteduetoerrors"));
   result.Case = fresh.get();
   if (!request.Stream) result.Case->SetCaseFileName(request.FileName);
+  // The array of branches that the walks of every solution read is made with the case, not
+  // by the first walk after the open.
+  result.Case->BranchesInListOrder();
   SetModelAt(std::move(fresh), request.Slot);
   // The stored base case of difference flows stays for the opened case or takes it.
   BaseCaseAfterCaseOpened(*result.Case);

@@ -201,7 +201,7 @@ void TKyJacobianStringGrid::ComputeMatrix() {
     return;
   }
   const TBusJacobianMatrix* jacobian = ps.GetJacobian();
-  if (jacobian && jacobian->StructureBuilt()) BuildPolarJacobian(ps, true, false);
+  if (jacobian && jacobian->StructureBuilt()) BuildPolarJacobian(ps, false);
 }
 
 TKyBPPMatrixStringGrid::TKyBPPMatrixStringGrid(TPowerSystem* ps) : TKyBusMatrixStringGrid(ps, kBPMatEle) {}

@@ -331,6 +331,7 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   TSmoothAngleList list;
   std::unordered_set<const TBus*> visited;
   for (TBus* first : buses) {
+    if (interior.empty()) break;  // (without chain interiors no bus starts a chain)
     if (!interior.count(first) || visited.count(first)) continue;
     visited.insert(first);
     std::vector<TBus*> path{first};

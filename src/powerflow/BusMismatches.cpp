@@ -676,22 +676,49 @@ const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& p
 // =======================================================================================
 // Polar Jacobian
 
-void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadBuses) {
+namespace {
+
+// The polar terms of an off-diagonal value (G, B) of row I, column K at the angles of I and K,
+// in single precision: G cos(ti - tk) + B sin(ti - tk) and -G sin(ti - tk) + B cos(ti - tk).
+struct TPolarTerms {
+  float G;
+  float B;
+};
+TPolarTerms PolarTermsOf(double g, double b, double ti, double tk) {
+  const auto d = static_cast<float>(ti - tk);
+  const float c = std::cos(d);
+  const float s = std::sin(d);
+  return {static_cast<float>(g * c + b * s), static_cast<float>(-g * s + b * c)};
+}
+
+// The bus angles by position (index 0 unused), gathered once per polar fill; kept per thread.
+const std::vector<double>& GatherAngles(const TPowerSystem& ps) {
+  thread_local std::vector<double> angles;
+  angles.resize(U(ps.BusCount()) + 1);
+  for (int i = 1; i <= ps.BusCount(); ++i) angles[U(i)] = ps.GetBus(i)->GetAngleRad();
+  return angles;
+}
+
+}  // namespace
+
+void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
   TBusJacobianMatrix& jac = ps.Jacobian();
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
-  if (updatePolarTerms) ps.ComputeBranchFlowTerms();
   const int n = ps.BusCount();
+  const std::vector<double>& angles = GatherAngles(ps);
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
   const TBusStates& states = GatherBusStates(ps, kernel, true);
+  const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
+  // One pass over each row: the polar terms of its entries, then their derivatives.
   for (int j = 1; j <= n; ++j) {
-    TBus* bus = ps.GetBus(j);
-    const TYBusEntry* diagonalEntry = y->Diagonal(j);
-    TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
+    TYBus::TCompactEntry diagonal{};
+    TJacobianBlock* d = y->DiagonalValues(j, compact, diagonal) ? block(diagonal.JacobianBlock) : nullptr;
     if (!d) continue;
+    TBus* bus = ps.GetBus(j);
     if (!((bus->GetBusType() < KyBusTypeSlack && bus->IsConnected()) || allAsLoadBuses)) {
       d->A = 1;
       d->D = 1;
@@ -708,10 +735,10 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
       bus->SumLoadVoltageDerivatives(4, 2, load);
     Sum da = 0;
     Sum db = 0;
-    Sum dc = load[0] + 2 * vj * diagonalEntry->G;
+    Sum dc = load[0] + 2 * vj * diagonal.G;
     Sum dd = 0;
     if (qRow) {
-      dd = load[1] - 2 * vj * diagonalEntry->B;
+      dd = load[1] - 2 * vj * diagonal.B;
       double slope = 0;
       if (!allAsLoadBuses && !plain && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
     } else if (equation == T::pfetV) {
@@ -723,19 +750,21 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
         remote->D = 1;
       }
     }
-    for (const TYBusEntry* entry = y->Row(j); entry; entry = entry->Next) {
-      if (entry == diagonalEntry) continue;
-      const auto k = U(entry->Column);
+    const double tj = angles[U(j)];
+    y->ForEachRowValue(j, compact, [&](std::int32_t column, double g, double b, std::int32_t jacobianBlock) {
+      if (column == j) return;
+      const auto k = U(column);
+      const TPolarTerms terms = PolarTermsOf(g, b, tj, angles[k]);
       const Sum vk = states.V[k];
-      const Sum p = entry->PolarG;
-      const Sum q = entry->PolarB;
+      const Sum p = terms.G;
+      const Sum q = terms.B;
       const Sum e = -q * vk;
       const Sum f = e * vj;
       da -= f;
       dc += vk * p;
-      TJacobianBlock* x = block(entry->JacobianBlock);
-      const bool column = x && (allAsLoadBuses || states.Type[k] < KyBusTypeSlack);
-      if (column) {
+      TJacobianBlock* x = block(jacobianBlock);
+      const bool columnFilled = x && (allAsLoadBuses || states.Type[k] < KyBusTypeSlack);
+      if (columnFilled) {
         x->A = static_cast<float>(f);
         x->C = static_cast<float>(p * vj);
       }
@@ -743,12 +772,12 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
         const Sum l = vk * p * vj;
         db += l;
         dd += e;
-        if (column) {
+        if (columnFilled) {
           x->B = static_cast<float>(-l);
           x->D = static_cast<float>(-vj * q);
         }
       }
-    }
+    });
     d->A = static_cast<float>(da);
     d->B = static_cast<float>(db);
     d->C = static_cast<float>(dc);
@@ -767,13 +796,14 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
     for (const TYBusEntry* entry = y->Row(ri); entry; entry = entry->Next) {
       if (entry == rd) continue;
       const TBus* k = ps.GetBus(entry->Column);
+      const TPolarTerms terms = PolarTermsOf(entry->G, entry->B, angles[U(ri)], angles[U(entry->Column)]);
       const Sum vk = k->GetVoltPU();
-      const Sum t = vk * entry->PolarG * vr;
+      const Sum t = vk * terms.G * vr;
       sumT += t;
-      sumU += -vk * entry->PolarB;
+      sumU += -vk * terms.B;
       if (k->GetBusType() < KyBusTypeSlack) {
         w[U(entry->Column)][2] -= static_cast<double>(t);
-        w[U(entry->Column)][3] -= static_cast<double>(entry->PolarB * vr);
+        w[U(entry->Column)][3] -= static_cast<double>(terms.B * vr);
         touched.push_back(entry->Column);
       }
     }

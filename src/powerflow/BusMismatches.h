@@ -78,9 +78,10 @@ inline constexpr std::uint8_t KyEquationTypeNotFilled = 0xFF;
 inline constexpr std::uint8_t KyEquationTypeOutside = 0xFE;
 const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& ps,
                                                            const std::vector<std::int32_t>** controlled = nullptr);
-// Polar form; with UpdatePolarTerms the Y-bus's polar terms are computed first; with
-// AllAsLoadBuses every bus has the rows of a load bus.
-void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadBuses);
+// Polar form, the terms G cos + B sin and -G sin + B cos of each off-diagonal value (single
+// precision) taken at the present angles in the same pass over its row; with AllAsLoadBuses
+// every bus has the rows of a load bus.
+void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses);
 // The lossless decoupled polar form of the Jacobian export over buses 1..N.
 void BuildDecoupledExportJacobian(int n, TPowerSystem& ps);
 

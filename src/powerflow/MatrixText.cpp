@@ -88,7 +88,7 @@ bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerS
       return false;
     }
     if (kind == KyJacobianPolar)
-      BuildPolarJacobian(ps, true, false);
+      BuildPolarJacobian(ps, false);
     else if (kind == KyJacobianDecoupled)
       BuildDecoupledExportJacobian(n, ps);
     else

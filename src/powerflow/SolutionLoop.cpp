@@ -272,7 +272,7 @@ void TLoop::RectangularIteration() {
 void TLoop::PolarIteration() {
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt()) ps.BuildJacobianStructure();
-  BuildPolarJacobian(ps, true, false);
+  BuildPolarJacobian(ps, false);
   std::vector<TBusPQ>& x = Data().Mismatches;
   BlockLUFactor(jac, SolutionWorkspace());
   BlockForward(jac, x);
@@ -825,6 +825,9 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   // impedances beside its line-shunt list) and for the ends' voltages of the branch half as far
   // on. Hints only: nothing read or computed changes.
   const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
+  {
+  // (The flows stored answer the flow questions that follow while nothing changes.)
+  const TSolvedFlowWalk walk(ps);
   for (std::size_t k = 0; k < branches.size(); ++k) {
     if (k + kBranchPrefetchAhead < branches.size()) {
       TTRLine& further = *branches[k + kBranchPrefetchAhead];
@@ -839,8 +842,9 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       if (const TBus* to = nearer.GetToBus()) to->PrefetchVoltage();
     }
     TTRLine* b = branches[k];
-    b->UpdateStoredFlows(false);
+    b->UpdateStoredFlows(false, walk);
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();
+  }
   }
   ps.SetBranchFlowsValid(true);
   ps.CopyVoltagesToConsolidatedBuses();

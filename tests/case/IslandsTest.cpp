@@ -481,6 +481,45 @@ TEST_F(IslandsTest, EveryChangeBetweenTwoChecksGivesTheVerdictOfAFreshWalk) {
   }
 }
 
+// A chain 1-2-3-4 with its one generator at the slack: opening a branch of it cuts off the
+// side away from the slack, whichever end of the chain the slack is at. Every check's verdict
+// is a fresh walk's, both before the islands are formed again and after, when the side cut
+// off is dead and the memo still holds the walk of the whole chain.
+TEST_F(IslandsTest, AnOpenedBridgeCutsOffTheSideAwayFromTheSlack) {
+  TIslandReachMemo& memo = ThreadIslandReachMemo();
+  for (const int slack : {1, 4})
+    for (const int opened : {1, 2, 3}) {
+      const std::string where = "slack " + std::to_string(slack) + ", branch " + std::to_string(opened) + " opened";
+      TOPFSystem ps{"Chain"};
+      for (int n = 1; n <= 4; ++n) test::AddTestBus(ps, n);
+      std::vector<TTRLine*> chain;
+      for (int n = 1; n <= 3; ++n) {
+        auto* line = new TTRLine(ps.GetBusByNumber(n), ps.GetBusByNumber(n + 1), "1", 1, KyBranchDeviceLine);
+        line->SetX(0.1);
+        ASSERT_TRUE(ps.InsertBranch(line));
+        chain.push_back(line);
+      }
+      TBus* slackBus = ps.GetBusByNumber(slack);
+      test::AddTestGen(ps, slackBus, "1", 0.5F);
+      slackBus->SetBusType(KyBusTypeSlack);
+      ps.AddSlackBus(slackBus);
+      for (int n = 1; n <= 4; ++n)
+        if (n != slack)
+          ps.GetBusByNumber(n)->LoadChain().push_back(
+              new TBusLoad("1", 1, ps.GetBusByNumber(n), 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1));
+      ps.DetermineIslands(true, true);
+      memo.Clear();
+      ASSERT_FALSE(ps.ValidateIslandSlacks()) << where;
+      chain[static_cast<std::size_t>(opened - 1)]->SetOpen();
+      EXPECT_TRUE(ps.ValidateIslandSlacks()) << where;
+      ps.DetermineIslands(true, true);
+      const bool redo = ps.ValidateIslandSlacks();
+      memo.Clear();
+      EXPECT_EQ(ps.ValidateIslandSlacks(), redo) << where << ", islands formed again";
+    }
+  memo.Clear();
+}
+
 TEST_F(IslandsTest, ClosedLoadsAreCountedAsTheyOpenAndClose) {
   for (int n = 1; n <= 2; ++n) AddBus(n);
   Line(1, 2);

@@ -484,19 +484,12 @@ TEST_F(SolutionSetUpTest, ARectangularStepMovesEachBusByItsOwnRowOnly) {
 
 // ---- Services ----
 
-TEST_F(SolutionSetUpTest, BranchFlowTermsAndOPFReserveTests) {
+TEST_F(SolutionSetUpTest, OPFReserveTests) {
   Buses(2);
   Branch(1, 2, KyBranchDeviceLine, 0.02, 0.2);
   Bus(1)->SetVoltPolar(1.02, 0.1);
   Bus(2)->SetVoltPolar(0.97, -0.05);
   ps_.BuildYBus();
-  ps_.ComputeBranchFlowTerms();
-  const TYBusEntry* e = ps_.GetYBus()->FindEntry(1, 2);
-  const float c = std::cos(0.15F);
-  const float s = std::sin(0.15F);
-  EXPECT_NEAR(e->PolarG, e->G * c + e->B * s, 1e-5);
-  EXPECT_NEAR(e->PolarB, -e->G * s + e->B * c, 1e-5);
-  EXPECT_NEAR(ps_.GetYBus()->Diagonal(1)->PolarG, e->PolarG * 0.97, 1e-5);
 
   TGen* gen = Gen(1);
   gen->SetMWMax(1.0F);

@@ -68,7 +68,7 @@ TEST_F(MatrixGridsTest, ACJacobianHasPRowsThenQRowsOfTheEnergisedNonSlackBuses) 
     EXPECT_EQ(grid->GetCellText(row, idCol).rfind(pRow ? "Real Power" : "Reactive Power", 0), 0u) << row;
   }
   // The cells read the polar Jacobian: row bus, column bus, equation and variable.
-  BuildPolarJacobian(*ps_, true, false);
+  BuildPolarJacobian(*ps_, false);
   struct TCell {
     int Row, K, Bus, Equation, Variable;
   };

@@ -65,7 +65,7 @@ TEST_F(BusMismatchesTest, RectangularBlocksAreTheDerivativesOfTheMismatches) {
 }
 
 TEST_F(BusMismatchesTest, PolarBlocksAreTheDerivativesOfTheCalculatedPower) {
-  BuildPolarJacobian(ps_, true, false);
+  BuildPolarJacobian(ps_, false);
   EXPECT_TRUE(ps_.Jacobian().GetPolar());
   EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, true), 0);
   const TJacobianBlock& remote = ps_.Jacobian().Block(Bus(4)->GetRemoteRegJacobianBlock());
@@ -143,7 +143,7 @@ TEST_F(BusMismatchesTest, TheLoopsCopyOfTheLoadsGivesTheObjectsFills) {
       auto fill = [&] {
         const double norm = CalculateBusMismatches(method, 1, 9, true, ps_);
         if (polar)
-          BuildPolarJacobian(ps_, true, false);
+          BuildPolarJacobian(ps_, false);
         else
           BuildJacobian(ps_);
         std::vector<float> values;
@@ -323,7 +323,7 @@ TEST_F(BusMismatchesTest, AFillAfterTheMismatchWalkGivesTheBlocksOfAFillThatAsks
       {"freed after a polar fill", [] {},
        [&] {
          unit->SetAtVarLimit(false);
-         BuildPolarJacobian(ps_, true, false);
+         BuildPolarJacobian(ps_, false);
        },
        T::pfetV},
       {"off after a walk outside the loop", [] {}, nullptr, T::pfetQ},
@@ -507,7 +507,7 @@ TEST_F(DCTerminalsTest, BlocksHoldTheDerivativesOfTheTerminalPowersByTheirOwnVol
   auto farTerminals = [](int i, int k) { return (i == 3 && k == 9) || (i == 9 && k == 3); };
   BuildJacobian(ps_);
   EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, false, farTerminals), 0);
-  BuildPolarJacobian(ps_, true, false);
+  BuildPolarJacobian(ps_, false);
   EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, true, farTerminals), 0);
 }
 

@@ -84,7 +84,7 @@ TEST_F(ExampleCaseTest, JacobiansAreTheDerivativesOfTheMismatchesAtTheStoredSolu
   ASSERT_TRUE(ps_.BuildJacobianStructure());
   BuildJacobian(ps_);
   EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, false), 0);
-  BuildPolarJacobian(ps_, true, false);
+  BuildPolarJacobian(ps_, false);
   EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, true), 0);
   // The stored voltages are the published solution, rounded: the real-power mismatches are
   // small, and so is the reactive one at bus 9, which holds the case's only fixed shunt.

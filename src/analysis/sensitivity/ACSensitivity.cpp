@@ -25,7 +25,7 @@ bool TACSensitivitySolver::Prepare(TPowerSystem& ps, bool transposed) {
   if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return false;
   // New values are never transposed.
   jac.SetState(false, false, jac.GetStateByte());
-  BuildPolarJacobian(ps, true, false);
+  BuildPolarJacobian(ps, false);
   if (!BlockLUFactor(jac, SolutionWorkspace())) return false;
   if (transposed) jac.Transpose(true);
   pairs_.assign(static_cast<std::size_t>(ps.BusCount()) + 1, TBusPQ{0, 0});

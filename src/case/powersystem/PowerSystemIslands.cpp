@@ -656,6 +656,12 @@ bool TPowerSystem::ValidateIslandSlacks() {
     if (island->Energized && !InTable(*this, island->SlackBus)) return true;
   const int n = BusCount();
   const std::vector<std::int32_t>* kept = memo.MarksFor(*this);
+  // A bus the memo knows a walk would reach from no slack, in no island or an energised one,
+  // fails the check below: the islands are formed again.
+  if (!kept && memo.CutOffBus() > 0) {
+    const TIsland* cutOffIsland = GetBus(memo.CutOffBus())->GetIsland();
+    if (!cutOffIsland || cutOffIsland->Energized) return true;
+  }
   std::vector<std::int32_t> walked;
   std::vector<TIslandReachMemo::TCrossing> crossings;
   // The memo keeps only walks whose slacks were each reached first by their own walk.

@@ -212,8 +212,11 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
     for (TBus* bus : buses_)
       if (!bus->RegulatingBuses().empty()) bus->AssignRegulationMaster();
   }
-  // (Continuous shunts regulate only with shunt control and the inner-loop option on.)
-  if (!TTesSolutionOptions::getChkShunts() || !TTesSolutionOptions::getSSContPFInnerLoop()) return;
+  // (Continuous shunts regulate only with shunt control and the inner-loop option on, and
+  // only shunts in continuous mode are such shunts.)
+  if (!TTesSolutionOptions::getChkShunts() || !TTesSolutionOptions::getSSContPFInnerLoop() ||
+      TSwitchedSHunt::ContinuousCountInProcess() == 0)
+    return;
   for (TBus* bus : buses_) {
     if (!bus->HasSwitchedShunts()) continue;
     const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(anyStatus);

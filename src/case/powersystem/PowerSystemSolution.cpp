@@ -114,29 +114,6 @@ double TPowerSystem::CalculateBusMismatches(int method, int first, int last, boo
   return mismatchFunction_ ? mismatchFunction_(*this, method, first, last, includeAll) : 0.0;
 }
 
-void TPowerSystem::ComputeBranchFlowTerms() {
-  if (!yBus_) return;
-  for (int i = 1; i <= BusCount(); ++i) {
-    const TBus* bus = GetBus(i);
-    TYBusEntry* diagonal = yBus_->Diagonal(i);
-    long double sum1 = 0;
-    long double sum2 = 0;
-    for (TYBusEntry* e = yBus_->Row(i); e; e = e->Next) {
-      if (e == diagonal) continue;
-      const TBus* other = GetBus(e->Column);
-      const auto d = static_cast<float>(bus->GetAngleRad() - other->GetAngleRad());
-      const float c = std::cos(d);
-      const float s = std::sin(d);
-      e->PolarG = static_cast<float>(e->G * c + e->B * s);
-      e->PolarB = static_cast<float>(-e->G * s + e->B * c);
-      sum1 += static_cast<long double>(e->PolarG) * other->GetVoltPU();
-      sum2 += static_cast<long double>(e->PolarB) * other->GetVoltPU();
-    }
-    diagonal->PolarG = static_cast<float>(sum1);
-    diagonal->PolarB = static_cast<float>(sum2);
-  }
-}
-
 // =======================================================================================
 // Remote-regulation blocks and structure checks
 

@@ -220,6 +220,10 @@ void TPowerSystem::StoreSolutionStartValues() {
     const TBus* bus = gen->GetBus();
     if (bus && bus->GetBusType() == KyBusTypeSlack && !gen->GetAGC()) gen->SetStartSetpoint(gen->GetGenMW());
   }
+  // The loads' start parts are read only when an area's slack is taken up by an injection
+  // group (TArea::ApplyIGSlackChanges puts its loads back to them).
+  if (std::none_of(areas_.begin(), areas_.end(), [](const TArea* area) { return area->GetIGSlackGroup() != nullptr; }))
+    return;
   for (TBus* bus : buses_)
     for (TBusLoad* load : bus->Loads()) load->SaveStartParts();
 }

@@ -39,6 +39,7 @@ class TGen;
 class TLineShunts;
 class T3WXFormer;
 class TMSLine;
+class TSolvedFlowWalk;
 class TBCKyDataObject;
 class TTopologyGroup;
 class TDeviceOwnerList;
@@ -754,6 +755,9 @@ class TTRLine : public TKyBranchDataObject {
   double GetMWFlowAtBusAnyStatus(const TBus* bus, bool dc);
   double GetStoredMWFlowFrom();
   void UpdateStoredFlows(bool dc);
+  // The same in a solution's walk over every branch (TSolvedFlowWalk): AC flows stored from
+  // both ends carry the walk's mark.
+  void UpdateStoredFlows(bool dc, const TSolvedFlowWalk& walk);
   void UpdateStoredFlowsIfStale(bool dc);
   // MW from P, MW to -P, Mvar from Q, Mvar to -Q.
   void SetStoredFlows(double q, double p);
@@ -1197,9 +1201,31 @@ class TBCTRLine : public TBCKyDataObject {
                              std::uint8_t decimals, int reserved) const override;
 };
 
+// The walk of a solution over every branch that stores the flows of the solved state (the
+// last work of a solution loop): the flows it stores from both ends of a closed branch
+// answer the MVA questions of a flow-reuse scope of the same case opened afterwards on the
+// same thread, as long as nothing they were worked out from can have changed in between: no
+// bus voltage written on the thread, no Y-bus value and no branch's status or terminal
+// changed (TBus::VoltageWritesOnThread, NoteYBusEntriesChanged,
+// TKyBranchDataObject::EndsStamp). A branch whose flows are written since answers nothing.
+class TSolvedFlowWalk {
+ public:
+  explicit TSolvedFlowWalk(const TPowerSystem& ps);
+  // The walk is complete: its flows stand for the case from here.
+  ~TSolvedFlowWalk();
+  TSolvedFlowWalk(const TSolvedFlowWalk&) = delete;
+  TSolvedFlowWalk& operator=(const TSolvedFlowWalk&) = delete;
+  std::uint32_t Mark() const { return mark_; }
+
+ private:
+  const TPowerSystem& ps_;
+  std::uint32_t mark_;
+};
+
 // While one lives on a thread, the AC flows at both ends of a closed branch of its case, once
 // computed there for an MVA question (GetMaxMVAFlow, GetLimitingFlow), answer the later such
-// questions instead of being computed afresh. For work that reads the flows of a solved
+// questions instead of being computed afresh; so do those the last solution's walk stored
+// (TSolvedFlowWalk) when nothing has changed since. For work that reads the flows of a solved
 // state repeatedly and changes neither voltages nor branches (the violations and rankings of
 // a contingency); the flows answered are those computed afresh.
 class TBranchFlowReuseScope {

@@ -74,10 +74,37 @@ thread_local const TPowerSystem* tReuseCase = nullptr;
 thread_local std::uint32_t tReuseMark = 0;
 std::atomic<std::uint32_t> gLastReuseMark{0};
 
-// The line's stored flows are the AC flows of both ends computed in the thread's scope.
-bool ReusesStoredFlows(TTRLine& line) {
-  return tReuseMark != 0 && line.FlowReuseMark() == tReuseMark && line.GetCase() == tReuseCase;
+std::uint32_t NewReuseMark() {
+  std::uint32_t mark = ++gLastReuseMark;
+  if (mark == 0) mark = ++gLastReuseMark;  // (0 marks no scope)
+  return mark;
 }
+
+// What the last complete solution walk of the thread (TSolvedFlowWalk) left: its case (null:
+// none), its mark, and the counts of what its flows were worked out from, then.
+struct TSolvedFlows {
+  const TPowerSystem* Case = nullptr;
+  std::uint32_t Mark = 0;
+  std::uint64_t VoltageWrites = 0;
+  std::uint64_t YBusChanges = 0;
+  std::uint64_t Ends = 0;
+};
+thread_local TSolvedFlows tSolvedFlows;
+
+// The mark of the last solution walk of the case on this thread while its flows still stand
+// (0 otherwise).
+std::uint32_t StandingSolvedFlowMark(const TPowerSystem& ps) {
+  const TSolvedFlows& s = tSolvedFlows;
+  if (s.Case != &ps || s.VoltageWrites != TBus::VoltageWritesOnThread() ||
+      s.YBusChanges != tYBusEntryChanges.load(std::memory_order_relaxed) || s.Ends != TKyBranchDataObject::EndsStamp())
+    return 0;
+  return s.Mark;
+}
+
+// The line's stored flows are the AC flows of both ends computed in the thread's scope. (Every
+// scope and solution walk takes a mark of its own, and gives it only to branches of its case:
+// a branch that carries the scope's mark is of the scope's case.)
+bool ReusesStoredFlows(TTRLine& line) { return tReuseMark != 0 && line.FlowReuseMark() == tReuseMark; }
 
 // What GetFlowAtBus would compute afresh at both ends (AC, the branch neither open nor just
 // switched, the case's flows not current), computed at once and stored (inside a flow-reuse
@@ -100,10 +127,19 @@ bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; 
 
 TBranchFlowReuseScope::TBranchFlowReuseScope(const TPowerSystem& ps)
     : previousCase_(tReuseCase), previousMark_(tReuseMark) {
-  std::uint32_t mark = ++gLastReuseMark;
-  if (mark == 0) mark = ++gLastReuseMark;  // (0 marks no scope)
+  // (The flows of a solution walk that still stand are those this scope would compute.)
+  const std::uint32_t solved = StandingSolvedFlowMark(ps);
   tReuseCase = &ps;
-  tReuseMark = mark;
+  tReuseMark = solved != 0 ? solved : NewReuseMark();
+}
+
+TSolvedFlowWalk::TSolvedFlowWalk(const TPowerSystem& ps) : ps_(ps), mark_(NewReuseMark()) {
+  tSolvedFlows.Case = nullptr;
+}
+
+TSolvedFlowWalk::~TSolvedFlowWalk() {
+  tSolvedFlows = {&ps_, mark_, TBus::VoltageWritesOnThread(), tYBusEntryChanges.load(std::memory_order_relaxed),
+                  TKyBranchDataObject::EndsStamp()};
 }
 
 TBranchFlowReuseScope::~TBranchFlowReuseScope() {
@@ -211,6 +247,12 @@ void TTRLine::UpdateStoredFlows(bool dc) {
   if (!dc && StoreBothEndFlows(*this)) return;
   ComputeFlowAtBus(fromBus_, storedFlows_[KyFlowMWFrom], dc, storedFlows_[KyFlowMvarFrom]);
   ComputeFlowAtBus(toBus_, storedFlows_[KyFlowMWTo], dc, storedFlows_[KyFlowMvarTo]);
+}
+
+void TTRLine::UpdateStoredFlows(bool dc, const TSolvedFlowWalk& walk) {
+  UpdateStoredFlows(dc);
+  // (What StoreBothEndFlows stored.)
+  if (!dc && !IsOpen() && fromBus_ && toBus_ && fromBus_ != toBus_) flowReuseMark_ = walk.Mark();
 }
 
 void TTRLine::UpdateStoredFlowsIfStale(bool dc) {

@@ -293,6 +293,7 @@ TBus::~TBus() {
 
 void TBus::InitSolutionData(bool createViolationList) {
   SettleAngle();
+  NoteVoltageWrite();
   if (angleRad_ == 0) {
     busE_ = voltPU_;
     busF_ = 0;
@@ -785,6 +786,7 @@ void TBus::AssignData(const TKyObject& source) {
   voltPU_ = s->voltPU_;
   angleRad_ = s->GetAngleRad();
   anglePending_ = false;
+  NoteVoltageWrite();
   busE_ = s->busE_;
   busF_ = s->busF_;
   busName_ = s->busName_;
@@ -1004,6 +1006,7 @@ void TBus::SetDisconnectedState() {
   voltPU_ = 0;
   angleRad_ = 0;
   anglePending_ = false;
+  NoteVoltageWrite();
   busE_ = 0;
   busF_ = 0;
   busType_ = KyBusTypeDisconnected;
@@ -1080,6 +1083,7 @@ double TBus::SumGenLimitOf(int which, int kind, bool onlineOnly) const {
 
 void TBus::CalcRectVoltage() {
   SettleAngle();
+  NoteVoltageWrite();
   busE_ = voltPU_ * std::cos(angleRad_);
   busF_ = voltPU_ * std::sin(angleRad_);
 }
@@ -1098,6 +1102,7 @@ void TBus::SetVoltPolar(double magnitude, double angle) {
 }
 
 void TBus::SetVoltRect(double e, double f) {
+  NoteVoltageWrite();
   busE_ = e;
   busF_ = f;
   CalcPolarVoltage();

@@ -425,6 +425,7 @@ class TBus : public TPSElement {
   // for, with the same value. (A solution's steps set every bus in every pass, and only the
   // last step's angles are read.)
   void SetVoltRectAngleLater(double e, double f) {
+    NoteVoltageWrite();
     busE_ = e;
     busF_ = f;
     voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
@@ -441,11 +442,16 @@ class TBus : public TPSElement {
   // How many buses ahead a walk over the bus table asks for a bus's voltage: far enough for
   // the fetch to arrive before the bus is reached.
   static constexpr std::size_t kPrefetchAhead = 16;
+  // How many times this thread wrote the rectangular parts of a bus voltage, of any bus of any
+  // case: while it stands, no bus voltage was written on the thread (what is worked out from
+  // the voltages still holds for them, as far as this thread's writes go).
+  static std::uint64_t VoltageWritesOnThread() { return tVoltageWrites_; }
   // The voltage as held, and the same put back: every reading of the voltage afterwards
   // (an angle left for later included) gives what it gave when it was taken, and no angle is
   // worked out for it.
   TBusHeldVoltage HeldVoltage() const { return {busE_, busF_, voltPU_, angleRad_, anglePending_}; }
   void SetHeldVoltage(const TBusHeldVoltage& v) {
+    NoteVoltageWrite();
     busE_ = v.E;
     busF_ = v.F;
     voltPU_ = v.V;
@@ -461,6 +467,7 @@ class TBus : public TPSElement {
   // Sets the rectangular parts only (magnitude and angle as they were).
   void SetRectParts(double e, double f) {
     SettleAngle();
+    NoteVoltageWrite();
     busE_ = e;
     busF_ = f;
   }
@@ -1490,6 +1497,9 @@ class TBus : public TPSElement {
 
   // The angle of the rectangular parts (as CalcPolarVoltage works it out).
   double AngleOfParts() const { return (busE_ == 0 && busF_ == 0) ? 0.0 : std::atan2(busF_, busE_); }
+  // Every writer of the rectangular parts counts its write (VoltageWritesOnThread).
+  static void NoteVoltageWrite() { ++tVoltageWrites_; }
+  static inline thread_local std::uint64_t tVoltageWrites_ = 0;
   // Type, status and voltage.
   std::int16_t busType_ = KyBusTypeLoad;
   std::uint8_t busStatus_ = 1;

@@ -460,7 +460,8 @@ bool RegulatedByGroupGen(const TBus* bus) {
 
 bool TBus::HasRegulatingContinuousShunt(bool& notAtLimit) const {
   notAtLimit = false;
-  if (switchedShunts_.empty() || !TTesSolutionOptions::getChkShunts() ||
+  // (Only a shunt in continuous mode can be one.)
+  if (switchedShunts_.empty() || TSwitchedSHunt::ContinuousCountInProcess() == 0 || !TTesSolutionOptions::getChkShunts() ||
       !TTesSolutionOptions::getSSContPFInnerLoop() || HasOnlineAVRGen())
     return false;
   if (!area_ || !area_->GetAutoSS()) return false;

@@ -27,6 +27,7 @@
 #include "network/buses/SwitchedShunt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "case/PowerSystem.h"
@@ -155,6 +156,21 @@ int TSwitchedSHunt::GetDeviceTypeCode() const { return KyDeviceTypeSwitchedShunt
 // ---------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+// TSwitchedSHunt::ContinuousCountInProcess: shunts whose control mode is continuous.
+std::atomic<std::size_t> continuousInProcess{0};
+}  // namespace
+
+std::size_t TSwitchedSHunt::ContinuousCountInProcess() { return continuousInProcess.load(std::memory_order_relaxed); }
+
+void TSwitchedSHunt::PutControlMode(std::uint8_t mode) {
+  const bool was = controlMode_ == KySSModeContinuous;
+  const bool is = mode == KySSModeContinuous;
+  controlMode_ = mode;
+  if (was && !is) continuousInProcess.fetch_sub(1, std::memory_order_relaxed);
+  if (is && !was) continuousInProcess.fetch_add(1, std::memory_order_relaxed);
+}
+
 TSwitchedSHunt::TSwitchedSHunt() { SetIDText(" 1"); }
 
 TSwitchedSHunt::TSwitchedSHunt(TBus* bus, TBus* regulatedBus, std::uint8_t status,
@@ -169,7 +185,7 @@ TSwitchedSHunt::TSwitchedSHunt(TBus* bus, TBus* regulatedBus, std::uint8_t statu
   if (bus) ownID = TSwitchedShuntList(*bus).UniqueID(ownID);
   SetRegBus(regulatedBus ? regulatedBus : bus);
   status_ = status;
-  controlMode_ = controlMode;
+  PutControlMode(controlMode);
   blockCount_ = std::clamp(blockCount, 0, KySSMaxBlocks);
   vHigh_ = vHigh;
   vLow_ = vLow;
@@ -193,6 +209,7 @@ TSwitchedSHunt::TSwitchedSHunt(TBus* bus, TBus* regulatedBus, std::uint8_t statu
 }
 
 TSwitchedSHunt::~TSwitchedSHunt() {
+  PutControlMode(KySSModeFixed);
   BeforeDestruction();
   if (regBus_) regBus_->UnregisterRegulator(this);
   if (TBus* bus = GetBus()) {
@@ -321,7 +338,7 @@ bool TSwitchedSHunt::IsOnline(int view) const {
 bool TSwitchedSHunt::IsControlling() const { return SwitchedShuntIsControllingMode(controlMode_); }
 
 void TSwitchedSHunt::SetControlMode(std::uint8_t mode, bool registerMode) {
-  controlMode_ = mode;
+  PutControlMode(mode);
   if (registerMode && SwitchedShuntIsControllingMode(mode)) ApplySingleControllerRule(*this);
 }
 
@@ -837,7 +854,7 @@ bool TSwitchedSHunt::MoveToConsolidatedBus(bool remember) {
   }
   TSwitchedShuntList(*bus).RemoveShunt(this);
   TSwitchedShuntList targetList(*target);
-  if (IsControlling() && targetList.FirstControlling()) controlMode_ = KySSModeFixed;
+  if (IsControlling() && targetList.FirstControlling()) PutControlMode(KySSModeFixed);
   SetIDText(targetList.UniqueID(GetID()));
   SetBus(target);
   targetList.AddShunt(this);
@@ -1060,8 +1077,10 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
     if (!r.Get(ignored, "its ID")) return false;
   }
   std::uint8_t count = 0;
-  if (!r.Get(regBusNumber, "its regulated bus") || !r.Get(controlMode_, "its control mode") ||
-      !r.Get(vHigh_, "its band") || !r.Get(vLow_, "its band") ||
+  std::uint8_t mode = controlMode_;
+  const bool readMode = r.Get(regBusNumber, "its regulated bus") && r.Get(mode, "its control mode");
+  PutControlMode(mode);
+  if (!readMode || !r.Get(vHigh_, "its band") || !r.Get(vLow_, "its band") ||
       !r.GetState(nominalMvar_, "its nominal Mvar") || !r.Get(count, "its block count"))
     return false;
   if (count > KySSMaxBlocks)

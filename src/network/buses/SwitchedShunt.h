@@ -223,6 +223,10 @@ class TSwitchedSHunt : public TPSShuntObject {
   // With Register a controlling mode sets the bus's other closed shunts (not Bus Shunt) to
   // Fixed.
   void SetControlMode(std::uint8_t mode, bool registerMode);
+  // How many switched shunts of the process, in every case, are in continuous control mode
+  // now: none means that no bus anywhere has a regulating continuous shunt, which answers
+  // the case-wide looks for them without a walk.
+  static std::size_t ContinuousCountInProcess();
   bool IsControlling() const;
   static std::uint8_t NextControlMode(std::uint8_t mode);
   // "Fixed", "Discrete", "Continuous", "Bus Shunt"; empty for other values.
@@ -452,6 +456,8 @@ class TSwitchedSHunt : public TPSShuntObject {
   std::unique_ptr<TGESwitchedShunt> geSwitchedShunt_;
   std::unique_ptr<TGEShunt> geShunt_;
   TSwitchedSHunt();
+  // Every write of the control mode, so that the count of continuous shunts follows it.
+  void PutControlMode(std::uint8_t mode);
   // Notes a counter other than zero in the shunt's case.
   void NoteControlCounters() const;
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,

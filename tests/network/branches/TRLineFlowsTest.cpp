@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <complex>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -185,6 +186,59 @@ TEST_F(BranchFlowTest, AReuseScopeAnswersTheFlowsComputedInItAndNothingElse) {
   for (TTRLine* line : All()) EXPECT_EQ(line->GetMaxMVAFlow(false), afresh(line)) << line->GetFromBus()->GetName();
   EXPECT_NE(xf23_->GetMaxMVAFlow(false), before[1]);
   Bus(2)->SetVoltPolar(v2, Bus(2)->GetAngleRad());
+}
+
+// The flows a solution's walk stored answer a later reuse scope only while what they were
+// worked out from stands: after each change below, every answer is the flow computed afresh.
+TEST_F(BranchFlowTest, ASolutionWalksFlowsAnswerNoScopeAfterTheirInputsChange) {
+  auto afresh = [](TTRLine* line) {
+    double mva = 0;
+    for (const TBus* end : {line->GetFromBus(), line->GetToBus()}) {
+      double p = 0;
+      double q = 0;
+      line->ComputeFlowAtBus(end, p, false, q);
+      mva = std::max(mva, std::sqrt(p * p + q * q));
+    }
+    return mva;
+  };
+  struct Row {
+    const char* change;
+    std::function<TTRLine*()> apply;  // the branch whose flows it changes
+  };
+  const std::vector<Row> rows = {
+      {"a bus voltage written",
+       [this] {
+         Bus(2)->SetVoltPolar(Bus(2)->GetVoltPU() + 0.05, Bus(2)->GetAngleRad());
+         return l12_;
+       }},
+      {"a branch's Y-bus values changed",
+       [this] {
+         l34_->SetR(0.05);
+         NoteYBusEntriesChanged();
+         return l34_;
+       }},
+      {"a branch's end moved",
+       [this] {
+         EXPECT_TRUE(ps_.MoveBranchEnds(l41_, Bus(2), Bus(1), "2"));
+         return l41_;
+       }},
+  };
+  for (const Row& row : rows) {
+    std::vector<double> walked;
+    {
+      const TSolvedFlowWalk walk(ps_);
+      for (TTRLine* line : All()) {
+        line->UpdateStoredFlows(false, walk);
+        walked.push_back(afresh(line));
+      }
+    }
+    TTRLine* changed = row.apply();
+    const TBranchFlowReuseScope scope(ps_);
+    for (TTRLine* line : All()) EXPECT_EQ(line->GetMaxMVAFlow(false), afresh(line)) << row.change;
+    const std::vector<TTRLine*> all = All();
+    const auto at = static_cast<std::size_t>(std::find(all.begin(), all.end(), changed) - all.begin());
+    EXPECT_NE(changed->GetMaxMVAFlow(false), walked[at]) << row.change;
+  }
 }
 
 TEST_F(BranchFlowTest, OpenBranchReportsZeroUnlessForced) {

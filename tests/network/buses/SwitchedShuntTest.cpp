@@ -415,6 +415,30 @@ TEST_F(SwitchedShuntTest, TopologyMovesToTheRepresentativeBusAndBack) {
   EXPECT_EQ(regBus_->SwitchedShunts().size(), 1U);
 }
 
+// The process's count of continuous shunts, which lets the case-wide looks for regulating
+// continuous shunts stop at once, follows every write of the mode: made, set, moved onto a
+// representative bus that has a controller, moved back, freed.
+TEST_F(SwitchedShuntTest, ContinuousCountFollowsEveryWriteOfTheMode) {
+  const std::size_t before = TSwitchedSHunt::ContinuousCountInProcess();
+  TSwitchedSHunt* stay = Make(regBus_, "1", 1, KySSModeDiscrete, {{1, 10}});
+  TSwitchedShuntList(*regBus_).AddShunt(stay);
+  TSwitchedSHunt* s = Add("1", 1, KySSModeContinuous, {{1, 10}});
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before + 1);
+  s->SetControlMode(KySSModeDiscrete, false);
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before);
+  s->SetControlMode(KySSModeContinuous, false);
+  s->SetControlMode(KySSModeContinuous, false);
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before + 1);
+  bus_->SetRepresentativeBus(regBus_);
+  ASSERT_TRUE(s->MoveToConsolidatedBus(true));
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before);  // fixed beside the controller there
+  bus_->SetRepresentativeBus(nullptr);
+  ASSERT_TRUE(s->RestoreOriginalBus());
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before + 1);
+  FreeShunts(ps_);
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before);
+}
+
 TEST_F(SwitchedShuntTest, ContinuousShuntAtItsLimitIsFlaggedAndDeviationMeasured) {
   TSwitchedSHunt* s = Add("1", 1, KySSModeContinuous, {{1, -0.1F}, {2, 0.1F}}, 0.2F);
   bus_->SetVoltPolar(0.9, 0);
@@ -596,6 +620,18 @@ TEST_F(SwitchedShuntRecordTest, EveryVersionWritesAndReadsTheLayout) {
     EXPECT_FALSE(back->GetFullCapacityOperated());
     FreeShunts(ps_);
   }
+}
+
+TEST_F(SwitchedShuntRecordTest, AContinuousShuntReadIsCounted) {
+  RecordValues r;
+  r.Mode = KySSModeContinuous;
+  const std::vector<std::uint8_t> bytes = Write(*AddFull(r), 230);
+  FreeShunts(ps_);
+  const std::size_t before = TSwitchedSHunt::ContinuousCountInProcess();
+  ASSERT_NE(Read(bytes, 230), nullptr);
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before + 1);
+  FreeShunts(ps_);
+  EXPECT_EQ(TSwitchedSHunt::ContinuousCountInProcess(), before);
 }
 
 TEST_F(SwitchedShuntRecordTest, ReadingRepairsDesiredValueAndDropsEmptyBlocks) {

@@ -1,0 +1,512 @@
+// The power flow and the N-1 as a user's script runs them, from 2 000 to 100 000 buses, each
+// beside the bare polar Newton-Raphson on SuiteSparse KLU (support/BareKLUNewton.h, ordering
+// the Y-bus graph) in the same iteration: the program's own start-up, its caption texts and
+// its message log (a console log as the command-line run has, writing to the null device)
+// and the script runner.
+//
+//   ScriptSolve/c   per iteration the auxiliary files
+//                     OpenCase(<case>, PTI);                               open_ms
+//                     SetData(Tes_Solution_Options, [DisableGenMVRCheck, ChkTaps, ChkShunts,
+//                             ChkPhaseShifters, ChkAreaInt, ConvergenceTol],
+//                             [YES, NO, NO, NO, NO, 1e-8]);
+//                     EnterMode(RUN);                                      run_mode_ms
+//                     ResetToFlatStart;
+//                     SolvePowerFlow(POLARNEWTON);                         ky_ms
+//                   and the bare solver on the case as it stood before the solve (the flat
+//                   start, reactive limits and every control off, 1e-8 pu): klu_ms, ratio.
+//                   Where the bare solver does not solve from the flat angles (ACTIVSg10k's
+//                   phase shifters) both start from the angles the file holds instead
+//                   (flat_angles 0): the script then leaves out ResetToFlatStart and sets the
+//                   magnitudes of the load buses to 1 instead.
+//   ScriptN1/c/n    the script OpenCase(<case>, PTI); EnterMode(RUN); SolvePowerFlow;
+//                   EnterMode(CONTINGENCY); CTGAutoInsert; (untimed, the options of a new case:
+//                   the units' reactive limits on), the list cut to its first n; then, timed,
+//                   CTGSolveAll: per_ctg_ms; beside it the bare warm-start N-1 over the same
+//                   outages from the script's solved base (its bus kinds, the reactive limits
+//                   in passes with the script's tolerance, the Newton to 1e-8 pu; outages that
+//                   island part of the network skipped and counted): bare_ms, ratio.
+//   PeakMemory/c    the largest resident set of a child process that runs the program's
+//                   start-up and the script OpenCase; EnterMode(RUN); SolvePowerFlow(POLARNEWTON)
+//                   (with the options of ScriptSolve), beside that of a child process of the
+//                   bare solver that reads its own case file (the arrays it solves, written
+//                   by the parent) and solves it: ky_peak_mb, klu_peak_mb, ratio (both from
+//                   the file's voltages where the bare solver does not solve from flat angles).
+//
+//   c: 0 mp_case2383wp, 1 mp_case9241pegase, 2 mp_case13659pegase, 3 mp_case_ACTIVSg10k (the
+//   public cases of the build's data), 4 / 5 / 6 the synthetic grids of 20 000, 50 000 and
+//   100 000 buses (synth_20k_s7.raw, synth_50k_s7.raw, synth_100k_s7.raw, or the same
+//   gzip'd with .gz added, in the folder the environment variable KY_SYNTH_CASES names; they
+//   are too large for the repository).
+//
+// Times are milliseconds of the calling thread's processor time, so that other work on a
+// shared machine inflates neither side; the ratio pairs the two sides of one iteration.
+// Counters also give the iterations of both, the largest difference of the two solutions
+// (max_dv_pu), and for the N-1 the Newton iterations per contingency of both and the bare
+// solver's skipped outages.
+#include <benchmark/benchmark.h>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/ConsoleLog.h"
+#include "app/shell/Program.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "files/AuxFileLoader.h"
+#include "foundation/CaptionList.h"
+#include "foundation/KyRegistry.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolveProfile.h"
+#include "script/ScriptAction.h"
+#include "support/BareKLUNewton.h"
+#include "support/ContingencyCase.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/LogSink.h"
+
+namespace {
+
+using namespace ky;
+namespace fs = std::filesystem;
+
+constexpr const char* kPublicCases[] = {"mp_case2383wp_v33", "mp_case9241pegase_v33", "mp_case13659pegase_v33",
+                                        "mp_case_ACTIVSg10k_v33"};
+constexpr const char* kSynthCases[] = {"synth_20k_s7", "synth_50k_s7", "synth_100k_s7"};
+const bench::TBareOrdering kOrdering =
+    std::getenv("KY_BARE_JACOBIAN_ORDERING") ? bench::TBareOrdering::Jacobian : bench::TBareOrdering::BusGraph;
+
+// A folder of this run's own for its scripts and files.
+const fs::path& WorkFolder() {
+  static const fs::path folder = [] {
+    const fs::path f = fs::temp_directory_path() / ("ky_script_scale_" + std::to_string(::getpid()));
+    fs::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+// The gzip'd file written out plain into the work folder; empty when it cannot be read.
+std::string Gunzipped(const fs::path& gz, const std::string& name) {
+  const fs::path out = WorkFolder() / name;
+  if (fs::exists(out)) return out.string();
+  gzFile in = gzopen(gz.c_str(), "rb");
+  if (!in) return {};
+  std::ofstream o(out, std::ios::binary);
+  char buffer[1 << 16];
+  int n = 0;
+  while ((n = gzread(in, buffer, sizeof buffer)) > 0) o.write(buffer, n);
+  gzclose(in);
+  return n < 0 ? std::string() : out.string();
+}
+
+// The RAW file of case c; empty (with the reason in Error) when it is missing.
+std::string CaseFile(int c, std::string& error) {
+  if (c < 4) {
+    const std::string file = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/" + kPublicCases[c] + ".raw";
+    if (!fs::exists(file)) error = "missing " + file;
+    return fs::exists(file) ? file : std::string();
+  }
+  const char* folder = std::getenv("KY_SYNTH_CASES");
+  if (!folder || !*folder) {
+    error = "KY_SYNTH_CASES names no folder of the synthetic grids";
+    return {};
+  }
+  const std::string name = std::string(kSynthCases[c - 4]) + ".raw";
+  const fs::path plain = fs::path(folder) / name;
+  if (fs::exists(plain)) return plain.string();
+  const fs::path gz = fs::path(folder) / (name + ".gz");
+  std::string file = fs::exists(gz) ? Gunzipped(gz, name) : std::string();
+  if (file.empty()) error = "neither " + plain.string() + " nor its .gz can be read";
+  return file;
+}
+
+// The file of the benchmark's case, or empty with the benchmark skipped naming why.
+std::string CaseFileOrSkip(int c, benchmark::State& state) {
+  std::string error;
+  std::string file = CaseFile(c, error);
+  if (file.empty()) state.SkipWithError(error.c_str());
+  return file;
+}
+
+std::string CaseLabel(int c) { return c < 4 ? kPublicCases[c] : kSynthCases[c - 4]; }
+
+// The message log of a command-line run, writing to the null device.
+class TNullConsole {
+ public:
+  TNullConsole() : out_(std::fopen("/dev/null", "w")), console_(out_) {}
+  ~TNullConsole() {
+    if (out_) std::fclose(out_);
+  }
+  TNullConsole(const TNullConsole&) = delete;
+  TNullConsole& operator=(const TNullConsole&) = delete;
+  TCircularListBoxGeneric& Log() { return console_.Log(); }
+
+ private:
+  std::FILE* out_;
+  TKyConsoleLog console_;
+};
+
+// The program as its command-line run sets it up, once per process.
+struct TProgramSetUp {
+  TProgramSetUp() : program(&KyRegistry()) {
+    InitializeCaptionStore();
+    RunProgramStartup();
+    SetKyLogSink(&console.Log());
+    program.Modes().Start();
+  }
+  TNullConsole console;
+  TKyProgram program;
+};
+
+TProgramSetUp& Program() {
+  static TProgramSetUp setUp;
+  return setUp;
+}
+
+std::string WriteScript(const std::string& name, const std::string& statements) {
+  const fs::path file = WorkFolder() / name;
+  std::ofstream(file, std::ios::binary) << "SCRIPT\n{\n" << statements << "}\n";
+  return file.string();
+}
+
+TPowerSystem* ScriptCase() { return dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
+
+// A new case opened by the command line's run of a script (its processor time in Seconds).
+bool OpenByScript(const std::string& caseFile, double& seconds) {
+  TProgramSetUp& p = Program();
+  const std::string file = WriteScript("open.aux", "OpenCase(\"" + caseFile + "\", PTI);\n");
+  SetScriptMessageLog(&p.console.Log());
+  const double t0 = ThreadSeconds();
+  const TKyCommandLineRun run = RunCommandLineWithoutWindow(p.program, {file}, &p.console.Log());
+  seconds = ThreadSeconds() - t0;
+  SetScriptMessageLog(nullptr);
+  return run.ExitCode == 0 && ScriptCase();
+}
+
+// Statements run on the open case (their processor time in Seconds).
+bool RunOnCase(const std::string& statements, double* seconds = nullptr) {
+  TProgramSetUp& p = Program();
+  const std::string file = WriteScript("statements.aux", statements);
+  TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+  std::string error;
+  SetScriptMessageLog(&p.console.Log());
+  const double t0 = ThreadSeconds();
+  const bool ok = LoadAuxFile(file, model, KyAuxFileKindAux, &p.console.Log(), error);
+  if (seconds) *seconds = ThreadSeconds() - t0;
+  SetScriptMessageLog(nullptr);
+  return ok;
+}
+
+const char* const kControlsOff =
+    "SetData(Tes_Solution_Options, [DisableGenMVRCheck, ChkTaps, ChkShunts, ChkPhaseShifters, ChkAreaInt, "
+    "ConvergenceTol], [\"YES\", \"NO\", \"NO\", \"NO\", \"NO\", 1e-8]);\n";
+
+// Whether the bare solver solves case c from flat angles (else both start from the file's
+// angles), worked out once per case.
+bool FlatAnglesSolve(int c, TPowerSystem& ps) {
+  static int known[7] = {-1, -1, -1, -1, -1, -1, -1};
+  if (known[c] < 0) {
+    const bench::TBareResult r = bench::SolveBareKLUNewton(bench::FlatStartOf(bench::ExtractBareCase(ps), true), 1e-8, 20, kOrdering);
+    known[c] = r.Converged ? 1 : 0;
+  }
+  return known[c] == 1;
+}
+
+// The start of both solves: the flat start of ResetToFlatStart, or the file's angles with the
+// load buses' magnitudes at 1.
+bool FlatStart(TPowerSystem& ps, bool flatAngles) {
+  if (flatAngles) return RunOnCase("ResetToFlatStart;\n");
+  for (TBus* bus : ps.Buses())
+    if (bus->IsConnected() && bus->GetBusType() != KyBusTypeSlack && !bus->GetRegulatingGen())
+      bus->SetVoltPolar(1.0, bus->GetAngleRad());
+  return true;
+}
+
+// The largest difference of the two solutions' bus voltages (per unit), the bare solution
+// turned by the angle that separates the two at the first slack bus: the program turns an
+// island whose angles gather around 180 degrees after its solution.
+double MaxVoltageDifference(TPowerSystem& ps, const bench::TBareResult& bare) {
+  double turn = 0;
+  for (int i = 1; i <= ps.BusCount(); ++i)
+    if (const TBus* bus = ps.GetBus(i); bus->IsConnected() && bus->GetBusType() == KyBusTypeSlack) {
+      turn = bus->GetAngleRad() - bare.Va[static_cast<std::size_t>(i - 1)];
+      break;
+    }
+  double dv = 0;
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    const TBus* bus = ps.GetBus(i);
+    if (!bus->IsConnected()) continue;
+    const auto k = static_cast<std::size_t>(i - 1);
+    dv = std::max(dv, std::abs(std::polar(bus->GetVoltPU(), bus->GetAngleRad()) - std::polar(bare.Vm[k], bare.Va[k] + turn)));
+  }
+  return dv;
+}
+
+void BM_ScriptSolve(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const std::string file = CaseFileOrSkip(c, state);
+  if (file.empty()) return;
+  Program();
+  // The script's options for this benchmark only.
+  TSolutionOptionsScope scope;
+  double open = 0, runMode = 0, solve = 0, bareMs = 0, dv = 0;
+  int iterations = 0;
+  bool flatAngles = true;
+  bench::TBareResult bare;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!OpenByScript(file, open) || !RunOnCase(kControlsOff) || !RunOnCase("EnterMode(RUN);\n", &runMode)) {
+      state.SkipWithError("the script could not open the case and enter Run mode");
+      break;
+    }
+    TPowerSystem& ps = *ScriptCase();
+    flatAngles = FlatAnglesSolve(c, ps);
+    if (!FlatStart(ps, flatAngles)) {
+      state.SkipWithError("ResetToFlatStart failed");
+      break;
+    }
+    const bench::TBareCase start = bench::ExtractBareCase(ps);
+    state.ResumeTiming();
+    const bool solved = RunOnCase("SolvePowerFlow(POLARNEWTON);\n", &solve);
+    const double b0 = ThreadSeconds();
+    bare = bench::SolveBareKLUNewton(start, 1e-8, 20, kOrdering);
+    bareMs = (ThreadSeconds() - b0) * 1000;
+    state.PauseTiming();
+    if (!solved || !bare.Converged) {
+      state.SkipWithError(solved ? "the bare solver did not converge" : "SolvePowerFlow failed");
+      break;
+    }
+    iterations = ps.GetSolutionIterations();
+    dv = MaxVoltageDifference(ps, bare);
+    state.ResumeTiming();
+  }
+  if (!ScriptCase()) return;
+  state.SetLabel(CaseLabel(c));
+  state.counters["buses"] = ScriptCase()->BusCount();
+  state.counters["flat_angles"] = flatAngles ? 1 : 0;
+  state.counters["open_ms"] = open * 1000;
+  state.counters["run_mode_ms"] = runMode * 1000;
+  state.counters["ky_ms"] = solve * 1000;
+  state.counters["klu_ms"] = bareMs;
+  state.counters["ratio"] = bareMs > 0 ? solve * 1000 / bareMs : 0;
+  state.counters["ky_iterations"] = iterations;
+  state.counters["klu_iterations"] = bare.Iterations;
+  state.counters["klu_factor_ms"] = bare.FactorSeconds * 1000;
+  state.counters["klu_analyse_ms"] = bare.AnalyseSeconds * 1000;
+  state.counters["max_dv_pu"] = dv;
+}
+
+void BM_ScriptN1(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const int limit = static_cast<int>(state.range(1));
+  const std::string file = CaseFileOrSkip(c, state);
+  if (file.empty()) return;
+  Program();
+  // The options of a new case, put back afterwards.
+  TSolutionOptionsScope scope;
+  double run = 0;
+  int count = 0, unsolvable = 0;
+  double iterations = 0;
+  bench::TBareN1Outcome bare;
+  for (auto _ : state) {
+    state.PauseTiming();
+    double open = 0;
+    if (!OpenByScript(file, open) ||
+        !RunOnCase("EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(CONTINGENCY);\nCTGAutoInsert;\n")) {
+      state.SkipWithError("the script could not open, solve and insert the contingencies");
+      break;
+    }
+    TPowerSystem& ps = *ScriptCase();
+    TCTGSet& set = ps.CTGSet();
+    while (limit > 0 && set.Count() > limit) set.Remove(set.Records().back().get());
+    state.ResumeTiming();
+    const bool ok = RunOnCase("CTGSolveAll;\n", &run);
+    const double varTolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
+    bare = bench::SolveBareWarmStartN1(bench::SolvedBaseOf(ps, varTolerance), bench::SingleBranchOutages(set), 1e-8, 20,
+                                       varTolerance, kOrdering);
+    state.PauseTiming();
+    if (!ok) {
+      state.SkipWithError("CTGSolveAll failed");
+      break;
+    }
+    count = set.Count();
+    unsolvable = set.GetUnsolvableCount();
+    iterations = 0;
+    for (const auto& r : set.Records()) iterations += r->NIterations;
+    state.ResumeTiming();
+  }
+  if (!ScriptCase() || count == 0) return;
+  const double perCtg = run * 1000 / count;
+  state.SetLabel(CaseLabel(c));
+  state.counters["buses"] = ScriptCase()->BusCount();
+  state.counters["contingencies"] = count;
+  state.counters["unsolvable"] = unsolvable;
+  state.counters["per_ctg_ms"] = perCtg;
+  state.counters["bare_ms"] = bare.MeanMs();
+  state.counters["ratio"] = bare.MeanMs() > 0 ? perCtg / bare.MeanMs() : 0;
+  state.counters["newton_per_ctg"] = iterations / count;
+  state.counters["bare_newton"] = bare.Solved > 0 ? static_cast<double>(bare.Iterations) / bare.Solved : 0;
+  state.counters["bare_solved"] = bare.Solved;
+  state.counters["bare_islanding"] = bare.Islanding;
+  state.counters["bare_other"] = bare.NotInCase;
+}
+
+// ---- Peak memory: child processes of this program ----
+
+constexpr const char* kScriptChild = "--script-child";
+constexpr const char* kBareChild = "--bare-child";
+
+// The bare case as a file of its own: counts, then the arrays.
+template <typename T>
+void Put(std::ofstream& o, const std::vector<T>& v) {
+  const std::uint64_t n = v.size();
+  o.write(reinterpret_cast<const char*>(&n), sizeof n);
+  o.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(n * sizeof(T)));
+}
+template <typename T>
+bool Get(std::ifstream& in, std::vector<T>& v) {
+  std::uint64_t n = 0;
+  if (!in.read(reinterpret_cast<char*>(&n), sizeof n) || n > (1ULL << 32)) return false;
+  v.resize(n);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n * sizeof(T))));
+}
+struct TBareBranchRecord {
+  int From;
+  int To;
+  bench::TComplex Y[4];
+};
+void WriteBareCase(const bench::TBareCase& c, const std::string& file) {
+  std::ofstream o(file, std::ios::binary);
+  Put(o, c.Kind);
+  Put(o, c.Vm);
+  Put(o, c.Va);
+  Put(o, c.S);
+  Put(o, c.Shunt);
+  std::vector<TBareBranchRecord> branches;
+  for (const auto& b : c.Branches) branches.push_back({b.From, b.To, {b.Yff, b.Yft, b.Ytf, b.Ytt}});
+  Put(o, branches);
+}
+// The largest resident set of this process's own address space, in kB (a fork's count would
+// start from its parent's).
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+int ReportPeak(int exitCode, const char* to) {
+  std::ofstream(to) << PeakResidentKb() << "\n";
+  return exitCode;
+}
+int BareChild(const char* file, const char* peakFile) {
+  std::ifstream in(file, std::ios::binary);
+  bench::TBareCase c;
+  std::vector<TBareBranchRecord> branches;
+  if (!Get(in, c.Kind) || !Get(in, c.Vm) || !Get(in, c.Va) || !Get(in, c.S) || !Get(in, c.Shunt) || !Get(in, branches))
+    return 2;
+  for (const auto& b : branches) c.Branches.push_back({b.From, b.To, b.Y[0], b.Y[1], b.Y[2], b.Y[3], nullptr});
+  branches = {};
+  return ReportPeak(bench::SolveBareKLUNewton(c, 1e-8, 20, kOrdering).Converged ? 0 : 1, peakFile);
+}
+int ScriptChild(const char* file, const char* peakFile) {
+  TProgramSetUp& p = Program();
+  SetScriptMessageLog(&p.console.Log());
+  const TKyCommandLineRun run = RunCommandLineWithoutWindow(p.program, {file}, &p.console.Log());
+  return ReportPeak(run.ExitCode, peakFile);
+}
+
+// The child's exit code and its peak resident set in MB (negative when it did not run).
+double RunChild(const char* mode, const std::string& file, int& exitCode) {
+  const std::string peakFile = (WorkFolder() / "peak.txt").string();
+  std::error_code ignored;
+  fs::remove(peakFile, ignored);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/proc/self/exe", "child", mode, file.c_str(), peakFile.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (child < 0) return -1;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  long kb = -1;
+  std::ifstream(peakFile) >> kb;
+  return kb < 0 ? -1.0 : static_cast<double>(kb) / 1024.0;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const std::string file = CaseFileOrSkip(c, state);
+  if (file.empty()) return;
+  // The bare solver's file, from the case as the script leaves it before the solve (the flat
+  // start, or the file's voltages where the case does not solve from flat angles).
+  const std::string bareFile = (WorkFolder() / "bare.case").string();
+  bool flatAngles = true;
+  {
+    double open = 0;
+    Program();
+    TSolutionOptionsScope scope;
+    if (!OpenByScript(file, open) || !RunOnCase(std::string(kControlsOff) + "EnterMode(RUN);\n")) {
+      state.SkipWithError("the script could not open the case");
+      return;
+    }
+    flatAngles = FlatAnglesSolve(c, *ScriptCase());
+    if (flatAngles) FlatStart(*ScriptCase(), true);
+    WriteBareCase(bench::ExtractBareCase(*ScriptCase()), bareFile);
+  }
+  const std::string script = WriteScript("peak.aux", "OpenCase(\"" + file + "\", PTI);\n" + kControlsOff +
+                                                         "EnterMode(RUN);\n" + (flatAngles ? "ResetToFlatStart;\n" : "") +
+                                                         "SolvePowerFlow(POLARNEWTON);\n");
+  double ky = 0, klu = 0;
+  int kyExit = 0, kluExit = 0;
+  for (auto _ : state) {
+    ky = RunChild(kScriptChild, script, kyExit);
+    klu = RunChild(kBareChild, bareFile, kluExit);
+  }
+  if (kyExit != 0 || kluExit != 0) state.SkipWithError("a child process failed");
+  state.SetLabel(CaseLabel(c));
+  state.counters["ky_peak_mb"] = ky;
+  state.counters["klu_peak_mb"] = klu;
+  state.counters["ratio"] = klu > 0 ? ky / klu : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScriptSolve)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScriptN1)
+    ->Args({3, 200})
+    ->Args({4, 100})
+    ->Args({5, 100})
+    ->Args({6, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_PeakMemory)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], kBareChild) == 0) return BareChild(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], kScriptChild) == 0) return ScriptChild(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove_all(WorkFolder(), ignored);
+  return 0;
+}
