@@ -335,6 +335,35 @@ TEST_F(AreaZoneSymbol, AddedFieldsStandInRowsOnBothSides) {
   ResetDefaultDrawingValues();
 }
 
+// An inserted field takes the entry's step per click and shows its spin arrows only with a
+// step; a super area field has no step at all.
+TEST_F(AreaZoneSymbol, AddedFieldsShowSpinArrowsOnlyWithAStep) {
+  if (!ps_.GetZoneByNumber(3)) ps_.AddZone(nullptr, 3, true, "Hills");
+  TAreaObject area(window_.get(), 7, 0, 0, 10, 20);
+  TZoneObject zone(window_.get(), 3, 0, 0, 10, 20);
+  TSuperAreaObject west(window_.get(), "West", 0, 0, 10, 20);
+  struct Case {
+    TAreaZoneObject* symbol;
+    float step;
+    bool arrows;
+  };
+  const Case cases[] = {{&area, 0.25F, true}, {&area, 0, false}, {&zone, 0.5F, true},
+                        {&zone, 0, false},    {&west, 0.5F, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol->objectName() + " " + std::to_string(c.step));
+    ASSERT_TRUE(c.symbol->LinkObject());
+    TDDAnaTypeList list;
+    TDDAnaType entry;
+    entry.FieldType = 1;
+    entry.DeltaPerClick = c.step;
+    list.SetPosition(entry);
+    const auto fields = c.symbol->AddGroupFields(list, false);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0]->ShowSpin, c.arrows);
+    EXPECT_FLOAT_EQ(fields[0]->IncrementValue, c.arrows ? c.step : 0.0F);
+  }
+}
+
 // Records what the menus of the symbols ask of the front end.
 class TMenuUi : public IKyCaseObjectUi {
  public:
