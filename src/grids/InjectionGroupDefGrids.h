@@ -79,10 +79,13 @@ class TKyIGDefElementGrid : public TBase {
     this->ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste"}, false);
     if (TKyMenuItem* paste = this->MenuItem("KYS_PMI_Paste")) paste->Enabled = false;
   }
-  // A cell became current (the window's view tells): the groups grid follows.
+  // A cell became current (the window's view tells): the groups grid follows, the form
+  // hears of the change, then the cell's own selection handling runs.
   void SelectCell(int col, int row) {
     this->SetCurrentCell(col, row);
     UpdateDetail();
+    this->NotifyGridChanged();
+    this->GridSelectCell(col, row);
   }
   // The groups grid shows the groups of the current row's element (none without records).
   void UpdateDetail() {

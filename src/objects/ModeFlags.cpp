@@ -12,6 +12,7 @@ std::atomic<bool> gRunMode{false};
 std::atomic<std::uint8_t> gAppSubMode{0};
 std::atomic<std::uint8_t> gSavedAppSubMode{0};
 std::atomic<std::uint8_t> gSubDataKeyIdentifier{0};
+std::atomic<bool> gBulkRecordChange{false};
 
 }  // namespace
 
@@ -27,6 +28,12 @@ std::uint8_t GetAppSubMode() { return gAppSubMode.load(); }
 std::uint8_t GetSubDataKeyIdentifier() { return gSubDataKeyIdentifier.load(); }
 
 void SetSubDataKeyIdentifier(std::uint8_t value) { gSubDataKeyIdentifier.store(value); }
+
+bool KyBulkRecordChangeActive() { return gBulkRecordChange.load(); }
+
+TKyBulkRecordChange::TKyBulkRecordChange() : saved_(gBulkRecordChange.exchange(true)) {}
+
+TKyBulkRecordChange::~TKyBulkRecordChange() { gBulkRecordChange.store(saved_); }
 
 int SetAppSubMode(std::uint8_t index) {
   gAppSubMode.store(index);

@@ -102,6 +102,26 @@ inline constexpr std::uint8_t KySubDataKeyLabel = 2;
 std::uint8_t GetSubDataKeyIdentifier();
 void SetSubDataKeyIdentifier(std::uint8_t value);
 
+// ---- Bulk record changes ----
+
+// True while a grid or a case diagram window changes many records at once (deleting the
+// rows of a selection, say). The operations over every open diagram window (relinking,
+// unlinking a record) do nothing meanwhile; whoever set the flag relinks the windows once
+// when it is done.
+bool KyBulkRecordChangeActive();
+// Sets the flag for its lifetime and gives the earlier state back at its end (also when an
+// exception leaves the scope), so changes inside one another nest.
+class TKyBulkRecordChange {
+ public:
+  TKyBulkRecordChange();
+  ~TKyBulkRecordChange();
+  TKyBulkRecordChange(const TKyBulkRecordChange&) = delete;
+  TKyBulkRecordChange& operator=(const TKyBulkRecordChange&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // ---- Small helpers ----
 
 // The number of application (tool) kinds; the application list keeps one slot per kind.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "objects/ModeFlags.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/NWinDataModel.h"
@@ -37,9 +38,11 @@ TOpenWindow* FindOpen(const TNWin* window) {
   return nullptr;
 }
 
-// Runs the action on every open window with its relink switch set meanwhile.
+// Runs the action on every open window with its relink switch set meanwhile; nothing while
+// many records change at once (whoever changes them relinks the windows when done).
 template <class F>
 void ForEachWindowRelinking(bool enabled, F&& action) {
+  if (KyBulkRecordChangeActive()) return;
   for (TNWin* window : OpenOnelineWindows()) {
     const bool saved = window->RelinkEnabled;
     window->RelinkEnabled = enabled;

@@ -27,6 +27,8 @@ std::vector<TNWin*> OpenOnelineWindows();
 std::uint64_t OpenOnelineWindowToken(const TNWin& window);
 TNWin* OpenOnelineWindowOfToken(std::uint64_t token);
 
+// The three operations below do nothing while many records change at once
+// (KyBulkRecordChangeActive); the code that changes them relinks the windows at its end.
 // Every object of every window linked again, with the window's relink switch set to Enabled
 // meanwhile.
 void RelinkAllOnelines(bool enabled);

@@ -19,6 +19,7 @@
 #include "objects/KyPastedObject.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
+#include "objects/ModeFlags.h"
 #include "support/TestMessageSinks.h"
 
 namespace ky::grid_edit_support {
@@ -152,6 +153,7 @@ class TEditGrid : public TKyDataModelStringGrid {
   bool DeleteRecord(TKyObject* record) override {
     if (throwOnDelete) throw std::runtime_error("hook failed");
     ++deleteCalls;
+    if (KyBulkRecordChangeActive()) ++deletesInBulk;
     return TKyDataModelStringGrid::DeleteRecord(record);
   }
   int Column(std::uint16_t fieldType) const { return FindColumn(fieldType, 0); }
@@ -159,6 +161,8 @@ class TEditGrid : public TKyDataModelStringGrid {
   std::vector<std::pair<int, int>> fieldChanged;
   std::vector<std::pair<int, int>> cellEdited;
   int deleteCalls = 0;
+  // Deletes made while the program-wide bulk-change flag was up.
+  int deletesInBulk = 0;
   bool throwOnDelete = false;
 
  private:

@@ -316,7 +316,9 @@ TEST_F(GridEditTest, DeleteAsksDeletesThroughTheModelAndReloads) {
   grid_->DoDelete();
   EXPECT_EQ(model_.records.size(), 1U);
   EXPECT_EQ(grid_->RecordCount(), 1);
-  EXPECT_FALSE(GridDeletionInProgress.load());
+  // The records went while the diagram windows were told to wait, and the flag is down after.
+  EXPECT_EQ(grid_->deletesInBulk, 2);
+  EXPECT_FALSE(KyBulkRecordChangeActive());
   // Delete All asks too; without ConfirmDeletes nothing is asked.
   grid_->ConfirmDeletes = false;
   const std::size_t asked = installed_.sink.boxes.size();
@@ -346,9 +348,9 @@ TEST_F(GridEditTest, FlagsComeBackWhenAHookThrows) {
   grid_->ConfirmDeletes = false;
   grid_->SetSelection({1, 1, 1, 1});
   EXPECT_THROW(grid_->DoDelete(), std::runtime_error);
-  EXPECT_FALSE(GridDeletionInProgress.load());
+  EXPECT_FALSE(KyBulkRecordChangeActive());
   EXPECT_THROW(grid_->DoDeleteAll(), std::runtime_error);
-  EXPECT_FALSE(GridDeletionInProgress.load());
+  EXPECT_FALSE(KyBulkRecordChangeActive());
   // A record whose PutData throws in a column fill.
   class TThrowingGrid : public TEditGrid {
    public:

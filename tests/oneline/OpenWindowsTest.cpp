@@ -1,6 +1,7 @@
 // The register of open diagram windows and what is done to all of them at once.
 #include <gtest/gtest.h>
 
+#include "objects/ModeFlags.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/SelectionGroup.h"
@@ -78,6 +79,32 @@ TEST(OpenWindowsTest, OperationsReachEveryOpenWindowAndNoOther) {
   }
   diagram.reset();
   gone.reset();
+}
+
+TEST(OpenWindowsTest, NothingIsDoneToTheWindowsWhileManyRecordsChange) {
+  auto window = NewWindow();
+  TKyObject record;
+  auto* box = window->AddObject(std::make_unique<TRelinkedBox>(window.get(), 0, 0));
+  box->SetLinkedObject(&record);
+  TOpenScope open(*window);
+  {
+    const TKyBulkRecordChange bulk;
+    {
+      const TKyBulkRecordChange inner;  // nested changes keep the outer one's flag
+    }
+    EXPECT_TRUE(KyBulkRecordChangeActive());
+    RelinkAllOnelines(true);
+    RelinkClassInAllOnelines(TKyObject::StaticClass(), true);
+    UnlinkRecordFromAllOnelines(&record);
+    EXPECT_EQ(box->relinks, 0);
+    EXPECT_EQ(box->LinkedObject, &record);
+  }
+  EXPECT_FALSE(KyBulkRecordChangeActive());
+  // Once the change is over the windows are relinked and unlinked again.
+  RelinkAllOnelines(true);
+  EXPECT_EQ(box->relinks, 1);
+  UnlinkRecordFromAllOnelines(&record);
+  EXPECT_EQ(box->LinkedObject, nullptr);
 }
 
 TEST(OpenWindowsTest, PanningSelectsOnlyTheObjectCentresItAndBringsItsWindowForward) {

@@ -14,6 +14,8 @@ void TKyDefInjectionGroupStringGrid::RefreshData() {
 void TKyDefInjectionGroupStringGrid::SelectCell(int col, int row) {
   SetCurrentCell(col, row);
   UpdateDetail();
+  NotifyGridChanged();
+  GridSelectCell(col, row);
 }
 
 void TKyDefInjectionGroupStringGrid::UpdateDetail() {

@@ -21,7 +21,8 @@ class TKyDefInjectionGroupStringGrid : public TKyParticipationGroupGrid {
   std::vector<TKyPPointGrid*> Details;
 
   void RefreshData() override;
-  // A cell became current (the window's view tells): the point grids follow.
+  // A cell became current (the window's view tells): the point grids follow, the form hears
+  // of the change, then the cell's own selection handling runs.
   void SelectCell(int col, int row);
   void UpdateDetail();
 };

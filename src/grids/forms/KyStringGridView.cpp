@@ -1279,6 +1279,16 @@ int TKyStringGridView::VisibleRowCount() const {
   return std::max(viewport()->height() / std::max(verticalHeader()->defaultSectionSize(), 1), 1);
 }
 
+void TKyStringGridView::GridChanged() {
+  // The nearest form that holds the view hears of it.
+  for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget())
+    if (auto* form = qobject_cast<TRootDialogNonKyForm*>(widget)) {
+      TKyGridChangedEvent notice(this);
+      QCoreApplication::sendEvent(form, &notice);
+      return;
+    }
+}
+
 void TKyStringGridView::PositionChanged() {
   const int row = grid_.CurrentRow() - 1;
   if (row < 0 || row >= model_->rowCount()) return;

@@ -228,6 +228,7 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   int TextWidth(const std::string& text) const override;
   int VisibleRowCount() const override;
   void PositionChanged() override;
+  void GridChanged() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -17,8 +17,6 @@ std::optional<TKyGridSaveChoice> IKyGridFrontEnd::ChooseGridSaveFile(const std::
   return choice;
 }
 
-std::atomic<bool> GridDeletionInProgress{false};
-
 namespace {
 
 TKyHeadlessGridFrontEnd& Headless() {

@@ -175,10 +175,6 @@ inline constexpr const char* KyDisplayAuxFileFilter = "Display Auxiliary Files (
 std::optional<std::string> PromptForAuxOutputFile(const std::string& filter = {},
                                                   const std::string& defaultExtension = {});
 
-// True while a grid deletes records: oneline windows skip their per-object relinking then,
-// and the grid relinks them once at the end.
-extern std::atomic<bool> GridDeletionInProgress;
-
 // Relinks every open oneline window's display objects to the case (installed by the oneline
 // windows; nothing until then).
 void SetGridRelinkOnelinesHook(std::function<void()> hook);

@@ -114,6 +114,9 @@ class IKyGridView {
   virtual int VisibleRowCount() const = 0;
   // The current cell or the scroll position moved.
   virtual void PositionChanged() {}
+  // The grid changed (a redisplay that was not quiet, a copy, a new current row that other
+  // grids follow): the view tells the form it sits in.
+  virtual void GridChanged() {}
 };
 
 class TKyStringGrid : public IReferenceNotificationSubscriber {
@@ -298,8 +301,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // The object to pan to for a row other than its record; null in the base.
   virtual TKyObject* GetSpecialKyObjectForPan(int row) const;
   virtual void GotoRecord(const TKyObject* record);
-  // Called after the grid was redisplayed (not for quiet refreshes).
-  virtual void NotifyGridChanged() {}
+  // Called after the grid was redisplayed (not for quiet refreshes): the view tells the form
+  // the grid sits in.
+  virtual void NotifyGridChanged() {
+    if (view_) view_->GridChanged();
+  }
 
   // ---- Sorting ----
   // A left click on a header cell: the column's direction steps (Shift: by absolute value)

@@ -11,6 +11,7 @@
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "objects/KyGenericDataModel.h"
+#include "objects/ModeFlags.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -24,18 +25,6 @@ std::u16string KyStringGridEditMsg(std::string_view key) { return GetMsgText(kKy
 bool AskYesNo(const std::u16string& text) {
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
 }
-
-// Sets the deletion flag for its lifetime and restores it afterwards, also when a hook throws.
-class TDeletionFlag {
- public:
-  TDeletionFlag() : saved_(GridDeletionInProgress.exchange(true)) {}
-  ~TDeletionFlag() { GridDeletionInProgress = saved_; }
-  TDeletionFlag(const TDeletionFlag&) = delete;
-  TDeletionFlag& operator=(const TDeletionFlag&) = delete;
-
- private:
-  bool saved_;
-};
 
 constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
@@ -410,7 +399,7 @@ void TKyStringGrid::DoDelete() {
   if (ConfirmDeletes && !DeleteConfirmText(std::max(bottom - top + 1, 0))) return;
   if (!ConfirmDelete()) return;
   {
-    const TDeletionFlag deleting;
+    const TKyBulkRecordChange deleting;
     if (DeletesRowByRow()) {
       for (int row = top; row <= bottom; ++row) {
         if (GetRecord(row)) DeleteRowData(row);
@@ -439,7 +428,7 @@ void TKyStringGrid::DoDeleteAll() {
 
 bool TKyStringGrid::DeleteAllRecords() {
   {
-    const TDeletionFlag deleting;
+    const TKyBulkRecordChange deleting;
     if (DeletesRowByRow()) {
       for (int row = 1; row <= RecordCount(); ++row) {
         if (GetRecord(row)) DeleteRowData(row);

@@ -358,6 +358,19 @@ void TRootDialogNonKyForm::RouteMessage(QObject* source) {
 
 void TRootDialogNonKyForm::HandleRoutedMessage(QObject* /*source*/) {}
 
+QEvent::Type TKyGridChangedEvent::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool TRootDialogNonKyForm::event(QEvent* event) {
+  if (event->type() == TKyGridChangedEvent::EventType()) {
+    RouteMessage(static_cast<TKyGridChangedEvent*>(event)->Grid);
+    return true;
+  }
+  return QDialog::event(event);
+}
+
 void TRootDialogNonKyForm::SetControlEnabled(QWidget* control, bool enabled) {
   if (control == nullptr) return;
   control->setEnabled(enabled);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 
@@ -64,6 +65,15 @@ struct TKyFormImageTarget {
   int Kind = 0;
 };
 TKyFormImageTarget FormImageTarget(const QString& fileName, int filterIndex);
+
+// The notice a grid sends the form it sits in when it changed; it carries the grid's view.
+// The form passes it on with RouteMessage.
+class TKyGridChangedEvent : public QEvent {
+ public:
+  explicit TKyGridChangedEvent(QObject* grid) : QEvent(EventType()), Grid(grid) {}
+  static QEvent::Type EventType();
+  QObject* Grid;
+};
 
 class TRootDialogNonKyForm : public QDialog {
   Q_OBJECT
@@ -190,6 +200,7 @@ class TRootDialogNonKyForm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <memory>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "dialogs/injection/forms/InjectionGroupForms.h"
@@ -26,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
 namespace injection_group_forms_test {
@@ -54,13 +56,17 @@ class InjectionGroupFormsTest : public CaseGridTest {
     return std::unique_ptr<TfrmInjectionGroups>(
         dynamic_cast<TfrmInjectionGroups*>(static_cast<QWidget*>(display->Create(nullptr, ps_.get(), nullptr, nullptr))));
   }
+  static TKyStringGridView* ViewOf(QWidget* page, TKyStringGrid& grid) {
+    for (auto* view : page->findChildren<TKyStringGridView*>())
+      if (&view->Grid() == &grid) return view;
+    return nullptr;
+  }
   // Makes a row current through the grid's view, as a click does.
   static void MakeCurrent(QWidget* page, TKyStringGrid& grid, int row) {
-    for (auto* view : page->findChildren<TKyStringGridView*>())
-      if (&view->Grid() == &grid) {
-        view->setCurrentIndex(view->model()->index(row - grid.FixedRows(), 1));
-        return;
-      }
+    if (TKyStringGridView* view = ViewOf(page, grid)) {
+      view->setCurrentIndex(view->model()->index(row - grid.FixedRows(), 1));
+      return;
+    }
     ADD_FAILURE() << "no view of the grid";
   }
   TGen* Gen() { return Bus(1)->Generators().front(); }
@@ -91,6 +97,51 @@ TEST_F(InjectionGroupFormsTest, TheCurrentLoadShowsItsGroupsAndTheBoxNarrowsTheL
   EXPECT_EQ(form->LoadGrid().RecordCount(), 1);
   form->resize(700, 420);
   Render(*form, "injection_groups");
+}
+
+// Records the grid-changed notices the form receives, by the view that sent them.
+class TNoticeWatch : public QObject {
+ public:
+  explicit TNoticeWatch(QWidget& form) { form.installEventFilter(this); }
+  bool eventFilter(QObject* /*target*/, QEvent* event) override {
+    if (event->type() == TKyGridChangedEvent::EventType())
+      senders.push_back(static_cast<TKyGridChangedEvent*>(event)->Grid);
+    return false;
+  }
+  std::vector<QObject*> senders;
+};
+
+// A master grid's new current row tells the form which grid changed; the detail grids it
+// refills refresh quietly and tell nothing.
+TEST_F(InjectionGroupFormsTest, ANewCurrentRowOfAMasterGridNoticesTheForm) {
+  TInjectionGroup* east = AddGroup("East");
+  AddGroup("West");
+  ASSERT_NE(east->AddOrUpdatePoint(Gen(), KyPointGen, false, 0, 1), nullptr);
+  std::unique_ptr<TfrmInjectionGroups> form = Open(32);
+  ASSERT_NE(form, nullptr);
+  form->pagInjGrp()->setCurrentIndex(1);
+  form->pagPPointsByType()->setCurrentIndex(1);
+  struct TCase {
+    const char* Name;
+    QWidget* Page;
+    TKyStringGrid* Master;
+    int Row;
+    TKyStringGrid* Detail;
+  };
+  for (const TCase& c : {TCase{"group list", form->pagInjGrp()->widget(0), &form->GroupListGrid(),
+                               form->GroupListGrid().FindRecordRow(east), &form->PointsGrid()},
+                         TCase{"generators", form->pagPPointsByType()->widget(1), &form->GenGrid(),
+                               form->GenGrid().FindRecordRow(Gen()), &form->GroupsGrid()}}) {
+    SCOPED_TRACE(c.Name);
+    TKyStringGridView* master = ViewOf(c.Page, *c.Master);
+    ASSERT_NE(master, nullptr);
+    TNoticeWatch watch(*form);
+    ASSERT_GE(c.Row, 1);
+    MakeCurrent(c.Page, *c.Master, c.Row);
+    ASSERT_FALSE(watch.senders.empty());
+    for (QObject* sender : watch.senders) EXPECT_EQ(sender, master);
+    EXPECT_GT(c.Detail->RecordCount(), 0);
+  }
 }
 
 // With only the members counted, the lists follow the groups' own points; the injection
