@@ -315,7 +315,7 @@ TEST_F(CaseFilesTest, EveryStepThatGivesUpTheCaseWaitsForTheRunThatHoldsIt) {
   };
   const std::vector<TStep> steps = {
       {"Close Case", true, [&](std::string&) { return Session().CloseCase(); }},
-      {"New Case", true, [&](std::string&) { return Session().NewCase(true); }},
+      {"New Case", true, [&](std::string&) { return Session().NewCase(true, true); }},
       {"Open", true, [&](std::string& error) { return Session().OpenCaseFile(path, 0, false, error); }},
       {"read anew from the recent cases", true,
        [&](std::string& error) {
@@ -392,7 +392,7 @@ TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {
   EXPECT_TRUE(Session().NewOneline());
   EXPECT_EQ(program_->Modes().Mode(), 0);  // a new oneline is drawn in Edit mode
   EXPECT_TRUE(Session().NewOneline());
-  ASSERT_TRUE(Session().NewCase(true));
+  ASSERT_TRUE(Session().NewCase(true, true));
   EXPECT_EQ(onelines_.created, (std::vector<std::string>{"NewOne1.kyd", "NewOne2.kyd", "NewOne3.kyd"}));
 }
 

@@ -204,6 +204,54 @@ TEST_F(ScriptOnelinesTest, NamesAreExactAndRefusalsSayWhy) {
   EXPECT_NE(Run("CloseOneline;").find("finds no open oneline"), std::string::npos);
 }
 
+// A new case takes the onelines with it. The user's New Case asks about each one with
+// changes as closing it would (Cancel keeps the case and its windows, Yes writes the oneline
+// first); the new case of automation and scripts marks them unchanged and asks nothing.
+TEST_F(ScriptOnelinesTest, OnlyTheUsersNewCaseAsksAboutChangedOnelines) {
+  struct Row {
+    const char* What;
+    bool AskToSave;
+    int Answer;
+    bool Made;       // the new case replaced the present one
+    int Questions;
+    int SymbolsOnFile;  // what north.kyd holds afterwards
+  };
+  fs::copy_file(folder_ / "north.kyd", folder_ / "north.bak");
+  const Row rows[] = {
+      {"the user cancels", true, KyResultCancel, false, 1, 2},
+      {"the user saves", true, KyResultYes, true, 1, 3},
+      {"the user drops the changes", true, KyResultNo, true, 1, 2},
+      {"automation and scripts", false, KyResultYes, true, 0, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile((folder_ / "ieee14.aux").string(), 17, true, error)) << error;
+    ASSERT_EQ(Run("OpenOneline(\"north.kyd\");"), "");
+    ASSERT_EQ(host_->Forms().size(), 1U);
+    TKyForm& north = *host_->Forms()[0];
+    north.Objects().Add(new TTextObject(&north, KyObjectModeIdle, 70, 20, "Changed"), false);
+    north.Modified = true;
+    TPowerSystem* before = GetPowerSystem();
+    sink_.boxes.clear();
+    sink_.answers = {row.Answer};
+    EXPECT_EQ(program_->Session().NewCase(row.AskToSave, false), row.Made);
+    ASSERT_EQ(static_cast<int>(sink_.boxes.size()), row.Questions);
+    if (row.Questions > 0) {
+      EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("has changed. Save the changes?"), std::string::npos);
+    }
+    EXPECT_EQ(GetPowerSystem() == before, !row.Made);
+    EXPECT_EQ(host_->Forms().size(), row.Made ? 0U : 1U);
+    // Read back over the case it was drawn for.
+    ASSERT_TRUE(program_->Session().OpenCaseFile((folder_ / "ieee14.aux").string(), 17, true, error)) << error;
+    TKyForm back({0, 100, 0, 100}, GetPowerSystem());
+    ASSERT_TRUE(back.OpenOnelineFile((folder_ / "north.kyd").string(), false, &error)) << error;
+    EXPECT_EQ(Symbols(back), row.SymbolsOnFile);
+    // The file as the next row expects it.
+    if (row.SymbolsOnFile != 2) fs::copy_file(folder_ / "north.bak", folder_ / "north.kyd", fs::copy_options::overwrite_existing);
+  }
+}
+
 TEST_F(ScriptOnelinesTest, AnEmptyOnelineWritesNothingAndWithoutAHostTheCommandsSaySo) {
   TKyForm empty({0, 100, 0, 100}, GetPowerSystem());
   std::string error;

@@ -74,6 +74,31 @@ TEST_F(SaveAsOnelinesJourney, TheNewCasesOnelineTakesTheCasesName) {
   Snapshot("save_as_new_case_oneline");
 }
 
+// New Case asks about a oneline with changes before it goes: Cancel keeps the case and the
+// window, No lets both go.
+TEST_F(SaveAsOnelinesJourney, NewCaseAsksAboutAChangedOneline) {
+  window_->Command("NewCase1")->trigger();  // hidden in this edition, run by name
+  QApplication::processEvents();
+  ASSERT_EQ(Onelines().size(), 1U);
+  Onelines()[0]->Modified = true;
+  const std::u16string first = Onelines()[0]->GetFileName();  // a new case's next one has the next number
+  TPowerSystem* before = GetPowerSystem();
+  for (const int answer : {KyResultCancel, KyResultNo}) {
+    SCOPED_TRACE(answer);
+    sink_.answers.push_back(answer);
+    const std::size_t asked = sink_.boxes.size();
+    window_->Command("NewCase1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(sink_.boxes.size(), asked + 1);
+    EXPECT_NE(WideToUTF8(sink_.boxes[asked].Text).find("has changed. Save the changes?"), std::string::npos);
+    const bool kept = answer == KyResultCancel;
+    EXPECT_EQ(GetPowerSystem() == before, kept);
+    ASSERT_EQ(Onelines().size(), 1U);  // the kept window, or the new case's own
+    EXPECT_EQ(Onelines()[0]->GetFileName() == first, kept);
+  }
+  EXPECT_FALSE(Onelines()[0]->Modified);
+}
+
 TEST_F(SaveAsOnelinesJourney, TheOpenMainOnelineIsRenamedOnlyWhenTheUserAgrees) {
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
   window_->Command("NewOneline1")->trigger();  // hidden in this edition, run by name

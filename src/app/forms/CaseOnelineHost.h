@@ -58,6 +58,8 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   std::vector<TKyForm*> Forms() const override;
   bool CloseOneline(std::size_t index) override;
   void OnelineChanged(std::size_t index) override;
+  // As Save Oneline: with the consolidated case shown its copy is written.
+  bool SaveOnelineBeforeRelease(TKyForm& form) override { return SaveOnelineNow(form, false); }
 
   // ---- IKyOnelineLinkHost ----
   std::string CaseFolder(const TNWin& window) const override;

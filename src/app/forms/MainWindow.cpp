@@ -602,7 +602,7 @@ bool TKyMainWindow::CloseCaseCommand() {
 
 bool TKyMainWindow::NewCaseCommand() {
   delete welcome_.data();
-  const bool ok = program_.Session().NewCase(true);
+  const bool ok = program_.Session().NewCase(true, true);
   CaseCommandDone();
   return ok;
 }

@@ -62,6 +62,15 @@ class IKyOnelineHost {
   virtual bool SaveOnelineAs(std::size_t index, const std::string& path, int filterIndex, std::string& errorText);
   // The oneline of that place got a new name or was changed: its frame shows it.
   virtual void OnelineChanged(std::size_t /*index*/) {}
+
+  // ---- Before the case goes with its onelines ----
+  // Every open oneline with changes is asked about as closing it by hand asks (Yes saves it,
+  // No drops the changes); false at the first Cancel or at a save that wrote nothing, and
+  // the windows and the case stay.
+  bool ConfirmOnelinesRelease();
+  // Writes the oneline where it was read from in the program's present format; true when
+  // written (its changes are then saved).
+  virtual bool SaveOnelineBeforeRelease(TKyForm& form);
 };
 
 // One oneline window of the arrangement a case keeps: its file (as the case folder sees it),

@@ -642,10 +642,16 @@ void ClearCaseBoundLists() {
   KyUserDefinedDisplays().ClearUserDefinedDisplays();
 }
 
-bool TKyCaseSession::NewCase(bool createOneline) {
+bool TKyCaseSession::NewCase(bool askToSave, bool createOneline) {
   std::string refusal;
   if (RefusedWhileCaseInUse(refusal, true)) return false;
   if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;
+  if (IKyOnelineHost* host = KyOnelineHost()) {
+    if (!askToSave)
+      for (TKyForm* form : host->Forms())
+        if (form) form->Modified = false;
+    if (!host->ConfirmOnelinesRelease()) return false;
+  }
   ClearCaseBoundLists();
   StartNewEmptyCase();
   SetCaseInitialScript({});  // a new case has no initial event script

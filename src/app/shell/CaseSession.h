@@ -149,8 +149,10 @@ class TKyCaseSession {
   void SetSimulationStatus(int status) { simulationStatus_ = status; }
   std::u16string SimulationTitle() const;
   // A new empty case (false when the user cancelled the release of the present one), with
-  // a new oneline when asked.
-  bool NewCase(bool createOneline = false);
+  // a new oneline when asked. With AskToSave (the user's New Case) each open oneline with
+  // changes is asked about before it goes; without it (automation, scripts, a load without a
+  // case) the onelines are marked unchanged first and go without a question.
+  bool NewCase(bool askToSave = false, bool createOneline = false);
   // "New Oneline": Edit mode, then a new empty oneline of the case named by the counter of
   // new onelines (which a new case does not reset). False when no window was made.
   bool NewOneline();

@@ -8,6 +8,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineClose.h"
 #include "oneline/caseview/OnelineLookup.h"
 #include "oneline/caseview/SaveDisplayAs.h"
 #include "oneline/geography/SelectionByCriteria.h"
@@ -47,6 +48,18 @@ bool IKyOnelineHost::SaveOnelineAs(std::size_t index, const std::string& path, i
   if (index >= forms.size()) return false;
   const bool saved = SaveDisplayAs(*forms[index], path, filterIndex, errorText);
   OnelineChanged(index);
+  return saved;
+}
+
+bool IKyOnelineHost::ConfirmOnelinesRelease() {
+  for (TKyForm* form : Forms())
+    if (form && !OnelineMayClose(*form, [this, form] { return SaveOnelineBeforeRelease(*form); })) return false;
+  return true;
+}
+
+bool IKyOnelineHost::SaveOnelineBeforeRelease(TKyForm& form) {
+  const bool saved = form.SaveOneline(KyCurrentOnelineFormatIndex, 230, false) == 1;
+  if (saved) form.Modified = false;
   return saved;
 }
 
