@@ -622,16 +622,31 @@ void WriteStabilityResultSeeds(const std::string& engineResults) {
   }
 }
 
-// One engine input stream a model class: the small case of the record targets with the
-// class's record (active on the generator), as the run writes it.
-void WriteEngineStreamSeeds() {
+// One engine input stream a model class, as a run writes it: the 14-bus example with its
+// dynamics data and the class's record (the active one of its family) on its first generator
+// or load; a DC line model in the small case of the record targets, since the example has no
+// DC line.
+void WriteEngineStreamSeeds(const fs::path& dyr) {
   for (const TTSModelClass* model : test::TransientModelClassList()) {
-    TOPFSystem ps("Engine");
-    const TStabilityRecordCase made = MakeStabilityRecordCase(ps);
-    if (!test::AttachTransientModel(ps, *model, made.Gen, made.Load, made.DCLine, true)) continue;
+    std::unique_ptr<TOPFSystem> ps;
+    TStabilityRecordCase on;
+    if (model->Attachment() != TTSAttachment::DCLine) {
+      ps = LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux");
+      if (!ps) return;
+      TDYRReadResult read;
+      ReadDYRCaseFile(dyr.string(), false, *ps, KyDYRVersion, read);
+      on.Gen = ps->Gens().empty() ? nullptr : ps->Gens().front();
+      for (const TBus* bus : ps->Buses())
+        if (!on.Load && !bus->Loads().empty()) on.Load = bus->Loads().front();
+    } else {
+      ps = std::make_unique<TOPFSystem>("Engine");
+      on = MakeStabilityRecordCase(*ps);
+    }
+    if (!test::AttachTransientModel(*ps, *model, on.Gen, on.Load, on.DCLine, true)) continue;
+    for (TBus* bus : ps->Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
     TKyMemoryStream stream;
     std::string error;
-    if (ps.TSSolution().WriteTxInputStream(stream, 230, false, error))
+    if (ps->TSSolution().WriteTxInputStream(stream, 230, false, error))
       Put("txstream", std::string("model_") + model->ClassName() + ".tx", StreamBytes(stream));
   }
 }
@@ -931,10 +946,10 @@ int WriteFuzzSeeds(const std::string& outFolder) {
     WriteDYRSeeds(shared / "cases" / "dyr");
     if (std::unique_ptr<TOPFSystem> ieee14 = LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux"))
       WriteStabilitySeeds(*ieee14, shared / "cases" / "dyr" / "ieee14_andes.dyr");
+    WriteEngineStreamSeeds(shared / "cases" / "dyr" / "ieee14_andes.dyr");
   }
   WriteDYRDictionary();
   WriteStabilityRecordSeeds();
-  WriteEngineStreamSeeds();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});
