@@ -115,7 +115,16 @@ sources_of() {
 # the writers beside the reader (a pattern of function names).
 unreached_of() {
   case "$1" in
-    colormap|axd|oneline|native|epc|tsb|seq|tsrecords) echo 'Write|Save|Export' ;;
+    colormap|axd|oneline|native|epc|tsb|seq|tsrecords|viewfiles) echo 'Write|Save|Export' ;;
+  esac
+}
+
+# Sources of which a target reaches only some functions: "FILES@FUNCTIONS", the functions of
+# the files matching FILES counted only when their name matches FUNCTIONS (the Insert Picture
+# tool among the other insert tools).
+narrowed_of() {
+  case "$1" in
+    viewfiles) echo 'src/oneline/insert/InsertTools@Picture' ;;
   esac
 }
 
@@ -192,14 +201,20 @@ for t in "${targets[@]}"; do
   seconds=$(cat "$work/logs/$t.seconds" 2>/dev/null || true)
   finished=$(grep -c 'INFO: exiting: ' "$log" || true)
   corpus=$(find "$corpus_root/$t" -type f | wc -l)
-  edges=$(awk -v pat="$(sources_of "$t")" -v skip="$(unreached_of "$t")" '
+  edges=$(awk -v pat="$(sources_of "$t")" -v skip="$(unreached_of "$t")" -v narrowed="$(narrowed_of "$t")" '
     /^(COVERED|UNCOVERED)_FUNC:/ {
       file = $NF; sub(/:[0-9]+$/, "", file)
       if (file !~ pat) next
       for (i = 1; i <= NF; ++i) if ($i == "edges:") at = i
       name = ""
       for (i = at + 2; i < NF; ++i) name = name " " $i
+      gsub(/\(anonymous namespace\)/, "", name)
+      sub(/\(.*/, "", name)  # the name without its parameters
       if (skip != "" && name ~ skip) next
+      if (narrowed != "") {
+        split(narrowed, n, "@")
+        if (file ~ n[1] && name !~ n[2]) next
+      }
       split($(at + 1), e, "/"); got += e[1]; all += e[2]
     }
     END { if (all > 0) printf "%d/%d (%.0f%%)", got, all, 100 * got / all; else printf "-" }' \
