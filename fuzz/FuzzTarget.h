@@ -5,8 +5,7 @@
 // for a table of names). In the fuzz programs the entry is libFuzzer's LLVMFuzzerTestOneInput
 // and the kinds are left out; where the normal suite compiles every target into one program
 // to replay their seeds (KY_FUZZ_REPLAY), they are ky::fuzz::replay::<name>_entry and
-// <name>_kinds. A target with a mutator of its own (KY_FUZZ_MUTATOR) gets
-// LLVMFuzzerCustomMutator, or <name>_mutator in the replay.
+// <name>_kinds.
 //
 // After its reader has read an input, a target tells which of its kinds the reader took
 // (fuzz::Reached: a record applied, a case or a picture made, a file accepted). The fuzz
@@ -42,24 +41,11 @@
     return kinds;                                                              \
   }                                                                            \
   }
-#define KY_FUZZ_MUTATOR(name)                                                                        \
-  namespace ky::fuzz::replay {                                                                       \
-  std::size_t name##_mutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed); \
-  }                                                                                                  \
-  std::size_t ky::fuzz::replay::name##_mutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, \
-                                                unsigned seed)
 #else
 #define KY_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 #define KY_FUZZ_KINDS(name, ...)
 #define KY_FUZZ_KIND_TABLE(name, table)
-#define KY_FUZZ_MUTATOR(name)                                                                      \
-  extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, \
-                                                 unsigned seed)
 #endif
-
-// libFuzzer's own mutation of the bytes, which a target's mutator falls back on (the replay
-// program gives one of its own).
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace ky::fuzz {
 

@@ -891,6 +891,8 @@ void WriteViewSeeds(TKyGenericDataModel& model) {
   std::string error;
   if (SaveBusViewSetsAuxFile(model, sets, error)) Put("viewfiles", "busviews.aux", Kind(9, ReadFile(sets)));
   ResetBusViewOptionSets();
+  // The targets install them for themselves.
+  RemovePictureCodecs();
 }
 
 void WriteSideFileSeeds() {

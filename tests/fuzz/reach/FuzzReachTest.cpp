@@ -23,21 +23,6 @@
 #include "fuzz/MakeSeeds.h"
 #include "support/TestTempPath.h"
 
-// A mutation of libFuzzer's kind for the targets' own mutators: one byte changed, or the
-// input shortened or lengthened by one, chosen by the input itself.
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize) {
-  if (size == 0) return maxSize > 0 ? (data[0] = 'A', 1) : 0;
-  const std::size_t at = (data[0] * 31u + size) % size;
-  switch (data[at] % 3) {
-    case 0: data[at] = static_cast<std::uint8_t>(data[at] ^ 0x5A); return size;
-    case 1: return size - 1;
-    default:
-      if (size >= maxSize) return size;
-      data[size] = data[at];
-      return size + 1;
-  }
-}
-
 namespace ky::fuzz::replay {
 #define KY_DECLARE_FUZZ_TARGET(name)                            \
   int name##_entry(const std::uint8_t* data, std::size_t size); \
