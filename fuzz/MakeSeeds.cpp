@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,6 +81,7 @@
 #include "fuzz/StabilityCases.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSResultSelection.h"
 #include "stability/records/TSResults.h"
@@ -555,6 +557,18 @@ void WriteStabilityRecordSeeds() {
     TOPFSystem ps("Seeds");
     const TStabilityRecordCase made = MakeStabilityRecordCase(ps);
     test::AttachEveryTransientModel(ps, made.Gen, made.Load, made.DCLine);
+    // An event of every action on each element of the case.
+    double seconds = 0.1;
+    for (TKyObject* element : std::initializer_list<TKyObject*>{ps.Buses().front(), made.Gen, made.Load, made.DCLine})
+      for (int action = 1; action <= static_cast<int>(TTSEventAction::OpenedForUnderVoltage); ++action) {
+        const auto code = static_cast<TTSEventAction>(action);
+        const bool fault = code == TTSEventAction::SolidFault || code == TTSEventAction::ImpedanceFault ||
+                           code == TTSEventAction::AdmittanceFault;
+        std::unique_ptr<TTSEventObject> event = std::make_unique<TTSEventObject>(
+            &ps.TSSolution().Events(), 0, fault ? KyTSFault3Phase : 0, code, element, seconds);
+        seconds += 0.1;
+        ps.TSSolution().Events().InsertSorted(event);
+      }
     std::string error;
     TKyMemoryStream section;
     if (ps.TSSolution().WriteTSOptions(section, version, error))
