@@ -108,10 +108,19 @@ IKyLogSink* Log() {
 }
 
 std::string ConfinedText(std::string_view input) {
-  std::string text(input);
-  for (std::size_t k = 0; k < text.size(); ++k) {
+  std::string text;
+  text.reserve(input.size());
+  bool quoted = false;
+  for (std::size_t k = 0; k < input.size(); ++k) {
+    const char c = input[k];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '/' && k + 1 < input.size() && input[k + 1] == '/') {
+      // A comment: dropped, its line end kept.
+      while (k + 1 < input.size() && input[k + 1] != '\n') ++k;
+      continue;
+    }
     // "</" of the closing tags stays: no name that starts with '<' leaves the folder.
-    if (text[k] == '\\' || (text[k] == '/' && (k == 0 || text[k - 1] != '<'))) text[k] = '_';
+    text += c == '\\' || (c == '/' && (k == 0 || input[k - 1] != '<')) ? '_' : c;
   }
   for (std::size_t at = text.find(".."); at != std::string::npos; at = text.find("..", at)) text[at + 1] = '_';
   return text;

@@ -43,9 +43,11 @@ IKyLogSink* Log();
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
-// The input made safe to run as a script: path separators become '_' (but for the '/' of
-// "</", which closing tags need) and ".." loses its second dot, so that no file name a
-// command is given can leave the scratch folder.
+// The input made safe to run as a script: a "//" comment outside double quotes is dropped
+// to the end of its line (comments stay comments, and what is dropped cannot name a file),
+// other path separators become '_' (but for the '/' of "</", which closing tags need) and
+// ".." loses its second dot, so that no file name a command is given can leave the scratch
+// folder.
 std::string ConfinedText(std::string_view text);
 // The input's lines, named as a file of the extension in messages.
 void LoadLines(TFileStringList& lines, std::string_view text, const std::string& extension);

@@ -1,5 +1,5 @@
-// fuzz_seeds <folder>: writes the seed corpus of every fuzz target into <folder>/<target>/
-// and the dictionaries made from the program's own tables into <folder>/dicts/.
+// The seed corpus of every fuzz target and the dictionaries made from the program's own
+// tables (fuzz/MakeSeeds.h).
 //
 // Seeds come from three places: the shared public cases and the tests' fixture files (up to
 // 64 kB each), the fixed samples of fuzz/data/seeds, and the rich case of fuzz/data and the
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,10 +18,13 @@
 #include "analysis/contingency/CTGAuxWriter.h"
 #include "analysis/contingency/CTGPTIFiles.h"
 #include "analysis/contingency/CTGTextFile.h"
+#include "analysis/fault/FaultSequenceData.h"
+#include "analysis/fault/OlderSequenceData.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVResults.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimeStepResultsArchive.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "app/shell/ProjectFile.h"
 #include "case/OPFSystem.h"
@@ -39,8 +43,11 @@
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/BitmapFile.h"
+#include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/PictureCodecs.h"
+#include "fuzz/MakeSeeds.h"
 #include "grids/GenTextDataFiles.h"
 #include "grids/OlderTextInterfaces.h"
 #include "grids/OlderTextRecords.h"
@@ -54,11 +61,16 @@
 #include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/Picture.h"
+#include "oneline/busview/BusViewOptionSets.h"
+#include "oneline/fieldoptions/BusViewCustomization.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -66,8 +78,16 @@
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "stability/engine/SolutionObject.h"
+#include "fuzz/StabilityCases.h"
+#include "stability/records/LoadModels.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/TSGenericObject.h"
+#include "stability/records/TSResultSelection.h"
+#include "stability/records/TSResults.h"
+#include "stability/records/TSSnapShot.h"
 #include "stability/records/TSSolution.h"
+#include "tests/support/TransientModelRecords.h"
 
 namespace ky::fuzz {
 namespace {
@@ -221,6 +241,24 @@ void WriteCaseSeeds(TSeedCase& seed) {
         Put("seq", name + "_r" + std::to_string(revision) + (quote ? "q" : "") + ".seq", out.str());
     }
   }
+  // The fault window's other forms of the same data, once the case holds it (read back from
+  // its PTI form): the older records, tagged and plain, and the auxiliary file of sequence
+  // values.
+  {
+    std::ostringstream out;
+    if (WritePTISequenceData(out, ps, false, 30, error)) {
+      TFileStringList lines;
+      lines.LoadFromText(out.str(), name + ".seq");
+      ReadPTISequenceData(lines, ps, 30, error, Log(), [] { return true; });
+    }
+  }
+  for (const bool plain : {false, true}) {
+    std::ostringstream out;
+    if (WriteOlderSequenceData(ps, out, plain) > 0) Put("seq", name + (plain ? "_older_plain.txt" : "_older.txt"), out.str());
+  }
+  const std::string sequenceAux = ScratchFolder() + "/seed_sequence.aux";
+  if (SaveFaultSequenceDataAux(ps, sequenceAux, error) && fs::file_size(sequenceAux) > 0)
+    Put("seq", name + "_sequence.aux", ReadFile(sequenceAux));
 
   // IEEE Common Format.
   {
@@ -245,6 +283,13 @@ void WriteCaseSeeds(TSeedCase& seed) {
     }
     Put("epc", name + "_v" + std::to_string(version) + ".epc", out.str());
     if (version == KyEPCVersion17) Put("append", name + ".epc", "\x03" + out.str());
+  }
+  // An extra EPC data file: a GE record for each of the case's buses (the target reads it into
+  // the rich case).
+  {
+    std::string extra = "Bus " + std::to_string(ps.BusCount()) + "\n";
+    for (const TBus* bus : ps.Buses()) extra += std::to_string(bus->GetBusNum()) + " 400101 391231 0 1.02 3\n";
+    Put("epc", name + "_extra.ecf", extra + "end\n");
   }
 
   // BPA IPF cards.
@@ -443,6 +488,9 @@ void WriteColorMapSeeds() {
     Put("colormap", "predefined.aux", out.str());
 }
 
+std::string StreamBytes(TKyMemoryStream& stream);
+void WriteStabilityResultSeeds(const std::string& engineResults);
+
 // The transient-stability engine's input: the 14-bus example with the shared 14-bus
 // dynamics data. Then the results of a short run of it as the engine writes them, behind
 // the version byte of fuzz_tsresults (230).
@@ -480,12 +528,142 @@ void WriteStabilitySeeds(TOPFSystem& ps, const fs::path& dyr) {
   const auto& written = results.Bytes();
   Put("tsresults", "ieee14.results",
       "\x08" + std::string(reinterpret_cast<const char*>(written.data()), written.size()));
+  WriteStabilityResultSeeds(StreamBytes(results));
 }
 
 // ---- The small files beside a case, the result files and the view files ----
 
 // The file behind the kind byte (the targets' tables pick the kind by the byte modulo their count).
 std::string Kind(int kind, std::string_view file) { return std::string(1, static_cast<char>(kind)) + std::string(file); }
+
+std::string StreamBytes(TKyMemoryStream& stream) {
+  const auto& bytes = stream.Bytes();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The model records of fuzz_tsrecords, written by the program's writers from the target's own
+// small case holding a record of every model class, for every case version the target picks:
+// the transient-stability section, the load characteristic block and the machine model
+// lists (at most 21 records a list, the most the first byte can count), behind the byte that
+// picks the version (and the count); then the machine cards of GENCLS and GENROU.
+void WriteStabilityRecordSeeds() {
+  std::vector<const TKyObjectClass*> machineClasses;
+  ListTransientModelClassesOf(TTSModelClassGroup::Machine, machineClasses);
+  constexpr int kVersions = static_cast<int>(kStabilityRecordVersions.size());
+  constexpr int kMostCounted = 255 / kVersions;
+  for (int pick = 0; pick < kVersions; ++pick) {
+    const int version = kStabilityRecordVersions[static_cast<std::size_t>(pick)];
+    const std::string suffix = "_v" + std::to_string(version);
+    TOPFSystem ps("Seeds");
+    const TStabilityRecordCase made = MakeStabilityRecordCase(ps);
+    test::AttachEveryTransientModel(ps, made.Gen, made.Load, made.DCLine);
+    // An event of every action on each element of the case.
+    double seconds = 0.1;
+    for (TKyObject* element : std::initializer_list<TKyObject*>{ps.Buses().front(), made.Gen, made.Load, made.DCLine})
+      for (int action = 1; action <= static_cast<int>(TTSEventAction::OpenedForUnderVoltage); ++action) {
+        const auto code = static_cast<TTSEventAction>(action);
+        const bool fault = code == TTSEventAction::SolidFault || code == TTSEventAction::ImpedanceFault ||
+                           code == TTSEventAction::AdmittanceFault;
+        std::unique_ptr<TTSEventObject> event = std::make_unique<TTSEventObject>(
+            &ps.TSSolution().Events(), 0, fault ? KyTSFault3Phase : 0, code, element, seconds);
+        seconds += 0.1;
+        ps.TSSolution().Events().InsertSorted(event);
+      }
+    std::string error;
+    TKyMemoryStream section;
+    if (ps.TSSolution().WriteTSOptions(section, version, error))
+      Put("tsrecords", "section" + suffix, Kind(pick, StreamBytes(section)));
+    TKyMemoryStream loads;
+    if (WriteLoadCharacteristicModelsToCase(loads, version, ps, error))
+      Put("tsrecords", "loads" + suffix, Kind(pick, StreamBytes(loads)));
+    TKyMemoryStream list;
+    int count = 0, lists = 0;
+    const auto putList = [&] {
+      if (count > 0)
+        Put("tsrecords", "machines" + std::to_string(lists++) + suffix, Kind(pick + kVersions * count, StreamBytes(list)));
+      list = TKyMemoryStream();
+      count = 0;
+    };
+    for (const TKyObjectClass* cls : machineClasses) {
+      const auto* model = dynamic_cast<const TTSModelClass*>(cls);
+      const std::unique_ptr<TTSGenericObject> record = model ? model->Create(&ps, true, made.Gen) : nullptr;
+      if (!record || !record->WriteModelRecord(list, version)) continue;
+      if (++count == kMostCounted) putList();
+    }
+    putList();
+  }
+  TOPFSystem ps("Cards");
+  TGen* gen = MakeStabilityRecordCase(ps).Gen;
+  int cards = 0;
+  for (const TKyObjectClass* cls : {&TGENCLSMachineModel::StaticClass(), &TGENROUMachineModel::StaticClass()}) {
+    const std::unique_ptr<TTSGenericObject> record = static_cast<const TTSModelClass*>(cls)->Create(&ps, true, gen);
+    std::vector<std::string> lines;
+    if (const auto* machine = dynamic_cast<const TTSGenObject*>(record.get())) machine->WriteBPACards(lines);
+    for (const std::string& line : lines) Put("tsrecords", "card" + std::to_string(cards++), Kind(0, line));
+  }
+}
+
+// The blocks of the case file that fuzz_tsresults reads, written by the program's writers for
+// the target's own case and each of its versions: the stored results (the engine's results
+// read into that case), the result selections of every kind (every bus saving its voltage)
+// and the snapshot of a paused run.
+void WriteStabilityResultSeeds(const std::string& engineResults) {
+  TOPFSystem ps("Results");
+  MakeStabilityResultCase(ps);
+  for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
+  TKyMemoryViewStream in(reinterpret_cast<const std::uint8_t*>(engineResults.data()), engineResults.size());
+  std::string error;
+  const std::unique_ptr<TTSResults> results = TTSResults::CreateFromEngine(in, &ps, &ps.TSSolution(), error);
+  TTSSnapShot snapshot;
+  snapshot.RunState = 3;
+  snapshot.StateChangeTime = 0.5;
+  snapshot.States = {1.0, -0.25, 3.5};
+  for (int pick = 0; pick < static_cast<int>(kStabilityResultVersions.size()); ++pick) {
+    const int version = kStabilityResultVersions[static_cast<std::size_t>(pick)];
+    const std::string suffix = "_v" + std::to_string(version);
+    TKyMemoryStream stored;
+    if (results && results->WriteToCaseStream(stored, version)) Put("tsresults", "stored" + suffix, Kind(pick, StreamBytes(stored)));
+    for (int k = 0; k < KyTSResultInputKindCount; ++k) {
+      const auto kind = static_cast<TTSResultInputKind>(k);
+      if (!TSResultSelectionInCaseVersion(kind, version)) continue;
+      TKyMemoryStream selections;
+      WriteTSResultSelectionCaseBlock(selections, ps, kind);
+      if (selections.Size() > 4)
+        Put("tsresults", "selections" + std::to_string(k) + suffix, Kind(pick, StreamBytes(selections)));
+    }
+    TKyMemoryStream paused;
+    if (snapshot.WriteToStream(paused, version)) Put("tsresults", "snapshot" + suffix, Kind(pick, StreamBytes(paused)));
+  }
+}
+
+// One engine input stream a model class, as a run writes it: the 14-bus example with its
+// dynamics data and the class's record (the active one of its family) on its first generator
+// or load; a DC line model in the small case of the record targets, since the example has no
+// DC line.
+void WriteEngineStreamSeeds(const fs::path& dyr) {
+  for (const TTSModelClass* model : test::TransientModelClassList()) {
+    std::unique_ptr<TOPFSystem> ps;
+    TStabilityRecordCase on;
+    if (model->Attachment() != TTSAttachment::DCLine) {
+      ps = LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux");
+      if (!ps) return;
+      TDYRReadResult read;
+      ReadDYRCaseFile(dyr.string(), false, *ps, KyDYRVersion, read);
+      on.Gen = ps->Gens().empty() ? nullptr : ps->Gens().front();
+      for (const TBus* bus : ps->Buses())
+        if (!on.Load && !bus->Loads().empty()) on.Load = bus->Loads().front();
+    } else {
+      ps = std::make_unique<TOPFSystem>("Engine");
+      on = MakeStabilityRecordCase(*ps);
+    }
+    if (!test::AttachTransientModel(*ps, *model, on.Gen, on.Load, on.DCLine, true)) continue;
+    for (TBus* bus : ps->Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
+    TKyMemoryStream stream;
+    std::string error;
+    if (ps->TSSolution().WriteTxInputStream(stream, 230, false, error))
+      Put("txstream", std::string("model_") + model->ClassName() + ".tx", StreamBytes(stream));
+  }
+}
 
 // A capability curve on the first generator and a few time points, so that the writers below
 // have something to write.
@@ -595,6 +773,29 @@ void WriteCaseTextSeeds(TPowerSystem& ps) {
     if (gen->GetBus()) opf += std::to_string(gen->GetBus()->GetBusNum()) + " '" + gen->GetID() + "' 2\n";
   Put("casetext", "opf.kyo", Kind(13, opf + "0\n"));
   Put("casetext", "events.scp", Kind(14, events));
+  // The swap list of areas, zones and substations (each group's number moved by 500) and
+  // the list of present numbers, in the form of the group renumbering window's files.
+  std::string groups = "<HEADER>\nGROUP SWAP\n</HEADER>\n<DATA>\n", present = groups;
+  const auto group = [&](const char* kind, const TBusGroup& g) {
+    const std::string named = std::string(kind) + " '" + g.GetName() + "' " + std::to_string(g.GetNumber());
+    groups += named + " " + std::to_string(g.GetNumber() + 500) + "\n";
+    present += named + " 0\n";
+  };
+  for (const TArea* a : ps.Areas()) group("Area", *a);
+  for (const TZone* z : ps.Zones()) group("Zone", *z);
+  for (int k = 0; k < ps.SubstationCount(); ++k) group("Substation", *ps.GetSubstation(k));
+  Put("casetext", "group_swap.txt", Kind(15, groups + "</DATA>\n"));
+  Put("casetext", "group_present.txt", Kind(16, present + "</DATA>\n"));
+  // The injection groups to import: the older form and an auxiliary file.
+  std::ostringstream injectionGroups;
+  WriteInjectionGroupsOld(ps, injectionGroups, 0);
+  Put("casetext", "import_groups.txt", Kind(17, injectionGroups.str()));
+  std::vector<TKyObject*> groupObjects;
+  for (const auto& g : ps.InjectionGroups()) groupObjects.push_back(g.get());
+  std::ostringstream groupsAux;
+  if (TCustomAuxFileData::WriteDataSection(groupsAux, ps, error, TAuxWriteOptions{}, groupObjects, nullptr,
+                                           TInjectionGroup::StaticClass()))
+    Put("casetext", "import_groups.aux", Kind(17, groupsAux.str()));
 }
 
 // The kinds of fuzz/ResultFiles.h: a results pair of the rich case's time points, its custom
@@ -610,6 +811,11 @@ void WriteResultSeeds(TPowerSystem& ps) {
     if (tsa.size() < 65536) Put("results", "run.pair", Kind(1, std::string(length, 2) + tsa + tsb));
   }
   if (WriteCustomResultsFile(KyCaseTimePoints(ps), base + ".tsc", error)) Put("results", "run.tsc", Kind(2, ReadFile(base + ".tsc")));
+  // The pair packed as the time-step window packs it, and as the members the target packs.
+  if (WriteResultsArchive(ps, base + ".zip", ScriptRunTSAInfo(ps), error)) Put("results", "run.zip", Kind(5, ReadFile(base + ".zip")));
+  if (fs::exists(base + ".tsb") && fs::exists(base + ".tsa"))
+    Put("results", "run_members.txt",
+        Kind(6, "results.tsb\n" + ReadFile(base + ".tsb") + "\n--\nresults.tsa\n" + ReadFile(base + ".tsa")));
   if (ps.Buses().empty()) return;
   TQVResultListContainer* curve =
       FindQVCurveOfRecord(ps, ps.Buses().front()->GetBusNum(), "BASECASE", [] { return true; });
@@ -625,10 +831,31 @@ void WriteResultSeeds(TPowerSystem& ps) {
     Put("results", "qv_individual.txt", Kind(4, ReadFile(QVIndividualFileName(*curve, ScratchFolder(), "", ".txt"))));
 }
 
+// An icon file of one 32-bit picture of the pixels (blue, green, red, alpha per pixel, bottom
+// row first) and its all-zero mask.
+std::string IconFile(int width, int height, const std::vector<std::uint32_t>& pixels) {
+  std::string out;
+  const auto u16 = [&out](int v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>((v >> 8) & 0xFF); };
+  const auto u32 = [&](std::uint32_t v) { u16(static_cast<int>(v & 0xFFFF)); u16(static_cast<int>(v >> 16)); };
+  const int maskRow = ((width + 31) / 32) * 4;
+  const std::uint32_t dib = 40 + 4 * static_cast<std::uint32_t>(width * height) + static_cast<std::uint32_t>(maskRow * height);
+  u16(0), u16(1), u16(1);                                                // the directory: one picture
+  out += static_cast<char>(width), out += static_cast<char>(height), u16(0);  // no palette
+  u16(1), u16(32), u32(dib), u32(22);
+  u32(40), u32(static_cast<std::uint32_t>(width)), u32(static_cast<std::uint32_t>(2 * height));  // the picture's header
+  u16(1), u16(32), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
+  for (const std::uint32_t p : pixels) u32(p);
+  out.append(static_cast<std::size_t>(maskRow * height), '\0');
+  return out;
+}
+
 // The kinds of fuzz/ViewFiles.h: a chart template, a help map, a small bitmap as a record and
-// as a picture, and the first bytes of the other picture formats (a GIF with a transparent
-// colour).
-void WriteViewSeeds() {
+// as a picture, a JPEG made by the program's encoder, a GIF with a transparent colour, an icon
+// and the first bytes of a metafile, each named by a display file and each placed by the
+// Insert Picture tool (its extension and filter picked by the byte before the file), and the
+// bus views' customisation file of a set of the program's own.
+void WriteViewSeeds(TKyGenericDataModel& model) {
+  InstallPictureCodecs();
   TKyChartTemplate look;
   look.LegendVisible = false;
   look.LegendAlignment = 2;
@@ -639,22 +866,47 @@ void WriteViewSeeds() {
   TPixelBuffer pixels(3, 2, 24);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 9; ++x) pixels.ScanLine(y)[x] = static_cast<std::uint8_t>(40 * x + 100 * y);
-  TKyMemoryStream bitmap;
-  if (WriteBitmapToStream(pixels, bitmap)) {
-    const std::string bytes(reinterpret_cast<const char*>(bitmap.Bytes().data()), bitmap.Bytes().size());
-    Put("viewfiles", "record.bmp", Kind(2, bytes));
-    Put("viewfiles", "picture.bmp", Kind(3, bytes));
+  TKyMemoryStream bitmapStream;
+  std::string bitmap;
+  if (WriteBitmapToStream(pixels, bitmapStream)) {
+    bitmap.assign(reinterpret_cast<const char*>(bitmapStream.Bytes().data()), bitmapStream.Bytes().size());
+    Put("viewfiles", "record.bmp", Kind(2, bitmap));
   }
-  Put("viewfiles", "picture.jpg", Kind(4, std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22)));
-  Put("viewfiles", "picture.gif",
-      Kind(5, std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00\x00"
-                          "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
-                          43)));
-  Put("viewfiles", "picture.ico", Kind(6, std::string("\x00\x00\x01\x00\x01\x00\x01\x01\x00\x00\x01\x00\x18\x00\x30\x00\x00\x00\x16\x00\x00\x00", 22)));
+  TKyImage image;
+  image.Width = 4;
+  image.Height = 3;
+  for (int k = 0; k < 12; ++k) image.Pixels.push_back(0x102030 * k);
+  std::vector<std::uint8_t> jpegBytes;
+  const std::string jpeg = EncodeKyImage(image, true, 80, jpegBytes) ? std::string(jpegBytes.begin(), jpegBytes.end()) : std::string();
+  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00\x00"
+                        "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+                        43);
+  const std::string icon = IconFile(2, 2, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF});
   std::string emf(44, '\0');
   emf[0] = 1;
   emf.replace(40, 4, " EMF");
-  Put("viewfiles", "picture.emf", Kind(7, emf));
+  // By the kinds' extensions: .bmp .jpg .gif .ico .emf.
+  const std::string pictures[] = {bitmap, jpeg, gif, icon, emf};
+  const char* const names[] = {"picture.bmp", "picture.jpg", "picture.gif", "picture.ico", "picture.emf"};
+  for (int k = 0; k < 5; ++k) {
+    if (pictures[k].empty()) continue;
+    Put("viewfiles", names[k], Kind(3 + k, pictures[k]));
+    // Inserted with the filter of its own kind (Insert Picture's filter indexes 2 to 7 name
+    // bitmap, icon, metafile, metafile, JPEG and GIF) and with the extension alone.
+    static constexpr int kFilters[] = {2, 6, 7, 3, 4};
+    Put("viewfiles", std::string("inserted_") + names[k], Kind(8, std::string(1, static_cast<char>(k)) + pictures[k]));
+    Put("viewfiles", std::string("inserted_filter_") + names[k],
+        Kind(8, std::string(1, static_cast<char>(5 + 8 * kFilters[k])) + pictures[k]));
+  }
+  // A set of the bus views' fields, saved as the customisation dialog saves them.
+  ResetBusViewOptionSets();
+  KyBusViewOptionSets().Add(std::make_unique<TBusViewFormOptions>("Seed"));
+  const std::string sets = ScratchFolder() + "/seed_busviews.aux";
+  std::string error;
+  if (SaveBusViewSetsAuxFile(model, sets, error)) Put("viewfiles", "busviews.aux", Kind(9, ReadFile(sets)));
+  ResetBusViewOptionSets();
+  // The targets install them for themselves.
+  RemovePictureCodecs();
 }
 
 void WriteSideFileSeeds() {
@@ -663,21 +915,15 @@ void WriteSideFileSeeds() {
   WriteGenTextSeeds(*ps);
   WriteCaseTextSeeds(*ps);
   WriteResultSeeds(*ps);
-  WriteViewSeeds();
+  WriteViewSeeds(*ps);
 }
 
 }  // namespace
-}  // namespace ky::fuzz
 
-int main(int argc, char** argv) {
-  using namespace ky;
-  using namespace ky::fuzz;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
-    return 2;
-  }
+int WriteFuzzSeeds(const std::string& outFolder) {
   // Before Initialise, which makes the scratch folder the current one.
-  gOut = fs::absolute(argv[1]);
+  gOut = fs::absolute(outFolder);
+  gWritten = 0;
   Initialise();
   fs::create_directories(gOut);
 
@@ -686,10 +932,10 @@ int main(int argc, char** argv) {
   cases.push_back({"rich", LoadRichCase(error)});
   if (!cases.back().Case) {
     std::fprintf(stderr, "the rich case cannot be read: %s\n", error.c_str());
-    return 1;
+    return -1;
   }
   cases.push_back({"ieee14", LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux")});
-  if (!cases.back().Case) return 1;
+  if (!cases.back().Case) return -1;
   WriteAuxDictionaries(*cases.front().Case);
   for (TSeedCase& seed : cases) WriteCaseSeeds(seed);
 
@@ -716,12 +962,15 @@ int main(int argc, char** argv) {
     WriteDYRSeeds(shared / "cases" / "dyr");
     if (std::unique_ptr<TOPFSystem> ieee14 = LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux"))
       WriteStabilitySeeds(*ieee14, shared / "cases" / "dyr" / "ieee14_andes.dyr");
+    WriteEngineStreamSeeds(shared / "cases" / "dyr" / "ieee14_andes.dyr");
   }
   WriteDYRDictionary();
+  WriteStabilityRecordSeeds();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});
   CopyFiles("ptidrawing", tests / "formats" / "drw", {".drw"});
-  std::printf("%d seeds written to %s\n", gWritten, gOut.string().c_str());
-  return 0;
+  return gWritten;
 }
+
+}  // namespace ky::fuzz

@@ -9,6 +9,7 @@
 #include "case/OPFSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "options/ApplicationOptions.h"
 #include "tests/support/ScriptTestServices.h"
 
@@ -16,20 +17,23 @@ namespace {
 
 struct TAppendFormat {
   std::uint8_t FileType;
-  const char* Name;
+  const char* File;
+  const char* Kind;
 };
 
 // Auxiliary file, PTI RAW (revision detected), IEEE Common Format, GE EPC, BPA IPF, EMS.
-constexpr std::array<TAppendFormat, 6> kFormats{{{17, "append.aux"},
-                                                 {36, "append.raw"},
-                                                 {9, "append.cf"},
-                                                 {8, "append.epc"},
-                                                 {35, "append.net"},
-                                                 {47, "append.ems"}}};
+constexpr std::array<TAppendFormat, 6> kAppendFormats{{{17, "append.aux", "auxiliary file"},
+                                                       {36, "append.raw", "PTI RAW"},
+                                                       {9, "append.cf", "IEEE Common Format"},
+                                                       {8, "append.epc", "GE EPC"},
+                                                       {35, "append.net", "BPA IPF"},
+                                                       {47, "append.ems", "EMS export"}}};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(append, "auxiliary file", "PTI RAW", "IEEE Common Format", "GE EPC", "BPA IPF", "EMS export")
+
+KY_FUZZ_TARGET(append) {
   using namespace ky;
   fuzz::Initialise();
   fuzz::EmptyScratch();
@@ -38,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetCaseSpecificOptionsOnOpen();
   ApplyModuleSettingsInitialValues();
   if (size == 0) return 0;
-  const TAppendFormat& format = kFormats[data[0] % kFormats.size()];
+  const TAppendFormat& format = kAppendFormats[data[0] % kAppendFormats.size()];
   // Auxiliary files run their SCRIPT sections: confined like fuzz_aux_script's.
   const std::string_view bytes = fuzz::Text(data + 1, size - 1);
   const std::string file =
-      fuzz::WriteScratchFile(format.Name, format.FileType == 17 ? fuzz::ConfinedText(bytes) : std::string(bytes));
+      fuzz::WriteScratchFile(format.File, format.FileType == 17 ? fuzz::ConfinedText(bytes) : std::string(bytes));
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
   int warnings = 0;
   std::string error;
-  AppendCaseDispatch(file, format.FileType, *ps, fuzz::Log(), warnings, error);
+  if (AppendCaseDispatch(file, format.FileType, *ps, fuzz::Log(), warnings, error)) fuzz::Reached(format.Kind);
   return 0;
 }

@@ -3,8 +3,11 @@
 #include "case/OPFSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(aux_data, "auxiliary data records")
+
+KY_FUZZ_TARGET(aux_data) {
   using namespace ky;
   fuzz::Initialise();
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
@@ -12,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TAuxLoadOptions options;
   options.SectionKinds = AuxSectionData;
   std::string error;
-  LoadAuxDataText(fuzz::Text(data, size), model, error, fuzz::Log(), options);
+  TAuxLoadResult result;
+  LoadAuxDataText(fuzz::Text(data, size), model, error, fuzz::Log(), options, &result);
+  if (result.Records > 0) fuzz::Reached("auxiliary data records");
   return 0;
 }

@@ -4,11 +4,14 @@
 #include "case/OPFSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/ApplicationOptions.h"
 #include "tests/support/ScriptTestServices.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(aux_script, "script statements")
+
+KY_FUZZ_TARGET(aux_script) {
   using namespace ky;
   fuzz::Initialise();
   fuzz::TidyScratch();
@@ -17,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetModelAt(fuzz::BaseCase(), KyFullCaseSlot);
   TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
   std::string error;
-  LoadAuxDataText(text, model, error, fuzz::Log());
+  TAuxLoadResult result;
+  // A statement that fails ends the file: the statements before it were read and run.
+  LoadAuxDataText(text, model, error, fuzz::Log(), {}, &result);
+  if (result.ScriptStatements > 0)
+    fuzz::Reached("script statements");
 
   test::ResetScriptCaseState();
   ResetCaseSpecificOptionsOnOpen();

@@ -4,8 +4,11 @@
 #include "case/OPFSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(colormap, "colour maps")
+
+KY_FUZZ_TARGET(colormap) {
   using namespace ky;
   fuzz::Initialise();
   TOPFSystem ps("ColorMaps");
@@ -14,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.SectionKinds = AuxSectionData;
   std::string error;
   LoadAuxDataText(fuzz::Text(data, size), model, error, fuzz::Log(), options);
+  if (ps.ColorMaps().Count() > 0) fuzz::Reached("colour maps");
   return 0;
 }

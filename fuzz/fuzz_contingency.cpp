@@ -4,8 +4,18 @@
 #include "analysis/contingency/CTGListCommands.h"
 #include "case/OPFSystem.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+constexpr const char* kContingencyKinds[] = {"auxiliary file", "contingency text file", "PTI contingency file",
+                                             "PTI load throw-over file"};
+
+}  // namespace
+
+KY_FUZZ_KIND_TABLE(contingency, kContingencyKinds)
+
+KY_FUZZ_TARGET(contingency) {
   using namespace ky;
   fuzz::Initialise();
   fuzz::TidyScratch();
@@ -18,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pick == 0) text = fuzz::ConfinedText(text);
   const std::string file = fuzz::WriteScratchFile(kNames[pick], text);
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
-  LoadContingencyFileOfKind(*ps, file, kKinds[pick], true);
+  if (LoadContingencyFileOfKind(*ps, file, kKinds[pick], true)) fuzz::Reached(kContingencyKinds[pick]);
   return 0;
 }

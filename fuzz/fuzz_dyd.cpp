@@ -4,8 +4,11 @@
 #include "formats/dynamics/DydFile.h"
 #include "foundation/FileStringList.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(dyd, "DYD model records")
+
+KY_FUZZ_TARGET(dyd) {
   using namespace ky;
   fuzz::Initialise();
   TFileStringList lines;
@@ -13,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool stopOnError : {true, false}) {
     std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
     bool aborted = false;
-    ReadDydFile(lines, stopOnError, *ps, aborted, KyDYDVersion);
+    TDydRefusals refusals;
+    lines.Rewind();
+    if (ReadDydFile(lines, stopOnError, *ps, aborted, KyDYDVersion, &refusals) && !aborted && refusals.Count == 0 &&
+        lines.Count() > 0)
+      fuzz::Reached("DYD model records");
   }
   return 0;
 }

@@ -7,8 +7,11 @@
 #include "formats/pti/DyrFile.h"
 #include "foundation/FileStringList.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(dyr, "DYR model records")
+
+KY_FUZZ_TARGET(dyr) {
   using namespace ky;
   fuzz::Initialise();
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
@@ -17,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool stopOnError : {true, false}) {
     const std::string before = DYRFileText(*ps, KyDYRVersion);
     TDYRReadResult result;
-    if (!ReadDYRFile(lines, stopOnError, *ps, KyDYRVersion, result) && result.Aborted &&
-        DYRFileText(*ps, KyDYRVersion) != before)
-      std::abort();
+    const bool read = ReadDYRFile(lines, stopOnError, *ps, KyDYRVersion, result);
+    if (!read && result.Aborted && DYRFileText(*ps, KyDYRVersion) != before) std::abort();
+    if (read && result.Records > 0) fuzz::Reached("DYR model records");
   }
   return 0;
 }

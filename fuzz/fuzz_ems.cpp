@@ -2,14 +2,18 @@
 #include "case/OPFSystem.h"
 #include "formats/ems/EMSModel.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(ems, "EMS export")
+
+KY_FUZZ_TARGET(ems) {
   using namespace ky;
   fuzz::Initialise();
   const std::string text(fuzz::Text(data, size));
   TOPFSystem ps("EMS");
   int warnings = 0;
   std::string error;
-  ReadEMSModelFile(fuzz::ScratchFolder() + "/input.ems", &text, ps, fuzz::Log(), warnings, error);
+  if (ReadEMSModelFile(fuzz::ScratchFolder() + "/input.ems", &text, ps, fuzz::Log(), warnings, error) && ps.BusCount() > 0)
+    fuzz::Reached("EMS export");
   return 0;
 }

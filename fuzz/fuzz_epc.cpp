@@ -3,8 +3,11 @@
 #include "case/OPFSystem.h"
 #include "formats/epc/EPCFormat.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(epc, "EPC case", "extra EPC data")
+
+KY_FUZZ_TARGET(epc) {
   using namespace ky;
   fuzz::Initialise();
   const std::string text(fuzz::Text(data, size));
@@ -14,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TEPCReadOptions options;
     options.Log = fuzz::Log();
     std::string error;
-    ReadEPCCaseFile(name, &text, options, ps, error);
+    if (ReadEPCCaseFile(name, &text, options, ps, error) && ps.BusCount() > 0) fuzz::Reached("EPC case");
   }
   std::unique_ptr<TOPFSystem> base = fuzz::BaseCase();
   std::string error;
-  ReadExtraEPCDataFile(name, &text, *base, error);
+  if (ReadExtraEPCDataFile(name, &text, *base, error) && !text.empty()) fuzz::Reached("extra EPC data");
   return 0;
 }

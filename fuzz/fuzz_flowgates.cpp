@@ -4,9 +4,12 @@
 #include "case/OPFSystem.h"
 #include "formats/flowgates/Flowgates.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "grids/OlderTextRecords.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(flowgates, "PROMOD interfaces", "NERC book (CSV)", "NERC book (workbook)", "older text interfaces")
+
+KY_FUZZ_TARGET(flowgates) {
   using namespace ky;
   fuzz::Initialise();
   fuzz::TidyScratch();
@@ -14,13 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(bytes);
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
   std::string error;
-  ReadPROMODFlowgates(fuzz::ScratchFolder() + "/input.txt", &text, *ps, fuzz::Log(), error);
+  const std::size_t interfaces = ps->Interfaces().size();
+  if (ReadPROMODFlowgates(fuzz::ScratchFolder() + "/input.txt", &text, *ps, fuzz::Log(), error) &&
+      ps->Interfaces().size() > interfaces)
+    fuzz::Reached("PROMOD interfaces");
   // Keep every flowgate, whatever its elements.
   const TFlowgateKeepQuestion keep = [](const std::string&) { return 2; };
   TNERCReadResult csv;
-  ReadNERCFlowgatesFromCSV(fuzz::WriteScratchFile("input.csv", bytes), *ps, fuzz::Log(), csv, keep);
+  if (ReadNERCFlowgatesFromCSV(fuzz::WriteScratchFile("input.csv", bytes), *ps, fuzz::Log(), csv, keep) && csv.Added > 0)
+    fuzz::Reached("NERC book (CSV)");
   TNERCReadResult book;
-  ReadNERCFlowgatesFromWorkbook(fuzz::WriteScratchFile("input.xlsx", bytes), *ps, fuzz::Log(), book, keep);
-  ReadOlderTextRecords(fuzz::WriteScratchFile("input.inf", bytes), *ps, KyOlderTextInterfaces, error);
+  if (ReadNERCFlowgatesFromWorkbook(fuzz::WriteScratchFile("input.xlsx", bytes), *ps, fuzz::Log(), book, keep) &&
+      book.Added > 0)
+    fuzz::Reached("NERC book (workbook)");
+  if (ReadOlderTextRecords(fuzz::WriteScratchFile("input.inf", bytes), *ps, KyOlderTextInterfaces, error) > 0)
+    fuzz::Reached("older text interfaces");
   return 0;
 }

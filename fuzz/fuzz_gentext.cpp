@@ -2,16 +2,20 @@
 // cost data and as reactive capability curves.
 #include "case/OPFSystem.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "grids/GenTextDataFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(gentext, "cost data", "capability curves")
+
+KY_FUZZ_TARGET(gentext) {
   using namespace ky;
   fuzz::Initialise();
   const std::string file = fuzz::WriteScratchFile("input.gcd", fuzz::Text(data, size));
   for (const int kind : {KyGenTextCostData, KyGenTextCapabilityCurves}) {
     std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
     std::string error;
-    ReadGenTextData(file, *ps, kind, error);
+    if (ReadGenTextData(file, *ps, kind, error) > 0)
+      fuzz::Reached(kind == KyGenTextCostData ? "cost data" : "capability curves");
   }
   return 0;
 }

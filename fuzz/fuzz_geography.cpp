@@ -6,11 +6,21 @@
 
 #include "case/OPFSystem.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/geography/Borders.h"
 #include "oneline/insert/GeoInsertion.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+constexpr const char* kGeographyKinds[] = {"binary latitude/longitude borders", "x/y borders",
+                                           "longitude/latitude borders", "bus locations"};
+
+}  // namespace
+
+KY_FUZZ_KIND_TABLE(geography, kGeographyKinds)
+
+KY_FUZZ_TARGET(geography) {
   using namespace ky;
   fuzz::Initialise();
   if (size < 1) return 0;
@@ -19,14 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int pick = data[0] % 7;
   if (pick == 6) {
     std::vector<TObjectWithGeo> locations;
-    ReadGeoLocationFile(file, locations, error);
+    if (ReadGeoLocationFile(file, locations, error) && !locations.empty()) fuzz::Reached(kGeographyKinds[3]);
     return 0;
   }
   static constexpr std::array<int, 3> kKinds{KyBorderBinaryLatLon, KyBorderTextXY, KyBorderTextLonLat};
   static const std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
   TKyForm form(std::array<float, 4>{0, 100, 0, 100}, ps.get());
   std::set<std::string> names;
-  InsertBorderFile(form, file, kKinds[static_cast<std::size_t>(pick % 3)], pick < 3 ? 0 : 2, TBorderLineOptions{},
-                   names, error);
+  if (InsertBorderFile(form, file, kKinds[static_cast<std::size_t>(pick % 3)], pick < 3 ? 0 : 2, TBorderLineOptions{},
+                       names, error) > 0)
+    fuzz::Reached(kGeographyKinds[pick % 3]);
   return 0;
 }

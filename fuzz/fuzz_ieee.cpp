@@ -4,8 +4,11 @@
 #include "formats/ieee/IEEECommonFormat.h"
 #include "foundation/FileStringList.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(ieee, "IEEE Common Format", "text case")
+
+KY_FUZZ_TARGET(ieee) {
   using namespace ky;
   fuzz::Initialise();
   for (const bool freeFormat : {false, true}) {
@@ -18,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.Log = fuzz::Log();
     TIEEEReadResult result;
     std::string lastLine;
-    ReadIEEECommonFormatCase(lines, ps, lastLine, options, result);
+    if (ReadIEEECommonFormatCase(lines, ps, lastLine, options, result) && ps.BusCount() > 0)
+      fuzz::Reached(freeFormat ? "text case" : "IEEE Common Format");
   }
   return 0;
 }

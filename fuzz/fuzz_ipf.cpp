@@ -2,14 +2,18 @@
 #include "case/OPFSystem.h"
 #include "formats/ipf/IPFFormat.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(ipf, "IPF case")
+
+KY_FUZZ_TARGET(ipf) {
   using namespace ky;
   fuzz::Initialise();
   const std::string text(fuzz::Text(data, size));
   TOPFSystem ps("IPF");
   int warnings = 0;
   std::string error;
-  ReadIPFCaseFile(fuzz::ScratchFolder() + "/input.net", &text, ps, fuzz::Log(), warnings, error);
+  if (ReadIPFCaseFile(fuzz::ScratchFolder() + "/input.net", &text, ps, fuzz::Log(), warnings, error) && ps.BusCount() > 0)
+    fuzz::Reached("IPF case");
   return 0;
 }

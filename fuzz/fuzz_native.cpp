@@ -4,9 +4,12 @@
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "options/ApplicationOptions.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(native, "native case")
+
+KY_FUZZ_TARGET(native) {
   using namespace ky;
   fuzz::Initialise();
   TOPFSystem ps("Native");
@@ -16,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.Log = fuzz::Log();
   TNativeCaseReadResult result;
   if (ReadBinaryCase(stream, ps, options, result)) {
+    if (ps.BusCount() > 0) fuzz::Reached("native case");
     ApplyPendingSettings(result);
     ResetCaseSpecificOptionsOnOpen();
   }

@@ -1,15 +1,21 @@
 // Oneline files (.kyd): the input opened as a case oneline of the rich case (the records,
-// then the loading steps: links, anchors, bounds), in a window of fixed metrics.
+// then the loading steps: links, anchors, bounds), in a window of fixed metrics; its pictures
+// are decoded as the program decodes them.
 #include <array>
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/PictureCodecs.h"
 #include "oneline/caseview/KyForm.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(oneline, "oneline")
+
+KY_FUZZ_TARGET(oneline) {
   using namespace ky;
   fuzz::Initialise();
+  fuzz::InstallPictureCodecs();
   static const std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
   TKyForm form(std::array<float, 4>{0, 100, 0, 100}, ps.get());
   form.ClientWidth = 800;
@@ -17,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form.UpdateDrawingArea();
   TKyMemoryViewStream stream(data, size);
   std::string error;
-  form.OpenFile("input.kyd", &stream, &error);
+  if (form.OpenFile("input.kyd", &stream, &error) && form.Objects().Count() > 0) fuzz::Reached("oneline");
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "app/shell/ProjectFile.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ std::vector<std::string> WriteEntries(std::string_view text, const std::string& 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(project, "archive", "archive of entries")
+
+KY_FUZZ_TARGET(project) {
   using namespace ky;
   fuzz::Initialise();
   if (size < 1) return 0;
@@ -57,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> names;
   if (ExtractProjectArchive(file, folder, script, error, &names) != TKyProjectExtract::OK) return 0;
   TKyProjectStartup startup;
-  if (ReadProjectStartupScript(script, startup, error)) CheckProjectContents(file, folder, names, startup, error);
+  if (!ReadProjectStartupScript(script, startup, error)) return 0;
+  fuzz::Reached(data[0] % 2 == 0 ? "archive" : "archive of entries");
+  CheckProjectContents(file, folder, names, startup, error);
   return 0;
 }

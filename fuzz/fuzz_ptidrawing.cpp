@@ -7,9 +7,12 @@
 #include "case/OPFSystem.h"
 #include "formats/ptidrawing/PtiDrawing.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "oneline/caseview/KyForm.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(ptidrawing, "PTI drawing")
+
+KY_FUZZ_TARGET(ptidrawing) {
   using namespace ky;
   fuzz::Initialise();
   static const std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
@@ -18,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form.ClientWidth = 800;
   form.ClientHeight = 600;
   form.UpdateDrawingArea();
-  ReadPtiDrawingText(form, fuzz::Text(data, size), "input.drw");
+  if (ReadPtiDrawingText(form, fuzz::Text(data, size), "input.drw").Read && form.Objects().Count() > 0)
+    fuzz::Reached("PTI drawing");
   return 0;
 }

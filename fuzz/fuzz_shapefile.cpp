@@ -5,11 +5,14 @@
 
 #include "case/OPFSystem.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/geography/DBaseTable.h"
 #include "oneline/geography/ShapeFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(shapefile, "shapes", "dBase table")
+
+KY_FUZZ_TARGET(shapefile) {
   using namespace ky;
   fuzz::Initialise();
   if (size < 2) return 0;
@@ -18,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] % 2 == 0) {
     TShapeFileObject shapes;
     if (!ParseShapeFile(bytes, "input.shp", shapes, error)) return 0;
+    fuzz::Reached("shapes");
     static const std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
     TKyForm form(std::array<float, 4>{0, 100, 0, 100}, ps.get());
     ConvertShapesToProjection(data[1] % 2 == 0 ? 0 : 2, form, shapes);
   } else {
     TdBaseTableObject table("input.dbf");
-    ParseDBaseTable(bytes, "input.dbf", table, data[1] % 4, error);
+    if (ParseDBaseTable(bytes, "input.dbf", table, data[1] % 4, error)) fuzz::Reached("dBase table");
   }
   return 0;
 }

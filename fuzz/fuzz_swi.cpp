@@ -3,8 +3,11 @@
 #include "formats/dynamics/SwiFile.h"
 #include "foundation/FileStringList.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(swi, "SWI cards")
+
+KY_FUZZ_TARGET(swi) {
   using namespace ky;
   fuzz::Initialise();
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
@@ -12,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::LoadLines(lines, fuzz::Text(data, size), ".swi");
   TSwiReadResult result;
   ReadSwiFile(lines, fuzz::ScratchFolder() + "/input.swi", false, *ps, result);
+  if (result.ValidCount > 0) fuzz::Reached("SWI cards");
   return 0;
 }

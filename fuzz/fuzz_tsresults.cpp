@@ -13,6 +13,8 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "fuzz/FuzzTarget.h"
+#include "fuzz/StabilityCases.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "stability/records/StabilityRecords.h"
@@ -23,9 +25,7 @@
 
 namespace {
 
-constexpr int kVersions[] = {208, 213, 216, 217, 224, 225, 227, 228, 230};
-
-std::vector<std::uint8_t> Written(const ky::TTSResults& r) {
+std::vector<std::uint8_t> WrittenResults(const ky::TTSResults& r) {
   ky::TKyMemoryStream out;
   r.WriteToResultStream(out);
   return {out.Memory(), out.Memory() + out.Size()};
@@ -33,46 +33,51 @@ std::vector<std::uint8_t> Written(const ky::TTSResults& r) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(tsresults, "engine results", "stored results", "result selections", "snapshot")
+
+KY_FUZZ_TARGET(tsresults) {
   using namespace ky;
   if (size < 1) return 0;
   RegisterStabilityRecords();
-  const int version = kVersions[data[0] % std::size(kVersions)];
+  const int version = fuzz::kStabilityResultVersions[data[0] % fuzz::kStabilityResultVersions.size()];
   const std::vector<std::uint8_t> rest(data + 1, data + size);
 
   TOPFSystem ps("Fuzz");
-  TBus* bus = ps.GetBus(ps.InsertBus(new TBus(&ps, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
-  TGen* gen = ps.GetGen(ps.InsertGen(new TGen("1", bus, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
-  BusAddGen(*bus, gen);
+  fuzz::MakeStabilityResultCase(ps);
 
   std::string error;
   {
     TKyMemoryStream in(rest);
     std::unique_ptr<TTSResults> r = TTSResults::CreateFromEngine(in, &ps, &ps.TSSolution(), error);
     if (r) {
+      fuzz::Reached("engine results");
       // Appending the same bytes as a later block: read in full or nothing changes.
-      const std::vector<std::uint8_t> before = Written(*r);
+      const std::vector<std::uint8_t> before = WrittenResults(*r);
       in.SetPosition(0);
-      if (!r->AppendBlock(in, error) && Written(*r) != before) std::abort();
+      if (!r->AppendBlock(in, error) && WrittenResults(*r) != before) std::abort();
       for (int c = 0; c <= r->ColumnCount() + 1; ++c) (void)r->ColumnValues(c);
     }
   }
   {
     TKyMemoryStream in(rest);
-    (void)TTSResults::CreateFromCase(in, version, &ps, &ps.TSSolution(), error);
+    if (TTSResults::CreateFromCase(in, version, &ps, &ps.TSSolution(), error)) fuzz::Reached("stored results");
   }
   for (int k = 0; k < KyTSResultInputKindCount; ++k) {
     TKyMemoryStream in(rest);
     std::vector<TTSResultSelectionRead> read;
-    if (ReadTSResultSelectionCaseBlock(in, ps, static_cast<TTSResultInputKind>(k), read, error))
+    if (ReadTSResultSelectionCaseBlock(in, ps, static_cast<TTSResultInputKind>(k), read, error)) {
+      if (!read.empty()) fuzz::Reached("result selections");
       ApplyTSResultSelections(static_cast<TTSResultInputKind>(k), read);
+    }
   }
   {
     TKyMemoryStream in(rest);
     TTSSnapShot snapshot;
     snapshot.RunState = 3;
     snapshot.States = {1.0};
-    if (!snapshot.ReadFromStream(in, version, error) && (snapshot.RunState != 1 || !snapshot.States.empty()))
+    if (snapshot.ReadFromStream(in, version, error))
+      fuzz::Reached("snapshot");
+    else if (snapshot.RunState != 1 || !snapshot.States.empty())
       std::abort();
   }
   return 0;

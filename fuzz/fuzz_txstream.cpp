@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "foundation/KyStream.h"
+#include "fuzz/FuzzTarget.h"
 #include "stability/engine/SolutionObject.h"
 
 namespace {
 
 // A host that never sleeps or pumps: the run stays inside the fuzzer's thread.
-class TQuietHost : public ky::TTxEngineHost {
+class TFuzzEngineHost : public ky::TTxEngineHost {
  public:
   std::uint32_t TickMillis() override { return 0; }
   double NowDays() override { return 0.0; }
@@ -20,11 +21,13 @@ class TQuietHost : public ky::TTxEngineHost {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+KY_FUZZ_KINDS(txstream, "engine input stream")
+
+KY_FUZZ_TARGET(txstream) {
   ky::TKyMemoryStream stream;
   stream.Write(data, size);
   stream.SetPosition(0);
-  TQuietHost host;
+  TFuzzEngineHost host;
   ky::TTxSolutionObject engine(&host);
   int status = 0;
   if (!engine.ReadTxInputStream(stream, status)) {
@@ -32,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (stream.Position() > stream.Size()) std::abort();
+  ky::fuzz::Reached("engine input stream");
   engine.RealTimePacing = false;
   engine.RunToTime(false, engine.EndTime, 3);
   return 0;

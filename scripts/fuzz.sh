@@ -77,7 +77,7 @@ corpus_root=$(in_caller "$corpus_root")
 sources_of() {
   case "$1" in
     raw) echo 'src/formats/pti/Raw(Reader|Records|Revision|Files|LoadTransactions)' ;;
-    seq) echo 'src/formats/pti/SequenceData' ;;
+    seq) echo 'src/formats/pti/SequenceData|src/analysis/fault/(OlderSequenceData|FaultSequenceData)' ;;
     ieee) echo 'src/formats/ieee/IEEECase(Parser|Builder|Files)' ;;
     epc) echo 'src/formats/epc/EPC([A-Z][a-z]+Data|Reader|DeviceSections|Files)' ;;
     ipf) echo 'src/formats/ipf/IPF(Reader|BusCards|BranchCards|Files)' ;;
@@ -105,9 +105,26 @@ sources_of() {
     hourly) echo 'src/analysis/timestep/HourlyDataFiles' ;;
     contingency) echo 'src/analysis/contingency/(CTGTextFile|CTGPTIFiles|CTGFileLines|CTGListCommands)' ;;
     gentext) echo 'src/grids/GenTextDataFiles' ;;
-    casetext) echo 'src/formats/pti/(CapabilityCurves|SubsystemImport)|src/grids/OlderText|src/case/tools/(CompositeBusRenumbering|BusNumberSwap|EquivalentSelection)|src/case/powersystem/PowerSystemParticipation|src/analysis/sensitivity/MWDistance|src/analysis/opf/OPFCustomFile|src/analysis/simulation/EventScript' ;;
+    casetext) echo 'src/formats/pti/(CapabilityCurves|SubsystemImport)|src/grids/OlderText|src/case/tools/(CompositeBusRenumbering|BusNumberSwap|EquivalentSelection)|src/case/powersystem/PowerSystemParticipation|src/analysis/sensitivity/MWDistance|src/analysis/opf/OPFCustomFile|src/analysis/simulation/EventScript|src/case/tools/BusGroupSwap|src/dialogs/injection/InjectionGroupRecordsGrid' ;;
     results) echo 'src/analysis/timestep/(TimeStepResultsFiles|TimeStepResultsArchive|TSBFile)|src/analysis/qv/(QVResultFiles|QVObjectTypes)' ;;
-    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile' ;;
+    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile|src/oneline/insert/InsertTools|src/oneline/fieldoptions/BusViewCustomization' ;;
+  esac
+}
+
+# The functions of those sources that a target's reader cannot reach, left out of its figure:
+# the writers beside the reader (a pattern of function names).
+unreached_of() {
+  case "$1" in
+    colormap|axd|oneline|native|epc|tsb|seq|tsrecords|viewfiles) echo 'Write|Save|Export' ;;
+  esac
+}
+
+# Sources of which a target reaches only some functions: "FILES@FUNCTIONS", the functions of
+# the files matching FILES counted only when their name matches FUNCTIONS (the Insert Picture
+# tool among the other insert tools).
+narrowed_of() {
+  case "$1" in
+    viewfiles) echo 'src/oneline/insert/InsertTools@Picture' ;;
   esac
 }
 
@@ -126,7 +143,7 @@ dict_of() {
 if [ $do_build -eq 1 ]; then
   if [ ! -f "$build/build.ninja" ]; then
     bash scripts/install-deps.sh --clang
-    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_FUZZ=ON
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKY_FUZZ=ON
   fi
   cmake --build "$build" -j"$jobs" --target fuzz
 fi
@@ -148,7 +165,7 @@ run_target() {
   echo $(( $(date +%s) - started )) > "$work/logs/$t.seconds"
   # The coverage of the corpus, by function, for the report.
   KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -runs=0 -print_coverage=1 -timeout=30 \
-    -rss_limit_mb=2560 "$corpus" > "$work/logs/$t.coverage" 2>&1 || true
+    -rss_limit_mb=2560 "$corpus" "$work/seeds/$t" > "$work/logs/$t.coverage" 2>&1 || true
 }
 
 if [ $report_only -eq 0 ]; then
@@ -184,11 +201,21 @@ for t in "${targets[@]}"; do
   seconds=$(cat "$work/logs/$t.seconds" 2>/dev/null || true)
   finished=$(grep -c 'INFO: exiting: ' "$log" || true)
   corpus=$(find "$corpus_root/$t" -type f | wc -l)
-  edges=$(awk -v pat="$(sources_of "$t")" '
+  edges=$(awk -v pat="$(sources_of "$t")" -v skip="$(unreached_of "$t")" -v narrowed="$(narrowed_of "$t")" '
     /^(COVERED|UNCOVERED)_FUNC:/ {
       file = $NF; sub(/:[0-9]+$/, "", file)
       if (file !~ pat) next
-      for (i = 1; i <= NF; ++i) if ($i == "edges:") { split($(i + 1), e, "/"); got += e[1]; all += e[2] }
+      for (i = 1; i <= NF; ++i) if ($i == "edges:") at = i
+      name = ""
+      for (i = at + 2; i < NF; ++i) name = name " " $i
+      gsub(/\(anonymous namespace\)/, "", name)
+      sub(/\(.*/, "", name)  # the name without its parameters
+      if (skip != "" && name ~ skip) next
+      if (narrowed != "") {
+        split(narrowed, n, "@")
+        if (file ~ n[1] && name !~ n[2]) next
+      }
+      split($(at + 1), e, "/"); got += e[1]; all += e[2]
     }
     END { if (all > 0) printf "%d/%d (%.0f%%)", got, all, 100 * got / all; else printf "-" }' \
     "$work/logs/$t.coverage" 2>/dev/null || echo -)

@@ -50,6 +50,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
+#include "support/TransientModelRecords.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -87,22 +88,7 @@ DATA (Shunt [BusNum ShuntID SSStatus SSNMVR SSRegNum SSCMode SSVHigh SSVLow], CR
   ASSERT_NE(load, nullptr);
   TDCLine* dcLine = ps.GetDCLine(1);
   ASSERT_NE(dcLine, nullptr);
-  std::vector<const TKyObjectClass*> models;
-  ListTransientModelClasses(models);
-  for (const TKyObjectClass* cls : models) {
-    const auto* model = dynamic_cast<const TTSModelClass*>(cls);
-    if (!model) continue;
-    if (model->Attachment() == TTSAttachment::Gen) {
-      if (std::unique_ptr<TTSGenericObject> record = model->Create(&ps, true, gen)) gen->AddModel(std::move(record));
-      continue;
-    }
-    TKyObject* owner = model->Attachment() == TTSAttachment::Load     ? static_cast<TKyObject*>(load)
-                       : model->Attachment() == TTSAttachment::DCLine ? static_cast<TKyObject*>(dcLine)
-                                                                      : nullptr;
-    TTSGenericObjectList* list = owner ? ps.GetTSModelListOf(owner, *model) : nullptr;
-    if (!list) continue;
-    if (std::unique_ptr<TTSGenericObject> record = model->Create(&ps, true, owner)) list->Add(std::move(record));
-  }
+  test::AttachEveryTransientModel(ps, gen, load, dcLine);
   test::LoadIntoCase(ps, R"(
 DATA (Interface, [FGName IntNum FGLimA FGLimA:1 FGLimA:2 IntMonDir IntMonDir:1 FGFlowOffset LSName IntMonEle], CREATE)
 {
