@@ -10,6 +10,8 @@
 
 #include "case/OPFSystem.h"
 #include "formats/ipf/IPFFormat.h"
+#include "foundation/KyStream.h"
+#include "stability/engine/SolutionObject.h"
 #include "support/FuzzFindings.h"
 #include "support/TestLogSinks.h"
 
@@ -28,6 +30,15 @@ const std::map<std::string, TReplay>& Replays() {
          int warnings = 0;
          std::string error;
          ReadIPFCaseFile("finding.net", &bytes, ps, &log, warnings, error);
+       }},
+      {"txstream",
+       [](const std::string& bytes) {
+         TKyMemoryStream stream;
+         stream.Write(bytes.data(), bytes.size());
+         stream.SetPosition(0);
+         TTxSolutionObject engine(nullptr);
+         int status = 0;
+         engine.ReadTxInputStream(stream, status);
        }},
   };
   return replays;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "foundation/KyStream.h"
 #include "foundation/NumericHelpers.h"
@@ -236,6 +237,19 @@ std::uint16_t TTxReader::U16(const char* what) { return Value<std::uint16_t>(wha
 std::int32_t TTxReader::I32(const char* what) { return Value<std::int32_t>(what); }
 float TTxReader::Single(const char* what) { return Value<float>(what); }
 double TTxReader::Double(const char* what) { return Value<double>(what); }
+
+std::int32_t TTxReader::SingleCode(const char* what) {
+  const float v = Single(what);
+  if (failed_) return 0;
+  const double rounded = std::nearbyint(static_cast<double>(v));
+  if (!std::isfinite(rounded) || rounded < -2147483648.0 || rounded > 2147483647.0) {
+    std::ostringstream text;
+    text << what << " holds " << v << ", which is no code";
+    Fail(text.str());
+    return 0;
+  }
+  return static_cast<std::int32_t>(rounded);
+}
 
 TTxTime TTxReader::Time(const char* what) {
   TTxTime t;

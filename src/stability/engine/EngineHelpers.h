@@ -93,6 +93,10 @@ class TTxReader {
   std::uint16_t U16(const char* what);
   std::int32_t I32(const char* what);
   float Single(const char* what);
+  // A code or switch the stream stores as a single (0 or 1, a feedback source), rounded to
+  // the nearest whole number; a value no whole number of 32 bits holds (not finite, or past
+  // +-2^31) fails the read naming the field and answers 0.
+  std::int32_t SingleCode(const char* what);
   double Double(const char* what);
   TTxTime Time(const char* what);
   // 8-bit text behind a uint16 (or int16) length.

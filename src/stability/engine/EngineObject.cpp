@@ -316,7 +316,7 @@ std::unique_ptr<TTxDynamicModelObject> ReadTxModelRecord(TTxReader& reader, int 
   const std::int64_t used = reader.Failed() ? -1 : reader.Position() - start;
   if (used != size) {
     log.push_back("Stability model " + model->ModelName() + " (id " + std::to_string(id) + ") read " +
-                  (used < 0 ? std::string("past the end of the stream") : std::to_string(used) + " bytes") +
+                  (used < 0 ? "only in part (" + reader.FailureText() + ")" : std::to_string(used) + " bytes") +
                   " of a record of " + std::to_string(size) + " bytes; the record is skipped");
     reader.ResetTo(start + size);
     return nullptr;

@@ -596,7 +596,7 @@ note VaMin "Read; the engine applies none"
     KD = reader.Single("KD");
     KE = reader.Single("KE");
     ReadSaturation(reader);
-    MultiplyBySpeed = std::lround(reader.Single("SPDMLT")) == 1;
+    MultiplyBySpeed = reader.SingleCode("SPDMLT") == 1;
     MakeBlocks();
     return reader.Ok();
   }
@@ -627,7 +627,7 @@ class TTxESAC3AExciterModel : public TTxEXAC3ExciterModel {
  protected:
   double VfeMin() const { return Klv; }
   double VfeMax() const { return Vlv; }
-  void ReadTail(TTxReader& reader) override { MultiplyBySpeed = std::lround(reader.Single("SPDMLT")) == 1; }
+  void ReadTail(TTxReader& reader) override { MultiplyBySpeed = reader.SingleCode("SPDMLT") == 1; }
   const char* FeedbackName() const override { return "Feedback"; }
   double RegulatorInput() override { return ll_.BlockOutput() - fb_.BlockOutput(); }
   double LeadLagInput() override { return VoltageError(); }

@@ -94,7 +94,7 @@ class TREXModel : public TTxEXACGenericExciterModel {
     const double tf1 = reader.Single("TF1");
     const double tf2 = reader.Single("TF2");
     // Rounded and held as one byte: 0 VR, 1 VFE, any other value the field voltage.
-    Fbf = static_cast<std::uint8_t>(std::lround(reader.Single("FBF")));
+    Fbf = static_cast<std::uint8_t>(reader.SingleCode("FBF"));
     const double kip = reader.Single("KIP");
     const double kii = reader.Single("KII");
     InvTP = Inverse(reader.Single("TP"));

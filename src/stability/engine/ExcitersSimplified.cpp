@@ -167,7 +167,7 @@ note Rc/Rfd "Ratio of the field's resistances: read, the engine applies none"
   bool ReadRecord(TTxReader& reader, int version) override {
     TLeadLagExciter::ReadRecord(reader, version);
     ReadHead(reader, false);
-    CSwitch = static_cast<std::int32_t>(std::nearbyint(reader.Single("CSWITCH")));
+    CSwitch = reader.SingleCode("CSWITCH");
     RcRfd = reader.Single("rc/rfd");
     return reader.Ok();
   }

@@ -1038,7 +1038,8 @@ bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& lo
     if (size != 0 && used != size) {
       log.push_back("Stability model " + model->ModelName() + " (id " + std::to_string(id) + ") of generator " +
                     ObjectText(0, 0) + " read " +
-                    (used < 0 ? std::string("past its record") : std::to_string(used) + " bytes") + " of a record of " +
+                    (used < 0 ? "only in part (" + reader.FailureText() + ")" : std::to_string(used) + " bytes") +
+                    " of a record of " +
                     std::to_string(size) + " bytes; the record is skipped");
       reader.ResetTo(start + size);
       return reader.Ok();

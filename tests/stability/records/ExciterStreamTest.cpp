@@ -11,6 +11,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "support/FuzzFindings.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "stability/engine/ExciterModels.h"
@@ -69,6 +70,24 @@ TEST(ExciterStreamTest, TheEngineReadsEveryExciterRecordToItsSize) {
     }
     EXPECT_NE(system.GeneratorByIndex(i)->Compensator(), nullptr) << id;
   }
+}
+
+// A switch or code the stream stores as a single but no whole number holds (a found stream's
+// CSWITCH of 2.7e23) is refused where it is read: the exciter's record is skipped, saying which
+// field held what, and the rest of the stream reads on.
+TEST(ExciterStreamTest, AStoredCodeNoWholeNumberHoldsSkipsItsRecordAndSaysWhy) {
+  const std::string bytes = test::ReadFuzzFinding(KY_TEST_DATA_DIR "/fuzz/txstream/txstream-exciter-switch-beyond-int.bin");
+  ASSERT_FALSE(bytes.empty());
+  TKyMemoryStream s;
+  s.Write(bytes.data(), bytes.size());
+  s.SetPosition(0);
+  TTxSolutionObject engine(nullptr);
+  int status = -1;
+  engine.ReadTxInputStream(s, status);
+  std::string messages;
+  for (const std::string& m : engine.Messages()) messages += m + "\n";
+  EXPECT_NE(messages.find("read only in part (CSWITCH holds "), std::string::npos) << messages;
+  EXPECT_NE(messages.find("which is no code"), std::string::npos) << messages;
 }
 
 }  // namespace exciter_stream_test
