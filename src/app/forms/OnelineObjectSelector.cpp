@@ -63,7 +63,7 @@ class TOnelineChoiceEvents : public QObject, public TKyChainedCaseOnelineEvents 
       shown = new TfrmFoundObjects(&window_, form);
       shown->setAttribute(Qt::WA_DeleteOnClose);
       // Closed by the user: the oneline's list goes with the window.
-      connect(shown.data(), &QDialog::finished, this, [this, target = &form] { WindowClosed(*target); });
+      connect(shown.data(), &QDialog::finished, this, [target = &form] { WindowClosed(*target); });
     }
     shown->Refresh();
     shown->show();
