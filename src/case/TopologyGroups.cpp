@@ -661,14 +661,40 @@ bool MayJoin(const TTRLine* branch, bool skipContingencyElements, bool superbusM
   return true;
 }
 
+// The buses a build has reached: the case's table buses by their slots, any other bus (one
+// a removed branch reaches) in a set.
+class TReachedBuses {
+ public:
+  explicit TReachedBuses(const TPowerSystem& ps) : buses_(ps.Buses()), slots_(buses_.size() + 1, 0) {}
+  bool Has(const TBus* bus) const {
+    const std::size_t slot = SlotOf(bus);
+    return slot ? slots_[slot] != 0 : others_.count(bus) != 0;
+  }
+  void Add(const TBus* bus) {
+    if (const std::size_t slot = SlotOf(bus))
+      slots_[slot] = 1;
+    else
+      others_.insert(bus);
+  }
+
+ private:
+  std::size_t SlotOf(const TBus* bus) const {
+    const std::int32_t slot = bus->GetTableIndex();
+    if (slot < 1 || static_cast<std::size_t>(slot) > buses_.size()) return 0;
+    return buses_[static_cast<std::size_t>(slot) - 1] == bus ? static_cast<std::size_t>(slot) : 0;
+  }
+  const std::vector<TBus*>& buses_;
+  std::vector<std::uint8_t> slots_;
+  std::unordered_set<const TBus*> others_;
+};
+
 // Adds to the group every node reached from Start over branches that may join them, depth
 // first in connection-list order (an explicit stack keeps long chains off the call stack).
 template <class TGroup>
 void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus*, TGroup*>& groupOf,
-                       std::unordered_set<const TBus*>& visited, bool skipContingencyElements,
-                       bool superbusMode) {
+                       TReachedBuses& visited, bool skipContingencyElements, bool superbusMode) {
   std::vector<std::pair<TBus*, std::size_t>> stack;
-  visited.insert(start);
+  visited.Add(start);
   stack.emplace_back(start, 0);
   while (!stack.empty()) {
     auto& [bus, next] = stack.back();
@@ -678,13 +704,13 @@ void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus
       continue;
     }
     const TConnection& c = connections[next++];
-    if (c.Kind != 0 || !c.FarBus || visited.count(c.FarBus)) continue;
+    if (c.Kind != 0 || !c.FarBus || visited.Has(c.FarBus)) continue;
     auto* branch = c.GetBranch();
     if (!branch || !MayJoin(branch, skipContingencyElements, superbusMode)) continue;
     TBus* other = c.FarBus;
     group->AddBus(other);
     groupOf[other] = group;
-    visited.insert(other);
+    visited.Add(other);
     stack.emplace_back(other, 0);
   }
 }
@@ -692,15 +718,16 @@ void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus
 }  // namespace
 
 void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, bool rebuild) {
-  std::unordered_set<const TBus*> visited;
+  TReachedBuses visited(ownerCase);
   if (rebuild) {
     Clear();
     for (TBus* bus : ownerCase.Buses()) UnlinkBus(bus, bus->GetSubnet());
+    groupOf_.reserve(ownerCase.Buses().size());
   } else {
-    for (const auto& [bus, group] : groupOf_) visited.insert(bus);
+    for (const auto& [bus, group] : groupOf_) visited.Add(bus);
   }
   for (TBus* bus : ownerCase.Buses()) {
-    if (visited.count(bus)) continue;
+    if (visited.Has(bus)) continue;
     groups_.push_back(std::make_unique<TSubnet>(bus));
     TSubnet* group = groups_.back().get();
     groupOf_[bus] = group;
@@ -729,22 +756,25 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
 
 void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, bool rebuild,
                           bool markInternal) {
-  std::unordered_set<const TBus*> visited;
+  TReachedBuses visited(ownerCase);
   if (rebuild) {
     Clear();
     for (TBus* bus : ownerCase.Buses()) {
       bus->SetRepresentativeBus(bus);
       UnlinkBus(bus, bus->GetSuperBus());
     }
+    groupOf_.reserve(ownerCase.Buses().size());
   } else {
-    for (const auto& [bus, group] : groupOf_) visited.insert(bus);
+    for (const auto& [bus, group] : groupOf_) visited.Add(bus);
   }
+  // The superbuses this pass makes: every one on a rebuild, else those in the set.
   std::unordered_set<const TSuperbus*> made;
+  const auto madeNow = [&made, rebuild](const TSuperbus* group) { return rebuild || made.count(group) != 0; };
   for (TBus* bus : ownerCase.Buses()) {
-    if (visited.count(bus)) continue;
+    if (visited.Has(bus)) continue;
     groups_.push_back(std::make_unique<TSuperbus>(bus));
     TSuperbus* group = groups_.back().get();
-    made.insert(group);
+    if (!rebuild) made.insert(group);
     groupOf_[bus] = group;
     if (!rebuild) group->SetIncrementalMark(1);
     AddConnectedNodes(bus, group, groupOf_, visited, skipContingencyElements, true);
@@ -758,20 +788,20 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
     TBus* toBus = branch->GetToBus();
     TSuperbus* from = GroupOf(fromBus);
     TSuperbus* to = GroupOf(toBus);
-    if (!from || !to || (!made.count(from) && !made.count(to))) continue;
+    if (!from || !to || (!madeNow(from) && !madeNow(to))) continue;
     if (fromBus->GetRepresentativeBus() == toBus->GetRepresentativeBus()) {
       from->InternalBranches().push_back(branch);
       branch->SetInsideSuperbus(markInternal);
       if (markInternal) branch->SetConsolidationMark(KyConsolidationMarkRemoved);
     } else {
       branch->SetInsideSuperbus(false);
-      if (made.count(from)) from->BoundaryBranches().push_back(branch);
-      if (made.count(to)) to->BoundaryBranches().push_back(branch);
+      if (madeNow(from)) from->BoundaryBranches().push_back(branch);
+      if (madeNow(to)) to->BoundaryBranches().push_back(branch);
     }
   }
   SortByPrimaryBus();
   for (const auto& group : groups_)
-    if (made.count(group.get())) group->SortBusesByNumber();
+    if (madeNow(group.get())) group->SortBusesByNumber();
 }
 
 void TSuperbusList::CopyPrimaryVoltages() {
