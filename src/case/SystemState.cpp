@@ -510,15 +510,19 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
         if (load->IsThrownOver() && recorded(load, false)) thrown.push_back(load);
     for (TBusLoad* load : thrown) load->ReturnFromThrowOver();
   };
-  returnThrownOver(case_.Buses());
-  returnThrownOver(case_.RemovedBuses());
+  if (TBusLoad::AnyEverThrownOver()) {
+    returnThrownOver(case_.Buses());
+    returnThrownOver(case_.RemovedBuses());
+  }
 
   // Buses; then the loads an analysis added that the snapshot does not hold.
   recordedMade = false;
   bool islandsChanged = false;
+  const bool anyAdded = TBusLoad::AnyEverAddedByAnalysis();
   auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {
     for (const TBusState& s : chain) {
       RestoreBus(s, consolidatedChain, islandsChanged);
+      if (!anyAdded) continue;
       std::vector<TBusLoad*> added;
       for (TBusLoad* load : s.Bus->Loads())
         if (load->GetAddedByAnalysis() && !recorded(load, true)) added.push_back(load);

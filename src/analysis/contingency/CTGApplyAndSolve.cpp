@@ -356,8 +356,15 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
 
   // What the solutions of this call read: the thread's options, with the make-up choice.
   TSolutionOptionsScope scope;
+  // Islands found sound here need no second check before the first group's solution: nothing
+  // in between changes the network, and turning units off AGC cannot put two AGC units of an
+  // area into different islands.
+  bool islandsSound = false;
   if (makeUp == 0 || makeUp == 1) {
-    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    if (ps.ValidateIslandSlacks())
+      ps.DetermineIslands(true, true);
+    else
+      islandsSound = true;
     scope.Values().ChkAreaInt = true;
     scope.Values().UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(makeUp == 0 ? 2 : 1);
     scope.Values().IslandAGCTolerance = static_cast<float>(
@@ -406,7 +413,8 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
     if (lines == 0) Tinted(u"Warning: No contingency actions performed", kRed);
     Tinted(kFrame, tint, true);
 
-    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    if (!islandsSound && ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    islandsSound = false;
     EstimateNewlyEnergizedBusVoltages(ps);
     // Buses the contingency energized or cut off; the load and generation cut off.
     for (std::size_t b = 0; b < ps.Buses().size() && b < marks.size(); ++b) {

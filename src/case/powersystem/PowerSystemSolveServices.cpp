@@ -321,15 +321,26 @@ bool TPowerSystem::IslandInterchangeControlStep(bool opfDispatch, double stepVal
   const double tol = static_cast<double>(O::getConvergenceTol(0));
   const bool logOn = !O::getLogDisableLogging(0);
   bool result = false;
-  for (TIsland* island = islandHead_; island; island = island->NextIsland) {
+  // Every island's totals from one walk of the buses; once an island's units have moved, the
+  // islands after it are summed again from the case as it then is.
+  std::vector<TIsland::TMWTotals> totals;
+  bool totalsHeld = false;
+  std::size_t place = 0;
+  for (TIsland* island = islandHead_; island; island = island->NextIsland, ++place) {
     if (!island->LossFractionKnown() && !dc) continue;
-    const double d = island->GetGenerationShortfall(dc);
+    if (!totalsHeld) {
+      totals = TIsland::MWTotalsOfIslands(islandHead_, *this, dc);
+      totalsHeld = true;
+    }
+    const double d = island->System == this ? island->GenerationShortfallOf(totals[place], dc)
+                                            : island->GetGenerationShortfall(dc);
     if (!dc && std::fabs(d) <= 8 * static_cast<double>(IslandAGCTolerance())) continue;
     if (std::fabs(d) <= tol) continue;
     if (!island->HasAGCParticipation(d)) {
       if (logOn) LogIslandWithoutAGC(*island);
       continue;
     }
+    totalsHeld = false;
     island->PrepareAGC();
     double mismatch = d;
     if (island->DistributeMismatch(mismatch, false, 1, stepValue, logOn, false)) result = true;

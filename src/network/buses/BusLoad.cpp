@@ -29,6 +29,7 @@
 #include "network/groups/Island.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -654,9 +655,24 @@ bool TBusLoad::RestoreOriginalBus() {
   return true;
 }
 
+namespace {
+std::atomic<bool> gAnyAddedByAnalysis{false};
+std::atomic<bool> gAnyThrownOver{false};
+}  // namespace
+
+void TBusLoad::SetAddedByAnalysis(bool value) {
+  if (value) gAnyAddedByAnalysis.store(true, std::memory_order_relaxed);
+  addedByAnalysis_ = value;
+}
+
+bool TBusLoad::AnyEverAddedByAnalysis() { return gAnyAddedByAnalysis.load(std::memory_order_relaxed); }
+
+bool TBusLoad::AnyEverThrownOver() { return gAnyThrownOver.load(std::memory_order_relaxed); }
+
 bool TBusLoad::ThrowOverTo(TBus& target) {
   TBus* bus = GetBus();
   if (!bus || bus == &target || IsThrownOver() || FindLoadWithID(*bus, GetID()) != this) return false;
+  gAnyThrownOver.store(true, std::memory_order_relaxed);
   throwOverFromBus_ = bus->GetBusNum();
   throwOverFromID_ = GetID();
   UnlinkLoadByID(*bus, GetID());

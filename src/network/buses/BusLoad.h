@@ -306,7 +306,11 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // Set on a load that an analysis made at a bus without loads; restoring a state
   // snapshot removes such loads again. Not kept in files.
   bool GetAddedByAnalysis() const { return addedByAnalysis_; }
-  void SetAddedByAnalysis(bool value) { addedByAnalysis_ = value; }
+  void SetAddedByAnalysis(bool value);
+  // Whether any load of the process has ever been marked as added by an analysis, or thrown
+  // over: while these answer false, a walk looking for such loads finds none.
+  static bool AnyEverAddedByAnalysis();
+  static bool AnyEverThrownOver();
   // The MW (per unit) the load drew when a state snapshot was last restored; analyses that
   // move loads measure their changes from it. Not kept in files.
   float GetReferenceMW() const { return referenceMW_; }

@@ -403,8 +403,45 @@ TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode, bool lineShunts) const {
   return totals;
 }
 
-double TIsland::GetGenerationShortfall(bool dcMode) const {
-  const TMWTotals t = GetMWTotals(dcMode);
+std::vector<TIsland::TMWTotals> TIsland::MWTotalsOfIslands(const TIsland* head, const TPowerSystem& ps,
+                                                             bool dcMode) {
+  std::vector<TMWTotals> totals;
+  std::vector<TShuntParts> shunts;
+  std::unordered_map<const TIsland*, std::size_t> index;
+  for (const TIsland* island = head; island; island = island->NextIsland) {
+    // An island of another case, as its own walk of that case's table, sums nothing here.
+    if (island->System == &ps) index.emplace(island, totals.size());
+    totals.emplace_back();
+    shunts.emplace_back();
+  }
+  const bool lineShunts = CaseHasLineShunts(&ps);
+  const TIsland* last = nullptr;
+  std::size_t at = 0;
+  bool found = false;
+  for (const TBus* bus : ps.Buses()) {
+    if (!bus || !bus->GetIsland()) continue;
+    if (bus->GetIsland() != last) {
+      last = bus->GetIsland();
+      const auto it = index.find(last);
+      found = it != index.end();
+      if (found) at = it->second;
+    }
+    if (!found) continue;
+    TMWTotals& t = totals[at];
+    t.Load += bus->GetLoadMW(dcMode);
+    t.Gen += bus->GetGenMW();
+    AddShuntPartsOf(*bus, 1, lineShunts, shunts[at]);
+  }
+  for (std::size_t k = 0; k < totals.size(); ++k) {
+    TotalShuntParts(shunts[k]);
+    totals[k].Shunt = shunts[k].Total;
+  }
+  return totals;
+}
+
+double TIsland::GetGenerationShortfall(bool dcMode) const { return GenerationShortfallOf(GetMWTotals(dcMode), dcMode); }
+
+double TIsland::GenerationShortfallOf(const TMWTotals& t, bool dcMode) const {
   if (dcMode) return t.Load + t.Shunt + GetDCExports(0, dcMode) - t.Gen;
   const double withLosses = LossFractionKnown() && t.Load > 0 ? t.Load * (1 + LossFraction) : t.Load;
   return withLosses + t.Shunt + GetDCExports(0, false) - t.Gen;

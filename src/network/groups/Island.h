@@ -153,6 +153,18 @@ class TIsland : public TKyObject {
   // GetGenerationNeeded(true, DCMode) less GetGenTotal(1), from one walk over the buses that
   // sums each total in the order it has on its own.
   double GetGenerationShortfall(bool dcMode) const;
+  // The MW load, generation and shunt totals from one walk over the buses, each summed in
+  // the same order as on its own.
+  struct TMWTotals {
+    double Load = 0;
+    double Gen = 0;
+    double Shunt = 0;
+  };
+  // The totals of every island of the list from Head, in list order, the same to the last bit
+  // as each island's own walk, from one walk of the case's buses for all of them.
+  static std::vector<TMWTotals> MWTotalsOfIslands(const TIsland* head, const TPowerSystem& ps, bool dcMode);
+  // GetGenerationShortfall from this island's totals.
+  double GenerationShortfallOf(const TMWTotals& totals, bool dcMode) const;
 
   // ---- Operations for the OPF ----
   // Whether the OPF can move MW for Group (an area or super area on OPF control) in this
@@ -238,13 +250,6 @@ class TIsland : public TKyObject {
  private:
   // Calls F for every bus of the case whose island is this one.
   void ForEachBus(const std::function<void(TBus&)>& f) const;
-  // The MW load, generation and shunt totals from one walk over the buses, each summed in
-  // the same order as on its own.
-  struct TMWTotals {
-    double Load = 0;
-    double Gen = 0;
-    double Shunt = 0;
-  };
   TMWTotals GetMWTotals(bool dcMode) const;
   TMWTotals GetMWTotals(bool dcMode, bool lineShunts) const;
 };

@@ -20,6 +20,7 @@
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "files/CaseCopy.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -28,6 +29,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Island.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "script/ScriptCommands.h"
@@ -45,23 +47,42 @@ TTRLine* SameBranch(TPowerSystem& in, const TTRLine& b) {
   return from && to ? from->FindBranch(to, b.GetCircuit()) : nullptr;
 }
 
-TEST(CTGApplyAndSolveLargeCase, EveryBranchOutageEndsWhereAFreshSolveOfItEnds) {
-  const std::string file = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/ieee118_v33_gridpack.raw";
-  ASSERT_TRUE(test::SharedDataFile(file));
-  test::TProgramCaptions captions;
-  test::TCountingLog quiet;
-  IKyLogSink* const savedLog = SetKyLogSink(&quiet);
-  RegisterAuxFileServices();
-  RegisterContingencyEngine();
+// The 118-bus case of the shared data, read and solved to 1e-9 with the make-up power by
+// participation, the log quiet.
+class CTGApplyAndSolveLargeCase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::SharedDataFile(file_));
+    savedLog_ = SetKyLogSink(&quiet_);
+    RegisterAuxFileServices();
+    RegisterContingencyEngine();
+    std::string message;
+    TCTGOptions::setUseAreaPartsMakeUpPower(2, message);
+  }
+  void TearDown() override {
+    std::string message;
+    TCTGOptions::setUseAreaPartsMakeUpPower(2, message);
+    SetKyLogSink(savedLog_);
+  }
+  static void ReadAndSolve(TSolutionOptionsScope& scope, TOPFSystem& ps) {
+    scope.Values().ConvergenceTol = 1e-9L;
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(file_, nullptr, 0, ps, nullptr, warnings, error)) << error;
+    ASSERT_TRUE(test::SolveCase(ps));
+  }
+
+  static inline const std::string file_ = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/ieee118_v33_gridpack.raw";
+  test::TProgramCaptions captions_;
+  test::TCountingLog quiet_;
+  IKyLogSink* savedLog_ = nullptr;
+};
+
+TEST_F(CTGApplyAndSolveLargeCase, EveryBranchOutageEndsWhereAFreshSolveOfItEnds) {
   TSolutionOptionsScope scope;
-  scope.Values().ConvergenceTol = 1e-9L;
-  std::string message;
-  TCTGOptions::setUseAreaPartsMakeUpPower(2, message);
   TOPFSystem ps("ieee118");
-  int warnings = 0;
+  ASSERT_NO_FATAL_FAILURE(ReadAndSolve(scope, ps));
   std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(file, nullptr, 0, ps, nullptr, warnings, error)) << error;
-  ASSERT_TRUE(test::SolveCase(ps));
   TSystemState reference(ps, false);
   reference.Capture(true, false);
   const double base = GetSBase();
@@ -109,7 +130,97 @@ TEST(CTGApplyAndSolveLargeCase, EveryBranchOutageEndsWhereAFreshSolveOfItEnds) {
   }
   EXPECT_EQ(outages, static_cast<int>(branches.size()));
   EXPECT_LT(bothFailed, outages);
-  SetKyLogSink(savedLog);
+}
+
+// What one contingency of a run leaves: its results and the solved state, bit for bit.
+struct TOutageEnd {
+  bool Solved = false;
+  int Iterations = 0;
+  double Rank0 = 0, Rank1 = 0;
+  std::vector<float> Violations;
+  std::vector<double> State;
+};
+
+int IslandCount(const TPowerSystem& ps) {
+  int n = 0;
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) ++n;
+  return n;
+}
+
+TOutageEnd SolveOutageOfRun(TPowerSystem& ps, TCtgRec& record) {
+  TOutageEnd end;
+  end.Solved = SolveContingencyOfRun(ps, record, nullptr, false, false);
+  end.Iterations = record.NIterations;
+  end.Rank0 = record.RankValue0;
+  end.Rank1 = record.RankValue1;
+  for (const TLimitViol* v = record.ViolationChain.Head(); v; v = v->Next) {
+    end.Violations.push_back(static_cast<float>(v->Kind));
+    end.Violations.push_back(v->Value);
+  }
+  for (const TBus* bus : ps.Buses()) {
+    end.State.push_back(bus->GetVoltPU());
+    end.State.push_back(bus->GetAngleRad());
+    end.State.push_back(bus->GetBusType());
+  }
+  for (const TGen* gen : ps.Gens()) {
+    end.State.push_back(gen->GetGenMW());
+    end.State.push_back(gen->GetMvar());
+  }
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    end.State.push_back(b->GetTap());
+    end.State.push_back(b->GetMWFlowAtBus(b->GetFromBus(), false));
+  }
+  return end;
+}
+
+// Each contingency of a run starts from the reference state however the run got there: every
+// branch outage of the 118-bus case (islanding ones among them, with reactive limits, taps and
+// shunts moving) solved after the one before it in list order and again in the reverse order
+// ends in the same results and the same state to the last bit, with area interchange on and
+// off and with the make-up power by participation or by the slack.
+TEST_F(CTGApplyAndSolveLargeCase, EachOutageOfARunEndsTheSameWhateverWasSolvedBeforeIt) {
+  for (const bool interchange : {true, false})
+    for (const int makeUp : {2, 0}) {
+      SCOPED_TRACE(std::string(interchange ? "area interchange on" : "area interchange off") + ", make-up " +
+                   std::to_string(makeUp));
+      TSolutionOptionsScope scope;
+      scope.Values().ChkAreaInt = interchange;
+      std::string message;
+      TCTGOptions::setUseAreaPartsMakeUpPower(makeUp, message);
+      TOPFSystem ps("ieee118");
+      ASSERT_NO_FATAL_FAILURE(ReadAndSolve(scope, ps));
+      ps.SetCTGReferenceState(true);
+      const int baseIslands = IslandCount(ps);
+      std::vector<TCtgRec*> records;
+      for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+        if (b->IsOpen()) continue;
+        records.push_back(ps.CTGSet().Add(std::make_unique<TCtgRec>("Out" + std::to_string(records.size()), &ps)));
+        records.back()->AddBranchAction(*b, true);
+      }
+      ps.CTGSet().PrepareReferenceValues();
+      std::vector<TOutageEnd> forward;
+      for (TCtgRec* r : records) forward.push_back(SolveOutageOfRun(ps, *r));
+      int solved = 0, islanding = 0;
+      for (std::size_t k = records.size(); k-- > 0;) {
+        const TOutageEnd back = SolveOutageOfRun(ps, *records[k]);
+        const TOutageEnd& first = forward[k];
+        SCOPED_TRACE(records[k]->GetName());
+        ASSERT_EQ(back.Solved, first.Solved);
+        EXPECT_EQ(back.Iterations, first.Iterations);
+        EXPECT_EQ(back.Rank0, first.Rank0);
+        EXPECT_EQ(back.Rank1, first.Rank1);
+        EXPECT_EQ(back.Violations, first.Violations);
+        ASSERT_EQ(back.State.size(), first.State.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < back.State.size(); ++i)
+          if (back.State[i] != first.State[i]) ++differing;
+        EXPECT_EQ(differing, 0U);
+        if (back.Solved) ++solved;
+        if (IslandCount(ps) != baseIslands) ++islanding;
+      }
+      EXPECT_GT(solved, static_cast<int>(records.size()) / 2);
+      EXPECT_GT(islanding, 0);
+    }
 }
 
 // Criteria of the tests: an action stands for "that action was applied"; any other object
