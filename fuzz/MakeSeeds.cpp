@@ -35,6 +35,7 @@
 #include "files/NativeCaseFile.h"
 #include "formats/dynamics/DydFile.h"
 #include "formats/dynamics/SwiFile.h"
+#include "formats/ems/EMSModel.h"
 #include "formats/epc/EPCFormat.h"
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ieee/IEEECommonFormat.h"
@@ -42,6 +43,7 @@
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "formats/ptidrawing/PtiDrawing.h"
 #include "foundation/BitmapFile.h"
 #include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
@@ -345,13 +347,35 @@ void PutDictionary(const std::string& name, const std::set<std::string>& words) 
   }
 }
 
+// The auxiliary file grammar's own words: section and block marks, separators, the values
+// of yes-no and status fields.
+std::set<std::string> AuxGrammarWords() {
+  return {"DATA",  "SCRIPT", "<SUBDATA", "</SUBDATA>", "SUBDATA", "{",      "}",
+          "(",     ")",      "[",        "]",          "\"",      ",",      ";",
+          "//",    "YES",    "NO",       "CLOSED",     "OPEN",    "CREATE", "AUXDEF",
+          "AUXCSV", "<KEY1>", "</KEY1>"};
+}
+
+// An object type's words in an auxiliary file: its name, the variable name of every field it
+// offers, and its blocks of sub-data (with their own fields).
+void AddObjectTypeWords(const TKyObjectClass& cls, std::set<std::string>& words, int depth = 0) {
+  words.insert(cls.objectName());
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const std::string_view variable = KyFieldCapTable[ft].VariableName;
+    if (!variable.empty() && cls.FindFieldDef(static_cast<std::uint16_t>(ft))) words.insert(std::string(variable));
+  }
+  if (depth > 2) return;
+  for (const TKyObjectClass* sub : cls.GetSubDataClasses()) {
+    if (!sub) continue;
+    words.insert("<SUBDATA " + sub->objectName() + ">");
+    AddObjectTypeWords(*sub, words, depth + 1);
+  }
+}
+
 // The auxiliary files' words: object types, field variable names, script command words and
 // the grammar's own keywords.
 void WriteAuxDictionaries(TPowerSystem& ps) {
-  std::set<std::string> words = {"DATA",  "SCRIPT", "<SUBDATA", "</SUBDATA>", "SUBDATA", "{",      "}",
-                                 "(",     ")",      "[",        "]",          "\"",      ",",      ";",
-                                 "//",    "YES",    "NO",       "CLOSED",     "OPEN",    "CREATE", "AUXDEF",
-                                 "AUXCSV", "<KEY1>", "</KEY1>"};
+  std::set<std::string> words = AuxGrammarWords();
   TKyClassList classes;
   ps.GetObjectClasses(classes);
   for (const TKyObjectClass* cls : classes) words.insert(cls->objectName());
@@ -362,6 +386,36 @@ void WriteAuxDictionaries(TPowerSystem& ps) {
   PutDictionary("aux_data.dict", words);
   for (const auto& command : ScriptCommandClasses()) words.insert(command->objectName());
   PutDictionary("aux_script.dict", words);
+}
+
+// The words each text reader matches, from the reader's own tables: the section keywords,
+// record types and card ids it compares a line with (fuzz/dicts holds the numbers and marks
+// around them).
+void WriteTextFormatDictionaries() {
+  const auto put = [](const std::string& name, const std::vector<std::string>& list) {
+    PutDictionary(name, std::set<std::string>(list.begin(), list.end()));
+  };
+  put("epc.dict", EPCSectionKeywords());
+  put("ieee.dict", IEEESectionKeys());
+  put("ptidrawing.dict", DrawingRecordKeywords());
+  std::vector<std::string> ems;
+  for (std::size_t k = 0; k < ems::KindCount; ++k) ems.emplace_back(ems::KindName(static_cast<ems::TKind>(k)));
+  put("ems.dict", ems);
+  std::vector<std::string> cards;
+  for (const TSwiCardRow& row : SwiGeneratorCardTable()) cards.emplace_back(row.Id);
+  put("swi.dict", cards);
+  put("flowgates.dict", NERCBookHeaders());
+  // The dynamics data's model names, as the DYD reader looks them up.
+  std::vector<std::string> models;
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  for (const TKyObjectClass* cls : classes)
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls)) models.push_back(model->ModelType());
+  put("dyd.dict", models);
+  // Colour-map files: the colour map's own records and the grammar.
+  std::set<std::string> colorMaps = AuxGrammarWords();
+  AddObjectTypeWords(TColorMap::StaticClass(), colorMaps);
+  PutDictionary("colormap.dict", colorMaps);
 }
 
 // The dynamics data words: every model name as the files give it, and the record's marks.
@@ -449,6 +503,12 @@ void WriteDiagramSeeds() {
   std::string error;
   std::ostringstream axd;
   if (WriteDisplayAuxFile(*form.GetDisplayModel(), axd, false, error)) Put("axd", "rich.axd", axd.str());
+  // The display file's words: every object type of the display, its fields and blocks.
+  std::set<std::string> displayWords = AuxGrammarWords();
+  TKyClassList displayClasses;
+  form.GetDisplayModel()->GetObjectClasses(displayClasses);
+  for (const TKyObjectClass* cls : displayClasses) AddObjectTypeWords(*cls, displayWords);
+  PutDictionary("axd.dict", displayWords);
 
   const std::string folder = ScratchFolder() + "/project";
   fs::create_directories(folder);
@@ -965,6 +1025,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
     WriteEngineStreamSeeds(shared / "cases" / "dyr" / "ieee14_andes.dyr");
   }
   WriteDYRDictionary();
+  WriteTextFormatDictionaries();
   WriteStabilityRecordSeeds();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
