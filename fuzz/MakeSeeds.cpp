@@ -21,12 +21,15 @@
 #include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/OlderSequenceData.h"
 #include "analysis/qv/QVResultFiles.h"
+#include "analysis/scopf/SCOPFAux.h"
 #include "analysis/qv/QVResults.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultsArchive.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "app/shell/ProjectFile.h"
+#include "app/shell/ShortCutObjects.h"
+#include "app/shell/ShortCuts.h"
 #include "case/OPFSystem.h"
 #include "case/TransientModelClasses.h"
 #include "case/tools/EquivalentSelection.h"
@@ -67,15 +70,18 @@
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/records/MutualImpedance.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Picture.h"
 #include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/fieldoptions/BusViewCustomization.h"
+#include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "plots/ChartTemplate.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
@@ -969,6 +975,57 @@ void WriteViewSeeds(TKyGenericDataModel& model) {
   RemovePictureCodecs();
 }
 
+// The auxiliary files of the tools that keep their own records in the aux grammar, each
+// written by the tool's own writer from the rich case: the keyboard shortcuts, the
+// security-constrained OPF's settings, the fault analysis's sequence data, the diagrams'
+// display option sets, the bus views' sets and the injection groups.
+void WriteAuxRecordSeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  std::string error;
+  // A shortcut of each action type (the program's table is empty until the user fills it).
+  const std::pair<const char*, const char*> shortCutActions[] = {{"Ctrl+F5", "ONELINEVIEW"}, {"Alt+F6", "SCRIPTEXEC"}};
+  for (const auto& [text, action] : shortCutActions)
+    if (const std::optional<std::uint16_t> key = TextToShortCut(text)) {
+      TKyShortCut& entry = KyShortCuts().Set(*key);
+      entry.ActionType = action;
+      entry.Arguments = {"seed.kyd", "1"};
+    }
+  const std::string shortCuts = ScratchFolder() + "/seed_shortcuts.aux";
+  if (SaveShortCutsToAuxFile(shortCuts, *ps, error)) Put("aux_data", "records_shortcuts.aux", ReadFile(shortCuts));
+  KyShortCuts().Clear();
+  // The sequence data with a mutual coupling of the first two branches.
+  const TTRLine* first = ps->FirstBranch();
+  const TTRLine* second = first ? first->NextBranch() : nullptr;
+  if (first && second)
+    ps->MutualImpedances().Add(
+        std::make_unique<TMutualImpSC>(first->GetFromBus()->GetBusNum(), first->GetToBus()->GetBusNum(),
+                                       first->GetCircuit(), second->GetFromBus()->GetBusNum(),
+                                       second->GetToBus()->GetBusNum(), second->GetCircuit(), 0.01F, 0.05F, 0, 1, 0, 1),
+        true);
+  std::ostringstream scopf;
+  if (WriteSCOPFAux(*ps, scopf, TSCOPFAuxChoices{}, error)) Put("aux_data", "records_scopf.aux", scopf.str());
+  const std::string sequence = ScratchFolder() + "/seed_sequence.aux";
+  if (SaveFaultSequenceDataAux(*ps, sequence, error)) Put("aux_data", "records_sequence.aux", ReadFile(sequence));
+  ResetDisplayOptionSets();
+  TKyFormOptions* set = KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Seed"));
+  std::ostringstream sets;
+  if (set && TCustomAuxFileData::WriteDataSection(sets, *ps, error, TAuxWriteOptions{}, {&DisplayOptionSetObject(*set)},
+                                                  nullptr, DisplayOptionSetClass()))
+    Put("aux_data", "records_display_sets.aux", sets.str());
+  ResetDisplayOptionSets();
+  ResetBusViewOptionSets();
+  KyBusViewOptionSets().Add(std::make_unique<TBusViewFormOptions>("Seed"));
+  const std::string busViews = ScratchFolder() + "/seed_busview_sets.aux";
+  if (SaveBusViewSetsAuxFile(*ps, busViews, error)) Put("aux_data", "records_busview_sets.aux", ReadFile(busViews));
+  ResetBusViewOptionSets();
+  std::vector<TKyObject*> groups;
+  for (const auto& g : ps->InjectionGroups()) groups.push_back(g.get());
+  std::ostringstream groupsAux;
+  if (TCustomAuxFileData::WriteDataSection(groupsAux, *ps, error, TAuxWriteOptions{}, groups, nullptr,
+                                           TInjectionGroup::StaticClass()))
+    Put("aux_data", "records_injection_groups.aux", groupsAux.str());
+}
+
 void WriteSideFileSeeds() {
   std::unique_ptr<TOPFSystem> ps = BaseCase();
   PrepareSideFileCase(*ps);
@@ -1007,6 +1064,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
   WriteDiagramSeeds();
   WriteColorMapSeeds();
   WriteSideFileSeeds();
+  WriteAuxRecordSeeds();
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   for (const auto& entry : fs::directory_iterator(samples / "ems")) Put("append", entry.path().filename().string(), "\x05" + ReadFile(entry.path()));
