@@ -31,6 +31,8 @@
 #include "app/shell/ShortCutObjects.h"
 #include "app/shell/ShortCuts.h"
 #include "case/OPFSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/TransientModelClasses.h"
 #include "case/tools/EquivalentSelection.h"
 #include "files/CaseFileDispatch.h"
@@ -422,6 +424,15 @@ void WriteTextFormatDictionaries() {
   std::set<std::string> colorMaps = AuxGrammarWords();
   AddObjectTypeWords(TColorMap::StaticClass(), colorMaps);
   PutDictionary("colormap.dict", colorMaps);
+  // Contingency files: the action lines' words (the text, PTI and aux forms share them) and
+  // the contingency records of the aux form with their blocks.
+  const std::vector<std::string> actions = CTGActionTextWords();
+  std::set<std::string> contingencies = AuxGrammarWords();
+  contingencies.insert(actions.begin(), actions.end());
+  for (const TKyObjectClass* cls : {&TCtgRec::StaticClass(), &TCTGElementBlock::StaticClass(),
+                                    &TPostPowerFlowSolutionActions::StaticClass()})
+    AddObjectTypeWords(*cls, contingencies);
+  PutDictionary("contingency.dict", contingencies);
 }
 
 // The dynamics data words: every model name as the files give it, and the record's marks.

@@ -21,6 +21,7 @@
 #include "FuzzTargetList.h"
 #include "case/OPFSystem.h"
 #include "case/TransientModelClasses.h"
+#include "case/contingency/CTGAction.h"
 #include "formats/dynamics/SwiFile.h"
 #include "formats/ems/EMSModel.h"
 #include "formats/epc/EPCFormat.h"
@@ -175,6 +176,7 @@ const TDictionaryRow kDictionaries[] = {
     {"ieee", &IEEESectionKeys},
     {"ptidrawing", &DrawingRecordKeywords},
     {"flowgates", [] { return NERCBookHeaders(); }},
+    {"contingency", &CTGActionTextWords},
     {"ems",
      [] {
        std::vector<std::string> words;
