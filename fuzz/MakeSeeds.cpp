@@ -21,13 +21,18 @@
 #include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/OlderSequenceData.h"
 #include "analysis/qv/QVResultFiles.h"
+#include "analysis/scopf/SCOPFAux.h"
 #include "analysis/qv/QVResults.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultsArchive.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "app/shell/ProjectFile.h"
+#include "app/shell/ShortCutObjects.h"
+#include "app/shell/ShortCuts.h"
 #include "case/OPFSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/TransientModelClasses.h"
 #include "case/tools/EquivalentSelection.h"
 #include "files/CaseFileDispatch.h"
@@ -35,6 +40,7 @@
 #include "files/NativeCaseFile.h"
 #include "formats/dynamics/DydFile.h"
 #include "formats/dynamics/SwiFile.h"
+#include "formats/ems/EMSModel.h"
 #include "formats/epc/EPCFormat.h"
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ieee/IEEECommonFormat.h"
@@ -42,6 +48,7 @@
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "formats/ptidrawing/PtiDrawing.h"
 #include "foundation/BitmapFile.h"
 #include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
@@ -65,15 +72,18 @@
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/records/MutualImpedance.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Picture.h"
 #include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/fieldoptions/BusViewCustomization.h"
+#include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "plots/ChartTemplate.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
@@ -345,13 +355,35 @@ void PutDictionary(const std::string& name, const std::set<std::string>& words) 
   }
 }
 
+// The auxiliary file grammar's own words: section and block marks, separators, the values
+// of yes-no and status fields.
+std::set<std::string> AuxGrammarWords() {
+  return {"DATA",  "SCRIPT", "<SUBDATA", "</SUBDATA>", "SUBDATA", "{",      "}",
+          "(",     ")",      "[",        "]",          "\"",      ",",      ";",
+          "//",    "YES",    "NO",       "CLOSED",     "OPEN",    "CREATE", "AUXDEF",
+          "AUXCSV", "<KEY1>", "</KEY1>"};
+}
+
+// An object type's words in an auxiliary file: its name, the variable name of every field it
+// offers, and its blocks of sub-data (with their own fields).
+void AddObjectTypeWords(const TKyObjectClass& cls, std::set<std::string>& words, int depth = 0) {
+  words.insert(cls.objectName());
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const std::string_view variable = KyFieldCapTable[ft].VariableName;
+    if (!variable.empty() && cls.FindFieldDef(static_cast<std::uint16_t>(ft))) words.insert(std::string(variable));
+  }
+  if (depth > 2) return;
+  for (const TKyObjectClass* sub : cls.GetSubDataClasses()) {
+    if (!sub) continue;
+    words.insert("<SUBDATA " + sub->objectName() + ">");
+    AddObjectTypeWords(*sub, words, depth + 1);
+  }
+}
+
 // The auxiliary files' words: object types, field variable names, script command words and
 // the grammar's own keywords.
 void WriteAuxDictionaries(TPowerSystem& ps) {
-  std::set<std::string> words = {"DATA",  "SCRIPT", "<SUBDATA", "</SUBDATA>", "SUBDATA", "{",      "}",
-                                 "(",     ")",      "[",        "]",          "\"",      ",",      ";",
-                                 "//",    "YES",    "NO",       "CLOSED",     "OPEN",    "CREATE", "AUXDEF",
-                                 "AUXCSV", "<KEY1>", "</KEY1>"};
+  std::set<std::string> words = AuxGrammarWords();
   TKyClassList classes;
   ps.GetObjectClasses(classes);
   for (const TKyObjectClass* cls : classes) words.insert(cls->objectName());
@@ -362,6 +394,45 @@ void WriteAuxDictionaries(TPowerSystem& ps) {
   PutDictionary("aux_data.dict", words);
   for (const auto& command : ScriptCommandClasses()) words.insert(command->objectName());
   PutDictionary("aux_script.dict", words);
+}
+
+// The words each text reader matches, from the reader's own tables: the section keywords,
+// record types and card ids it compares a line with (fuzz/dicts holds the numbers and marks
+// around them).
+void WriteTextFormatDictionaries() {
+  const auto put = [](const std::string& name, const std::vector<std::string>& list) {
+    PutDictionary(name, std::set<std::string>(list.begin(), list.end()));
+  };
+  put("epc.dict", EPCSectionKeywords());
+  put("ieee.dict", IEEESectionKeys());
+  put("ptidrawing.dict", DrawingRecordKeywords());
+  std::vector<std::string> ems;
+  for (std::size_t k = 0; k < ems::KindCount; ++k) ems.emplace_back(ems::KindName(static_cast<ems::TKind>(k)));
+  put("ems.dict", ems);
+  std::vector<std::string> cards;
+  for (const TSwiCardRow& row : SwiGeneratorCardTable()) cards.emplace_back(row.Id);
+  put("swi.dict", cards);
+  put("flowgates.dict", NERCBookHeaders());
+  // The dynamics data's model names, as the DYD reader looks them up.
+  std::vector<std::string> models;
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  for (const TKyObjectClass* cls : classes)
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls)) models.push_back(model->ModelType());
+  put("dyd.dict", models);
+  // Colour-map files: the colour map's own records and the grammar.
+  std::set<std::string> colorMaps = AuxGrammarWords();
+  AddObjectTypeWords(TColorMap::StaticClass(), colorMaps);
+  PutDictionary("colormap.dict", colorMaps);
+  // Contingency files: the action lines' words (the text, PTI and aux forms share them) and
+  // the contingency records of the aux form with their blocks.
+  const std::vector<std::string> actions = CTGActionTextWords();
+  std::set<std::string> contingencies = AuxGrammarWords();
+  contingencies.insert(actions.begin(), actions.end());
+  for (const TKyObjectClass* cls : {&TCtgRec::StaticClass(), &TCTGElementBlock::StaticClass(),
+                                    &TPostPowerFlowSolutionActions::StaticClass()})
+    AddObjectTypeWords(*cls, contingencies);
+  PutDictionary("contingency.dict", contingencies);
 }
 
 // The dynamics data words: every model name as the files give it, and the record's marks.
@@ -449,6 +520,12 @@ void WriteDiagramSeeds() {
   std::string error;
   std::ostringstream axd;
   if (WriteDisplayAuxFile(*form.GetDisplayModel(), axd, false, error)) Put("axd", "rich.axd", axd.str());
+  // The display file's words: every object type of the display, its fields and blocks.
+  std::set<std::string> displayWords = AuxGrammarWords();
+  TKyClassList displayClasses;
+  form.GetDisplayModel()->GetObjectClasses(displayClasses);
+  for (const TKyObjectClass* cls : displayClasses) AddObjectTypeWords(*cls, displayWords);
+  PutDictionary("axd.dict", displayWords);
 
   const std::string folder = ScratchFolder() + "/project";
   fs::create_directories(folder);
@@ -909,6 +986,57 @@ void WriteViewSeeds(TKyGenericDataModel& model) {
   RemovePictureCodecs();
 }
 
+// The auxiliary files of the tools that keep their own records in the aux grammar, each
+// written by the tool's own writer from the rich case: the keyboard shortcuts, the
+// security-constrained OPF's settings, the fault analysis's sequence data, the diagrams'
+// display option sets, the bus views' sets and the injection groups.
+void WriteAuxRecordSeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  std::string error;
+  // A shortcut of each action type (the program's table is empty until the user fills it).
+  const std::pair<const char*, const char*> shortCutActions[] = {{"Ctrl+F5", "ONELINEVIEW"}, {"Alt+F6", "SCRIPTEXEC"}};
+  for (const auto& [text, action] : shortCutActions)
+    if (const std::optional<std::uint16_t> key = TextToShortCut(text)) {
+      TKyShortCut& entry = KyShortCuts().Set(*key);
+      entry.ActionType = action;
+      entry.Arguments = {"seed.kyd", "1"};
+    }
+  const std::string shortCuts = ScratchFolder() + "/seed_shortcuts.aux";
+  if (SaveShortCutsToAuxFile(shortCuts, *ps, error)) Put("aux_data", "records_shortcuts.aux", ReadFile(shortCuts));
+  KyShortCuts().Clear();
+  // The sequence data with a mutual coupling of the first two branches.
+  const TTRLine* first = ps->FirstBranch();
+  const TTRLine* second = first ? first->NextBranch() : nullptr;
+  if (first && second)
+    ps->MutualImpedances().Add(
+        std::make_unique<TMutualImpSC>(first->GetFromBus()->GetBusNum(), first->GetToBus()->GetBusNum(),
+                                       first->GetCircuit(), second->GetFromBus()->GetBusNum(),
+                                       second->GetToBus()->GetBusNum(), second->GetCircuit(), 0.01F, 0.05F, 0, 1, 0, 1),
+        true);
+  std::ostringstream scopf;
+  if (WriteSCOPFAux(*ps, scopf, TSCOPFAuxChoices{}, error)) Put("aux_data", "records_scopf.aux", scopf.str());
+  const std::string sequence = ScratchFolder() + "/seed_sequence.aux";
+  if (SaveFaultSequenceDataAux(*ps, sequence, error)) Put("aux_data", "records_sequence.aux", ReadFile(sequence));
+  ResetDisplayOptionSets();
+  TKyFormOptions* set = KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Seed"));
+  std::ostringstream sets;
+  if (set && TCustomAuxFileData::WriteDataSection(sets, *ps, error, TAuxWriteOptions{}, {&DisplayOptionSetObject(*set)},
+                                                  nullptr, DisplayOptionSetClass()))
+    Put("aux_data", "records_display_sets.aux", sets.str());
+  ResetDisplayOptionSets();
+  ResetBusViewOptionSets();
+  KyBusViewOptionSets().Add(std::make_unique<TBusViewFormOptions>("Seed"));
+  const std::string busViews = ScratchFolder() + "/seed_busview_sets.aux";
+  if (SaveBusViewSetsAuxFile(*ps, busViews, error)) Put("aux_data", "records_busview_sets.aux", ReadFile(busViews));
+  ResetBusViewOptionSets();
+  std::vector<TKyObject*> groups;
+  for (const auto& g : ps->InjectionGroups()) groups.push_back(g.get());
+  std::ostringstream groupsAux;
+  if (TCustomAuxFileData::WriteDataSection(groupsAux, *ps, error, TAuxWriteOptions{}, groups, nullptr,
+                                           TInjectionGroup::StaticClass()))
+    Put("aux_data", "records_injection_groups.aux", groupsAux.str());
+}
+
 void WriteSideFileSeeds() {
   std::unique_ptr<TOPFSystem> ps = BaseCase();
   PrepareSideFileCase(*ps);
@@ -947,6 +1075,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
   WriteDiagramSeeds();
   WriteColorMapSeeds();
   WriteSideFileSeeds();
+  WriteAuxRecordSeeds();
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   for (const auto& entry : fs::directory_iterator(samples / "ems")) Put("append", entry.path().filename().string(), "\x05" + ReadFile(entry.path()));
@@ -965,6 +1094,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
     WriteEngineStreamSeeds(shared / "cases" / "dyr" / "ieee14_andes.dyr");
   }
   WriteDYRDictionary();
+  WriteTextFormatDictionaries();
   WriteStabilityRecordSeeds();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});

@@ -128,14 +128,24 @@ narrowed_of() {
   esac
 }
 
+# The dictionary of a target: the one fuzz_seeds makes from the reader's own tables, the
+# hand-written one of fuzz/dicts (numbers and marks around the words), or both.
 dict_of() {
+  local made=$work/seeds/dicts/$1.dict hand=$root/fuzz/dicts/$1.dict
   case "$1" in
-    aux_data|aux_script|dyr) echo "$work/seeds/dicts/$1.dict" ;;
-    axd|colormap) echo "$work/seeds/dicts/aux_data.dict" ;;
     append)
-      cat "$work/seeds/dicts/aux_data.dict" fuzz/dicts/{raw,ieee,epc,ipf,ems}.dict > "$work/append.dict"
+      cat "$work/seeds/dicts/aux_data.dict" "$work"/seeds/dicts/{ieee,epc,ems}.dict fuzz/dicts/{raw,ieee,epc,ipf,ems}.dict \
+        > "$work/append.dict"
       echo "$work/append.dict" ;;
-    *) [ -f "$root/fuzz/dicts/$1.dict" ] && echo "$root/fuzz/dicts/$1.dict" ;;
+    *)
+      if [ -f "$made" ] && [ -f "$hand" ]; then
+        cat "$made" "$hand" > "$work/$1.dict"
+        echo "$work/$1.dict"
+      elif [ -f "$made" ]; then
+        echo "$made"
+      elif [ -f "$hand" ]; then
+        echo "$hand"
+      fi ;;
   esac
   return 0
 }

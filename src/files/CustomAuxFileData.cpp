@@ -586,6 +586,7 @@ class TAuxReader {
       LogRefusedValues(cls, *object, fields, keys, refused, values);
     }
     ++result_.Records;
+    result_.RecordTypes.insert(cls.objectName());
     if (created) ++result_.Created;
     else if (cls.objectName() == "Bus") ++result_.BusesFound;
     object->AfterValuesApplied();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +106,8 @@ struct TAuxLoadResult {
   // Records applied to an object (found or created), of which Created were made.
   int Records = 0;
   int Created = 0;
+  // The object types (by name) of which a record was applied.
+  std::set<std::string> RecordTypes;
   // Of the records applied to objects that existed already, those of buses (an append says
   // how many buses took the file's values).
   int BusesFound = 0;

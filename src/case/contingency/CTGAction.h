@@ -450,6 +450,9 @@ using TCTGLineSource = std::function<std::optional<std::string>()>;
 // Reads "BUS number contribution" lines up to "END".
 std::unique_ptr<TCtgDispatchList> ReadMakeUpSourceBlock(const TCTGLineSource& lines);
 
+// The words an action line's parse matches: the element words that open a line and the
+// action and amount words after the element.
+std::vector<std::string> CTGActionTextWords();
 // Parses an action line. Success with an action, success with an unlinked action and a
 // message (a rule broken or an object not in the case), or failure with a message and no
 // action. In file mode a line with too few tokens raises ECtgInvalidFormat.

@@ -38,6 +38,32 @@ constexpr std::string_view kCTGActionTextSection = "CTGAna";
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
+template <std::size_t N>
+bool IsOneOf(std::string_view word, const std::string_view (&words)[N]) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// The first words of an action line: the element families of their own parses, and the
+// single words of buses, three-winding transformers, blocks, solutions and interfaces.
+constexpr std::string_view kCTGBranchLikeWords[] = {"BRANCH", "SERIESCAP", "DCLINE", "PHASESHIFTER"};
+constexpr std::string_view kCTGDeviceWords[] = {"GEN", "LOAD", "SHUNT", "INJECTIONGROUP"};
+constexpr std::string_view kCTGThreeWindingWord = "3WXFORMER";
+constexpr std::string_view kCTGBusWord = "BUS";
+constexpr std::string_view kCTGBlockWord = "CTGELEMENTBLOCK";
+constexpr std::string_view kCTGSolveWord = "SOLVEPOWERFLOW";
+constexpr std::string_view kCTGInterfaceWord = "INTERFACE";
+// The action words after the element: those that tell the label form, and the amounts.
+constexpr std::string_view kCTGFormWords[] = {
+    "OPEN", "OPENCBS", "CLOSE", "BYPASS", "INSERVICE", "MOVE_PQ_TO", "MOVE_P_TO", "MOVE_Q_TO",
+    "SET_PQ_TO", "SET_P_TO", "SET_Q_TO", "CHANGE_PQ_BY", "CHANGE_P_BY", "CHANGE_Q_BY",
+    // The amount words of series capacitors, DC lines and phase shifters: their label form
+    // must read back too.
+    "SET_X_TO", "SET_MW_TO", "CHANGE_MW_BY", "SET_I_TO", "CHANGE_I_BY"};
+constexpr std::string_view kCTGAmountWords[] = {
+    "MOVE_PQ_TO", "MOVE_P_TO", "MOVE_Q_TO", "MOVE_MVA_TO", "MOVE_MW_TO", "MOVE_MVR_TO",
+    "SET_PQ_TO", "SET_P_TO", "SET_Q_TO", "SET_MVA_TO", "SET_MW_TO", "SET_MVR_TO",
+    "CHANGE_PQ_BY", "CHANGE_P_BY", "CHANGE_Q_BY", "CHANGE_MVA_BY", "CHANGE_MW_BY",
+    "CHANGE_MVR_BY", "SET_VOLT_TO", "CHANGE_VOLT_BY"};
 
 std::string Log(std::string_view key) { return WideToUTF8(GetLogText(kCTGActionTextSection, key)); }
 
@@ -186,14 +212,8 @@ std::uint8_t SwitchingAction(const std::string& word, bool& ok) {
 
 // The first token from 1 on that names an action: 2 gives the label form.
 bool IsLabelForm(const TParse& p) {
-  static const std::initializer_list<std::string_view> kFormWords = {
-      "OPEN", "OPENCBS", "CLOSE", "BYPASS", "INSERVICE", "MOVE_PQ_TO", "MOVE_P_TO", "MOVE_Q_TO",
-      "SET_PQ_TO", "SET_P_TO", "SET_Q_TO", "CHANGE_PQ_BY", "CHANGE_P_BY", "CHANGE_Q_BY",
-      // The amount words of series capacitors, DC lines and phase shifters: their label form
-      // must read back too.
-      "SET_X_TO", "SET_MW_TO", "CHANGE_MW_BY", "SET_I_TO", "CHANGE_I_BY"};
   for (std::size_t k = 1; k < p.Tokens.size(); ++k)
-    if (IsOneOf(p.Word(k), kFormWords)) return k == 2;
+    if (IsOneOf(p.Word(k), kCTGFormWords)) return k == 2;
   return false;
 }
 
@@ -330,12 +350,7 @@ void ParseDevice(TParse& p, const std::string& first, bool readCompensation,
   }
   const std::string word = p.Word(2);
   std::size_t next = 0;
-  static const std::initializer_list<std::string_view> kAmountWords = {
-      "MOVE_PQ_TO", "MOVE_P_TO", "MOVE_Q_TO", "MOVE_MVA_TO", "MOVE_MW_TO", "MOVE_MVR_TO",
-      "SET_PQ_TO", "SET_P_TO", "SET_Q_TO", "SET_MVA_TO", "SET_MW_TO", "SET_MVR_TO",
-      "CHANGE_PQ_BY", "CHANGE_P_BY", "CHANGE_Q_BY", "CHANGE_MVA_BY", "CHANGE_MW_BY",
-      "CHANGE_MVR_BY", "SET_VOLT_TO", "CHANGE_VOLT_BY"};
-  if (IsOneOf(word, kAmountWords)) {
+  if (IsOneOf(word, kCTGAmountWords)) {
     const std::string head = word.substr(0, word.find('_'));
     p.ActionCode = head == "MOVE" ? ctg_action::Move : head == "SET" ? ctg_action::Set : ctg_action::Change;
     const std::string middle = word.substr(word.find('_') + 1, word.rfind('_') - word.find('_') - 1);
@@ -460,6 +475,16 @@ std::unique_ptr<TCtgDispatchList> ReadMakeUpSourceBlock(const TCTGLineSource& li
 // =======================================================================================
 // Parsing
 
+std::vector<std::string> CTGActionTextWords() {
+  std::vector<std::string> words;
+  for (const auto* list : {&kCTGBranchLikeWords, &kCTGDeviceWords}) words.insert(words.end(), std::begin(*list), std::end(*list));
+  for (const std::string_view word : {kCTGThreeWindingWord, kCTGBusWord, kCTGBlockWord, kCTGSolveWord, kCTGInterfaceWord})
+    words.emplace_back(word);
+  words.insert(words.end(), std::begin(kCTGFormWords), std::end(kCTGFormWords));
+  words.insert(words.end(), std::begin(kCTGAmountWords), std::end(kCTGAmountWords));
+  return words;
+}
+
 bool ParseActionText(TCTGElementClassKind cls, TPowerSystem& ps, std::string_view line,
                      bool fileMode, bool blocksAllowed, bool readCompensation,
                      const TCTGLineSource* textFile, std::string& message,
@@ -476,11 +501,11 @@ bool ParseActionText(TCTGElementClassKind cls, TPowerSystem& ps, std::string_vie
   }
   const std::string first = p.Word(0);
   try {
-    if (IsOneOf(first, {"BRANCH", "SERIESCAP", "DCLINE", "PHASESHIFTER"})) {
+    if (IsOneOf(first, kCTGBranchLikeWords)) {
       ParseBranchLike(p, first);
-    } else if (first == "3WXFORMER") {
+    } else if (first == kCTGThreeWindingWord) {
       ParseThreeWinding(p);
-    } else if (first == "BUS") {
+    } else if (first == kCTGBusWord) {
       Need(p, 3);
       p.Kind = ctg_kind::Bus;
       p.SetBus(0, p.Token(1));
@@ -491,7 +516,7 @@ bool ParseActionText(TCTGElementClassKind cls, TPowerSystem& ps, std::string_vie
       } else {
         p.RuleText = "The only BUS contingency allowed is OPEN.";
       }
-    } else if (first == "CTGELEMENTBLOCK") {
+    } else if (first == kCTGBlockWord) {
       Need(p, 2);
       p.Kind = ctg_kind::Block;
       if (!blocksAllowed) {
@@ -500,9 +525,9 @@ bool ParseActionText(TCTGElementClassKind cls, TPowerSystem& ps, std::string_vie
       } else if (!FindNamed(p, p.Token(1), "CTGElementBlock", "")) {
         p.RuleMessage = "Unknown contingency block name in line containing \"" + p.Line + "\".";
       }
-    } else if (first == "SOLVEPOWERFLOW") {
+    } else if (first == kCTGSolveWord) {
       p.Kind = ctg_kind::SolvePowerFlow;
-    } else if (first == "INTERFACE") {
+    } else if (first == kCTGInterfaceWord) {
       Need(p, 3);
       p.Kind = ctg_kind::Interface;
       if (FindNamed(p, p.Token(1), "Interface", "interface")) {
@@ -514,7 +539,7 @@ bool ParseActionText(TCTGElementClassKind cls, TPowerSystem& ps, std::string_vie
           p.RuleText = "Interface contingencies must involve either an OPEN or a CLOSE.";
         }
       }
-    } else if (IsOneOf(first, {"GEN", "LOAD", "SHUNT", "INJECTIONGROUP"})) {
+    } else if (IsOneOf(first, kCTGDeviceWords)) {
       ParseDevice(p, first, readCompensation, textFile);
     } else {
       message = "Warning: Invalid action - " + p.Line;

@@ -73,6 +73,10 @@ struct TEPCReadResult {
 bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options,
                  TEPCReadResult& result);
 
+// The keywords the reader opens a section with (the frame's own, the built-in sections and
+// those registered), in the form it compares them: lower case, single blanks.
+std::vector<std::string> EPCSectionKeywords();
+
 struct TEPCWriteOptions {
   int Version = KyEPCVersion17;
   // 0 the whole case; 1 or more the buses of the external system and its boundary buses.

@@ -43,6 +43,12 @@ std::string KeywordKey(std::string_view keyword) {
   return key;
 }
 
+// The words of the frame itself, before the sections of the table below.
+constexpr std::string_view kEPCEnd = "end";
+constexpr std::string_view kEPCTitle = "title";
+constexpr std::string_view kEPCComments = "comments";
+constexpr std::string_view kEPCSolutionParameters = "solution parameters";
+
 struct TRegistry {
   std::mutex Lock;
   std::map<std::string, TEPCSectionReader> Readers;
@@ -388,6 +394,16 @@ void ProcessMultiSectionLines(TEPCReadContext& c) {
 
 }  // namespace
 
+std::vector<std::string> EPCSectionKeywords() {
+  std::vector<std::string> words = {std::string(kEPCEnd), std::string(kEPCTitle), std::string(kEPCComments),
+                                    std::string(kEPCSolutionParameters)};
+  for (const TSectionEntry& e : kSections) words.emplace_back(e.Keyword);
+  TRegistry& r = Registry();
+  std::lock_guard lock(r.Lock);
+  for (const auto& [key, reader] : r.Readers) words.push_back(key);
+  return words;
+}
+
 bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options,
                  TEPCReadResult& result) {
   result = TEPCReadResult{};
@@ -409,20 +425,20 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
   std::string keyword = c.NextKeyword();
   while (!keyword.empty() && !c.Abort && !c.BusTableFull) {
     const std::string key = KeywordKey(keyword);
-    if (key == "end") break;
-    if (key == "title") {
+    if (key == kEPCEnd) break;
+    if (key == kEPCTitle) {
       if (options.LogProgress) c.Log(c.Text("KYS_Log_ReadingTitle"));
       ReadTitle(c, lines.Line());
       keyword = c.NextKeyword();
       continue;
     }
-    if (key == "comments") {
+    if (key == kEPCComments) {
       if (options.LogProgress) c.Log(c.Text("KYS_Log_ReadingComments"));
       ReadComments(c);
       keyword = c.NextKeyword();
       continue;
     }
-    if (key == "solution parameters") {
+    if (key == kEPCSolutionParameters) {
       if (options.LogProgress) c.Log(c.Text("KYS_Log_ReadingSolutionParameters"));
       c.Section = key;
       try {

@@ -108,6 +108,10 @@ constexpr TSectionInfo kSections[] = {
     {"TIE", TSectionKind::TieLine, "KYS_Log_Readingtielinedata", "KYS_Log_IEEESectionTieLine"},
 };
 
+// The key of the line that ends the file, and the word before a header's count.
+constexpr std::string_view kEndKey = "END";
+constexpr std::string_view kItemsWord = "ITEMS";
+
 const TSectionInfo* SectionOfKey(std::string_view key) {
   for (const TSectionInfo& info : kSections)
     if (info.Key == key) return &info;
@@ -134,7 +138,7 @@ std::string SectionItemsDiffer(const TSection& section, std::string_view header,
                                int line, bool& refused) {
   refused = false;
   const std::string upper = AsciiUpperText(header);
-  const std::size_t items = upper.find("ITEMS");
+  const std::size_t items = upper.find(kItemsWord);
   if (items == std::string::npos) return {};
   std::size_t end = items;
   while (end > 0 && (upper[end - 1] == ' ' || upper[end - 1] == '\t')) --end;
@@ -554,11 +558,11 @@ bool ParseCase(TFileStringList& lines, bool freeFormat, bool logProgress, IKyLog
   std::string line = lines.ReadRestOfLine();
   // The title line's key is taken as it stands, every later one upper-cased.
   std::string key = KeyOfLine(line, false);
-  parsed.MVABase = TitleMVABase(line, SectionOfKey(key) != nullptr || key == "END");
+  parsed.MVABase = TitleMVABase(line, SectionOfKey(key) != nullptr || key == kEndKey);
   int topLevel = 0;
   bool busSectionMet = false;
   bool sectionMet = false;
-  while (key != "END") {
+  while (key != kEndKey) {
     if (topLevel >= kMaxTopLevelLines) {
       errorText = AtLine(parsed.FileName, lineNumber) +
                   WideToUTF8(GetMsgText(kFileIO, "KYS_Msg_ErrorInCaseFileAbort"));
@@ -601,3 +605,13 @@ bool ParseCase(TFileStringList& lines, bool freeFormat, bool logProgress, IKyLog
 }
 
 }  // namespace ky::ieee
+
+namespace ky {
+
+std::vector<std::string> IEEESectionKeys() {
+  std::vector<std::string> words = {std::string(ieee::kEndKey), std::string(ieee::kItemsWord)};
+  for (const ieee::TSectionInfo& info : ieee::kSections) words.emplace_back(info.Key);
+  return words;
+}
+
+}  // namespace ky

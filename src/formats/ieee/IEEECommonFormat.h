@@ -20,6 +20,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 
@@ -53,6 +54,10 @@ struct TIEEEReadResult {
   // The MVA base the file gives (100 when it gives none).
   double MVABase = 100;
 };
+
+// The words the reader matches at the start of a line: the file's end, the first three
+// letters of each section's header, and the word before a header's record count.
+std::vector<std::string> IEEESectionKeys();
 
 // Reads the lines (cursor anywhere; the list's file name names it in messages) into the
 // case. True on success; false with the reason, the case then unchanged. LastLine gets the

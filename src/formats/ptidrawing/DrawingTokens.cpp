@@ -47,9 +47,13 @@ void SkipCommaAfterOneCharacter(const std::string& code, std::string_view line, 
   if (code.size() == 1) SkipDrawingComma(line, position);
 }
 
-TDrawingRecordType DrawingKeywordToType(std::string_view line, int& position) {
+namespace {
+
+using TDrawingKeywordTable = std::unordered_map<std::string_view, TDrawingRecordType>;
+
+const TDrawingKeywordTable& DrawingKeywordTable() {
   using T = TDrawingRecordType;
-  static const std::unordered_map<std::string_view, T> kTypes = {
+  static const TDrawingKeywordTable kTypes = {
       {"HD", T::Header},       {"EN", T::End},           {"VO", T::ViewOptions},     {"BU", T::Bus},
       {"BN", T::BusNode},      {"LI", T::Line},          {"TR", T::Transformer},     {"DC", T::DCLine},
       {"MD", T::MultiTerminalDC}, {"LO", T::Load},       {"LP", T::LoadP},           {"LC", T::LoadC},
@@ -58,6 +62,20 @@ TDrawingRecordType DrawingKeywordToType(std::string_view line, int& position) {
       {"CO", T::ColourOptions}, {"SY", T::Symbol},       {"RA", T::Rating},          {"VL", T::VoltageLimits},
       {"AN", T::Annotation},   {"SU", T::Summary},       {"SUM", T::Summary},
   };
+  return kTypes;
+}
+
+}  // namespace
+
+std::vector<std::string> DrawingRecordKeywords() {
+  std::vector<std::string> words;
+  for (const auto& [keyword, type] : DrawingKeywordTable()) words.emplace_back(keyword);
+  return words;
+}
+
+TDrawingRecordType DrawingKeywordToType(std::string_view line, int& position) {
+  using T = TDrawingRecordType;
+  const TDrawingKeywordTable& kTypes = DrawingKeywordTable();
   const std::string keyword = NextDrawingToken(line, position);
   const auto found = kTypes.find(keyword);
   return found == kTypes.end() ? T::Other : found->second;

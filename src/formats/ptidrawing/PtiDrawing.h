@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ky {
 
@@ -65,6 +66,8 @@ enum class TDrawingRecordType : int {
 std::string NextDrawingToken(std::string_view line, int& position);
 // The record type of the line's first token (the position moves past it).
 TDrawingRecordType DrawingKeywordToType(std::string_view line, int& position);
+// The record keywords DrawingKeywordToType knows.
+std::vector<std::string> DrawingRecordKeywords();
 // The number at the start of the token: blanks, a sign, digits with a period and an exponent;
 // 0 when the token starts with none (or the number is beyond the range of a double).
 double DrawingNumber(std::string_view token);

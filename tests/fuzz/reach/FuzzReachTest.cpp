@@ -19,8 +19,22 @@
 #include <vector>
 
 #include "FuzzTargetList.h"
+#include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
+#include "case/contingency/CTGAction.h"
+#include "formats/dynamics/SwiFile.h"
+#include "formats/ems/EMSModel.h"
+#include "formats/epc/EPCFormat.h"
+#include "formats/flowgates/Flowgates.h"
+#include "formats/ieee/IEEECommonFormat.h"
+#include "formats/ptidrawing/PtiDrawing.h"
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/MakeSeeds.h"
+#include "objects/ColorMap.h"
+#include "objects/FieldTypeTable.h"
+#include "oneline/caseview/KyForm.h"
+#include "stability/records/TSGenericObject.h"
 #include "support/TestTempPath.h"
 
 namespace ky::fuzz::replay {
@@ -123,6 +137,106 @@ TEST_P(FuzzReachTest, SeedsReachEveryKindOfTheReader) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReachTest, ::testing::ValuesIn(Targets()),
                          [](const ::testing::TestParamInfo<TReplayTarget>& row) { return std::string(row.param.Name); });
+
+// ---- The dictionaries made from the readers' own tables ----
+
+// The words of a libFuzzer dictionary: one quoted word a line, with \" and \\ escaped.
+std::set<std::string> DictionaryWords(const fs::path& file) {
+  std::set<std::string> words;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || line.front() != '"' || line.back() != '"') continue;
+    std::string word;
+    for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+      if (line[i] == '\\' && i + 2 < line.size()) ++i;
+      word += line[i];
+    }
+    words.insert(word);
+  }
+  return words;
+}
+
+// An object type's name and the variable name of every field it offers.
+void AddTypeWords(const TKyObjectClass& cls, std::vector<std::string>& words) {
+  words.push_back(cls.objectName());
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft)
+    if (!KyFieldCapTable[ft].VariableName.empty() && cls.FindFieldDef(static_cast<std::uint16_t>(ft)))
+      words.emplace_back(KyFieldCapTable[ft].VariableName);
+}
+
+struct TDictionaryRow {
+  const char* Target;
+  std::vector<std::string> (*Words)();
+};
+inline void PrintTo(const TDictionaryRow& row, std::ostream* out) { *out << row.Target; }
+
+const TDictionaryRow kDictionaries[] = {
+    {"epc", &EPCSectionKeywords},
+    {"ieee", &IEEESectionKeys},
+    {"ptidrawing", &DrawingRecordKeywords},
+    {"flowgates", [] { return NERCBookHeaders(); }},
+    {"contingency", &CTGActionTextWords},
+    {"ems",
+     [] {
+       std::vector<std::string> words;
+       for (std::size_t k = 0; k < ems::KindCount; ++k) words.emplace_back(ems::KindName(static_cast<ems::TKind>(k)));
+       return words;
+     }},
+    {"swi",
+     [] {
+       std::vector<std::string> words;
+       for (const TSwiCardRow& row : SwiGeneratorCardTable()) words.emplace_back(row.Id);
+       return words;
+     }},
+    {"dyd",
+     [] {
+       std::vector<std::string> words;
+       std::vector<const TKyObjectClass*> classes;
+       ListTransientModelClasses(classes);
+       for (const TKyObjectClass* cls : classes)
+         if (const auto* model = dynamic_cast<const TTSModelClass*>(cls)) words.push_back(model->ModelType());
+       return words;
+     }},
+    {"colormap",
+     [] {
+       std::vector<std::string> words;
+       AddTypeWords(TColorMap::StaticClass(), words);
+       return words;
+     }},
+    {"axd",
+     [] {
+       std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
+       TKyForm form(std::array<float, 4>{0, 100, 0, 100}, ps.get());
+       TKyClassList classes;
+       form.GetDisplayModel()->GetObjectClasses(classes);
+       std::vector<std::string> words;
+       for (const TKyObjectClass* cls : classes) AddTypeWords(*cls, words);
+       return words;
+     }},
+};
+
+class FuzzDictionaryTest : public ::testing::TestWithParam<TDictionaryRow> {
+ protected:
+  static void SetUpTestSuite() { (void)SeedFolder(); }
+};
+
+// Each dictionary holds every word of its reader's table, so that a record type, section or
+// card a reader learns reaches its target's dictionary.
+TEST_P(FuzzDictionaryTest, HoldsEveryWordTheReaderMatches) {
+  const TDictionaryRow& row = GetParam();
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  const std::set<std::string> dictionary = DictionaryWords(SeedFolder() / "dicts" / (std::string(row.Target) + ".dict"));
+  const std::vector<std::string> words = row.Words();
+  ASSERT_FALSE(words.empty()) << row.Target << ": the reader's table is empty";
+  std::string missing;
+  for (const std::string& word : words)
+    if (!dictionary.count(word)) missing += " \"" + word + "\"";
+  EXPECT_TRUE(missing.empty()) << row.Target << ".dict lacks" << missing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzDictionaryTest, ::testing::ValuesIn(kDictionaries),
+                         [](const ::testing::TestParamInfo<TDictionaryRow>& row) { return std::string(row.param.Target); });
 
 }  // namespace fuzz_reach_test
 }  // namespace ky
