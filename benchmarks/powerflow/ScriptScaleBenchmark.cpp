@@ -13,7 +13,10 @@
 //                     ResetToFlatStart;
 //                     SolvePowerFlow(POLARNEWTON);                         ky_ms
 //                   and the bare solver on the case as it stood before the solve (the flat
-//                   start, reactive limits and every control off, 1e-8 pu): klu_ms, ratio.
+//                   start, reactive limits and every control off, 1e-8 pu; its units as the
+//                   solve's start leaves them: those the open marked at a reactive limit hold
+//                   their voltage again, buses without a reactive range are PQ at their units'
+//                   upper limits): klu_ms, ratio.
 //                   Where the bare solver does not solve from the flat angles (ACTIVSg10k's
 //                   phase shifters) both start from the angles the file holds instead
 //                   (flat_angles 0): the script then leaves out ResetToFlatStart and sets the
@@ -90,6 +93,9 @@ constexpr const char* kPublicCases[] = {"mp_case2383wp_v33", "mp_case9241pegase_
 constexpr const char* kSynthCases[] = {"synth_20k_s7", "synth_50k_s7", "synth_100k_s7"};
 const bench::TBareOrdering kOrdering =
     std::getenv("KY_BARE_JACOBIAN_ORDERING") ? bench::TBareOrdering::Jacobian : bench::TBareOrdering::BusGraph;
+// The bare case of a first solve: its units as the solve's start leaves them (the at-limit
+// marks of the open cleared with the limits unchecked, buses without a reactive range PQ).
+constexpr bench::TBareUnits kAsSolved = bench::TBareUnits::AsTheSolveStarts;
 
 // A folder of this run's own for its scripts and files.
 const fs::path& WorkFolder() {
@@ -222,7 +228,7 @@ const char* const kControlsOff =
 bool FlatAnglesSolve(int c, TPowerSystem& ps) {
   static int known[7] = {-1, -1, -1, -1, -1, -1, -1};
   if (known[c] < 0) {
-    const bench::TBareResult r = bench::SolveBareKLUNewton(bench::FlatStartOf(bench::ExtractBareCase(ps), true), 1e-8, 20, kOrdering);
+    const bench::TBareResult r = bench::SolveBareKLUNewton(bench::FlatStartOf(bench::ExtractBareCase(ps, kAsSolved), true), 1e-8, 20, kOrdering);
     known[c] = r.Converged ? 1 : 0;
   }
   return known[c] == 1;
@@ -281,7 +287,7 @@ void BM_ScriptSolve(benchmark::State& state) {
       state.SkipWithError("ResetToFlatStart failed");
       break;
     }
-    const bench::TBareCase start = bench::ExtractBareCase(ps);
+    const bench::TBareCase start = bench::ExtractBareCase(ps, kAsSolved);
     state.ResumeTiming();
     const bool solved = RunOnCase("SolvePowerFlow(POLARNEWTON);\n", &solve);
     const double b0 = ThreadSeconds();
@@ -469,7 +475,7 @@ void BM_PeakMemory(benchmark::State& state) {
     }
     flatAngles = FlatAnglesSolve(c, *ScriptCase());
     if (flatAngles) FlatStart(*ScriptCase(), true);
-    WriteBareCase(bench::ExtractBareCase(*ScriptCase()), bareFile);
+    WriteBareCase(bench::ExtractBareCase(*ScriptCase(), kAsSolved), bareFile);
   }
   const std::string script = WriteScript("peak.aux", "OpenCase(\"" + file + "\", PTI);\n" + kControlsOff +
                                                          "EnterMode(RUN);\n" + (flatAngles ? "ResetToFlatStart;\n" : "") +

@@ -29,6 +29,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/SolveProfile.h"
 
 namespace ky::bench {
@@ -61,9 +62,32 @@ struct TBareCase {
   int Size() const { return static_cast<int>(Kind.size()); }
 };
 
-// The case as it stands: energised buses, their constant-power injections, voltage-holding
-// units' set points at PV and slack buses, every branch that is not open.
-inline TBareCase ExtractBareCase(TPowerSystem& ps) {
+// Which units hold a voltage in the bare case: those that do as the case stands (AsMarked:
+// a unit marked at a reactive limit holds its output), or those that will once a power flow
+// starts (AsTheSolveStarts), by the two rules of the solve's start:
+// - with the reactive limits unchecked (DisableGenMVRCheck) every unit's at-limit mark is
+//   cleared, so a unit the case holds at a limit holds its voltage again;
+// - a bus whose voltage-holding units have no reactive range between them (their summed
+//   limits within kNoVarRange) holds no voltage: the solve puts those units at their upper
+//   limits and the bus is PQ, whether the limits are checked or not.
+// A case read from a file marks its units at a limit, and those with equal limits, so only the
+// second form solves the problem a first solve after the open solves.
+enum class TBareUnits { AsMarked, AsTheSolveStarts };
+inline constexpr double kNoVarRange = 1e-4;  // per unit
+
+// The case: energised buses, their constant-power injections, voltage-holding units' set
+// points at PV and slack buses, every branch that is not open. With AsTheSolveStarts the
+// at-limit marks are cleared while the case is read (when the solve would clear them), then
+// put back.
+inline TBareCase ExtractBareCase(TPowerSystem& ps, TBareUnits units = TBareUnits::AsMarked) {
+  const bool solveRules = units == TBareUnits::AsTheSolveStarts;
+  std::vector<TGen*> marked;
+  if (solveRules && TTesSolutionOptions::getDisableGenMVRCheck())
+    for (TGen* gen : ps.Gens())
+      if (gen->GetAtVarLimit()) {
+        marked.push_back(gen);
+        gen->SetAtVarLimit(false);
+      }
   TBareCase c;
   const int n = ps.BusCount();
   c.Kind.assign(static_cast<std::size_t>(n), 0);
@@ -80,17 +104,22 @@ inline TBareCase ExtractBareCase(TPowerSystem& ps) {
     c.Vm[k] = bus->GetVoltPU();
     c.Va[k] = bus->GetAngleRad();
     if (!bus->IsConnected()) continue;
-    const bool holds = bus->GetRegulatingGen() != nullptr;
+    bus->GetGenVarRange(c.QMax[k], c.QMin[k]);
+    const bool noRange = solveRules && std::fabs(c.QMax[k] - c.QMin[k]) < kNoVarRange;
+    const bool holds = bus->GetRegulatingGen() != nullptr && !noRange;
     if (bus->GetBusType() == KyBusTypeSlack)
       c.Kind[k] = 3;
     else
       c.Kind[k] = bus->GetBusType() == KyBusTypeGenerator && holds ? 2 : 1;
     if (c.Kind[k] >= 2) c.Vm[k] = bus->GetGenVoltSetpoint();
-    c.S[k] = TComplex(bus->GetGenMW() - bus->GetLoadMW(false),
-                      (c.Kind[k] == 1 ? bus->GetGenMvar(true) : 0.0) - bus->GetLoadMvar(false));
+    // A PQ bus's units give their output; those without a reactive range their upper limit.
+    double qg = 0;
+    if (c.Kind[k] == 1)
+      for (const TGen* gen : bus->Generators())
+        if (gen->IsOnline(false)) qg += noRange && gen->GetAVR() ? gen->GetMvarMax() : gen->GetMvar();
+    c.S[k] = TComplex(bus->GetGenMW() - bus->GetLoadMW(false), qg - bus->GetLoadMvar(false));
     c.Shunt[k] = TComplex(bus->GetTotalShuntG(), bus->GetTotalShuntB());
     c.QLoad[k] = bus->GetLoadMvar(false);
-    bus->GetGenVarRange(c.QMax[k], c.QMin[k]);
   }
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     if (b->IsOpen()) continue;
@@ -101,6 +130,7 @@ inline TBareCase ExtractBareCase(TPowerSystem& ps) {
     c.Branches.push_back({f, t, {terms.Gff, terms.Bff}, {terms.Gft, terms.Bft}, {terms.Gtf, terms.Btf},
                           {terms.Gtt, terms.Btt}, b});
   }
+  for (TGen* gen : marked) gen->SetAtVarLimit(true);
   return c;
 }
 
