@@ -1,13 +1,16 @@
 // Native case files, both forms and every version: the input read into a fresh case; the
-// settings of a file that reads are applied and then put back to the factory values.
+// settings of a file that reads are applied and then put back to the factory values. Inputs
+// are mutated by the file's blocks (fuzz/NativeCaseStructure.h), so that their lengths agree.
 #include "case/OPFSystem.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/NativeCaseStructure.h"
 #include "options/ApplicationOptions.h"
 
 KY_FUZZ_KINDS(native, "native case")
+KY_FUZZ_STRUCTURE_MUTATOR(native, ky::fuzz::TNativeCaseStructure)
 
 KY_FUZZ_TARGET(native) {
   using namespace ky;

@@ -1,16 +1,19 @@
 // Oneline files (.kyd): the input opened as a case oneline of the rich case (the records,
 // then the loading steps: links, anchors, bounds), in a window of fixed metrics; its pictures
-// are decoded as the program decodes them.
+// are decoded as the program decodes them. Inputs are mutated by the file's records
+// (fuzz/OnelineStructure.h).
 #include <array>
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/OnelineStructure.h"
 #include "fuzz/PictureCodecs.h"
 #include "oneline/caseview/KyForm.h"
 
 KY_FUZZ_KINDS(oneline, "oneline")
+KY_FUZZ_STRUCTURE_MUTATOR(oneline, ky::fuzz::TOnelineStructure)
 
 KY_FUZZ_TARGET(oneline) {
   using namespace ky;

@@ -4,7 +4,8 @@
 // generator, a load, a DC line: their model records, the relays and the events), and as the
 // text of the machine cards (MC of GENCLS, M and MF of GENROU). Any input
 // must be read or refused without a crash, and a refused section must leave the case's
-// options and events as they were.
+// options and events as they were. A machine model list is mutated by its records
+// (fuzz/StabilityRecordStructure.h), so that its count and sizes agree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/StabilityRecordStructure.h"
 #include "fuzz/StabilityCases.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -26,6 +28,7 @@
 #include "stability/records/TSSolution.h"
 
 KY_FUZZ_KINDS(tsrecords, "machine model list", "load characteristic records", "stability section", "machine cards")
+KY_FUZZ_STRUCTURE_MUTATOR(tsrecords, ky::fuzz::TStabilityRecordStructure)
 
 KY_FUZZ_TARGET(tsrecords) {
   using namespace ky;

@@ -29,8 +29,8 @@ namespace ky {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kStandardSignature{'K', 'Y', 'B', 0x1A};
-constexpr std::array<std::uint8_t, 4> kEditionSignature{'K', 'Y', 'O', 0x1A};
+constexpr const auto& kStandardSignature = KyNativeCaseStandardSignature;
+constexpr const auto& kEditionSignature = KyNativeCaseEditionSignature;
 // Before this version a table of impedance correction is numbered by one byte.
 constexpr int kVersionWideTableNumbers = 146;
 // From this version labels are unique per object type; before it one namespace held them all.

@@ -30,6 +30,7 @@
 // reading goes on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,6 +54,10 @@ enum class TNativeCaseForm : std::uint8_t {
   Standard,  // .kyb
   Edition,   // .kyo: also carries the case's user names and password digests
 };
+
+// The four bytes a file of each form starts with.
+inline constexpr std::array<std::uint8_t, 4> KyNativeCaseStandardSignature{'K', 'Y', 'B', 0x1A};
+inline constexpr std::array<std::uint8_t, 4> KyNativeCaseEditionSignature{'K', 'Y', 'O', 0x1A};
 
 // The oldest file version the reader takes.
 inline constexpr int KyCaseFileOldestVersion = 1;

@@ -38,10 +38,10 @@ namespace {
 
 constexpr const char* kSection = "TimeDomainOPF";
 constexpr double kSameTime = 1e-7;
-constexpr std::uint8_t kFlagControls = 0x01;
-constexpr std::uint8_t kFlagNoBinding = 0x02;
-constexpr std::uint8_t kFlagIntermediate = 0x04;
-constexpr std::uint8_t kFlagWholeTime = 0x08;
+constexpr std::uint8_t kFlagControls = KyTSBFlagControls;
+constexpr std::uint8_t kFlagNoBinding = KyTSBFlagNoBinding;
+constexpr std::uint8_t kFlagIntermediate = KyTSBFlagIntermediate;
+constexpr std::uint8_t kFlagWholeTime = KyTSBFlagWholeTime;
 constexpr std::int32_t kCustomResultsVersion = 5;
 
 void Log(const std::u16string& text) { AddMessageToLog(text, false); }
@@ -208,29 +208,16 @@ bool ReadTags(TReader& r, const std::function<bool(std::int32_t, TReader&, bool&
     std::int32_t tag = 0;
     if (!r.Get(tag, "option tag")) return false;
     if (tag == 0) return true;
-    if (tag < 1000 || tag >= 8000) continue;
+    const int bytes = KyTSBOptionValueBytes(tag);
+    if (bytes == 0) continue;
     bool handled = false;
     if (!known(tag, r, handled)) return false;
     if (handled) continue;
-    switch (tag / 1000) {
-      case 1:
-      case 3:
-        if (!r.Skip(4, "option value")) return false;
-        break;
-      case 2:
-        if (!r.Skip(2, "option value")) return false;
-        break;
-      case 4:
-      case 5:
-        if (!r.Skip(1, "option value")) return false;
-        break;
-      case 6:
-        if (!r.Skip(8, "option value")) return false;
-        break;
-      default: {
-        std::string ignored;
-        if (!r.Text(ignored, "option text")) return false;
-      }
+    if (bytes > 0) {
+      if (!r.Skip(bytes, "option value")) return false;
+    } else {
+      std::string ignored;
+      if (!r.Text(ignored, "option text")) return false;
     }
   }
 }

@@ -21,6 +21,25 @@ class TPowerSystem;
 inline constexpr int KyTSBCurrentVersion = 11;
 inline constexpr std::int32_t KyTSBMarkerA = 0x1E9A9F73;
 inline constexpr std::int32_t KyTSBMarkerB = 0x7513D707;
+// The bits of the list section's flag byte.
+inline constexpr std::uint8_t KyTSBFlagControls = 0x01;      // the trailer holds flow-matching controls
+inline constexpr std::uint8_t KyTSBFlagNoBinding = 0x02;     // binding constraints are not saved
+inline constexpr std::uint8_t KyTSBFlagIntermediate = 0x04;  // an intermediate point count follows
+inline constexpr std::uint8_t KyTSBFlagWholeTime = 0x08;     // point times hold their hours
+// The bytes of an option tag's value by the file's own value table (the tag's thousands say
+// its type): 0 for a tag without a value, -1 for a text (a 16-bit byte count and the bytes).
+constexpr int KyTSBOptionValueBytes(std::int32_t tag) {
+  if (tag < 1000 || tag >= 8000) return 0;
+  switch (tag / 1000) {
+    case 1:
+    case 3: return 4;
+    case 2: return 2;
+    case 4:
+    case 5: return 1;
+    case 6: return 8;
+    default: return -1;
+  }
+}
 // The initial size and growth step of the file's memory buffer.
 inline constexpr std::int64_t KyTSBBufferStep = 250000;
 

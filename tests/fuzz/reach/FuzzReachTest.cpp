@@ -3,16 +3,19 @@
 // which of its kinds its reader took from an input. Every kind a target names must be taken
 // from at least one of its seeds, and a target reports no kind it does not name, so that a
 // target whose inputs never reach its reader (a display file the reader refuses, a picture
-// no decoder reads) fails here without a fuzz build.
+// no decoder reads) fails here without a fuzz build. The structure-aware mutators of the binary
+// formats (fuzz/StructureMutator.h) are run over the seeds of their targets here as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +34,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/MakeSeeds.h"
+#include "fuzz/NativeCaseStructure.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/caseview/KyForm.h"
@@ -43,7 +47,42 @@ namespace ky::fuzz::replay {
   const std::vector<std::string_view>& name##_kinds();
 KY_FUZZ_TARGET_LIST(KY_DECLARE_FUZZ_TARGET)
 #undef KY_DECLARE_FUZZ_TARGET
+#define KY_DECLARE_FUZZ_MUTATOR(name)                                                         \
+  std::size_t name##_mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed); \
+  bool name##_parses(const std::uint8_t* data, std::size_t size);
+KY_DECLARE_FUZZ_MUTATOR(native)
+KY_DECLARE_FUZZ_MUTATOR(tsb)
+KY_DECLARE_FUZZ_MUTATOR(oneline)
+KY_DECLARE_FUZZ_MUTATOR(tsrecords)
+#undef KY_DECLARE_FUZZ_MUTATOR
 }  // namespace ky::fuzz::replay
+
+// libFuzzer's byte mutator, which the structure-aware mutators call and the replay lacks: a
+// byte changed, inserted or removed, or a run of bytes repeated.
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize) {
+  static std::minstd_rand random(227);
+  if (size == 0 || maxSize == 0) return 0;
+  const std::size_t at = random() % size;
+  switch (random() % 4) {
+    case 0:
+      data[at] = static_cast<std::uint8_t>(random());
+      return size;
+    case 1:
+      if (size >= maxSize) return size;
+      std::memmove(data + at + 1, data + at, size - at);
+      data[at] = static_cast<std::uint8_t>(random());
+      return size + 1;
+    case 2:
+      if (size == 1) return size;
+      std::memmove(data + at, data + at + 1, size - at - 1);
+      return size - 1;
+    default: {
+      const std::size_t run = std::min<std::size_t>({size - at, maxSize - size, 1 + random() % 16});
+      std::memmove(data + at + run, data + at, size - at);
+      return size + run;
+    }
+  }
+}
 
 namespace ky {
 namespace fuzz_reach_test {
@@ -237,6 +276,131 @@ TEST_P(FuzzDictionaryTest, HoldsEveryWordTheReaderMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzDictionaryTest, ::testing::ValuesIn(kDictionaries),
                          [](const ::testing::TestParamInfo<TDictionaryRow>& row) { return std::string(row.param.Target); });
+
+// ---- Structure-aware mutators ----
+
+struct TStructureMutator {
+  const char* Target;
+  std::size_t (*Mutate)(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed);
+  bool (*Parses)(const std::uint8_t* data, std::size_t size);
+  // The kinds of the target's reader that the inputs the mutator takes apart are read as.
+  std::vector<std::string> Kinds;
+};
+inline void PrintTo(const TStructureMutator& mutator, std::ostream* out) { *out << mutator.Target; }
+
+const std::vector<TStructureMutator>& StructureMutators() {
+  static const std::vector<TStructureMutator> mutators = {
+      {"native", &fuzz::replay::native_mutate, &fuzz::replay::native_parses, {"native case"}},
+      {"tsb", &fuzz::replay::tsb_mutate, &fuzz::replay::tsb_parses, {"time data"}},
+      {"oneline", &fuzz::replay::oneline_mutate, &fuzz::replay::oneline_parses, {"oneline"}},
+      {"tsrecords", &fuzz::replay::tsrecords_mutate, &fuzz::replay::tsrecords_parses, {"machine model list"}},
+  };
+  return mutators;
+}
+
+const TReplayTarget& TargetNamed(std::string_view name) {
+  for (const TReplayTarget& target : Targets())
+    if (name == target.Name) return target;
+  ADD_FAILURE() << "no fuzz target " << name;
+  return Targets().front();
+}
+
+std::vector<std::string> SeedsOf(std::string_view target) {
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / target, ec))
+    if (entry.is_regular_file()) paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> seeds;
+  for (const fs::path& path : paths) seeds.push_back(ReadBytes(path));
+  return seeds;
+}
+
+class StructureMutatorTest : public ::testing::TestWithParam<TStructureMutator> {
+ protected:
+  static void SetUpTestSuite() { (void)SeedFolder(); }
+};
+
+// Each seed mutated round after round, each round from the last output that parsed: most outputs
+// still parse as the format's blocks with agreeing counts and lengths, a few do not (the
+// readers' own checks stay fuzzed), and the reader still takes outputs as its kinds.
+TEST_P(StructureMutatorTest, OutputsKeepTheFrameAndReachTheReader) {
+  const TStructureMutator& mutator = GetParam();
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  const std::vector<std::string> seeds = SeedsOf(mutator.Target);
+  ASSERT_FALSE(seeds.empty()) << "no seeds for " << mutator.Target;
+  constexpr int kRounds = 24;
+  int parsed = 0;
+  int outputs = 0;
+  std::size_t parsedSeeds = 0;
+  // The first output of each seed that parses: one mutation away from what the reader takes.
+  std::vector<std::vector<std::uint8_t>> firstOutputs;
+  for (std::size_t s = 0; s < seeds.size(); ++s) {
+    std::vector<std::uint8_t> bytes(seeds[s].begin(), seeds[s].end());
+    if (!mutator.Parses(bytes.data(), bytes.size())) continue;
+    ++parsedSeeds;
+    for (int round = 0; round < kRounds; ++round) {
+      std::vector<std::uint8_t> out = bytes;
+      out.resize(bytes.size() + 4096);
+      out.resize(mutator.Mutate(out.data(), bytes.size(), out.size(), static_cast<unsigned>(s * kRounds + round)));
+      ++outputs;
+      // The next round goes on from an output that parses, as the fuzzer's corpus does.
+      if (mutator.Parses(out.data(), out.size())) {
+        ++parsed;
+        if (firstOutputs.size() < parsedSeeds) firstOutputs.push_back(out);
+        bytes = std::move(out);
+      }
+    }
+  }
+  ASSERT_GT(parsedSeeds, 0) << "no seed of " << mutator.Target << " parses as the format's blocks";
+  EXPECT_GT(parsed, outputs / 2) << mutator.Target << ": " << parsed << " of " << outputs << " outputs parse";
+  EXPECT_LT(parsed, outputs) << mutator.Target << ": no output leaves a count disagreeing";
+
+  const TReplayTarget& target = TargetNamed(mutator.Target);
+  const std::set<std::string> named(mutator.Kinds.begin(), mutator.Kinds.end());
+  ReachedKinds().clear();
+  fuzz::ReachListener() = [](std::string_view kind) { ReachedKinds().insert(std::string(kind)); };
+  for (const std::vector<std::uint8_t>& bytes : firstOutputs) {
+    target.Entry(bytes.data(), bytes.size());
+    if (std::includes(ReachedKinds().begin(), ReachedKinds().end(), named.begin(), named.end())) break;
+  }
+  fuzz::ReachListener() = nullptr;
+  EXPECT_TRUE(std::includes(ReachedKinds().begin(), ReachedKinds().end(), named.begin(), named.end()))
+      << mutator.Target << ": the reader takes none of " << firstOutputs.size() << " mutated seeds as its kinds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Mutators, StructureMutatorTest, ::testing::ValuesIn(StructureMutators()),
+                         [](const ::testing::TestParamInfo<TStructureMutator>& row) {
+                           return std::string(row.param.Target);
+                         });
+
+class NativeCaseStructureTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { (void)SeedFolder(); }
+};
+
+// The native file's description takes apart every seed the program's writer made, in every
+// version and both forms, and writes it back byte for byte.
+TEST_F(NativeCaseStructureTest, WritersFilesParseAndWriteBackUnchanged) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  int written = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "native", ec)) {
+    const std::string name = entry.path().filename().string();
+    // The program's own files (the hand-made samples beside them are damaged on purpose).
+    if (name.find("_v") == std::string::npos) continue;
+    const std::string bytes = ReadBytes(entry.path());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::optional<fuzz::TNativeCaseStructure::TModel> model = fuzz::TNativeCaseStructure::Parse(data, bytes.size());
+    ASSERT_TRUE(model) << name << " does not parse as the native file's blocks";
+    EXPECT_GT(model->Blocks.size(), 10U) << name;
+    EXPECT_TRUE(model->Tail.empty()) << name;
+    const fuzz::TBytes back = fuzz::TNativeCaseStructure::Write(*model, nullptr);
+    EXPECT_TRUE(back == fuzz::TBytes(data, data + bytes.size())) << name << " is not written back as it was";
+    ++written;
+  }
+  EXPECT_GT(written, 20);
+}
 
 }  // namespace fuzz_reach_test
 }  // namespace ky
