@@ -301,6 +301,27 @@ class TPowerSystem : public TKyDataModel {
   // load of an object class; while a load runs the sorted name lists are enabled.
   void BeginClassLoad(const TKyObjectClass& cls) override;
   void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
+  // The start of a batch of changes: the change bit of every bus and the stability plots'
+  // changed note are cleared (and, in a case without buses, the note that the per-solution
+  // marks were reset).
+  void ResetChangeFlags() override;
+  // The end of a batch: the plot windows of plots read; the topology groups the case holds
+  // formed again when a branch switched (not while the case is consolidated: its groups are
+  // the ones the expansion needs); the summaries of the area, super area and island of every bus
+  // with its change bit marked stale, and the bit cleared; the per-solution marks reset
+  // once after a batch that began without buses; the stability plot windows rebuilt when
+  // the batch read stability plots.
+  void ProcessChangedObjects() override;
+  // A batch read stability plot definitions (their object types say so at the end of the
+  // section).
+  void NoteStabilityPlotsChanged() { stabilityPlotsChanged_ = true; }
+  bool GetStabilityPlotsChanged() const { return stabilityPlotsChanged_; }
+  // The per-solution marks were reset for the case's buses (cleared by a batch that begins
+  // without buses, set by the end of that batch).
+  bool GetDerivedBusDataComputed() const { return derivedBusDataComputed_; }
+  // The loss summaries of the area and of its super area no longer describe their buses:
+  // unknown (-1) until they are refreshed after a solution. Nothing for null.
+  static void MarkGroupSummariesStale(TArea* area);
   // Enables the sorted name lists; disabling frees them.
   void SetNameListsEnabled(bool enabled);
   bool GetNameListsEnabled() const { return nameListsEnabled_; }
@@ -953,6 +974,8 @@ class TPowerSystem : public TKyDataModel {
   const std::vector<TBus*>& RemovedBuses() const;
   TSubnetList& Subnets();
   TSuperbusList& Superbuses();
+  // Whether topology groups were formed (subnets or superbuses held); makes nothing.
+  bool HoldsTopologyGroups() const;
   void DetermineTopologyGroups(bool markConsolidated, bool withContingencies);
   // Level when the case takes the consolidation at that level (with DoIt it consolidates
   // and holds the level), else 0.
@@ -2373,6 +2396,8 @@ class TPowerSystem : public TKyDataModel {
   bool topologyChanged_ = false;
   bool ownersChanged_ = false;
   bool ownerLinksDeferred_ = false;
+  bool stabilityPlotsChanged_ = false;
+  bool derivedBusDataComputed_ = true;
   int substationCreateAnswer_ = 0;
   int substationRenameAnswer_ = 0;
   std::vector<TBus*> slackBuses_;

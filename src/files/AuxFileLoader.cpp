@@ -193,7 +193,15 @@ bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_vie
   std::string parseError;
   const bool parsed = ParseScriptStatements(scriptText, statements, parseError);
   errorText.clear();
-  if (parsed) return RunScriptStatements(model, statements, log, errorText);
+  if (parsed) {
+    // The statements change the case as one batch; a statement may replace the model, and
+    // the one the batch began on ends it when still held.
+    TKyGenericDataModel* changed = model;
+    if (changed) changed->BeginChanges();
+    const bool ok = RunScriptStatements(model, statements, log, errorText);
+    if (changed && model == changed) changed->EndChanges();
+    return ok;
+  }
   if (log) {
     errorText = LogText(kHolderUnit, "KYS_Log_Errorinscriptstatementsdefinition") + PrintableMessageText(parseError);
     Log(log, errorText);

@@ -747,10 +747,25 @@ void TKyGenericDataModel::SetSelectedForAll(bool flag) {
 // ---------------------------------------------------------------------------------------
 // Loading
 
-void TKyGenericDataModel::BeginLoad() { plotsChanged_ = false; }
+void TKyGenericDataModel::BeginLoad() { BeginChanges(); }
 
-void TKyGenericDataModel::EndLoad() {
-  if (plotsChanged_ && plots_) plots_->RebuildPlotWindows();
+void TKyGenericDataModel::EndLoad() { EndChanges(); }
+
+void TKyGenericDataModel::BeginChanges() {
+  if (changeDepth_++ == 0) ResetChangeFlags();
+}
+
+void TKyGenericDataModel::EndChanges() {
+  if (changeDepth_ > 0) --changeDepth_;
+  ProcessChangedObjects();
+}
+
+void TKyGenericDataModel::ResetChangeFlags() { plotsChanged_ = false; }
+
+void TKyGenericDataModel::ProcessChangedObjects() {
+  if (!plotsChanged_) return;
+  plotsChanged_ = false;
+  if (plots_) plots_->RebuildPlotWindows();
 }
 
 void TKyGenericDataModel::BeginClassLoad(const TKyObjectClass& /*cls*/) {

@@ -191,8 +191,18 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
 
   // ---- Loading auxiliary data ----
 
+  // A load is one batch of changes (BeginChanges / EndChanges); overrides call the base.
   virtual void BeginLoad();
   virtual void EndLoad();
+  // A batch of changes to the model: a load, a change through the automation interface, a
+  // paste into a grid. The outermost begin forgets the marks of earlier changes
+  // (ResetChangeFlags); every end refreshes what depends on the objects changed since
+  // (ProcessChangedObjects), so that a batch inside another one leaves nothing behind.
+  void BeginChanges();
+  void EndChanges();
+  bool InChangeBatch() const { return changeDepth_ > 0; }
+  virtual void ResetChangeFlags();
+  virtual void ProcessChangedObjects();
   // The start of a section; overrides call the base (it forgets the last creation check).
   virtual void BeginClassLoad(const TKyObjectClass& cls);
   virtual void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log);
@@ -295,12 +305,29 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   bool notify_ = true;
   std::unique_ptr<IKyDynamicFormatList> dynamicFormats_;
   bool plotsChanged_ = false;
+  int changeDepth_ = 0;
   std::unique_ptr<IKyPlotList> plots_;
   // The last creation check of this model: its type and that type's level.
   bool classLoadChangedNothing_ = false;
   const TKyObjectClass* checkedClass_ = nullptr;
   int checkedLevel_ = KyAuthorityNever;
   bool lookingUpOnly_ = false;
+};
+
+// One batch of changes to a model for the life of the scope (nothing for a null model).
+class TKyChangeBatch {
+ public:
+  explicit TKyChangeBatch(TKyGenericDataModel* model) : model_(model) {
+    if (model_) model_->BeginChanges();
+  }
+  ~TKyChangeBatch() {
+    if (model_) model_->EndChanges();
+  }
+  TKyChangeBatch(const TKyChangeBatch&) = delete;
+  TKyChangeBatch& operator=(const TKyChangeBatch&) = delete;
+
+ private:
+  TKyGenericDataModel* model_;
 };
 
 }  // namespace ky

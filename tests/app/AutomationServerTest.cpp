@@ -7,6 +7,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "app/AutomationCalls.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/InterfaceData.h"
 #include "app/shell/Program.h"
@@ -80,16 +81,10 @@ class AutomationTest : public ::testing::Test {
     ASSERT_TRUE(program_->Session().SaveCaseAs("three.kyb", 0, error)) << error;
   }
   V Call(const std::string& member, std::vector<V> arguments) {
-    V output;
-    TKyCallFailure failure;
-    std::string text;
-    EXPECT_TRUE(program_->Server().Call(member, arguments, output, failure, text)) << member << ": " << text;
-    return output;
+    return test::AutomationCall(*program_, member, std::move(arguments));
   }
   std::string Error(const std::string& member, std::vector<V> arguments) {
-    const V output = Call(member, std::move(arguments));
-    if (!output.IsArray() || output.Count() == 0) return "<no output array>";
-    return output.At(0).TextValue();
+    return test::AutomationError(*program_, member, std::move(arguments));
   }
   std::string LoadMW(int bus) {
     const V out = Call("GetParametersSingleElement",

@@ -412,6 +412,7 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
   auto firstRow = [](const TKyVariant& v) { return v.FirstRow(); };
 
   if (member == "ChangeParameters" || member == "ChangeParametersSingleElement") {
+    const TKyChangeBatch batch(model);
     TCustomInterfaceData data(model, Text(a[0]), firstRow(a[1]), firstRow(a[2]));
     if (!data.DoChangeParameters()) return AutomationOutput("ChangeParameters: " + data.Error());
     return AutomationOutput("");
@@ -474,6 +475,7 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
     // every row is still tried, so that the answer names every row that fails.
     std::string report;
     const int first = a[2].Dimensions() == 2 ? 0 : a[2].LowerBound();
+    const TKyChangeBatch batch(model);
     TAuxRecordUndo taken;
     for (int row = 0; row < a[2].RowCount(); ++row) {
       TCustomInterfaceData data(model, Text(a[0]), firstRow(a[1]), a[2].RowAt(row));

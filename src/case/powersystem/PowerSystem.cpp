@@ -30,6 +30,8 @@
 #include "network/branches/TRLine.h"
 #include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "stability/records/TSSolution.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
@@ -328,6 +330,45 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
       }
     }
     threeWindingUpdateCounter_ = 0;
+  }
+}
+
+void TPowerSystem::MarkGroupSummariesStale(TArea* area) {
+  if (!area) return;
+  area->SetLossRatio(-1);
+  if (TSuperArea* superArea = area->GetSuperArea()) superArea->SetLossRatio(-1);
+}
+
+void TPowerSystem::ResetChangeFlags() {
+  TKyDataModel::ResetChangeFlags();
+  for (TBus* bus : buses_) bus->SetChangeBit(false);
+  if (buses_.empty()) derivedBusDataComputed_ = false;
+  stabilityPlotsChanged_ = false;
+}
+
+void TPowerSystem::ProcessChangedObjects() {
+  TKyDataModel::ProcessChangedObjects();
+  // A branch switched since the last solution: the topology groups the case holds follow
+  // it (a case that never formed them gets none). Without a noted mark no branch has one.
+  if (ChangeMarksNoted() && consolidationState_ == 0 && HoldsTopologyGroups()) {
+    bool switched = false;
+    for (TTRLine* b = branchHead_; b && !switched; b = b->NextBranch()) switched = b->GetStatusChangedMark();
+    if (switched) DetermineTopologyGroups(false, false);
+  }
+  for (TBus* bus : buses_) {
+    if (!bus->GetChangeBit()) continue;
+    MarkGroupSummariesStale(bus->GetArea());
+    if (TIsland* island = bus->GetIsland()) island->LossFraction = -1;
+    bus->SetChangeBit(false);
+  }
+  if (!derivedBusDataComputed_) {
+    derivedBusDataComputed_ = true;
+    ClearChangeMarks();
+  }
+  if (stabilityPlotsChanged_) {
+    stabilityPlotsChanged_ = false;
+    if (tsSolution_)
+      if (ITSPlotDefinitions* plots = tsSolution_->PlotDefinitionsIfMade()) plots->Refresh();
   }
 }
 

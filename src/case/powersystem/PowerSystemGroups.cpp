@@ -255,6 +255,8 @@ void TPowerSystem::MoveBusToArea(TBus* bus, TArea* area, bool removeFromOld, boo
         if (device->GetOwnArea() == old) device->SetArea(area, false);
       });
     if (removeFromOld) old->RemoveBus(bus);
+    // What the area summed over its buses no longer holds once one has left it.
+    MarkGroupSummariesStale(old);
     if (mergeInterchange && area && !old->HasMembers()) {
       for (TStudyTrans* t : old->StudyTransactions()) {
         // A transaction towards the new area itself has no counter-party left.

@@ -243,6 +243,10 @@ TSubnetList& TPowerSystem::Subnets() { return ConsolidationData().Subnets; }
 
 TSuperbusList& TPowerSystem::Superbuses() { return ConsolidationData().Superbuses; }
 
+bool TPowerSystem::HoldsTopologyGroups() const {
+  return consolidation_ && (consolidation_->Subnets.Count() > 0 || consolidation_->Superbuses.Count() > 0);
+}
+
 TTRLine* TPowerSystem::FirstRemovedBranch(int list) const {
   if (list < 1 || list > 2) return nullptr;
   return removedBranchHeads_[static_cast<std::size_t>(list - 1)];

@@ -964,6 +964,9 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       if ((status == KyBranchStatusClosed) == !IsOpen()) return 1;
       if (insideSuperbus_) SetStatus(status);
       else ChangeLineStatus(yBus, yBus != nullptr, status, false);
+      // The islands of both ends may have changed with it.
+      for (TBus* end : {fromBus_, toBus_})
+        if (end) end->SetChangeBit(true);
       return 1;
     }
     case LineR:

@@ -616,9 +616,19 @@ class TBus : public TPSElement {
   bool GetNewlyEnergized() const { return FlagBit(flags3_, 3); }
   // Setting the bit notes a change mark in the case (TPowerSystem::NoteChangeMark).
   void SetNewlyEnergized(bool on);
+  // The voltage was entered (a field of the bus's voltage written, the magnitude not 0): it
+  // is kept when the bus is energised and it is the measured voltage that real-time
+  // population spreads over the bus's superbus. Case files store it; a batch of changes
+  // leaves it as it is.
   bool GetVoltageEntered() const { return FlagBit(flags3_, 4); }
   // Refused (the mark cleared) while the magnitude is 0.
   void SetVoltageEntered(bool on);
+  // The bus changed in the present batch of changes (a field written, a branch at it
+  // switched). The case's refresh at the end of the batch marks the summaries of its area,
+  // super area and island stale and clears the bit. Refused (cleared) while the magnitude
+  // is 0; not stored.
+  bool GetChangeBit() const { return changeBit_; }
+  void SetChangeBit(bool on) { changeBit_ = on && voltPU_ != 0; }
   bool IsQVCurveBus() const { return FlagBit(flags4_, 1); }
   void SetQVCurveBus(bool on) { SetFlagBit(flags4_, 1, on); }
   // PV monitoring flags: bits 2 to 8 of the fourth byte (index 0 to 6).
@@ -1405,6 +1415,8 @@ class TBus : public TPSElement {
  private:
   TKyObject* diagramSymbol_ = nullptr;
   // Field entries with rules of their own (BusFields.cpp).
+  bool PutFieldEntry(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                     int location);
   bool PutAreaEntry(std::uint16_t fieldType, const std::string& value);
   bool PutZoneEntry(std::uint16_t fieldType, const std::string& value);
   bool PutOwnerEntry(std::uint16_t fieldType, const std::string& value);
@@ -1458,6 +1470,7 @@ class TBus : public TPSElement {
   // The QV curve settings read the QV options' values where the bus has none of its own.
   std::string SGGetFieldExtendedText(std::uint16_t fieldType, int location, std::uint8_t width,
                                      std::uint8_t decimals, int reserved) const override;
+  // A field taken sets the change bit.
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
 
@@ -1545,6 +1558,7 @@ class TBus : public TPSElement {
   std::uint8_t flags3_ = 0;
   std::uint8_t flags4_ = 0;
   bool pvMonBusSensVP_ = false;
+  bool changeBit_ = false;
 
   // Case, topology and regulation.
   TPowerSystem* case_ = nullptr;

@@ -1429,6 +1429,13 @@ bool TBus::PutLimitEntry(std::uint16_t t, const std::string& value, int location
 
 bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
                        const std::string& extraText, int location) {
+  if (!PutFieldEntry(fieldType, value, extraText, location)) return false;
+  SetChangeBit(true);
+  return true;
+}
+
+bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
+                         const std::string& extraText, int location) {
   auto modified = [this]() {
     if (case_) case_->SetModified(true);
   };

@@ -92,6 +92,9 @@ class TTSPlotObjectTypes final : public ICaseObjectTypeProvider {
   }
   bool OwnsClass(const TKyObjectClass& cls) const override { return KindOf(cls).has_value(); }
   int ClassAuthorityLevel(const TKyObjectClass&) const override { return KyAuthorityEditable; }
+  void EndClassLoad(TPowerSystem& ps, const TKyObjectClass& /*cls*/, IKyLogSink* /*log*/) const override {
+    ps.NoteStabilityPlotsChanged();
+  }
   std::vector<TKyObject*> ListObjects(TPowerSystem& ps, const TKyObjectClass& cls) const override {
     TKyTSPlotList* list = TSPlotList(ps.TSSolution());
     const std::optional<TKyPlotRecordKind> kind = KindOf(cls);

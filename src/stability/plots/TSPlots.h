@@ -79,6 +79,7 @@ class TKyTSPlotList : public TKyPlotList, public ITSPlotDefinitions {
   // The element's series go; a sub-plot whose axis object it was goes back to time.
   void ElementDeleted(const TKyObject* element) override;
   void PlottedFields(std::vector<std::pair<const TKyObject*, std::uint16_t>>& out) const override;
+  void Refresh() override { RebuildPlotWindows(); }
 
  private:
   TTSSolution& solution_;

@@ -194,6 +194,8 @@ class ITSPlotDefinitions {
   virtual void ElementDeleted(const TKyObject* element) = 0;
   // Every series' element and result field (the engine input stores them).
   virtual void PlottedFields(std::vector<std::pair<const TKyObject*, std::uint16_t>>& out) const = 0;
+  // Definitions read or changed in a batch: the windows that show them are built again.
+  virtual void Refresh() {}
 };
 // How a solution makes its plot definitions (installed once at start-up; none: it keeps none).
 using TTSPlotDefinitionsMaker = std::function<std::unique_ptr<ITSPlotDefinitions>(TTSSolution& solution)>;
@@ -319,6 +321,7 @@ class TTSSolution : public TKyObject {
   ITSPlotDefinitions* PlotDefinitions();
   // The plot definitions when they were made; null otherwise (nothing is made).
   const ITSPlotDefinitions* PlotDefinitionsIfMade() const { return plots_.get(); }
+  ITSPlotDefinitions* PlotDefinitionsIfMade() { return plots_.get(); }
 
   // ---- Snapshot of a paused run ----
   // The snapshot read with the case (made on first use); a run resumes from it when it holds

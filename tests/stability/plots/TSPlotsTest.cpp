@@ -259,8 +259,18 @@ TEST_F(TSPlotsTest, DefinitionsRoundTripThroughTheCaseBlockAndAuxiliaryFiles) {
   for (const auto& plot : list_->Plots()) plots.push_back(plot.get());
   list_->DeletePlotObjects(plots);
   ASSERT_EQ(list_->Count(), 0);
+  // The open plot windows are built again once, at the end of the file's four sections.
+  struct TRebuilds final : IKyPlotDisplays {
+    void ClosePlotDisplays(TKyPlot*) override {}
+    void RebuildPlotDisplays(TKyPlot* plot) override { rebuilt.push_back(plot); }
+    void RefreshSubPlotCharts(TKySubPlot*) override {}
+    std::vector<TKyPlot*> rebuilt;
+  } windows;
+  list_->SetDisplays(&windows);
   TKyGenericDataModel* model = &Ps;
   ASSERT_TRUE(LoadAuxFile(file.string(), model, KyAuxFileKindAux, nullptr, error)) << error << "\n" << text;
+  list_->SetDisplays(nullptr);
+  EXPECT_EQ(windows.rebuilt, std::vector<TKyPlot*>{nullptr});
   EXPECT_EQ(Describe(*list_), expected) << text;
 
   // A file of a version before the plot block carries no plots; one of the first version with
