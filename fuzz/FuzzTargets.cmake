@@ -25,5 +25,6 @@ endforeach()
 set(KY_FUZZ_TARGET_LIBRARIES_tsrecords powersystem)
 set(KY_FUZZ_TARGET_LIBRARIES_tsresults powersystem)
 set(KY_FUZZ_TARGET_LIBRARIES_txstream stabilityengine)
-# The seed writer: every writer of the program and the picture encoder.
-set(KY_FUZZ_SEED_LIBRARIES ky_fuzz_support stabilityengine oneline_forms)
+# The seed writer: every writer of the program and the picture encoder, and the readers whose
+# word tables the dictionaries are made from (the drawing reader is a library of its own).
+set(KY_FUZZ_SEED_LIBRARIES ky_fuzz_support stabilityengine oneline_forms formats_ptidrawing)
