@@ -408,7 +408,10 @@ class TAuxReader {
       current = ApplyRecord(*cls, fields, keys, statement, delimiter, level, createMode,
                             order ? &*order : nullptr);
     }
-    if (result_.Records == recordsBefore) model_->NoteClassLoadChangedNothing();
+    if (result_.Records == recordsBefore)
+      model_->NoteClassLoadChangedNothing();
+    else
+      result_.RecordTypes.insert(cls->objectName());
     load.End();
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
     // Records that could not be applied (a number that is none, an object that could not
@@ -586,7 +589,6 @@ class TAuxReader {
       LogRefusedValues(cls, *object, fields, keys, refused, values);
     }
     ++result_.Records;
-    result_.RecordTypes.insert(cls.objectName());
     if (created) ++result_.Created;
     else if (cls.objectName() == "Bus") ++result_.BusesFound;
     object->AfterValuesApplied();

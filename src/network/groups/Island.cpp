@@ -390,14 +390,22 @@ double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
 
 TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode) const { return GetMWTotals(dcMode, CaseHasLineShunts(System)); }
 
+namespace {
+
+// One bus's part of an island's MW totals, its shunt parts summed apart.
+void AddBusMWTotals(const TBus& bus, bool dcMode, bool lineShunts, TIsland::TMWTotals& totals,
+                    TIsland::TShuntParts& shunts) {
+  totals.Load += bus.GetLoadMW(dcMode);
+  totals.Gen += bus.GetGenMW();
+  AddShuntPartsOf(bus, 1, lineShunts, shunts);
+}
+
+}  // namespace
+
 TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode, bool lineShunts) const {
   TMWTotals totals;
   TShuntParts shunts;
-  ForEachBus([&](const TBus& bus) {
-    totals.Load += bus.GetLoadMW(dcMode);
-    totals.Gen += bus.GetGenMW();
-    AddShuntPartsOf(bus, 1, lineShunts, shunts);
-  });
+  ForEachBus([&](const TBus& bus) { AddBusMWTotals(bus, dcMode, lineShunts, totals, shunts); });
   TotalShuntParts(shunts);
   totals.Shunt = shunts.Total;
   return totals;
@@ -426,11 +434,7 @@ std::vector<TIsland::TMWTotals> TIsland::MWTotalsOfIslands(const TIsland* head, 
       found = it != index.end();
       if (found) at = it->second;
     }
-    if (!found) continue;
-    TMWTotals& t = totals[at];
-    t.Load += bus->GetLoadMW(dcMode);
-    t.Gen += bus->GetGenMW();
-    AddShuntPartsOf(*bus, 1, lineShunts, shunts[at]);
+    if (found) AddBusMWTotals(*bus, dcMode, lineShunts, totals[at], shunts[at]);
   }
   for (std::size_t k = 0; k < totals.size(); ++k) {
     TotalShuntParts(shunts[k]);
