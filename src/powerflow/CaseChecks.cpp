@@ -282,7 +282,10 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
       }
     }
 
-  ps.RelinkAreasAndZones(true, true, true);
+  // The areas and zones are linked again only when something has marked the links stale
+  // since they were last made (the readers make them; every write of an area or zone number,
+  // of a device list, of a terminal or of a tie's key marks them).
+  if (!ps.GroupTieListsValid()) ps.RelinkAreasAndZones(true, true, true);
   ps.CreateBusConnections();
   int ownErrors = 0;
   CheckRegulationConflicts(ps, ownErrors, warnings);

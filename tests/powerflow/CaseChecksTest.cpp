@@ -9,11 +9,15 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/DCTestCase.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/groups/Area.h"
+#include "network/groups/TieLine.h"
+#include "network/groups/Zone.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/CaseChecks.h"
 #include "powerflow/PowerFlowTestCases.h"
@@ -321,6 +325,123 @@ TEST_P(CaseChecksTest, CountsLogsAndRepairs) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CaseChecksTest, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<TRow>& row) { return std::string(row.param.Name); });
+
+// Each finding of the check, with its message, whether the check finds the area and zone
+// links standing (made before it, as a reader makes them) or stale (a number written since).
+TEST_P(CaseChecksTest, FindsTheSameWithTheGroupLinksStandingOrStale) {
+  const TRow& row = GetParam();
+  for (const bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "links stale" : "links standing");
+    log_.Clear();
+    TChecksCase c;
+    row.Arrange(c);
+    c.ps.RelinkAreasAndZones(true, true, true);
+    if (stale) {
+      TBus* bus = c.Bus(4);
+      const std::int32_t area = bus->GetAreaNum();
+      bus->SetAreaNum(area + 100);
+      bus->SetAreaNum(area);
+    }
+    ASSERT_EQ(c.ps.GroupTieListsValid(), !stale);
+    int errors = -1;
+    int warnings = -1;
+    EXPECT_TRUE(ValidateCase(c.ps, errors, warnings, true));
+    EXPECT_EQ(errors, row.Errors);
+    EXPECT_EQ(warnings, row.Warnings);
+    for (const auto& [text, count] : row.Lines) EXPECT_EQ(log_.Count(Named(text, c.ps)), count) << text;
+    if (row.Check) row.Check(c);
+  }
+}
+
+// What linking the areas and zones leaves: each bus's groups, each device's own groups, and
+// every group's ties in their order.
+std::vector<std::string> GroupLinksOf(const TPowerSystem& ps) {
+  std::vector<std::string> links;
+  const auto number = [](const TBusGroup* group) { return group ? std::to_string(group->GetNumber()) : "-"; };
+  for (const TBus* bus : ps.Buses()) {
+    const std::string at = std::to_string(bus->GetBusNum());
+    links.push_back("bus " + at + " " + number(bus->GetArea()) + "/" + number(bus->GetZone()));
+    const auto device = [&](const char* kind, const TPSShuntObject* d) {
+      links.push_back(std::string(kind) + " " + at + " " + d->GetID() + " " + number(d->GetOwnArea()) + "/" +
+                      number(d->GetOwnZone()));
+    };
+    for (const TGen* gen : bus->Generators()) device("gen", gen);
+    for (const TBusLoad* load : bus->Loads()) device("load", load);
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) device("shunt", shunt);
+  }
+  const auto ties = [&links](const char* kind, const TBusGroup* group) {
+    for (const auto& tie : group->TieLines())
+      links.push_back(std::string(kind) + " " + std::to_string(group->GetNumber()) + " tie " +
+                      tie->GetObject()->whoAmI(0, 0) + " kind " + std::to_string(tie->GetKind()) + " sign " +
+                      std::to_string(tie->GetStoredSign()));
+  };
+  for (const TArea* area : ps.Areas()) ties("area", area);
+  for (const TZone* zone : ps.Zones()) ties("zone", zone);
+  return links;
+}
+
+// The check links the areas and zones again when anything a link reads changed since the last
+// link, and only then: after each change below it leaves the links a fresh link of the whole
+// case gives, whatever wrote the change.
+TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
+  struct Row {
+    const char* What;
+    std::function<void(TChecksCase&)> Change;
+    bool Stale;
+  };
+  const auto gen = [](TChecksCase& c, int at) { return c.Bus(at)->Generators().front(); };
+  const Row rows[] = {
+      {"nothing", [](TChecksCase&) {}, false},
+      {"a bus's area number", [](TChecksCase& c) { c.Bus(3)->SetAreaNum(7); }, true},
+      {"a bus's zone number", [](TChecksCase& c) { c.Bus(2)->SetZoneNum(8); }, true},
+      {"a unit's own area number", [&](TChecksCase& c) { gen(c, 2)->SetAreaNum(2); }, true},
+      {"a load's own zone number",
+       [](TChecksCase& c) {
+         TBusLoad* load = c.Bus(3)->Loads().front();
+         load->SetZoneNum(9);
+       },
+       true},
+      {"a unit of an area of its own added to a bus",
+       [](TChecksCase& c) {
+         auto* unit = new TGen("9", c.Bus(3), nullptr, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.0F, 0.5F);
+         unit->SetAreaNum(5);
+         BusAddGen(*c.Bus(3), c.ps.GetGen(c.ps.InsertGen(unit)));
+       },
+       true},
+      {"a switched shunt of a zone of its own added through the bus's list",
+       [](TChecksCase& c) { c.Shunt(2, KySSModeFixed, 1.05F, 0.95F)->SetZoneNum(6); }, true},
+      {"a load taken off its bus", [](TChecksCase& c) { c.Bus(3)->DeleteLoad(c.Bus(3)->Loads().front()); }, true},
+      {"a unit's identifier", [&](TChecksCase& c) { gen(c, 2)->SetIDText("8"); }, true},
+      {"a branch's circuit", [](TChecksCase& c) { c.ps.FirstBranch()->NextBranch()->SetCircuit("7"); }, true},
+      {"a branch's terminal", [](TChecksCase& c) { c.ps.FirstBranch()->NextBranch()->SetToBus(c.Bus(4)); }, true},
+      {"a bus of a new area", [](TChecksCase& c) { test::AddTestBus(c.ps, 5, test::TTestBus().InArea(4)); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    test::TProgramCaptions captions;
+    TChecksCase c;
+    // Buses 1 and 2 in area 1 and zone 1, buses 3 and 4 in area 2 and zone 3: branch 2-3 is a
+    // tie of both; a load at bus 3 and a unit at bus 2 of an area of its own.
+    for (const int n : {3, 4}) {
+      c.Bus(n)->SetAreaNum(2);
+      c.Bus(n)->SetZoneNum(3);
+    }
+    c.Bus(3)->AddLoad(new TBusLoad("1", 1, c.Bus(3), 2, 3, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1), false);
+    c.Bus(3)->Loads().front()->SetAreaNum(1);
+    int errors = 0;
+    int warnings = 0;
+    ValidateCase(c.ps, errors, warnings, true);
+    ASSERT_TRUE(c.ps.GroupTieListsValid());
+    ASSERT_FALSE(c.ps.Areas().empty());
+    row.Change(c);
+    EXPECT_EQ(c.ps.GroupTieListsValid(), !row.Stale);
+    ValidateCase(c.ps, errors, warnings, true);
+    EXPECT_TRUE(c.ps.GroupTieListsValid());
+    const std::vector<std::string> checked = GroupLinksOf(c.ps);
+    c.ps.RelinkAreasAndZones(true, true, true);
+    EXPECT_EQ(checked, GroupLinksOf(c.ps));
+  }
+}
 
 // The solve driver repairs the controls before a solution of every method but the DC one.
 TEST(CaseChecksSolveTest, EverySolutionButTheDCOneChecksTheControls) {

@@ -212,11 +212,11 @@ void TKyLPOPFControlArray::BuildControls(bool alsoClear) {
   }
 
   for (TBus* bus : ps.Buses())
-    for (TBusLoad* load : bus->LoadChain()) load->SetOPFControl(false);
+    for (TBusLoad* load : bus->Loads()) load->SetOPFControl(false);
   if (!TOPFOptions::getOPF_DisGenMW(1)) {
     for (TBus* bus : ps.Buses()) {
       if (!bus->IsConnected()) continue;
-      for (TBusLoad* load : bus->LoadChain()) {
+      for (TBusLoad* load : bus->Loads()) {
         const TArea* area = load->GetArea();
         const bool takes =
             load->IsInService() && AreaOnOPF(area) && area->GetOPFLoadDispatch() != 0 && load->GetAGC() &&
@@ -324,7 +324,7 @@ void KyOPFStoreLPDispatch(TPowerSystem& ps) {
     gen->SetLPOrgCost(false, static_cast<float>(gen->GetCost(false, false, mw)));
   }
   for (TBus* bus : ps.Buses()) {
-    for (TBusLoad* load : bus->LoadChain()) {
+    for (TBusLoad* load : bus->Loads()) {
       const double mw = load->GetMW(false);
       load->SetLPOrgMW(static_cast<float>(mw));
       load->SetLPOrgCost(static_cast<float>(load->Benefit(true, mw)));
@@ -336,7 +336,7 @@ void KyOPFRestoreLastLPDispatch(TPowerSystem& ps) {
   for (TGen* gen : ps.Gens())
     if (gen->IsOnline(false)) gen->SetMW(gen->GetLPOrgMW());
   for (TBus* bus : ps.Buses())
-    for (TBusLoad* load : bus->LoadChain())
+    for (TBusLoad* load : bus->Loads())
       load->SetMW(false, static_cast<double>(load->GetLPOrgMW()) * GetDisplaySBase());
 }
 

@@ -323,7 +323,7 @@ void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts) {
     gen->SetReserveMinMark(0);
   }
   for (TBus* bus : ps.Buses())
-    for (TBusLoad* load : bus->LoadChain()) {
+    for (TBusLoad* load : bus->Loads()) {
       load->SetReserveMaxMark(0);
       load->SetReserveMinMark(0);
     }

@@ -126,7 +126,7 @@ bool KyOPFWriteStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion)
   }
   ok = ok && stream.WriteValue<std::int32_t>(0);
   for (TBus* bus : ps.Buses())
-    for (const TBusLoad* load : bus->LoadChain()) {
+    for (const TBusLoad* load : bus->Loads()) {
       if (!ok) break;
       if (load->GetLPOrgMW() == 0 && load->GetLPOrgCost() == 0) continue;
       ok = WriteDeviceKey(stream, *load) && stream.WriteValue(load->GetLPOrgMW()) && stream.WriteValue(load->GetLPOrgCost());

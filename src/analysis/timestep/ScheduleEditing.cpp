@@ -333,7 +333,7 @@ std::vector<TKySubscriptionObject> SubscriptionObjects(const TPowerSystem& ps, c
                  TrimBlank(b->GetCircuit()));
   } else if (objectType == "Shunt") {
     for (TBus* b : ps.Buses())
-      for (TSwitchedSHunt* s : b->SwitchedShuntList()) add(s, ScheduleEditingDeviceText(*s));
+      for (TSwitchedSHunt* s : b->SwitchedShunts()) add(s, ScheduleEditingDeviceText(*s));
   } else if (objectType == "Area") {
     for (TArea* a : ps.Areas()) add(a, ScheduleEditingGroupText(*a));
   } else if (objectType == "Transaction") {

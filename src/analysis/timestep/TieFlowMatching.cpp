@@ -359,7 +359,7 @@ int MatchTieFlows(TKyOPFTimePoint& point) {
       for (TGen* gen : ps->Gens())
         if (gen->IsOnline(false)) point.StoredGenMvar.AddSingle(gen, true, static_cast<float>(gen->GetMvar(false)));
       for (TBus* bus : ps->Buses())
-        for (TSwitchedSHunt* s : bus->SwitchedShuntList())
+        for (TSwitchedSHunt* s : bus->SwitchedShunts())
           if (s->IsInService() && (s->GetControlMode() == 1 || s->GetControlMode() == 2))
             point.StoredShuntMvar.AddSingle(s, true, s->GetNominalMvar());
     }

@@ -421,6 +421,8 @@ int TPowerSystem::InsertBus(TBus* bus, bool link) {
   const int slot = static_cast<int>(at - buses_.begin()) + 1;
   buses_.insert(at, bus);
   bus->SetCase(this);
+  // The new bus is linked to its area and zone with the rest on the links' next use.
+  InvalidateGroupTieLists();
   // (A bus marked or counted before it joined the case.)
   NoteChangeMark();
   NoteControlCounters();

@@ -167,6 +167,7 @@ void TPowerSystem::DeleteBusAt(int slot, bool compact) {
   buses_.erase(buses_.begin() + (slot - 1));
   if (compact) IndexBuses(slot);
   delete bus;  // ObjectDeleted clears what other records keep of it
+  InvalidateGroupTieLists();
   SetOwnersChanged(true);
   CleanUpAfterDelete();
 }

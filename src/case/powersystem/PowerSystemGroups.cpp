@@ -559,7 +559,9 @@ void TPowerSystem::RelinkAreasAndZones(bool areas, bool zones, bool includeDC) {
     for (TArea* area : areas_) area->SortTieLines();
   if (zones)
     for (TZone* zone : zones_) zone->SortTieLines();
-  groupTieListsValid_ = true;
+  // Links of one kind only leave the others as they were: they stand for the whole case
+  // only when every kind was linked.
+  groupTieListsValid_ = areas && zones && includeDC;
 }
 
 void TPowerSystem::EnsureGroupsLinked() {

@@ -722,6 +722,7 @@ void TPowerSystem::CompactBusTable() {
   FreeSortedBusNameList();
   buses_.swap(kept);
   IndexBuses(1);
+  groupTieListsValid_ = false;
 }
 
 void TPowerSystem::TakeSetAsideExternalBuses(std::vector<TBus*>& gone) {
@@ -782,6 +783,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
     }
     IndexBuses(1);
     FreeSortedBusNameList();
+    groupTieListsValid_ = false;
 
     // Its nodes get back their generators, fixed shunts and branch ends.
     for (TGen* gen : gens_) {

@@ -247,13 +247,24 @@ void TTRLine::AssignData(const TKyObject& source) {
 
 // ---- Terminals ----
 
+void TTRLine::MarkGroupLinksStale(const TBus* before, const TBus* after) {
+  if (before) before->MarkGroupLinksStale();
+  if (after) after->MarkGroupLinksStale();
+}
+
 TBus* TTRLine::GetOtherBus(const TBus* bus) const {
   if (bus == fromBus_) return toBus_;
   if (bus == toBus_) return fromBus_;
   return nullptr;
 }
 
-void TTRLine::SetCircuit(std::string_view circuit) { circuit_ = std::string(circuit.substr(0, 2)); }
+void TTRLine::SetCircuit(std::string_view circuit) {
+  std::string cut(circuit.substr(0, 2));
+  if (cut == circuit_) return;
+  circuit_ = std::move(cut);
+  // The ties of the areas and zones stand in the order of their elements' keys.
+  MarkGroupLinksStale(fromBus_, toBus_);
+}
 
 void TTRLine::SwapEnds() {
   if (fromBus_ == toBus_) return;

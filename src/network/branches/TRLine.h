@@ -240,17 +240,22 @@ class TTRLine : public TKyBranchDataObject {
 
   TBus* GetFromBus() const { return fromBus_; }
   TBus* GetToBus() const { return toBus_; }
-  // A terminal that changes moves EndsStamp on.
+  // A terminal that changes moves EndsStamp on and leaves the area and zone links of the
+  // cases of both buses stale (a tie joins the groups of its terminals).
   void SetFromBus(TBus* bus) {
     if (bus == fromBus_) return;
+    MarkGroupLinksStale(fromBus_, bus);
     fromBus_ = bus;
     NoteEndsChanged();
   }
   void SetToBus(TBus* bus) {
     if (bus == toBus_) return;
+    MarkGroupLinksStale(toBus_, bus);
     toBus_ = bus;
     NoteEndsChanged();
   }
+  // Marks the area and zone links of the cases of both buses (either may be null) stale.
+  static void MarkGroupLinksStale(const TBus* before, const TBus* after);
   // The other terminal; null when Bus is no terminal.
   TBus* GetOtherBus(const TBus* bus) const;
   const std::string& GetCircuit() const { return circuit_; }

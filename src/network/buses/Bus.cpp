@@ -264,6 +264,7 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
   SetName(name);
   areaNum_ = areaNum;
   zoneNum_ = zoneNum;
+  MarkGroupLinksStale();
   busNomVolt_ = nomKV;
   busLongName_ = DefaultLongName(busName_, busNomVolt_);
   g_ = g;
@@ -272,6 +273,22 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
   SetUseOwnLimits(false);
   InitSolutionData(true);
   InitExtraData();
+}
+
+void TBus::SetAreaNum(std::int32_t number) {
+  if (number == areaNum_) return;
+  areaNum_ = number;
+  MarkGroupLinksStale();
+}
+
+void TBus::SetZoneNum(std::int32_t number) {
+  if (number == zoneNum_) return;
+  zoneNum_ = number;
+  MarkGroupLinksStale();
+}
+
+void TBus::MarkGroupLinksStale() const {
+  if (case_) case_->InvalidateGroupTieLists();
 }
 
 TBus::~TBus() {
@@ -553,6 +570,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     areaNum_ = area;
     zoneNum_ = zone;
   }
+  MarkGroupLinksStale();
   if (version >= KyBusVersionLongName) {
     if (!r.GetText16(busLongName_, "long name")) return false;
   } else {
@@ -800,6 +818,7 @@ void TBus::AssignData(const TKyObject& source) {
   g_ = s->g_;
   busNomVolt_ = s->busNomVolt_;
   nomVoltGiven_ = s->nomVoltGiven_;
+  if (areaNum_ != s->areaNum_ || zoneNum_ != s->zoneNum_) MarkGroupLinksStale();
   areaNum_ = s->areaNum_;
   zoneNum_ = s->zoneNum_;
   SetHasOnlineGenMark(s->GetHasOnlineGenMark());

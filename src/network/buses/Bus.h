@@ -346,8 +346,12 @@ class TBus : public TPSElement {
 
   std::int32_t GetAreaNum() const { return areaNum_; }
   std::int32_t GetZoneNum() const { return zoneNum_; }
-  void SetAreaNum(std::int32_t number) { areaNum_ = number; }
-  void SetZoneNum(std::int32_t number) { zoneNum_ = number; }
+  // A new number leaves the case's area and zone links stale (they are made again on their
+  // next use).
+  void SetAreaNum(std::int32_t number);
+  void SetZoneNum(std::int32_t number);
+  // Marks the case's area and zone links stale: a number or a device list of the bus changed.
+  void MarkGroupLinksStale() const;
   TArea* GetArea() const { return area_; }
   TZone* GetZone() const { return zone_; }
   void SetArea(TArea* area) { area_ = area; }
@@ -816,7 +820,12 @@ class TBus : public TPSElement {
 
   // Generator chain: ordered by ID, one generator per ID; the case owns the generators.
   const std::vector<TGen*>& Generators() const { return generators_; }
-  std::vector<TGen*>& GeneratorChain() { return generators_; }
+  // The chains open to change mark the case's area and zone links stale; what only reads
+  // them takes Generators(), Loads() or SwitchedShunts().
+  std::vector<TGen*>& GeneratorChain() {
+    MarkGroupLinksStale();
+    return generators_;
+  }
   // Inserts the generator at its place; a generator of the same ID already in the chain is
   // answered unchanged (Gen is not added). A bus of type 0 becomes type 2.
   TGen* AddGen(TGen* gen);
@@ -835,7 +844,10 @@ class TBus : public TPSElement {
   // it is free (empty when every two-character ID is taken).
   std::string GetUniqueGenID(std::string_view id) const;
   // Forgets the generators (the case frees them).
-  void FreeGenChain() { generators_.clear(); }
+  void FreeGenChain() {
+    MarkGroupLinksStale();
+    generators_.clear();
+  }
   int CountOnlineGens(bool allowFastStart) const;
   int CountOnlineAGCGens(bool allowFastStart) const;
   // Sum of the MW of the online generators.
@@ -860,7 +872,10 @@ class TBus : public TPSElement {
 
   // Load chain: in the order added; the bus owns its loads.
   const std::vector<TBusLoad*>& Loads() const { return loads_; }
-  std::vector<TBusLoad*>& LoadChain() { return loads_; }
+  std::vector<TBusLoad*>& LoadChain() {
+    MarkGroupLinksStale();
+    return loads_;
+  }
   // A load with the same ID: replaced in its place (the old one freed) with Replace,
   // else refused (null, nothing added). Otherwise appended. Answers Load when kept.
   TBusLoad* AddLoad(TBusLoad* load, bool replace);
@@ -913,7 +928,10 @@ class TBus : public TPSElement {
 
   // Switched shunts: in the order added; the bus owns them and frees them when it goes.
   const std::vector<TSwitchedSHunt*>& SwitchedShunts() const { return switchedShunts_; }
-  std::vector<TSwitchedSHunt*>& SwitchedShuntList() { return switchedShunts_; }
+  std::vector<TSwitchedSHunt*>& SwitchedShuntList() {
+    MarkGroupLinksStale();
+    return switchedShunts_;
+  }
   int SwitchedShuntCount() const { return static_cast<int>(switchedShunts_.size()); }
   TSwitchedSHunt* GetSwitchedShunt(int index) const;
   TSwitchedSHunt* FindSwitchedShunt(std::string_view id) const;

@@ -93,6 +93,7 @@ TGen* TBus::AddGen(TGen* gen) {
   while (it != generators_.end() && Key((*it)->GetID()) < key) ++it;
   if (it != generators_.end() && Key((*it)->GetID()) == key) return *it;
   generators_.insert(it, gen);
+  MarkGroupLinksStale();
   if (busType_ == KyBusTypeLoad) busType_ = KyBusTypeGenerator;
   return gen;
 }
@@ -101,6 +102,7 @@ void TBus::UnlinkGen(const TGen* gen) {
   const auto it = std::find(generators_.begin(), generators_.end(), gen);
   if (it == generators_.end()) return;
   generators_.erase(it);
+  MarkGroupLinksStale();
   if (generators_.empty() && busType_ == KyBusTypeGenerator) busType_ = KyBusTypeLoad;
 }
 
@@ -266,10 +268,12 @@ TBusLoad* TBus::AddLoad(TBusLoad* load, bool replace) {
     if (old != load) {
       old->SetBus(nullptr);
       delete old;
+      MarkGroupLinksStale();
     }
     return load;
   }
   loads_.push_back(load);
+  MarkGroupLinksStale();
   return load;
 }
 
@@ -288,7 +292,10 @@ TBusLoad* TBus::FindLoad(std::string_view id) const {
 
 TBusLoad* TBus::RemoveLoad(std::string_view id) {
   TBusLoad* load = FindLoadWithID(id);
-  if (load) loads_.erase(std::find(loads_.begin(), loads_.end(), load));
+  if (load) {
+    loads_.erase(std::find(loads_.begin(), loads_.end(), load));
+    MarkGroupLinksStale();
+  }
   return load;
 }
 
@@ -296,6 +303,7 @@ bool TBus::DeleteLoad(TBusLoad* load) {
   const auto it = std::find(loads_.begin(), loads_.end(), load);
   if (!load || it == loads_.end()) return false;
   loads_.erase(it);
+  MarkGroupLinksStale();
   // Destroyed while it still names its bus, so that the case hears of it.
   delete load;
   return true;
@@ -310,6 +318,7 @@ TBusLoad* TBus::FirstInServiceLoad() const {
 void TBus::FreeLoads() {
   std::vector<TBusLoad*> loads;
   loads.swap(loads_);
+  if (!loads.empty()) MarkGroupLinksStale();
   for (TBusLoad* load : loads) {
     // Destroyed while it still names the bus, so that the case hears of it.
     delete load;
@@ -348,6 +357,7 @@ void TBus::SetFirstLoadMW(float mw) {
     TBusLoadParts parts;
     parts.SMW = mw;
     loads_.push_back(NewFirstLoad(this, parts));
+    MarkGroupLinksStale();
     return;
   }
   loads_.front()->SetPart(KyLoadPartSMW, mw);
@@ -358,6 +368,7 @@ void TBus::SetFirstLoadMvar(float mvar) {
     TBusLoadParts parts;
     parts.SMvar = mvar;
     loads_.push_back(NewFirstLoad(this, parts));
+    MarkGroupLinksStale();
     return;
   }
   loads_.front()->SetPart(KyLoadPartSMvar, mvar);
@@ -366,6 +377,7 @@ void TBus::SetFirstLoadMvar(float mvar) {
 void TBus::AddToFirstLoad(bool keepOpen, const TBusLoadParts& p) {
   if (loads_.empty()) {
     loads_.push_back(NewFirstLoad(this, p));
+    MarkGroupLinksStale();
     return;
   }
   TBusLoad* load = loads_.front();
@@ -560,6 +572,7 @@ bool TBus::RemoveSwitchedShunt(std::string_view id) {
   TSwitchedSHunt* shunt = FindSwitchedShunt(id);
   if (!shunt) return false;
   switchedShunts_.erase(std::find(switchedShunts_.begin(), switchedShunts_.end(), shunt));
+  MarkGroupLinksStale();
   delete shunt;  // still naming the bus, so that the case hears of it
   return true;
 }
@@ -588,6 +601,7 @@ bool TBus::IsShuntClosed(TSwitchedSHunt& shunt) {
 void TBus::FreeSwitchedShunts() {
   std::vector<TSwitchedSHunt*> shunts;
   shunts.swap(switchedShunts_);
+  if (!shunts.empty()) MarkGroupLinksStale();
   for (TSwitchedSHunt* shunt : shunts) {
     // Destroyed while it still names the bus, so that the case hears of it.
     delete shunt;

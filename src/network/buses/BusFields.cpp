@@ -1645,7 +1645,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       const std::optional<double> v = ParseNumber(value);
       if (!v) return true;
       for (TBus* reg : regulatingBuses_)
-        for (TGen* gen : reg->GeneratorChain()) gen->SetVoltSetpoint(static_cast<float>(*v));
+        for (TGen* gen : reg->Generators()) gen->SetVoltSetpoint(static_cast<float>(*v));
       modified();
       return true;
     }
@@ -1654,7 +1654,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       const char c = FirstUpper(value);
       const bool on = !(c == '0' || c == 'F' || c == 'N');
       for (TBus* reg : regulatingBuses_)
-        for (TGen* gen : reg->GeneratorChain())
+        for (TGen* gen : reg->Generators())
           if (gen->IsOnline(false)) gen->SetAVR(on);
       modified();
       return true;
@@ -1805,7 +1805,7 @@ bool TBus::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& a
       if (forceOn && forceOff) return true;
       const bool on = KyToggledBoolean(a.Text == "Yes", forceOn, forceOff);
       for (TBus* reg : regulatingBuses_)
-        for (TGen* gen : reg->GeneratorChain())
+        for (TGen* gen : reg->Generators())
           if (gen->IsOnline(false)) gen->SetAVR(on);
       modified();
       return true;

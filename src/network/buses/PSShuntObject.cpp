@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "case/TopologyGroups.h"
@@ -289,7 +290,13 @@ int TPSShuntObject::IDCharCount(std::string_view id) {
   return count;
 }
 
-void TPSShuntObject::SetIDText(std::string_view id) { id_ = CutID(id); }
+void TPSShuntObject::SetIDText(std::string_view id) {
+  std::string cut = CutID(id);
+  if (cut == id_) return;
+  id_ = std::move(cut);
+  // The ties of the areas and zones stand in the order of their elements' keys.
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->InvalidateGroupTieLists();
+}
 
 void TPSShuntObject::SetOriginalID(std::string_view id) { originalID_ = CutID(id); }
 
@@ -312,6 +319,18 @@ TArea* TPSShuntObject::GetArea() const {
 TZone* TPSShuntObject::GetZone() const {
   if (zone_) return zone_;
   return bus_ ? bus_->GetZone() : nullptr;
+}
+
+void TPSShuntObject::SetAreaNum(std::int32_t number) {
+  if (number == areaNum_) return;
+  areaNum_ = number;
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->InvalidateGroupTieLists();
+}
+
+void TPSShuntObject::SetZoneNum(std::int32_t number) {
+  if (number == zoneNum_) return;
+  zoneNum_ = number;
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->InvalidateGroupTieLists();
 }
 
 void TPSShuntObject::SetArea(TArea* area, bool notify) {
@@ -454,6 +473,9 @@ std::string TPSShuntObject::GetLabelKeyText() const {
 
 void TPSShuntObject::AssignData(const TKyObject& source) {
   if (const auto* other = dynamic_cast<const TPSShuntObject*>(&source)) {
+    if (area_ != other->area_ || zone_ != other->zone_ || areaNum_ != other->areaNum_ ||
+        zoneNum_ != other->zoneNum_)
+      if (TPowerSystem* ownerCase = GetCase()) ownerCase->InvalidateGroupTieLists();
     area_ = other->area_;
     zone_ = other->zone_;
     areaNum_ = other->areaNum_;

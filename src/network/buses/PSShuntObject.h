@@ -133,10 +133,10 @@ class TPSShuntObject : public TPSElement {
   // The stored numbers (0 = none; equal to the own group's number once linked).
   std::int32_t GetAreaNum() const { return areaNum_; }
   std::int32_t GetZoneNum() const { return zoneNum_; }
-  // Plain setters of the numbers (readers and constructors; the case links the groups
-  // later through SetArea / SetZone).
-  void SetAreaNum(std::int32_t number) { areaNum_ = number; }
-  void SetZoneNum(std::int32_t number) { zoneNum_ = number; }
+  // Setters of the numbers (readers and constructors; the case links the groups later
+  // through SetArea / SetZone): a new number leaves the case's area and zone links stale.
+  void SetAreaNum(std::int32_t number);
+  void SetZoneNum(std::int32_t number);
   // The own group objects; null until linked.
   TArea* GetOwnArea() const { return area_; }
   TZone* GetOwnZone() const { return zone_; }

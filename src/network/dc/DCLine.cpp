@@ -3,6 +3,7 @@
 #include "network/TSResultInput.h"
 #include "network/dc/DCLine.h"
 
+#include <initializer_list>
 #include <algorithm>
 #include <cmath>
 
@@ -125,7 +126,7 @@ void TDCLine::AssignData(const TKyObject& source) {
   const auto* src = dynamic_cast<const TDCLine*>(&source);
   if (!src || src == this) return;
   SetStatus(src->GetStatusByte());
-  circuitID_ = src->circuitID_;
+  SetCircuitID(src->circuitID_);
   flows_ = src->flows_;
   mode_ = src->mode_;
   SetResistance(src->GetResistance());
@@ -236,7 +237,25 @@ TBus* TDCLine::GetTerminal(int end) const {
   return nullptr;
 }
 
+namespace {
+
+// The DC ties of the areas and zones join the groups of the terminals: terminals that change
+// leave the links of the cases of the buses before and after stale.
+void MarkTerminalsChanged(std::initializer_list<const TBus*> buses) {
+  for (const TBus* bus : buses)
+    if (bus) bus->MarkGroupLinksStale();
+}
+
+}  // namespace
+
+void TDCLine::SetCircuitID(char id) {
+  if (id == circuitID_) return;
+  circuitID_ = id;
+  MarkTerminalsChanged({rectifier_, inverter_});
+}
+
 void TDCLine::SetTerminals(TBus* rectifier, TBus* inverter) {
+  if (rectifier != rectifier_ || inverter != inverter_) MarkTerminalsChanged({rectifier_, inverter_, rectifier, inverter});
   rectifier_ = rectifier;
   inverter_ = inverter;
 }
@@ -298,6 +317,7 @@ void TDCLine::RestoreOriginalBuses(int which) {
 
 void TDCLine::Reattach(TBus* rectifier, TBus* inverter) {
   if (rectifier == rectifier_ && inverter == inverter_) return;
+  MarkTerminalsChanged({rectifier_, inverter_, rectifier, inverter});
   // Both records name the far bus, so both are made again.
   if (rectifier_) rectifier_->RemoveConnection(this);
   if (inverter_) inverter_->RemoveConnection(this);

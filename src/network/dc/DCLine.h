@@ -182,7 +182,9 @@ class TDCLine : public TKyBranchDataObject {
   // ---- Identity ----
 
   char GetCircuitID() const { return circuitID_; }
-  void SetCircuitID(char id) { circuitID_ = id; }
+  // A new identifier leaves the area and zone links of the terminals' case stale (the ties
+  // stand in the order of their elements' keys).
+  void SetCircuitID(char id);
   const std::string& GetName() const { return name_; }
   void SetName(std::string_view name) { name_ = std::string(name); }
   std::uint8_t GetCreatedFlag() const { return createdFlag_; }

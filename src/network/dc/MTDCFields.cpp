@@ -462,7 +462,7 @@ bool TMTDCBus::PutDataText(std::uint16_t t, const std::string& value, const std:
                    TrimCopy(value));
         break;
       }
-      (t == AreaNum ? areaNum_ : zoneNum_) = *n;
+      t == AreaNum ? SetAreaNum(*n) : SetZoneNum(*n);
       break;
     }
     case OwnerNum:

@@ -152,6 +152,24 @@ TMTDCBus::TMTDCBus(TMultiTerminalDC* record, std::int16_t number, TBus* acBus,
   SetName(name);
 }
 
+void TMTDCBus::SetAreaNum(std::int32_t number) {
+  if (number == areaNum_) return;
+  areaNum_ = number;
+  if (case_) case_->InvalidateGroupTieLists();
+}
+
+void TMTDCBus::SetZoneNum(std::int32_t number) {
+  if (number == zoneNum_) return;
+  zoneNum_ = number;
+  if (case_) case_->InvalidateGroupTieLists();
+}
+
+void TMTDCBus::SetACBus(TBus* bus) {
+  if (bus == acBus_) return;
+  acBus_ = bus;
+  if (case_) case_->InvalidateGroupTieLists();
+}
+
 void TMTDCBus::SetRecord(TMultiTerminalDC* record) {
   record_ = record;
   case_ = record ? record->GetCase() : nullptr;
@@ -193,6 +211,12 @@ int TMTDCBus::CheckValidity(int /*mode*/, std::uint16_t /*fieldType*/, int /*loc
 
 // ---------------------------------------------------------------------------------------
 // Converter
+
+void TMTDCConverter::SetACBus(TBus* bus) {
+  if (bus == acBus_) return;
+  acBus_ = bus;
+  if (TPowerSystem* ownerCase = record_ ? record_->GetCase() : nullptr) ownerCase->InvalidateGroupTieLists();
+}
 
 TMTDCConverter::TMTDCConverter(TMultiTerminalDC* record, const TMTDCConverterData& d)
     : record_(record),
@@ -536,6 +560,7 @@ void TMultiTerminalDC::SetControlBus(TBus* bus) {
 TMTDCBus* TMultiTerminalDC::AddBus(std::unique_ptr<TMTDCBus> bus) {
   if (!bus) return nullptr;
   bus->SetRecord(this);
+  if (case_) case_->InvalidateGroupTieLists();
   return buses_.Add(std::move(bus));
 }
 

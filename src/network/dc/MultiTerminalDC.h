@@ -148,11 +148,13 @@ class TMTDCBus : public TPSElement {
   std::int16_t GetNumber() const { return number_; }
   void SetNumber(std::int16_t number) { number_ = number; }
   TBus* GetACBus() const { return acBus_; }
-  void SetACBus(TBus* bus) { acBus_ = bus; }
+  // A new AC bus leaves the case's area and zone links stale, as a new number does.
+  void SetACBus(TBus* bus);
   std::int32_t GetAreaNum() const { return areaNum_; }
-  void SetAreaNum(std::int32_t number) { areaNum_ = number; }
+  // A new number leaves the case's area and zone links stale (the DC ties read it).
+  void SetAreaNum(std::int32_t number);
   std::int32_t GetZoneNum() const { return zoneNum_; }
-  void SetZoneNum(std::int32_t number) { zoneNum_ = number; }
+  void SetZoneNum(std::int32_t number);
   const std::string& GetName() const { return name_; }
   // Keeps the first 8 characters.
   void SetName(std::string_view name);
@@ -275,7 +277,8 @@ class TMTDCConverter : public TPSElement {
   // The converter's GE record (network/ge/GEDCRecords.h); null while it has none.
   TGEDCConverter* GetGERecord() const { return geRecord_.get(); }
   void SetGERecord(std::unique_ptr<TGEDCConverter> record);
-  void SetACBus(TBus* bus) { acBus_ = bus; }
+  // A new AC bus leaves the case's area and zone links stale (the DC ties read it).
+  void SetACBus(TBus* bus);
   std::int16_t GetBridges() const { return bridges_; }
   void SetBridges(std::int16_t value) { bridges_ = value; }
   double GetAngleMax() const { return angleMax_; }

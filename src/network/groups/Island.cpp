@@ -314,7 +314,7 @@ bool TIsland::HasMWControlsForGroup(const TKyObject* group, bool groupSpansOnlyT
         gen->GetOPFStateBit(KyGenOPFBitOPFControl) && ControllingGroupOf(gen->GetBus()) == group)
       return true;
   for (TBus* bus : Buses)
-    for (const TBusLoad* load : bus->LoadChain())
+    for (const TBusLoad* load : bus->Loads())
       if (load && load->GetOPFControl() && ControllingGroupOf(bus) == group) return true;
   if (!groupSpansOnlyThisIsland) return false;
   for (int k = 1; k <= System->DCLineCount(); ++k) {
@@ -343,7 +343,7 @@ bool TIsland::HasReserveControlsForGroup(const TKyObject* group, int reserveKind
         OffersReserve(*gen, reserveKind))
       return true;
   for (TBus* bus : Buses)
-    for (const TBusLoad* load : bus->LoadChain())
+    for (const TBusLoad* load : bus->Loads())
       if (load && load->GetOPFControl() && ControllingGroupOf(bus) == group && OffersReserve(*load, reserveKind))
         return true;
   return false;
