@@ -378,46 +378,6 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
   if (!consolidatedChain) bus->SetFrequencyDeviation(0);
 }
 
-void TSystemState::RestoreShunt(const TSwitchedShuntState& s) const {
-  if (!Held(s)) return;
-  TSwitchedSHunt* shunt = s.Shunt;
-  shunt->SetStatus(s.Status);
-  shunt->SetControlMode(s.ControlMode, false);
-  shunt->SetBlocks(s.Blocks);
-  shunt->SetVHigh(s.VHigh);
-  shunt->SetVLow(s.VLow);
-  shunt->SetContinuousRange(s.ContinuousMin, s.ContinuousMax);
-  shunt->SetDesiredValue(0, s.Desired[0]);
-  shunt->SetDesiredValue(1, s.Desired[1]);
-  shunt->SetUseContinuousElement(s.UseContinuous);
-  shunt->SetInnerPFLoop(s.InnerPFLoop);
-  shunt->SetFullCapacitySwitch(s.FullCapacitySwitch);
-  shunt->SetUseVdesiredHigh(s.UseVdesiredHigh);
-  shunt->SetRegulates(s.Regulates);
-  shunt->SetWind(s.Wind);
-  shunt->SetNominalMvar(s.NominalMvar);
-  shunt->SetNominalMW(s.NominalMW);
-  // What the last solution left on the shunt starts afresh.
-  shunt->SetOscillationCount(0);
-  shunt->SetAtHighLimit(false);
-  shunt->SetAtLowLimit(false);
-}
-
-bool TSystemState::RestoreLoad(const TLoadState& s, bool takeReference) const {
-  if (!Held(s)) return false;
-  TBusLoad* load = s.Load;
-  load->SetStatus(s.Status);
-  for (int k = 0; k < 6; ++k) load->SetPart(k, s.Parts[static_cast<std::size_t>(k)]);
-  load->SetOwnMWScale(s.MWScale);
-  load->SetOwnMvarScale(s.MvarScale);
-  load->SetAGC(s.AGC);
-  load->SetMWMax(s.MWMax);
-  load->SetMWMin(s.MWMin);
-  // The MW the reference takes reads only the load and its bus, both put back now.
-  if (takeReference) load->SetReferenceMW(static_cast<float>(load->GetMW(TPowerSystem::UseDCApprox())));
-  return true;
-}
-
 void TSystemState::RestoreLines(bool statusesOnly) const {
   auto restore = [statusesOnly](const TLineState& s, bool full) {
     TTRLine* b = s.Branch;
@@ -453,11 +413,10 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
 // After the generators: loads and online AGC units take their present MW as reference, a
 // bus with generators and type 0 becomes a generator bus, and each bus keeps at most one
 // closed regulating switched shunt (the first).
-void TSystemState::ApplyReferenceValues(bool loadsToo) const {
+void TSystemState::ApplyReferenceValues() const {
   const bool dc = TPowerSystem::UseDCApprox();
   for (TBus* bus : case_.Buses()) {
-    if (loadsToo)
-      for (TBusLoad* load : bus->Loads()) load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
+    for (TBusLoad* load : bus->Loads()) load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
     for (TGen* gen : bus->Generators())
       if (gen->IsOnline(false) && gen->GetAGC()) gen->SetReferenceMW(gen->GetGenMW());
     if (!bus->Generators().empty() && bus->GetBusType() == KyBusTypeLoad)
@@ -556,43 +515,58 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     returnThrownOver(case_.RemovedBuses());
   }
 
-  // Buses, the loads an analysis added that the snapshot does not hold, and each bus's
-  // recorded devices.
+  // Buses; then the loads an analysis added that the snapshot does not hold.
   recordedMade = false;
   bool islandsChanged = false;
   const bool anyAdded = TBusLoad::AnyEverAddedByAnalysis();
-  // The records of a bus's switched shunts and loads follow one another in the order of the
-  // bus records (both tables were made in one walk of the buses), so each bus's devices are
-  // put back while the bus itself is at hand. No setter of a device reads another bus.
-  std::size_t shuntAt = 0;
-  std::size_t loadAt = 0;
-  // (Only while the bus records are the case's table as it stands, in its order.)
-  bool loadsReferenced = buses_.size() == case_.Buses().size();
-  for (std::size_t k = 0; loadsReferenced && k < buses_.size(); ++k)
-    loadsReferenced = buses_[k].Bus == case_.Buses()[k];
-  const bool tableHeld = loadsReferenced;
   auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {
     for (const TBusState& s : chain) {
       RestoreBus(s, consolidatedChain, islandsChanged);
-      if (anyAdded) {
-        std::vector<TBusLoad*> added;
-        for (TBusLoad* load : s.Bus->Loads())
-          if (load->GetAddedByAnalysis() && !recorded(load, true)) added.push_back(load);
-        for (TBusLoad* load : added) s.Bus->DeleteLoad(load);
-      }
-      for (; shuntAt < shunts_.size() && shunts_[shuntAt].Bus == s.Bus; ++shuntAt) RestoreShunt(shunts_[shuntAt]);
-      // The loads of a bus of the table take their reference MW here; when every load of
-      // every bus of the table has a record, the reference values need no walk of the loads.
-      std::size_t held = 0;
-      for (; loadAt < loads_.size() && loads_[loadAt].Bus == s.Bus; ++loadAt)
-        if (RestoreLoad(loads_[loadAt], tableHeld && !consolidatedChain)) ++held;
-      if (!consolidatedChain && held != s.Bus->Loads().size()) loadsReferenced = false;
+      if (!anyAdded) continue;
+      std::vector<TBusLoad*> added;
+      for (TBusLoad* load : s.Bus->Loads())
+        if (load->GetAddedByAnalysis() && !recorded(load, true)) added.push_back(load);
+      for (TBusLoad* load : added) s.Bus->DeleteLoad(load);
     }
   };
   restoreChain(buses_, false);
   restoreChain(removedBuses_, true);
-  for (; shuntAt < shunts_.size(); ++shuntAt) RestoreShunt(shunts_[shuntAt]);
-  for (; loadAt < loads_.size(); ++loadAt) RestoreLoad(loads_[loadAt], false);
+
+  for (const TSwitchedShuntState& s : shunts_) {
+    if (!Held(s)) continue;
+    TSwitchedSHunt* shunt = s.Shunt;
+    shunt->SetStatus(s.Status);
+    shunt->SetControlMode(s.ControlMode, false);
+    shunt->SetBlocks(s.Blocks);
+    shunt->SetVHigh(s.VHigh);
+    shunt->SetVLow(s.VLow);
+    shunt->SetContinuousRange(s.ContinuousMin, s.ContinuousMax);
+    shunt->SetDesiredValue(0, s.Desired[0]);
+    shunt->SetDesiredValue(1, s.Desired[1]);
+    shunt->SetUseContinuousElement(s.UseContinuous);
+    shunt->SetInnerPFLoop(s.InnerPFLoop);
+    shunt->SetFullCapacitySwitch(s.FullCapacitySwitch);
+    shunt->SetUseVdesiredHigh(s.UseVdesiredHigh);
+    shunt->SetRegulates(s.Regulates);
+    shunt->SetWind(s.Wind);
+    shunt->SetNominalMvar(s.NominalMvar);
+    shunt->SetNominalMW(s.NominalMW);
+    // What the last solution left on the shunt starts afresh.
+    shunt->SetOscillationCount(0);
+    shunt->SetAtHighLimit(false);
+    shunt->SetAtLowLimit(false);
+  }
+  for (const TLoadState& s : loads_) {
+    if (!Held(s)) continue;
+    TBusLoad* load = s.Load;
+    load->SetStatus(s.Status);
+    for (int k = 0; k < 6; ++k) load->SetPart(k, s.Parts[static_cast<std::size_t>(k)]);
+    load->SetOwnMWScale(s.MWScale);
+    load->SetOwnMvarScale(s.MvarScale);
+    load->SetAGC(s.AGC);
+    load->SetMWMax(s.MWMax);
+    load->SetMWMin(s.MWMin);
+  }
   const bool consolidated = case_.GetConsolidationState() != 0;
   for (const TGenState& s : gens_) {
     TGen* gen = s.Gen;
@@ -626,7 +600,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     // whatever the solutions since then left on the unit.
     if (gen->GetBus() && gen->GetBus()->GetBusType() != KyBusTypeSlack) gen->CheckVarLimit();
   }
-  ApplyReferenceValues(!loadsReferenced);
+  ApplyReferenceValues();
   // Groups, DC records and limit sets the case deleted since the capture are skipped.
   const std::unordered_set<const void*> present = PresentGroupsAndRecords();
   auto held = [&present](const void* p) { return present.find(p) != present.end(); };

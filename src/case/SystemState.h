@@ -266,13 +266,8 @@ class TSystemState {
   // now.
   std::unordered_set<const void*> PresentGroupsAndRecords() const;
   void RestoreBus(const TBusState& s, bool consolidatedChain, bool& islandsChanged) const;
-  void RestoreShunt(const TSwitchedShuntState& s) const;
-  // False when the load has left the bus its record names. TakeReference: the load's
-  // reference MW follows from the values put back.
-  bool RestoreLoad(const TLoadState& s, bool takeReference) const;
   void RestoreLines(bool statusesOnly) const;
-  // LoadsToo: the loads' reference MW as well (else every load took it as it was put back).
-  void ApplyReferenceValues(bool loadsToo) const;
+  void ApplyReferenceValues() const;
   void RestoreStudyTransactions();
   void RestoreMWTransactions();
 
