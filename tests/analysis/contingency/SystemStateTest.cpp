@@ -342,32 +342,48 @@ INSTANTIATE_TEST_SUITE_P(Rows, SideEffects, ::testing::ValuesIn(kSideEffects),
 
 // The Jacobian is rebuilt and factored on request, except under the DC approximation.
 // A restore makes the loads' present MW and the online AGC units' setpoints their reference
-// MW; a unit off AGC keeps its reference.
+// MW; a unit off AGC keeps its reference. The loads' MW is read at the restored voltages, for
+// the recorded loads and for a load the case gained after the capture alike (at a bus that
+// had none, and beside recorded ones).
 TEST_F(SystemStateTest, LoadsAndAGCUnitsTakeTheirRestoredMWAsReference) {
   TGen* offAGC = ps_.GetGenByBusAndID(3, "1");
   offAGC->SetAGC(false);
-  TSystemState state(ps_, false);
-  state.Capture(false, false);
-  for (TBus* bus : ps_.Buses())
-    for (TBusLoad* load : bus->Loads()) {
-      load->SetReferenceMW(99);
-      load->SetPart(0, load->GetPart(0) + 0.5F);
+  // A part at constant impedance, so that the reference follows the voltage put back.
+  ps_.GetBusByNumber(4)->Loads().front()->SetPart(KyLoadPartZMW, 5);
+  for (const bool gained : {false, true}) {
+    SCOPED_TRACE(gained ? "loads gained after the capture" : "every load recorded");
+    TSystemState state(ps_, false);
+    state.Capture(false, false);
+    if (gained)
+      for (const int number : {7, 4}) {
+        TBus* bus = ps_.GetBusByNumber(number);
+        ASSERT_TRUE(bus->AddLoad(new TBusLoad(bus->GetUniqueLoadID("9"), 1, bus, bus->GetAreaNum(), bus->GetZoneNum(), 1,
+                                              0.5F, 0, 0, 3, 0, 1.0F, 1.0F),
+                                 false));
+      }
+    for (TBus* bus : ps_.Buses()) {
+      bus->SetVoltPolar(bus->GetVoltPU() * 0.9, bus->GetAngleRad());
+      for (TBusLoad* load : bus->Loads()) {
+        load->SetReferenceMW(99);
+        load->SetPart(0, load->GetPart(0) + 0.5F);
+      }
     }
-  for (TGen* gen : ps_.Gens()) {
-    gen->SetReferenceMW(99);
-    gen->SetMW(gen->GetGenMW() + 0.5F);
+    for (TGen* gen : ps_.Gens()) {
+      gen->SetReferenceMW(99);
+      gen->SetMW(gen->GetGenMW() + 0.5F);
+    }
+    state.Restore(false, false, false);
+    int loads = 0;
+    for (TBus* bus : ps_.Buses())
+      for (TBusLoad* load : bus->Loads()) {
+        EXPECT_EQ(load->GetReferenceMW(), static_cast<float>(load->GetMW(false))) << bus->GetBusNum();
+        EXPECT_NE(load->GetReferenceMW(), 99.0F);
+        ++loads;
+      }
+    EXPECT_GT(loads, 0);
+    for (TGen* gen : ps_.Gens())
+      EXPECT_EQ(gen->GetReferenceMW(), gen == offAGC ? 99.0F : gen->GetGenMW());
   }
-  state.Restore(false, false, false);
-  int loads = 0;
-  for (TBus* bus : ps_.Buses())
-    for (TBusLoad* load : bus->Loads()) {
-      EXPECT_EQ(load->GetReferenceMW(), static_cast<float>(load->GetMW(false)));
-      EXPECT_NE(load->GetReferenceMW(), 99.0F);
-      ++loads;
-    }
-  EXPECT_GT(loads, 0);
-  for (TGen* gen : ps_.Gens())
-    EXPECT_EQ(gen->GetReferenceMW(), gen == offAGC ? 99.0F : gen->GetGenMW());
 }
 
 TEST_F(SystemStateTest, RebuildingTheJacobianFollowsTheDCApproximation) {
