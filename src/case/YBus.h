@@ -38,11 +38,11 @@ class TTRLine;
 struct TYBusEntry {
   // 1-based position of the column bus in the case's bus table.
   std::int32_t Column = 0;
-  double G = 0;
-  double B = 0;
   // The block of the bus Jacobian at the same position (an index into the Jacobian's
   // blocks); -1 until the Jacobian structure is built.
   std::int32_t JacobianBlock = -1;
+  double G = 0;
+  double B = 0;
   // The elements at the same position of the first (B' of the decoupled solution, B of the
   // DC solution) and the second (B'') solution matrix; null until those are built.
   TMatEle FirstMatrixElement;

@@ -202,8 +202,8 @@ void TTRLine::AssignData(const TKyObject& source) {
   enteredX_ = src->enteredX_;
   b_ = src->b_;
   g_ = src->g_;
-  conductorType_ = src->conductorType_;
-  towerConfiguration_ = src->towerConfiguration_;
+  SetConductorType(src->GetConductorType());
+  SetTowerConfiguration(src->GetTowerConfiguration());
   CopyLineShunts(*this, src, true, true);
   phase_ = src->phase_;
   xfType_ = src->xfType_;
@@ -330,7 +330,8 @@ std::pair<const TBus*, const TBus*> TTRLine::DisplayTerminals() const {
   // In the consolidated case the texts name the original terminals; an end that did not
   // move keeps its present one.
   if (!CaseIsConsolidated(fromBus_)) return {fromBus_, toBus_};
-  return {savedFromBus_ ? savedFromBus_ : fromBus_, savedToBus_ ? savedToBus_ : toBus_};
+  const TBranchRareValues& kept = Rare();
+  return {kept.SavedFromBus ? kept.SavedFromBus : fromBus_, kept.SavedToBus ? kept.SavedToBus : toBus_};
 }
 
 std::string TTRLine::whoAmI(int style, int width) const {
@@ -835,16 +836,17 @@ bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {
   if (fromBus_) fromBus_->RemoveConnection(this);
   if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
   if (newFrom) {
-    if (keep && !savedFromBus_) savedFromBus_ = fromBus_;
+    if (keep && !Rare().SavedFromBus && fromBus_) EditRare().SavedFromBus = fromBus_;
     SetFromBus(newFrom);
   }
   if (newTo) {
-    if (keep && !savedToBus_) savedToBus_ = toBus_;
+    if (keep && !Rare().SavedToBus && toBus_) EditRare().SavedToBus = toBus_;
     SetToBus(newTo);
   }
-  if (keep && !circuitSaved_) {
-    savedCircuit_ = circuit_;
-    circuitSaved_ = true;
+  if (keep && !Rare().CircuitSaved) {
+    TBranchRareValues& kept = EditRare();
+    kept.SavedCircuit = circuit_;
+    kept.CircuitSaved = true;
   }
   if (FindConnectedBranch(fromBus_, toBus_, circuit_))
     SetCircuit(UniqueCircuitID(fromBus_, toBus_));
@@ -856,26 +858,31 @@ bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {
 bool TTRLine::RestoreSavedBuses(int ends) {
   const bool fromEnd = ends == 0 || ends == 2;
   const bool toEnd = ends == 1 || ends == 2;
-  TBus* newFrom = (fromEnd && savedFromBus_) ? savedFromBus_ : fromBus_;
-  TBus* newTo = (toEnd && savedToBus_) ? savedToBus_ : toBus_;
+  const TBranchRareValues& kept = Rare();
+  TBus* newFrom = (fromEnd && kept.SavedFromBus) ? kept.SavedFromBus : fromBus_;
+  TBus* newTo = (toEnd && kept.SavedToBus) ? kept.SavedToBus : toBus_;
   const bool moved = newFrom != fromBus_ || newTo != toBus_;
-  if (fromEnd) savedFromBus_ = nullptr;
-  if (toEnd) savedToBus_ = nullptr;
+  if (rare_ && fromEnd) rare_->SavedFromBus = nullptr;
+  if (rare_ && toEnd) rare_->SavedToBus = nullptr;
   bool renamed = false;
-  if (circuitSaved_ && !savedFromBus_ && !savedToBus_) {
-    renamed = savedCircuit_ != circuit_;
+  if (rare_ && rare_->CircuitSaved && !rare_->SavedFromBus && !rare_->SavedToBus) {
+    // The kept circuit is taken before the record may go.
+    const std::string savedCircuit = rare_->SavedCircuit;
+    renamed = savedCircuit != circuit_;
     if (moved || renamed) {
       // Leave the lists before the circuit changes: they are ordered by circuit.
       if (fromBus_) fromBus_->RemoveConnection(this);
       if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
     }
-    SetCircuit(savedCircuit_);
-    circuitSaved_ = false;
-    savedCircuit_.clear();
+    SetCircuit(savedCircuit);
+    rare_->CircuitSaved = false;
+    rare_->SavedCircuit.clear();
+    DropRareValuesWhenDefault();
   } else if (moved) {
     if (fromBus_) fromBus_->RemoveConnection(this);
     if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
   }
+  DropRareValuesWhenDefault();
   if (!moved && !renamed) return false;
   SetFromBus(newFrom);
   SetToBus(newTo);

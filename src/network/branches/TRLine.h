@@ -203,6 +203,23 @@ struct TTRLineSequenceData {
   bool OpenInZeroSequence = false;
 };
 
+// What few branches hold: the conductor texts of the line parameter calculator, and the
+// terminals and circuit kept while the branch is moved onto consolidated buses. A branch
+// makes the record on the first write of a value other than its default.
+struct TBranchRareValues {
+  std::u16string ConductorType;
+  std::u16string TowerConfiguration;
+  TBus* SavedFromBus = nullptr;
+  TBus* SavedToBus = nullptr;
+  std::string SavedCircuit;
+  bool CircuitSaved = false;
+
+  bool IsDefault() const {
+    return ConductorType.empty() && TowerConfiguration.empty() && !SavedFromBus && !SavedToBus &&
+           SavedCircuit.empty() && !CircuitSaved;
+  }
+};
+
 class TTRLine : public TKyBranchDataObject {
  public:
   // A new branch between the two buses, linked into the branch chain at Cursor (in front
@@ -536,10 +553,17 @@ class TTRLine : public TKyBranchDataObject {
   void SetPTDFTo(double value) { ptdfTo_ = static_cast<float>(value); }
   bool GetMeteredAtFrom() const { return meteredAtFrom_; }
   void SetMeteredAtFrom(bool value) { meteredAtFrom_ = value; }
-  const std::u16string& GetConductorType() const { return conductorType_; }
-  void SetConductorType(std::u16string_view text) { conductorType_ = text; }
-  const std::u16string& GetTowerConfiguration() const { return towerConfiguration_; }
-  void SetTowerConfiguration(std::u16string_view text) { towerConfiguration_ = text; }
+  const std::u16string& GetConductorType() const { return Rare().ConductorType; }
+  void SetConductorType(std::u16string_view text) {
+    if (rare_ || !text.empty()) EditRare().ConductorType = text;
+  }
+  const std::u16string& GetTowerConfiguration() const { return Rare().TowerConfiguration; }
+  void SetTowerConfiguration(std::u16string_view text) {
+    if (rare_ || !text.empty()) EditRare().TowerConfiguration = text;
+  }
+  // Whether the branch holds its record of rare values; one that never had it reads them
+  // at their defaults.
+  bool HoldsRareValues() const { return rare_ != nullptr; }
   // Both terminals lie in one superbus.
   bool GetInsideSuperbus() const { return insideSuperbus_; }
   void SetInsideSuperbus(bool value) { insideSuperbus_ = value; }
@@ -652,9 +676,9 @@ class TTRLine : public TKyBranchDataObject {
   // included) and forgets them; once no end is left moved the saved circuit comes back
   // too. True when anything changed.
   bool RestoreSavedBuses(int ends = 2);
-  TBus* GetSavedFromBus() const { return savedFromBus_; }
-  TBus* GetSavedToBus() const { return savedToBus_; }
-  const std::string& GetSavedCircuit() const { return savedCircuit_; }
+  TBus* GetSavedFromBus() const { return Rare().SavedFromBus; }
+  TBus* GetSavedToBus() const { return Rare().SavedToBus; }
+  const std::string& GetSavedCircuit() const { return Rare().SavedCircuit; }
 
   // ---- Admittance model and Y-bus updates (TRLineAdmittance.cpp) ----
   // A Y-bus argument that is null means that no Y-bus is built: the value changes alone.
@@ -1080,16 +1104,25 @@ class TTRLine : public TKyBranchDataObject {
   TBus* fromBus_ = nullptr;
   TBus* toBus_ = nullptr;
   std::string circuit_;
-  TBus* savedFromBus_ = nullptr;
-  TBus* savedToBus_ = nullptr;
-  std::string savedCircuit_;
-  bool circuitSaved_ = false;
-  TBus* savedRegBus_ = nullptr;
-  bool regBusSaved_ = false;
+  std::unique_ptr<TBranchRareValues> rare_;
+  static const TBranchRareValues& NoRareValues() {
+    static const TBranchRareValues none;
+    return none;
+  }
+  const TBranchRareValues& Rare() const { return rare_ ? *rare_ : NoRareValues(); }
+  TBranchRareValues& EditRare() {
+    if (!rare_) rare_ = std::make_unique<TBranchRareValues>();
+    return *rare_;
+  }
+  // Drops the record once every value in it is back at its default.
+  void DropRareValuesWhenDefault() {
+    if (rare_ && rare_->IsDefault()) rare_.reset();
+  }
   std::int16_t xfType_ = KyXFTypeFixed;
+  bool meteredAtFrom_ = true;
+  bool seriesCap_ = false;
   std::unique_ptr<TXFormer> xfData_;
   T3WXFormer* threeWindingXF_ = nullptr;
-  bool meteredAtFrom_ = true;
   TMSLine* msLine_ = nullptr;
   const TBCKyDataObject* baseCaseRecord_ = nullptr;
   TTRLine* next_ = nullptr;
@@ -1097,7 +1130,6 @@ class TTRLine : public TKyBranchDataObject {
   TYBusEntry* yBusFromTo_ = nullptr;
   TYBusEntry* yBusToFrom_ = nullptr;
   std::uint64_t yBusSerial_ = 0;
-  bool seriesCap_ = false;
   std::unique_ptr<TContingencyObjectViolList> violationList_;
   std::vector<std::unique_ptr<TLineShunts>> lineShunts_;
   float r_ = static_cast<float>(KyBranchMinR);
@@ -1107,8 +1139,6 @@ class TTRLine : public TKyBranchDataObject {
   bool notBypassed_ = true;
   float tap_ = 1;
   std::array<TTopologyGroup*, 2> topologyGroups_{};
-  std::u16string conductorType_;
-  std::u16string towerConfiguration_;
   float enteredX_ = 0;
   float phase_ = 0;
   std::uint8_t deviceType_ = KyBranchDeviceLine;

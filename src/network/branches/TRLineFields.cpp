@@ -905,8 +905,8 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
         text.clear();
       return true;
     }
-    case LineConductorType: text = WideToUTF8(conductorType_); return true;
-    case LineTowerConfiguration: text = WideToUTF8(towerConfiguration_); return true;
+    case LineConductorType: text = WideToUTF8(GetConductorType()); return true;
+    case LineTowerConfiguration: text = WideToUTF8(GetTowerConfiguration()); return true;
     default:
       break;
   }
@@ -1165,8 +1165,8 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       // giving the flag before the device type keeps it.
       consolidate_ = TextToBoolean(value);
       return 1;
-    case LineConductorType: conductorType_ = UTF8ToWide(value); return 1;
-    case LineTowerConfiguration: towerConfiguration_ = UTF8ToWide(value); return 1;
+    case LineConductorType: SetConductorType(UTF8ToWide(value)); return 1;
+    case LineTowerConfiguration: SetTowerConfiguration(UTF8ToWide(value)); return 1;
     default:
       break;
   }

@@ -611,8 +611,8 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
         text = UTF8ToWide(utf8);
       }
     }
-    line->conductorType_ = texts[0];
-    line->towerConfiguration_ = texts[1];
+    line->SetConductorType(texts[0]);
+    line->SetTowerConfiguration(texts[1]);
   }
 
   fromBusNumber = from;
@@ -892,7 +892,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
   if (v >= kVersionStoredFlows)
     for (double flow : storedFlows_) w.Put(flow);
   if (v >= kVersionTexts) {
-    for (const std::u16string* text : {&conductorType_, &towerConfiguration_}) {
+    for (const std::u16string* text : {&GetConductorType(), &GetTowerConfiguration()}) {
       std::string reason;
       const bool ok = v >= kVersionTextsUTF8 ? WriteWideStringUTF8(*text, w.Stream(), &reason)
                                              : WriteString16(Utf8ToWindows1252(WideToUTF8(*text)),

@@ -245,9 +245,7 @@ void TBus::InitDefaults() {
   flags4_ = 0;
   pvMonBusSensVP_ = false;
   ownerNum_ = 1;
-  latitude_ = KyBusNoLatitude;
-  longitude_ = KyBusNoLongitude;
-  datum_.clear();
+  geography_.reset();
 }
 
 TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number,
@@ -318,15 +316,12 @@ void TBus::InitSolutionData(bool createViolationList) {
     CalcRectVoltage();
   }
   if (createViolationList) violations_ = std::make_unique<TContingencyObjectViolList>(this);
-  solutionValue1_ = {};
-  solutionValue2_ = {};
   numRegControls_ = 0;
   SetBusScale(false);
   SetAutoInsertMark(false);
   SetHasOnlineGenMark(false);
   signFlipCount_ = 0;
   SetRegulationAllowed(true);
-  solutionValue3_ = 0;
   regulatingDevices_.Clear();
 }
 
@@ -368,22 +363,24 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     SetFlagBit(x, 4, ownerNum_ == 0);
     // The contingency violations are not written: the contingency records rebuild them.
     SetFlagBit(x, 5, false);
-    SetFlagBit(x, 6, mwMCEnergy_ != 0);
-    SetFlagBit(x, 7, mwMCCongestion_ != 0);
-    SetFlagBit(x, 8, mwMCLosses_ != 0);
-    SetFlagBit(y, 1, mvarMCCongestion_ != 0);
-    SetFlagBit(y, 2, mvarMCLosses_ != 0);
+    const TBusAnalysisValues& values = Analysis();
+    SetFlagBit(x, 6, values.MWMCEnergy != 0);
+    SetFlagBit(x, 7, values.MWMCCongestion != 0);
+    SetFlagBit(x, 8, values.MWMCLosses != 0);
+    SetFlagBit(y, 1, values.MvarMCCongestion != 0);
+    SetFlagBit(y, 2, values.MvarMCLosses != 0);
     // Bit 3: the GE bus record; bit 4: GE motors.
     if (version >= KyGERecordsVersion) SetFlagBit(y, 3, geBus_ != nullptr);
     if (version >= KyGERecordsVersion) SetFlagBit(y, 4, !geMotors_.empty());
     if (version >= KyBusVersionGeography) {
       SetFlagBit(y, 5, HasValidLatitude());
       SetFlagBit(y, 6, HasValidLongitude());
-      SetFlagBit(y, 7, !datum_.empty());
+      SetFlagBit(y, 7, !GetDatum().empty());
     }
     if (version >= KyBusVersionFrequency) SetFlagBit(y, 8, freqDeviation_ != 0);
   }
 
+  const TBusAnalysisValues& values = Analysis();
   TBusRecordWriter w;
   w.Put(busNum_);
   if (version >= KyBusVersionLongBusName) {
@@ -439,8 +436,8 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
   if (version >= KyBusVersionMarker) {
     if (version < KyBusVersionMarginalCosts) {
       w.Put(static_cast<std::uint8_t>(13));
-      w.Put(legacy1_);
-      w.Put(legacy2_);
+      w.Put(values.Legacy1);
+      w.Put(values.Legacy2);
     } else {
       w.Put(static_cast<std::uint8_t>(5));
     }
@@ -451,27 +448,27 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
   // X bit 5 (violations) is never set: refused above.
   if (version >= KyBusVersionMarginalCosts) {
     std::uint8_t mc = mcFlags_;
-    SetFlagBit(mc, 3, mcVolt_ != 0);
-    SetFlagBit(mc, 5, legacy1_ != 0);
-    SetFlagBit(mc, 6, legacy2_ != 0);
+    SetFlagBit(mc, 3, values.MCVolt != 0);
+    SetFlagBit(mc, 5, values.Legacy1 != 0);
+    SetFlagBit(mc, 6, values.Legacy2 != 0);
     SetFlagBit(mc, 7, true);
     mcFlags_ = mc;
     w.Put(mc);
-    if (FlagBit(mc, 1)) w.Put(static_cast<float>(mcMW_));
-    if (FlagBit(mc, 2)) w.Put(static_cast<float>(mcMvar_));
-    if (FlagBit(mc, 3)) w.Put(static_cast<float>(mcVolt_));
-    if (FlagBit(mc, 5)) w.Put(legacy1_);
-    if (FlagBit(mc, 6)) w.Put(legacy2_);
+    if (FlagBit(mc, 1)) w.Put(static_cast<float>(values.MCMW));
+    if (FlagBit(mc, 2)) w.Put(static_cast<float>(values.MCMvar));
+    if (FlagBit(mc, 3)) w.Put(static_cast<float>(values.MCVolt));
+    if (FlagBit(mc, 5)) w.Put(values.Legacy1);
+    if (FlagBit(mc, 6)) w.Put(values.Legacy2);
     w.Put(flags2_);
     if ((flags2_ & 0x03) != 0) {
       w.Put(0.9F);
       w.Put(1.1F);
     }
-    if (FlagBit(x, 6)) w.Put(mwMCEnergy_);
-    if (FlagBit(x, 7)) w.Put(mwMCCongestion_);
-    if (FlagBit(x, 8)) w.Put(mwMCLosses_);
-    if (FlagBit(y, 1)) w.Put(mvarMCCongestion_);
-    if (FlagBit(y, 2)) w.Put(mvarMCLosses_);
+    if (FlagBit(x, 6)) w.Put(values.MWMCEnergy);
+    if (FlagBit(x, 7)) w.Put(values.MWMCCongestion);
+    if (FlagBit(x, 8)) w.Put(values.MWMCLosses);
+    if (FlagBit(y, 1)) w.Put(values.MvarMCCongestion);
+    if (FlagBit(y, 2)) w.Put(values.MvarMCLosses);
   }
   if (version >= KyBusVersionOwnLimits) {
     w.Put(flags3_);
@@ -504,9 +501,9 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
       if (!motor->Write(gw, version, &reason)) return refuse(reason);
     w.PutBytes(ge.Memory(), static_cast<std::size_t>(ge.Size()));
   }
-  if (FlagBit(y, 5)) w.Put(latitude_);
-  if (FlagBit(y, 6)) w.Put(longitude_);
-  if (FlagBit(y, 7) && !w.PutText16(datum_)) return refuse("its datum is longer than 65535 bytes");
+  if (FlagBit(y, 5)) w.Put(GetLatitude());
+  if (FlagBit(y, 6)) w.Put(GetLongitude());
+  if (FlagBit(y, 7) && !w.PutText16(GetDatum())) return refuse("its datum is longer than 65535 bytes");
   if (version >= KyBusVersionPriority) w.Put(priority_);
 
   if (!stream.WriteExact(w.Bytes().data(), w.Bytes().size())) {
@@ -616,7 +613,21 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     if (!r.Get(group, "limit group")) return false;
     limitGroup_ = group;
   }
-  legacy1_ = legacy2_ = 0;
+  // The marginal costs and legacy values start at 0 again (the record holds what it gives).
+  if (analysis_) {
+    TBusAnalysisValues& values = *analysis_;
+    values.Legacy1 = values.Legacy2 = 0;
+    values.MCMW = values.MCMvar = values.MCVolt = 0;
+    values.MWMCEnergy = values.MWMCCongestion = values.MWMCLosses = values.MvarMCCongestion =
+        values.MvarMCLosses = 0;
+  }
+  // A value read is stored through its setter, so that a bus given none makes no record.
+  const auto readValue = [&](float TBusAnalysisValues::*member, const char* what) {
+    float value = 0;
+    if (!r.GetState(value, what)) return false;
+    SetAnalysisValue(member, value);
+    return true;
+  };
   dcLossMultiplier_ = 1.0F;
   topologyBusType_ = 0;
   if (version >= KyBusVersionMarker) {
@@ -625,7 +636,9 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     int m = marker;
     if (version < KyBusVersionMarginalCosts && m >= 8) {
       m -= 8;
-      if (!r.GetState(legacy1_, "legacy values") || !r.GetState(legacy2_, "legacy values")) return false;
+      if (!readValue(&TBusAnalysisValues::Legacy1, "legacy values") ||
+          !readValue(&TBusAnalysisValues::Legacy2, "legacy values"))
+        return false;
     }
     if (m >= 4) {
       m -= 4;
@@ -650,38 +663,41 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   }
   mcFlags_ = 0;
   flags2_ = 0;
-  mcMW_ = mcMvar_ = mcVolt_ = 0;
-  mwMCEnergy_ = mwMCCongestion_ = mwMCLosses_ = mvarMCCongestion_ = mvarMCLosses_ = 0;
   if (version >= KyBusVersionMarginalCosts) {
     std::uint8_t mc = 0;
     if (!r.Get(mc, "marginal cost flags")) return false;
     float value = 0;
     if (FlagBit(mc, 1)) {
       if (!r.GetState(value, "marginal costs")) return false;
-      mcMW_ = value;
+      SetAnalysisValue(&TBusAnalysisValues::MCMW, static_cast<double>(value));
     }
     if (FlagBit(mc, 2)) {
       if (!r.GetState(value, "marginal costs")) return false;
-      mcMvar_ = value;
+      SetAnalysisValue(&TBusAnalysisValues::MCMvar, static_cast<double>(value));
     }
     if (FlagBit(mc, 3)) {
       if (!r.GetState(value, "marginal costs")) return false;
-      mcVolt_ = value;
+      SetAnalysisValue(&TBusAnalysisValues::MCVolt, static_cast<double>(value));
       SetFlagBit(mc, 2, true);
     }
-    if (FlagBit(mc, 5) && !r.GetState(legacy1_, "legacy values")) return false;
-    if (FlagBit(mc, 6) && !r.GetState(legacy2_, "legacy values")) return false;
+    if (FlagBit(mc, 5) && !readValue(&TBusAnalysisValues::Legacy1, "legacy values")) return false;
+    if (FlagBit(mc, 6) && !readValue(&TBusAnalysisValues::Legacy2, "legacy values")) return false;
     if (FlagBit(mc, 7)) {
       if (!r.Get(flags2_, "second flag byte")) return false;
       SetFlagBit(flags2_, 8, false);
       if ((flags2_ & 0x03) != 0 && !r.Skip(8, "legacy limits")) return false;
     }
     mcFlags_ = mc;
-    if (FlagBit(x, 6) && !r.GetState(mwMCEnergy_, "marginal cost components")) return false;
-    if (FlagBit(x, 7) && !r.GetState(mwMCCongestion_, "marginal cost components")) return false;
-    if (FlagBit(x, 8) && !r.GetState(mwMCLosses_, "marginal cost components")) return false;
-    if (FlagBit(y, 1) && !r.GetState(mvarMCCongestion_, "marginal cost components")) return false;
-    if (FlagBit(y, 2) && !r.GetState(mvarMCLosses_, "marginal cost components")) return false;
+    if (FlagBit(x, 6) && !readValue(&TBusAnalysisValues::MWMCEnergy, "marginal cost components"))
+      return false;
+    if (FlagBit(x, 7) && !readValue(&TBusAnalysisValues::MWMCCongestion, "marginal cost components"))
+      return false;
+    if (FlagBit(x, 8) && !readValue(&TBusAnalysisValues::MWMCLosses, "marginal cost components"))
+      return false;
+    if (FlagBit(y, 1) && !readValue(&TBusAnalysisValues::MvarMCCongestion, "marginal cost components"))
+      return false;
+    if (FlagBit(y, 2) && !readValue(&TBusAnalysisValues::MvarMCLosses, "marginal cost components"))
+      return false;
   }
   flags3_ = 0;
   ownLow_.reset();
@@ -721,13 +737,17 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       geMotors_.push_back(std::move(motor));
     }
   }
-  latitude_ = KyBusNoLatitude;
-  longitude_ = KyBusNoLongitude;
-  datum_.clear();
+  geography_.reset();
   if (version >= KyBusVersionGeography) {
-    if (FlagBit(y, 5) && !r.Get(latitude_, "latitude")) return false;
-    if (FlagBit(y, 6) && !r.Get(longitude_, "longitude")) return false;
-    if (FlagBit(y, 7) && !r.GetText16(datum_, "datum")) return false;
+    double latitude = KyBusNoLatitude;
+    double longitude = KyBusNoLongitude;
+    std::string datum;
+    if (FlagBit(y, 5) && !r.Get(latitude, "latitude")) return false;
+    if (FlagBit(y, 6) && !r.Get(longitude, "longitude")) return false;
+    if (FlagBit(y, 7) && !r.GetText16(datum, "datum")) return false;
+    SetLatitude(latitude);
+    SetLongitude(longitude);
+    SetDatum(datum);
   }
   priority_ = 0;
   if (version >= KyBusVersionPriority && !r.Get(priority_, "priority")) return false;
@@ -810,9 +830,7 @@ void TBus::AssignData(const TKyObject& source) {
   busName_ = s->busName_;
   SetExternal(s->IsExternal());
   busLongName_ = s->busLongName_;
-  latitude_ = s->latitude_;
-  longitude_ = s->longitude_;
-  datum_ = s->datum_;
+  geography_ = s->geography_ ? std::make_unique<TBusGeography>(*s->geography_) : nullptr;
   ownerNum_ = s->ownerNum_;
   SetSkipLoadToShunt(s->GetSkipLoadToShunt());
   g_ = s->g_;
@@ -822,14 +840,9 @@ void TBus::AssignData(const TKyObject& source) {
   areaNum_ = s->areaNum_;
   zoneNum_ = s->zoneNum_;
   SetHasOnlineGenMark(s->GetHasOnlineGenMark());
-  mcMW_ = s->mcMW_;
-  mcMvar_ = s->mcMvar_;
-  mcVolt_ = s->mcVolt_;
-  mwMCEnergy_ = s->mwMCEnergy_;
-  mwMCCongestion_ = s->mwMCCongestion_;
-  mwMCLosses_ = s->mwMCLosses_;
-  mvarMCCongestion_ = s->mvarMCCongestion_;
-  mvarMCLosses_ = s->mvarMCLosses_;
+  SetMarginalCosts(s->GetMCMW(), s->GetMCMvar(), s->GetMCVolt());
+  SetMarginalCostComponents(s->GetMWMCEnergy(), s->GetMWMCCongestion(), s->GetMWMCLosses(),
+                            s->GetMvarMCCongestion(), s->GetMvarMCLosses());
   mcFlags_ = s->mcFlags_;
   flags2_ = s->flags2_;
   flags3_ = s->flags3_;
@@ -1174,22 +1187,22 @@ void TBus::ScaleShuntToBase(double oldBase, double newBase) {
 // Marginal costs and stored values
 
 void TBus::SetMarginalCosts(double mw, double mvar, double volt) {
-  mcMW_ = mw;
-  mcMvar_ = mvar;
-  mcVolt_ = volt;
+  SetAnalysisValue(&TBusAnalysisValues::MCMW, mw);
+  SetAnalysisValue(&TBusAnalysisValues::MCMvar, mvar);
+  SetAnalysisValue(&TBusAnalysisValues::MCVolt, volt);
 }
 
 void TBus::SetMarginalCostComponents(float mwEnergy, float mwCongestion, float mwLosses,
                                      float mvarCongestion, float mvarLosses) {
-  mwMCEnergy_ = mwEnergy;
-  mwMCCongestion_ = mwCongestion;
-  mwMCLosses_ = mwLosses;
-  mvarMCCongestion_ = mvarCongestion;
-  mvarMCLosses_ = mvarLosses;
+  SetAnalysisValue(&TBusAnalysisValues::MWMCEnergy, mwEnergy);
+  SetAnalysisValue(&TBusAnalysisValues::MWMCCongestion, mwCongestion);
+  SetAnalysisValue(&TBusAnalysisValues::MWMCLosses, mwLosses);
+  SetAnalysisValue(&TBusAnalysisValues::MvarMCCongestion, mvarCongestion);
+  SetAnalysisValue(&TBusAnalysisValues::MvarMCLosses, mvarLosses);
 }
 
-bool TBus::HasValidLatitude() const { return std::fabs(latitude_) <= 90.0; }
-bool TBus::HasValidLongitude() const { return std::fabs(longitude_) <= 180.0; }
+bool TBus::HasValidLatitude() const { return std::fabs(GetLatitude()) <= 90.0; }
+bool TBus::HasValidLongitude() const { return std::fabs(GetLongitude()) <= 180.0; }
 
 void TBus::SetOwnLowLimit(int index, float value) {
   if (index < 1 || index > 4) return;
@@ -1277,7 +1290,7 @@ TKyObject::TGeographicPosition TBus::GetGeographicPosition(int projectionKind,
                                                           const TKyObject* asking) const {
   if (HasValidLatitude() && HasValidLongitude()) {
     TGeographicPosition position;
-    position.Found = LatLonToMapXY(position.X, position.Y, projectionKind, latitude_, longitude_);
+    position.Found = LatLonToMapXY(position.X, position.Y, projectionKind, GetLatitude(), GetLongitude());
     position.Own = 1;
     if (position.Found) return position;
   }
@@ -1294,8 +1307,8 @@ TKyObject::TGeographicPosition TBus::GetCentroidPosition(int projectionKind,
     TGeographicPosition position;
     position.Found = true;
     position.Own = 1;
-    position.X = longitude_;
-    position.Y = latitude_;
+    position.X = GetLongitude();
+    position.Y = GetLatitude();
     return position;
   }
   if (substation_ && !dynamic_cast<const TSubstation*>(asking)) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "network/PSElement.h"
@@ -265,6 +266,47 @@ class TBusAnalysisResults {
   virtual ~TBusAnalysisResults() = default;
 };
 
+// The values only some analyses, the OPF and the fault records leave on a bus. Most buses
+// of a large case never hold one of them, so they live in a record of their own that the
+// bus makes on the first write of a value other than its default.
+struct TBusAnalysisValues {
+  float LossSensMW = 0;
+  float LossSensMvar = 0;
+  float GenericSensP = 0;
+  float GenericSensQV = 0;
+  float ETLR = 0;
+  float WTLR = 0;
+  double LODFAngle = 0;
+  // The base case's dV/dQ the contingency set stored.
+  float RefdVdQ = 0;
+  // Marginal costs and their components.
+  float MWMCEnergy = 0;
+  float MWMCCongestion = 0;
+  float MWMCLosses = 0;
+  float MvarMCCongestion = 0;
+  float MvarMCLosses = 0;
+  double MCMW = 0;
+  double MCMvar = 0;
+  double MCVolt = 0;
+  std::array<float, 5> ReservePrices{};
+  // The two legacy values carried through the record.
+  float Legacy1 = 0;
+  float Legacy2 = 0;
+  std::vector<float> VoltSens;
+  std::vector<float> MultTLR;
+  // The marginal cost values of the OPF blocks (MW, Mvar, marginal controls).
+  std::array<std::vector<float>, 3> MarginalValues;
+  // The sequence conductances and susceptances of the fault load record (G2, G0, B2, B0).
+  std::optional<std::array<float, 4>> SeqGB;
+};
+
+// A bus's geographic position, which few cases give.
+struct TBusGeography {
+  double Latitude = KyBusNoLatitude;
+  double Longitude = KyBusNoLongitude;
+  std::string Datum;
+};
+
 class TBus : public TPSElement {
  public:
   // A new bus of the case (not yet in its table: the case's InsertBus puts it there).
@@ -412,7 +454,7 @@ class TBus : public TPSElement {
   // ---- Fault sequence data of the bus's loads and switched shunts ----
   // Loads: G2, G0, B2, B0 (the order of the BusSeqG and BusSeqB locations); none when all
   // four are 0.
-  const std::optional<std::array<float, 4>>& GetFaultLoadData() const { return seqGB_; }
+  const std::optional<std::array<float, 4>>& GetFaultLoadData() const { return Analysis().SeqGB; }
   void SetFaultLoadData(float g2, float b2, float g0, float b0);
   // Switched shunts: none when the data need no record (G0 0 and every step value 0).
   const TSShuntSeqData* GetFaultShuntData() const { return seqShunt_.get(); }
@@ -503,27 +545,28 @@ class TBus : public TPSElement {
 
   // ---- Marginal costs ----
 
-  double GetMCMW() const { return mcMW_; }
-  double GetMCMvar() const { return mcMvar_; }
-  double GetMCVolt() const { return mcVolt_; }
+  double GetMCMW() const { return Analysis().MCMW; }
+  double GetMCMvar() const { return Analysis().MCMvar; }
+  double GetMCVolt() const { return Analysis().MCVolt; }
   void SetMarginalCosts(double mw, double mvar, double volt);
   void SetMarginalCostComponents(float mwEnergy, float mwCongestion, float mwLosses,
                                  float mvarCongestion, float mvarLosses);
-  float GetMWMCEnergy() const { return mwMCEnergy_; }
-  float GetMWMCCongestion() const { return mwMCCongestion_; }
-  float GetMWMCLosses() const { return mwMCLosses_; }
-  float GetMvarMCCongestion() const { return mvarMCCongestion_; }
-  float GetMvarMCLosses() const { return mvarMCLosses_; }
+  float GetMWMCEnergy() const { return Analysis().MWMCEnergy; }
+  float GetMWMCCongestion() const { return Analysis().MWMCCongestion; }
+  float GetMWMCLosses() const { return Analysis().MWMCLosses; }
+  float GetMvarMCCongestion() const { return Analysis().MvarMCCongestion; }
+  float GetMvarMCLosses() const { return Analysis().MvarMCLosses; }
   std::uint8_t GetMarginalCostFlags() const { return mcFlags_; }
   void SetMarginalCostFlags(std::uint8_t flags) { mcFlags_ = flags; }
   bool HasMarginalCost() const { return (mcFlags_ & 0x01) != 0; }
   // The OPF's reserve prices at the bus: 0 operating, 1 regulating up, 2 regulating down,
   // 3 contingency, 4 spinning percent (0 for any other kind).
   float GetReservePrice(int kind) const {
-    return kind >= 0 && kind < 5 ? reservePrices_[static_cast<std::size_t>(kind)] : 0.0F;
+    return kind >= 0 && kind < 5 ? Analysis().ReservePrices[static_cast<std::size_t>(kind)] : 0.0F;
   }
   void SetReservePrice(int kind, float price) {
-    if (kind >= 0 && kind < 5) reservePrices_[static_cast<std::size_t>(kind)] = price;
+    if (kind >= 0 && kind < 5 && (analysis_ || !SameValue(price, 0.0F)))
+      EditAnalysis().ReservePrices[static_cast<std::size_t>(kind)] = price;
   }
 
   // ---- Other stored values ----
@@ -555,14 +598,14 @@ class TBus : public TPSElement {
   TGEMotor* FindGEMotor(std::string_view id) const;
   void FreeGEMotors();
   void SetPriority(std::int32_t priority) { priority_ = priority; }
-  double GetLatitude() const { return latitude_; }
-  double GetLongitude() const { return longitude_; }
-  void SetLatitude(double value) { latitude_ = value; }
-  void SetLongitude(double value) { longitude_ = value; }
+  double GetLatitude() const { return Geography().Latitude; }
+  double GetLongitude() const { return Geography().Longitude; }
+  void SetLatitude(double value) { SetGeographyValue(&TBusGeography::Latitude, value); }
+  void SetLongitude(double value) { SetGeographyValue(&TBusGeography::Longitude, value); }
   bool HasValidLatitude() const;
   bool HasValidLongitude() const;
-  const std::string& GetDatum() const { return datum_; }
-  void SetDatum(const std::string& datum) { datum_ = datum; }
+  const std::string& GetDatum() const { return Geography().Datum; }
+  void SetDatum(const std::string& datum) { SetGeographyValue(&TBusGeography::Datum, datum); }
   // The own voltage limits A to D (none unless set); used with the use-own-limits flag.
   const std::optional<std::array<float, 4>>& GetOwnLowLimits() const { return ownLow_; }
   const std::optional<std::array<float, 4>>& GetOwnHighLimits() const { return ownHigh_; }
@@ -683,7 +726,7 @@ class TBus : public TPSElement {
   // this bus, which becomes a PV bus.
   TGen* AddQVFictitiousGen();
   // The two legacy values carried through the record.
-  float GetLegacyValue(int which) const { return which == 1 ? legacy1_ : legacy2_; }
+  float GetLegacyValue(int which) const { return which == 1 ? Analysis().Legacy1 : Analysis().Legacy2; }
 
   // ---- Case, topology and regulation references ----
 
@@ -808,8 +851,8 @@ class TBus : public TPSElement {
   void SetVoltSens(int i, float value);
   // The dV/dQ (item 4 of the voltage sensitivities) the contingency set stored for the base
   // case; contingency results report changes against it.
-  float GetRefdVdQ() const { return refdVdQ_; }
-  void SetRefdVdQ(float value) { refdVdQ_ = value; }
+  float GetRefdVdQ() const { return Analysis().RefdVdQ; }
+  void SetRefdVdQ(float value) { SetAnalysisValue(&TBusAnalysisValues::RefdVdQ, value); }
   // The bus's own dV/dQ from the power flow's Jacobian (the negated response of the case's
   // voltage sensitivity at the bus to a unit right-hand side at itself); 0 for a slack,
   // voltage-controlled or disconnected bus, or without a case.
@@ -1404,31 +1447,37 @@ class TBus : public TPSElement {
                        std::vector<int>& countsOff) const;
 
   // Values the analyses leave on the bus (the analyses write them).
-  float GetLossSensMW() const { return lossSensMW_; }
-  float GetLossSensMvar() const { return lossSensMVR_; }
+  float GetLossSensMW() const { return Analysis().LossSensMW; }
+  float GetLossSensMvar() const { return Analysis().LossSensMvar; }
   void SetLossSens(float mw, float mvar) {
-    lossSensMW_ = mw;
-    lossSensMVR_ = mvar;
+    SetAnalysisValue(&TBusAnalysisValues::LossSensMW, mw);
+    SetAnalysisValue(&TBusAnalysisValues::LossSensMvar, mvar);
   }
   bool GetTimeDomainSelected() const { return timeDomainSelected_; }
   void SetTimeDomainSelected(bool on) { timeDomainSelected_ = on; }
-  float GetGenericSensP() const { return genericSensP_; }
-  float GetGenericSensQV() const { return genericSensQV_; }
+  float GetGenericSensP() const { return Analysis().GenericSensP; }
+  float GetGenericSensQV() const { return Analysis().GenericSensQV; }
   void SetGenericSens(float p, float qv) {
-    genericSensP_ = p;
-    genericSensQV_ = qv;
+    SetAnalysisValue(&TBusAnalysisValues::GenericSensP, p);
+    SetAnalysisValue(&TBusAnalysisValues::GenericSensQV, qv);
   }
   // The angle change (radians) of the last single outage's unit injection pair.
-  double GetLODFAngle() const { return lodfAngle_; }
-  void SetLODFAngle(double value) { lodfAngle_ = value; }
-  float GetETLR() const { return etlr_; }
-  float GetWTLR() const { return wtlr_; }
+  double GetLODFAngle() const { return Analysis().LODFAngle; }
+  void SetLODFAngle(double value) { SetAnalysisValue(&TBusAnalysisValues::LODFAngle, value); }
+  float GetETLR() const { return Analysis().ETLR; }
+  float GetWTLR() const { return Analysis().WTLR; }
   void SetTLR(float etlr, float wtlr) {
-    etlr_ = etlr;
-    wtlr_ = wtlr;
+    SetAnalysisValue(&TBusAnalysisValues::ETLR, etlr);
+    SetAnalysisValue(&TBusAnalysisValues::WTLR, wtlr);
   }
-  std::vector<float>& VoltageSensitivities() { return voltSens_; }
-  std::vector<float>& MultipleTLR() { return multTLR_; }
+  // The lists for writing make the bus's analysis record.
+  std::vector<float>& VoltageSensitivities() { return EditAnalysis().VoltSens; }
+  std::vector<float>& MultipleTLR() { return EditAnalysis().MultTLR; }
+
+  // Whether the bus holds its record of analysis values (or of geography); a bus that never
+  // had one reads every such value at its default.
+  bool HoldsAnalysisValues() const { return analysis_ != nullptr; }
+  bool HoldsGeography() const { return geography_ != nullptr; }
 
  private:
   TKyObject* diagramSymbol_ = nullptr;
@@ -1458,24 +1507,51 @@ class TBus : public TPSElement {
   bool RestatesShownVoltage(std::uint16_t fieldType, const std::string& trimmed,
                             double number) const;
 
-  float lossSensMW_ = 0;
-  float lossSensMVR_ = 0;
-  bool timeDomainSelected_ = false;
-  float genericSensP_ = 0;
-  float genericSensQV_ = 0;
-  float etlr_ = 0;
-  double lodfAngle_ = 0;
-  float wtlr_ = 0;
-  std::vector<float> voltSens_;
-  float refdVdQ_ = 0;
-  std::vector<float> multTLR_;
-  // The marginal cost values of the OPF blocks (MW, Mvar, marginal controls).
-  std::array<std::vector<float>, 3> marginalValues_;
+  // The record read when the bus holds none: every value at its default.
+  static const TBusAnalysisValues& NoAnalysisValues() {
+    static const TBusAnalysisValues none;
+    return none;
+  }
+  static const TBusGeography& NoGeography() {
+    static const TBusGeography none;
+    return none;
+  }
+  const TBusAnalysisValues& Analysis() const { return analysis_ ? *analysis_ : NoAnalysisValues(); }
+  const TBusGeography& Geography() const { return geography_ ? *geography_ : NoGeography(); }
+  TBusAnalysisValues& EditAnalysis() {
+    if (!analysis_) analysis_ = std::make_unique<TBusAnalysisValues>();
+    return *analysis_;
+  }
+  TBusGeography& EditGeography() {
+    if (!geography_) geography_ = std::make_unique<TBusGeography>();
+    return *geography_;
+  }
+  // Equal, and for numbers of the same sign (a stored -0 reads back as -0).
+  template <class V>
+  static bool SameValue(const V& a, const V& b) {
+    if constexpr (std::is_floating_point_v<V>)
+      return a == b && std::signbit(a) == std::signbit(b);
+    else
+      return a == b;
+  }
+  // Stores a value; a bus without its record makes one only for a value other than the
+  // default.
+  template <class V>
+  void SetAnalysisValue(V TBusAnalysisValues::*member, const V& value) {
+    if (!analysis_ && SameValue(value, NoAnalysisValues().*member)) return;
+    EditAnalysis().*member = value;
+  }
+  template <class V>
+  void SetGeographyValue(V TBusGeography::*member, const V& value) {
+    if (!geography_ && SameValue(value, NoGeography().*member)) return;
+    EditGeography().*member = value;
+  }
+
+  std::unique_ptr<TBusAnalysisValues> analysis_;
+  std::unique_ptr<TBusGeography> geography_;
   // The QV curve settings when the bus has its own.
   std::unique_ptr<TQVCurveConstraints> qvConstraints_;
   std::unique_ptr<TBusAnalysisResults> qvResults_;
-  // The sequence conductances and susceptances of the fault load record (G0, G1, B0, B1).
-  std::optional<std::array<float, 4>> seqGB_;
   std::unique_ptr<TSShuntSeqData> seqShunt_;
 
  private:
@@ -1511,6 +1587,8 @@ class TBus : public TPSElement {
   TTSLoadModelListsHolder tsLoadModels_;
   // Keys and grouping.
   std::int32_t busNum_ = 0;
+  std::int16_t ownerNum_ = 1;
+  std::int16_t limitGroup_ = 1;
   std::string busName_;
   std::string busLongName_;
   float busNomVolt_ = 0;
@@ -1521,9 +1599,7 @@ class TBus : public TPSElement {
   TZone* zone_ = nullptr;
   TSubstation* substation_ = nullptr;
   TBusHub* hub_ = nullptr;
-  std::int16_t ownerNum_ = 1;
   TOwnerObject* owner_ = nullptr;
-  std::int16_t limitGroup_ = 1;
   std::int32_t secondBusNum_ = 0;
 
   // The angle of the rectangular parts (as CalcPolarVoltage works it out).
@@ -1546,43 +1622,30 @@ class TBus : public TPSElement {
   double faultB_ = 0;
   float freqDeviation_ = 0;
 
-  // Marginal costs.
-  double mcMW_ = 0;
-  double mcMvar_ = 0;
-  double mcVolt_ = 0;
-  float mwMCEnergy_ = 0;
-  float mwMCCongestion_ = 0;
-  float mwMCLosses_ = 0;
-  float mvarMCCongestion_ = 0;
-  float mvarMCLosses_ = 0;
-  std::array<float, 5> reservePrices_{};
+  // The validity bits of the marginal costs (the values are in the analysis record).
   mutable std::uint8_t mcFlags_ = 0;
 
   // Other stored values.
-  float dcLossMultiplier_ = 1.0F;
   std::uint8_t topologyBusType_ = 0;
+  float dcLossMultiplier_ = 1.0F;
   std::int32_t priority_ = 0;
   std::unique_ptr<TGEBus> geBus_;
   std::vector<std::unique_ptr<TGEMotor>> geMotors_;
-  double latitude_ = KyBusNoLatitude;
-  double longitude_ = KyBusNoLongitude;
-  std::string datum_;
   std::optional<std::array<float, 4>> ownLow_;
   std::optional<std::array<float, 4>> ownHigh_;
-  float legacy1_ = 0;
-  float legacy2_ = 0;
   std::uint8_t flags1_ = 0;
   std::uint8_t flags2_ = 0;
   std::uint8_t flags3_ = 0;
   std::uint8_t flags4_ = 0;
   bool pvMonBusSensVP_ = false;
   bool changeBit_ = false;
+  bool timeDomainSelected_ = false;
 
   // Case, topology and regulation.
   TPowerSystem* case_ = nullptr;
   std::int32_t tableIndex_ = 0;
-  TIsland* island_ = nullptr;
   float linearMark_ = 0;
+  TIsland* island_ = nullptr;
   TSuperbus* superBus_ = nullptr;
   TSubnet* subnet_ = nullptr;
   TBus* representative_ = this;
@@ -1591,7 +1654,6 @@ class TBus : public TPSElement {
   TBus* regHead_ = nullptr;
   std::vector<TBus*> regulatingBuses_;
   TRegulatingDeviceList regulatingDevices_;
-  bool regSlave_ = false;
   std::int32_t remoteRegJacobianBlock_ = -1;
   std::uint32_t nodeRank_ = 0;
   TBus* shuntRegulator_ = nullptr;
@@ -1604,6 +1666,7 @@ class TBus : public TPSElement {
   // Devices and connections.
   std::int8_t searchMark_ = 0;
   bool shuntRegulatedMark_ = false;
+  bool regSlave_ = false;
   std::vector<TConnection> connections_;
   std::vector<TGen*> generators_;
   std::vector<TBusLoad*> loads_;
@@ -1613,9 +1676,6 @@ class TBus : public TPSElement {
 
   // Solution data.
   std::unique_ptr<TContingencyObjectViolList> violations_;
-  std::complex<double> solutionValue1_{};
-  std::complex<double> solutionValue2_{};
-  double solutionValue3_ = 0;
 };
 
 }  // namespace ky

@@ -627,7 +627,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case Longitude: {
       const bool lat = t == Latitude;
       if (loc == 0) {
-        const double v = lat ? latitude_ : longitude_;
+        const double v = lat ? GetLatitude() : GetLongitude();
         return number(v, lat ? HasValidLatitude() : HasValidLongitude());
       }
       if (loc == 1 && substation_) {
@@ -640,19 +640,19 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case LongitudeString: {
       std::string s;
       if (loc == 0) {
-        if (t == LatitudeString && HasValidLatitude()) LatitudeToText(true, s, 0, 0, latitude_);
-        if (t == LongitudeString && HasValidLongitude()) LongitudeToText(true, s, 0, 0, longitude_);
+        if (t == LatitudeString && HasValidLatitude()) LatitudeToText(true, s, 0, 0, GetLatitude());
+        if (t == LongitudeString && HasValidLongitude()) LongitudeToText(true, s, 0, 0, GetLongitude());
       }
       return text(TrimCopy(s));
     }
     case UTMMGRS: {
       if (!HasValidLatitude() || !HasValidLongitude()) return text({});
-      const std::string zoneText = UTMZoneText(longitude_);
-      const std::string band = UTMBandLetter(latitude_);
+      const std::string zoneText = UTMZoneText(GetLongitude());
+      const std::string band = UTMBandLetter(GetLatitude());
       return text(zoneText.empty() || band.empty() ? std::string() : zoneText + band);
     }
     case Datum:
-      return text(datum_);
+      return text(GetDatum());
     case HubNum:
       if (!hub_) return emptyNumber();
       return integer(hub_->GetNumber());
@@ -795,15 +795,15 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       return number(t == BusMismatchP ? p : (t == BusMismatchQ ? q : std::hypot(p, q)));
     }
     case BusLossSensMW:
-      return number(ofKind(lossSensMW_, bc ? bc->LossSensMW : 0));
+      return number(ofKind(GetLossSensMW(), bc ? bc->LossSensMW : 0));
     case BusLossSensMVR:
-      return number(ofKind(lossSensMVR_, bc ? bc->LossSensMvar : 0));
+      return number(ofKind(GetLossSensMvar(), bc ? bc->LossSensMvar : 0));
     case BusPenaltyFactor:
-      if (lossSensMW_ == 1.0F) {
+      if (GetLossSensMW() == 1.0F) {
         a = A::NumberWithText(0, false, "Infinite");
         return true;
       }
-      return number(1.0 / (1.0 - lossSensMW_));
+      return number(1.0 / (1.0 - GetLossSensMW()));
     case Frequency:
       return number(ofKind(static_cast<double>(TTesSimulationOptions::getFreqModel()) + freqDeviation_,
                            bc ? bc->Frequency : 0));
@@ -990,10 +990,11 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusMWMCEnergy:
     case BusMWMCCongestion:
     case BusMWMCLosses: {
-      const double present = t == BusMWMCEnergy ? mwMCEnergy_
-                             : t == BusMWMCCongestion ? mwMCCongestion_
-                             : t == BusMWMCLosses ? mwMCLosses_
-                                                  : mcMW_;
+      const TBusAnalysisValues& values = Analysis();
+      const double present = t == BusMWMCEnergy ? values.MWMCEnergy
+                             : t == BusMWMCCongestion ? values.MWMCCongestion
+                             : t == BusMWMCLosses ? values.MWMCLosses
+                                                  : values.MCMW;
       const double base = !bc ? 0
                           : t == BusMWMCEnergy ? bc->MWMCEnergy
                           : t == BusMWMCCongestion ? bc->MWMCCongestion
@@ -1014,10 +1015,11 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusMvarMCCongestion:
     case BusMvarMCLosses:
     case BusMCVolt: {
-      const double present = t == BusMvarMCCongestion ? mvarMCCongestion_
-                             : t == BusMvarMCLosses ? mvarMCLosses_
-                             : t == BusMCVolt ? mcVolt_
-                                              : mcMvar_;
+      const TBusAnalysisValues& values = Analysis();
+      const double present = t == BusMvarMCCongestion ? values.MvarMCCongestion
+                             : t == BusMvarMCLosses ? values.MvarMCLosses
+                             : t == BusMCVolt ? values.MCVolt
+                                              : values.MCMvar;
       const double base = !bc ? 0
                           : t == BusMvarMCCongestion ? bc->MvarMCCongestion
                           : t == BusMvarMCLosses ? bc->MvarMCLosses
@@ -1043,7 +1045,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusMarginalControl: {
       // Item Location of the block's values; valid only while the case holds an LP tableau.
       const std::vector<float>& values =
-          marginalValues_[t == BusMCMWValue ? 0 : (t == BusMCMVARValue ? 1 : 2)];
+          Analysis().MarginalValues[t == BusMCMWValue ? 0 : (t == BusMCMVARValue ? 1 : 2)];
       if (!case_ || case_->GetLPTableauRowCount() <= 0 || loc < 1 ||
           loc > static_cast<int>(values.size()))
         return number(0, false);
@@ -1312,47 +1314,49 @@ bool TBus::PutMarginalCostEntry(std::uint16_t t, const std::string& value) {
   if (t == BusMCVolt) {
     const std::optional<double> v = ParseNumber(value);
     if (!v) return true;
-    mcVolt_ = *v;
+    SetAnalysisValue(&TBusAnalysisValues::MCVolt, *v);
     if (case_) case_->SetModified(true);
     return true;
   }
-  double* mainValue = mwField ? &mcMW_ : &mcMvar_;
-  float* component = nullptr;
+  using V = TBusAnalysisValues;
+  double V::*mainValue = mwField ? &V::MCMW : &V::MCMvar;
+  float V::*component = nullptr;
   switch (t) {
-    case BusMWMCEnergy: component = &mwMCEnergy_; break;
-    case BusMWMCCongestion: component = &mwMCCongestion_; break;
-    case BusMWMCLosses: component = &mwMCLosses_; break;
-    case BusMvarMCCongestion: component = &mvarMCCongestion_; break;
-    case BusMvarMCLosses: component = &mvarMCLosses_; break;
+    case BusMWMCEnergy: component = &V::MWMCEnergy; break;
+    case BusMWMCCongestion: component = &V::MWMCCongestion; break;
+    case BusMWMCLosses: component = &V::MWMCLosses; break;
+    case BusMvarMCCongestion: component = &V::MvarMCCongestion; break;
+    case BusMvarMCLosses: component = &V::MvarMCLosses; break;
     default: break;
   }
   const std::optional<double> parsed = ParseNumber(value);
   if (!parsed) return true;
   const double v = *parsed;
+  V& values = EditAnalysis();
   if (!component) {
-    *mainValue = v;
+    values.*mainValue = v;
     if (!wasValid) {
       mcFlags_ |= bit;
       if (mwField) {
-        mwMCEnergy_ = static_cast<float>(v);
-        mwMCCongestion_ = 0;
-        mwMCLosses_ = 0;
+        values.MWMCEnergy = static_cast<float>(v);
+        values.MWMCCongestion = 0;
+        values.MWMCLosses = 0;
       } else {
-        mvarMCCongestion_ = 0;
-        mvarMCLosses_ = static_cast<float>(v);
+        values.MvarMCCongestion = 0;
+        values.MvarMCLosses = static_cast<float>(v);
       }
     }
   } else {
     if (!wasValid) {
       mcFlags_ |= bit;
       if (mwField) {
-        mwMCEnergy_ = mwMCCongestion_ = mwMCLosses_ = 0;
+        values.MWMCEnergy = values.MWMCCongestion = values.MWMCLosses = 0;
       } else {
-        mvarMCCongestion_ = mvarMCLosses_ = 0;
+        values.MvarMCCongestion = values.MvarMCLosses = 0;
       }
-      *mainValue = v;
+      values.*mainValue = v;
     }
-    *component = static_cast<float>(v);
+    values.*component = static_cast<float>(v);
   }
   if (case_) case_->SetModified(true);
   return true;
@@ -1523,11 +1527,11 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
     case Longitude: {
       if (location != 0) return false;
       const bool lat = fieldType == Latitude;
-      double& target = lat ? latitude_ : longitude_;
+      double TBusGeography::*target = lat ? &TBusGeography::Latitude : &TBusGeography::Longitude;
       if (trimmed.empty())
-        target = lat ? KyBusNoLatitude : KyBusNoLongitude;
+        SetGeographyValue(target, lat ? KyBusNoLatitude : KyBusNoLongitude);
       else
-        target = NumberOr(trimmed, target);
+        SetGeographyValue(target, NumberOr(trimmed, Geography().*target));
       modified();
       return true;
     }
@@ -1535,21 +1539,21 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
     case LongitudeString: {
       if (location != 0) return false;
       const bool lat = fieldType == LatitudeString;
-      double& target = lat ? latitude_ : longitude_;
+      double TBusGeography::*target = lat ? &TBusGeography::Latitude : &TBusGeography::Longitude;
       if (trimmed.empty()) {
-        target = lat ? KyBusNoLatitude : KyBusNoLongitude;
+        SetGeographyValue(target, lat ? KyBusNoLatitude : KyBusNoLongitude);
         modified();
         return true;
       }
       double v = 0;
       if (!(lat ? ParseLatitudeText(trimmed, false, v) : ParseLongitudeText(trimmed, false, v)))
         return true;
-      target = v;
+      SetGeographyValue(target, v);
       modified();
       return true;
     }
     case Datum:
-      datum_ = value;
+      SetDatum(value);
       modified();
       return true;
     case Priority:
@@ -1619,11 +1623,13 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       return true;
     }
     case BusLossSensMW:
-      lossSensMW_ = static_cast<float>(NumberOr(value, lossSensMW_));
+      SetAnalysisValue(&TBusAnalysisValues::LossSensMW,
+                       static_cast<float>(NumberOr(value, GetLossSensMW())));
       modified();
       return true;
     case BusLossSensMVR:
-      lossSensMVR_ = static_cast<float>(NumberOr(value, lossSensMVR_));
+      SetAnalysisValue(&TBusAnalysisValues::LossSensMvar,
+                       static_cast<float>(NumberOr(value, GetLossSensMvar())));
       modified();
       return true;
     case BusG:

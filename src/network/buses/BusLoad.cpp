@@ -512,19 +512,21 @@ void TBusLoad::StorePowerFactor(bool dc, bool nominal, bool force) {
 }
 
 void TBusLoad::SaveStartParts() {
-  for (int i = 0; i < 6; ++i) startParts_[static_cast<std::size_t>(i)] = GetPart(i);
-  startMW_ = static_cast<float>(GetMW(TPowerSystem::UseDCApprox()));
-  hasStartParts_ = true;
+  TLoadRareValues& kept = EditRare();
+  for (int i = 0; i < 6; ++i) kept.StartParts[static_cast<std::size_t>(i)] = GetPart(i);
+  kept.StartMW = static_cast<float>(GetMW(TPowerSystem::UseDCApprox()));
+  kept.HasStartParts = true;
 }
 
 float TBusLoad::GetStartPart(int index) const {
-  return index >= 0 && index < 6 ? startParts_[static_cast<std::size_t>(index)] : 0.0F;
+  return index >= 0 && index < 6 ? Rare().StartParts[static_cast<std::size_t>(index)] : 0.0F;
 }
 
 void TBusLoad::RestoreStartParts(bool mw, bool mvar) {
-  if (!hasStartParts_) return;
+  if (!HasStartParts()) return;
+  const std::array<float, 6> parts = rare_->StartParts;
   for (int i = 0; i < 6; ++i)
-    if ((i % 2 == 0) ? mw : mvar) SetPart(i, startParts_[static_cast<std::size_t>(i)]);
+    if ((i % 2 == 0) ? mw : mvar) SetPart(i, parts[static_cast<std::size_t>(i)]);
 }
 
 void TBusLoad::RescaleToBase(double oldBase, double newBase) {
@@ -673,8 +675,9 @@ bool TBusLoad::ThrowOverTo(TBus& target) {
   TBus* bus = GetBus();
   if (!bus || bus == &target || IsThrownOver() || FindLoadWithID(*bus, GetID()) != this) return false;
   gAnyThrownOver.store(true, std::memory_order_relaxed);
-  throwOverFromBus_ = bus->GetBusNum();
-  throwOverFromID_ = GetID();
+  TLoadRareValues& kept = EditRare();
+  kept.ThrowOverFromBus = bus->GetBusNum();
+  kept.ThrowOverFromID = GetID();
   UnlinkLoadByID(*bus, GetID());
   SetIDText(UniqueLoadID(target, GetID()));
   AddLoadToBus(target, this, false);
@@ -684,10 +687,10 @@ bool TBusLoad::ThrowOverTo(TBus& target) {
 
 bool TBusLoad::ReturnFromThrowOver() {
   if (!IsThrownOver()) return false;
-  const std::int32_t number = throwOverFromBus_;
-  const std::string id = throwOverFromID_;
-  throwOverFromBus_ = 0;
-  throwOverFromID_.clear();
+  const std::int32_t number = rare_->ThrowOverFromBus;
+  const std::string id = rare_->ThrowOverFromID;
+  rare_->ThrowOverFromBus = 0;
+  rare_->ThrowOverFromID.clear();
   TBus* bus = GetBus();
   TPowerSystem* ownerCase = bus ? bus->GetCase() : nullptr;
   TBus* origin = ownerCase ? ownerCase->GetBusByNumber(number) : nullptr;

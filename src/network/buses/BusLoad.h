@@ -108,6 +108,18 @@ class TBusLoadClass : public TPSShuntObjectClass {
 // The field rows of the load type (LoadFields.cpp).
 std::vector<TKyFieldDef> LoadFieldRows();
 
+// What few loads hold: the parts at the start of a solution (stored only when an area's
+// slack is taken up by an injection group, and by a fixed base dispatch) and the bus and ID
+// a thrown-over load came from. Made when first stored.
+struct TLoadRareValues {
+  std::array<float, 6> StartParts{};
+  float StartMW = 0;
+  bool HasStartParts = false;
+  // The bus number and ID the load was thrown over from (0: not thrown over).
+  std::int32_t ThrowOverFromBus = 0;
+  std::string ThrowOverFromID;
+};
+
 class TBusLoad : public TPSShuntObjectWithOPFReserve {
  public:
   // A new load at the bus (not yet in the bus's chain: the caller adds it). The ID is cut
@@ -282,13 +294,17 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void SaveStartParts();
   // Stores given parts and MW as those of the solution's start (a fixed base dispatch).
   void SetStartParts(const std::array<float, 6>& parts, float mw) {
-    startParts_ = parts;
-    startMW_ = mw;
-    hasStartParts_ = true;
+    TLoadRareValues& kept = EditRare();
+    kept.StartParts = parts;
+    kept.StartMW = mw;
+    kept.HasStartParts = true;
   }
-  bool HasStartParts() const { return hasStartParts_; }
+  bool HasStartParts() const { return Rare().HasStartParts; }
   float GetStartPart(int index) const;
-  float GetStartMW() const { return startMW_; }
+  float GetStartMW() const { return Rare().StartMW; }
+  // Whether the load holds its record of rare values; one that never had it reads them at
+  // their defaults.
+  bool HoldsRareValues() const { return rare_ != nullptr; }
   void RestoreStartParts(bool mw, bool mvar);
   // Forgets the remembered power factor (1.0, not computed).
   void ResetStoredPowerFactor() {
@@ -395,7 +411,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // and its ID; false (nothing changed) when it is not in its bus's chain under its ID, has
   // been thrown over already or the bus is its own.
   bool ThrowOverTo(TBus& bus);
-  bool IsThrownOver() const { return throwOverFromBus_ != 0; }
+  bool IsThrownOver() const { return Rare().ThrowOverFromBus != 0; }
   // Back to the bus (found by number in the case) and the ID it was thrown over from; false
   // when it was not thrown over. The remembered origin is dropped either way.
   bool ReturnFromThrowOver();
@@ -467,8 +483,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
 
  private:
   std::int32_t sequenceNumber_ = 0;
-  std::unique_ptr<TGELoad> geLoad_;
   bool addedByAnalysis_ = false;
+  std::unique_ptr<TGELoad> geLoad_;
   float referenceMW_ = 0;
   std::uint8_t transferMark_ = 0;
   std::uint8_t reserveMaxMark_ = 0;
@@ -485,8 +501,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   double PartsAtVoltage(bool mw, bool withThresholds) const;
 
   std::uint16_t ownerNum_ = 0;
-  TOwnerObject* owner_ = nullptr;
   std::uint8_t status_ = 0;
+  TOwnerObject* owner_ = nullptr;
   float smw_ = 0;
   float smvar_ = 0;
   float imw_ = 0;
@@ -499,10 +515,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   const TBCBusLoad* baseCase_ = nullptr;
   float storedPowerFactor_ = 0;
   bool powerFactorStored_ = false;
-  std::array<float, 6> startParts_{};
-  float startMW_ = 0;
-  bool hasStartParts_ = false;
   std::uint8_t flags_ = 0x01;
+  std::uint8_t benefitModel_ = KyLoadBenefitPiecewiseLinear;
   float genCostMultiplier_ = 1.0F;
   float genExtraOMCost_ = 0;
   float genFixedCost_ = 0;
@@ -511,10 +525,16 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   float genLPOrgMW_ = 0;
   float genLPOrgCost_ = 0;
   TGenBid* benefitCurve_ = nullptr;
-  std::uint8_t benefitModel_ = KyLoadBenefitPiecewiseLinear;
-  // The bus number and ID the load was thrown over from (0: not thrown over).
-  std::int32_t throwOverFromBus_ = 0;
-  std::string throwOverFromID_;
+  std::unique_ptr<TLoadRareValues> rare_;
+  static const TLoadRareValues& NoRareValues() {
+    static const TLoadRareValues none;
+    return none;
+  }
+  const TLoadRareValues& Rare() const { return rare_ ? *rare_ : NoRareValues(); }
+  TLoadRareValues& EditRare() {
+    if (!rare_) rare_ = std::make_unique<TLoadRareValues>();
+    return *rare_;
+  }
   TTSLoadModelListsHolder tsLoadModels_;
 };
 

@@ -185,14 +185,16 @@ double TBus::GetSelfdVdQ() const {
 }
 
 float TBus::GetVoltSens(int i) const {
-  if (i < 1 || i > static_cast<int>(voltSens_.size())) return 0;
-  return voltSens_[static_cast<std::size_t>(i - 1)];
+  const std::vector<float>& values = Analysis().VoltSens;
+  if (i < 1 || i > static_cast<int>(values.size())) return 0;
+  return values[static_cast<std::size_t>(i - 1)];
 }
 
 void TBus::SetVoltSens(int i, float value) {
   if (i < 1 || i > 10) return;
-  if (voltSens_.size() < 10) voltSens_.resize(10, 0.0F);
-  voltSens_[static_cast<std::size_t>(i - 1)] = value;
+  std::vector<float>& values = EditAnalysis().VoltSens;
+  if (values.size() < 10) values.resize(10, 0.0F);
+  values[static_cast<std::size_t>(i - 1)] = value;
 }
 
 }  // namespace ky

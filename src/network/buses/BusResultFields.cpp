@@ -115,41 +115,41 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     // The base case keeps the P and Q sensitivities.
     case BusgenericSensP: {
       const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
-      if (!bc) return number(genericSensP_);
-      return number(kind == 1 ? bc->GenericSensP : genericSensP_ - bc->GenericSensP);
+      if (!bc) return number(GetGenericSensP());
+      return number(kind == 1 ? bc->GenericSensP : GetGenericSensP() - bc->GenericSensP);
     }
     case BusgenericSensQ: {
       const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
-      if (!bc) return number(genericSensQV_, pq);
-      return number(kind == 1 ? bc->GenericSensQ : genericSensQV_ - bc->GenericSensQ, pq);
+      if (!bc) return number(GetGenericSensQV(), pq);
+      return number(kind == 1 ? bc->GenericSensQ : GetGenericSensQV() - bc->GenericSensQ, pq);
     }
     case BusGenericSensV:
-      return number(genericSensQV_, voltageControlled);
+      return number(GetGenericSensQV(), voltageControlled);
     case MultBusTLRSens:
-      return number(VectorElement(multTLR_, loc + 1),
-                    loc >= 0 && loc < static_cast<int>(multTLR_.size()));
+      return number(VectorElement(Analysis().MultTLR, loc + 1),
+                    loc >= 0 && loc < static_cast<int>(Analysis().MultTLR.size()));
     case ETLR:
-      return number(etlr_);
+      return number(GetETLR());
     case WTLR:
-      return number(wtlr_);
+      return number(GetWTLR());
     case BusLODFAngle:
-      return number(lodfAngle_ * (case_ ? case_->GetLODFFlowMultiplier() : 0.0) * 180.0 / 3.14159265358979323846);
+      return number(GetLODFAngle() * (case_ ? case_->GetLODFFlowMultiplier() : 0.0) * 180.0 / 3.14159265358979323846);
     case GenLODFMW:
       return number(0, false);
     case BusSensVP:
-      return number(VectorElement(voltSens_, 1));
+      return number(VectorElement(Analysis().VoltSens, 1));
     case BusSensVQ:
-      return number(VectorElement(voltSens_, 2));
+      return number(VectorElement(Analysis().VoltSens, 2));
     case BusdVdP:
-      return number(VectorElement(voltSens_, 3));
+      return number(VectorElement(Analysis().VoltSens, 3));
     case pvBusdVdQ:
-      return number(VectorElement(voltSens_, 4));
+      return number(VectorElement(Analysis().VoltSens, 4));
     case BusSensdAngledP:
       if (loc < 0 || loc > 2) return number(0, false);
-      return number(VectorElement(voltSens_, 5 + 2 * loc));
+      return number(VectorElement(Analysis().VoltSens, 5 + 2 * loc));
     case BusSensdAngledQ:
       if (loc < 0 || loc > 2) return number(0, false);
-      return number(VectorElement(voltSens_, 6 + 2 * loc), loc != 0 || pq);
+      return number(VectorElement(Analysis().VoltSens, 6 + 2 * loc), loc != 0 || pq);
     case BusTCFlowThruForward:
     case BusTCFlowThruBackward:
     case BusTCLevelForward:
@@ -222,9 +222,10 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
       return text({});
     case BusSeqG:
     case BusSeqB: {
-      if (loc < 0 || loc > 1 || !seqGB_) return number(0, false);
+      const std::optional<std::array<float, 4>>& seq = Analysis().SeqGB;
+      if (loc < 0 || loc > 1 || !seq) return number(0, false);
       const std::size_t i = static_cast<std::size_t>((t == BusSeqG ? 0 : 2) + loc);
-      return number((*seqGB_)[i]);
+      return number((*seq)[i]);
     }
 
     // ---- Network matrices (built by the power flow and fault analysis) ----
@@ -398,17 +399,18 @@ bool TBus::PutResultEntry(std::uint16_t t, const std::string& value, int locatio
     case BusSeqB: {
       if (location < 0 || location > 1 || loads_.empty()) return true;
       const std::size_t i = static_cast<std::size_t>((t == BusSeqG ? 0 : 2) + location);
-      const float current = seqGB_ ? (*seqGB_)[i] : 0.0F;
+      const std::optional<std::array<float, 4>>& present = Analysis().SeqGB;
+      const float current = present ? (*present)[i] : 0.0F;
       bool ok = false;
       const double v = DotOrLocaleStrToRealCheck(TrimCopy(value), ok, current);
       if (!ok) return true;
-      if (!seqGB_) {
+      if (!present) {
         if (v == 0) return true;
-        seqGB_.emplace().fill(0.0F);
+        EditAnalysis().SeqGB.emplace().fill(0.0F);
       }
-      (*seqGB_)[i] = static_cast<float>(v);
-      if ((*seqGB_)[0] == 0 && (*seqGB_)[1] == 0 && (*seqGB_)[2] == 0 && (*seqGB_)[3] == 0)
-        seqGB_.reset();
+      std::optional<std::array<float, 4>>& seq = EditAnalysis().SeqGB;
+      (*seq)[i] = static_cast<float>(v);
+      if ((*seq)[0] == 0 && (*seq)[1] == 0 && (*seq)[2] == 0 && (*seq)[3] == 0) seq.reset();
       modified();
       return true;
     }
@@ -529,10 +531,11 @@ namespace ky {
 // Fault sequence data of the loads and switched shunts
 
 void TBus::SetFaultLoadData(float g2, float b2, float g0, float b0) {
-  if (g2 == 0 && b2 == 0 && g0 == 0 && b0 == 0)
-    seqGB_.reset();
-  else
-    seqGB_ = std::array<float, 4>{g2, g0, b2, b0};
+  if (g2 == 0 && b2 == 0 && g0 == 0 && b0 == 0) {
+    if (analysis_) analysis_->SeqGB.reset();
+  } else {
+    EditAnalysis().SeqGB = std::array<float, 4>{g2, g0, b2, b0};
+  }
 }
 
 void TBus::SetFaultShuntData(const TSShuntSeqData* data) {
@@ -547,8 +550,8 @@ void TBus::SetFaultShuntData(const TSShuntSeqData* data) {
 void TBus::ScaleFaultDataToBase(double oldBase, double newBase) {
   if (!(oldBase > 0) || !(newBase > 0)) return;
   const double down = oldBase / newBase;
-  if (seqGB_)
-    for (float& v : *seqGB_) v = static_cast<float>(v * down);
+  if (analysis_ && analysis_->SeqGB)
+    for (float& v : *analysis_->SeqGB) v = static_cast<float>(v * down);
   if (seqShunt_) {
     seqShunt_->G0 = static_cast<float>(seqShunt_->G0 * down);
     for (float& v : seqShunt_->BlockB0) v = static_cast<float>(v * down);

@@ -44,11 +44,12 @@ std::vector<const TKyObjectClass*> TBusClass::GetSubDataClasses() const {
 }
 
 const std::vector<float>& TBus::GetMarginalValues(int kind) const {
-  return marginalValues_[static_cast<std::size_t>(kind < 0 || kind > 2 ? 0 : kind)];
+  return Analysis().MarginalValues[static_cast<std::size_t>(kind < 0 || kind > 2 ? 0 : kind)];
 }
 
 void TBus::SetMarginalValues(int kind, std::vector<float> values) {
-  if (kind >= 0 && kind <= 2) marginalValues_[static_cast<std::size_t>(kind)] = std::move(values);
+  if (kind < 0 || kind > 2 || (!analysis_ && values.empty())) return;
+  EditAnalysis().MarginalValues[static_cast<std::size_t>(kind)] = std::move(values);
 }
 
 int TBus::SubDataWriteMode(const TKyObjectClass& /*cls*/) const { return 1; }
@@ -57,7 +58,7 @@ bool TBus::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, ch
                        IKyLogSink* log) {
   const int kind = BlockKind(cls);
   if (kind < 0) return false;
-  std::vector<float>& values = marginalValues_[static_cast<std::size_t>(kind)];
+  std::vector<float>& values = EditAnalysis().MarginalValues[static_cast<std::size_t>(kind)];
   values.clear();
   const std::string me = whoAmI(2, 0);
   const std::string block = cls.objectName();
@@ -87,7 +88,7 @@ std::vector<std::string> TBus::WriteSubData(const TKyObjectClass& cls, char deli
                                             int indent) const {
   const int kind = BlockKind(cls);
   const int rows = case_ ? case_->GetLPTableauRowCount() : 0;
-  if (kind < 0 || rows <= 0 || marginalValues_[static_cast<std::size_t>(kind)].empty()) return {};
+  if (kind < 0 || rows <= 0 || Analysis().MarginalValues[static_cast<std::size_t>(kind)].empty()) return {};
   const std::string pad(static_cast<std::size_t>(indent > 0 ? indent : 0), ' ');
   std::vector<std::string> lines;
   lines.push_back(pad + "<SUBDATA " + cls.objectName() + ">");

@@ -828,6 +828,12 @@ class TGen : public TPSShuntObjectWithOPFReserve {
 
   std::uint8_t status_ = 1;
   std::uint8_t statusChanged_ = 0;
+  std::uint8_t windMode_ = KyGenWindNone;
+  std::uint8_t useCapCurve_ = 0;
+  std::uint8_t costModel_ = KyGenCostNone;
+  std::uint8_t lpMW_ = 1;
+  std::uint8_t usingTempLimit_ = 0;
+  std::uint8_t enforceMWLimits_ = 0;
   TBus* regBus_ = nullptr;
   float mw_ = 0;
   float mwDispatchTarget_ = 0;
@@ -842,7 +848,6 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   float mwMin_ = 0;
   float mwOrgMax_ = 0;
   float mwOrgMin_ = 0;
-  std::uint8_t usingTempLimit_ = 0;
   float mvar_ = 0;
   float mvarMax_ = 0;
   float mvarMin_ = 0;
@@ -854,16 +859,12 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   float parFac_ = 0;
   float parFac2_ = -1;
   float rmpct_ = 100;
-  std::uint8_t enforceMWLimits_ = 0;
   float rampUp_ = -1;
   float rampDown_ = -1;
   std::uint8_t useLDCRCC_ = 0;
   float xLDCRCC_ = 0.0001F;
-  std::uint8_t windMode_ = KyGenWindNone;
   double windPF_ = 1.0;
-  std::uint8_t useCapCurve_ = 0;
   std::unique_ptr<TGenVarLimList> capCurve_;
-  std::uint8_t costModel_ = KyGenCostNone;
   std::array<float, 4> io_{0.0F, 10.0F, 0.01F, 0.0F};
   float fuelCost_ = 1;
   float extraFuelCost_ = 0;
@@ -876,7 +877,6 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   std::uint8_t fuelType_ = 0;
   std::uint8_t unitType_ = 0;
   std::unique_ptr<TGenUC> uc_;
-  std::uint8_t lpMW_ = 1;
   float lpOrgMW_ = 0;
   float lpOrgCost_ = 0;
   float lpOrgUnscaledCost_ = 0;

@@ -1,0 +1,235 @@
+// Buses, branches and loads keep the values few of them hold (analysis results, marginal
+// costs, geography, conductor texts, kept terminals, start parts, thrown-over origins) in a
+// record of their own, made on the first write of a value other than its default. An object
+// that never had the record must answer every field of its type, take every entry and write
+// its case-file record exactly as one that holds the record at its defaults.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyDataObject.h"
+#include "objects/KyObject.h"
+#include "options/ApplicationOptions.h"
+#include "support/TestMessageSinks.h"
+
+namespace ky {
+namespace rare_values_test {
+
+// Two buses, a line between them and a load on the first.
+struct TSmallCase {
+  TOPFSystem ps{"Case"};
+  TBus* bus = nullptr;
+  TBus* other = nullptr;
+  TTRLine* line = nullptr;
+  TBusLoad* load = nullptr;
+
+  TSmallCase() {
+    bus = test::AddTestBus(ps, 1, test::TTestBus().AtVoltage(1.02, 3.0));
+    other = test::AddTestBus(ps, 2);
+    line = test::AddTestLine(ps, bus, other, 0.01, 0.1, 0.02);
+    load = bus->AddLoad(new TBusLoad("1", 1, bus, 1, 1, 10.0F, 4.0F, 0, 0, 0, 0, 1.0F, 1.0F), false);
+  }
+  // Makes each record and puts every value in it back at its default.
+  void GiveDefaultRecords() {
+    bus->SetMarginalCosts(1, 2, 3);
+    bus->SetMarginalCosts(0, 0, 0);
+    bus->SetLatitude(10);
+    bus->SetLatitude(KyBusNoLatitude);
+    line->SetConductorType(u"Drake");
+    line->SetConductorType(u"");
+    ASSERT_TRUE(load->ThrowOverTo(*other));
+    ASSERT_TRUE(load->ReturnFromThrowOver());
+  }
+  std::vector<TKyDataObject*> Objects() const { return {bus, line, load}; }
+};
+
+// Every offered field (locations 0 to 2) of the object's type.
+void ForEachOfferedField(const TKyObject& object, const TPowerSystem& ps,
+                         const std::function<void(std::uint16_t, int)>& visit) {
+  const TKyObjectClass& cls = object.Class();
+  for (int ft = 1; ft <= KyMaxFieldType(); ++ft) {
+    const auto type = static_cast<std::uint16_t>(ft);
+    int highest = 0;
+    for (int loc = 0; loc <= highest && loc <= 2; ++loc) {
+      if (cls.SGGetFieldAvail(type, loc, highest, &ps).empty()) break;
+      visit(type, loc);
+    }
+  }
+}
+
+std::string Where(const TKyObject& object, std::uint16_t type, int loc) {
+  return object.Class().objectName() + " " + KyObjectFieldVariableName(type, loc);
+}
+
+std::vector<std::uint8_t> Saved(const TKyDataObject& object) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(object.SaveToStream(stream, KyCaseFileVersion, &error)) << error;
+  return stream.Bytes();
+}
+
+class RareValuesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousMessages_ = ShowPutDataMessages();
+    SetShowPutDataMessages(false);
+  }
+  void TearDown() override { SetShowPutDataMessages(previousMessages_); }
+
+  test::TQueuedAnswerSinkScope sink_;
+  bool previousMessages_ = true;
+};
+
+TEST_F(RareValuesTest, WithoutTheRecordEveryFieldReadsAndTakesEntriesAsWithItsDefaults) {
+  TSmallCase without;
+  TSmallCase with;
+  with.GiveDefaultRecords();
+  ASSERT_FALSE(without.bus->HoldsAnalysisValues());
+  ASSERT_FALSE(without.bus->HoldsGeography());
+  ASSERT_FALSE(without.line->HoldsRareValues());
+  ASSERT_FALSE(without.load->HoldsRareValues());
+  ASSERT_TRUE(with.bus->HoldsAnalysisValues());
+  ASSERT_TRUE(with.bus->HoldsGeography());
+  ASSERT_TRUE(with.line->HoldsRareValues());
+  ASSERT_TRUE(with.load->HoldsRareValues());
+
+  const std::vector<TKyDataObject*> plain = without.Objects();
+  const std::vector<TKyDataObject*> held = with.Objects();
+  int fields = 0;
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    // The defaults, and the case-file record.
+    ForEachOfferedField(*plain[k], without.ps, [&](std::uint16_t type, int loc) {
+      ++fields;
+      EXPECT_EQ(plain[k]->SGGetField(type, loc, 0, 6), held[k]->SGGetField(type, loc, 0, 6))
+          << Where(*plain[k], type, loc);
+    });
+    EXPECT_EQ(Saved(*plain[k]), Saved(*held[k])) << plain[k]->Class().objectName();
+  }
+  EXPECT_GT(fields, 300);
+
+  // An entry in every field, one after another, leaves both alike.
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    ForEachOfferedField(*plain[k], without.ps, [&](std::uint16_t type, int loc) {
+      if (type == KyFieldObjectType) return;
+      const bool a = plain[k]->PutData(type, "0.25", loc);
+      const bool b = held[k]->PutData(type, "0.25", loc);
+      EXPECT_EQ(a, b) << Where(*plain[k], type, loc);
+      EXPECT_EQ(plain[k]->SGGetField(type, loc, 0, 6), held[k]->SGGetField(type, loc, 0, 6))
+          << Where(*plain[k], type, loc);
+    });
+    EXPECT_EQ(Saved(*plain[k]), Saved(*held[k])) << plain[k]->Class().objectName();
+  }
+}
+
+// Each moved value written through its field reads back, survives the case-file record and
+// leaves an object that never had it without the record.
+TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
+  struct Row {
+    int object;  // 0 bus, 1 line
+    const char* field;
+    int location;
+    const char* entered;
+    const char* expected;
+    bool inBusRecord;  // the bus's case-file record carries it
+  };
+  const Row rows[] = {
+      {0, "BusLossSensMW", 0, "0.125", "0.1250", false},
+      {0, "BusLossSensMVR", 0, "-0.25", "-0.2500", false},
+      {0, "BusMCMW", 0, "25", "25.0000", true},
+      {0, "BusMWMCCongestion", 0, "2", "2.0000", true},
+      {0, "BusMCMVAR", 0, "7", "7.0000", true},
+      {0, "Latitude", 0, "45.5", "45.5000", true},
+      {0, "Longitude", 0, "-120.25", "-120.2500", true},
+      {0, "Datum", 0, "WGS84", "WGS84", true},
+      {0, "BusSeqG", 1, "0.5", "0.5000", false},
+      {1, "LineConductorType", 0, "Drake", "Drake", false},
+      {1, "LineTowerConfiguration", 0, "H-frame", "H-frame", false},
+  };
+  for (const Row& row : rows) {
+    TSmallCase c;
+    const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(row.field);
+    ASSERT_TRUE(type) << row.field;
+    TKyDataObject* object = row.object == 0 ? static_cast<TKyDataObject*>(c.bus) : c.line;
+    EXPECT_NE(object->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
+    EXPECT_TRUE(object->PutData(*type, row.entered, row.location)) << row.field;
+    EXPECT_EQ(object->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
+    EXPECT_TRUE(row.object == 0 ? c.bus->HoldsAnalysisValues() || c.bus->HoldsGeography()
+                                : c.line->HoldsRareValues())
+        << row.field;
+    if (!row.inBusRecord) continue;
+    // Through the record into a second case, which writes the same record again.
+    TSmallCase copy;
+    const std::vector<std::uint8_t> bytes = Saved(*object);
+    TKyMemoryStream stream(bytes);
+    std::string error;
+    std::unique_ptr<TBus> read = TBus::CreateFromStream(stream, &copy.ps, KyCaseFileVersion, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
+    EXPECT_EQ(Saved(*read), bytes) << row.field;
+  }
+  // A bus read from a record without such values holds no record.
+  {
+    TSmallCase c;
+    TSmallCase copy;
+    TKyMemoryStream stream(Saved(*c.bus));
+    std::string error;
+    std::unique_ptr<TBus> read = TBus::CreateFromStream(stream, &copy.ps, KyCaseFileVersion, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_FALSE(read->HoldsAnalysisValues());
+    EXPECT_FALSE(read->HoldsGeography());
+  }
+  // Values a bus is given by the analyses, and their defaults on a bus that never had them.
+  TSmallCase c;
+  EXPECT_EQ(c.bus->GetLODFAngle(), 0);
+  EXPECT_EQ(c.bus->GetReservePrice(3), 0);
+  EXPECT_EQ(c.bus->GetLatitude(), KyBusNoLatitude);
+  EXPECT_TRUE(c.bus->GetMarginalValues(1).empty());
+  EXPECT_FALSE(c.bus->GetFaultLoadData());
+  c.bus->SetTLR(0, 0);
+  c.bus->SetGenericSens(0, 0);
+  c.bus->SetReservePrice(2, 0);
+  c.bus->SetFaultLoadData(0, 0, 0, 0);
+  EXPECT_FALSE(c.bus->HoldsAnalysisValues()) << "a default written makes no record";
+  c.bus->SetTLR(1.5F, -2.5F);
+  c.bus->SetLODFAngle(0.125);
+  c.bus->SetReservePrice(2, 9.0F);
+  c.bus->SetVoltSens(3, 0.75F);
+  c.bus->SetRefdVdQ(-0.5F);
+  c.bus->SetLossSens(-0.0F, 0);
+  EXPECT_EQ(c.bus->GetETLR(), 1.5F);
+  EXPECT_EQ(c.bus->GetWTLR(), -2.5F);
+  EXPECT_EQ(c.bus->GetLODFAngle(), 0.125);
+  EXPECT_EQ(c.bus->GetReservePrice(2), 9.0F);
+  EXPECT_EQ(c.bus->GetVoltSens(3), 0.75F);
+  EXPECT_EQ(c.bus->GetRefdVdQ(), -0.5F);
+  EXPECT_TRUE(std::signbit(c.bus->GetLossSensMW())) << "a negative zero reads back";
+  // Start parts and a thrown-over origin of a load.
+  EXPECT_FALSE(c.load->HasStartParts());
+  c.load->SaveStartParts();
+  EXPECT_TRUE(c.load->HasStartParts());
+  EXPECT_EQ(c.load->GetStartPart(0), c.load->GetPart(0));
+  EXPECT_EQ(c.load->GetStartPart(1), c.load->GetPart(1));
+  EXPECT_EQ(c.load->GetStartMW(), static_cast<float>(c.load->GetMW(false)));
+  const std::string id = c.load->GetID();
+  ASSERT_TRUE(c.load->ThrowOverTo(*c.other));
+  EXPECT_TRUE(c.load->IsThrownOver());
+  ASSERT_TRUE(c.load->ReturnFromThrowOver());
+  EXPECT_EQ(c.load->GetBus(), c.bus);
+  EXPECT_EQ(c.load->GetID(), id);
+}
+
+}  // namespace rare_values_test
+}  // namespace ky
