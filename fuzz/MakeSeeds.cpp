@@ -24,6 +24,7 @@
 #include "analysis/scopf/SCOPFAux.h"
 #include "analysis/qv/QVResults.h"
 #include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TieFlowMatching.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultsArchive.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
@@ -69,19 +70,23 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/records/MutualImpedance.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/SGFieldList.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Picture.h"
 #include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/fieldoptions/BusViewCustomization.h"
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fields/PieChartKinds.h"
 #include "oneline/insert/GeoInsertion.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "plots/ChartTemplate.h"
@@ -93,10 +98,12 @@
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSGenericObject.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSResultSelection.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSnapShot.h"
 #include "stability/records/TSSolution.h"
+#include "tests/formats/epc/EPCDeviceSample.h"
 #include "tests/support/TransientModelRecords.h"
 
 namespace ky::fuzz {
@@ -120,6 +127,11 @@ void Put(const std::string& target, const std::string& name, std::string_view by
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string StreamBytes(TKyMemoryStream& stream) {
+  const auto& bytes = stream.Bytes();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Every regular file of the folder (and its subfolders when Deep) with one of the
@@ -202,6 +214,115 @@ void AddTimePoints(TPowerSystem& ps) {
   }
 }
 
+// The case as the EPC writer writes it in the version; empty when the writer refuses it.
+std::string EPCText(TPowerSystem& ps, int version) {
+  std::ostringstream out;
+  TEPCWriteOptions options;
+  options.Version = version;
+  options.LogProgress = false;
+  options.Log = Log();
+  try {
+    WriteEPCFile(out, ps, options);
+  } catch (const std::exception&) {
+    return {};
+  }
+  return out.str();
+}
+
+// The run's options of the time data each set off its default, the tie elements, binding
+// contingency names and custom result definitions of every kind the case has an element of,
+// a flow-matching control, and on every point the entries AddTimePoints leaves empty: the
+// skip and pause marks, the stored Mvar and phases, the unconstrained and final MW, the
+// binding buses and the result counters.
+void SetTimeDataOffDefaults(TPowerSystem& ps) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps);
+  list.StepContinuous = false;
+  list.StepApplyAndSolve = false;
+  list.ApplyDataMask = 0x07;
+  list.TimeScale = 15;
+  list.AutoSaveDefaultTSB = true;
+  list.HomeArea = ps.Areas().empty() ? nullptr : ps.Areas().back();
+  list.SolveUnconstrainedCase = false;
+  list.PauseOnNonSolve = true;
+  list.TieBreakPointCount = 4;
+  list.TieMWPerBreakPoint = 12.5F;
+  list.BindingContingencyNames = {"CTG A", "Line 1-2"};
+  list.StoreTieGenMW = true;
+  list.StoreGenShuntMvar = true;
+  list.StoreLTCTaps = true;
+  list.StorePhaseShifterAngles = true;
+  list.TieMatchMaxIterations = 40;
+  list.AreaZoneScaling = 1;
+  list.ReactiveScaling = 2;
+  list.PresentIndex = 2;
+  list.LastIndex = 3;
+  list.NextIndex = 3;
+  list.RunState = 2;
+  list.SaveBindingConstraints = false;
+  list.SaveUnconstrainedGenMW = true;
+  list.SaveFinalGenMW = true;
+  list.SaveFinalBusLMP = true;
+  list.IntermediatePointCount = 3;
+  list.PriceHydroAtMarginalCost = 1;
+  list.ResetHydroPriceEachStep = false;
+  list.ZeroHomeAreaLoad = true;
+  list.HomeAreaTransactionsZeroACE = true;
+  list.EnableAreaInterchange = false;
+  list.AutoContourAction = 2;
+  list.ContourFileFormat = "MAPhh";
+  list.PreScriptPosition = 0;
+  list.PostScriptPosition = 2;
+  list.ResultsGroupBy = 1;
+  list.ResultsIdentifyBy = 2;
+  list.Description = "every option set";
+  list.MainPageIndex = 2;
+  list.ResultsPageIndex = 1;
+  list.GridRow = 3;
+  list.RefreshAllEachStep = true;
+  TTRLine* line = ps.FirstBranch();
+  if (line) list.TieFlowElements.AddSingle(line, true, 0.5F);
+  if (!ps.Interfaces().empty()) list.TieFlowElements.AddSingle(ps.Interfaces().front().get(), true, 0.25F);
+  const auto field = [](const char* name) { return static_cast<int>(FindFieldTypeByVariableName(name).value_or(0)); };
+  const auto define = [&](TKyCustomResultKind kind, TKyObject* object, const char* variable) {
+    if (!object || field(variable) == 0) return;
+    TKyCustomResultDefinition& d = list.CustomResults[static_cast<int>(kind)];
+    d.Objects.push_back(object);
+    d.FieldTypes.push_back(field(variable));
+    d.FieldLocations.push_back(0);
+  };
+  if (!ps.Areas().empty()) define(TKyCustomResultKind::Area, ps.Areas().front(), "GenMW");
+  if (!ps.Buses().empty()) define(TKyCustomResultKind::Bus, ps.Buses().front(), "BusPUVolt");
+  if (!ps.Gens().empty()) define(TKyCustomResultKind::Gen, ps.Gens().front(), "GenMW");
+  if (!ps.Interfaces().empty()) define(TKyCustomResultKind::Interface, ps.Interfaces().front().get(), "FGMW");
+  define(TKyCustomResultKind::Line, line, "LineMW");
+  if (!ps.Zones().empty()) define(TKyCustomResultKind::Zone, ps.Zones().front(), "GenMW");
+  if (!ps.InjectionGroups().empty()) define(TKyCustomResultKind::InjectionGroup, ps.InjectionGroups().front().get(), "GenMW");
+  if (!ps.Gens().empty()) list.FlowControls().AddGenControl(*ps.Gens().front());
+  for (int i = 1; i <= list.Count(); ++i) {
+    TKyOPFTimePoint& p = *list.TimePointAt(i);
+    p.Skip = i == 2;
+    p.Pause = i == 3;
+    p.TieFlowMode = static_cast<std::uint8_t>(i % 3);
+    p.SolvedState = static_cast<std::uint8_t>(i);
+    p.ActualTieTotal = 3.5F;
+    p.UnconstrainedCost = 980.0F;
+    p.LambdaSD = 1.5F, p.LambdaMin = 18, p.LambdaMax = 24;
+    p.CtgsWithViolations = 2, p.CtgsUnsolvable = 1, p.BranchViolations = 3, p.InterfaceViolations = 1;
+    p.VoltageViolations = 4, p.LineBinding = 2, p.InterfaceBinding = 1, p.VoltBinding = 1, p.AreaBinding = 1;
+    p.LPIterations = 17, p.TotalAbsFlow = 120.5F, p.TotalFlowError = 0.25F;
+    if (!ps.Gens().empty()) {
+      TGen* gen = ps.Gens().front();
+      p.StoredGenMvar.AddSingle(gen, true, 0.12F);
+      p.UnconstrainedGenMW.AddSingle(gen, true, 0.45F);
+      p.FinalGenMW.AddSingle(gen, true, 0.43F);
+    }
+    if (line) p.StoredPhases.AddSingle(line, true, 2.5F);
+    if (!ps.Buses().empty()) p.BindingBuses.AddSingleWithText(ps.Buses().front(), "Basecase", false, 1.02F);
+    for (int k = 0; k < KyCustomResultKinds; ++k)
+      p.CustomResults[k].assign(list.CustomResults[k].Objects.size(), 1.5F * static_cast<float>(i));
+  }
+}
+
 void WriteCaseSeeds(TSeedCase& seed) {
   TPowerSystem& ps = *seed.Case;
   const std::string& name = seed.Name;
@@ -281,18 +402,10 @@ void WriteCaseSeeds(TSeedCase& seed) {
 
   // GE EPC, each version.
   for (const int version : {KyEPCVersion17, KyEPCVersion15, KyEPCVersion14}) {
-    std::ostringstream out;
-    TEPCWriteOptions options;
-    options.Version = version;
-    options.LogProgress = false;
-    options.Log = Log();
-    try {
-      WriteEPCFile(out, ps, options);
-    } catch (const std::exception&) {
-      continue;
-    }
-    Put("epc", name + "_v" + std::to_string(version) + ".epc", out.str());
-    if (version == KyEPCVersion17) Put("append", name + ".epc", "\x03" + out.str());
+    const std::string text = EPCText(ps, version);
+    if (text.empty()) continue;
+    Put("epc", name + "_v" + std::to_string(version) + ".epc", text);
+    if (version == KyEPCVersion17) Put("append", name + ".epc", "\x03" + text);
   }
   // An extra EPC data file: a GE record for each of the case's buses (the target reads it into
   // the rich case).
@@ -337,6 +450,51 @@ void WriteCaseSeeds(TSeedCase& seed) {
     const auto& bytes = stream.Bytes();
     Put("tsb", name + "_v" + std::to_string(version) + ".tsb",
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  SetTimeDataOffDefaults(ps);
+  for (const int version : {4, 7, 8, 10, KyTSBCurrentVersion}) {
+    TKyMemoryStream whole, list, bound;
+    WriteTSBStream(ps, whole, version, "seed.tsb");
+    WriteListToStream(KyCaseTimePoints(ps), list, version, "seed.tsb");
+    WriteListToStream(KyCaseTimePoints(ps), bound, version, "seed.tsb", true);
+    const std::string wholeBytes = StreamBytes(whole);
+    Put("tsb", name + "_options_v" + std::to_string(version) + ".tsb", wholeBytes);
+    // As a time-step window bound to the list writes it: its page indexes and refresh option.
+    if (wholeBytes.size() >= static_cast<std::size_t>(list.Size()))
+      Put("tsb", name + "_options_bound_v" + std::to_string(version) + ".tsb",
+          StreamBytes(bound) + wholeBytes.substr(static_cast<std::size_t>(list.Size())));
+  }
+}
+
+// A small EPC case holding every device section the reader reads (the formats tests' sample:
+// line data and a line shunt, two- and three-winding transformers, a generator, a load, a bus
+// shunt, an svd and motors) with its areas, owners, impedance correction tables, transactions
+// and a reactive capability table, as the text and as the EPC writer writes it back in each
+// version.
+void WriteEPCDeviceSeeds() {
+  std::string text = test::kEPCDeviceSample;
+  std::string table = "z table data [2]\n1 1";
+  for (int k = 0; k < 15; ++k) table += " " + std::to_string(-30 + 4 * k) + ".0 " + std::to_string(1.0 + 0.01 * k);
+  table += "\n2 1 -30 1.2 0 1.0 30 1.2 0 0 0 0\n";
+  text.insert(text.rfind("end\n"),
+              "area data [2]\n1 \"ONE\" 1 25.0 5.0\n2 \"TWO\" 0 0 0\nzone data [2]\n1 \"FIRST\"\n2 \"SECOND\"\n" + table +
+                  "gcd data [0]\n"
+                  "transaction data [2]\n1 \" 1\" \"a \" 2 \"1 \" \"a \" : 0 100.0 0.0 \"ok\" 1 3 \"T ONE\"\n"
+                  "2 \"X\" \"b\" 1 \"\" \"a\" : 0 10.0\n"
+                  "owner data [2]\n5 \"FIVE\" \"ABCDE\" : 1.5 2.5 3.5 4.5 2\n6 \"SIX\"\n"
+                  "qtable data [1]\n1 \"ONE\" 138.0 \"G\" 100 50 -30 200 40 -20\n");
+  Put("epc", "devices.epc", text);
+  TOPFSystem ps("Devices");
+  TFileStringList lines;
+  lines.LoadFromText(text, "devices.epc");
+  TEPCReadOptions read;
+  read.LogProgress = false;
+  read.NoPrompt = true;
+  TEPCReadResult result;
+  if (!ReadEPCFile(lines, ps, read, result)) return;
+  for (const int version : {KyEPCVersion17, KyEPCVersion15, KyEPCVersion14}) {
+    const std::string written = EPCText(ps, version);
+    if (!written.empty()) Put("epc", "devices_v" + std::to_string(version) + ".epc", written);
   }
 }
 
@@ -486,6 +644,86 @@ void WriteContingencySeeds() {
   Put("contingency", "throwover.thr", "\x03/ load throw-over\n1 2\n3, 4\n'North 1' 2\n99 1\n0\n");
 }
 
+// Every object the diagram's insert tools place, each by the tool's own routine (without a
+// front end every dialog takes its defaults), at a bus's place or a branch's middle: device
+// symbols and fields, group and subsystem symbols and fields, links, breakers, background
+// shapes, pie charts of every kind, gauges, text boxes, a case information memo and a picture;
+// then the display file of the same directory's fixtures (layers, options, styles, views).
+void PlaceEveryInsertedObject(TKyForm& form, TPowerSystem& ps) {
+  const auto at = [&form](double x, double y) {
+    form.LastClickX = x;
+    form.LastClickY = y;
+  };
+  // The places of the location file above: 20 units apart, five to a row.
+  std::vector<std::pair<double, double>> buses;
+  for (std::size_t slot = 1; slot <= ps.Buses().size(); ++slot)
+    buses.emplace_back(20.0 * static_cast<double>(slot % 5), 20.0 * static_cast<double>(slot / 5));
+  if (buses.size() < 4) return;
+  const auto placeOf = [&](const TBus* bus) {
+    for (std::size_t k = 0; k < ps.Buses().size(); ++k)
+      if (ps.Buses()[k] == bus) return buses[k];
+    return buses.front();
+  };
+  std::pair<double, double> middle = buses.front();
+  if (const TTRLine* line = ps.FirstBranch()) {
+    const auto from = placeOf(line->GetFromBus()), to = placeOf(line->GetToBus());
+    middle = {(from.first + to.first) / 2, (from.second + to.second) / 2};
+  }
+  for (std::size_t k = 0; k < 6 && k < buses.size(); ++k)
+    for (const int kind : {1, 2, 3}) {
+      at(buses[k].first + 2, buses[k].second + 2);
+      InsertDeviceSymbol(form, kind);
+    }
+  double y = 5;
+  const auto next = [&] { at(buses[1].first + 4, y += 1.5); };
+  next();
+  InsertBusField(form);
+  for (int kind = 1; kind <= 7; ++kind) next(), InsertElementField(form, kind);
+  for (int kind = 1; kind <= 4; ++kind) next(), InsertGroupField(form, kind);
+  for (int kind = 1; kind <= 6; ++kind) next(), InsertObjectField(form, kind);
+  for (const bool document : {false, true}) next(), InsertLink(form, document);
+  for (int kind = 0; kind <= 2; ++kind) at(buses[2].first + 3 * kind, buses[2].second + 6), InsertGroupSymbol(form, kind);
+  for (int kind = 0; kind <= 3; ++kind) at(buses[3].first + 3 * kind, buses[3].second + 6), InsertSubsystemSymbol(form, kind);
+  for (int shape = 0; shape <= 2; ++shape) at(80 + 4 * shape, 90), InsertBackgroundShape(form, shape);
+  for (int kind = TElementPieChartGaugeObject::Area; kind <= TElementPieChartGaugeObject::Zone; ++kind)
+    at(buses[static_cast<std::size_t>(kind) % buses.size()].first + 1, buses[static_cast<std::size_t>(kind) % buses.size()].second + 1),
+        InsertElementPieChart(form, kind);
+  for (int kind = 0; kind <= 3; ++kind) at(middle.first, middle.second), InsertBranchPieChart(form, kind);
+  at(middle.first, middle.second);
+  InsertBreakerSymbol(form);
+  at(buses[0].first + 1, buses[0].second - 1);
+  InsertGauge(form, false);
+  at(middle.first, middle.second);
+  InsertGauge(form, true);
+  at(60, 95);
+  InsertTextBox(form);
+  at(70, 95);
+  InsertCaseInfoMemo(form);
+  // A small bitmap placed as the Insert Picture tool places a file, decoded as the window's
+  // start-up decodes pictures.
+  InstallPictureCodecs();
+  TPixelBuffer pixels(2, 2, 24);
+  TKyMemoryStream bitmap;
+  if (WriteBitmapToStream(pixels, bitmap)) {
+    const std::string file = WriteScratchFile("seed_picture.bmp", StreamBytes(bitmap));
+    at(90, 80);
+    InsertPictureFile(form, file, 2);
+  }
+  RemovePictureCodecs();
+  for (const char* fixture : {"case_display.axd", "gdv_styles.aux"})
+    LoadDisplayAuxFile(KY_FUZZ_DATA_DIR "/seeds/axd/" + std::string(fixture), form, 1, Log());
+  // The symbols drawn vertex by vertex (DC lines, multi-section lines, interfaces), made from
+  // their display records as a display file makes the objects it names.
+  const std::string drawn =
+      "DATA (DisplayDCTransmissionLine, [BusNum BusNum:1 DCLID SOAuxiliaryID], AUXDEF, CREATE)\n{\n"
+      "11 12 1 \"dc\"\n<SUBDATA Line>\n[22, 42] [42, 42]\n</SUBDATA>\n}\n"
+      "DATA (DisplayMultiSectionLine, [BusNum BusNum:1 LineCircuit SOAuxiliaryID], AUXDEF, CREATE)\n{\n"
+      "30 25 \"1\" \"ms\"\n<SUBDATA Line>\n[24, 64] [44, 64] [64, 64]\n</SUBDATA>\n}\n"
+      "DATA (DisplayInterface, [FGName SOAuxiliaryID], AUXDEF, CREATE)\n{\n"
+      "\"West\" \"if\"\n<SUBDATA Line>\n[5, 5] [15, 15]\n</SUBDATA>\n}\n";
+  LoadDisplayAuxFile(WriteScratchFile("seed_drawn.axd", drawn), form, 1, Log());
+}
+
 // A case oneline of the rich case with a symbol for every bus and branch (placed from a
 // location file), saved at the diagram file's format steps, and its display file; then a
 // project archive of the case, the oneline and a start-up script naming both.
@@ -508,6 +746,7 @@ void WriteDiagramSeeds() {
   request.InsertLines = true;
   InsertObjectsFromGeography(form, false, request);
   Put("geography", "rich_locations.txt", "\x06" + locations);
+  PlaceEveryInsertedObject(form, *ps);
   std::string kyd;
   for (const int formatIndex : {0, 11, 12, 20, 21, 30, 50, 70, KyOnelineCurrentFormatIndex}) {
     TKyMemoryStream stream;
@@ -550,7 +789,10 @@ void WriteDiagramSeeds() {
           kyd + "\n--\nrich.kyb\n" + ReadFile(caseFile));
 }
 
-// Colour maps as the colour-map editor stores them: every predefined map in one file.
+// Colour maps as the colour-map editor stores them: every predefined map in one file, then
+// maps of the user's own with each setting off its default (brightness, discrete, reversed,
+// direct values, each level), in both forms of the data section, with and without their
+// points.
 void WriteColorMapSeeds() {
   TOPFSystem ps("ColorMaps");
   std::vector<TKyObject*> maps;
@@ -559,13 +801,47 @@ void WriteColorMapSeeds() {
     map->LoadPreDefined(index);
     maps.push_back(ps.ColorMaps().Add(std::move(map)));
   }
-  std::ostringstream out;
   std::string error;
-  if (TCustomAuxFileData::WriteDataSection(out, ps, error, TAuxWriteOptions{}, maps, nullptr, TColorMap::StaticClass()))
-    Put("colormap", "predefined.aux", out.str());
+  const auto write = [&](const std::string& name, const std::vector<TKyObject*>& objects, const TAuxWriteOptions& options) {
+    std::ostringstream out;
+    if (TCustomAuxFileData::WriteDataSection(out, ps, error, options, objects, nullptr, TColorMap::StaticClass()))
+      Put("colormap", name, out.str());
+  };
+  write("predefined.aux", maps, TAuxWriteOptions{});
+  std::vector<TKyObject*> own;
+  for (int k = 0; k < 7; ++k) {
+    auto map = std::make_unique<TColorMap>("Own " + std::to_string(k));
+    map->SetBrightness(k == 0 ? -60.0F : 15.0F * static_cast<float>(k));
+    map->SetUseDiscrete(k == 1 || k == 4);
+    map->SetReverseColors(k == 2 || k == 4);
+    map->SetUseDirectValues(k == 3);
+    for (int level = 0; level < 5; ++level) map->SetUseLevel(level, ((k + level) % 2) == 0 || k == 5);
+    if (k != 6)
+      for (int p = 0; p <= k; ++p)
+        map->AddPointRGB(100.0F - 100.0F * static_cast<float>(p) / static_cast<float>(k + 1), 40 * p, 255 - 30 * p, 7 * k);
+    own.push_back(ps.ColorMaps().Add(std::move(map)));
+  }
+  TAuxWriteOptions csv;
+  csv.Form = AuxFormAuxCsv;
+  TAuxWriteOptions bare;
+  bare.WithSubData = false;
+  write("own.aux", own, TAuxWriteOptions{});
+  write("own_csv.aux", own, csv);
+  write("own_without_points.aux", own, bare);
+  write("one_predefined_csv.aux", {maps[3]}, csv);
+  // Every field the colour map offers (each level of the level flags).
+  TSGFieldList fields;
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const std::string_view variable = KyFieldCapTable[ft].VariableName;
+    if (variable.empty() || !TColorMap::StaticClass().FindFieldDef(static_cast<std::uint16_t>(ft))) continue;
+    for (int location = 0; location < (variable == "ColorMapUseLevel" ? 5 : 1); ++location)
+      fields.AddField(static_cast<std::uint16_t>(ft), location);
+  }
+  std::ostringstream every;
+  if (TCustomAuxFileData::WriteDataSection(every, ps, error, TAuxWriteOptions{}, own, &fields, TColorMap::StaticClass()))
+    Put("colormap", "own_every_field.aux", every.str());
 }
 
-std::string StreamBytes(TKyMemoryStream& stream);
 void WriteStabilityResultSeeds(const std::string& engineResults);
 
 // The transient-stability engine's input: the 14-bus example with the shared 14-bus
@@ -613,11 +889,6 @@ void WriteStabilitySeeds(TOPFSystem& ps, const fs::path& dyr) {
 // The file behind the kind byte (the targets' tables pick the kind by the byte modulo their count).
 std::string Kind(int kind, std::string_view file) { return std::string(1, static_cast<char>(kind)) + std::string(file); }
 
-std::string StreamBytes(TKyMemoryStream& stream) {
-  const auto& bytes = stream.Bytes();
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 // The model records of fuzz_tsrecords, written by the program's writers from the target's own
 // small case holding a record of every model class, for every case version the target picks:
 // the transient-stability section, the load characteristic block and the machine model
@@ -634,6 +905,17 @@ void WriteStabilityRecordSeeds() {
     TOPFSystem ps("Seeds");
     const TStabilityRecordCase made = MakeStabilityRecordCase(ps);
     test::AttachEveryTransientModel(ps, made.Gen, made.Load, made.DCLine);
+    // The load characteristic and load relay records at every other place a block names an
+    // owner of: the whole system, the bus, its area, zone and owner.
+    std::vector<TKyObject*> places = {nullptr, made.Load->GetBus()};
+    if (!ps.Areas().empty()) places.push_back(ps.Areas().front());
+    if (!ps.Zones().empty()) places.push_back(ps.Zones().front());
+    if (ps.Owners().Count() > 0) places.push_back(ps.Owners().GetOwner(0));
+    for (const TTSModelClass* model : test::TransientModelClassList()) {
+      if (model->Attachment() != TTSAttachment::Load) continue;
+      for (TKyObject* place : places)
+        if (TTSGenericObjectList* owned = ps.GetTSModelListOf(place, *model)) owned->Add(model->Create(&ps, true, place));
+    }
     // An event of every action on each element of the case.
     double seconds = 0.1;
     for (TKyObject* element : std::initializer_list<TKyObject*>{ps.Buses().front(), made.Gen, made.Load, made.DCLine})
@@ -986,6 +1268,200 @@ void WriteViewSeeds(TKyGenericDataModel& model) {
   RemovePictureCodecs();
 }
 
+// ---- Scripts: a statement of every command the script registry holds ----
+
+// The statements of each family of script commands, in the argument forms of the command
+// table of docs/AUX_FORMAT.md, run against the rich case (its buses, branches, groups and
+// contingencies). Each entry is written as a seed of its own after the family's opening
+// statements (a statement that fails ends the file, so one statement does not hide the next
+// one's reader), and every family once more as one script holding all its entries in order.
+// Files are named relatively: the target confines them to its scratch folder. Entries that
+// read a file write it first.
+struct TScriptFamily {
+  const char* Name;
+  const char* Opening;
+  std::vector<const char*> Entries;
+  // DATA sections the family's statements use, in front of the script.
+  const char* Data = "";
+};
+
+const std::vector<TScriptFamily>& ScriptFamilies() {
+  static const std::vector<TScriptFamily> families = {
+      {"general", "EnterMode(EDIT);",
+       {"LogAdd(\"seed\");",
+        "LogAddDateTime(\"done\", YES, YES, YES);\nLogAddDateTime(\"short\");",
+        "LogClear;",
+        "LogSave(\"log.txt\");\nLogSave(\"log.txt\", YES);",
+        "WriteTextToFile(\"note.txt\", \"text\");\nWriteTextToFile(\"note.txt\", \"more\", YES);",
+        "WriteTextToFile(\"note.txt\", \"text\");\nCopyFile(\"note.txt\", \"copy.txt\");",
+        "WriteTextToFile(\"note.txt\", \"text\");\nRenameFile(\"note.txt\", \"moved.txt\");",
+        "WriteTextToFile(\"note.txt\", \"text\");\nDeleteFile(\"note.txt\");",
+        "SetCurrentDirectory(\".\");",
+        "SelectAll;\nSelectAll(Bus);\nSelectAll(Gen, \"\");\nSelectAll(Branch, SELECTED);",
+        "UnSelectAll;\nUnSelectAll(Bus, AREAZONE);",
+        "SaveData(\"buses.aux\", AUXCSV, Bus, [BusNum, BusName, BusPUVolt], [], \"\", [BusNum]);\n"
+        "LoadAux(\"buses.aux\");\nLoadAux(\"buses.aux\", NO);",
+        "SaveData(\"gens.aux\", AUXDEF, Gen, [BusNum, GenID, GenMW], [BidCurve, ReactiveCapability]);\n"
+        "SaveData(\"all.aux\", AUXDEF, Load, []);",
+        "SaveDataWithExtra(\"extra.aux\", AUXDEF, Bus, [BusNum, BusName], [], \"\", [], [Study, Pass], [\"A\", 2]);",
+        "SaveData(\"gens.aux\", AUXDEF, Gen, [BusNum, GenID, GenMW]);\nLoadData(\"gens.aux\", \"\", YES);",
+        "WriteTextToFile(\"run.aux\", \"SCRIPT Inner\");\nWriteTextToFile(\"run.aux\", \"{\", YES);\n"
+        "WriteTextToFile(\"run.aux\", \"LogAdd(inner);\", YES);\nWriteTextToFile(\"run.aux\", \"}\", YES);\n"
+        "LoadScript(\"run.aux\");\nLoadScript(\"run.aux\", Inner);",
+        "Delete(Load, \"\");\nDelete(Interface);",
+        "DeleteIncludingContents(Zone, \"\");\nDeleteIncludingContents(MultiSectionLine);",
+        "CreateData(Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], [40, \"New\", 138, 1, 1]);",
+        "SetData(Bus, [BusNum, BusPUVolt], [4, 1.01]);\nSetData(Gen, [GenMW], [55], \"\");\n"
+        "SetData(Load, [LoadSMW], [5], SELECTED);",
+        "SaveObjectFields(\"fields.txt\");\nSaveObjectFields(\"fields.xlsx\");",
+        "SendToExcel(Bus);\nSendToExcel(Gen, [BusNum, GenID, GenMW], \"\", \"gens.xlsx\");",
+        "EnterMode(RUN);\nEnterMode(POWERFLOW);\nEnterMode(CONTINGENCY);\nEnterMode(ATC);\nEnterMode(FAULT);\n"
+        "EnterMode(PV);\nEnterMode(QV);\nEnterMode(TIMESTEP);\nEnterMode(EDIT);",
+        "ExitProgram;\nLogAdd(\"not run\");"}},
+      {"case", "EnterMode(EDIT);",
+       {"SaveCase(\"case.kyb\");\nSaveCase(\"case13.kyb\", KYB13);\nSaveCase(\"case.kyo\", KYO);\nOpenCase(\"case.kyb\");",
+        "SaveCase(\"case.aux\", AUX);\nSaveCase(\"case2.aux\", AUXSECOND);\nSaveCase(\"case3.aux\", AUXLABEL);\n"
+        "OpenCase(\"case2.aux\", AUX);",
+        "SaveCase(\"case.raw\", PTI32);\nSaveCase(\"case26.raw\", PTI26);\nOpenCase(\"case26.raw\", PTI);",
+        "SaveCase(\"case.epc\", GE);\nSaveCase(\"case14.epc\", GE14);\nOpenCase(\"case14.epc\", GE14);",
+        "SaveCase(\"case.cf\", CF);\nSaveCase(\"case.net\", IPF);\nOpenCase(\"case.net\", IPF);\nOpenCase(\"case.cf\");",
+        "SaveCase(\"case5.kyb\", KYB5);\nOpenCase(\"case5.kyb\", KYB);\nOpenCase(\"missing.csv\", AREVAHDB);",
+        "SaveCase(\"case.aux\", AUX);\nAppendCase(\"case.aux\", AUX);\nSaveCase(\"case.raw\", PTI);\nAppendCase(\"case.raw\", PTI);",
+        "NewCase;",
+        "CaseDescriptionSet(\"first line\");\nCaseDescriptionSet(\"second line\", YES);\nCaseDescriptionClear;",
+        "PopulateFullModel;",
+        "SaveConsolidatedCase(\"consolidated.kyb\");\nSaveConsolidatedCase(\"consolidated.aux\", AUX);",
+        "SaveDataUsingExportFormat(\"units.aux\", \"Units\");\nSaveDataUsingExportFormat(\"none.aux\", \"None\");",
+        "SaveYbusInMatlabFormat(\"ybus.m\");\nSaveYbusInMatlabFormat(\"ybus2.m\", NO);",
+        "EnterMode(RUN);\nSolvePowerFlow;\nSaveJacobian(\"jac.m\", \"jacid.txt\", M, R);\nSaveJacobian(\"jac.txt\", \"\", TXT, P);\n"
+        "SaveJacobian(\"jacdc.txt\", \"\", TXT, DC);"},
+       "DATA (AuxFileExportFormatData, [ExpDescName TotalDigits DecimalPlaces])\n{\n\"Units\" 12 6\n"
+       "   <SUBDATA DataBlock>\n   Gen \"\" \"GenMW, GenMVR\" \"ReactiveCapability\"\n   Bus \"SELECTED\" \"\"\n"
+       "   </SUBDATA>\n}\n"},
+      {"edit", "EnterMode(EDIT);",
+       {"AutoInsertTieLineTransactions;",
+        "SetData(Bus, [BusNum, BusEquiv], [30, External]);\nSetData(Bus, [BusNum, BusEquiv], [31, External]);\nEquivalence;",
+        "SetData(Bus, [BusNum, BusEquiv], [32, External]);\nDeleteExternalSystem;",
+        "SetData(Bus, [BusNum, BusEquiv], [32, External]);\nSaveExternalSystem(\"ext.kyb\");\n"
+        "SaveExternalSystem(\"ext.aux\", AUX, YES);",
+        "Scale(LOAD, FACTOR, [1.1, 1.05], AREA);\nScale(GEN, MW, [300], ZONE);\nScale(BUSSHUNT, FACTOR, [1, 1, 1], BUS);\n"
+        "Scale(LOAD, MW, [100], OWNER);\nScale(INJECTIONGROUP, FACTOR, [1.2, 1.2], INJECTIONGROUP);",
+        "Combine(SWITCHEDSHUNTS);\nCombine(CROSSCOMPOUND);",
+        "Move(\"Gen 5 'A'\", 6);\nMove(\"Load 4 '1'\", 3, 50);",
+        "WriteTextToFile(\"dummies.txt\", \"90001 DUMMY1\");\nWriteTextToFile(\"stars.txt\", \"90002 STAR\");\n"
+        "RenumberMSLineDummyBuses(\"dummies.txt\");\nRenumber3WXFormerStarBuses(\"stars.txt\");",
+        "SplitBus(3, 41, YES, NO);\nSplitBus(12, 42);",
+        "MergeBuses(0, 11, 12);\nMergeBuses(13, 13, 14, 15);",
+        "SelectAll(Branch);\nMergeLineTerminals(SELECTED);\nMergeLineTerminals(\"\");",
+        "TapTransmissionLine([BRANCH 2 3 1], 40, 43);\nTapTransmissionLine([BRANCH 11 12 1], 25, 44, LINESHUNTS);",
+        "ChangeSystemMVABase(50);",
+        "SetParticipationFactors(MAXMW, 0, \"Area 1\");\nSetParticipationFactors(RESERVE, 1);\n"
+        "SetParticipationFactors(CONSTANT, 5);",
+        "WriteTextToFile(\"factors.txt\", \"NUMBERS\");\nWriteTextToFile(\"factors.txt\", \"1, '1', 2\", YES);\n"
+        "SetParticipationFactors(FILE, \"factors.txt\", YES);",
+        "GenForceLDC_RCC;\nGenForceLDC_RCC(SELECTED);",
+        "SetGenPMaxFromReactiveCapabilityCurve;\nSetGenPMaxFromReactiveCapabilityCurve(\"\");",
+        "CalculateRXBGFromLengthConfigCondType;\nCalculateRXBGFromLengthConfigCondType(SELECTED);",
+        "DirectionsAutoInsert(AreaToArea, YES, 1, 1, NO);\nDirectionsAutoInsert(ZoneToZone);",
+        "InterfacesAutoInsert(Area, YES, NO, \"I\", AUTO);\nInterfacesAutoInsert(Zone);",
+        "EnterMode(RUN);\nSolvePowerFlow;\nRefineModel(Area, \"\", TRANSFORMERTAPS, 0.05);\nRefineModel(Zone, \"\", SHUNTS, 1);\n"
+        "RefineModel(Zone, \"\", OFFAVR, 10);"}},
+      {"powerflow", "EnterMode(RUN);",
+       {"SolvePowerFlow;\nSolvePowerFlow(RECTNEWT);\nSolvePowerFlow(POLARNEWTON);\nSolvePowerFlow(FASTDEC);\n"
+        "SolvePowerFlow(GAUSSSEIDEL);\nSolvePowerFlow(DC);\nSolvePowerFlow(ROBUST);",
+        "Animate;\nAnimate(NO);",
+        "ResetToFlatStart;\nResetToFlatStart(YES, YES, YES, YES);",
+        "SolvePowerFlow;\nZeroOutMismatches;",
+        "DoCTGAction(\"BRANCH 1 2 1 OPEN\");\nDoCTGAction(\"GEN 5 A SET_P_TO 80 MW\");",
+        "SolvePowerFlow;\nDeterminePathDistance(\"Bus 1\", X, ALL, CustomSingle);\n"
+        "DetermineShortestPath(\"Bus 1\", \"Bus 16\", NODES, CLOSED, \"path.txt\");",
+        "SolvePowerFlow;\nCalculatePTDF(\"Bus 11\", \"Bus 14\");\nCalculatePTDF(\"Area 1\", \"Area 3\", DC);\n"
+        "CalculatePTDF(\"InjectionGroup 'Outer'\", SLACK, DCPS);",
+        "SolvePowerFlow;\nDirectionsAutoInsert(AreaToArea, YES);\nCalculatePTDFMultipleDirections;\n"
+        "CalculatePTDFMultipleDirections(DC);",
+        "SolvePowerFlow;\nCalculateLODF(\"Branch 1 2 '1'\");\nCalculateLODF(\"Branch 2 3 '1'\", DC);",
+        "SolvePowerFlow;\nCalculateLODFMatrix(OUTAGES, ALL, SAME, NO, DC);\nCalculateLODFMatrix(CLOSURES, SELECTED, ALL);",
+        "SolvePowerFlow;\nCalculateTLR(\"Branch 2 3 '1'\", SLACK, FROMTO, DC);\nCalculateTLR(\"Interface 'West'\");",
+        "SolvePowerFlow;\nCalculateTLRMultipleElement(OVERLOAD, BOTH, SLACK, DC);\n"
+        "CalculateTLRMultipleElement(SELECTED, BRANCH);\nCalculateTLRMultipleElement(CTGOVERLOAD, INTERFACE);",
+        "SolvePowerFlow;\nCalculateFlowSense(\"Branch 1 2 '1'\", MW, FROMTO);\nCalculateFlowSense(\"Interface 'West'\", MVA);\n"
+        "CalculateFlowSense(\"Branch 2 3 '1'\", MVAR, TOFROM);",
+        "SolvePowerFlow;\nCalculateVoltSense(\"Bus 4\");",
+        "SolvePowerFlow;\nCalculateVoltSelfSense;\nCalculateVoltSelfSense(SELECTED);\nSetSensitivitiesAtOutOfServiceToClosest;",
+        "SolvePowerFlow;\nCalculateVoltToTransferSense(\"Bus 11\", \"Bus 14\");\n"
+        "CalculateVoltToTransferSense(\"Area 1\", \"Area 2\", PQ, YES);",
+        "SolvePowerFlow;\nCalculateLossSense(NONE);\nCalculateLossSense(ISLAND);\nCalculateLossSense(AREA);\n"
+        "CalculateLossSense(AREASUPERAREA);\nCalculateLossSense(SELECTED);\nCalculateLossSense(USERSPECIFIED);",
+        "SolvePowerFlow;\nDiffFlowSetAsBase;\nDiffFlowMode(D);\nDiffFlowMode(B);\nDiffFlowKeyType(L);\nDiffFlowKeyType(S);\n"
+        "DiffFlowMode(P);\nDiffFlowClearBase;"}},
+      {"contingency", "EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(CONTINGENCY);",
+       {"CTGSolveAll;", "CTGSolve(\"Line 1-2\");\nCTGSolve(\"Unit 5\");", "CTGSetAsReference;\nCTGRestoreReference;",
+        "CTGRestoreReference;", "CTGAutoInsert;\nCTGSolveAll;",
+        "CTGSolveAll;\nCTGWriteResultsAndOptions(\"ctg.aux\");", "CTGSolveAll;\nCTGProduceReport(\"report.txt\");",
+        "CTGWriteFilePTI(\"ctg.con\");\nCTGWriteFilePTI(\"ctg2.con\", NUMBER, YES);", "CTGConvertAllToDeviceCTG;",
+        "CTGCalculateOTDF;"}},
+      {"fault", "EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(FAULT);",
+       {"Fault([BUS 4], SLG);\nFault([BUS 16], LL, 0, 0);\nFault([BUS 2], 3PB);\nFault([BUS 3], DLG, 0.01, 0.02);",
+        "Fault([BRANCH 1 2 1], 50, 3PB, 0.01, 0.1);\nFault([BRANCH 2 3 1], 10, SLG);"}},
+      {"stability", "EnterMode(EDIT);",
+       {"WriteTextToFile(\"gens.dyr\", \"1 'GENCLS' 1 3.0 0.0 /\");\nWriteTextToFile(\"gens.dyr\", \"5 'GENCLS' A 4.0 0.0 /\", YES);\n"
+        "TSImportDynamicData(\"gens.dyr\");\nTSImportDynamicData(\"gens.dyr\", DYR);",
+        "TSClearDynamicData;",
+        "TSAddEvent(0.1, \"Bus 4\", \"FAULT 3PB SOLID\");\nTSAddEvent(0.2, \"Bus 4\", CLEARFAULT);\n"
+        "TSAddEvent(0.3, \"Branch 1 2 '1'\", OPEN);\nTSClearEvents;",
+        "WriteTextToFile(\"gens.dyr\", \"1 'GENCLS' 1 3.0 0.0 /\");\nTSImportDynamicData(\"gens.dyr\");\nEnterMode(RUN);\n"
+        "TSAddEvent(0.05, \"Bus 4\", \"FAULT 3PB SOLID\");\nTSAddEvent(0.1, \"Bus 4\", CLEARFAULT);\nTSRun(0.2, CONTINUE);\n"
+        "TSSaveResults(\"ts.csv\");"}},
+      {"pv", "EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(PV);",
+       {"PVCreate;\nPVCreate(\"Study\", \"InjectionGroup 'Outer'\", \"InjectionGroup 'Inner'\");",
+        "PVCreate;\nPVSetSourceAndSink(\"InjectionGroup 'Outer'\", \"InjectionGroup 'Inner'\");\nPVRun;",
+        "PVRun(\"InjectionGroup 'Outer'\", \"InjectionGroup 'Inner'\");\nPVWriteResultsAndOptions(\"pv.aux\");\n"
+        "PVWriteResultsAndOptions(\"pv.aux\", YES);",
+        "PVCreate;\nPVClear;\nPVStartOver;\nPVDestroy;", "PVQVTrackSingleBusPerSuperBus;"}},
+      {"qv", "EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(QV);",
+       {"QVSelectSingleBusPerSuperBus;", "SetData(Bus, [BusNum, Selected], [4, YES]);\nQVRun;\nQVRun(\"qv.csv\", YES);",
+        "QVWriteResultsAndOptions(\"qv.aux\");\nQVWriteResultsAndOptions(\"qv.aux\", YES);"}},
+      {"opf", "EnterMode(RUN);\nSolvePowerFlow;",
+       {"InitializePrimalLP;\nSolvePrimalLP;", "SolveSinglePrimalLPOuterLoop;", "SolveFullSCOPF;\nSolveFullSCOPF(POWERFLOW);",
+        "SolveFullSCOPF(OPF);", "SolvePrimalLP;\nOPFWriteResultsAndOptions(\"opf.aux\");"}},
+      {"timestep", "EnterMode(RUN);\nEnterMode(TIMESTEP);",
+       {"TIMESTEPSaveTSB(\"points.tsb\");\nTIMESTEPLoadTSB(\"points.tsb\");\nTIMESTEPLoadTSB(\"points.tsb\", YES);",
+        "TIMESTEPDoSinglePoint(\"2023-03-15 12:00:00\");\nTIMESTEPDoSinglePoint(45000.5);",
+        "TIMESTEPDoRun;\nTIMESTEPDoRun(\"2023-03-15\", \"2023-03-16 00:00:00\");",
+        "TIMESTEPWriteVectorizedResults(\"results\");", "TIMESTEPWriteToExcel(\"custom.xlsx\");", "TIMESTEPResetRun;"}},
+      {"atc", "EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(ATC);",
+       {"SetData(ATC_Options, [ATCTransactor, ATCTransactor:1], [\"Area 1\", \"Area 2\"]);\nATCDetermine;",
+        "ATCDetermine;\nATCDetermineATCFor(0, 0, 0);\nATCDetermineATCFor(0, 0, 0, YES);",
+        "ATCDetermine;\nATCTakeMeToScenario(0, 0, 0);", "ATCIncreaseTransferBy(10);\nATCIncreaseTransferBy(0);",
+        "ATCIncreaseTransferBy(5);\nATCRestoreInitialState;",
+        "ATCDetermine;\nATCWriteResultsAndOptions(\"atc.aux\");\nATCWriteResultsAndOptions(\"atc.aux\", YES);",
+        "ATCDetermine;\nATCWriteToExcel(\"atc.xlsx\");\nATCWriteToExcel(\"atc2.xlsx\", [LimitingElement, TransLim]);",
+        "ATCDetermine;\nATCWriteToText(\"atc.txt\");\nATCWriteToText(\"atc.csv\", CSV, [LimitingElement, PTDF], YES);"}},
+      {"oneline", "EnterMode(EDIT);",
+       {"WriteTextToFile(\"one.axd\", \"DATA (DisplayBus, [BusNum X Y]) { 1 10 10 2 30 10 }\");\n"
+        "OpenOneline(\"none.kyd\");",
+        "SaveOneline(\"none.kyd\");\nCloseOneline;\nCloseOneline(\"none\");",
+        "WriteTextToFile(\"one.axd\", \"DATA (DisplayBus, [BusNum X Y]) { 1 10 10 2 30 10 }\");\n"
+        "LoadAXD(\"one.axd\", \"\");\nLoadAXD(\"one.axd\", \"\", NO);",
+        "ExportOnelineAsShapefile(\"shapes\", \"\", \"Buses\");\nExportOnelineAsShapefile(\"shapes.shp\", \"\", \"Buses\", NO);"}},
+  };
+  return families;
+}
+
+void WriteScriptSeeds() {
+  for (const TScriptFamily& family : ScriptFamilies()) {
+    std::string whole;
+    int index = 0;
+    for (const char* entry : family.Entries) {
+      Put("aux_script", std::string("script_") + family.Name + "_" + std::to_string(index++) + ".aux",
+          family.Data + std::string("SCRIPT\n{\n") + family.Opening + "\n" + entry + "\n}\n");
+      whole += std::string(entry) + "\n";
+    }
+    Put("aux_script", std::string("script_") + family.Name + ".aux",
+        family.Data + std::string("SCRIPT\n{\n") + family.Opening + "\n" + whole + "}\n");
+  }
+}
+
 // The auxiliary files of the tools that keep their own records in the aux grammar, each
 // written by the tool's own writer from the rich case: the keyboard shortcuts, the
 // security-constrained OPF's settings, the fault analysis's sequence data, the diagrams'
@@ -1076,6 +1552,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
   WriteColorMapSeeds();
   WriteSideFileSeeds();
   WriteAuxRecordSeeds();
+  WriteScriptSeeds();
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   for (const auto& entry : fs::directory_iterator(samples / "ems")) Put("append", entry.path().filename().string(), "\x05" + ReadFile(entry.path()));
@@ -1096,6 +1573,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
   WriteDYRDictionary();
   WriteTextFormatDictionaries();
   WriteStabilityRecordSeeds();
+  WriteEPCDeviceSeeds();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});

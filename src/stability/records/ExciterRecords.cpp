@@ -247,8 +247,14 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
 
 class TTSExciterClass : public TTSModelClass {
  public:
+  // The field types of the sheet's names are looked up once here: the field protocol asks
+  // HasParameter for every field of every model class.
   TTSExciterClass(TKyObjectClassSpec spec, TTSModelInfo info, const TExciterSheet& sheet, TTextFamily family)
-      : TTSModelClass(std::move(spec), std::move(info)), sheet_(&sheet), family_(family) {}
+      : TTSModelClass(std::move(spec), std::move(info)), sheet_(&sheet), family_(family) {
+    for (const auto& param : sheet.Params) paramFields_.push_back(FieldOf(param.Field));
+    for (const auto& [field, index] : sheet.Aliases) aliases_.emplace_back(FieldOf(field), index);
+    for (const char* field : sheet.WithoutHighest) withoutHighest_.push_back(FieldOf(field));
+  }
   const TExciterSheet& Sheet() const { return *sheet_; }
 
   // A field type held at sub-index 0 only is found at any sub-index (the static exciters:
@@ -260,14 +266,14 @@ class TTSExciterClass : public TTSModelClass {
   int HasParameter(std::uint16_t t, int sub, int& count) const override {
     count = 0;
     std::vector<int> at;
-    for (std::size_t i = 0; i < sheet_->Params.size(); ++i)
-      if (FieldOf(sheet_->Params[i].Field) == t) {
+    for (std::size_t i = 0; i < paramFields_.size(); ++i)
+      if (paramFields_[i] == t) {
         at.push_back(static_cast<int>(i) + 1);
         count = std::max(count, sheet_->Params[i].Sub);
       }
     if (at.empty()) {
-      for (const auto& [field, index] : sheet_->Aliases)
-        if (FieldOf(field) == t) return index;
+      for (const auto& [field, index] : aliases_)
+        if (field == t) return index;
       return 0;
     }
     int index = 0;
@@ -277,8 +283,8 @@ class TTSExciterClass : public TTSModelClass {
       index = sub == 0 ? IndexOf(t, 0) : IndexOf(t, 1);
     else
       index = IndexOf(t, sub);
-    for (const char* field : sheet_->WithoutHighest)
-      if (FieldOf(field) == t) count = 0;
+    for (const std::uint16_t field : withoutHighest_)
+      if (field == t) count = 0;
     return index > static_cast<int>(Info().Parameters.size()) ? 0 : index;
   }
 
@@ -311,8 +317,8 @@ class TTSExciterClass : public TTSModelClass {
     return type;
   }
   int IndexOf(std::uint16_t t, int sub) const {
-    for (std::size_t i = 0; i < sheet_->Params.size(); ++i)
-      if (FieldOf(sheet_->Params[i].Field) == t && sheet_->Params[i].Sub == sub) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < paramFields_.size(); ++i)
+      if (paramFields_[i] == t && sheet_->Params[i].Sub == sub) return static_cast<int>(i) + 1;
     return 0;
   }
   bool HoldsSaturationPair() const {
@@ -321,6 +327,9 @@ class TTSExciterClass : public TTSModelClass {
 
   const TExciterSheet* sheet_;
   TTextFamily family_;
+  std::vector<std::uint16_t> paramFields_;
+  std::vector<std::pair<std::uint16_t, int>> aliases_;
+  std::vector<std::uint16_t> withoutHighest_;
 };
 
 // The parameters a sheet lists (the others are held without a field).

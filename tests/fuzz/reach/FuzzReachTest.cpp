@@ -16,6 +16,7 @@
 #include <iterator>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,13 +32,16 @@
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/ptidrawing/PtiDrawing.h"
+#include "foundation/StringClass.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/MakeSeeds.h"
 #include "fuzz/NativeCaseStructure.h"
+#include "fuzz/OnelineStructure.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/caseview/KyForm.h"
+#include "script/ScriptCommands.h"
 #include "stability/records/TSGenericObject.h"
 #include "support/TestTempPath.h"
 
@@ -373,6 +377,93 @@ INSTANTIATE_TEST_SUITE_P(Mutators, StructureMutatorTest, ::testing::ValuesIn(Str
                          [](const ::testing::TestParamInfo<TStructureMutator>& row) {
                            return std::string(row.param.Target);
                          });
+
+// ---- The families the seeds hold ----
+
+class FuzzSeedFamilyTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { (void)SeedFolder(); }
+
+  static std::vector<std::string> SeedTexts(std::string_view target) {
+    std::vector<std::string> texts;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(SeedFolder() / target, ec))
+      if (entry.is_regular_file()) texts.push_back(ReadBytes(entry.path()));
+    return texts;
+  }
+};
+
+// Every command word of the script registry is the word of a statement in some aux_script
+// seed, so that a command the registry gains reaches the fuzzer's seeds.
+TEST_F(FuzzSeedFamilyTest, ScriptSeedsHoldEveryRegisteredCommand) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  std::set<std::string> stated;
+  // A command word opens a statement: after the section's brace or the statement before.
+  const std::regex statement(R"([;{]\s*([A-Za-z_][A-Za-z0-9_]*)(?=\s*[(;]))");
+  for (const std::string& text : SeedTexts("aux_script"))
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), statement); it != std::sregex_iterator(); ++it)
+      stated.insert(AsciiLowerText((*it)[1].str()));
+  ASSERT_FALSE(ScriptCommandClasses().empty()) << "no script command is registered";
+  std::string missing;
+  for (const auto& command : ScriptCommandClasses())
+    if (!stated.count(AsciiLowerText(command->objectName()))) missing += " " + command->objectName();
+  EXPECT_TRUE(missing.empty()) << "no aux_script seed states" << missing;
+}
+
+// Every class the case diagram's file writes (its table of codes, those written at the present
+// format) is a record of a diagram seed written by the program, but for the classes that
+// only a window's dialog or a drawing by the mouse makes (the seed writer places objects by
+// the insert tools' routines and by display records); those must stay absent, so that the
+// list is kept true when the seeds learn to make one.
+TEST_F(FuzzSeedFamilyTest, DiagramSeedsHoldEveryWrittenObjectType) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  const std::set<std::string> madeOnlyByWindows = {
+      // the generic symbol and field classes, which no tool makes of their exact class
+      "TBasicPwrflowObject", "TKyFormGenericFieldObject",
+      // drawn vertex by vertex, or placed by a window's auto-insert dialog
+      "TSeriesCapacitorObject", "TAreaZoneObject", "TKyBusHubObject", "TConnStatusObject", "TGenGaugeObject",
+      "TTransformerPieChartGaugeObject",
+      // the members of geographic data views, made by the view's dialog from its style
+      "TGDVAreaObject", "TGDVBusObject", "TGDVGenObject", "TGDVInjectionGroupObject", "TGDVLoadObject",
+      "TGDVSubstationObject", "TGDVSuperAreaObject", "TGDVSwitchedShuntObject", "TGDVTRLineSymbolObject",
+      "TGDVTSGenObject", "TGDVZoneObject"};
+  std::set<std::int16_t> written;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "oneline", ec)) {
+    const std::string bytes = ReadBytes(entry.path());
+    const auto model = fuzz::TOnelineStructure::Parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!model) continue;
+    for (const fuzz::TBytes& record : model->Records)
+      if (record.size() >= 2) written.insert(static_cast<std::int16_t>(record[0] | record[1] << 8));
+  }
+  std::string missing, present;
+  int checked = 0;
+  for (const TKyCaseOnelineCode& code : KyCaseOnelineCodes()) {
+    if (code.MinFormatIndex < 0 || code.MinFormatIndex > KyOnelineCurrentFormatIndex) continue;
+    ++checked;
+    const bool excepted = madeOnlyByWindows.count(code.ClassName) > 0;
+    if (!excepted && !written.count(code.Code)) missing += " " + std::string(code.ClassName);
+    if (excepted && written.count(code.Code)) present += " " + std::string(code.ClassName);
+  }
+  EXPECT_GT(checked, 40);
+  EXPECT_TRUE(missing.empty()) << "no oneline seed holds" << missing;
+  EXPECT_TRUE(present.empty()) << "a seed now holds" << present << ": take it off the list of classes only windows make";
+}
+
+// The colour-map seeds name the colour map's type and every field it offers, and hold its
+// block of points.
+TEST_F(FuzzSeedFamilyTest, ColourMapSeedsHoldEveryFieldOfTheColourMap) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  std::string all;
+  for (const std::string& text : SeedTexts("colormap")) all += text;
+  std::vector<std::string> words;
+  AddTypeWords(TColorMap::StaticClass(), words);
+  words.emplace_back("<SUBDATA ColorPoint>");
+  std::string missing;
+  for (const std::string& word : words)
+    if (all.find(word) == std::string::npos) missing += " " + word;
+  EXPECT_TRUE(missing.empty()) << "no colormap seed holds" << missing;
+}
 
 class NativeCaseStructureTest : public ::testing::Test {
  protected:
