@@ -62,7 +62,7 @@ while [ $# -gt 0 ]; do
     --corpus) corpus_root=$2; shift 2 ;;
     --no-build) do_build=0; shift ;;
     --report) report_only=1; do_build=0; shift ;;
-    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
