@@ -8,17 +8,19 @@
               of all, the function, its file and line)
   --sources   the target's reader sources: a pattern (a regular expression) of source paths
   --binary    the target's program, whose direct calls make the call graph (objdump -d -C)
-  --cache     where the functions the program reaches are kept, with the program's size and
+  --cache     where the program's call graph is kept (compressed), with the program's size and
               time, so that a second count of the same program disassembles nothing
   --calls     a disassembly listing to take the call graph from instead of the program
 
 Prints two figures, "covered/all (share%)" each, of the edges of the functions of the sources:
   every function of the sources, and
   the functions the reader reaches: every function the corpus covered, and those that the
-  target's entry (LLVMFuzzerTestOneInput) or a covered function of the sources reaches through
-  direct calls, jumps to another function and function addresses it takes. The walk does not
-  go into the harness's set-up (the functions of fuzz/FuzzSupport.cpp: the scratch folder, the
-  start-up registrations, the rich case), which is not the reader.
+  target's entry (LLVMFuzzerTestOneInput) or a covered function of the sources reaches in the
+  program's call graph. A function's edges there are its direct calls, its jumps to another
+  function's start and the function addresses it takes (named, or as an immediate that is a
+  function's start), between every function of the program, instrumented or not. The walk does
+  not go into the harness's set-up (the functions of fuzz/FuzzSupport.cpp: the scratch folder,
+  the start-up registrations, the rich case), which is not the reader.
 A virtual call or a call through a pointer loaded from data is not seen by the graph: a
 function reached only that way counts once the corpus covers it (and what it calls with it),
 and is left out before. A function inlined into every caller has no call to it: its edges
@@ -35,9 +37,10 @@ ENTRY = 'LLVMFuzzerTestOneInput'
 HARNESS_FILE = re.compile(r'(^|/)fuzz/FuzzSupport\.cpp$')
 
 # "0000000000401000 <ky::TFoo::Read(int)>:"
-_HEADER = re.compile(r'^[0-9a-f]+ <(.*)>:$')
+_HEADER = re.compile(r'^([0-9a-f]+) <(.*)>:$')
 # "  401020:\tcall   402000 <ky::Bar()>", "  jmp 402000 <...>", "lea 0x10(%rip),%rax  # 402000 <...>"
 _TARGET = re.compile(r'^\s*[0-9a-f]+:\s+(\S+)\s+.*?([0-9a-f]+) <(.*)>$')
+_IMMEDIATE = re.compile(r'\$0x([0-9a-f]+)')
 _OFFSET = re.compile(r'\+0x[0-9a-f]+$')
 _CLONE = re.compile(r'(\s*\[clone [^\]]*\]|\s*\(\.[A-Za-z_][^)]*\))+$')
 
@@ -68,17 +71,28 @@ def parse_coverage(lines):
 
 
 def call_graph(listing):
-    """The callees of each function of a disassembly listing: direct calls, jumps to another
-    function's start and function addresses taken."""
+    """The callees of each function of a disassembly listing: its direct calls, its jumps to
+    another function's start and the function addresses it takes (an address relative to the
+    instruction, which the listing names, or an immediate, the form of a program not built
+    position independent, matched against the functions' starts)."""
     calls = {}
-    current = None
+    addresses = {}
+    starts = {}
+    current = name = None
     for line in listing:
         line = line.rstrip('\n')
         header = _HEADER.match(line)
         if header:
-            current = calls.setdefault(normalise(header.group(1)), set())
+            name = normalise(header.group(2))
+            starts[int(header.group(1), 16)] = name
+            current = calls.setdefault(name, set())
+            addresses.setdefault(name, set())
             continue
-        if current is None or '<' not in line:
+        if current is None:
+            continue
+        for value in _IMMEDIATE.findall(line):
+            addresses[name].add(int(value, 16))
+        if '<' not in line:
             continue
         target = _TARGET.match(line)
         if not target:
@@ -87,6 +101,10 @@ def call_graph(listing):
         if _OFFSET.search(callee) or '@' in callee:  # a jump inside a function, a shared library's entry
             continue
         current.add(normalise(callee))
+    for name, values in addresses.items():
+        # Only functions: a name the listing gives a data object is none.
+        calls[name] = {callee for callee in calls[name] if callee in calls}
+        calls[name].update(starts[value] for value in values if value in starts)
     return calls
 
 
@@ -106,11 +124,12 @@ def reached_functions(calls, roots, stops):
 
 
 def disassembly(program):
-    """The program's disassembly, reduced to function heads and the lines that name a function."""
+    """The program's disassembly, reduced to function heads and the lines that name an address
+    or hold an immediate."""
     environment = dict(os.environ, LC_ALL='C')
     objdump = subprocess.Popen(['objdump', '-d', '--no-show-raw-insn', '-C', '-j', '.text', program],
                                stdout=subprocess.PIPE, env=environment)
-    named = subprocess.Popen(['grep', '-E', '>:?$'], stdin=objdump.stdout, stdout=subprocess.PIPE,
+    named = subprocess.Popen(['grep', '-E', r'>:?$|\$0x'], stdin=objdump.stdout, stdout=subprocess.PIPE,
                              env=environment)
     objdump.stdout.close()
     for raw in named.stdout:
@@ -120,15 +139,18 @@ def disassembly(program):
         raise RuntimeError(f'objdump could not read {program}')
 
 
+# The edges the graph takes; a kept graph of other edges is made again.
+GRAPH_EDGES = 'direct-calls tail-jumps addresses immediates all-functions'
+
+
 def program_identity(program):
     status = os.stat(program)
-    return f'{os.path.realpath(program)} {status.st_size} {status.st_mtime_ns}'
+    return f'{os.path.realpath(program)} {status.st_size} {status.st_mtime_ns} {GRAPH_EDGES}'
 
 
-def program_call_graph(program, cache, listed):
-    """call_graph of the program's disassembly, between the functions of the coverage listing
-    (the instrumented ones), kept in the cache (compressed: the names, then each one's callees
-    by their places) and read from it while the program is the same."""
+def program_call_graph(program, cache):
+    """call_graph of the program's disassembly, kept in the cache (compressed: the names, then
+    each one's callees by their places) and read from it while the program is the same."""
     identity = program_identity(program)
     if cache and os.path.isfile(cache):
         with gzip.open(cache, 'rt', encoding='utf-8') as kept:
@@ -136,8 +158,6 @@ def program_call_graph(program, cache, listed):
                 names = [kept.readline().rstrip('\n') for _ in range(int(kept.readline()))]
                 return {name: {names[int(i)] for i in kept.readline().split()} for name in names}
     calls = call_graph(disassembly(program))
-    calls = {name: {callee for callee in callees if callee in listed}
-             for name, callees in calls.items() if name in listed}
     if cache:
         place = {name: i for i, name in enumerate(calls)}
         partial = f'{cache}.{os.getpid()}'
@@ -208,7 +228,7 @@ def main():
         with open(arguments.calls, encoding='utf-8', errors='replace') as listing:
             calls = call_graph(listing)
     else:
-        calls = program_call_graph(arguments.binary, arguments.cache, {f[0] for f in functions})
+        calls = program_call_graph(arguments.binary, arguments.cache)
     every, reach = count(functions, arguments.sources, calls)
     print(f'{figure(every)}\t{figure(reach)}')
     return 0

@@ -39,6 +39,10 @@ class ReachCountingTest(unittest.TestCase):
             ('ky::(anonymous namespace)::ReadBlock(int)', True, 'uncovered, called by the reader (a local copy)'),
             ('ky::(anonymous namespace)::CheckBlock(int)', True, 'uncovered, a tail jump of a reached function'),
             ('ky::(anonymous namespace)::OnRecord(int)', True, 'uncovered, its address taken by the reader'),
+            ('ky::(anonymous namespace)::OnPoint(int)', True, 'uncovered, its address an immediate of the reader'),
+            ('ky::(anonymous namespace)::OnLine(int)', False, 'no immediate is its start'),
+            ('ky::(anonymous namespace)::ReadTail(int)', True, 'uncovered, reached through a function '
+                                                              'the coverage does not list'),
             ('ky::TDemoFile::WriteBlock(int) const', True, 'uncovered, called by a covered function'),
             ('ky::TDemoFile::Export() const', False, 'reached only through the harness set-up, '
                                                      'and a jump into its middle'),
@@ -52,15 +56,15 @@ class ReachCountingTest(unittest.TestCase):
     def test_both_figures_count_the_edges(self):
         functions, calls = fixture()
         every, reach = fuzz_reach.count(functions, SOURCES, calls)
-        self.assertEqual(every, (8, 49))  # every function of the sources
-        self.assertEqual(reach, (8, 33))  # Export and SaveToFile left out
-        self.assertEqual(fuzz_reach.figure(reach), '8/33 (24%)')
+        self.assertEqual(every, (8, 60))  # every function of the sources
+        self.assertEqual(reach, (8, 39))  # Export, SaveToFile and OnLine left out
+        self.assertEqual(fuzz_reach.figure(reach), '8/39 (21%)')
         self.assertEqual(fuzz_reach.figure((0, 0)), '-')
 
     def test_coverage_lines_are_read_whole(self):
         functions, _ = fixture()
         by_name = {f[0]: f for f in functions}
-        self.assertEqual(len(functions), 12)  # the other lines of the log are no functions
+        self.assertEqual(len(functions), 15)  # the other lines of the log are no functions
         self.assertEqual(by_name[READ][1:], ('/src/formats/demo/DemoFile.cpp', 6, 10, True))
         self.assertEqual(by_name['ky::TDemoFile::SaveToFile(std::string const&) const'][2:], (0, 7, False))
 
