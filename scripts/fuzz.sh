@@ -110,7 +110,7 @@ sources_of() {
     gentext) echo 'src/grids/GenTextDataFiles' ;;
     casetext) echo 'src/formats/pti/(CapabilityCurves|SubsystemImport)|src/grids/OlderText|src/case/tools/(CompositeBusRenumbering|BusNumberSwap|EquivalentSelection)|src/case/powersystem/PowerSystemParticipation|src/analysis/sensitivity/MWDistance|src/analysis/opf/OPFCustomFile|src/analysis/simulation/EventScript|src/case/tools/BusGroupSwap|src/dialogs/injection/InjectionGroupRecordsGrid' ;;
     results) echo 'src/analysis/timestep/(TimeStepResultsFiles|TimeStepResultsArchive|TSBFile)|src/analysis/qv/(QVResultFiles|QVObjectTypes)' ;;
-    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile|src/oneline/insert/InsertTools|src/oneline/fieldoptions/BusViewCustomization' ;;
+    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile|src/oneline/insert/Insert(Object)?Tools|src/oneline/fieldoptions/BusViewCustomization' ;;
   esac
 }
 
