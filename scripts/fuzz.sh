@@ -28,7 +28,10 @@
 # parent starts the next one, so the target fuzzes for its whole time. Every finding is kept
 # (<work>/findings/<target>/crash-*, leak-*, timeout-*, oom-*; a later run adds to them);
 # reproduce one with "<build>/bin/fuzz_<target> <file>". Coverage is the share of instrumented
-# edges of the target's reader sources that the corpus reaches (libFuzzer's -print_coverage).
+# edges of the target's reader sources that the corpus and the seeds reach (libFuzzer's
+# -print_coverage), counted over every function of the sources and over the functions the
+# reader reaches (scripts/fuzz-reach.py: covered, or reached in the program's call graph from
+# the target's entry or a covered function).
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
@@ -59,7 +62,7 @@ while [ $# -gt 0 ]; do
     --corpus) corpus_root=$2; shift 2 ;;
     --no-build) do_build=0; shift ;;
     --report) report_only=1; do_build=0; shift ;;
-    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -107,24 +110,7 @@ sources_of() {
     gentext) echo 'src/grids/GenTextDataFiles' ;;
     casetext) echo 'src/formats/pti/(CapabilityCurves|SubsystemImport)|src/grids/OlderText|src/case/tools/(CompositeBusRenumbering|BusNumberSwap|EquivalentSelection)|src/case/powersystem/PowerSystemParticipation|src/analysis/sensitivity/MWDistance|src/analysis/opf/OPFCustomFile|src/analysis/simulation/EventScript|src/case/tools/BusGroupSwap|src/dialogs/injection/InjectionGroupRecordsGrid' ;;
     results) echo 'src/analysis/timestep/(TimeStepResultsFiles|TimeStepResultsArchive|TSBFile)|src/analysis/qv/(QVResultFiles|QVObjectTypes)' ;;
-    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile|src/oneline/insert/InsertTools|src/oneline/fieldoptions/BusViewCustomization' ;;
-  esac
-}
-
-# The functions of those sources that a target's reader cannot reach, left out of its figure:
-# the writers beside the reader (a pattern of function names).
-unreached_of() {
-  case "$1" in
-    colormap|axd|oneline|native|epc|tsb|seq|tsrecords|viewfiles) echo 'Write|Save|Export' ;;
-  esac
-}
-
-# Sources of which a target reaches only some functions: "FILES@FUNCTIONS", the functions of
-# the files matching FILES counted only when their name matches FUNCTIONS (the Insert Picture
-# tool among the other insert tools).
-narrowed_of() {
-  case "$1" in
-    viewfiles) echo 'src/oneline/insert/InsertTools@Picture' ;;
+    viewfiles) echo 'src/plots/ChartTemplate|src/app/shell/Help\.|src/oneline/Picture\.|src/foundation/BitmapFile|src/oneline/insert/Insert(Object)?Tools|src/oneline/fieldoptions/BusViewCustomization' ;;
   esac
 }
 
@@ -176,6 +162,15 @@ run_target() {
   # The coverage of the corpus, by function, for the report.
   KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -runs=0 -print_coverage=1 -timeout=30 \
     -rss_limit_mb=2560 "$corpus" "$work/seeds/$t" > "$work/logs/$t.coverage" 2>&1 || true
+  # The program's call graph, kept for the report.
+  reach_of "$t" > /dev/null
+}
+
+# The two figures of a target's reader edges, tab-separated: over every function of its
+# sources, and over the functions its reader reaches.
+reach_of() {
+  python3 "$root/scripts/fuzz-reach.py" --coverage "$work/logs/$1.coverage" --sources "$(sources_of "$1")" \
+    --binary "$build/bin/fuzz_$1" --cache "$work/logs/$1.calls.gz" 2>/dev/null || printf -- '-\t-\n'
 }
 
 if [ $report_only -eq 0 ]; then
@@ -197,9 +192,24 @@ fi
 # ---- The report ----
 # Per target: the seconds it fuzzed, the inputs run and their rate, libFuzzer's coverage and
 # features (the last status line of the fork-mode parent), the corpus, the share of the
-# target's reader edges the corpus reaches, and the findings.
+# edges of the target's reader sources that the corpus and the seeds reach (of every function
+# of the sources, and of the functions the reader reaches), and the findings.
+# The figures first, for every target at once, --parallel at a time: a program's call graph
+# takes about a minute to make where a run did not keep it.
+running=0
+for t in "${targets[@]}"; do
+  [ -f "$work/logs/$t.coverage" ] || continue
+  reach_of "$t" > "$work/logs/$t.reach" &
+  running=$((running + 1))
+  if [ $running -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
 failed=0
-printf '%-11s %7s %11s %7s %8s %8s %7s  %s\n' target seconds inputs exec/s cov ft corpus "reader edges / findings"
+printf '%-11s %7s %11s %7s %8s %8s %7s  %-19s %-19s %s\n' target seconds inputs exec/s cov ft corpus \
+  "sources' edges" "reader's edges" findings
 for t in "${targets[@]}"; do
   log=$work/logs/$t.log
   [ -f "$log" ] || continue
@@ -211,27 +221,11 @@ for t in "${targets[@]}"; do
   seconds=$(cat "$work/logs/$t.seconds" 2>/dev/null || true)
   finished=$(grep -c 'INFO: exiting: ' "$log" || true)
   corpus=$(find "$corpus_root/$t" -type f | wc -l)
-  edges=$(awk -v pat="$(sources_of "$t")" -v skip="$(unreached_of "$t")" -v narrowed="$(narrowed_of "$t")" '
-    /^(COVERED|UNCOVERED)_FUNC:/ {
-      file = $NF; sub(/:[0-9]+$/, "", file)
-      if (file !~ pat) next
-      for (i = 1; i <= NF; ++i) if ($i == "edges:") at = i
-      name = ""
-      for (i = at + 2; i < NF; ++i) name = name " " $i
-      gsub(/\(anonymous namespace\)/, "", name)
-      sub(/\(.*/, "", name)  # the name without its parameters
-      if (skip != "" && name ~ skip) next
-      if (narrowed != "") {
-        split(narrowed, n, "@")
-        if (file ~ n[1] && name !~ n[2]) next
-      }
-      split($(at + 1), e, "/"); got += e[1]; all += e[2]
-    }
-    END { if (all > 0) printf "%d/%d (%.0f%%)", got, all, 100 * got / all; else printf "-" }' \
-    "$work/logs/$t.coverage" 2>/dev/null || echo -)
+  every=- reached=-
+  [ -s "$work/logs/$t.reach" ] && IFS=$'\t' read -r every reached < "$work/logs/$t.reach"
   found=$(find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-  printf '%-11s %7s %11s %7s %8s %8s %7s  %s, %s finding(s)\n' "$t" "${seconds:--}" "${execs:--}" "${speed:--}" \
-    "${cov:--}" "${ft:--}" "$corpus" "$edges" "$found"
+  printf '%-11s %7s %11s %7s %8s %8s %7s  %-19s %-19s %s\n' "$t" "${seconds:--}" "${execs:--}" "${speed:--}" \
+    "${cov:--}" "${ft:--}" "$corpus" "$every" "$reached" "$found"
   find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
     -printf '              %p\n'
   # A run without its closing line or its figures stopped before its time (see its log).
