@@ -474,7 +474,9 @@ TEST_F(ModelExplorerFormTest, RemovingAShownUserDefinedDisplayClosesItAndShowsTh
   EXPECT_EQ(second.CurrentNode()->NodeID, 2);
   auto* shown = dynamic_cast<TKySingleStringGridContainerForm*>(first.DisplayForm());
   ASSERT_TRUE(shown);
-  EXPECT_NE(static_cast<const void*>(shown->Grid().Layout()), static_cast<const void*>(display));
+  // (The removed display is freed: a new layout may take its address, so its name tells it.)
+  ASSERT_TRUE(shown->Grid().Layout());
+  EXPECT_NE(shown->Grid().Layout()->Name(), "Heavy");
 
   // A display shown while a folder is current goes too, even with no entry left to show.
   ASSERT_TRUE(grid_test_support::UserDefinedDisplay("Light", &TGridRecord::StaticClass()));
