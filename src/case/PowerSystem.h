@@ -2069,12 +2069,14 @@ class TPowerSystem : public TKyDataModel {
   TSystemState* GetLastSolutionState() const { return lastSolutionState_.get(); }
   void SetLastSolutionState(std::shared_ptr<TSystemState> state) { lastSolutionState_ = std::move(state); }
   void FreeLastSolutionState() { lastSolutionState_.reset(); }
-  // The snapshot taken when the case entered Run mode, and the one the OPF keeps (null when
-  // none).
+  // The snapshot taken when the case entered Run mode (null when none).
   TSystemState* GetRunModeState() const { return runModeState_.get(); }
   void SetRunModeState(std::shared_ptr<TSystemState> state) { runModeState_ = std::move(state); }
-  TSystemState* GetOPFSnapshot() const { return opfSnapshot_.get(); }
-  void SetOPFSnapshot(std::shared_ptr<TSystemState> state) { opfSnapshot_ = std::move(state); }
+  // The snapshot the OPF keeps, not captured: made on the first ask after the case entered
+  // Run mode, with a record for each element the case holds then (null outside Run mode).
+  TSystemState* OPFSnapshot();
+  bool HasOPFSnapshot() const { return opfSnapshot_ != nullptr; }
+  void FreeOPFSnapshot() { opfSnapshot_.reset(); }
   // The state before the first population with real-time data (null when none), kept for
   // any number of restores until it is cleared.
   TSystemState* GetPrePopulationState() const { return prePopulationState_.get(); }

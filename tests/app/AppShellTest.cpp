@@ -193,8 +193,12 @@ TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnt
   EXPECT_TRUE(ps.GetYBus()->GetNetworkChanged());
   EXPECT_TRUE(ps.Jacobian().StructureBuilt());
   EXPECT_EQ(ps.GetLastSolutionState(), nullptr);
-  ASSERT_NE(ps.GetOPFSnapshot(), nullptr);
-  EXPECT_FALSE(ps.GetOPFSnapshot()->IsCaptured());
+  // The OPF's snapshot is made on its first ask, not captured, and kept until the next entry.
+  EXPECT_FALSE(ps.HasOPFSnapshot());
+  TSystemState* opfSnapshot = ps.OPFSnapshot();
+  ASSERT_NE(opfSnapshot, nullptr);
+  EXPECT_FALSE(opfSnapshot->IsCaptured());
+  EXPECT_EQ(ps.OPFSnapshot(), opfSnapshot);
   ASSERT_NE(ps.GetRunModeState(), nullptr);
   EXPECT_TRUE(ps.GetRunModeState()->IsCaptured());
   bus->SetVoltPolar(entered + 0.05, bus->GetAngleRad());
@@ -213,12 +217,15 @@ TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnt
   baseCase->SetNeedsRelink(false);
   ASSERT_TRUE(program_->Modes().EnterRunMode());
   EXPECT_TRUE(baseCase->NeedsRelink());
+  EXPECT_FALSE(ps.HasOPFSnapshot());
+  ASSERT_NE(ps.OPFSnapshot(), nullptr);
   ClearBaseCase(&ps, false);
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   // A snapshot names elements: deleting one drops it with the others.
   ps.FreeStateSnapshots();
   EXPECT_EQ(ps.GetRunModeState(), nullptr);
-  EXPECT_EQ(ps.GetOPFSnapshot(), nullptr);
+  EXPECT_FALSE(ps.HasOPFSnapshot());
+  EXPECT_EQ(ps.OPFSnapshot(), nullptr);
 }
 
 // Entering Run mode leaves every bus in the area its number names and the tie lines a fresh

@@ -115,13 +115,11 @@ void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked, bool islandsForm
   if (TYBus* yBus = ps.GetYBus()) yBus->SetNetworkChanged(true);
   EstimateNewBusVoltages(ps);
   auto runState = std::make_shared<TSystemState>(ps, false);
-  // The snapshot for the optimal power flow holds the same records, taken before the run
-  // state's capture fills them.
-  std::shared_ptr<TSystemState> opfSnapshot = runState->UncapturedCopy();
   runState->Capture(false, false);
   ps.SetRunModeState(std::move(runState));
   ps.FreeLastSolutionState();
-  ps.SetOPFSnapshot(std::move(opfSnapshot));
+  // The snapshot for the optimal power flow is made when it is first asked for.
+  ps.FreeOPFSnapshot();
   if (ps.Jacobian().StructureBuilt()) {
     // A Jacobian built on another structure is cleared; the next solution builds it again.
     const bool dc = TTesSolutionOptions::getSolutionMethod() == KyMethodDC;

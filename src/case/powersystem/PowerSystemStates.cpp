@@ -35,6 +35,11 @@ TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
   return *state;
 }
 
+TSystemState* TPowerSystem::OPFSnapshot() {
+  if (!opfSnapshot_ && runModeState_) opfSnapshot_ = std::make_shared<TSystemState>(*this, false);
+  return opfSnapshot_.get();
+}
+
 void TPowerSystem::FreeStateSnapshots() {
   ctgReferenceState_.reset();
   lastSolutionState_.reset();
