@@ -2072,8 +2072,9 @@ class TPowerSystem : public TKyDataModel {
   // The snapshot taken when the case entered Run mode (null when none).
   TSystemState* GetRunModeState() const { return runModeState_.get(); }
   void SetRunModeState(std::shared_ptr<TSystemState> state) { runModeState_ = std::move(state); }
-  // The snapshot the OPF keeps, not captured: made on the first ask after the case entered
-  // Run mode, with a record for each element the case holds then (null outside Run mode).
+  // The snapshot the OPF keeps: made, not captured, on the first ask after the case entered
+  // Run mode, with a record for each element the case holds then (null outside Run mode); a
+  // solve step that runs the OPF captures it first.
   TSystemState* OPFSnapshot();
   bool HasOPFSnapshot() const { return opfSnapshot_ != nullptr; }
   void FreeOPFSnapshot() { opfSnapshot_.reset(); }

@@ -3,12 +3,14 @@
 // the blackout rule and the snapshots behind the two restore commands.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/CaseMessages.h"
 #include "app/shell/SolveStep.h"
 #include "case/OPFSystem.h"
+#include "case/SystemState.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -223,13 +225,18 @@ TEST_F(SolveStepTest, AnOPFStepSolvesAPowerFlowOnlyWhenTheOPFFailedAndTheCaseAsk
     ps_.GetArea(1)->SetAGCStatus(row.AreaOnOPF ? KyAGCOPF : 0);
     ps_.OPFParameters().PowerFlowOnFailure = row.FlowOnFailure ? 1 : 0;
     int opfRuns = 0;
-    hooks_.RunOPF = [&](TPowerSystem&, bool single, int& iterations) {
+    hooks_.RunOPF = [&](TPowerSystem& ps, bool single, int& iterations) {
       EXPECT_TRUE(single);
+      // The OPF starts from its captured snapshot.
+      EXPECT_TRUE(ps.HasOPFSnapshot() && ps.OPFSnapshot()->IsCaptured());
       ++opfRuns;
       iterations = 7;
       return row.Solves;
     };
     methods_.clear();
+    // In Run mode, with no OPF snapshot yet.
+    ps_.SetRunModeState(std::make_shared<TSystemState>(ps_, false));
+    ps_.FreeOPFSnapshot();
     test::TRecordingLog log;
     IKyLogSink* previous = SetKyLogSink(&log);
     TKySolveStepDriver driver(hooks_);
@@ -238,6 +245,7 @@ TEST_F(SolveStepTest, AnOPFStepSolvesAPowerFlowOnlyWhenTheOPFFailedAndTheCaseAsk
     driver.SolveStep(true, row.Requested ? 3 : 1);
     SetKyLogSink(previous);
     EXPECT_EQ(opfRuns, row.Requested ? 1 : 0);
+    EXPECT_EQ(ps_.HasOPFSnapshot(), row.Requested);
     EXPECT_EQ(methods_.size(), row.PowerFlow ? 1U : 0U);
     if (!row.Line.empty()) {
       EXPECT_TRUE(log.Has("Animated: " + row.Line));

@@ -122,6 +122,8 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       bool anyOPFArea = false;
       for (int i = 1; i <= ps.AreaCount() && !anyOPFArea; ++i) anyOPFArea = ps.GetArea(i)->GetAGCStatus() == KyAGCOPF;
       if (!anyOPFArea) AddMessageToLog(SolveStepLog("KYS_Log_WarningNoAreasSetToOPF"), true);
+      // The state the OPF starts from (made on the first OPF of a Run-mode session).
+      if (TSystemState* snapshot = ps.OPFSnapshot()) snapshot->Capture(false, false);
       int iterations = 0;
       if (hooks_.RunOPF) {
         opfSolved = hooks_.RunOPF(ps, single, iterations);
