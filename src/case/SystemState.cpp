@@ -131,30 +131,6 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
       studyTrans_.push_back({t, t->GetEnabled() ? t->GetScheduledMW() : 0.0, t->GetEnabled()});
 }
 
-TSystemState::TSystemState(const TSystemState& records, TCopyTag)
-    : case_(records.case_),
-      keepMWTransactions_(records.keepMWTransactions_),
-      minVoltSLoad_(records.minVoltSLoad_),
-      minVoltILoad_(records.minVoltILoad_),
-      buses_(records.buses_),
-      removedBuses_(records.removedBuses_),
-      shunts_(records.shunts_),
-      loads_(records.loads_),
-      gens_(records.gens_),
-      lines_(records.lines_),
-      removedLines_(records.removedLines_),
-      areas_(records.areas_),
-      superAreas_(records.superAreas_),
-      dcLines_(records.dcLines_),
-      mtdc_(records.mtdc_),
-      limitSets_(records.limitSets_),
-      studyTrans_(records.studyTrans_) {}
-
-std::shared_ptr<TSystemState> TSystemState::UncapturedCopy() const {
-  if (captured_) return nullptr;
-  return std::shared_ptr<TSystemState>(new TSystemState(*this, TCopyTag{}));
-}
-
 TSystemState::~TSystemState() = default;
 
 // =======================================================================================

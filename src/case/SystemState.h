@@ -54,10 +54,6 @@ class TSystemState {
   ~TSystemState();
   TSystemState(const TSystemState&) = delete;
   TSystemState& operator=(const TSystemState&) = delete;
-  // A snapshot of the same case with this one's records, not captured: what the
-  // constructor builds while the case holds the elements it held when this one was built
-  // (copied, not walked again). Asked of a captured snapshot it answers null.
-  std::shared_ptr<TSystemState> UncapturedCopy() const;
 
   TPowerSystem& Case() const { return case_; }
   bool GetKeepMWTransactions() const { return keepMWTransactions_; }
@@ -257,8 +253,6 @@ class TSystemState {
   bool NamesElement(const TKyObject* element) const;
 
  private:
-  struct TCopyTag {};
-  TSystemState(const TSystemState& records, TCopyTag);
   void RestoreImpl(bool restoreContingencyOptions, bool rebuildJacobian, bool refreshGroupsAfter,
                    bool withOptions);
   void CaptureBus(TBusState& s) const;

@@ -34,30 +34,6 @@ TEST(SystemStateChainsTest, KindsACaseLacksGiveEmptyRecords) {
   EXPECT_EQ(ps.GenCount(), 0);
 }
 
-// A copy made before the capture holds every record the original holds: captured and
-// restored, it brings back buses, generators and branches alike. A captured snapshot gives
-// no copy.
-TEST(SystemStateChainsTest, AnUncapturedCopyRestoresEveryRecordOfTheOriginal) {
-  TOPFSystem ps("Copy");
-  for (int n : {1, 2}) test::AddTestBus(ps, n, test::TTestBus().OfType(n == 1 ? 3 : 1).AtVoltage(1.0 + 0.01 * n, 0));
-  TGen* gen = test::AddTestGen(ps, ps.GetBusByNumber(1), "1", 0.5F);
-  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
-  TSystemState original(ps, false);
-  const std::shared_ptr<TSystemState> copy = original.UncapturedCopy();
-  ASSERT_TRUE(copy);
-  copy->Capture(false, false);
-  const float mw = gen->GetGenMW();
-  ps.GetBusByNumber(2)->SetVoltPolar(0.5, 0.1);
-  gen->SetMW(mw + 10);
-  ps.FirstBranch()->SetStatus(0);
-  copy->Restore(false, false, false);
-  EXPECT_EQ(ps.GetBusByNumber(2)->GetVoltPU(), 1.02);
-  EXPECT_EQ(gen->GetGenMW(), mw);
-  EXPECT_FALSE(ps.FirstBranch()->IsOpen());
-  original.Capture(false, false);
-  EXPECT_FALSE(original.UncapturedCopy());
-}
-
 // A bus consolidation took out, without an island and captured so, counts as a change of
 // the island structure: the restore determines the islands again. Without such a bus the
 // islands stay.
