@@ -1079,6 +1079,12 @@ class TPowerSystem : public TKyDataModel {
   void DetermineIslands(bool energise, bool allowNewSlack);
   // True when the islands must be determined again before the next solution.
   bool ValidateIslandSlacks();
+  // Whether the islands stand as DetermineIslands formed them over the network that check
+  // would walk: the same branch-ends array at the same stamp, connection lists built from
+  // that branch list at that stamp and written nowhere since, no branch the array leaves out
+  // that could join two islands, and each energised island's slack its own member. The
+  // check then answers from the islands without walking them.
+  bool IslandsStandAsFormed() const;
   // The islands of a consolidated case, over the representative buses only.
   void DetermineConsolidatedIslands(bool allowNewSlack);
   // Sets the island's slack bus (its first bus of type 3, else a chosen one when allowed);
@@ -2240,6 +2246,15 @@ class TPowerSystem : public TKyDataModel {
   mutable bool branchEndsValid_ = false;
   mutable std::uint64_t branchEndsStamp_ = 0;
   mutable std::vector<TBus*> branchEndsTable_;
+  // How many times that array has been made (so that a record of one build tells it from a
+  // later one made at the same stamp).
+  mutable std::uint64_t branchEndsBuilds_ = 0;
+  // Whether the connection lists were last built from the branch list as it stands, with no
+  // removed branches, the connections stamp (TBus::ConnectionsStamp) they were left at and
+  // the branches' ends stamp they were built at.
+  bool connectionsOfList_ = false;
+  std::uint64_t connectionsBuiltStamp_ = 0;
+  std::uint64_t connectionsEndsStamp_ = 0;
   // Whether every branch's list number is its place in the list: set by the walks that
   // number them all, cleared with every change of the list.
   bool branchesNumbered_ = false;
@@ -2248,6 +2263,7 @@ class TPowerSystem : public TKyDataModel {
     transformerArrayValid_ = false;
     branchEndsValid_ = false;
     branchesNumbered_ = false;
+    connectionsOfList_ = false;
   }
   std::array<TTRLine*, 2> removedBranchHeads_{};
   std::unique_ptr<TYBus> yBus_;
@@ -2299,6 +2315,10 @@ class TPowerSystem : public TKyDataModel {
   // ---- BEGIN solution members ----
   TIsland* islandHead_ = nullptr;
   int islandCount_ = 0;
+  // The branch-ends array the islands were last formed over (its build), and the ends stamp
+  // then; build 0 when the islands were cleared or formed otherwise since.
+  std::uint64_t islandsFormedEndsBuild_ = 0;
+  std::uint64_t islandsFormedEndsStamp_ = 0;
   std::unique_ptr<TBusJacobianMatrix> jacobian_;
   std::unique_ptr<TSparMat> bpMatrix_;
   std::unique_ptr<TSparMat> bppMatrix_;

@@ -85,6 +85,18 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
   buses_.reserve(case_.Buses().size());
   gens_.reserve(case_.Gens().size());
   lines_.reserve(branches.size());
+  // The load and shunt records are sized by a count first, so that each is made once in
+  // place rather than moved at every growth of its array.
+  std::size_t loadCount = 0;
+  std::size_t shuntCount = 0;
+  for (const std::vector<TBus*>* table : {&case_.Buses(), &case_.RemovedBuses()})
+    for (const TBus* bus : *table) {
+      loadCount += bus->Loads().size();
+      shuntCount += bus->SwitchedShunts().size();
+    }
+  loads_.reserve(loadCount);
+  shunts_.reserve(shuntCount);
+  removedBuses_.reserve(case_.RemovedBuses().size());
   for (TBus* bus : case_.Buses()) visitBus(bus, buses_);
   for (TBus* bus : case_.RemovedBuses()) visitBus(bus, removedBuses_);
   for (TGen* gen : case_.Gens()) {

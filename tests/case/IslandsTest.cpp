@@ -481,6 +481,74 @@ TEST_F(IslandsTest, EveryChangeBetweenTwoChecksGivesTheVerdictOfAFreshWalk) {
   }
 }
 
+// Right after the islands are formed over freshly built connection lists the check answers
+// from the islands themselves; each row's verdict is the one a walk gives on the same case
+// whose connection lists were written since (so that the check walks).
+TEST_F(IslandsTest, IslandsStandingAsFormedGiveTheVerdictOfAWalk) {
+  struct Row {
+    const char* change;
+    std::function<void(TReachCase&)> beforeForming;
+    std::function<void(TReachCase&)> apply;
+    bool redo;
+    bool stands;
+  };
+  const auto none = [](TReachCase&) {};
+  const std::vector<Row> rows = {
+      {"nothing", none, none, false, true},
+      {"the slack's generator off", none, [](TReachCase& c) { c.Bus(1)->Generators().front()->SetStatus(0); }, true,
+       true},
+      {"the second island's slack given the load type", none,
+       [](TReachCase& c) { c.Bus(8)->SetBusType(KyBusTypeLoad); }, true, true},
+      {"an energised island's slack out of the bus table", none,
+       [](TReachCase& c) { c.Bus(1)->SetTableIndex(1 << 28); }, true, true},
+      {"an area's islands not known", none, [](TReachCase& c) { c.Bus(1)->GetArea()->SetIslandsKnown(false); }, true,
+       true},
+      {"a bus in no island (one island allowed)",
+       [](TReachCase& c) {
+         TTesSolutionOptions::setAllowMultIslands(false);
+         test::AddTestBus(c.ps, 10);
+       },
+       none, true, true},
+      {"the first island's slack moved into the second", none,
+       [](TReachCase& c) { c.IslandOf(1)->SlackBus = c.Bus(9); }, true, false},
+      {"a branch added between the islands", none,
+       [](TReachCase& c) {
+         auto* line = new TTRLine(c.Bus(7), c.Bus(8), "78", 1, KyBranchDeviceLine);
+         line->SetX(0.1);
+         ASSERT_TRUE(c.ps.InsertBranch(line));
+       },
+       true, false},
+      {"a ring branch opened", none, [](TReachCase& c) { c.lines["23"]->SetOpen(); }, false, false},
+      {"the bridge opened", none, [](TReachCase& c) { c.lines["45"]->SetOpen(); }, true, false},
+      {"a spur's end moved along the parallel branches", none,
+       [](TReachCase& c) { c.ps.MoveBranchEnds(c.lines["67"], c.Bus(5), c.Bus(7), "67"); }, false, false},
+  };
+  // The same connection lists, written again.
+  const auto rewrite = [](TReachCase& c) {
+    ASSERT_TRUE(c.Bus(2)->RemoveConnection(c.lines["23"]));
+    c.Bus(2)->AddConnection(KyConnectionACBranch, c.Bus(3), c.lines["23"]);
+  };
+  TIslandReachMemo& memo = ThreadIslandReachMemo();
+  for (const Row& row : rows) {
+    for (const bool walked : {false, true}) {
+      SCOPED_TRACE(std::string(row.change) + (walked ? ", walked" : ", as formed"));
+      TReachCase c;
+      row.beforeForming(c);
+      c.ps.CreateBusConnections();
+      c.ps.DetermineIslands(true, true);
+      ASSERT_TRUE(c.ps.IslandsStandAsFormed());
+      TBus* slack = c.Bus(1);
+      row.apply(c);
+      if (walked) rewrite(c);
+      EXPECT_EQ(c.ps.IslandsStandAsFormed(), row.stands && !walked);
+      memo.Clear();
+      EXPECT_EQ(c.ps.ValidateIslandSlacks(), row.redo);
+      slack->SetTableIndex(1);
+      TTesSolutionOptions::setAllowMultIslands(true);
+    }
+  }
+}
+
 // A chain 1-2-3-4 with its one generator at the slack: opening a branch of it cuts off the
 // side away from the slack, whichever end of the chain the slack is at. Every check's verdict
 // is a fresh walk's, both before the islands are formed again and after, when the side cut

@@ -107,6 +107,10 @@ class TConnectedRestorer {
 // (Below, with the walk of the phase shifters.)
 void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers);
 
+// Steps 7 to 9 of the island check, once the islands are found to stand: true when they
+// must be formed again.
+bool FinishIslandSlackCheck(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers);
+
 }  // namespace
 
 // =======================================================================================
@@ -142,6 +146,7 @@ void FreeIslandList(const std::vector<TArea*>& areas, TIsland*& head, int& count
 }  // namespace
 
 void TPowerSystem::ClearIslands() {
+  islandsFormedEndsBuild_ = 0;
   FreeIslandList(areas_, islandHead_, islandCount_);
   for (TBus* bus : buses_) bus->SetIsland(nullptr);
   for (TBus* bus : RemovedBuses()) bus->SetIsland(nullptr);
@@ -420,6 +425,8 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
   FreeIslandList(areas_, islandHead_, islandCount_);
   // 4-7. Labels, their spreading over closed branches, the islands and their members.
   FormIslands(candidates, false);
+  islandsFormedEndsBuild_ = branchEndsValid_ ? branchEndsBuilds_ : 0;
+  islandsFormedEndsStamp_ = branchEndsStamp_;
   // 8. Several slack buses in one island: the larger online capacity stays slack.
   for (int i = 1; i <= n; ++i) {
     TBus* bus = GetBus(i);
@@ -604,6 +611,25 @@ void TPowerSystem::DetermineConsolidatedIslands(bool allowNewSlack) {
 // =======================================================================================
 // Validation
 
+bool TPowerSystem::IslandsStandAsFormed() const {
+  if (islandsFormedEndsBuild_ == 0 || removedBranchHeads_[0] || removedBranchHeads_[1]) return false;
+  // The connection lists the check would walk are those of the branch list, made at the
+  // stamp the islands were formed at and not written since.
+  if (!connectionsOfList_ || connectionsBuiltStamp_ != TBus::ConnectionsStamp() ||
+      connectionsEndsStamp_ != islandsFormedEndsStamp_)
+    return false;
+  const std::vector<TBranchEnds>& ends = BranchEndsInListOrder();
+  if (!branchEndsValid_ || branchEndsBuilds_ != islandsFormedEndsBuild_ || branchEndsStamp_ != islandsFormedEndsStamp_)
+    return false;
+  // A closed branch to a bus outside the table joins nothing when the islands are formed,
+  // but the check looks at the islands of both its ends.
+  for (const TBranchEnds& e : ends)
+    if (e.Status == KyBranchStatusClosed && (e.From == 0 || e.To == 0)) return false;
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (island->Energized && island->SlackBus && island->SlackBus->GetIsland() != island) return false;
+  return true;
+}
+
 bool TPowerSystem::ValidateIslandSlacks() {
   bool redo = false;
   // 1. (Interface marks are cleared by their own owner.)
@@ -629,6 +655,17 @@ bool TPowerSystem::ValidateIslandSlacks() {
       AddColoredMessageToLog(Framed("KYS_Log_Buswaspreviouslydefinedasaslackbusbutlostgeneratio", bus), kPowerSystemIslandsRed, false);
       AddColoredMessageToLog(Framed("KYS_Log_Generationhasbeenrestoredsobuschangedbacktoaslackb", bus), kPowerSystemIslandsRed, false);
     }
+  }
+  // Islands that stand as they were formed answer steps 4 and 6 at once: no closed branch
+  // joins two of them, and the walk from each energised island's slack reaches exactly its
+  // own buses (the walk crosses what the forming joined, DC links neither).
+  if (!redo && IslandsStandAsFormed()) {
+    if (!branchesNumbered_) NumberBranches();
+    for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+      if (island->Energized && !InTable(*this, island->SlackBus)) return true;
+    for (int i = 1; i <= BusCount(); ++i)
+      if (!GetBus(i)->GetIsland()) return true;
+    return FinishIslandSlackCheck(*this, TransformersInListOrder());
   }
   // 4. A closed branch between two islands, and 5. the branches numbered, in one walk of
   // the list (once one such branch is found the rest are only numbered). The same walk
@@ -708,12 +745,18 @@ bool TPowerSystem::ValidateIslandSlacks() {
     else
       memo.Clear();
   }
+  return FinishIslandSlackCheck(*this, transformers);
+}
+
+namespace {
+
+bool FinishIslandSlackCheck(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers) {
   // 7.
-  for (const TArea* area : areas_)
+  for (const TArea* area : ps.Areas())
     if (!area->GetIslandsKnown()) return true;
   // 8. The AGC generators of an area lie in one island.
   std::unordered_map<const TArea*, std::int32_t> probe;
-  for (const TGen* gen : gens_) {
+  for (const TGen* gen : ps.Gens()) {
     const TBus* bus = gen->GetBus();
     const TArea* area = gen->GetArea();
     if (!bus || !bus->IsConnected() || !area || gen->GetGenStatus() != 1 || !gen->GetAGC()) continue;
@@ -721,9 +764,11 @@ bool TPowerSystem::ValidateIslandSlacks() {
     if (!inserted && it->second != bus->GetIslandLabel()) return true;
   }
   // 9.
-  MarkRadialAmong(*this, transformers);
+  MarkRadialAmong(ps, transformers);
   return false;
 }
+
+}  // namespace
 
 // =======================================================================================
 // Radial phase shifters

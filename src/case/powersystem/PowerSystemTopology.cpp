@@ -299,6 +299,7 @@ const std::vector<TPowerSystem::TBranchEnds>& TPowerSystem::BranchEndsInListOrde
     positioned = buses_[i]->GetTableIndex() == static_cast<std::int32_t>(i) + 1;
   branchEndsTable_ = buses_;
   branchEndsStamp_ = stamp;
+  ++branchEndsBuilds_;
   branchEndsValid_ = positioned;
   return branchEnds_;
 }
@@ -347,6 +348,9 @@ void TPowerSystem::CreateBusConnections() {
   ForEachInList(removedBranchHeads_[0], add);
   ForEachInList(removedBranchHeads_[1], add);
   AddDCConnections();
+  connectionsOfList_ = !removedBranchHeads_[0] && !removedBranchHeads_[1];
+  connectionsBuiltStamp_ = TBus::ConnectionsStamp();
+  connectionsEndsStamp_ = TTRLine::EndsStamp();
 }
 
 TTRLine* TPowerSystem::RemoveBranchConnections(TBus* fromBus, TBus* toBus,

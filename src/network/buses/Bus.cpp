@@ -301,7 +301,7 @@ TBus::~TBus() {
   representative_ = nullptr;
   regulatingBuses_.clear();
   regulatingDevices_.Clear();
-  connections_.clear();
+  ClearConnections();
   zbrMembers_.clear();
   violations_.reset();
 }
@@ -862,7 +862,7 @@ void TBus::AssignData(const TKyObject& source) {
       case_->SetBusSubstation(this, sub, TPowerSystem::KyEmptiedSubstationKeep);
   }
   // Branches and generators are linked by their own copies.
-  connections_.clear();
+  ClearConnections();
   generators_.clear();
   TPSElement::AssignData(source);
 }

@@ -1029,8 +1029,11 @@ class TBus : public TPSElement {
   void AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element);
   // Removes the record of the element; false when it has none here.
   bool RemoveConnection(const TPSElement* element);
-  void ClearConnections() { connections_.clear(); }
-  void FreeConnections() { connections_.clear(); }
+  void ClearConnections();
+  void FreeConnections() { ClearConnections(); }
+  // A number that moves on whenever a connection list of any bus in the process is written:
+  // lists a case built at one stamp are still those lists while the stamp stays.
+  static std::uint64_t ConnectionsStamp();
   // The element's terminal that is not the far bus (null for other elements).
   TBus* GetNearBus(const TConnection& connection) const;
   // The first AC branch to FarBus with the circuit (any circuit when empty).

@@ -3,6 +3,7 @@
 // branch ends (by far bus and circuit), and the walks over connections: neighbours, radial
 // chains, isolated islands and topology consolidation.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -706,7 +707,23 @@ bool TBus::HasAnyDevice() const {
 // =======================================================================================
 // Connections
 
+namespace {
+
+std::atomic<std::uint64_t> kyBusConnectionsStamp{0};
+
+void NoteConnectionsChanged() { kyBusConnectionsStamp.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t TBus::ConnectionsStamp() { return kyBusConnectionsStamp.load(std::memory_order_relaxed); }
+
+void TBus::ClearConnections() {
+  NoteConnectionsChanged();
+  connections_.clear();
+}
+
 void TBus::AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element) {
+  NoteConnectionsChanged();
   const std::int32_t farNumber = farBus ? farBus->busNum_ : 0;
   const TConnection record{kind, farBus, element};
   // The circuit orders connections to the same far bus only: worked out at the first one.
@@ -737,6 +754,7 @@ bool TBus::RemoveConnection(const TPSElement* element) {
   auto it = std::find_if(connections_.begin(), connections_.end(),
                          [element](const TConnection& c) { return c.Element == element; });
   if (it == connections_.end()) return false;
+  NoteConnectionsChanged();
   connections_.erase(it);
   return true;
 }
