@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
@@ -16,6 +17,7 @@ namespace ky {
 namespace {
 
 thread_local TSolveKernel* gActive = nullptr;
+thread_local TSolveKernelLoadsHandOver* gHandOver = nullptr;
 
 }  // namespace
 
@@ -30,42 +32,77 @@ bool IsPlainBus(const TBus& bus) {
 }
 
 void TSolveKernel::Gather(const TPowerSystem& ps) {
+  // (One walk of the buses for both parts.)
+  BeginBuses(ps);
+  BeginLoads(ps);
+  const std::vector<TBus*>& buses = ps.Buses();
+  for (std::size_t i = 1; i <= U(BusCount); ++i) {
+    AddBus(i, *buses[i - 1]);
+    AddLoadsOf(i, *buses[i - 1]);
+  }
+  EndBuses(ps);
+  EndLoads();
+}
+
+void TSolveKernel::GatherBuses(const TPowerSystem& ps) {
+  BeginBuses(ps);
+  const std::vector<TBus*>& buses = ps.Buses();
+  for (std::size_t i = 1; i <= U(BusCount); ++i) AddBus(i, *buses[i - 1]);
+  EndBuses(ps);
+}
+
+void TSolveKernel::GatherLoads(const TPowerSystem& ps) {
+  BeginLoads(ps);
+  const std::vector<TBus*>& buses = ps.Buses();
+  for (std::size_t i = 1; i <= U(LoadsBusCount); ++i) AddLoadsOf(i, *buses[i - 1]);
+  EndLoads();
+}
+
+void TSolveKernel::BeginBuses(const TPowerSystem& ps) {
   Case = &ps;
   BusCount = ps.BusCount();
-  const auto n = U(BusCount) + 1;
-  Plain.assign(n, 0);
+  Plain.assign(U(BusCount) + 1, 0);
+  NonPlain.clear();
+}
+
+void TSolveKernel::AddBus(std::size_t i, const TBus& bus) {
+  Plain[i] = IsPlainBus(bus);
+  if (!Plain[i]) NonPlain.push_back(static_cast<std::int32_t>(i));
+}
+
+void TSolveKernel::EndBuses(const TPowerSystem& ps) { NonPlainNotSharedByTheWalk = PositionsNotSharedByTheWalk(ps, NonPlain); }
+
+void TSolveKernel::BeginLoads(const TPowerSystem& ps) {
+  LoadsBusCount = ps.BusCount();
+  const auto n = U(LoadsBusCount) + 1;
   DerivativeBandTop.assign(n, 0);
   LoadStart.assign(n + 1, 0);
   Loads.clear();
-  NonPlain.clear();
-  const std::vector<TBus*>& buses = ps.Buses();
-  for (std::size_t i = 1; i < n; ++i) {
-    const TBus* bus = buses[i - 1];
-    Plain[i] = IsPlainBus(*bus);
-    double bandTop = 0;
-    if (!Plain[i]) NonPlain.push_back(static_cast<std::int32_t>(i));
-    LoadStart[i] = static_cast<std::int32_t>(Loads.size());
-    for (const TBusLoad* load : bus->Loads()) {
-      TLoad l{};
-      l.S[0] = load->GetSMW();
-      l.S[1] = load->GetSMvar();
-      l.I[0] = load->GetIMW();
-      l.I[1] = load->GetIMvar();
-      l.Z[0] = load->GetZMW();
-      l.Z[1] = load->GetZMvar();
-      load->GetScales(l.Scale[0], l.Scale[1]);
-      load->GetReductionThresholds(l.VS, l.VI);
-      l.InService = load->IsInService();
-      l.CurrentParts = load->GetIMW() != 0 || load->GetIMvar() != 0;
-      l.VoltageDependent = load->HasVoltageDependentParts();
-      Loads.push_back(l);
-      bandTop = l.VoltageDependent ? kVoltageDependent : std::max(bandTop, l.VS);
-    }
-    DerivativeBandTop[i] = bandTop;
-  }
-  LoadStart[n] = static_cast<std::int32_t>(Loads.size());
-  NonPlainNotSharedByTheWalk = PositionsNotSharedByTheWalk(ps, NonPlain);
 }
+
+void TSolveKernel::AddLoadsOf(std::size_t i, const TBus& bus) {
+  double bandTop = 0;
+  LoadStart[i] = static_cast<std::int32_t>(Loads.size());
+  for (const TBusLoad* load : bus.Loads()) {
+    TLoad l{};
+    l.S[0] = load->GetSMW();
+    l.S[1] = load->GetSMvar();
+    l.I[0] = load->GetIMW();
+    l.I[1] = load->GetIMvar();
+    l.Z[0] = load->GetZMW();
+    l.Z[1] = load->GetZMvar();
+    load->GetScales(l.Scale[0], l.Scale[1]);
+    load->GetReductionThresholds(l.VS, l.VI);
+    l.InService = load->IsInService();
+    l.CurrentParts = load->GetIMW() != 0 || load->GetIMvar() != 0;
+    l.VoltageDependent = load->HasVoltageDependentParts();
+    Loads.push_back(l);
+    bandTop = l.VoltageDependent ? kVoltageDependent : std::max(bandTop, l.VS);
+  }
+  DerivativeBandTop[i] = bandTop;
+}
+
+void TSolveKernel::EndLoads() { LoadStart[U(LoadsBusCount) + 1] = static_cast<std::int32_t>(Loads.size()); }
 
 bool TSolveKernel::Fits(const TPowerSystem& ps) const { return Case == &ps && BusCount == ps.BusCount(); }
 
@@ -81,6 +118,16 @@ void TSolveKernel::LoadMWMvar(int position, double v, double& mw, double& mvar) 
     mw += p;
     mvar += q;
   }
+}
+
+double TSolveKernel::LoadMW(int position, double v) const {
+  double mw = 0;
+  for (const TLoad* l = LoadsBegin(position); l != LoadsEnd(position); ++l) {
+    double p = 0;
+    if (l->InService) p = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[0], l->I[0], l->Z[0]) * l->Scale[0];
+    mw += p;
+  }
+  return mw;
 }
 
 void TSolveKernel::SumLoadDerivatives(int position, double v, double e, double f, int first, int count,
@@ -110,12 +157,39 @@ bool UseCompactRows(TPowerSystem& ps, const TSolveKernel* kernel) {
 }
 
 TSolveKernelScope::TSolveKernelScope(const TPowerSystem& ps) : ps_(ps), previous_(gActive) {
-  kernel_.Gather(ps);
+  if (TSolveKernelLoadsHandOver* handed = gHandOver; handed && handed->Case() == &ps && handed->Standing()) {
+    // The loads as the caller gathered them (nothing has changed them since); the buses'
+    // kinds and regulation afresh.
+    kernel_ = handed->Take();
+    kernel_.GatherBuses(ps);
+  } else {
+    kernel_.Gather(ps);
+  }
   gActive = &kernel_;
 }
 
 TSolveKernelScope::~TSolveKernelScope() { gActive = previous_; }
 
 void TSolveKernelScope::Regather() { kernel_.Gather(ps_); }
+
+TSolveKernelLoadsHandOver::TSolveKernelLoadsHandOver(const TPowerSystem& ps) : ps_(ps), previous_(gHandOver) {
+  kernel_.GatherLoads(ps);
+  standing_ = true;
+  gHandOver = this;
+}
+
+TSolveKernelLoadsHandOver::~TSolveKernelLoadsHandOver() { gHandOver = previous_; }
+
+bool TSolveKernelLoadsHandOver::Standing() const { return standing_ && kernel_.LoadsBusCount == ps_.BusCount(); }
+
+TSolveKernel TSolveKernelLoadsHandOver::Take() {
+  standing_ = false;
+  return std::move(kernel_);
+}
+
+double TSolveKernelLoadsHandOver::LoadMW(const TBus& bus, std::size_t place) const {
+  if (!Standing() || place >= ps_.Buses().size() || ps_.Buses()[place] != &bus) return bus.GetLoadMW(false);
+  return kernel_.LoadMW(static_cast<int>(place) + 1, bus.GetVoltPU());
+}
 
 }  // namespace ky

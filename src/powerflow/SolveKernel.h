@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+#include "network/groups/Island.h"
+
 namespace ky {
 
 class TBus;
@@ -42,8 +44,11 @@ struct TSolveKernel {
     bool VoltageDependent;
   };
 
-  // Gathers everything from the case.
+  // Gathers everything from the case: the loads (LoadStart, Loads, DerivativeBandTop) and
+  // the buses' kinds (Case, BusCount, Plain and the lists of the buses that are not plain).
   void Gather(const TPowerSystem& ps);
+  void GatherLoads(const TPowerSystem& ps);
+  void GatherBuses(const TPowerSystem& ps);
   bool Fits(const TPowerSystem& ps) const;
 
   // The loads of a bus position.
@@ -51,6 +56,9 @@ struct TSolveKernel {
   const TLoad* LoadsEnd(int position) const { return Loads.data() + LoadStart[static_cast<std::size_t>(position) + 1]; }
   // GetLoadMWMvar of a connected bus at voltage V.
   void LoadMWMvar(int position, double v, double& mw, double& mvar) const;
+  // GetLoadMW(false) of the bus at voltage V (0 for a bus that is not connected: its loads are
+  // not in service).
+  double LoadMW(int position, double v) const;
   // SumLoadVoltageDerivatives of a connected bus at voltage (V, E, F). Looked at once per
   // bus first: with no voltage-dependent load and V outside every reduction band, all zero.
   void LoadDerivatives(int position, double v, double e, double f, int first, int count, double* sums) const {
@@ -74,6 +82,16 @@ struct TSolveKernel {
   std::vector<double> DerivativeBandTop;
   std::vector<std::int32_t> LoadStart;
   std::vector<TLoad> Loads;
+  // The bus count of the case when its loads were gathered.
+  int LoadsBusCount = 0;
+  // The parts of a gather: begun, each bus added in table order (position I), ended.
+  void BeginBuses(const TPowerSystem& ps);
+  void AddBus(std::size_t i, const TBus& bus);
+  void EndBuses(const TPowerSystem& ps);
+  void BeginLoads(const TPowerSystem& ps);
+  void AddLoadsOf(std::size_t i, const TBus& bus);
+  void EndLoads();
+
   // The positions of the buses that are not plain, in table order.
   std::vector<std::int32_t> NonPlain;
   // Those of them whose generation update the mismatch walk after a step does not repeat
@@ -105,6 +123,33 @@ class TSolveKernelScope {
   const TPowerSystem& ps_;
   TSolveKernel kernel_;
   TSolveKernel* previous_;
+};
+
+// The loads of a case gathered by a solution's caller ahead of its first solution loop, to
+// be read before that loop begins (the AC island totals of the generation estimate, as the
+// thread's TBusLoadMWSource of the case) and then taken over by the loop's kernel instead of
+// being gathered again. The caller withdraws them as soon as anything may have changed a
+// load (a unit's move by an injection group's loads, a load's status); the first kernel
+// scope of the case on the thread takes them, once, while they stand.
+class TSolveKernelLoadsHandOver final : public TBusLoadMWSource {
+ public:
+  explicit TSolveKernelLoadsHandOver(const TPowerSystem& ps);
+  ~TSolveKernelLoadsHandOver() override;
+  TSolveKernelLoadsHandOver(const TSolveKernelLoadsHandOver&) = delete;
+  TSolveKernelLoadsHandOver& operator=(const TSolveKernelLoadsHandOver&) = delete;
+  const TPowerSystem* Case() const { return &ps_; }
+  // Not taken nor withdrawn, and the case's bus table still fits them.
+  bool Standing() const;
+  void Withdraw() { standing_ = false; }
+  // The kernel with the loads (withdrawn afterwards).
+  TSolveKernel Take();
+  double LoadMW(const TBus& bus, std::size_t place) const override;
+
+ private:
+  const TPowerSystem& ps_;
+  TSolveKernel kernel_;
+  bool standing_ = false;
+  TSolveKernelLoadsHandOver* previous_;
 };
 
 }  // namespace ky

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +38,7 @@
 #include "powerflow/InterchangeControl.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
+#include "powerflow/SolveKernel.h"
 #include "powerflow/TransformerControl.h"
 #include "ui/CountedLog.h"
 #include "ui/LogSink.h"
@@ -424,9 +426,21 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     // The loads of the group that takes up an island's mismatch.
     if (islandAGC == KyIslandAGCInjectionGroup)
       ps.MarkInjectionGroupLoads(ps.FindInjectionGroupByName(O::getInjGrpName()), nullptr);
+    // The AC island estimate and the first solution loop read the loads as they stand: gathered
+    // once for both (an injection group's estimate moves loads, and gathers its own).
+    std::optional<TSolveKernelLoadsHandOver> loads;
     if ((dc || estimateGeneration) && interchange) {
-      const bool estimated = islandAGC != 0 ? ps.IslandInterchangeControlStep(false, rampTime)
-                                            : ps.AreaInterchangeControlStep(!opfCaller, rampTime);
+      bool estimated = false;
+      if (islandAGC != 0 && !dc && islandAGC != KyIslandAGCInjectionGroup) {
+        loads.emplace(ps);
+        const TBusLoadMWSourceScope source(ps, *loads);
+        estimated = ps.IslandInterchangeControlStep(false, rampTime);
+        // (Units moved: the loads stand as they were, but the loop gathers its own.)
+        if (estimated) loads->Withdraw();
+      } else {
+        estimated = islandAGC != 0 ? ps.IslandInterchangeControlStep(false, rampTime)
+                                   : ps.AreaInterchangeControlStep(!opfCaller, rampTime);
+      }
       if (estimated) SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_GenerationChangeEstimateCompleted"));
     }
     double rampSpan = rampTime;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/Island.h"
 #include "network/dc/DCTestCase.h"
 #include "powerflow/BusMismatches.h"
 #include "options/SolutionOptions.h"
@@ -108,7 +111,9 @@ TEST_F(BusMismatchesTest, RowsByBusKind) {
 
 // Inside a solution loop the fills read the loads from the loop's compact copy of them; the
 // mismatches and every Jacobian block must be exactly those the bus and load objects give,
-// for loads of every kind, in and below the reduction bands, in service or not.
+// for loads of every kind, in and below the reduction bands, in service or not. So must the
+// island totals of the generation estimate read from a copy gathered before the loop, and
+// the fills of the loop that takes that copy over.
 TEST_F(BusMismatchesTest, TheLoopsCopyOfTheLoadsGivesTheObjectsFills) {
   struct TState {
     const char* What;
@@ -167,6 +172,37 @@ TEST_F(BusMismatchesTest, TheLoopsCopyOfTheLoadsGivesTheObjectsFills) {
         for (std::size_t k = 0; k < objects.second.size(); ++k) EXPECT_EQ(copied.second[k], objects.second[k]) << k;
       }
       EXPECT_EQ(ActiveSolveKernel(ps_), nullptr);
+      // The copy gathered ahead of the loop: each bus's load and the island totals read from it
+      // are the objects' to the last bit, and the loop's kernel that takes it over fills the same.
+      {
+        if (!ps_.FirstIsland()) ps_.DetermineIslands(true, true);
+        ASSERT_NE(ps_.FirstIsland(), nullptr);
+        const std::vector<TIsland::TMWTotals> walked = TIsland::MWTotalsOfIslands(ps_.FirstIsland(), ps_, false);
+        TSolveKernelLoadsHandOver handed(ps_);
+        for (std::size_t place = 0; place < ps_.Buses().size(); ++place) {
+          const TBus& bus = *ps_.Buses()[place];
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(handed.LoadMW(bus, place)),
+                    std::bit_cast<std::uint64_t>(bus.GetLoadMW(false)))
+              << bus.GetBusNum();
+        }
+        {
+          const TBusLoadMWSourceScope source(ps_, handed);
+          const std::vector<TIsland::TMWTotals> read = TIsland::MWTotalsOfIslands(ps_.FirstIsland(), ps_, false);
+          ASSERT_EQ(read.size(), walked.size());
+          for (std::size_t k = 0; k < walked.size(); ++k) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(read[k].Load), std::bit_cast<std::uint64_t>(walked[k].Load)) << k;
+            EXPECT_EQ(read[k].Gen, walked[k].Gen) << k;
+            EXPECT_EQ(read[k].Shunt, walked[k].Shunt) << k;
+          }
+        }
+        ASSERT_TRUE(handed.Standing());
+        const TSolveKernelScope kernel(ps_);
+        EXPECT_FALSE(handed.Standing());
+        const auto copied = fill();
+        EXPECT_EQ(copied.first, objects.first);
+        ASSERT_EQ(copied.second.size(), objects.second.size());
+        for (std::size_t k = 0; k < objects.second.size(); ++k) EXPECT_EQ(copied.second[k], objects.second[k]) << k;
+      }
     }
   }
 }

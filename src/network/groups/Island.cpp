@@ -392,13 +392,21 @@ TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode) const { return GetMWTotals(
 
 namespace {
 
-// One bus's part of an island's MW totals, its shunt parts summed apart.
-void AddBusMWTotals(const TBus& bus, bool dcMode, bool lineShunts, TIsland::TMWTotals& totals,
+// One bus's part of an island's MW totals, its shunt parts summed apart (its load given).
+void AddBusMWTotals(const TBus& bus, double load, bool lineShunts, TIsland::TMWTotals& totals,
                     TIsland::TShuntParts& shunts) {
-  totals.Load += bus.GetLoadMW(dcMode);
+  totals.Load += load;
   totals.Gen += bus.GetGenMW();
   AddShuntPartsOf(bus, 1, lineShunts, shunts);
 }
+
+void AddBusMWTotals(const TBus& bus, bool dcMode, bool lineShunts, TIsland::TMWTotals& totals,
+                    TIsland::TShuntParts& shunts) {
+  AddBusMWTotals(bus, bus.GetLoadMW(dcMode), lineShunts, totals, shunts);
+}
+
+thread_local const TPowerSystem* tLoadSourceCase = nullptr;
+thread_local const TBusLoadMWSource* tLoadSource = nullptr;
 
 }  // namespace
 
@@ -426,7 +434,10 @@ std::vector<TIsland::TMWTotals> TIsland::MWTotalsOfIslands(const TIsland* head, 
   const TIsland* last = nullptr;
   std::size_t at = 0;
   bool found = false;
-  for (const TBus* bus : ps.Buses()) {
+  const TBusLoadMWSource* source = dcMode ? nullptr : TBusLoadMWSourceScope::For(ps);
+  const std::vector<TBus*>& buses = ps.Buses();
+  for (std::size_t place = 0; place < buses.size(); ++place) {
+    const TBus* bus = buses[place];
     if (!bus || !bus->GetIsland()) continue;
     if (bus->GetIsland() != last) {
       last = bus->GetIsland();
@@ -434,13 +445,32 @@ std::vector<TIsland::TMWTotals> TIsland::MWTotalsOfIslands(const TIsland* head, 
       found = it != index.end();
       if (found) at = it->second;
     }
-    if (found) AddBusMWTotals(*bus, dcMode, lineShunts, totals[at], shunts[at]);
+    if (!found) continue;
+    if (source)
+      AddBusMWTotals(*bus, source->LoadMW(*bus, place), lineShunts, totals[at], shunts[at]);
+    else
+      AddBusMWTotals(*bus, dcMode, lineShunts, totals[at], shunts[at]);
   }
   for (std::size_t k = 0; k < totals.size(); ++k) {
     TotalShuntParts(shunts[k]);
     totals[k].Shunt = shunts[k].Total;
   }
   return totals;
+}
+
+TBusLoadMWSourceScope::TBusLoadMWSourceScope(const TPowerSystem& ps, const TBusLoadMWSource& source)
+    : previousCase_(tLoadSourceCase), previousSource_(tLoadSource) {
+  tLoadSourceCase = &ps;
+  tLoadSource = &source;
+}
+
+TBusLoadMWSourceScope::~TBusLoadMWSourceScope() {
+  tLoadSourceCase = previousCase_;
+  tLoadSource = previousSource_;
+}
+
+const TBusLoadMWSource* TBusLoadMWSourceScope::For(const TPowerSystem& ps) {
+  return tLoadSourceCase == &ps ? tLoadSource : nullptr;
 }
 
 double TIsland::GetGenerationShortfall(bool dcMode) const { return GenerationShortfallOf(GetMWTotals(dcMode), dcMode); }

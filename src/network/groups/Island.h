@@ -7,6 +7,7 @@
 // AGC, IslandAGC.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,31 @@ struct TIslandParticipationSums {
   bool Any = false;
   // Area make-up mode: the factor sum of each area's participating generators.
   std::unordered_map<const TArea*, double> AreaSums;
+};
+
+// The buses' AC loads (TBus::GetLoadMW(false)) as a solver computes them from its own copy of
+// the load objects, the same to the last bit: while a scope of it stands on a thread, the
+// island totals of its case (MWTotalsOfIslands) take each bus's load from it rather than
+// from the bus's load objects.
+class TBusLoadMWSource {
+ public:
+  virtual ~TBusLoadMWSource() = default;
+  // The load of the bus at Place in the case's bus table.
+  virtual double LoadMW(const TBus& bus, std::size_t place) const = 0;
+};
+
+class TBusLoadMWSourceScope {
+ public:
+  TBusLoadMWSourceScope(const TPowerSystem& ps, const TBusLoadMWSource& source);
+  ~TBusLoadMWSourceScope();
+  TBusLoadMWSourceScope(const TBusLoadMWSourceScope&) = delete;
+  TBusLoadMWSourceScope& operator=(const TBusLoadMWSourceScope&) = delete;
+  // The source standing on this thread for the case, else null.
+  static const TBusLoadMWSource* For(const TPowerSystem& ps);
+
+ private:
+  const TPowerSystem* previousCase_;
+  const TBusLoadMWSource* previousSource_;
 };
 
 class TInjectionGroup;
@@ -161,7 +187,8 @@ class TIsland : public TKyObject {
     double Shunt = 0;
   };
   // The totals of every island of the list from Head, in list order, the same to the last bit
-  // as each island's own walk, from one walk of the case's buses for all of them.
+  // as each island's own walk, from one walk of the case's buses for all of them (the AC
+  // loads from the thread's TBusLoadMWSource of the case when one stands).
   static std::vector<TMWTotals> MWTotalsOfIslands(const TIsland* head, const TPowerSystem& ps, bool dcMode);
   // GetGenerationShortfall from this island's totals.
   double GenerationShortfallOf(const TMWTotals& totals, bool dcMode) const;
