@@ -835,7 +835,12 @@ class TPowerSystem : public TKyDataModel {
                           TPSElement* dcTerminal = nullptr);
   void RemoveGroupTieElement(TBusGroup* group, const TPSElement* element);
   bool GroupTieListsValid() const { return groupTieListsValid_; }
-  void InvalidateGroupTieLists() { groupTieListsValid_ = false; }
+  // A change of a device chain or of a bus's or device's area or zone: the group tie lists
+  // are made again, and the next restore of a state snapshot walks every load.
+  void InvalidateGroupTieLists() {
+    groupTieListsValid_ = false;
+    restoreMarksAll_ = true;
+  }
 
   // -- Substations: a list in number order. --
   // When a substation loses its last bus: 0 keep it, 1 delete it, 2 ask.
@@ -1685,6 +1690,31 @@ class TPowerSystem : public TKyDataModel {
   // the case is clear.
   bool ChangeMarksNoted() const { return changeMarksNoted_; }
   void NoteChangeMark() { changeMarksNoted_ = true; }
+  // The loads written since the last restore of a state snapshot (each once: the load's
+  // restore mark), so that the next restore of that snapshot puts back only those. A writer
+  // that cannot say which objects it wrote (a chain changed, a device freed, a file read)
+  // sets the case-wide mark instead (NoteEveryObjectWritten), and the next restore walks
+  // every load. RestoreMarksOwner names the snapshot capture whose restore last cleared the
+  // marks (0 none): the marks say what changed since that restore only.
+  // NoteRestorableLoad answers whether the load is to take its mark: not while a restore
+  // runs (PauseRestoreMarks), which writes the captured values back.
+  bool NoteRestorableLoad(TBusLoad* load) {
+    if (restoreMarksPaused_) return false;
+    if (!restoreMarksAll_) writtenLoads_.push_back(load);
+    return true;
+  }
+  void NoteEveryObjectWritten() { restoreMarksAll_ = true; }
+  bool EveryObjectWritten() const { return restoreMarksAll_; }
+  const std::vector<TBusLoad*>& WrittenLoads() const { return writtenLoads_; }
+  void PauseRestoreMarks(bool paused) { restoreMarksPaused_ = paused; }
+  std::uint64_t RestoreMarksOwner() const { return restoreMarksOwner_; }
+  // After a restore that put back every written object: the list empties and the marks
+  // count from this restore of Owner's capture.
+  void ResetRestoreMarks(std::uint64_t owner) {
+    writtenLoads_.clear();
+    restoreMarksAll_ = false;
+    restoreMarksOwner_ = owner;
+  }
   // Set once start values were estimated for the present marks (the caller of a solution
   // or the solve driver estimates, not both); cleared with the marks and by a new mark.
   bool GetStartValuesEstimated() const { return startValuesEstimated_; }
@@ -2456,6 +2486,10 @@ class TPowerSystem : public TKyDataModel {
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;
   bool changeMarksNoted_ = true;
+  bool restoreMarksAll_ = true;
+  bool restoreMarksPaused_ = false;
+  std::uint64_t restoreMarksOwner_ = 0;
+  std::vector<TBusLoad*> writtenLoads_;
   bool controlCountersNoted_ = true;
   // Whether a rectangular step left bus angles to be worked out (SettleAngles).
   bool anglesPending_ = false;

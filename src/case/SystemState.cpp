@@ -2,6 +2,7 @@
 #include "case/SystemState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -27,6 +28,8 @@
 #include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -39,6 +42,8 @@ std::int32_t IslandSignature(const TBus* bus) {
   if (!island) return 0;
   return island->Energized ? island->IslandKey + 1 : -(island->IslandKey + 1);
 }
+
+std::atomic<std::uint64_t> gLastRestoreSerial{0};
 
 constexpr float kMinLDCX = 0.0001F;
 
@@ -163,6 +168,7 @@ void TSystemState::CaptureBus(TBusState& s) const {
 }
 
 void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
+  restoreSerial_ = gLastRestoreSerial.fetch_add(1, std::memory_order_relaxed) + 1;
   refilledYBus_ = 0;
   groupsBuilt_ = false;
   if (refreshFirst) case_.UpdateLossFractions();
@@ -401,10 +407,17 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
 // After the generators: loads and online AGC units take their present MW as reference, a
 // bus with generators and type 0 becomes a generator bus, and each bus keeps at most one
 // closed regulating switched shunt (the first).
-void TSystemState::ApplyReferenceValues() const {
+void TSystemState::ApplyReferenceValues(bool markedOnly) const {
   const bool dc = TPowerSystem::UseDCApprox();
+  if (markedOnly) {
+    for (TBusLoad* load : case_.WrittenLoads()) load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
+  }
   for (TBus* bus : case_.Buses()) {
-    for (TBusLoad* load : bus->Loads()) load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
+    if (!markedOnly)
+      for (TBusLoad* load : bus->Loads()) {
+        load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
+        load->ClearRestoreMark();
+      }
     for (TGen* gen : bus->Generators())
       if (gen->IsOnline(false) && gen->GetAGC()) gen->SetReferenceMW(gen->GetGenMW());
     if (!bus->Generators().empty() && bus->GetBusType() == KyBusTypeLoad)
@@ -418,6 +431,43 @@ void TSystemState::ApplyReferenceValues() const {
       regulating = true;
     }
   }
+}
+
+void TSystemState::RestoreLoad(const TLoadState& s) const {
+  TBusLoad* load = s.Load;
+  load->SetStatus(s.Status);
+  for (int k = 0; k < 6; ++k) load->SetPart(k, s.Parts[static_cast<std::size_t>(k)]);
+  load->SetOwnMWScale(s.MWScale);
+  load->SetOwnMvarScale(s.MvarScale);
+  load->SetAGC(s.AGC);
+  load->SetMWMax(s.MWMax);
+  load->SetMWMin(s.MWMin);
+  load->ClearRestoreMark();
+}
+
+bool TSystemState::OnlyMarkedLoadsWritten() {
+  // The marks count from this capture's last restore, on a case whose buses are all its own
+  // (no consolidation moved loads between chains).
+  if (case_.RestoreMarksOwner() != restoreSerial_ || case_.EveryObjectWritten() ||
+      case_.GetConsolidationState() != 0 || !case_.RemovedBuses().empty())
+    return false;
+  if (case_.WrittenLoads().empty()) return true;
+  if (loadRecords_.empty())
+    for (std::size_t k = 0; k < loads_.size(); ++k) loadRecords_.emplace(loads_[k].Load, k);
+  for (const TBusLoad* load : case_.WrittenLoads()) {
+    const auto it = loadRecords_.find(load);
+    if (it == loadRecords_.end() || !Held(loads_[it->second])) return false;
+  }
+  return true;
+}
+
+std::vector<double> TSystemState::LoadMWInputs() const {
+  std::vector<double> inputs{TTesSolutionOptions::getMinVoltSLoad(), TTesSolutionOptions::getMinVoltILoad(),
+                             TTesSimulationOptions::getCaseLoadMult()};
+  inputs.reserve(inputs.size() + case_.Areas().size() + case_.Zones().size());
+  for (const TArea* area : case_.Areas()) inputs.push_back(area->GetSchedValue(0));
+  for (const TZone* zone : case_.Zones()) inputs.push_back(zone->GetSchedValue(0));
+  return inputs;
 }
 
 void TSystemState::RestoreStudyTransactions() {
@@ -476,6 +526,12 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     TTesSolutionOptions::setMinVoltILoad(minVoltILoad_, ignored);
   }
 
+  // While the case's marks name every load written since this capture's last restore, only
+  // those are put back (a load changes only by its own writers, which mark it, or by a
+  // change of its chain, which marks every load). The restore's own writes mark nothing.
+  const bool markedLoadsOnly = OnlyMarkedLoadsWritten();
+  case_.PauseRestoreMarks(true);
+
   // Loads thrown over to another bus since the capture go back to their own buses (only
   // live loads are looked at: a recorded one may have been freed).
   // (The sets of recorded loads are made only when a load asks for them: thrown-over and
@@ -498,7 +554,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
         if (load->IsThrownOver() && recorded(load, false)) thrown.push_back(load);
     for (TBusLoad* load : thrown) load->ReturnFromThrowOver();
   };
-  if (TBusLoad::AnyEverThrownOver()) {
+  if (!markedLoadsOnly && TBusLoad::AnyEverThrownOver()) {
     returnThrownOver(case_.Buses());
     returnThrownOver(case_.RemovedBuses());
   }
@@ -506,7 +562,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   // Buses; then the loads an analysis added that the snapshot does not hold.
   recordedMade = false;
   bool islandsChanged = false;
-  const bool anyAdded = TBusLoad::AnyEverAddedByAnalysis();
+  // (Adding a load changes its bus's chain: with only marked loads written none was added.)
+  const bool anyAdded = !markedLoadsOnly && TBusLoad::AnyEverAddedByAnalysis();
   auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {
     for (const TBusState& s : chain) {
       RestoreBus(s, consolidatedChain, islandsChanged);
@@ -544,16 +601,11 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     shunt->SetAtHighLimit(false);
     shunt->SetAtLowLimit(false);
   }
-  for (const TLoadState& s : loads_) {
-    if (!Held(s)) continue;
-    TBusLoad* load = s.Load;
-    load->SetStatus(s.Status);
-    for (int k = 0; k < 6; ++k) load->SetPart(k, s.Parts[static_cast<std::size_t>(k)]);
-    load->SetOwnMWScale(s.MWScale);
-    load->SetOwnMvarScale(s.MvarScale);
-    load->SetAGC(s.AGC);
-    load->SetMWMax(s.MWMax);
-    load->SetMWMin(s.MWMin);
+  if (markedLoadsOnly) {
+    for (const TBusLoad* load : case_.WrittenLoads()) RestoreLoad(loads_[loadRecords_.at(load)]);
+  } else {
+    for (const TLoadState& s : loads_)
+      if (Held(s)) RestoreLoad(s);
   }
   const bool consolidated = case_.GetConsolidationState() != 0;
   for (const TGenState& s : gens_) {
@@ -588,7 +640,13 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     // whatever the solutions since then left on the unit.
     if (gen->GetBus() && gen->GetBus()->GetBusType() != KyBusTypeSlack) gen->CheckVarLimit();
   }
-  ApplyReferenceValues();
+  // A load's reference MW follows from its own values, its bus's voltage and status (all as
+  // at the last restore for a load not written since) and the inputs LoadMWInputs lists.
+  std::vector<double> loadMWInputs = LoadMWInputs();
+  ApplyReferenceValues(markedLoadsOnly && !TPowerSystem::UseDCApprox() && loadMWInputs == loadMWInputs_);
+  loadMWInputs_ = std::move(loadMWInputs);
+  case_.ResetRestoreMarks(restoreSerial_);
+  case_.PauseRestoreMarks(false);
   // Groups, DC records and limit sets the case deleted since the capture are skipped.
   const std::unordered_set<const void*> present = PresentGroupsAndRecords();
   auto held = [&present](const void* p) { return present.find(p) != present.end(); };

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -261,7 +262,17 @@ class TSystemState {
   std::unordered_set<const void*> PresentGroupsAndRecords() const;
   void RestoreBus(const TBusState& s, bool consolidatedChain, bool& islandsChanged) const;
   void RestoreLines(bool statusesOnly) const;
-  void ApplyReferenceValues() const;
+  void RestoreLoad(const TLoadState& s) const;
+  // Whether the loads the case marked as written since this capture's last restore are all
+  // the loads that differ from their records (see TPowerSystem::NoteRestorableLoad), and
+  // each has a record.
+  bool OnlyMarkedLoadsWritten();
+  // The inputs of a load's MW beside its own values and its bus's voltage and status: the
+  // voltage thresholds, the case load multiplier and the MW scales of areas and zones.
+  std::vector<double> LoadMWInputs() const;
+  // MarkedOnly: the loads the case listed as written get their reference MW; otherwise
+  // every load of every bus does.
+  void ApplyReferenceValues(bool markedOnly) const;
   void RestoreStudyTransactions();
   void RestoreMWTransactions();
 
@@ -278,6 +289,12 @@ class TSystemState {
   bool groupsBuilt_ = false;
   std::uint64_t groupsBuiltAt_ = 0;
   float groupsSBase_ = 0;
+  // Names this capture in the case's restore marks (a number no other capture has).
+  std::uint64_t restoreSerial_ = 0;
+  // The record of each load (made at the first restore that needs it) and the load MW inputs
+  // at the last restore.
+  std::unordered_map<const TBusLoad*, std::size_t> loadRecords_;
+  std::vector<double> loadMWInputs_;
   float minVoltSLoad_ = 0;
   float minVoltILoad_ = 0;
   std::vector<TBusState> buses_;

@@ -168,6 +168,8 @@ TBusLoad::TBusLoad(std::string_view id, std::uint8_t status, TBus* bus, std::int
 }
 
 TBusLoad::~TBusLoad() {
+  // The case's list of written loads may name this one: the next restore walks every load.
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->NoteEveryObjectWritten();
   BeforeDestruction();
   TGenBid::FreeGenBidList(benefitCurve_);
 }
@@ -192,6 +194,7 @@ void TBusLoad::AssignData(const TKyObject& source) {
     SetStatus(other->status_);
     SetIDText(other->GetID());
     SetParts(other->smw_, other->smvar_, other->imw_, other->imvar_, other->zmw_, other->zmvar_);
+    NoteRestorableWrite();
     mwScale_ = other->mwScale_;
     mvarScale_ = other->mvarScale_;
     genCostMultiplier_ = other->genCostMultiplier_;
@@ -234,7 +237,14 @@ void TBusLoad::SetStatus(std::uint8_t status) {
       if (--island->ClosedLoadCount <= 0) ownerCase->SetIslandRecheckNeeded(true);
     }
   }
+  NoteRestorableWrite();
   status_ = status;
+}
+
+void TBusLoad::NoteRestorableWrite() {
+  if (restoreMark_) return;
+  TPowerSystem* ownerCase = GetCase();
+  if (ownerCase && ownerCase->NoteRestorableLoad(this)) restoreMark_ = true;
 }
 
 bool TBusLoad::IsInService() const { return status_ == 1 && GetBus() && GetBus()->IsConnected(); }
@@ -254,6 +264,7 @@ float TBusLoad::GetPart(int index) const {
 }
 
 void TBusLoad::SetPart(int index, float value) {
+  NoteRestorableWrite();
   switch (index) {
     case KyLoadPartSMW: smw_ = value; break;
     case KyLoadPartSMvar: smvar_ = value; break;
@@ -269,11 +280,13 @@ void TBusLoad::SetValues(std::uint8_t status, float smw, float smvar, float imw,
                          float zmw, float zmvar, float mwScale, float mvarScale) {
   SetStatus(status);
   SetParts(smw, smvar, imw, imvar, zmw, zmvar);
+  NoteRestorableWrite();
   mwScale_ = mwScale;
   mvarScale_ = mvarScale;
 }
 
 void TBusLoad::SetParts(float smw, float smvar, float imw, float imvar, float zmw, float zmvar) {
+  NoteRestorableWrite();
   smw_ = smw;
   smvar_ = smvar;
   imw_ = imw;
@@ -453,6 +466,7 @@ double TBusLoad::VoltageDerivative(int which) const {
 }
 
 void TBusLoad::SetMW(bool keepPowerFactor, double mw) {
+  NoteRestorableWrite();
   const double displayBase = GetDisplaySBase();
   const double target = displayBase != 0 ? mw / displayBase : mw;
   const int mode = GetCase() ? GetCase()->GetModelMode() : 0;
@@ -473,6 +487,7 @@ void TBusLoad::SetMW(bool keepPowerFactor, double mw) {
 }
 
 void TBusLoad::SetMvar(bool keepPowerFactor, double mvar) {
+  NoteRestorableWrite();
   const double displayBase = GetDisplaySBase();
   const double target = displayBase != 0 ? mvar / displayBase : mvar;
   const int mode = GetCase() ? GetCase()->GetModelMode() : 0;
@@ -532,6 +547,7 @@ void TBusLoad::RestoreStartParts(bool mw, bool mvar) {
 void TBusLoad::RescaleToBase(double oldBase, double newBase) {
   if (newBase == 0) return;
   const double f = oldBase / newBase;
+  NoteRestorableWrite();
   for (float* v : {&smw_, &smvar_, &imw_, &imvar_, &zmw_, &zmvar_, &genMWMax_, &genMWMin_,
                    &genLPOrgMW_})
     *v = static_cast<float>(*v * f);
@@ -543,6 +559,7 @@ void TBusLoad::RescaleToBase(double oldBase, double newBase) {
 // Flags and owner
 
 void TBusLoad::SetAGC(bool value) {
+  NoteRestorableWrite();
   flags_ = static_cast<std::uint8_t>(value ? (flags_ | 0x01U) : (flags_ & ~0x01U));
 }
 

@@ -193,8 +193,14 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void SetPart(int index, float value);
   float GetOwnMWScale() const { return mwScale_; }
   float GetOwnMvarScale() const { return mvarScale_; }
-  void SetOwnMWScale(float value) { mwScale_ = value; }
-  void SetOwnMvarScale(float value) { mvarScale_ = value; }
+  void SetOwnMWScale(float value) {
+    NoteRestorableWrite();
+    mwScale_ = value;
+  }
+  void SetOwnMvarScale(float value) {
+    NoteRestorableWrite();
+    mvarScale_ = value;
+  }
   // The Mvar-to-MW ratio the constant-power-factor spins of the load's fields keep.
   float GetConstantPFRatio() const { return constantPFRatio_; }
   void SetConstantPFRatio(float ratio) { constantPFRatio_ = ratio; }
@@ -330,7 +336,16 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // The MW (per unit) the load drew when a state snapshot was last restored; analyses that
   // move loads measure their changes from it. Not kept in files.
   float GetReferenceMW() const { return referenceMW_; }
-  void SetReferenceMW(float value) { referenceMW_ = value; }
+  void SetReferenceMW(float value) {
+    NoteRestorableWrite();
+    referenceMW_ = value;
+  }
+  // Set by the first write, since the case's last restore of a state snapshot, of a value a
+  // restore puts back (status, parts, own scales, AGC, MW limits, reference MW); the write
+  // hands the load to its case's list of written loads (TPowerSystem::NoteRestorableLoad),
+  // and the restore that puts the load back clears the mark.
+  bool GetRestoreMark() const { return restoreMark_; }
+  void ClearRestoreMark() { restoreMark_ = false; }
   // The side of a transfer the load belongs to, set by the case's marking of injection-group
   // loads: 0 neither, 1 the source (seller) group, 2 the sink (buyer) group. Not kept in files.
   std::uint8_t GetTransferMark() const { return transferMark_; }
@@ -375,8 +390,14 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void SetFixedCost(float value) { genFixedCost_ = value; }
   float GetMWMax() const { return genMWMax_; }
   float GetMWMin() const { return genMWMin_; }
-  void SetMWMax(float value) { genMWMax_ = value; }
-  void SetMWMin(float value) { genMWMin_ = value; }
+  void SetMWMax(float value) {
+    NoteRestorableWrite();
+    genMWMax_ = value;
+  }
+  void SetMWMin(float value) {
+    NoteRestorableWrite();
+    genMWMin_ = value;
+  }
   float GetLPOrgMW() const { return genLPOrgMW_; }
   float GetLPOrgCost() const { return genLPOrgCost_; }
   void SetLPOrgMW(float value) { genLPOrgMW_ = value; }
@@ -484,11 +505,14 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
  private:
   std::int32_t sequenceNumber_ = 0;
   bool addedByAnalysis_ = false;
+  bool restoreMark_ = false;
   std::unique_ptr<TGELoad> geLoad_;
   float referenceMW_ = 0;
   std::uint8_t transferMark_ = 0;
   std::uint8_t reserveMaxMark_ = 0;
   std::uint8_t reserveMinMark_ = 0;
+  // Every writer of a value a restore puts back calls this first (see GetRestoreMark).
+  void NoteRestorableWrite();
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
   bool PutOwner(bool byNumber, const std::string& value);
   // The stream constructor's defaults.

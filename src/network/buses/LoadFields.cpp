@@ -544,9 +544,11 @@ bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
     case load_fields::GenMWMin:
+      NoteRestorableWrite();
       genMWMin_ = static_cast<float>(number(genMWMin_ * base) / base);
       break;
     case load_fields::GenMWMax:
+      NoteRestorableWrite();
       genMWMax_ = static_cast<float>(number(genMWMax_ * base) / base);
       break;
     case load_fields::GenAGCAble:
