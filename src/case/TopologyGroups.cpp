@@ -615,16 +615,29 @@ void UnlinkBus(TBus* bus, const TSuperbus* group) {
 // ---------------------------------------------------------------------------------------
 // Lists
 
+namespace {
+TSubnet* LinkedGroup(const TBus* bus, const TSubnet*) { return bus->GetSubnet(); }
+TSuperbus* LinkedGroup(const TBus* bus, const TSuperbus*) { return bus->GetSuperBus(); }
+}  // namespace
+
+template <class TGroup>
+TGroup* TTopologyGroupList<TGroup>::GroupOf(const TBus* bus) const {
+  return bus ? LinkedGroup(bus, static_cast<const TGroup*>(nullptr)) : nullptr;
+}
+
+template <class TGroup>
+void TTopologyGroupList<TGroup>::Clear() {
+  for (const auto& group : groups_)
+    for (TBus* bus : group->Buses()) UnlinkBus(bus, group.get());
+  groups_.clear();
+}
+
 template <class TGroup>
 void TTopologyGroupList<TGroup>::Remove(TGroup* group) {
   auto it = std::find_if(groups_.begin(), groups_.end(),
                          [group](const auto& g) { return g.get() == group; });
   if (it == groups_.end()) return;
-  for (TBus* bus : group->Buses()) {
-    auto at = groupOf_.find(bus);
-    if (at != groupOf_.end() && at->second == group) groupOf_.erase(at);
-    UnlinkBus(bus, group);
-  }
+  for (TBus* bus : group->Buses()) UnlinkBus(bus, group);
   groups_.erase(it);
 }
 
@@ -691,8 +704,8 @@ class TReachedBuses {
 // Adds to the group every node reached from Start over branches that may join them, depth
 // first in connection-list order (an explicit stack keeps long chains off the call stack).
 template <class TGroup>
-void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus*, TGroup*>& groupOf,
-                       TReachedBuses& visited, bool skipContingencyElements, bool superbusMode) {
+void AddConnectedNodes(TBus* start, TGroup* group, TReachedBuses& visited, bool skipContingencyElements,
+                       bool superbusMode) {
   std::vector<std::pair<TBus*, std::size_t>> stack;
   visited.Add(start);
   stack.emplace_back(start, 0);
@@ -709,7 +722,6 @@ void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus
     if (!branch || !MayJoin(branch, skipContingencyElements, superbusMode)) continue;
     TBus* other = c.FarBus;
     group->AddBus(other);
-    groupOf[other] = group;
     visited.Add(other);
     stack.emplace_back(other, 0);
   }
@@ -722,16 +734,15 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
   if (rebuild) {
     Clear();
     for (TBus* bus : ownerCase.Buses()) UnlinkBus(bus, bus->GetSubnet());
-    groupOf_.reserve(ownerCase.Buses().size());
   } else {
-    for (const auto& [bus, group] : groupOf_) visited.Add(bus);
+    for (const auto& group : groups_)
+      for (const TBus* bus : group->Buses()) visited.Add(bus);
   }
   for (TBus* bus : ownerCase.Buses()) {
     if (visited.Has(bus)) continue;
     groups_.push_back(std::make_unique<TSubnet>(bus));
     TSubnet* group = groups_.back().get();
-    groupOf_[bus] = group;
-    AddConnectedNodes(bus, group, groupOf_, visited, skipContingencyElements, false);
+    AddConnectedNodes(bus, group, visited, skipContingencyElements, false);
     group->SetPrimaryBus(group->ChoosePrimaryBus());
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }
@@ -763,9 +774,9 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
       bus->SetRepresentativeBus(bus);
       UnlinkBus(bus, bus->GetSuperBus());
     }
-    groupOf_.reserve(ownerCase.Buses().size());
   } else {
-    for (const auto& [bus, group] : groupOf_) visited.Add(bus);
+    for (const auto& group : groups_)
+      for (const TBus* bus : group->Buses()) visited.Add(bus);
   }
   // The superbuses this pass makes: every one on a rebuild, else those in the set.
   std::unordered_set<const TSuperbus*> made;
@@ -775,9 +786,8 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
     groups_.push_back(std::make_unique<TSuperbus>(bus));
     TSuperbus* group = groups_.back().get();
     if (!rebuild) made.insert(group);
-    groupOf_[bus] = group;
     if (!rebuild) group->SetIncrementalMark(1);
-    AddConnectedNodes(bus, group, groupOf_, visited, skipContingencyElements, true);
+    AddConnectedNodes(bus, group, visited, skipContingencyElements, true);
     group->SetPrimaryBus(group->ChoosePrimaryBus());
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }

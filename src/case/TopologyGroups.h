@@ -199,21 +199,18 @@ class TSuperbus : public TTopologyGroup {
   void CalculateBreakerFlows(bool dc);
 };
 
-// An owning list of groups with the group of every bus it holds.
+// An owning list of groups. Every member bus keeps its own link to its group of the list
+// (TBus::GetSubnet, TBus::GetSuperBus), which the list sets when it groups the bus and clears
+// when the group goes.
 template <class TGroup>
 class TTopologyGroupList {
  public:
   int Count() const { return static_cast<int>(groups_.size()); }
   TGroup* Items(int index) const { return groups_[static_cast<std::size_t>(index)].get(); }
   // The group that holds the bus; null when none does.
-  TGroup* GroupOf(const TBus* bus) const {
-    auto it = groupOf_.find(bus);
-    return it == groupOf_.end() ? nullptr : it->second;
-  }
-  void Clear() {
-    groups_.clear();
-    groupOf_.clear();
-  }
+  TGroup* GroupOf(const TBus* bus) const;
+  // Every group goes and its members lose their links to it.
+  void Clear();
   // Takes the group out of the list (its buses lose their group) and frees it.
   void Remove(TGroup* group);
   void SortByPrimaryBus();
@@ -222,7 +219,6 @@ class TTopologyGroupList {
 
  protected:
   std::vector<std::unique_ptr<TGroup>> groups_;
-  std::unordered_map<const TBus*, TGroup*> groupOf_;
 };
 
 class TSubnetList : public TTopologyGroupList<TSubnet> {
