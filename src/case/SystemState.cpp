@@ -84,6 +84,7 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
   const std::vector<TTRLine*>& branches = case_.BranchesInListOrder();
   buses_.reserve(case_.Buses().size());
   gens_.reserve(case_.Gens().size());
+  loads_.reserve(static_cast<std::size_t>(case_.CountLoads()));
   lines_.reserve(branches.size());
   for (TBus* bus : case_.Buses()) visitBus(bus, buses_);
   for (TBus* bus : case_.RemovedBuses()) visitBus(bus, removedBuses_);
