@@ -1,6 +1,7 @@
 #include "case/TopologyGroups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -210,6 +211,28 @@ const TTopologyGroupClass& TTopologyGroup::StaticClass() {
 
 const TKyObjectClass& TTopologyGroup::Class() const { return StaticClass(); }
 
+TGroupMembers::~TGroupMembers() {
+  if (size_ > 1) delete[] many_;
+}
+
+void TGroupMembers::push_back(TBus* bus) {
+  if (size_ == 0) {
+    one_ = bus;
+  } else if (size_ == 1) {
+    TBus** moved = new TBus*[2]{one_, bus};
+    many_ = moved;
+  } else {
+    if (std::has_single_bit(size_)) {
+      TBus** moved = new TBus*[std::size_t{size_} * 2];
+      std::copy(many_, many_ + size_, moved);
+      delete[] many_;
+      many_ = moved;
+    }
+    many_[size_] = bus;
+  }
+  ++size_;
+}
+
 void TTopologyGroup::AddBus(TBus* bus) {
   buses_.push_back(bus);
   if (voltage_ <= 0.0001 && !IsDeadEndNode(bus)) {
@@ -312,7 +335,7 @@ std::string TTopologyGroup::GetBusListText() const {
 
 namespace {
 
-std::vector<std::int32_t> PrimaryNumbers(const std::vector<TBus*>& buses) {
+std::vector<std::int32_t> PrimaryNumbers(std::span<TBus* const> buses) {
   std::vector<std::int32_t> numbers;
   for (const TBus* bus : buses) {
     const std::int32_t n = bus->GetRepresentativeBus()->GetBusNum();
@@ -431,7 +454,7 @@ long double TTopologyGroup::SGGetValue(std::uint16_t fieldType, int location, in
     case KyFieldTGPrimaryNode: return primaryBus_ ? primaryBus_->GetBusNum() : 0;
     default: break;
   }
-  const int present = buses_.empty() ? 0 : buses_.front()->GetModelMode();
+  const int present = buses_.empty() ? 0 : (*buses_.begin())->GetModelMode();
   if (IsSummedBusField(fieldType)) return SumBusValues(fieldType, location, present, valid);
   if (IsMostCommonNumberField(fieldType)) return MostCommonNumber(fieldType, location);
   return TKyDataObject::SGGetValue(fieldType, location, mode, valid);
@@ -532,7 +555,7 @@ void TSuperbus::SetPrimaryBus(TBus* bus) {
 }
 
 void TSuperbus::CalculateBreakerFlows(bool dc) {
-  const std::vector<TBus*>& members = Buses();
+  const std::span<TBus* const> members = Buses();
   const int n = static_cast<int>(members.size());
   if (n == 0) return;
   std::unordered_map<const TBus*, int> indexOf;

@@ -387,6 +387,7 @@ class GroupRulesTest : public ::testing::Test {
  public:
   void BusListTextsWriteRunsAsRanges();
   void PrimaryBusByPriorityThenRankThenNumber();
+  void MembersKeepTheirOrderAsTheyGrow();
 };
 
 void GroupRulesTest::BusListTextsWriteRunsAsRanges() {
@@ -396,6 +397,22 @@ void GroupRulesTest::BusListTextsWriteRunsAsRanges() {
     TSubnet g(Bus(members.front()));
     for (std::size_t k = 1; k < members.size(); ++k) g.AddBus(Bus(members[k]));
     EXPECT_EQ(g.GetBusListText(), text);
+  }
+}
+
+// One member is held in place and more in an array that doubles: every count up to past
+// three doublings keeps the members in the order added, and sorts them.
+void GroupRulesTest::MembersKeepTheirOrderAsTheyGrow() {
+  const std::vector<int> order{12, 1, 11, 2, 10, 3, 8, 5, 7};
+  for (std::size_t n = 1; n <= order.size(); ++n) {
+    const std::vector<int> added(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n));
+    TSuperbus g(Bus(added.front()));
+    for (std::size_t k = 1; k < n; ++k) g.AddBus(Bus(added[k]));
+    EXPECT_EQ(Numbers(&g), added) << n;
+    g.SortBusesByNumber();
+    std::vector<int> sorted = added;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Numbers(&g), sorted) << n;
   }
 }
 
@@ -433,7 +450,8 @@ TEST_P(GroupRulesEdgeCases, Holds) { (this->*GetParam().Check)(); }
 INSTANTIATE_TEST_SUITE_P(EdgeCases, GroupRulesEdgeCases,
                          ::testing::Values(
                                            test::TEdgeCase<GroupRulesTest>{"BusListTextsWriteRunsAsRanges", &GroupRulesTest::BusListTextsWriteRunsAsRanges},
-                                           test::TEdgeCase<GroupRulesTest>{"PrimaryBusByPriorityThenRankThenNumber", &GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber}),
+                                           test::TEdgeCase<GroupRulesTest>{"PrimaryBusByPriorityThenRankThenNumber", &GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber},
+                                           test::TEdgeCase<GroupRulesTest>{"MembersKeepTheirOrderAsTheyGrow", &GroupRulesTest::MembersKeepTheirOrderAsTheyGrow}),
                          test::EdgeCaseName<test::TEdgeCase<GroupRulesTest>>);
 
 }  // namespace topology_groups_test
