@@ -162,7 +162,7 @@ void BM_OrderAndFactor(benchmark::State& state) {
     TSparMat& bp = *ps.GetBPMatrix();
     for (int i = 1; i <= ps.BusCount(); ++i)
       for (const TYBusEntry* e = ps.GetYBus()->Row(i); e; e = e->Next)
-        e->FirstMatrixElement.SetValue(e->Column == i ? -e->B + 1.0 : -e->B);
+        ps.GetYBus()->FirstMatrixElement(*e).SetValue(e->Column == i ? -e->B + 1.0 : -e->B);
     bp.Factorize();
     auto end = std::chrono::steady_clock::now();
     jacobianSeconds += std::chrono::duration<double>(middle - start).count();

@@ -1,6 +1,7 @@
 #include "case/TopologyGroups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -210,6 +211,28 @@ const TTopologyGroupClass& TTopologyGroup::StaticClass() {
 
 const TKyObjectClass& TTopologyGroup::Class() const { return StaticClass(); }
 
+TGroupMembers::~TGroupMembers() {
+  if (size_ > 1) delete[] many_;
+}
+
+void TGroupMembers::push_back(TBus* bus) {
+  if (size_ == 0) {
+    one_ = bus;
+  } else if (size_ == 1) {
+    TBus** moved = new TBus*[2]{one_, bus};
+    many_ = moved;
+  } else {
+    if (std::has_single_bit(size_)) {
+      TBus** moved = new TBus*[std::size_t{size_} * 2];
+      std::copy(many_, many_ + size_, moved);
+      delete[] many_;
+      many_ = moved;
+    }
+    many_[size_] = bus;
+  }
+  ++size_;
+}
+
 void TTopologyGroup::AddBus(TBus* bus) {
   buses_.push_back(bus);
   if (voltage_ <= 0.0001 && !IsDeadEndNode(bus)) {
@@ -312,7 +335,7 @@ std::string TTopologyGroup::GetBusListText() const {
 
 namespace {
 
-std::vector<std::int32_t> PrimaryNumbers(const std::vector<TBus*>& buses) {
+std::vector<std::int32_t> PrimaryNumbers(std::span<TBus* const> buses) {
   std::vector<std::int32_t> numbers;
   for (const TBus* bus : buses) {
     const std::int32_t n = bus->GetRepresentativeBus()->GetBusNum();
@@ -431,7 +454,7 @@ long double TTopologyGroup::SGGetValue(std::uint16_t fieldType, int location, in
     case KyFieldTGPrimaryNode: return primaryBus_ ? primaryBus_->GetBusNum() : 0;
     default: break;
   }
-  const int present = buses_.empty() ? 0 : buses_.front()->GetModelMode();
+  const int present = buses_.empty() ? 0 : (*buses_.begin())->GetModelMode();
   if (IsSummedBusField(fieldType)) return SumBusValues(fieldType, location, present, valid);
   if (IsMostCommonNumberField(fieldType)) return MostCommonNumber(fieldType, location);
   return TKyDataObject::SGGetValue(fieldType, location, mode, valid);
@@ -532,7 +555,7 @@ void TSuperbus::SetPrimaryBus(TBus* bus) {
 }
 
 void TSuperbus::CalculateBreakerFlows(bool dc) {
-  const std::vector<TBus*>& members = Buses();
+  const std::span<TBus* const> members = Buses();
   const int n = static_cast<int>(members.size());
   if (n == 0) return;
   std::unordered_map<const TBus*, int> indexOf;
@@ -615,16 +638,29 @@ void UnlinkBus(TBus* bus, const TSuperbus* group) {
 // ---------------------------------------------------------------------------------------
 // Lists
 
+namespace {
+TSubnet* LinkedGroup(const TBus* bus, const TSubnet*) { return bus->GetSubnet(); }
+TSuperbus* LinkedGroup(const TBus* bus, const TSuperbus*) { return bus->GetSuperBus(); }
+}  // namespace
+
+template <class TGroup>
+TGroup* TTopologyGroupList<TGroup>::GroupOf(const TBus* bus) const {
+  return bus ? LinkedGroup(bus, static_cast<const TGroup*>(nullptr)) : nullptr;
+}
+
+template <class TGroup>
+void TTopologyGroupList<TGroup>::Clear() {
+  for (const auto& group : groups_)
+    for (TBus* bus : group->Buses()) UnlinkBus(bus, group.get());
+  groups_.clear();
+}
+
 template <class TGroup>
 void TTopologyGroupList<TGroup>::Remove(TGroup* group) {
   auto it = std::find_if(groups_.begin(), groups_.end(),
                          [group](const auto& g) { return g.get() == group; });
   if (it == groups_.end()) return;
-  for (TBus* bus : group->Buses()) {
-    auto at = groupOf_.find(bus);
-    if (at != groupOf_.end() && at->second == group) groupOf_.erase(at);
-    UnlinkBus(bus, group);
-  }
+  for (TBus* bus : group->Buses()) UnlinkBus(bus, group);
   groups_.erase(it);
 }
 
@@ -691,8 +727,8 @@ class TReachedBuses {
 // Adds to the group every node reached from Start over branches that may join them, depth
 // first in connection-list order (an explicit stack keeps long chains off the call stack).
 template <class TGroup>
-void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus*, TGroup*>& groupOf,
-                       TReachedBuses& visited, bool skipContingencyElements, bool superbusMode) {
+void AddConnectedNodes(TBus* start, TGroup* group, TReachedBuses& visited, bool skipContingencyElements,
+                       bool superbusMode) {
   std::vector<std::pair<TBus*, std::size_t>> stack;
   visited.Add(start);
   stack.emplace_back(start, 0);
@@ -709,7 +745,6 @@ void AddConnectedNodes(TBus* start, TGroup* group, std::unordered_map<const TBus
     if (!branch || !MayJoin(branch, skipContingencyElements, superbusMode)) continue;
     TBus* other = c.FarBus;
     group->AddBus(other);
-    groupOf[other] = group;
     visited.Add(other);
     stack.emplace_back(other, 0);
   }
@@ -722,16 +757,15 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
   if (rebuild) {
     Clear();
     for (TBus* bus : ownerCase.Buses()) UnlinkBus(bus, bus->GetSubnet());
-    groupOf_.reserve(ownerCase.Buses().size());
   } else {
-    for (const auto& [bus, group] : groupOf_) visited.Add(bus);
+    for (const auto& group : groups_)
+      for (const TBus* bus : group->Buses()) visited.Add(bus);
   }
   for (TBus* bus : ownerCase.Buses()) {
     if (visited.Has(bus)) continue;
     groups_.push_back(std::make_unique<TSubnet>(bus));
     TSubnet* group = groups_.back().get();
-    groupOf_[bus] = group;
-    AddConnectedNodes(bus, group, groupOf_, visited, skipContingencyElements, false);
+    AddConnectedNodes(bus, group, visited, skipContingencyElements, false);
     group->SetPrimaryBus(group->ChoosePrimaryBus());
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }
@@ -763,9 +797,9 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
       bus->SetRepresentativeBus(bus);
       UnlinkBus(bus, bus->GetSuperBus());
     }
-    groupOf_.reserve(ownerCase.Buses().size());
   } else {
-    for (const auto& [bus, group] : groupOf_) visited.Add(bus);
+    for (const auto& group : groups_)
+      for (const TBus* bus : group->Buses()) visited.Add(bus);
   }
   // The superbuses this pass makes: every one on a rebuild, else those in the set.
   std::unordered_set<const TSuperbus*> made;
@@ -775,9 +809,8 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
     groups_.push_back(std::make_unique<TSuperbus>(bus));
     TSuperbus* group = groups_.back().get();
     if (!rebuild) made.insert(group);
-    groupOf_[bus] = group;
     if (!rebuild) group->SetIncrementalMark(1);
-    AddConnectedNodes(bus, group, groupOf_, visited, skipContingencyElements, true);
+    AddConnectedNodes(bus, group, visited, skipContingencyElements, true);
     group->SetPrimaryBus(group->ChoosePrimaryBus());
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,32 @@ class TTopologyGroupClass : public TKyDataObjectClass {
   bool superbus_ = false;
 };
 
+// The member buses of a group in their order: one member is held in place, more in an
+// array of their own (most groups of a case are one bus).
+class TGroupMembers {
+ public:
+  TGroupMembers() = default;
+  TGroupMembers(const TGroupMembers&) = delete;
+  TGroupMembers& operator=(const TGroupMembers&) = delete;
+  ~TGroupMembers();
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  TBus** begin() { return size_ > 1 ? many_ : &one_; }
+  TBus** end() { return begin() + size_; }
+  TBus* const* begin() const { return size_ > 1 ? many_ : &one_; }
+  TBus* const* end() const { return begin() + size_; }
+  void push_back(TBus* bus);
+
+ private:
+  union {
+    TBus* one_ = nullptr;
+    TBus** many_;
+  };
+  // The array holds the next power of two at or above the count.
+  std::uint32_t size_ = 0;
+};
+
 class TTopologyGroup : public TKyDataObject {
  public:
   // A group holding the first bus, which is its primary bus.
@@ -81,7 +108,7 @@ class TTopologyGroup : public TKyDataObject {
 
   TBus* GetPrimaryBus() const { return primaryBus_; }
   // Members in discovery order (sorted by number after a build).
-  const std::vector<TBus*>& Buses() const { return buses_; }
+  std::span<TBus* const> Buses() const { return {buses_.begin(), buses_.size()}; }
   // Appends the bus; the group takes the voltage of the first live member added.
   void AddBus(TBus* bus);
   // Branches with both terminals in the group, and with exactly one.
@@ -168,13 +195,14 @@ class TTopologyGroup : public TKyDataObject {
   TBus* primaryBus_ = nullptr;
   double voltage_ = 0;
   double angleDeg_ = 0;
-  std::vector<TBus*> buses_;
-  std::vector<TTRLine*> internal_;
-  std::vector<TTRLine*> boundary_;
+  // The marks below share the members' last word.
+  [[no_unique_address]] TGroupMembers buses_;
   std::uint8_t consolidationState_ = KyTopologyNotProcessed;
   std::uint8_t topologyStatus_ = 0;
   std::uint8_t incrementalMark_ = 0;
   bool voltageVisited_ = false;
+  std::vector<TTRLine*> internal_;
+  std::vector<TTRLine*> boundary_;
 };
 
 class TSubnet : public TTopologyGroup {
@@ -199,21 +227,18 @@ class TSuperbus : public TTopologyGroup {
   void CalculateBreakerFlows(bool dc);
 };
 
-// An owning list of groups with the group of every bus it holds.
+// An owning list of groups. Every member bus keeps its own link to its group of the list
+// (TBus::GetSubnet, TBus::GetSuperBus), which the list sets when it groups the bus and clears
+// when the group goes.
 template <class TGroup>
 class TTopologyGroupList {
  public:
   int Count() const { return static_cast<int>(groups_.size()); }
   TGroup* Items(int index) const { return groups_[static_cast<std::size_t>(index)].get(); }
   // The group that holds the bus; null when none does.
-  TGroup* GroupOf(const TBus* bus) const {
-    auto it = groupOf_.find(bus);
-    return it == groupOf_.end() ? nullptr : it->second;
-  }
-  void Clear() {
-    groups_.clear();
-    groupOf_.clear();
-  }
+  TGroup* GroupOf(const TBus* bus) const;
+  // Every group goes and its members lose their links to it.
+  void Clear();
   // Takes the group out of the list (its buses lose their group) and frees it.
   void Remove(TGroup* group);
   void SortByPrimaryBus();
@@ -222,7 +247,6 @@ class TTopologyGroupList {
 
  protected:
   std::vector<std::unique_ptr<TGroup>> groups_;
-  std::unordered_map<const TBus*, TGroup*> groupOf_;
 };
 
 class TSubnetList : public TTopologyGroupList<TSubnet> {

@@ -241,10 +241,20 @@ void TYBus::ClearJacobianLinks() {
 }
 
 void TYBus::ClearMatrixLinks(bool first, bool second) {
+  if (first) firstMatrix_ = nullptr;
+  if (second) secondMatrix_ = nullptr;
   ForEachEntry([&](TYBusEntry& e) {
-    if (first) e.FirstMatrixElement = TMatEle();
-    if (second) e.SecondMatrixElement = TMatEle();
+    if (first) e.FirstMatrixHandle = -1;
+    if (second) e.SecondMatrixHandle = -1;
   });
+}
+
+TMatEle TYBus::LinkMatrixElement(bool second, TYBusEntry& entry, TSparMat& matrix, int row, double value) {
+  (second ? secondMatrix_ : firstMatrix_) = &matrix;
+  const TMatEle element = matrix.CreateElement(row, entry.Column, value);
+  matrix.Row(row).AddLast(element);
+  (second ? entry.SecondMatrixHandle : entry.FirstMatrixHandle) = element ? element.Handle() : -1;
+  return element;
 }
 
 void TYBus::RefreshCompactRows() {

@@ -7,8 +7,9 @@
 // pair and add their terms to it. Entries are allocated one at a time and stay where they
 // are while the matrix lives, so that branches keep pointers to their two entries and the
 // solution matrices built from the Y-bus (the bus Jacobian, B' and B'') keep a link in
-// every entry to their element at the same position; refilling all of them is one pass
-// over the rows, without searching.
+// every entry to their element at the same position (a block index or an element handle of
+// the matrix the Y-bus names); refilling all of them is one pass over the rows, without
+// searching.
 //
 // Open branches keep their (zero) entries, so closing one later needs no structural change.
 // Branch and shunt changes during a solution update the values in place; a structural
@@ -43,10 +44,11 @@ struct TYBusEntry {
   std::int32_t JacobianBlock = -1;
   double G = 0;
   double B = 0;
-  // The elements at the same position of the first (B' of the decoupled solution, B of the
-  // DC solution) and the second (B'') solution matrix; null until those are built.
-  TMatEle FirstMatrixElement;
-  TMatEle SecondMatrixElement;
+  // The handles of the elements at the same position of the first (B' of the decoupled
+  // solution, B of the DC solution) and the second (B'') solution matrix, which the matrix
+  // keeps (TYBus::FirstMatrixElement); -1 until those are built.
+  std::int32_t FirstMatrixHandle = -1;
+  std::int32_t SecondMatrixHandle = -1;
   TYBusEntry* Next = nullptr;
   // The entry at the transposed position; null on the diagonal.
   TYBusEntry* Mirror = nullptr;
@@ -195,6 +197,18 @@ class TYBus {
   void ClearJacobianLinks();
   // Every entry forgets its element of the first or the second solution matrix.
   void ClearMatrixLinks(bool first, bool second);
+  // Links the entry to a new element of the first (Second false) or the second solution
+  // matrix at its position (its row, its column, the value), appended to its row; the matrix
+  // is the one every entry's link of that kind refers to until the links are cleared.
+  TMatEle LinkMatrixElement(bool second, TYBusEntry& entry, TSparMat& matrix, int row, double value);
+  // The entry's element of the first or the second solution matrix; null when unlinked.
+  TMatEle FirstMatrixElement(const TYBusEntry& entry) const {
+    return firstMatrix_ && entry.FirstMatrixHandle >= 0 ? firstMatrix_->Element(entry.FirstMatrixHandle) : TMatEle();
+  }
+  TMatEle SecondMatrixElement(const TYBusEntry& entry) const {
+    return secondMatrix_ && entry.SecondMatrixHandle >= 0 ? secondMatrix_->Element(entry.SecondMatrixHandle)
+                                                           : TMatEle();
+  }
 
   // The matrix of the case: on each diagonal the bus's fixed shunt and the nominal values
   // of its closed switched shunts; for every AC branch of the branch list (open or not) a
@@ -264,6 +278,9 @@ class TYBus {
     return *std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
   }
   std::size_t used_ = 0;
+  // The solution matrices the entries' element handles belong to; null while unlinked.
+  TSparMat* firstMatrix_ = nullptr;
+  TSparMat* secondMatrix_ = nullptr;
   std::uint64_t serial_ = 0;
   bool networkChanged_ = false;
   // NoteRowWritten: a mark per row (index 0 unused) and the marked rows in the order written.

@@ -144,6 +144,8 @@ class TSparMat {
   // A new element that is in no row yet (to be linked with a TSparMatLL operation); null
   // when Row < 1 or Col < 1.
   TMatEle CreateElement(std::int32_t Row, std::int32_t Col, double Value);
+  // The element of a handle (TMatEle::Handle) this matrix gave.
+  TMatEle Element(std::int32_t Handle) noexcept { return TMatEle(this, Handle); }
   // Grows Dim to Row when Row > Dim; always creates a new element, inserted by column when
   // Sorted, else put in front; no check for an existing (Row, Col). Null when Row < 1 or
   // Col < 1.

@@ -36,8 +36,8 @@ bool AnyOpen(const std::vector<TGen*>& gens) {
 TBus* TTRLine::GetFromPrimaryBus() const { return Primary(fromBus_); }
 TBus* TTRLine::GetToPrimaryBus() const { return Primary(toBus_); }
 
-bool TTRLine::HasOpenFromStepUpGen() const { return AnyOpen(stepUpGenerators_[0]); }
-bool TTRLine::HasOpenToStepUpGen() const { return AnyOpen(stepUpGenerators_[1]); }
+bool TTRLine::HasOpenFromStepUpGen() const { return AnyOpen(StepUpGenerators(0)); }
+bool TTRLine::HasOpenToStepUpGen() const { return AnyOpen(StepUpGenerators(1)); }
 
 std::uint8_t TTRLine::GetStepUpStatus() const {
   if (!IsClosed()) return GetStatusByte();
@@ -52,8 +52,8 @@ std::uint8_t TTRLine::GetStepUpStatus() const {
 void TTRLine::GetStepUpImpedance(double& r, double& x) const {
   r = 0;
   x = 0;
-  for (const std::vector<TGen*>& gens : stepUpGenerators_)
-    for (const TGen* gen : gens) {
+  for (int end = 0; end < 2; ++end)
+    for (const TGen* gen : StepUpGenerators(end)) {
       if (!gen) continue;
       r += gen->GetImpedanceValue(2);  // GenStepR
       x += gen->GetImpedanceValue(3);  // GenStepX

@@ -466,6 +466,20 @@ TKyDataObject::TKyDataObject() = default;
 
 TKyDataObject::~TKyDataObject() = default;
 
+const std::string& TKyDataObject::GetMemo() const {
+  static const std::string none;
+  return memo_ ? *memo_ : none;
+}
+
+void TKyDataObject::SetMemo(std::string memo) {
+  if (memo.empty())
+    memo_.reset();
+  else if (memo_)
+    *memo_ = std::move(memo);
+  else
+    memo_ = std::make_unique<std::string>(std::move(memo));
+}
+
 const TKyDataObjectClass& TKyDataObject::StaticClass() {
   static const TKyDataObjectClass cls([] {
     TKyObjectClassSpec s;
@@ -496,8 +510,8 @@ void TKyDataObject::NoteCount(std::uint16_t kindFieldType, int count) const {
 // Case stream
 
 std::string TKyDataObject::CheckStreamLimits(int version) const {
-  if (version >= KyVersionOldMemoFlags && memo_.size() > KyMaxStreamTextLength)
-    return "The memo is " + std::to_string(memo_.size()) +
+  if (version >= KyVersionOldMemoFlags && GetMemo().size() > KyMaxStreamTextLength)
+    return "The memo is " + std::to_string(GetMemo().size()) +
            " bytes long, but a case file holds at most " + std::to_string(KyMaxStreamTextLength) +
            " bytes per memo";
   return custom_ ? custom_->CheckStreamLimits(version) : std::string();
@@ -521,9 +535,9 @@ bool TKyDataObject::SaveToStream(TKyStream& stream, int version, std::string* er
     return false;
   }
   std::vector<std::uint8_t> buffer;
-  const std::uint8_t flags = static_cast<std::uint8_t>((memo_.empty() ? 0 : 1) | (custom_ ? 2 : 0));
+  const std::uint8_t flags = static_cast<std::uint8_t>((GetMemo().empty() ? 0 : 1) | (custom_ ? 2 : 0));
   Put(buffer, flags);
-  if (!memo_.empty()) PutText16(buffer, memo_);
+  if (!GetMemo().empty()) PutText16(buffer, GetMemo());
   if (!Flush(stream, buffer, errorText)) return false;
   return custom_ ? custom_->WriteToStream(stream, version, errorText) : true;
 }
@@ -539,7 +553,7 @@ bool TKyDataObject::CreateFromStream(TKyStream& stream, int version, std::string
     custom = TCustomField::CreateFromStream(stream, &Class(), version, errorText);
     if (!custom) return false;
   }
-  memo_ = std::move(memo);
+  SetMemo(std::move(memo));
   custom_ = std::move(custom);
   return true;
 }
@@ -555,8 +569,8 @@ bool TKyDataObject::WriteOldUserData(TKyStream& stream, int version, std::string
   if (version >= KyVersionOldFlags) {
     const bool withCustom =
         version >= KyVersionCustomBlock ? custom_ != nullptr : real0.has_value();
-    Put(buffer, static_cast<std::uint8_t>((memo_.empty() ? 0 : 1) | (withCustom ? 2 : 0)));
-    if (!memo_.empty()) PutText16(buffer, memo_);
+    Put(buffer, static_cast<std::uint8_t>((GetMemo().empty() ? 0 : 1) | (withCustom ? 2 : 0)));
+    if (!GetMemo().empty()) PutText16(buffer, GetMemo());
     if (withCustom && version < KyVersionCustomBlock) {
       // Here withCustom says real0 holds a value.
       Put(buffer, static_cast<std::uint8_t>(1));
@@ -570,8 +584,8 @@ bool TKyDataObject::WriteOldUserData(TKyStream& stream, int version, std::string
   Put(buffer, static_cast<std::uint8_t>(real0 ? 1 : 0));
   if (real0) Put(buffer, static_cast<float>(*real0));
   if (version >= KyVersionOldMemoFlags) {
-    Put(buffer, static_cast<std::uint8_t>(memo_.empty() ? 0 : 1));
-    if (!memo_.empty()) PutText16(buffer, memo_);
+    Put(buffer, static_cast<std::uint8_t>(GetMemo().empty() ? 0 : 1));
+    if (!GetMemo().empty()) PutText16(buffer, GetMemo());
   }
   return Flush(stream, buffer, errorText);
 }
@@ -612,7 +626,7 @@ bool TKyDataObject::ReadOldUserData(TKyStream& stream, int version, std::string*
       if ((flags & 1) != 0 && !GetText16(stream, memo, "memo", errorText)) return false;
     }
   }
-  memo_ = std::move(memo);
+  SetMemo(std::move(memo));
   custom_ = std::move(custom);
   if (real0) SetCustomReal(0, *real0);
   return true;
@@ -878,7 +892,7 @@ std::string TKyDataObject::SGGetFieldText(std::uint16_t fieldType, int location,
         present = GetCustomText(location);
         if (record) base = record->GetCustomText(location);
       } else if (fieldType == KyFieldTypeObjectMemo) {
-        present = EncodeLineBreaks(memo_);
+        present = EncodeLineBreaks(GetMemo());
         if (record) base = EncodeLineBreaks(record->GetMemo());
       } else {
         present = GetLabel();
@@ -955,7 +969,7 @@ bool TKyDataObject::PutDataText(std::uint16_t fieldType, const std::string& rawV
       if (TKyLabelObjectManager* labels = GetLabelManager()) labels->SetLabels(this, value, false);
       return true;
     case KyFieldTypeObjectMemo:
-      memo_ = DecodeLineBreaks(value);
+      SetMemo(DecodeLineBreaks(value));
       // The caller is not told that the field was handled.
       return false;
     default:

@@ -218,8 +218,9 @@ class TKyDataObject : public TKyObject {
   // Null until the first value is set.
   const TCustomField* CustomFields() const { return custom_.get(); }
 
-  const std::string& GetMemo() const { return memo_; }
-  void SetMemo(std::string memo) { memo_ = std::move(memo); }
+  // Empty for an object without a memo; only an object with one keeps its text.
+  const std::string& GetMemo() const;
+  void SetMemo(std::string memo);
 
   // ---- Labels and base case ----
 
@@ -254,7 +255,7 @@ class TKyDataObject : public TKyObject {
   std::string CheckStreamLimits(int version) const;
 
   std::unique_ptr<TCustomField> custom_;
-  std::string memo_;
+  std::unique_ptr<std::string> memo_;
 };
 
 // Marks, over a set of objects, which custom values and memo any of them holds: the

@@ -328,7 +328,12 @@ bool TKyObjectClass::ExcludedFromLabels() const { return false; }
 // ---------------------------------------------------------------------------------------
 // TKyObject: life cycle and interfaces
 
-TKyObject::TKyObject() : publisher_(this) {}
+TKyObject::TKyObject() = default;
+
+TKyObject::TAttachments& TKyObject::Attachments() {
+  if (!attachments_) attachments_ = std::make_unique<TAttachments>(this);
+  return *attachments_;
+}
 
 TKyObject::~TKyObject() {
   BeforeDestruction();
@@ -359,10 +364,10 @@ const TKyObjectClass& TKyObject::Class() const { return StaticClass(); }
 void TKyObject::BeforeDestruction() {
   if (beforeDestructionDone_) return;
   beforeDestructionDone_ = true;
-  if (Class().NotifyDisplaysOnDestroy() && linkedDisplays_) {
+  if (Class().NotifyDisplaysOnDestroy() && attachments_ && attachments_->LinkedDisplays) {
     // The displays may unlink themselves while they are told: work on a detached copy.
-    std::vector<IKyLinkedDisplay*> displays = std::move(*linkedDisplays_);
-    linkedDisplays_->clear();
+    std::vector<IKyLinkedDisplay*> displays = std::move(*attachments_->LinkedDisplays);
+    attachments_->LinkedDisplays->clear();
     for (IKyLinkedDisplay* display : displays) {
       display->MarkElementLost();
       display->SetLinkedObject(nullptr);
@@ -395,11 +400,11 @@ bool TKyObject::LockWait(int timeoutMilliseconds) {
 }
 
 void TKyObject::Subscribe(IReferenceNotificationSubscriber* subscriber) {
-  publisher_.Subscribe(subscriber);
+  if (subscriber) Attachments().Publisher.Subscribe(subscriber);
 }
 
 void TKyObject::Unsubscribe(IReferenceNotificationSubscriber* subscriber) {
-  publisher_.Unsubscribe(subscriber);
+  if (attachments_) attachments_->Publisher.Unsubscribe(subscriber);
 }
 
 IKyObjectDataModel* TKyObject::GetDataModel() const { return nullptr; }
@@ -814,49 +819,56 @@ void RemoveItem(std::unique_ptr<std::vector<T*>>& list, T* item) {
 }
 }  // namespace
 
-void TKyObject::AddLinkedDisplay(IKyLinkedDisplay* display) { AddUnique(linkedDisplays_, display); }
+void TKyObject::AddLinkedDisplay(IKyLinkedDisplay* display) {
+  if (display) AddUnique(Attachments().LinkedDisplays, display);
+}
 
 void TKyObject::RemoveLinkedDisplay(IKyLinkedDisplay* display) {
-  RemoveItem(linkedDisplays_, display);
+  if (attachments_) RemoveItem(attachments_->LinkedDisplays, display);
 }
 
 void TKyObject::AddAttachedDisplay(IKyFormattingSource* display) {
-  AddUnique(attachedDisplays_, display);
+  if (display) AddUnique(Attachments().AttachedDisplays, display);
 }
 
 void TKyObject::RemoveAttachedDisplay(IKyFormattingSource* display) {
-  RemoveItem(attachedDisplays_, display);
+  if (attachments_) RemoveItem(attachments_->AttachedDisplays, display);
 }
 
 void TKyObject::FreeAttachedLists() {
-  linkedDisplays_.reset();
-  attachedDisplays_.reset();
-  applicableFormats_.reset();
+  if (!attachments_) return;
+  attachments_->LinkedDisplays.reset();
+  attachments_->AttachedDisplays.reset();
+  attachments_->ApplicableFormats.reset();
 }
 
 void TKyObject::GetFormattingTargets(std::vector<IKyFormattingSource*>& list,
                                      std::uint16_t fieldType, int location) const {
-  if (attachedDisplays_)
-    list.insert(list.end(), attachedDisplays_->begin(), attachedDisplays_->end());
+  if (const std::vector<IKyFormattingSource*>* attached = AttachedDisplays())
+    list.insert(list.end(), attached->begin(), attached->end());
   if (const IKyObjectDataModel* model = GetDataModel())
     if (const IKyConditionalFormatList* formats = model->ConditionalFormats())
       formats->AddApplicableFormats(list, *this, fieldType, location);
 }
 
 void TKyObject::RebuildConditionalFormats(bool fill) {
-  if (applicableFormats_)
-    applicableFormats_->clear();
+  std::unique_ptr<std::vector<IKyFormattingSource*>>& formats = Attachments().ApplicableFormats;
+  if (formats)
+    formats->clear();
   else
-    applicableFormats_ = std::make_unique<std::vector<IKyFormattingSource*>>();
-  if (fill) GetFormattingTargets(*applicableFormats_, 0, 0);
+    formats = std::make_unique<std::vector<IKyFormattingSource*>>();
+  if (fill) GetFormattingTargets(*formats, 0, 0);
 }
 
-void TKyObject::FreeConditionalFormats() { applicableFormats_.reset(); }
+void TKyObject::FreeConditionalFormats() {
+  if (attachments_) attachments_->ApplicableFormats.reset();
+}
 
 bool TKyObject::ConditionalFormatAttribute(TKyFormatAttribute attribute, int& value) const {
   if (attribute == TKyFormatAttribute::FillColor) value = -1;
-  if (!applicableFormats_) return false;
-  for (const IKyFormattingSource* format : *applicableFormats_)
+  const std::vector<IKyFormattingSource*>* formats = ApplicableFormats();
+  if (!formats) return false;
+  for (const IKyFormattingSource* format : *formats)
     if (format->FormatAttribute(attribute, *this, value)) return true;
   return false;
 }

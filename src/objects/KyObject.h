@@ -342,7 +342,10 @@ class TKyObject : public TKyPersistentObject,
   bool LockWait(int timeoutMilliseconds) override;
   void Subscribe(IReferenceNotificationSubscriber* subscriber) override;
   void Unsubscribe(IReferenceNotificationSubscriber* subscriber) override;
-  TReferenceNotificationPublisher& Publisher() { return publisher_; }
+  // Made on first ask, with the record of what few objects hold.
+  TReferenceNotificationPublisher& Publisher() { return Attachments().Publisher; }
+  // Whether the object holds that record (subscribers, displays or formats were given).
+  bool HoldsAttachments() const { return attachments_ != nullptr; }
   // True once the lock was used (the lock is made on first use).
   bool HasLock() const { return lock_.load(std::memory_order_acquire) != nullptr; }
 
@@ -490,12 +493,15 @@ class TKyObject : public TKyPersistentObject,
   void RemoveLinkedDisplay(IKyLinkedDisplay* display);
   void AddAttachedDisplay(IKyFormattingSource* display);
   void RemoveAttachedDisplay(IKyFormattingSource* display);
-  const std::vector<IKyLinkedDisplay*>* LinkedDisplays() const { return linkedDisplays_.get(); }
+  // Null until a display was added (the formats: until they were built).
+  const std::vector<IKyLinkedDisplay*>* LinkedDisplays() const {
+    return attachments_ ? attachments_->LinkedDisplays.get() : nullptr;
+  }
   const std::vector<IKyFormattingSource*>* AttachedDisplays() const {
-    return attachedDisplays_.get();
+    return attachments_ ? attachments_->AttachedDisplays.get() : nullptr;
   }
   const std::vector<IKyFormattingSource*>* ApplicableFormats() const {
-    return applicableFormats_.get();
+    return attachments_ ? attachments_->ApplicableFormats.get() : nullptr;
   }
   virtual void FreeAttachedLists();
   virtual void GetFormattingTargets(std::vector<IKyFormattingSource*>& list,
@@ -578,13 +584,22 @@ class TKyObject : public TKyPersistentObject,
 
   std::recursive_timed_mutex& Lock();
 
+  // What few objects of a case have: subscribers to their going away, displays showing them
+  // and the conditional formats that apply to them. Made on the first write of any of them;
+  // every answer without it is the one of an object that has none.
+  struct TAttachments {
+    explicit TAttachments(TKyPersistentObject* controller) : Publisher(controller) {}
+    TReferenceNotificationPublisher Publisher;
+    std::unique_ptr<std::vector<IKyLinkedDisplay*>> LinkedDisplays;
+    std::unique_ptr<std::vector<IKyFormattingSource*>> AttachedDisplays;
+    std::unique_ptr<std::vector<IKyFormattingSource*>> ApplicableFormats;
+  };
+  TAttachments& Attachments();
+
   bool selected_ = false;
   bool beforeDestructionDone_ = false;
-  TReferenceNotificationPublisher publisher_;
   std::atomic<std::recursive_timed_mutex*> lock_{nullptr};
-  std::unique_ptr<std::vector<IKyLinkedDisplay*>> linkedDisplays_;
-  std::unique_ptr<std::vector<IKyFormattingSource*>> attachedDisplays_;
-  std::unique_ptr<std::vector<IKyFormattingSource*>> applicableFormats_;
+  std::unique_ptr<TAttachments> attachments_;
 };
 
 // True while a record that refuses a written value may show its error text itself; code

@@ -148,7 +148,7 @@ void BuildDCBMatrix(TPowerSystem& ps, int mode, bool control, int generatorReact
   const double sBase = GetSBase();
 
   for (int i = 1; i <= n; ++i)
-    if (IsFixedDCRow(ps.GetBus(i), generatorReactances)) Set(y.Diagonal(i)->FirstMatrixElement, 1.0);
+    if (IsFixedDCRow(ps.GetBus(i), generatorReactances)) Set(y.FirstMatrixElement(*y.Diagonal(i)), 1.0);
 
   if (generatorReactances != 0)
     for (const TGen* gen : ps.Gens()) {
@@ -157,7 +157,7 @@ void BuildDCBMatrix(TPowerSystem& ps, int mode, bool control, int generatorReact
       if (!gen->IsOnline(false) || x == 0 || gen->GetMVABase() <= 0 || !bus || bus->GetTableIndex() < 1 ||
           IsFixedDCRow(bus, generatorReactances))
         continue;
-      Add(y.Diagonal(bus->GetTableIndex())->FirstMatrixElement, -gen->GetMVABase() / (sBase * x));
+      Add(y.FirstMatrixElement(*y.Diagonal(bus->GetTableIndex())), -gen->GetMVABase() / (sBase * x));
     }
 
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
@@ -171,11 +171,11 @@ void BuildDCBMatrix(TPowerSystem& ps, int mode, bool control, int generatorReact
     const double s = b->GetDCSusceptance(mode);
     const bool fromFixed = IsFixedDCRow(from, generatorReactances);
     const bool toFixed = IsFixedDCRow(to, generatorReactances);
-    if (!fromFixed) Add(e.From->FirstMatrixElement, -s);
-    if (!toFixed) Add(e.To->FirstMatrixElement, -s);
+    if (!fromFixed) Add(y.FirstMatrixElement(*e.From), -s);
+    if (!toFixed) Add(y.FirstMatrixElement(*e.To), -s);
     if (!fromFixed && !toFixed) {
-      Add(e.FromTo->FirstMatrixElement, s);
-      Add(e.ToFrom->FirstMatrixElement, s);
+      Add(y.FirstMatrixElement(*e.FromTo), s);
+      Add(y.FirstMatrixElement(*e.ToFrom), s);
     }
   }
 
@@ -412,7 +412,7 @@ void BuildBPPMatrix(TPowerSystem& ps, int mode) {
 
   for (int i = 1; i <= n; ++i) {
     const TBus* bus = ps.GetBus(i);
-    const TMatEle d = y.Diagonal(i)->SecondMatrixElement;
+    const TMatEle d = y.SecondMatrixElement(*y.Diagonal(i));
     if (!d) continue;
     if (bus->GetBusType() >= KyBusTypeSlack || !bus->IsConnected()) {
       Set(d, 1.0);
@@ -457,12 +457,12 @@ void BuildBPPMatrix(TPowerSystem& ps, int mode) {
     const bool fromQ = equation[fi] == T::pfetQ && !IsSlack(from) && from->IsConnected();
     const bool toQ = equation[ti] == T::pfetQ && !IsSlack(to) && to->IsConnected();
     if (fromQ) {
-      Add(e.From->SecondMatrixElement, -s / (t * t) + b->GetB() / 2 + GetFromLineShuntB(*b));
-      if (!IsSlack(to)) Add(e.FromTo->SecondMatrixElement, s / t);
+      Add(y.SecondMatrixElement(*e.From), -s / (t * t) + b->GetB() / 2 + GetFromLineShuntB(*b));
+      if (!IsSlack(to)) Add(y.SecondMatrixElement(*e.FromTo), s / t);
     }
     if (toQ) {
-      Add(e.To->SecondMatrixElement, -s + b->GetB() / 2 + GetToLineShuntB(*b));
-      if (!IsSlack(from)) Add(e.ToFrom->SecondMatrixElement, s / t);
+      Add(y.SecondMatrixElement(*e.To), -s + b->GetB() / 2 + GetToLineShuntB(*b));
+      if (!IsSlack(from)) Add(y.SecondMatrixElement(*e.ToFrom), s / t);
     }
   }
 
@@ -470,7 +470,7 @@ void BuildBPPMatrix(TPowerSystem& ps, int mode) {
     const TBus* bus = ps.GetBus(i);
     if (equation[U(i)] != T::pfetQ || IsSlack(bus) || !bus->IsConnected()) continue;
     const TDCTerminalInjection dc = GetDCTerminalInjection(*bus, false);
-    if (dc.dQdV != 0) Add(y.Diagonal(i)->SecondMatrixElement, -dc.dQdV);
+    if (dc.dQdV != 0) Add(y.SecondMatrixElement(*y.Diagonal(i)), -dc.dQdV);
   }
 
   // Buses that share the Mvar of a remote regulation: each sharing member's row loses its

@@ -98,9 +98,9 @@ TEST_F(SolutionSetUpTest, PhaseShifterRowsFollowTheBusRowsInBranchOrder) {
   // Every Y-bus entry is linked to its elements.
   for (int i = 1; i <= 10; ++i)
     for (const TYBusEntry* e = ps_.GetYBus()->Row(i); e; e = e->Next) {
-      EXPECT_EQ(e->FirstMatrixElement.Col(), e->Column);
-      EXPECT_EQ(e->SecondMatrixElement.Col(), e->Column);
-      EXPECT_EQ(e->SecondMatrixElement.Value(), e->B);
+      EXPECT_EQ(ps_.GetYBus()->FirstMatrixElement(*e).Col(), e->Column);
+      EXPECT_EQ(ps_.GetYBus()->SecondMatrixElement(*e).Col(), e->Column);
+      EXPECT_EQ(ps_.GetYBus()->SecondMatrixElement(*e).Value(), e->B);
     }
   // Building only B'' leaves B' alone and clears the angle rows.
   TSparMat* before = ps_.GetBPMatrix();

@@ -81,6 +81,7 @@ class BreakerLevelCase : public ::testing::Test {
   void ConsolidationAndExpansionRestoreEveryDevice();
   void ANonRebuildingPassFilesEveryBranchOncePerList();
   void MeasuredVoltagesSpreadOverTheirSuperbus();
+  void EveryBusAnswersTheGroupThatHoldsIt();
 };
 
 void BreakerLevelCase::SubnetsAndSuperbusesOfTheBreakerLevelCase() {
@@ -207,6 +208,42 @@ void BreakerLevelCase::MeasuredVoltagesSpreadOverTheirSuperbus() {
   EXPECT_DOUBLE_EQ(Bus(4)->GetAngleRad(), 0.1);
 }
 
+// A list answers a bus's group from the bus's own link: after a removal, a new pass and a
+// clearing every bus answers the group of the list that holds it, or none.
+void BreakerLevelCase::EveryBusAnswersTheGroupThatHoldsIt() {
+  const auto heldAsAnswered = [this](const auto& list) {
+    int held = 0;
+    for (int n = 1; n <= 7; ++n) {
+      const auto* group = list.GroupOf(Bus(n));
+      bool inList = false;
+      for (int k = 0; k < list.Count(); ++k) {
+        const auto& members = list.Items(k)->Buses();
+        if (std::find(members.begin(), members.end(), Bus(n)) == members.end()) continue;
+        EXPECT_EQ(group, list.Items(k)) << "bus " << n;
+        inList = true;
+      }
+      if (!inList) {
+        EXPECT_EQ(group, nullptr) << "bus " << n;
+      }
+      held += inList ? 1 : 0;
+    }
+    return held;
+  };
+  ps_.DetermineTopologyGroups(false, false);
+  EXPECT_EQ(heldAsAnswered(ps_.Subnets()), 7);
+  EXPECT_EQ(heldAsAnswered(ps_.Superbuses()), 7);
+  ps_.Superbuses().Remove(ps_.Superbuses().GroupOf(Bus(4)));
+  ps_.Subnets().Remove(ps_.Subnets().GroupOf(Bus(1)));
+  EXPECT_EQ(heldAsAnswered(ps_.Superbuses()), 4);
+  EXPECT_EQ(heldAsAnswered(ps_.Subnets()), 4);
+  ps_.DetermineTopologyGroups(false, false);
+  EXPECT_EQ(heldAsAnswered(ps_.Subnets()), 7);
+  EXPECT_EQ(heldAsAnswered(ps_.Superbuses()), 7);
+  ps_.Subnets().Clear();
+  EXPECT_EQ(heldAsAnswered(ps_.Subnets()), 0);
+  EXPECT_EQ(heldAsAnswered(ps_.Superbuses()), 7);
+}
+
 class BreakerLevelEdgeCases : public BreakerLevelCase, public ::testing::WithParamInterface<test::TEdgeCase<BreakerLevelCase>> {};
 
 TEST_P(BreakerLevelEdgeCases, Holds) { (this->*GetParam().Check)(); }
@@ -216,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, BreakerLevelEdgeCases,
                                            test::TEdgeCase<BreakerLevelCase>{"SubnetsAndSuperbusesOfTheBreakerLevelCase", &BreakerLevelCase::SubnetsAndSuperbusesOfTheBreakerLevelCase},
                                            test::TEdgeCase<BreakerLevelCase>{"ConsolidationAndExpansionRestoreEveryDevice", &BreakerLevelCase::ConsolidationAndExpansionRestoreEveryDevice},
                                            test::TEdgeCase<BreakerLevelCase>{"ANonRebuildingPassFilesEveryBranchOncePerList", &BreakerLevelCase::ANonRebuildingPassFilesEveryBranchOncePerList},
-                                           test::TEdgeCase<BreakerLevelCase>{"MeasuredVoltagesSpreadOverTheirSuperbus", &BreakerLevelCase::MeasuredVoltagesSpreadOverTheirSuperbus}),
+                                           test::TEdgeCase<BreakerLevelCase>{"MeasuredVoltagesSpreadOverTheirSuperbus", &BreakerLevelCase::MeasuredVoltagesSpreadOverTheirSuperbus},
+                                           test::TEdgeCase<BreakerLevelCase>{"EveryBusAnswersTheGroupThatHoldsIt", &BreakerLevelCase::EveryBusAnswersTheGroupThatHoldsIt}),
                          test::EdgeCaseName<test::TEdgeCase<BreakerLevelCase>>);
 
 // A square of closed breakers 11 - 12 - 13 - 14 - 11: 1 pu generated at 11 and consumed at
@@ -349,6 +387,7 @@ class GroupRulesTest : public ::testing::Test {
  public:
   void BusListTextsWriteRunsAsRanges();
   void PrimaryBusByPriorityThenRankThenNumber();
+  void MembersKeepTheirOrderAsTheyGrow();
 };
 
 void GroupRulesTest::BusListTextsWriteRunsAsRanges() {
@@ -358,6 +397,22 @@ void GroupRulesTest::BusListTextsWriteRunsAsRanges() {
     TSubnet g(Bus(members.front()));
     for (std::size_t k = 1; k < members.size(); ++k) g.AddBus(Bus(members[k]));
     EXPECT_EQ(g.GetBusListText(), text);
+  }
+}
+
+// One member is held in place and more in an array that doubles: every count up to past
+// three doublings keeps the members in the order added, and sorts them.
+void GroupRulesTest::MembersKeepTheirOrderAsTheyGrow() {
+  const std::vector<int> order{12, 1, 11, 2, 10, 3, 8, 5, 7};
+  for (std::size_t n = 1; n <= order.size(); ++n) {
+    const std::vector<int> added(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n));
+    TSuperbus g(Bus(added.front()));
+    for (std::size_t k = 1; k < n; ++k) g.AddBus(Bus(added[k]));
+    EXPECT_EQ(Numbers(&g), added) << n;
+    g.SortBusesByNumber();
+    std::vector<int> sorted = added;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Numbers(&g), sorted) << n;
   }
 }
 
@@ -395,7 +450,8 @@ TEST_P(GroupRulesEdgeCases, Holds) { (this->*GetParam().Check)(); }
 INSTANTIATE_TEST_SUITE_P(EdgeCases, GroupRulesEdgeCases,
                          ::testing::Values(
                                            test::TEdgeCase<GroupRulesTest>{"BusListTextsWriteRunsAsRanges", &GroupRulesTest::BusListTextsWriteRunsAsRanges},
-                                           test::TEdgeCase<GroupRulesTest>{"PrimaryBusByPriorityThenRankThenNumber", &GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber}),
+                                           test::TEdgeCase<GroupRulesTest>{"PrimaryBusByPriorityThenRankThenNumber", &GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber},
+                                           test::TEdgeCase<GroupRulesTest>{"MembersKeepTheirOrderAsTheyGrow", &GroupRulesTest::MembersKeepTheirOrderAsTheyGrow}),
                          test::EdgeCaseName<test::TEdgeCase<GroupRulesTest>>);
 
 }  // namespace topology_groups_test

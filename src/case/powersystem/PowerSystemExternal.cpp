@@ -140,8 +140,9 @@ int TPowerSystem::RemoveExternalSystem() {
   // What the bulk deletion left to its end: step-up lists and group bus lists.
   std::unordered_set<const TGen*> live(gens_.begin(), gens_.end());
   for (TTRLine* b = branchHead_; b; b = b->NextBranch())
-    for (int end = 0; end < 2; ++end)
-      std::erase_if(b->StepUpGenerators(end), [&live](const TGen* gen) { return !live.count(gen); });
+    if (b->HoldsAnalysisLists())
+      for (int end = 0; end < 2; ++end)
+        std::erase_if(b->StepUpGenerators(end), [&live](const TGen* gen) { return !live.count(gen); });
   RebuildGroupBusLists();
   RebuildSubstationBusLists();
   ClearRemoteRegulation();

@@ -150,7 +150,8 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
     RemoveInterfaceReferencesTo(gen);
     if (!bulkDeletion_)
       for (TTRLine* b = branchHead_; b; b = b->NextBranch())
-        for (int end = 0; end < 2; ++end) std::erase(b->StepUpGenerators(end), gen);
+        if (b->HoldsAnalysisLists())
+          for (int end = 0; end < 2; ++end) std::erase(b->StepUpGenerators(end), gen);
     return;
   }
 

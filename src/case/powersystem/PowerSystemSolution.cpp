@@ -255,14 +255,8 @@ void TPowerSystem::BuildSolutionMatrices(bool buildBP, bool buildBPP, bool phase
   }
   for (int i = 1; i <= n; ++i)
     for (TYBusEntry* e = yBus_->Row(i); e; e = e->Next) {
-      if (buildBP) {
-        e->FirstMatrixElement = bpMatrix_->CreateElement(i, e->Column, e->B);
-        bpMatrix_->Row(i).AddLast(e->FirstMatrixElement);
-      }
-      if (buildBPP) {
-        e->SecondMatrixElement = bppMatrix_->CreateElement(i, e->Column, e->B);
-        bppMatrix_->Row(i).AddLast(e->SecondMatrixElement);
-      }
+      if (buildBP) yBus_->LinkMatrixElement(false, *e, *bpMatrix_, i, e->B);
+      if (buildBPP) yBus_->LinkMatrixElement(true, *e, *bppMatrix_, i, e->B);
     }
   if (buildBP && phaseShifterRows) {
     int r = n;

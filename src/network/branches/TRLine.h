@@ -220,6 +220,14 @@ struct TBranchRareValues {
   }
 };
 
+// What an analysis or the case gives a few branches only: the units stepped up through each
+// end, the results of each end towards the transfer directions, and the PV/QV limit tracks.
+struct TBranchAnalysisLists {
+  std::array<std::vector<TGen*>, 2> StepUpGenerators;
+  std::array<std::unique_ptr<TKyCompactDataList>, 2> DirectionResults;
+  std::array<std::array<std::unique_ptr<TLimitTrack>, 2>, 2> Tracks;
+};
+
 class TTRLine : public TKyBranchDataObject {
  public:
   // A new branch between the two buses, linked into the branch chain at Cursor (in front
@@ -525,9 +533,11 @@ class TTRLine : public TKyBranchDataObject {
     __builtin_prefetch(&r_);
   }
   // Generators whose step-up R and X are added to the branch (0 from end, 1 to end).
-  std::vector<TGen*>& StepUpGenerators(int end) { return stepUpGenerators_[end == 0 ? 0 : 1]; }
+  // The non-constant list is made on first ask; the constant one is empty until then.
+  std::vector<TGen*>& StepUpGenerators(int end) { return EditLists().StepUpGenerators[end == 0 ? 0 : 1]; }
   const std::vector<TGen*>& StepUpGenerators(int end) const {
-    return stepUpGenerators_[end == 0 ? 0 : 1];
+    static const std::vector<TGen*> none;
+    return lists_ ? lists_->StepUpGenerators[end == 0 ? 0 : 1] : none;
   }
   TTopologyGroup* GetTopologyGroup(int index) const { return topologyGroups_[index == 0 ? 0 : 1]; }
   void SetTopologyGroup(int index, TTopologyGroup* group) {
@@ -944,7 +954,11 @@ class TTRLine : public TKyBranchDataObject {
   // The factors the multiple-direction calculation keeps per transfer direction: one list
   // for the from end and one for the to end (keys compared by address only, never read
   // through); absent until a calculation or a reset creates them.
-  const TKyCompactDataList* DirectionResults(bool fromEnd) const { return directionResults_[fromEnd ? 0 : 1].get(); }
+  const TKyCompactDataList* DirectionResults(bool fromEnd) const {
+    return lists_ ? lists_->DirectionResults[fromEnd ? 0 : 1].get() : nullptr;
+  }
+  // Whether the branch holds the record of step-up units, direction results and limit tracks.
+  bool HoldsAnalysisLists() const { return lists_ != nullptr; }
   void SetDirectionPTDF(TDirection* direction, float fromEnd, float toEnd);
   bool GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const;
   // Both lists emptied; with Create absent ones are created.
@@ -1095,12 +1109,16 @@ class TTRLine : public TKyBranchDataObject {
   TBranchRatings ratings_{};
   float ptdfFrom_ = 0;
   float ptdfTo_ = 0;
-  std::array<std::unique_ptr<TKyCompactDataList>, 2> directionResults_;
   std::unique_ptr<TLODFData> matrixLODF_;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
   TTRLine* chainLink_ = nullptr;
   std::unique_ptr<std::vector<TKyObject*>> workList_;
-  std::array<std::vector<TGen*>, 2> stepUpGenerators_;
+  // Made on first write (also by the constant track question, which makes an empty track).
+  mutable std::unique_ptr<TBranchAnalysisLists> lists_;
+  TBranchAnalysisLists& EditLists() const {
+    if (!lists_) lists_ = std::make_unique<TBranchAnalysisLists>();
+    return *lists_;
+  }
   TBus* fromBus_ = nullptr;
   TBus* toBus_ = nullptr;
   std::string circuit_;
@@ -1174,7 +1192,6 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t markFlags_ = 0;
   float lodf_ = 0;
   std::unique_ptr<TTRLineSequenceData> sequenceData_;
-  mutable std::array<std::array<std::unique_ptr<TLimitTrack>, 2>, 2> tracks_;
 };
 
 // The base-case record of a branch (the case tools make it when the base case is stored;

@@ -480,7 +480,7 @@ double TTRLine::GetMWMileContribution(double transferMW, double distance, bool i
 
 TLimitTrack* TTRLine::Track(int kind, int state) const {
   std::unique_ptr<TLimitTrack>& slot =
-      tracks_[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
+      EditLists().Tracks[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
   if (!slot) slot = std::make_unique<TLimitTrack>();
   return slot.get();
 }
@@ -510,8 +510,9 @@ void TTRLine::RecordTrackState(int kind, int state, double x, bool ordered) {
 }
 
 int TTRLine::GetTrackStateAt(int kind, int state, double x) const {
+  if (!lists_) return 0;
   const std::unique_ptr<TLimitTrack>& slot =
-      tracks_[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
+      lists_->Tracks[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
   return slot ? slot->StateAt(x) : 0;
 }
 
@@ -533,8 +534,9 @@ std::string TTRLine::TrackStateText(int state, int value) {
 }
 
 bool TTRLine::HasTrackStates(int kind, int state, bool changesOnly) const {
+  if (!lists_) return false;
   const std::unique_ptr<TLimitTrack>& slot =
-      tracks_[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
+      lists_->Tracks[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
   return slot && slot->HasPoints(changesOnly);
 }
 

@@ -753,8 +753,9 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
 void TTRLine::SetMatrixLODFData(std::unique_ptr<TLODFData> row) { matrixLODF_ = std::move(row); }
 
 void TTRLine::SetDirectionPTDF(TDirection* direction, float fromEnd, float toEnd) {
-  SetResultValue(directionResults_[0], direction, fromEnd);
-  SetResultValue(directionResults_[1], direction, toEnd);
+  TBranchAnalysisLists& lists = EditLists();
+  SetResultValue(lists.DirectionResults[0], direction, fromEnd);
+  SetResultValue(lists.DirectionResults[1], direction, toEnd);
 }
 
 bool TTRLine::GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const {
@@ -762,11 +763,13 @@ bool TTRLine::GetDirectionPTDF(const TDirection* direction, bool fromEnd, float&
 }
 
 void TTRLine::ClearDirectionResults(bool create) {
-  for (auto& list : directionResults_) ClearResultList(list, create);
+  if (!lists_ && !create) return;
+  for (auto& list : EditLists().DirectionResults) ClearResultList(list, create);
 }
 
 void TTRLine::ForgetDirection(const TDirection* direction) {
-  for (auto& list : directionResults_)
+  if (!lists_) return;
+  for (auto& list : lists_->DirectionResults)
     if (list) list->RemoveReferencesTo(direction);
 }
 

@@ -421,7 +421,7 @@ bool TBusViewOneLine::SameSuper(const TBus* a, const TBus* b) const {
 std::vector<TBus*> TBusViewOneLine::GroupMembers(TBus& bus) const {
   if (Consolidated && Case)
     if (TSuperbus* group = Case->Superbuses().GroupOf(&bus)) {
-      std::vector<TBus*> members = group->Buses();
+      std::vector<TBus*> members(group->Buses().begin(), group->Buses().end());
       if (!members.empty()) return members;
     }
   return {&bus};

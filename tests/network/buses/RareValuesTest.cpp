@@ -1,10 +1,13 @@
 // Buses, branches and loads keep the values few of them hold (analysis results, marginal
-// costs, geography, conductor texts, kept terminals, start parts, thrown-over origins) in a
-// record of their own, made on the first write of a value other than its default. An object
+// costs, geography, conductor texts, kept terminals, start parts, thrown-over origins, a
+// branch's step-up units, direction results and limit tracks) in a record of their own, made
+// on the first write of a value other than its default; every object keeps its memo, its
+// subscribers, the displays showing it and its conditional formats the same way. An object
 // that never had the record must answer every field of its type, take every entry and write
 // its case-file record exactly as one that holds the record at its defaults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -19,14 +22,22 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyDataObject.h"
 #include "objects/KyObject.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestMessageSinks.h"
+#include "ui/Persistent.h"
 
 namespace ky {
 namespace rare_values_test {
+
+// Counts the objects that told it they go away.
+struct TCountingSubscriber : IReferenceNotificationSubscriber {
+  std::vector<TKyPersistentObject*> Freed;
+  void ElementFreed(TKyPersistentObject* controller) override { Freed.push_back(controller); }
+};
 
 // Two buses, a line between them and a load on the first.
 struct TSmallCase {
@@ -52,6 +63,17 @@ struct TSmallCase {
     line->SetConductorType(u"");
     ASSERT_TRUE(load->ThrowOverTo(*other));
     ASSERT_TRUE(load->ReturnFromThrowOver());
+    line->StepUpGenerators(0).clear();
+    line->ClearDirectionResults(false);
+    TCountingSubscriber subscriber;
+    for (TKyDataObject* object : Objects()) {
+      object->Subscribe(&subscriber);
+      object->Unsubscribe(&subscriber);
+      object->RebuildConditionalFormats(false);
+      object->FreeConditionalFormats();
+      object->SetMemo("note");
+      object->SetMemo("");
+    }
   }
   std::vector<TKyDataObject*> Objects() const { return {bus, line, load}; }
 };
@@ -105,6 +127,12 @@ TEST_F(RareValuesTest, WithoutTheRecordEveryFieldReadsAndTakesEntriesAsWithItsDe
   ASSERT_TRUE(with.bus->HoldsGeography());
   ASSERT_TRUE(with.line->HoldsRareValues());
   ASSERT_TRUE(with.load->HoldsRareValues());
+  ASSERT_FALSE(without.line->HoldsAnalysisLists());
+  ASSERT_TRUE(with.line->HoldsAnalysisLists());
+  for (std::size_t k = 0; k < 3; ++k) {
+    ASSERT_FALSE(without.Objects()[k]->HoldsAttachments());
+    ASSERT_TRUE(with.Objects()[k]->HoldsAttachments());
+  }
 
   const std::vector<TKyDataObject*> plain = without.Objects();
   const std::vector<TKyDataObject*> held = with.Objects();
@@ -229,6 +257,49 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
   ASSERT_TRUE(c.load->ReturnFromThrowOver());
   EXPECT_EQ(c.load->GetBus(), c.bus);
   EXPECT_EQ(c.load->GetID(), id);
+}
+
+// The object base's memo goes with the object's field and its case-file record; its
+// subscribers hear of its going away; an object that never had them holds no record.
+TEST_F(RareValuesTest, MemoAndSubscribersOfTheObjectBase) {
+  auto c = std::make_unique<TSmallCase>();
+  TSmallCase plain;
+  for (std::size_t k = 0; k < 3; ++k) {
+    TKyDataObject* object = c->Objects()[k];
+    const std::string name = object->Class().objectName();
+    EXPECT_EQ(object->GetMemo(), "") << name;
+    object->PutData(KyFieldTypeObjectMemo, "first", 0);
+    EXPECT_EQ(object->GetMemo(), "first") << name;
+    EXPECT_EQ(object->SGGetField(KyFieldTypeObjectMemo, 0, 0, 0), "first") << name;
+    EXPECT_NE(Saved(*object), Saved(*plain.Objects()[k])) << name;
+    object->SetMemo("");
+    EXPECT_EQ(Saved(*object), Saved(*plain.Objects()[k])) << name << ": an emptied memo writes none";
+    object->Unsubscribe(nullptr);
+    object->FreeAttachedLists();
+    object->FreeConditionalFormats();
+    EXPECT_FALSE(object->HoldsAttachments()) << name << ": nothing was given";
+  }
+  // Through the bus's record into a second case, which writes the same record again.
+  c->bus->SetMemo("line one\nline two");
+  const std::vector<std::uint8_t> bytes = Saved(*c->bus);
+  TKyMemoryStream stream(bytes);
+  std::string error;
+  std::unique_ptr<TBus> read = TBus::CreateFromStream(stream, &plain.ps, KyCaseFileVersion, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->GetMemo(), "line one\nline two");
+  EXPECT_EQ(Saved(*read), bytes);
+
+  TCountingSubscriber subscriber;
+  const std::vector<TKyDataObject*> objects = c->Objects();
+  for (TKyDataObject* object : objects) {
+    object->Subscribe(&subscriber);
+    object->Subscribe(&subscriber);
+  }
+  c->line->Subscribe(nullptr);
+  c.reset();
+  ASSERT_EQ(subscriber.Freed.size(), 3u) << "each object tells once";
+  for (TKyDataObject* object : objects)
+    EXPECT_EQ(std::count(subscriber.Freed.begin(), subscriber.Freed.end(), object), 1);
 }
 
 }  // namespace rare_values_test
