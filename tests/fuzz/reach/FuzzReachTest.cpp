@@ -638,5 +638,23 @@ TEST_F(NativeCaseStructureTest, WritersFilesParseAndWriteBackUnchanged) {
   EXPECT_GT(written, 20);
 }
 
+// The rich case, which holds every element kind, is written at every version the 14-bus
+// example is, so that each element's records are read in every version's layout.
+TEST_F(NativeCaseStructureTest, TheRichCaseIsWrittenAtEveryVersion) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  std::set<std::string> rich, example;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "native", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("rich_v", 0) == 0) rich.insert(name.substr(4));
+    if (name.rfind("ieee14_v", 0) == 0) example.insert(name.substr(6));
+  }
+  std::string missing;
+  for (const std::string& version : example)
+    if (!rich.count(version)) missing += " " + version;
+  EXPECT_GT(example.size(), 20U);
+  EXPECT_TRUE(missing.empty()) << "the rich case is not written at" << missing;
+}
+
 }  // namespace fuzz_reach_test
 }  // namespace ky
