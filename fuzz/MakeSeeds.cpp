@@ -77,16 +77,21 @@
 #include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "network/groups/MWTransaction.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/records/ConnStatus.h"
 #include "network/records/MutualImpedance.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
+#include "objects/SupplementalData.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Picture.h"
 #include "oneline/busview/BusViewOptionSets.h"
@@ -1687,11 +1692,56 @@ void WriteOPFStateSeed() {
   TOPFOptions::setOPFSaveTableauInKYB(saveTableau);
 }
 
+// The case's records the rich case's text does not carry, made as the program's editors make
+// them: a study transaction pair of the first two areas and one of the first and third, an MW
+// transaction of the first two areas wheeled through the third, a bus hub at each end of the
+// first branch and the corridor between them holding that branch, a connection status record
+// of the first branch, a supplemental record of a classification "Seed" and a market power
+// mark on the first branch. The classification is the program's; it is returned so that the
+// caller takes it away again.
+const TKyObject* AddAreaAndHubRecords(TOPFSystem& ps) {
+  std::vector<TArea*> areas;
+  for (TArea* area : ps.Areas())
+    if (area) areas.push_back(area);
+  if (areas.size() >= 3) {
+    areas[0]->AddStudyTransaction(areas[1], "S1", 0.25, false);
+    areas[2]->AddStudyTransaction(areas[0], "S2", -0.1, false);
+    TMWTransaction* sale = ps.NewMWTransaction(areas[0], areas[1], 0.4F);
+    sale->SetDays(4, 0);
+    sale->SetTimes(79200, 21600);
+    sale->SetPrices(2500, 3100);
+    sale->SetRamp(900);
+    sale->SetFirm(false);
+    sale->AddWheel(areas[2], 1.5F);
+  }
+  if (TTRLine* first = ps.FirstBranch()) {
+    TBusHub* source = ps.BusHubs().FindOrAdd(1, "Seed source", true);
+    TBusHub* sink = ps.BusHubs().FindOrAdd(2, "Seed sink", true);
+    source->AddMember(first->GetFromBus());
+    sink->AddMember(first->GetToBus());
+    auto corridor = std::make_unique<TTransmissionCorridor>(&ps, source, sink);
+    corridor->SetLineValues(first, 60, 0.6F, -0.4F);
+    ps.Corridors().AddIfNew(corridor);
+    ps.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps, 1, first->GetFromBus()->GetBusNum(),
+                                                          first->GetToBus()->GetBusNum(), first->GetCircuit()));
+    first->SetMarketPowerSelected(true);
+  }
+  const TKyObject* classification = KySupplementalClassifications().FindOrAdd("Seed");
+  if (TKySupplementalData* record = ps.SupplementalData().FindOrAdd("Seed", "Unit A")) {
+    record->SetLatitude(35.5);
+    record->SetLongitude(-97.25);
+    record->SetDatum("WGS84");
+    record->SetMemo("first unit");
+  }
+  return classification;
+}
+
 // The rich case as a native case file with records in blocks its own file leaves empty: a
-// contingency of every action, a title line, an impedance correction table, and the program's
-// lists that the file keeps with a case (a filter, a criteria set, a shapefile export
-// description, a geographic data view style, a display option set and a bus view option set),
-// which go again afterwards, as when the program closes a case.
+// contingency of every action, a title line, an impedance correction table, the area and hub
+// records above, and the program's lists that the file keeps with a case (a filter, a
+// criteria set, a shapefile export description, a geographic data view style, a display
+// option set and a bus view option set), which go again afterwards, as when the program
+// closes a case.
 void WriteNativeBlockSeeds() {
   std::unique_ptr<TOPFSystem> ps = BaseCase();
   AddEveryContingencyAction(*ps);
@@ -1704,6 +1754,7 @@ void WriteNativeBlockSeeds() {
     table->SetPoints(&positions, &factors);
     ps->XFCorrections().Add(std::move(table));
   }
+  const TKyObject* classification = AddAreaAndHubRecords(*ps);
   auto filter = std::make_unique<TFilter>(&TBus::StaticClass(), "Seed");
   filter->AddCondition(std::make_unique<TCondition>(nullptr, 1));
   KyFilterList().Add(std::move(filter));
@@ -1723,6 +1774,7 @@ void WriteNativeBlockSeeds() {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   ClearCaseBoundLists();
+  KySupplementalClassifications().Remove(classification);
 }
 
 void WriteSideFileSeeds() {

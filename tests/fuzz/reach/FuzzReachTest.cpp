@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "FuzzTargetList.h"
+#include "app/shell/CaseSession.h"
 #include "case/OPFSystem.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
@@ -485,9 +486,6 @@ TEST_F(FuzzSeedFamilyTest, ColourMapSeedsHoldEveryFieldOfTheColourMap) {
 TEST_F(FuzzSeedFamilyTest, NativeSeedsHoldEveryBlockTheReaderReads) {
   ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
   const std::set<std::string> notMade = {
-      // the case's records no seed case holds
-      "study transactions", "MW transactions", "bus hubs", "transmission corridors", "connection status records",
-      "supplemental classifications", "supplemental data", "market power marks",
       // the program's lists and the windows' state kept with a case
       "user-defined displays", "calculated fields", "custom expressions", "model conditions and filters",
       "custom sheets and row lists", "model expressions", "formatting list and display defaults", "plots",
@@ -531,6 +529,29 @@ TEST_F(FuzzSeedFamilyTest, NativeSeedsHoldEveryBlockTheReaderReads) {
   EXPECT_GT(checked, 40);
   EXPECT_TRUE(missing.empty()) << "no native seed holds records of" << missing;
   EXPECT_TRUE(present.empty()) << "a seed now holds" << present << ": take it off the list of blocks not made";
+}
+
+// The native seeds of the blocks the rich case leaves empty read back whole: a seed whose
+// records the reader refuses or leaves out would stop the mutations at that record.
+TEST_F(FuzzSeedFamilyTest, NativeBlockSeedsReadBackWhole) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  int read = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "native", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("blocks_", 0) != 0 && name.rfind("opf_", 0) != 0) continue;
+    const std::string bytes = ReadBytes(entry.path());
+    TOPFSystem ps("Seed");
+    TKyMemoryViewStream stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    TNativeCaseReadOptions options;
+    options.ApplySettings = false;
+    TNativeCaseReadResult result;
+    EXPECT_TRUE(ReadBinaryCase(stream, ps, options, result)) << name << ": " << result.ErrorText;
+    EXPECT_EQ(result.Warnings, 0) << name;
+    ClearCaseBoundLists();
+    ++read;
+  }
+  EXPECT_GE(read, 3);
 }
 
 // The sequence-data seeds hold a record of every kind the readers take: each section of the
