@@ -106,6 +106,7 @@
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "options/OPFOptions.h"
+#include "plots/CaseInfoPlots.h"
 #include "plots/ChartTemplate.h"
 #include "powerflow/PowerFlowServices.h"
 #include "script/ScriptAction.h"
@@ -1696,10 +1697,9 @@ void WriteOPFStateSeed() {
 // them: a study transaction pair of the first two areas and one of the first and third, an MW
 // transaction of the first two areas wheeled through the third, a bus hub at each end of the
 // first branch and the corridor between them holding that branch, a connection status record
-// of the first branch, a supplemental record of a classification "Seed" and a market power
-// mark on the first branch. The classification is the program's; it is returned so that the
-// caller takes it away again.
-const TKyObject* AddAreaAndHubRecords(TOPFSystem& ps) {
+// of the first branch, a supplemental record of a classification "Seed" (the program's, which
+// goes with the case's other lists) and a market power mark on the first branch.
+void AddAreaAndHubRecords(TOPFSystem& ps) {
   std::vector<TArea*> areas;
   for (TArea* area : ps.Areas())
     if (area) areas.push_back(area);
@@ -1726,20 +1726,88 @@ const TKyObject* AddAreaAndHubRecords(TOPFSystem& ps) {
                                                           first->GetToBus()->GetBusNum(), first->GetCircuit()));
     first->SetMarketPowerSelected(true);
   }
-  const TKyObject* classification = KySupplementalClassifications().FindOrAdd("Seed");
+  KySupplementalClassifications().FindOrAdd("Seed");
   if (TKySupplementalData* record = ps.SupplementalData().FindOrAdd("Seed", "Unit A")) {
     record->SetLatitude(35.5);
     record->SetLongitude(-97.25);
     record->SetDatum("WGS84");
     record->SetMemo("first unit");
   }
-  return classification;
+}
+
+// The program's lists kept with a case that the auxiliary records make, loaded into the case:
+// a model expression and the model condition and filter that use it, a custom expression, a
+// calculated field, a custom sheet with a row, a user-defined display and a dynamic
+// formatting set; and a case information plot of the buses with one series, made as the plot
+// window makes it.
+void AddProgramListRecords(TOPFSystem& ps) {
+  std::string error;
+  TKyGenericDataModel* model = &ps;
+  if (!LoadAuxDataText(R"(DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])
+{
+"Limit" "Expression" "1.01"
+}
+DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])
+{
+"Over" "Bus 2" "Bus" "AND" "NO"
+   <SUBDATA Condition>
+   BusPUVolt > Limit 0 Expression
+   </SUBDATA>
+}
+DATA (ModelFilter, [FilterName FilterLogic])
+{
+"Either" "OR"
+}
+DATA (CustomExpression, [ObjectType CustomExpressionString VariableName])
+{
+"Bus:1" "x1 * 2" "BusPUVolt"
+}
+DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation BGCalcFieldUseAbsolute BGCalcFieldBlankEntries FilterLogic FilterPre])
+{
+"Lowest" "Bus" "BusPUVolt" "min" "YES" "Ignore" "OR" "NO"
+   <SUBDATA Condition>
+   BusNomVolt > 100
+   </SUBDATA>
+}
+DATA (CustomCaseInfo, [DataGridName])
+{
+"Sheet"
+   <SUBDATA ColumnInfo>
+   SheetCol:1 50
+   </SUBDATA>
+}
+DATA (CustomCaseInfoRow, [DataGridName, SheetRow, SheetCol, SheetCol:1])
+{
+"Sheet", 1, "Title", "'Bus<KEY1>1</KEY1>' BusName 6 4 NO "
+}
+DATA (UserDefinedDataGrid, [DataGridName, ObjectType])
+{
+"Seed units", "Gen"
+   <SUBDATA ColumnInfo>
+   GenMW 60 8 2
+   </SUBDATA>
+}
+DATA (DynamicFormatting, [DFName, DFActive, SOColor], AUXDEF)
+{
+"Low volts" "YES" 255
+   <SUBDATA DynamicFormattingContextObject>
+   CaseInfo "ALL"
+   </SUBDATA>
+}
+)",
+                       model, error, Log()))
+    std::fprintf(stderr, "the program's list records were not read: %s\n", error.c_str());
+  if (auto* plots = dynamic_cast<TKySGPlotList*>(ps.Plots())) {
+    TKySubPlot* sub = plots->GetSubPlot("Bus Voltages", "2");
+    sub->SetObjectType(ps.FindObjectClass("Bus", false), nullptr);
+    plots->AddSeries(sub->AddAxisGroup(), nullptr, 0, 3);
+  }
 }
 
 // The rich case as a native case file with records in blocks its own file leaves empty: a
 // contingency of every action, a title line, an impedance correction table, the area and hub
-// records above, and the program's lists that the file keeps with a case (a filter, a
-// criteria set, a shapefile export description, a geographic data view style, a display
+// records above, the list records above, and the program's lists that the file keeps with a
+// case (a filter, a criteria set, a shapefile export description, a geographic data view style, a display
 // option set and a bus view option set), which go again afterwards, as when the program
 // closes a case.
 void WriteNativeBlockSeeds() {
@@ -1754,7 +1822,8 @@ void WriteNativeBlockSeeds() {
     table->SetPoints(&positions, &factors);
     ps->XFCorrections().Add(std::move(table));
   }
-  const TKyObject* classification = AddAreaAndHubRecords(*ps);
+  AddAreaAndHubRecords(*ps);
+  AddProgramListRecords(*ps);
   auto filter = std::make_unique<TFilter>(&TBus::StaticClass(), "Seed");
   filter->AddCondition(std::make_unique<TCondition>(nullptr, 1));
   KyFilterList().Add(std::move(filter));
@@ -1774,7 +1843,6 @@ void WriteNativeBlockSeeds() {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   ClearCaseBoundLists();
-  KySupplementalClassifications().Remove(classification);
 }
 
 void WriteSideFileSeeds() {

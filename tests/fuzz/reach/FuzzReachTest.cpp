@@ -486,10 +486,10 @@ TEST_F(FuzzSeedFamilyTest, ColourMapSeedsHoldEveryFieldOfTheColourMap) {
 TEST_F(FuzzSeedFamilyTest, NativeSeedsHoldEveryBlockTheReaderReads) {
   ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
   const std::set<std::string> notMade = {
-      // the program's lists and the windows' state kept with a case
-      "user-defined displays", "calculated fields", "custom expressions", "model conditions and filters",
-      "custom sheets and row lists", "model expressions", "formatting list and display defaults", "plots",
-      "geographic data view options", "oneline arrangement"};
+      // the places and zooms of the open oneline windows: only the windows record them
+      "oneline arrangement",
+      // the program writes the block empty: only files of other programs bring the sets
+      "geographic data view options"};
   std::map<int, std::map<std::int32_t, fuzz::TBytes>> empty;  // by version, by block id
   const auto emptyPayloads = [&empty](int version) -> const std::map<std::int32_t, fuzz::TBytes>& {
     auto [at, made] = empty.try_emplace(version);
