@@ -481,8 +481,9 @@ TEST_F(FuzzSeedFamilyTest, ColourMapSeedsHoldEveryFieldOfTheColourMap) {
 // Every block of the native file that the reader reads holds records in some native seed: its
 // payload there is more than zero counts, and more than the one an empty case writes at the
 // same version unless the block holds the program's lists or settings (the empty case's
-// payload is then more than a count), so that a block kind the seeds stop holding fails here. The blocks the seed writer does not fill yet
-// must stay absent, so that the list is kept true when it learns to.
+// payload is then more than a count), so that a block kind the seeds stop holding fails here.
+// The blocks the program's writer cannot fill must stay absent, so that the list is kept true
+// when it learns to.
 TEST_F(FuzzSeedFamilyTest, NativeSeedsHoldEveryBlockTheReaderReads) {
   ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
   const std::set<std::string> notMade = {
