@@ -20,6 +20,8 @@
 #include "analysis/contingency/CTGTextFile.h"
 #include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/OlderSequenceData.h"
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFStateRecord.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/scopf/SCOPFAux.h"
 #include "analysis/qv/QVResults.h"
@@ -28,6 +30,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultsArchive.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
+#include "app/shell/CaseSession.h"
 #include "app/shell/ProjectFile.h"
 #include "app/shell/ShortCutObjects.h"
 #include "app/shell/ShortCuts.h"
@@ -53,31 +56,42 @@
 #include "foundation/BitmapFile.h"
 #include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/PictureCodecs.h"
 #include "fuzz/MakeSeeds.h"
 #include "grids/GenTextDataFiles.h"
+#include "grids/filters/Condition.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "grids/OlderTextInterfaces.h"
 #include "grids/OlderTextRecords.h"
 #include "network/TSResultInput.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFCorrection.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "network/groups/MWTransaction.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/records/ConnStatus.h"
 #include "network/records/MutualImpedance.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
+#include "objects/SupplementalData.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Picture.h"
 #include "oneline/busview/BusViewOptionSets.h"
@@ -88,8 +102,13 @@
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/CriteriaSets.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "options/OPFOptions.h"
+#include "plots/CaseInfoPlots.h"
 #include "plots/ChartTemplate.h"
+#include "powerflow/PowerFlowServices.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "stability/engine/SolutionObject.h"
@@ -1462,6 +1481,20 @@ void WriteScriptSeeds() {
   }
 }
 
+// A mutual coupling of the case's first two branches (R 0.01, X 0.05) over the parts of their
+// lengths given (start and end of the first, then of the second).
+void AddMutualOfFirstBranches(TPowerSystem& ps, const std::array<float, 4>& ranges) {
+  const TTRLine* first = ps.FirstBranch();
+  const TTRLine* second = first ? first->NextBranch() : nullptr;
+  if (!first || !second) return;
+  ps.MutualImpedances().Add(
+      std::make_unique<TMutualImpSC>(first->GetFromBus()->GetBusNum(), first->GetToBus()->GetBusNum(),
+                                     first->GetCircuit(), second->GetFromBus()->GetBusNum(),
+                                     second->GetToBus()->GetBusNum(), second->GetCircuit(), 0.01F, 0.05F, ranges[0],
+                                     ranges[1], ranges[2], ranges[3]),
+      true);
+}
+
 // The auxiliary files of the tools that keep their own records in the aux grammar, each
 // written by the tool's own writer from the rich case: the keyboard shortcuts, the
 // security-constrained OPF's settings, the fault analysis's sequence data, the diagrams'
@@ -1481,14 +1514,7 @@ void WriteAuxRecordSeeds() {
   if (SaveShortCutsToAuxFile(shortCuts, *ps, error)) Put("aux_data", "records_shortcuts.aux", ReadFile(shortCuts));
   KyShortCuts().Clear();
   // The sequence data with a mutual coupling of the first two branches.
-  const TTRLine* first = ps->FirstBranch();
-  const TTRLine* second = first ? first->NextBranch() : nullptr;
-  if (first && second)
-    ps->MutualImpedances().Add(
-        std::make_unique<TMutualImpSC>(first->GetFromBus()->GetBusNum(), first->GetToBus()->GetBusNum(),
-                                       first->GetCircuit(), second->GetFromBus()->GetBusNum(),
-                                       second->GetToBus()->GetBusNum(), second->GetCircuit(), 0.01F, 0.05F, 0, 1, 0, 1),
-        true);
+  AddMutualOfFirstBranches(*ps, {0, 1, 0, 1});
   std::ostringstream scopf;
   if (WriteSCOPFAux(*ps, scopf, TSCOPFAuxChoices{}, error)) Put("aux_data", "records_scopf.aux", scopf.str());
   const std::string sequence = ScratchFolder() + "/seed_sequence.aux";
@@ -1511,6 +1537,312 @@ void WriteAuxRecordSeeds() {
   if (TCustomAuxFileData::WriteDataSection(groupsAux, *ps, error, TAuxWriteOptions{}, groups, nullptr,
                                            TInjectionGroup::StaticClass()))
     Put("aux_data", "records_injection_groups.aux", groupsAux.str());
+}
+
+// The rich case's sequence data with a record of every kind the readers take: the generators',
+// branches' and transformers' values as the PTI writer estimates them, read back; then the
+// loads' negative and zero sequence admittances at every bus with a load, the switched shunts'
+// zero sequence steps, a neutral grounding
+// at every generator, the two-winding transformers' connections in turn and a mutual coupling
+// of the first two branches. Written by the PTI writer in every revision and quoting, by the
+// older records' writer, tagged and plain, and as the auxiliary file of sequence values.
+void WriteSequenceRecordSeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  std::string error;
+  {
+    std::ostringstream out;
+    if (!WritePTISequenceData(out, *ps, false, 30, error)) return;
+    TFileStringList lines;
+    lines.LoadFromText(out.str(), "records.seq");
+    if (!ReadPTISequenceData(lines, *ps, 30, error, Log(), [] { return true; })) return;
+  }
+  float value = 0.01F;
+  for (TBus* bus : ps->Buses()) {
+    if (!bus->Loads().empty()) bus->SetFaultLoadData(value, 2 * value, 3 * value, 4 * value);
+    if (bus->HasSwitchedShunts()) {
+      TSShuntSeqData shunt;
+      shunt.G0 = value;
+      shunt.BlockB0 = {0.1F, 0.2F, 0.3F};
+      shunt.BlockCount = 3;
+      bus->SetFaultShuntData(&shunt);
+    }
+    value += 0.01F;
+    for (TGen* gen : bus->Generators()) {
+      TGenSC record = gen->GetFaultRecord() ? *gen->GetFaultRecord() : TGenSC::DefaultsOf(*gen);
+      record.NeutralR = 0.002;
+      record.NeutralX = 0.03;
+      record.NeutralGrounded = gen->GetID() != "2";
+      gen->SetFaultRecord(record);
+    }
+  }
+  // The connections with a code of their own in the PTI form, grounded through paths.
+  const int configurations[] = {3, 6, 7, 9, 10, 13, 14, 15};
+  std::size_t next = 0;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->IsTransformer() || b->GetThreeWindingXF() || !b->GetSequenceData()) continue;
+    TTRLineSequenceData d = *b->GetSequenceData();
+    d.Configuration = configurations[next++ % std::size(configurations)];
+    d.GroundRFrom = 0.001, d.GroundXFrom = 0.01, d.GroundRTo = 0.002, d.GroundXTo = 0.02;
+    b->SetSequenceData(d);
+  }
+  AddMutualOfFirstBranches(*ps, {0.1F, 0.9F, 0.2F, 0.8F});
+  for (const int revision : {24, 27, 30})
+    for (const bool quote : {false, true}) {
+      std::ostringstream out;
+      if (WritePTISequenceData(out, *ps, quote, revision, error))
+        Put("seq", "records_r" + std::to_string(revision) + (quote ? "q" : "") + ".seq", out.str());
+    }
+  for (const bool plain : {false, true}) {
+    std::ostringstream out;
+    if (WriteOlderSequenceData(*ps, out, plain) > 0)
+      Put("seq", plain ? "records_older_plain.txt" : "records_older.txt", out.str());
+  }
+  const std::string aux = ScratchFolder() + "/seed_records_sequence.aux";
+  if (SaveFaultSequenceDataAux(*ps, aux, error)) Put("seq", "records_sequence.aux", ReadFile(aux));
+}
+
+// A contingency of the case with an action of every element word and action word of the
+// contingency actions' text that some element of the case takes, each line parsed first (a
+// pair no element takes, or one the case refuses, is left out), loaded through the auxiliary
+// file's contingency records.
+void AddEveryContingencyAction(TOPFSystem& ps) {
+  const auto quoted = [](std::string_view id) { return "'" + std::string(TrimBlankView(id)) + "'"; };
+  std::vector<std::pair<std::string, std::vector<std::string>>> elements = {
+      {"BRANCH", {}}, {"SERIESCAP", {}}, {"PHASESHIFTER", {}}, {"DCLINE", {}},      {"GEN", {}},
+      {"LOAD", {}},   {"SHUNT", {}},     {"BUS", {}},          {"INJECTIONGROUP", {}}, {"INTERFACE", {}},
+      {"3WXFORMER", {"21 22 23 1"}}, {"SOLVEPOWERFLOW", {""}}};
+  const auto candidates = [&elements](std::string_view word) -> std::vector<std::string>& {
+    for (auto& [name, list] : elements)
+      if (name == word) return list;
+    return elements.back().second;
+  };
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    for (const char* word : {"BRANCH", "SERIESCAP", "PHASESHIFTER", "DCLINE"})
+      candidates(word).push_back(std::to_string(b->GetFromBus()->GetBusNum()) + " " +
+                                 std::to_string(b->GetToBus()->GetBusNum()) + " " + quoted(b->GetCircuit()));
+  for (const TBus* bus : ps.Buses()) {
+    const std::string number = std::to_string(bus->GetBusNum());
+    candidates("BUS").push_back(number);
+    for (const TGen* gen : bus->Generators()) candidates("GEN").push_back(number + " " + quoted(gen->GetID()));
+    for (const TBusLoad* load : bus->Loads()) candidates("LOAD").push_back(number + " " + quoted(load->GetID()));
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      candidates("SHUNT").push_back(number + " " + quoted(shunt->GetID()));
+  }
+  for (const auto& group : ps.InjectionGroups()) candidates("INJECTIONGROUP").push_back(group->GetQuotedName('\''));
+  for (const auto& face : ps.Interfaces()) candidates("INTERFACE").push_back(quoted(face->GetName()));
+  std::string lines;
+  for (const auto& [word, list] : elements)
+    for (const std::string& action : CTGActionTextWords()) {
+      bool taken = false;
+      for (const std::string& id : list) {
+        for (const char* amount : {"", " 10", " 10 MW", " 10 PERCENT", " 3 10 MW"}) {
+          const std::string line = word + (id.empty() ? "" : " " + id) + " " + action + amount;
+          std::string message;
+          std::unique_ptr<TCTGElement> parsed;
+          if (!ParseAction(TCTGElementClassKind::Contingency, ps, line, false, message, parsed) || !parsed ||
+              !message.empty())
+            continue;
+          lines += "     \"" + line + "\"\n";
+          taken = true;
+          break;
+        }
+        if (taken) break;
+      }
+    }
+  std::string error;
+  TKyGenericDataModel* model = &ps;
+  if (!LoadAuxDataText("DATA (Contingency, [CTGLabel])\n{\n\"Every action\"\n   <SUBDATA CTGElement>\n" + lines +
+                           "   </SUBDATA>\n}\n",
+                       model, error, Log()))
+    std::fprintf(stderr, "the contingency of every action was not read: %s\n", error.c_str());
+}
+
+// The 14-bus example with its OPF solved, as a native case file: the OPF block and the state
+// record with its tableau. Its units go on OPF control with cubic cost curves and every area
+// under one super area on OPF (the rich case's OPF finds no feasible dispatch).
+void WriteOPFStateSeed() {
+  std::unique_ptr<TOPFSystem> ps = LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux");
+  if (!ps) return;
+  InstallPowerFlowServices(*ps);
+  float slope = 10;
+  for (TGen* gen : ps->Gens()) {
+    gen->SetCostModel(KyGenCostCubic);
+    gen->SetFuelCost(false, 1);
+    gen->SetIOCoefficient(0, 100);
+    gen->SetIOCoefficient(1, slope++);
+    gen->SetIOCoefficient(2, 0.01F);
+    gen->SetIOCoefficient(3, 0);
+    gen->SetLPMW(2);
+  }
+  ps->AddSuperArea(new TSuperArea(KyAGCOPF, ps.get(), "Whole case"));
+  for (TArea* area : ps->Areas())
+    if (area) area->SetSuperAreaByName("Whole case", false);
+  RegisterOPFFileServices();
+  const bool saveTableau = TOPFOptions::getOPFSaveTableauInKYB();
+  TOPFOptions::setOPFSaveTableauInKYB(true);
+  std::string error;
+  TKyMemoryStream stream;
+  if (!SolveLPOPF(*ps, KyOPFMethodPrimal, false, false)) {
+    std::fprintf(stderr, "the 14-bus example's OPF did not solve\n");
+  } else {
+    ps->SetOPFVariablesAvailable(true);
+    if (WriteBinaryCase(stream, *ps, KyCaseFileVersion, TNativeCaseForm::Standard, error, Log()))
+      Put("native", "opf_v" + std::to_string(KyCaseFileVersion) + ".kyb",
+          std::string_view(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size()));
+  }
+  TOPFOptions::setOPFSaveTableauInKYB(saveTableau);
+}
+
+// The case's records the rich case's text does not carry, made as the program's editors make
+// them: a study transaction pair of the first two areas and one of the first and third, an MW
+// transaction of the first two areas wheeled through the third, a bus hub at each end of the
+// first branch and the corridor between them holding that branch, a connection status record
+// of the first branch, a supplemental record of a classification "Seed" (the program's, which
+// goes with the case's other lists) and a market power mark on the first branch.
+void AddAreaAndHubRecords(TOPFSystem& ps) {
+  std::vector<TArea*> areas;
+  for (TArea* area : ps.Areas())
+    if (area) areas.push_back(area);
+  if (areas.size() >= 3) {
+    areas[0]->AddStudyTransaction(areas[1], "S1", 0.25, false);
+    areas[2]->AddStudyTransaction(areas[0], "S2", -0.1, false);
+    TMWTransaction* sale = ps.NewMWTransaction(areas[0], areas[1], 0.4F);
+    sale->SetDays(4, 0);
+    sale->SetTimes(79200, 21600);
+    sale->SetPrices(2500, 3100);
+    sale->SetRamp(900);
+    sale->SetFirm(false);
+    sale->AddWheel(areas[2], 1.5F);
+  }
+  if (TTRLine* first = ps.FirstBranch()) {
+    TBusHub* source = ps.BusHubs().FindOrAdd(1, "Seed source", true);
+    TBusHub* sink = ps.BusHubs().FindOrAdd(2, "Seed sink", true);
+    source->AddMember(first->GetFromBus());
+    sink->AddMember(first->GetToBus());
+    auto corridor = std::make_unique<TTransmissionCorridor>(&ps, source, sink);
+    corridor->SetLineValues(first, 60, 0.6F, -0.4F);
+    ps.Corridors().AddIfNew(corridor);
+    ps.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps, 1, first->GetFromBus()->GetBusNum(),
+                                                          first->GetToBus()->GetBusNum(), first->GetCircuit()));
+    first->SetMarketPowerSelected(true);
+  }
+  KySupplementalClassifications().FindOrAdd("Seed");
+  if (TKySupplementalData* record = ps.SupplementalData().FindOrAdd("Seed", "Unit A")) {
+    record->SetLatitude(35.5);
+    record->SetLongitude(-97.25);
+    record->SetDatum("WGS84");
+    record->SetMemo("first unit");
+  }
+}
+
+// The program's lists kept with a case that the auxiliary records make, loaded into the case:
+// a model expression and the model condition and filter that use it, a custom expression, a
+// calculated field, a custom sheet with a row, a user-defined display and a dynamic
+// formatting set; and a case information plot of the buses with one series, made as the plot
+// window makes it.
+void AddProgramListRecords(TOPFSystem& ps) {
+  std::string error;
+  TKyGenericDataModel* model = &ps;
+  if (!LoadAuxDataText(R"(DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])
+{
+"Limit" "Expression" "1.01"
+}
+DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])
+{
+"Over" "Bus 2" "Bus" "AND" "NO"
+   <SUBDATA Condition>
+   BusPUVolt > Limit 0 Expression
+   </SUBDATA>
+}
+DATA (ModelFilter, [FilterName FilterLogic])
+{
+"Either" "OR"
+}
+DATA (CustomExpression, [ObjectType CustomExpressionString VariableName])
+{
+"Bus:1" "x1 * 2" "BusPUVolt"
+}
+DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation BGCalcFieldUseAbsolute BGCalcFieldBlankEntries FilterLogic FilterPre])
+{
+"Lowest" "Bus" "BusPUVolt" "min" "YES" "Ignore" "OR" "NO"
+   <SUBDATA Condition>
+   BusNomVolt > 100
+   </SUBDATA>
+}
+DATA (CustomCaseInfo, [DataGridName])
+{
+"Sheet"
+   <SUBDATA ColumnInfo>
+   SheetCol:1 50
+   </SUBDATA>
+}
+DATA (CustomCaseInfoRow, [DataGridName, SheetRow, SheetCol, SheetCol:1])
+{
+"Sheet", 1, "Title", "'Bus<KEY1>1</KEY1>' BusName 6 4 NO "
+}
+DATA (UserDefinedDataGrid, [DataGridName, ObjectType])
+{
+"Seed units", "Gen"
+   <SUBDATA ColumnInfo>
+   GenMW 60 8 2
+   </SUBDATA>
+}
+DATA (DynamicFormatting, [DFName, DFActive, SOColor], AUXDEF)
+{
+"Low volts" "YES" 255
+   <SUBDATA DynamicFormattingContextObject>
+   CaseInfo "ALL"
+   </SUBDATA>
+}
+)",
+                       model, error, Log()))
+    std::fprintf(stderr, "the program's list records were not read: %s\n", error.c_str());
+  if (auto* plots = dynamic_cast<TKySGPlotList*>(ps.Plots())) {
+    TKySubPlot* sub = plots->GetSubPlot("Bus Voltages", "2");
+    sub->SetObjectType(ps.FindObjectClass("Bus", false), nullptr);
+    plots->AddSeries(sub->AddAxisGroup(), nullptr, 0, 3);
+  }
+}
+
+// The rich case as a native case file with records in blocks its own file leaves empty: a
+// contingency of every action, a title line, an impedance correction table, the area and hub
+// records above, the list records above, and the program's lists that the file keeps with a
+// case (a filter, a criteria set, a shapefile export description, a geographic data view style, a display
+// option set and a bus view option set), which go again afterwards, as when the program
+// closes a case.
+void WriteNativeBlockSeeds() {
+  std::unique_ptr<TOPFSystem> ps = BaseCase();
+  AddEveryContingencyAction(*ps);
+  ps->Description() = {"Every block", "of the native case file"};
+  ps->SetTitleLineCount(1);
+  {
+    auto table = std::make_unique<TXFCorrection>(ps.get(), "Seed", 1);
+    const std::vector<float> positions{0.9F, 1.0F, 1.1F};
+    const std::vector<float> factors{1.1F, 1.0F, 0.9F};
+    table->SetPoints(&positions, &factors);
+    ps->XFCorrections().Add(std::move(table));
+  }
+  AddAreaAndHubRecords(*ps);
+  AddProgramListRecords(*ps);
+  auto filter = std::make_unique<TFilter>(&TBus::StaticClass(), "Seed");
+  filter->AddCondition(std::make_unique<TCondition>(nullptr, 1));
+  KyFilterList().Add(std::move(filter));
+  KyDisplayObjectConditions().Add(std::make_unique<TDisplayObjectConditionPS>(ps.get(), TKyClassList{}, "Seed"));
+  KyShapefileExportDescriptions().Add(std::make_unique<TShapeFileExportDescription>(ps.get(), TKyClassList{}, "Seed"));
+  KyGeoDataViewStyles().Add(std::make_unique<TGeoDataViewStyle>("Seed", ps.get(), &TBus::StaticClass()));
+  ResetDisplayOptionSets();
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Seed"));
+  ResetBusViewOptionSets();
+  KyBusViewOptionSets().Add(std::make_unique<TBusViewFormOptions>("Seed"));
+  std::string error;
+  for (const TNativeCaseForm form : {TNativeCaseForm::Standard, TNativeCaseForm::Edition}) {
+    TKyMemoryStream stream;
+    if (!WriteBinaryCase(stream, *ps, KyCaseFileVersion, form, error, Log())) continue;
+    const auto& bytes = stream.Bytes();
+    Put("native", "blocks_v" + std::to_string(KyCaseFileVersion) + (form == TNativeCaseForm::Edition ? ".kyo" : ".kyb"),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  ClearCaseBoundLists();
 }
 
 void WriteSideFileSeeds() {
@@ -1552,6 +1884,9 @@ int WriteFuzzSeeds(const std::string& outFolder) {
   WriteColorMapSeeds();
   WriteSideFileSeeds();
   WriteAuxRecordSeeds();
+  WriteSequenceRecordSeeds();
+  WriteNativeBlockSeeds();
+  WriteOPFStateSeed();
   WriteScriptSeeds();
   Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
   Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));

@@ -1,6 +1,9 @@
 // Native case files, both forms and every version: the input read into a fresh case; the
-// settings of a file that reads are applied and then put back to the factory values. Inputs
+// settings of a file that reads are applied and then put back to the factory values, and the
+// program's lists that came with the case go with it, as when the program closes a case (a
+// style or filter of one input would otherwise outlive the case it points into). Inputs
 // are mutated by the file's blocks (fuzz/NativeCaseStructure.h), so that their lengths agree.
+#include "app/shell/CaseSession.h"
 #include "case/OPFSystem.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
@@ -26,5 +29,6 @@ KY_FUZZ_TARGET(native) {
     ApplyPendingSettings(result);
     ResetCaseSpecificOptionsOnOpen();
   }
+  ClearCaseBoundLists();
   return 0;
 }

@@ -14,16 +14,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzTargetList.h"
+#include "app/shell/CaseSession.h"
 #include "case/OPFSystem.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/records/MutualImpedance.h"
 #include "case/TransientModelClasses.h"
 #include "case/contingency/CTGAction.h"
 #include "formats/dynamics/SwiFile.h"
@@ -40,7 +50,10 @@
 #include "fuzz/OnelineStructure.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
+#include "grids/filters/FilterList.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "script/ScriptCommands.h"
 #include "stability/records/TSGenericObject.h"
 #include "support/TestTempPath.h"
@@ -465,6 +478,160 @@ TEST_F(FuzzSeedFamilyTest, ColourMapSeedsHoldEveryFieldOfTheColourMap) {
   EXPECT_TRUE(missing.empty()) << "no colormap seed holds" << missing;
 }
 
+// Every block of the native file that the reader reads holds records in some native seed: its
+// payload there is more than zero counts, and more than the one an empty case writes at the
+// same version unless the block holds the program's lists or settings (the empty case's
+// payload is then more than a count), so that a block kind the seeds stop holding fails here.
+// The blocks the program's writer cannot fill must stay absent, so that the list is kept true
+// when it learns to.
+TEST_F(FuzzSeedFamilyTest, NativeSeedsHoldEveryBlockTheReaderReads) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  const std::set<std::string> notMade = {
+      // the places and zooms of the open oneline windows: only the windows record them
+      "oneline arrangement",
+      // the program writes the block empty: only files of other programs bring the sets
+      "geographic data view options"};
+  std::map<int, std::map<std::int32_t, fuzz::TBytes>> empty;  // by version, by block id
+  const auto emptyPayloads = [&empty](int version) -> const std::map<std::int32_t, fuzz::TBytes>& {
+    auto [at, made] = empty.try_emplace(version);
+    if (!made) return at->second;
+    TOPFSystem ps("Empty");
+    TKyMemoryStream stream;
+    std::string error;
+    if (!WriteBinaryCase(stream, ps, version, TNativeCaseForm::Standard, error)) return at->second;
+    if (const auto model = fuzz::TNativeCaseStructure::Parse(stream.Bytes().data(), stream.Bytes().size()))
+      for (const auto& block : model->Blocks) at->second[block.Id] = block.Payload;
+    return at->second;
+  };
+  std::set<std::int32_t> held;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "native", ec)) {
+    const std::string bytes = ReadBytes(entry.path());
+    const auto model = fuzz::TNativeCaseStructure::Parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!model) continue;
+    const auto& none = emptyPayloads(model->Version);
+    for (const auto& block : model->Blocks) {
+      const auto found = none.find(block.Id);
+      // A payload of zero bytes only holds counts of nothing.
+      const bool records = std::any_of(block.Payload.begin(), block.Payload.end(), [](std::uint8_t b) { return b != 0; });
+      if (records && (found == none.end() || found->second != block.Payload || block.Payload.size() > 4))
+        held.insert(block.Id);
+    }
+  }
+  std::string missing, present;
+  int checked = 0;
+  for (const TNativeCaseBlock& block : NativeCaseBlocks()) {
+    if (!block.Read) continue;
+    ++checked;
+    const bool excepted = notMade.count(block.Name) > 0;
+    if (!excepted && !held.count(block.Id)) missing += " \"" + block.Name + "\"";
+    if (excepted && held.count(block.Id)) present += " \"" + block.Name + "\"";
+  }
+  EXPECT_GT(checked, 40);
+  EXPECT_TRUE(missing.empty()) << "no native seed holds records of" << missing;
+  EXPECT_TRUE(present.empty()) << "a seed now holds" << present << ": take it off the list of blocks not made";
+}
+
+// The native seeds of the blocks the rich case leaves empty read back whole: a seed whose
+// records the reader refuses or leaves out would stop the mutations at that record.
+TEST_F(FuzzSeedFamilyTest, NativeBlockSeedsReadBackWhole) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  int read = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "native", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("blocks_", 0) != 0 && name.rfind("opf_", 0) != 0) continue;
+    const std::string bytes = ReadBytes(entry.path());
+    TOPFSystem ps("Seed");
+    TKyMemoryViewStream stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    TNativeCaseReadOptions options;
+    options.ApplySettings = false;
+    TNativeCaseReadResult result;
+    EXPECT_TRUE(ReadBinaryCase(stream, ps, options, result)) << name << ": " << result.ErrorText;
+    EXPECT_EQ(result.Warnings, 0) << name;
+    ClearCaseBoundLists();
+    ++read;
+  }
+  EXPECT_GE(read, 3);
+}
+
+// The sequence-data seeds hold a record of every kind the readers take: each section of the
+// PTI form in every revision the reader reads (and both the two- and the three-winding
+// transformer record where the form has them), every record word of the older records and
+// every object type of the auxiliary file of sequence values.
+TEST_F(FuzzSeedFamilyTest, SequenceSeedsHoldEveryRecordKind) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  const std::vector<std::string> sections = {"positive sequence machine", "negative sequence machine",
+                                             "zero sequence machine",     "negative sequence load",
+                                             "zero sequence load",        "zero sequence branch",
+                                             "zero sequence mutual",      "zero sequence transformer",
+                                             "zero sequence switched shunt"};
+  std::map<int, std::vector<int>> records;  // by revision, per section
+  std::map<int, std::set<bool>> windings;   // by revision: three-winding records or not
+  std::string older, aux;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "seq", ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::string text = ReadBytes(entry.path());
+    if (name.find("older") != std::string::npos) older += text;
+    if (entry.path().extension() == ".aux") aux += text;
+    std::smatch revision;
+    if (entry.path().extension() != ".seq" || !std::regex_search(name, revision, std::regex(R"(_r(\d+)q?\.seq$)")))
+      continue;
+    const int rev = std::stoi(revision[1].str());
+    std::vector<int>& counts = records[rev];
+    counts.resize(sections.size());
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // the change code
+    std::size_t section = 0;
+    while (section < sections.size() && std::getline(lines, line)) {
+      std::istringstream fields(std::regex_replace(line, std::regex(","), " "));
+      std::vector<std::string> field{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+      if (field.empty()) continue;
+      if (field[0] == "0") {
+        ++section;
+        continue;
+      }
+      ++counts[section];
+      if (section == 7 && rev >= 27 && field.size() > 2) windings[rev].insert(field[2] != "0");
+    }
+  }
+  std::string missing;
+  for (const int rev : {24, 27, 30}) {
+    if (!records.count(rev)) {
+      missing += " revision " + std::to_string(rev) + ";";
+      continue;
+    }
+    for (std::size_t k = 0; k < sections.size(); ++k)
+      if (records[rev][k] == 0) missing += " revision " + std::to_string(rev) + " " + sections[k] + ";";
+    if (rev >= 27 && windings[rev].size() < 2)
+      missing += " revision " + std::to_string(rev) + " two- and three-winding transformer records;";
+  }
+  for (const char* word : {"GEN", "LOAD", "BRANCH", "SSHUNT", "MUTIMP"})
+    if (!std::regex_search(older, std::regex(std::string("(^|\n)") + word + " "))) missing += std::string(" older ") + word + ";";
+  for (const TKyObjectClass* cls : std::initializer_list<const TKyObjectClass*>{&TGen::StaticClass(), &TTRLine::StaticClass(), &TBus::StaticClass(),
+                                    &TSwitchedSHunt::StaticClass(), &TMutualImpSC::StaticClass()})
+    if (aux.find("DATA (" + cls->objectName()) == std::string::npos) missing += " auxiliary " + cls->objectName() + ";";
+  EXPECT_TRUE(missing.empty()) << "no seq seed holds" << missing;
+}
+
+// An input's case goes with the program's lists it brought (styles, filters, criteria sets),
+// as when the program closes a case: a style kept from one input points into a freed case,
+// and the next input holding a style of the same name and type merges into it there.
+TEST_F(FuzzSeedFamilyTest, NativeInputsTakeTheirListsAlong) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  const std::string bytes = ReadBytes(SeedFolder() / "native" / ("blocks_v" + std::to_string(KyCaseFileVersion) + ".kyb"));
+  ASSERT_FALSE(bytes.empty());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (int run = 0; run < 2; ++run) {
+    TargetNamed("native").Entry(data, bytes.size());
+    EXPECT_EQ(KyGeoDataViewStyles().Count(), 0) << "run " << run;
+    EXPECT_EQ(KyFilterList().Count(), 0) << "run " << run;
+    EXPECT_EQ(KyDisplayObjectConditions().Count(), 0) << "run " << run;
+  }
+}
+
 class NativeCaseStructureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { (void)SeedFolder(); }
@@ -491,6 +658,24 @@ TEST_F(NativeCaseStructureTest, WritersFilesParseAndWriteBackUnchanged) {
     ++written;
   }
   EXPECT_GT(written, 20);
+}
+
+// The rich case, which holds every element kind, is written at every version the 14-bus
+// example is, so that each element's records are read in every version's layout.
+TEST_F(NativeCaseStructureTest, TheRichCaseIsWrittenAtEveryVersion) {
+  ASSERT_FALSE(SeedFolder().empty()) << "the seeds could not be written";
+  std::set<std::string> rich, example;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(SeedFolder() / "native", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("rich_v", 0) == 0) rich.insert(name.substr(4));
+    if (name.rfind("ieee14_v", 0) == 0) example.insert(name.substr(6));
+  }
+  std::string missing;
+  for (const std::string& version : example)
+    if (!rich.count(version)) missing += " " + version;
+  EXPECT_GT(example.size(), 20U);
+  EXPECT_TRUE(missing.empty()) << "the rich case is not written at" << missing;
 }
 
 }  // namespace fuzz_reach_test
