@@ -294,22 +294,23 @@ void TTopologyGroup::SetAngle(double degrees) {
 }
 
 bool TTopologyGroup::IsRadial(bool countAll) const {
-  if (countAll) return boundary_.size() == 1;
-  return std::count_if(boundary_.begin(), boundary_.end(), [](const TTRLine* b) { return b->IsClosed(); }) == 1;
+  const std::span<TTRLine* const> boundary = BoundaryBranches();
+  if (countAll) return boundary.size() == 1;
+  return std::count_if(boundary.begin(), boundary.end(), [](const TTRLine* b) { return b->IsClosed(); }) == 1;
 }
 
 bool TTopologyGroup::HasStatusChangedBranch() const {
-  return std::any_of(internal_.begin(), internal_.end(),
+  return std::any_of(InternalBranches().begin(), InternalBranches().end(),
                      [](const TTRLine* b) { return b->GetStatusChangedMark(); });
 }
 
 bool TTopologyGroup::HasAppliedContingencyBranch() const {
-  return std::any_of(internal_.begin(), internal_.end(),
+  return std::any_of(InternalBranches().begin(), InternalBranches().end(),
                      [](const TTRLine* b) { return b->GetAppliedContingencyMark(); });
 }
 
 void TTopologyGroup::ClearStatusChangedMarks() {
-  for (TTRLine* b : internal_) b->SetStatusChangedMark(false);
+  for (TTRLine* b : InternalBranches()) b->SetStatusChangedMark(false);
 }
 
 void TTopologyGroup::SortBusesByNumber() {
@@ -358,8 +359,8 @@ std::string TTopologyGroup::GetSuperbusListText() const {
 int TTopologyGroup::CountSuperbuses() const { return static_cast<int>(PrimaryNumbers(buses_).size()); }
 
 int TTopologyGroup::CountInternalBranches(bool openOnly) const {
-  if (!openOnly) return static_cast<int>(internal_.size());
-  return static_cast<int>(std::count_if(internal_.begin(), internal_.end(), [](const TTRLine* b) { return b->IsOpen(); }));
+  if (!openOnly) return static_cast<int>(internalCount_);
+  return static_cast<int>(std::count_if(InternalBranches().begin(), InternalBranches().end(), [](const TTRLine* b) { return b->IsOpen(); }));
 }
 
 long double TTopologyGroup::MostCommonNumber(std::uint16_t fieldType, int location) const {
@@ -770,18 +771,17 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }
   for (const auto& group : groups_) {
-    group->InternalBranches().clear();
-    group->BoundaryBranches().clear();
+    group->ClearBranches();
   }
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
     TSubnet* from = GroupOf(branch->GetFromBus());
     TSubnet* to = GroupOf(branch->GetToBus());
     if (!from || !to) continue;
     if (from->GetPrimaryBus() == to->GetPrimaryBus()) {
-      from->InternalBranches().push_back(branch);
+      from->AddInternalBranch(branch);
     } else {
-      from->BoundaryBranches().push_back(branch);
-      to->BoundaryBranches().push_back(branch);
+      from->AddBoundaryBranch(branch);
+      to->AddBoundaryBranch(branch);
     }
   }
   SortByPrimaryBus();
@@ -823,13 +823,13 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
     TSuperbus* to = GroupOf(toBus);
     if (!from || !to || (!madeNow(from) && !madeNow(to))) continue;
     if (fromBus->GetRepresentativeBus() == toBus->GetRepresentativeBus()) {
-      from->InternalBranches().push_back(branch);
+      from->AddInternalBranch(branch);
       branch->SetInsideSuperbus(markInternal);
       if (markInternal) branch->SetConsolidationMark(KyConsolidationMarkRemoved);
     } else {
       branch->SetInsideSuperbus(false);
-      if (madeNow(from)) from->BoundaryBranches().push_back(branch);
-      if (madeNow(to)) to->BoundaryBranches().push_back(branch);
+      if (madeNow(from)) from->AddBoundaryBranch(branch);
+      if (madeNow(to)) to->AddBoundaryBranch(branch);
     }
   }
   SortByPrimaryBus();

@@ -111,11 +111,21 @@ class TTopologyGroup : public TKyDataObject {
   std::span<TBus* const> Buses() const { return {buses_.begin(), buses_.size()}; }
   // Appends the bus; the group takes the voltage of the first live member added.
   void AddBus(TBus* bus);
-  // Branches with both terminals in the group, and with exactly one.
-  std::vector<TTRLine*>& InternalBranches() { return internal_; }
-  std::vector<TTRLine*>& BoundaryBranches() { return boundary_; }
-  const std::vector<TTRLine*>& InternalBranches() const { return internal_; }
-  const std::vector<TTRLine*>& BoundaryBranches() const { return boundary_; }
+  // Branches with both terminals in the group, and with exactly one, each in the order filed.
+  std::span<TTRLine* const> InternalBranches() const { return {branches_.data(), internalCount_}; }
+  std::span<TTRLine* const> BoundaryBranches() const {
+    return {branches_.data() + internalCount_, branches_.size() - internalCount_};
+  }
+  // Files a branch: the internal ones go before every boundary one.
+  void AddInternalBranch(TTRLine* branch) {
+    branches_.insert(branches_.begin() + internalCount_, branch);
+    ++internalCount_;
+  }
+  void AddBoundaryBranch(TTRLine* branch) { branches_.push_back(branch); }
+  void ClearBranches() {
+    branches_.clear();
+    internalCount_ = 0;
+  }
 
   // 0 not consolidated, 1 consolidated, 2 expanded again by incremental processing.
   std::uint8_t GetConsolidationState() const { return consolidationState_; }
@@ -201,8 +211,9 @@ class TTopologyGroup : public TKyDataObject {
   std::uint8_t topologyStatus_ = 0;
   std::uint8_t incrementalMark_ = 0;
   bool voltageVisited_ = false;
-  std::vector<TTRLine*> internal_;
-  std::vector<TTRLine*> boundary_;
+  std::uint32_t internalCount_ = 0;
+  // The internal branches, then the boundary ones.
+  std::vector<TTRLine*> branches_;
 };
 
 class TSubnet : public TTopologyGroup {

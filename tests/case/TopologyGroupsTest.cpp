@@ -184,8 +184,8 @@ void BreakerLevelCase::ANonRebuildingPassFilesEveryBranchOncePerList() {
   const TSuperbusList& superbuses = ps_.Superbuses();
   for (int i = 0; i < superbuses.Count(); ++i) {
     const TSuperbus* g = superbuses.Items(i);
-    for (const std::vector<TTRLine*>* list : {&g->InternalBranches(), &g->BoundaryBranches()})
-      for (const TTRLine* b : *list) EXPECT_EQ(std::count(list->begin(), list->end(), b), 1) << g->whoAmI(1, 0);
+    for (const std::span<TTRLine* const> list : {g->InternalBranches(), g->BoundaryBranches()})
+      for (const TTRLine* b : list) EXPECT_EQ(std::count(list.begin(), list.end(), b), 1) << g->whoAmI(1, 0);
   }
   EXPECT_EQ(superbuses.GroupOf(Bus(1))->InternalBranches().size(), 3U);
   ps_.Expand(false);
