@@ -14,6 +14,7 @@
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "case/YBus.h"
+#include "network/branches/StatusJournal.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -375,7 +376,10 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
 void TSystemState::RestoreLines(bool statusesOnly) const {
   auto restore = [statusesOnly](const TLineState& s, bool full) {
     TTRLine* b = s.Branch;
-    b->SetStatus(s.Status);
+    if (b->GetStatusByte() != s.Status) {
+      b->SetStatus(s.Status);
+      JournalStatusChange(*b);
+    }
     if (statusesOnly) return;
     b->SetTap(s.Tap);
     b->SetPhase(s.Phase);

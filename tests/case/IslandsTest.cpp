@@ -549,6 +549,66 @@ TEST_F(IslandsTest, IslandsStandingAsFormedGiveTheVerdictOfAWalk) {
   }
 }
 
+// Branch statuses switched one after another as a contingency and its restore switch them,
+// with a check after each and the islands formed again whenever a check asks: each verdict is
+// the one the same check gives on a twin case whose statuses were written past the journal
+// (so that it walks), and the expected one.
+TEST_F(IslandsTest, SwitchedBranchStatusesGiveTheVerdictOfAWalk) {
+  using TStep = std::pair<const char*, std::uint8_t>;
+  struct Row {
+    const char* change;
+    std::vector<TStep> steps;
+    std::vector<bool> redo;
+  };
+  const std::uint8_t open = KyBranchStatusOpen;
+  const std::uint8_t closed = KyBranchStatusClosed;
+  std::vector<TStep> toggles;
+  for (int k = 0; k < 40; ++k) {
+    toggles.emplace_back("23", open);
+    toggles.emplace_back("23", closed);
+  }
+  std::vector<bool> togglesRedo(toggles.size(), false);
+  auto withLast = [](std::vector<TStep> steps, std::vector<bool> redo, TStep step, bool last) {
+    steps.push_back(step);
+    redo.push_back(last);
+    return Row{"", std::move(steps), std::move(redo)};
+  };
+  std::vector<Row> rows = {
+      {"a ring branch opened and closed again", {{"23", open}, {"23", closed}}, {false, false}},
+      {"the ring opened at two places", {{"23", open}, {"41", open}}, {false, true}},
+      {"the two parallel branches opened in turn", {{"56a", open}, {"56b", open}}, {false, true}},
+      {"the bridge opened and closed again", {{"45", open}, {"45", closed}}, {true, true}},
+      {"a ring branch opened twice over", {{"23", open}, {"23", closed}, {"12", open}, {"12", closed}},
+       {false, false, false, false}},
+  };
+  rows.push_back(withLast(toggles, togglesRedo, {"45", open}, true));
+  rows.back().change = "more switching than the journal holds, then the bridge opened";
+  const auto run = [](const Row& row, bool journaled) {
+    TReachCase c;
+    c.ps.CreateBusConnections();
+    c.ps.DetermineIslands(true, true);
+    std::vector<bool> verdicts;
+    for (const auto& [name, status] : row.steps) {
+      TTRLine* line = c.lines.at(name);
+      if (journaled) {
+        line->ChangeLineStatus(nullptr, false, status, false);
+      } else {
+        line->SetStatus(status);
+        ThreadIslandReachMemo().Clear();
+      }
+      verdicts.push_back(c.ps.ValidateIslandSlacks());
+      if (verdicts.back()) c.ps.DetermineIslands(true, true);
+    }
+    return verdicts;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    const std::vector<bool> journaled = run(row, true);
+    EXPECT_EQ(journaled, run(row, false));
+    EXPECT_EQ(journaled, row.redo);
+  }
+}
+
 // A chain 1-2-3-4 with its one generator at the slack: opening a branch of it cuts off the
 // side away from the slack, whichever end of the chain the slack is at. Every check's verdict
 // is a fresh walk's, both before the islands are formed again and after, when the side cut

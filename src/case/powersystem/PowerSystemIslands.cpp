@@ -18,6 +18,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SparMat.h"
 #include "network/ElementUnitHelpers.h"
+#include "network/branches/StatusJournal.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -35,6 +36,36 @@
 namespace ky {
 
 namespace {
+
+// The network the islands last formed on this thread stand for: the case, which forming
+// they came from, its bus table and branch list, and each branch's status in a network
+// whose connected sets are the islands' buses (the one they were formed over, or a later
+// one a check found to join the same sets), with the ends stamp and the status journal's
+// count at that network. A check of the same islands then looks only at the branches the
+// journal names.
+struct TIslandNetwork {
+  const TPowerSystem* Case = nullptr;
+  std::uint64_t FormedBuild = 0;
+  std::uint64_t FormedStamp = 0;
+  const TIsland* Head = nullptr;
+  int Count = 0;
+  std::vector<TBus*> Table;
+  std::vector<TTRLine*> Branches;
+  std::vector<std::uint8_t> Status;
+  std::uint64_t Stamp = 0;
+  std::uint64_t Journal = 0;
+  // Marks of the two searches of a connection test (the search's number where a bus was met).
+  std::vector<std::uint32_t> FromSide;
+  std::vector<std::uint32_t> ToSide;
+  std::uint32_t Search = 0;
+  std::vector<std::int32_t> FromQueue;
+  std::vector<std::int32_t> ToQueue;
+};
+
+TIslandNetwork& ThreadIslandNetwork() {
+  thread_local TIslandNetwork network;
+  return network;
+}
 
 // An island's slack bus that is no longer of the slack type, or has no online generator.
 bool SlackLost(const TBus& slack) { return slack.GetBusType() != KyBusTypeSlack || !slack.FirstOnlineGen(false); }
@@ -427,6 +458,31 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
   FormIslands(candidates, false);
   islandsFormedEndsBuild_ = branchEndsValid_ ? branchEndsBuilds_ : 0;
   islandsFormedEndsStamp_ = branchEndsStamp_;
+  {
+    // The network the islands were formed over, for the checks that follow: only from an
+    // array of branch ends at the present stamp with no closed branch to a bus outside the
+    // table (which the checks would look at).
+    TIslandNetwork& network = ThreadIslandNetwork();
+    network.Case = nullptr;
+    const std::vector<TTRLine*>& list = BranchesInListOrder();
+    bool held = islandsFormedEndsBuild_ != 0 && branchEndsStamp_ == TTRLine::EndsStamp() &&
+                branchEnds_.size() == list.size();
+    network.Status.resize(branchEnds_.size());
+    for (std::size_t k = 0; k < branchEnds_.size() && held; ++k) {
+      const TBranchEnds& e = branchEnds_[k];
+      held = e.Status != KyBranchStatusClosed || (e.From != 0 && e.To != 0);
+      network.Status[k] = e.Status;
+    }
+    if (held) {
+      network.Case = this;
+      network.FormedBuild = islandsFormedEndsBuild_;
+      network.FormedStamp = islandsFormedEndsStamp_;
+      network.Table = buses_;
+      network.Branches = list;
+      network.Stamp = branchEndsStamp_;
+      network.Journal = StatusJournalCount();
+    }
+  }
   // 8. Several slack buses in one island: the larger online capacity stays slack.
   for (int i = 1; i <= n; ++i) {
     TBus* bus = GetBus(i);
@@ -594,6 +650,10 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
     }
   // 21.
   MarkRadialPhaseShifters();
+  if (TIslandNetwork& network = ThreadIslandNetwork(); network.Case == this) {
+    network.Head = islandHead_;
+    network.Count = islandCount_;
+  }
 }
 
 void TPowerSystem::DetermineConsolidatedIslands(bool allowNewSlack) {
@@ -659,7 +719,98 @@ bool TPowerSystem::ValidateIslandSlacks() {
   // Islands that stand as they were formed answer steps 4 and 6 at once: no closed branch
   // joins two of them, and the walk from each energised island's slack reaches exactly its
   // own buses (the walk crosses what the forming joined, DC links neither).
-  if (!redo && IslandsStandAsFormed()) {
+  // Islands whose network changed since only in the statuses of the branches the journal
+  // names stand when every branch closed since joins two buses of one island and the two
+  // ends of every branch opened since are still joined: the connected sets are the same.
+  auto standDespiteStatusChanges = [this]() {
+    TIslandNetwork& network = ThreadIslandNetwork();
+    if (network.Case != this || islandsFormedEndsBuild_ != network.FormedBuild ||
+        islandsFormedEndsStamp_ != network.FormedStamp || islandHead_ != network.Head ||
+        islandCount_ != network.Count || removedBranchHeads_[0] || removedBranchHeads_[1] || !branchesNumbered_ ||
+        !connectionsOfList_ || connectionsBuiltStamp_ != TBus::ConnectionsStamp())
+      return false;
+    const std::uint64_t steps = TTRLine::EndsStamp() - network.Stamp;
+    const std::uint64_t journal = StatusJournalCount();
+    if (steps != journal - network.Journal || steps > kStatusJournalSize) return false;
+    if (buses_ != network.Table) return false;
+    const std::vector<TTRLine*>& list = BranchesInListOrder();
+    if (list != network.Branches) return false;
+    // Every change is of a branch of this list, found at its place before it is read.
+    for (std::uint64_t k = network.Journal; k < journal; ++k) {
+      const TStatusJournalEntry& e = StatusJournalEntry(k);
+      if (e.ListNumber < 1 || static_cast<std::size_t>(e.ListNumber) > list.size() ||
+          list[static_cast<std::size_t>(e.ListNumber) - 1] != e.Branch)
+        return false;
+    }
+    const int n = BusCount();
+    std::vector<std::pair<std::int32_t, std::int32_t>> opened;
+    for (std::uint64_t k = network.Journal; k < journal; ++k) {
+      const auto at = static_cast<std::size_t>(StatusJournalEntry(k).ListNumber) - 1;
+      const TTRLine* b = list[at];
+      const bool was = network.Status[at] == KyBranchStatusClosed;
+      const bool is = b->GetStatusByte() == KyBranchStatusClosed;
+      if (was == is) continue;
+      const TBus* from = b->GetFromBus();
+      const TBus* to = b->GetToBus();
+      if (!InTable(*this, from) || !InTable(*this, to)) {
+        if (is) return false;
+        continue;
+      }
+      if (is && from->GetIsland() != to->GetIsland()) return false;
+      if (!is) opened.emplace_back(from->GetTableIndex(), to->GetTableIndex());
+    }
+    for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+      if (island->Energized && island->SlackBus && island->SlackBus->GetIsland() != island) return false;
+    // The two ends of each opened branch still joined over closed branches: a search from
+    // each end, the smaller front a step at a time, until they meet or one runs out.
+    if (network.FromSide.size() != static_cast<std::size_t>(n) + 1 || network.Search > 0xFFFFFFF0U) {
+      network.FromSide.assign(static_cast<std::size_t>(n) + 1, 0);
+      network.ToSide.assign(static_cast<std::size_t>(n) + 1, 0);
+      network.Search = 0;
+    }
+    for (const auto& [a, z] : opened) {
+      if (a == z) continue;
+      const std::uint32_t search = ++network.Search;
+      network.FromQueue.assign(1, a);
+      network.ToQueue.assign(1, z);
+      network.FromSide[static_cast<std::size_t>(a)] = search;
+      network.ToSide[static_cast<std::size_t>(z)] = search;
+      std::size_t fromHead = 0;
+      std::size_t toHead = 0;
+      bool met = false;
+      while (!met && fromHead < network.FromQueue.size() && toHead < network.ToQueue.size()) {
+        const bool fromSide = network.FromQueue.size() - fromHead <= network.ToQueue.size() - toHead;
+        std::vector<std::int32_t>& queue = fromSide ? network.FromQueue : network.ToQueue;
+        std::size_t& head = fromSide ? fromHead : toHead;
+        std::vector<std::uint32_t>& own = fromSide ? network.FromSide : network.ToSide;
+        const std::vector<std::uint32_t>& other = fromSide ? network.ToSide : network.FromSide;
+        const TBus* bus = GetBus(queue[head++]);
+        for (const TConnection& c : bus->Connections()) {
+          const TTRLine* branch = c.GetBranch();
+          if (!branch || !branch->IsClosed() || !InTable(*this, c.FarBus)) continue;
+          const auto far = static_cast<std::size_t>(c.FarBus->GetTableIndex());
+          if (other[far] == search) {
+            met = true;
+            break;
+          }
+          if (own[far] != search) {
+            own[far] = search;
+            queue.push_back(static_cast<std::int32_t>(far));
+          }
+        }
+      }
+      if (!met) return false;
+    }
+    // The present network joins the same sets: later checks start from it.
+    for (std::uint64_t k = network.Journal; k < journal; ++k) {
+      const auto at = static_cast<std::size_t>(StatusJournalEntry(k).ListNumber) - 1;
+      network.Status[at] = list[at]->GetStatusByte();
+    }
+    network.Stamp = network.Stamp + steps;
+    network.Journal = journal;
+    return true;
+  };
+  if (!redo && (standDespiteStatusChanges() || IslandsStandAsFormed())) {
     if (!branchesNumbered_) NumberBranches();
     for (const TIsland* island = islandHead_; island; island = island->NextIsland)
       if (island->Energized && !InTable(*this, island->SlackBus)) return true;

@@ -14,6 +14,7 @@
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
+#include "network/branches/StatusJournal.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -397,7 +398,9 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
     e.From->B += newTerms.Bff - oldTerms.Bff;
     if (fromBus_ && fromBus_->GetArea() && fromBus_->GetCase()) yBus->SetNetworkChanged(true);
   }
+  const bool statusChanges = GetStatusByte() != newStatus;
   SetStatus(newStatus);
+  if (statusChanges) JournalStatusChange(*this);
   // The next solution smooths the angles across the branch (or its path) from it.
   SetStatusChangedMark(true);
   if (fromBus_ && fromBus_->GetCase()) {
@@ -511,6 +514,32 @@ TTRLine::TFlowDerivatives TTRLine::GetFlowDerivatives(bool tap) const {
   flow(d.Gff, d.Bff, d.Gft, d.Bft, ef, ff, et, ft, out.PFrom, out.QFrom);
   flow(d.Gtt, d.Btt, d.Gtf, d.Btf, et, ft, ef, ff, out.PTo, out.QTo);
   return out;
+}
+
+namespace {
+
+struct TStatusJournal {
+  std::uint64_t Count = 0;
+  TStatusJournalEntry Entries[kStatusJournalSize];
+};
+
+TStatusJournal& ThreadStatusJournal() {
+  thread_local TStatusJournal journal;
+  return journal;
+}
+
+}  // namespace
+
+void JournalStatusChange(const TTRLine& branch) {
+  TStatusJournal& journal = ThreadStatusJournal();
+  journal.Entries[journal.Count % kStatusJournalSize] = {&branch, branch.GetListNumber()};
+  ++journal.Count;
+}
+
+std::uint64_t StatusJournalCount() { return ThreadStatusJournal().Count; }
+
+const TStatusJournalEntry& StatusJournalEntry(std::uint64_t serial) {
+  return ThreadStatusJournal().Entries[serial % kStatusJournalSize];
 }
 
 }  // namespace ky
