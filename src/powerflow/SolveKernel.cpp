@@ -107,27 +107,20 @@ void TSolveKernel::EndLoads() { LoadStart[U(LoadsBusCount) + 1] = static_cast<st
 bool TSolveKernel::Fits(const TPowerSystem& ps) const { return Case == &ps && BusCount == ps.BusCount(); }
 
 void TSolveKernel::LoadMWMvar(int position, double v, double& mw, double& mvar) const {
-  mw = mvar = 0;
-  for (const TLoad* l = LoadsBegin(position); l != LoadsEnd(position); ++l) {
-    double p = 0;
-    double q = 0;
-    if (l->InService) {
-      p = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[0], l->I[0], l->Z[0]) * l->Scale[0];
-      q = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[1], l->I[1], l->Z[1]) * l->Scale[1];
-    }
-    mw += p;
-    mvar += q;
-  }
+  mw = LoadPartSum(position, v, 0);
+  mvar = LoadPartSum(position, v, 1);
 }
 
-double TSolveKernel::LoadMW(int position, double v) const {
-  double mw = 0;
+double TSolveKernel::LoadMW(int position, double v) const { return LoadPartSum(position, v, 0); }
+
+double TSolveKernel::LoadPartSum(int position, double v, std::size_t part) const {
+  double sum = 0;
   for (const TLoad* l = LoadsBegin(position); l != LoadsEnd(position); ++l) {
-    double p = 0;
-    if (l->InService) p = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[0], l->I[0], l->Z[0]) * l->Scale[0];
-    mw += p;
+    double x = 0;
+    if (l->InService) x = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[part], l->I[part], l->Z[part]) * l->Scale[part];
+    sum += x;
   }
-  return mw;
+  return sum;
 }
 
 void TSolveKernel::SumLoadDerivatives(int position, double v, double e, double f, int first, int count,

@@ -12,6 +12,7 @@
 // fills read the objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -59,6 +60,9 @@ struct TSolveKernel {
   // GetLoadMW(false) of the bus at voltage V (0 for a bus that is not connected: its loads are
   // not in service).
   double LoadMW(int position, double v) const;
+  // The MW (part 0) or Mvar (part 1) of a bus position's loads at voltage V, each in-service
+  // load's parts at V times its scale, summed in chain order.
+  double LoadPartSum(int position, double v, std::size_t part) const;
   // SumLoadVoltageDerivatives of a connected bus at voltage (V, E, F). Looked at once per
   // bus first: with no voltage-dependent load and V outside every reduction band, all zero.
   void LoadDerivatives(int position, double v, double e, double f, int first, int count, double* sums) const {
