@@ -916,6 +916,12 @@ class TPowerSystem : public TKyDataModel {
   // of the process gained, replaced or lost its transformer data
   // (TTRLine::TransformerDataStamp); valid until then.
   const std::vector<TTRLine*>& TransformersInListOrder() const;
+  // Whether each bus's connection lists name exactly the AC branches of the list at its
+  // ends (built from the list, with no branch taken out of it, and written nowhere since)
+  // and each branch of the list holds its place in BranchesInListOrder as its list number:
+  // a walk of the connections of a few buses then finds their branches and their order
+  // without walking the list.
+  bool ConnectionsAndNumbersFollowList() const;
   // A branch of the list as the islands join it: the table positions of its terminals (0
   // for a terminal not in the bus table) and its status byte.
   struct TBranchEnds {

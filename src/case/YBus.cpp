@@ -358,17 +358,40 @@ void TYBus::RefillWrittenRows(const TPowerSystem& ownerCase) {
       return;
     }
   // The branches with a written terminal, in the order of the branch list (the order of a
-  // whole fill, so that every entry sums the same terms in the same order).
+  // whole fill, so that every entry sums the same terms in the same order): from the
+  // connections of the written rows' buses, sorted by list number, where those lists and
+  // numbers follow the branch list, else from a walk of the list.
   std::vector<TTRLine*> branches;
-  for (TTRLine* branch : ownerCase.BranchesInListOrder()) {
+  bool complete = true;
+  auto take = [&](TTRLine* branch) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
-    if (from == 0 || to == 0 || from == to || (!written(from) && !written(to))) continue;
-    if (branch->GetYBusSerial() != serial_ || !branch->GetYBusFromTo() || !branch->GetYBusToFrom()) {
-      Refill(ownerCase);
-      return;
-    }
+    if (from == 0 || to == 0 || from == to || (!written(from) && !written(to))) return;
+    if (branch->GetYBusSerial() != serial_ || !branch->GetYBusFromTo() || !branch->GetYBusToFrom()) complete = false;
     branches.push_back(branch);
+  };
+  const std::vector<TTRLine*>& list = ownerCase.BranchesInListOrder();
+  if (ownerCase.ConnectionsAndNumbersFollowList()) {
+    auto inList = [&list](const TTRLine* branch) {
+      const std::int32_t number = branch->GetListNumber();
+      return number >= 1 && static_cast<std::size_t>(number) <= list.size() &&
+             list[static_cast<std::size_t>(number) - 1] == branch;
+    };
+    for (const std::int32_t row : writtenRows_)
+      for (const TConnection& c : ownerCase.GetBus(row)->Connections())
+        if (TTRLine* branch = c.GetBranch()) {
+          if (!inList(branch)) complete = false;
+          take(branch);
+        }
+    std::sort(branches.begin(), branches.end(),
+              [](const TTRLine* a, const TTRLine* b) { return a->GetListNumber() < b->GetListNumber(); });
+    branches.erase(std::unique(branches.begin(), branches.end()), branches.end());
+  } else {
+    for (TTRLine* branch : list) take(branch);
+  }
+  if (!complete) {
+    Refill(ownerCase);
+    return;
   }
   NoteYBusEntriesChanged();
   for (const std::int32_t row : writtenRows_) {

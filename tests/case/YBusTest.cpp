@@ -387,18 +387,29 @@ TEST_F(YBusTest, ARestoreRefillsTheRowsEachOutageWroteAsAWholeBuildWould) {
          for (int n = 7; n <= 16; ++n) ps_.FindBranch(n - 1, n, "1")->ChangeLineStatus(y, true, KyBranchStatusOpen, false);
        }, 11, true},
   };
-  for (const auto& o : outages) {
-    reference.RestoreForContingency();
-    ASSERT_EQ(ps_.GetYBus(), y) << o.Name;
-    ASSERT_TRUE(differences().empty()) << o.Name;
-    o.Outage();
-    EXPECT_EQ(y->WrittenRows().size(), o.RowsWritten) << o.Name;
-    const std::uint64_t fills = y->FillCount();
-    reference.RestoreForContingency();
-    EXPECT_EQ(y->FillCount() != fills, o.Whole) << o.Name << ": the restore refilled the wrong part";
-    EXPECT_EQ(differences(), std::vector<std::string>{}) << o.Name;
-    EXPECT_TRUE(y->WrittenRows().empty()) << o.Name;
-    EXPECT_TRUE(y->CheckInvariants(&ps_).empty()) << o.Name;
+  // The branches of the written rows come from a walk of the branch list, then (once the
+  // connection lists and the list numbers follow the list) from the rows' connections: a
+  // branch between two written rows counted once, the terms summed in list order.
+  for (const bool fromConnections : {false, true}) {
+    if (fromConnections) {
+      ps_.CreateBusConnections();
+      ps_.NumberBranches();
+      ASSERT_TRUE(ps_.ConnectionsAndNumbersFollowList());
+    }
+    for (const auto& o : outages) {
+      const std::string name = std::string(o.Name) + (fromConnections ? ", from the connections" : "");
+      reference.RestoreForContingency();
+      ASSERT_EQ(ps_.GetYBus(), y) << name;
+      ASSERT_TRUE(differences().empty()) << name;
+      o.Outage();
+      EXPECT_EQ(y->WrittenRows().size(), o.RowsWritten) << name;
+      const std::uint64_t fills = y->FillCount();
+      reference.RestoreForContingency();
+      EXPECT_EQ(y->FillCount() != fills, o.Whole) << name << ": the restore refilled the wrong part";
+      EXPECT_EQ(differences(), std::vector<std::string>{}) << name;
+      EXPECT_TRUE(y->WrittenRows().empty()) << name;
+      EXPECT_TRUE(y->CheckInvariants(&ps_).empty()) << name;
+    }
   }
 }
 

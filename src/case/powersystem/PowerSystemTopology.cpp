@@ -266,6 +266,11 @@ const std::vector<TTRLine*>& TPowerSystem::BranchesInListOrder() const {
   return branchArray_;
 }
 
+bool TPowerSystem::ConnectionsAndNumbersFollowList() const {
+  return connectionsOfList_ && connectionsBuiltStamp_ == TBus::ConnectionsStamp() && branchesNumbered_ &&
+         !removedBranchHeads_[0] && !removedBranchHeads_[1];
+}
+
 const std::vector<TTRLine*>& TPowerSystem::TransformersInListOrder() const {
   const std::uint64_t stamp = TTRLine::TransformerDataStamp();
   if (!transformerArrayValid_ || !branchArrayValid_ || transformerArrayStamp_ != stamp) {
