@@ -1695,7 +1695,15 @@ class TPowerSystem : public TKyDataModel {
   // and ClearChangeMarks takes the note away with the marks. Without a note every mark of
   // the case is clear.
   bool ChangeMarksNoted() const { return changeMarksNoted_; }
-  void NoteChangeMark() { changeMarksNoted_ = true; }
+  void NoteChangeMark() {
+    changeMarksNoted_ = true;
+    changeMarksUnlisted_ = true;
+  }
+  // A branch or bus that held no mark ClearChangeMarks clears has just taken one: it goes on
+  // the list of marked objects, so that the clear visits those alone. Past a few the list
+  // gives way to a walk of every object, as a note without an object does.
+  void NoteBranchChangeMark(TTRLine* branch);
+  void NoteBusChangeMark(TBus* bus);
   // The loads written since the last restore of a state snapshot (each once: the load's
   // restore mark), so that the next restore of that snapshot puts back only those. A writer
   // that cannot say which objects it wrote (a chain changed, a device freed, a file read)
@@ -2492,6 +2500,11 @@ class TPowerSystem : public TKyDataModel {
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;
   bool changeMarksNoted_ = true;
+  // Whether a mark may be set on an object the lists below leave out; else each marked
+  // branch with its list number and each marked bus with its table position when marked.
+  bool changeMarksUnlisted_ = true;
+  std::vector<std::pair<std::int32_t, TTRLine*>> changeMarkedBranches_;
+  std::vector<std::pair<std::int32_t, TBus*>> changeMarkedBuses_;
   bool restoreMarksAll_ = true;
   bool restoreMarksPaused_ = false;
   std::uint64_t restoreMarksOwner_ = 0;

@@ -175,9 +175,10 @@ TEST_F(AngleSmoothingTest, ClosingABranchMarksItForOneEstimate) {
   EXPECT_FALSE(ps_.GetStartValuesEstimated());
 }
 
-// Every writer of a change mark leaves a note in its case, so the next clear walks the
-// objects and leaves no mark behind; the clear takes the note away. Each row sets marks
-// its own way on the cleared triangle and answers the case it marked.
+// Every writer of a change mark leaves a note in its case, so the next clear visits the
+// marked objects (or walks them all) and leaves no mark behind; the clear takes the note
+// away. Each row sets marks its own way on the cleared triangle and answers the case it
+// marked.
 struct TMarkWriterRow {
   const char* Name;
   TPowerSystem& (*Write)(AngleSmoothingTest& t);
@@ -226,6 +227,45 @@ const TMarkWriterRow kMarkWriterRows[] = {
        t.Bus(6)->AssignData(*source);
        return t.ps_;
      }},
+    {"StatusSwitchedFlagSet",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(2, 3)->SetStateFlag(KyBranchStateStatusSwitched, true);
+       return t.ps_;
+     }},
+    // A state snapshot's restore puts the flags back whole.
+    {"StateFlagsPutBack",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(2, 3)->SetStateFlags(t.Line(2, 3)->GetStateFlags() | KyBranchStateStatusSwitched);
+       return t.ps_;
+     }},
+    // The clear visits the marked objects alone while each is where it was marked; a branch
+    // or bus that left the case, or a bus that moved in the table, sends it over every object.
+    {"MarkedBranchRemoved",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(2, 3)->SetStatusChangedMark(true);
+       t.Line(4, 5)->SetBypassChangedMark(true);
+       EXPECT_TRUE(t.ps_.RemoveBranch(t.Line(2, 3)));
+       t.Line(2, 3) = nullptr;
+       return t.ps_;
+     }},
+    {"MarkedBusDeleted",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Bus(4)->SetNewlyEnergized(true);
+       t.Bus(6)->SetNewlyEnergized(true);
+       t.Line(5, 6)->SetStatusChangedMark(true);
+       t.ps_.DeleteBus(t.Bus(4));
+       return t.ps_;
+     }},
+    // Past a few entries the list gives way to a walk of every object.
+    {"OneBranchMarkedOverAndOver",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       for (int k = 0; k < 200; ++k) {
+         t.Line(1, 5)->SetStatusChangedMark(false);
+         t.Line(1, 5)->SetStatusChangedMark(true);
+       }
+       t.Bus(3)->SetNewlyEnergized(true);
+       return t.ps_;
+     }},
     {"CaseCopiedWithAMarkedBus",
      [](AngleSmoothingTest& t) -> TPowerSystem& {
        auto& table = static_cast<MarkWriterTable&>(t);
@@ -248,6 +288,8 @@ TEST_P(MarkWriterTable, TheClearFollowsTheNote) {
   for (const TTRLine* b = marked.FirstBranch(); b; b = b->NextBranch()) {
     EXPECT_FALSE(b->GetStatusChangedMark()) << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
     EXPECT_FALSE(b->GetBypassChangedMark()) << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
+    EXPECT_FALSE(b->GetStateFlag(KyBranchStateStatusSwitched))
+        << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
   }
 }
 

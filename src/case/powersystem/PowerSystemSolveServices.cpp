@@ -67,21 +67,73 @@ void TPowerSystem::CopyVoltagesToConsolidatedBuses() {
 
 void TPowerSystem::UpdateInterchangeSummaries() { UpdateLossFractions(); }
 
+namespace {
+
+// Puts a newly marked object on its list with where it stands (its list number or table
+// position), unless marks are already unlisted; past a few entries (more than a walk of
+// every object would save) the lists give way to that walk.
+template <typename T>
+void ListChangeMark(std::vector<std::pair<std::int32_t, T*>>& list, bool& unlisted, std::size_t buses,
+                    std::int32_t at, T* object) {
+  if (unlisted) return;
+  if (list.size() >= 64 + buses / 16) {
+    unlisted = true;
+    return;
+  }
+  list.emplace_back(at, object);
+}
+
+}  // namespace
+
+void TPowerSystem::NoteBranchChangeMark(TTRLine* branch) {
+  changeMarksNoted_ = true;
+  ListChangeMark(changeMarkedBranches_, changeMarksUnlisted_, buses_.size(), branch->GetListNumber(), branch);
+}
+
+void TPowerSystem::NoteBusChangeMark(TBus* bus) {
+  changeMarksNoted_ = true;
+  ListChangeMark(changeMarkedBuses_, changeMarksUnlisted_, buses_.size(), bus->GetTableIndex(), bus);
+}
+
 void TPowerSystem::ClearChangeMarks() {
   startValuesEstimated_ = false;
   if (!changeMarksNoted_) return;
-  // A branch switched since the last solution is in this one: its flows count again.
-  for (TTRLine* b : BranchesInListOrder()) {
+  auto clearBranch = [](TTRLine* b) {
     b->SetStatusChangedMark(false);
     b->SetBypassChangedMark(false);
     b->SetStateFlag(KyBranchStateStatusSwitched, false);
+  };
+  // The listed objects alone when each is still where it was marked (the branch at its
+  // number in the list, the bus at its position in the table: so it is still of the case,
+  // and only pointers are compared until then); else every object of the case.
+  bool listed = !changeMarksUnlisted_;
+  if (listed) {
+    const std::vector<TTRLine*>& list = BranchesInListOrder();
+    for (const auto& [number, b] : changeMarkedBranches_)
+      if (number < 1 || static_cast<std::size_t>(number) > list.size() ||
+          list[static_cast<std::size_t>(number) - 1] != b)
+        listed = false;
+    for (const auto& [index, bus] : changeMarkedBuses_)
+      if (GetBus(index) != bus) listed = false;
   }
-  for (TBus* bus : buses_) bus->SetNewlyEnergized(false);
-  for (TBus* bus : RemovedBuses()) bus->SetNewlyEnergized(false);
+  if (listed) {
+    // A branch switched since the last solution is in this one: its flows count again.
+    for (const auto& entry : changeMarkedBranches_) clearBranch(entry.second);
+    for (const auto& entry : changeMarkedBuses_) entry.second->SetNewlyEnergized(false);
+  } else {
+    for (TTRLine* b : BranchesInListOrder()) clearBranch(b);
+    for (TBus* bus : buses_) bus->SetNewlyEnergized(false);
+    for (TBus* bus : RemovedBuses()) bus->SetNewlyEnergized(false);
+  }
   if (consolidation_) {
     Superbuses().ClearChangeMarks();
     Subnets().ClearChangeMarks();
   }
+  changeMarkedBranches_.clear();
+  changeMarkedBuses_.clear();
+  // Branches consolidation took out keep their marks through the walk: lists start only
+  // where every branch is in the list.
+  changeMarksUnlisted_ = removedBranchHeads_[0] || removedBranchHeads_[1];
   changeMarksNoted_ = false;
 }
 

@@ -806,7 +806,22 @@ void TTRLine::FreeOwnerList() { ownerList_.reset(); }
 // ---- Flags ----
 
 void TTRLine::SetOPFFlag(std::uint8_t mask, bool on) { SetBit(opfFlags_, mask, on); }
-void TTRLine::SetStateFlag(std::uint8_t mask, bool on) { SetBit(stateFlags_, mask, on); }
+void TTRLine::SetStateFlag(std::uint8_t mask, bool on) {
+  const bool had = HasClearedMark();
+  SetBit(stateFlags_, mask, on);
+  if (on && (mask & KyBranchStateStatusSwitched) != 0) NoteMarkSet(had);
+}
+
+void TTRLine::SetStateFlags(std::uint8_t flags) {
+  const bool had = HasClearedMark();
+  stateFlags_ = flags;
+  if ((flags & KyBranchStateStatusSwitched) != 0) NoteMarkSet(had);
+}
+
+void TTRLine::NoteMarkSet(bool hadMark) {
+  if (hadMark) return;
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->NoteBranchChangeMark(this);
+}
 void TTRLine::SetTopologyFlag(std::uint8_t mask, bool on) { SetBit(topologyFlags_, mask, on); }
 
 std::string TTRLine::GetOPFStatusText() const {
@@ -818,13 +833,15 @@ std::string TTRLine::GetOPFStatusText() const {
 }
 
 void TTRLine::SetStatusChangedMark(bool on) {
+  const bool had = HasClearedMark();
   SetBit(markFlags_, 0x08U, on);
-  if (TPowerSystem* ownerCase = on ? GetCase() : nullptr) ownerCase->NoteChangeMark();
+  if (on) NoteMarkSet(had);
 }
 
 void TTRLine::SetBypassChangedMark(bool on) {
+  const bool had = HasClearedMark();
   SetBit(markFlags_, 0x20U, on);
-  if (TPowerSystem* ownerCase = on ? GetCase() : nullptr) ownerCase->NoteChangeMark();
+  if (on) NoteMarkSet(had);
 }
 
 void TTRLine::SetOpenedMark(bool on) { SetBit(markFlags_, 0x10U, on); }

@@ -636,7 +636,7 @@ class TTRLine : public TKyBranchDataObject {
   bool GetOPFFlag(std::uint8_t mask) const { return (opfFlags_ & mask) != 0; }
   void SetOPFFlag(std::uint8_t mask, bool on);
   std::uint8_t GetStateFlags() const { return stateFlags_; }
-  void SetStateFlags(std::uint8_t flags) { stateFlags_ = flags; }
+  void SetStateFlags(std::uint8_t flags);
   bool GetStateFlag(std::uint8_t mask) const { return (stateFlags_ & mask) != 0; }
   void SetStateFlag(std::uint8_t mask, bool on);
   std::uint8_t GetTopologyFlags() const { return topologyFlags_; }
@@ -653,8 +653,9 @@ class TTRLine : public TKyBranchDataObject {
 
   // ---- Topology marks ----
 
-  // The status changed since the marks were cleared. Setting this mark or the bypass mark
-  // notes it in the case (TPowerSystem::NoteChangeMark).
+  // The status changed since the marks were cleared. Setting this mark, the bypass mark or
+  // the status-switched state flag on a branch that had none of them notes the branch in the
+  // case (TPowerSystem::NoteBranchChangeMark).
   bool GetStatusChangedMark() const { return (markFlags_ & 0x08U) != 0; }
   void SetStatusChangedMark(bool on);
   // The status was changed to open.
@@ -1190,6 +1191,12 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t consolidationMark_ = KyConsolidationMarkNone;
   std::uint8_t removedListCode_ = KyRemovedListNone;
   std::uint8_t markFlags_ = 0;
+  // Whether the branch holds a mark that TPowerSystem::ClearChangeMarks clears.
+  bool HasClearedMark() const {
+    return (markFlags_ & 0x28U) != 0 || (stateFlags_ & KyBranchStateStatusSwitched) != 0;
+  }
+  // After a mark was set: notes the branch in its case when it held no such mark before.
+  void NoteMarkSet(bool hadMark);
   float lodf_ = 0;
   std::unique_ptr<TTRLineSequenceData> sequenceData_;
 };

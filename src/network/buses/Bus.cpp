@@ -1250,8 +1250,9 @@ void TBus::SetLPOPFConstraint(int value) {
 void TBus::SetVoltageEntered(bool on) { SetFlagBit(flags3_, 4, on && voltPU_ != 0); }
 
 void TBus::SetNewlyEnergized(bool on) {
+  const bool had = GetNewlyEnergized();
   SetFlagBit(flags3_, 3, on);
-  NoteNewlyEnergizedMark();
+  if (case_ && on && !had) case_->NoteBusChangeMark(this);
 }
 
 void TBus::NoteNewlyEnergizedMark() const {

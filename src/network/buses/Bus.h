@@ -661,7 +661,8 @@ class TBus : public TPSElement {
   bool IsAngleReference() const { return FlagBit(flags3_, 2); }
   void SetAngleReference(bool on) { SetFlagBit(flags3_, 2, on); }
   bool GetNewlyEnergized() const { return FlagBit(flags3_, 3); }
-  // Setting the bit notes a change mark in the case (TPowerSystem::NoteChangeMark).
+  // Setting the bit on a bus without it notes the bus in the case
+  // (TPowerSystem::NoteBusChangeMark).
   void SetNewlyEnergized(bool on);
   // The voltage was entered (a field of the bus's voltage written, the magnitude not 0): it
   // is kept when the bus is energised and it is the measured voltage that real-time
