@@ -229,10 +229,11 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   TContingencyRankScope* rankScope =
       ctg && !(TCTGOptions::getCTG_BCVoltSensReporting() && HasCTGSet()) ? TContingencyRankScope::Take(*this) : nullptr;
   constexpr std::size_t kBranchAhead = 8;
-  auto askForEnd = [](const TBus* bus) {
+  // (An end's connection list is read only when radial branches are left out.)
+  auto askForEnd = [radial](const TBus* bus) {
     if (!bus) return;
     __builtin_prefetch(bus);
-    __builtin_prefetch(&bus->Connections());
+    if (radial) __builtin_prefetch(&bus->Connections());
     bus->PrefetchVoltage();
   };
   for (std::size_t branchPlace = 0; branchPlace < branches.size(); ++branchPlace) {
