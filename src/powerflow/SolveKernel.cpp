@@ -19,6 +19,42 @@ namespace {
 thread_local TSolveKernel* gActive = nullptr;
 thread_local TSolveKernelLoadsHandOver* gHandOver = nullptr;
 
+// A gather in table order would wait on each bus, then on its list of loads, then on each
+// load, one bus after another: the walk asks for the list's place in the bus a few places on,
+// for the list itself half as far on, and for the first load of the bus a quarter as far on
+// (its parts, status, scales and groups lie on several lines of the object). Hints only.
+// (Inlined where it is called: a function of prefetches alone has no effect the compiler
+// keeps, and its calls would go.)
+[[gnu::always_inline]] inline void AskForLoadsAhead(const std::vector<TBus*>& buses, std::size_t place) {
+  constexpr std::size_t kAhead = TBus::kPrefetchAhead;
+  const std::size_t count = buses.size();
+  if (place + kAhead < count) __builtin_prefetch(&buses[place + kAhead]->Loads());
+  if (place + kAhead / 2 < count) __builtin_prefetch(buses[place + kAhead / 2]->Loads().data());
+  if (place + kAhead / 4 < count) {
+    const std::vector<TBusLoad*>& loads = buses[place + kAhead / 4]->Loads();
+    if (!loads.empty()) {
+      const char* object = reinterpret_cast<const char*>(loads.front());
+      static_assert(sizeof(TBusLoad) <= 7 * 64);
+      __builtin_prefetch(object);
+      __builtin_prefetch(object + 64);
+      __builtin_prefetch(object + 128);
+      __builtin_prefetch(object + 192);
+      __builtin_prefetch(object + 256);
+      __builtin_prefetch(object + 320);
+      __builtin_prefetch(object + 384);
+    }
+  }
+}
+
+// The same for the kind of a bus (IsPlainBus): its lists of generators and switched shunts
+// asked for a few places on.
+[[gnu::always_inline]] inline void AskForKindAhead(const std::vector<TBus*>& buses, std::size_t place) {
+  if (place + TBus::kPrefetchAhead >= buses.size()) return;
+  const TBus& further = *buses[place + TBus::kPrefetchAhead];
+  __builtin_prefetch(&further.Generators());
+  __builtin_prefetch(&further.SwitchedShunts());
+}
+
 }  // namespace
 
 bool IsPlainBus(const TBus& bus) {
@@ -37,6 +73,8 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   BeginLoads(ps);
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i <= U(BusCount); ++i) {
+    AskForKindAhead(buses, i - 1);
+    AskForLoadsAhead(buses, i - 1);
     AddBus(i, *buses[i - 1]);
     AddLoadsOf(i, *buses[i - 1]);
   }
@@ -47,14 +85,20 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
 void TSolveKernel::GatherBuses(const TPowerSystem& ps) {
   BeginBuses(ps);
   const std::vector<TBus*>& buses = ps.Buses();
-  for (std::size_t i = 1; i <= U(BusCount); ++i) AddBus(i, *buses[i - 1]);
+  for (std::size_t i = 1; i <= U(BusCount); ++i) {
+    AskForKindAhead(buses, i - 1);
+    AddBus(i, *buses[i - 1]);
+  }
   EndBuses(ps);
 }
 
 void TSolveKernel::GatherLoads(const TPowerSystem& ps) {
   BeginLoads(ps);
   const std::vector<TBus*>& buses = ps.Buses();
-  for (std::size_t i = 1; i <= U(LoadsBusCount); ++i) AddLoadsOf(i, *buses[i - 1]);
+  for (std::size_t i = 1; i <= U(LoadsBusCount); ++i) {
+    AskForLoadsAhead(buses, i - 1);
+    AddLoadsOf(i, *buses[i - 1]);
+  }
   EndLoads();
 }
 

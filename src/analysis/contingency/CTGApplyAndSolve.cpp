@@ -18,6 +18,7 @@
 #include "case/SystemState.h"
 #include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/ContingencyRankIndices.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -612,7 +613,7 @@ bool ApplyAndSolveContainer(TCTGRecNaked& container, int kind, TPowerSystem& ps,
 }
 
 void ComputeContingencyRankIndices(TPowerSystem& ps, float& index0, float& index1) {
-  index0 = index1 = 0;
+  TContingencyRankSums sums;
   const bool dc = TPowerSystem::UseDCApprox();
   const double base = GetDisplaySBase();
   // The branch array in list order (the sums keep their order), the status, ratings and
@@ -626,16 +627,10 @@ void ComputeContingencyRankIndices(TPowerSystem& ps, float& index0, float& index
       __builtin_prefetch(&std::as_const(further).GetRatings());
       __builtin_prefetch(&further.StoredFlows());
     }
-    TTRLine* b = branches[k];
-    if (b->IsOpen() || b->GetLimitGroup() < 0) continue;
-    const TLimitSet* set = ps.GetLimitSet(b->GetLimitGroup());
-    if (set && set->GetDisabled()) continue;
-    const int rating = set ? set->GetLineRateSet(1) : 1;
-    const double flow = b->GetMaxMVAFlow(dc);
-    const double limit = b->GetRatingMVA(rating) * base;
-    if (limit > 0) index0 += static_cast<float>((flow / limit) * (flow / limit));
-    if (base > 0) index1 += static_cast<float>((flow / base) * (flow / base) * b->GetX());
+    AddContingencyRankTerms(ps, *branches[k], dc, base, sums);
   }
+  index0 = sums.Index0;
+  index1 = sums.Index1;
 }
 
 }  // namespace ky

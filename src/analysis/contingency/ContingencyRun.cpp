@@ -17,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGApply.h"
+#include "case/contingency/ContingencyRankIndices.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
@@ -225,14 +226,21 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
   if (!solved) return false;
   {
     // The violations and the rank indices read the same flows of the solved state.
+    // (The violation list's walk of the branches adds the rank indices' terms.)
     const TBranchFlowReuseScope flows(solveCase);
+    const TContingencyRankScope ranks(solveCase);
     TLimitViolChain chain;
     const TCTGViolationCollector collect = GetCTGViolationCollector();
     if (collect && collect(solveCase, chain))
       record.TakeViolations(solveCase, chain);
     else
       TCTGSet::CollectViolations(record, solveCase);
-    ComputeContingencyRankIndices(solveCase, record.RankValue0, record.RankValue1);
+    if (ranks.Summed()) {
+      record.RankValue0 = ranks.Sums().Index0;
+      record.RankValue1 = ranks.Sums().Index1;
+    } else {
+      ComputeContingencyRankIndices(solveCase, record.RankValue0, record.RankValue1);
+    }
   }
   record.MatchComparisonViolations();
   if (setAsReference) solveCase.SetCTGReferenceState(false);

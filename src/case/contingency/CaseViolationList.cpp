@@ -12,6 +12,7 @@
 #include "case/CTGSet.h"
 #include "case/FastMonitoring.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/ContingencyRankIndices.h"
 #include "case/contingency/LimitViol.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
@@ -103,7 +104,34 @@ double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+thread_local TContingencyRankScope* tRankScope = nullptr;
+
 }  // namespace
+
+void AddContingencyRankTerms(const TPowerSystem& ps, TTRLine& branch, bool dc, double base,
+                             TContingencyRankSums& sums) {
+  if (branch.IsOpen() || branch.GetLimitGroup() < 0) return;
+  const TLimitSet* set = ps.GetLimitSet(branch.GetLimitGroup());
+  if (set && set->GetDisabled()) return;
+  const int rating = set ? set->GetLineRateSet(1) : 1;
+  const double flow = branch.GetMaxMVAFlow(dc);
+  const double limit = branch.GetRatingMVA(rating) * base;
+  if (limit > 0) sums.Index0 += static_cast<float>((flow / limit) * (flow / limit));
+  if (base > 0) sums.Index1 += static_cast<float>((flow / base) * (flow / base) * branch.GetX());
+}
+
+TContingencyRankScope::TContingencyRankScope(const TPowerSystem& ps) : ps_(ps), previous_(tRankScope) {
+  tRankScope = this;
+}
+
+TContingencyRankScope::~TContingencyRankScope() { tRankScope = previous_; }
+
+TContingencyRankScope* TContingencyRankScope::Take(const TPowerSystem& ps) {
+  TContingencyRankScope* scope = tRankScope;
+  if (!scope || &scope->ps_ != &ps || scope->summed_) return nullptr;
+  scope->summed_ = true;
+  return scope;
+}
 
 TLimitViolChain& TPowerSystem::ViolationList() {
   if (!violationList_) violationList_ = std::make_shared<TCaseViolationList>();
@@ -195,11 +223,17 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   // ratings, its terminals beside its circuit, its flows) and for its ends' half as far on.
   // Hints only: nothing read or computed changes.
   const std::vector<TTRLine*>& branches = BranchesInListOrder();
+  // The ranking indices of a solved contingency read the same flows of the same branches in
+  // the same order: added here when asked for. (Not with the voltage sensitivities, which
+  // are worked out between this walk and the one the indices would have had of their own.)
+  TContingencyRankScope* rankScope =
+      ctg && !(TCTGOptions::getCTG_BCVoltSensReporting() && HasCTGSet()) ? TContingencyRankScope::Take(*this) : nullptr;
   constexpr std::size_t kBranchAhead = 8;
-  auto askForEnd = [](const TBus* bus) {
+  // (An end's connection list is read only when radial branches are left out.)
+  auto askForEnd = [radial](const TBus* bus) {
     if (!bus) return;
     __builtin_prefetch(bus);
-    __builtin_prefetch(&bus->Connections());
+    if (radial) __builtin_prefetch(&bus->Connections());
     bus->PrefetchVoltage();
   };
   for (std::size_t branchPlace = 0; branchPlace < branches.size(); ++branchPlace) {
@@ -215,6 +249,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
       askForEnd(nearer.GetToBus());
     }
     TTRLine* b = branches[branchPlace];
+    if (rankScope) AddContingencyRankTerms(*this, *b, dc, displayBase, rankScope->SumsToAdd());
     const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
     const bool eligible = byVerdict ? verdict(monitoring.FindLine(b))
                                     : set && b->IsMonitored(application, radial, false, false);

@@ -137,6 +137,8 @@ struct TOutageEnd {
   bool Solved = false;
   int Iterations = 0;
   double Rank0 = 0, Rank1 = 0;
+  // The rank indices of a whole walk of the branches over the solved state left.
+  double WalkedRank0 = 0, WalkedRank1 = 0;
   std::vector<float> Violations;
   std::vector<double> State;
 };
@@ -153,6 +155,12 @@ TOutageEnd SolveOutageOfRun(TPowerSystem& ps, TCtgRec& record) {
   end.Iterations = record.NIterations;
   end.Rank0 = record.RankValue0;
   end.Rank1 = record.RankValue1;
+  if (end.Solved) {
+    float walked0 = 0, walked1 = 0;
+    ComputeContingencyRankIndices(ps, walked0, walked1);
+    end.WalkedRank0 = walked0;
+    end.WalkedRank1 = walked1;
+  }
   for (const TLimitViol* v = record.ViolationChain.Head(); v; v = v->Next) {
     end.Violations.push_back(static_cast<float>(v->Kind));
     end.Violations.push_back(v->Value);
@@ -177,7 +185,8 @@ TOutageEnd SolveOutageOfRun(TPowerSystem& ps, TCtgRec& record) {
 // branch outage of the 118-bus case (islanding ones among them, with reactive limits, taps and
 // shunts moving) solved after the one before it in list order and again in the reverse order
 // ends in the same results and the same state to the last bit, with area interchange on and
-// off and with the make-up power by participation or by the slack.
+// off and with the make-up power by participation or by the slack; the rank indices the
+// violation list's walk adds up are those of a walk of their own over the state left.
 TEST_F(CTGApplyAndSolveLargeCase, EachOutageOfARunEndsTheSameWhateverWasSolvedBeforeIt) {
   for (const bool interchange : {true, false})
     for (const int makeUp : {2, 0}) {
@@ -209,6 +218,11 @@ TEST_F(CTGApplyAndSolveLargeCase, EachOutageOfARunEndsTheSameWhateverWasSolvedBe
         EXPECT_EQ(back.Iterations, first.Iterations);
         EXPECT_EQ(back.Rank0, first.Rank0);
         EXPECT_EQ(back.Rank1, first.Rank1);
+        if (first.Solved) {
+          EXPECT_EQ(first.Rank0, first.WalkedRank0);
+          EXPECT_EQ(first.Rank1, first.WalkedRank1);
+          EXPECT_EQ(back.Rank0, back.WalkedRank0);
+        }
         EXPECT_EQ(back.Violations, first.Violations);
         ASSERT_EQ(back.State.size(), first.State.size());
         std::size_t differing = 0;
