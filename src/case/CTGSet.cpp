@@ -513,7 +513,7 @@ void TCTGSet::StopRunClock() {
 }
 
 void TCTGSet::ClearStoredLODFs() {
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) std::vector<float>().swap(b->StoredLODFs());
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) b->ClearStoredLODFs();
   lodfStored_ = false;
   monitoredSignature_ = caseSignature_ = 0;
 }
@@ -768,7 +768,7 @@ void MergeViolationLists(TPowerSystem& into, TPowerSystem& from) {
     TContingencyObjectViolList* list = b->ViolationList();
     if (!list || list->Count() == 0) continue;
     TTRLine* same = into.FindBranch(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), b->GetCircuit());
-    if (same && same->ViolationList()) same->ViolationList()->MergeFrom(*list, true);
+    if (same) same->GetViolationList().MergeFrom(*list, true);
   }
   for (const auto& face : from.Interfaces())
     if (face->ViolationList() && face->ViolationList()->Count() > 0)

@@ -59,7 +59,7 @@ const TLimitViol* ContingencyViolationOf(const TCtgRec& record, const TKyObject*
 
 // The element's own list of its contingency violations (branches, buses, interfaces).
 TContingencyObjectViolList* ElementViolationList(TKyObject* element) {
-  if (auto* branch = dynamic_cast<TTRLine*>(element)) return branch->ViolationList();
+  if (auto* branch = dynamic_cast<TTRLine*>(element)) return &branch->GetViolationList();
   if (auto* bus = dynamic_cast<TBus*>(element)) return &bus->GetViolationList();
   if (auto* face = dynamic_cast<TInterface*>(element)) return &face->GetViolationList();
   return nullptr;

@@ -29,7 +29,7 @@ namespace {
 TContingencyObjectViolList* ListOf(const TLimitViol& v) {
   switch (v.Kind) {
     case 0: case 1:
-      if (auto* b = dynamic_cast<TTRLine*>(v.Element)) return b->ViolationList();
+      if (auto* b = dynamic_cast<TTRLine*>(v.Element)) return &b->GetViolationList();
       return nullptr;
     case 2: case 3: case 10: case 12: case 14:
       if (auto* bus = dynamic_cast<TBus*>(v.Element)) return &bus->GetViolationList();

@@ -37,6 +37,9 @@
 
 namespace ky {
 
+TBranchRareMembers::TBranchRareMembers() = default;
+TBranchRareMembers::~TBranchRareMembers() = default;
+
 namespace {
 
 // TTRLine::TransformerDataStamp; every writer of a branch's transformer data moves it on.
@@ -92,7 +95,6 @@ TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::int1
   sectionNumber_ = -1;
   SetElectricalData(ratings, status, r, x, b, tap, phase);
   LinkIntoChain(cursor, atFront);
-  violationList_ = std::make_unique<TContingencyObjectViolList>(this);
   InitExtraData();
 }
 
@@ -103,8 +105,12 @@ TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::uint
   SetR(0);
   SetX(0);
   SetStatus(status);
-  violationList_ = std::make_unique<TContingencyObjectViolList>(this);
   InitExtraData();
+}
+
+TContingencyObjectViolList& TTRLine::GetViolationList() {
+  if (!violationList_) violationList_ = std::make_unique<TContingencyObjectViolList>(this);
+  return *violationList_;
 }
 
 TTRLine::~TTRLine() {
@@ -185,8 +191,9 @@ void TTRLine::LinkIntoChain(TTRLine*& cursor, bool atFront) {
 }
 
 TGEBranch& TTRLine::EnsureGEBranch() {
-  if (!geBranch_) geBranch_ = std::make_unique<TGEBranch>();
-  return *geBranch_;
+  std::unique_ptr<TGEBranch>& record = EditRareMembers().GEBranch;
+  if (!record) record = std::make_unique<TGEBranch>();
+  return *record;
 }
 
 void TTRLine::AssignData(const TKyObject& source) {
@@ -208,10 +215,10 @@ void TTRLine::AssignData(const TKyObject& source) {
   phase_ = src->phase_;
   xfType_ = src->xfType_;
   ratings_ = src->ratings_;
-  overloadAccumulator_ = src->overloadAccumulator_;
+  SetOverloadAccumulator(src->GetOverloadAccumulator());
   SetStateFlag(KyBranchStateCopiedMark, src->GetStateFlag(KyBranchStateCopiedMark));
   notBypassed_ = src->notBypassed_;
-  geBranch_ = src->geBranch_ ? std::make_unique<TGEBranch>(*src->geBranch_) : nullptr;
+  SetGEBranch(src->GetGEBranch() ? std::make_unique<TGEBranch>(*src->GetGEBranch()) : nullptr);
   epcBranchArea_ = src->epcBranchArea_;
   if (src->xfData_) {
     // A deep copy linked to this branch; the caller sets the regulated bus again.
@@ -236,7 +243,7 @@ void TTRLine::AssignData(const TKyObject& source) {
   constexpr std::uint8_t opfBits = 0x1F;
   opfFlags_ = static_cast<std::uint8_t>((opfFlags_ & ~opfBits) | (src->opfFlags_ & opfBits));
   limitGroup_ = src->limitGroup_;
-  returnTime_ = src->returnTime_;
+  SetReturnTime(src->GetReturnTime());
   consolidate_ = src->consolidate_;
   insideSuperbus_ = src->insideSuperbus_;
   deviceType_ = src->deviceType_;

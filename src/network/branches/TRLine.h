@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
@@ -226,6 +227,26 @@ struct TBranchAnalysisLists {
   std::array<std::vector<TGen*>, 2> StepUpGenerators;
   std::array<std::unique_ptr<TKyCompactDataList>, 2> DirectionResults;
   std::array<std::array<std::unique_ptr<TLimitTrack>, 2>, 2> Tracks;
+};
+
+// What few branches hold: the stored LODFs and the row of the case's LODF matrix, the
+// equipment-model record, the own zero-sequence data, the training simulation's overload
+// state and the PV, PTDF and loss monitoring choices. The branch makes the record on the
+// first write of a value other than its default; without it every reader answers that.
+struct TBranchRareMembers {
+  TBranchRareMembers();
+  ~TBranchRareMembers();
+  TBranchRareMembers(const TBranchRareMembers&) = delete;
+  TBranchRareMembers& operator=(const TBranchRareMembers&) = delete;
+  std::vector<float> StoredLODFs;
+  std::unique_ptr<TLODFData> MatrixLODF;
+  std::unique_ptr<TGEBranch> GEBranch;
+  std::unique_ptr<TTRLineSequenceData> SequenceData;
+  double ReturnTime = -1;
+  float OverheatIntegral = 0;
+  float OverloadAccumulator = 0;
+  std::array<std::int16_t, 4> MonitorChoices{};
+  std::array<bool, 3> LossMonitors{};
 };
 
 class TTRLine : public TKyBranchDataObject {
@@ -471,10 +492,10 @@ class TTRLine : public TKyBranchDataObject {
   // ---- Overheating in the training simulation ----
   // Seconds of full overload accumulated while the branch runs above its limit, and the
   // simulation time from which an outage of the branch may end (negative: none pending).
-  float GetOverheatIntegral() const { return overheatIntegral_; }
-  void SetOverheatIntegral(float seconds) { overheatIntegral_ = seconds; }
-  double GetReturnTime() const { return returnTime_; }
-  void SetReturnTime(double time) { returnTime_ = time; }
+  float GetOverheatIntegral() const { return RareMembers().OverheatIntegral; }
+  void SetOverheatIntegral(float seconds) { SetRareMember(&TBranchRareMembers::OverheatIntegral, seconds); }
+  double GetReturnTime() const { return RareMembers().ReturnTime; }
+  void SetReturnTime(double time) { SetRareMember(&TBranchRareMembers::ReturnTime, time); }
 
   // ---- The case's branch chain ----
 
@@ -521,7 +542,9 @@ class TTRLine : public TKyBranchDataObject {
   // The owner list, created when missing.
   TDeviceOwnerList& EnsureOwnerList();
   void FreeOwnerList();
+  // Null until a violation is first entered (GetViolationList makes the list).
   TContingencyObjectViolList* ViolationList() const { return violationList_.get(); }
+  TContingencyObjectViolList& GetViolationList();
   // Line shunts of the branch (owned).
   std::vector<std::unique_ptr<TLineShunts>>& LineShunts() { return lineShunts_; }
   const std::vector<std::unique_ptr<TLineShunts>>& LineShunts() const { return lineShunts_; }
@@ -574,6 +597,7 @@ class TTRLine : public TKyBranchDataObject {
   // Whether the branch holds its record of rare values; one that never had it reads them
   // at their defaults.
   bool HoldsRareValues() const { return rare_ != nullptr; }
+  bool HoldsRareMembers() const { return rareMembers_ != nullptr; }
   // Both terminals lie in one superbus.
   bool GetInsideSuperbus() const { return insideSuperbus_; }
   void SetInsideSuperbus(bool value) { insideSuperbus_ = value; }
@@ -584,8 +608,13 @@ class TTRLine : public TKyBranchDataObject {
   std::int32_t GetLODFIndex() const { return lodfIndex_; }
   void SetLODFIndex(std::int32_t index) { lodfIndex_ = index; }
   // Stored LODF values (kept when the contingency options ask for it).
-  std::vector<float>& StoredLODFs() { return storedLODFs_; }
-  const std::vector<float>& StoredLODFs() const { return storedLODFs_; }
+  // The list to write makes the branch's record of rare members.
+  std::vector<float>& StoredLODFs() { return EditRareMembers().StoredLODFs; }
+  const std::vector<float>& StoredLODFs() const { return RareMembers().StoredLODFs; }
+  // Drops the stored LODF values and their memory.
+  void ClearStoredLODFs() {
+    if (rareMembers_) std::vector<float>().swap(rareMembers_->StoredLODFs);
+  }
   // The MW flow at the from bus kept by the case's StoreReferenceFlows (per unit), which
   // transfer scenarios compare with.
   float GetReferenceFlow() const { return referenceFlow_; }
@@ -595,16 +624,20 @@ class TTRLine : public TKyBranchDataObject {
 
   // ---- GE EPC data (network/ge/GERecords.h) ----
   // The branch's GE record; null while it has none.
-  TGEBranch* GetGEBranch() const { return geBranch_.get(); }
+  TGEBranch* GetGEBranch() const { return rareMembers_ ? rareMembers_->GEBranch.get() : nullptr; }
   TGEBranch& EnsureGEBranch();
-  void SetGEBranch(std::unique_ptr<TGEBranch> record) { geBranch_ = std::move(record); }
+  void SetGEBranch(std::unique_ptr<TGEBranch> record) {
+    if (record || rareMembers_) EditRareMembers().GEBranch = std::move(record);
+  }
   // The area number of the EPC record that made the branch (0: none).
   std::int32_t GetEPCBranchArea() const { return epcBranchArea_; }
   void SetEPCBranchArea(std::int32_t area) { epcBranchArea_ = area; }
   float GetLength() const { return length_; }
   void SetLength(double miles) { length_ = static_cast<float>(miles); }
-  float GetOverloadAccumulator() const { return overloadAccumulator_; }
-  void SetOverloadAccumulator(double value) { overloadAccumulator_ = static_cast<float>(value); }
+  float GetOverloadAccumulator() const { return RareMembers().OverloadAccumulator; }
+  void SetOverloadAccumulator(double value) {
+    SetRareMember(&TBranchRareMembers::OverloadAccumulator, static_cast<float>(value));
+  }
   // Marked as a constrained line for the market power analysis.
   bool GetMarketPowerSelected() const { return marketPowerSelected_; }
   void SetMarketPowerSelected(bool value) { marketPowerSelected_ = value; }
@@ -614,11 +647,15 @@ class TTRLine : public TKyBranchDataObject {
   void SetTimeDomainSelectedXF(bool value) { timeDomainSelectedXF_ = value; }
   // PV and PTDF monitoring choices: 0 PVMonBranchMW, 1 PVMonBranchMVR, 2 PVMonBranchMVA,
   // 3 BranchMonPTDF; each 0 "NO", 1 "FROM-TO", 2 "TO-FROM".
-  std::int16_t GetMonitorChoice(int index) const { return monitorChoices_[Clamp4(index)]; }
-  void SetMonitorChoice(int index, std::int16_t value) { monitorChoices_[Clamp4(index)] = value; }
+  std::int16_t GetMonitorChoice(int index) const { return RareMembers().MonitorChoices[Clamp4(index)]; }
+  void SetMonitorChoice(int index, std::int16_t value) {
+    if (rareMembers_ || value != 0) EditRareMembers().MonitorChoices[Clamp4(index)] = value;
+  }
   // Loss and tap monitoring: 0 MonBranchPLoss, 1 MonBranchQLoss, 2 PVMonXfmrTap.
-  bool GetLossMonitor(int index) const { return lossMonitors_[Clamp3(index)]; }
-  void SetLossMonitor(int index, bool value) { lossMonitors_[Clamp3(index)] = value; }
+  bool GetLossMonitor(int index) const { return RareMembers().LossMonitors[Clamp3(index)]; }
+  void SetLossMonitor(int index, bool value) {
+    if (rareMembers_ || value) EditRareMembers().LossMonitors[Clamp3(index)] = value;
+  }
   // MW from, MW to, Mvar from, Mvar to of the last flow update, per unit.
   double GetStoredFlow(int index) const { return storedFlows_[Clamp4(index)]; }
   void SetStoredFlow(int index, double value) {
@@ -968,7 +1005,7 @@ class TTRLine : public TKyBranchDataObject {
   void ForgetDirection(const TDirection* direction);
   // The branch's row of the case's LODF matrix (entry i: monitored branch i of the case's
   // matrix list); none when the last matrix did not process it.
-  const TLODFData* MatrixLODFData() const { return matrixLODF_.get(); }
+  const TLODFData* MatrixLODFData() const { return rareMembers_ ? rareMembers_->MatrixLODF.get() : nullptr; }
   void SetMatrixLODFData(std::unique_ptr<TLODFData> row);
   double GetFromEndPTDF(bool energized) const { return energized ? ptdfFrom_ : 0.0; }
   double GetToEndPTDF(bool energized) const { return energized ? ptdfTo_ : 0.0; }
@@ -1039,7 +1076,7 @@ class TTRLine : public TKyBranchDataObject {
 
   // ---- Fault sequence data ----
   // The branch's own zero-sequence data; null when it has none and the estimate stands.
-  const TTRLineSequenceData* GetSequenceData() const { return sequenceData_.get(); }
+  const TTRLineSequenceData* GetSequenceData() const { return rareMembers_ ? rareMembers_->SequenceData.get() : nullptr; }
   // The data the fault analysis takes for a branch without data of its own, and what its
   // fields show then: a transformer's impedance and, from a phase shift within 0.5 degree of
   // -30 or +30, its winding connection (else Wye - Wye); 2.5 times a line's impedance; B0 = B;
@@ -1110,7 +1147,7 @@ class TTRLine : public TKyBranchDataObject {
   TBranchRatings ratings_{};
   float ptdfFrom_ = 0;
   float ptdfTo_ = 0;
-  std::unique_ptr<TLODFData> matrixLODF_;
+  float lodf_ = 0;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
   TTRLine* chainLink_ = nullptr;
   std::unique_ptr<std::vector<TKyObject*>> workList_;
@@ -1124,6 +1161,23 @@ class TTRLine : public TKyBranchDataObject {
   TBus* toBus_ = nullptr;
   std::string circuit_;
   std::unique_ptr<TBranchRareValues> rare_;
+  std::unique_ptr<TBranchRareMembers> rareMembers_;
+  static const TBranchRareMembers& NoRareMembers() {
+    static const TBranchRareMembers none;
+    return none;
+  }
+  const TBranchRareMembers& RareMembers() const { return rareMembers_ ? *rareMembers_ : NoRareMembers(); }
+  TBranchRareMembers& EditRareMembers() {
+    if (!rareMembers_) rareMembers_ = std::make_unique<TBranchRareMembers>();
+    return *rareMembers_;
+  }
+  template <class V>
+  void SetRareMember(V TBranchRareMembers::*member, V value) {
+    // A default written without the record needs none; -0 for a default of 0 is kept.
+    const V& none = NoRareMembers().*member;
+    if (!rareMembers_ && value == none && std::signbit(value) == std::signbit(none)) return;
+    EditRareMembers().*member = value;
+  }
   static const TBranchRareValues& NoRareValues() {
     static const TBranchRareValues none;
     return none;
@@ -1140,6 +1194,7 @@ class TTRLine : public TKyBranchDataObject {
   std::int16_t xfType_ = KyXFTypeFixed;
   bool meteredAtFrom_ = true;
   bool seriesCap_ = false;
+  std::int32_t lodfIndex_ = 0;
   std::unique_ptr<TXFormer> xfData_;
   T3WXFormer* threeWindingXF_ = nullptr;
   TMSLine* msLine_ = nullptr;
@@ -1156,34 +1211,23 @@ class TTRLine : public TKyBranchDataObject {
   float g_ = 0;
   float b_ = 0;
   bool notBypassed_ = true;
+  std::uint8_t deviceType_ = KyBranchDeviceLine;
+  bool consolidate_ = true;
+  bool insideSuperbus_ = false;
   float tap_ = 1;
   std::array<TTopologyGroup*, 2> topologyGroups_{};
   float enteredX_ = 0;
   float phase_ = 0;
-  std::uint8_t deviceType_ = KyBranchDeviceLine;
-  bool consolidate_ = true;
-  bool insideSuperbus_ = false;
   std::uint8_t opfFlags_ = 0;
   std::uint8_t opfConstraintState_ = 0;
-  float mvaMarginalCost_ = 0;
-  std::int32_t lodfIndex_ = 0;
-  std::vector<float> storedLODFs_;
-  float referenceFlow_ = 0;
   std::uint8_t stateFlags_ = 0;
   std::uint8_t topologyFlags_ = 0;
   std::int16_t sectionNumber_ = -1;
-  std::unique_ptr<TGEBranch> geBranch_;
+  std::int16_t limitGroup_ = 1;
+  float mvaMarginalCost_ = 0;
+  float referenceFlow_ = 0;
   std::int32_t epcBranchArea_ = 0;
   float length_ = 0;
-  std::int16_t limitGroup_ = 1;
-  float overheatIntegral_ = 0;
-  double returnTime_ = -1;
-  float overloadAccumulator_ = 0;
-  bool timeDomainSelected_ = false;
-  bool marketPowerSelected_ = false;
-  bool timeDomainSelectedXF_ = false;
-  std::array<std::int16_t, 4> monitorChoices_{};
-  std::array<bool, 3> lossMonitors_{};
   std::array<double, 4> storedFlows_{};
   std::uint32_t flowReuseMark_ = 0;
   // Case-side bookkeeping of the branch list and topology processing.
@@ -1191,14 +1235,15 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t consolidationMark_ = KyConsolidationMarkNone;
   std::uint8_t removedListCode_ = KyRemovedListNone;
   std::uint8_t markFlags_ = 0;
+  bool timeDomainSelected_ = false;
+  bool marketPowerSelected_ = false;
+  bool timeDomainSelectedXF_ = false;
   // Whether the branch holds a mark that TPowerSystem::ClearChangeMarks clears.
   bool HasClearedMark() const {
     return (markFlags_ & 0x28U) != 0 || (stateFlags_ & KyBranchStateStatusSwitched) != 0;
   }
   // After a mark was set: notes the branch in its case when it held no such mark before.
   void NoteMarkSet(bool hadMark);
-  float lodf_ = 0;
-  std::unique_ptr<TTRLineSequenceData> sequenceData_;
 };
 
 // The base-case record of a branch (the case tools make it when the base case is stored;

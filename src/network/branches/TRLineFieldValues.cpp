@@ -575,14 +575,15 @@ bool TTRLine::IsDefaultSequenceData(const TTRLineSequenceData& d) const {
 }
 
 TTRLineSequenceData TTRLine::SequenceDataOrEstimate() const {
-  return sequenceData_ ? *sequenceData_ : EstimatedSequenceData();
+  return GetSequenceData() ? *GetSequenceData() : EstimatedSequenceData();
 }
 
 void TTRLine::SetSequenceData(const TTRLineSequenceData& data) {
-  if (IsDefaultSequenceData(data))
-    sequenceData_.reset();
-  else
-    sequenceData_ = std::make_unique<TTRLineSequenceData>(data);
+  if (IsDefaultSequenceData(data)) {
+    if (rareMembers_) rareMembers_->SequenceData.reset();
+  } else {
+    EditRareMembers().SequenceData = std::make_unique<TTRLineSequenceData>(data);
+  }
 }
 
 }  // namespace ky

@@ -729,7 +729,7 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
     // The LODF / PTDF matrices exist only after the analyses that fill them.
     case LineLODFMult: {
       // The factor (percent) of this branch's matrix row on the monitored branch at the location.
-      const TLODFData* row = matrixLODF_.get();
+      const TLODFData* row = MatrixLODFData();
       if (!row || location < 0 || location >= row->Count()) return false;
       value = static_cast<double>(row->GetValue(location)) * 100.0;
       return true;
@@ -750,7 +750,9 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
   return false;
 }
 
-void TTRLine::SetMatrixLODFData(std::unique_ptr<TLODFData> row) { matrixLODF_ = std::move(row); }
+void TTRLine::SetMatrixLODFData(std::unique_ptr<TLODFData> row) {
+  if (row || rareMembers_) EditRareMembers().MatrixLODF = std::move(row);
+}
 
 void TTRLine::SetDirectionPTDF(TDirection* direction, float fromEnd, float toEnd) {
   TBranchAnalysisLists& lists = EditLists();
@@ -921,7 +923,7 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
 std::string TTRLine::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                     std::uint8_t decimals, int reserved) const {
   if (IsGEBranchField(fieldType))
-    return geBranch_ ? geBranch_->FieldText(fieldType, location, width, decimals) : std::string();
+    return GetGEBranch() ? GetGEBranch()->FieldText(fieldType, location, width, decimals) : std::string();
   if (IsGEXFOnlyField(fieldType)) {
     const TXFormer* holder = GEXFHolder(*this);
     const TGEXF* ge = holder ? holder->GetGEXF() : nullptr;
@@ -1182,7 +1184,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
 bool TTRLine::PutDataText(std::uint16_t fieldType, const std::string& text,
                           const std::string& extraText, int location) {
   if (IsGEBranchField(fieldType)) {
-    if (!GEPutData(geBranch_, fieldType, text, location)) return false;
+    if (!GEPutData(EditRareMembers().GEBranch, fieldType, text, location)) return false;
     if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
     return true;
   }

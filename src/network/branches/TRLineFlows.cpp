@@ -598,10 +598,10 @@ double TTRLine::GetDCAngleFlowChange(int kind, bool flag, double phaseChange,
 bool TTRLine::AccumulateOverload(int ratingIndex, bool dc, double timeStep) {
   const double p = GetPercentLoadingAtBus(fromBus_, ratingIndex, dc) / 100.0;
   if (p > 1.0)
-    overloadAccumulator_ = static_cast<float>(overloadAccumulator_ + timeStep * (p - 1.0));
+    SetOverloadAccumulator(GetOverloadAccumulator() + timeStep * (p - 1.0));
   else
-    overloadAccumulator_ = 0;
-  return overloadAccumulator_ > 600.0F;
+    SetOverloadAccumulator(0);
+  return GetOverloadAccumulator() > 600.0F;
 }
 
 std::string TTRLine::GetFlowReportLine(int mode, bool atFromEnd, double& p, double& q,

@@ -490,7 +490,6 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
 
   // Violation list and owners.
-  line->violationList_ = std::make_unique<TContingencyObjectViolList>(line.get());
   if (TRLineRecordBit(a, kA_ViolationList)) {
     // Read and dropped: the contingency records enter their violations again.
     TContingencyObjectViolList stored(line.get());
@@ -563,12 +562,15 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
       return nullptr;
     }
     if (!r.Room(count, 4, "stored LODF count")) return nullptr;
-    line->storedLODFs_.resize(static_cast<std::size_t>(count));
-    for (float& value : line->storedLODFs_)
-      if (!r.GetState(value, "stored LODFs")) return nullptr;
+    if (count > 0) {
+      std::vector<float>& stored = line->StoredLODFs();
+      stored.resize(static_cast<std::size_t>(count));
+      for (float& value : stored)
+        if (!r.GetState(value, "stored LODFs")) return nullptr;
+    }
   }
   if (v >= kVersionGEData) {
-    if (TRLineRecordBit(b, kB_GEBranch) && !(line->geBranch_ = ReadGERecord<TGEBranch>(r, v))) return nullptr;
+    if (TRLineRecordBit(b, kB_GEBranch) && !(line->EditRareMembers().GEBranch = ReadGERecord<TGEBranch>(r, v))) return nullptr;
     // GE shunt records of older files: read and dropped.
     if (TRLineRecordBit(b, kB_GEShunt1) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
     if (TRLineRecordBit(b, kB_GEShunt2) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
@@ -682,10 +684,10 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     SetFlag(a, kA_NoEndShunts, !writeEndShunts);
     // The LODF vector is kept in the file only while contingencies store their LODFs.
     SetFlag(b, kB_LODF, v >= kVersionLODF && TCTGOptions::getCTGStoreLODFS() == 2 &&
-                            !storedLODFs_.empty());
+                            !StoredLODFs().empty());
     SetFlag(b, kB_NormallyOpen, GetNormallyOpen());
     SetFlag(b, kB_LineShunts, v >= kVersionLineShuntRecords && hasShunts);
-    SetFlag(b, kB_GEBranch, v >= kVersionGEData && geBranch_ != nullptr);
+    SetFlag(b, kB_GEBranch, v >= kVersionGEData && GetGEBranch() != nullptr);
     SetFlag(b, kB_GEXF, v >= kVersionGEData && writeXFBlock && xf->GetGEXF() != nullptr);
     w.U8(a);
     w.U8(b);
@@ -873,13 +875,14 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     }
   }
   if (TRLineRecordBit(b, kB_LODF)) {
-    w.Put(static_cast<std::int32_t>(storedLODFs_.size()));
-    for (float value : storedLODFs_) w.Put(value);
+    const std::vector<float>& stored = StoredLODFs();
+    w.Put(static_cast<std::int32_t>(stored.size()));
+    for (float value : stored) w.Put(value);
   }
   if (TRLineRecordBit(b, kB_GEBranch)) {
     TElementRecordWriter gw(w.Stream(), nullptr, "");
     std::string reason;
-    if (!geBranch_->Write(gw, v, &reason)) return refuse(reason);
+    if (!GetGEBranch()->Write(gw, v, &reason)) return refuse(reason);
     w.TakeStream();
   }
   if (TRLineRecordBit(b, kB_LineShunts)) {

@@ -412,7 +412,7 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
     case FAOpenInZeroSequence:
       if (!both) {
         TTRLineSequenceData d = SequenceDataOrEstimate();
-        d.OpenInZeroSequence = sequenceData_ ? !d.OpenInZeroSequence : true;
+        d.OpenInZeroSequence = GetSequenceData() ? !d.OpenInZeroSequence : true;
         SetSequenceData(d);
       }
       break;

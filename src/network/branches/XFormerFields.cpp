@@ -395,7 +395,7 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
       if (xf) text = xf->GetRegTargetType() == 1 ? "Max/Min of Reg Range" : "Middle of Reg Range";
       return true;
     case FAOpenInZeroSequence:
-      text = sequenceData_ ? KyBooleanToYesNo(sequenceData_->OpenInZeroSequence) : "NO";
+      text = GetSequenceData() ? KyBooleanToYesNo(GetSequenceData()->OpenInZeroSequence) : "NO";
       return true;
     case MarketPowerSelected:
       text = KyBooleanToYesNo(marketPowerSelected_);

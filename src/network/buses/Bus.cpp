@@ -54,6 +54,9 @@
 
 namespace ky {
 
+TBusRareMembers::TBusRareMembers() = default;
+TBusRareMembers::~TBusRareMembers() = default;
+
 namespace {
 
 constexpr double kPi = 3.1415926535897932385;
@@ -239,8 +242,8 @@ void TBus::InitDefaults() {
   dcLossMultiplier_ = 1.0F;
   mcFlags_ = 0;
   flags1_ = flags2_ = flags3_ = 0;
-  ownLow_.reset();
-  ownHigh_.reset();
+  FreeOwnVoltLimitsLow();
+  FreeOwnVoltLimitsHigh();
   limitGroup_ = 1;
   flags4_ = 0;
   pvMonBusSensVP_ = false;
@@ -303,7 +306,7 @@ TBus::~TBus() {
   regulatingDevices_.Clear();
   ClearConnections();
   zbrMembers_.clear();
-  violations_.reset();
+  if (rare_) rare_->Violations.reset();
 }
 
 void TBus::InitSolutionData(bool createViolationList) {
@@ -315,7 +318,8 @@ void TBus::InitSolutionData(bool createViolationList) {
   } else {
     CalcRectVoltage();
   }
-  if (createViolationList) violations_ = std::make_unique<TContingencyObjectViolList>(this);
+  // A fresh list is an empty one: the bus makes it when a violation is first written.
+  if (createViolationList && rare_) rare_->Violations.reset();
   numRegControls_ = 0;
   SetBusScale(false);
   SetAutoInsertMark(false);
@@ -325,11 +329,12 @@ void TBus::InitSolutionData(bool createViolationList) {
   regulatingDevices_.Clear();
 }
 
-int TBus::ViolationCount() const { return violations_ ? violations_->Count() : 0; }
+int TBus::ViolationCount() const { return rare_ && rare_->Violations ? rare_->Violations->Count() : 0; }
 
 TContingencyObjectViolList& TBus::GetViolationList() {
-  if (!violations_) violations_ = std::make_unique<TContingencyObjectViolList>(this);
-  return *violations_;
+  std::unique_ptr<TContingencyObjectViolList>& list = EditRare().Violations;
+  if (!list) list = std::make_unique<TContingencyObjectViolList>(this);
+  return *list;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -370,8 +375,8 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     SetFlagBit(y, 1, values.MvarMCCongestion != 0);
     SetFlagBit(y, 2, values.MvarMCLosses != 0);
     // Bit 3: the GE bus record; bit 4: GE motors.
-    if (version >= KyGERecordsVersion) SetFlagBit(y, 3, geBus_ != nullptr);
-    if (version >= KyGERecordsVersion) SetFlagBit(y, 4, !geMotors_.empty());
+    if (version >= KyGERecordsVersion) SetFlagBit(y, 3, GetGEBus() != nullptr);
+    if (version >= KyGERecordsVersion) SetFlagBit(y, 4, !GEMotors().empty());
     if (version >= KyBusVersionGeography) {
       SetFlagBit(y, 5, HasValidLatitude());
       SetFlagBit(y, 6, HasValidLongitude());
@@ -472,7 +477,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
   }
   if (version >= KyBusVersionOwnLimits) {
     w.Put(flags3_);
-    for (const auto* limits : {&ownLow_, &ownHigh_}) {
+    for (const auto* limits : {&GetOwnLowLimits(), &GetOwnHighLimits()}) {
       if (*limits) {
         w.Put(static_cast<std::uint8_t>(4));
         for (float v : **limits) w.Put(v);
@@ -485,19 +490,19 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     TKyMemoryStream ge;
     TElementRecordWriter gw(ge, nullptr, "");
     std::string reason;
-    if (!geBus_->Write(gw, version, &reason)) return refuse(reason);
+    if (!GetGEBus()->Write(gw, version, &reason)) return refuse(reason);
     w.PutBytes(ge.Memory(), static_cast<std::size_t>(ge.Size()));
   }
   if (FlagBit(y, 4)) {
     // The count is one byte: more motors would come back as a different list.
-    if (geMotors_.size() > static_cast<std::size_t>(KyGEMaxMotorsPerBus))
-      return refuse("it holds " + std::to_string(geMotors_.size()) + " GE motors (at most " +
+    if (GEMotors().size() > static_cast<std::size_t>(KyGEMaxMotorsPerBus))
+      return refuse("it holds " + std::to_string(GEMotors().size()) + " GE motors (at most " +
                     std::to_string(KyGEMaxMotorsPerBus) + ")");
     TKyMemoryStream ge;
     TElementRecordWriter gw(ge, nullptr, "");
-    gw.PutByte(static_cast<unsigned>(geMotors_.size()));
+    gw.PutByte(static_cast<unsigned>(GEMotors().size()));
     std::string reason;
-    for (const auto& motor : geMotors_)
+    for (const auto& motor : GEMotors())
       if (!motor->Write(gw, version, &reason)) return refuse(reason);
     w.PutBytes(ge.Memory(), static_cast<std::size_t>(ge.Size()));
   }
@@ -700,8 +705,8 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       return false;
   }
   flags3_ = 0;
-  ownLow_.reset();
-  ownHigh_.reset();
+  FreeOwnVoltLimitsLow();
+  FreeOwnVoltLimitsHigh();
   if (version >= KyBusVersionOwnLimits) {
     if (!r.Get(flags3_, "third flag byte")) return false;
     NoteNewlyEnergizedMark();
@@ -722,9 +727,11 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       }
     }
   }
-  geBus_.reset();
-  geMotors_.clear();
-  if (version >= KyBusVersionGERecords && FlagBit(y, 3) && !(geBus_ = ReadGERecord<TGEBus>(r, version)))
+  if (rare_) {
+    rare_->GEBus.reset();
+    rare_->GEMotors.clear();
+  }
+  if (version >= KyBusVersionGERecords && FlagBit(y, 3) && !(EditRare().GEBus = ReadGERecord<TGEBus>(r, version)))
     return false;
   if (version >= KyBusVersionGERecords && FlagBit(y, 4)) {
     std::uint8_t count = 0;
@@ -734,7 +741,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       std::unique_ptr<TGEMotor> motor = TGEMotor::CreateFromStream(r, version);
       if (!motor) return false;
       motor->Bus = this;
-      geMotors_.push_back(std::move(motor));
+      EditRare().GEMotors.push_back(std::move(motor));
     }
   }
   geography_.reset();
@@ -765,8 +772,9 @@ std::unique_ptr<TBus> TBus::CreateFromStream(TKyStream& stream, TPowerSystem* ow
 }
 
 TGEBus& TBus::EnsureGEBus() {
-  if (!geBus_) geBus_ = std::make_unique<TGEBus>();
-  return *geBus_;
+  std::unique_ptr<TGEBus>& record = EditRare().GEBus;
+  if (!record) record = std::make_unique<TGEBus>();
+  return *record;
 }
 
 TBus* TBus::CreateFromCaseStream(TKyStream& stream, int version, bool returnExisting,
@@ -848,12 +856,14 @@ void TBus::AssignData(const TKyObject& source) {
   flags3_ = s->flags3_;
   NoteNewlyEnergizedMark();
   limitGroup_ = s->limitGroup_;
-  ownLow_ = s->ownLow_;
-  ownHigh_ = s->ownHigh_;
-  geBus_ = s->geBus_ ? std::make_unique<TGEBus>(*s->geBus_) : nullptr;
-  geMotors_.clear();
-  for (const auto& motor : s->geMotors_) {
-    geMotors_.push_back(motor->Copy(this));
+  if (rare_ || s->rare_) {
+    TBusRareMembers& own = EditRare();
+    const TBusRareMembers& other = s->Rare();
+    own.OwnLow = other.OwnLow;
+    own.OwnHigh = other.OwnHigh;
+    own.GEBus = other.GEBus ? std::make_unique<TGEBus>(*other.GEBus) : nullptr;
+    own.GEMotors.clear();
+    for (const auto& motor : other.GEMotors) own.GEMotors.push_back(motor->Copy(this));
   }
   // The bus joins the substation of the same number in its own case.
   if (s->substation_ && case_) {
@@ -1206,19 +1216,21 @@ bool TBus::HasValidLongitude() const { return std::fabs(GetLongitude()) <= 180.0
 
 void TBus::SetOwnLowLimit(int index, float value) {
   if (index < 1 || index > 4) return;
-  if (!ownLow_) ownLow_ = std::array<float, 4>{0.9F, 0.9F, 0.9F, 0.9F};
-  (*ownLow_)[static_cast<std::size_t>(index - 1)] = value;
+  std::optional<std::array<float, 4>>& own = EditRare().OwnLow;
+  if (!own) own = std::array<float, 4>{0.9F, 0.9F, 0.9F, 0.9F};
+  (*own)[static_cast<std::size_t>(index - 1)] = value;
 }
 
 void TBus::SetOwnHighLimit(int index, float value) {
   if (index < 1 || index > 4) return;
-  if (!ownHigh_) ownHigh_ = std::array<float, 4>{1.1F, 1.1F, 1.1F, 1.1F};
-  (*ownHigh_)[static_cast<std::size_t>(index - 1)] = value;
+  std::optional<std::array<float, 4>>& own = EditRare().OwnHigh;
+  if (!own) own = std::array<float, 4>{1.1F, 1.1F, 1.1F, 1.1F};
+  (*own)[static_cast<std::size_t>(index - 1)] = value;
 }
 
 void TBus::ClearOwnLimits() {
-  ownLow_.reset();
-  ownHigh_.reset();
+  FreeOwnVoltLimitsLow();
+  FreeOwnVoltLimitsHigh();
 }
 
 // ---------------------------------------------------------------------------------------

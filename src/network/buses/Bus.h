@@ -307,6 +307,27 @@ struct TBusGeography {
   std::string Datum;
 };
 
+// What few buses hold: their own voltage limits, the equipment-model record and motors,
+// their own QV curve settings and the curves computed, the switched shunts' fault data, the
+// contingency violations and two work lists. The bus makes the record on the first write;
+// without it every reader answers none or empty.
+struct TBusRareMembers {
+  TBusRareMembers();
+  ~TBusRareMembers();
+  TBusRareMembers(const TBusRareMembers&) = delete;
+  TBusRareMembers& operator=(const TBusRareMembers&) = delete;
+  std::optional<std::array<float, 4>> OwnLow;
+  std::optional<std::array<float, 4>> OwnHigh;
+  std::unique_ptr<TGEBus> GEBus;
+  std::vector<std::unique_ptr<TGEMotor>> GEMotors;
+  std::unique_ptr<TQVCurveConstraints> QVConstraints;
+  std::unique_ptr<TBusAnalysisResults> QVResults;
+  std::unique_ptr<TSShuntSeqData> SeqShunt;
+  std::unique_ptr<std::vector<TKyObject*>> WorkList1;
+  std::unique_ptr<std::vector<TKyObject*>> WorkList2;
+  std::unique_ptr<TContingencyObjectViolList> Violations;
+};
+
 class TBus : public TPSElement {
  public:
   // A new bus of the case (not yet in its table: the case's InsertBus puts it there).
@@ -457,7 +478,7 @@ class TBus : public TPSElement {
   const std::optional<std::array<float, 4>>& GetFaultLoadData() const { return Analysis().SeqGB; }
   void SetFaultLoadData(float g2, float b2, float g0, float b0);
   // Switched shunts: none when the data need no record (G0 0 and every step value 0).
-  const TSShuntSeqData* GetFaultShuntData() const { return seqShunt_.get(); }
+  const TSShuntSeqData* GetFaultShuntData() const { return rare_ ? rare_->SeqShunt.get() : nullptr; }
   void SetFaultShuntData(const TSShuntSeqData* data);
   // Admittances per unit of the old base to the new one.
   void ScaleFaultDataToBase(double oldBase, double newBase);
@@ -584,13 +605,16 @@ class TBus : public TPSElement {
 
   // ---- GE EPC data (network/ge/GERecords.h) ----
   // The bus's GE record; null while the bus has none.
-  TGEBus* GetGEBus() const { return geBus_.get(); }
+  TGEBus* GetGEBus() const { return rare_ ? rare_->GEBus.get() : nullptr; }
   // The record, made with its defaults when missing.
   TGEBus& EnsureGEBus();
-  void SetGEBus(std::unique_ptr<TGEBus> record) { geBus_ = std::move(record); }
+  void SetGEBus(std::unique_ptr<TGEBus> record) {
+    if (record || rare_) EditRare().GEBus = std::move(record);
+  }
   // The bus's GE motors (network/ge/GEMotor.h) in the order added (BusGEMotors.cpp).
-  const std::vector<std::unique_ptr<TGEMotor>>& GEMotors() const { return geMotors_; }
-  std::vector<std::unique_ptr<TGEMotor>>& GEMotorList() { return geMotors_; }
+  const std::vector<std::unique_ptr<TGEMotor>>& GEMotors() const { return Rare().GEMotors; }
+  // For adding motors: makes the bus's record of rare members.
+  std::vector<std::unique_ptr<TGEMotor>>& GEMotorList() { return EditRare().GEMotors; }
   // Adds a motor of the ID (its first 2 characters); false, nothing added, when a motor of
   // the bus has that ID (trimmed, with regard to case).
   bool AddGEMotor(std::string_view id);
@@ -607,8 +631,8 @@ class TBus : public TPSElement {
   const std::string& GetDatum() const { return Geography().Datum; }
   void SetDatum(const std::string& datum) { SetGeographyValue(&TBusGeography::Datum, datum); }
   // The own voltage limits A to D (none unless set); used with the use-own-limits flag.
-  const std::optional<std::array<float, 4>>& GetOwnLowLimits() const { return ownLow_; }
-  const std::optional<std::array<float, 4>>& GetOwnHighLimits() const { return ownHigh_; }
+  const std::optional<std::array<float, 4>>& GetOwnLowLimits() const { return Rare().OwnLow; }
+  const std::optional<std::array<float, 4>>& GetOwnHighLimits() const { return Rare().OwnHigh; }
   // Index 1 to 4; creates the vector with the defaults (0.9 low, 1.1 high) first.
   void SetOwnLowLimit(int index, float value);
   void SetOwnHighLimit(int index, float value);
@@ -717,11 +741,17 @@ class TBus : public TPSElement {
   void SetQVConstraintFromText(std::string_view text, int kind);
   // Drops a record whose three values lie within 1e-4 of the QV options'.
   void PurgeQVConstraints();
-  void FreeQVConstraints() { qvConstraints_.reset(); }
+  void FreeQVConstraints() {
+    if (rare_) rare_->QVConstraints.reset();
+  }
   // The QV curves computed for the bus (null until the first; the bus owns them).
-  TBusAnalysisResults* GetQVResults() const { return qvResults_.get(); }
-  void SetQVResults(std::unique_ptr<TBusAnalysisResults> results) { qvResults_ = std::move(results); }
-  void FreeQVResults() { qvResults_.reset(); }
+  TBusAnalysisResults* GetQVResults() const { return rare_ ? rare_->QVResults.get() : nullptr; }
+  void SetQVResults(std::unique_ptr<TBusAnalysisResults> results) {
+    if (results || rare_) EditRare().QVResults = std::move(results);
+  }
+  void FreeQVResults() {
+    if (rare_) rare_->QVResults.reset();
+  }
   // Places the fictitious generator of a QV curve here: the first free ID of "1", "2", ...,
   // closed, 0 MW, Mvar limits -9999.9 and 9999.9, set point the present voltage, regulating
   // this bus, which becomes a PV bus.
@@ -1268,7 +1298,8 @@ class TBus : public TPSElement {
   // Recomputes the rectangular voltage, makes a new violation list when asked and clears
   // the solution values, marks and regulation counters.
   void InitSolutionData(bool createViolationList);
-  const TContingencyObjectViolList* ViolationList() const { return violations_.get(); }
+  // Null until a violation list is first asked for (GetViolationList).
+  const TContingencyObjectViolList* ViolationList() const { return rare_ ? rare_->Violations.get() : nullptr; }
   // The list of the bus's contingency violations, made when first asked for.
   TContingencyObjectViolList& GetViolationList();
   // The number of contingency violations held (0 without a list).
@@ -1360,12 +1391,16 @@ class TBus : public TPSElement {
   void SetOwnVoltLimitHigh(int column, float value);
   // Turning the flag on creates each missing own vector with its defaults.
   void SetUseOwnVoltLimits(bool flag);
-  bool HasOwnVoltLimitsLow() const { return ownLow_.has_value(); }
-  bool HasOwnVoltLimitsHigh() const { return ownHigh_.has_value(); }
+  bool HasOwnVoltLimitsLow() const { return rare_ && rare_->OwnLow.has_value(); }
+  bool HasOwnVoltLimitsHigh() const { return rare_ && rare_->OwnHigh.has_value(); }
   void ResetOwnVoltLimitsLow();
   void ResetOwnVoltLimitsHigh();
-  void FreeOwnVoltLimitsLow() { ownLow_.reset(); }
-  void FreeOwnVoltLimitsHigh() { ownHigh_.reset(); }
+  void FreeOwnVoltLimitsLow() {
+    if (rare_) rare_->OwnLow.reset();
+  }
+  void FreeOwnVoltLimitsHigh() {
+    if (rare_) rare_->OwnHigh.reset();
+  }
   // The own column the group selects for the normal limit; -1 without own limits or for a
   // group column outside 1 to 4.
   int GetOwnLimitColumnLow() const;
@@ -1481,6 +1516,7 @@ class TBus : public TPSElement {
   // Whether the bus holds its record of analysis values (or of geography); a bus that never
   // had one reads every such value at its default.
   bool HoldsAnalysisValues() const { return analysis_ != nullptr; }
+  bool HoldsRareMembers() const { return rare_ != nullptr; }
   bool HoldsGeography() const { return geography_ != nullptr; }
 
  private:
@@ -1551,16 +1587,19 @@ class TBus : public TPSElement {
     EditGeography().*member = value;
   }
 
+  static const TBusRareMembers& NoRareMembers() {
+    static const TBusRareMembers none;
+    return none;
+  }
+  const TBusRareMembers& Rare() const { return rare_ ? *rare_ : NoRareMembers(); }
+  TBusRareMembers& EditRare() {
+    if (!rare_) rare_ = std::make_unique<TBusRareMembers>();
+    return *rare_;
+  }
+
   std::unique_ptr<TBusAnalysisValues> analysis_;
   std::unique_ptr<TBusGeography> geography_;
-  // The QV curve settings when the bus has its own.
-  std::unique_ptr<TQVCurveConstraints> qvConstraints_;
-  std::unique_ptr<TBusAnalysisResults> qvResults_;
-  std::unique_ptr<TSShuntSeqData> seqShunt_;
-
- private:
-  std::unique_ptr<TWorkList> workList1_;
-  std::unique_ptr<TWorkList> workList2_;
+  std::unique_ptr<TBusRareMembers> rare_;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
@@ -1596,15 +1635,14 @@ class TBus : public TPSElement {
   std::string busName_;
   std::string busLongName_;
   float busNomVolt_ = 0;
-  bool nomVoltGiven_ = true;
   std::int32_t areaNum_ = 0;
   std::int32_t zoneNum_ = 0;
+  std::int32_t secondBusNum_ = 0;
   TArea* area_ = nullptr;
   TZone* zone_ = nullptr;
   TSubstation* substation_ = nullptr;
   TBusHub* hub_ = nullptr;
   TOwnerObject* owner_ = nullptr;
-  std::int32_t secondBusNum_ = 0;
 
   // The angle of the rectangular parts (as CalcPolarVoltage works it out).
   double AngleOfParts() const { return (busE_ == 0 && busF_ == 0) ? 0.0 : std::atan2(busF_, busE_); }
@@ -1617,6 +1655,7 @@ class TBus : public TPSElement {
   // Whether the angle is still to be worked out from the rectangular parts (angleRad_ is
   // then out of date); every writer of angleRad_ clears it.
   bool anglePending_ = false;
+  std::int32_t priority_ = 0;
   double voltPU_ = 1.0;
   double angleRad_ = 0.0;
   double busE_ = 1.0;
@@ -1626,29 +1665,26 @@ class TBus : public TPSElement {
   double faultB_ = 0;
   float freqDeviation_ = 0;
 
+  // Other stored values.
+  float dcLossMultiplier_ = 1.0F;
   // The validity bits of the marginal costs (the values are in the analysis record).
   mutable std::uint8_t mcFlags_ = 0;
-
-  // Other stored values.
   std::uint8_t topologyBusType_ = 0;
-  float dcLossMultiplier_ = 1.0F;
-  std::int32_t priority_ = 0;
-  std::unique_ptr<TGEBus> geBus_;
-  std::vector<std::unique_ptr<TGEMotor>> geMotors_;
-  std::optional<std::array<float, 4>> ownLow_;
-  std::optional<std::array<float, 4>> ownHigh_;
   std::uint8_t flags1_ = 0;
   std::uint8_t flags2_ = 0;
   std::uint8_t flags3_ = 0;
   std::uint8_t flags4_ = 0;
+  bool nomVoltGiven_ = true;
   bool pvMonBusSensVP_ = false;
   bool changeBit_ = false;
   bool timeDomainSelected_ = false;
+  std::int16_t numRegControls_ = 0;
+  std::int32_t tableIndex_ = 0;
 
   // Case, topology and regulation.
   TPowerSystem* case_ = nullptr;
-  std::int32_t tableIndex_ = 0;
   float linearMark_ = 0;
+  std::int32_t islandLabel_ = 0;
   TIsland* island_ = nullptr;
   TSuperbus* superBus_ = nullptr;
   TSubnet* subnet_ = nullptr;
@@ -1663,9 +1699,7 @@ class TBus : public TPSElement {
   TBus* shuntRegulator_ = nullptr;
   float previousE_ = 0;
   float previousF_ = 0;
-  std::int32_t islandLabel_ = 0;
   std::int8_t signFlipCount_ = 0;
-  std::int16_t numRegControls_ = 0;
 
   // Devices and connections.
   std::int8_t searchMark_ = 0;
@@ -1677,9 +1711,6 @@ class TBus : public TPSElement {
   std::vector<TSwitchedSHunt*> switchedShunts_;
 
   const TBCBus* baseCase_ = nullptr;
-
-  // Solution data.
-  std::unique_ptr<TContingencyObjectViolList> violations_;
 };
 
 }  // namespace ky

@@ -229,20 +229,22 @@ float TBus::GetNetMvarInjection(bool shunts, bool loads) const {
 // Work lists
 
 TBus::TWorkList* TBus::NewWorkList(TWorkList*& second) {
-  workList1_ = std::make_unique<TWorkList>();
-  workList2_ = std::make_unique<TWorkList>();
-  second = workList2_.get();
-  return workList1_.get();
+  TBusRareMembers& rare = EditRare();
+  rare.WorkList1 = std::make_unique<TWorkList>();
+  rare.WorkList2 = std::make_unique<TWorkList>();
+  second = rare.WorkList2.get();
+  return rare.WorkList1.get();
 }
 
 TBus::TWorkList* TBus::GetWorkList(TWorkList*& second) const {
-  second = workList2_.get();
-  return workList1_.get();
+  second = Rare().WorkList2.get();
+  return Rare().WorkList1.get();
 }
 
 void TBus::FreeWorkList() {
-  workList1_.reset();
-  workList2_.reset();
+  if (!rare_) return;
+  rare_->WorkList1.reset();
+  rare_->WorkList2.reset();
 }
 
 }  // namespace ky

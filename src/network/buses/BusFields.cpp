@@ -1074,7 +1074,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       const bool low = t == BusVoltLimLow;
       if (loc == 0) return number(low ? GetVoltLimitLow() : GetVoltLimitHigh());
       if (loc >= 1 && loc <= 4) {
-        const bool has = low ? ownLow_.has_value() : ownHigh_.has_value();
+        const bool has = low ? HasOwnVoltLimitsLow() : HasOwnVoltLimitsHigh();
         return number(has ? (low ? GetOwnVoltLimitLow(loc) : GetOwnVoltLimitHigh(loc)) : 0, has);
       }
       return number(0, false);
@@ -1092,7 +1092,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
 std::string TBus::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                  std::uint8_t decimals, int reserved) const {
   if (IsGEBusField(fieldType))
-    return geBus_ ? geBus_->FieldText(fieldType, location, width, decimals) : std::string();
+    return GetGEBus() ? GetGEBus()->FieldText(fieldType, location, width, decimals) : std::string();
   if (fieldType == YBus) return BusYBusCellText(*this, location, width, decimals);
   if (fieldType == PosSeqMatrix || fieldType == NegSeqMatrix || fieldType == ZeroSeqMatrix)
     return BusYBusCellText(*this, location, width, decimals,
@@ -1450,7 +1450,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
     modified();
   };
   if (IsGEBusField(fieldType)) {
-    if (!GEPutData(geBus_, fieldType, value, location)) return false;
+    if (!GEPutData(EditRare().GEBus, fieldType, value, location)) return false;
     modified();
     return true;
   }

@@ -65,59 +65,59 @@ const TLimitSet* TBus::GetEffectiveLimitSet() const {
 }
 
 float TBus::GetOwnVoltLimitLow(int column) const {
-  return ownLow_ ? (*ownLow_)[static_cast<std::size_t>(ColumnIndex(column))] : -1.0F;
+  return Rare().OwnLow ? (*Rare().OwnLow)[static_cast<std::size_t>(ColumnIndex(column))] : -1.0F;
 }
 
 float TBus::GetOwnVoltLimitHigh(int column) const {
-  return ownHigh_ ? (*ownHigh_)[static_cast<std::size_t>(ColumnIndex(column))] : -1.0F;
+  return Rare().OwnHigh ? (*Rare().OwnHigh)[static_cast<std::size_t>(ColumnIndex(column))] : -1.0F;
 }
 
 void TBus::SetOwnVoltLimitLow(int column, float value) {
-  if (!ownLow_) ResetOwnVoltLimitsLow();
-  if (column >= 1 && column <= 4) (*ownLow_)[static_cast<std::size_t>(column - 1)] = value;
+  if (!HasOwnVoltLimitsLow()) ResetOwnVoltLimitsLow();
+  if (column >= 1 && column <= 4) (*rare_->OwnLow)[static_cast<std::size_t>(column - 1)] = value;
 }
 
 void TBus::SetOwnVoltLimitHigh(int column, float value) {
-  if (!ownHigh_) ResetOwnVoltLimitsHigh();
-  if (column >= 1 && column <= 4) (*ownHigh_)[static_cast<std::size_t>(column - 1)] = value;
+  if (!HasOwnVoltLimitsHigh()) ResetOwnVoltLimitsHigh();
+  if (column >= 1 && column <= 4) (*rare_->OwnHigh)[static_cast<std::size_t>(column - 1)] = value;
 }
 
-void TBus::ResetOwnVoltLimitsLow() { ownLow_.emplace().fill(kOwnLowDefault); }
+void TBus::ResetOwnVoltLimitsLow() { EditRare().OwnLow.emplace().fill(kOwnLowDefault); }
 
-void TBus::ResetOwnVoltLimitsHigh() { ownHigh_.emplace().fill(kOwnHighDefault); }
+void TBus::ResetOwnVoltLimitsHigh() { EditRare().OwnHigh.emplace().fill(kOwnHighDefault); }
 
 void TBus::SetUseOwnVoltLimits(bool flag) {
   SetUseOwnLimits(flag);
   if (!flag) return;
-  if (!ownLow_) ResetOwnVoltLimitsLow();
-  if (!ownHigh_) ResetOwnVoltLimitsHigh();
+  if (!HasOwnVoltLimitsLow()) ResetOwnVoltLimitsLow();
+  if (!HasOwnVoltLimitsHigh()) ResetOwnVoltLimitsHigh();
 }
 
 float TBus::GetVoltLimitLow() const {
   const TLimitSet* set = GetEffectiveLimitSet();
   if (!set) return kOwnLowDefault;
-  if (GetUseOwnLimits() && ownLow_) return GetOwnVoltLimitLow(set->GetBusLowRateSet());
+  if (GetUseOwnLimits() && HasOwnVoltLimitsLow()) return GetOwnVoltLimitLow(set->GetBusLowRateSet());
   return set->GetPULow();
 }
 
 float TBus::GetVoltLimitHigh() const {
   const TLimitSet* set = GetEffectiveLimitSet();
   if (!set) return kOwnHighDefault;
-  if (GetUseOwnLimits() && ownHigh_) return GetOwnVoltLimitHigh(set->GetBusHighRateSet());
+  if (GetUseOwnLimits() && HasOwnVoltLimitsHigh()) return GetOwnVoltLimitHigh(set->GetBusHighRateSet());
   return set->GetPUHigh();
 }
 
 float TBus::GetCtgVoltLimitLow() const {
   const TLimitSet* set = GetEffectiveLimitSet();
   if (!set) return kOwnLowDefault;
-  if (GetUseOwnLimits() && ownLow_) return GetOwnVoltLimitLow(set->GetCtgBusLowRateSet());
+  if (GetUseOwnLimits() && HasOwnVoltLimitsLow()) return GetOwnVoltLimitLow(set->GetCtgBusLowRateSet());
   return set->GetCtgPULow();
 }
 
 float TBus::GetCtgVoltLimitHigh() const {
   const TLimitSet* set = GetEffectiveLimitSet();
   if (!set) return kOwnHighDefault;
-  if (GetUseOwnLimits() && ownHigh_) return GetOwnVoltLimitHigh(set->GetCtgBusHighRateSet());
+  if (GetUseOwnLimits() && HasOwnVoltLimitsHigh()) return GetOwnVoltLimitHigh(set->GetCtgBusHighRateSet());
   return set->GetCtgPUHigh();
 }
 

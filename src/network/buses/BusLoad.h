@@ -506,11 +506,13 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   std::int32_t sequenceNumber_ = 0;
   bool addedByAnalysis_ = false;
   bool restoreMark_ = false;
-  std::unique_ptr<TGELoad> geLoad_;
-  float referenceMW_ = 0;
   std::uint8_t transferMark_ = 0;
   std::uint8_t reserveMaxMark_ = 0;
+  std::unique_ptr<TGELoad> geLoad_;
+  float referenceMW_ = 0;
   std::uint8_t reserveMinMark_ = 0;
+  std::uint8_t status_ = 0;
+  std::uint16_t ownerNum_ = 0;
   // Every writer of a value a restore puts back calls this first (see GetRestoreMark).
   void NoteRestorableWrite();
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
@@ -524,8 +526,6 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void ApplyIDRule();
   double PartsAtVoltage(bool mw, bool withThresholds) const;
 
-  std::uint16_t ownerNum_ = 0;
-  std::uint8_t status_ = 0;
   TOwnerObject* owner_ = nullptr;
   float smw_ = 0;
   float smvar_ = 0;
@@ -536,8 +536,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   float mwScale_ = 1.0F;
   float mvarScale_ = 1.0F;
   float constantPFRatio_ = 0.0F;
-  const TBCBusLoad* baseCase_ = nullptr;
   float storedPowerFactor_ = 0;
+  const TBCBusLoad* baseCase_ = nullptr;
   bool powerFactorStored_ = false;
   std::uint8_t flags_ = 0x01;
   std::uint8_t benefitModel_ = KyLoadBenefitPiecewiseLinear;

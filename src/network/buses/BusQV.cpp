@@ -15,7 +15,7 @@ namespace ky {
 
 const TQVCurveConstraints* TBus::GetQVConstraints() {
   PurgeQVConstraints();
-  return qvConstraints_.get();
+  return rare_ ? rare_->QVConstraints.get() : nullptr;
 }
 
 const TQVCurveConstraints* TBus::GetQVConstraintValues(float& minVolt, float& maxVolt,
@@ -28,11 +28,12 @@ const TQVCurveConstraints* TBus::GetQVConstraintValues(float& minVolt, float& ma
 }
 
 void TBus::SetQVConstraint(int kind, double value) {
-  if (!qvConstraints_) qvConstraints_ = std::make_unique<TQVCurveConstraints>();
+  std::unique_ptr<TQVCurveConstraints>& own = EditRare().QVConstraints;
+  if (!own) own = std::make_unique<TQVCurveConstraints>();
   switch (kind) {
-    case 0: qvConstraints_->SetMinVoltage(value); break;
-    case 1: qvConstraints_->SetMaxVoltage(value); break;
-    case 2: qvConstraints_->SetVoltageStep(value); break;
+    case 0: own->SetMinVoltage(value); break;
+    case 1: own->SetMaxVoltage(value); break;
+    case 2: own->SetVoltageStep(value); break;
     default: break;
   }
 }
@@ -40,11 +41,12 @@ void TBus::SetQVConstraint(int kind, double value) {
 void TBus::SetQVConstraintFromText(std::string_view text, int kind) {
   const std::string trimmed = TrimCopy(text);
   if (trimmed.empty()) {
-    if (!qvConstraints_) return;
+    TQVCurveConstraints* own = rare_ ? rare_->QVConstraints.get() : nullptr;
+    if (!own) return;
     switch (kind) {
-      case 0: qvConstraints_->SetMinVoltage(TQVOptions::getqvMinVolt()); break;
-      case 1: qvConstraints_->SetMaxVoltage(TQVOptions::getqvMaxVolt()); break;
-      case 2: qvConstraints_->SetVoltageStep(TQVOptions::getqvStepSize()); break;
+      case 0: own->SetMinVoltage(TQVOptions::getqvMinVolt()); break;
+      case 1: own->SetMaxVoltage(TQVOptions::getqvMaxVolt()); break;
+      case 2: own->SetVoltageStep(TQVOptions::getqvStepSize()); break;
       default: break;
     }
     return;
@@ -53,7 +55,7 @@ void TBus::SetQVConstraintFromText(std::string_view text, int kind) {
 }
 
 void TBus::PurgeQVConstraints() {
-  if (qvConstraints_ && qvConstraints_->IsDefault()) FreeQVConstraints();
+  if (rare_ && rare_->QVConstraints && rare_->QVConstraints->IsDefault()) FreeQVConstraints();
 }
 
 std::string TBus::SGGetFieldExtendedText(std::uint16_t fieldType, int location,
@@ -61,7 +63,7 @@ std::string TBus::SGGetFieldExtendedText(std::uint16_t fieldType, int location,
                                          int reserved) const {
   const bool qv = fieldType == busfield::qvBusMinVolt || fieldType == busfield::qvBusMaxVolt ||
                   fieldType == busfield::qvBusStepSize;
-  if (!qv || qvConstraints_ || location != 0)
+  if (!qv || Rare().QVConstraints || location != 0)
     return TPSElement::SGGetFieldExtendedText(fieldType, location, width, decimals, reserved);
   const double value = fieldType == busfield::qvBusMinVolt   ? TQVOptions::getqvMinVolt()
                        : fieldType == busfield::qvBusMaxVolt ? TQVOptions::getqvMaxVolt()

@@ -72,7 +72,7 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
       a = A::NumberWithText(ViolationCount(), true, std::to_string(ViolationCount()));
       return true;
     case CTGViolDiff: {
-      const int n = violations_ ? violations_->CountNew() : 0;
+      const int n = ViolationList() ? ViolationList()->CountNew() : 0;
       a = A::NumberWithText(n, true, std::to_string(n));
       return true;
     }
@@ -91,13 +91,13 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
                                         : 2;
       double v = 0;
       bool found = false;
-      if (violations_) {
+      if (const TContingencyObjectViolList* list = ViolationList()) {
         if (t == BusMaxVoltageCTGCompare || t == BusMinVoltageCTGCompare)
-          found = violations_->WorstComparedValue(category, v);
+          found = list->WorstComparedValue(category, v);
         else if (t == BusMaxVoltageCTGDiff || t == BusMinVoltageCTGDiff)
-          found = violations_->ExtremeDifference(category, v, loc != 1, loc != 0);
+          found = list->ExtremeDifference(category, v, loc != 1, loc != 0);
         else
-          found = violations_->WorstValue(category, v);
+          found = list->WorstValue(category, v);
       }
       return number(found ? v : 0, found);
     }
@@ -105,8 +105,8 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case BusMinVoltageContingencyName:
     case BusMaxdVdQContingencyName: {
       std::string name;
-      if (violations_)
-        violations_->WorstContingencyName(
+      if (const TContingencyObjectViolList* list = ViolationList())
+        list->WorstContingencyName(
             t == BusMaxdVdQContingencyName ? 10 : (t == BusMaxVoltageContingencyName ? 3 : 2), name);
       return text(name);
     }
@@ -172,8 +172,8 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case qvBusMinVolt:
     case qvBusMaxVolt:
     case qvBusStepSize: {
-      if (!qvConstraints_) return number(0, false);
-      const TQVCurveConstraints& own = *qvConstraints_;
+      if (!Rare().QVConstraints) return number(0, false);
+      const TQVCurveConstraints& own = *Rare().QVConstraints;
       return number(t == qvBusMinVolt   ? own.GetMinVoltage()
                     : t == qvBusMaxVolt ? own.GetMaxVoltage()
                                         : own.GetVoltageStep());
@@ -541,10 +541,11 @@ void TBus::SetFaultLoadData(float g2, float b2, float g0, float b0) {
 void TBus::SetFaultShuntData(const TSShuntSeqData* data) {
   const bool empty = !data || (data->G0 == 0 && std::all_of(data->BlockB0.begin(), data->BlockB0.end(),
                                                             [](float v) { return v == 0; }));
-  if (empty)
-    seqShunt_.reset();
-  else
-    seqShunt_ = std::make_unique<TSShuntSeqData>(*data);
+  if (empty) {
+    if (rare_) rare_->SeqShunt.reset();
+  } else {
+    EditRare().SeqShunt = std::make_unique<TSShuntSeqData>(*data);
+  }
 }
 
 void TBus::ScaleFaultDataToBase(double oldBase, double newBase) {
@@ -552,9 +553,9 @@ void TBus::ScaleFaultDataToBase(double oldBase, double newBase) {
   const double down = oldBase / newBase;
   if (analysis_ && analysis_->SeqGB)
     for (float& v : *analysis_->SeqGB) v = static_cast<float>(v * down);
-  if (seqShunt_) {
-    seqShunt_->G0 = static_cast<float>(seqShunt_->G0 * down);
-    for (float& v : seqShunt_->BlockB0) v = static_cast<float>(v * down);
+  if (TSShuntSeqData* shunt = rare_ ? rare_->SeqShunt.get() : nullptr) {
+    shunt->G0 = static_cast<float>(shunt->G0 * down);
+    for (float& v : shunt->BlockB0) v = static_cast<float>(v * down);
   }
 }
 

@@ -107,7 +107,7 @@ TEST_F(CTGViolationsTest, StoredListsRelinkAndDropWhatIsGone) {
   Take(a, {{c_.l56, lv_kind::BranchAmp, 130, 100, 1}});
   Take(b, {{c_.Bus(4), lv_kind::VoltHigh, 1.1F, 1.05F}, {c_.l56, lv_kind::BranchMVA, 110, 100, 1}});
   TKyMemoryStream stream;
-  c_.l56->ViolationList()->SaveToStream(stream, 230);
+  c_.l56->GetViolationList().SaveToStream(stream, 230);
   stream.SetPosition(0);
   TContingencyObjectViolList back(c_.l56);
   std::string error;
@@ -316,7 +316,7 @@ TEST_F(CTGViolationsTest, MustIncludeComparisonAndTheSetsTotal) {
   EXPECT_EQ(mine[1]->ComparePartner, nullptr);
   EXPECT_EQ(a.NewInComparison, (std::vector<TLimitViol*>{theirs[1]}));
   EXPECT_TRUE(theirs[1]->FromCompareList());
-  EXPECT_EQ(c_.l56->ViolationList()->CountNew(), 1);
+  EXPECT_EQ(c_.l56->GetViolationList().CountNew(), 1);
 }
 
 // The comparison set: a frozen clone of the results, its records found again by name, its
@@ -332,7 +332,7 @@ TEST_F(CTGViolationsTest, AClonedComparisonSetPairsByNameAndLetsGoCleanly) {
   Take(b, {{c_.l45, lv_kind::BranchMVA, 130, 100, 1}});
   set.SetContinueRun(true);
   set.SetCurrentContingency(&b);
-  const int listed = c_.l56->ViolationList()->Count();
+  const int listed = c_.l56->GetViolationList().Count();
 
   std::unique_ptr<TCTGSet> clone = set.CloneWithResults();
   EXPECT_EQ(set.GetCurrentContingency(), nullptr);
@@ -350,7 +350,7 @@ TEST_F(CTGViolationsTest, AClonedComparisonSetPairsByNameAndLetsGoCleanly) {
   EXPECT_EQ(ca.ViolationChain.Head()->Element, c_.l56);
   EXPECT_EQ(ca.ViolationIndex.size(), 2U);
   // The frozen copies are not results of the elements.
-  EXPECT_EQ(c_.l56->ViolationList()->Count(), listed);
+  EXPECT_EQ(c_.l56->GetViolationList().Count(), listed);
 
   // The present results move on; a record the comparison lacks has no twin.
   Take(a, {{c_.l56, lv_kind::BranchMVA, 125, 100, 1}, {c_.Bus(5), lv_kind::VoltHigh, 1.1F, 1.05F}});
@@ -369,7 +369,7 @@ TEST_F(CTGViolationsTest, AClonedComparisonSetPairsByNameAndLetsGoCleanly) {
   ASSERT_TRUE(c_.ps.DeleteBranch(c_.l45));
   EXPECT_TRUE(compared.Get(1)->ViolationChain.Empty());
   EXPECT_TRUE(b.ViolationChain.Empty());
-  EXPECT_EQ(c_.l56->ViolationList()->Count(), listed);
+  EXPECT_EQ(c_.l56->GetViolationList().Count(), listed);
 
   // Dropping the comparison set unlinks the present records first.
   c_.ps.SetComparisonCTGSet(nullptr);
@@ -453,14 +453,14 @@ TEST_F(CTGViolationsTest, RecordsKeepTheirViolationsAndExceptionsInTheCaseFile) 
     EXPECT_EQ(v.Kind, lv_kind::BranchAmp);
     EXPECT_EQ(v.Direction, -1);
     // The element's list holds the read record's violation too.
-    EXPECT_NE(c_.l56->ViolationList()->FindByContingency(back.get()), nullptr);
+    EXPECT_NE(c_.l56->GetViolationList().FindByContingency(back.get()), nullptr);
     ASSERT_EQ(back->MonitoringExceptions().Count(), version > KyCtgRecExceptionsVersion ? 2 : 0);
     if (version > KyCtgRecExceptionsVersion) {
       EXPECT_EQ(back->MonitoringExceptions().FindException(c_.l56)->Status, ctg_monitor::Exclude);
       EXPECT_EQ(back->MonitoringExceptions().FindException(c_.tie)->Status, ctg_monitor::Include);
     }
   }
-  EXPECT_EQ(c_.l56->ViolationList()->Count(), 1);  // the read records took theirs out again
+  EXPECT_EQ(c_.l56->GetViolationList().Count(), 1);  // the read records took theirs out again
 }
 
 TEST_F(CTGViolationsTest, ARecordSolvedOnAWorkersCopyKeepsItsViolationsOnTheMainCase) {
@@ -478,7 +478,7 @@ TEST_F(CTGViolationsTest, ARecordSolvedOnAWorkersCopyKeepsItsViolationsOnTheMain
   a.TakeViolations(*copy, chain);
   // The copy's elements hold the entries (the run merges them); the violations point here.
   EXPECT_EQ(copied->ViolationList()->Count(), 1);
-  EXPECT_EQ(c_.l56->ViolationList()->Count(), 0);
+  EXPECT_EQ(c_.l56->GetViolationList().Count(), 0);
   const std::vector<TLimitViol*> taken = a.ViolationChain.Items();
   ASSERT_EQ(taken.size(), 2U);
   EXPECT_EQ(taken[0]->Element, c_.l56);
@@ -489,12 +489,12 @@ TEST_F(CTGViolationsTest, ARecordSolvedOnAWorkersCopyKeepsItsViolationsOnTheMain
   EXPECT_EQ(taken[1]->MonitorOverride, ctg_monitor::Exclude);
   EXPECT_EQ(a.NBranchViol, 1);
   EXPECT_EQ(a.NVoltViol, 0);
-  c_.l56->ViolationList()->MergeFrom(*copied->ViolationList(), true);
-  EXPECT_EQ(c_.l56->ViolationList()->Items(0)->Violation, taken[0]);
+  c_.l56->GetViolationList().MergeFrom(*copied->ViolationList(), true);
+  EXPECT_EQ(c_.l56->GetViolationList().Items(0)->Violation, taken[0]);
   // Taking new violations takes the merged entries out again.
   TLimitViolChain none;
   a.TakeViolations(c_.ps, none);
-  EXPECT_EQ(c_.l56->ViolationList()->Count(), 0);
+  EXPECT_EQ(c_.l56->GetViolationList().Count(), 0);
 }
 
 TEST_F(CTGViolationsTest, ACaseWithResultsCopiesThroughTheCaseFile) {

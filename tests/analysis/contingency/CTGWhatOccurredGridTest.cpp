@@ -78,9 +78,9 @@ TEST_F(CTGWhatOccurredGridTest, SelectedViolationsBecomeInterfacesOnlyUnderConti
   TLimitViol* low = violation(Bus(2), Bus(2), 2);
   // The same branch violation twice under "Lines", once under the contingency with a unit, and
   // a bus violation.
-  watched->ViolationList()->AddViolation(lines, flow);
-  watched->ViolationList()->AddViolation(lines, flow);
-  watched->ViolationList()->AddViolation(withGen, flow);
+  watched->GetViolationList().AddViolation(lines, flow);
+  watched->GetViolationList().AddViolation(lines, flow);
+  watched->GetViolationList().AddViolation(withGen, flow);
   Bus(2)->GetViolationList().AddViolation(lines, low);
   const auto grid = Make<TKyViolationCTGGenericStringGrid>(ps_.get());
   ASSERT_EQ(grid->RecordCount(), 4);
@@ -101,7 +101,7 @@ TEST_F(CTGWhatOccurredGridTest, SelectedViolationsBecomeInterfacesOnlyUnderConti
   EXPECT_EQ(face->ElementCount(), 2);
   for (TBus* bus : ps_->Buses())
     if (bus->ViolationList()) bus->GetViolationList().Clear();
-  watched->ViolationList()->Clear();
+  watched->GetViolationList().Clear();
 }
 
 // Records the refresh requests of the open grid windows.
@@ -118,8 +118,8 @@ TEST_F(CTGWhatOccurredGridTest, TheViolationsGridLocatesRowsOpensTheElementsDial
   ASSERT_TRUE(watched && a && b);
   TLimitViol flow(ps_.get(), watched, Bus(1), 1, 0, 110, 100, nullptr);
   TLimitViol low(ps_.get(), Bus(2), nullptr, 0, 2, 0.85F, 0.9F, nullptr);
-  watched->ViolationList()->AddViolation(a, &flow);
-  watched->ViolationList()->AddViolation(b, &flow);
+  watched->GetViolationList().AddViolation(a, &flow);
+  watched->GetViolationList().AddViolation(b, &flow);
   Bus(2)->GetViolationList().AddViolation(a, &low);
   const auto grid = Make<TKyViolationCTGGenericStringGrid>(ps_.get());
   ASSERT_EQ(grid->RecordCount(), 3);
@@ -163,7 +163,7 @@ TEST_F(CTGWhatOccurredGridTest, TheViolationsGridLocatesRowsOpensTheElementsDial
   grid->CellEdited(1, 1);
   EXPECT_EQ(notices.refreshes, 1);
   SetKyDisplayNotices(previous);
-  watched->ViolationList()->Clear();
+  watched->GetViolationList().Clear();
   Bus(2)->GetViolationList().Clear();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/groups/Area.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/buses/Bus.h"
@@ -83,7 +84,10 @@ TEST_F(TRLineTest, TapDecidesWhetherANewBranchIsATransformer) {
   EXPECT_EQ(xf->GetLimitGroup(), 1);
   EXPECT_TRUE(xf->GetMeteredAtFrom());
   EXPECT_TRUE(xf->GetNotBypassed());
-  EXPECT_NE(xf->ViolationList(), nullptr);
+  // The violation list is made when a violation is first entered.
+  EXPECT_EQ(xf->ViolationList(), nullptr);
+  EXPECT_EQ(xf->GetViolationList().Count(), 0);
+  EXPECT_EQ(xf->ViolationList(), &xf->GetViolationList());
 }
 
 TEST_F(TRLineTest, ImpedanceSettersKeepMinimumsAndTheEnteredX) {

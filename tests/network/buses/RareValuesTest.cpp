@@ -1,6 +1,8 @@
 // Buses, branches and loads keep the values few of them hold (analysis results, marginal
 // costs, geography, conductor texts, kept terminals, start parts, thrown-over origins, a
-// branch's step-up units, direction results and limit tracks) in a record of their own, made
+// branch's step-up units, direction results and limit tracks; a bus's own voltage limits,
+// equipment-model data, QV settings, fault shunt data and violations; a branch's stored
+// LODFs, sequence data, overload state and monitoring choices) in a record of their own, made
 // on the first write of a value other than its default; every object keeps its memo, its
 // subscribers, the displays showing it and its conditional formats the same way. An object
 // that never had the record must answer every field of its type, take every entry and write
@@ -8,17 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
+#include "network/branches/LODFData.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -27,6 +32,7 @@
 #include "objects/KyDataObject.h"
 #include "objects/KyObject.h"
 #include "options/ApplicationOptions.h"
+#include "options/CTGOptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/Persistent.h"
 
@@ -65,6 +71,13 @@ struct TSmallCase {
     ASSERT_TRUE(load->ReturnFromThrowOver());
     line->StepUpGenerators(0).clear();
     line->ClearDirectionResults(false);
+    bus->SetOwnLowLimit(1, 0.95F);
+    bus->FreeOwnVoltLimitsLow();
+    bus->GetViolationList();
+    line->SetMonitorChoice(0, 1);
+    line->SetMonitorChoice(0, 0);
+    line->StoredLODFs().clear();
+    line->GetViolationList();
     TCountingSubscriber subscriber;
     for (TKyDataObject* object : Objects()) {
       object->Subscribe(&subscriber);
@@ -129,6 +142,12 @@ TEST_F(RareValuesTest, WithoutTheRecordEveryFieldReadsAndTakesEntriesAsWithItsDe
   ASSERT_TRUE(with.load->HoldsRareValues());
   ASSERT_FALSE(without.line->HoldsAnalysisLists());
   ASSERT_TRUE(with.line->HoldsAnalysisLists());
+  ASSERT_FALSE(without.bus->HoldsRareMembers());
+  ASSERT_FALSE(without.line->HoldsRareMembers());
+  ASSERT_TRUE(with.bus->HoldsRareMembers());
+  ASSERT_TRUE(with.line->HoldsRareMembers());
+  ASSERT_FALSE(without.bus->ViolationList());
+  ASSERT_FALSE(without.line->ViolationList());
   for (std::size_t k = 0; k < 3; ++k) {
     ASSERT_FALSE(without.Objects()[k]->HoldsAttachments());
     ASSERT_TRUE(with.Objects()[k]->HoldsAttachments());
@@ -183,8 +202,14 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
       {0, "Longitude", 0, "-120.25", "-120.2500", true},
       {0, "Datum", 0, "WGS84", "WGS84", true},
       {0, "BusSeqG", 1, "0.5", "0.5000", false},
+      {0, "BusVoltLimLow", 2, "0.93", "0.9300", true},
+      {0, "BusVoltLimHigh", 4, "1.07", "1.0700", true},
+      {0, "qvBusMinVolt", 0, "0.7", "0.7000", false},
       {1, "LineConductorType", 0, "Drake", "Drake", false},
       {1, "LineTowerConfiguration", 0, "H-frame", "H-frame", false},
+      {1, "PVMonBranchMW", 0, "FROM-TO", "FROM-TO", false},
+      {1, "BranchMonPTDF", 0, "TO-FROM", "TO-FROM", false},
+      {1, "MonBranchQLoss", 0, "YES", "YES", false},
   };
   for (const Row& row : rows) {
     TSmallCase c;
@@ -194,8 +219,9 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
     EXPECT_NE(object->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
     EXPECT_TRUE(object->PutData(*type, row.entered, row.location)) << row.field;
     EXPECT_EQ(object->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
-    EXPECT_TRUE(row.object == 0 ? c.bus->HoldsAnalysisValues() || c.bus->HoldsGeography()
-                                : c.line->HoldsRareValues())
+    EXPECT_TRUE(row.object == 0
+                    ? c.bus->HoldsAnalysisValues() || c.bus->HoldsGeography() || c.bus->HoldsRareMembers()
+                    : c.line->HoldsRareValues() || c.line->HoldsRareMembers())
         << row.field;
     if (!row.inBusRecord) continue;
     // Through the record into a second case, which writes the same record again.
@@ -218,6 +244,7 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
     ASSERT_TRUE(read) << error;
     EXPECT_FALSE(read->HoldsAnalysisValues());
     EXPECT_FALSE(read->HoldsGeography());
+    EXPECT_FALSE(read->HoldsRareMembers());
   }
   // Values a bus is given by the analyses, and their defaults on a bus that never had them.
   TSmallCase c;
@@ -244,6 +271,97 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
   EXPECT_EQ(c.bus->GetVoltSens(3), 0.75F);
   EXPECT_EQ(c.bus->GetRefdVdQ(), -0.5F);
   EXPECT_TRUE(std::signbit(c.bus->GetLossSensMW())) << "a negative zero reads back";
+  // A bus's and a branch's rare members: their defaults, writes of a default that make no
+  // record, and the values written.
+  EXPECT_FALSE(c.bus->GetOwnLowLimits());
+  EXPECT_FALSE(c.bus->GetGEBus());
+  EXPECT_TRUE(c.bus->GEMotors().empty());
+  EXPECT_FALSE(c.bus->GetQVResults());
+  EXPECT_FALSE(c.bus->GetFaultShuntData());
+  EXPECT_EQ(c.bus->ViolationCount(), 0);
+  c.bus->SetGEBus(nullptr);
+  c.bus->SetQVResults(nullptr);
+  c.bus->SetFaultShuntData(nullptr);
+  c.bus->FreeOwnVoltLimitsHigh();
+  c.bus->FreeGEMotors();
+  c.bus->InitSolutionData(true);
+  EXPECT_FALSE(c.bus->HoldsRareMembers()) << "nothing written makes no record";
+  EXPECT_EQ(c.line->GetOverheatIntegral(), 0);
+  EXPECT_EQ(c.line->GetReturnTime(), -1);
+  EXPECT_EQ(c.line->GetOverloadAccumulator(), 0);
+  EXPECT_TRUE(std::as_const(*c.line).StoredLODFs().empty());
+  EXPECT_FALSE(c.line->MatrixLODFData());
+  EXPECT_FALSE(c.line->GetGEBranch());
+  EXPECT_FALSE(c.line->GetSequenceData());
+  c.line->SetReturnTime(-1);
+  c.line->SetOverheatIntegral(0);
+  c.line->SetOverloadAccumulator(0);
+  c.line->SetMonitorChoice(3, 0);
+  c.line->SetLossMonitor(2, false);
+  c.line->SetGEBranch(nullptr);
+  c.line->SetMatrixLODFData(nullptr);
+  c.line->ClearStoredLODFs();
+  EXPECT_FALSE(c.line->HoldsRareMembers()) << "a default written makes no record";
+  c.bus->SetOwnHighLimit(2, 1.05F);
+  ASSERT_TRUE(c.bus->GetOwnHighLimits());
+  EXPECT_EQ(*c.bus->GetOwnHighLimits(), (std::array<float, 4>{1.1F, 1.05F, 1.1F, 1.1F}));
+  EXPECT_FALSE(c.bus->GetOwnLowLimits());
+  EXPECT_TRUE(c.bus->AddGEMotor("M1"));
+  EXPECT_FALSE(c.bus->AddGEMotor("M1")) << "one motor an ID";
+  c.bus->GetViolationList();
+  EXPECT_TRUE(c.bus->ViolationList());
+  c.bus->InitSolutionData(true);
+  EXPECT_FALSE(c.bus->ViolationList()) << "a fresh list is none";
+  c.line->SetReturnTime(12.5);
+  c.line->SetOverloadAccumulator(-0.0);
+  c.line->SetLossMonitor(2, true);
+  c.line->SetMonitorChoice(1, 2);
+  EXPECT_EQ(c.line->GetReturnTime(), 12.5);
+  EXPECT_TRUE(std::signbit(c.line->GetOverloadAccumulator())) << "a negative zero reads back";
+  EXPECT_TRUE(c.line->GetLossMonitor(2));
+  EXPECT_FALSE(c.line->GetLossMonitor(1));
+  EXPECT_EQ(c.line->GetMonitorChoice(1), 2);
+  EXPECT_EQ(c.line->GetMonitorChoice(0), 0);
+  // The bus's data copied to a bus of the same number in another case, and a bus without
+  // them copied over it.
+  {
+    TSmallCase target;
+    TSmallCase plain;
+    target.bus->AssignData(*c.bus);
+    ASSERT_TRUE(target.bus->GetOwnHighLimits());
+    EXPECT_EQ(*target.bus->GetOwnHighLimits(), *c.bus->GetOwnHighLimits());
+    ASSERT_EQ(target.bus->GEMotors().size(), 1u);
+    EXPECT_NE(target.bus->GEMotors()[0].get(), c.bus->GEMotors()[0].get());
+    target.bus->AssignData(*plain.bus);
+    EXPECT_FALSE(target.bus->GetOwnHighLimits());
+    EXPECT_TRUE(target.bus->GEMotors().empty());
+    TSmallCase second;
+    second.bus->AssignData(*plain.bus);
+    EXPECT_FALSE(second.bus->HoldsRareMembers());
+  }
+  // Stored LODFs go through the branch's case-file record while contingencies keep them.
+  {
+    const int keep = TCTGOptions::getCTGStoreLODFS();
+    std::string message;
+    ASSERT_TRUE(TCTGOptions::setCTGStoreLODFS(2, message)) << message;
+    TSmallCase lodf;
+    lodf.line->StoredLODFs() = {0.5F, -0.25F};
+    const std::vector<std::uint8_t> bytes = Saved(*lodf.line);
+    EXPECT_NE(bytes, Saved(*c.line));
+    TKyMemoryStream stream(bytes);
+    std::string error;
+    std::int32_t reg = 0, to = 0, from = 0;
+    std::unique_ptr<TTRLine> read =
+        TTRLine::CreateFromStream(stream, &lodf.ps, KyCaseFileVersion, reg, to, from, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(std::as_const(*read).StoredLODFs(), (std::vector<float>{0.5F, -0.25F}));
+    TSmallCase none;
+    TKyMemoryStream plainStream(Saved(*none.line));
+    read = TTRLine::CreateFromStream(plainStream, &none.ps, KyCaseFileVersion, reg, to, from, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_FALSE(read->HoldsRareMembers());
+    TCTGOptions::setCTGStoreLODFS(keep, message);
+  }
   // Start parts and a thrown-over origin of a load.
   EXPECT_FALSE(c.load->HasStartParts());
   c.load->SaveStartParts();

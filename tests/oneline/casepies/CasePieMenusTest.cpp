@@ -112,7 +112,7 @@ TEST_F(CasePieMenus, EachKindOffersItsItemsAndTheZoneItemOpensTheZone) {
                                       "KYS_PMI_CorrectLineOverloads", "KYS_PMI_BusView", "KYS_PMI_BusView",
                                       "KYS_PMI_QuickPowerFlowList", "KYS_PMI_QuickPowerFlowList"}));
   // A branch with contingency violations offers them before the bus items.
-  line_->ViolationList()->AddViolation(nullptr, nullptr);
+  line_->GetViolationList().AddViolation(nullptr, nullptr);
   const std::vector<TCasePieMenuItem> withViolations = CasePieRunModeMenu(pie);
   ASSERT_EQ(withViolations.size(), 8u);
   EXPECT_EQ(withViolations[3].CaptionKey, "KYS_PMI_ShowContingencyViolations");
