@@ -742,6 +742,12 @@ class TPowerSystem : public TKyDataModel {
   // Set when the ownership of a generator or branch changed; the owner linking clears it.
   bool GetOwnersChanged() const { return ownersChanged_; }
   void SetOwnersChanged(bool value) { ownersChanged_ = value; }
+  // Whether the owners' element lists are those a link of the whole case would make now:
+  // linked since the last change of an element list, of the owners or of an element's
+  // ownership (TDeviceOwnerList::OwnershipStamp).
+  bool OwnerLinksCurrent() const;
+  // Told by the owner linking when it has made every owner's lists.
+  void NoteOwnerLinksMade();
   // While a load of owners runs, the owners' SUBDATA blocks leave the linking to its end.
   bool GetOwnerLinksDeferred() const { return ownerLinksDeferred_; }
   // The remembered answers of the substation questions of bus entries (0 none yet).
@@ -838,7 +844,7 @@ class TPowerSystem : public TKyDataModel {
   // A change of a device chain or of a bus's or device's area or zone: the group tie lists
   // are made again, and the next restore of a state snapshot walks every load.
   void InvalidateGroupTieLists() {
-    groupTieListsValid_ = false;
+    ElementListsChanged();
     restoreMarksAll_ = true;
   }
 
@@ -944,6 +950,13 @@ class TPowerSystem : public TKyDataModel {
 
   // -- Connection lists --
   void CreateBusConnections();
+  // Whether each bus's connection list is the one CreateBusConnections would make now:
+  // built from the branch list as it stands, with no removed branch or bus, and no
+  // connection, listed branch's terminal, circuit or section, or bus number written since
+  // (TBus::ConnectionsStamp).
+  bool BusConnectionsCurrent() const;
+  // CreateBusConnections unless the lists are current (a case with DC records builds them).
+  void EnsureBusConnections();
   void ClearBusConnections();
   // Removes the AC connection to ToBus with the circuit from FromBus's list, then the one
   // to FromBus from ToBus's list; the branch of the first removal, else of the second.
@@ -2308,6 +2321,7 @@ class TPowerSystem : public TKyDataModel {
     branchEndsValid_ = false;
     branchesNumbered_ = false;
     connectionsOfList_ = false;
+    ownerLinksMade_ = false;
   }
   std::array<TTRLine*, 2> removedBranchHeads_{};
   std::unique_ptr<TYBus> yBus_;
@@ -2463,6 +2477,16 @@ class TPowerSystem : public TKyDataModel {
   bool topologyChanged_ = false;
   bool ownersChanged_ = false;
   bool ownerLinksDeferred_ = false;
+  // Whether the owners' lists were made since the last change of an element list, and the
+  // ownership stamp then (see OwnerLinksCurrent).
+  bool ownerLinksMade_ = false;
+  std::uint64_t ownerLinksStamp_ = 0;
+  // A device chain, a bus or branch table or a terminal changed: the area, zone and owner
+  // links are stale.
+  void ElementListsChanged() {
+    groupTieListsValid_ = false;
+    ownerLinksMade_ = false;
+  }
   bool stabilityPlotsChanged_ = false;
   bool derivedBusDataComputed_ = true;
   int substationCreateAnswer_ = 0;

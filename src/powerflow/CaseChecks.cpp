@@ -286,7 +286,8 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
   // since they were last made (the readers make them; every write of an area or zone number,
   // of a device list, of a terminal or of a tie's key marks them).
   if (!ps.GroupTieListsValid()) ps.RelinkAreasAndZones(true, true, true);
-  ps.CreateBusConnections();
+  // The connection lists and the owners' lists likewise: made again only when stale.
+  ps.EnsureBusConnections();
   int ownErrors = 0;
   CheckRegulationConflicts(ps, ownErrors, warnings);
   errors += ownErrors;
@@ -309,7 +310,7 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
     }
 
   ps.DetermineIslands(true, false);
-  if (ps.Owners().Count() > 0) ps.Owners().LinkOwnedElements(false);
+  if (ps.Owners().Count() > 0 && !ps.OwnerLinksCurrent()) ps.Owners().LinkOwnedElements(false);
   return true;
 }
 

@@ -3,9 +3,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -16,6 +18,8 @@
 #include "network/dc/DCTestCase.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
 #include "options/SolutionOptions.h"
@@ -380,9 +384,45 @@ std::vector<std::string> GroupLinksOf(const TPowerSystem& ps) {
   return links;
 }
 
-// The check links the areas and zones again when anything a link reads changed since the last
-// link, and only then: after each change below it leaves the links a fresh link of the whole
-// case gives, whatever wrote the change.
+// What linking the owners leaves: each owner's buses, loads, units and branches in their
+// order, and the owner each bus and load answers.
+std::vector<std::string> OwnerLinksOf(const TPowerSystem& ps) {
+  std::vector<std::string> links;
+  for (int i = 0; i < ps.Owners().Count(); ++i) {
+    const TOwnerObject* owner = ps.Owners().GetOwner(i);
+    std::string line = "owner " + std::to_string(owner->GetNumber()) + ":";
+    for (int k = 1; k <= owner->BusCount(); ++k) line += " bus " + std::to_string(owner->GetBus(k)->GetBusNum());
+    for (int k = 1; k <= owner->LoadCount(); ++k) line += " load " + owner->GetLoad(k)->whoAmI(0, 0);
+    for (int k = 1; k <= owner->GenCount(); ++k) line += " gen " + owner->GetGen(k)->whoAmI(0, 0);
+    for (int k = 1; k <= owner->BranchCount(); ++k) line += " branch " + owner->GetBranch(k)->whoAmI(0, 0);
+    links.push_back(line);
+  }
+  const auto number = [](const TOwnerObject* owner) { return owner ? std::to_string(owner->GetNumber()) : "-"; };
+  for (const TBus* bus : ps.Buses()) {
+    links.push_back("bus " + std::to_string(bus->GetBusNum()) + " " + number(bus->GetOwner()));
+    for (const TBusLoad* load : bus->Loads()) links.push_back("load " + load->whoAmI(0, 0) + " " + number(load->GetOwner()));
+  }
+  return links;
+}
+
+// Every bus's connection list in its order.
+std::vector<std::string> ConnectionsOf(const TPowerSystem& ps) {
+  std::vector<std::string> lists;
+  for (const TBus* bus : ps.Buses()) {
+    std::string line = std::to_string(bus->GetBusNum()) + ":";
+    for (const TConnection& c : bus->Connections())
+      line += " " + std::to_string(c.Kind) + "/" + (c.FarBus ? std::to_string(c.FarBus->GetBusNum()) : "-") + "/" +
+              (c.Element ? c.Element->whoAmI(0, 0) : "-") +
+              (c.GetBranch() ? "#" + std::to_string(c.GetBranch()->GetSectionNumber()) : "");
+    lists.push_back(line);
+  }
+  return lists;
+}
+
+// The check links the areas and zones, the owners and the connection lists again when
+// anything a link or a list reads changed since it was last made, and only then: after each
+// change below it leaves the links and lists a fresh making of the whole case gives,
+// whatever wrote the change.
 TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
   struct Row {
     const char* What;
@@ -390,8 +430,51 @@ TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
     bool Stale;
   };
   const auto gen = [](TChecksCase& c, int at) { return c.Bus(at)->Generators().front(); };
+  // The two parallel branches from bus 2 to bus 4 (circuit "P", sections 1 and 2).
+  const auto parallel = [](TChecksCase& c, int k) {
+    std::vector<TTRLine*> found;
+    for (TTRLine* b = c.ps.FirstBranch(); b; b = b->NextBranch())
+      if (b->GetCircuit() == "P") found.push_back(b);
+    return found.at(static_cast<std::size_t>(k));
+  };
   const Row rows[] = {
       {"nothing", [](TChecksCase&) {}, false},
+      // Ownership.
+      {"a bus's owner number", [](TChecksCase& c) { c.Bus(3)->SetOwnerNumber(1); }, false},
+      {"a load's owner number", [](TChecksCase& c) { c.Bus(3)->Loads().front()->SetOwnerNum(4); }, false},
+      {"a load back to its bus's owner",
+       [](TChecksCase& c) { c.Bus(3)->Loads().front()->SetDefaultOwner(true); }, false},
+      {"a unit's owner share added", [&](TChecksCase& c) { gen(c, 1)->AddOwner(3, 40); }, false},
+      {"a unit's shares cleared", [&](TChecksCase& c) { gen(c, 2)->ClearOwners(); }, false},
+      {"a unit's share written in its list",
+       [&](TChecksCase& c) { gen(c, 2)->EnsureOwnerList().GetItem(1)->Percent = 0; }, false},
+      {"a branch's owner share added", [](TChecksCase& c) { AddBranchOwner(*c.ps.FirstBranch(), 4, 25); }, false},
+      {"a branch's share list freed", [&](TChecksCase& c) { parallel(c, 0)->FreeOwnerList(); }, false},
+      {"a branch's share written in its list",
+       [&](TChecksCase& c) { parallel(c, 0)->OwnerList()->GetItem(0)->Number = 4; }, false},
+      {"an owner's number", [](TChecksCase& c) { c.ps.Owners().FindOwner(3)->SetNumber(6); }, false},
+      {"a unit added to the table alone",
+       [](TChecksCase& c) {
+         c.ps.InsertGen(new TGen("7", c.Bus(3), nullptr, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.0F, 0.5F));
+       },
+       true},
+      // The connection lists.
+      {"a bus's number, the table sorted again",
+       [](TChecksCase& c) {
+         c.Bus(1)->SetBusNum(10);
+         c.ps.SortBusesByNumber();
+       },
+       false},
+      {"a branch's section", [&](TChecksCase& c) { parallel(c, 0)->SetSectionNumber(3); }, false},
+      {"a connection taken out of a list",
+       [&](TChecksCase& c) { c.Bus(2)->RemoveConnection(parallel(c, 1)); }, false},
+      {"a branch appended", [](TChecksCase& c) { test::AddTestLine(c.ps, c.Bus(4), c.Bus(3), 0.2); }, true},
+      {"a branch appended beside a DC line",
+       [](TChecksCase& c) {
+         c.DCLine(2, 4, '1');
+         test::AddTestLine(c.ps, c.Bus(2), c.Bus(4), 0.2);
+       },
+       true},
       {"a bus's area number", [](TChecksCase& c) { c.Bus(3)->SetAreaNum(7); }, true},
       {"a bus's zone number", [](TChecksCase& c) { c.Bus(2)->SetZoneNum(8); }, true},
       {"a unit's own area number", [&](TChecksCase& c) { gen(c, 2)->SetAreaNum(2); }, true},
@@ -428,18 +511,47 @@ TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
     }
     c.Bus(3)->AddLoad(new TBusLoad("1", 1, c.Bus(3), 2, 3, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1), false);
     c.Bus(3)->Loads().front()->SetAreaNum(1);
+    // Owners: 1 of buses 1 and 2, 2 of buses 3 and 4; the load of owner 5, the unit at bus 2
+    // shared by owners 1 and 3, the parallel branches 2-4 by owners 2 and 5.
+    for (const int n : {3, 4}) c.Bus(n)->SetOwnerNumber(2);
+    for (const int n : {1, 2, 3, 4, 5}) c.ps.FindOrAddOwner(n);
+    c.Bus(3)->Loads().front()->SetOwnerNum(5);
+    gen(c, 2)->AddOwner(1, 60);
+    gen(c, 2)->AddOwner(3, 40);
+    for (const std::int16_t section : {1, 2}) {
+      TTRLine* branch = test::AddTestLine(c.ps, c.Bus(2), c.Bus(4), 0.1 * section);
+      branch->SetCircuit("P");
+      branch->SetSectionNumber(section);
+      AddBranchOwner(*branch, 2, 70);
+      AddBranchOwner(*branch, 5, 30);
+    }
     int errors = 0;
     int warnings = 0;
     ValidateCase(c.ps, errors, warnings, true);
     ASSERT_TRUE(c.ps.GroupTieListsValid());
+    ASSERT_TRUE(c.ps.OwnerLinksCurrent());
+    ASSERT_TRUE(c.ps.BusConnectionsCurrent());
     ASSERT_FALSE(c.ps.Areas().empty());
     row.Change(c);
     EXPECT_EQ(c.ps.GroupTieListsValid(), !row.Stale);
+    // A change that leaves both lists as they were made needs no new making.
+    if (std::string_view(row.What) == "nothing") {
+      EXPECT_TRUE(c.ps.OwnerLinksCurrent());
+      EXPECT_TRUE(c.ps.BusConnectionsCurrent());
+    }
     ValidateCase(c.ps, errors, warnings, true);
     EXPECT_TRUE(c.ps.GroupTieListsValid());
+    EXPECT_TRUE(c.ps.OwnerLinksCurrent());
+    EXPECT_TRUE(c.ps.BusConnectionsCurrent());
     const std::vector<std::string> checked = GroupLinksOf(c.ps);
+    const std::vector<std::string> owners = OwnerLinksOf(c.ps);
+    const std::vector<std::string> connections = ConnectionsOf(c.ps);
     c.ps.RelinkAreasAndZones(true, true, true);
     EXPECT_EQ(checked, GroupLinksOf(c.ps));
+    c.ps.Owners().LinkOwnedElements(false);
+    EXPECT_EQ(owners, OwnerLinksOf(c.ps));
+    c.ps.CreateBusConnections();
+    EXPECT_EQ(connections, ConnectionsOf(c.ps));
   }
 }
 

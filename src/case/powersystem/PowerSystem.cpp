@@ -22,6 +22,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/KyVector.h"
 #include "foundation/SparMat.h"
+#include "network/groups/DeviceOwnerList.h"
 #include "network/groups/Island.h"
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
@@ -233,6 +234,15 @@ TPowerSystem::~TPowerSystem() {
   for (TBus* bus : buses_) delete bus;
   buses_.clear();
   applications_.reset();
+}
+
+bool TPowerSystem::OwnerLinksCurrent() const {
+  return ownerLinksMade_ && !ownersChanged_ && ownerLinksStamp_ == TDeviceOwnerList::OwnershipStamp();
+}
+
+void TPowerSystem::NoteOwnerLinksMade() {
+  ownerLinksMade_ = true;
+  ownerLinksStamp_ = TDeviceOwnerList::OwnershipStamp();
 }
 
 void TPowerSystem::SetModelName(std::string_view name) {
@@ -572,6 +582,7 @@ bool TPowerSystem::SortBusesByNumber() {
   FreeSolutionStructures(false, false);
   std::stable_sort(buses_.begin(), buses_.end(), byNumber);
   IndexBuses(1);
+  ownerLinksMade_ = false;
   return true;
 }
 
@@ -747,6 +758,8 @@ int TPowerSystem::InsertGen(TGen* gen) {
   const auto at = std::lower_bound(gens_.begin(), gens_.end(), gen, GenKeyLess);
   const int slot = static_cast<int>(at - gens_.begin()) + 1;
   gens_.insert(at, gen);
+  // The owners list their units in the table's order.
+  ownerLinksMade_ = false;
   return slot;
 }
 
@@ -816,6 +829,7 @@ int TPowerSystem::FindGenIndexByBusNameAndID(std::string_view busName,
 bool TPowerSystem::SortGenerators() {
   if (std::is_sorted(gens_.begin(), gens_.end(), GenKeyLess)) return false;
   std::stable_sort(gens_.begin(), gens_.end(), GenKeyLess);
+  ownerLinksMade_ = false;
   return true;
 }
 

@@ -201,7 +201,7 @@ TMultiTerminalDC* TPowerSystem::AddMTDC(std::unique_ptr<TMultiTerminalDC> record
   TMultiTerminalDC* added = MTDCRecords().Add(std::move(record));
   added->SetHeldByCase(true);
   added->AttachConnections();
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   return added;
 }
 

@@ -242,7 +242,7 @@ TArea* TPowerSystem::SetBusArea(TBus* bus, int number, bool moveDevices, bool me
     if (!area) return nullptr;
   }
   if (bus) MoveBusToArea(bus, area, true, moveDevices, mergeInterchange);
-  if (created) groupTieListsValid_ = false;
+  if (created) ElementListsChanged();
   return area;
 }
 
@@ -274,7 +274,7 @@ void TPowerSystem::MoveBusToArea(TBus* bus, TArea* area, bool removeFromOld, boo
     bus->SetAreaNum(area->GetNumber());
     area->AddBus(bus);
   }
-  groupTieListsValid_ = false;
+  ElementListsChanged();
 }
 
 bool TPowerSystem::DeleteArea(TArea* area) {
@@ -291,7 +291,7 @@ bool TPowerSystem::DeleteArea(TArea* area) {
   for (TBus* bus : buses_)
     if (bus->GetArea() == area) bus->SetArea(nullptr);
   delete area;
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   return true;
 }
 
@@ -314,7 +314,7 @@ bool TPowerSystem::DeleteEmptyAreas() {
   for (TArea* area : empty) delete area;
   for (TBus* bus : buses_) bus->SetArea(GetAreaByNumber(bus->GetAreaNum()));
   IndexAreas();
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   return true;
 }
 
@@ -399,7 +399,7 @@ TZone* TPowerSystem::SetBusZone(TBus* bus, int number, bool moveDevices, std::st
     if (!zone) return nullptr;
   }
   if (bus) MoveBusToZone(bus, zone, moveDevices);
-  if (created) groupTieListsValid_ = false;
+  if (created) ElementListsChanged();
   return zone;
 }
 
@@ -417,7 +417,7 @@ void TPowerSystem::MoveBusToZone(TBus* bus, TZone* zone, bool moveDevices) {
     bus->SetZoneNum(zone->GetNumber());
     zone->AddBus(bus);
   }
-  groupTieListsValid_ = false;
+  ElementListsChanged();
 }
 
 bool TPowerSystem::DeleteZone(TZone* zone) {
@@ -430,7 +430,7 @@ bool TPowerSystem::DeleteZone(TZone* zone) {
   for (TBus* bus : buses_)
     if (bus->GetZone() == zone) bus->SetZone(nullptr);
   delete zone;
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   return true;
 }
 
@@ -447,7 +447,7 @@ bool TPowerSystem::DeleteEmptyZones() {
   for (TZone* zone : empty) delete zone;
   for (TBus* bus : buses_) bus->SetZone(GetZoneByNumber(bus->GetZoneNum()));
   IndexZones();
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   return true;
 }
 
@@ -569,7 +569,7 @@ void TPowerSystem::EnsureGroupsLinked() {
 }
 
 void TPowerSystem::ClearGroupTieLists(bool areas, bool zones) {
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   if (areas)
     for (TArea* area : areas_) area->ClearTieLines();
   if (zones)

@@ -330,7 +330,7 @@ bool TPowerSystem::InsertBranch(TTRLine* branch) {
   branchTail_ = branch;
   branch->GetFromBus()->AddConnection(0, branch->GetToBus(), branch);
   branch->GetToBus()->AddConnection(0, branch->GetFromBus(), branch);
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   return true;
 }
 
@@ -356,6 +356,22 @@ void TPowerSystem::CreateBusConnections() {
   connectionsOfList_ = !removedBranchHeads_[0] && !removedBranchHeads_[1];
   connectionsBuiltStamp_ = TBus::ConnectionsStamp();
   connectionsEndsStamp_ = TTRLine::EndsStamp();
+}
+
+bool TPowerSystem::BusConnectionsCurrent() const {
+  // Every change of a terminal moves the connections stamp on as well as the ends stamp, so
+  // lists current at one stamp stay so when only statuses moved the ends stamp since.
+  return connectionsOfList_ && connectionsBuiltStamp_ == TBus::ConnectionsStamp() &&
+         !removedBranchHeads_[0] && !removedBranchHeads_[1] && RemovedBuses().empty();
+}
+
+void TPowerSystem::EnsureBusConnections() {
+  // Lists a build would make again as they stand: only the ends stamp they stand at moves on.
+  if (dcLines_.empty() && MTDCCount() == 0 && BusConnectionsCurrent()) {
+    connectionsEndsStamp_ = TTRLine::EndsStamp();
+    return;
+  }
+  CreateBusConnections();
 }
 
 TTRLine* TPowerSystem::RemoveBranchConnections(TBus* fromBus, TBus* toBus,
@@ -581,7 +597,7 @@ void TPowerSystem::Consolidate(bool withContingencies) {
   for (int i = 0; i < data.Subnets.Count(); ++i)
     data.Subnets.Items(i)->SetConsolidationState(KyTopologyConsolidated);
   RebuildSubstationBusLists();
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   RebuildSolutionSetUp();
 
   TopologyLog(LogPiece("KYS_Log_ConsolidatedNodesIntoBusesAt:1") + std::to_string(busCountBefore) +
@@ -614,6 +630,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
     table.insert(at, bus);
   }
   buses_.swap(table);
+  ownerLinksMade_ = false;
   data.RemovedBuses.clear();
   FreeSortedBusNameList();
   IndexBuses(1);
@@ -689,7 +706,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
     data.Subnets.Items(i)->SetConsolidationState(KyTopologyNotProcessed);
   for (TBus* bus : buses_) bus->SetRepresentativeBus(bus);
   RebuildSubstationBusLists();
-  groupTieListsValid_ = false;
+  ElementListsChanged();
   data.ClearSaved();
   RebuildSolutionSetUp();
 
@@ -731,7 +748,7 @@ void TPowerSystem::CompactBusTable() {
   FreeSortedBusNameList();
   buses_.swap(kept);
   IndexBuses(1);
-  groupTieListsValid_ = false;
+  ElementListsChanged();
 }
 
 void TPowerSystem::TakeSetAsideExternalBuses(std::vector<TBus*>& gone) {
@@ -792,7 +809,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
     }
     IndexBuses(1);
     FreeSortedBusNameList();
-    groupTieListsValid_ = false;
+    ElementListsChanged();
 
     // Its nodes get back their generators, fixed shunts and branch ends.
     for (TGen* gen : gens_) {
@@ -912,7 +929,7 @@ int TPowerSystem::ConsolidateExpandedSubnets(bool withContingencies, bool increm
     FreeSolutionStructures(false, false);
     CompactBusTable();
     RebuildSubstationBusLists();
-    groupTieListsValid_ = false;
+    ElementListsChanged();
     RebuildSolutionSetUp();
     if (log)
       TopologyLog("Incremental TP Consolidated " + std::to_string(consolidated) +

@@ -1,6 +1,7 @@
 #include "network/branches/BranchOwners.h"
 
 #include <limits>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
@@ -73,20 +74,20 @@ TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n) {
 
 TOwnerObject* GetBranchOwner(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n <= 1 ? FromOwner(branch) : nullptr;
-  const TDeviceOwner* entry = branch.OwnerList()->GetItem(n - 1);
+  const TDeviceOwner* entry = std::as_const(*branch.OwnerList()).GetItem(n - 1);
   if (!entry || entry->Number == 0) return nullptr;
   return entry->Owner ? entry->Owner : ResolveOwner(branch, entry->Number);
 }
 
 std::int32_t GetBranchOwnerNumber(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n == 1 ? FromOwnerNumber(branch) : 0;
-  const TDeviceOwner* entry = branch.OwnerList()->GetItem(n - 1);
+  const TDeviceOwner* entry = std::as_const(*branch.OwnerList()).GetItem(n - 1);
   return entry ? entry->Number : 0;
 }
 
 float GetBranchOwnerPercent(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n == 1 ? 100.0F : 0.0F;
-  const TDeviceOwner* entry = branch.OwnerList()->GetItem(n - 1);
+  const TDeviceOwner* entry = std::as_const(*branch.OwnerList()).GetItem(n - 1);
   return entry ? entry->Percent : 0.0F;
 }
 

@@ -129,6 +129,7 @@ TTRLine::~TTRLine() {
     lineShunts_.clear();
   }
   violationList_.reset();
+  if (ownerList_) TDeviceOwnerList::NoteOwnershipChanged();
   ownerList_.reset();
 }
 
@@ -259,6 +260,25 @@ void TTRLine::MarkGroupLinksStale(const TBus* before, const TBus* after) {
   if (after) after->MarkGroupLinksStale();
 }
 
+void TTRLine::NoteConnectionKeyChanging() const {
+  // A branch no list holds yet (one being made) changes no list.
+  for (const TBus* bus : {fromBus_, toBus_}) {
+    if (!bus) continue;
+    for (const TConnection& c : bus->Connections())
+      if (c.Element == this) {
+        TBus::NoteConnectionKeysChanged();
+        return;
+      }
+  }
+}
+
+void TTRLine::SetSectionNumber(std::int16_t number) {
+  if (number == sectionNumber_) return;
+  // Parallel branches of one circuit stand in the connection lists by their sections.
+  NoteConnectionKeyChanging();
+  sectionNumber_ = number;
+}
+
 TBus* TTRLine::GetOtherBus(const TBus* bus) const {
   if (bus == fromBus_) return toBus_;
   if (bus == toBus_) return fromBus_;
@@ -268,6 +288,7 @@ TBus* TTRLine::GetOtherBus(const TBus* bus) const {
 void TTRLine::SetCircuit(std::string_view circuit) {
   std::string cut(circuit.substr(0, 2));
   if (cut == circuit_) return;
+  NoteConnectionKeyChanging();
   circuit_ = std::move(cut);
   // The ties of the areas and zones stand in the order of their elements' keys.
   MarkGroupLinksStale(fromBus_, toBus_);
@@ -804,11 +825,17 @@ bool TTRLine::IsMSLineSection(bool* touchesEnd) const {
 }
 
 TDeviceOwnerList& TTRLine::EnsureOwnerList() {
-  if (!ownerList_) ownerList_ = std::make_unique<TDeviceOwnerList>();
+  if (!ownerList_) {
+    TDeviceOwnerList::NoteOwnershipChanged();
+    ownerList_ = std::make_unique<TDeviceOwnerList>();
+  }
   return *ownerList_;
 }
 
-void TTRLine::FreeOwnerList() { ownerList_.reset(); }
+void TTRLine::FreeOwnerList() {
+  if (ownerList_) TDeviceOwnerList::NoteOwnershipChanged();
+  ownerList_.reset();
+}
 
 // ---- Flags ----
 

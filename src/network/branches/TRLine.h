@@ -290,18 +290,23 @@ class TTRLine : public TKyBranchDataObject {
   // cases of both buses stale (a tie joins the groups of its terminals).
   void SetFromBus(TBus* bus) {
     if (bus == fromBus_) return;
+    NoteConnectionKeyChanging();
     MarkGroupLinksStale(fromBus_, bus);
     fromBus_ = bus;
     NoteEndsChanged();
   }
   void SetToBus(TBus* bus) {
     if (bus == toBus_) return;
+    NoteConnectionKeyChanging();
     MarkGroupLinksStale(toBus_, bus);
     toBus_ = bus;
     NoteEndsChanged();
   }
   // Marks the area and zone links of the cases of both buses (either may be null) stale.
   static void MarkGroupLinksStale(const TBus* before, const TBus* after);
+  // Before a terminal, the circuit or the section changes: a branch the connection lists of
+  // its terminals hold moves TBus::ConnectionsStamp on (the lists hold or order it by them).
+  void NoteConnectionKeyChanging() const;
   // The other terminal; null when Bus is no terminal.
   TBus* GetOtherBus(const TBus* bus) const;
   const std::string& GetCircuit() const { return circuit_; }
@@ -620,7 +625,7 @@ class TTRLine : public TKyBranchDataObject {
   float GetReferenceFlow() const { return referenceFlow_; }
   void SetReferenceFlow(double value) { referenceFlow_ = static_cast<float>(value); }
   std::int16_t GetSectionNumber() const { return sectionNumber_; }
-  void SetSectionNumber(std::int16_t number) { sectionNumber_ = number; }
+  void SetSectionNumber(std::int16_t number);
 
   // ---- GE EPC data (network/ge/GERecords.h) ----
   // The branch's GE record; null while it has none.

@@ -499,6 +499,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
       return nullptr;
     }
   }
+  TDeviceOwnerList::NoteOwnershipChanged();
   line->ownerList_ = std::make_unique<TDeviceOwnerList>();
   if (v >= kVersionOwners) {
     int k = 4;

@@ -37,6 +37,7 @@
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/Windows1252Text.h"
+#include "network/groups/DeviceOwnerList.h"
 #include "network/groups/Area.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -655,6 +656,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     }
     if (!r.Skip(m, "marker bytes")) return false;
   }
+  TDeviceOwnerList::NoteOwnershipChanged();
   ownerNum_ = 1;
   if (version >= KyBusVersionOwner && !FlagBit(x, 4)) {
     if (!r.Get(ownerNum_, "owner number")) return false;
@@ -826,7 +828,7 @@ void TBus::AssignData(const TKyObject& source) {
   if (!s || s == this) return;
   b_ = s->b_;
   faultB_ = s->faultB_;
-  busNum_ = s->busNum_;
+  SetBusNum(s->busNum_);
   busType_ = s->busType_;
   busStatus_ = s->busStatus_;
   voltPU_ = s->voltPU_;
@@ -1003,6 +1005,7 @@ std::string TBus::GetNameWithKV(bool withKV) const {
 
 void TBus::SetOwnerNumber(std::int16_t number) {
   if (number == 0) MessageBeep();
+  if (number != ownerNum_) TDeviceOwnerList::NoteOwnershipChanged();
   ownerNum_ = number;
 }
 

@@ -371,7 +371,11 @@ class TBus : public TPSElement {
 
   std::int32_t GetBusNum() const { return busNum_; }
   // The case renumbers buses through its own operations (the table is sorted by number).
-  void SetBusNum(std::int32_t number) { busNum_ = number; }
+  void SetBusNum(std::int32_t number) {
+    if (number == busNum_) return;
+    busNum_ = number;
+    NoteConnectionKeysChanged();
+  }
   const std::string& GetName() const { return busName_; }
   // An all-blank name makes the number the name.
   void SetName(const std::string& name);
@@ -1065,6 +1069,9 @@ class TBus : public TPSElement {
   // A number that moves on whenever a connection list of any bus in the process is written:
   // lists a case built at one stamp are still those lists while the stamp stays.
   static std::uint64_t ConnectionsStamp();
+  // Moves the stamp on when what orders or fills the lists changed without a list being
+  // written: a bus number, a branch's terminal, circuit or section.
+  static void NoteConnectionKeysChanged();
   // The element's terminal that is not the far bus (null for other elements).
   TBus* GetNearBus(const TConnection& connection) const;
   // The first AC branch to FarBus with the circuit (any circuit when empty).

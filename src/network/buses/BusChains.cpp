@@ -717,6 +717,8 @@ void NoteConnectionsChanged() { kyBusConnectionsStamp.fetch_add(1, std::memory_o
 
 std::uint64_t TBus::ConnectionsStamp() { return kyBusConnectionsStamp.load(std::memory_order_relaxed); }
 
+void TBus::NoteConnectionKeysChanged() { NoteConnectionsChanged(); }
+
 void TBus::ClearConnections() {
   NoteConnectionsChanged();
   connections_.clear();

@@ -1466,7 +1466,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       if (location == 0) {
         // The case's table is sorted by number: a bus in it is renumbered by the case tools.
         if (tableIndex_ > 0) return false;
-        busNum_ = ShortStrToIntDef(trimmed, busNum_);
+        SetBusNum(ShortStrToIntDef(trimmed, busNum_));
         modified();
         return true;
       }

@@ -199,6 +199,7 @@ void TBusLoad::AssignData(const TKyObject& source) {
     mvarScale_ = other->mvarScale_;
     genCostMultiplier_ = other->genCostMultiplier_;
     genExtraOMCost_ = other->genExtraOMCost_;
+    if (ownerNum_ != other->ownerNum_) TDeviceOwnerList::NoteOwnershipChanged();
     ownerNum_ = other->ownerNum_;
   }
   TPSShuntObjectWithOPFReserve::AssignData(source);
@@ -578,6 +579,7 @@ std::int32_t TBusLoad::GetOwnerNumber() const {
 }
 
 void TBusLoad::SetDefaultOwner(bool reset) {
+  TDeviceOwnerList::NoteOwnershipChanged();
   if (reset) {
     if (TOwnerObject* present = GetOwner()) present->RemoveDevice(this);
     ownerNum_ = 0;
@@ -955,6 +957,7 @@ bool TBusLoad::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumbe
   mwScale_ = mwScale;
   mvarScale_ = mvarScale;
   SetParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+  TDeviceOwnerList::NoteOwnershipChanged();
   ownerNum_ = 0;
   if (version >= KyLoadVersionOwner && !r.Get(ownerNum_, "its owner")) return false;
   flags_ = 0x01;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "network/buses/PSShuntObjectWithOPFReserve.h"
+#include "network/groups/DeviceOwnerList.h"
 #include "network/TSLoadModelHolder.h"
 #include "network/ge/GEDeviceRecords.h"
 
@@ -362,7 +363,10 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
 
   std::uint16_t GetOwnerNum() const { return ownerNum_; }
   // The owner number as stored (the case's owner linking sets the owner object later).
-  void SetOwnerNum(std::uint16_t number) { ownerNum_ = number; }
+  void SetOwnerNum(std::uint16_t number) {
+    if (number != ownerNum_) TDeviceOwnerList::NoteOwnershipChanged();
+    ownerNum_ = number;
+  }
   // The own owner when OwnerNum is not 0, else the bus's.
   TOwnerObject* GetOwner() const;
   // OwnerNum, or the bus's owner number when it is 0.

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -196,7 +197,10 @@ void TGen::UnregisterFromRegBus() {
 }
 
 TDeviceOwnerList& TGen::EnsureOwnerList() {
-  if (!owners_) owners_ = std::make_unique<TDeviceOwnerList>();
+  if (!owners_) {
+    TDeviceOwnerList::NoteOwnershipChanged();
+    owners_ = std::make_unique<TDeviceOwnerList>();
+  }
   return *owners_;
 }
 
@@ -648,14 +652,14 @@ std::int32_t BusOwnerNumber(const TBus* bus) { return bus ? bus->GetOwnerNum() :
 
 bool TGen::HasDefaultOwner() const {
   if (!owners_ || owners_->Empty()) return true;
-  return owners_->Count() == 1 && owners_->GetItem(0)->Number == BusOwnerNumber(GetBus());
+  return owners_->Count() == 1 && std::as_const(*owners_).GetItem(0)->Number == BusOwnerNumber(GetBus());
 }
 
 int TGen::OwnerCount() const { return HasDefaultOwner() ? 1 : owners_->Count(); }
 
 TOwnerObject* TGen::GetOwner(int i) const {
   if (HasDefaultOwner()) return (i == 1 && GetBus()) ? GetBus()->GetOwner() : nullptr;
-  const TDeviceOwner* entry = owners_->GetItem(i - 1);
+  const TDeviceOwner* entry = std::as_const(*owners_).GetItem(i - 1);
   if (!entry || entry->Number == 0) return nullptr;
   if (entry->Owner) return entry->Owner;
   // Not resolved yet: the bus's owner when it carries that number.
@@ -665,13 +669,13 @@ TOwnerObject* TGen::GetOwner(int i) const {
 
 std::int32_t TGen::GetOwnerNumber(int i) const {
   if (HasDefaultOwner()) return i == 1 ? BusOwnerNumber(GetBus()) : 0;
-  const TDeviceOwner* entry = owners_->GetItem(i - 1);
+  const TDeviceOwner* entry = std::as_const(*owners_).GetItem(i - 1);
   return entry ? entry->Number : 0;
 }
 
 float TGen::GetOwnerPercent(int i) const {
   if (HasDefaultOwner()) return i == 1 ? 100.0F : 0.0F;
-  const TDeviceOwner* entry = owners_->GetItem(i - 1);
+  const TDeviceOwner* entry = std::as_const(*owners_).GetItem(i - 1);
   return entry ? entry->Percent : 0.0F;
 }
 
@@ -749,7 +753,10 @@ double TGen::OwnerShare(const TOwnerObject* owner) const {
   return owners_->GetShareOf(owner);
 }
 
-void TGen::ClearOwners() { owners_.reset(); }
+void TGen::ClearOwners() {
+  if (owners_) TDeviceOwnerList::NoteOwnershipChanged();
+  owners_.reset();
+}
 
 void TGen::DeleteOwnerEntry(int i) {
   if (owners_) owners_->Delete(i - 1);
@@ -924,7 +931,7 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     if (!fixedFour) w.PutByte(static_cast<unsigned>(count));
     const int written = fixedFour ? 4 : count;
     for (int k = 0; k < written; ++k) {
-      const TDeviceOwner* entry = k < count ? owners_->GetItem(k) : nullptr;
+      const TDeviceOwner* entry = k < count ? std::as_const(*owners_).GetItem(k) : nullptr;
       w.Put(static_cast<std::int16_t>(entry ? entry->Number : 0));
       const float percent = entry ? entry->Percent : 0.0F;
       if (version < KyGenVersionOwnerPercentSingle) {

@@ -1,6 +1,7 @@
 #include "network/groups/DeviceOwnerList.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ky {
 
@@ -9,9 +10,16 @@ namespace {
 constexpr int kFieldLocations = 4;
 constexpr std::int32_t kHighestOwnerNumber = 65535;
 
+std::atomic<std::uint64_t> kyOwnershipStamp{0};
+
 }  // namespace
 
+std::uint64_t TDeviceOwnerList::OwnershipStamp() { return kyOwnershipStamp.load(std::memory_order_relaxed); }
+
+void TDeviceOwnerList::NoteOwnershipChanged() { kyOwnershipStamp.fetch_add(1, std::memory_order_relaxed); }
+
 TDeviceOwner* TDeviceOwnerList::GetItem(int index) {
+  NoteOwnershipChanged();
   if (index < 0 || index >= Count()) return nullptr;
   return &entries_[static_cast<std::size_t>(index)];
 }
@@ -23,6 +31,7 @@ const TDeviceOwner* TDeviceOwnerList::GetItem(int index) const {
 
 int TDeviceOwnerList::Add(TOwnerObject* owner, int position, float percent,
                           std::int32_t number) {
+  NoteOwnershipChanged();
   const TDeviceOwner entry{percent, number, owner};
   if (position < 0 || position >= Count()) {
     entries_.push_back(entry);
@@ -33,17 +42,20 @@ int TDeviceOwnerList::Add(TOwnerObject* owner, int position, float percent,
 }
 
 void TDeviceOwnerList::Delete(int index) {
+  NoteOwnershipChanged();
   if (index < 0 || index >= Count()) return;
   entries_.erase(entries_.begin() + index);
 }
 
 void TDeviceOwnerList::AssignFrom(const TDeviceOwnerList& source) {
+  NoteOwnershipChanged();
   if (&source == this) return;
   for (const TDeviceOwner& entry : source.entries_)
     entries_.push_back(TDeviceOwner{entry.Percent, entry.Number, nullptr});
 }
 
 void TDeviceOwnerList::MergeDuplicates(bool normalize) {
+  NoteOwnershipChanged();
   const int count = Count();
   for (int i = 0; i < count; ++i) {
     TDeviceOwner& a = entries_[static_cast<std::size_t>(i)];
@@ -71,6 +83,7 @@ void TDeviceOwnerList::MergeDuplicates(bool normalize) {
 }
 
 void TDeviceOwnerList::NormalizePercents() {
+  NoteOwnershipChanged();
   if (entries_.empty()) return;
   float sum = 0;
   for (TDeviceOwner& e : entries_) {
@@ -91,6 +104,7 @@ double TDeviceOwnerList::GetShareOf(const TOwnerObject* owner) const {
 
 void TDeviceOwnerList::SetOwner(TOwnerObject* owner, int position, bool merge, float percent,
                                 std::int32_t number) {
+  NoteOwnershipChanged();
   if (number >= 0 && number <= kHighestOwnerNumber) {
     TDeviceOwner* entry = Count() < position ? nullptr : GetItem(position - 1);
     if (!entry) entry = GetItem(Add(owner, -1, percent, number));

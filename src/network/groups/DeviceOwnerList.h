@@ -40,7 +40,10 @@ class TDeviceOwnerList {
   int Add(TOwnerObject* owner, int position, float percent, std::int32_t number);
   // Removes the entry at the 0-based index; nothing outside the list.
   void Delete(int index);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    NoteOwnershipChanged();
+    entries_.clear();
+  }
   // Appends an entry of the same number and percent for every entry of the source; their
   // owners stay null (the device links them after copying).
   void AssignFrom(const TDeviceOwnerList& source);
@@ -63,6 +66,12 @@ class TDeviceOwnerList {
   // The text the owner fields append to their captions at a location: " 1" to " 4" for
   // locations 0 to 3, empty otherwise; the highest location is always 3.
   static std::string GetOwnerFieldLocationText(int location, int& highestLocation);
+
+  // A number that moves on whenever any element of the process may have changed whom it
+  // belongs to: a share list written (every access that can write an entry counts), made or
+  // freed, a bus's or load's owner number, an owner's element lists or the owners of a case.
+  static std::uint64_t OwnershipStamp();
+  static void NoteOwnershipChanged();
 
  private:
   std::vector<TDeviceOwner> entries_;

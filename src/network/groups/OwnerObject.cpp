@@ -255,6 +255,7 @@ void TOwnerObject::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyO
 TOwnersList::~TOwnersList() { Clear(); }
 
 void TOwnersList::Clear() {
+  TDeviceOwnerList::NoteOwnershipChanged();
   while (!owners_.empty()) owners_.pop_back();
 }
 
@@ -269,6 +270,7 @@ void TOwnersList::ClearAllLinks() {
 
 TOwnerObject* TOwnersList::InsertOwner(std::unique_ptr<TOwnerObject> owner) {
   if (!owner) return nullptr;
+  TDeviceOwnerList::NoteOwnershipChanged();
   auto it = std::find_if(owners_.begin(), owners_.end(), [&](const auto& o) {
     return o->GetNumber() >= owner->GetNumber();
   });
@@ -326,7 +328,9 @@ bool TOwnersList::DeleteEmptyOwners(const TOwnerObject* owner) {
   std::erase_if(owners_, [owner](const auto& o) {
     return (!owner || o.get() == owner) && o->GetMemberCount() == 0;
   });
-  return owners_.size() != before;
+  if (owners_.size() == before) return false;
+  TDeviceOwnerList::NoteOwnershipChanged();
+  return true;
 }
 
 namespace {
@@ -401,6 +405,7 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
     if (TOwnerObject* owner = FindOwner(busOwner)) OwnerObjectListDevice(*owner, branch);
   }
   if (deleteEmpty) DeleteEmptyOwners(nullptr);
+  case_->NoteOwnerLinksMade();
   if (LinksHook()) LinksHook()(*case_);
   SendMainWindowMessage(KyMsgOwnerListsChanged, 0, 0);
 }

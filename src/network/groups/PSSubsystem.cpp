@@ -145,7 +145,11 @@ double TPSSubsystem::GetNumLines(int kind) const {
                 [](const TBCPSSubsystem& s) { return s.NumLines; });
 }
 
-int TPSSubsystem::RemoveBus(const TBus* bus) { return RemoveFrom(buses_, bus); }
+// Owners are subsystems: every change of a member list moves the ownership stamp on.
+int TPSSubsystem::RemoveBus(const TBus* bus) {
+  TDeviceOwnerList::NoteOwnershipChanged();
+  return RemoveFrom(buses_, bus);
+}
 
 double TPSSubsystem::GetLoadWeight(int /*i*/) const { return 1.0; }
 double TPSSubsystem::GetGenWeight(int /*i*/) const { return 1.0; }
@@ -165,6 +169,7 @@ TPSSubsystem::TGenAndLoad TPSSubsystem::GetGenAndLoadMW(int kind) const {
 // Members
 
 int TPSSubsystem::AddBus(TBus* bus, bool sorted) {
+  TDeviceOwnerList::NoteOwnershipChanged();
   if (!sorted || !bus) {
     buses_.push_back(bus);
     return BusCount();
@@ -176,25 +181,38 @@ int TPSSubsystem::AddBus(TBus* bus, bool sorted) {
 }
 
 int TPSSubsystem::AddLoad(TBusLoad* load) {
+  TDeviceOwnerList::NoteOwnershipChanged();
   loads_.push_back(load);
   return LoadCount();
 }
 
 int TPSSubsystem::AddGen(TGen* gen) {
+  TDeviceOwnerList::NoteOwnershipChanged();
   gens_.push_back(gen);
   return GenCount();
 }
 
 int TPSSubsystem::AddBranch(TTRLine* branch) {
+  TDeviceOwnerList::NoteOwnershipChanged();
   branches_.push_back(branch);
   return BranchCount();
 }
 
-int TPSSubsystem::RemoveLoad(const TBusLoad* load) { return RemoveFrom(loads_, load); }
-int TPSSubsystem::RemoveGen(const TGen* gen) { return RemoveFrom(gens_, gen); }
-int TPSSubsystem::RemoveBranch(const TTRLine* branch) { return RemoveFrom(branches_, branch); }
+int TPSSubsystem::RemoveLoad(const TBusLoad* load) {
+  TDeviceOwnerList::NoteOwnershipChanged();
+  return RemoveFrom(loads_, load);
+}
+int TPSSubsystem::RemoveGen(const TGen* gen) {
+  TDeviceOwnerList::NoteOwnershipChanged();
+  return RemoveFrom(gens_, gen);
+}
+int TPSSubsystem::RemoveBranch(const TTRLine* branch) {
+  TDeviceOwnerList::NoteOwnershipChanged();
+  return RemoveFrom(branches_, branch);
+}
 
 void TPSSubsystem::ClearMembers() {
+  TDeviceOwnerList::NoteOwnershipChanged();
   buses_.clear();
   loads_.clear();
   gens_.clear();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "network/NamedElementClass.h"
+#include "network/groups/DeviceOwnerList.h"
 #include "objects/BCKyObject.h"
 #include "objects/KyObject.h"
 
@@ -122,7 +123,11 @@ class TPSSubsystem : public TPSElement {
   const std::string& GetName() const { return name_; }
   void SetName(std::string_view name) { name_ = std::string(name); }
   std::int32_t GetNumber() const { return number_; }
-  void SetNumber(std::int32_t number) { number_ = number; }
+  // An owner's number decides which elements it lists: a change moves the ownership stamp on.
+  void SetNumber(std::int32_t number) {
+    if (number != number_) TDeviceOwnerList::NoteOwnershipChanged();
+    number_ = number;
+  }
   bool GetTimeDomainSelected() const { return timeDomainSelected_; }
   void SetTimeDomainSelected(bool value) { timeDomainSelected_ = value; }
   bool GetScale() const { return scale_; }
