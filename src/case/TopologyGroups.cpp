@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <unordered_set>
 #include <utility>
@@ -654,6 +655,7 @@ void TTopologyGroupList<TGroup>::Clear() {
   for (const auto& group : groups_)
     for (TBus* bus : group->Buses()) UnlinkBus(bus, group.get());
   groups_.clear();
+  blocks_.clear();
 }
 
 template <class TGroup>
@@ -662,7 +664,57 @@ void TTopologyGroupList<TGroup>::Remove(TGroup* group) {
                          [group](const auto& g) { return g.get() == group; });
   if (it == groups_.end()) return;
   for (TBus* bus : group->Buses()) UnlinkBus(bus, group);
+  ReleaseBranches(*group);
   groups_.erase(it);
+}
+
+template <class TGroup>
+void TTopologyGroupList<TGroup>::ReleaseBranches(TGroup& group) {
+  TTRLine** first = group.branches_;
+  group.branches_ = nullptr;
+  group.internalCount_ = 0;
+  group.branchCount_ = 0;
+  if (!first) return;
+  auto block = std::find_if(blocks_.begin(), blocks_.end(), [first](const TBranchBlock& b) {
+    return std::less_equal<>()(b.Slots.get(), first) && std::less<>()(first, b.Slots.get() + b.Size);
+  });
+  if (block != blocks_.end() && --block->Groups == 0) blocks_.erase(block);
+}
+
+template <class TGroup>
+template <class TEach>
+void TTopologyGroupList<TGroup>::FileBranches(TPowerSystem& ownerCase, TEach&& each) {
+  // The first pass counts each group's branches in its own counts, the second writes them:
+  // the internal ones from the start of its stretch, the boundary ones after them.
+  std::vector<TGroup*> filed;
+  std::size_t total = 0;
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+    each(branch, true, [&](TGroup* group, bool internal) {
+      if (group->branchCount_ == 0) filed.push_back(group);
+      ++group->branchCount_;
+      if (internal) ++group->internalCount_;
+      ++total;
+    });
+  if (total == 0) return;
+  TBranchBlock block;
+  block.Slots = std::make_unique<TTRLine*[]>(total);
+  block.Size = total;
+  block.Groups = filed.size();
+  TTRLine** next = block.Slots.get();
+  for (TGroup* group : filed) {
+    group->branches_ = next;
+    next += group->branchCount_;
+    group->branchCount_ = group->internalCount_;
+    group->internalCount_ = 0;
+  }
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+    each(branch, false, [branch](TGroup* group, bool internal) {
+      if (internal)
+        group->branches_[group->internalCount_++] = branch;
+      else
+        group->branches_[group->branchCount_++] = branch;
+    });
+  blocks_.push_back(std::move(block));
 }
 
 template <class TGroup>
@@ -770,20 +822,19 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
     group->SetPrimaryBus(group->ChoosePrimaryBus());
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }
-  for (const auto& group : groups_) {
-    group->ClearBranches();
-  }
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+  // Every subnet's branches are filed again.
+  for (const auto& group : groups_) ReleaseBranches(*group);
+  FileBranches(ownerCase, [this](TTRLine* branch, bool, auto&& file) {
     TSubnet* from = GroupOf(branch->GetFromBus());
     TSubnet* to = GroupOf(branch->GetToBus());
-    if (!from || !to) continue;
+    if (!from || !to) return;
     if (from->GetPrimaryBus() == to->GetPrimaryBus()) {
-      from->AddInternalBranch(branch);
+      file(from, true);
     } else {
-      from->AddBoundaryBranch(branch);
-      to->AddBoundaryBranch(branch);
+      file(from, false);
+      file(to, false);
     }
-  }
+  });
   SortByPrimaryBus();
   for (const auto& group : groups_) group->SortBusesByNumber();
 }
@@ -816,22 +867,24 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
   }
   // The branches are filed with the superbuses made by this pass; superbuses kept from an
   // earlier pass keep their lists.
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+  FileBranches(ownerCase, [this, &madeNow, markInternal](TTRLine* branch, bool counting, auto&& file) {
     TBus* fromBus = branch->GetFromBus();
     TBus* toBus = branch->GetToBus();
     TSuperbus* from = GroupOf(fromBus);
     TSuperbus* to = GroupOf(toBus);
-    if (!from || !to || (!madeNow(from) && !madeNow(to))) continue;
+    if (!from || !to || (!madeNow(from) && !madeNow(to))) return;
+    // Both ends stand for one bus only inside one superbus, which this pass made.
     if (fromBus->GetRepresentativeBus() == toBus->GetRepresentativeBus()) {
-      from->AddInternalBranch(branch);
+      if (madeNow(from)) file(from, true);
+      if (!counting) return;
       branch->SetInsideSuperbus(markInternal);
       if (markInternal) branch->SetConsolidationMark(KyConsolidationMarkRemoved);
     } else {
-      branch->SetInsideSuperbus(false);
-      if (madeNow(from)) from->AddBoundaryBranch(branch);
-      if (madeNow(to)) to->AddBoundaryBranch(branch);
+      if (madeNow(from)) file(from, false);
+      if (madeNow(to)) file(to, false);
+      if (counting) branch->SetInsideSuperbus(false);
     }
-  }
+  });
   SortByPrimaryBus();
   for (const auto& group : groups_)
     if (madeNow(group.get())) group->SortBusesByNumber();

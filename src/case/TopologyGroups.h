@@ -111,20 +111,11 @@ class TTopologyGroup : public TKyDataObject {
   std::span<TBus* const> Buses() const { return {buses_.begin(), buses_.size()}; }
   // Appends the bus; the group takes the voltage of the first live member added.
   void AddBus(TBus* bus);
-  // Branches with both terminals in the group, and with exactly one, each in the order filed.
-  std::span<TTRLine* const> InternalBranches() const { return {branches_.data(), internalCount_}; }
+  // Branches with both terminals in the group, and with exactly one, each in the order filed
+  // (the list that built the group files them).
+  std::span<TTRLine* const> InternalBranches() const { return {branches_, internalCount_}; }
   std::span<TTRLine* const> BoundaryBranches() const {
-    return {branches_.data() + internalCount_, branches_.size() - internalCount_};
-  }
-  // Files a branch: the internal ones go before every boundary one.
-  void AddInternalBranch(TTRLine* branch) {
-    branches_.insert(branches_.begin() + internalCount_, branch);
-    ++internalCount_;
-  }
-  void AddBoundaryBranch(TTRLine* branch) { branches_.push_back(branch); }
-  void ClearBranches() {
-    branches_.clear();
-    internalCount_ = 0;
+    return {branches_ + internalCount_, branchCount_ - internalCount_};
   }
 
   // 0 not consolidated, 1 consolidated, 2 expanded again by incremental processing.
@@ -202,6 +193,9 @@ class TTopologyGroup : public TKyDataObject {
   void SetPrimaryBusOnly(TBus* bus) { primaryBus_ = bus; }
 
  private:
+  template <class>
+  friend class TTopologyGroupList;
+
   TBus* primaryBus_ = nullptr;
   double voltage_ = 0;
   double angleDeg_ = 0;
@@ -212,8 +206,10 @@ class TTopologyGroup : public TKyDataObject {
   std::uint8_t incrementalMark_ = 0;
   bool voltageVisited_ = false;
   std::uint32_t internalCount_ = 0;
-  // The internal branches, then the boundary ones.
-  std::vector<TTRLine*> branches_;
+  std::uint32_t branchCount_ = 0;
+  // The internal branches, then the boundary ones: a stretch of one of the list's branch
+  // blocks (null without branches).
+  TTRLine** branches_ = nullptr;
 };
 
 class TSubnet : public TTopologyGroup {
@@ -240,10 +236,12 @@ class TSuperbus : public TTopologyGroup {
 
 // An owning list of groups. Every member bus keeps its own link to its group of the list
 // (TBus::GetSubnet, TBus::GetSuperBus), which the list sets when it groups the bus and clears
-// when the group goes.
+// when the group goes. The branch lists of the groups one pass files share one block of the
+// list (most groups are one bus with a few branches), which goes with the last of them.
 template <class TGroup>
 class TTopologyGroupList {
  public:
+
   int Count() const { return static_cast<int>(groups_.size()); }
   TGroup* Items(int index) const { return groups_[static_cast<std::size_t>(index)].get(); }
   // The group that holds the bus; null when none does.
@@ -257,7 +255,25 @@ class TTopologyGroupList {
   void ClearChangeMarks();
 
  protected:
+  // Files the case's branches with groups in two passes over the branch list: Each(branch,
+  // counting, file) calls file(group, internal) for every group the branch goes to, the
+  // same calls on both passes (counting is true on the first, which alone may touch the
+  // branch). The groups filed must have no branches yet.
+  template <class TEach>
+  void FileBranches(TPowerSystem& ownerCase, TEach&& each);
+  // The group's branches go (and their block with the last group in it).
+  void ReleaseBranches(TGroup& group);
+
   std::vector<std::unique_ptr<TGroup>> groups_;
+
+ private:
+  struct TBranchBlock {
+    std::unique_ptr<TTRLine*[]> Slots;
+    std::size_t Size = 0;
+    // The groups whose branches are in the block.
+    std::size_t Groups = 0;
+  };
+  std::vector<TBranchBlock> blocks_;
 };
 
 class TSubnetList : public TTopologyGroupList<TSubnet> {

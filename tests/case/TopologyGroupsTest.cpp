@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -319,6 +320,136 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, TopologyEdgeChecks,
                                            test::TEdgeCheck{"LoopFlowsSplitEquallyAndBalanceTheInjections", &LoopFlowsSplitEquallyAndBalanceTheInjections},
                                            test::TEdgeCheck{"AHundredThousandNodeChainGrowsWithoutRecursion", &AHundredThousandNodeChainGrowsWithoutRecursion}),
                          test::EdgeCaseName<test::TEdgeCheck>);
+
+// A case of one-bus and many-bus groups: nodes 1, 2 and 3 joined by closed breakers, node 4
+// (a load) behind a breaker from 3, node 5 (a generator) on a line from 3, node 6 (a load, in
+// area 2) behind a closed breaker from 5 and node 7 on a line from 6; each node at a voltage
+// of its own. Closed34 closes the breaker to node 4, Area6 puts node 6 in another area.
+std::unique_ptr<TOPFSystem> OneAndManyBusCase(bool closed34, int area6) {
+  auto ps = std::make_unique<TOPFSystem>("Groups");
+  for (int n = 1; n <= 7; ++n)
+    test::AddTestBus(*ps, n, test::TTestBus().InArea(n == 6 ? area6 : n == 7 ? 2 : 1).AtVoltage(1.0 + 0.01 * n, -n));
+  auto bus = [&ps](int n) { return ps->GetBusByNumber(n); };
+  auto* gen = new TGen("1", bus(5), nullptr, 1, 0, 1, -1, 1, 1.0F, 0, 0.6F);
+  ps->InsertGen(gen);
+  bus(5)->GeneratorChain().push_back(gen);
+  for (const auto& [n, mw] : {std::pair{4, 0.2F}, std::pair{6, 0.3F}})
+    bus(n)->LoadChain().push_back(new TBusLoad("1", 1, bus(n), 1, 1, mw, 0.1F, 0, 0, 0, 0, 1, 1));
+  const auto branch = [&](int from, int to, int status, std::uint8_t type) {
+    auto* b = new TTRLine(bus(from), bus(to), "1", static_cast<std::uint8_t>(status), type);
+    EXPECT_TRUE(ps->InsertBranch(b));
+    if (type == KyBranchDeviceLine) b->SetX(0.1);
+  };
+  branch(1, 2, 1, KyBranchDeviceBreaker);
+  branch(2, 3, 1, KyBranchDeviceBreaker);
+  branch(3, 4, closed34 ? 1 : 0, KyBranchDeviceBreaker);
+  branch(3, 5, 1, KyBranchDeviceLine);
+  branch(5, 6, 1, KyBranchDeviceBreaker);
+  branch(6, 7, 1, KyBranchDeviceLine);
+  ps->RebuildBranchList(false);
+  return ps;
+}
+
+std::string BranchText(const TTRLine* b) {
+  return std::to_string(b->GetFromBus()->GetBusNum()) + "-" + std::to_string(b->GetToBus()->GetBusNum());
+}
+
+// Every group of a list in its order: the text of every field its type offers (the type's
+// own caption list) and its internal and boundary branches.
+template <class TList>
+std::vector<std::string> GroupImage(const TList& list, const TKyObjectClass& cls) {
+  TKyFieldCaptionList captions;
+  cls.FillFieldCaptionObjects(nullptr, captions);
+  std::vector<std::string> image;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TTopologyGroup* g = list.Items(i);
+    const std::string at = std::to_string(i) + " ";
+    for (const TKyFieldCaptionItem& item : captions)
+      if (item.Field)
+        image.push_back(at + std::to_string(item.Field->FieldType) + ":" + std::to_string(item.Field->Location) + " " +
+                        g->SGGetField(item.Field->FieldType, item.Field->Location, 12, 6, 0));
+    for (const TTRLine* b : g->InternalBranches()) image.push_back(at + "internal " + BranchText(b));
+    for (const TTRLine* b : g->BoundaryBranches()) image.push_back(at + "boundary " + BranchText(b));
+  }
+  return image;
+}
+
+using TCaseImage = std::pair<std::vector<std::string>, std::vector<std::string>>;
+
+// The groups as the case holds them, after checking each group's branch lists against the
+// case's branch list: in its order, those with both ends in the group, then those with one.
+template <class TList>
+void ExpectBranchesFiledInListOrder(const TPowerSystem& ps, const TList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const auto* g = list.Items(i);
+    std::vector<const TTRLine*> internal;
+    std::vector<const TTRLine*> boundary;
+    for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      const bool from = list.GroupOf(b->GetFromBus()) == g;
+      const bool to = list.GroupOf(b->GetToBus()) == g;
+      if (from && to) internal.push_back(b);
+      else if (from || to) boundary.push_back(b);
+    }
+    EXPECT_EQ(std::vector<const TTRLine*>(g->InternalBranches().begin(), g->InternalBranches().end()), internal)
+        << g->whoAmI(1, 0);
+    EXPECT_EQ(std::vector<const TTRLine*>(g->BoundaryBranches().begin(), g->BoundaryBranches().end()), boundary)
+        << g->whoAmI(1, 0);
+  }
+}
+
+TCaseImage GroupsOf(TPowerSystem& ps) {
+  ps.DetermineTopologyGroups(false, false);
+  ExpectBranchesFiledInListOrder(ps, ps.Subnets());
+  ExpectBranchesFiledInListOrder(ps, ps.Superbuses());
+  return {GroupImage(ps.Subnets(), TSubnet::StaticClass()), GroupImage(ps.Superbuses(), TSuperbus::StaticClass())};
+}
+
+// A topology change that joins a bus to a group: the groups then read as those of a case
+// built joined, and after the change is undone as before it, in every field of both types.
+struct TJoinSplitCase {
+  const char* Name;
+  bool Closed34;  // the joined case
+  int Area6;
+  void (*Change)(TPowerSystem& ps, bool join);
+};
+
+const TJoinSplitCase kJoinSplitCases[] = {
+    {"TheBreakerToALoneLoadCloses", true, 2,
+     [](TPowerSystem& ps, bool join) {
+       TTRLine* b = ps.FirstBranch();
+       while (BranchText(b) != "3-4") b = b->NextBranch();
+       if (join) b->SetClosed(); else b->SetOpen();
+     }},
+    {"AnAreaTieBecomesAnInnerBreaker", false, 1,
+     [](TPowerSystem& ps, bool join) { ps.GetBusByNumber(6)->SetAreaNum(join ? 1 : 2); }},
+};
+
+void PrintTo(const TJoinSplitCase& c, std::ostream* os) { *os << c.Name; }
+
+class JoinSplitTest : public ::testing::TestWithParam<TJoinSplitCase> {};
+
+TEST_P(JoinSplitTest, EveryFieldReadsAsTheCaseBuiltSo) {
+  const TJoinSplitCase& c = GetParam();
+  const auto ps = OneAndManyBusCase(false, 2);
+  const auto joinedCase = OneAndManyBusCase(c.Closed34, c.Area6);
+  const TCaseImage before = GroupsOf(*ps);
+  const TCaseImage joined = GroupsOf(*joinedCase);
+  ASSERT_NE(joined, before);
+  // The caption lists offer the groups' own fields: the members of the first groups, say
+  // (node 4 behind its open breaker is in the subnet, not the superbus).
+  const auto offers = [](const std::vector<std::string>& image, const std::string& members) {
+    return std::find(image.begin(), image.end(), "0 " + std::to_string(KyFieldTGNodes) + ":0 " + members) != image.end();
+  };
+  EXPECT_TRUE(offers(before.first, "1-4"));
+  EXPECT_TRUE(offers(before.second, "1-3"));
+  c.Change(*ps, true);
+  EXPECT_EQ(GroupsOf(*ps), joined);
+  c.Change(*ps, false);
+  EXPECT_EQ(GroupsOf(*ps), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, JoinSplitTest, ::testing::ValuesIn(kJoinSplitCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 // Which branches join nodes into groups: (device type, consolidate flag, status, marks,
 // whether the far node is a dead-end node) -> the subnets and superbuses of two nodes.
