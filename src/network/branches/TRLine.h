@@ -41,7 +41,6 @@ class T3WXFormer;
 class TMSLine;
 class TSolvedFlowWalk;
 class TBCKyDataObject;
-class TTopologyGroup;
 class TDeviceOwnerList;
 class TArea;
 class TZone;
@@ -538,10 +537,6 @@ class TTRLine : public TKyBranchDataObject {
   const std::vector<TGen*>& StepUpGenerators(int end) const {
     static const std::vector<TGen*> none;
     return lists_ ? lists_->StepUpGenerators[end == 0 ? 0 : 1] : none;
-  }
-  TTopologyGroup* GetTopologyGroup(int index) const { return topologyGroups_[index == 0 ? 0 : 1]; }
-  void SetTopologyGroup(int index, TTopologyGroup* group) {
-    topologyGroups_[index == 0 ? 0 : 1] = group;
   }
   // Cached off-diagonal Y-bus elements; null after creation and copy.
   // The branch's (from, to) and (to, from) entries of the Y-bus whose serial is kept with
@@ -1156,7 +1151,6 @@ class TTRLine : public TKyBranchDataObject {
   float b_ = 0;
   bool notBypassed_ = true;
   float tap_ = 1;
-  std::array<TTopologyGroup*, 2> topologyGroups_{};
   float enteredX_ = 0;
   float phase_ = 0;
   std::uint8_t deviceType_ = KyBranchDeviceLine;
