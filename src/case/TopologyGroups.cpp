@@ -669,6 +669,22 @@ void TTopologyGroupList<TGroup>::Remove(TGroup* group) {
 }
 
 template <class TGroup>
+void TTopologyGroupList<TGroup>::ForgetBranch(const TTRLine* branch) {
+  TGroup* from = GroupOf(branch->GetFromBus());
+  TGroup* to = GroupOf(branch->GetToBus());
+  for (TGroup* group : {from, to == from ? nullptr : to}) {
+    if (!group) continue;
+    TTRLine** first = group->branches_;
+    TTRLine** last = first + group->branchCount_;
+    TTRLine** at = std::find(first, last, branch);
+    if (at == last) continue;
+    if (at < first + group->internalCount_) --group->internalCount_;
+    std::copy(at + 1, last, at);
+    --group->branchCount_;
+  }
+}
+
+template <class TGroup>
 void TTopologyGroupList<TGroup>::ReleaseBranches(TGroup& group) {
   TTRLine** first = group.branches_;
   group.branches_ = nullptr;

@@ -241,7 +241,6 @@ class TSuperbus : public TTopologyGroup {
 template <class TGroup>
 class TTopologyGroupList {
  public:
-
   int Count() const { return static_cast<int>(groups_.size()); }
   TGroup* Items(int index) const { return groups_[static_cast<std::size_t>(index)].get(); }
   // The group that holds the bus; null when none does.
@@ -250,6 +249,9 @@ class TTopologyGroupList {
   void Clear();
   // Takes the group out of the list (its buses lose their group) and frees it.
   void Remove(TGroup* group);
+  // The branch leaves the lists of the groups of its two terminals (the others keep their
+  // order), as when it is deleted; the group keeps its stretch of the block.
+  void ForgetBranch(const TTRLine* branch);
   void SortByPrimaryBus();
   // The status-changed and bypass-changed marks of every group's internal branches go.
   void ClearChangeMarks();

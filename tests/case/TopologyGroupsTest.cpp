@@ -16,11 +16,17 @@
 #include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
 #include "support/EdgeCases.h"
+#include "support/TopologyGroupCase.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace topology_groups_test {
+
+using test::BranchText;
+using test::GroupsOf;
+using test::OneAndManyBusCase;
+using test::TCaseImage;
 
 std::vector<int> Numbers(const TTopologyGroup* g) {
   std::vector<int> numbers;
@@ -320,89 +326,6 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, TopologyEdgeChecks,
                                            test::TEdgeCheck{"LoopFlowsSplitEquallyAndBalanceTheInjections", &LoopFlowsSplitEquallyAndBalanceTheInjections},
                                            test::TEdgeCheck{"AHundredThousandNodeChainGrowsWithoutRecursion", &AHundredThousandNodeChainGrowsWithoutRecursion}),
                          test::EdgeCaseName<test::TEdgeCheck>);
-
-// A case of one-bus and many-bus groups: nodes 1, 2 and 3 joined by closed breakers, node 4
-// (a load) behind a breaker from 3, node 5 (a generator) on a line from 3, node 6 (a load, in
-// area 2) behind a closed breaker from 5 and node 7 on a line from 6; each node at a voltage
-// of its own. Closed34 closes the breaker to node 4, Area6 puts node 6 in another area.
-std::unique_ptr<TOPFSystem> OneAndManyBusCase(bool closed34, int area6) {
-  auto ps = std::make_unique<TOPFSystem>("Groups");
-  for (int n = 1; n <= 7; ++n)
-    test::AddTestBus(*ps, n, test::TTestBus().InArea(n == 6 ? area6 : n == 7 ? 2 : 1).AtVoltage(1.0 + 0.01 * n, -n));
-  auto bus = [&ps](int n) { return ps->GetBusByNumber(n); };
-  auto* gen = new TGen("1", bus(5), nullptr, 1, 0, 1, -1, 1, 1.0F, 0, 0.6F);
-  ps->InsertGen(gen);
-  bus(5)->GeneratorChain().push_back(gen);
-  for (const auto& [n, mw] : {std::pair{4, 0.2F}, std::pair{6, 0.3F}})
-    bus(n)->LoadChain().push_back(new TBusLoad("1", 1, bus(n), 1, 1, mw, 0.1F, 0, 0, 0, 0, 1, 1));
-  const auto branch = [&](int from, int to, int status, std::uint8_t type) {
-    auto* b = new TTRLine(bus(from), bus(to), "1", static_cast<std::uint8_t>(status), type);
-    EXPECT_TRUE(ps->InsertBranch(b));
-    if (type == KyBranchDeviceLine) b->SetX(0.1);
-  };
-  branch(1, 2, 1, KyBranchDeviceBreaker);
-  branch(2, 3, 1, KyBranchDeviceBreaker);
-  branch(3, 4, closed34 ? 1 : 0, KyBranchDeviceBreaker);
-  branch(3, 5, 1, KyBranchDeviceLine);
-  branch(5, 6, 1, KyBranchDeviceBreaker);
-  branch(6, 7, 1, KyBranchDeviceLine);
-  ps->RebuildBranchList(false);
-  return ps;
-}
-
-std::string BranchText(const TTRLine* b) {
-  return std::to_string(b->GetFromBus()->GetBusNum()) + "-" + std::to_string(b->GetToBus()->GetBusNum());
-}
-
-// Every group of a list in its order: the text of every field its type offers (the type's
-// own caption list) and its internal and boundary branches.
-template <class TList>
-std::vector<std::string> GroupImage(const TList& list, const TKyObjectClass& cls) {
-  TKyFieldCaptionList captions;
-  cls.FillFieldCaptionObjects(nullptr, captions);
-  std::vector<std::string> image;
-  for (int i = 0; i < list.Count(); ++i) {
-    const TTopologyGroup* g = list.Items(i);
-    const std::string at = std::to_string(i) + " ";
-    for (const TKyFieldCaptionItem& item : captions)
-      if (item.Field)
-        image.push_back(at + std::to_string(item.Field->FieldType) + ":" + std::to_string(item.Field->Location) + " " +
-                        g->SGGetField(item.Field->FieldType, item.Field->Location, 12, 6, 0));
-    for (const TTRLine* b : g->InternalBranches()) image.push_back(at + "internal " + BranchText(b));
-    for (const TTRLine* b : g->BoundaryBranches()) image.push_back(at + "boundary " + BranchText(b));
-  }
-  return image;
-}
-
-using TCaseImage = std::pair<std::vector<std::string>, std::vector<std::string>>;
-
-// The groups as the case holds them, after checking each group's branch lists against the
-// case's branch list: in its order, those with both ends in the group, then those with one.
-template <class TList>
-void ExpectBranchesFiledInListOrder(const TPowerSystem& ps, const TList& list) {
-  for (int i = 0; i < list.Count(); ++i) {
-    const auto* g = list.Items(i);
-    std::vector<const TTRLine*> internal;
-    std::vector<const TTRLine*> boundary;
-    for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
-      const bool from = list.GroupOf(b->GetFromBus()) == g;
-      const bool to = list.GroupOf(b->GetToBus()) == g;
-      if (from && to) internal.push_back(b);
-      else if (from || to) boundary.push_back(b);
-    }
-    EXPECT_EQ(std::vector<const TTRLine*>(g->InternalBranches().begin(), g->InternalBranches().end()), internal)
-        << g->whoAmI(1, 0);
-    EXPECT_EQ(std::vector<const TTRLine*>(g->BoundaryBranches().begin(), g->BoundaryBranches().end()), boundary)
-        << g->whoAmI(1, 0);
-  }
-}
-
-TCaseImage GroupsOf(TPowerSystem& ps) {
-  ps.DetermineTopologyGroups(false, false);
-  ExpectBranchesFiledInListOrder(ps, ps.Subnets());
-  ExpectBranchesFiledInListOrder(ps, ps.Superbuses());
-  return {GroupImage(ps.Subnets(), TSubnet::StaticClass()), GroupImage(ps.Superbuses(), TSuperbus::StaticClass())};
-}
 
 // A topology change that joins a bus to a group: the groups then read as those of a case
 // built joined, and after the change is undone as before it, in every field of both types.

@@ -169,12 +169,11 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
     RemoveInterfaceReferencesTo(branch);
     corridors_->ForgetBranch(branch);
     FreeZBRLines();
-    if (consolidation_)
-      for (int end = 0; end < 2; ++end)
-        if (TTopologyGroup* group = branch->GetTopologyGroup(end)) {
-          if (auto* subnet = dynamic_cast<TSubnet*>(group)) Subnets().Remove(subnet);
-          else if (auto* superbus = dynamic_cast<TSuperbus*>(group)) Superbuses().Remove(superbus);
-        }
+    // The groups of its terminals let go of it (they are formed again with the topology).
+    if (consolidation_) {
+      Subnets().ForgetBranch(branch);
+      Superbuses().ForgetBranch(branch);
+    }
     for (TDCLine* line : dcLines_)
       for (int end = 0; end < 2; ++end)
         if (line->GetControllingTransformer(end) == branch)

@@ -962,8 +962,13 @@ void TPowerSystem::RestoreContingencyTopology() {
 
 void TPowerSystem::FreeBranches() {
   auto free = [](TTRLine* b) { delete b; };
-  // Every branch leaves the connection lists before it goes.
+  // Every branch leaves the connection lists before it goes, and the groups go before
+  // their branches (rather than each branch leaving its groups' lists).
   ClearBusConnections();
+  if (consolidation_) {
+    consolidation_->Subnets.Clear();
+    consolidation_->Superbuses.Clear();
+  }
   ForEachInList(branchHead_, free);
   ForEachInList(removedBranchHeads_[0], free);
   ForEachInList(removedBranchHeads_[1], free);

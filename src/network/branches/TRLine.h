@@ -42,7 +42,6 @@ class T3WXFormer;
 class TMSLine;
 class TSolvedFlowWalk;
 class TBCKyDataObject;
-class TTopologyGroup;
 class TDeviceOwnerList;
 class TArea;
 class TZone;
@@ -566,10 +565,6 @@ class TTRLine : public TKyBranchDataObject {
   const std::vector<TGen*>& StepUpGenerators(int end) const {
     static const std::vector<TGen*> none;
     return lists_ ? lists_->StepUpGenerators[end == 0 ? 0 : 1] : none;
-  }
-  TTopologyGroup* GetTopologyGroup(int index) const { return topologyGroups_[index == 0 ? 0 : 1]; }
-  void SetTopologyGroup(int index, TTopologyGroup* group) {
-    topologyGroups_[index == 0 ? 0 : 1] = group;
   }
   // Cached off-diagonal Y-bus elements; null after creation and copy.
   // The branch's (from, to) and (to, from) entries of the Y-bus whose serial is kept with
@@ -1220,7 +1215,6 @@ class TTRLine : public TKyBranchDataObject {
   bool consolidate_ = true;
   bool insideSuperbus_ = false;
   float tap_ = 1;
-  std::array<TTopologyGroup*, 2> topologyGroups_{};
   float enteredX_ = 0;
   float phase_ = 0;
   std::uint8_t opfFlags_ = 0;
