@@ -917,6 +917,13 @@ class TPowerSystem : public TKyDataModel {
   // (BranchListChanged), so the array never names a branch that left the list. Valid until
   // the list changes.
   const std::vector<TTRLine*>& BranchesInListOrder() const;
+  // Whether the branch stands at that list number (1 the first) in BranchesInListOrder:
+  // pointers are compared only, so a branch freed since is never read.
+  bool BranchStandsAt(const TTRLine* branch, std::int32_t number) const {
+    const std::vector<TTRLine*>& list = BranchesInListOrder();
+    return number >= 1 && static_cast<std::size_t>(number) <= list.size() &&
+           list[static_cast<std::size_t>(number) - 1] == branch;
+  }
   // The branches of that array that have transformer data, in list order, for walks that
   // look at transformers only. Made again on first use after the list changed or any branch
   // of the process gained, replaced or lost its transformer data

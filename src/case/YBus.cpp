@@ -372,15 +372,10 @@ void TYBus::RefillWrittenRows(const TPowerSystem& ownerCase) {
   };
   const std::vector<TTRLine*>& list = ownerCase.BranchesInListOrder();
   if (ownerCase.ConnectionsAndNumbersFollowList()) {
-    auto inList = [&list](const TTRLine* branch) {
-      const std::int32_t number = branch->GetListNumber();
-      return number >= 1 && static_cast<std::size_t>(number) <= list.size() &&
-             list[static_cast<std::size_t>(number) - 1] == branch;
-    };
     for (const std::int32_t row : writtenRows_)
       for (const TConnection& c : ownerCase.GetBus(row)->Connections())
         if (TTRLine* branch = c.GetBranch()) {
-          if (!inList(branch)) complete = false;
+          if (!ownerCase.BranchStandsAt(branch, branch->GetListNumber())) complete = false;
           take(branch);
         }
     std::sort(branches.begin(), branches.end(),

@@ -738,9 +738,7 @@ bool TPowerSystem::ValidateIslandSlacks() {
     // Every change is of a branch of this list, found at its place before it is read.
     for (std::uint64_t k = network.Journal; k < journal; ++k) {
       const TStatusJournalEntry& e = StatusJournalEntry(k);
-      if (e.ListNumber < 1 || static_cast<std::size_t>(e.ListNumber) > list.size() ||
-          list[static_cast<std::size_t>(e.ListNumber) - 1] != e.Branch)
-        return false;
+      if (!BranchStandsAt(e.Branch, e.ListNumber)) return false;
     }
     const int n = BusCount();
     std::vector<std::pair<std::int32_t, std::int32_t>> opened;

@@ -108,11 +108,8 @@ void TPowerSystem::ClearChangeMarks() {
   // and only pointers are compared until then); else every object of the case.
   bool listed = !changeMarksUnlisted_;
   if (listed) {
-    const std::vector<TTRLine*>& list = BranchesInListOrder();
     for (const auto& [number, b] : changeMarkedBranches_)
-      if (number < 1 || static_cast<std::size_t>(number) > list.size() ||
-          list[static_cast<std::size_t>(number) - 1] != b)
-        listed = false;
+      if (!BranchStandsAt(b, number)) listed = false;
     for (const auto& [index, bus] : changeMarkedBuses_)
       if (GetBus(index) != bus) listed = false;
   }
