@@ -34,14 +34,7 @@ thread_local TSolveKernelLoadsHandOver* gHandOver = nullptr;
     const std::vector<TBusLoad*>& loads = buses[place + kAhead / 4]->Loads();
     if (!loads.empty()) {
       const char* object = reinterpret_cast<const char*>(loads.front());
-      static_assert(sizeof(TBusLoad) <= 7 * 64);
-      __builtin_prefetch(object);
-      __builtin_prefetch(object + 64);
-      __builtin_prefetch(object + 128);
-      __builtin_prefetch(object + 192);
-      __builtin_prefetch(object + 256);
-      __builtin_prefetch(object + 320);
-      __builtin_prefetch(object + 384);
+      for (std::size_t line = 0; line < sizeof(TBusLoad); line += 64) __builtin_prefetch(object + line);
     }
   }
 }
