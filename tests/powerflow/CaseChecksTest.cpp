@@ -452,6 +452,8 @@ TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
       {"a branch's share list freed", [&](TChecksCase& c) { parallel(c, 0)->FreeOwnerList(); }, false},
       {"a branch's share written in its list",
        [&](TChecksCase& c) { parallel(c, 0)->OwnerList()->GetItem(0)->Number = 4; }, false},
+      {"a share added to the default list the link emptied",
+       [](TChecksCase& c) { AddBranchOwner(*c.ps.FirstBranch()->NextBranch(), 3, 40); }, false},
       {"an owner's number", [](TChecksCase& c) { c.ps.Owners().FindOwner(3)->SetNumber(6); }, false},
       {"a unit added to the table alone",
        [](TChecksCase& c) {
@@ -525,9 +527,17 @@ TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
       AddBranchOwner(*branch, 2, 70);
       AddBranchOwner(*branch, 5, 30);
     }
+    // Branch 2-3 holds the one share of its from bus's owner a reader makes for every branch.
+    TTRLine* defaultListed = c.ps.FirstBranch()->NextBranch();
+    AddBranchOwner(*defaultListed, 1, 100);
     int errors = 0;
     int warnings = 0;
     ValidateCase(c.ps, errors, warnings, true);
+    // However the link leaves that list, the branch answers as one of its from bus's owner.
+    EXPECT_TRUE(HasDefaultOwner(*defaultListed));
+    EXPECT_EQ(GetOwnerCount(*defaultListed), 1);
+    EXPECT_EQ(GetBranchOwner(*defaultListed, 1), c.ps.Owners().FindOwner(1));
+    EXPECT_TRUE(defaultListed->OwnerFilterAllows());
     ASSERT_TRUE(c.ps.GroupTieListsValid());
     ASSERT_TRUE(c.ps.OwnerLinksCurrent());
     ASSERT_TRUE(c.ps.BusConnectionsCurrent());
