@@ -159,6 +159,8 @@ void TSystemState::CaptureBus(TBusState& s) const {
   s.IslandSignature = IslandSignature(bus);
   s.VoltPU = bus->GetVoltPU();
   s.Angle = bus->GetAngleRad();
+  s.E = s.VoltPU * std::cos(s.Angle);
+  s.F = s.VoltPU * std::sin(s.Angle);
   s.MCMW = bus->GetMCMW();
   s.MCMvar = bus->GetMCMvar();
   s.MCVolt = bus->GetMCVolt();
@@ -363,7 +365,8 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
       islandsChanged = consolidatedChain ? s.IslandSignature == 0 : s.IslandSignature != 0;
     }
   }
-  bus->SetVoltPolar(s.VoltPU, s.Angle);
+  // (What SetVoltPolar(VoltPU, Angle) leaves on the bus.)
+  bus->SetHeldVoltage({s.E, s.F, s.VoltPU, s.Angle, false});
   bus->SetMarginalCosts(s.MCMW, s.MCMvar, s.MCVolt);
   bus->SetBusType(s.BusType);
   bus->SetBusStatus(s.Status);

@@ -99,6 +99,10 @@ class TSystemState {
     std::int16_t BusType = 0;
     double VoltPU = 0;
     double Angle = 0;
+    // The rectangular parts of (VoltPU, Angle), worked out as the bus's own polar setter works
+    // them out, so that a restore writes the four values without taking a sine and cosine.
+    double E = 0;
+    double F = 0;
     double MCMW = 0;
     double MCMvar = 0;
     double MCVolt = 0;

@@ -19,6 +19,34 @@ namespace {
 thread_local TSolveKernel* gActive = nullptr;
 thread_local TSolveKernelLoadsHandOver* gHandOver = nullptr;
 
+// The arrays of the last kernel this thread let go, kept for the next gather: a run of
+// solutions (a contingency after another) gathers arrays of the same sizes each time, and
+// writing into memory already held saves allocating it afresh, growing the load array step
+// by step and touching its pages anew.
+struct TSpareArrays {
+  std::vector<std::uint8_t> Plain;
+  std::vector<double> DerivativeBandTop;
+  std::vector<std::int32_t> LoadStart;
+  std::vector<TSolveKernel::TLoad> Loads;
+  std::vector<std::int32_t> NonPlain;
+};
+thread_local TSpareArrays gSpare;
+
+// Takes the spare array when V holds no memory of its own (the spare keeps V's otherwise).
+template <class T>
+void TakeSpare(std::vector<T>& v, std::vector<T>& spare) {
+  if (v.capacity() < spare.capacity()) v.swap(spare);
+}
+
+// Keeps V's memory as the spare when it is larger than the one kept.
+template <class T>
+void KeepSpare(std::vector<T>& v, std::vector<T>& spare) {
+  if (v.capacity() > spare.capacity()) {
+    spare.swap(v);
+    spare.clear();
+  }
+}
+
 // A gather in table order would wait on each bus, then on its list of loads, then on each
 // load, one bus after another: the walk asks for the list's place in the bus a few places on,
 // for the list itself half as far on, and for the first load of the bus a quarter as far on
@@ -98,6 +126,8 @@ void TSolveKernel::GatherLoads(const TPowerSystem& ps) {
 void TSolveKernel::BeginBuses(const TPowerSystem& ps) {
   Case = &ps;
   BusCount = ps.BusCount();
+  TakeSpare(Plain, gSpare.Plain);
+  TakeSpare(NonPlain, gSpare.NonPlain);
   Plain.assign(U(BusCount) + 1, 0);
   NonPlain.clear();
 }
@@ -112,6 +142,9 @@ void TSolveKernel::EndBuses(const TPowerSystem& ps) { NonPlainNotSharedByTheWalk
 void TSolveKernel::BeginLoads(const TPowerSystem& ps) {
   LoadsBusCount = ps.BusCount();
   const auto n = U(LoadsBusCount) + 1;
+  TakeSpare(DerivativeBandTop, gSpare.DerivativeBandTop);
+  TakeSpare(LoadStart, gSpare.LoadStart);
+  TakeSpare(Loads, gSpare.Loads);
   DerivativeBandTop.assign(n, 0);
   LoadStart.assign(n + 1, 0);
   Loads.clear();
@@ -140,6 +173,14 @@ void TSolveKernel::AddLoadsOf(std::size_t i, const TBus& bus) {
 }
 
 void TSolveKernel::EndLoads() { LoadStart[U(LoadsBusCount) + 1] = static_cast<std::int32_t>(Loads.size()); }
+
+void TSolveKernel::KeepArrays() {
+  KeepSpare(Plain, gSpare.Plain);
+  KeepSpare(DerivativeBandTop, gSpare.DerivativeBandTop);
+  KeepSpare(LoadStart, gSpare.LoadStart);
+  KeepSpare(Loads, gSpare.Loads);
+  KeepSpare(NonPlain, gSpare.NonPlain);
+}
 
 bool TSolveKernel::Fits(const TPowerSystem& ps) const { return Case == &ps && BusCount == ps.BusCount(); }
 
@@ -198,7 +239,10 @@ TSolveKernelScope::TSolveKernelScope(const TPowerSystem& ps) : ps_(ps), previous
   gActive = &kernel_;
 }
 
-TSolveKernelScope::~TSolveKernelScope() { gActive = previous_; }
+TSolveKernelScope::~TSolveKernelScope() {
+  gActive = previous_;
+  kernel_.KeepArrays();
+}
 
 void TSolveKernelScope::Regather() { kernel_.Gather(ps_); }
 
@@ -208,7 +252,10 @@ TSolveKernelLoadsHandOver::TSolveKernelLoadsHandOver(const TPowerSystem& ps) : p
   gHandOver = this;
 }
 
-TSolveKernelLoadsHandOver::~TSolveKernelLoadsHandOver() { gHandOver = previous_; }
+TSolveKernelLoadsHandOver::~TSolveKernelLoadsHandOver() {
+  gHandOver = previous_;
+  kernel_.KeepArrays();
+}
 
 bool TSolveKernelLoadsHandOver::Standing() const { return standing_ && kernel_.LoadsBusCount == ps_.BusCount(); }
 

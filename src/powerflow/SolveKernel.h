@@ -51,6 +51,8 @@ struct TSolveKernel {
   void GatherLoads(const TPowerSystem& ps);
   void GatherBuses(const TPowerSystem& ps);
   bool Fits(const TPowerSystem& ps) const;
+  // Hands the arrays' memory to the thread's next gather (the kernel is not used afterwards).
+  void KeepArrays();
 
   // The loads of a bus position.
   const TLoad* LoadsBegin(int position) const { return Loads.data() + LoadStart[static_cast<std::size_t>(position)]; }

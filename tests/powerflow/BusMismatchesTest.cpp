@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "case/BusJacobianMatrix.h"
@@ -593,6 +595,50 @@ TEST(BusMismatches, WithoutAYBusTheRangeIsZeroedAndZeroAnswered) {
   EXPECT_EQ(CalculateBusMismatches(KyMethodRectangularNR, 1, 1, false, ps), 0.0);
   EXPECT_EQ(ps.Solution().Mismatches[1][0], 0.0F);
   EXPECT_EQ(ps.Solution().Mismatches[1][1], 0.0F);
+}
+
+// A gather writes into the memory the thread's last kernel let go: after a larger case's
+// kernels (by a loop's scope and by a hand-over taken and not), the control case's arrays are
+// those a thread that never gathered makes, nothing of the larger case left in them.
+TEST_F(BusMismatchesTest, AGatherIntoMemoryALargerCaseLeftHoldsWhatAFreshThreadGathers) {
+  TOPFSystem large{"Large"};
+  test::AddMeshCase(large, 120, 30, 11);
+  for (TBus* bus : large.Buses()) test::AddZipLoad(bus, 0.3F, 0.1F, 0.2F, 0.05F, 0.1F, 0.02F);
+  ASSERT_TRUE(large.BuildJacobianStructure());
+  auto gather = [this] {
+    TSolveKernelLoadsHandOver handed(ps_);
+    const TSolveKernelScope scope(ps_);
+    return scope.Kernel();
+  };
+  TSolveKernel fresh;
+  std::thread([&] { fresh = gather(); }).join();
+  for (const bool takenOver : {true, false}) {
+    SCOPED_TRACE(takenOver ? "hand-over taken" : "hand-over withdrawn");
+    {
+      TSolveKernelLoadsHandOver handed(large);
+      if (!takenOver) handed.Withdraw();
+      const TSolveKernelScope scope(large);
+    }
+    const TSolveKernel again = gather();
+    EXPECT_EQ(again.BusCount, fresh.BusCount);
+    EXPECT_EQ(again.LoadsBusCount, fresh.LoadsBusCount);
+    EXPECT_EQ(again.Plain, fresh.Plain);
+    EXPECT_EQ(again.NonPlain, fresh.NonPlain);
+    EXPECT_EQ(again.NonPlainNotSharedByTheWalk, fresh.NonPlainNotSharedByTheWalk);
+    EXPECT_EQ(again.DerivativeBandTop, fresh.DerivativeBandTop);
+    EXPECT_EQ(again.LoadStart, fresh.LoadStart);
+    ASSERT_EQ(again.Loads.size(), fresh.Loads.size());
+    for (std::size_t k = 0; k < fresh.Loads.size(); ++k) {
+      const TSolveKernel::TLoad& a = again.Loads[k];
+      const TSolveKernel::TLoad& b = fresh.Loads[k];
+      EXPECT_TRUE(std::tie(a.S[0], a.S[1], a.I[0], a.I[1], a.Z[0], a.Z[1], a.Scale[0], a.Scale[1], a.VS, a.VI,
+                           a.InService, a.CurrentParts, a.VoltageDependent) ==
+                  std::tie(b.S[0], b.S[1], b.I[0], b.I[1], b.Z[0], b.Z[1], b.Scale[0], b.Scale[1], b.VS, b.VI,
+                           b.InService, b.CurrentParts, b.VoltageDependent))
+          << k;
+    }
+  }
+  ASSERT_GT(fresh.Loads.size(), 0U);
 }
 
 }  // namespace bus_mismatches_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,12 +251,25 @@ TEST_F(SystemStateTest, RestorePutsBackEveryCapturedValueBitForBit) {
   const std::vector<double> before = Fingerprint(ps_);
   ChangeEverything(ps_);
   ASSERT_NE(Fingerprint(ps_), before);
+  // The rectangular parts of each restored voltage are those its magnitude and angle give,
+  // to the bit, as the bus's own polar setter works them out.
+  auto expectRectangularOfPolar = [this] {
+    for (TBus* bus : ps_.Buses()) {
+      SCOPED_TRACE(bus->GetBusNum());
+      const double v = bus->GetVoltPU();
+      const double angle = bus->GetAngleRad();
+      EXPECT_EQ(bus->GetBusE(), v * std::cos(angle));
+      EXPECT_EQ(bus->GetBusF(), v * std::sin(angle));
+    }
+  };
   state.Restore(false, false, false);
   EXPECT_EQ(Fingerprint(ps_), before);
+  expectRectangularOfPolar();
   // Once more from the restored state: nothing drifts.
   ChangeEverything(ps_);
   state.Restore(false, false, false);
   EXPECT_EQ(Fingerprint(ps_), before);
+  expectRectangularOfPolar();
 }
 
 // A snapshot never captured holds no values: its restore leaves the case alone (it used
