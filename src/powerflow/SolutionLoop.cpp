@@ -822,8 +822,8 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   // in one walk of the branches. Each branch would wait on its own fields and then on its two
   // ends' voltages, one branch after another: the walk asks for the lines of the branch a few
   // places on (its status beside its ratings, its terminals beside its circuit, its flows, its
-  // impedances beside its line-shunt list) and for the ends' voltages of the branch half as far
-  // on. Hints only: nothing read or computed changes.
+  // impedances beside its line-shunt list) and for the ends' voltages and the transformer data
+  // of the branch half as far on. Hints only: nothing read or computed changes.
   const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
   {
   // (The flows stored answer the flow questions that follow while nothing changes.)
@@ -840,6 +840,10 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       const TTRLine& nearer = *branches[k + kBranchPrefetchAhead / 2];
       if (const TBus* from = nearer.GetFromBus()) from->PrefetchVoltage();
       if (const TBus* to = nearer.GetToBus()) to->PrefetchVoltage();
+      // (Its transformer data, which the pi model and the step limit read: every line of it.)
+      if (const TXFormer* xf = nearer.XFData())
+        for (std::size_t at = 0; at < sizeof(TXFormer); at += 64)
+          __builtin_prefetch(reinterpret_cast<const char*>(xf) + at);
     }
     TTRLine* b = branches[k];
     b->UpdateStoredFlows(false, walk);

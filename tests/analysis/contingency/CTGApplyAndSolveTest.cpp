@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -149,13 +151,46 @@ int IslandCount(const TPowerSystem& ps) {
   return n;
 }
 
-TOutageEnd SolveOutageOfRun(TPowerSystem& ps, TCtgRec& record) {
+// One violation's values, in the order of its chain.
+std::vector<double> ViolationValues(const TLimitViol* v) {
+  std::vector<double> values;
+  for (; v; v = v->Next) {
+    values.insert(values.end(), {static_cast<double>(v->Kind), v->Value, v->Limit, v->BaseCaseValue,
+                                 static_cast<double>(v->Flags), static_cast<double>(v->Direction)});
+    values.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(v->Element)));
+    values.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(v->ViolBus)));
+  }
+  return values;
+}
+
+// The solved state a contingency of a run left against the same worked out the whole way: every
+// closed branch's stored flows are those of its pi model at the present voltages, and the
+// violation list built again with every flow computed afresh (no reuse scope) is the record's,
+// bit for bit. Adds the violations compared.
+void ExpectRunResultsComputedTheWholeWay(TPowerSystem& ps, const TCtgRec& record, std::size_t& compared) {
+  std::size_t differing = 0;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    if (b->IsOpen() || b->GetFromBus() == b->GetToBus()) continue;
+    std::array<double, 4> fresh{};
+    b->ComputeFlowAtBus(b->GetFromBus(), fresh[KyFlowMWFrom], false, fresh[KyFlowMvarFrom]);
+    b->ComputeFlowAtBus(b->GetToBus(), fresh[KyFlowMWTo], false, fresh[KyFlowMvarTo]);
+    if (fresh != b->StoredFlows()) ++differing;
+  }
+  EXPECT_EQ(differing, 0U) << "branches whose stored flows are not their pi model's";
+  TLimitViolChain chain;
+  ASSERT_TRUE(TPowerSystem::CollectContingencyViolations(ps, chain));
+  EXPECT_EQ(ViolationValues(record.ViolationChain.Head()), ViolationValues(chain.Head()));
+  for (const TLimitViol* v = chain.Head(); v; v = v->Next) ++compared;
+}
+
+TOutageEnd SolveOutageOfRun(TPowerSystem& ps, TCtgRec& record, std::size_t& compared) {
   TOutageEnd end;
   end.Solved = SolveContingencyOfRun(ps, record, nullptr, false, false);
   end.Iterations = record.NIterations;
   end.Rank0 = record.RankValue0;
   end.Rank1 = record.RankValue1;
   if (end.Solved) {
+    ExpectRunResultsComputedTheWholeWay(ps, record, compared);
     float walked0 = 0, walked1 = 0;
     ComputeContingencyRankIndices(ps, walked0, walked1);
     end.WalkedRank0 = walked0;
@@ -186,7 +221,8 @@ TOutageEnd SolveOutageOfRun(TPowerSystem& ps, TCtgRec& record) {
 // shunts moving) solved after the one before it in list order and again in the reverse order
 // ends in the same results and the same state to the last bit, with area interchange on and
 // off and with the make-up power by participation or by the slack; the rank indices the
-// violation list's walk adds up are those of a walk of their own over the state left.
+// violation list's walk adds up are those of a walk of their own over the state left, and the
+// stored flows and the violation list those worked out the whole way over it.
 TEST_F(CTGApplyAndSolveLargeCase, EachOutageOfARunEndsTheSameWhateverWasSolvedBeforeIt) {
   for (const bool interchange : {true, false})
     for (const int makeUp : {2, 0}) {
@@ -208,10 +244,11 @@ TEST_F(CTGApplyAndSolveLargeCase, EachOutageOfARunEndsTheSameWhateverWasSolvedBe
       }
       ps.CTGSet().PrepareReferenceValues();
       std::vector<TOutageEnd> forward;
-      for (TCtgRec* r : records) forward.push_back(SolveOutageOfRun(ps, *r));
+      std::size_t compared = 0;
+      for (TCtgRec* r : records) forward.push_back(SolveOutageOfRun(ps, *r, compared));
       int solved = 0, islanding = 0;
       for (std::size_t k = records.size(); k-- > 0;) {
-        const TOutageEnd back = SolveOutageOfRun(ps, *records[k]);
+        const TOutageEnd back = SolveOutageOfRun(ps, *records[k], compared);
         const TOutageEnd& first = forward[k];
         SCOPED_TRACE(records[k]->GetName());
         ASSERT_EQ(back.Solved, first.Solved);
@@ -234,6 +271,7 @@ TEST_F(CTGApplyAndSolveLargeCase, EachOutageOfARunEndsTheSameWhateverWasSolvedBe
       }
       EXPECT_GT(solved, static_cast<int>(records.size()) / 2);
       EXPECT_GT(islanding, 0);
+      EXPECT_GT(compared, 0U);
     }
 }
 
