@@ -470,18 +470,21 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
     status = KySolutionNoProgress;
   if (status == 0 && O::getDoOneIteration()) status = KySolutionSingleIteration;
   if (O::getMaxItr(1) <= outerCount) status = KySolutionOuterLimit;
-  // (A mismatch or a voltage that is no finite number is a diverged solution too.) The
-  // angles a rectangular step left for later are worked out once here and kept: the test
-  // reads every one of them, and whoever reads them next gets the same values.
+  // (A mismatch or a voltage that is no finite number is a diverged solution too.) An angle
+  // a rectangular step left for later is worked out from the parts, finite wherever the
+  // magnitude is (finite parts): only stored angles are read here, and the angles are worked
+  // out once the loop stops iterating rather than after every iteration, whose next step
+  // sets them all again.
   if (const TSolutionData* d = ps.GetSolutionData(); d && !(d->MaxMismatch <= 1e10)) status = KySolutionDiverged;
-  if (status != KySolutionDiverged) ps.SettleAngles();
-  for (int i = 1; i <= busCount && status != KySolutionDiverged; ++i)
-    if (!std::isfinite(ps.GetBus(i)->GetVoltPU()) || !std::isfinite(ps.GetBus(i)->GetAngleRad()))
-      status = KySolutionDiverged;
+  for (int i = 1; i <= busCount && status != KySolutionDiverged; ++i) {
+    const TBusHeldVoltage v = ps.GetBus(i)->HeldVoltage();
+    if (!std::isfinite(v.V) || (!v.AnglePending && !std::isfinite(v.Angle))) status = KySolutionDiverged;
+  }
   if (PowerFlowAbortRequested() || TPowerSystem::IsScriptAbortRequested(1)) {
     TakePowerFlowAbort();
     status = KySolutionInterrupted;
   }
+  if (status != 0 && status != KySolutionDiverged) ps.SettleAngles();
   if (status != 0) tLastSolutionMethod = method;
   if (status != 0 && GetSolutionLogLevel() >= 0 && GetKyLogSink()) {
     MessageBeep();
@@ -746,6 +749,8 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       loop.RefreshMismatchSummary();
       if (!ranHere) break;
     }
+    // (The last step's angles, for the control checks and the flows that follow.)
+    ps.SettleAngles();
     if (method == KyMethodFastDecoupled) ps.CalcRectVoltageRange(1, n);
 
     // The Jacobian of the final point, factored for the sensitivities after the solution.

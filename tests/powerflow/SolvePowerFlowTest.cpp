@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -277,6 +278,47 @@ TEST_P(StatusTable, EndsWithItsStatusAndText) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, StatusTable, ::testing::ValuesIn(kStatusRows),
                          [](const ::testing::TestParamInfo<TStatusRow>& row) { return std::string(row.param.Name); });
+
+// The status after a rectangular step, whose angles wait to be worked out from the parts: a
+// voltage with no finite magnitude or a stored angle that is no finite number is a diverged
+// solution, an angle still to be worked out from finite parts is no divergence, and a status
+// that ends the loop leaves every angle stored, as the parts give it.
+TEST_F(ExampleSolveTest, StatusAfterARectangularStepReadsEveryVoltage) {
+  scope_.Values().MaxItr = {50, 20};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct TRow {
+    const char* Name;
+    void (*Write)(TBus& bus, double nan);
+    int Iterations;
+    int Status;
+  };
+  const TRow rows[] = {
+      {"angle left for later", [](TBus& b, double) { b.SetVoltRectAngleLater(b.GetBusE(), b.GetBusF()); }, 1, 0},
+      {"stored angle no number", [](TBus& b, double x) { b.SetVoltPolar(b.GetVoltPU(), x); }, 1, KySolutionDiverged},
+      {"parts no number", [](TBus& b, double x) { b.SetVoltRectAngleLater(x, b.GetBusF()); }, 1, KySolutionDiverged},
+      {"loop ends", [](TBus& b, double) { b.SetVoltRectAngleLater(-b.GetBusE(), b.GetBusF()); }, 100,
+       KySolutionIterationLimit},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOPFSystem ps{"IEEE 14"};
+    LoadExample(ps, &log_);
+    ASSERT_GT(Solve(ps, KyMethodRectangularNR), 0);
+    // (A step of nothing leaves every angle to be worked out.)
+    ps.ApplyRectangularStep(std::vector<std::array<float, 2>>(ps.Buses().size() + 1), false, true, 1.0L);
+    TBus& written = *ps.GetBusByNumber(9);
+    row.Write(written, nan);
+    ps.Solution().MaxMismatch = 0;
+    EXPECT_EQ(DetermineSolutionStatus(ps.BusCount(), 0, row.Iterations, 0, ps, 1.0L, KyMethodRectangularNR, false),
+              row.Status);
+    if (row.Status != KySolutionIterationLimit) continue;
+    for (const TBus* bus : ps.Buses()) {
+      const TBusHeldVoltage held = bus->HeldVoltage();
+      EXPECT_FALSE(held.AnglePending);
+      EXPECT_EQ(held.Angle, std::atan2(held.F, held.E));
+    }
+  }
+}
 
 // A loop that runs out of iterations says which method it was.
 TEST_F(ExampleSolveTest, TheIterationLimitNamesTheMethodThatReachedIt) {
