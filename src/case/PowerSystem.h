@@ -1210,6 +1210,9 @@ class TPowerSystem : public TKyDataModel {
   // The group builds and clearings and the node rank computations so far: while the count
   // stands, the groups and the node ranks are those the last build made.
   std::uint64_t ZBRGroupChanges() const { return zbrGroupChanges_; }
+  // Whether the last build joined any two buses in a group: while not, no bus of the case
+  // has a group of more than one member (only the build adds members).
+  bool ZBRGroupsJoinBuses() const { return zbrGroupsJoinBuses_; }
   // True when every zero-impedance branch still has the status recorded at the build.
   bool ZBRStatusUnchanged() const;
   void ComputeNodeRanks();
@@ -1724,6 +1727,12 @@ class TPowerSystem : public TKyDataModel {
   // gives way to a walk of every object, as a note without an object does.
   void NoteBranchChangeMark(TTRLine* branch);
   void NoteBusChangeMark(TBus* bus);
+  // Whether the branches and buses that took a mark since the last clear are all listed
+  // (with their list number or table position when marked) and each still stands there; a
+  // listed object's mark may have been cleared since, and an object may be listed twice.
+  bool ChangeMarksListed() const;
+  const std::vector<std::pair<std::int32_t, TTRLine*>>& ChangeMarkedBranches() const { return changeMarkedBranches_; }
+  const std::vector<std::pair<std::int32_t, TBus*>>& ChangeMarkedBuses() const { return changeMarkedBuses_; }
   // The loads written since the last restore of a state snapshot (each once: the load's
   // restore mark), so that the next restore of that snapshot puts back only those. A writer
   // that cannot say which objects it wrote (a chain changed, a device freed, a file read)
@@ -2401,6 +2410,7 @@ class TPowerSystem : public TKyDataModel {
   };
   std::vector<TZBRLine> zbrLines_;
   std::uint64_t zbrGroupChanges_ = 0;
+  bool zbrGroupsJoinBuses_ = false;
   // Appends an island to the island list.
   void AppendIsland(TIsland* island);
   // The user's slack buses that may become island slacks now.

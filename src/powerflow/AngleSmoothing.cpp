@@ -299,15 +299,22 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   // and without a noted mark in the case no branch holds one.
   bool anyJustClosed = false;
   bool anyBypassMark = false;
-  // (The branch array in list order: each branch's address is at hand without waiting for
-  // the one before it.)
+  // (The branches the case lists as marked when it knows them all, else the branch array
+  // in list order: each branch's address is at hand without waiting for the one before it.)
   const bool noted = ps.ChangeMarksNoted();
-  if (noted)
-    for (const TTRLine* b : ps.BranchesInListOrder()) {
-      anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
-      anyBypassMark = anyBypassMark || b->GetBypassChangedMark();
-      if (anyJustClosed) break;
-    }
+  const bool listed = noted && ps.ChangeMarksListed();
+  const auto look = [&](const TTRLine* b) {
+    anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
+    anyBypassMark = anyBypassMark || b->GetBypassChangedMark();
+    return anyJustClosed;
+  };
+  if (listed) {
+    for (const auto& entry : ps.ChangeMarkedBranches())
+      if (look(entry.second)) break;
+  } else if (noted) {
+    for (const TTRLine* b : ps.BranchesInListOrder())
+      if (look(b)) break;
+  }
   // (Step 2 clears the marks it meets.)
   const bool anyMark = anyJustClosed || anyBypassMark;
 
@@ -413,12 +420,22 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   // 6. Buses just energised; in the same walk the candidates of step 7, energised buses in
   // zero-impedance groups of more than one bus (their voltage checked when their turn
   // comes; a bus alone in its group has no member to take a voltage from).
+  // Without a group that joins buses the listed marks (asked again: the steps above may have
+  // marked more) name every bus just energised, taken in table order.
   std::vector<TBus*> energised;
   std::vector<TBus*> deadInGroups;
-  for (TBus* bus : buses) {
-    if (!bus->IsConnected()) continue;
-    if (noted && bus->GetNewlyEnergized()) energised.push_back(bus);
-    if (const TBus* head = bus->GetZBRHead(); head && !head->ZBRMembers().empty()) deadInGroups.push_back(bus);
+  if (noted && !ps.ZBRGroupsJoinBuses() && ps.ChangeMarksListed()) {
+    std::vector<std::pair<std::int32_t, TBus*>> marked = ps.ChangeMarkedBuses();
+    std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+    for (const auto& [index, bus] : marked)
+      if (bus->IsConnected() && bus->GetNewlyEnergized()) energised.push_back(bus);
+  } else if (noted || ps.ZBRGroupsJoinBuses()) {
+    for (TBus* bus : buses) {
+      if (!bus->IsConnected()) continue;
+      if (noted && bus->GetNewlyEnergized()) energised.push_back(bus);
+      if (const TBus* head = bus->GetZBRHead(); head && !head->ZBRMembers().empty()) deadInGroups.push_back(bus);
+    }
   }
   if (!energised.empty()) {
     if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);

@@ -578,6 +578,8 @@ TEST_F(IslandsTest, SwitchedBranchStatusesGiveTheVerdictOfAWalk) {
       {"the ring opened at two places", {{"23", open}, {"41", open}}, {false, true}},
       {"the two parallel branches opened in turn", {{"56a", open}, {"56b", open}}, {false, true}},
       {"the bridge opened and closed again", {{"45", open}, {"45", closed}}, {true, true}},
+      {"the dead pocket beyond the bridge cut in two", {{"45", open}, {"67", open}, {"56a", open}},
+       {true, false, false}},
       {"a ring branch opened twice over", {{"23", open}, {"23", closed}, {"12", open}, {"12", closed}},
        {false, false, false, false}},
   };

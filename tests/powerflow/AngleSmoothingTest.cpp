@@ -175,6 +175,65 @@ TEST_F(AngleSmoothingTest, ClosingABranchMarksItForOneEstimate) {
   EXPECT_FALSE(ps_.GetStartValuesEstimated());
 }
 
+// The estimate reads the marked objects from the case's list of them when it has one and
+// walks every branch and bus when it does not: each row marks a case of each kind the same
+// way, and both come out the same, bus by bus (and something was estimated). A bus marked
+// twice and buses marked out of table order are taken once each in table order; a
+// zero-impedance group that joins buses sends the estimate over every bus for its dead
+// members.
+TEST(AngleSmoothingMarksTest, ListedMarksEstimateAsAWalkOfEveryObject) {
+  struct TTwinCase : AngleSmoothingTest {
+    void TestBody() override {}
+  };
+  struct Row {
+    const char* name;
+    void (*mark)(AngleSmoothingTest& t);
+  };
+  const Row rows[] = {
+      {"a bus energised", [](AngleSmoothingTest& t) { t.Bus(4)->SetNewlyEnergized(true); }},
+      {"two buses energised out of table order, one twice",
+       [](AngleSmoothingTest& t) {
+         t.Bus(4)->SetNewlyEnergized(true);
+         t.Bus(2)->SetNewlyEnergized(true);
+         t.Bus(2)->SetNewlyEnergized(false);
+         t.Bus(2)->SetNewlyEnergized(true);
+       }},
+      {"a spur closed beside a bus energised",
+       [](AngleSmoothingTest& t) {
+         t.Line(4, 5)->SetStatusChangedMark(true);
+         t.Bus(3)->SetNewlyEnergized(true);
+       }},
+      {"a dead bus in a zero-impedance group",
+       [](AngleSmoothingTest& t) {
+         t.Line(2, 3)->SetR(0);
+         t.Line(2, 3)->SetX(0);
+         t.ps_.BuildZBRGroups();
+         t.Bus(3)->SetVoltPolar(0, 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TTwinCase listed;
+    TTwinCase walked;
+    listed.SetUp();
+    walked.SetUp();
+    row.mark(listed);
+    row.mark(walked);
+    // A note without an object: the next reader of the marks walks every object.
+    walked.ps_.NoteChangeMark();
+    ASSERT_TRUE(listed.ps_.ChangeMarksListed());
+    ASSERT_FALSE(walked.ps_.ChangeMarksListed());
+    EXPECT_TRUE(EstimateNewlyEnergizedBusVoltages(listed.ps_));
+    EXPECT_TRUE(EstimateNewlyEnergizedBusVoltages(walked.ps_));
+    for (int n = 1; n <= 6; ++n) {
+      EXPECT_EQ(listed.Bus(n)->GetVoltPU(), walked.Bus(n)->GetVoltPU()) << n;
+      EXPECT_EQ(listed.Bus(n)->GetAngleRad(), walked.Bus(n)->GetAngleRad()) << n;
+    }
+    walked.TearDown();
+    listed.TearDown();
+  }
+}
+
 // Every writer of a change mark leaves a note in its case, so the next clear visits the
 // marked objects (or walks them all) and leaves no mark behind; the clear takes the note
 // away. Each row sets marks its own way on the cleared triangle and answers the case it

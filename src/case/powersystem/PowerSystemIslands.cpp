@@ -722,23 +722,27 @@ bool TPowerSystem::ValidateIslandSlacks() {
   // Islands whose network changed since only in the statuses of the branches the journal
   // names stand when every branch closed since joins two buses of one island and the two
   // ends of every branch opened since are still joined: the connected sets are the same.
+  // An opened branch whose two ends are no longer joined has cut an energised island in two:
+  // the walk from its slack would miss the buses on the far side, so the islands are formed
+  // again without that walk.
+  enum class TStanding { Unknown, Stand, Split };
   auto standDespiteStatusChanges = [this]() {
     TIslandNetwork& network = ThreadIslandNetwork();
     if (network.Case != this || islandsFormedEndsBuild_ != network.FormedBuild ||
         islandsFormedEndsStamp_ != network.FormedStamp || islandHead_ != network.Head ||
         islandCount_ != network.Count || removedBranchHeads_[0] || removedBranchHeads_[1] || !branchesNumbered_ ||
         !connectionsOfList_ || connectionsBuiltStamp_ != TBus::ConnectionsStamp())
-      return false;
+      return TStanding::Unknown;
     const std::uint64_t steps = TTRLine::EndsStamp() - network.Stamp;
     const std::uint64_t journal = StatusJournalCount();
-    if (steps != journal - network.Journal || steps > kStatusJournalSize) return false;
-    if (buses_ != network.Table) return false;
+    if (steps != journal - network.Journal || steps > kStatusJournalSize) return TStanding::Unknown;
+    if (buses_ != network.Table) return TStanding::Unknown;
     const std::vector<TTRLine*>& list = BranchesInListOrder();
-    if (list != network.Branches) return false;
+    if (list != network.Branches) return TStanding::Unknown;
     // Every change is of a branch of this list, found at its place before it is read.
     for (std::uint64_t k = network.Journal; k < journal; ++k) {
       const TStatusJournalEntry& e = StatusJournalEntry(k);
-      if (!BranchStandsAt(e.Branch, e.ListNumber)) return false;
+      if (!BranchStandsAt(e.Branch, e.ListNumber)) return TStanding::Unknown;
     }
     const int n = BusCount();
     std::vector<std::pair<std::int32_t, std::int32_t>> opened;
@@ -751,14 +755,14 @@ bool TPowerSystem::ValidateIslandSlacks() {
       const TBus* from = b->GetFromBus();
       const TBus* to = b->GetToBus();
       if (!InTable(*this, from) || !InTable(*this, to)) {
-        if (is) return false;
+        if (is) return TStanding::Unknown;
         continue;
       }
-      if (is && from->GetIsland() != to->GetIsland()) return false;
+      if (is && from->GetIsland() != to->GetIsland()) return TStanding::Unknown;
       if (!is) opened.emplace_back(from->GetTableIndex(), to->GetTableIndex());
     }
     for (const TIsland* island = islandHead_; island; island = island->NextIsland)
-      if (island->Energized && island->SlackBus && island->SlackBus->GetIsland() != island) return false;
+      if (island->Energized && island->SlackBus && island->SlackBus->GetIsland() != island) return TStanding::Unknown;
     // The two ends of each opened branch still joined over closed branches: a search from
     // each end, the smaller front a step at a time, until they meet or one runs out.
     if (network.FromSide.size() != static_cast<std::size_t>(n) + 1 || network.Search > 0xFFFFFFF0U) {
@@ -797,7 +801,11 @@ bool TPowerSystem::ValidateIslandSlacks() {
           }
         }
       }
-      if (!met) return false;
+      if (!met) {
+        const TIsland* island = GetBus(a)->GetIsland();
+        return island && island->Energized && island == GetBus(z)->GetIsland() ? TStanding::Split
+                                                                                : TStanding::Unknown;
+      }
     }
     // The present network joins the same sets: later checks start from it.
     for (std::uint64_t k = network.Journal; k < journal; ++k) {
@@ -806,9 +814,11 @@ bool TPowerSystem::ValidateIslandSlacks() {
     }
     network.Stamp = network.Stamp + steps;
     network.Journal = journal;
-    return true;
+    return TStanding::Stand;
   };
-  if (!redo && (standDespiteStatusChanges() || IslandsStandAsFormed())) {
+  const TStanding standing = redo ? TStanding::Unknown : standDespiteStatusChanges();
+  if (standing == TStanding::Split) return true;
+  if (!redo && (standing == TStanding::Stand || IslandsStandAsFormed())) {
     if (!branchesNumbered_) NumberBranches();
     for (const TIsland* island = islandHead_; island; island = island->NextIsland)
       if (island->Energized && !InTable(*this, island->SlackBus)) return true;

@@ -97,6 +97,7 @@ void TPowerSystem::BuildZBRGroups() {
     bus->ZBRMembers().clear();
   }
   FreeZBRLines();
+  zbrGroupsJoinBuses_ = false;
   const double threshold = 2e-6 * GetSBase();
   for (TTRLine* b : BranchesInListOrder())
     if (std::fabs(b->GetR()) < threshold && std::fabs(b->GetX()) < threshold)
@@ -110,6 +111,7 @@ void TPowerSystem::BuildZBRGroups() {
     if (fromHead == toHead) continue;
     TBus* survivor = fromHead->IsBetterPrimary(toHead) ? fromHead : toHead;
     TBus* other = survivor == fromHead ? toHead : fromHead;
+    zbrGroupsJoinBuses_ = true;
     std::vector<TBus*>& group = survivor->ZBRMembers();
     if (group.empty()) group.push_back(survivor);
     std::vector<TBus*>& joining = other->ZBRMembers();

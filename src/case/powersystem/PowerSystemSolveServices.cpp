@@ -95,6 +95,18 @@ void TPowerSystem::NoteBusChangeMark(TBus* bus) {
   ListChangeMark(changeMarkedBuses_, changeMarksUnlisted_, buses_.size(), bus->GetTableIndex(), bus);
 }
 
+bool TPowerSystem::ChangeMarksListed() const {
+  // Each object still where it was marked (the branch at its number in the list, the bus at
+  // its position in the table: so it is still of the case, and only pointers are compared
+  // until then).
+  if (changeMarksUnlisted_) return false;
+  for (const auto& [number, b] : changeMarkedBranches_)
+    if (!BranchStandsAt(b, number)) return false;
+  for (const auto& [index, bus] : changeMarkedBuses_)
+    if (GetBus(index) != bus) return false;
+  return true;
+}
+
 void TPowerSystem::ClearChangeMarks() {
   startValuesEstimated_ = false;
   if (!changeMarksNoted_) return;
@@ -103,17 +115,9 @@ void TPowerSystem::ClearChangeMarks() {
     b->SetBypassChangedMark(false);
     b->SetStateFlag(KyBranchStateStatusSwitched, false);
   };
-  // The listed objects alone when each is still where it was marked (the branch at its
-  // number in the list, the bus at its position in the table: so it is still of the case,
-  // and only pointers are compared until then); else every object of the case.
-  bool listed = !changeMarksUnlisted_;
-  if (listed) {
-    for (const auto& [number, b] : changeMarkedBranches_)
-      if (!BranchStandsAt(b, number)) listed = false;
-    for (const auto& [index, bus] : changeMarkedBuses_)
-      if (GetBus(index) != bus) listed = false;
-  }
-  if (listed) {
+  // The listed objects alone when each is still where it was marked; else every object of
+  // the case.
+  if (ChangeMarksListed()) {
     // A branch switched since the last solution is in this one: its flows count again.
     for (const auto& entry : changeMarkedBranches_) clearBranch(entry.second);
     for (const auto& entry : changeMarkedBuses_) entry.second->SetNewlyEnergized(false);
