@@ -15,6 +15,7 @@
 #include "foundation/IndexCast.h"
 #include "foundation/KyVector.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/Prefetch.h"
 #include "foundation/SparMat.h"
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
@@ -846,9 +847,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       if (const TBus* from = nearer.GetFromBus()) from->PrefetchVoltage();
       if (const TBus* to = nearer.GetToBus()) to->PrefetchVoltage();
       // (Its transformer data, which the pi model and the step limit read: every line of it.)
-      if (const TXFormer* xf = nearer.XFData())
-        for (std::size_t at = 0; at < sizeof(TXFormer); at += 64)
-          __builtin_prefetch(reinterpret_cast<const char*>(xf) + at);
+      if (const TXFormer* xf = nearer.XFData()) PrefetchEveryLine(xf);
     }
     TTRLine* b = branches[k];
     b->UpdateStoredFlows(false, walk);

@@ -7,6 +7,7 @@
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/IndexCast.h"
+#include "foundation/Prefetch.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
@@ -60,10 +61,7 @@ void KeepSpare(std::vector<T>& v, std::vector<T>& spare) {
   if (place + kAhead / 2 < count) __builtin_prefetch(buses[place + kAhead / 2]->Loads().data());
   if (place + kAhead / 4 < count) {
     const std::vector<TBusLoad*>& loads = buses[place + kAhead / 4]->Loads();
-    if (!loads.empty()) {
-      const char* object = reinterpret_cast<const char*>(loads.front());
-      for (std::size_t line = 0; line < sizeof(TBusLoad); line += 64) __builtin_prefetch(object + line);
-    }
+    if (!loads.empty()) PrefetchEveryLine(loads.front());
   }
 }
 

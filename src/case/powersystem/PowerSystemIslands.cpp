@@ -730,8 +730,7 @@ bool TPowerSystem::ValidateIslandSlacks() {
     TIslandNetwork& network = ThreadIslandNetwork();
     if (network.Case != this || islandsFormedEndsBuild_ != network.FormedBuild ||
         islandsFormedEndsStamp_ != network.FormedStamp || islandHead_ != network.Head ||
-        islandCount_ != network.Count || removedBranchHeads_[0] || removedBranchHeads_[1] || !branchesNumbered_ ||
-        !connectionsOfList_ || connectionsBuiltStamp_ != TBus::ConnectionsStamp())
+        islandCount_ != network.Count || !ConnectionsAndNumbersFollowList())
       return TStanding::Unknown;
     const std::uint64_t steps = TTRLine::EndsStamp() - network.Stamp;
     const std::uint64_t journal = StatusJournalCount();
