@@ -1766,8 +1766,18 @@ class TPowerSystem : public TKyDataModel {
   // wrapped around 180 degrees, with a warning per island.
   void CheckIslandAngleRange();
   // Every area's, super area's and island's loss fraction from the present solution (below
-  // -0.5 where a group has no load).
+  // -0.5 where a group has no load). Pays loss fractions left owed.
   void UpdateLossFractions();
+  // The loss fractions of the state a contingency solved on its own left, owed by a script's
+  // run of single solves (SolveSingleContingency): worked out by SettleOwedWork before any
+  // other statement, or made void by the next single solve, whose restore of the reference
+  // state writes every one of them before anything reads them.
+  void OweLossFractions() { lossFractionsOwed_ = true; }
+  void DropOwedLossFractions() { lossFractionsOwed_ = false; }
+  bool LossFractionsOwed() const { return lossFractionsOwed_; }
+  void SettleOwedWork() override {
+    if (lossFractionsOwed_) UpdateLossFractions();
+  }
   // Every area's study transactions so that its schedule equals its present tie flows.
   void SetTransactionsFromTieFlows();
   // Before a solution: each generator's previous MW (and a slack unit's start setpoint
@@ -2540,6 +2550,7 @@ class TPowerSystem : public TKyDataModel {
   bool solvedWithoutIteration_ = false;
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;
+  bool lossFractionsOwed_ = false;
   bool changeMarksNoted_ = true;
   // Whether a mark may be set on an object the lists below leave out; else each marked
   // branch with its list number and each marked bus with its table position when marked.

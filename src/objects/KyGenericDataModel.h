@@ -189,6 +189,12 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // Sets the Selected flag of every object of every registered type.
   void SetSelectedForAll(bool flag);
 
+  // Work a script command left owed on the model (a summary of the state it left that only
+  // what runs after it can need): done here, before anything else reads or changes the model
+  // (the script runner calls it before each statement that does not keep it and when its
+  // run ends). Nothing by default.
+  virtual void SettleOwedWork() {}
+
   // ---- Loading auxiliary data ----
 
   // A load is one batch of changes (BeginChanges / EndChanges); overrides call the base.

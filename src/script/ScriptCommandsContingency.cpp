@@ -90,9 +90,12 @@ class TCTGSolve final : public TContingencyCommand {
       errorText = ScriptActionPrefix(objectName()) + "cannot find the contingency \"" + Arg(arguments, 0) + "\".";
       return false;
     }
-    SolveSingleContingency(*ps, *record, false, false);
+    // The loss fractions of the state left are owed to the statement after it (the next
+    // CTGSolve's restore writes them all).
+    SolveSingleContingency(*ps, *record, false, false, true);
     return true;
   }
+  bool KeepsOwedWork() const override { return true; }
 };
 
 // CTGSetAsReference: the present state of the case becomes the contingency reference state.
