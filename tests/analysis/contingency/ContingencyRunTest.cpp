@@ -393,6 +393,21 @@ TEST_F(ContingencyRunTest, ASingleContingencyLeavesItsStateAndMayBecomeTheRefere
   EXPECT_TRUE(fourthBranch->IsClosed());
 }
 
+// A contingency solved on its own looks for the post-contingency files it would load, the
+// options' and its own: another contingency's missing file does not stop it.
+TEST_F(ContingencyRunTest, ASingleSolveLooksForTheFilesItLoadsAlone) {
+  set().Get(4)->CtgFileName = "no/such/own.aux";
+  EXPECT_TRUE(SolveSingleContingency(ps_, *set().Get(2), false, false));
+  EXPECT_FALSE(log_.Has("does not exist"));
+  EXPECT_FALSE(SolveSingleContingency(ps_, *set().Get(4), false, false));
+  EXPECT_TRUE(log_.Has("\"no/such/own.aux\" of contingency \"Out5\" does not exist."));
+  set().Get(4)->CtgFileName.clear();
+  TCTGOptions::setCtgFileName(1, "no/such/post-contingency.aux");
+  log_.Clear();
+  EXPECT_FALSE(SolveSingleContingency(ps_, *set().Get(2), false, false));
+  EXPECT_TRUE(log_.Has("no/such/post-contingency.aux"));
+}
+
 // Under the DC approximation a contingency solved on its own is screened, and the case then
 // shows it: its branch open, the post-contingency angles, what occurred in the log.
 TEST_F(ContingencyRunTest, ASingleDCSolveLeavesTheCaseInTheContingencysState) {
