@@ -295,9 +295,13 @@ WideString CTGRunFailureText(TPowerSystem& ps, TCTGRunOutcome outcome) {
 }
 
 bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log,
-                            bool leaveLossFractionsOwed) {
+                            bool leaveLossFractionsOwed, TSingleSolveStart* start) {
+  TSingleSolveStart ignored = TSingleSolveStart::Started;
+  TSingleSolveStart& started = start ? *start : ignored;
   // The files this contingency loads: the options' and its own.
+  started = TSingleSolveStart::FileMissing;
   if (!CheckPostContingencyAuxFiles(ps, &record)) return false;
+  started = TSingleSolveStart::Started;
   TCTGSet& set = ps.CTGSet();
   const TRunLog runLog(log);
   const TRunTopology topology(ps, &record);
@@ -324,6 +328,7 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
       runLog.Line(u"Unable to recover base case solution.  Task aborted.");
       set.SetRunState(KyCTGRunAborted);
       SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+      started = TSingleSolveStart::BaseCaseFailed;
       return false;
     }
     ps.SetCTGReferenceState(true);

@@ -82,8 +82,10 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
 // LeaveLossFractionsOwed where the next single solve would write them all before anything
 // reads them, left owed (TPowerSystem::OweLossFractions: a script's run settles them before
 // any other statement). True when the contingency solved.
+// Start, when given, says whether the contingency's solve was reached, or why not.
+enum class TSingleSolveStart { Started, FileMissing, BaseCaseFailed };
 bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log,
-                            bool leaveLossFractionsOwed = false);
+                            bool leaveLossFractionsOwed = false, TSingleSolveStart* start = nullptr);
 
 // Applies every action of the contingency to the reference state without solving (a reference
 // state is taken first when the case has none): the statuses come back without rebuilding,

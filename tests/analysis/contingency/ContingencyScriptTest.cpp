@@ -692,6 +692,13 @@ TEST_F(ContingencyScriptTest, CommandsFailWhenTheRunCouldNotRun) {
   EXPECT_EQ(ps.CTGSet().GetSolvedCount(), 0);
   EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"NoSuchContingency\");\n}\n"));
   EXPECT_TRUE(log_.Has("cannot find the contingency \"NoSuchContingency\"")) << error_;
+  // One contingency whose base case must be solved again and does not converge.
+  EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"" + names_.front() + "\");\n}\n"));
+  EXPECT_TRUE(log_.Has("\"CTGSolve\" failed: the base case did not converge.")) << error_;
+  // One whose post-contingency file is missing.
+  ps.CTGSet().FindByName(names_.front())->CtgFileName = (folder_ / "no_such_post.aux").string();
+  EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"" + names_.front() + "\");\n}\n"));
+  EXPECT_TRUE(log_.Has("\"CTGSolve\" failed: a post-contingency auxiliary file does not exist.")) << error_;
 }
 
 }  // namespace contingency_script_test
