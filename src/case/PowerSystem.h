@@ -1774,7 +1774,6 @@ class TPowerSystem : public TKyDataModel {
   // state writes every one of them before anything reads them.
   void OweLossFractions() { lossFractionsOwed_ = true; }
   void DropOwedLossFractions() { lossFractionsOwed_ = false; }
-  bool LossFractionsOwed() const { return lossFractionsOwed_; }
   void SettleOwedWork() override {
     if (lossFractionsOwed_) UpdateLossFractions();
   }
