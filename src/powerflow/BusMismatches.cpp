@@ -108,9 +108,10 @@ thread_local TBusStates tBusStates;
 thread_local std::uint64_t tGatherCount = 0;
 
 // With StorePrevious every bus also keeps its present voltage as the one the values are
-// for (the start of a Jacobian fill). Inside a solution loop the plain marks come from its
-// kernel.
-const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious) {
+// for (the start of a Jacobian fill); Angles, when given, receives every bus's angle by
+// position in the same walk. Inside a solution loop the plain marks come from its kernel.
+const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious,
+                                  std::vector<double>* angles = nullptr) {
   TBusStates& states = tBusStates;
   states.Case = &ps;
   states.Gather = ++tGatherCount;
@@ -122,9 +123,11 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   if (!kernel) states.OwnPlain.resize(n);
   states.Plain = kernel ? kernel->Plain.data() : states.OwnPlain.data();
   const std::vector<TBus*>& buses = ps.Buses();
+  if (angles) angles->resize(n);
   for (std::size_t i = 1; i < n; ++i) {
     TBus* bus = buses[i - 1];
     if (i + TBus::kPrefetchAhead < n) buses[i - 1 + TBus::kPrefetchAhead]->PrefetchVoltage();
+    if (angles) (*angles)[i] = bus->GetAngleRad();
     if (storePrevious) bus->StorePreviousVoltage();
     states.EF[i] = {bus->GetBusE(), bus->GetBusF()};
     states.V[i] = bus->GetVoltPU();
@@ -697,14 +700,6 @@ TPolarTerms PolarTermsOf(double g, double b, double ti, double tk) {
   return {static_cast<float>(g * c + b * s), static_cast<float>(-g * s + b * c)};
 }
 
-// The bus angles by position (index 0 unused), gathered once per polar fill; kept per thread.
-const std::vector<double>& GatherAngles(const TPowerSystem& ps) {
-  thread_local std::vector<double> angles;
-  angles.resize(U(ps.BusCount()) + 1);
-  for (int i = 1; i <= ps.BusCount(); ++i) angles[U(i)] = ps.GetBus(i)->GetAngleRad();
-  return angles;
-}
-
 }  // namespace
 
 void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
@@ -712,9 +707,10 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
   const int n = ps.BusCount();
-  const std::vector<double>& angles = GatherAngles(ps);
+  // The bus angles by position (index 0 unused), gathered with the states; kept per thread.
+  thread_local std::vector<double> angles;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
-  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  const TBusStates& states = GatherBusStates(ps, kernel, true, &angles);
   const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
