@@ -493,6 +493,7 @@ class TBuilder {
       // The pointer plus one, in 64 bits: the largest integer a column holds does not wrap.
       const std::int64_t next = static_cast<std::int64_t>(r.Int(6)) + 1;
       const TRecord* limit = r.Int(6) > 0 ? Ptr(TKind::LNLIM, next, For("LN", r, "P__LNLIM_LN+1", next, "LNLIM")) : nullptr;
+      notes_.NoteBranchResistance(r.Real(7) / 100, "LN record " + N(r.Number()));
       TTRLine* branch = NewBranch(r, 2, 3, r.Flag(10), limit, KyBranchDeviceLine, false, r.Real(7) / 100,
                                   r.Real(8) / 100, r.Real(9) / 100);
       const std::int16_t group = LimitGroupOf(limit, "LNLIM", "I__MNL_LNLIM");
@@ -559,6 +560,7 @@ class TBuilder {
       // Impedances are on the transformer's own base.
       const double ratio = xf.GetImpedanceBaseRatio();
       branch->SetR(r.Real(10) / 100 * ratio);
+      notes_.NoteBranchResistance(r.Real(10) / 100 * ratio, "XF record " + N(r.Number()));
       branch->SetX(r.Real(11) / 100 * ratio);
       branch->SetMagnetizingAdmittance(r.Real(12) / 100 / ratio, r.Real(13) / 100 / ratio);
       xf.SetTapStep(static_cast<float>(std::fabs(r.Real(14))));
@@ -737,6 +739,7 @@ class TBuilder {
   }
 
   void Closing() {
+    notes_.Write(log_, m_.FileName);
     // The custom strings carry the model's identifiers.
     const int kind = KyCustomFieldKindIndex(KyFieldTypeCustomString);
     for (const TKyObjectClass* type : {static_cast<const TKyObjectClass*>(&TBus::StaticClass()),
@@ -760,6 +763,7 @@ class TBuilder {
   IKyLogSink* log_;
   double base_;
   int warnings_ = 0;
+  TReadValueNotes notes_;
   bool curveAnnounced_ = false, tapTablesAnnounced_ = false, phaseTablesAnnounced_ = false;
   std::map<std::int32_t, int> monitorGroups_;
   std::map<std::int32_t, int> voltageGroups_;

@@ -277,6 +277,7 @@ void TReader::TransformerCard() {
     for (std::size_t i = 0; i < ratings.size(); ++i) all[i] = static_cast<float>(ratings[i]);
     branch->SetRatings(all);
     branch->SetR(c.R);
+    Notes.NoteBranchResistance(c.R, "line " + std::to_string(LineNumber));
     branch->SetX(c.X);
     branch->SetB(-std::fabs(c.B));
   } else {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/CaseFormats.h"
 #include "formats/ipf/IPFFormat.h"
 
 namespace ky {
@@ -72,6 +73,8 @@ class TReader {
   // The card in hand and its 1-based line in the file.
   std::string_view Card;
   std::int32_t LineNumber = 0;
+  // The values the case holds otherwise than the file gives them, said when the cards are read.
+  TReadValueNotes Notes;
   bool Dotted = false;
   double Base = 100;
 

@@ -285,6 +285,7 @@ TTRLine* TReader::NewBranch(TBus* from, TBus* to, std::string_view circuit, doub
                             const std::array<double, 3>& ratings) {
   TBranchValues values;
   values.R = r;
+  Notes.NoteBranchResistance(r, "line " + std::to_string(LineNumber));
   values.X = x;
   values.B = b;
   for (std::size_t i = 0; i < ratings.size(); ++i) values.Ratings[i] = static_cast<float>(ratings[i]);
@@ -485,6 +486,7 @@ void TReader::PercentChangeCard() {
 // ---- The finishing pass ----
 
 void TReader::Finish() {
+  Notes.Write(log_, lines_.FileName());
   FoldConverterTransformers();
   Case.CreateBusConnections();
   SpreadVoltages();

@@ -22,6 +22,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/BranchMerge.h"
+#include "formats/CaseFormats.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
 #include "foundation/FieldNumbers.h"
@@ -237,6 +238,33 @@ class TRawReader {
   static std::string Text(const TRawRecord& r, int i) {
     return r.Has(i) ? r.Fields[static_cast<std::size_t>(i)] : std::string();
   }
+  // The circuit of a DC converter's transformer (IDR, IDI): a number, or an identifier in
+  // quotes as the format's own tool writes it from revision 30 on ('1 '); blank: 1. A quoted
+  // identifier that is a whole number is that number; one that is none (the line holds its
+  // transformers' circuits as numbers) is handed back in Text, to link the transformer by it.
+  std::int16_t WindingCircuit(const TRawRecord& r, int i, std::string& text) const {
+    text.clear();
+    if (i >= r.DataCount()) return 1;
+    const std::string_view field = TrimBlankView(r.Fields[static_cast<std::size_t>(i)]);
+    if (field.empty() || (field.front() != '\'' && field.front() != '"')) return Clamp16(Int(r, i, 1, "IDR/IDI"));
+    const std::string id(TrimBlankView(Unquote(field, true)));
+    if (id.empty()) return 1;
+    if (const auto number = RawInt(id)) return Clamp16(*number);
+    text = id.substr(0, 2);
+    return 0;
+  }
+  // Links the converter's transformer by a circuit that is no number, said in the log.
+  void LinkWindingByText(TDCLine& line, int end, const std::string& circuit) {
+    TBus* from = FindBus(line.GetWindingFromNumber(end));
+    TBus* to = FindBus(line.GetWindingToNumber(end));
+    TTRLine* branch = from && to ? from->FindBranch(to, circuit) : nullptr;
+    line.SetControllingTransformer(end, branch);
+    if (branch && branch->XFData()) branch->XFData()->SetXFAuto(0);
+    Log("DC line " + line.GetName() + ": the circuit '" + circuit + "' of its " +
+            (end == 0 ? "rectifier" : "inverter") +
+            " transformer is no number; the line moves that transformer's tap, and holds its circuit as 0.",
+        true);
+  }
   // A bus number, or a bus name with its base kV (a leading "-" makes the number negative
   // where Signed); 0 when no bus has the name.
   std::int32_t BusField(const TRawRecord& r, int i, bool signedName);
@@ -293,9 +321,12 @@ class TRawReader {
       AddMessageToLog(line, true);
     }
   }
+  // The start of a log line about the record: its file and line.
+  std::string At(const TRawRecord& r) const { return lines_.FileName() + ", line " + std::to_string(r.Line) + ": "; }
+  // A record left out: counted, so that the read reports itself incomplete, and named.
   void Skipped(const TRawRecord& r, const std::string& what) {
     ++result_.Warnings;
-    Log(lines_.FileName() + ", line " + std::to_string(r.Line) + ": " + what, true);
+    Log(At(r) + what, true);
   }
   // A status outside 0 and 1 becomes 1 with the warning.
   std::int32_t CheckStatus(std::int32_t status, const std::string& key) {
@@ -348,6 +379,7 @@ class TRawReader {
   // number fits.
   std::optional<std::int32_t> NextStarBusNumber(std::int32_t i);
   void SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone);
+  void ReadBusVoltageLimits(const TRawRecord& r, TBus& bus);
 
   TFileStringList& lines_;
   TPowerSystem& case_;
@@ -367,7 +399,19 @@ class TRawReader {
   // The records with more values than the revision gives: how many, and the first.
   int longRecords_ = 0;
   std::string firstLongRecord_;
+  // The values the case holds otherwise than the file gives them, said when the read ends.
+  TReadValueNotes notes_;
+  std::string Line(const TRawRecord& r) const { return "line " + std::to_string(r.Line); }
 };
+
+// The kinds of value notes of this reader.
+constexpr std::u16string_view kNoteNoBaseKV =
+    u"bus records give no base kV (below 0.01 kV), which the case holds as 1 kV";
+constexpr std::u16string_view kNoteDisconnectedVoltage =
+    u"bus records of type 4 (disconnected) give a voltage, which the case holds as 0 pu at 0 degrees";
+constexpr std::u16string_view kNoteShuntMode =
+    u"switched shunt records of control mode 3 or above (a plant's or a device's reactive output, another "
+    u"shunt's admittance) become fixed bus shunts at their initial Mvar";
 
 std::int32_t TRawReader::BusField(const TRawRecord& r, int i, bool signedName) {
   Need(r, i, "bus");
@@ -455,6 +499,12 @@ void TRawReader::SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone)
   if (zone > 0 && zone != bus.GetZoneNum()) case_.SetBusZone(&bus, zone, true, "");
 }
 
+void TRawReader::ReadBusVoltageLimits(const TRawRecord& r, TBus& bus) {
+  const double nvhi = Real(r, 9, 1.1, "NVHI");
+  const double nvlo = Real(r, 10, 0.9, "NVLO");
+  KeepBusVoltageLimits(bus, nvhi, nvlo, Real(r, 11, nvhi, "EVHI"), Real(r, 12, nvlo, "EVLO"));
+}
+
 bool TRawReader::ReadBuses() {
   Log("Reading bus data");
   // Said when the section ends, however it ends.
@@ -521,7 +571,10 @@ bool TRawReader::ReadBuses() {
         }
       }
       const bool kvGiven = kv >= 0.01;
-      if (!kvGiven) kv = 1;
+      if (!kvGiven) {
+        kv = 1;
+        notes_.Note(kNoteNoBaseKV, Line(r));
+      }
       g /= base_;
       b /= base_;
       const std::int32_t absType = std::abs(ide);
@@ -565,9 +618,14 @@ bool TRawReader::ReadBuses() {
           bus->AddLoad(new TBusLoad("1", 1, bus, area, 0, p, q, 0, 0, 0, 0, 1, 1), false);
       }
       if (type == KyBusTypeDisconnected) {
+        if (vm != 0 || va != 0) notes_.Note(kNoteDisconnectedVoltage, Line(r));
         bus->SetDisconnectedState();
         bus->SetVoltPolar(0, 0);
       }
+      // From revision 33 a bus gives its own normal and emergency voltage limits (NVHI, NVLO,
+      // EVHI, EVLO): limits the bus's limit group does not give become the bus's own (column
+      // 1 normal, 2 emergency), so that the case keeps what the file gives.
+      if (result_.Revision >= 33 && r.DataCount() > 9) ReadBusVoltageLimits(r, *bus);
       if (owner > 0) bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
       if (r.HasComment) bus->SetMemo(r.Comment());
     } catch (const TRawFailure& failure) {
@@ -681,7 +739,9 @@ void TRawReader::ReadSwitchedShunts() {
   while (const std::optional<TBusRecord> next = NextBusRecord("switched shunt", binit, "BINIT")) {
     if (!next->Bus) continue;
     const auto& [r, number, bus] = *next;
-    const auto mode = static_cast<std::uint8_t>(std::clamp(Int(r, 1, 1), 0, 3));
+    const std::int32_t modsw = Int(r, 1, 1);
+    const auto mode = static_cast<std::uint8_t>(std::clamp(modsw, 0, 3));
+    if (modsw >= 3) notes_.Note(kNoteShuntMode, Line(r));
     const auto status = static_cast<std::uint8_t>(stat >= 0 ? (Int(r, stat, 1) == 0 ? 0 : 1) : 1);
     const double vswhi = Real(r, vhi, 1);
     const double vswlo = Real(r, vlo, 1);
@@ -733,6 +793,8 @@ void TRawReader::ReadSwitchedShunts() {
 bool TRawReader::ReadGenerators() {
   Log("Reading generation data");
   int rmpctReplaced = 0;
+  // The slack buses whose voltage became a unit's set point, each noted once.
+  std::set<const TBus*> vsGivenAt;
   while (const std::optional<TBusRecord> next = NextBusRecord("generator")) {
     if (!next->Bus) continue;
     const auto& [r, number, bus] = *next;
@@ -771,6 +833,8 @@ bool TRawReader::ReadGenerators() {
     TBus* regulated = ireg != 0 ? case_.GetBusByNumber(std::abs(ireg)) : bus;
     TGen* gen = bus->FindGen(std::string(TrimBlankView(id)));
     const auto s = static_cast<std::uint8_t>(status);
+    // A slack bus takes its unit's set point as its voltage.
+    const double voltageBefore = bus->GetVoltPU();
     if (gen) {
       gen->SetStatus(s);
       gen->SetMWMin(static_cast<float>(pb));
@@ -789,6 +853,11 @@ bool TRawReader::ReadGenerators() {
                      static_cast<float>(pg));
       case_.InsertGen(gen);
       BusAddGen(*bus, gen);
+    }
+    if (s == 0 && (pg != 0 || qg != 0)) notes_.Note(KyNoteUnitsOutOfService, Line(r));
+    if (bus->GetBusType() == KyBusTypeSlack && std::fabs(voltageBefore - vs) > 1e-6 && vsGivenAt.count(bus) == 0) {
+      vsGivenAt.insert(bus);
+      notes_.Note(KyNoteSlackVoltage, Line(r));
     }
     gen->SetAVR(avr);
     gen->SetMVABase(static_cast<float>(mbase));
@@ -882,6 +951,7 @@ void TRawReader::ReadBranches() {
     const std::string circuit = TwoCharID(r.Fields[2], " 1");
     TBranchValues values;
     values.R = Real(r, 3, 0, "R");
+    notes_.NoteBranchResistance(values.R, Line(r));
     values.X = Real(r, 4, 0, "X");
     values.B = Real(r, 5, 0, "B");
     for (int i = 0; i < 3; ++i)
@@ -902,7 +972,8 @@ void TRawReader::ReadBranches() {
     const std::int32_t status = CheckStatus(Int(r, st, 1), "Branch from bus " + std::to_string(from) + " to bus " +
                                                               std::to_string(to) + " circuit " + circuit);
     values.Status = static_cast<std::uint8_t>(status);
-    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, std::abs(from), to, circuit, values, -1, options_.Log);
+    TTRLine* branch =
+        AddOrUpdateBranch(case_, changeMode_, std::abs(from), to, circuit, values, -1, options_.Log, nullptr, At(r));
     if (!branch) {
       ++result_.Warnings;
       continue;
@@ -1007,10 +1078,8 @@ void TRawReader::ReadTransformers() {
     TBus* busI = FindBus(i);
     TBus* busJ = FindBus(j);
     if (!busI || !busJ) {
-      Log("XF from " + std::to_string(i) + " to " + std::to_string(j) +
-              " - one or more terminal buses do not exist - ignoring",
-          true);
-      ++result_.Warnings;
+      Skipped(r1, "XF from " + std::to_string(i) + " to " + std::to_string(j) +
+                      " - one or more terminal buses do not exist - ignoring");
       continue;
     }
     const double kv1 = busI->GetNomVolt();
@@ -1077,6 +1146,7 @@ void TRawReader::ReadTransformers() {
     if (windv2 == 0) windv2 = 1;
     TBranchValues values;
     values.R = windv2 * windv2 * r12;
+    notes_.NoteBranchResistance(values.R, Line(r1));
     values.X = windv2 * windv2 * x12;
     values.TapRatio = windv1 / windv2;
     values.PhaseDeg = ang1;
@@ -1085,7 +1155,7 @@ void TRawReader::ReadTransformers() {
     // A transformer that shares its buses and circuit with a branch read before is updated
     // only in change mode; in a new case it is a branch of its own (it gets a free circuit
     // after the last section, as duplicate branch records do).
-    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, i, j, circuit, values, -1, options_.Log);
+    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, i, j, circuit, values, -1, options_.Log, nullptr, At(r1));
     if (!branch) {
       ++result_.Warnings;
       continue;
@@ -1162,10 +1232,8 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
   const std::array<std::int32_t, 3> numbers{i, j, k};
   const std::array<TBus*, 3> terminals{FindBus(i), FindBus(j), FindBus(k)};
   if (!terminals[0] || !terminals[1] || !terminals[2]) {
-    Log("XF from " + std::to_string(i) + " to " + std::to_string(j) +
-            " - one or more terminal buses do not exist - ignoring",
-        true);
-    ++result_.Warnings;
+    Skipped(r1, "XF from " + std::to_string(i) + " to " + std::to_string(j) +
+                    " - one or more terminal buses do not exist - ignoring");
     return;
   }
   // Pairs 1-2, 2-3, 3-1: R, X and MVA base from line 2.
@@ -1266,12 +1334,14 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
     const TWinding& d = wd[n];
     TBranchValues values;
     values.R = windR[n];
+    notes_.NoteBranchResistance(values.R, Line(r1) + " winding " + std::to_string(n + 1));
     values.X = windX[n];
     values.TapRatio = d.WindV;
     values.PhaseDeg = d.Angle;
     for (std::size_t m = 0; m < 3; ++m) values.Ratings[m] = static_cast<float>(d.Rate[m] / base_);
     values.Status = stat != 0 && stat != kOutCode[n] ? 1 : 0;
-    TTRLine* branch = AddOrUpdateBranch(case_, true, numbers[n], *starNumber, circuit, values, -1, options_.Log);
+    TTRLine* branch =
+        AddOrUpdateBranch(case_, true, numbers[n], *starNumber, circuit, values, -1, options_.Log, nullptr, At(r1));
     if (!branch) {
       ++result_.Warnings;
       continue;
@@ -1481,6 +1551,8 @@ void TRawReader::ReadDCLines() {
       line->SetCCCAcceleration(Real(r, 11, 1));
     }
     const TRawRecord* ends[2] = {&rect, &inv};
+    // A converter transformer's circuit that is no number (the line holds it as one).
+    std::array<std::string, 2> windingCircuits;
     for (int end = 0; end < 2; ++end) {
       const TRawRecord& c = *ends[end];
       line->SetBridges(end, Clamp16(Int(c, 1, 0)));
@@ -1499,16 +1571,20 @@ void TRawReader::ReadDCLines() {
       const std::int32_t measuring = Int(c, 12, 0);
       line->SetMeasuringBusNumber(end, measuring);
       line->SetMeasuringBus(end, FindBus(measuring));
-      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), Clamp16(Int(c, 15, 1)));
+      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), WindingCircuit(c, 15, windingCircuits[end]));
       line->SetCapacitorReactance(end, Real(c, 16, 0));
     }
-    if (case_.AddDCLine(held.release(), true) == 0) {
-      ++result_.Warnings;
+    if (case_.DCLineCount() >= KyMaxDCLines) {
+      Skipped(r, "DC line " + name + ": the case holds " + std::to_string(KyMaxDCLines) +
+                     " DC lines, as many as it takes; the line is left out");
       continue;
     }
+    case_.AddDCLine(held.release(), true);
     // The converter transformers (IFR-ITR-IDR, IFI-ITI-IDI) are the branches read before;
     // their own tap control is switched off, the line moves their taps.
     case_.ResolveDCLineTransformers(*line);
+    for (int end = 0; end < 2; ++end)
+      if (!windingCircuits[end].empty()) LinkWindingByText(*line, end, windingCircuits[end]);
   }
 }
 
@@ -1656,7 +1732,7 @@ void TRawReader::ReadMultiSectionLines() {
       line->SetFromBus(FindBus(from));
       line->SetToBus(FindBus(to));
       if (!line->GetFromBus() || !line->GetToBus())
-        Log(lines_.FileName() + ": Multi-section line from " + Pad(from, 5) + " to " + Pad(to, 5) +
+        Log(At(r) + "Multi-section line from " + Pad(from, 5) + " to " + Pad(to, 5) +
                 " has at least one nonexistent bus",
             true);
     }
@@ -1860,6 +1936,7 @@ bool TRawReader::Read() {
             firstLongRecord_ + ").",
         true);
   EndSteps(extraLine);
+  if (options_.LogProgress) notes_.Write(options_.Log, lines_.FileName());
   return true;
 }
 
