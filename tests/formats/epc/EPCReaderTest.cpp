@@ -155,6 +155,28 @@ TEST_F(EPCReaderTest, BusRecordsTakeTheirDefaultsTypesAndVersionColumns) {
   EXPECT_EQ(old.GetBusByNumber(3)->GetGEBus()->IslandNumber, 0);
 }
 
+// A bus's vmax and vmin are its own voltage limits (they were once kept only in its GE
+// record, the bus taking the limit group's 1.1 and 0.9); limits equal to the group's, or a
+// pair of zeros, leave the bus on its group's.
+TEST_F(EPCReaderTest, ABusKeepsTheVoltageLimitsTheFileGives) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC("bus data [3]\n1 \"A\" 138.0 : 1 1.0 1.0 0.0 1 1 1.06 0.94\n"
+                    "2 \"B\" 138.0 : 1 1.0 1.0 0.0 1 1 1.1 0.9\n3 \"C\" 138.0 : 1 1.0 1.0 0.0 1 1 0 0\n",
+                    ps),
+            "");
+  const TBus* a = ps.GetBusByNumber(1);
+  EXPECT_FLOAT_EQ(a->GetVoltLimitHigh(), 1.06F);
+  EXPECT_FLOAT_EQ(a->GetVoltLimitLow(), 0.94F);
+  EXPECT_FLOAT_EQ(a->GetCtgVoltLimitHigh(), 1.06F);
+  EXPECT_FLOAT_EQ(a->GetGEBus()->VoltCheckMax, 1.06F);
+  for (const int number : {2, 3}) {
+    const TBus* bus = ps.GetBusByNumber(number);
+    EXPECT_FALSE(bus->GetUseOwnLimits()) << number;
+    EXPECT_FLOAT_EQ(bus->GetVoltLimitHigh(), 1.1F) << number;
+    EXPECT_FLOAT_EQ(bus->GetVoltLimitLow(), 0.9F) << number;
+  }
+}
+
 TEST_F(EPCReaderTest, TheFilterKeepsRecordsOfListedAreasZonesOrOwners) {
   TOPFSystem ps("EPC");
   TEPCReadOptions options;
