@@ -78,12 +78,6 @@ void TReadValueNotes::NoteBranchResistance(double r, std::string subject) {
   if (std::fabs(r) < KyBranchMinR) Note(KyNoteResistanceFloor, std::move(subject));
 }
 
-int TReadValueNotes::Count(std::u16string_view kind) const {
-  for (const TKind& k : kinds_)
-    if (k.Text == kind) return k.Count;
-  return 0;
-}
-
 void TReadValueNotes::Write(IKyLogSink* log, const std::string& fileName) const {
   for (const TKind& k : kinds_) {
     std::vector<WideString> subjects;

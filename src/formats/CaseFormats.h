@@ -39,7 +39,6 @@ class TReadValueNotes {
   void NoteBranchResistance(double r, std::string subject);
   // One line a kind, in the order the kinds first came, each beginning with the file's name.
   void Write(IKyLogSink* log, const std::string& fileName) const;
-  int Count(std::u16string_view kind) const;
 
  private:
   struct TKind {
