@@ -290,5 +290,43 @@ TEST_F(RawFixturesTest, ValuesChangedOnReadingAreSaidInOneLineAKind) {
   EXPECT_EQ(Bus(ps, 3).GetVoltPU(), 0.0);
 }
 
+// The records revision 35 writes otherwise than the older revisions read as the format
+// gives them; what the case does not hold is said.
+TEST_F(RawFixturesTest, Revision35RecordsReadAsTheirFieldNamesSay) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Open("revision35_records.raw", ps)) << error_;
+  EXPECT_EQ(warnings_, 0);
+  // The unit: NREG after IREG, BASLOD after PB; the second regulates bus 2 itself.
+  const TGen* gen = Bus(ps, 1).FindGen("1");
+  ASSERT_NE(gen, nullptr);
+  EXPECT_FLOAT_EQ(gen->GetMVABase(), 250.0F);
+  EXPECT_FLOAT_EQ(gen->GetMWMax(), 2.0F);
+  EXPECT_FLOAT_EQ(gen->GetMWMin(), -0.5F);
+  EXPECT_EQ(gen->GetGenStatus(), 1);
+  EXPECT_FLOAT_EQ(Bus(ps, 2).FindGen("1")->GetMVABase(), 120.0F);
+  // The branch: its name and twelve ratings, the first eight held.
+  const TTRLine* branch = Bus(ps, 1).FindBranch(ps.GetBusByNumber(2), "1");
+  ASSERT_NE(branch, nullptr);
+  for (int n = 1; n <= 8; ++n) EXPECT_NEAR(branch->GetRatingMVA(n) * 100, 100.0 + n, 1e-4) << n;
+  EXPECT_NEAR(branch->GetB(), 0.02, 1e-7);
+  // The switching device: an open disconnector without resistance.
+  const TTRLine* device = Bus(ps, 1).FindBranch(ps.GetBusByNumber(3), "@1");
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->GetStoredDeviceType(), KyBranchDeviceDisconnector);
+  EXPECT_FALSE(device->GetStatus());
+  EXPECT_NEAR(device->GetX(), 0.0001, 1e-9);
+  // The switched shunt keeps its ID; its block out of service is left out.
+  const TSwitchedSHunt* shunt = Bus(ps, 3).FindSwitchedShunt("SH");
+  ASSERT_NE(shunt, nullptr);
+  EXPECT_FLOAT_EQ(shunt->GetNominalMvar(), 0.2F);
+  EXPECT_EQ(shunt->GetBlockCount(), 2);
+  EXPECT_FLOAT_EQ(Bus(ps, 1).GetVoltLimitHigh(), 1.06F);
+  EXPECT_FLOAT_EQ(Bus(ps, 1).GetOwnVoltLimitLow(2), 0.92F);
+  for (const char* said : {"lines of system-wide data are not read", "records give ratings past the eighth",
+                           "branch records give a name", "load records give distributed generation",
+                           "switched shunt records give blocks out of service"})
+    EXPECT_EQ(log_.Count(said), 1) << said;
+}
+
 }  // namespace raw_field_forms_test
 }  // namespace ky
