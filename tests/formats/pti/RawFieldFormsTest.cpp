@@ -28,7 +28,7 @@
 namespace ky {
 namespace raw_field_forms_test {
 
-// The small case of a revision (30 to 33), with the fields a row writes as placeholders
+// The small case of a revision (24 to 33), with the fields a row writes as placeholders
 // "{NAME}": every placeholder a row does not name takes its form here.
 const std::map<std::string, std::string> kDefaultForms = {
     {"BUSNAME", "'NORTH'"}, {"LOADID", "'1 '"}, {"GENID", "'1 '"},    {"CKT", "'1 '"},
@@ -49,7 +49,8 @@ std::string CaseText(int revision, const std::map<std::string, std::string>& for
     if (r31)
       t += std::string(b[0]) + "," + b[1] + ",138.0," + b[2] + ",1,1,1," + b[3] + ",0.0{BUSTAIL}\n";
     else
-      t += std::string(b[0]) + "," + b[1] + ",138.0," + b[2] + ",0.0,0.0,1,1," + b[3] + ",0.0,1\n";
+      t += std::string(b[0]) + "," + b[1] + ",138.0," + b[2] + ",0.0,0.0,1,1," + b[3] + ",0.0" +
+           (revision >= 25 ? ",1\n" : "\n");
   }
   t += "0 / END OF BUS DATA, BEGIN LOAD DATA\n";
   t += "3,{LOADID},1,1,1,40.0{LOADTAIL}\n";
@@ -58,22 +59,34 @@ std::string CaseText(int revision, const std::map<std::string, std::string>& for
   t += "1,{GENID},30.0,5.0,99.0,-99.0,1.02,{IREG}{GENTAIL}\n";
   t += "2,'1 ',20.0,3.0,99.0,-99.0,1.01,0,100,0,1,0,0,1,1,100,200,-50,1,1.0\n";
   t += "0 / END OF GENERATOR DATA\n";
-  const std::string branchTail = r31 ? ",0,0,0,0,1,1,0.0,1,1.0\n" : ",0,0,0,0,1,0.0,1,1.0\n";
+  // Branches: up to revision 26 with RATIO and ANGLE after the ratings, the transformer one of
+  // them (its adjustment section empty); from 27 the transformer has a section of its own.
+  const bool old = revision <= 26;
+  const std::string branchTail = r31   ? ",0,0,0,0,1,1,0.0,1,1.0\n"
+                                 : old ? std::string(",0,0,0,0,0,0,1") + (revision >= 25 ? ",0.0,1,1.0\n" : ",0.0\n")
+                                       : ",0,0,0,0,1,0.0,1,1.0\n";
   t += "1,2,{CKT},0.01,0.1,0.02,100,100,100" + branchTail;
   t += "2,3,'1 ',0.01,0.1,0.02,100,100,100" + branchTail;
+  if (old) t += "3,4,{XFCKT},0.0,0.05,0.0,100,100,100,1.0,0,0,0,0,0,1\n";
   t += "0 / END OF BRANCH DATA\n";
-  t += "3,4,0,{XFCKT},1,1,1,0,0,2,'XF',1,1,1.0\n0.0,0.05,100.0\n1.0,0,0,100,100,100,0,0,1.1,0.9,1.1,0.9,33,0,0,0\n1.0,0\n";
+  if (!old)
+    t += "3,4,0,{XFCKT},1,1,1,0,0,2,'XF',1,1,1.0\n0.0,0.05,100.0\n1.0,0,0,100,100,100,0,0,1.1,0.9,1.1,0.9,33,0,0,0\n1.0,0\n";
   t += "0 / END OF TRANSFORMER DATA\n";
   t += "1,1,0.0,10.0,{AREANAME}\n0 / END OF AREA DATA\n";
   t += std::string(r31 ? "'DC ONE'" : "1") + ",1,5.0,50.0,500.0,0.0,0.0,0.0,{METER},0.0,20,1.0\n";
   t += "4,2,30,5,0,10,138,1,1,1.5,0.5,0.00625,0,3,4,{IDR},0\n";
   t += "2,2,30,5,0,10,138,1,1,1.5,0.5,0.00625,0,0,0,1,0\n";
-  t += "0 / END OF TWO-TERMINAL DC DATA\n0 / END OF VSC DC LINE DATA\n";
-  const std::string shunt = revision >= 32 ? "3,1,0,1,1.05,0.95,0,100.0,'',0.0,1,10.0\n" : "3,1,1.05,0.95,0,100.0,'',0.0,1,10.0\n";
+  t += "0 / END OF TWO-TERMINAL DC DATA\n";
+  if (revision >= 29) t += "0 / END OF VSC DC LINE DATA\n";
+  const std::string shunt = revision >= 32   ? "3,1,0,1,1.05,0.95,0,100.0,'',0.0,1,10.0\n"
+                            : revision >= 30 ? "3,1,1.05,0.95,0,100.0,'',0.0,1,10.0\n"
+                            : revision == 29 ? "3,1,1.05,0.95,0,'',0.0,1,10.0\n"
+                                             : "3,1,1.05,0.95,0,0.0,1,10.0\n";
   if (!r31) t += shunt + "0 / END OF SWITCHED SHUNT DATA\n";
   t += "0 / END OF IMPEDANCE CORRECTION DATA\n0 / END OF MULTI-TERMINAL DC DATA\n0 / END OF MULTI-SECTION LINE DATA\n";
-  t += "1,'ZONE ONE'\n0 / END OF ZONE DATA\n0 / END OF INTER-AREA TRANSFER DATA\n0 / END OF OWNER DATA\n";
-  t += "0 / END OF FACTS DEVICE DATA\n";
+  t += "1,'ZONE ONE'\n0 / END OF ZONE DATA\n0 / END OF INTER-AREA TRANSFER DATA\n";
+  if (revision >= 25) t += "0 / END OF OWNER DATA\n";
+  if (revision >= 26) t += "0 / END OF FACTS DEVICE DATA\n";
   if (r31) t += shunt + "0 / END OF SWITCHED SHUNT DATA\n";
   if (revision >= 33) t += "0 / END OF GNE DATA\n0 / END OF INDUCTION MACHINE DATA\n";
   t += "Q\n";
@@ -128,7 +141,7 @@ void TransformerOne(const TPowerSystem& ps) {
 }
 void BusNamed(const TPowerSystem& ps, const char* name) { EXPECT_EQ(Bus(ps, 1).GetName(), name); }
 
-const std::vector<int> kAll = {30, 31, 32, 33};
+const std::vector<int> kAll = {24, 25, 26, 27, 29, 30, 31, 32, 33};
 const std::vector<int> kFrom31 = {31, 32, 33};
 
 const TFormRow kRows[] = {
@@ -214,6 +227,9 @@ TEST_F(RawFieldFormsTest, EveryFormOfAFieldReadsAsTheFormatGivesIt) {
       ASSERT_TRUE(lines.LoadFromText(text, "forms.raw"));
       TRawReadOptions options;
       options.Log = &log_;
+      // A revision below 31 states none: given, as a user chooses it (the forms, not the
+      // revision's detection, are what the table reads).
+      if (revision < 31) options.Revision = revision;
       log_.Clear();
       TRawReadResult result;
       TOPFSystem ps("RAW");
@@ -227,7 +243,7 @@ TEST_F(RawFieldFormsTest, EveryFormOfAFieldReadsAsTheFormatGivesIt) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 122);
+  EXPECT_EQ(checked, 242);
 }
 
 // ---- The fixtures of tests/data/formats/raw ----
