@@ -156,9 +156,7 @@ void TReader::EquivalentBranchCard() {
 void TReader::LineCard() {
   const char subtype = Card.size() > 1 ? Card[1] : ' ';
   if (subtype == 'M') {
-    Log("Skipping the following IPF record because Tessarine does not support reading multi-terminal DC from IPF BPA "
-        "format yet.");
-    Log(std::string(Card));
+    SkipMultiTerminalDCCard();
     return;
   }
   if (subtype == 'D') {
