@@ -28,7 +28,7 @@
 namespace ky {
 namespace raw_field_forms_test {
 
-// The small case of a revision (24 to 33), with the fields a row writes as placeholders
+// The small case of a revision (23 to 33), with the fields a row writes as placeholders
 // "{NAME}": every placeholder a row does not name takes its form here.
 const std::map<std::string, std::string> kDefaultForms = {
     {"BUSNAME", "'NORTH'"}, {"LOADID", "'1 '"}, {"GENID", "'1 '"},    {"CKT", "'1 '"},
@@ -46,15 +46,18 @@ std::string CaseText(int revision, const std::map<std::string, std::string>& for
                              {"3", "'EAST'", "1", "1.00"},
                              {"4", "'WEST'", "1", "1.00"}};
   for (const auto& b : buses) {
-    if (r31)
+    // Revision 23: I, IDE, PL, QL, GL, BL, IA, VM, VA, NAME, BASKV, ZONE (bus 3 holds the load).
+    if (revision == 23)
+      t += std::string(b[0]) + "," + b[2] + "," + (std::string(b[0]) == "3" ? "40.0,5.0" : "0.0,0.0") + ",0.0,0.0,1," +
+           b[3] + ",0.0," + b[1] + ",138.0,1\n";
+    else if (r31)
       t += std::string(b[0]) + "," + b[1] + ",138.0," + b[2] + ",1,1,1," + b[3] + ",0.0{BUSTAIL}\n";
     else
       t += std::string(b[0]) + "," + b[1] + ",138.0," + b[2] + ",0.0,0.0,1,1," + b[3] + ",0.0" +
            (revision >= 25 ? ",1\n" : "\n");
   }
-  t += "0 / END OF BUS DATA, BEGIN LOAD DATA\n";
-  t += "3,{LOADID},1,1,1,40.0{LOADTAIL}\n";
-  t += "0 / END OF LOAD DATA\n";
+  t += "0 / END OF BUS DATA\n";
+  if (revision >= 24) t += "3,{LOADID},1,1,1,40.0{LOADTAIL}\n0 / END OF LOAD DATA\n";
   if (r31) t += "3,{SHUNTID},1,0.0,10.0\n0 / END OF FIXED SHUNT DATA\n";
   t += "1,{GENID},30.0,5.0,99.0,-99.0,1.02,{IREG}{GENTAIL}\n";
   t += "2,'1 ',20.0,3.0,99.0,-99.0,1.01,0,100,0,1,0,0,1,1,100,200,-50,1,1.0\n";
@@ -63,7 +66,8 @@ std::string CaseText(int revision, const std::map<std::string, std::string>& for
   // them (its adjustment section empty); from 27 the transformer has a section of its own.
   const bool old = revision <= 26;
   const std::string branchTail = r31   ? ",0,0,0,0,1,1,0.0,1,1.0\n"
-                                 : old ? std::string(",0,0,0,0,0,0,1") + (revision >= 25 ? ",0.0,1,1.0\n" : ",0.0\n")
+                                 : old ? std::string(",0,0,0,0,0,0,1") +
+                                             (revision >= 25 ? ",0.0,1,1.0\n" : revision == 24 ? ",0.0\n" : "\n")
                                        : ",0,0,0,0,1,0.0,1,1.0\n";
   t += "1,2,{CKT},0.01,0.1,0.02,100,100,100" + branchTail;
   t += "2,3,'1 ',0.01,0.1,0.02,100,100,100" + branchTail;
@@ -84,7 +88,8 @@ std::string CaseText(int revision, const std::map<std::string, std::string>& for
                                              : "3,1,1.05,0.95,0,0.0,1,10.0\n";
   if (!r31) t += shunt + "0 / END OF SWITCHED SHUNT DATA\n";
   t += "0 / END OF IMPEDANCE CORRECTION DATA\n0 / END OF MULTI-TERMINAL DC DATA\n0 / END OF MULTI-SECTION LINE DATA\n";
-  t += "1,'ZONE ONE'\n0 / END OF ZONE DATA\n0 / END OF INTER-AREA TRANSFER DATA\n";
+  t += "1,'ZONE ONE'\n0 / END OF ZONE DATA\n";
+  if (revision >= 24) t += "0 / END OF INTER-AREA TRANSFER DATA\n";
   if (revision >= 25) t += "0 / END OF OWNER DATA\n";
   if (revision >= 26) t += "0 / END OF FACTS DEVICE DATA\n";
   if (r31) t += shunt + "0 / END OF SWITCHED SHUNT DATA\n";
@@ -142,51 +147,53 @@ void TransformerOne(const TPowerSystem& ps) {
 void BusNamed(const TPowerSystem& ps, const char* name) { EXPECT_EQ(Bus(ps, 1).GetName(), name); }
 
 const std::vector<int> kAll = {24, 25, 26, 27, 29, 30, 31, 32, 33};
+// The rows whose record revision 23 writes as the later ones (it has no load section).
+const std::vector<int> kAllFrom23 = {23, 24, 25, 26, 27, 29, 30, 31, 32, 33};
 const std::vector<int> kFrom31 = {31, 32, 33};
 
 const TFormRow kRows[] = {
     // Identifiers, quoted or bare.
-    {"converter transformer circuit bare", kAll, "IDR", "1", RectifierTransformerLinked},
-    {"converter transformer circuit quoted with its blank", kAll, "IDR", "'1 '", RectifierTransformerLinked},
-    {"converter transformer circuit quoted", kAll, "IDR", "'1'", RectifierTransformerLinked},
+    {"converter transformer circuit bare", kAllFrom23, "IDR", "1", RectifierTransformerLinked},
+    {"converter transformer circuit quoted with its blank", kAllFrom23, "IDR", "'1 '", RectifierTransformerLinked},
+    {"converter transformer circuit quoted", kAllFrom23, "IDR", "'1'", RectifierTransformerLinked},
     {"converter transformer circuit double-quoted", kFrom31, "IDR", "\"1 \"", RectifierTransformerLinked},
-    {"converter transformer circuit blank", kAll, "IDR", "", RectifierTransformerLinked},
+    {"converter transformer circuit blank", kAllFrom23, "IDR", "", RectifierTransformerLinked},
     {"load identifier quoted with its blank", kAll, "LOADID", "'1 '", LoadOneAtBus3},
     {"load identifier quoted", kAll, "LOADID", "'1'", LoadOneAtBus3},
     {"load identifier bare", kAll, "LOADID", "1", LoadOneAtBus3},
     {"load identifier double-quoted", kFrom31, "LOADID", "\"1\"", LoadOneAtBus3},
-    {"unit identifier quoted with its blank", kAll, "GENID", "'1 '", GenOneAtBus1},
-    {"unit identifier quoted", kAll, "GENID", "'1'", GenOneAtBus1},
-    {"unit identifier bare", kAll, "GENID", "1", GenOneAtBus1},
+    {"unit identifier quoted with its blank", kAllFrom23, "GENID", "'1 '", GenOneAtBus1},
+    {"unit identifier quoted", kAllFrom23, "GENID", "'1'", GenOneAtBus1},
+    {"unit identifier bare", kAllFrom23, "GENID", "1", GenOneAtBus1},
     {"unit identifier double-quoted", kFrom31, "GENID", "\"1 \"", GenOneAtBus1},
-    {"branch circuit quoted with its blank", kAll, "CKT", "'1 '", BranchOne},
-    {"branch circuit bare", kAll, "CKT", "1", BranchOne},
+    {"branch circuit quoted with its blank", kAllFrom23, "CKT", "'1 '", BranchOne},
+    {"branch circuit bare", kAllFrom23, "CKT", "1", BranchOne},
     {"branch circuit double-quoted", kFrom31, "CKT", "\"1\"", BranchOne},
-    {"transformer circuit bare", kAll, "XFCKT", "1", TransformerOne},
+    {"transformer circuit bare", kAllFrom23, "XFCKT", "1", TransformerOne},
     {"transformer circuit double-quoted", kFrom31, "XFCKT", "\"1 \"", TransformerOne},
     {"fixed shunt identifier bare", kFrom31, "SHUNTID", "1",
      [](const TPowerSystem& ps) { EXPECT_NE(Bus(ps, 3).FindSwitchedShunt("1"), nullptr); }},
-    {"bus name quoted", kAll, "BUSNAME", "'NORTH'", [](const TPowerSystem& ps) { BusNamed(ps, "NORTH"); }},
-    {"bus name quoted with blanks", kAll, "BUSNAME", "'NORTH   '",
+    {"bus name quoted", kAllFrom23, "BUSNAME", "'NORTH'", [](const TPowerSystem& ps) { BusNamed(ps, "NORTH"); }},
+    {"bus name quoted with blanks", kAllFrom23, "BUSNAME", "'NORTH   '",
      [](const TPowerSystem& ps) { BusNamed(ps, "NORTH"); }},
     {"bus name double-quoted", kFrom31, "BUSNAME", "\"NORTH\"", [](const TPowerSystem& ps) { BusNamed(ps, "NORTH"); }},
-    {"bus name bare", kAll, "BUSNAME", "NORTH", [](const TPowerSystem& ps) { BusNamed(ps, "NORTH"); }},
-    {"metered end quoted", kAll, "METER", "'R'",
+    {"bus name bare", kAllFrom23, "BUSNAME", "NORTH", [](const TPowerSystem& ps) { BusNamed(ps, "NORTH"); }},
+    {"metered end quoted", kAllFrom23, "METER", "'R'",
      [](const TPowerSystem& ps) { ASSERT_EQ(ps.DCLineCount(), 1); EXPECT_EQ(ps.GetDCLine(1)->GetMeteredEnd(), 'R'); }},
-    {"metered end bare", kAll, "METER", "R",
+    {"metered end bare", kAllFrom23, "METER", "R",
      [](const TPowerSystem& ps) { ASSERT_EQ(ps.DCLineCount(), 1); EXPECT_EQ(ps.GetDCLine(1)->GetMeteredEnd(), 'R'); }},
-    {"area name bare", kAll, "AREANAME", "NORTHERN", [](const TPowerSystem& ps) {
+    {"area name bare", kAllFrom23, "AREANAME", "NORTHERN", [](const TPowerSystem& ps) {
        ASSERT_NE(ps.GetAreaByNumber(1), nullptr);
        EXPECT_EQ(ps.GetAreaByNumber(1)->GetName(), "NORTHERN");
      }},
     // Blank and zero, and optional trailing fields.
-    {"regulated bus blank", kAll, "IREG", "",
+    {"regulated bus blank", kAllFrom23, "IREG", "",
      [](const TPowerSystem& ps) { EXPECT_EQ(Bus(ps, 1).FindGen("1")->GetRegBus(), ps.GetBusByNumber(1)); }},
-    {"regulated bus 0", kAll, "IREG", "0",
+    {"regulated bus 0", kAllFrom23, "IREG", "0",
      [](const TPowerSystem& ps) { EXPECT_EQ(Bus(ps, 1).FindGen("1")->GetRegBus(), ps.GetBusByNumber(1)); }},
-    {"regulated bus another", kAll, "IREG", "2",
+    {"regulated bus another", kAllFrom23, "IREG", "2",
      [](const TPowerSystem& ps) { EXPECT_EQ(Bus(ps, 1).FindGen("1")->GetRegBus(), ps.GetBusByNumber(2)); }},
-    {"unit record ending after VS", kAll, "GENTAIL", "", [](const TPowerSystem& ps) {
+    {"unit record ending after VS", kAllFrom23, "GENTAIL", "", [](const TPowerSystem& ps) {
        const TGen* gen = Bus(ps, 1).FindGen("1");
        ASSERT_NE(gen, nullptr);
        EXPECT_FLOAT_EQ(gen->GetMVABase(), 100.0F);
@@ -243,7 +250,7 @@ TEST_F(RawFieldFormsTest, EveryFormOfAFieldReadsAsTheFormatGivesIt) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 242);
+  EXPECT_EQ(checked, 262);
 }
 
 // ---- The fixtures of tests/data/formats/raw ----
