@@ -320,6 +320,20 @@ TEST_F(IEEECaseReaderTest, ParallelBranchesWithoutACircuitOpenWhole) {
   EXPECT_EQ(log_.Count("parallel_no_circuit.cf, line 9: circuit 1 of the branch from bus 1 to bus 2 was given before"), 1);
 }
 
+// A branch to a bus the file does not hold is a record not read, named by its file and line
+// (open or closed).
+TEST_F(IEEECaseReaderTest, ABranchToNoBusIsNamedByItsLine) {
+  std::string text = test::FileText(std::string(KY_TEST_DATA_DIR) + "/formats/cdf/parallel_no_circuit.cf");
+  const std::string second = "   1    2  1  1 1 0  0.02";
+  text.replace(text.find(second), second.size(), "   1   99  1  1 1 0  0.02");
+  TOPFSystem ps("Test");
+  TIEEEReadResult result;
+  ASSERT_TRUE(ReadText(text, "missing.cf", ps, result)) << result.ErrorText;
+  EXPECT_EQ(result.Warnings, 1);
+  EXPECT_EQ(log_.Count("missing.cf, line 9: Line from bus     1 to bus    99 has at least one bus that does not exist"),
+            1);
+}
+
 TEST_F(IEEECaseReaderTest, SectionsDescriptionAndSkippedLines) {
   TBusLine b1;
   TBusLine b2;
