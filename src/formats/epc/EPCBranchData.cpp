@@ -123,6 +123,7 @@ void ReadBranchRecord(TEPCReadContext& c, const TEPCRecord& r) {
   const bool notBypassed = b.Status != 2;
   TBranchValues values;
   values.R = b.R;
+  c.Notes.NoteBranchResistance(values.R, "line " + std::to_string(r.Line));
   values.X = b.X;
   values.B = b.B;
   values.TapRatio = 1;

@@ -7,6 +7,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "formats/CaseFormats.h"
 #include "formats/epc/EPCContext.h"
 #include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
@@ -118,6 +119,8 @@ void ReadBusRecord(TEPCReadContext& c, const TEPCRecord& r, std::int32_t number)
   ge.SetDateOut(dateOut);
   ge.VoltCheckMin = static_cast<float>(vmin);
   ge.VoltCheckMax = static_cast<float>(vmax);
+  // The bus's own limits are those the file gives (an EPC bus has no emergency limits).
+  KeepBusVoltageLimits(*bus, vmax, vmin, vmax, vmin);
   ge.IsolationStatus = status;
   ge.IslandNumber = island;
   ge.FlaggedForDelete = type.FlaggedForDelete;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/CaseFormats.h"
 #include "formats/epc/EPCFormat.h"
 
 namespace ky {
@@ -105,6 +106,8 @@ class TEPCReadContext {
   std::string FailText;
   // The keyword of the section being read, as errors name the record kind.
   std::string Section;
+  // The values the case holds otherwise than the file gives them, said when the read ends.
+  TReadValueNotes Notes;
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);

@@ -136,6 +136,9 @@ void ReadGenRecord(TEPCReadContext& c, const TEPCRecord& r) {
   const double base = c.SBase;
   const auto pu = [base](double v) { return static_cast<float>(v / base); };
   const bool created = gen == nullptr;
+  if (status == 0 && (g.PGen != 0 || g.QGen != 0)) c.Notes.Note(KyNoteUnitsOutOfService, "line " + std::to_string(r.Line));
+  if (bus->GetBusType() == KyBusTypeSlack && vset > 0 && std::fabs(bus->GetVoltPU() - vset) > 1e-6)
+    c.Notes.Note(KyNoteSlackVoltage, "line " + std::to_string(r.Line));
   if (gen) {
     if (!c.Options.Append)
       c.LogRed(UTF8ToWide("Multiple generators found at bus " + std::to_string(g.Bus) + " with the same ID of \"" +

@@ -149,6 +149,8 @@ TTRLine* CreateEPCTransformerWinding(TEPCReadContext& c, std::int32_t from, std:
                                      double tap, double x, double r, bool* created) {
   TBranchValues values;
   values.R = r;
+  c.Notes.NoteBranchResistance(values.R, "transformer " + std::to_string(from) + " - " + std::to_string(to) + " circuit " +
+                                             std::string(TrimBlankView(circuit)));
   values.X = x;
   values.B = 0;
   values.TapRatio = tap;

@@ -54,6 +54,35 @@ class EPCDeviceSectionsTest : public test::EPCCaseFixture {
   }
 };
 
+// ---- Fields that files write in more than one form ----
+
+// An identifier or a bus name is a token in double quotes or bare, with or without a trailing
+// blank; each form gives the same element.
+TEST_F(EPCDeviceSectionsTest, IdentifiersReadAlikeQuotedOrBare) {
+  int checked = 0;
+  for (const char* id : {"\"1\"", "1", "\"1 \""}) {
+    SCOPED_TRACE(id);
+    const std::string gen = std::string("1 \"B1\" 138.0 ") + id + " \"\" : 1 1 \"B1\" 138.0 0.5 0.5 1 1 50 100 0 7 5";
+    const std::string load = std::string("2 \"B2\" 138.0 ") + id + " \"\" : 1 10 5";
+    const std::string branch = std::string("1 \"B1\" 138.0 2 \"B2\" 138.0 ") + id + " 1 \"\" : 1 0.01 0.2 0.03";
+    auto ps = Read(Buses({1, 2}) + "generator data [1]\n" + gen + "\nload data [1]\n" + load +
+                   "\nbranch data [1]\n" + branch + "\n");
+    EXPECT_NE(ps->GetGenByBusAndID(1, "1"), nullptr);
+    ASSERT_NE(ps->GetBusByNumber(2), nullptr);
+    EXPECT_NE(ps->GetBusByNumber(2)->FindLoad("1"), nullptr);
+    EXPECT_NE(ps->GetBusByNumber(1)->FindBranch(ps->GetBusByNumber(2), "1"), nullptr);
+    ++checked;
+  }
+  // A bus name bare or quoted.
+  for (const char* name : {"\"B1\"", "B1"}) {
+    auto ps = Read(std::string("bus data [1]\n1 ") + name + " 138.0 : 1 1.0 1.0 0 1 1\n");
+    ASSERT_NE(ps->GetBusByNumber(1), nullptr) << name;
+    EXPECT_EQ(ps->GetBusByNumber(1)->GetName(), "B1") << name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5);
+}
+
 // ---- Two-winding transformers ----
 
 struct TXFCase {

@@ -797,7 +797,8 @@ TEST_F(RawReaderTest, AMissingFieldEndsTheReadWithTheFileAndLine) {
       {"a branch without B", shortBranch, "case.raw, line 13: the record lacks its field 6"},
       {"the file ends inside the generator data", cut, "the file ends inside the generator data"},
       {"nothing after the header", "0, 100.0, 32, 0, 0, 60", "case.raw, line 1: nothing follows the header line"},
-      {"a revision above 33", "0, 100.0, 35, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 35 cannot be read"},
+      {"revision 34", "0, 100.0, 34, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 34 cannot be read"},
+      {"a revision above 35", "0, 100.0, 36, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 36 cannot be read"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
