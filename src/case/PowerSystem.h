@@ -171,7 +171,11 @@ inline constexpr std::uint32_t KyMsgRefreshAllDisplays = 1024 + 106;
 using TKyMainWindowMessageHandler = void (*)(std::uint32_t message, std::intptr_t wParam,
                                              std::intptr_t lParam);
 TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHandler handler);
-void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+// Sends the message and answers what its handler answered (SetMainWindowMessageResult; 0
+// when it answered nothing or no handler is installed).
+std::intptr_t SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+// A handler's answer to the message it handles.
+void SetMainWindowMessageResult(std::intptr_t result);
 // Whether the application shell installed its handler.
 bool HasMainWindowMessageHandler();
 

@@ -523,6 +523,10 @@ class TNWin : public TBWin {
   void RelinkObjectsOfClass(const TKyObjectClass& cls);
   // The number of objects whose ends reconnect.
   int CountReconnected();
+  // Every object recomputes what follows from its size.
+  void UpdateAllSizes();
+  // Every object whose style is replaced takes the replacement; the number that did.
+  int UpdateAllStyles();
   // Whether the selection (or the window) holds a group object; whether any object shows a
   // geographic data view.
   bool HasGroupObjects(bool inSelection) const;
