@@ -204,14 +204,10 @@ void TTxACLineObject::BranchAdmittances(TTxBranchEntries& e, bool includeFixed, 
     yff = ComplexAddParts(yff, ShuntGf, ShuntBf);
     ytt = ComplexAddParts(ytt, ShuntGt, ShuntBt);
   }
-  if (HasXF) {
-    if (HasXF3) {
-      yff = ComplexAddParts(yff, MagG, MagB);
-    } else {
-      yff = ComplexAddParts(yff, MagG / 2.0, MagB / 2.0);
-      ytt = ComplexAddParts(ytt, MagG / 2.0, MagB / 2.0);
-    }
-  }
+  // The magnetising admittance stands at the from end (winding 1), where the power flow's
+  // admittance matrix holds it: a share at the to end would start the run away from the
+  // power flow it starts from.
+  if (HasXF) yff = ComplexAddParts(yff, MagG, MagB);
   if (OpenEnd != 0) {
     TTxBranchEntries own{yff, yft, ytf, ytt};
     TxOpenBranchEnd(own, OpenEnd);
