@@ -437,7 +437,8 @@ TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutoma
 
 // The exciters run from a script: the four-machine case with its exciters read as IEEEX1
 // raises its field voltages in the fault; the nine-bus pair's unit 2, whose exciter cannot
-// give its initial field voltage, is named in the log.
+// give its initial field voltage, refuses the run, which names it (and no other unit) with
+// the value it would need.
 TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAreNamed) {
   std::string dyr = FileText(folder_ / "kundur.dyr");
   for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
@@ -472,9 +473,14 @@ TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAre
   std::ofstream(folder_ / "case9.aux") << "SCRIPT\n{\nOpenCase(\"case9.raw\", PTI);\nTSImportDynamicData(\"wscc9.dyr\", "
                                           "PTI);\nEnterMode(RUN);\nSetData(Transient_Options, [TimeStep], [0.004]);\n"
                                           "TSRun(0.1);\n}\n";
-  ASSERT_EQ(RunProgram("case9.aux", output), 0) << output;
-  EXPECT_NE(output.find("IEEET1 cannot give the machine's initial field voltage of 3.7"), std::string::npos) << output;
-  EXPECT_EQ(output.find("cannot give"), output.rfind("cannot give")) << output;
+  EXPECT_NE(RunProgram("case9.aux", output), 0) << output;
+  EXPECT_NE(output.find("Script action \"TSRun\" the transient stability run did not reach its end time: Generator BUS 2 "
+                        "(2) #1, Exciter: IEEET1: IEEET1 cannot give the machine's initial field voltage of 3.7486 pu: it "
+                        "needs Vr = 8.7197, outside its limits -3.0000 to 3.0000"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("Transient Stability Cannot Start Because of Validation Errors"), std::string::npos) << output;
+  for (const char* other : {"Generator BUS 1", "Generator BUS 3"}) EXPECT_EQ(output.find(other), std::string::npos) << output;
 }
 
 // The BPA card exciters run from a script: the four-machine case's units take an E type, two

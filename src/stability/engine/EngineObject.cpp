@@ -102,6 +102,7 @@ bool TTxDynamicModelObject::IsActive() const {
 bool TTxDynamicModelObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
   TTxGenericObject::Initialize(integrator, messages, attachOnly);
   integrator_ = integrator;
+  if (!attachOnly) startFault_.clear();
   return true;
 }
 

@@ -325,6 +325,7 @@ void TTxGenericSynchMachineModel::InitialOperatingPoint(double x, double& delta,
 
 bool TTxGenericSynchMachineModel::Refuse(TTxMessages& messages, const std::string& what) {
   refused_ = true;
+  NoteStartFault(ModelName() + " cannot start in equilibrium: " + what);
   messages.push_back(ModelName() + " of generator " + KeyText(0, 0) + ": " + what +
                      "; the machine keeps its initial state");
   return false;
@@ -1167,7 +1168,7 @@ bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& mes
   } else {
     Pm0 = P0 * SystemToGenBase();
   }
-  P0OnGenBase = static_cast<float>(P0 * SystemToGenBase());
+  P0OnGenBase = P0 * SystemToGenBase();
   MechanicalSetpoint = Pm0;
   StartP0 = P0;
   StartQ0 = Q0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/NumberFormat.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
@@ -127,6 +128,9 @@ wire p pm
 // Notes a gate curve that gives no power at the start: the model cannot hold its power.
 void NoteCurveWithoutPower(TTxGovernorModel& model, TTxMessages& messages, double p0, double atStart) {
   if (p0 == 0.0 || std::fabs(atStart - p0) <= 1e-9) return;
+  model.NoteStartFault(model.ModelName() + " cannot start in equilibrium: its gate curve gives " +
+                       FormatRealWithDecimalsDot(0, 4, atStart) + " pu of power at the starting gate, not the initial " +
+                       FormatRealWithDecimalsDot(0, 4, p0) + " pu");
   AddCountedGovernorNotice(messages,
                            model.ModelName() +
                                " governors whose gate curve cannot give the initial power start off balance",

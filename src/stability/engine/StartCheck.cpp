@@ -1,0 +1,88 @@
+#include "stability/engine/StartCheck.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "stability/engine/Generators.h"
+#include "stability/engine/Network.h"
+#include "stability/engine/PowerSystem.h"
+#include "stability/engine/SolutionObject.h"
+
+namespace ky {
+
+namespace {
+
+// Four significant digits.
+std::string Shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+}  // namespace
+
+std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double tolerance) {
+  std::vector<TTxStartFault> faults;
+  TTxPowerSystem& system = engine.PowerSystemOf();
+  TTxIntegrationObject& integrator = engine.Integrator();
+  system.Network->HoldStartVoltages();
+
+  // The models in their order: the integrator's, then the generators' models that hold no
+  // states there.
+  std::vector<const TTxDynamicModelObject*> models;
+  std::unordered_map<const TTxDynamicModelObject*, std::size_t> place;
+  const auto add = [&](const TTxIObject* object) {
+    const auto* model = dynamic_cast<const TTxDynamicModelObject*>(object);
+    if (model != nullptr && place.emplace(model, models.size()).second) models.push_back(model);
+  };
+  for (int k = 1; k <= integrator.ModelCount(); ++k) add(integrator.ModelByIndex(k));
+  for (int g = 1; g <= system.GeneratorCount(); ++g) {
+    const TTxGenObject* gen = system.GeneratorByIndex(g);
+    if (gen == nullptr || !gen->GetEnabled()) continue;
+    add(gen->Machine());
+    for (TTxGenModelPlace where : {TTxGenModelPlace::Exciter, TTxGenModelPlace::Governor,
+                                   TTxGenModelPlace::Stabilizer})
+      add(gen->Model(where));
+  }
+
+  // What each state's equations do at the start.
+  const int n = integrator.StateCount();
+  std::vector<double> before(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) before[static_cast<std::size_t>(i)] = integrator.GetState(i);
+  integrator.ComputeOutputDerivatives(true);
+  struct TWorst {
+    int State = 0;
+    double Value = 0.0;
+  };
+  std::vector<TWorst> worst(models.size());
+  for (int i = 1; i <= n; ++i) {
+    const auto* owner = dynamic_cast<const TTxDynamicModelObject*>(integrator.StateOwner(i));
+    if (owner == nullptr || !owner->IsActive()) continue;
+    const double moved = integrator.IsAlgebraic(i) ? integrator.GetState(i) - before[static_cast<std::size_t>(i)]
+                                                   : integrator.OutputDerivative(i);
+    if (!(std::fabs(moved) > tolerance)) continue;
+    const auto at = place.find(owner);
+    if (at == place.end()) continue;
+    TWorst& w = worst[at->second];
+    if (!(std::fabs(moved) <= std::fabs(w.Value))) w = {i, moved};
+  }
+
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    const TTxDynamicModelObject& model = *models[m];
+    if (!model.IsActive()) continue;
+    std::string text = model.StartFault();
+    if (text.empty() && worst[m].State > 0) {
+      const int i = worst[m].State;
+      const std::string state = model.ClassInfo().StateNameAt(i - model.FirstStateIndex());
+      text = model.ModelName() + " cannot start in equilibrium: its state " + state +
+             (integrator.IsAlgebraic(i) ? " moves at the start from " + Shown(before[static_cast<std::size_t>(i)]) +
+                                              " to " + Shown(integrator.GetState(i))
+                                        : " changes at " + Shown(worst[m].Value) + " per second at the start");
+    }
+    if (!text.empty()) faults.push_back({&model, text});
+  }
+  return faults;
+}
+
+}  // namespace ky
