@@ -634,6 +634,12 @@ bool TTxHYGOV4Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages
   if (InvTp == 0.0F) MarkAlgebraicState(0);
   MarkLimitedState(1);
   NoteStartOutside(messages, "gate", g0, Pmin, Pmax);
+  // The gate's velocity is held within [Uc, Uo]: a closing limit above 0 (or an opening limit
+  // below it) keeps the gate moving.
+  if (Uc > 0.0F || Uo < 0.0F)
+    NoteStartFault(ModelName() + " cannot start in equilibrium: its gate's velocity is held within Uc = " +
+                   FormatRealWithDecimalsDot(0, 4, Uc) + " to Uo = " + FormatRealWithDecimalsDot(0, 4, Uo) +
+                   " pu/s, which leaves out 0");
   return true;
 }
 

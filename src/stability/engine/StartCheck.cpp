@@ -13,6 +13,10 @@ namespace ky {
 
 namespace {
 
+// The scheduled power a machine's equivalent may miss at the start (system base): the rounding
+// of the stream's singles lies far below it.
+constexpr double kInjectionTolerance = 1e-6;
+
 // Four significant digits.
 std::string Shown(double value) {
   char text[32];
@@ -59,8 +63,10 @@ std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double toler
   for (int i = 1; i <= n; ++i) {
     const auto* owner = dynamic_cast<const TTxDynamicModelObject*>(integrator.StateOwner(i));
     if (owner == nullptr || !owner->IsActive()) continue;
-    const double moved = integrator.IsAlgebraic(i) ? integrator.GetState(i) - before[static_cast<std::size_t>(i)]
-                                                   : integrator.OutputDerivative(i);
+    // An algebraic state its first evaluation changes, a state the limits put back inside
+    // them, else its derivative.
+    const double jump = integrator.GetState(i) - before[static_cast<std::size_t>(i)];
+    const double moved = integrator.IsAlgebraic(i) || std::fabs(jump) > tolerance ? jump : integrator.OutputDerivative(i);
     if (!(std::fabs(moved) > tolerance)) continue;
     const auto at = place.find(owner);
     if (at == place.end()) continue;
@@ -68,17 +74,38 @@ std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double toler
     if (!(std::fabs(moved) <= std::fabs(w.Value))) w = {i, moved};
   }
 
+  // A machine whose Norton equivalent at its bus's power-flow voltage does not give its unit's
+  // scheduled power (a compensator's susceptance gives no real power, a machine without a
+  // source) leaves the network off the power flow it starts from.
+  std::unordered_map<const TTxDynamicModelObject*, std::string> injection;
+  for (int g = 1; g <= system.GeneratorCount(); ++g) {
+    const TTxGenObject* gen = system.GeneratorByIndex(g);
+    const TTxGenericMachineModel* machine = gen != nullptr && gen->GetEnabled() ? gen->Machine() : nullptr;
+    if (machine == nullptr || !machine->IsActive() || gen->Bus == nullptr || gen->Bus->InfiniteBus) continue;
+    const TComplex v = gen->Bus->V0;
+    const TComplex current =
+        ComplexSub(machine->NortonSourceCurrent(v), ComplexMul(machine->NortonAdmittanceOnSystemBase(), v));
+    const TComplex given = ComplexMul(v, ComplexConj(current));
+    if (!(ComplexAbs(ComplexSub(given, TComplex{gen->P0, gen->Q0})) > kInjectionTolerance)) continue;
+    const double base = system.SBase;
+    injection[machine] = machine->ModelName() + " cannot start in equilibrium: at its bus's power-flow voltage it gives " +
+                         Shown(given.Re * base) + " MW and " + Shown(given.Im * base) + " Mvar, not its unit's " +
+                         Shown(gen->P0 * base) + " MW and " + Shown(gen->Q0 * base) + " Mvar";
+  }
+
   for (std::size_t m = 0; m < models.size(); ++m) {
     const TTxDynamicModelObject& model = *models[m];
     if (!model.IsActive()) continue;
     std::string text = model.StartFault();
+    if (const auto at = injection.find(&model); text.empty() && at != injection.end()) text = at->second;
     if (text.empty() && worst[m].State > 0) {
       const int i = worst[m].State;
       const std::string state = model.ClassInfo().StateNameAt(i - model.FirstStateIndex());
+      const double from = before[static_cast<std::size_t>(i)];
+      const bool jumps = integrator.IsAlgebraic(i) || std::fabs(integrator.GetState(i) - from) > tolerance;
       text = model.ModelName() + " cannot start in equilibrium: its state " + state +
-             (integrator.IsAlgebraic(i) ? " moves at the start from " + Shown(before[static_cast<std::size_t>(i)]) +
-                                              " to " + Shown(integrator.GetState(i))
-                                        : " changes at " + Shown(worst[m].Value) + " per second at the start");
+             (jumps ? " moves at the start from " + Shown(from) + " to " + Shown(integrator.GetState(i))
+                    : " changes at " + Shown(worst[m].Value) + " per second at the start");
     }
     if (!text.empty()) faults.push_back({&model, text});
   }
