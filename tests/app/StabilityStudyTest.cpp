@@ -890,5 +890,34 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
       << output;
 }
 
+// The IEEE 300-bus case with its dynamic data, as a user runs it: the case and the DYR file read
+// (the composite loads skipped and counted), the power flow without reactive limits, 5 s
+// without an event at a 5 ms step: every unit's speed stays within 1e-6 pu of nominal (the
+// network once moved them by 2e-6 pu in the first step and 15 % by 5 s) and the run is stable.
+TEST_F(StabilityStudyTest, TheIEEE300CaseRunsFlatFromAScript) {
+  const std::string data = KY_SHARED_DATA_DIR;
+  fs::copy_file(data + "/cases/raw/ieee300_modified_noHVDC_v30.raw", folder_ / "ieee300.raw");
+  fs::copy_file(data + "/cases/dyr/ieee300_dyn_cmld_v3.dyr", folder_ / "ieee300.dyr");
+  std::ofstream(folder_ / "flat.aux")
+      << "SCRIPT\n{\nOpenCase(\"ieee300.raw\", PTI);\nTSImportDynamicData(\"ieee300.dyr\", PTI);\n"
+         "SetData(Tes_Solution_Options, [DisableGenMVRCheck], [YES]);\nEnterMode(RUN);\n"
+         "SetData(Transient_Options, [TimeStep, UseCyclesForTimeStep], [0.005, NO]);\n"
+         "SetData(Gen, [TSSaveGenW], [YES], \"\");\nTSRun(5);\nTSSaveResults(\"flat.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("flat.aux", output), 0) << output;
+  EXPECT_NE(output.find("records of model USRLOD skipped"), std::string::npos) << output;
+  EXPECT_NE(output.find("Transient Stability Verdict: stable"), std::string::npos) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "flat.csv"), header);
+  ASSERT_EQ(table.size(), 1001U) << output;
+  ASSERT_EQ(table.front().size(), 70U) << header;
+  constexpr double kRadPerSecondPerPu = 2.0 * 3.14159265358979323846 * 60.0;
+  double largest = 0.0;
+  for (const std::vector<double>& row : table)
+    for (std::size_t k = 1; k < row.size(); ++k) largest = std::max(largest, std::fabs(row[k]) / kRadPerSecondPerPu);
+  EXPECT_LT(largest, 1e-6);
+  std::printf("IEEE 300 from a script: largest speed deviation over 5 s %.3g pu\n", largest);
+}
+
 }  // namespace stability_study_test
 }  // namespace ky

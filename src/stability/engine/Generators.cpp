@@ -1168,7 +1168,9 @@ bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& mes
   } else {
     Pm0 = P0 * SystemToGenBase();
   }
-  P0OnGenBase = P0 * SystemToGenBase();
+  // The terminal power at the start (behind the step-up), which a stabilizer's power deviation
+  // is measured against.
+  P0OnGenBase = Pt;
   MechanicalSetpoint = Pm0;
   StartP0 = P0;
   StartQ0 = Q0;

@@ -544,8 +544,9 @@ class TTxGenObject : public TTxGenericObject {
   std::int32_t Index = 0;
   float MBase = 0.0F;
   float P0 = 0.0F, Q0 = 0.0F;
-  // The scheduled power on the machine's base, in full: a stabilizer's power deviation starts
-  // at exactly 0 (a single's rounding would start its power path off balance).
+  // The terminal power at the start on the machine's base, in full: a stabilizer's power
+  // deviation starts at exactly 0 (a single's rounding, or the step-up's losses, would start
+  // its power path off balance).
   double P0OnGenBase = 0.0;
   // The scheduled output at the run's start (set-point events move P0 and Q0).
   float StartP0 = 0.0F, StartQ0 = 0.0F;

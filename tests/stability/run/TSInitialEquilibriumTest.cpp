@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
 #include "formats/pti/SolveWithoutControls.h"
@@ -278,6 +279,98 @@ TEST_F(TSInitialEquilibriumTest, EveryModelTypeOfTheRegistryStartsInEquilibriumO
   }
   EXPECT_EQ(refused, static_cast<int>(ExpectedRefusals().size()));
   std::printf("%d model types: %d start in equilibrium, %d refuse the run\n", types, equilibrium, refused);
+}
+
+// The same walk on the IEEE 300-bus case with its dynamic data: each type in place of the
+// model of its family of unit 10035 (250 MW and 161 Mvar on 410 MVA, with GENROU, IEEET1 and
+// TGOV1; a load's types on the load at bus 222), the case's other 179 models around it.
+TEST_F(TSInitialEquilibriumTest, EveryModelTypeOfTheRegistryOnTheIEEE300CaseStartsInEquilibriumOrIsRefused) {
+  const std::string data = KY_SHARED_DATA_DIR;
+  ASSERT_TRUE(test::SharedDataFile(data + "/cases/dyr/ieee300_dyn_cmld_v3.dyr"));
+  TOPFSystem ps("ieee300");
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(data + "/cases/raw/ieee300_modified_noHVDC_v30.raw", nullptr, 0, ps, &log_, warnings,
+                                 error))
+      << error;
+  TDYRReadResult dyr;
+  ASSERT_TRUE(ReadDYRCaseFile(data + "/cases/dyr/ieee300_dyn_cmld_v3.dyr", true, ps, KyDYRVersion, dyr)) << dyr.ErrorText;
+  ASSERT_TRUE(test::SolveWithoutControls(ps));
+  TTSOptionValues& options = ps.TSSolution().Options();
+  options.TimeStep = 1000;
+  options.UseCyclesForTimeStep = false;
+  options.ConvergenceTol = 1e-6F;
+  options.ValidationAllowUnSupportedModel = 1;
+  TGen* unit = ps.GetGenByBusAndID(10035, "1");
+  ASSERT_NE(unit, nullptr);
+  TBusLoad* load = ps.GetBusByNumber(222)->Loads().front();
+  {
+    TTSRunSetup setup(ps.TSSolution());
+    ASSERT_TRUE(setup.Validate(false, false));
+  }
+  int types = 0, equilibrium = 0, refused = 0;
+  for (const auto& [engineClass, info] : TxEngineModelClasses())
+    for (const TTSModelClass* type : RecordTypesOf(engineClass, *info)) {
+      SCOPED_TRACE(type->ModelType() + " (" + engineClass + ")");
+      if (type->Info().Attachment == TTSAttachment::DCLine) continue;
+      ++types;
+      const bool loadModel = type->Info().Attachment == TTSAttachment::Load;
+      std::unique_ptr<TTSGenericObject> made = type->Create(&ps, true, loadModel ? static_cast<TKyObject*>(load) : unit);
+      ASSERT_NE(made, nullptr);
+      TTSGenModelFamily family = TTSGenModelFamily::Machine;
+      ASSERT_TRUE(loadModel || TTSGenModelFamilyOf(*made, family));
+      TTSGenericObjectList* list = loadModel ? TSLoadModelListOf(ps, load, TTSLoadModelKind::Characteristic)
+                                             : &unit->TSModels().Of(family);
+      ASSERT_NE(list, nullptr);
+      TTSGenericObject* before = list->GetActiveModel();
+      // The case's own record of the type, else the new one.
+      TTSGenericObject* own = list->FindByModelType(type->ModelType());
+      TTSGenericObject* record = own != nullptr ? own : made.get();
+      if (own == nullptr) {
+        ASSERT_TRUE(list->AddModel(made, false));
+      }
+      if (loadModel) TSSetLoadModelActive(*record, true);
+      else TSSetGenModelActive(*unit, *record, true);
+
+      bool refusedHere = false;
+      std::string why;
+      {
+        TTSRunSetup setup(ps.TSSolution());
+        refusedHere = !setup.Validate(false, false);
+        for (const auto& row : ps.TSSolution().Errors())
+          if (row->GetObject() == record || row->GetObject() == unit || row->GetObject() == load) why = row->GetMessage();
+      }
+      // The types refused on the one-machine case, and the compensators, whose susceptance
+      // gives none of this unit's 250 MW.
+      const bool expected = ExpectedRefusals().count(type->ModelType()) > 0 || info->FamilyName == "Gen SVC";
+      EXPECT_EQ(refusedHere, expected) << why;
+      if (refusedHere) {
+        ++refused;
+        EXPECT_TRUE(why.find("cannot") != std::string::npos || why.rfind("Parameter", 0) == 0) << why;
+      } else {
+        ++equilibrium;
+        TTxSolutionObject engine(nullptr);
+        ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
+        TTxIntegrationObject& in = engine.Integrator();
+        in.ComputeOutputDerivatives(true);
+        double largest = 0.0;
+        for (int i = 1; i <= in.StateCount(); ++i) {
+          const auto* owner = dynamic_cast<const TTxDynamicModelObject*>(in.StateOwner(i));
+          if (owner == nullptr || !owner->IsActive() || in.IsAlgebraic(i)) continue;
+          largest = std::max(largest, std::fabs(in.OutputDerivative(i)));
+        }
+        EXPECT_LT(largest, 1e-8);
+      }
+      // The unit and the load as the case gave them.
+      if (own == nullptr) {
+        ASSERT_TRUE(list->RemoveModel(record));
+      }
+      if (before != nullptr) {
+        if (loadModel) TSSetLoadModelActive(*before, true);
+        else TSSetGenModelActive(*unit, *before, true);
+      }
+    }
+  std::printf("IEEE 300: %d model types: %d start in equilibrium, %d refuse the run\n", types, equilibrium, refused);
 }
 
 }  // namespace ts_initial_equilibrium_test
