@@ -333,7 +333,9 @@ note VLIM_i "Read, not used"
 }
 
 bool TTxDCLine_BPAD::ReadRecord(TTxReader& reader, int version) {
-  TTxDynamicModelObject::ReadRecord(reader, version);
+  // The DC line model's header with its two counts, as the case writes every DC line model
+  // record (without them no record the case writes would read).
+  TTxDynamicDCLineModel::ReadRecord(reader, version);
   for (float& k : KeptA) k = reader.Single("a BPA_D value");
   for (float* t : {&InvTIR, &InvTII, &InvTVR, &InvTVI}) {
     const float v = reader.Single("a BPA_D time constant");

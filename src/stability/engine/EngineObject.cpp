@@ -102,7 +102,6 @@ bool TTxDynamicModelObject::IsActive() const {
 bool TTxDynamicModelObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
   TTxGenericObject::Initialize(integrator, messages, attachOnly);
   integrator_ = integrator;
-  if (!attachOnly) startFault_.clear();
   return true;
 }
 

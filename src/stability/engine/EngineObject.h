@@ -120,7 +120,7 @@ class TTxDynamicModelObject : public TTxGenericObject {
   virtual TTxEventTimeObject* EventTimer() { return nullptr; }
   // Why the model cannot start in equilibrium, in words that name the value (a limit its
   // initial state lies outside, a parameter that makes the start impossible); empty when it
-  // can. The first reason noted is kept.
+  // can. The first reason noted is kept (an engine initialises its models once).
   const std::string& StartFault() const { return startFault_; }
   void NoteStartFault(const std::string& why) {
     if (startFault_.empty()) startFault_ = why;

@@ -1032,6 +1032,7 @@ bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& lo
       }
       reader.Skip(size, "a generator model record");
       ++skipped[static_cast<std::size_t>(at >= 0 ? at : 4)];
+      if (at == 0) SkippedMachineId = id;
       return reader.Ok();
     }
     model->ReadRecord(reader, version);
@@ -1042,6 +1043,7 @@ bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& lo
                     (used < 0 ? "only in part (" + reader.FailureText() + ")" : std::to_string(used) + " bytes") +
                     " of a record of " +
                     std::to_string(size) + " bytes; the record is skipped");
+      if (at == 0) SkippedMachineId = id;
       reader.ResetTo(start + size);
       return reader.Ok();
     }

@@ -539,6 +539,9 @@ class TTxGenObject : public TTxGenericObject {
   bool GovernorTriggerReached(double secondsSinceEvent) const;
 
   TTxBusObject* Bus = nullptr;
+  // The id of a machine record this engine does not simulate (skipped when read; 0: none):
+  // the unit then injects its scheduled power.
+  std::int16_t SkippedMachineId = 0;
   std::int32_t BusNumberRead = 0;
   std::string Id;
   std::int32_t Index = 0;

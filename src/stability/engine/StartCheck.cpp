@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "stability/engine/Generators.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/engine/MotorModels.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
@@ -48,6 +50,12 @@ std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double toler
     for (TTxGenModelPlace where : {TTxGenModelPlace::Exciter, TTxGenModelPlace::Governor,
                                    TTxGenModelPlace::Stabilizer})
       add(gen->Model(where));
+  }
+  // The loads' models, those whose fit to the power flow failed (out of service) among them.
+  for (const auto& load : system.Network->Loads) {
+    if (load == nullptr || !load->GetEnabled()) continue;
+    for (int slot = 1; slot <= 2; ++slot) add(load->Motor(slot));
+    for (int slot = 1; slot <= load->StaticCount; ++slot) add(load->StaticModel(slot));
   }
 
   // What each state's equations do at the start.
@@ -93,10 +101,20 @@ std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double toler
                          Shown(gen->P0 * base) + " MW and " + Shown(gen->Q0 * base) + " Mvar";
   }
 
+  // A unit whose machine record the engine skipped runs on its scheduled power: not the model
+  // its data give.
+  for (int g = 1; g <= system.GeneratorCount(); ++g) {
+    const TTxGenObject* gen = system.GeneratorByIndex(g);
+    if (gen != nullptr && gen->GetEnabled() && gen->SkippedMachineId != 0)
+      faults.push_back({nullptr, gen,
+                        "cannot start: this engine does not simulate its machine record (model id " +
+                            std::to_string(gen->SkippedMachineId) + "); the unit would only inject its scheduled power"});
+  }
+
   for (std::size_t m = 0; m < models.size(); ++m) {
     const TTxDynamicModelObject& model = *models[m];
-    if (!model.IsActive()) continue;
     std::string text = model.StartFault();
+    if (!model.IsActive() && text.empty()) continue;
     if (const auto at = injection.find(&model); text.empty() && at != injection.end()) text = at->second;
     if (text.empty() && worst[m].State > 0) {
       const int i = worst[m].State;
@@ -107,7 +125,7 @@ std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double toler
              (jumps ? " moves at the start from " + Shown(from) + " to " + Shown(integrator.GetState(i))
                     : " changes at " + Shown(worst[m].Value) + " per second at the start");
     }
-    if (!text.empty()) faults.push_back({&model, text});
+    if (!text.empty()) faults.push_back({&model, nullptr, text});
   }
   return faults;
 }

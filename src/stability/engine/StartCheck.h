@@ -15,9 +15,14 @@ namespace ky {
 class TTxDynamicModelObject;
 class TTxSolutionObject;
 
+class TTxGenObject;
+
 struct TTxStartFault {
+  // The model, or for a unit whose machine record the engine does not simulate, the unit.
   const TTxDynamicModelObject* Model = nullptr;
-  // The reason, naming the model and the value: "TGOV1 cannot start in equilibrium: ...".
+  const TTxGenObject* Unit = nullptr;
+  // The reason, naming the model and the value: "TGOV1 cannot start in equilibrium: ..." (for a
+  // unit, what follows its machine record's type: "cannot start: ...").
   std::string Text;
 };
 

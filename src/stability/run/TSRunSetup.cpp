@@ -305,7 +305,20 @@ void TTSRunSetup::CheckInitialEquilibrium(TKyTSValidationObjectVector& errors, T
     AddValidationRow(rows, object, where + text);
     if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : where) + text);
   };
-  for (const TTxStartFault& fault : TxStartFaults(engine)) put(errors, *fault.Model, fault.Text);
+  for (const TTxStartFault& fault : TxStartFaults(engine)) {
+    if (fault.Model != nullptr) {
+      put(errors, *fault.Model, fault.Text);
+      continue;
+    }
+    // A unit whose machine the engine does not simulate: the error stands on its machine record.
+    TGen* gen = fault.Unit != nullptr ? ps.GetGenByBusAndID(fault.Unit->BusNumberRead, fault.Unit->Id) : nullptr;
+    const TGenTSModelLists* lists = gen != nullptr ? gen->GetTSModels() : nullptr;
+    TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
+    TKyObject* object = machine != nullptr ? static_cast<TKyObject*>(machine) : gen;
+    const std::string text = (machine != nullptr ? machine->ModelType() : std::string("The machine")) + " " + fault.Text;
+    AddValidationRow(errors, object, text);
+    if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : std::string()) + text);
+  }
   TTxPowerSystem& system = engine.PowerSystemOf();
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
     const TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel();

@@ -24,6 +24,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
 #include "stability/EngineFromCase.h"
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
@@ -36,6 +37,7 @@
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSEngineClassRegistry.h"
 #include "stability/run/TSGenModelEditing.h"
+#include "stability/run/TSDCLineModelEditing.h"
 #include "stability/run/TSLoadModelEditing.h"
 #include "stability/run/TSRunSetup.h"
 #include "support/TestTempPath.h"
@@ -61,7 +63,7 @@ against an infinite bus
 0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA
 0 / END OF TRANSFORMER DATA, BEGIN AREA DATA
 0 / END OF AREA DATA, BEGIN TWO-TERMINAL DC DATA
-0 / END OF TWO-TERMINAL DC DATA, BEGIN VOLTAGE SOURCE CONVERTER DATA
+@DC@0 / END OF TWO-TERMINAL DC DATA, BEGIN VOLTAGE SOURCE CONVERTER DATA
 0 / END OF VOLTAGE SOURCE CONVERTER DATA, BEGIN IMPEDANCE CORRECTION DATA
 0 / END OF IMPEDANCE CORRECTION DATA, BEGIN MULTI-TERMINAL DC DATA
 0 / END OF MULTI-TERMINAL DC DATA, BEGIN MULTI-SECTION LINE DATA
@@ -74,6 +76,13 @@ against an infinite bus
 0 / END OF GNE DEVICE DATA, BEGIN INDUCTION MACHINE DATA
 0 / END OF INDUCTION MACHINE DATA
 Q
+)raw";
+
+// The two-terminal DC line a DC line model runs on: 20 MW from the unit's bus to the infinite
+// bus.
+const char* const kDCLine = R"raw('DC 1        ', 1,     5.0000,      20.00,     500.00,       0.00,     0.0000,    0.00000,I,       0.00,   0,0.00000
+     2,  2, 30.00,  5.00,  0.0000, 10.0000,  230.0, 1.00000, 1.00000, 1.50000, 0.50000, 0.00625,     0,     0,     0, 1, 0.00000
+     1,  2, 30.00,  5.00,  0.0000, 10.0000,  230.0, 1.00000, 1.00000, 1.50000, 0.50000, 0.00625,     0,     0,     0, 1, 0.00000
 )raw";
 
 // The case-side record types of an engine class: those naming it, else (the records found by
@@ -95,6 +104,7 @@ struct TOutcome {
   double LargestDerivative = 0.0;  // over the states of the unit's and the load's models
   double LargestMove = 0.0;        // over 0.2 s of the run
   std::string Worst;               // the state with the largest derivative
+  bool Runs = false;               // the type's engine model holds states in the run
 };
 
 class TSInitialEquilibriumTest : public test::RawCaseFixture {
@@ -103,18 +113,24 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
     test::RawCaseFixture::SetUp();
     RegisterStabilityRecords();
     RegisterTxEngineModelClasses();
+    std::string text = kOneMachineRaw;
+    const std::size_t at = text.find("@DC@");
     raw_ = (test::TestFolder() / "one_machine.raw").string();
-    std::ofstream(raw_) << kOneMachineRaw;
+    std::ofstream(raw_) << std::string(text).replace(at, 4, "");
+    dcRaw_ = (test::TestFolder() / "one_machine_dc.raw").string();
+    std::ofstream(dcRaw_) << text.replace(at, 4, kDCLine);
   }
 
   // The one-machine case with a record of the type (and what it needs), solved, validated and
   // started.
-  TOutcome Start(const TTSModelClass& type, bool svc, std::string& failure) {
+  TOutcome Start(const TTSModelClass& type, const TTxClassInfo& engineClass, std::string& failure) {
+    const bool svc = engineClass.FamilyName == "Gen SVC";
     TOutcome out;
     TOPFSystem ps("one machine");
     int warnings = 0;
     std::string error;
-    if (!ReadPTIRawCaseFile(raw_, nullptr, 0, ps, &log_, warnings, error)) {
+    const bool dcModel = type.Info().Attachment == TTSAttachment::DCLine;
+    if (!ReadPTIRawCaseFile(dcModel ? dcRaw_ : raw_, nullptr, 0, ps, &log_, warnings, error)) {
       failure = "the case: " + error;
       return out;
     }
@@ -140,12 +156,12 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
       failure = "no record of the type is made";
       return out;
     }
-    if (!loadModel && !TTSGenModelFamilyOf(*made, family)) {
+    if (!loadModel && !dcModel && !TTSGenModelFamilyOf(*made, family)) {
       failure = "the record belongs to no generator family";
       return out;
     }
     made.reset();
-    if ((loadModel || family != TTSGenModelFamily::Machine) &&
+    if ((loadModel || dcModel || family != TTSGenModelFamily::Machine) &&
         !insert(TTSGenModelFamily::Machine, *named(TTSGenModelFamily::Machine, "GENROU"), ignored)) {
       failure = "no GENROU machine";
       return out;
@@ -155,7 +171,15 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
       failure = "no exciter";
       return out;
     }
-    if (loadModel) {
+    TDCLine* line = dcModel && ps.DCLineCount() > 0 ? ps.DCLines().front() : nullptr;
+    if (dcModel) {
+      if (line == nullptr || TSInsertDCLineModel(ps, *line, type.ModelType(), record) == TTSInsertOutcome::Refused ||
+          record == nullptr) {
+        failure = "the DC line takes no record of the type";
+        return out;
+      }
+      record->SetActive(true);
+    } else if (loadModel) {
       if (TSInsertLoadModel(ps, load, TTSLoadModelKind::Characteristic, type.ModelType(), record) ==
               TTSInsertOutcome::Refused ||
           record == nullptr) {
@@ -175,6 +199,9 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
     }
     TTSOptionValues& options = ps.TSSolution().Options();
     options.InfiniteBusModeling = 1;
+    // The load as the power flow gives it (constant power), so that a motor taking the
+    // constant-power share has one.
+    options.DefaultLoadModel = 1;
     options.TimeStep = 1000;
     options.UseCyclesForTimeStep = false;
     options.ConvergenceTol = 1e-6F;
@@ -184,7 +211,8 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
     TTSRunSetup setup(ps.TSSolution());
     out.Refused = !setup.Validate(false, false);
     for (const auto& row : ps.TSSolution().Errors())
-      if (row->GetObject() == record || row->GetObject() == unit || row->GetObject() == load) {
+      if (row->GetObject() == record || row->GetObject() == unit || row->GetObject() == load ||
+          (line != nullptr && row->GetObject() == line)) {
         out.Why = row->GetMessage();
         break;
       }
@@ -204,6 +232,7 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
       const auto* owner = dynamic_cast<const TTxDynamicModelObject*>(in.StateOwner(i));
       if (owner == nullptr || !owner->IsActive()) continue;
       states.push_back(i);
+      if (owner->ModelID() == engineClass.ModelID) out.Runs = true;
       if (in.IsAlgebraic(i)) continue;
       const double d = std::fabs(in.OutputDerivative(i));
       if (d > out.LargestDerivative) {
@@ -219,15 +248,25 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
     return out;
   }
 
-  std::string raw_;
+  std::string raw_, dcRaw_;
 };
 
 // The types whose defaults cannot start at this unit's operating point, and the words of the
-// refusal: a machine without a source of its own, a limit the start lies outside, a parameter
-// that makes the start impossible, a time constant of 0 the step checks refuse. Every other
-// type starts in equilibrium.
+// refusal: a machine record the engine does not simulate, a machine without a source of its
+// own, a motor whose circuit cannot draw its share of the load, a limit the start lies outside,
+// a parameter that makes the start impossible, a time constant of 0 the step checks refuse.
+// Every other type starts in equilibrium.
 const std::map<std::string, std::string>& ExpectedRefusals() {
   static const std::map<std::string, std::string> refusals = {
+      {"GENCC", "GENCC cannot start: this engine does not simulate its machine record (model id 1030)"},
+      {"GENDCO", "GENDCO cannot start: this engine does not simulate its machine record (model id 1035)"},
+      {"GENSDO", "GENSDO cannot start: this engine does not simulate its machine record (model id 1040)"},
+      {"CIM5", "CIM5LoadModel cannot start in equilibrium: at no slip does its circuit draw its share of the load, "
+               "60.000 MW and 20.000 Mvar"},
+      {"CIM6", "CIM6LoadModel cannot start in equilibrium: at no slip does its circuit draw its share of the load, "
+               "60.000 MW and 20.000 Mvar"},
+      {"CIMW", "CIMWLoadModel cannot start in equilibrium: at no slip does its circuit draw its share of the load, "
+               "60.000 MW and 20.000 Mvar"},
       {"CIMTR1", "CIMTR1 cannot start in equilibrium: at its bus's power-flow voltage it gives 0 MW"},
       {"CIMTR2", "Parameter Tp must be 2 times the time step"},
       {"CIMTR3", "Parameter Tp must be 2 times the time step"},
@@ -257,9 +296,8 @@ TEST_F(TSInitialEquilibriumTest, EveryModelTypeOfTheRegistryStartsInEquilibriumO
     EXPECT_FALSE(records.empty()) << engineClass << " has no record type";
     for (const TTSModelClass* type : records) {
       SCOPED_TRACE(type->ModelType() + " (" + engineClass + ")");
-      if (type->Info().Attachment == TTSAttachment::DCLine) continue;
       std::string failure;
-      const TOutcome o = Start(*type, info->FamilyName == "Gen SVC", failure);
+      const TOutcome o = Start(*type, *info, failure);
       ASSERT_TRUE(failure.empty()) << failure;
       ++types;
       const auto expected = ExpectedRefusals().find(type->ModelType());
@@ -273,6 +311,7 @@ TEST_F(TSInitialEquilibriumTest, EveryModelTypeOfTheRegistryStartsInEquilibriumO
         continue;
       }
       ++equilibrium;
+      EXPECT_TRUE(o.Runs || info->NumberOfStates == 0);
       EXPECT_LT(o.LargestDerivative, 1e-8) << o.Worst;
       EXPECT_LT(o.LargestMove, 1e-7);
     }
