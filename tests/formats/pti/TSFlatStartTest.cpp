@@ -7,7 +7,8 @@
 // - every state's derivative at the start is below 1e-8 per second;
 // - each machine's initial state is the one its steady-state equations give when solved here
 //   from the power flow's terminal quantities and the files' own values (the saturation
-//   curve fitted here, the rotor angle found by bisection on the q-axis balance);
+//   curve fitted here, the rotor angle found by bisection on the q-axis balance), and each
+//   IEEET1 starts at the regulator output that holds that field voltage, within its limits;
 // - a 5 s run without events at a 5 ms step keeps every speed within 1e-6 pu of nominal.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "stability/EngineFromCase.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/PowerSystem.h"
@@ -53,9 +55,10 @@ struct TGenrou {
   double Tdop, Tdopp, Tqop, Tqopp, H, D, Xd, Xq, Xdp, Xqp, Xdpp, Xl, S10, S12;
 };
 
-// Every GENROU record of the file by its bus (the file gives one unit per bus, id 1), read
-// here from the text: records end with "/", lines starting "//" or "#" are left out.
-std::map<int, TGenrou> ReadGenrouRecords(const std::string& file) {
+// The values of every record of the model in the file by its bus (the file gives one unit per
+// bus, id 1), read here from the text: records end with "/", lines starting "//" or "#" are
+// left out.
+std::map<int, std::vector<double>> ReadRecords(const std::string& file, const std::string& model) {
   std::ifstream in(file);
   std::string text, line;
   while (std::getline(in, line)) {
@@ -63,18 +66,36 @@ std::map<int, TGenrou> ReadGenrouRecords(const std::string& file) {
     if (start == std::string::npos || line.compare(start, 2, "//") == 0 || line[start] == '#') continue;
     text += line + " ";
   }
-  std::map<int, TGenrou> out;
+  std::map<int, std::vector<double>> out;
   std::stringstream records(text);
   for (std::string record; std::getline(records, record, '/');) {
     std::stringstream fields(record);
     std::vector<std::string> f;
     for (std::string s; fields >> s;) f.push_back(s);
-    if (f.size() != 17 || f[1] != "'GENROU'") continue;
-    std::vector<double> v;
-    for (std::size_t k = 3; k < 17; ++k) v.push_back(std::stod(f[k]));
-    out[std::stoi(f[0])] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]};
+    if (f.size() < 3 || f[1] != "'" + model + "'") continue;
+    std::vector<double>& v = out[std::stoi(f[0])];
+    for (std::size_t k = 3; k < f.size(); ++k) v.push_back(std::stod(f[k]));
   }
   return out;
+}
+
+std::map<int, TGenrou> ReadGenrouRecords(const std::string& file) {
+  std::map<int, TGenrou> out;
+  for (const auto& [bus, v] : ReadRecords(file, "GENROU"))
+    if (v.size() == 14)
+      out[bus] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]};
+  return out;
+}
+
+// The IEEET1 regulator's output that holds a field voltage: (KE + SE(EFD)) EFD, SE the
+// exponential curve A e^(B EFD) through the record's two points (E1, SE(E1)), (E2, SE(E2)); no
+// saturation where the points give no such curve (a zero point).
+double IEEET1RegulatorOutput(const std::vector<double>& v, double efd) {
+  const double ke = v[5], e1 = v[10], se1 = v[11], e2 = v[12], se2 = v[13];
+  if (e1 == e2 || !(se2 / se1 > 0.0)) return ke * efd;
+  const double b = std::log(se2 / se1) / (e2 - e1);
+  const double a = se1 / std::exp(b * e1);
+  return (ke + a * std::exp(b * efd)) * efd;
 }
 
 // The stator resistance (ZR, field 10) of every unit of the RAW file by its bus.
@@ -262,6 +283,30 @@ TEST_F(TSFlatStartTest, TheIEEE300CaseStartsInEquilibriumAndStaysFlat) {
     ++machines;
   }
   EXPECT_EQ(machines, 66);
+
+  // Each IEEET1 exciter at the regulator output that holds its machine's field voltage
+  // solved above, within its limits.
+  const std::map<int, std::vector<double>> exciters = ReadRecords(SharedData() + kDyr, "IEEET1");
+  ASSERT_EQ(exciters.size(), 62U);
+  for (const auto& [busNumber, values] : exciters) {
+    SCOPED_TRACE(busNumber);
+    ASSERT_EQ(values.size(), 14U);
+    const TTxGenObject* engineGen = system.FindGenerator(busNumber, "1");
+    ASSERT_NE(engineGen, nullptr);
+    const TGen* gen = ps.GetGenByBusAndID(busNumber, "1");
+    const TBus* bus = gen->GetBus();
+    const std::complex<double> v = std::polar(bus->GetVoltPU(), bus->GetAngleRad());
+    const std::complex<double> i =
+        std::conj(std::complex<double>(gen->GetMW(false), gen->GetMvar(false)) / v) * (100.0 / gen->GetMVABase());
+    const double efd = SolveSteadyState(records.at(busNumber), resistances.at(busNumber), v, i).Efd;
+    const double vr = IEEET1RegulatorOutput(values, efd);
+    const TTxGenericExciterModel* exciter = engineGen->ExciterModel();
+    ASSERT_NE(exciter, nullptr);
+    EXPECT_NEAR(integrator.GetState(exciter->FirstStateIndex()), efd, 1e-6);
+    EXPECT_NEAR(integrator.GetState(exciter->FirstStateIndex() + 2), vr, 1e-5);
+    EXPECT_GE(vr, values[4]);
+    EXPECT_LE(vr, values[3]);
+  }
   std::printf("IEEE 300: the machines' initial states within %.2g of their steady states solved by hand\n", worst);
 
   // Five seconds without an event.
