@@ -299,31 +299,29 @@ void TTSRunSetup::CheckInitialEquilibrium(TKyTSValidationObjectVector& errors, T
           if (TrimCopy(caseLoad->GetID()) == TrimCopy(load->Id)) return caseLoad;
     return nullptr;
   };
-  const auto put = [&](TKyTSValidationObjectVector& rows, const TTxDynamicModelObject& model, const std::string& text) {
-    TKyObject* object = recordOf(model);
-    const std::string where = object != nullptr ? std::string() : model.KeyText(0, 0) + ": ";
-    AddValidationRow(rows, object, where + text);
+  // A row on the object (its text after what names it when there is none), logged.
+  const auto put = [&](TKyTSValidationObjectVector& rows, TKyObject* object, const std::string& where,
+                       const std::string& text) {
+    AddValidationRow(rows, object, (object != nullptr ? std::string() : where) + text);
     if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : where) + text);
   };
   for (const TTxStartFault& fault : TxStartFaults(engine)) {
     if (fault.Model != nullptr) {
-      put(errors, *fault.Model, fault.Text);
+      put(errors, recordOf(*fault.Model), fault.Model->KeyText(0, 0) + ": ", fault.Text);
       continue;
     }
     // A unit whose machine the engine does not simulate: the error stands on its machine record.
     TGen* gen = fault.Unit != nullptr ? ps.GetGenByBusAndID(fault.Unit->BusNumberRead, fault.Unit->Id) : nullptr;
     const TGenTSModelLists* lists = gen != nullptr ? gen->GetTSModels() : nullptr;
     TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
-    TKyObject* object = machine != nullptr ? static_cast<TKyObject*>(machine) : gen;
-    const std::string text = (machine != nullptr ? machine->ModelType() : std::string("The machine")) + " " + fault.Text;
-    AddValidationRow(errors, object, text);
-    if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : std::string()) + text);
+    put(errors, machine != nullptr ? static_cast<TKyObject*>(machine) : gen, std::string(),
+        (machine != nullptr ? machine->ModelType() : std::string("The machine")) + " " + fault.Text);
   }
   TTxPowerSystem& system = engine.PowerSystemOf();
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
     const TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel();
     if (exciter != nullptr && !exciter->InitialNote().empty() && exciter->StartFault().empty())
-      put(warnings, *exciter, exciter->InitialNote());
+      put(warnings, recordOf(*exciter), exciter->KeyText(0, 0) + ": ", exciter->InitialNote());
   }
 }
 
