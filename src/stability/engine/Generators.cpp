@@ -790,6 +790,7 @@ bool TTxGENROUMachineModel::ReadRecord(TTxReader& reader, int version) {
   TTxGENSALMachineModel::ReadRecord(reader, version);
   Xqp = reader.Single("X'q");
   Tqop = reader.Single("T'qo");
+  for (int k = 0; k < TrailingValues; ++k) reader.Single("a value the round-rotor model does not take");
   return reader.Ok();
 }
 
@@ -940,6 +941,16 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 1014: return std::make_unique<TTxGENSAEMachineModel>(ps, gen);
     case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
     case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
+    // The types that run on the round-rotor model with values of their own after its record:
+    // GENCC (X''q, the acceleration factor and two participation factors), GENDCO (Ta) and
+    // GENSDO (Tdc).
+    case 1030:
+    case 1035:
+    case 1040: {
+      auto machine = std::make_unique<TTxGENROUMachineModel>(ps, gen);
+      machine->TrailingValues = id == 1030 ? 4 : 1;
+      return machine;
+    }
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
     default: break;
   }

@@ -301,6 +301,9 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
 
   double Xqp = 0.0, Tqop = 0.0;
   double Edp0 = 0.0, PsiQp0 = 0.0;
+  // The singles a record of a type that runs on this model carries after its own, read and not
+  // taken.
+  int TrailingValues = 0;
 
  protected:
   bool CheckParameters(TTxMessages& messages) override;

@@ -252,15 +252,11 @@ class TSInitialEquilibriumTest : public test::RawCaseFixture {
 };
 
 // The types whose defaults cannot start at this unit's operating point, and the words of the
-// refusal: a machine record the engine does not simulate, a machine without a source of its
-// own, a motor whose circuit cannot draw its share of the load, a limit the start lies outside,
-// a parameter that makes the start impossible, a time constant of 0 the step checks refuse.
-// Every other type starts in equilibrium.
+// refusal: a machine without a source of its own, a motor whose circuit cannot draw its share
+// of the load, a limit the start lies outside, a parameter that makes the start impossible, a
+// time constant of 0 the step checks refuse. Every other type starts in equilibrium.
 const std::map<std::string, std::string>& ExpectedRefusals() {
   static const std::map<std::string, std::string> refusals = {
-      {"GENCC", "GENCC cannot start: this engine does not simulate its machine record (model id 1030)"},
-      {"GENDCO", "GENDCO cannot start: this engine does not simulate its machine record (model id 1035)"},
-      {"GENSDO", "GENSDO cannot start: this engine does not simulate its machine record (model id 1040)"},
       {"CIM5", "CIM5LoadModel cannot start in equilibrium: at no slip does its circuit draw its share of the load, "
                "60.000 MW and 20.000 Mvar"},
       {"CIM6", "CIM6LoadModel cannot start in equilibrium: at no slip does its circuit draw its share of the load, "
