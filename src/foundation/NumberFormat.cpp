@@ -228,6 +228,29 @@ bool TextReadsBackToScaledSingle(std::string_view text, float stored, double sca
   return static_cast<float>(back / UsableScale(scale)) == stored;
 }
 
+bool FixedTextReadsBack(std::string_view text, double value, double scale) {
+  if (!std::isfinite(value)) return true;
+  scale = UsableScale(scale);
+  text = TrimBlankView(text);
+  double back = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) return false;
+  if (scale != 1.0) return static_cast<float>(back / scale) == static_cast<float>(value / scale);
+  return back == value || (IsSingle(value) && static_cast<float>(back) == static_cast<float>(value));
+}
+
+std::string FormatRealFixedOrExact(double value, int width, int decimals, double scale) {
+  std::string fixed = FormatRealStr(width, decimals, value);
+  if (FixedTextReadsBack(fixed, value, scale)) return fixed;
+  return BlankPadLeft(ExactRealText(value, scale), width);
+}
+
+std::string ExactRealText(double value, double scale) {
+  scale = UsableScale(scale);
+  if (scale != 1.0) return FormatScaledSingleRoundTrip(static_cast<float>(value / scale), scale);
+  return IsSingle(value) ? FormatSingleRoundTrip(static_cast<float>(value)) : FormatRealRoundTrip(value);
+}
+
 std::string BlankPadLeft(std::string text, int width) {
   if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;

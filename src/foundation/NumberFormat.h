@@ -48,6 +48,18 @@ std::string FormatShownSingleRoundTrip(double shown, double knownScale);
 // formatters above, for writers that pad their numbers to fixed decimals first).
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale);
 
+// The text of a free-format file field: fixed-point with Decimals decimals ('.', right-aligned
+// in Width) when that text reads back to the value held, else the shortest text that does
+// (ExactRealText), right-aligned in Width. Scale is the scale the value is shown at: 1 for a
+// value written as held (a double, or a single), another for a single shown times it (a
+// per-unit power written times the MVA base), which reads back when the text divided by
+// Scale rounds to that single.
+std::string FormatRealFixedOrExact(double value, int width, int decimals, double scale = 1);
+// The test of FormatRealFixedOrExact: Text (blanks around it allowed) reads back to the value.
+bool FixedTextReadsBack(std::string_view text, double value, double scale = 1);
+// The shortest text that reads back to the value held, as FixedTextReadsBack takes it.
+std::string ExactRealText(double value, double scale = 1);
+
 // Fixed-point text with exactly Decimals decimals, at most 16 significant digits
 // (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"
 // (with '-' when the sign is set) for non-finite values.

@@ -32,7 +32,22 @@ std::string EPCI(std::int64_t value, int width) {
   return text;
 }
 
-std::string EPCF(double value, int width, int decimals) { return FormatRealStr(width, decimals, value); }
+// A real in its columns when those decimals read back to the value held, else the shortest
+// text that does (a blank before it when it fills its columns: fields are read by blanks).
+// EPCS is the form of a per-unit single written times the MVA base.
+namespace {
+std::string EPCExact(double value, int width, int decimals, double scale) {
+  std::string fixed = FormatRealStr(width, decimals, value);
+  if (FixedTextReadsBack(fixed, value, scale)) return fixed;
+  std::string exact = ExactRealText(value, scale);
+  if (static_cast<int>(exact.size()) >= width) return " " + exact;
+  return BlankPadLeft(std::move(exact), width);
+}
+}  // namespace
+std::string EPCF(double value, int width, int decimals) { return EPCExact(value, width, decimals, 1); }
+std::string EPCS(double perUnit, int width, int decimals) {
+  return EPCExact(perUnit * GetSBase(), width, decimals, GetSBase());
+}
 
 std::string EPCFit(std::string_view text, std::size_t n) {
   std::size_t b = 0;
@@ -235,7 +250,7 @@ void WriteSolutionParameters(TEPCWriteContext& c) {
   c.Line("dctap  " + flag(O::getEPCDCTapEnabled()) + "    dc    enabled/disabled");
   c.Line("gcd    " + flag(O::getEPCGcdEnabled()) + "    gcd   enabled/disabled");
   c.Line("jump   " + EPCF(static_cast<double>(O::getEPCJumperThreshold()), 8, 6) + "    jumper threshold");
-  c.Line("toler " + EPCF(static_cast<double>(O::getConvergenceTol(0)) * c.SBase, 8, 4) + "    newton tolerance");
+  c.Line("toler " + EPCS(static_cast<double>(O::getConvergenceTol(0)), 8, 4) + "    newton tolerance");
   c.Line("sbase " + EPCF(c.SBase, 8, 1) + "    system mva base");
   c.Line("!");
 }
