@@ -155,10 +155,11 @@ class TWriter {
 
   // A number in its columns; one whose digits the columns cannot hold is counted under its
   // field's name (logged once, at the end).
-  std::string Col(int width, int decimals, double value, const char* field) const {
+  // Scale is the MVA base for a per-unit value written in MW or Mvar.
+  std::string Col(int width, int decimals, double value, const char* field, double scale = 1) const {
     std::string text = Real(width, decimals, value);
     const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
-    const bool held = back && (FixedTextReadsBack(text, value, base_) ||
+    const bool held = back && (FixedTextReadsBack(text, value, scale) ||
                                std::fabs(*back - value) <= 1e-12 * std::max(1.0, std::fabs(value)));
     if (!held) ++rounded_[field];
     return text;
@@ -254,17 +255,17 @@ class TWriter {
     s += Int(zone, 3) + "  " + Int(BusType(bus), 1) + " ";
     s += Col(6, 4, bus.GetVoltPU(), "voltage");
     s += Col(7, 2, bus.GetAngleRad() * 180.0 / std::numbers::pi, "angle");
-    s += Col(9, 2, bus.GetLoadMW(false) * base_, "load MW");
-    s += Col(9, 2, bus.GetLoadMvar(false) * base_, "load Mvar");
+    s += Col(9, 2, bus.GetLoadMW(false) * base_, "load MW", base_);
+    s += Col(9, 2, bus.GetLoadMvar(false) * base_, "load Mvar", base_);
     std::int32_t remote = 0;
     TBusGenSums sums;
     if (!bus.GetGenSums(sums)) {
       s += "     0.00    0.00 " + Col(7, 2, bus.GetNomVolt(), "nominal kV") + " 0.0000   0.000   0.000";
     } else {
       const auto limit = [this](double pu, const char* field) {
-        return Col(8, std::fabs(pu) < 100 ? 2 : 1, pu * base_, field);
+        return Col(8, std::fabs(pu) < 100 ? 2 : 1, pu * base_, field, base_);
       };
-      s += Col(9, 2, sums.MW * base_, "generation MW") + Col(8, 2, sums.Mvar * base_, "generation Mvar") + " ";
+      s += Col(9, 2, sums.MW * base_, "generation MW", base_) + Col(8, 2, sums.Mvar * base_, "generation Mvar", base_) + " ";
       s += Col(7, 2, bus.GetNomVolt(), "nominal kV") + Col(7, 4, bus.GetGenVoltSetpoint(), "desired volts");
       s += limit(sums.MvarMax, "Mvar maximum") + limit(sums.MvarMin, "Mvar minimum");
       if (const TBus* regulated = bus.GetRegulatedBus(false); regulated && regulated != &bus)
@@ -325,7 +326,7 @@ class TWriter {
     s += "  0" + Int(CircuitNumber(branch), 2) + " " + Int(type, 1);
     s += Col(10, 6, branch.GetR(), "R") + Col(10, 6, branch.GetEnteredX(), "X") + Col(10, 5, branch.GetB(), "B");
     for (int rating = 1; rating <= 3; ++rating)
-      s += " " + Col(5, 0, branch.GetRatingMVA(rating) * base_, "rating");
+      s += " " + Col(5, 0, branch.GetRatingMVA(rating) * base_, "rating", base_);
     const std::string tap = Col(6, 4, branch.GetTap(), "tap") + " " + Col(7, 2, branch.GetPhase(), "phase");
     if (!xf) {
       s += "    0 0  " + tap + " 0.0000 0.0000 .00000  0.0000 0.0000";
