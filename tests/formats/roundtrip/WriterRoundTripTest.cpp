@@ -158,11 +158,14 @@ struct TRow {
   bool ThroughNative = false;
   // What the row still finds lost, measured (empty when it passes): the row is not run.
   std::string Open;
+  // The case is solved before it is written (as a user saves a solved case).
+  bool SolvedFirst = false;
 };
 
 std::string RowName(const TRow& row) {
   std::string name = std::string(row.Case.Name) + "_type" + std::to_string(row.Type);
   if (row.ThroughNative) name += "_after_native";
+  if (row.SolvedFirst) name += "_solved";
   return name;
 }
 
@@ -204,6 +207,7 @@ std::vector<TRow> Rows() {
   // The faults of the public cases, each where it showed.
   rows.push_back({kKundur, 17, false, "area 2's AGC status comes back Off AGC"});
   rows.push_back({kKundur, 0, false, "the native file keeps an area's tolerance as a single (10 comes back 10.00000015)"});
+  rows.push_back({kKundur, 17, false, "", true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
@@ -352,6 +356,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     written = Open(Save(*written, 0, "first.kyb"), 0);
     ASSERT_TRUE(written);
   }
+  if (row.SolvedFirst) Solve(*written);
   const TFamily family = *FamilyOfType(row.Type);
   const std::vector<TFields>* held = family == TFamily::Native || family == TFamily::Aux ? nullptr
                                      : family == TFamily::CF                          ? &CommonFormatFields()
