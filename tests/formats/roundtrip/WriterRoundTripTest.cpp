@@ -205,9 +205,13 @@ std::vector<TRow> Rows() {
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
-  rows.push_back({kKundur, 17, false, "area 2's AGC status comes back Off AGC"});
+  // The RAW reader leaves area 2 on area-slack control although its slack bus lies in the
+  // system slack's island; the auxiliary reader determines the islands, and the case's rule
+  // then takes it off AGC.
+  const std::string agc = "area 2's AGC status comes back Off AGC";
   rows.push_back({kKundur, 0, false, "the native file keeps an area's tolerance as a single (10 comes back 10.00000015)"});
-  rows.push_back({kKundur, 17, false, "", true});
+  rows.push_back({kKundur, 17, false, agc});
+  rows.push_back({kKundur, 17, false, agc, true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
