@@ -1,6 +1,8 @@
 // The EPC writer frame: bus names fitted to the version's width (for the call only), the
 // header sections, the data sections in their fixed order and the closing "end".
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -45,6 +47,16 @@ std::string EPCExact(double value, int width, int decimals, double scale) {
 }
 }  // namespace
 std::string EPCF(double value, int width, int decimals) { return EPCExact(value, width, decimals, 1); }
+std::string EPCD(double value, int width, int decimals) {
+  std::string fixed = FormatRealStr(width, decimals, value);
+  double back = 0;
+  const std::string_view digits = TrimBlankView(fixed);
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), back);
+  if (!std::isfinite(value) || (parsed.ec == std::errc() && back == value)) return fixed;
+  std::string exact = FormatRealRoundTrip(value);
+  if (static_cast<int>(exact.size()) >= width) return " " + exact;
+  return BlankPadLeft(std::move(exact), width);
+}
 std::string EPCS(double perUnit, int width, int decimals) {
   return EPCExact(perUnit * GetSBase(), width, decimals, GetSBase());
 }

@@ -27,6 +27,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/MSLine.h"
@@ -82,6 +83,14 @@ std::string Exact(double value, int width, int decimals, double scale) {
   return BlankPadLeft(ExactRealText(value, scale), width);
 }
 std::string Real(double value, int width, int decimals) { return Exact(value, width, decimals, 1); }
+// A value the case holds as a double (a bus voltage, an angle): the fixed decimals only when
+// they give that double back.
+std::string Double(double value, int width, int decimals) {
+  std::string fixed = RealText(value, width, decimals);
+  const std::optional<double> back = WholeTextToReal(TrimBlankView(fixed));
+  if ((back && *back == value) || !std::isfinite(value)) return fixed;
+  return BlankPadLeft(FormatRealRoundTrip(value), width);
+}
 std::string Scaled(double perUnit, int width, int decimals) {
   return Exact(perUnit * GetSBase(), width, decimals, GetSBase());
 }
@@ -378,21 +387,21 @@ void TRawWriter::Buses() {
       };
       line += apart(Int(ide, 2), 2) + apart(Scaled(pl, 9, d), 9) + apart(Scaled(ql, 9, d), 9) +
               apart(Scaled(gl, 9, d), 9) + apart(Scaled(bl, 9, d), 9) + apart(Int(bus->GetAreaNum(), 4), 4) +
-              apart(Real(vm, 8, 5), 8) + apart(Real(va, 10, 4), 10) + " '" + name8 + "'" +
+              apart(Double(vm, 8, 5), 8) + apart(Double(va, 10, 4), 10) + " '" + name8 + "'" +
               apart(Real(kv, 7, k), 7) + apart(Int(bus->GetZoneNum(), 4), 4);
     } else if (revision_ <= 25) {
       line += " '" + name8 + "' " + Real(kv, 9, 4) + " " + Int(ide, 1) + " " + Scaled(gl, 10, 3) + " " +
               Scaled(bl, 10, 3) + " " + Int(bus->GetAreaNum(), 4) + " " + Int(bus->GetZoneNum(), 4) + " " +
-              Real(vm, 7, 5) + " " + Real(va, 9, 4);
+              Double(vm, 7, 5) + " " + Double(va, 9, 4);
       if (revision_ == 25) line += " " + Int(bus->GetOwnerNum(), 4);
     } else if (revision_ <= 30) {
       line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Scaled(gl, 10, 3) + "," +
               Scaled(bl, 10, 3) + "," + Int(bus->GetAreaNum(), 4) + "," + Int(bus->GetZoneNum(), 4) + "," +
-              Real(vm, 9, 7) + "," + Real(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
+              Double(vm, 9, 7) + "," + Double(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
     } else {
       line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Int(bus->GetAreaNum(), 4) + "," +
-              Int(bus->GetZoneNum(), 4) + "," + Int(bus->GetOwnerNum(), 4) + "," + Real(vm, 7, 5) + "," +
-              Real(va, 9, 4);
+              Int(bus->GetZoneNum(), 4) + "," + Int(bus->GetOwnerNum(), 4) + "," + Double(vm, 7, 5) + "," +
+              Double(va, 9, 4);
     }
     Line(line);
   }
@@ -649,8 +658,8 @@ void TRawWriter::ThreeWindingTransformer(const T3WXFormer& t, const TTRLine& met
   for (int p = 0; p < 3; ++p)
     line2 += (p ? "," : "") + Real(t.GetPairValue(true, p), 8, 5) + "," + Real(t.GetPairValue(false, p), 8, 5) + "," +
              Real(Base(), 7, 2);
-  line2 += "," + Real(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
-           Real(star ? star->GetAngleRad() * 180 / std::numbers::pi : 0.0, 8, 3);
+  line2 += "," + Double(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
+           Double(star ? star->GetAngleRad() * 180 / std::numbers::pi : 0.0, 8, 3);
   Line(line2);
   const float nominal[3] = {t.Data().NominalKV1, t.Data().NominalKV2, t.Data().NominalKV3};
   for (int k = 0; k < 3; ++k) {

@@ -352,7 +352,6 @@ class WriterRoundTripTest : public test::IEEECaseTest, public ::testing::WithPar
 
 TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const TRow& row = GetParam();
-  if (!row.Open.empty()) GTEST_SKIP() << "still lost: " << row.Open;
   ASSERT_TRUE(test::SharedDataFile(CasePath(row.Case)));
   std::unique_ptr<TPowerSystem> written = Open(CasePath(row.Case), row.Case.Type, false);
   ASSERT_TRUE(written);
@@ -377,6 +376,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
                                                                                           : test::TOwnFormat::None,
                                                                  file, *written);
   EXPECT_EQ(ownDifferences, "") << "the file as the test's own reader reads it";
+  if (!row.Open.empty()) GTEST_SKIP() << "still lost through the program's reader: " << row.Open;
 
   // Through the program's reader.
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
