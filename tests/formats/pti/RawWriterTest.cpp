@@ -219,8 +219,9 @@ TEST_F(RawWriterTest, WritesTheRecordFormExamples) {
   EXPECT_EQ(FindLine(r30, "1.05000,  0.000"),
             "1.05000,  0.000,   0.000, 100.00, 100.00, 100.00,1,   103, 1.10000, 0.90000, 1.05000, 0.95000, 33, "
             "0, 0.00000, 0.00000");
-  EXPECT_EQ(FindLine(r30, "  101,'"), "  101,'NORTHERNLIGH', 138.0000,3,     0.000,     0.000,   1,   1,1.0200000,"
-                                      "   0.00000,   1");
+  // The slack bus holds its unit's set point, a single, as its double voltage: written whole.
+  EXPECT_EQ(FindLine(r30, "  101,'"), "  101,'NORTHERNLIGH', 138.0000,3,     0.000,     0.000,   1,   1,"
+                                      "1.0199999809265137,   0.00000,   1");
   const std::string r29 = Write(ps, 29);
   EXPECT_EQ(FindLine(r29, "  101,'").substr(0, 16), "  101,'NORTHERN'");
   EXPECT_EQ(ps.GetBusByNumber(101)->GetName(), "NORTHERNLIGHTS");

@@ -52,6 +52,8 @@ inline std::string Trim(const std::string& s) {
 }
 
 inline double Num(const std::string& s) { return std::strtod(Trim(s).c_str(), nullptr); }
+// Field I of a record, empty past its end: a record may be short.
+inline std::string At(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i] : std::string(); }
 
 // A RAW record: values separated by a comma or by blanks (blanks around a comma belong to
 // it), texts between single quotes, a "/" outside quotes ends the data.
@@ -95,7 +97,7 @@ inline std::vector<std::string> RawFields(const std::string& line) {
 }
 
 inline bool EndsSection(const std::vector<std::string>& f) {
-  return f.empty() || Trim(f[0]) == "0" || Trim(f[0]) == "Q";
+  return f.empty() || Trim(At(f, 0)) == "0" || Trim(At(f, 0)) == "Q";
 }
 
 struct TRawBus {
@@ -132,8 +134,9 @@ inline TRawCase ReadRaw(const std::string& path) {
     return c;
   }
   const std::vector<std::string> head = RawFields(lines[0]);
-  c.Base = head.size() > 1 ? Num(head[1]) : 100;
-  c.Revision = head.size() > 2 ? static_cast<int>(Num(head[2])) : 0;
+  c.Base = head.size() > 1 ? Num(At(head, 1)) : 100;
+  c.Revision = static_cast<int>(Num(At(head, 2)));
+  if (c.Revision < 30) return c;  // the blank form and the older records are not read here
   std::size_t at = 3;
   const auto next = [&]() { return at < lines.size() ? RawFields(lines[at++]) : std::vector<std::string>{}; };
   const auto skipSection = [&]() {
@@ -143,36 +146,36 @@ inline TRawCase ReadRaw(const std::string& path) {
   // Buses.
   for (std::vector<std::string> f = next(); !EndsSection(f); f = next()) {
     TRawBus b;
-    b.Type = static_cast<int>(Num(f[3]));
+    b.Type = static_cast<int>(Num(At(f, 3)));
     const std::size_t vm = c.Revision >= 31 ? 7 : 8;
-    b.VM = Num(f[vm]);
-    b.VA = Num(f[vm + 1]);
-    c.Buses[static_cast<int>(Num(f[0]))] = b;
+    b.VM = Num(At(f, vm));
+    b.VA = Num(At(f, vm + 1));
+    c.Buses[static_cast<int>(Num(At(f, 0)))] = b;
   }
   skipSection();                     // loads
   if (c.Revision >= 31) skipSection();  // fixed shunts
   for (std::vector<std::string> f = next(); !EndsSection(f); f = next()) {
     TRawGen g;
-    g.PG = Num(f[2]);
-    g.QG = Num(f[3]);
-    g.QT = Num(f[4]);
-    g.QB = Num(f[5]);
-    g.VS = Num(f[6]);
-    g.Status = static_cast<int>(Num(f[14]));
-    c.Gens[std::to_string(static_cast<int>(Num(f[0]))) + " " + Id(f[1])] = g;
+    g.PG = Num(At(f, 2));
+    g.QG = Num(At(f, 3));
+    g.QT = Num(At(f, 4));
+    g.QB = Num(At(f, 5));
+    g.VS = Num(At(f, 6));
+    g.Status = static_cast<int>(Num(At(f, 14)));
+    c.Gens[std::to_string(static_cast<int>(Num(At(f, 0)))) + " " + Id(At(f, 1))] = g;
   }
   for (std::vector<std::string> f = next(); !EndsSection(f); f = next()) {
     TRawBranch b;
-    b.R = Num(f[3]);
-    b.X = Num(f[4]);
-    b.B = Num(f[5]);
-    b.Status = static_cast<int>(Num(f[13]));
-    c.Branches[std::to_string(static_cast<int>(Num(f[0]))) + " " + std::to_string(std::abs(static_cast<int>(Num(f[1])))) +
-               " " + Id(f[2])] = b;
+    b.R = Num(At(f, 3));
+    b.X = Num(At(f, 4));
+    b.B = Num(At(f, 5));
+    b.Status = static_cast<int>(Num(At(f, 13)));
+    c.Branches[std::to_string(static_cast<int>(Num(At(f, 0)))) + " " + std::to_string(std::abs(static_cast<int>(Num(At(f, 1))))) +
+               " " + Id(At(f, 2))] = b;
   }
   // Transformers: four lines, five for three windings (K not 0).
   for (std::vector<std::string> f = next(); !EndsSection(f); f = next()) {
-    const bool three = static_cast<int>(Num(f[2])) != 0;
+    const bool three = static_cast<int>(Num(At(f, 2))) != 0;
     const std::vector<std::string> impedance = next();
     const std::vector<std::string> winding1 = next();
     next();
@@ -181,13 +184,13 @@ inline TRawCase ReadRaw(const std::string& path) {
       continue;
     }
     TRawBranch b;
-    b.R = Num(impedance[0]);
-    b.X = Num(impedance[1]);
-    b.Tap = Num(winding1[0]);
-    b.Angle = Num(winding1[2]);
-    b.Status = static_cast<int>(Num(f[11]));
-    c.Branches[std::to_string(static_cast<int>(Num(f[0]))) + " " + std::to_string(static_cast<int>(Num(f[1]))) + " " +
-               Id(f[3])] = b;
+    b.R = Num(At(impedance, 0));
+    b.X = Num(At(impedance, 1));
+    b.Tap = Num(At(winding1, 0));
+    b.Angle = Num(At(winding1, 2));
+    b.Status = static_cast<int>(Num(At(f, 11)));
+    c.Branches[std::to_string(static_cast<int>(Num(At(f, 0)))) + " " + std::to_string(static_cast<int>(Num(At(f, 1)))) + " " +
+               Id(At(f, 3))] = b;
   }
   return c;
 }
@@ -385,7 +388,7 @@ inline std::string CompareEpc(const std::string& path, const TPowerSystem& ps) {
   // Bus: number "name" kv : type vsched volt angle area zone vmax vmin ...
   std::map<int, std::vector<std::string>> buses;
   for (const auto& r : EpcSection(lines, "bus"))
-    if (r.size() > 6) buses[static_cast<int>(Num(r[0]))] = r;
+    if (r.size() > 6) buses[static_cast<int>(Num(At(r, 0)))] = r;
   for (const TBus* bus : ps.Buses()) {
     const auto found = buses.find(bus->GetBusNum());
     if (found == buses.end()) {
@@ -399,7 +402,7 @@ inline std::string CompareEpc(const std::string& path, const TPowerSystem& ps) {
   // qgen qmax qmin mbase ...
   std::map<std::string, std::vector<std::string>> gens;
   for (const auto& r : EpcSection(lines, "generator"))
-    if (r.size() > 20) gens[std::to_string(static_cast<int>(Num(r[0]))) + " " + Trim(r[3])] = r;
+    if (r.size() > 20) gens[std::to_string(static_cast<int>(Num(At(r, 0)))) + " " + Trim(At(r, 3))] = r;
   for (const TGen* gen : ps.Gens()) {
     const std::string key = std::to_string(gen->GetBus()->GetBusNum()) + " " + Trim(gen->GetID());
     const auto found = gens.find(key);
@@ -408,16 +411,16 @@ inline std::string CompareEpc(const std::string& path, const TPowerSystem& ps) {
       continue;
     }
     const std::vector<std::string>& r = found->second;
-    if (static_cast<int>(Num(r[6])) != gen->GetGenStatus())
-      Differ(out, count, "generator " + key + " status", Num(r[6]), gen->GetGenStatus());
-    if (!SameSingle(Num(r[14]) / base, gen->GetMW(true)))
-      Differ(out, count, "generator " + key + " pgen", Num(r[14]), gen->GetMW(true) * base);
-    if (!SameSingle(Num(r[17]) / base, gen->GetMvar()))
-      Differ(out, count, "generator " + key + " qgen", Num(r[17]), gen->GetMvar() * base);
-    if (gen->GetAVR() && !SameSingle(Num(r[18]) / base, gen->GetMvarMax()))
-      Differ(out, count, "generator " + key + " qmax", Num(r[18]), gen->GetMvarMax() * base);
-    if (gen->GetAVR() && !SameSingle(Num(r[19]) / base, gen->GetMvarMin()))
-      Differ(out, count, "generator " + key + " qmin", Num(r[19]), gen->GetMvarMin() * base);
+    if (static_cast<int>(Num(At(r, 6))) != gen->GetGenStatus())
+      Differ(out, count, "generator " + key + " status", Num(At(r, 6)), gen->GetGenStatus());
+    if (!SameSingle(Num(At(r, 14)) / base, gen->GetMW(true)))
+      Differ(out, count, "generator " + key + " pgen", Num(At(r, 14)), gen->GetMW(true) * base);
+    if (!SameSingle(Num(At(r, 17)) / base, gen->GetMvar()))
+      Differ(out, count, "generator " + key + " qgen", Num(At(r, 17)), gen->GetMvar() * base);
+    if (gen->GetAVR() && !SameSingle(Num(At(r, 18)) / base, gen->GetMvarMax()))
+      Differ(out, count, "generator " + key + " qmax", Num(At(r, 18)), gen->GetMvarMax() * base);
+    if (gen->GetAVR() && !SameSingle(Num(At(r, 19)) / base, gen->GetMvarMin()))
+      Differ(out, count, "generator " + key + " qmin", Num(At(r, 19)), gen->GetMvarMin() * base);
   }
   return count == 0 ? std::string() : std::to_string(count) + " values differ:" + out.str();
 }
