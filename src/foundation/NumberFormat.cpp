@@ -239,6 +239,23 @@ bool FixedTextReadsBack(std::string_view text, double value, double scale) {
   return back == value || (IsSingle(value) && static_cast<float>(back) == static_cast<float>(value));
 }
 
+std::string ShortestTextAccepted(double shown, const std::function<bool(double)>& accepts) {
+  if (!std::isfinite(shown)) return NonFiniteText(shown);
+  std::string text = ShortestAccepted(shown, accepts);
+  double back = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), back).ec == std::errc() && accepts(back)) return text;
+  // No rounding of Shown is taken: the doubles next to it, nearest first.
+  double below = shown;
+  double above = shown;
+  for (int step = 0; step < 16; ++step) {
+    below = std::nextafter(below, -HUGE_VAL);
+    above = std::nextafter(above, HUGE_VAL);
+    if (accepts(above)) return FormatRealRoundTrip(above);
+    if (accepts(below)) return FormatRealRoundTrip(below);
+  }
+  return text;
+}
+
 std::string FormatRealFixedOrExact(double value, int width, int decimals, double scale) {
   std::string fixed = FormatRealStr(width, decimals, value);
   if (FixedTextReadsBack(fixed, value, scale)) return fixed;

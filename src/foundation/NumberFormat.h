@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ std::string FormatRealFixedOrExact(double value, int width, int decimals, double
 bool FixedTextReadsBack(std::string_view text, double value, double scale = 1);
 // The shortest text that reads back to the value held, as FixedTextReadsBack takes it.
 std::string ExactRealText(double value, double scale = 1);
+// The shortest text of a number near Shown that Accepts takes (Shown rounded to 1, 2 ...
+// significant digits), for a value a reader converts (an angle written in degrees of the
+// radians held); Shown's own shortest text when none is taken.
+std::string ShortestTextAccepted(double shown, const std::function<bool(double)>& accepts);
 
 // Fixed-point text with exactly Decimals decimals, at most 16 significant digits
 // (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"

@@ -232,6 +232,9 @@ std::string EPCF(double value, int width, int decimals);
 std::string EPCS(double perUnit, int width, int decimals);
 // A value the case holds as a double (a bus voltage, an angle), as EPCF writes it.
 std::string EPCD(double value, int width, int decimals);
+// An angle held in radians, written in degrees: the text a reader's conversion gives those
+// radians back from.
+std::string EPCDegrees(double radians, int width, int decimals);
 // Leading blanks dropped, padded or cut to exactly N characters.
 std::string EPCFit(std::string_view text, std::size_t n);
 std::string EPCStripQuotes(std::string_view text);

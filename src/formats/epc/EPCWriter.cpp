@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <numbers>
 #include <ostream>
 
 #include "case/PowerSystem.h"
@@ -47,6 +48,20 @@ std::string EPCExact(double value, int width, int decimals, double scale) {
 }
 }  // namespace
 std::string EPCF(double value, int width, int decimals) { return EPCExact(value, width, decimals, 1); }
+std::string EPCDegrees(double radians, int width, int decimals) {
+  // A bus read into a new case takes its angle as degrees * pi / 180.
+  const auto back = [radians](double degrees) { return degrees * std::numbers::pi / 180.0 == radians; };
+  const double degrees = radians * 180.0 / std::numbers::pi;
+  std::string fixed = FormatRealStr(width, decimals, degrees);
+  double read = 0;
+  const std::string_view digits = TrimBlankView(fixed);
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+  if (!std::isfinite(radians) || (parsed.ec == std::errc() && back(read))) return fixed;
+  std::string exact = ShortestTextAccepted(degrees, back);
+  if (static_cast<int>(exact.size()) >= width) return " " + exact;
+  return BlankPadLeft(std::move(exact), width);
+}
+
 std::string EPCD(double value, int width, int decimals) {
   std::string fixed = FormatRealStr(width, decimals, value);
   double back = 0;

@@ -83,8 +83,18 @@ std::string Exact(double value, int width, int decimals, double scale) {
   return BlankPadLeft(ExactRealText(value, scale), width);
 }
 std::string Real(double value, int width, int decimals) { return Exact(value, width, decimals, 1); }
-// A value the case holds as a double (a bus voltage, an angle): the fixed decimals only when
-// they give that double back.
+// An angle held in radians, written in degrees: the fixed decimals when the reader's
+// conversion gives those radians back, else the shortest text that does.
+std::string Degrees(double radians, int width, int decimals) {
+  const auto back = [radians](double degrees) { return degrees * std::numbers::pi / 180 == radians; };
+  const double degrees = radians * 180 / std::numbers::pi;
+  std::string fixed = RealText(degrees, width, decimals);
+  const std::optional<double> read = WholeTextToReal(TrimBlankView(fixed));
+  if ((read && back(*read)) || !std::isfinite(radians)) return fixed;
+  return BlankPadLeft(ShortestTextAccepted(degrees, back), width);
+}
+// A value the case holds as a double (a bus voltage): the fixed decimals only when they give
+// that double back.
 std::string Double(double value, int width, int decimals) {
   std::string fixed = RealText(value, width, decimals);
   const std::optional<double> back = WholeTextToReal(TrimBlankView(fixed));
@@ -352,7 +362,7 @@ void TRawWriter::Buses() {
     if (!bus->IsConnected()) ide = 4;
     const bool dead = bus->GetBusType() == KyBusTypeDisconnected;
     const double vm = dead ? 1.0 : bus->GetVoltPU();
-    const double va = dead ? 0.0 : bus->GetAngleRad() * 180 / std::numbers::pi;
+    const double va = dead ? 0.0 : bus->GetAngleRad();
     double gl = bus->GetShuntG();
     double bl = bus->GetShuntB();
     if (revision_ < 31) {
@@ -387,21 +397,21 @@ void TRawWriter::Buses() {
       };
       line += apart(Int(ide, 2), 2) + apart(Scaled(pl, 9, d), 9) + apart(Scaled(ql, 9, d), 9) +
               apart(Scaled(gl, 9, d), 9) + apart(Scaled(bl, 9, d), 9) + apart(Int(bus->GetAreaNum(), 4), 4) +
-              apart(Double(vm, 8, 5), 8) + apart(Double(va, 10, 4), 10) + " '" + name8 + "'" +
+              apart(Double(vm, 8, 5), 8) + apart(Degrees(va, 10, 4), 10) + " '" + name8 + "'" +
               apart(Real(kv, 7, k), 7) + apart(Int(bus->GetZoneNum(), 4), 4);
     } else if (revision_ <= 25) {
       line += " '" + name8 + "' " + Real(kv, 9, 4) + " " + Int(ide, 1) + " " + Scaled(gl, 10, 3) + " " +
               Scaled(bl, 10, 3) + " " + Int(bus->GetAreaNum(), 4) + " " + Int(bus->GetZoneNum(), 4) + " " +
-              Double(vm, 7, 5) + " " + Double(va, 9, 4);
+              Double(vm, 7, 5) + " " + Degrees(va, 9, 4);
       if (revision_ == 25) line += " " + Int(bus->GetOwnerNum(), 4);
     } else if (revision_ <= 30) {
       line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Scaled(gl, 10, 3) + "," +
               Scaled(bl, 10, 3) + "," + Int(bus->GetAreaNum(), 4) + "," + Int(bus->GetZoneNum(), 4) + "," +
-              Double(vm, 9, 7) + "," + Double(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
+              Double(vm, 9, 7) + "," + Degrees(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
     } else {
       line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Int(bus->GetAreaNum(), 4) + "," +
               Int(bus->GetZoneNum(), 4) + "," + Int(bus->GetOwnerNum(), 4) + "," + Double(vm, 7, 5) + "," +
-              Double(va, 9, 4);
+              Degrees(va, 9, 4);
     }
     Line(line);
   }
@@ -659,7 +669,7 @@ void TRawWriter::ThreeWindingTransformer(const T3WXFormer& t, const TTRLine& met
     line2 += (p ? "," : "") + Real(t.GetPairValue(true, p), 8, 5) + "," + Real(t.GetPairValue(false, p), 8, 5) + "," +
              Real(Base(), 7, 2);
   line2 += "," + Double(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
-           Double(star ? star->GetAngleRad() * 180 / std::numbers::pi : 0.0, 8, 3);
+           Degrees(star ? star->GetAngleRad() : 0.0, 8, 3);
   Line(line2);
   const float nominal[3] = {t.Data().NominalKV1, t.Data().NominalKV2, t.Data().NominalKV3};
   for (int k = 0; k < 3; ++k) {

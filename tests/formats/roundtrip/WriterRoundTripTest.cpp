@@ -174,14 +174,16 @@ void PrintTo(const TRow& row, std::ostream* out) { *out << RowName(row); }
 // What the small case of every kind still loses through a writer (measured).
 std::string OpenForComposite(std::uint8_t type) {
   const TFamily family = *FamilyOfType(type);
-  const std::string path =
-      "; its solution takes another path through the three-winding transformer's tap control and area NORTH's "
+  const std::string solution =
+      "its solution takes another path through the three-winding transformer's tap control and area NORTH's "
       "slack control (the tap ends at 0.9375 written, 0.95 read back: 0.029 pu at bus 9)";
+  const std::string path = "; " + solution;
   switch (family) {
     case TFamily::Native:
-      return "the native file keeps an area's scheduled interchange and tolerance as singles (80 MW comes back "
-             "80.0000012)" + path;
-    case TFamily::Aux: return "area NORTH's AGC status comes back Off AGC" + path;
+      return type == 0 || type == 28 || type == 43 ? solution : "older versions lack what later ones added" + path;
+    case TFamily::Aux:
+      return "area NORTH's AGC status comes back Off AGC, and a three-winding transformer's windings come back "
+             "from its pair impedances one place off (R 0.0015 as 0.0015000001)" + path;
     case TFamily::EPC:
       return "a switched shunt's band comes back around its bus's scheduled voltage, and the tap limits of a "
              "three-winding transformer's secondary and tertiary are not held" + path;
@@ -209,7 +211,7 @@ std::vector<TRow> Rows() {
   // system slack's island; the auxiliary reader determines the islands, and the case's rule
   // then takes it off AGC.
   const std::string agc = "area 2's AGC status comes back Off AGC";
-  rows.push_back({kKundur, 0, false, "the native file keeps an area's tolerance as a single (10 comes back 10.00000015)"});
+  rows.push_back({kKundur, 0, false, ""});  // an area's tolerance came back 10.00000015
   rows.push_back({kKundur, 17, false, agc});
   rows.push_back({kKundur, 17, false, agc, true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
@@ -468,6 +470,51 @@ INSTANTIATE_TEST_SUITE_P(Lines, WriterNotHeldTest, ::testing::ValuesIn(NotHeldRo
                          [](const ::testing::TestParamInfo<TRow>& p) {
                            return "row" + std::to_string(p.index) + "_type" + std::to_string(p.param.Type);
                          });
+
+}  // namespace writer_round_trip_test
+}  // namespace ky
+
+namespace ky {
+namespace writer_round_trip_test {
+
+// An EPC case through the native file and back to EPC keeps its buses' voltage limits (the GE
+// bus record's vmax and vmin), read by the test's own EPC reader.
+class EPCAfterNativeTest : public WriterRoundTripTest {};
+
+TEST_P(EPCAfterNativeTest, KeepsTheBusesVoltageLimits) {
+  std::unique_ptr<TPowerSystem> ps = Open(CasePath(kComposite), kComposite.Type);
+  ASSERT_TRUE(ps);
+  const std::string first = Save(*ps, 46, "first.epc");
+  // Bus 3 with limits of its own in the file.
+  std::vector<std::string> lines = test::own::Lines(first);
+  bool changed = false;
+  std::string text;
+  for (std::string& line : lines) {
+    if (!changed && test::own::Num(line.substr(0, 8)) == 3 && line.find(" 1.1000 0.9000 ") != std::string::npos) {
+      line.replace(line.find(" 1.1000 0.9000 "), 15, " 1.0600 0.9400 ");
+      changed = true;
+    }
+    text += line + "\n";
+  }
+  ASSERT_TRUE(changed) << "bus 3 of the EPC file";
+  const std::string edited = (folder_ / "edited.epc").string();
+  std::ofstream(edited, std::ios::binary) << text;
+  std::unique_ptr<TPowerSystem> epc = Open(edited, 46);
+  ASSERT_TRUE(epc);
+  std::unique_ptr<TPowerSystem> native = Open(Save(*epc, GetParam().Type, "case.kyb"), GetParam().Type);
+  ASSERT_TRUE(native);
+  for (const auto& r : test::own::EpcSection(test::own::Lines(Save(*native, 46, "again.epc")), "bus"))
+    if (test::own::Num(test::own::At(r, 0)) == 3) {
+      EXPECT_EQ(test::own::Num(test::own::At(r, 10)), 1.06);
+      EXPECT_EQ(test::own::Num(test::own::At(r, 11)), 0.94);
+      return;
+    }
+  ADD_FAILURE() << "bus 3 is missing from the EPC file written after the native file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, EPCAfterNativeTest,
+                         ::testing::Values(TRow{kComposite, 0, true, ""}, TRow{kComposite, 28, true, ""}),
+                         [](const ::testing::TestParamInfo<TRow>& p) { return RowName(p.param); });
 
 }  // namespace writer_round_trip_test
 }  // namespace ky
