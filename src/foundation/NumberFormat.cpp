@@ -256,12 +256,6 @@ std::string ShortestTextAccepted(double shown, const std::function<bool(double)>
   return text;
 }
 
-std::string FormatRealFixedOrExact(double value, int width, int decimals, double scale) {
-  std::string fixed = FormatRealStr(width, decimals, value);
-  if (FixedTextReadsBack(fixed, value, scale)) return fixed;
-  return BlankPadLeft(ExactRealText(value, scale), width);
-}
-
 std::string ExactRealText(double value, double scale) {
   scale = UsableScale(scale);
   if (scale != 1.0) return FormatScaledSingleRoundTrip(static_cast<float>(value / scale), scale);

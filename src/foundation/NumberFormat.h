@@ -49,14 +49,11 @@ std::string FormatShownSingleRoundTrip(double shown, double knownScale);
 // formatters above, for writers that pad their numbers to fixed decimals first).
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale);
 
-// The text of a free-format file field: fixed-point with Decimals decimals ('.', right-aligned
-// in Width) when that text reads back to the value held, else the shortest text that does
-// (ExactRealText), right-aligned in Width. Scale is the scale the value is shown at: 1 for a
-// value written as held (a double, or a single), another for a single shown times it (a
-// per-unit power written times the MVA base), which reads back when the text divided by
-// Scale rounds to that single.
-std::string FormatRealFixedOrExact(double value, int width, int decimals, double scale = 1);
-// The test of FormatRealFixedOrExact: Text (blanks around it allowed) reads back to the value.
+// Whether the text of a free-format file field (blanks around it allowed) reads back to the
+// value held. Scale is the scale the value is shown at: 1 for a value written as held (a
+// double, or a single), another for a single shown times it (a per-unit power written times
+// the MVA base), which reads back when the text divided by Scale rounds to that single. A
+// writer keeps its record form's decimals when they read back, else writes ExactRealText.
 bool FixedTextReadsBack(std::string_view text, double value, double scale = 1);
 // The shortest text that reads back to the value held, as FixedTextReadsBack takes it.
 std::string ExactRealText(double value, double scale = 1);
