@@ -189,7 +189,8 @@ std::string OpenForComposite(std::uint8_t type) {
              "three-winding transformer's secondary and tertiary are not held" + path;
     case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
     case TFamily::RAW:
-      return RawWriteRevisionOfFileType(type) >= 31 ? ""
+      // Type 36 asks for the revision; without the question it writes 32.
+      return type == 36 || RawWriteRevisionOfFileType(type) >= 31 ? ""
                                                     : "revisions before 31 change the bus shunts, the switched "
                                                       "shunts' and the FACTS device's fields (up to 0.02 pu)";
     case TFamily::IPF: return "";
