@@ -708,7 +708,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", 123, R_OLDER},
     {"StudyMWTransactions", "GE*", 123, R_OLDER},
     {"MTDCBus", "GEType", kNever, R_GE_UNSTORED},
-    {"Bus", "GEVoltCheckLim", kNever, R_NO_PLACE},
+    {"Bus", "GEVoltCheckLim", 233, R_OLDER},
     {"PartPoint", "PPntParFac PPntUseFixedParFac", kNever, R_UNLINKED},
     {"Branch, LineShunt, Transformer", "XFGroundPathR XFGroundPathX", kNever, R_NO_PLACE},
     {"LoadRelay_LSDT2", "TSSecondGenNum", kNever, R_NO_PLACE},

@@ -182,7 +182,7 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, co
         if (gen->GetRegBus() == bus) regulating.push_back(gen);
     if (!regulating.empty()) scheduled = regulating.front()->GetVoltSetpoint();
     line += ge ? EPCF(scheduled, 7, 5) : EPCF(scheduled, 8, 6);
-    line += " " + EPCF(bus->GetVoltPU(), 8, 6) + " " + EPCF(bus->GetAngleRad() * 180 / std::numbers::pi, 9, 5);
+    line += " " + EPCD(bus->GetVoltPU(), 8, 6) + " " + EPCDegrees(bus->GetAngleRad(), 9, 5);
     line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);
     line += " " + EPCF(ge ? ge->VoltCheckMax : bus->GetVoltLimitHigh(), 6, 4);
     line += " " + EPCF(ge ? ge->VoltCheckMin : bus->GetVoltLimitLow(), 6, 4);

@@ -102,6 +102,9 @@ struct TRawWriteOptions {
   int FilterMode = 0;
   // The date and time of the header; none: the present time.
   std::optional<double> Now;
+  // What the revision cannot hold is logged here, one counted line per kind (null: the
+  // installed log).
+  IKyLogSink* Log = nullptr;
 };
 
 // Writes the case as a RAW file of the revision. Names longer than the revision's width are

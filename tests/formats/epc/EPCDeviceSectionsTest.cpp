@@ -339,12 +339,14 @@ TEST_F(EPCDeviceSectionsTest, LoadsDefaultsByNameAndScaledWriting) {
   EXPECT_EQ(load->GetAreaNum(), 1);
   EXPECT_EQ(load->GetZoneNum(), 0);
   EXPECT_EQ(load->GetGELoad()->DateIn.Text(), "400101");
-  // 10 MW at a MW scale of 1.1: written 11.000, read back with scale 1.
+  // 10 MW at a MW scale of 1.1: written as their product, 11.000001 (the single nearest to
+  // 0.1 x 1.1 in per unit, with the digits that give it back), read back with scale 1.
   bus->Loads()[0]->SetValues(1, 0.1F, 0.05F, 0, 0, 0, 0, 1.1F, 1.0F);
   const std::string text = WriteEPC(*ps);
-  EXPECT_NE(text.find("  11.000 "), std::string::npos) << text;
+  EXPECT_NE(text.find("  11.000001 "), std::string::npos) << text;
   auto again = Read(text);
-  EXPECT_NEAR(again->GetBusByNumber(1)->FindLoadWithID("1")->GetSMW(), 0.11, 1e-7);
+  EXPECT_EQ(again->GetBusByNumber(1)->FindLoadWithID("1")->GetSMW(),
+            static_cast<float>(static_cast<double>(0.1F) * static_cast<double>(1.1F)));
 }
 
 // ---- Shunts and svds ----
@@ -417,7 +419,12 @@ TEST_F(EPCDeviceSectionsTest, SvdTypesMapToControlModesAndBack) {
     EXPECT_FLOAT_EQ(s->GetBlock(0).MvarPerStep, -0.1F);
     const std::string text = WriteEPC(*ps);
     EXPECT_NE(text.find(" :  1  " + std::to_string(c.Written) + " "), std::string::npos) << text;
-    EXPECT_NE(text.find(" 0.0200 "), std::string::npos);
+    // The band reads back to the same limits.
+    auto again = Read(text);
+    const TSwitchedSHunt* back = again->GetBusByNumber(1)->FindSwitchedShunt("1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetVHigh(), s->GetVHigh());
+    EXPECT_EQ(back->GetVLow(), s->GetVLow());
   }
 }
 
