@@ -60,7 +60,7 @@ bool FilteredObjects(TKyGenericDataModel* model, const TKyObjectClass& cls,
   TKyObject* filter = nullptr;
   const std::string text = index < arguments.size() ? arguments[index] : std::string();
   if (!ResolveObjectFilter(model, cls, text, kind, filter)) {
-    errorText = FilterNotFoundText(TrimBlankView(text), cls.objectName());
+    errorText = FilterRefusalText(model, cls, text);
     return false;
   }
   objects = model->GetFilteredObjectList(cls, kind, filter).value_or(std::vector<TKyObject*>{});
