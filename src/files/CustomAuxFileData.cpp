@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 #include <tuple>
+#include <unordered_map>
 
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGRecords.h"
@@ -360,6 +361,7 @@ class TAuxReader {
     failed_ = 0;
     firstFailure_.clear();
     appliedCriteria_.clear();
+    recordsSeen_.clear();
     // Without every required field nothing valid can be created: look up only, and say once
     // which fields the list lacks.
     // which fields the list lacks when the first record needs a new object.
@@ -462,7 +464,10 @@ class TAuxReader {
       }
     }
     appliedCriteria_.clear();
-    for (TKyObject* object : discard) model_->DeleteObject(object);
+    for (TKyObject* object : discard) {
+      recordsSeen_.erase(object);
+      model_->DeleteObject(object);
+    }
   }
 
   // A record that could not be applied: logged, counted, and its text kept when first.
@@ -581,12 +586,13 @@ class TAuxReader {
       if (modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser")))
         userDeclined_ = true;
       const bool declined = userDeclined_;
-      // A record that a section that creates nothing does not find fails the load too
-      // (nothing of it was applied); one whose creation the user declined, or of a type whose
-      // records no file makes (a section that may create found nothing and made nothing), is
-      // reported alone.
+      // A record that names an object the model does not have and does not make fails the
+      // load too (nothing of it was applied), whether its section may create or not: its
+      // owner is missing (a model of a unit the case lacks), or its type's objects are made
+      // by no file. Only one whose creation the user declined, or of a type whose objects
+      // the model makes elsewhere and a file only finds, is reported alone.
       if ((!error.empty() && !declined) || cannotCreate_ ||
-          (!declined && SlipsFail() && modeBefore == KyCreateNever)) {
+          (!declined && SlipsFail() && (modeBefore == KyCreateNever || !model_->RecordsOnlyFind(cls)))) {
         RecordFailed(text);
       } else {
         ++result_.Refused;
@@ -601,6 +607,23 @@ class TAuxReader {
       RecordFailed(garbled);
       return nullptr;
     }
+    // A section names each object once: a second record of it would silently take the place
+    // of the first. One that repeats the first word for word changes nothing and is passed
+    // over with a word; one that differs is refused, naming both lines.
+    if (keys.KeyCount > 0 && !created) {
+      if (const auto seen = recordsSeen_.find(object); seen != recordsSeen_.end()) {
+        const std::string again = source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) + ": " +
+                                  cls.objectName() + " record " + DescribeKeys(cls, keys, values) +
+                                  " names the object of line " + std::to_string(seen->second.first);
+        if (seen->second.second == TrimBlankView(statement)) {
+          CustomAuxFileDataLog(log_, again + " again, word for word; it is passed over.");
+          return nullptr;
+        }
+        RecordFailed(again + " with other values; a section names each object once.");
+        return nullptr;
+      }
+    }
+
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
     recordUndo_ = TAuxRecordUndo();
@@ -629,6 +652,7 @@ class TAuxReader {
     if (created) ++result_.Created;
     else if (cls.objectName() == "Bus") ++result_.BusesFound;
     object->AfterValuesApplied();
+    recordsSeen_[object] = {source_.LineNumber(), std::string(TrimBlankView(statement))};
     if (dynamic_cast<const TCriteria*>(object))
       appliedCriteria_.push_back({object, source_.LineNumber(), created && !options_.FindRecord});
     return object;
@@ -682,6 +706,7 @@ class TAuxReader {
   // it no longer counts as applied.
   void RefuseRecordOf(TKyObject* object, const TKyObjectClass& cls) {
     recordUndo_.PutBack();
+    recordsSeen_.erase(object);
     --result_.Records;
     std::erase_if(appliedCriteria_, [object](const TAppliedCriteria& a) { return a.Object == object; });
     if (recordCreated_) {
@@ -746,6 +771,8 @@ class TAuxReader {
   TAuxRecordUndo recordUndo_;
   bool recordCreated_ = false;
   std::vector<TAppliedCriteria> appliedCriteria_;
+  // The objects the section's records named so far, with the line and the text of the first.
+  std::unordered_map<const TKyObject*, std::pair<int, std::string>> recordsSeen_;
   // The user declined a creation the section asked for.
   bool userDeclined_ = false;
   const std::vector<std::string>* fieldNames_ = nullptr;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,8 +20,11 @@
 #include "grids/filters/Condition.h"
 #include "grids/filters/Filter.h"
 #include "grids/filters/FilterList.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ScriptRunner.h"
 #include "support/ScriptTestServices.h"
@@ -91,8 +95,14 @@ class UnusableInputTest : public ::testing::Test {
     ASSERT_TRUE(Run("OpenCase(\"" + Path("base.raw") + "\", PTI)")) << error_;
   }
   // The load failed there, naming the file and the line, and the script after it did not run.
+  bool NamesLine(const std::string& file, int line) const {
+    // "bad.aux, line 3: ..." or, for a record that names no object, "bad.aux: ... (line 3)".
+    return error_.find(file + ", line " + std::to_string(line) + ":") != std::string::npos ||
+           (error_.find(file + ": ") != std::string::npos &&
+            error_.find("(line " + std::to_string(line) + ")") != std::string::npos);
+  }
   void ExpectStoppedAt(const std::string& file, int line, const std::string& said = {}) {
-    EXPECT_NE(error_.find(file + ", line " + std::to_string(line) + ":"), std::string::npos) << error_;
+    EXPECT_TRUE(NamesLine(file, line)) << error_;
     if (!said.empty()) {
       EXPECT_NE(error_.find(said), std::string::npos) << error_;
     }
@@ -379,6 +389,191 @@ TEST_F(UnusableInputTest, EveryActionThroughAFilterThatCannotBeUsedRefuses) {
     ExpectSameState(before, State());
     EXPECT_FALSE(fs::exists(Path("saved.aux")));
   }
+}
+
+// The field list of a record that names an object by its whole key (the primary key fields,
+// else the secondary ones) with its extra key fields and the fields a new object needs, and
+// values that name no object of the 9-bus case: 9999 for a number, "NoSuch" for a text.
+struct TNamingRecord {
+  std::string Fields;
+  std::string Values;
+};
+
+std::optional<TNamingRecord> RecordNamingNothing(const TKyObjectClass& cls) {
+  std::vector<TKyFieldAddress> keys = cls.GetPrimaryKeyFields();
+  if (keys.empty()) keys = cls.GetSecondaryKeyFields();
+  if (keys.empty()) return std::nullopt;
+  std::vector<TKyFieldAddress> fields = keys;
+  const auto add = [&](const TKyFieldAddress& f) {
+    if (f.FieldType != 0 && std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
+  };
+  if (const std::optional<TSGFieldList> extra = cls.GetExtraKeyFieldList())
+    for (const TSGFieldTypeBusLoc& f : *extra) add({f.FieldType, f.Location});
+  for (const TSGFieldTypeBusLoc& f : cls.NewRequiredFieldList()) add({f.FieldType, f.Location});
+  TNamingRecord record;
+  for (const TKyFieldAddress& f : fields) {
+    const std::uint16_t kind = KyFieldCapRec(f.FieldType).Kind;
+    const bool number = kind == KyFieldKindInteger || kind == KyFieldKindReal;
+    record.Fields += (record.Fields.empty() ? "" : ", ") + KyObjectFieldVariableName(f.FieldType, f.Location);
+    record.Values += (record.Values.empty() ? "" : ", ") + std::string(number ? "9999" : "\"NoSuch\"");
+  }
+  return record;
+}
+
+// A DATA record that names an object the case does not have stops its load on every object
+// type the case registers (its file, its line and why; the case as it was; the script after
+// it not run), in a section that creates nothing and in one that may create; in one that may
+// create, a type that makes its object from the record has made it (the same record then finds
+// it). Only the types whose objects the case makes elsewhere and a file only finds are
+// reported alone.
+TEST_F(UnusableInputTest, ARecordNamingNoObjectStopsItsLoadOnEveryType) {
+  OpenBaseCase();
+  const TKyClassList classes = Case().RegisteredClasses();
+  int keyed = 0;
+  int made = 0;
+  int refused = 0;
+  std::set<std::string> onlyFound;
+  std::set<std::string> madeAlways;
+  for (const TKyObjectClass* cls : classes) {
+    const std::optional<TNamingRecord> record = RecordNamingNothing(*cls);
+    if (!record) continue;
+    ++keyed;
+    SCOPED_TRACE(cls->objectName() + " [" + record->Fields + "]");
+    OpenBaseCase();
+    const std::string before = State();
+    const std::string type = cls->objectName().find(' ') == std::string::npos ? cls->objectName()
+                                                                               : "\"" + cls->objectName() + "\"";
+    const std::string section = "DATA (" + type + ", [" + record->Fields + "], AUXCSV";
+    const auto count = [&] { return Case().GetObjectList(*cls).value_or(std::vector<TKyObject*>{}).size(); };
+    const std::size_t countBefore = count();
+    // The record stops at its line, or its header at the first (a type whose key fields are
+    // not fields of it cannot name its objects).
+    const auto stopped = [&](const std::string& file) {
+      EXPECT_TRUE(NamesLine(file, 3) || NamesLine(file, 1)) << error_;
+      EXPECT_FALSE(log_.Has("AFTER"));
+    };
+    const std::string body = ")\n{\n" + record->Values + "\n}\n";
+    if (Case().RecordsOnlyFind(*cls)) {
+      onlyFound.insert(cls->objectName());
+      continue;
+    }
+    // A section that creates nothing finds nothing (a type that makes its object whatever
+    // the section says makes it).
+    if (Load("nocreate.aux", section + ", NOCREATE" + body + kAfter)) {
+      madeAlways.insert(cls->objectName());
+      EXPECT_GT(count(), countBefore);
+      continue;
+    }
+    stopped("nocreate.aux");
+    ExpectSameState(before, State());
+    // A section that may create makes the object, or stops.
+    if (Load("create.aux", section + body + kAfter)) {
+      ++made;
+      EXPECT_TRUE(log_.Has("AFTER"));
+      // A subscription is resolved when its section ends: one whose object the case lacks is
+      // dropped then, and the log says why.
+      if (cls->objectName() == "SchedSubscription") {
+        EXPECT_TRUE(log_.Has("SchedSubscription \"NOSUCH\" is dropped: its NOSUCH ")) << ::testing::PrintToString(log_.lines);
+        continue;
+      }
+      EXPECT_GT(count(), countBefore);
+      continue;
+    }
+    ++refused;
+    stopped("create.aux");
+    ExpectSameState(before, State());
+  }
+  EXPECT_GT(keyed, 300);
+  EXPECT_GT(refused, 200);
+  EXPECT_GT(made, 20);
+  // The types whose objects the case makes and a file only finds: the connection status
+  // records of the diagram's symbols, and the participation points (a group keeps an
+  // unlinked point from its own block).
+  EXPECT_EQ(onlyFound, (std::set<std::string>{"ConnStatus", "PartPoint", "PartPointGen", "PartPointLoad",
+                                              "PartPointShunt", "PartPointInjectionGroup"}));
+  // The colour maps, which a record makes without the creation check.
+  EXPECT_EQ(madeAlways, (std::set<std::string>{"ColorMap"}));
+}
+
+// A DATA section that names one object twice, on every type the 9-bus case holds objects of:
+// a record that repeats an earlier one word for word changes nothing and is passed over with
+// a word; one with other values (here the same key written another way) is refused, naming
+// both lines, and the load stops there with the case as it was.
+TEST_F(UnusableInputTest, ASectionNamingAnObjectTwiceRefusesTheSecondRecord) {
+  OpenBaseCase();
+  int types = 0;
+  const TKyClassList classes = Case().RegisteredClasses();
+  for (const TKyObjectClass* cls : classes) {
+    OpenBaseCase();
+    const std::vector<TKyFieldAddress> keys = cls->GetPrimaryKeyFields();
+    const std::vector<TKyObject*> objects = Case().GetObjectList(*cls).value_or(std::vector<TKyObject*>{});
+    if (keys.empty() || objects.empty() || cls->objectName().find(' ') != std::string::npos) continue;
+    const TKyObject& object = *objects.front();
+    std::string fields, same, other;
+    bool written = false;
+    for (const TKyFieldAddress& key : keys) {
+      const std::string text = TrimCopy(object.SGGetField(key.FieldType, key.Location, 0, 17));
+      const std::uint16_t kind = KyFieldCapRec(key.FieldType).Kind;
+      const bool number = kind == KyFieldKindInteger || kind == KyFieldKindReal;
+      fields += (fields.empty() ? "" : ", ") + KyObjectFieldVariableName(key.FieldType, key.Location);
+      const std::string value = number ? text : "\"" + text + "\"";
+      same += (same.empty() ? "" : ", ") + value;
+      // A whole number in another form names the same object.
+      const bool whole = kind == KyFieldKindInteger && !text.empty();
+      other += (other.empty() ? "" : ", ") + (whole && !written ? text + ".0" : value);
+      written = written || whole;
+    }
+    if (!written) continue;
+    SCOPED_TRACE(cls->objectName() + " [" + fields + "] " + same);
+    OpenBaseCase();
+    const std::string section = "DATA (" + cls->objectName() + ", [" + fields + "], AUXCSV, NOCREATE)\n{\n";
+    if (!Load("once.aux", section + same + "\n}\n")) continue;  // a type no record of its keys alone finds
+    const std::string before = State();
+    ++types;
+    EXPECT_TRUE(Load("repeat.aux", section + same + "\n" + same + "\n}\n" + kAfter)) << error_;
+    EXPECT_TRUE(log_.Has("repeat.aux, line 4: " + cls->objectName() + " record")) << cls->objectName();
+    EXPECT_TRUE(log_.Has("names the object of line 3 again, word for word; it is passed over."));
+    EXPECT_FALSE(Load("twice.aux", section + same + "\n" + other + "\n}\n" + kAfter));
+    ExpectStoppedAt("twice.aux", 4, "names the object of line 3 with other values; a section names each object once.");
+    ExpectSameState(before, State());
+  }
+  // Buses, generators, loads, branches, areas, zones ...
+  EXPECT_GE(types, 6);
+}
+
+// Scale with nothing marked to scale would change nothing and say it succeeded: it refuses,
+// saying so, for every kind of group; with a group marked it scales that group's load.
+TEST_F(UnusableInputTest, ScaleWithNothingMarkedRefuses) {
+  for (const char* by : {"BUS", "AREA", "ZONE", "OWNER"}) {
+    SCOPED_TRACE(by);
+    OpenBaseCase();
+    ASSERT_TRUE(Run("SetData(Bus, [BusScale], [\"NO\"], \"\")")) << error_;
+    ASSERT_TRUE(Run("SetData(Area, [BGScale], [\"NO\"], \"\")")) << error_;
+    ASSERT_TRUE(Run("SetData(Zone, [BGScale], [\"NO\"], \"\")")) << error_;
+    ASSERT_TRUE(Run("SetData(Owner, [BGScale], [\"NO\"], \"\")")) << error_;
+    const std::string before = State();
+    EXPECT_FALSE(Run(std::string("Scale(LOAD, FACTOR, [6], ") + by + ")"));
+    EXPECT_NE(error_.find("changes nothing: no "), std::string::npos) << error_;
+    EXPECT_NE(error_.find(" is marked to scale"), std::string::npos) << error_;
+    ExpectSameState(before, State());
+  }
+  OpenBaseCase();
+  ASSERT_TRUE(Run("SetData(Area, [AreaNum, BGScale], [1, \"YES\"])")) << error_;
+  const double load = Case().GetLoadByBusAndID(5, "1")->GetMW(false);
+  ASSERT_TRUE(Run("Scale(LOAD, FACTOR, [2], AREA)")) << error_;
+  EXPECT_NEAR(Case().GetLoadByBusAndID(5, "1")->GetMW(false), 2 * load, 1e-6);
+}
+
+// CreateData finds the object its keys name and sets the values it is given; only a new
+// object needs the fields every new object of its type needs.
+TEST_F(UnusableInputTest, CreateDataOnAnObjectThatExistsSetsItsValues) {
+  OpenBaseCase();
+  ASSERT_TRUE(Run("CreateData(Gen, [BusNum, GenID, GenMW], [2, \"1\", 123])")) << error_;
+  EXPECT_NEAR(Case().GetGenByBusAndID(2, "1")->GetMW(true), 1.23, 1e-6);
+  const std::string before = State();
+  EXPECT_FALSE(Run("CreateData(Gen, [BusNum, GenID, GenMW], [5, \"9\", 123])"));
+  EXPECT_NE(error_.find("cannot create a Gen object [5, \"9\", 123] without the fields"), std::string::npos) << error_;
+  ExpectSameState(before, State());
 }
 
 }  // namespace unusable_input_test
