@@ -610,7 +610,8 @@ class TAuxReader {
     // A section names each object once: a second record of it would silently take the place
     // of the first. One that repeats the first word for word changes nothing and is passed
     // over with a word; one that differs is refused, naming both lines.
-    if (keys.KeyCount > 0 && !created) {
+    // (A diagram's display file places a symbol per record: one element may have several.)
+    if (keys.KeyCount > 0 && !created && SlipsFail() && !options_.FindRecord) {
       if (const auto seen = recordsSeen_.find(object); seen != recordsSeen_.end()) {
         const std::string again = source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) + ": " +
                                   cls.objectName() + " record " + DescribeKeys(cls, keys, values) +

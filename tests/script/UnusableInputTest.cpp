@@ -22,6 +22,9 @@
 #include "grids/filters/FilterList.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "analysis/contingency/ContingencyRun.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/branches/TRLine.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -256,6 +259,8 @@ TEST_F(UnusableInputTest, AConditionLineThatCannotBeReadRefusesItsRecordInEveryF
   }
   EXPECT_GT(refused, 3 * KyConditionOperatorCount);
   EXPECT_GT(read, 3 * 10);
+  RecordProperty("refused", refused);
+  RecordProperty("read", read);
 }
 
 // A filter that meets a filter no section defines is refused at its record when its section
@@ -483,6 +488,10 @@ TEST_F(UnusableInputTest, ARecordNamingNoObjectStopsItsLoadOnEveryType) {
     stopped("create.aux");
     ExpectSameState(before, State());
   }
+  RecordProperty("keyed", keyed);
+  RecordProperty("made", made);
+  RecordProperty("refused", refused);
+  RecordProperty("types", static_cast<int>(classes.size()));
   EXPECT_GT(keyed, 300);
   EXPECT_GT(refused, 200);
   EXPECT_GT(made, 20);
@@ -538,6 +547,7 @@ TEST_F(UnusableInputTest, ASectionNamingAnObjectTwiceRefusesTheSecondRecord) {
     ExpectSameState(before, State());
   }
   // Buses, generators, loads, branches, areas, zones ...
+  RecordProperty("types", types);
   EXPECT_GE(types, 6);
 }
 
@@ -574,6 +584,27 @@ TEST_F(UnusableInputTest, CreateDataOnAnObjectThatExistsSetsItsValues) {
   EXPECT_FALSE(Run("CreateData(Gen, [BusNum, GenID, GenMW], [5, \"9\", 123])"));
   EXPECT_NE(error_.find("cannot create a Gen object [5, \"9\", 123] without the fields"), std::string::npos) << error_;
   ExpectSameState(before, State());
+}
+
+// A contingency action that applies when its criteria hold (CHECK) and names criteria the case
+// does not have never applies: the criteria cannot hold. Under ALWAYS it applies.
+TEST_F(UnusableInputTest, AnActionWhoseCriteriaDoNotExistIsNotApplied) {
+  for (const char* status : {"CHECK", "POSTCHECK", "ALWAYS"}) {
+    SCOPED_TRACE(status);
+    OpenBaseCase();
+    ASSERT_TRUE(Load("ctg.aux", "DATA (Contingency, [CTGLabel])\n{\n\"Trip\"\n}\n"
+                                "DATA (ContingencyElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus])\n{\n"
+                                "\"Trip\", \"BRANCH 4 5 1 OPEN\", \"Nowhere\", \"" + std::string(status) + "\"\n}\n"))
+        << error_;
+    ASSERT_TRUE(Run("EnterMode(RUN);\nSolvePowerFlow;\nEnterMode(CONTINGENCY);\nCTGSolve(\"Trip\")")) << error_;
+    TCtgRec* record = Case().CTGSet().FindByName("Trip");
+    ASSERT_NE(record, nullptr);
+    // The contingency applied to the case as its grid applies it, unsolved.
+    ApplyContingencyWithoutSolving(Case(), *record);
+    const TTRLine* branch = Case().FindBranch(4, 5, "1");
+    ASSERT_NE(branch, nullptr);
+    EXPECT_EQ(branch->IsClosed(), std::string(status) != "ALWAYS");
+  }
 }
 
 }  // namespace unusable_input_test
