@@ -662,6 +662,23 @@ class TRecordRules {
   // ("Bus", "Load", "Owner", "Zone", "Area"; "System" for the case's own list, which gives
   // no element) and its number or name in key 2, a load's ID in the first extra key. False
   // when the keys name no element of the case.
+  // Why a model record found no element to carry it.
+  std::string TSModelOwnerMissingText(const TTSModelClass& cls) const {
+    const auto trimmed = [this](int k) { return std::string(PowerSystemObjectsTrimView(Key(k))); };
+    if (keys_.LookupKind == KyLookupLabel) return "no element labelled \"" + trimmed(0) + "\" carries it";
+    switch (cls.Attachment()) {
+      case TTSAttachment::Gen: return "no generator " + trimmed(0) + " '" + trimmed(1) + "' exists";
+      case TTSAttachment::DCLine:
+        return "no DC line " + trimmed(0) + " " + trimmed(1) + " '" + std::string(1, KeyCircuit(2)) + "' exists";
+      case TTSAttachment::Load: break;
+      default: return "the case has no element of its kind";
+    }
+    const std::string kind = UpperTrim(Key(0));
+    if (kind != "BUS" && kind != "LOAD" && kind != "OWNER" && kind != "ZONE" && kind != "AREA")
+      return "\"" + trimmed(0) + "\" is no kind of owner (Bus, Load, Owner, Zone, Area or System)";
+    return "no " + AsciiLowerText(kind) + " \"" + trimmed(1) + "\" exists";
+  }
+
   bool TSModelOwner(const TTSModelClass& cls, TKyObject*& owner) {
     owner = nullptr;
     if (keys_.LookupKind == KyLookupLabel) {
@@ -741,7 +758,11 @@ class TRecordRules {
   TKyObject* TSModelRecord(const TTSModelClass& cls) {
     if (!cls.Info().Make) return nullptr;
     TKyObject* owner = nullptr;
-    if (!TSModelOwner(cls, owner)) return nullptr;
+    if (!TSModelOwner(cls, owner)) {
+      // Said when the section may create, so that the refusal names what is missing.
+      if (mode_ != KyCreateNever && errorText_.empty()) errorText_ = TSModelOwnerMissingText(cls);
+      return nullptr;
+    }
     TTSGenericObjectList* list = ps_.GetTSModelListOf(owner, cls);
     if (!list) return nullptr;
     if (TTSGenericObject* found = list->FindByModelType(cls.ModelType()))
