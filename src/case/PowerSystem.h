@@ -261,6 +261,10 @@ class TPowerSystem : public TKyDataModel {
   // Network elements 100; groups, owners, tables and records of the tools 1000; objects
   // the case computes (islands, topology groups) -1.
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
+  // The connection status records (the diagram's symbols make them, a file only finds them)
+  // and the participation points (a group keeps a point whose device the case lacks, unlinked,
+  // from its own block, and the case's file writes such a point's record too).
+  bool RecordsOnlyFind(const TKyObjectClass& cls) const override;
   const TKyObjectClass* GetDefaultObjectClass() const override;
   // The chooser of the case's objects.
   std::string_view GetChooserFormClass() const override { return "TfrmReturnObject"; }
@@ -278,13 +282,17 @@ class TPowerSystem : public TKyDataModel {
     const TKyObject* Object = nullptr;
     std::vector<TBus*> Buses;
     std::vector<TTRLine*> Branches;
+    // The records made to hold it (a multi-terminal DC record for its new DC bus, an
+    // interface for its new element, a contingency block for its new action).
+    std::vector<TKyObject*> Holders;
   };
   // Kept for the object FindOrCreateObject answers; the next call forgets them.
   void NoteCreatedParts(TCreatedParts parts) { lastCreatedParts_ = std::move(parts); }
   // Deletes the branches of Parts, then its buses.
   void TakeBackCreatedParts(const TCreatedParts& parts);
   // The object the last FindOrCreateObject made goes with what was made beside it, and only
-  // that: a star bus and windings the case had stay. Other objects go through DeleteObject.
+  // that: a star bus and windings the case had stay, and so do the holders it did not make.
+  // Other objects go through DeleteObject.
   bool DiscardCreatedObject(TKyObject* object) override;
   // The application object of a tool sub-mode (options, made on first request); null for a
   // number without one.

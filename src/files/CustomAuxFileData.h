@@ -62,6 +62,12 @@ struct TAuxSubDataHandler {
   std::function<bool(TKyObject& owner, TSubDataLineSource& source, char delimiter,
                      IKyLogSink* log)>
       Read;
+  // In place of Read, for a block its record cannot do without (a filter's conditions): false
+  // refuses the block at the line that stopped it, with why in Refusal, and its record with
+  // it (the record's values go back, an object made for it goes again, the section fails).
+  std::function<bool(TKyObject& owner, TSubDataLineSource& source, char delimiter,
+                     IKyLogSink* log, std::string& refusal)>
+      ReadWhole;
 };
 void RegisterAuxSubDataHandler(TAuxSubDataHandler handler);
 // The handler for the owner object's type and the SUBDATA type; null when none.

@@ -159,6 +159,10 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // is then refused, so that the model is as it was before the record; by default the object
   // is deleted.
   virtual bool DiscardCreatedObject(TKyObject* object) { return DeleteObject(object); }
+  // Whether a record of the type that finds no object and makes none is no refusal: the type's
+  // objects are made elsewhere, and a file only finds them (false here: a record that names
+  // an object the model does not have, and does not make, is refused).
+  virtual bool RecordsOnlyFind(const TKyObjectClass& /*cls*/) const { return false; }
   // FindOrCreateObject with creation mode 0 and no required values: never creates.
   TKyObject* FindObjectByKeyValues(const TKyKeyLayout& keys,
                                    const std::vector<std::string>& values,

@@ -60,7 +60,7 @@ bool FilteredObjects(TKyGenericDataModel* model, const TKyObjectClass& cls,
   TKyObject* filter = nullptr;
   const std::string text = index < arguments.size() ? arguments[index] : std::string();
   if (!ResolveObjectFilter(model, cls, text, kind, filter)) {
-    errorText = FilterNotFoundText(TrimBlankView(text), cls.objectName());
+    errorText = FilterRefusalText(model, cls, text);
     return false;
   }
   objects = model->GetFilteredObjectList(cls, kind, filter).value_or(std::vector<TKyObject*>{});
@@ -430,14 +430,6 @@ class TScriptDataAction final : public TScriptCommandClass {
                   MissingKeyFieldsText(*cls, fields) + ".";
       return false;
     }
-    if (create_ && !TKyObject::HasRequiredFields(*cls, fields)) {
-      std::vector<std::string> missing;
-      TKyObject::ListMissingRequiredFields(*cls, fields, missing);
-      std::string names;
-      for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
-      errorText = "cannot create a " + cls->objectName() + " object without the fields " + names + ".";
-      return false;
-    }
     return true;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
@@ -482,7 +474,10 @@ class TScriptDataAction final : public TScriptCommandClass {
     if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place, true);
         !refused.empty())
       return refuse(refused);
-    std::uint8_t createMode = create_ ? KyCreateWithoutAsking : KyCreateNever;
+    // CreateData finds the object the keys name and sets its values; only a new object needs
+    // the fields every new object of the type needs.
+    const bool mayCreate = create_ && TKyObject::HasRequiredFields(*cls, fields);
+    std::uint8_t createMode = mayCreate ? KyCreateWithoutAsking : KyCreateNever;
     bool created = false;
     std::string error;
     TKyObject* object = nullptr;
@@ -499,6 +494,15 @@ class TScriptDataAction final : public TScriptCommandClass {
     }
     if (!refused.empty()) return refuse(refused);
     if (object) return true;
+    if (create_ && !mayCreate) {
+      std::vector<std::string> missing;
+      TKyObject::ListMissingRequiredFields(*cls, fields, missing);
+      std::string lacking;
+      for (const std::string& n : missing) lacking += (lacking.empty() ? "" : ", ") + n;
+      errorText = ScriptActionPrefix(objectName()) + "cannot create a " + cls->objectName() + " object " +
+                  arguments[2] + " without the fields " + lacking + ".";
+      return false;
+    }
     errorText = (create_ ? "could not create the " : "could not find the ") + cls->objectName() +
                 " object " + arguments[2] + (error.empty() ? "." : ": " + error);
     errorText = ScriptActionPrefix(objectName()) + errorText;

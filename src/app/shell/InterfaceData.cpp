@@ -164,8 +164,9 @@ bool TCustomInterfaceData::ResolveObjects(const std::string& filter, std::vector
   TKyObject* filterObject = nullptr;
   // A name that matches no filter is refused, as scripts refuse it: it must not answer for
   // objects the caller did not ask for.
-  if (!ParseScriptFilterArgument(DataModel(), *ObjectClass(), filter, kind, filterObject))
-    return Fail(FilterNotFoundText(TrimBlankView(filter), ObjectClass()->objectName()));
+  std::string unusable;
+  if (!ParseScriptFilterArgument(DataModel(), *ObjectClass(), filter, kind, filterObject, &unusable))
+    return Fail(!unusable.empty() ? unusable : FilterNotFoundText(TrimBlankView(filter), ObjectClass()->objectName()));
   std::optional<std::vector<TKyObject*>> list = DataModel()->GetFilteredObjectList(*ObjectClass(), kind, filterObject);
   if (!list) return Fail(ObjectClass()->objectName() + " object data cannot be retrieved through Remotix");
   objects = std::move(*list);

@@ -26,6 +26,7 @@
 #include "network/groups/DeviceOwnerList.h"
 #include "network/groups/Island.h"
 #include "foundation/StringClass.h"
+#include "ui/LogSink.h"
 #include "foundation/SystemHelpers.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -321,7 +322,9 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   AfterInterfaceFamilyLoad(*this, cls);
   if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls)) provider->EndClassLoad(*this, cls, log);
   // Subscriptions name their field, schedule and object in text until the section ends.
-  if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
+  if (&cls == &TSchedSubscription::StaticClass())
+    for (const std::string& dropped : SchedSubscriptions().ResolveAfterLoad(*this, log))
+      if (log) log->AddLine(UTF8ToWide(dropped + "."), false);
   if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);
   // What depends on the class is put in order once per batch.
   if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass()) {
