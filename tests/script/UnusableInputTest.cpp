@@ -22,6 +22,7 @@
 #include "grids/filters/FilterList.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/contingency/ContingencyRun.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
@@ -51,6 +52,8 @@ class UnusableInputTest : public ::testing::Test {
   static void SetUpTestSuite() {
     test::RegisterScriptServices();
     RegisterExpressionServices();
+    // CTGSolve solves the base case again through the engine the program's start-up installs.
+    RegisterContingencyEngine();
   }
   void SetUp() override {
     folder_ = test::UniqueTempPath("unusable-input");
