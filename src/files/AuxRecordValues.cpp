@@ -93,12 +93,23 @@ bool PresentTextIsNumber(const TKyObject& object, const TSGFieldTypeBusLoc& fiel
   return !TrimBlankView(present).empty() && IsNumberText(present);
 }
 
-// The field's present text is a whole number written as one (no point, no exponent).
-bool PresentTextIsWhole(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
+// The field's present text is a number with a fraction: a field the table counts whole that
+// holds fractions (a display style's overhang).
+bool PresentTextIsFraction(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
   const std::string present =
       object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
-  const std::string_view t = TrimBlankView(present);
-  return !t.empty() && StrictIntText(t).has_value() && t.find_first_of(".eE") == std::string_view::npos;
+  const std::optional<double> x = StrictRealText(TrimBlankView(present));
+  return x && *x != std::trunc(*x);
+}
+
+// A number field's value that is the number it shows (written at another precision or in
+// another form): no change of it.
+bool SameNumberText(std::uint16_t fieldType, std::string_view value, std::string_view shown) {
+  const auto& cap = KyFieldCapRec(fieldType);
+  if (cap.Kind != KyFieldKindReal && cap.Kind != KyFieldKindInteger) return false;
+  const std::optional<double> a = StrictRealText(TrimBlankView(value));
+  const std::optional<double> b = StrictRealText(TrimBlankView(shown));
+  return a && b && (*a == *b || (cap.Single && static_cast<float>(*a) == static_cast<float>(*b)));
 }
 
 }  // namespace
@@ -117,7 +128,7 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
         // A field the table counts whole that shows a fraction holds fractions (a display
         // style's overhang): only a field that shows a whole number refuses one.
         if (problem.rfind("is not a whole number", 0) == 0 &&
-            (object ? !PresentTextIsWhole(*object, *field) : !IsKeyPosition(keys, p)))
+            (object ? PresentTextIsFraction(*object, *field) : !IsKeyPosition(keys, p)))
           problem.clear();
         if (!problem.empty()) return FieldValueProblemText(place(p), value, problem);
         if (std::optional<std::string> digits = WholeNumberDigits(value)) value = std::move(*digits);
@@ -151,7 +162,7 @@ void TAuxRecordUndo::PutBack() {
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place, TAuxRecordUndo* undo,
-                                 std::vector<int>* loggedRefusals) {
+                                 std::vector<int>* loggedRefusals, std::vector<std::string>* loggedReasons) {
   TAuxRecordUndo own;
   TAuxRecordUndo& taken = undo ? *undo : own;
   // The texts before, by position.
@@ -165,6 +176,10 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                                    &reasons);
   // The reason the setter gave for the value it did not take.
   const auto reasonOf = [&](int p) { return reasons[static_cast<std::size_t>(p)]; };
+  const auto logRefusal = [&](int p, std::string reason) {
+    loggedRefusals->push_back(p);
+    if (loggedReasons) loggedReasons->push_back(std::move(reason));
+  };
   std::string refusal;
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
@@ -172,31 +187,42 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     const std::string& value = values[static_cast<std::size_t>(p)];
     const std::string& old = before[static_cast<std::size_t>(p)];
     const bool wasRefused = std::find(refused.begin(), refused.end(), p) != refused.end();
-    // Only a field the record may enter is written (KyPutDataFromListsNotingRefusals): a
-    // read-only one that a file carries (a count, a result) is passed over.
+    // Only a field the record may enter is written (KyPutDataFromListsNotingRefusals).
     const int authority = object.EnterAuthorityLevel(field->FieldType, field->Location);
     const bool entered = authority != KyAuthorityNever &&
                          (authority >= level || (allowKeyFields && authority == KyAuthorityKeyField));
-    const bool asks = entered && !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
-                      TrimBlankView(value) != TrimBlankView(old);
+    const bool changes = !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
+                         TrimBlankView(value) != TrimBlankView(old) && value.front() != '@' && value.front() != '&';
+    // A field no user writes (a count, a result) refuses a value other than the one it shows:
+    // a statement or a call that asks for it changes nothing. A DATA record passes over it: the
+    // files of results (and of the program's own file-format fields) carry such values beside
+    // the data they are read for.
+    if (!entered && changes && !loggedRefusals && !SameNumberText(field->FieldType, value, old)) {
+      const std::string reason = authority == KyAuthorityNever ? "the field is read-only"
+                                 : authority == KyAuthorityKeyField
+                                     ? "the field is a key, set only where the key values name one object"
+                                     : "the field cannot be changed in this mode";
+      if (refusal.empty()) refusal = RefusedValueText(place(p), value, reason);
+      continue;
+    }
+    const bool asks = entered && changes;
     // A setter that answers it did not take the value, while the field shows it, took it (an
     // object's memo does so).
     bool fault = wasRefused && asks && TrimBlankView(PresentText(object, *field)) != TrimBlankView(value);
     const bool passedOver =
         loggedRefusals && object.PassesOverRefusedFileValue(field->FieldType, field->Location, TrimBlankView(value));
     if (fault && passedOver) {
-      loggedRefusals->push_back(p);
+      logRefusal(p, reasonOf(p));
       fault = false;
     }
     // A whole-number field that took a number shows it: one that shows another kept its value
     // without a word (a setter that drops what it does not take).
-    if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger &&
-        value.front() != '@' && value.front() != '&') {
+    if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger) {
       const std::optional<double> given = StrictRealText(value);
       const std::optional<double> shown = StrictRealText(TrimBlankView(PresentText(object, *field)));
       fault = given && shown && *given != *shown;
       if (fault && passedOver) {
-        loggedRefusals->push_back(p);
+        logRefusal(p, reasonOf(p));
         fault = false;
       }
     }

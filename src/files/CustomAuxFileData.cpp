@@ -461,8 +461,9 @@ class TAuxReader {
   // nothing to switch on, again).
   void LogRefusedValues(const TKyObjectClass& cls, const TKyObject& object, const TSGFieldList& fields,
                         const TKyKeyLayout& keys, const std::vector<int>& positions,
-                        const std::vector<std::string>& values) {
-    for (int position : positions) {
+                        const std::vector<std::string>& values, const std::vector<std::string>* reasons = nullptr) {
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+      const int position = positions[n];
       const std::string& value = KyRecordValue(values, position);
       if (IsBlankFieldText(value) || IsKeyPosition(keys, position, true)) continue;
       const TSGFieldTypeBusLoc* field = fields.GetField(position);
@@ -476,7 +477,8 @@ class TAuxReader {
         CustomAuxFileDataLog(log_, "More values are refused" + LineRef(source_) + "; they are not listed.");
         continue;
       }
-      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value));
+      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value,
+                                                  reasons && n < reasons->size() ? (*reasons)[n] : std::string()));
     }
   }
 
@@ -574,15 +576,17 @@ class TAuxReader {
       // it goes back, and an object made for it goes again. A field whose own rule passes
       // over such a value has it logged, and the rest of the record stands.
       std::vector<int> passedOver;
+      std::vector<std::string> passedOverReasons;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,
-          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &passedOver);
+          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &passedOver,
+          &passedOverReasons);
       if (!refusal.empty()) {
         if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
-      LogRefusedValues(cls, *object, fields, keys, passedOver, values);
+      LogRefusedValues(cls, *object, fields, keys, passedOver, values, &passedOverReasons);
     } else {
       std::vector<int> refused;
       KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);

@@ -20,6 +20,7 @@
 #include "network/buses/GenTSModels.h"
 #include "network/groups/DeviceOwnerList.h"
 #include "network/groups/OwnerObject.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/BasicObj.h"
 #include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
@@ -1036,7 +1037,18 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       // A text that is no number selects no owner: nothing changes.
-      if (!ok || x != std::floor(x) || location + 1 > OwnerCount() + 1) return false;
+      if (!ok || x != std::floor(x)) return false;
+      // Owners are numbered in order: the next one a unit can take is one past its last.
+      if (location + 1 > OwnerCount() + 1) {
+        NoteKyValueRefusal("the unit has " + std::to_string(OwnerCount()) +
+                           (OwnerCount() == 1 ? " owner" : " owners") + "; the next owner it can take is OwnerNum:" +
+                           std::to_string(OwnerCount()));
+        return false;
+      }
+      if (x > std::numeric_limits<std::int16_t>::max()) {
+        NoteKyValueRefusal("an owner number is a whole number from 1 to 32767");
+        return false;
+      }
       if (x > 0 && GetOwnerNumber(location + 1) == static_cast<std::int32_t>(x) &&
           location + 1 <= OwnerCount())
         break;  // the same owner: nothing to change

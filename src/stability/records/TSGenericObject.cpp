@@ -2,6 +2,8 @@
 // common part of the binary record and the framed record.
 #include "stability/records/TSGenericObject.h"
 
+#include "objects/PutDataRefusals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -1147,10 +1149,16 @@ bool TTSGenericObject::PutDataText(std::uint16_t t, const std::string& value,
   }
   switch (t) {
     case tsfield::DeviceStatus: {
+      // "Active" (a text whose first letter is A) or "Not Active" ("Not active", "Inactive",
+      // "No"); another word ("Closed", "Maybe") is no status of a model and turns nothing off.
       const std::string text = UpperTrim(value);
       if (text.empty()) return true;
       if (text.front() == 'A') MakeActiveInList();
-      else SetActive(false);
+      else if (text.front() == 'N' || text.starts_with("INACTIVE")) SetActive(false);
+      else {
+        NoteKyValueRefusal("the field takes \"Active\" or \"Not Active\"");
+        return false;
+      }
       return true;
     }
     case tsfield::SecondGenNum:
