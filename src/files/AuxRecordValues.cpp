@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "files/AuxNumberWords.h"
 #include "foundation/NumberFormat.h"
@@ -80,7 +81,8 @@ std::optional<std::string> WholeNumberDigits(std::string_view text) {
   if (text.empty() || text.front() == '@' || text.front() == '&') return std::nullopt;
   const std::optional<double> x = StrictRealText(text);
   if (!x || *x != std::trunc(*x) || std::fabs(*x) > KyLargestFieldNumber) return std::nullopt;
-  std::string digits = std::to_string(static_cast<std::int64_t>(*x));
+  // A negative zero stays as it was written ("-0"): a message that names it quotes it so.
+  std::string digits = *x == 0 && std::signbit(*x) ? "-0" : std::to_string(static_cast<std::int64_t>(*x));
   if (digits == text) return std::nullopt;
   return digits;
 }
@@ -112,6 +114,24 @@ bool SameNumberText(std::uint16_t fieldType, std::string_view value, std::string
   return a && b && (*a == *b || (cap.Single && static_cast<float>(*a) == static_cast<float>(*b)));
 }
 
+// The other field of a limit pair (GenMWMax and GenMWMin, SSVHigh and SSVLow), with whether
+// the field given is the upper one; none for a field of no pair.
+std::optional<std::pair<std::uint16_t, bool>> LimitPartner(std::uint16_t fieldType) {
+  const std::string_view name = KyFieldCapRec(fieldType).VariableName;
+  static constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {{"Max", "Min"}, {"High", "Low"}};
+  for (const auto& [upper, lower] : kSuffixes) {
+    for (const bool isUpper : {true, false}) {
+      const std::string_view own = isUpper ? upper : lower;
+      if (!name.ends_with(own) || name.size() == own.size()) continue;
+      const std::string other = std::string(name.substr(0, name.size() - own.size())) +
+                                std::string(isUpper ? lower : upper);
+      if (const std::optional<std::uint16_t> partner = FindFieldTypeByVariableName(other))
+        return std::pair{*partner, isUpper};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout* keys,
@@ -123,6 +143,9 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
     const std::uint16_t kind = field && field->FieldType != 0 ? KyFieldCapRec(field->FieldType).Kind : KyFieldKindText;
     if (kind == KyFieldKindReal || kind == KyFieldKindInteger) {
+      // A control character anywhere (a NUL after the digits, which a trim would pass over)
+      // makes the value no number.
+      if (control) return NotANumberText(place(p), value);
       if (IsNumberText(value)) {
         std::string problem = NumberRangeProblem(kind, value);
         // A field the table counts whole that shows a fraction holds fractions (a display
@@ -139,7 +162,6 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
           return MissingNumberText(place(p));
         continue;
       }
-      if (control) return NotANumberText(place(p), value);
       if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
       if (!IsKeyPosition(keys, p) && (!object || !PresentTextIsNumber(*object, *field))) continue;
       return NotANumberText(place(p), value);
@@ -162,7 +184,8 @@ void TAuxRecordUndo::PutBack() {
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place, TAuxRecordUndo* undo,
-                                 std::vector<int>* loggedRefusals, std::vector<std::string>* loggedReasons) {
+                                 std::vector<int>* loggedRefusals, std::vector<std::string>* loggedReasons,
+                                 std::vector<std::string>* warnings) {
   TAuxRecordUndo own;
   TAuxRecordUndo& taken = undo ? *undo : own;
   // The texts before, by position.
@@ -229,7 +252,31 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     if (!wasRefused && old != PresentText(object, *field)) taken.Note(object, field->FieldType, field->Location, old);
     if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value, reasonOf(p));
   }
-  if (!refusal.empty()) taken.PutBack();
+  if (!refusal.empty()) {
+    taken.PutBack();
+    return refusal;
+  }
+  // A limit that the record put on the other side of its pair's is kept, as the object takes
+  // it, and said.
+  if (warnings)
+    for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
+      const TSGFieldTypeBusLoc* field = fields.GetField(p);
+      if (!field || field->FieldType == 0) continue;
+      const std::string shown = PresentText(object, *field);
+      if (shown == before[static_cast<std::size_t>(p)]) continue;
+      const std::optional<std::pair<std::uint16_t, bool>> partner = LimitPartner(field->FieldType);
+      if (!partner || object.EnterAuthorityLevel(partner->first, field->Location) == KyAuthorityNever) continue;
+      const std::optional<double> mine = StrictRealText(TrimBlankView(shown));
+      const std::optional<double> other =
+          StrictRealText(TrimBlankView(object.SGGetField(partner->first, field->Location, 0,
+                                                         static_cast<std::uint8_t>(KyRoundTripDecimals))));
+      if (!mine || !other || (partner->second ? *mine >= *other : *mine <= *other)) continue;
+      const std::string otherName = KyObjectFieldVariableName(partner->first, field->Location);
+      warnings->push_back("Warning: " + FieldValueProblemText(place(p), values[static_cast<std::size_t>(p)],
+                                                              std::string(partner->second ? "lies below " : "lies above ") +
+                                                                  otherName + " (" + FormatRealRoundTrip(*other) +
+                                                                  "); the object keeps both"));
+    }
   return refusal;
 }
 

@@ -77,11 +77,15 @@ class TAuxRecordUndo {
 // keeps at its own, an entry a default drawing set does not take) refuses nothing: its
 // position is added there for the caller to log (with LoggedReasons, the reason its setter
 // noted beside it), and the rest of the record stands.
+// With Warnings, a limit the record moved past the other limit of its pair (a GenMWMax below
+// the unit's GenMWMin, an SSVHigh below its SSVLow: the object keeps both, as it does) is
+// said there, one line a limit, for the caller to log.
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place,
                                  TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr,
-                                 std::vector<std::string>* loggedReasons = nullptr);
+                                 std::vector<std::string>* loggedReasons = nullptr,
+                                 std::vector<std::string>* warnings = nullptr);
 
 // While one lives on the thread, the slips of a DATA section (an unknown object type or
 // field, no whole key, a record a section that creates nothing does not find) are logged
