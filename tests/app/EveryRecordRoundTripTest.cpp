@@ -390,7 +390,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"Branch, LineShunt, Transformer", "MonBranchPLoss MonBranchQLoss", kNever, R_MONITOR},
     {"Interface", "IntFirmATC IntNonfirmATC IntRevFirmATC IntRevNonFirmATC InterfaceMonPTDF MonInterfacePLoss MonInterfaceQLoss", kNever, R_MONITOR},
     {"Area, Bus Hub, InjectionGroup, Owner, Zone", "BGScale", kNever, R_SCALE},
-    {"Area, Zone", "DCLossMultiplier", 231, R_OLDER},
+    {"Area, Zone, Substation", "DCLossMultiplier", 231, R_OLDER},
     {"Bus", "BusScale", kNever, R_SCALE},
     {"FactsDevice", "FACTSName", 231, R_OLDER},
     {"TSEvent", "TSEventEnabled", 207, R_OLDER},

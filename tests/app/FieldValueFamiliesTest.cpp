@@ -34,6 +34,7 @@
 #include "objects/ObjectFieldDescriptions.h"
 #include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/styles/GeoDataViewStyle.h"
+#include "stability/records/TSGenericObject.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -263,27 +264,35 @@ TEST_F(FieldValueFamilies, AStatusFieldTakesItsOwnWordsOnly) {
   ExpectNoneWrong(wrong, checked, "status writes");
 }
 
-// A whole-number field (every integer field of the field table that a user writes) refuses
-// a fraction by SetData and by a DATA record, also where it holds no number yet (a custom
-// integer), and keeps its value; the same number written 5e1 is 50.
+// Whether the member's field holds whole numbers: an integer field of the field table, or a
+// dynamic model's parameter that its model keeps as a whole number (a flag, a bus number).
+bool HoldsWholeNumbers(const TMember& m) {
+  if (KyFieldCapRec(m.Type).Kind == KyFieldKindInteger) return true;
+  const auto* model = dynamic_cast<const TTSGenericObject*>(m.Object);
+  int count = 0;
+  const int index = model ? model->ModelClass().HasParameter(m.Type, m.Location, count) : 0;
+  return index > 0 && index <= model->ModelClass().NumberOfIntegerParameters();
+}
+
+// A whole-number field (every integer field of the field table that a user writes, and every
+// parameter a dynamic model keeps whole) refuses a fraction by SetData and by a DATA record,
+// also where it holds no number yet (a custom integer), saying why, and keeps its value.
 TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
   std::vector<std::string> wrong;
   int checked = 0;
   for (const TMember& m : members_) {
-    if (KyFieldCapRec(m.Type).Kind != KyFieldKindInteger ||
-        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
-      continue;
+    if (!HoldsWholeNumbers(m) || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever) continue;
     ++checked;
+    const bool table = KyFieldCapRec(m.Type).Kind == KyFieldKindInteger;
+    const std::string said = table ? "is not a whole number" : "is refused: the parameter holds whole numbers";
     const std::string before = FieldText(*m.Object, m.Type, m.Location);
     const bool ran = Run(SetDataStatement(m, "50.5"));
-    if (std::string w = Unrefused(m, "50.5", ran, error_, before, "is not a whole number"); !w.empty())
-      wrong.push_back(w);
-    if (InDataHeader(m) &&
-        (Load(DataSection(m, "50.5")) || error_.find("\"50.5\" is not a whole number") == std::string::npos ||
-         FieldText(*m.Object, m.Type, m.Location) != before))
+    if (std::string w = Unrefused(m, "50.5", ran, error_, before, said); !w.empty()) wrong.push_back(w);
+    if (InDataHeader(m) && (Load(DataSection(m, "50.5")) || error_.find("\"50.5\" " + said) == std::string::npos ||
+                            FieldText(*m.Object, m.Type, m.Location) != before))
       wrong.push_back(m.Name() + " DATA \"50.5\": " + error_);
   }
-  EXPECT_GT(checked, 350);
+  EXPECT_GT(checked, 400);
   ExpectNoneWrong(wrong, checked, "whole-number fields");
 }
 
@@ -431,6 +440,32 @@ TEST_F(FieldValueFamilies, ALimitPutPastTheOtherOfItsPairIsSaid) {
   }
   EXPECT_GT(checked, 10);
   ExpectNoneWrong(wrong, checked, "upper limits");
+}
+
+// A number a real field refuses (every writable real field of every type, given a negative,
+// a fraction and a large number) is refused with the reason its setter gives, the bound or the
+// words it takes, never with a bare "is refused", and the field keeps its value.
+TEST_F(FieldValueFamilies, ANumberARealFieldRefusesIsRefusedWithItsReason) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (KyFieldCapRec(m.Type).Kind != KyFieldKindReal || HoldsWholeNumbers(m) ||
+        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (!StrictRealText(before)) continue;
+    ++checked;
+    for (const char* probe : {"-5", "0.5", "12345.5"}) {
+      const std::string was = FieldText(*m.Object, m.Type, m.Location);
+      if (Run(SetDataStatement(m, probe))) continue;
+      const std::string after = FieldText(*m.Object, m.Type, m.Location);
+      if (error_.find("\"" + std::string(probe) + "\" is refused; ") != std::string::npos || after != was)
+        wrong.push_back(m.Name() + " \"" + probe + "\": " + error_ + (after != was ? " (now " + after + ")" : ""));
+    }
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GT(checked, 3000);
+  ExpectNoneWrong(wrong, checked, "real fields");
 }
 
 // The refusals the field tables above check by kind, each with the reason and bound a user

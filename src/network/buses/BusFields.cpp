@@ -1598,6 +1598,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       const std::optional<double> check = ParseNumber(value);
       if (!check) return false;  // not a number: refused without a message
       if (!(*check > 0 && *check < 2)) {
+        NoteKyValueRefusal("DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         ShowInformation(u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         return false;
       }

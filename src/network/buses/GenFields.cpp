@@ -1065,11 +1065,18 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetOwnerName(location + 1, value);
       break;
     case gen_field::OwnPercent: {
-      if (location + 1 > OwnerCount()) return false;
+      if (location + 1 > OwnerCount()) {
+        NoteKyValueRefusal("the unit has no owner " + std::to_string(location + 1) + ": give its OwnerNum:" +
+                           std::to_string(location) + " first");
+        return false;
+      }
       const float present = GetOwnerPercent(location + 1);
       if (HasDefaultOwner()) {
         // The single default owner holds 100 %: only that value is taken.
-        if (single(present) != present) return false;
+        if (single(present) != present) {
+          NoteKyValueRefusal("the unit's one owner (its bus's) holds 100 %");
+          return false;
+        }
         break;
       }
       SetOwnerPercent(location + 1, single(0));
@@ -1122,6 +1129,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
             if (other && other != this) other->SetVoltSetpoint(static_cast<float>(x));
       } else {
         // Refused: the value stays and the caller is told so.
+        NoteKyValueRefusal("a voltage set point is a positive number (per unit)");
         if (ShowPutDataMessages())
           KyShowMessageOK(GetMsgText(
               "Globals", "KYS_Msg_GeneratorVoltagesetpointsmustbeapositivevalueValue"));

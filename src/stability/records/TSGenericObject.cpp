@@ -1144,7 +1144,15 @@ bool TTSGenericObject::PutDataText(std::uint16_t t, const std::string& value,
                                    const std::string& extraText, int l) {
   int index = 0;
   if (IsParameterField(t, l, index)) {
-    SetParameterValue(index, DotOrLocaleStrToRealDef(value, GetParameterValue(index)));
+    const double number = DotOrLocaleStrToRealDef(value, GetParameterValue(index));
+    // A parameter the model keeps as a whole number (a flag, a bus number, a count) takes no
+    // fraction: it would be cut without a word.
+    if (index <= ModelClass().NumberOfIntegerParameters() &&
+        (number != std::trunc(number) || std::fabs(number) > 2147483647.0)) {
+      NoteKyValueRefusal("the parameter holds whole numbers from -2147483648 to 2147483647");
+      return false;
+    }
+    SetParameterValue(index, number);
     return true;
   }
   switch (t) {
