@@ -537,7 +537,9 @@ TEST_F(FieldValueFamilies, WhatSaveDataWritesLoadAuxReadsBackToTheSameTexts) {
   for (const TMember& m : members_)
     if (m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever && InDataHeader(m))
       byType[m.Class->objectName()].push_back(m);
-  for (auto& [type, fields] : byType) {
+  for (auto& entry : byType) {
+    const std::string& type = entry.first;
+    std::vector<TMember>& fields = entry.second;
     if (SaveDataNotReadBack().count(type) || type.find("_Generic") != std::string::npos) continue;
     std::string names;
     for (const TMember& m : fields) names += ", " + KyObjectFieldVariableName(m.Type, m.Location);
