@@ -33,6 +33,7 @@
 #include "objects/ModeFlags.h"
 #include "objects/ObjectFieldDescriptions.h"
 #include "oneline/geography/GeoDataViewOptions.h"
+#include "options/QVOptions.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "stability/records/TSGenericObject.h"
 #include "support/TestCaptions.h"
@@ -112,10 +113,17 @@ class FieldValueFamilies : public ::testing::Test {
     previousLog_ = SetKyLogSink(&quiet_);
     SetRunMode(false);
     BuildEveryTypeCase(case_);
-    for (const TMember& m : Members(case_))
+    for (const TMember& m : Members(case_)) {
+      // Most options are the program's, shared by every case: their texts go back at the end.
+      if (m.Class->objectName().ends_with("_Options") &&
+          m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever)
+        options_.push_back({m, FieldText(*m.Object, m.Type, m.Location)});
       if (Reachable(m)) members_.push_back(m);
+    }
   }
   void TearDown() override {
+    for (const auto& [m, text] : options_)
+      if (FieldText(*m.Object, m.Type, m.Location) != text) m.Object->PutData(m.Type, text, m.Location);
     SetKyLogSink(previousLog_);
     KyGeoDataViewStyles().Clear();
     ClearGeoDataViewOptionSets();
@@ -176,6 +184,7 @@ class FieldValueFamilies : public ::testing::Test {
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem case_{"Every type"};
   std::vector<TMember> members_;
+  std::vector<std::pair<TMember, std::string>> options_;
   std::string error_;
 };
 
@@ -513,8 +522,7 @@ TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
 // What SaveData writes of a record, LoadAux reads back to the same texts: every writable field
 // of every type is given, in one pass, a blank where it is text (its own text otherwise) and,
 // in another, a changed text; the type's records are written by SaveData with every such
-// field, read back into the case and written again, and the two files are the same (an
-// option's blank folder does not read back as the root).
+// field, read back into the case and written again, and the two files are the same.
 // The types whose SaveData does not read back yet, each with its reason; and every type of the
 // generic list of a model family (..._Generic): the records of its models share their
 // element's key, which names one record.
@@ -586,8 +594,8 @@ TEST_F(FieldValueFamilies, WhatSaveDataWritesLoadAuxReadsBackToTheSameTexts) {
 
 
 // SaveData writes a number computed from singles (a unit's room to lower its vars) with the
-// fewest digits that read back to it, and a name holding a Latin-1 byte (as an 8-bit file
-// gave it) as its UTF-8 letter, never the raw byte.
+// fewest digits that read back to it, a name holding a Latin-1 byte (as an 8-bit file gave it)
+// as its UTF-8 letter, never the raw byte, and an option's blank text as the blank it is.
 TEST_F(FieldValueFamilies, SaveDataWritesTheFewestDigitsAndNoRawByte) {
   const std::string file = (test::TestFolder() / "saved.aux").string();
   ASSERT_TRUE(Run("SetData(Gen, [BusNum, GenID, GenAVRAble, GenMVRMin, GenMVRMax, GenMVR], [3, \"1\", \"YES\", -100, 200, "
@@ -602,6 +610,12 @@ TEST_F(FieldValueFamilies, SaveDataWritesTheFewestDigitsAndNoRawByte) {
   const std::string names = ReadText(file);
   EXPECT_NE(names.find("1,\"Caf\xC3\xA9\""), std::string::npos) << names;
   EXPECT_EQ(names.find("Caf\xE9\""), std::string::npos);
+  // The QV options' blank output folder (the current one) stays blank, written and read back.
+  ASSERT_TRUE(Run("SetData(QVCurve_Options, [qvOutputDir], [\"\"]);\nSaveData(\"" + file +
+                  "\", AUXCSV, QVCurve_Options, [qvOutputDir], [], \"\");\nLoadAux(\"" + file + "\");\n"))
+      << error_;
+  EXPECT_NE(ReadText(file).find("\n\"\"\n"), std::string::npos) << ReadText(file);
+  EXPECT_EQ(TQVOptions::getqvOutputDir(), "");
 }
 
 }  // namespace field_value_families_test
