@@ -1211,6 +1211,10 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     }
     case gen_field::GenRMPCT: {
       const float x = single(rmpct_);
+      if (x < 0) {
+        NoteKyValueRefusal("a share of the remote bus's vars is a percentage of 0 or more");
+        return false;
+      }
       if (TBus* bus = GetBus()) {
         for (TGen* other : bus->Generators())
           if (other) other->SetRMPCT(x);
@@ -1267,7 +1271,16 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       else if (c == 'N') SetWindControlMode(KyGenWindNone);
       break;
     }
-    case gen_field::GenWindPowerFactor: SetWindPowerFactor(number(windPF_)); break;
+    case gen_field::GenWindPowerFactor: {
+      // The unit's power factor lies between 0.01 and 1 in magnitude (negative: absorbing vars).
+      const double pf = number(windPF_);
+      if (!(std::fabs(pf) >= 0.01 && std::fabs(pf) <= 1)) {
+        NoteKyValueRefusal("a power factor is a number from 0.01 to 1 in magnitude (negative: absorbing vars)");
+        return false;
+      }
+      SetWindPowerFactor(pf);
+      break;
+    }
     default:
       return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
   }
