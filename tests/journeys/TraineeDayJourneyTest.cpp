@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "support/TestTempPath.h"
+#include "foundation/CaptionLookup.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
+#include "app/shell/SolveStep.h"
 #include "ui/WindowFit.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -331,6 +337,15 @@ class TraineeDayJourney : public test::JourneyTestCase {
 
   // The whole day, with the windows docked or floating.
   void WholeDay(bool floating);
+  // atLeastOne: some branch is long enough in the view to show its arrows.
+  std::set<std::string> ExpectTheArrowsMoveAlongEveryBranch(TOnelineWidget& view, bool atLeastOne, const char* when);
+  // The log's last lines, for a message.
+  std::string LastLogLines(int count) const {
+    const TCircularListBoxGeneric& log = window_->LogWindow()->LogBox()->Log();
+    std::string lines;
+    for (int i = std::max(0, log.Count() - count); i < log.Count(); ++i) lines += WideToUTF8(log.Line(i)) + "\n";
+    return lines;
+  }
 
   std::string screen_;
   fs::path folder_;
@@ -491,6 +506,89 @@ TEST_F(TraineeDayJourney, TheRunsControlsKeepTheDaysStartAndStepBackOnlyToAPoint
   EXPECT_NE(before, after);
 }
 
+// Two renders of the oneline's view a few animation frames apart: every branch symbol whose
+// body crosses the view draws its flow arrows on its body (the arrows' fill colour there) and
+// moves them (the renders differ along the body). Answers the kinds of symbol seen.
+std::set<std::string> TraineeDayJourney::ExpectTheArrowsMoveAlongEveryBranch(TOnelineWidget& view, bool atLeastOne,
+                                                                             const char* when) {
+  SCOPED_TRACE(when);
+  TKyForm& oneline = Oneline();
+  std::set<std::string> kinds;
+  const auto render = [&] {
+    QApplication::processEvents();
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const std::uint32_t frame = oneline.FlowFrame;
+  EXPECT_TRUE(WaitFor([&] { return oneline.FlowFrame >= frame + 1; }));
+  const QImage before = render();
+  const std::uint32_t next = oneline.FlowFrame;
+  EXPECT_TRUE(WaitFor([&] { return oneline.FlowFrame >= next + 3; }));
+  const QImage after = render();
+  EXPECT_EQ(before.size(), after.size());
+  const double ratio = before.devicePixelRatio();
+  const QRect inside(QPoint(), before.size());
+  // What the diagram draws over the branches: texts, pies and buses (a few pixels around).
+  std::vector<QRectF> covers;
+  oneline.Objects().ForEach([&](TScreenObject* o) {
+    if (!dynamic_cast<TTextObject*>(o) && !o->IsBusSymbol()) return;
+    const THitBound b = o->HitBound();
+    if (b.Kind != THitBound::TKind::InBox) return;
+    covers.push_back(QRectF(QPointF(oneline.XToPixel(b.XMin), oneline.YToPixel(b.YMax)),
+                            QPointF(oneline.XToPixel(b.XMax), oneline.YToPixel(b.YMin)))
+                         .normalized()
+                         .adjusted(-6, -6, 6, 6));
+  });
+  int checked = 0;
+  oneline.Objects().ForEach([&](TScreenObject* o) {
+    auto* line = dynamic_cast<TTransmissionLineGenericObject*>(o);
+    const TLine* body = line ? line->GetLineBody() : nullptr;
+    if (!body || body->Vertices.size() < 2) return;
+    const std::string name = line->Class().ClassName();
+    // What the body covers in the view and no text, pie or bus symbol covers, walked a pixel
+    // at a time.
+    std::vector<QPoint> along;
+    for (std::size_t i = 0; i + 1 < body->Vertices.size(); ++i) {
+      const QPointF a(oneline.XToPixel(body->Vertices[i].X), oneline.YToPixel(body->Vertices[i].Y));
+      const QPointF b(oneline.XToPixel(body->Vertices[i + 1].X), oneline.YToPixel(body->Vertices[i + 1].Y));
+      const int steps = std::max(1, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y())));
+      for (int k = 0; k <= steps; ++k) {
+        const QPointF at = a + (b - a) * k / steps;
+        const QPoint p = (at * ratio).toPoint();
+        if (inside.contains(p) && std::none_of(covers.begin(), covers.end(), [&](const QRectF& c) { return c.contains(at); }))
+          along.push_back(p);
+      }
+    }
+    // Only a body that crosses the view for a few arrows' spacing must show them.
+    const double spacing = body->GetEffectiveSpacing() / oneline.XUnitsPerPixel();
+    if (static_cast<double>(along.size()) < 1.5 * spacing + 5) return;
+    // A branch without a flow to show (the condenser's line carries none) has arrows too
+    // small to draw.
+    const float start = std::abs(body->ScaledPixelSize(body->MinimumSymbolPixels, body->FlowStartSize, body->HighZoomLevel));
+    const float end = std::abs(body->ScaledPixelSize(body->MinimumSymbolPixels, body->FlowEndSize, body->HighZoomLevel));
+    if (std::max(start, end) * ratio < 2) return;
+    ++checked;
+    kinds.insert(name);
+    const std::int32_t fill = body->ArrowFillColor;
+    const QRgb arrow = qRgb(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
+    const int reach = static_cast<int>(std::ceil(4 * ratio));
+    int moved = 0, arrows = 0;
+    for (const QPoint& p : along)
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const QPoint q = p + QPoint(dx, dy);
+          if (!inside.contains(q)) continue;
+          moved += before.pixel(q) != after.pixel(q) ? 1 : 0;
+          arrows += after.pixel(q) == arrow ? 1 : 0;
+        }
+    EXPECT_GT(arrows, 0) << name << " " << line->FromBus << "-" << line->ToBus << ": no arrow on its body";
+    EXPECT_GT(moved, 0) << name << " " << line->FromBus << "-" << line->ToBus << ": its arrows stand still";
+  });
+  if (atLeastOne) {
+    EXPECT_GE(checked, 1);
+  }
+  return kinds;
+}
+
 void TraineeDayJourney::WholeDay(bool floating) {
   ASSERT_TRUE(OpenProject());
   if (floating) {
@@ -561,6 +659,54 @@ void TraineeDayJourney::WholeDay(bool floating) {
   EXPECT_EQ(ScoreShown(TimeStepForm()), score);
   ExpectTheRunWindowsInView("read back");
   SnapshotOfTheRun(floating ? "trainee_whole_day_floating_read_back" : "trainee_whole_day_read_back");
+}
+
+// Solve and Animate on the program as it starts (in Run mode before its window comes, so the
+// project's oneline opens in Run mode): every branch symbol of the oneline, lines and
+// transformers, draws its flow arrows and moves them, at the fitted zoom, zoomed in and out,
+// docked and floating; the animation's steps do not flood the log: each kind of line they
+// write once per step is written once, counted, when the animation stops.
+TEST_F(TraineeDayJourney, SolveAndAnimateMovesTheArrowsOfEveryBranchAtEveryZoomDockedAndFloating) {
+  StartAsTheProgramStarts();
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject());
+  ASSERT_EQ(program_->Modes().Mode(), 1);
+  const std::string starting = WideToUTF8(GetLogText("MainForm", "KYS_Log_StartingSolutionUsing"));
+  const auto logLines = [&](const std::string& text) {
+    const TCircularListBoxGeneric& log = window_->LogWindow()->LogBox()->Log();
+    int count = 0;
+    for (int i = 0; i < log.Count(); ++i) count += WideToUTF8(log.Line(i)).find(text) != std::string::npos ? 1 : 0;
+    return count;
+  };
+  const int startedBefore = logLines(starting);
+  const unsigned solutions = window_->Solver().SolutionCount();
+  ASSERT_TRUE(Press("Play1"));
+  std::set<std::string> kinds;
+  for (const bool floating : {false, true}) {
+    if (floating) {
+      ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    }
+    auto* view = OnelineFrame()->findChild<TOnelineWidget*>();
+    ASSERT_NE(view, nullptr);
+    for (const double zoom : {1.0, 2.0, 4.0, 0.5}) {
+      Oneline().ZoomToFit();
+      Oneline().ZoomBy(true, true, 1 / zoom, false);
+      const std::string when = std::string(floating ? "floating" : "docked") + ", zoom " + std::to_string(zoom);
+      const std::set<std::string> seen = ExpectTheArrowsMoveAlongEveryBranch(*view, zoom >= 1, when.c_str());
+      kinds.insert(seen.begin(), seen.end());
+    }
+    SnapshotOf(*view, floating ? "trainee_day_animated_floating" : "trainee_day_animated_docked");
+  }
+  ASSERT_TRUE(Press("Pause1"));
+  // Lines and transformers, each kind the oneline holds.
+  EXPECT_EQ(kinds, (std::set<std::string>{"TACTransmissionLineObject", "TTransformerObject"}));
+  const unsigned steps = window_->Solver().SolutionCount() - solutions;
+  EXPECT_GE(steps, 10U);
+  EXPECT_EQ(logLines(starting), startedBefore);
+  EXPECT_EQ(logLines(" animation steps started the solution using Rectangular Newton-Raphson"), 1);
+  EXPECT_EQ(logLines(std::to_string(steps) + " animation steps started the solution using Rectangular Newton-Raphson"), 1)
+      << LastLogLines(8);
 }
 
 // The whole day with the windows in the work area.

@@ -542,9 +542,13 @@ std::unique_ptr<QFileDialog> MakeSaveDisplayDialog(QWidget* parent, const QStrin
 
 TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program) {
   if (TKyCaseOnelineHost* host = CaseOnelineHostOf(window)) return *host;
-  return *new TKyCaseOnelineHost(
+  auto* host = new TKyCaseOnelineHost(
       *window.MdiArea(), [&program] { return program.Session().CaseDirectory(); },
       [&window] { window.OpenCaseInfoDisplay(2); }, &window);
+  // The program may be in Run mode before its window comes (it starts there): the onelines
+  // opened from then on take the mode it is in, not the one their files were saved in.
+  if (const int mode = program.Modes().DiagramMode(); mode != 0) host->SetDiagramMode(mode);
+  return *host;
 }
 
 TKyCaseOnelineHost* CaseOnelineHostOf(const TKyMainWindow& window) {
