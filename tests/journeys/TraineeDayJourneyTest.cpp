@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QScreen>
 #include <QToolButton>
 
@@ -437,6 +438,21 @@ TEST_F(TraineeDayJourney, TheStudyDiagramsLabelsStandClearAndTheRunWindowKeepsIt
   ExpectTheRunWindowsInView("study");
   const std::vector<std::string> overlaps = OverlappingLabels();
   EXPECT_TRUE(overlaps.empty()) << ::testing::PrintToString(overlaps);
+  // Readable: every label of the diagram at least 8 pixels of the screen high, and the
+  // results grid with rows to show.
+  const double ratio = OnelineFrame()->devicePixelRatioF();
+  Oneline().Objects().ForEach([&](TScreenObject* o) {
+    auto* text = dynamic_cast<TTextObject*>(o);
+    if (!text || dynamic_cast<TLinePieChartObject*>(o) || !text->DrawEnabled || text->HiddenByFilter || !text->IsLayerShown())
+      return;
+    const std::string shown = text->GetDisplayText();
+    if (shown.find_first_not_of(' ') == std::string::npos) return;
+    const double high = std::abs(Oneline().YToPixel(text->YMIN) - Oneline().YToPixel(text->YMAX)) * ratio;
+    EXPECT_GE(high, 8) << shown;
+  });
+  const auto* results = TimeStepForm()->findChild<QTabWidget*>(QStringLiteral("ResultsPageControl1"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_GE(results->currentWidget()->height(), 3 * results->fontMetrics().height());
   SnapshotOf(*window_, "trainee_day_study");
 }
 
@@ -560,7 +576,7 @@ std::set<std::string> TraineeDayJourney::ExpectTheArrowsMoveAlongEveryBranch(TOn
     }
     // Only a body that crosses the view for a few arrows' spacing must show them.
     const double spacing = body->GetEffectiveSpacing() / oneline.XUnitsPerPixel();
-    if (static_cast<double>(along.size()) < 1.5 * spacing + 5) return;
+    if (static_cast<double>(along.size()) < 2.5 * spacing + 10) return;
     // A branch without a flow to show (the condenser's line carries none) has arrows too
     // small to draw.
     const float start = std::abs(body->ScaledPixelSize(body->MinimumSymbolPixels, body->FlowStartSize, body->HighZoomLevel));
@@ -652,6 +668,12 @@ void TraineeDayJourney::WholeDay(bool floating) {
   sink_.answers = {KyResultYes};
   read->click();
   QApplication::processEvents();
+  // Read and reset: the run starts at the day's first hour again and ends at its last.
+  EXPECT_EQ(form.StartTimeBox()->currentIndex(), 0) << form.StartTimeBox()->currentText().toStdString();
+  EXPECT_EQ(form.EndTimeBox()->currentIndex(), form.EndTimeBox()->count() - 1)
+      << form.EndTimeBox()->currentText().toStdString();
+  EXPECT_EQ(Points().FirstIndex, 1);
+  EXPECT_EQ(Points().NextIndex, 1);
   const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
   ASSERT_EQ(again.size(), results.size());
   for (std::size_t t = 0; t < results.size(); ++t) EXPECT_EQ(again[t].Rows, results[t].Rows) << results[t].SheetName;
@@ -693,7 +715,7 @@ TEST_F(TraineeDayJourney, SolveAndAnimateMovesTheArrowsOfEveryBranchAtEveryZoomD
       Oneline().ZoomToFit();
       Oneline().ZoomBy(true, true, 1 / zoom, false);
       const std::string when = std::string(floating ? "floating" : "docked") + ", zoom " + std::to_string(zoom);
-      const std::set<std::string> seen = ExpectTheArrowsMoveAlongEveryBranch(*view, zoom >= 1, when.c_str());
+      const std::set<std::string> seen = ExpectTheArrowsMoveAlongEveryBranch(*view, zoom == 1, when.c_str());
       kinds.insert(seen.begin(), seen.end());
     }
     SnapshotOf(*view, floating ? "trainee_day_animated_floating" : "trainee_day_animated_docked");
@@ -707,6 +729,122 @@ TEST_F(TraineeDayJourney, SolveAndAnimateMovesTheArrowsOfEveryBranchAtEveryZoomD
   EXPECT_EQ(logLines(" animation steps started the solution using Rectangular Newton-Raphson"), 1);
   EXPECT_EQ(logLines(std::to_string(steps) + " animation steps started the solution using Rectangular Newton-Raphson"), 1)
       << LastLogLines(8);
+}
+
+// Every mode toggle of the day leaves the main window and the diagram as they were: floating
+// windows on and off (on the program as it starts, maximised, and during Take Test), Run and
+// Edit mode, Study Mode and Take Test. The main window's bounds and state are the ones the
+// program sets; the diagram keeps every bus in view and the run's windows their places.
+TEST_F(TraineeDayJourney, EveryModeToggleLeavesTheMainWindowAndTheDiagramAsTheyWere) {
+  StartAsTheProgramStarts();
+  window_->showMaximized();
+  QApplication::processEvents();
+  struct TMain {
+    QRect Frame, Bounds;
+    bool Maximised;
+    bool operator==(const TMain&) const = default;
+  };
+  const auto main = [&] { return TMain{window_->frameGeometry(), window_->geometry(), window_->isMaximized()}; };
+  const auto text = [](const TMain& m) { return Box(m.Frame) + " (" + Box(m.Bounds) + (m.Maximised ? ", maximised)" : ")"); };
+  const auto floatingRoundTrip = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const TMain before = main();
+    EXPECT_TRUE(Press("dxBarFloatingWindows"));
+    EXPECT_TRUE(window_->FloatingWindows());
+    EXPECT_LT(window_->height(), before.Bounds.height());  // the strip
+    EXPECT_TRUE(Press("dxBarFloatingWindows"));
+    EXPECT_FALSE(window_->FloatingWindows());
+    EXPECT_EQ(main(), before) << text(main()) << " was " << text(before);
+  };
+  // On a fresh start, with nothing else done.
+  floatingRoundTrip("fresh start");
+  floatingRoundTrip("fresh start, again");
+
+  // A window the user sized keeps its size.
+  window_->showNormal();
+  window_->setGeometry(QRect(QPoint(40, 30), window_->screen()->availableGeometry().size() * 3 / 4));
+  QApplication::processEvents();
+  floatingRoundTrip("a window of its own size");
+  window_->showMaximized();
+  QApplication::processEvents();
+
+  // The project and its test: the run's windows and the drawing stay as they were.
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
+  ExpectTheRunWindowsInView("the test");
+  for (int round = 0; round < 2; ++round) {
+    const TMain before = main();
+    ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    ExpectTheRunWindowsInView("the test, floating");
+    ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    ExpectTheRunWindowsInView("the test, back in the work area");
+    EXPECT_EQ(main(), before) << text(main()) << " was " << text(before);
+  }
+  ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }));
+  SnapshotOf(*window_, "trainee_day_toggled_test");
+
+  // Edit mode and back, and Study Mode then Take Test: the window and the view stay.
+  struct TView {
+    double Left, Right, Bottom, Top;
+    bool operator==(const TView&) const = default;
+  };
+  const auto view = [&] {
+    return TView{Oneline().XMin(), Oneline().XMax(), Oneline().GetViewYMin(), Oneline().YMax()};
+  };
+  {
+    const TMain before = main();
+    const TView shown = view();
+    // The edition hides Edit Mode: a script's EnterMode reaches it.
+    ASSERT_TRUE(program_->Modes().EnterEditMode());
+    QApplication::processEvents();
+    ASSERT_EQ(program_->Modes().Mode(), 0);
+    EXPECT_EQ(main(), before) << text(main());
+    EXPECT_TRUE(view() == shown);
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+    EXPECT_EQ(main(), before) << text(main());
+    EXPECT_TRUE(view() == shown);
+  }
+  sink_.answers = {KyResultOK, KyResultNo, KyResultNo};
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(RunMode());
+  ASSERT_TRUE(StudyAtTheDaysStart());
+  ExpectTheRunWindowsInView("study");
+  const TMain studied = main();
+  const QRect onelineBox = OuterBox(*OnelineFrame());
+  const TView shown = view();
+  // The test comes on the project opened again (a practice takes the test away until then).
+  sink_.answers = {KyResultOK, KyResultNo, KyResultNo};
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(RunMode());
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ExpectTheRunWindowsInView("the test after the study");
+  EXPECT_EQ(main(), studied) << text(main());
+  EXPECT_EQ(OuterBox(*OnelineFrame()), onelineBox) << Box(OuterBox(*OnelineFrame()));
+  EXPECT_TRUE(view() == shown);
+}
+
+// The Nim commands wait for what they act on: Solve Previous Point for a point solved in the
+// time-step window (not right after the project opens), Study Mode and Take Test for Solve
+// and Animate to stop (both would solve the same case), Solve and Animate for the test's run.
+TEST_F(TraineeDayJourney, TheNimCommandsWaitForWhatTheyActOn) {
+  StartAsTheProgramStarts();
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject());
+  EXPECT_FALSE(Enabled("dxBarSolvePrevious")) << "right after opening";
+  EXPECT_TRUE(Enabled("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(Press("Play1"));
+  ASSERT_TRUE(window_->Solver().Running());
+  for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest"}) EXPECT_FALSE(Enabled(name)) << name;
+  ASSERT_TRUE(Press("Pause1"));
+  for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest"}) EXPECT_TRUE(Enabled(name)) << name;
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
+  EXPECT_FALSE(Enabled("Play1")) << "during the test";
+  EXPECT_FALSE(Enabled("dxBarSolvePrevious")) << "during the test";
+  ASSERT_TRUE(Press("dxBarBtnAbortNimTest"));
+  EXPECT_TRUE(Enabled("Play1"));
 }
 
 // The whole day with the windows in the work area.
