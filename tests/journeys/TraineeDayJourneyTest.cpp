@@ -843,6 +843,20 @@ TEST_F(TraineeDayJourney, TheNimCommandsWaitForWhatTheyActOn) {
   ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
   EXPECT_FALSE(Enabled("Play1")) << "during the test";
   EXPECT_FALSE(Enabled("dxBarSolvePrevious")) << "during the test";
+  // The project opened again while the test runs: refused, and said; the test runs on in its
+  // window and is not offered again.
+  const TTimeOPFForm* testing = TimeStepForm();
+  const TPowerSystem* tested = GetPowerSystem();
+  sink_.boxes.clear();
+  sink_.answers = {KyResultOK, KyResultOK, KyResultOK};
+  ASSERT_TRUE(OpenProject());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"A test is running"), std::u16string::npos);
+  EXPECT_EQ(GetPowerSystem(), tested);
+  EXPECT_EQ(TimeStepForm(), testing);
+  EXPECT_TRUE(KyTimeStepShared().TimedRunActive);
+  EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
+  EXPECT_TRUE(Enabled("dxBarBtnAbortNimTest"));
   ASSERT_TRUE(Press("dxBarBtnAbortNimTest"));
   EXPECT_TRUE(Enabled("Play1"));
 }
