@@ -746,14 +746,21 @@ TEST_F(TraineeDayJourney, EveryModeToggleLeavesTheMainWindowAndTheDiagramAsTheyW
   };
   const auto main = [&] { return TMain{window_->frameGeometry(), window_->geometry(), window_->isMaximized()}; };
   const auto text = [](const TMain& m) { return Box(m.Frame) + " (" + Box(m.Bounds) + (m.Maximised ? ", maximised)" : ")"); };
+  // Under a window manager (by hand, on a real X server) its answers come a moment later.
+  const auto settle = [] {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) RunUntil([] { return false; }, 1.0);
+  };
   const auto floatingRoundTrip = [&](const char* when) {
     SCOPED_TRACE(when);
+    settle();
     const TMain before = main();
     EXPECT_TRUE(Press("dxBarFloatingWindows"));
     EXPECT_TRUE(window_->FloatingWindows());
+    settle();
     EXPECT_LT(window_->height(), before.Bounds.height());  // the strip
     EXPECT_TRUE(Press("dxBarFloatingWindows"));
     EXPECT_FALSE(window_->FloatingWindows());
+    settle();
     EXPECT_EQ(main(), before) << text(main()) << " was " << text(before);
   };
   // On a fresh start, with nothing else done.
