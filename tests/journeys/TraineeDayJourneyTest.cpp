@@ -432,6 +432,16 @@ TEST_F(TraineeDayJourney, FloatingWindowsOpenBelowTheRibbonWithTheDiagramInView)
 // time-step window keeps its controls at their size (scrolling them on a small screen).
 TEST_F(TraineeDayJourney, TheStudyDiagramsLabelsStandClearAndTheRunWindowKeepsItsControls) {
   ASSERT_TRUE(OpenProject());
+  // Opened, the diagram shows every bus in the window the screen gives it.
+  {
+    PaintEveryWindow();
+    const QRect view = OnelineFrame()->widget()->rect();
+    int shown = 0;
+    Oneline().Objects().ForEach([&](TScreenObject* o) {
+      if (o->IsBusSymbol()) shown += view.contains(QPoint(Oneline().XToPixel(o->X), Oneline().YToPixel(o->Y))) ? 1 : 0;
+    });
+    EXPECT_EQ(shown, 14) << "opened";
+  }
   ASSERT_TRUE(RunMode());
   ASSERT_TRUE(StudyAtTheDaysStart());
   ASSERT_TRUE(StepTo(11));

@@ -200,6 +200,9 @@ QRect PercentRect(QSize area, double left, double top, double width, double heig
 
 QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement) {
   TKyForm& core = *form;
+  // A drawing its file showed whole is shown whole in the window it gets here too (a smaller
+  // screen, another text size).
+  const bool whole = core.ShowsWholeDrawing();
   auto* view = new TOnelineWidget(core);
   new TOwnedCaseForm(*this, std::move(form), view);
   QMdiSubWindow* frame = area_.addSubWindow(view);
@@ -224,6 +227,7 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   }
   frame->show();
   if (floating && main) main->KeepOpenedWindowInView(frame);
+  if (whole && !core.ShowsWholeDrawing()) core.ZoomToFit();
   area_.setActiveSubWindow(frame);
   SetActiveOnelineForm(&core);
   return frame;

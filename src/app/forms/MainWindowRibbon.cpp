@@ -1328,17 +1328,6 @@ void TKyMainWindow::SwapOnelines() {
   if (found) ShowScreenWindow(*windows[*found].Shown);
 }
 
-namespace {
-
-// Whether every object the oneline shows lies in its view.
-bool WholeDrawingShown(const TKyForm& form) {
-  double left = 0, right = 0, bottom = 0, top = 0;
-  if (!form.ShownObjectsBounds(left, right, bottom, top)) return false;
-  return left >= form.XMin() && right <= form.XMax() && bottom >= form.GetViewYMin() && top <= form.YMax();
-}
-
-}  // namespace
-
 bool TKyMainWindow::FloatingWindows() const { return KyProgramSettings().FreeFloatingWindows; }
 
 void TKyMainWindow::LimitHeightToRibbon(bool restoreMaximised) {
@@ -1369,7 +1358,7 @@ void TKyMainWindow::SwitchFloatingWindows() {
   std::set<const TKyForm*> wholeDrawingShown;
   if (const TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this))
     for (const TKyForm* form : onelines->Forms())
-      if (WholeDrawingShown(*form)) wholeDrawingShown.insert(form);
+      if (form->ShowsWholeDrawing()) wholeDrawingShown.insert(form);
   TKyProgramSettings& settings = KyProgramSettings();
   settings.FreeFloatingWindows = !settings.FreeFloatingWindows;
   const bool entering = settings.FreeFloatingWindows;
@@ -1458,7 +1447,7 @@ void TKyMainWindow::SwitchFloatingWindows() {
       QMdiSubWindow* frame = onelines->FrameOf(*form);
       if (!frame) continue;
       KeepOpenedWindowInView(frame);
-      if (wholeDrawingShown.count(form) != 0 && !WholeDrawingShown(*form)) form->ZoomToFit();
+      if (wholeDrawingShown.count(form) != 0 && !form->ShowsWholeDrawing()) form->ZoomToFit();
     }
   }
   ArrangeRunWindows();
