@@ -129,6 +129,10 @@ class OPFScriptTest : public ::testing::Test {
   // or AC with segments of MWPerSegment, then the statements given.
   std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units,
                      double mwPerSegment, const std::string& statements, bool dc = true) const {
+    return Script(caseName, units, mwPerSegment, statements, dc, !dc);
+  }
+  std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units, double mwPerSegment,
+                     const std::string& statements, bool dc, bool marginalLosses) const {
     std::ostringstream s;
     s << "DATA (Gen, [BusNum GenID GenCostModel GenIOA GenIOB GenIOC GenIOD GenFuelCost GenLPMW])\n{\n";
     s.precision(17);
@@ -136,7 +140,7 @@ class OPFScriptTest : public ::testing::Test {
       s << u.Bus << " \"" << u.ID << "\" \"Cubic\" " << u.C0 << " " << u.C1 << " " << u.C2 << " 0 1 \"Yes\"\n";
     s << "}\n";
     s << "DATA (SuperArea, [SAName BGAGC SALPOPFUseMargLoss], CREATE)\n{\n\"Whole case\" \"OPF\" \""
-      << (dc ? "NO" : "YES") << "\"\n}\n";
+      << (marginalLosses ? "YES" : "NO") << "\"\n}\n";
     s << "DATA (Area, [AreaNum SAName])\n{\n";
     for (const int area : AreaNumbers(caseName)) s << area << " \"Whole case\"\n";
     s << "}\n";
@@ -566,6 +570,50 @@ TEST_F(OPFScriptTest, ACOptimumOfTheLargerPublicCasesInOneCall) {
   }
 }
 
+// An AC run prices the losses only for an OPF super area (or area) that asks for it: without,
+// its success line says that losses were not priced, every bus of the uncongested case has
+// the one price and the dispatch is dearer than the one that counts the losses, which the
+// line then does not qualify.
+TEST_F(OPFScriptTest, AnACRunWithoutMarginalLossesSaysItPricedNoLosses) {
+  const test::TProgramCaptions captions;
+  const std::string unpriced =
+      "; losses not priced: no area or super area on OPF control has marginal losses (AreaLPOPFUseMargLoss, "
+      "SALPOPFUseMargLoss)";
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case118"));
+  double costs[2] = {0, 0};
+  for (const bool losses : {false, true}) {
+    SCOPED_TRACE(losses ? "losses priced" : "losses not priced");
+    ASSERT_TRUE(Open("mp_case118")) << error_;
+    TPowerSystem& ps = *GetPowerSystem();
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    const bool ran = Run(Script("mp_case118", units, 10, "SolvePrimalLP;", false, losses));
+    SetKyLogSink(previous);
+    ASSERT_TRUE(ran) << error_;
+    const auto end = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+      return line.find("LP OPF finished successfully in ") != std::string::npos;
+    });
+    ASSERT_NE(end, log.lines.end());
+    EXPECT_EQ(end->find(unpriced) != std::string::npos, !losses) << *end;
+    EXPECT_EQ(end->substr(end->size() - (losses ? std::string(" seconds") : unpriced).size()),
+              losses ? std::string(" seconds") : unpriced);
+    double lowest = 1e300;
+    double highest = -1e300;
+    for (const TBus* bus : ps.Buses()) {
+      if (!bus->IsConnected()) continue;
+      lowest = std::min(lowest, bus->GetMCMW());
+      highest = std::max(highest, bus->GetMCMW());
+    }
+    if (losses)
+      EXPECT_GT(highest - lowest, 1.0);
+    else
+      EXPECT_LT(highest - lowest, 1e-6);
+    costs[losses ? 1 : 0] = Cost(ps, units);
+    FreeModelAt(KyFullCaseSlot);
+  }
+  EXPECT_GT(costs[0], costs[1] * 1.003) << costs[0] << " against " << costs[1];
+}
+
 // In AC a line rated 40 MVA holds its rating: the rows rebuilt at each pass carry the AC
 // sensitivities of its MVA flow.
 TEST_F(OPFScriptTest, ACLineAtItsRatingHoldsIt) {
@@ -739,7 +787,8 @@ TEST_F(OPFScriptTest, TheDocumentedLeastScriptOnTheTwoThousandBusCase) {
   const TRow rows[] = {
       {"every area on OPF control", start + "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;", false},
       {"one super area over the areas",
-       start + "CreateData(SuperArea, [SAName, BGAGC], [\"All\", \"OPF\"]);\nSetData(Area, [SAName], [\"All\"], \"\");\n"
+       start + "CreateData(SuperArea, [SAName, BGAGC, SALPOPFUseMargLoss], [\"All\", \"OPF\", \"YES\"]);\n"
+               "SetData(Area, [SAName], [\"All\"], \"\");\n"
                "SolvePrimalLP;",
        true},
   };

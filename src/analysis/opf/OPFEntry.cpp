@@ -841,7 +841,11 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
       const std::string key = unenforceable <= 0
                                   ? "KYS_Log_LPOPFFinishedSuccessfullyinSeconds"
                                   : "KYS_Log_LPOPFFinishedwithunenforceableconstraintsinSeconds";
-      Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2"));
+      // An AC run prices the losses only where an OPF area or super area asks for it: say so
+      // when none did, as every bus price and the dispatch are then lossless.
+      const bool lossesUnpriced = !TPowerSystem::UseDCApprox() && !KyOPFAnyBalanceUsesMarginalLosses(ps);
+      Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2") +
+          (lossesUnpriced ? Primal("KYS_Log_LPOPFLossesNotPriced") : std::u16string()));
       Log(Primal("KYS_Log_OPFResultCost") + Fixed(11, 2, summary.CostFunction[1]));
       // What holds the dispatch where it is.
       const auto plural = [](int n, const char* one, const char* many) {
