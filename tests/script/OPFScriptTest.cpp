@@ -251,6 +251,50 @@ class OPFScriptTest : public ::testing::Test {
   bool dcMode_ = false;
 };
 
+struct TUnitAtOptimum {
+  std::vector<double> Prices;
+  double Minimum = 0, Width = 0, Output = 0, Maximum = 0, Price = 0;
+};
+
+TUnitAtOptimum UnitAtOptimum(const TGen& g, const TUnitCost& u, double mwPerSegment) {
+  TUnitAtOptimum a;
+  a.Minimum = g.GetMWMin() * GetSBase();
+  a.Maximum = g.GetMWMax() * GetSBase();
+  a.Output = g.GetMW(false) * GetSBase();
+  a.Price = g.GetBus()->GetMCMW();
+  // Halves round to even.
+  const int n = static_cast<int>(std::nearbyint((a.Maximum - a.Minimum) / mwPerSegment + 0.5));
+  a.Width = (a.Maximum - a.Minimum) / n;
+  for (int k = 0; k < n; ++k) a.Prices.push_back(u.C1 + 2 * u.C2 * (a.Minimum + (k + 0.5) * a.Width));
+  return a;
+}
+
+// The prices of the unit's segments below and above its output: the segment it runs in, or at
+// a breakpoint the segments on either side (none below its minimum, none above its maximum).
+struct TSegmentPrices {
+  double Below = -1e9, Above = 1e9;
+};
+TSegmentPrices PricesAround(const TUnitAtOptimum& a) {
+  const double at = (a.Output - a.Minimum) / a.Width;
+  const int n = static_cast<int>(a.Prices.size());
+  const int k = static_cast<int>(std::nearbyint(at));
+  const bool onBreakpoint = std::abs(at - k) < 1e-3;
+  TSegmentPrices p;
+  p.Below = onBreakpoint ? (k > 0 ? a.Prices[static_cast<std::size_t>(k - 1)] : -1e9)
+                         : a.Prices[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, n - 1))];
+  p.Above = onBreakpoint ? (k < n ? a.Prices[static_cast<std::size_t>(k)] : 1e9) : p.Below;
+  return p;
+}
+
+// How far the unit is from the optimality of its bus price: 0 when a unit inside its limits
+// runs where its segment's price (at a breakpoint: the prices on either side) meets the bus
+// price, a unit at its maximum is priced at least at its last segment and one at its minimum
+// at most at its first.
+double OptimalityGap(const TUnitAtOptimum& a) {
+  const TSegmentPrices p = PricesAround(a);
+  return std::max({0.0, p.Below - a.Price, a.Price - p.Above});
+}
+
 // The reference's DC optimum of each case (no branch limit binds): cost C* and the one
 // system lambda. Segment chords lie at most c2 h^2 / 4 above the curve, and a segment's
 // price at most c2 h from the marginal cost.
@@ -285,6 +329,23 @@ TEST_F(OPFScriptTest, DCOptimumOfThePublicCasesWithinTheSegmentBounds) {
     EXPECT_LE(cost, row.CStar + bound);
     EXPECT_NEAR(ps->OPFSummary().CostFunction[1], cost, 0.01);
     EXPECT_EQ(ps->OPFSummary().Status, "Successful Solution");
+    // The LP stopped at its optimum: no MW moved from one unit to another (below its output
+    // on the one, above it on the other) lowers the cost on the segments by more than 1e-6
+    // $/MWh (no branch binds, so every MW is worth the same everywhere).
+    double dearestBelow = -1e300;
+    double cheapestAbove = 1e300;
+    for (const TUnitCost& u : units) {
+      const TGen* g = ps->GetGenByBusAndID(u.Bus, u.ID);
+      ASSERT_NE(g, nullptr);
+      if (!g->IsOnline(false)) continue;
+      const TUnitAtOptimum a = UnitAtOptimum(*g, u, row.MWPerSegment);
+      const TSegmentPrices p = PricesAround(a);
+      // (The slack's units take what the area's balance leaves within its tolerance.)
+      if (g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
+      dearestBelow = std::max(dearestBelow, p.Below);
+      cheapestAbove = std::min(cheapestAbove, p.Above);
+    }
+    EXPECT_LE(dearestBelow - cheapestAbove, 1e-6);
     int priced = 0;
     for (const TBus* bus : ps->Buses()) {
       if (!bus->IsConnected()) continue;
@@ -474,39 +535,6 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
 // The prices of a unit's segments under the cost model of the script (segments of MW per
 // segment from its minimum, each priced at the marginal cost at its middle), its output, its
 // limits and the bus price, all in MW and $/MWh.
-struct TUnitAtOptimum {
-  std::vector<double> Prices;
-  double Minimum = 0, Width = 0, Output = 0, Maximum = 0, Price = 0;
-};
-
-TUnitAtOptimum UnitAtOptimum(const TGen& g, const TUnitCost& u, double mwPerSegment) {
-  TUnitAtOptimum a;
-  a.Minimum = g.GetMWMin() * GetSBase();
-  a.Maximum = g.GetMWMax() * GetSBase();
-  a.Output = g.GetMW(false) * GetSBase();
-  a.Price = g.GetBus()->GetMCMW();
-  // Halves round to even.
-  const int n = static_cast<int>(std::nearbyint((a.Maximum - a.Minimum) / mwPerSegment + 0.5));
-  a.Width = (a.Maximum - a.Minimum) / n;
-  for (int k = 0; k < n; ++k) a.Prices.push_back(u.C1 + 2 * u.C2 * (a.Minimum + (k + 0.5) * a.Width));
-  return a;
-}
-
-// How far the unit is from the optimality of its bus price: 0 when a unit inside its limits
-// runs where its segment's price (at a breakpoint: the prices on either side) meets the bus
-// price, a unit at its maximum is priced at least at its last segment and one at its minimum
-// at most at its first.
-double OptimalityGap(const TUnitAtOptimum& a) {
-  const double at = (a.Output - a.Minimum) / a.Width;
-  const int n = static_cast<int>(a.Prices.size());
-  const int k = static_cast<int>(std::nearbyint(at));
-  const bool onBreakpoint = std::abs(at - k) < 1e-3;
-  const double below = onBreakpoint ? (k > 0 ? a.Prices[static_cast<std::size_t>(k - 1)] : -1e9)
-                                    : a.Prices[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, n - 1))];
-  const double above = onBreakpoint ? (k < n ? a.Prices[static_cast<std::size_t>(k)] : 1e9) : below;
-  return std::max({0.0, below - a.Price, a.Price - above});
-}
-
 // The two larger public cases in AC with marginal losses: one SolvePrimalLP ends within 1 %
 // above the reference's AC optimum (the LP holds the voltages, the reference moves them), at
 // a dispatch where every unit stands at its bus price (its segments' prices meet it; none

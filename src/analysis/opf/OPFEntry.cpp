@@ -684,6 +684,11 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     // overshoot (a move that turns back, a pass that made the dispatch dearer). A power flow
     // that fails is retried at half the step.
     TKyOPFStepLimits limits(kACStepLimitMW);
+    // The rows of a pass are linear estimates whose own error is far above the LP's exact
+    // tolerance: a pass's LP stops at the coarse steps of each control kind (passes to the
+    // exact tolerance take half as many again and end on a dearer dispatch, mp_case300 by
+    // 0.6 $/h).
+    state.Controls->SetCoarseOptimality(true);
     // The passes end when the dispatch settles, at the latest at the pass limit: "n of the
     // limit, elapsed, left" every few seconds (the time left is an upper bound).
     TKyProgressLog progress(u"LP OPF outer loop passes", state.MaxACPasses);
@@ -723,6 +728,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
       double undamped = 1.0;
       state.Status = KyOPFRefreshACPass(*state.Tableau, 0, undamped);
     }
+    state.Controls->SetCoarseOptimality(false);
   }
   TKyLPOPFTableau& tableau = *state.Tableau;
   // Areas left just outside their balance by less than their tolerance are corrected, unless
