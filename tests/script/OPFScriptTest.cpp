@@ -310,6 +310,8 @@ TEST_F(OPFScriptTest, DCOptimumOfThePublicCasesWithinTheSegmentBounds) {
       {"mp_case_ieee30", 8343.40, 38.881, 1}, {"mp_case39", 41263.94, 13.517, 1},
       {"mp_case57", 41006.74, 41.639, 1},     {"mp_case118", 125947.88, 39.381, 10},
       {"mp_case300", 706292.32, 40.026, 10},
+      // A fraction of a MW per segment, as the option holds it.
+      {"mp_case9", 5216.03, 24.044, 2.5},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
