@@ -12,6 +12,8 @@
 #include "analysis/fault/FaultCaseFixture.h"
 #include "analysis/fault/FaultSolver.h"
 #include "files/CustomAuxFileData.h"
+#include "formats/pti/PTIAuxiliaryFiles.h"
+#include "foundation/FileStringList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -244,6 +246,38 @@ TEST_F(FaultZeroSequenceTest, EveryConnectionWithAnOffNominalTapIsTheNetworkBuil
     // Bus 6 is one bus beyond the from end, 14 one beyond the to end.
     ExpectFaultsAsTheFieldsShow({4, 12, 6, 14}, 1e-6);
   }
+}
+
+// Every connection code of the PTI sequence reader's table, read from a transformer record
+// in the branch's orientation and against it (the ground paths going to the ends the code
+// gives them), with the tap of 1.05: the faults are the network the fields then show.
+TEST_F(FaultZeroSequenceTest, EveryPTIConnectionCodeReadWithAnOffNominalTapIsTheNetworkBuiltByHand) {
+  TTRLine* xf = ps_.FindBranch(4, 12, "1");
+  ASSERT_NE(xf, nullptr);
+  xf->SetTap(1.05);
+  ps_.FindBranch(6, 9, "1")->SetPhase(30);
+  SetProfile(KyProfileFlatClassic, false, true, KyShuntAllSeqZero);
+  ratioOne_ = false;
+  int read = 0;
+  for (const TPTITransformerConnection& c : PTITransformerConnections()) {
+    for (const bool against : {false, true}) {
+      SCOPED_TRACE("code " + std::to_string(c.Code) + (against ? ", record 12 - 4" : ", record 4 - 12"));
+      GetOrCreateFaultSolver(ps_).ClearAllRecords();
+      // I, J, K, circuit, code, RG, XG, R0, X0, RG2, XG2 (revision 30); the other sections empty.
+      const std::string record = std::string(against ? "12,4" : "4,12") + ",0,'1'," + std::to_string(c.Code) +
+                                 ",0.01,0.05,0.002,0.2,0.02,0.07";
+      std::string text = "0\n";
+      for (int section = 0; section < 9; ++section) text += (section == 7 ? record + "\n" : std::string()) + "0\n";
+      TFileStringList lines;
+      ASSERT_TRUE(lines.LoadFromText(text, "case.seq"));
+      std::string error;
+      ASSERT_TRUE(ReadPTISequenceData(lines, ps_, 30, error, &log_, [] { return false; })) << error;
+      ASSERT_EQ(Text(*xf, "XFConfiguration"), kConnections[static_cast<std::size_t>(against ? c.Reversed : c.Configuration)]);
+      ExpectFaultsAsTheFieldsShow({4, 12, 6, 14}, 1e-6);
+      ++read;
+    }
+  }
+  EXPECT_EQ(read, 2 * static_cast<int>(PTITransformerConnections().size()));
 }
 
 }  // namespace fault_zero_sequence_test
