@@ -611,7 +611,7 @@ TEST_F(ACSensitivityTest, TheFieldsShowTheUnitsTheirDescriptionsState) {
 
 // A switched shunt's sensitivity is per Mvar of its nominal output (what it gives at 1 per
 // unit): a flow's change when the nominal output moves, the voltage squared taken in.
-TEST(ACSensitivityShuntTest, ASwitchedShuntsSensitivityIsPerMvarOfItsNominalOutput) {
+TEST_F(ACSensitivityTest, ASwitchedShuntsSensitivityIsPerMvarOfItsNominalOutput) {
   TPowerSystem ps("ieee14");
   InstallPowerFlowServices(ps);
   int warnings = 0;
@@ -620,12 +620,7 @@ TEST(ACSensitivityShuntTest, ASwitchedShuntsSensitivityIsPerMvarOfItsNominalOutp
                                  ps, nullptr, warnings, error))
       << error;
   TSolutionOptionsScope scope;
-  auto& o = scope.Values();
-  o.DisableGenMVRCheck = true;
-  o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
-  o.DCPFMode = false;
-  o.SolutionMethod = 0;
-  o.ConvergenceTol = 1e-8L;
+  SetOptions(scope);
   SolvePowerFlow(ps);
   ASSERT_EQ(ps.GetSolutionStatus(), 0);
   TBus* bus = ps.GetBusByNumber(14);
