@@ -215,9 +215,12 @@ class TTxBusObject : public TTxGenericObject {
 
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
   // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
-  // every derivative evaluation, the voltage changes only with a network solution).
+  // every derivative evaluation, the voltage changes only with a network solution). A
+  // voltage that turned a little from the one kept takes the kept angle plus the turn,
+  // without an arctangent; every kAngleRefresh-th one takes its angle afresh.
   mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
   mutable double angle_ = 0.0;
+  mutable std::uint8_t anglesFollowed_ = 0;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;
   std::vector<TTxBusConnection> connections_;
