@@ -216,7 +216,7 @@ double TTxBusObject::FieldValue(int fieldType, int index) const {
     case 2229:
       return VMag;
     case 2230:
-      return deg(ComplexArg(V));
+      return deg(PowerSystem() != nullptr ? PowerSystem()->ReferencedPhasorAngle(Angle()) : Angle());
     case 2603:
       return mw(GenerationP());
     case 2604:
@@ -279,6 +279,11 @@ bool AngleAfterTurn(double beforeAngle, const TComplex& before, const TComplex& 
 }  // namespace
 
 double TTxBusObject::AngleNoShift() const {
+  const TTxPowerSystem* ps = PowerSystem();
+  return ps != nullptr ? ps->ReferencedPhasorAngle(Angle()) + ps->TotalAngleShift : Angle();
+}
+
+double TTxBusObject::Angle() const {
   // Compared bit for bit: the angles of +0 and -0 differ by 2 pi on the negative real axis.
   if (std::memcmp(&angleOf_, &V, sizeof V) != 0) {
     double followed = 0.0;
@@ -290,7 +295,7 @@ double TTxBusObject::AngleNoShift() const {
     }
     angleOf_ = V;
   }
-  return angle_ + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0);
+  return angle_;
 }
 
 double TTxBusObject::FrequencyDeviation() const { return freqModel_ != nullptr ? freqModel_->Output() : 0.0; }

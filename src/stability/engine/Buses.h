@@ -37,6 +37,7 @@ class TTxBusGroupObject : public TTxGenericObject {
   bool ReadRecord(TTxReader& reader, int version) override;
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int) const override { return true; }
   void AddBus(TTxBusObject* bus) { buses_.push_back(bus); }
   int BusCount() const { return static_cast<int>(buses_.size()); }
   TTxBusObject* BusByIndex(int i) const;
@@ -107,6 +108,7 @@ class TTxBusObject : public TTxGenericObject {
   std::string ObjectText(int style, int width) const override;
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int) const override { return true; }
 
   void SetVoltage(const TComplex& v);
   // An infinite bus generates what its lines, loads and shunt take; another bus the sum of
@@ -117,6 +119,9 @@ class TTxBusObject : public TTxGenericObject {
   double LoadQ() const;
   double ShuntP() const { return (G + SwitchedShuntChange.Re) * VMag * VMag; }
   double ShuntQ() const { return -(B + SwitchedShuntChange.Im) * VMag * VMag; }
+  // The angle of V (in (-pi, pi]) as held, ahead of the reference by the pending turn.
+  double Angle() const;
+  // The angle of V after the pending turn, with the turns of the run added back.
   double AngleNoShift() const;
   double FrequencyDeviation() const;
   double FrequencyDeviationHz() const;

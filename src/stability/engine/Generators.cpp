@@ -1510,7 +1510,7 @@ void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
 }
 
 void TTxGenObject::TrackExtremes(bool reset, const TTxTime& time) {
-  const auto angle = static_cast<float>(RotorAngle());
+  const auto angle = static_cast<float>(ReferencedRotorAngle());
   const auto speed = static_cast<float>(SpeedDeviation());
   if (reset) {
     MaxAngle = MinAngle = angle;
@@ -1547,9 +1547,26 @@ void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
 
 // ---- accessors ----
 
+double TTxGenObject::ReferencedRotorAngle() const {
+  return machine_ != nullptr && PowerSystem() != nullptr ? PowerSystem()->ReferencedAngle(RotorAngle()) : RotorAngle();
+}
+
 double TTxGenObject::RotorAngleNoShift() const {
-  return machine_ != nullptr ? RotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0)
+  return machine_ != nullptr ? ReferencedRotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0)
                              : 0.0;
+}
+
+bool TTxGenObject::FieldReadsWithTurnPending(int fieldType) const {
+  // The models' own states and outputs are read after the turn.
+  switch (fieldType) {
+    case 2251:
+    case 2252:
+    case 2253:
+    case 2254:
+    case 2557:
+    case 2656: return false;
+    default: return true;
+  }
 }
 
 double TTxGenObject::SpeedDeviationRadPerSecond() const {
@@ -1666,7 +1683,7 @@ double TTxGenObject::FieldValue(int fieldType, int index) const {
     case 7:
     case 2229:
     case 2230: return Bus != nullptr ? Bus->FieldValue(fieldType, index) : 0.0;
-    case 2184: return deg(RotorAngle());
+    case 2184: return deg(ReferencedRotorAngle());
     case 2185: return SpeedDeviationRadPerSecond();
     case 2186: return (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
     case 2187: return mw(MechanicalPowerOnSystemBase());

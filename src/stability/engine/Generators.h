@@ -419,6 +419,7 @@ class TTxGenObject : public TTxGenericObject {
   void ResetSetpoint();
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int fieldType) const override;
 
   TTxGenericMachineModel* Machine() const { return machine_.get(); }
   TTxGenericSynchMachineModel* SynchMachine() const;
@@ -494,6 +495,8 @@ class TTxGenObject : public TTxGenericObject {
     if (synchMachine_ != nullptr) return synchMachine_->RotorAngle();
     return machine_ ? machine_->RotorAngle() : 0.0;
   }
+  // The rotor angle as it stands after the pending turn, and with the run's turns added back.
+  double ReferencedRotorAngle() const;
   double RotorAngleNoShift() const;
   double SpeedDeviation() const {
     if (synchMachine_ != nullptr) return synchMachine_->RotorSpeedDeviation();
