@@ -280,7 +280,13 @@ bool AngleAfterTurn(double beforeAngle, const TComplex& before, const TComplex& 
 
 double TTxBusObject::AngleNoShift() const {
   const TTxPowerSystem* ps = PowerSystem();
-  return ps != nullptr ? ps->ReferencedPhasorAngle(Angle()) + ps->TotalAngleShift : Angle();
+  if (ps == nullptr) return Angle();
+  // The angle held with the turns taken added back, a whole turn off where the angle after
+  // the pending turn wraps (the unshifted angle follows the angle as the reference sees it):
+  // the pending turn itself moves nothing here.
+  const double held = Angle();
+  const double wraps = ps->ReferencedPhasorAngle(held) - ps->ReferencedAngle(held);
+  return held + std::nearbyint(wraps / (2.0 * kBusesPi)) * (2.0 * kBusesPi) + ps->TotalAngleShift;
 }
 
 double TTxBusObject::Angle() const {

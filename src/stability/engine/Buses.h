@@ -263,6 +263,8 @@ class TTxBusFreqMeasModel : public TTxDynamicModelObject {
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
   int ComputeDerivatives(TKyDVector& dx) override;
+  // Its input is its bus's angle, kept for the voltage it was taken of.
+  bool EvaluatesWithoutMemory() const override { return true; }
   double StateValue(int index, bool& valid) const override;
   // The frequency deviation in per unit.
   double Output() const { return block_.BlockOutput(); }

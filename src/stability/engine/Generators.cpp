@@ -1404,6 +1404,8 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   const float xt = XT;
   const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
   const double etMag = EtMag, etAngle = EtAngle(), pt = Pt, qt = Qt;
+  // The models' inputs move here and come back only in part: no pass made before holds after.
+  if (PowerSystem() != nullptr) ++PowerSystem()->DerivativeInputChanges;
   if (Bus != nullptr) Bus->V = vInf;
   const double tap2 = static_cast<double>(Tap) * Tap;
   RT = static_cast<float>(RT + zth.Re / tap2);
@@ -1552,8 +1554,7 @@ double TTxGenObject::ReferencedRotorAngle() const {
 }
 
 double TTxGenObject::RotorAngleNoShift() const {
-  return machine_ != nullptr ? ReferencedRotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0)
-                             : 0.0;
+  return machine_ != nullptr ? RotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0) : 0.0;
 }
 
 bool TTxGenObject::FieldReadsWithTurnPending(int fieldType) const {

@@ -293,6 +293,8 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
   bool ReadRecord(TTxReader& reader, int version) override;
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   int ComputeDerivatives(TKyDVector& dx) override;
+  // Its fluxes and saturation are kept for the states and currents they were taken at.
+  bool EvaluatesWithoutMemory() const override { return true; }
   bool IsExponentialSaturation() const override { return false; }
   void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp) override;
   double PsiQpp() const override;

@@ -202,7 +202,10 @@ bool TTxPowerSystem::InitializeModels(TTxIntegrationObject& integrator, TTxMessa
   return ok;
 }
 
-int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool final) { return Network->Solve(time, final); }
+int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool final) {
+  ++DerivativeInputChanges;
+  return Network->Solve(time, final);
+}
 
 void TTxPowerSystem::SolveInitialNetwork(const TTxTime& time) {
   SolveNetwork(time, true);
@@ -217,7 +220,10 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
   ReReferenceAngles(false);
   // The motors' under-voltage timers, for every load with a motor at a bus in service.
   for (const auto& load : Network->Loads)
-    if (load->HasMotors() && load->Bus != nullptr && load->Bus->GetEnabled()) load->CheckMotorTrips(time);
+    if (load->HasMotors() && load->Bus != nullptr && load->Bus->GetEnabled()) {
+      load->CheckMotorTrips(time);
+      ++DerivativeInputChanges;
+    }
   if (minMaxStartTime <= time) {
     Buses.TrackAllVoltageExtremes(!minMaxStarted, time);
     Generators.TrackAllExtremes(!minMaxStarted, time);
@@ -261,7 +267,6 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   // A terminal angle is read in (-pi, pi]: one that steps across pi has moved by the small
   // step, not by a whole turn.
   if (!initial && AngleReference == 2) AngleShift = std::remainder(AngleShift, kPowerSystemTwoPi);
-  TotalAngleShift += AngleShift;
   if (AngleShift == 0.0) return;
   // After a step nothing turns yet: every angle the models hold turns alike, so the
   // solution goes on in the frame it has, and what is read of it takes the turn off.
@@ -273,6 +278,8 @@ void TTxPowerSystem::TakePendingTurn() {
   if (PendingTurn == 0.0) return;
   const double turn = PendingTurn;
   PendingTurn = 0.0;
+  TotalAngleShift += turn;
+  ++DerivativeInputChanges;
   const TComplex r = ComplexFromPolar(1.0, -turn);
   for (const auto& bus : Buses) bus->ShiftAngle(r, -turn);
   // The terminal conditions turn with the voltages (a terminal-angle reference reads them).

@@ -99,6 +99,7 @@ class TTxPowerSystem {
   void MarkMatrixChanged() {
     MatrixChanged = true;
     ++MatrixChanges;
+    ++DerivativeInputChanges;
   }
 
   // ---- Thevenin impedances and equivalents ----
@@ -142,10 +143,15 @@ class TTxPowerSystem {
   TTxGenObject* ReferenceGenerator = nullptr;
   double InitialReferenceAngle = 0.0;
   double AngleShift = 0.0;
+  // The turns the network and the machines took, the first one included (the angles held
+  // less it are the angles without the run's turns).
   double TotalAngleShift = 0.0;
   // The turns of the steps since the network and the machines last turned: the angles held
   // stand this far ahead of the reference (ReferencedAngle takes it off).
   double PendingTurn = 0.0;
+  // Counts what the models' derivatives follow besides their states: network solutions,
+  // turns, switchings, events and the motors' trip checks (TTxIntegrationObject reads it).
+  std::uint64_t DerivativeInputChanges = 0;
   bool ReferenceAtStart = false;
   bool MultiIsland = false;
   double MaxVoltage = 0.0;

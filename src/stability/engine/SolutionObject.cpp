@@ -378,6 +378,11 @@ void TTxSolutionObject::ApplyRampEvents(const TTxTime& now) {
   }
 }
 
+bool TTxSolutionObject::DerivativeInputChanges(std::uint64_t& changes) const {
+  changes = powerSystem_->DerivativeInputChanges;
+  return true;
+}
+
 bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
   const bool ok = powerSystem_->FinishStep(time, stepSeconds, MinMaxStartTime, MinMaxStarted);
   // Outside the run's loop whoever stepped reads the angles next.
@@ -386,6 +391,7 @@ bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
 }
 
 bool TTxSolutionObject::SetStates(int count, const TKyDVector* values) {
+  ++powerSystem_->DerivativeInputChanges;
   const bool ok = TTxIntegrationSolutionObject::SetStates(count, values);
   powerSystem_->MarkMatrixChanged();
   restoredStates_ = ok;
@@ -581,6 +587,7 @@ void TTxSolutionObject::RefuseEvent(const TTxEventObject& event, const char* wha
 }
 
 bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
+  ++powerSystem_->DerivativeInputChanges;
   TTxPowerSystem& ps = *powerSystem_;
   auto refuseClose = [&](const char* what) {
     messages_.push_back(std::string("A \"Close\" event of ") + what + " at bus " + std::to_string(event.Number1) +
@@ -696,6 +703,7 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
 }
 
 bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkChanged) {
+  ++powerSystem_->DerivativeInputChanges;
   if (!event.EventEnabled || event.EventObject == nullptr) return false;
   TTxPowerSystem& ps = *powerSystem_;
   ps.Options.RefactorJacobian = true;

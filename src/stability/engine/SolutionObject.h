@@ -222,6 +222,7 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool InitializeSystem(TKyDVector& x, TTxIntegrationObject& integrator, TTxMessages& messages) override;
   int SolveNetwork(bool final) override;
   bool BeginStep(const TTxTime&) override { return true; }
+  bool DerivativeInputChanges(std::uint64_t& changes) const override;
   bool EndStep(const TTxTime& time, double stepSeconds) override;
   bool SetStates(int count, const TKyDVector* values) override;
 
