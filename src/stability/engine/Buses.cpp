@@ -285,7 +285,9 @@ double TTxBusObject::AngleNoShift() const {
   // the pending turn wraps (the unshifted angle follows the angle as the reference sees it):
   // the pending turn itself moves nothing here.
   const double held = Angle();
-  const double wraps = ps->ReferencedPhasorAngle(held) - ps->ReferencedAngle(held);
+  const double referenced = ps->ReferencedAngle(held);
+  if (referenced > -kBusesPi && referenced <= kBusesPi) return held + ps->TotalAngleShift;
+  const double wraps = ps->ReferencedPhasorAngle(held) - referenced;
   return held + std::nearbyint(wraps / (2.0 * kBusesPi)) * (2.0 * kBusesPi) + ps->TotalAngleShift;
 }
 
