@@ -442,7 +442,7 @@ class TRefineModel final : public TScriptCommandClass {
     std::uint8_t kind = 0;
     TKyObject* filter = nullptr;
     if (!ResolveObjectFilter(model, *cls, arguments[1], kind, filter)) {
-      errorText = FilterNotFoundText(TrimBlankView(arguments[1]), cls->objectName());
+      errorText = FilterRefusalText(model, *cls, arguments[1]);
       return false;
     }
     std::vector<const TArea*> areas;
