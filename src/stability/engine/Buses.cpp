@@ -291,6 +291,12 @@ double TTxBusObject::AngleNoShift() const {
   return held + std::nearbyint(wraps / (2.0 * kBusesPi)) * (2.0 * kBusesPi) + ps->TotalAngleShift;
 }
 
+TComplex TTxBusObject::StartVoltage() const {
+  const TTxPowerSystem* ps = PowerSystem();
+  const double turn = ps != nullptr ? ps->TotalAngleShift : 0.0;
+  return turn == 0.0 ? V0 : ComplexMul(V0, ComplexFromPolar(1.0, -turn));
+}
+
 double TTxBusObject::Angle() const {
   // Compared bit for bit: the angles of +0 and -0 differ by 2 pi on the negative real axis.
   if (std::memcmp(&angleOf_, &V, sizeof V) != 0) {

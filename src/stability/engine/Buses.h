@@ -119,6 +119,9 @@ class TTxBusObject : public TTxGenericObject {
   double LoadQ() const;
   double ShuntP() const { return (G + SwitchedShuntChange.Re) * VMag * VMag; }
   double ShuntQ() const { return -(B + SwitchedShuntChange.Im) * VMag * VMag; }
+  // The power-flow voltage V0 in the frame the voltages are held in: turned by the turns
+  // the reference took (at the start, when the reference's angle is put at 0).
+  TComplex StartVoltage() const;
   // The angle of V (in (-pi, pi]) as held, ahead of the reference by the pending turn.
   double Angle() const;
   // The angle of V after the pending turn, with the turns of the run added back.
