@@ -81,6 +81,7 @@ class TTxACLineObject : public TTxBranchObject {
   // 2845-2848 P, Q, |S| and current at the from end, 2849-2852 at the to end; index 1 in
   // MW, Mvar, MVA and amperes.
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int) const override { return true; }
 
   float R = 0.0F, X = 0.0F, B = 0.0F, G = 0.0F;
   float Tap = 1.0F;
@@ -168,6 +169,8 @@ class TTxDCLineObject : public TTxGenericObject {
   // 2853-2856 the terminal powers (index 1 in MW and Mvar), 2857 Id, 2858 Vdr, 2859 Vdi,
   // 2860 alpha and 2861 gamma in degrees, 2862 the model's output.
   double FieldValue(int fieldType, int index) const override;
+  // The model's output is read after the turn.
+  bool FieldReadsWithTurnPending(int fieldType) const override { return fieldType != 2862; }
 
   TTxBusObject* RectifierBus = nullptr;
   TTxBusObject* InverterBus = nullptr;

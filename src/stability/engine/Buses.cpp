@@ -216,7 +216,7 @@ double TTxBusObject::FieldValue(int fieldType, int index) const {
     case 2229:
       return VMag;
     case 2230:
-      return deg(ComplexArg(V));
+      return deg(PowerSystem() != nullptr ? PowerSystem()->ReferencedPhasorAngle(Angle()) : Angle());
     case 2603:
       return mw(GenerationP());
     case 2604:
@@ -254,13 +254,62 @@ double TTxBusObject::GenerationQ() const {
   return GeneratorsPower().Im;
 }
 
+namespace {
+
+constexpr std::uint8_t kAngleRefresh = 32;
+constexpr double kBusesPi = 3.14159265358979323846;
+
+// The angle of V from the angle of Before and the turn between them, in (-pi, pi] as the
+// arctangent gives it; false when the turn is too large for the series (tan of the turn
+// above 1/64, where its terms past t^9/9 stay below 1e-20 rad) or either voltage is 0.
+bool AngleAfterTurn(double beforeAngle, const TComplex& before, const TComplex& v, double& angle) {
+  // V times the conjugate of Before: its angle is the turn.
+  const double re = v.Re * before.Re + v.Im * before.Im;
+  const double im = v.Im * before.Re - v.Re * before.Im;
+  if (!(re > 0.0) || !(std::abs(im) <= re * (1.0 / 64.0))) return false;
+  const double t = im / re;
+  const double t2 = t * t;
+  const double turn = t * (1.0 - t2 * (1.0 / 3.0 - t2 * (1.0 / 5.0 - t2 * (1.0 / 7.0 - t2 * (1.0 / 9.0)))));
+  angle = beforeAngle + turn;
+  if (angle > kBusesPi) angle -= 2.0 * kBusesPi;
+  else if (!(angle > -kBusesPi)) angle += 2.0 * kBusesPi;
+  return true;
+}
+
+}  // namespace
+
 double TTxBusObject::AngleNoShift() const {
+  const TTxPowerSystem* ps = PowerSystem();
+  if (ps == nullptr) return Angle();
+  // The angle held with the turns taken added back, a whole turn off where the angle after
+  // the pending turn wraps (the unshifted angle follows the angle as the reference sees it):
+  // the pending turn itself moves nothing here.
+  const double held = Angle();
+  const double referenced = ps->ReferencedAngle(held);
+  if (referenced > -kBusesPi && referenced <= kBusesPi) return held + ps->TotalAngleShift;
+  const double wraps = ps->ReferencedPhasorAngle(held) - referenced;
+  return held + std::nearbyint(wraps / (2.0 * kBusesPi)) * (2.0 * kBusesPi) + ps->TotalAngleShift;
+}
+
+TComplex TTxBusObject::StartVoltage() const {
+  const TTxPowerSystem* ps = PowerSystem();
+  const double turn = ps != nullptr ? ps->TotalAngleShift : 0.0;
+  return turn == 0.0 ? V0 : ComplexMul(V0, ComplexFromPolar(1.0, -turn));
+}
+
+double TTxBusObject::Angle() const {
   // Compared bit for bit: the angles of +0 and -0 differ by 2 pi on the negative real axis.
   if (std::memcmp(&angleOf_, &V, sizeof V) != 0) {
-    angle_ = ComplexArg(V);
+    double followed = 0.0;
+    if (++anglesFollowed_ < kAngleRefresh && AngleAfterTurn(angle_, angleOf_, V, followed)) {
+      angle_ = followed;
+    } else {
+      angle_ = ComplexArg(V);
+      anglesFollowed_ = 0;
+    }
     angleOf_ = V;
   }
-  return angle_ + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0);
+  return angle_;
 }
 
 double TTxBusObject::FrequencyDeviation() const { return freqModel_ != nullptr ? freqModel_->Output() : 0.0; }

@@ -37,6 +37,7 @@ class TTxBusGroupObject : public TTxGenericObject {
   bool ReadRecord(TTxReader& reader, int version) override;
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int) const override { return true; }
   void AddBus(TTxBusObject* bus) { buses_.push_back(bus); }
   int BusCount() const { return static_cast<int>(buses_.size()); }
   TTxBusObject* BusByIndex(int i) const;
@@ -107,6 +108,7 @@ class TTxBusObject : public TTxGenericObject {
   std::string ObjectText(int style, int width) const override;
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int) const override { return true; }
 
   void SetVoltage(const TComplex& v);
   // An infinite bus generates what its lines, loads and shunt take; another bus the sum of
@@ -117,6 +119,12 @@ class TTxBusObject : public TTxGenericObject {
   double LoadQ() const;
   double ShuntP() const { return (G + SwitchedShuntChange.Re) * VMag * VMag; }
   double ShuntQ() const { return -(B + SwitchedShuntChange.Im) * VMag * VMag; }
+  // The power-flow voltage V0 in the frame the voltages are held in: turned by the turns
+  // the reference took (at the start, when the reference's angle is put at 0).
+  TComplex StartVoltage() const;
+  // The angle of V (in (-pi, pi]) as held, ahead of the reference by the pending turn.
+  double Angle() const;
+  // The angle of V after the pending turn, with the turns of the run added back.
   double AngleNoShift() const;
   double FrequencyDeviation() const;
   double FrequencyDeviationHz() const;
@@ -215,9 +223,12 @@ class TTxBusObject : public TTxGenericObject {
 
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
   // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
-  // every derivative evaluation, the voltage changes only with a network solution).
+  // every derivative evaluation, the voltage changes only with a network solution). A
+  // voltage that turned a little from the one kept takes the kept angle plus the turn,
+  // without an arctangent; every kAngleRefresh-th one takes its angle afresh.
   mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
   mutable double angle_ = 0.0;
+  mutable std::uint8_t anglesFollowed_ = 0;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;
   std::vector<TTxBusConnection> connections_;
@@ -255,6 +266,8 @@ class TTxBusFreqMeasModel : public TTxDynamicModelObject {
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
   int ComputeDerivatives(TKyDVector& dx) override;
+  // Its input is its bus's angle, kept for the voltage it was taken of.
+  bool EvaluatesWithoutMemory() const override { return true; }
   double StateValue(int index, bool& valid) const override;
   // The frequency deviation in per unit.
   double Output() const { return block_.BlockOutput(); }

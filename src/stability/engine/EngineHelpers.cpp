@@ -140,15 +140,6 @@ std::int32_t TimeWholePeriods(const TTxTime& span, const TTxTime& period) {
   return Clamp32(TotalMicros(span) / p);
 }
 
-void NetworkToMachineAxes(const TComplex& u, const TComplex& z, double& d, double& q) {
-  d = -u.Re * z.Im + u.Im * z.Re;
-  q = u.Re * z.Re + u.Im * z.Im;
-}
-
-TComplex MachineAxesToNetwork(const TComplex& u, double d, double q) {
-  return TComplex{u.Re * q + u.Im * d, -u.Re * d + u.Im * q};
-}
-
 std::string Trimmed(const std::string& s) {
   std::size_t a = 0;
   std::size_t b = s.size();

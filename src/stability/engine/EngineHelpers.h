@@ -53,8 +53,14 @@ inline bool operator<(const TTxTime& a, const TTxTime& b) { return TimeCompare(a
 inline bool operator<=(const TTxTime& a, const TTxTime& b) { return TimeCompare(a, b) <= 0; }
 
 // d and q of z for the rotor angle whose unit phasor is u = (cos delta, sin delta).
-void NetworkToMachineAxes(const TComplex& u, const TComplex& z, double& d, double& q);
-TComplex MachineAxesToNetwork(const TComplex& u, double d, double q);
+// Inline: the machines call them in every network solution.
+inline void NetworkToMachineAxes(const TComplex& u, const TComplex& z, double& d, double& q) {
+  d = -u.Re * z.Im + u.Im * z.Re;
+  q = u.Re * z.Re + u.Im * z.Im;
+}
+inline TComplex MachineAxesToNetwork(const TComplex& u, double d, double q) {
+  return TComplex{u.Re * q + u.Im * d, -u.Re * d + u.Im * q};
+}
 
 // The text without the spaces at either end (tabs stay).
 std::string Trimmed(const std::string& s);

@@ -89,6 +89,10 @@ class TTxGenericObject : public TTxIObject {
   virtual bool ReadRecord(TTxReader& reader, int version);
 
   virtual double FieldValue(int fieldType, int index) const;
+  // The field reads as it would after the system's turn while the turn is still pending
+  // (TTxPowerSystem::PendingTurn): a quantity no turn changes, or an angle that the object
+  // gives less the pending turn. A field that does not say so is read after the turn.
+  virtual bool FieldReadsWithTurnPending(int) const { return false; }
   virtual void ApplyFieldChange(int, std::int32_t, bool, double) {}
 
   std::uint8_t Flags = 0;

@@ -118,6 +118,8 @@ class TTxEXST1ExciterModel final : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
   KY_TX_EXCITER_CLASS(2310, "EXST1", "EField before limit", "Sensed Vt", "VLL", "VF")
+  // Its blocks' inputs and its algebraic states follow from its states and the terminal.
+  bool EvaluatesWithoutMemory() const override { return true; }
   static std::string_view BlockDiagramText() {
     return R"diagram(in vt 0 1 "VT"
 lag tr 1 1 T=Tr

@@ -1420,6 +1420,8 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   const float xt = XT;
   const TComplex v = Bus != nullptr ? Bus->V : TComplex{};
   const double etMag = EtMag, etAngle = EtAngle(), pt = Pt, qt = Qt;
+  // The models' inputs move here and come back only in part: no pass made before holds after.
+  if (PowerSystem() != nullptr) ++PowerSystem()->DerivativeInputChanges;
   if (Bus != nullptr) Bus->V = vInf;
   const double tap2 = static_cast<double>(Tap) * Tap;
   RT = static_cast<float>(RT + zth.Re / tap2);
@@ -1526,7 +1528,7 @@ void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
 }
 
 void TTxGenObject::TrackExtremes(bool reset, const TTxTime& time) {
-  const auto angle = static_cast<float>(RotorAngle());
+  const auto angle = static_cast<float>(ReferencedRotorAngle());
   const auto speed = static_cast<float>(SpeedDeviation());
   if (reset) {
     MaxAngle = MinAngle = angle;
@@ -1563,9 +1565,25 @@ void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
 
 // ---- accessors ----
 
+double TTxGenObject::ReferencedRotorAngle() const {
+  return machine_ != nullptr && PowerSystem() != nullptr ? PowerSystem()->ReferencedAngle(RotorAngle()) : RotorAngle();
+}
+
 double TTxGenObject::RotorAngleNoShift() const {
-  return machine_ != nullptr ? RotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0)
-                             : 0.0;
+  return machine_ != nullptr ? RotorAngle() + (PowerSystem() != nullptr ? PowerSystem()->TotalAngleShift : 0.0) : 0.0;
+}
+
+bool TTxGenObject::FieldReadsWithTurnPending(int fieldType) const {
+  // The models' own states and outputs are read after the turn.
+  switch (fieldType) {
+    case 2251:
+    case 2252:
+    case 2253:
+    case 2254:
+    case 2557:
+    case 2656: return false;
+    default: return true;
+  }
 }
 
 double TTxGenObject::SpeedDeviationRadPerSecond() const {
@@ -1682,7 +1700,7 @@ double TTxGenObject::FieldValue(int fieldType, int index) const {
     case 7:
     case 2229:
     case 2230: return Bus != nullptr ? Bus->FieldValue(fieldType, index) : 0.0;
-    case 2184: return deg(RotorAngle());
+    case 2184: return deg(ReferencedRotorAngle());
     case 2185: return SpeedDeviationRadPerSecond();
     case 2186: return (1.0 + SpeedDeviation()) * ElectricalPowerOnSystemBase();
     case 2187: return mw(MechanicalPowerOnSystemBase());

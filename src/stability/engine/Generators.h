@@ -293,6 +293,8 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
   bool ReadRecord(TTxReader& reader, int version) override;
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   int ComputeDerivatives(TKyDVector& dx) override;
+  // Its fluxes and saturation are kept for the states and currents they were taken at.
+  bool EvaluatesWithoutMemory() const override { return true; }
   bool IsExponentialSaturation() const override { return false; }
   void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp) override;
   double PsiQpp() const override;
@@ -422,6 +424,7 @@ class TTxGenObject : public TTxGenericObject {
   void ResetSetpoint();
   bool FieldAvailable(int fieldType, int index) const;
   double FieldValue(int fieldType, int index) const override;
+  bool FieldReadsWithTurnPending(int fieldType) const override;
 
   TTxGenericMachineModel* Machine() const { return machine_.get(); }
   TTxGenericSynchMachineModel* SynchMachine() const;
@@ -497,6 +500,8 @@ class TTxGenObject : public TTxGenericObject {
     if (synchMachine_ != nullptr) return synchMachine_->RotorAngle();
     return machine_ ? machine_->RotorAngle() : 0.0;
   }
+  // The rotor angle as it stands after the pending turn, and with the run's turns added back.
+  double ReferencedRotorAngle() const;
   double RotorAngleNoShift() const;
   double SpeedDeviation() const {
     if (synchMachine_ != nullptr) return synchMachine_->RotorSpeedDeviation();

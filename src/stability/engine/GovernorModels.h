@@ -192,6 +192,8 @@ class TTxTGov1Governor final : public TTxGovernorModel {
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   KY_TX_GOVERNOR_SETPOINT
   double StateValue(int index, bool& valid) const override;
+  // Its lead-lag's input follows from the valve state alone.
+  bool EvaluatesWithoutMemory() const override { return true; }
 
   float InvR = 0, InvT1 = 0, Vmax = 0, Vmin = 0, T2 = 0, T3 = 0, Dt = 0, Trate = 0;
   TTxPolyIntegrationObject LeadLag = Block("Lead-lag");

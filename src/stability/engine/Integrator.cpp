@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "stability/engine/EngineObject.h"
 
@@ -52,6 +53,8 @@ void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& fir
     inBatch_.push_back(0);
   }
   activeKnown_ = false;
+  modelsWithoutMemory_ = -1;
+  carriedValid_ = false;
   first = stateCount_ + 1;
   stateCount_ += count;
   last = stateCount_;
@@ -159,6 +162,8 @@ void TTxIntegrationObject::Clear() {
   limitedSorted_ = algebraicSorted_ = true;
   hasOutputDerivatives_ = false;
   models_.clear();
+  modelsWithoutMemory_ = -1;
+  carriedValid_ = false;
   batchAt_.clear();
   inBatch_.clear();
   activeKnown_ = false;
@@ -258,11 +263,57 @@ void TTxIntegrationObject::ComputeOutputDerivatives(bool applyLimits) {
     SetLength(outputDerivatives_, stateCount_);
     hasOutputDerivatives_ = true;
   }
-  EvaluateDerivatives(outputDerivatives_, States, AlgebraicFlags);
+  const int error = EvaluateDerivatives(outputDerivatives_, States, AlgebraicFlags);
+  CarryDerivatives(error);
   if (applyLimits) {
+    // The limits that hold the states the pass was made at change neither the states nor
+    // their status; any other keeps the next stage from taking the pass.
+    SortFlaggedLists();
+    const bool carry = carriedValid_;
+    if (carry) {
+      statusBefore_.resize(limitedStates_.size());
+      limitedBefore_.resize(limitedStates_.size());
+      for (std::size_t k = 0; k < limitedStates_.size(); ++k) {
+        statusBefore_[k] = LimitStatus.Get(limitedStates_[k]);
+        limitedBefore_[k] = States.Get(limitedStates_[k]);
+      }
+    }
     ApplyLimits(States);
+    if (carry)
+      for (std::size_t k = 0; k < limitedStates_.size() && carriedValid_; ++k)
+        if (statusBefore_[k] != LimitStatus.Get(limitedStates_[k]) ||
+            std::memcmp(&limitedBefore_[k], &States.Data()[limitedStates_[k] - 1], sizeof(double)) != 0)
+          carriedValid_ = false;
     ZeroBlockedDerivatives(outputDerivatives_);
   }
+  if (carriedValid_) carriedStates_.assign(States.Data(), States.Data() + stateCount_);
+}
+
+void TTxIntegrationObject::CarryDerivatives(int error) {
+  carriedValid_ = false;
+  if (modelsWithoutMemory_ < 0) {
+    modelsWithoutMemory_ = 1;
+    for (const TTxIObject* m : models_)
+      if (!m->EvaluatesWithoutMemory()) modelsWithoutMemory_ = 0;
+  }
+  if (error != 0 || modelsWithoutMemory_ == 0 || LogLimitViolations || owner_ == nullptr ||
+      !owner_->DerivativeInputChanges(carriedInputs_) || outputDerivatives_.Count() < stateCount_)
+    return;
+  const auto n = static_cast<std::size_t>(stateCount_);
+  carried_.assign(outputDerivatives_.Data(), outputDerivatives_.Data() + n);
+  carriedTime_ = NowTime;
+  carriedChanges_ = TTxGenericObject::EnabledChangeCount();
+  carriedValid_ = true;
+}
+
+bool TTxIntegrationObject::CarriedDerivativesHold() const {
+  if (!carriedValid_ || carried_.size() != static_cast<std::size_t>(stateCount_) || K1.Count() < stateCount_ ||
+      !(NowTime == carriedTime_) || TTxGenericObject::EnabledChangeCount() != carriedChanges_)
+    return false;
+  std::uint64_t inputs = 0;
+  if (owner_ == nullptr || !owner_->DerivativeInputChanges(inputs) || inputs != carriedInputs_) return false;
+  return carriedStates_.size() == carried_.size() &&
+         std::memcmp(carriedStates_.data(), States.Data(), carried_.size() * sizeof(double)) == 0;
 }
 
 bool TTxIntegrationObject::IsDiverged() const {
@@ -333,7 +384,12 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
       break;
     case 2: {
       SaveStartStates();
-      f = EvaluateDerivatives(K1, States, AlgebraicFlags);
+      if (CarriedDerivativesHold()) {
+        std::memcpy(k1, carried_.data(), carried_.size() * sizeof(double));
+      } else {
+        f = EvaluateDerivatives(K1, States, AlgebraicFlags);
+      }
+      carriedValid_ = false;
       update([&](int i) { return x0[i] + hs / 2.0 * k1[i]; });
       ApplyLimits(States);
       const auto g = static_cast<std::int32_t>(std::nearbyint(h / 2.0));

@@ -36,6 +36,11 @@ class TTxIObject {
   virtual int FirstStateIndex() const { return 0; }
   virtual int LastStateIndex() const { return 0; }
   virtual void StepCompleted(const TTxTime&, const TKyDVector&) {}
+  // The model's two derivative passes write what follows from the states, the network and
+  // the time alone (caches of them included), so that a pass made again at the same point
+  // changes nothing: the first stage of a step may then take the derivatives the last
+  // stage's end found (TTxIntegrationObject::IntegrateStep).
+  virtual bool EvaluatesWithoutMemory() const { return false; }
   virtual std::string ObjectText(int, int) const { return {}; }
   virtual std::string KeyText(int, int) const { return {}; }
 
@@ -157,6 +162,20 @@ class TTxIntegrationObject {
   TKyDVector outputDerivatives_;
   bool hasOutputDerivatives_ = false;
   std::vector<TTxLimitViolObject> limitViolations_;
+  // The derivatives of the output pass at the end of a step, before its limits: the next
+  // step's first stage takes them when nothing they follow from changed since (the states
+  // bit for bit, the time, the switchings and the owner's inputs), instead of the same pass
+  // again. Only while every model evaluates without memory.
+  bool CarriedDerivativesHold() const;
+  void CarryDerivatives(int error);
+  std::vector<double> carried_, carriedStates_;
+  std::vector<std::uint8_t> statusBefore_;
+  std::vector<double> limitedBefore_;
+  bool carriedValid_ = false;
+  TTxTime carriedTime_;
+  std::uint64_t carriedChanges_ = 0;
+  std::uint64_t carriedInputs_ = 0;
+  int modelsWithoutMemory_ = -1;  // 1 every model evaluates without memory, 0 not, -1 not asked yet
 };
 
 // The integrator's owner: solves the network and does the work around each step.
@@ -172,6 +191,10 @@ class TTxIntegrationSolutionObject {
   virtual int SolveNetwork(bool) { return 0; }
   virtual bool BeginStep(const TTxTime&) { return true; }
   virtual bool EndStep(const TTxTime&, double) { return true; }
+  // The count of changes, other than the states', that the derivatives may follow (network
+  // solutions, turns, events) into Changes; false when the owner keeps none, and the first
+  // stage of a step then always evaluates its derivatives.
+  virtual bool DerivativeInputChanges(std::uint64_t&) const { return false; }
   // False when count differs from the state count; else copies the values in and
   // computes the output derivatives.
   virtual bool SetStates(int count, const TKyDVector* values);

@@ -797,7 +797,9 @@ double TTxLoadObject::FieldValue(int fieldType, int index) const {
     case 2802: {
       if (!GetEnabled() || ComplexAbsSqr(v) == 0.0) return 0.0;
       const TComplex i = ComplexConj(ComplexDiv(s, v));
-      return fieldType == 2801 ? ComplexAbs(i) : ComplexArg(i) * 180.0 / kLoadModelsPi;
+      if (fieldType == 2801) return ComplexAbs(i);
+      return (PowerSystem() != nullptr ? PowerSystem()->ReferencedPhasorAngle(ComplexArg(i)) : ComplexArg(i)) * 180.0 /
+             kLoadModelsPi;
     }
     case 2803: {
       // The motors' states and other outputs: motor 1's first, then motor 2's.
@@ -811,7 +813,9 @@ double TTxLoadObject::FieldValue(int fieldType, int index) const {
     case 2826: return s.Re * mw;
     case 2827: return s.Im * mw;
     case 2828: return ComplexAbs(v);
-    case 2829: return ComplexArg(v) * 57.29577951308232;
+    case 2829:
+      return (PowerSystem() != nullptr ? PowerSystem()->ReferencedPhasorAngle(ComplexArg(v)) : ComplexArg(v)) *
+             57.29577951308232;
     default: return TTxGenericObject::FieldValue(fieldType, index);
   }
 }

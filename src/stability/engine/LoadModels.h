@@ -274,6 +274,8 @@ class TTxLoadObject : public TTxGenericObject {
   bool Trip();
   // The load's result fields 2800-2803 and 2826-2829; index 1 gives powers in MW.
   double FieldValue(int fieldType, int index) const override;
+  // The motors' states (2803) are read after the turn.
+  bool FieldReadsWithTurnPending(int fieldType) const override { return fieldType != 2803; }
 
   // Shares P0 and Q0 among the models at |V0|; false when a static fit failed.
   bool InitializeLoadModels(double v0, double tolerance);

@@ -736,7 +736,7 @@ void TTxNetwork::HoldStartVoltages() {
   if (!built_) BuildMatrix();
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     TTxBusObject* bus = ps_.BusByIndex(i);
-    bus->SetVoltage(bus->V0);
+    bus->SetVoltage(bus->StartVoltage());
   }
   busOutputsSet_ = false;
   TakeSolvedVoltages();

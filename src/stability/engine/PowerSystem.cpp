@@ -9,7 +9,8 @@ namespace ky {
 
 namespace {
 
-constexpr double kPowerSystemTwoPi = 2.0 * 3.14159265358979323846;
+constexpr double kPowerSystemPi = 3.14159265358979323846;
+constexpr double kPowerSystemTwoPi = 2.0 * kPowerSystemPi;
 
 // Reads count records of a group kind into the vector.
 template <class T>
@@ -142,7 +143,7 @@ bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
   Generators.SetVoltageDependentInjection(Options.NetworkMethod == 1);
   Generators.InitializeAllTerminalConditions();
   Network->CompleteSetUp(factorizeNow);
-  TotalAngleShift = AngleShift = 0.0;
+  TotalAngleShift = AngleShift = PendingTurn = 0.0;
   JacobianFactorizations = NewtonIterations1 = NewtonIterations2 = NetworkSolutions = 0;
   LastIterationTime = TTxTime{};
   MatrixChanged = true;
@@ -201,7 +202,10 @@ bool TTxPowerSystem::InitializeModels(TTxIntegrationObject& integrator, TTxMessa
   return ok;
 }
 
-int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool final) { return Network->Solve(time, final); }
+int TTxPowerSystem::SolveNetwork(const TTxTime& time, bool final) {
+  ++DerivativeInputChanges;
+  return Network->Solve(time, final);
+}
 
 void TTxPowerSystem::SolveInitialNetwork(const TTxTime& time) {
   SolveNetwork(time, true);
@@ -216,7 +220,10 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
   ReReferenceAngles(false);
   // The motors' under-voltage timers, for every load with a motor at a bus in service.
   for (const auto& load : Network->Loads)
-    if (load->HasMotors() && load->Bus != nullptr && load->Bus->GetEnabled()) load->CheckMotorTrips(time);
+    if (load->HasMotors() && load->Bus != nullptr && load->Bus->GetEnabled()) {
+      load->CheckMotorTrips(time);
+      ++DerivativeInputChanges;
+    }
   if (minMaxStartTime <= time) {
     Buses.TrackAllVoltageExtremes(!minMaxStarted, time);
     Generators.TrackAllExtremes(!minMaxStarted, time);
@@ -228,15 +235,27 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
 
 double TTxPowerSystem::ReferenceAngle() const {
   switch (AngleReference) {
-    case 0: return Generators.AverageRotorAngle(false);
-    case 1: return Generators.AverageRotorAngle(true);
-    case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle() : 0.0;
+    case 0: return ReferencedAngle(Generators.AverageRotorAngle(false));
+    case 1: return ReferencedAngle(Generators.AverageRotorAngle(true));
+    case 2: return ReferenceGenerator != nullptr ? ReferencedPhasorAngle(ReferenceGenerator->EtAngle()) : 0.0;
     case 3:
       // Out of service, the generator's machine holds no angle: its last one stands in.
       if (ReferenceGenerator == nullptr) return 0.0;
-      return ReferenceGenerator->GetEnabled() ? ReferenceGenerator->RotorAngle() : ReferenceGenerator->PreTripRotorAngle;
+      return ReferencedAngle(ReferenceGenerator->GetEnabled() ? ReferenceGenerator->RotorAngle()
+                                                              : ReferenceGenerator->PreTripRotorAngle);
     default: return 0.0;
   }
+}
+
+double TTxPowerSystem::ReferencedPhasorAngle(double angle) const {
+  if (PendingTurn == 0.0) return angle;
+  // In (-pi, pi], as the arctangent gives a phasor's angle; a turn within half a turn
+  // needs one correction at most.
+  double a = angle - PendingTurn;
+  if (std::abs(PendingTurn) > kPowerSystemPi) a = std::remainder(a, kPowerSystemTwoPi);
+  if (a > kPowerSystemPi) a -= kPowerSystemTwoPi;
+  else if (!(a > -kPowerSystemPi)) a += kPowerSystemTwoPi;
+  return a;
 }
 
 void TTxPowerSystem::ReReferenceAngles(bool initial) {
@@ -248,13 +267,24 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   // A terminal angle is read in (-pi, pi]: one that steps across pi has moved by the small
   // step, not by a whole turn.
   if (!initial && AngleReference == 2) AngleShift = std::remainder(AngleShift, kPowerSystemTwoPi);
-  TotalAngleShift += AngleShift;
   if (AngleShift == 0.0) return;
-  const TComplex r = ComplexFromPolar(1.0, -AngleShift);
-  for (const auto& bus : Buses) bus->ShiftAngle(r, -AngleShift);
+  // After a step nothing turns yet: every angle the models hold turns alike, so the
+  // solution goes on in the frame it has, and what is read of it takes the turn off.
+  PendingTurn += AngleShift;
+  if (initial) TakePendingTurn();
+}
+
+void TTxPowerSystem::TakePendingTurn() {
+  if (PendingTurn == 0.0) return;
+  const double turn = PendingTurn;
+  PendingTurn = 0.0;
+  TotalAngleShift += turn;
+  ++DerivativeInputChanges;
+  const TComplex r = ComplexFromPolar(1.0, -turn);
+  for (const auto& bus : Buses) bus->ShiftAngle(r, -turn);
   // The terminal conditions turn with the voltages (a terminal-angle reference reads them).
   Generators.UpdateAllTerminalConditions();
-  Extrapolation.ShiftAngle(-AngleShift);
+  Extrapolation.ShiftAngle(-turn);
 }
 
 bool TTxPowerSystem::DrivingPointImpedance(const TTxBusObject& bus, int kind, TComplex& z) {

@@ -85,11 +85,21 @@ class TTxPowerSystem {
   int SolveNetwork(const TTxTime& time, bool final);
   void SolveInitialNetwork(const TTxTime& time);
   bool FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime, bool& minMaxStarted);
+  // The reference's angle as it stands after the pending turn.
   double ReferenceAngle() const;
+  // The turn that brings the reference back to its first angle: at the start (Initial) the
+  // network and the machines turn at once; after a step the turn is only added to the
+  // pending one, which TakePendingTurn applies when someone reads the angles held.
   void ReReferenceAngles(bool initial);
+  void TakePendingTurn();
+  // An angle held, as it stands after the pending turn.
+  double ReferencedAngle(double angle) const { return angle - PendingTurn; }
+  // A phasor's angle held (in (-pi, pi]), as it stands after the pending turn, in (-pi, pi].
+  double ReferencedPhasorAngle(double angle) const;
   void MarkMatrixChanged() {
     MatrixChanged = true;
     ++MatrixChanges;
+    ++DerivativeInputChanges;
   }
 
   // ---- Thevenin impedances and equivalents ----
@@ -133,7 +143,15 @@ class TTxPowerSystem {
   TTxGenObject* ReferenceGenerator = nullptr;
   double InitialReferenceAngle = 0.0;
   double AngleShift = 0.0;
+  // The turns the network and the machines took, the first one included (the angles held
+  // less it are the angles without the run's turns).
   double TotalAngleShift = 0.0;
+  // The turns of the steps since the network and the machines last turned: the angles held
+  // stand this far ahead of the reference (ReferencedAngle takes it off).
+  double PendingTurn = 0.0;
+  // Counts what the models' derivatives follow besides their states: network solutions,
+  // turns, switchings, events and the motors' trip checks (TTxIntegrationObject reads it).
+  std::uint64_t DerivativeInputChanges = 0;
   bool ReferenceAtStart = false;
   bool MultiIsland = false;
   double MaxVoltage = 0.0;

@@ -378,11 +378,20 @@ void TTxSolutionObject::ApplyRampEvents(const TTxTime& now) {
   }
 }
 
+bool TTxSolutionObject::DerivativeInputChanges(std::uint64_t& changes) const {
+  changes = powerSystem_->DerivativeInputChanges;
+  return true;
+}
+
 bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
-  return powerSystem_->FinishStep(time, stepSeconds, MinMaxStartTime, MinMaxStarted);
+  const bool ok = powerSystem_->FinishStep(time, stepSeconds, MinMaxStartTime, MinMaxStarted);
+  // Outside the run's loop whoever stepped reads the angles next.
+  if (!turnsDeferred_) powerSystem_->TakePendingTurn();
+  return ok;
 }
 
 bool TTxSolutionObject::SetStates(int count, const TKyDVector* values) {
+  ++powerSystem_->DerivativeInputChanges;
   const bool ok = TTxIntegrationSolutionObject::SetStates(count, values);
   powerSystem_->MarkMatrixChanged();
   restoredStates_ = ok;
@@ -439,10 +448,14 @@ void TTxSolutionObject::StoreTimePoint(const TTxTime& time, bool always) {
           storedValues_.push_back({sel.Element, sel.FieldTypes[k], sel.FieldIndices[k]});
       }
     storedFor_ = selections_.size();
+    storedNeedTurn_ = false;
+    for (const TStoredValue& v : storedValues_)
+      if (v.Element != nullptr && !v.Element->FieldReadsWithTurnPending(v.FieldType)) storedNeedTurn_ = true;
   }
   timePoints_.push_back(time);
   hasStoredPoint_ = true;
   lastStoredTime_ = time;
+  if (storedNeedTurn_) powerSystem_->TakePendingTurn();
   std::vector<float>& values = pointValues_.emplace_back(storedValues_.size());
   for (std::size_t k = 0; k < storedValues_.size(); ++k) {
     const TStoredValue& v = storedValues_[k];
@@ -574,6 +587,7 @@ void TTxSolutionObject::RefuseEvent(const TTxEventObject& event, const char* wha
 }
 
 bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
+  ++powerSystem_->DerivativeInputChanges;
   TTxPowerSystem& ps = *powerSystem_;
   auto refuseClose = [&](const char* what) {
     messages_.push_back(std::string("A \"Close\" event of ") + what + " at bus " + std::to_string(event.Number1) +
@@ -689,6 +703,7 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
 }
 
 bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkChanged) {
+  ++powerSystem_->DerivativeInputChanges;
   if (!event.EventEnabled || event.EventObject == nullptr) return false;
   TTxPowerSystem& ps = *powerSystem_;
   ps.Options.RefactorJacobian = true;
@@ -838,6 +853,11 @@ int TTxSolutionObject::RunToTime(bool restart, const TTxTime& until, std::int32_
   int result = 0;
   bool haveWall = false;
   double wall = 0.0;
+  // Within the loop the turns of the reference wait until the angles are read as they
+  // stand: at a stored point that needs them, at each progress answer and at the loop's
+  // end. Between steps the host reads the angles less the pending turn (ReferencedAngle), so
+  // a window's run and a script's take their turns at the same steps.
+  turnsDeferred_ = true;
   while (CurrentTime < target && result == 0 && stop == 0) {
     if (RealTimePacing) {
       if (haveWall) {
@@ -853,9 +873,14 @@ int TTxSolutionObject::RunToTime(bool restart, const TTxTime& until, std::int32_
     int subSteps = 0;
     result = AdvanceStep(target, eventsApplied, subSteps);
     host_->StepTaken(CurrentTimeSeconds(), TimeToSeconds(target));
-    if (MessageInterval > 0 && StepsTaken % MessageInterval == 0) stop = host_->Progress() != 0 ? 1 : 0;
+    if (MessageInterval > 0 && StepsTaken % MessageInterval == 0) {
+      powerSystem_->TakePendingTurn();
+      stop = host_->Progress() != 0 ? 1 : 0;
+    }
     host_->ProcessPendingEvents();
   }
+  turnsDeferred_ = false;
+  powerSystem_->TakePendingTurn();
   RunSeconds += static_cast<float>(static_cast<std::uint32_t>(host_->TickMillis() - tick0) / 1000.0);
   Integrator().ComputeOutputDerivatives(true);
   Integrator().LastError = result;

@@ -222,6 +222,7 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool InitializeSystem(TKyDVector& x, TTxIntegrationObject& integrator, TTxMessages& messages) override;
   int SolveNetwork(bool final) override;
   bool BeginStep(const TTxTime&) override { return true; }
+  bool DerivativeInputChanges(std::uint64_t& changes) const override;
   bool EndStep(const TTxTime& time, double stepSeconds) override;
   bool SetStates(int count, const TKyDVector* values) override;
 
@@ -308,6 +309,10 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   };
   std::vector<TStoredValue> storedValues_;
   std::size_t storedFor_ = 0;  // the number of selections storedValues_ was made for
+  // A stored value is read only after the pending turn of the reference.
+  bool storedNeedTurn_ = false;
+  // The run's loop is stepping: the turns wait (TTxPowerSystem::TakePendingTurn).
+  bool turnsDeferred_ = false;
   std::vector<TTxTimePointResultEvent> resultEvents_;
   // Kept between the steps of TrackSynchronism: the infinite buses, listed once, and the
   // islands' spreads.

@@ -90,7 +90,7 @@ std::vector<TTxStartFault> TxStartFaults(TTxSolutionObject& engine, double toler
     const TTxGenObject* gen = system.GeneratorByIndex(g);
     const TTxGenericMachineModel* machine = gen != nullptr && gen->GetEnabled() ? gen->Machine() : nullptr;
     if (machine == nullptr || !machine->IsActive() || gen->Bus == nullptr || gen->Bus->InfiniteBus) continue;
-    const TComplex v = gen->Bus->V0;
+    const TComplex v = gen->Bus->StartVoltage();
     const TComplex current =
         ComplexSub(machine->NortonSourceCurrent(v), ComplexMul(machine->NortonAdmittanceOnSystemBase(), v));
     const TComplex given = ComplexMul(v, ComplexConj(current));

@@ -117,7 +117,8 @@ double TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
   for (int i = 1; i <= ps.GeneratorCount(); ++i) {
     const TTxGenObject* gen = ps.GeneratorByIndex(i);
     if (gen == nullptr || !gen->GetEnabled()) continue;
-    const double angle = gen->RotorAngle();
+    // A machine's angle as it stands after the pending turn (one without a machine holds 0).
+    const double angle = gen->Machine() != nullptr ? ps.ReferencedAngle(gen->RotorAngle()) : gen->RotorAngle();
     if (!anyGen || angle > high) high = angle;
     if (!anyGen || angle < low) low = angle;
     anyGen = true;

@@ -77,7 +77,9 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
     return KyMessageDlg(UTF8ToWide(question), KyDlgConfirmation, KyBtnYes | KyBtnCancel, 0, KyResultYes, false) ==
            KyResultYes;
   };
-  // The loop lets the window's events run after every step; the status follows the run.
+  // The loop lets the window's events run after every step; the status follows the run, and
+  // the results at the rate the options give the display.
+  controller_.Watched = true;
   controller_.PumpEvents = [this] {
     RefreshControls();
     QCoreApplication::processEvents();

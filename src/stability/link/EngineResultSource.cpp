@@ -15,7 +15,7 @@ TTSGenEngineResultSource::TTSGenEngineResultSource(const TTxSolutionObject& engi
     if (bus == nullptr) return false;
     const TTxGenObject* machine = run->PowerSystemOf().Generators.Find(bus->GetBusNum(), generator.GetID());
     if (machine == nullptr) return false;
-    result.RotorAngle = machine->RotorAngle();
+    result.RotorAngle = machine->ReferencedRotorAngle();
     result.Speed = machine->SpeedDeviationRadPerSecond();
     result.FieldVoltage = machine->FieldVoltage();
     return true;

@@ -256,6 +256,13 @@ class TTSExciterClass : public TTSModelClass {
     for (const char* field : sheet.WithoutHighest) withoutHighest_.push_back(FieldOf(field));
   }
   const TExciterSheet& Sheet() const { return *sheet_; }
+  // The parameter of the first Listed ones of the sheet that holds the field type at the
+  // sub-index; null when none does.
+  const TParam* ListedParameter(std::uint16_t t, int sub, std::size_t listed) const {
+    for (std::size_t k = 0; k < listed && k < paramFields_.size(); ++k)
+      if (paramFields_[k] == t && sheet_->Params[k].Sub == sub) return &sheet_->Params[k];
+    return nullptr;
+  }
 
   // A field type held at sub-index 0 only is found at any sub-index (the static exciters:
   // only at sub-index 0); with both E and SE held at 0 and 1 (the two points of the
@@ -503,11 +510,9 @@ int TTSExciterSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, d
                                           bool autoCorrect, bool& notZero, std::string& message) {
   notZero = false;
   message.clear();
-  const TExciterSheet* sheet = SheetOfRecord(*this);
-  if (!sheet) return KyTSCheckInRange;
-  const TParam* param = nullptr;
-  for (std::size_t k = 0; k < ListedOf(*sheet) && !param; ++k)
-    if (FieldOf(sheet->Params[k].Field) == t && sheet->Params[k].Sub == sub) param = &sheet->Params[k];
+  const auto* cls = dynamic_cast<const TTSExciterClass*>(&ModelClass());
+  if (!cls) return KyTSCheckInRange;
+  const TParam* param = cls->ListedParameter(t, sub, ListedOf(cls->Sheet()));
   if (!param) return KyTSCheckInRange;
   const TCheck& c = param->Check;
   switch (c.Kind) {

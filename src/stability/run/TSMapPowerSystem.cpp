@@ -129,8 +129,12 @@ bool TKyTxState::OwnValue(std::uint16_t fieldType, int, double& value) const {
   TTxSolutionObject* engine = Map != nullptr ? Map->Engine() : nullptr;
   if (engine == nullptr || Model == nullptr) return false;
   TTxIntegrationObject& integrator = engine->Integrator();
-  if (fieldType == 2507) value = integrator.GetState(StateIndex);
-  else if (fieldType == 2658) value = integrator.HasOutputDerivatives() ? integrator.OutputDerivative(StateIndex) : 0.0;
+  if (fieldType == 2507) {
+    // A state is shown as it stands after the reference's pending turn (its machine's
+    // angle, a motor's voltages in the network's frame).
+    engine->PowerSystemOf().TakePendingTurn();
+    value = integrator.GetState(StateIndex);
+  } else if (fieldType == 2658) value = integrator.HasOutputDerivatives() ? integrator.OutputDerivative(StateIndex) : 0.0;
   else return false;
   return true;
 }

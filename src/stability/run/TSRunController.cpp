@@ -214,6 +214,7 @@ int TTSRunController::Progress() {
   status_ = std::string(tsrun::RunningTime) + PresentTimeText(-9);
   const TTSOptionValues& o = services_.Options();
   if (o.TimeStepUpdateTransferToPF) TransferToPowerFlow();
+  if (!Watched) return answer;
   if (o.TimeStepUpdateResults) {
     services_.FetchResults(false, store_);
     services_.StoreLastState();

@@ -152,6 +152,10 @@ class TTSRunController : public TTxEngineHost {
   std::function<bool(const std::string&)> ConfirmClose;
   // The page or validation display refreshed after validation or a run.
   std::function<void()> RefreshValidation;
+  // Someone watches the run as it goes (the window): at each progress answer the results are
+  // fetched as the options say (all of them, or the events). A run nobody watches (a script,
+  // the automation interface) fetches them once, when its loop returns.
+  bool Watched = false;
   // The wall clock and the interval of the run's progress lines in the log (tests set them).
   TKyProgressPace::TClock ProgressClock;
   std::chrono::steady_clock::duration ProgressInterval = TKyProgressLog::DefaultInterval;

@@ -14,6 +14,10 @@
 //                    solved with var limits to 1e-9 and the network to 1e-6 (the study of the
 //                    stability benchmark); every thirtieth stored point recorded, each value held
 //                    to 1e-6 (the network's tolerance).
+//   kundur angles    the kundur study with every angle stored (rotor angles, bus and load
+//                    angles, with and without the run's turns of the reference) and the bus
+//                    frequencies, under each angle reference; once with the machines' states,
+//                    which are read only after the reference's pending turn is taken.
 //
 // With KY_RECORD_ANSWERS set, the tests write the answers again instead of comparing them.
 #include <gtest/gtest.h>
@@ -102,6 +106,7 @@ struct TAnswerRun {
   int RecordEvery;  // every n-th stored point is recorded
   int Digits;  // significant digits of the recording
   double Tolerance;
+  const char* Extra = "";  // further statements before the events (other results, options)
 };
 
 void PrintTo(const TAnswerRun& run, std::ostream* os) { *os << run.Name; }
@@ -132,6 +137,7 @@ class TSRecordedAnswersTest : public ::testing::TestWithParam<TAnswerRun> {
       script << (k ? ", YES" : "YES");
     script << "], \"\");\n";
     if (run.BusVoltages) script << "SetData(Bus, [TSSaveBusVPU], [YES], \"\");\n";
+    script << run.Extra;
     for (const TEvent& event : run.Events)
       script << "TSAddEvent(" << event.Seconds << ", \"" << event.Element << "\", \"" << event.Action << "\");\n";
     script << "TSRun(" << run.EndTime << ");\nTSSaveResults(\"results.csv\");\n}\n";
@@ -218,6 +224,12 @@ TEST_P(TSRecordedAnswersTest, StoredResultsKeepTheRecordedAnswers) {
 }
 
 const char* const kAllFour = "TSSaveGenDelta, TSSaveGenW, TSSaveGenFieldV, TSSaveGenPMech";
+const char* const kAngles = "TSSaveGenDelta, TSSaveGenDeltaNoshift, TSSaveGenW";
+#define KY_KUNDUR_ANGLES_BUSES                                                                        \
+  "SetData(Bus, [TSSaveBusDeg, TSSaveBusDegNoshift, TSSaveBusFreq], [YES, YES, YES], \"\");\n"    \
+  "SetData(Load, [TSSaveBusLoadIDeg], [YES], \"\");\n"
+const std::vector<TEvent> kKundurEvents = {
+    {"1.0", "Bus 8", "FAULT 3PB SOLID"}, {"1.1", "Bus 8", "CLEARFAULT"}, {"2.0", "Branch 7 8 1", "OPEN BOTH"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Studies, TSRecordedAnswersTest,
@@ -233,8 +245,31 @@ INSTANTIATE_TEST_SUITE_P(
         TAnswerRun{"ACTIVSg2000", "mp_case_ACTIVSg2000_v33.raw", "ACTIVSg2000_synth.dyr",
                    "TSSaveGenW, TSSaveGenFieldV, TSSaveGenPMech", false, 10.0,
                    {{"1.0", "Bus 1001", "FAULT 3PB SOLID"}, {"1.1", "Bus 1001", "CLEARFAULT"}},
-                   "ACTIVSg2000_answers.csv.xz", 30, 10, 1e-6}),
+                   "ACTIVSg2000_answers.csv.xz", 30, 10, 1e-6},
+        TAnswerRun{"kundur_angles_average", "kundur_v32_andes.raw", "kundur_full_andes.dyr", kAngles, false, 5.0,
+                   kKundurEvents, "kundur_angles_average.csv", 12, 17, 1e-9, KY_KUNDUR_ANGLES_BUSES},
+        TAnswerRun{"kundur_angles_weighted", "kundur_v32_andes.raw", "kundur_full_andes.dyr", kAngles, false, 5.0,
+                   kKundurEvents, "kundur_angles_weighted.csv", 12, 17, 1e-9,
+                   KY_KUNDUR_ANGLES_BUSES
+                   "SetData(Transient_Options, [TSOAngleReferenceOption], [\"Weighted Average\"]);\n"},
+        TAnswerRun{"kundur_angles_terminal", "kundur_v32_andes.raw", "kundur_full_andes.dyr", kAngles, false, 5.0,
+                   kKundurEvents, "kundur_angles_terminal.csv", 12, 17, 1e-9,
+                   KY_KUNDUR_ANGLES_BUSES
+                   "SetData(Transient_Options, [TSOAngleReferenceOption, TSOAngleRefGenNum, TSOAngleRefGenID], "
+                   "[\"Terminal Angle\", 3, \"1\"]);\n"},
+        TAnswerRun{"kundur_angles_internal", "kundur_v32_andes.raw", "kundur_full_andes.dyr", kAngles, false, 5.0,
+                   kKundurEvents, "kundur_angles_internal.csv", 12, 17, 1e-9,
+                   KY_KUNDUR_ANGLES_BUSES
+                   "SetData(Transient_Options, [TSOAngleReferenceOption, TSOAngleRefGenNum, TSOAngleRefGenID, "
+                   "TSOInitRefAngleAtZero], [\"Internal Angle\", 3, \"1\", YES]);\n"},
+        TAnswerRun{"kundur_angles_synchronous", "kundur_v32_andes.raw", "kundur_full_andes.dyr", kAngles, false,
+                   5.0, kKundurEvents, "kundur_angles_synchronous.csv", 12, 17, 1e-9,
+                   KY_KUNDUR_ANGLES_BUSES "SetData(Transient_Options, [TSOAngleReferenceOption], [\"Synchronous\"]);\n"},
+        TAnswerRun{"kundur_machine_states", "kundur_v32_andes.raw", "kundur_full_andes.dyr",
+                   "TSSaveGenDelta, TSSaveGenMachine", false, 5.0, kKundurEvents, "kundur_machine_states.csv", 12, 17,
+                   1e-9, KY_KUNDUR_ANGLES_BUSES}),
     [](const ::testing::TestParamInfo<TAnswerRun>& row) { return std::string(row.param.Name); });
+#undef KY_KUNDUR_ANGLES_BUSES
 
 }  // namespace ts_recorded_answers_test
 }  // namespace ky

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -46,7 +47,9 @@ class TLinearModel : public TTxIObject {
   int FirstStateIndex() const override { return first_; }
   int LastStateIndex() const override { return last_; }
   void StepCompleted(const TTxTime&, const TKyDVector&) override { ++stepsCompleted; }
+  bool EvaluatesWithoutMemory() const override { return withoutMemory; }
 
+  bool withoutMemory = false;
   double bias = 0.0;
   double upper = 1e30;
   int algebraicError = 0;
@@ -423,6 +426,82 @@ TEST(TxIntegratorTest, ABatchStandsInForItsModelsOnly) {
   EXPECT_EQ(dx.Get(models[3].FirstStateIndex()), 1.0);
   in.Clear();
   EXPECT_EQ(in.ModelCount(), 0);
+}
+
+// An owner that counts its network solutions as changes of the derivatives' inputs.
+class TCountingOwner : public TOwner {
+ public:
+  int SolveNetwork(bool final) override {
+    ++changes;
+    return TOwner::SolveNetwork(final);
+  }
+  bool DerivativeInputChanges(std::uint64_t& c) const override {
+    c = changes;
+    return counts;
+  }
+  std::uint64_t changes = 0;
+  bool counts = true;
+};
+
+// A step's first stage takes the derivatives of the last step's output pass only while every
+// model evaluates without memory, the owner counts its inputs and nothing changed since (its
+// inputs, a state, a state that a limit moved after the pass); the states are then those of
+// the step that evaluates again, bit for bit.
+TEST(TxIntegratorTest, TheFirstStageTakesTheLastOutputPassOnlyWhenNothingChanged) {
+  enum class TDisturb { None, Inputs, State, Held, Limit };
+  struct TRow {
+    const char* name;
+    bool withoutMemory;
+    bool ownerCounts;
+    TDisturb disturb;
+    bool carried;
+  };
+  const TRow rows[] = {
+      {"carried", true, true, TDisturb::None, true},
+      {"a model with memory", false, true, TDisturb::None, false},
+      {"an owner that keeps no count", true, false, TDisturb::None, false},
+      {"the owner's inputs changed", true, true, TDisturb::Inputs, false},
+      {"a state written", true, true, TDisturb::State, false},
+      {"a state held at its limit", true, true, TDisturb::Held, true},
+      {"a limit moving a state the output pass wrote", true, true, TDisturb::Limit, false},
+  };
+  constexpr int kSteps = 20;
+  const auto run = [](const TRow& r, bool withoutMemory, int& calls) {
+    TCountingOwner owner;
+    owner.counts = r.ownerCounts;
+    TLinearModel m({{-1.0, 2.0}, {-2.0, -0.5}}, {1.0, 0.5});
+    m.withoutMemory = withoutMemory;
+    m.bias = 0.25;
+    TTxMessages log;
+    TTxIntegrationObject& in = owner.Integrator();
+    m.Initialize(&in, log, false);
+    if (r.disturb == TDisturb::Held || r.disturb == TDisturb::Limit) {
+      in.MarkLimited(m.first_);
+      m.upper = 0.6;
+    }
+    if (r.disturb == TDisturb::Limit) m.writtenState = m.first_;
+    in.Method = 2;
+    in.Initialize(log);
+    TTxTime t;
+    for (int i = 0; i < kSteps; ++i) {
+      int code = 0;
+      EXPECT_TRUE(in.IntegrateStep(t, 10000, code)) << code;
+      if (r.disturb == TDisturb::Inputs) ++owner.changes;
+      if (r.disturb == TDisturb::State) in.SetState(m.first_ + 1, in.GetState(m.first_ + 1) * 0.999);
+    }
+    calls = m.derivativeCalls;
+    return std::vector<double>{in.GetState(m.first_), in.GetState(m.first_ + 1)};
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    int calls = 0;
+    int evaluated = 0;
+    const std::vector<double> got = run(r, r.withoutMemory, calls);
+    const std::vector<double> want = run(r, false, evaluated);
+    EXPECT_EQ(evaluated, 5 * kSteps);  // four stages and the output pass
+    EXPECT_EQ(calls, r.carried ? 4 * kSteps + 1 : 5 * kSteps);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(double)), 0);
+  }
 }
 
 }  // namespace

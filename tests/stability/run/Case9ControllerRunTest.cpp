@@ -212,6 +212,45 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
 }
 
+// A run nobody watches fetches its results once, at its end; one that is watched fetches
+// them at every progress answer (every step here): both store the same points, events and
+// extremes, and their engines end in the same state.
+TEST_F(Case9ControllerRun, AWatchedRunAndOneNobodyWatchesStoreTheSameResults) {
+  Ps.TSSolution().Options().UpdateDisplayNTimeStep = 1;
+  Ps.TSSolution().Options().TimeStepUpdateResults = false;
+  Ps.TSSolution().Options().TransferImmediatelyForEvents = true;
+  struct TStored {
+    TStoredPoints Points{nullptr};
+    std::vector<std::string> Events;
+    std::vector<std::uint8_t> Extremes;
+    TRunEnd End;
+  };
+  const auto run = [this](bool watched) {
+    TStored stored;
+    TSession s(Ps.TSSolution());
+    s.Controller.Watched = watched;
+    s.Controller.Run();
+    EXPECT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    const TTSResults* results = s.Store.Results();
+    EXPECT_NE(results, nullptr);
+    if (results == nullptr) return stored;
+    stored.Points = TStoredPoints(results);
+    for (int e = 1; e <= results->EventCount(); ++e) stored.Events.push_back(TTSResults::EventText(*results->Event(e)));
+    stored.Extremes = results->MapSystemBlock();
+    stored.End = s.End();
+    return stored;
+  };
+  const TStored watched = run(true);
+  const TStored unwatched = run(false);
+  EXPECT_EQ(watched.Events.size(), 3U);  // the fault, its clearing and the opening
+  EXPECT_TRUE(watched.Points == unwatched.Points);
+  EXPECT_EQ(watched.Events, unwatched.Events);
+  EXPECT_FALSE(watched.Extremes.empty());
+  EXPECT_EQ(watched.Extremes, unwatched.Extremes);
+  EXPECT_TRUE(BitEqual(watched.End.States, unwatched.End.States));
+  EXPECT_TRUE(BitEqual(watched.End.Voltages, unwatched.End.Voltages));
+}
+
 // The log shows a long run's progress: one line once the interval has passed, then one per
 // interval, with the time left at the pace so far; a run that ends within the first
 // interval logs none, and a continued run counts its pace from where it was paused. The

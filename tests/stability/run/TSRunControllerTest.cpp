@@ -184,6 +184,32 @@ TEST_F(TSRunControllerTest, PauseLandsOnTheNextProgressStep) {
   }
 }
 
+// A run somebody watches (the window) fetches its results at each progress answer as the
+// options say, and once more at its end; a run nobody watches (a script) only at its end.
+TEST_F(TSRunControllerTest, OnlyAWatchedRunFetchesItsResultsWhileItRuns) {
+  struct TRow {
+    bool Watched;
+    bool UpdateResults;
+    bool EventsImmediately;
+    int Reads;  // a run of 100 steps, progress every 10
+  };
+  const TRow rows[] = {
+      {true, true, false, 11}, {true, false, true, 11}, {true, true, true, 11}, {true, false, false, 1},
+      {false, true, false, 1}, {false, false, true, 1}, {false, true, true, 1}, {false, false, false, 1},
+  };
+  services.options.UpdateDisplayNTimeStep = 10;
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Watched * 100 + r.UpdateResults * 10 + r.EventsImmediately);
+    controller.Watched = r.Watched;
+    services.options.TimeStepUpdateResults = r.UpdateResults;
+    services.options.TransferImmediatelyForEvents = r.EventsImmediately;
+    store.reads = 0;
+    controller.Run();
+    EXPECT_EQ(services.state, TxEngineFinished);
+    EXPECT_EQ(store.reads, r.Reads);
+  }
+}
+
 // What the engine said while it read the case and started (a governor it does not simulate,
 // say) reaches the log once, before the run's end is logged.
 TEST_F(TSRunControllerTest, TheEnginesNoticesReachTheLogOnce) {
