@@ -115,6 +115,9 @@ function(_ky_pch_host kind out_var)
     if(kind MATCHES "forms")
       target_link_libraries(${host} PRIVATE Qt6::Widgets)
     endif()
+    if(kind STREQUAL "core")
+      target_compile_options(${host} PRIVATE -ffunction-sections)
+    endif()
     if(kind MATCHES "^forms" AND NOT kind MATCHES "test")
       # Forms libraries go into the program's window module (src/app/CMakeLists.txt).
       set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -231,6 +234,11 @@ function(_ky_library target kind)
     _ky_build_cost(${target} forms)
   else()
     _ky_build_cost(${target} core)
+  endif()
+  if(kind STREQUAL "core")
+    # Every function in a section of its own, so that the program's link can place the
+    # functions its runs have in common side by side (src/app/CommonFunctions.txt).
+    target_compile_options(${target} PRIVATE -ffunction-sections)
   endif()
 endfunction()
 
