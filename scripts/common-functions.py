@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes src/app/CommonFunctions.txt: the functions of the program that its common runs
-execute (the start-up, a case opened, Run mode, a solve, a contingency run, a save), one
-mangled name a line, sorted. The program's link places these functions side by side at the
-start of its code (src/app/CMakeLists.txt), so that a run touches a few megabytes of code
+execute (the start-up, a case opened from RAW, CF or KYB, Run mode, a solve, a contingency run,
+a save), one mangled name a line: those of the start-up first, then those each run adds to the
+runs before it, each group sorted. The program's link places these functions side by side in
+that order at the start of its code (src/app/CMakeLists.txt), so that a run touches a few
+megabytes of code
 instead of pages spread over all of it: the kernel maps the code a run executes in blocks of
 64 kB, and the start-up alone executes some 5 000 functions spread over nearly every block.
 
@@ -26,8 +28,9 @@ OUT = os.path.join(ROOT, "src", "app", "CommonFunctions.txt")
 
 HEADER = """\
 # The functions of the program that its common runs execute (the start-up, a case opened,
-# Run mode, a solve, a contingency run, a save): the program's link places them side by side
-# at the start of its code. Written by scripts/common-functions.py; do not edit by hand.
+# Run mode, a solve, a contingency run, a save), the start-up's first: the program's link places
+# them side by side in this order at the start of its code. Written by
+# scripts/common-functions.py; do not edit by hand.
 """
 
 SOLVE_OPTIONS = ('SetData(Tes_Solution_Options, [DisableGenMVRCheck, ChkTaps, ChkShunts, ChkPhaseShifters, '
@@ -46,6 +49,9 @@ def scripts(build, work):
            'CTGAutoInsert;\nCTGSolveAll;\n'
            f'SaveData("{work}/buses.aux", AUXDEF, Bus, [BusNum, BusPUVolt, BusAngle]);\n'
            f'SaveCase("{work}/case.kyb", KYB);\n')
+    # The case the run before saved, opened again, solved and saved as RAW.
+    yield (f'OpenCase("{work}/case.kyb", KYB);\nEnterMode(RUN);\nSolvePowerFlow;\n'
+           f'SaveCase("{work}/case.raw", PTI);\n')
 
 
 def symbols_of(program):
@@ -91,7 +97,7 @@ def main():
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     program = os.path.join(build, "bin", "Korvanto")
-    names = set()
+    names = []
     symbols = symbols_of(program)
     with tempfile.TemporaryDirectory() as work:
         for k, statements in enumerate(scripts(build, work)):
@@ -106,10 +112,11 @@ def main():
             found = functions_of(out, os.path.realpath(program), symbols)
             if run.returncode != 0 or not found:
                 sys.exit(f"run {k} of {program} failed (status {run.returncode}): {statements}")
-            print(f"run {k}: {len(found)} functions")
-            names |= found
-    # Only names the compiler gives sections of their own (not the loader's stubs).
-    names = sorted(n for n in names if re.fullmatch(r"[A-Za-z_][A-Za-z0-9_.$]*", n))
+            # Only names the compiler gives sections of their own (not the loader's stubs).
+            known = set(names)
+            added = sorted(n for n in found if n not in known and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_.$]*", n))
+            print(f"run {k}: {len(found)} functions, {len(added)} not in the runs before")
+            names += added
     with open(OUT, "w") as f:
         f.write(HEADER)
         for name in names:
