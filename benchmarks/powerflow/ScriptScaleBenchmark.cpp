@@ -43,12 +43,13 @@
 //   ScriptN1Single/c/n  the same, timed the script of n statements CTGSolve("<name>"), one a
 //                   contingency of the list in its order, as a script or the automation interface
 //                   solves contingencies one at a time.
-//   PeakMemory/c    the largest resident set of a child process that runs the program's
-//                   start-up and the script OpenCase; EnterMode(RUN); SolvePowerFlow(POLARNEWTON)
-//                   (with the options of ScriptSolve), beside that of the plain bare program
-//                   reading the bare case file written by this process and solving it once:
-//                   ky_peak_mb, klu_peak_mb, ratio (both from the file's voltages where the bare
-//                   solver does not solve from flat angles).
+//   PeakMemory/c    the largest resident set of the program itself (Korvanto --no-window, a
+//                   process of its own started by support/PeakResident.cpp) running the script
+//                   OpenCase; EnterMode(RUN); SolvePowerFlow(POLARNEWTON) (with the options of
+//                   ScriptSolve), beside that of the plain bare program reading the bare case
+//                   file written by this process and solving it once: ky_peak_mb, klu_peak_mb,
+//                   ratio (both from the file's voltages where the bare solver does not solve
+//                   from flat angles); ky_start_mb the program on an empty script.
 //
 //   c: 0 mp_case2383wp, 1 mp_case9241pegase, 2 mp_case13659pegase, 3 mp_case_ACTIVSg10k (the
 //   public cases of the build's data), 4 / 5 / 6 the synthetic grids of 20 000, 50 000 and
@@ -524,46 +525,20 @@ void ScriptN1(benchmark::State& state, bool single) {
 void BM_ScriptN1(benchmark::State& state) { ScriptN1(state, false); }
 void BM_ScriptN1Single(benchmark::State& state) { ScriptN1(state, true); }
 
-// ---- Peak memory: the program as a child process of this one ----
+// ---- Peak memory: the program as a process of its own ----
 
-constexpr const char* kScriptChild = "--script-child";
-
-// The largest resident set of this process's own address space, in kB (a fork's count would
-// start from its parent's).
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
-int ReportPeak(int exitCode, const char* to) {
-  std::ofstream(to) << PeakResidentKb() << "\n";
-  return exitCode;
-}
-int ScriptChild(const char* file, const char* peakFile) {
-  TProgramSetUp& p = Program();
-  SetScriptMessageLog(&p.console.Log());
-  const TKyCommandLineRun run = RunCommandLineWithoutWindow(p.program, {file}, &p.console.Log());
-  return ReportPeak(run.ExitCode, peakFile);
-}
-
-// The child's exit code and its peak resident set in MB (negative when it did not run).
-double RunChild(const char* mode, const std::string& file, int& exitCode) {
-  const std::string peakFile = (WorkFolder() / "peak.txt").string();
+// The program's exit status and its peak resident set in MB (negative when it did not run),
+// running the script as a user's command line does: Korvanto --no-window <script>.
+double RunProgram(const std::string& script, int& exitCode) {
+  const std::string answers = (WorkFolder() / "peak.txt").string();
   std::error_code ignored;
-  fs::remove(peakFile, ignored);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl("/proc/self/exe", "child", mode, file.c_str(), peakFile.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  if (child < 0) return -1;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  fs::remove(answers, ignored);
+  const std::string command = std::string("'") + KY_PEAK_PROGRAM + "' '" + answers + "' '" + KY_PROGRAM +
+                              "' --no-window '" + script + "' >/dev/null 2>&1";
+  exitCode = -1;
+  if (std::system(command.c_str()) != 0) return -1;
   long kb = -1;
-  std::ifstream(peakFile) >> kb;
+  std::ifstream(answers) >> exitCode >> kb;
   return kb < 0 ? -1.0 : static_cast<double>(kb) / 1024.0;
 }
 
@@ -590,18 +565,21 @@ void BM_PeakMemory(benchmark::State& state) {
   const std::string script = WriteScript("peak.aux", "OpenCase(\"" + file + "\", PTI);\n" + kControlsOff +
                                                          "EnterMode(RUN);\n" + (flatAngles ? "ResetToFlatStart;\n" : "") +
                                                          "SolvePowerFlow(POLARNEWTON);\n");
-  double ky = 0, klu = 0;
-  int kyExit = 0;
+  const std::string empty = WriteScript("empty.aux", "");
+  double ky = 0, klu = 0, start = 0;
+  int kyExit = 0, emptyExit = 0;
   bool bareSolved = false;
   for (auto _ : state) {
-    ky = RunChild(kScriptChild, script, kyExit);
+    ky = RunProgram(script, kyExit);
+    start = RunProgram(empty, emptyExit);
     const TPlainSolve plain = PlainSolve(bareCase, OrderingName(), 1);
     klu = plain.PeakMb;
     bareSolved = plain.Converged;
   }
-  if (kyExit != 0 || !bareSolved) state.SkipWithError("a child process failed");
+  if (kyExit != 0 || emptyExit != 0 || !bareSolved) state.SkipWithError("a child process failed");
   state.SetLabel(CaseLabel(c));
   state.counters["ky_peak_mb"] = ky;
+  state.counters["ky_start_mb"] = start;
   state.counters["klu_peak_mb"] = klu;
   state.counters["ratio"] = klu > 0 ? ky / klu : 0;
 }
@@ -627,7 +605,6 @@ BENCHMARK(BM_ScriptN1Single)
 BENCHMARK(BM_PeakMemory)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], kScriptChild) == 0) return ScriptChild(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

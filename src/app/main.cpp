@@ -10,6 +10,8 @@
 // a case. Without a window the message log goes to the standard output, each error also
 // once to the standard error, and the exit status is 0 only when the file was read and every
 // statement succeeded. Without a readable caption file it can show no text and stops.
+// The window and the session bus are modules loaded only by the starts that need them
+// (app/shell/ProgramModules.h): a run without a window links no Qt library.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,11 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/forms/AutomationBus.h"
-#include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/ConsoleLog.h"
 #include "app/shell/Program.h"
+#include "app/shell/ProgramModules.h"
 #include "app/shell/ServiceRegistration.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
@@ -49,6 +50,14 @@ bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* value = std::getenv(name); value && *value) return true;
   return false;
+}
+
+// The window module's table, or null after the reason went to the standard error.
+const ky::TKyWindowModule* WindowModule() {
+  std::string error;
+  const ky::TKyWindowModule* module = ky::LoadWindowModule(error);
+  if (!module) std::fputs((std::string(ky::KyProgramName) + " could not open its window: " + error + "\n").c_str(), stderr);
+  return module;
 }
 
 int RunFile(ky::TKyProgram& program, ky::TKyConsoleLog& console, const std::vector<std::string>& arguments) {
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
     std::fputs((text + "\n").c_str(), stderr);
     // A user's start with a display also gets the reason in a box.
     if (HasDisplay() && !options.NoWindow && ky::StartKindOf(arguments) == ky::TKyStartKind::User)
-      ky::ShowStartFailure(argc, argv, text);
+      if (const ky::TKyWindowModule* window = WindowModule()) window->ShowStartFailure(argc, argv, text);
     ky::FinalizeCaptionStore();
     return 1;
   }
@@ -111,12 +120,19 @@ int main(int argc, char** argv) {
   int result = 0;
   if (start == ky::TKyStartKind::Embedding) {
     ky::CheckServerRegistration(ky::TKyServerPaths::Default(), &console.Log());
-    result = ky::RunAutomationServer(program, argc, argv);
+    std::string error;
+    if (const ky::TKyBusModule* bus = ky::LoadBusModule(error)) {
+      result = bus->RunAutomationServer(program, argc, argv);
+    } else {
+      std::fputs(("Error: the automation server could not start: " + error + "\n").c_str(), stderr);
+      result = 1;
+    }
   } else if (HasDisplay() && !options.NoWindow) {
     // With a display the program is the user's window; it says in its log when automation
     // clients cannot reach it, opens the file and stays (until a script ends it).
     ky::SetKyLogSink(previousLog);
-    result = ky::RunMainWindow(program, argc, argv, arguments, &console.Log());
+    const ky::TKyWindowModule* window = WindowModule();
+    result = window ? window->RunMainWindow(program, argc, argv, arguments, &console.Log()) : 1;
   } else {
     // A command-line run serves no automation client: the registration is not its concern.
     result = RunFile(program, console, arguments);

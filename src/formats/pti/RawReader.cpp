@@ -2008,8 +2008,10 @@ void TRawReader::RenameDuplicateCircuits() {
 }
 
 void TRawReader::EndSteps(bool extraLine) {
-  case_.RelinkAreasAndZones(true, true, true);
+  // The circuits first: a renamed circuit changes its branch's tie key, so the links made
+  // after it stand until something else changes, and Run mode takes them as they are.
   RenameDuplicateCircuits();
+  case_.RelinkAreasAndZones(true, true, true);
   // FACTS devices without a series part start their shunt at the susceptance that makes
   // up the reactive mismatch of their sending bus.
   if (layout_ >= 26 && !case_.FactsDevices().empty()) {

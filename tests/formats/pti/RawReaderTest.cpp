@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -32,7 +33,10 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/TieLine.h"
+#include "network/groups/Zone.h"
 #include "options/SimulationOptions.h"
 #include "support/TestTempPath.h"
 
@@ -446,6 +450,44 @@ TEST_F(RawReaderTest, ReadsFixedShuntsAndTheHeaderOfRevision32) {
   EXPECT_TRUE(log_.Has("Warning - Duplicate Copy of Line from     5 to     6 ckt. 1 - Line ID changed to 2"));
   // The "Q" after the end record is no extra line.
   EXPECT_FALSE(log_.Has("extra lines of text"));
+}
+
+// A repeated circuit between two areas is renamed before the area and zone links are made: the
+// links the read leaves stand (Run mode takes them as they are) and are those a fresh linking
+// makes, the renamed tie in them under its new circuit.
+TEST_F(RawReaderTest, TheLinksOfARenamedTieStandAfterTheRead) {
+  std::string text = kRevision32;
+  const std::string six = "6,\"SIX\",138.0,1,1,1,1,1.0,0.0";
+  ASSERT_NE(text.find(six), std::string::npos);
+  text.replace(text.find(six), six.size(), "6,\"SIX\",138.0,1,2,2,1,1.0,0.0");
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps)) << result_.ErrorText;
+  ASSERT_TRUE(log_.Has("Warning - Duplicate Copy of Line from     5 to     6 ckt. 1 - Line ID changed to 2"));
+  EXPECT_TRUE(ps.GroupTieListsValid());
+  using TTies = std::vector<std::pair<const TPSElement*, std::string>>;
+  const auto ties = [&ps] {
+    std::vector<TTies> all;
+    std::vector<const TBusGroup*> groups(ps.Areas().begin(), ps.Areas().end());
+    groups.insert(groups.end(), ps.Zones().begin(), ps.Zones().end());
+    for (const TBusGroup* group : groups) {
+      TTies list;
+      for (const auto& tie : group->TieLines()) {
+        const auto* branch = dynamic_cast<const TTRLine*>(tie->GetObject());
+        list.emplace_back(tie->GetObject(), branch ? branch->GetCircuit() : std::string());
+      }
+      all.push_back(list);
+    }
+    return all;
+  };
+  const std::vector<TTies> read = ties();
+  ASSERT_EQ(read.size(), 4U);
+  for (const TTies& group : read) {
+    ASSERT_EQ(group.size(), 2U);
+    EXPECT_EQ(group[0].second, "1");
+    EXPECT_EQ(group[1].second, "2");
+  }
+  ps.RelinkAreasAndZones(true, true, true);
+  EXPECT_EQ(ties(), read);
 }
 
 // ---- One small file per layout family ----

@@ -1,0 +1,44 @@
+#!/bin/bash
+# The program's windows and its session-bus server are modules beside it: the program itself
+# and the libraries it needs link no Qt library; a copy of the program with its caption file
+# and without either module solves a case by script with no window, and a start that needs
+# its window or the bus says which module it could not load and ends with a non-zero status.
+# Usage: run_program_modules_test.sh <Korvanto> <a case file>
+set -u
+program=$1
+case_file=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAILED: $1"; [ -n "${output:-}" ] && echo "$output"; exit 1; }
+
+output=$(ldd "$program" 2>&1) || fail "ldd cannot read the program"
+! grep -qi 'libQt' <<<"$output" || fail "the program links Qt libraries"
+for module in KorvantoWindow.so KorvantoBus.so; do
+  [ -f "$(dirname "$program")/$module" ] || fail "$module is not beside the program"
+done
+
+cp "$program" "$(dirname "$program")/KyLang_EN.BIN" "$dir/"
+cp "$case_file" "$dir/case.cf"
+cat > "$dir/solve.aux" <<'AUX'
+SCRIPT
+{
+OpenCase("case.cf", CF);
+EnterMode(RUN);
+SolvePowerFlow;
+SaveData("buses.aux", AUXDEF, Bus, [BusNum, BusPUVolt]);
+}
+AUX
+export HOME="$dir" XDG_CONFIG_HOME="$dir/config"
+cd "$dir" || exit 1
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY ./Korvanto --no-window solve.aux 2>&1) || fail "the script did not run without the modules"
+[ -s buses.aux ] || fail "the script wrote no bus voltages"
+
+output=$(QT_QPA_PLATFORM=offscreen DISPLAY=:0 ./Korvanto solve.aux 2>&1)
+status=$?
+[ "$status" -ne 0 ] || fail "a window start without the window module answered success"
+grep -q "KorvantoWindow.so could not be loaded" <<<"$output" || fail "the window start does not name the module"
+output=$(./Korvanto -Embedding 2>&1)
+status=$?
+[ "$status" -ne 0 ] || fail "a server start without the bus module answered success"
+grep -q "KorvantoBus.so could not be loaded" <<<"$output" || fail "the server start does not name the module"
+echo "passed"
