@@ -171,22 +171,23 @@ std::string RowName(const TRow& row) {
 
 void PrintTo(const TRow& row, std::ostream* out) { *out << RowName(row); }
 
-// What the small case of every kind still loses through a writer (measured).
+// What the small case of every kind still loses through a writer (measured). Every row of
+// the present native and auxiliary forms once failed: the case as the RAW reader left it
+// solved over an admittance matrix built before its FACTS device's shunt started and without
+// its islands determined (the tap ended at 0.9375, 0.95 read back: 0.029 pu at bus 9); the
+// auxiliary file read an area's AGC status before its slack bus (Area Slack came back Off
+// AGC), made an area's scheduled MW toward another area a second transaction, and made a
+// three-winding transformer's windings from its pair values one place off what the RAW
+// reader had made them.
 std::string OpenForComposite(std::uint8_t type) {
   const TFamily family = *FamilyOfType(type);
-  const std::string solution =
-      "its solution takes another path through the three-winding transformer's tap control and area NORTH's "
-      "slack control (the tap ends at 0.9375 written, 0.95 read back: 0.029 pu at bus 9)";
-  const std::string path = "; " + solution;
   switch (family) {
     case TFamily::Native:
-      return type == 0 || type == 28 || type == 43 ? solution : "older versions lack what later ones added" + path;
-    case TFamily::Aux:
-      return "area NORTH's AGC status comes back Off AGC, and a three-winding transformer's windings come back "
-             "from its pair impedances one place off (R 0.0015 as 0.0015000001)" + path;
+      return type == 0 || type == 28 || type == 43 ? "" : "older versions lack what later ones added";
+    case TFamily::Aux: return "";
     case TFamily::EPC:
       return "a switched shunt's band comes back around its bus's scheduled voltage, and the tap limits of a "
-             "three-winding transformer's secondary and tertiary are not held" + path;
+             "three-winding transformer's secondary and tertiary are not held";
     case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
@@ -208,13 +209,10 @@ std::vector<TRow> Rows() {
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
-  // The RAW reader leaves area 2 on area-slack control although its slack bus lies in the
-  // system slack's island; the auxiliary reader determines the islands, and the case's rule
-  // then takes it off AGC.
-  const std::string agc = "area 2's AGC status comes back Off AGC";
   rows.push_back({kKundur, 0, false, ""});  // an area's tolerance came back 10.00000015
-  rows.push_back({kKundur, 17, false, agc});
-  rows.push_back({kKundur, 17, false, agc, true});
+  // Area 2's AGC status came back Off AGC, and its RAW load transaction of -1575 MW twice.
+  rows.push_back({kKundur, 17, false, ""});
+  rows.push_back({kKundur, 17, false, "", true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
@@ -230,12 +228,14 @@ std::vector<TRow> Rows() {
 
 using TSnapshot = std::map<std::string, std::string>;
 
-// Every listed field of every object of the listed types ("" lists: every file-format field of
-// every type of the case), keyed by type, object and field.
+// Every listed field of every object of the listed types (no list: every file-format field of
+// every type a whole-case file holds, as the program enumerates them: the study transactions
+// among them), keyed by type, object and field.
 TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
   TSnapshot snapshot;
   TKyClassList classes;
-  ps.GetAuxObjectClasses(classes);
+  if (held) ps.GetAuxObjectClasses(classes);
+  else classes = CaseAuxClasses(ps);
   for (const TKyObjectClass* cls : classes) {
     TSGFieldList fields;
     if (held) {
