@@ -37,6 +37,8 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
@@ -116,6 +118,19 @@ const std::vector<TFields>& PowerFlowFields() {
   return fields;
 }
 
+// What GE EPC holds: a switched shunt's band as a half band, which is read around its
+// regulated bus's scheduled voltage (a band centred elsewhere is a counted line of the save).
+const std::vector<TFields>& EPCFields() {
+  static const std::vector<TFields> fields = [] {
+    std::vector<TFields> f = PowerFlowFields();
+    for (TFields& type : f)
+      if (std::string(type.Class) == "Shunt")
+        std::erase_if(type.Names, [](const char* n) { return std::string(n) == "SSVHigh" || std::string(n) == "SSVLow"; });
+    return f;
+  }();
+  return fields;
+}
+
 // What IEEE Common Format holds: buses (with the sums of their units and loads), branches and
 // areas; its columns fix the decimals (the rows that use it read cases whose values fit).
 const std::vector<TFields>& CommonFormatFields() {
@@ -186,8 +201,9 @@ std::string OpenForComposite(std::uint8_t type) {
       return type == 0 || type == 28 || type == 43 ? "" : "older versions lack what later ones added";
     case TFamily::Aux: return "";
     case TFamily::EPC:
-      return "a switched shunt's band comes back around its bus's scheduled voltage, and the tap limits of a "
-             "three-winding transformer's secondary and tertiary are not held";
+      return EPCVersionOfFileType(type) == KyEPCVersion17 ? ""
+                                              : "versions before 17 cut names to 8 characters and hold no "
+                                                "three-winding ratings";
     case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
@@ -263,6 +279,19 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
       snapshot[key] = "present";
     }
   }
+  return snapshot;
+}
+
+// The snapshot of what the format holds: a three-winding record of EPC holds the tap control
+// of its primary only (a counted line of the save).
+TSnapshot HeldSnapshot(TPowerSystem& ps, TFamily family, const std::vector<TFields>* held) {
+  TSnapshot snapshot = Snapshot(ps, held);
+  if (family == TFamily::EPC)
+    for (const auto& t : ps.ThreeWindingXFs())
+      for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
+        if (w)
+          for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
+            snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
   return snapshot;
 }
 
@@ -366,8 +395,9 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const TFamily family = *FamilyOfType(row.Type);
   const std::vector<TFields>* held = family == TFamily::Native || family == TFamily::Aux ? nullptr
                                      : family == TFamily::CF                          ? &CommonFormatFields()
+                                     : family == TFamily::EPC                         ? &EPCFields()
                                                                                       : &PowerFlowFields();
-  const TSnapshot before = Snapshot(*written, held);
+  const TSnapshot before = HeldSnapshot(*written, family, held);
   log_.Clear();
   const std::string file = Save(*written, row.Type, "case.written");
   const std::vector<std::string> writerLog = log_.lines;
@@ -385,7 +415,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
   ASSERT_TRUE(read);
   int count = 0;
-  const std::string differences = Differences(before, Snapshot(*read, held), count);
+  const std::string differences = Differences(before, HeldSnapshot(*read, family, held), count);
   EXPECT_EQ(count, 0) << count << " fields differ:" << differences;
 
   log_.Clear();
@@ -464,6 +494,12 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
       {kComposite, 5, false, "RAW revision 25: 1 FACTS devices were not written (revisions before 26 have none)"},
+      {kComposite, 46, false,
+       "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
+       "bus's scheduled voltage (the format holds no band of its own)"},
+      {kComposite, 46, false,
+       "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
+       "not written (the record holds the primary's only)"},
   };
 }
 
