@@ -501,8 +501,9 @@ class TAuxReader {
   // nothing to switch on, again).
   void LogRefusedValues(const TKyObjectClass& cls, const TKyObject& object, const TSGFieldList& fields,
                         const TKyKeyLayout& keys, const std::vector<int>& positions,
-                        const std::vector<std::string>& values) {
-    for (int position : positions) {
+                        const std::vector<std::string>& values, const std::vector<std::string>* reasons = nullptr) {
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+      const int position = positions[n];
       const std::string& value = KyRecordValue(values, position);
       if (IsBlankFieldText(value) || IsKeyPosition(keys, position, true)) continue;
       const TSGFieldTypeBusLoc* field = fields.GetField(position);
@@ -516,7 +517,8 @@ class TAuxReader {
         CustomAuxFileDataLog(log_, "More values are refused" + LineRef(source_) + "; they are not listed.");
         continue;
       }
-      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value));
+      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value,
+                                                  reasons && n < reasons->size() ? (*reasons)[n] : std::string()));
     }
   }
 
@@ -635,15 +637,26 @@ class TAuxReader {
       // it goes back, and an object made for it goes again. A field whose own rule passes
       // over such a value has it logged, and the rest of the record stands.
       std::vector<int> passedOver;
+      std::vector<std::string> passedOverReasons;
+      std::vector<std::string> warnings;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,
-          [&](int position) { return RecordPlace(cls, FieldName(position)); }, &recordUndo_, &passedOver);
+          [&](int position) { return RecordPlace(cls, FieldName(position)); }, &recordUndo_, &passedOver,
+          &passedOverReasons, &warnings);
       if (!refusal.empty()) {
         if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
-      LogRefusedValues(cls, *object, fields, keys, passedOver, values);
+      LogRefusedValues(cls, *object, fields, keys, passedOver, values, &passedOverReasons);
+      // Limits past the other limit of their pair: the first of the file, then one line.
+      for (const std::string& warning : warnings) {
+        ++limitWarnings_;
+        if (limitWarnings_ <= kMaxRefusedValueLines) CustomAuxFileDataLog(log_, warning);
+        else if (limitWarnings_ == kMaxRefusedValueLines + 1)
+          CustomAuxFileDataLog(log_, "More limits lie past the other limit of their pair" + LineRef(source_) +
+                                         "; they are not listed.");
+      }
     } else {
       std::vector<int> refused;
       KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);
@@ -778,6 +791,7 @@ class TAuxReader {
   bool userDeclined_ = false;
   const std::vector<std::string>* fieldNames_ = nullptr;
   // Values refused by the objects of applied records so far.
+  int limitWarnings_ = 0;
   int valuesRefused_ = 0;
   int failed_ = 0;
   // The refusal of the first DATA section with refused records (empty while there is none).
@@ -1115,13 +1129,25 @@ bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKe
 
 namespace {
 
-// The key sets a field list is matched against: the primary set, then the secondary one.
+// The type's extra key fields: what names one object among those its key set names (a load
+// model's LoadID, a coupling's second branch), marked as keys in its field list.
+std::vector<TKyFieldAddress> ExtraKeyFields(const TKyObjectClass& cls) {
+  std::vector<TKyFieldAddress> fields;
+  if (const std::optional<TSGFieldList> extra = cls.GetExtraKeyFieldList())
+    for (const TSGFieldTypeBusLoc& f : *extra) fields.push_back({f.FieldType, f.Location});
+  return fields;
+}
+
+// The key sets a field list is matched against: the primary set, then the secondary one,
+// each with the extra key fields after it.
 std::vector<std::vector<TKyFieldAddress>> KeySets(const TKyObjectClass& cls) {
   std::vector<std::vector<TKyFieldAddress>> sets;
-  if (std::vector<TKyFieldAddress> primary = cls.GetPrimaryKeyFields(); !primary.empty())
-    sets.push_back(std::move(primary));
-  if (std::vector<TKyFieldAddress> secondary = cls.GetSecondaryKeyFields(); !secondary.empty())
-    sets.push_back(std::move(secondary));
+  const std::vector<TKyFieldAddress> extra = ExtraKeyFields(cls);
+  for (std::vector<TKyFieldAddress> set : {cls.GetPrimaryKeyFields(), cls.GetSecondaryKeyFields()}) {
+    if (set.empty()) continue;
+    set.insert(set.end(), extra.begin(), extra.end());
+    sets.push_back(std::move(set));
+  }
   return sets;
 }
 

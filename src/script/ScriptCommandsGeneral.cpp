@@ -389,6 +389,15 @@ class TSendToExcel final : public TScriptCommandClass {
 
 // ---- CreateData / SetData(type, [fields], [values] [, filter]) ----
 
+// The limits a statement put past the other limit of their pair, one counted line: the first
+// and how many more.
+void LogLimitWarnings(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  std::string line = warnings.front();
+  if (warnings.size() > 1) line += " (and " + std::to_string(warnings.size() - 1) + " more such limits)";
+  ScriptLogLine(line);
+}
+
 class TScriptDataAction final : public TScriptCommandClass {
  public:
   TScriptDataAction(std::string word, bool create)
@@ -461,14 +470,16 @@ class TScriptDataAction final : public TScriptCommandClass {
           return refuse(refused);
       // All or nothing: a value one object refuses puts back what the others took.
       TAuxRecordUndo taken;
+      std::vector<std::string> warnings;
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       for (TKyObject* object : objects)
-        if (const std::string refused =
-                AuxApplyRecordValues(*object, fields, nullptr, values, level, false, nullptr, place, &taken);
+        if (const std::string refused = AuxApplyRecordValues(*object, fields, nullptr, values, level, false, nullptr,
+                                                             place, &taken, nullptr, nullptr, &warnings);
             !refused.empty()) {
           model->NoteClassLoadChangedNothing();
           return refuse(refused);
         }
+      LogLimitWarnings(warnings);
       return true;
     }
     if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place, true);
@@ -486,8 +497,11 @@ class TScriptDataAction final : public TScriptCommandClass {
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       object = model->FindOrCreateObject(keys, values, error, created, createMode);
       if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place, true);
+      std::vector<std::string> warnings;
       if (object && refused.empty())
-        refused = AuxApplyRecordValues(*object, fields, &keys, values, level, true, nullptr, place);
+        refused = AuxApplyRecordValues(*object, fields, &keys, values, level, true, nullptr, place, nullptr, nullptr,
+                                       nullptr, &warnings);
+      if (refused.empty()) LogLimitWarnings(warnings);
       // An object made for a refused record goes again.
       if (object && !refused.empty() && created) model->DiscardCreatedObject(object);
       if (!refused.empty()) model->NoteClassLoadChangedNothing();

@@ -196,10 +196,14 @@ bool TCustomInterfaceData::DoChangeParameters(TAuxRecordUndo* undo) {
   {
     // A value the object refuses changes nothing of it (the values it took go back).
     const TKyUnknownValueMessagesOff quiet;
+    std::vector<std::string> warnings;
     const std::string taken = AuxApplyRecordValues(*object, *FieldList(), nullptr, values,
                                                    DataModel()->GetMaxAuthorityLevel(), true,
-                                                   order ? &*order : nullptr, place, undo);
+                                                   order ? &*order : nullptr, place, undo, nullptr, nullptr,
+                                                   &warnings);
     if (!taken.empty()) return Fail(taken);
+    // A limit put past the other of its pair is kept and said among the call's messages.
+    messages_.insert(messages_.end(), warnings.begin(), warnings.end());
     object->AfterValuesApplied();
   }
   if (auto* model = dynamic_cast<TKyDataModel*>(DataModel())) model->SetModified(true);

@@ -1069,6 +1069,13 @@ void TRawReader::ReadBranches() {
     const std::int32_t status = CheckStatus(Int(r, st, 1), "Branch from bus " + std::to_string(from) + " to bus " +
                                                               std::to_string(to) + " circuit " + circuit);
     values.Status = static_cast<std::uint8_t>(status);
+    // A branch to a bus the case lacks is skipped, named with the file, the line and the field.
+    if (!FindBus(std::abs(from)) || !FindBus(to)) {
+      const bool fromMissing = !FindBus(std::abs(from));
+      NoSuchBus(r, fromMissing ? 0 : 1, fromMissing ? "I" : "J", fromMissing ? std::abs(from) : to,
+                "the branch record is skipped");
+      continue;
+    }
     TTRLine* branch =
         AddOrUpdateBranch(case_, changeMode_, std::abs(from), to, circuit, values, -1, options_.Log, nullptr, At(r));
     if (!branch) {

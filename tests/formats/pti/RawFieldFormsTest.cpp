@@ -280,8 +280,8 @@ TEST_F(RawFixturesTest, EveryRecordTheReadCountsIsNamedByFileAndLine) {
   TOPFSystem ps("RAW");
   ASSERT_TRUE(Open("unnamed_record_v33.raw", ps)) << error_;
   EXPECT_EQ(warnings_, 1);
-  EXPECT_EQ(log_.Count("unnamed_record_v33.raw, line 17: Line from bus     2 to bus    99 has at least one bus that "
-                       "does not exist"),
+  EXPECT_EQ(log_.Count("unnamed_record_v33.raw, line 17: branch record, field 2 (J): no bus \"99\" exists; the branch "
+                       "record is skipped."),
             1);
 }
 

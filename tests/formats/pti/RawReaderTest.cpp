@@ -4,6 +4,8 @@
 // the case as it was).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -288,6 +290,22 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_EQ(ps.XFCorrections().Count(), 1);
   // A final "Q" line is one extra line below revision 32.
   EXPECT_TRUE(log_.Has("there are 1 lines of text after this line"));
+}
+
+// A branch record to a bus the case lacks is skipped and named by the file, the line and the
+// field that holds the number; the other branches are read.
+TEST_F(RawReaderTest, ABranchToAMissingBusIsNamedByItsFileAndLine) {
+  std::string text = kRevision30;
+  const std::string branch = "101,-102,'1',0.01,0.1,0.02,100,110,120,0,0,0,0.01,1,10.0,1,1.0\n";
+  const std::size_t at = text.find(branch);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + branch.size(), "103,9999,'1',0.01,0.1,0.02,100,110,120,0,0,0,0.01,1,10.0,1,1.0\n");
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at + branch.size()), '\n'));
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps)) << result_.ErrorText;
+  EXPECT_TRUE(log_.Has("case.raw, line " + std::to_string(line) + ": branch record, field 2 (J): no bus \"9999\" exists; "
+                       "the branch record is skipped."));
+  EXPECT_NE(ps.GetBusByNumber(101)->FindBranch(ps.GetBusByNumber(102), "1"), nullptr);
 }
 
 TEST_F(RawReaderTest, LoadsOutsideTheirBusAreaMakeOneTransactionPair) {
