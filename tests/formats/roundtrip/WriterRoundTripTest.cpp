@@ -233,9 +233,9 @@ std::vector<TRow> Rows() {
   rows.push_back({kWecc240, 17, false, ""});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
   rows.push_back({kComposite, 46, true, OpenForComposite(46)});  // EPC after native: the voltage limits
-  rows.push_back({kIeee57, KyFileTypeIEEECommonFormat, false,
-                  "a fixed tap given on a record of type 0 is written as type 1, which the reader keeps as a "
-                  "transformer type of its own (LineXFType blank)"});
+  // A fixed tap given on a record of type 0 was written as type 1, which was read as a
+  // transformer type the program has not (LineXFType blank).
+  rows.push_back({kIeee57, KyFileTypeIEEECommonFormat, false, ""});
   rows.push_back({kIeee118, KyFileTypeIEEECommonFormat, false, ""});  // fixed taps were written as lines (type 0)
   return rows;
 }
