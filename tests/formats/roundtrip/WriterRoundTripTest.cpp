@@ -40,6 +40,8 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/facts/FactsDevice.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
@@ -198,7 +200,14 @@ std::string OpenForComposite(std::uint8_t type) {
   const TFamily family = *FamilyOfType(type);
   switch (family) {
     case TFamily::Native:
-      return type == 0 || type == 28 || type == 43 ? "" : "older versions lack what later ones added";
+      // Versions before the exact area values read their singles as the doubles they were
+      // written from (an area's scheduled MW of 80 came back 80.0000011920929).
+      // Versions before 12 (type 33) hold far less of the case (a three-winding transformer's
+      // magnetising admittance among it).
+      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(33)
+                 ? ""
+                 : "versions before 12 hold no magnetising admittance of a three-winding transformer's "
+                   "windings, and less of every record";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return EPCVersionOfFileType(type) == KyEPCVersion17 ? ""
@@ -282,10 +291,38 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
   return snapshot;
 }
 
+// The fields a native file of an older version has no place for (a counted line of the save
+// names each kind): the DC lines' names before their version, the FACTS devices' names,
+// master names and remote buses before theirs.
+struct TNotKept {
+  int Before;
+  const char* Class;
+  std::vector<const char*> Names;
+};
+
+const std::vector<TNotKept>& NativeNotKept() {
+  static const std::vector<TNotKept> kinds = {
+      {KyDCLineVersionName, "DCTransmissionLine", {"DCName"}},
+      {KyFactsVersionNames, "FactsDevice", {"FACTSName", "FACTSName:1", "FACTSRemoteBus"}},
+  };
+  return kinds;
+}
+
 // The snapshot of what the format holds: a three-winding record of EPC holds the tap control
-// of its primary only (a counted line of the save).
-TSnapshot HeldSnapshot(TPowerSystem& ps, TFamily family, const std::vector<TFields>* held) {
+// of its primary only, an older native version what its records have places for (counted
+// lines of the save).
+TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TFields>* held) {
+  const TFamily family = *FamilyOfType(type);
   TSnapshot snapshot = Snapshot(ps, held);
+  if (family == TFamily::Native)
+    for (const TNotKept& kind : NativeNotKept())
+      if (BinaryCaseVersionOfFileType(type) < kind.Before)
+        std::erase_if(snapshot, [&](const auto& entry) {
+          const std::string& key = entry.first;
+          if (!key.starts_with(std::string(kind.Class) + " ")) return false;
+          return std::any_of(kind.Names.begin(), kind.Names.end(),
+                             [&](const char* name) { return key.ends_with(std::string(" ") + name); });
+        });
   if (family == TFamily::EPC)
     for (const auto& t : ps.ThreeWindingXFs())
       for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
@@ -397,7 +434,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
                                      : family == TFamily::CF                          ? &CommonFormatFields()
                                      : family == TFamily::EPC                         ? &EPCFields()
                                                                                       : &PowerFlowFields();
-  const TSnapshot before = HeldSnapshot(*written, family, held);
+  const TSnapshot before = HeldSnapshot(*written, row.Type, held);
   log_.Clear();
   const std::string file = Save(*written, row.Type, "case.written");
   const std::vector<std::string> writerLog = log_.lines;
@@ -415,7 +452,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
   ASSERT_TRUE(read);
   int count = 0;
-  const std::string differences = Differences(before, HeldSnapshot(*read, family, held), count);
+  const std::string differences = Differences(before, HeldSnapshot(*read, row.Type, held), count);
   EXPECT_EQ(count, 0) << count << " fields differ:" << differences;
 
   log_.Clear();
@@ -494,6 +531,10 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
       {kComposite, 5, false, "RAW revision 25: 1 FACTS devices were not written (revisions before 26 have none)"},
+      {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
+      {kComposite, 44, false,
+       "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
+       "version keeps none)"},
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
