@@ -196,9 +196,12 @@ class TEPCShortenedNames {
   ~TEPCShortenedNames();
   TEPCShortenedNames(const TEPCShortenedNames&) = delete;
   TEPCShortenedNames& operator=(const TEPCShortenedNames&) = delete;
+  // The buses whose names were shortened.
+  std::size_t Shortened() const { return shortened_; }
 
  private:
   TPowerSystem& case_;
+  std::size_t shortened_ = 0;
   std::optional<std::vector<std::pair<std::string, TBus*>>> saved_;
 };
 

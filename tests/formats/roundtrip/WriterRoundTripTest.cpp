@@ -210,9 +210,10 @@ std::string OpenForComposite(std::uint8_t type) {
                    "windings, and less of every record";
     case TFamily::Aux: return "";
     case TFamily::EPC:
-      return EPCVersionOfFileType(type) == KyEPCVersion17 ? ""
-                                              : "versions before 17 cut names to 8 characters and hold no "
-                                                "three-winding ratings";
+      return EPCVersionOfFileType(type) >= KyEPCVersion15
+                 ? ""
+                 : "version 14 holds no ratings of a three-winding transformer's secondary and tertiary windings "
+                   "(read back as 0)";
     case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
@@ -434,10 +435,16 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
                                      : family == TFamily::CF                          ? &CommonFormatFields()
                                      : family == TFamily::EPC                         ? &EPCFields()
                                                                                       : &PowerFlowFields();
-  const TSnapshot before = HeldSnapshot(*written, row.Type, held);
+  TSnapshot before = HeldSnapshot(*written, row.Type, held);
   log_.Clear();
   const std::string file = Save(*written, row.Type, "case.written");
   const std::vector<std::string> writerLog = log_.lines;
+  // EPC before version 17 holds names of 8 characters: the longer ones come back as the
+  // writer shortens them (a counted line of the save).
+  if (family == TFamily::EPC && EPCVersionOfFileType(row.Type) < KyEPCVersion17) {
+    written->ShortenBusNames(8, nullptr);
+    before = HeldSnapshot(*written, row.Type, held);
+  }
 
   // Through the test's own reader.
   const std::string ownDifferences = test::CompareWithOwnReader(family == TFamily::RAW   ? test::TOwnFormat::RAW
@@ -535,6 +542,7 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
+      {kComposite, 30, false, "EPC: 1 bus name was shortened to 8 characters (the version's width)"},
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
