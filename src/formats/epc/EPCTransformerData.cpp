@@ -123,6 +123,10 @@ TXFRecord ParseXF(const TEPCReadContext& c, const TEPCRecord& r) {
     x.TapUnits = c.Int(r, 89, 0);
     x.CompR = c.Real(r, 90, 0);
     x.CompX = c.Real(r, 91, 0);
+  } else {
+    // The record holds one set of ratings, the secondary's and tertiary's as a blank field
+    // of a later version gives them.
+    for (std::size_t k = 0; k < 3; ++k) x.RatingsS[k] = x.RatingsT[k] = x.Ratings[k];
   }
   return x;
 }
@@ -722,6 +726,21 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
     }
     if (own) ++controlled;
   }
+  // Before version 15 a record holds the primary's ratings only.
+  int rated = 0;
+  if (c.Options.Version < KyEPCVersion15)
+    for (const T3WXFormer* t : marked) {
+      bool own = false;
+      for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
+        for (std::size_t k = 0; w && k < 3; ++k) own = own || w->GetRatings()[k] != t->GetPrimary()->GetRatings()[k];
+      if (own) ++rated;
+    }
+  if (rated > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: the ratings of the secondary and tertiary windings of " + std::to_string(rated) +
+                          (rated == 1 ? " three-winding transformer were" : " three-winding transformers were") +
+                          " not written (the version holds the primary's only)"),
+               std::nullopt);
   if (controlled > 0)
     EPCLogLine(c.Options.Log,
                UTF8ToWide("EPC: the tap limits and control of the secondary and tertiary windings of " +

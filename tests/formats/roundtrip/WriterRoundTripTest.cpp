@@ -210,10 +210,7 @@ std::string OpenForComposite(std::uint8_t type) {
                    "windings, and less of every record";
     case TFamily::Aux: return "";
     case TFamily::EPC:
-      return EPCVersionOfFileType(type) >= KyEPCVersion15
-                 ? ""
-                 : "version 14 holds no ratings of a three-winding transformer's secondary and tertiary windings "
-                   "(read back as 0)";
+      return "";
     case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
@@ -441,8 +438,18 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const std::vector<std::string> writerLog = log_.lines;
   // EPC before version 17 holds names of 8 characters: the longer ones come back as the
   // writer shortens them (a counted line of the save).
+  // Version 14 holds the ratings of a three-winding transformer's primary only, which its
+  // other windings read back (a counted line of the save).
   if (family == TFamily::EPC && EPCVersionOfFileType(row.Type) < KyEPCVersion17) {
     written->ShortenBusNames(8, nullptr);
+    if (EPCVersionOfFileType(row.Type) < KyEPCVersion15)
+      for (const auto& t : written->ThreeWindingXFs())
+        for (TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
+          if (w) {
+            TBranchRatings ratings = w->GetRatings();
+            std::copy_n(t->GetPrimary()->GetRatings().begin(), 3, ratings.begin());
+            w->SetRatings(ratings);
+          }
     before = HeldSnapshot(*written, row.Type, held);
   }
 
@@ -542,6 +549,9 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
+      {kComposite, 31, false,
+       "EPC: the ratings of the secondary and tertiary windings of 1 three-winding transformer were not written (the "
+       "version holds the primary's only)"},
       {kComposite, 30, false, "EPC: 1 bus name was shortened to 8 characters (the version's width)"},
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
