@@ -211,12 +211,18 @@ std::string OpenForComposite(std::uint8_t type) {
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
-    case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
+    case TFamily::CF:
+      return "the format holds no DC line, FACTS device or switched shunt (logged as not written), and its "
+             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
-      return type == 36 || RawWriteRevisionOfFileType(type) >= 31 ? ""
-                                                    : "revisions before 31 change the bus shunts, the switched "
-                                                      "shunts' and the FACTS device's fields (up to 0.02 pu)";
+      return type == 36 || RawWriteRevisionOfFileType(type) >= 31
+                 ? ""
+                 : "revisions before 31 have no fixed shunt records (an in-service fixed shunt comes back in its "
+                   "bus's shunt, one out of service is lost) and no switched shunt identifiers (renumbered from 1), "
+                   "cut names to 8 characters before 30; the case read back moves 0.0066 to 0.0070 pu at "
+                   "revisions 23 to 26 and does not solve at 27 to 30 (the limits of the FACTS device's bus 4 "
+                   "cycle)";
     case TFamily::IPF: return "";
   }
   return "";
