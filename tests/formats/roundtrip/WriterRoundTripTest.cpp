@@ -551,6 +551,13 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
       {kComposite, 5, false, "RAW revision 25: 1 FACTS devices were not written (revisions before 26 have none)"},
+      {kComposite, 26, false,
+       "RAW revision 30: 1 shunt in service was written in their buses' shunts (revisions before 31 have no fixed "
+       "shunt records and one switched shunt a bus)"},
+      {kComposite, 26, false,
+       "RAW revision 30: 1 shunt out of service was not written (revisions before 31 have no fixed shunt records "
+       "and one switched shunt a bus)"},
+      {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
       {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
