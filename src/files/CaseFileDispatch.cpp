@@ -20,6 +20,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/ElementKeyFields.h"
+#include "network/groups/OwnerObject.h"
 #include "objects/BasicObj.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/FieldTypeTable.h"
@@ -250,53 +251,6 @@ bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
   return std::find(models.begin(), models.end(), &cls) != models.end();
 }
 
-// The types of a whole-case file, in the case's own registration order (groups before
-// buses, buses before their devices, the elements before the records naming them).
-TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
-  TKyClassList auxClasses;
-  ownerCase.GetAuxObjectClasses(auxClasses);
-  TKyClassList all;
-  ownerCase.GetObjectClasses(all);
-  TKyClassList ordered;
-  for (const TKyObjectClass* cls : all) {
-    if (!cls || std::find(ordered.begin(), ordered.end(), cls) != ordered.end()) continue;
-    // The case's transient-stability options are the case's own (its file keeps them too).
-    if (std::find(auxClasses.begin(), auxClasses.end(), cls) != auxClasses.end() ||
-        IsCaseRecordTypeForAux(*cls) || cls->objectName() == "Transient_Options")
-      ordered.push_back(cls);
-  }
-  // The case's dynamic formatting sets travel with its records (their filters are the
-  // program's, not the case's).
-  TKyClassList display;
-  ownerCase.GetDisplayObjectClasses(display);
-  for (const TKyObjectClass* cls : display)
-    if (cls && cls->objectName() == "DynamicFormatting" &&
-        std::find(ordered.begin(), ordered.end(), cls) == ordered.end())
-      ordered.push_back(cls);
-  // A model condition names an element of any type, and a model filter its conditions: both
-  // follow the elements, so that the element a condition names exists when it is read.
-  std::stable_partition(ordered.begin(), ordered.end(), [](const TKyObjectClass* cls) {
-    return cls->objectName() != "ModelCondition" && cls->objectName() != "ModelFilter";
-  });
-  // The type named first goes just before the type named second when it follows it.
-  auto putBefore = [&ordered](std::string_view first, std::string_view second) {
-    auto named = [&ordered](std::string_view name) {
-      return std::find_if(ordered.begin(), ordered.end(),
-                          [name](const TKyObjectClass* cls) { return cls->objectName() == name; });
-    };
-    const auto later = named(second);
-    const auto earlier = named(first);
-    if (later < earlier && earlier != ordered.end()) std::rotate(later, earlier, earlier + 1);
-  };
-  // An area read names its super area and makes it when missing: the super areas come first,
-  // so that they are made in the case's order.
-  putBefore("SuperArea", "Area");
-  // A supplemental record is made only for a classification the program knows.
-  putBefore("SupplementalClassification", "SupplementalData");
-  // A bus names its limit set, which names nothing.
-  putBefore("LimitSet", "Bus");
-  return ordered;
-}
 
 bool IsBranchSequenceField(std::string_view name) {
   return name.starts_with("BranchSeq") || name.starts_with("XFGroundPath") || name == "XFConfiguration" ||
@@ -328,6 +282,9 @@ TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
       // A bid or benefit curve travels whole in its owner's block: its points as fields would
       // append a point for every location past the curve's end.
       if (name.starts_with("GenBidMW")) continue;
+      // An area's scheduled MW toward another area sums the study transactions, which travel
+      // as records of their own: read before them, it would make them twice.
+      if (cls.objectName() == "Area" && KyObjectFieldVariableName(type, 0) == "MWTRSched") continue;
       list.AddField(type, location);
     }
   }
@@ -362,12 +319,14 @@ TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
   return list;
 }
 
-// Fields that name records of a type written after their own (an area's slack bus): the
-// whole-case file writes them in a section of their own, keyed, after every type, so that
-// what they name exists when they are read.
+// Fields that name records of a type written after their own (an area's slack bus), and
+// those whose value holds only once such a field is read (an area's AGC status, which is Area
+// Slack only with a slack bus): the whole-case file writes them in a section of their own,
+// keyed, after every type and in this order, so that what they name exists when they are
+// read.
 TSGFieldList TakeFieldsNamingLaterRecords(const TKyObjectClass& cls, TSGFieldList& fields) {
   static const std::vector<std::pair<std::string_view, std::string_view>> later = {
-      {"Area", "BusSlack"}};
+      {"Area", "BusSlack"}, {"Area", "BGAGC"}};
   TSGFieldList taken;
   TSGFieldList kept;
   for (const TSGFieldTypeBusLoc& f : fields.Items()) {
@@ -375,8 +334,12 @@ TSGFieldList TakeFieldsNamingLaterRecords(const TKyObjectClass& cls, TSGFieldLis
     const bool namesLater = std::any_of(later.begin(), later.end(), [&](const auto& row) {
       return row.first == cls.objectName() && row.second == name;
     });
-    (namesLater ? taken : kept).AddField(f.FieldType, f.Location);
+    if (!namesLater) kept.AddField(f.FieldType, f.Location);
   }
+  for (const auto& [type, name] : later)
+    for (const TSGFieldTypeBusLoc& f : fields.Items())
+      if (type == cls.objectName() && name == KyObjectFieldVariableName(f.FieldType, 0))
+        taken.AddField(f.FieldType, f.Location);
   for (TSGFieldTypeBusLoc& f : taken.Items()) f.Decimals = KyFieldFormatNotGiven;
   fields = kept;
   return taken;
@@ -481,6 +444,54 @@ bool AppendNative(const std::string& fileName, const TNativeType& type, TPowerSy
 }
 
 }  // namespace
+
+// The types of a whole-case file, in the case's own registration order (groups before
+// buses, buses before their devices, the elements before the records naming them).
+TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
+  TKyClassList auxClasses;
+  ownerCase.GetAuxObjectClasses(auxClasses);
+  TKyClassList all;
+  ownerCase.GetObjectClasses(all);
+  TKyClassList ordered;
+  for (const TKyObjectClass* cls : all) {
+    if (!cls || std::find(ordered.begin(), ordered.end(), cls) != ordered.end()) continue;
+    // The case's transient-stability options are the case's own (its file keeps them too).
+    if (std::find(auxClasses.begin(), auxClasses.end(), cls) != auxClasses.end() ||
+        IsCaseRecordTypeForAux(*cls) || cls->objectName() == "Transient_Options")
+      ordered.push_back(cls);
+  }
+  // The case's dynamic formatting sets travel with its records (their filters are the
+  // program's, not the case's).
+  TKyClassList display;
+  ownerCase.GetDisplayObjectClasses(display);
+  for (const TKyObjectClass* cls : display)
+    if (cls && cls->objectName() == "DynamicFormatting" &&
+        std::find(ordered.begin(), ordered.end(), cls) == ordered.end())
+      ordered.push_back(cls);
+  // A model condition names an element of any type, and a model filter its conditions: both
+  // follow the elements, so that the element a condition names exists when it is read.
+  std::stable_partition(ordered.begin(), ordered.end(), [](const TKyObjectClass* cls) {
+    return cls->objectName() != "ModelCondition" && cls->objectName() != "ModelFilter";
+  });
+  // The type named first goes just before the type named second when it follows it.
+  auto putBefore = [&ordered](std::string_view first, std::string_view second) {
+    auto named = [&ordered](std::string_view name) {
+      return std::find_if(ordered.begin(), ordered.end(),
+                          [name](const TKyObjectClass* cls) { return cls->objectName() == name; });
+    };
+    const auto later = named(second);
+    const auto earlier = named(first);
+    if (later < earlier && earlier != ordered.end()) std::rotate(later, earlier, earlier + 1);
+  };
+  // An area read names its super area and makes it when missing: the super areas come first,
+  // so that they are made in the case's order.
+  putBefore("SuperArea", "Area");
+  // A supplemental record is made only for a classification the program knows.
+  putBefore("SupplementalClassification", "SupplementalData");
+  // A bus names its limit set, which names nothing.
+  putBefore("LimitSet", "Bus");
+  return ordered;
+}
 
 // ---------------------------------------------------------------------------------------
 // Types
@@ -637,6 +648,10 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
   // The array of branches that the walks of every solution read is made with the case, not
   // by the first walk after the open.
   result.Case->BranchesInListOrder();
+  // So are the elements' links to the owners a foreign file gives by number (a branch shows
+  // its from bus's owner through them), as the native file's read makes them.
+  if (result.Case->Owners().Count() > 0 && !result.Case->OwnerLinksCurrent())
+    result.Case->Owners().LinkOwnedElements(false);
   SetModelAt(std::move(fresh), request.Slot);
   // The stored base case of difference flows stays for the opened case or takes it.
   BaseCaseAfterCaseOpened(*result.Case);

@@ -20,6 +20,7 @@ namespace ky {
 
 class IKyLogSink;
 class TKyGenericDataModel;
+class TKyObjectClass;
 class TKyStream;
 class TPowerSystem;
 
@@ -63,6 +64,9 @@ void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFil
 // and those of the registered readers (writers), ascending.
 std::vector<std::uint8_t> ReadableCaseFileTypes();
 std::vector<std::uint8_t> WritableCaseFileTypes();
+// The types a whole-case auxiliary file holds, in the order it writes them: the case's own
+// element and group types and its record types (models, transactions, contingencies, plots).
+std::vector<const TKyObjectClass*> CaseAuxClasses(TPowerSystem& ownerCase);
 
 // ---- Opening ----
 

@@ -987,7 +987,23 @@ bool ReadDirections(TNativeCaseReadContext& c) {
 
 // ---- DC lines, multi-terminal DC records and FACTS devices ----
 
-bool WriteDCLines(TNativeCaseWriteContext& c) { return WriteRecords(c, c.Case.DCLines()); }
+// What an older version's records cannot keep: one counted line of the save's log per kind.
+void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
+                const std::string& many) {
+  if (count == 0) return;
+  const std::u16string text = UTF8ToWide(what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
+                                         " were not written (the case file's version keeps none)");
+  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(text, false);
+}
+
+bool WriteDCLines(TNativeCaseWriteContext& c) {
+  if (c.Version < KyDCLineVersionName)
+    LogNotKept(c, "The names",
+               static_cast<std::size_t>(std::count_if(c.Case.DCLines().begin(), c.Case.DCLines().end(),
+                                                      [](const TDCLine* l) { return !l->GetName().empty(); })),
+               "DC line", "DC lines");
+  return WriteRecords(c, c.Case.DCLines());
+}
 
 // A line whose terminal bus the case lacks (or that a full table refuses) is left out.
 bool ReadDCLines(TNativeCaseReadContext& c) {
@@ -1013,7 +1029,15 @@ bool ReadMTDCRecords(TNativeCaseReadContext& c) {
   });
 }
 
-bool WriteFactsDevices(TNativeCaseWriteContext& c) { return WriteRecords(c, Pointers(c.Case.FactsDevices())); }
+bool WriteFactsDevices(TNativeCaseWriteContext& c) {
+  if (c.Version < KyFactsVersionNames) {
+    std::size_t count = 0;
+    for (const auto& d : c.Case.FactsDevices())
+      if (!d->GetName().empty() || !d->GetMasterName().empty() || d->Data().RemoteBus != 0) ++count;
+    LogNotKept(c, "The names, master names and remote regulation buses", count, "FACTS device", "FACTS devices");
+  }
+  return WriteRecords(c, Pointers(c.Case.FactsDevices()));
+}
 
 bool ReadFactsDevices(TNativeCaseReadContext& c) {
   return ReadEach(c, "FACTS device", [&c] {

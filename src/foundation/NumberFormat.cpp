@@ -192,6 +192,15 @@ std::string ShortestAccepted(double value, const Accepts& accepts) {
 
 std::string FormatSingleRoundTrip(float value) { return FormatScaledSingleRoundTrip(value, 1.0); }
 
+double DoubleOfShortestSingle(float value) {
+  if (!std::isfinite(value) || value == 0) return value;
+  char buffer[64];
+  const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double back = value;
+  if (std::from_chars(buffer, shortest.ptr, back).ec != std::errc()) return value;
+  return back;
+}
+
 std::string FormatScaledSingleRoundTrip(float stored, double scale) {
   scale = UsableScale(scale);
   const double shown = static_cast<double>(stored) * scale;

@@ -26,6 +26,10 @@ std::string FormatRealRoundTrip(double value, char separator = '.');
 // The shortest text with '.' that reads back, through a double, to the very same single;
 // "0" for either zero, "INF"/"NAN" as below.
 std::string FormatSingleRoundTrip(float value);
+// The double of the shortest text that reads back to Value: what a value held as a single
+// (a record of an older file version) stood for when it was written from a double of fewer
+// than eight significant digits.
+double DoubleOfShortestSingle(float value);
 // The two above right-aligned in Width (a longer text is never cut): the one padded form that
 // every writer of a number's exact text in a column uses.
 std::string FormatRealRoundTripInWidth(double value, int width);

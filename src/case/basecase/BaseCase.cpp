@@ -279,6 +279,12 @@ void CaptureSubsystem(TBCPSSubsystem& r, const TPSSubsystem& s, TKyLabelObjectMa
   constexpr int k = 0;
   r.Number = s.GetNumber();
   r.Name = s.GetName();
+  r.Active = {s.HasActiveMembers(false, false, false), s.HasActiveMembers(true, false, false),
+              s.HasActiveMembers(false, true, false), s.HasActiveMembers(false, false, true)};
+  r.NumBuses = s.GetNumBuses(k);
+  r.NumLoads = s.GetNumLoads(k);
+  r.NumGens = s.GetNumGens(k);
+  r.NumLines = s.GetNumLines(k);
   for (int part = 1; part <= 2; ++part) {
     const auto i = static_cast<std::size_t>(part - 1);
     r.Load[i] = s.GetLoadOf(part, k);

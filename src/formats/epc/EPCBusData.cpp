@@ -165,6 +165,19 @@ void ReadEPCBusData(TEPCReadContext& c, std::string& keyword) {
 
 // ---- Writing ----
 
+double EPCScheduledVoltage(const TBus& bus) {
+  // The set point of a unit that regulates the bus (the readers give it to the units from
+  // here), else the GE record's, else the bus's voltage.
+  const TGEBus* ge = bus.GetGEBus();
+  double scheduled = ge ? ge->VSched : bus.GetVoltPU();
+  std::vector<TGen*> regulating = bus.GetRegulatingGens();
+  if (regulating.empty())
+    for (TGen* gen : bus.Generators())
+      if (gen->GetRegBus() == &bus) regulating.push_back(gen);
+  if (!regulating.empty()) scheduled = regulating.front()->GetVoltSetpoint();
+  return scheduled;
+}
+
 void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types) {
   c.Line("bus data  [" + EPCI(static_cast<std::int64_t>(buses.size()), 0) +
          "]             ty  vsched   volt     angle    ar zone  vmax   vmin   date_in date_out pid L own");
@@ -173,14 +186,7 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, co
     const TGEBus* ge = bus->GetGEBus();
     std::string line = EPCI(bus->GetBusNum(), 8) + " " + c.QuotedName(bus->GetName()) + " " +
                        EPCF(bus->GetNomVolt(), 6, 2) + "  :  " + EPCI(EPCBusType(*bus, types), 1) + " ";
-    // The scheduled voltage: the set point of a unit that regulates the bus (the readers give
-    // it to the units from here), else the GE record's, else the bus's voltage.
-    double scheduled = ge ? ge->VSched : bus->GetVoltPU();
-    std::vector<TGen*> regulating = bus->GetRegulatingGens();
-    if (regulating.empty())
-      for (TGen* gen : bus->Generators())
-        if (gen->GetRegBus() == bus) regulating.push_back(gen);
-    if (!regulating.empty()) scheduled = regulating.front()->GetVoltSetpoint();
+    const double scheduled = EPCScheduledVoltage(*bus);
     line += ge ? EPCF(scheduled, 7, 5) : EPCF(scheduled, 8, 6);
     line += " " + EPCD(bus->GetVoltPU(), 8, 6) + " " + EPCDegrees(bus->GetAngleRad(), 9, 5);
     line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);

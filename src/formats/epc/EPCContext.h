@@ -196,9 +196,12 @@ class TEPCShortenedNames {
   ~TEPCShortenedNames();
   TEPCShortenedNames(const TEPCShortenedNames&) = delete;
   TEPCShortenedNames& operator=(const TEPCShortenedNames&) = delete;
+  // The buses whose names were shortened.
+  std::size_t Shortened() const { return shortened_; }
 
  private:
   TPowerSystem& case_;
+  std::size_t shortened_ = 0;
   std::optional<std::vector<std::pair<std::string, TBus*>>> saved_;
 };
 
@@ -323,6 +326,9 @@ void WriteEPCBusData(TEPCWriteContext& c);
 // Types that replace the buses' own in the records (the writer's closed-network types).
 using TEPCBusTypes = std::unordered_map<const TBus*, std::int16_t>;
 void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types = nullptr);
+// The scheduled voltage a bus record writes (vsched), which the records of the devices that
+// regulate the bus are read around (an svd's half band).
+double EPCScheduledVoltage(const TBus& bus);
 void WriteEPCBranchData(TEPCWriteContext& c);
 void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches);
 // The DC sections; the bus writer first gives each two-terminal side its EPC DC bus number

@@ -198,6 +198,24 @@ void WriteEPCSvdData(TEPCWriteContext& c) {
       if (shunt && shunt->GetControlMode() != KySSModeBusShunt && EPCWriteKeeps(c, *shunt, bus))
         shunts.push_back(shunt);
   WriteEPCSvdRecords(c, shunts);
+  // A record holds a half band, which the reader puts around the regulated bus's scheduled
+  // voltage: a band centred elsewhere comes back moved.
+  int moved = 0;
+  for (const TSwitchedSHunt* shunt : shunts) {
+    const TBus* reg = shunt->GetRegBus() ? shunt->GetRegBus() : shunt->GetBus();
+    const double half = (static_cast<double>(shunt->GetVHigh()) - shunt->GetVLow()) / 2;
+    const double scheduled = static_cast<float>(EPCScheduledVoltage(*reg));
+    if (static_cast<float>(scheduled + half) != shunt->GetVHigh() ||
+        static_cast<float>(scheduled - half) != shunt->GetVLow())
+      ++moved;
+  }
+  if (moved > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: the voltage bands of " + std::to_string(moved) +
+                          (moved == 1 ? " switched shunt were" : " switched shunts were") +
+                          " written as half bands, which are read around the regulated bus's scheduled voltage "
+                          "(the format holds no band of its own)"),
+               std::nullopt);
 }
 
 // ---- The extra EPC data file ----

@@ -123,6 +123,10 @@ TXFRecord ParseXF(const TEPCReadContext& c, const TEPCRecord& r) {
     x.TapUnits = c.Int(r, 89, 0);
     x.CompR = c.Real(r, 90, 0);
     x.CompX = c.Real(r, 91, 0);
+  } else {
+    // The record holds one set of ratings, the secondary's and tertiary's as a blank field
+    // of a later version gives them.
+    for (std::size_t k = 0; k < 3; ++k) x.RatingsS[k] = x.RatingsT[k] = x.Ratings[k];
   }
   return x;
 }
@@ -309,9 +313,19 @@ void ReadThreeWinding(TEPCReadContext& c, TXFRecord& x, TBus& fromBus, TXFSectio
   }
   if (x.Tertiary > 0 && !c.Case.GetBusByNumber(x.Tertiary))
     if (!MakeBus(c, x.Tertiary, x.TertiaryName, fromBus, false)) return;
-  const double rp = (x.PsR + x.PtR - x.TsR) / 2, xp = (x.PsX + x.PtX - x.TsX) / 2;
-  const double rs = (x.PsR + x.TsR - x.PtR) / 2, xs = (x.PsX + x.TsX - x.PtX) / 2;
-  const double rt = (x.TsR + x.PtR - x.PsR) / 2, xt = (x.TsX + x.PtX - x.PsX) / 2;
+  T3WXFormerData data;
+  data.R12 = static_cast<float>(x.PsR);
+  data.X12 = static_cast<float>(x.PsX);
+  data.R23 = static_cast<float>(x.TsR);
+  data.X23 = static_cast<float>(x.TsX);
+  data.R31 = static_cast<float>(x.PtR);
+  data.X31 = static_cast<float>(x.PtX);
+  // The windings take the star impedances of the pair values as the transformer holds them,
+  // so that applying its data again (or a file that gives both) changes none.
+  const T3WWindingImpedances wind = T3WXFormer::WindingImpedances(data);
+  const double rp = wind.R[0], xp = wind.X[0];
+  const double rs = wind.R[1], xs = wind.X[1];
+  const double rt = wind.R[2], xt = wind.X[2];
   bool created = false;
   TTRLine* primary = CreateEPCTransformerWinding(c, x.From, x.Internal, x.Circuit, x.Status, x.Ratings, x.ALoss,
                                                  x.Phase, ratio, xp, rp, &created);
@@ -328,13 +342,6 @@ void ReadThreeWinding(TEPCReadContext& c, TXFRecord& x, TBus& fromBus, TXFSectio
     if (tertiary && made && tertiary->XFData()) tertiary->XFData()->SetXFAuto(0);
   }
   if (!primary || !secondary) return;
-  T3WXFormerData data;
-  data.R12 = static_cast<float>(x.PsR);
-  data.X12 = static_cast<float>(x.PsX);
-  data.R23 = static_cast<float>(x.TsR);
-  data.X23 = static_cast<float>(x.TsX);
-  data.R31 = static_cast<float>(x.PtR);
-  data.X31 = static_cast<float>(x.PtX);
   // The variable tap times the fixed primary tap (and the kV ratio) is the primary's ratio.
   data.VariableTap = static_cast<float>(x.Tap != 0 ? x.Tap : 1.0);
   data.PrimaryTap = static_cast<float>(x.Fp);
@@ -358,8 +365,8 @@ void ReadThreeWinding(TEPCReadContext& c, TXFRecord& x, TBus& fromBus, TXFSectio
   if (shared) section.SharedStars.push_back(transformer);
   SetControl(c, *primary, x, tapMax, tapMin, step, x.Fp, x.Fs, x.Vp, x.Vs);
   if (x.MagG != 0 || x.MagB != 0) {
-    const double g = x.MagG * x.TBase / c.SBase;
-    const double b = x.MagB * x.TBase / c.SBase;
+    const double g = data.MagnetizingG;
+    const double b = data.MagnetizingB;
     const int count = tertiary ? 3 : 2;
     primary->SetMagnetizingAdmittance(g / count, b / count);
     secondary->SetMagnetizingAdmittance(g / count, b / count);
@@ -703,6 +710,44 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
     branches.push_back(t->GetPrimary());
   }
   WriteEPCTransformerRecords(c, branches);
+  // A three-winding record holds the tap control of its primary only: the secondary and
+  // tertiary windings are read with the control a new transformer has.
+  int controlled = 0;
+  for (const T3WXFormer* t : marked) {
+    bool own = false;
+    for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()}) {
+      const TXFormer* xf = w ? w->XFData() : nullptr;
+      if (!xf) continue;
+      own = own || xf->GetXFAuto() != KyXFAutoNo || xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
+            xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
+            xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
+            xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
+            xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep);
+    }
+    if (own) ++controlled;
+  }
+  // Before version 15 a record holds the primary's ratings only.
+  int rated = 0;
+  if (c.Options.Version < KyEPCVersion15)
+    for (const T3WXFormer* t : marked) {
+      bool own = false;
+      for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
+        for (std::size_t k = 0; w && k < 3; ++k) own = own || w->GetRatings()[k] != t->GetPrimary()->GetRatings()[k];
+      if (own) ++rated;
+    }
+  if (rated > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: the ratings of the secondary and tertiary windings of " + std::to_string(rated) +
+                          (rated == 1 ? " three-winding transformer were" : " three-winding transformers were") +
+                          " not written (the version holds the primary's only)"),
+               std::nullopt);
+  if (controlled > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: the tap limits and control of the secondary and tertiary windings of " +
+                          std::to_string(controlled) +
+                          (controlled == 1 ? " three-winding transformer were" : " three-winding transformers were") +
+                          " not written (the record holds the primary's only)"),
+               std::nullopt);
 }
 
 // ---- The extra EPC data file ----

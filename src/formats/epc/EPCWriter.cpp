@@ -134,6 +134,8 @@ TEPCShortenedNames::TEPCShortenedNames(TPowerSystem& ps, int width) : case_(ps) 
   if (!ps.HasBusNameLongerThan(width)) return;
   saved_.emplace();
   ps.ShortenBusNames(width, &*saved_);
+  for (const auto& [name, bus] : *saved_)
+    if (bus && TrimBlankView(bus->GetName()) != TrimBlankView(name)) ++shortened_;
 }
 
 TEPCShortenedNames::~TEPCShortenedNames() {
@@ -349,6 +351,12 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
     registered = r.Writers;
   }
   const TEPCShortenedNames names(ownerCase, c.NameWidth());
+  if (names.Shortened() > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: " + std::to_string(names.Shortened()) +
+                          (names.Shortened() == 1 ? " bus name was" : " bus names were") + " shortened to " +
+                          std::to_string(c.NameWidth()) + " characters (the version's width)"),
+               std::nullopt);
   ownerCase.DetermineXFRegulatedBusSides(true, 2);
   const TEPCUnwritableLines unwritable = TEPCUnwritableLines::OfCase(c);
   LogProgress(c, "KYS_Log_writingtitle");

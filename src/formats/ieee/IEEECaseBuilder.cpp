@@ -271,8 +271,10 @@ class TBuilder {
           static_cast<std::int16_t>(r.Type), branch, case_.GetBusByNumber(control), r.MinTap,
           r.MaxTap, r.MinLimit / unit, r.MaxLimit / unit, r.Step, 0.0F, 0.0F));
     } else if (branch->GetTap() != 1 || branch->GetPhase() != 0) {
+      // A line record (type 0) with a tap and a fixed-tap record (type 1) are both a
+      // transformer of fixed tap.
       branch->SetXFData(std::make_unique<TXFormer>(
-          static_cast<std::int16_t>(r.Type), branch, case_.GetBusByNumber(r.ControlBus),
+          KyXFTypeFixed, branch, case_.GetBusByNumber(r.ControlBus),
           r.MinTap, r.MaxTap, r.MinLimit, r.MaxLimit, r.Step, 0.0F, 0.0F));
     } else {
       branch->SetXFData(nullptr);

@@ -1467,19 +1467,28 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
   }
   star = case_.GetBusByNumber(*starNumber);
   if (changeMode_) star->SetExternal(true);
-  const std::array<double, 3> windR{(pairR[0] + pairR[2] - pairR[1]) / 2, (pairR[0] + pairR[1] - pairR[2]) / 2,
-                                    (pairR[1] + pairR[2] - pairR[0]) / 2};
-  const std::array<double, 3> windX{(pairX[0] + pairX[2] - pairX[1]) / 2, (pairX[0] + pairX[1] - pairX[2]) / 2,
-                                    (pairX[1] + pairX[2] - pairX[0]) / 2};
+  // The windings are made from the pair values as the transformer holds them (singles), as
+  // the transformer makes them whenever it applies its data again: so a file that gives
+  // both, the windings and the pairs (an auxiliary file of the case), reads back the same.
+  T3WXFormerData data;
+  data.R12 = static_cast<float>(pairR[0]);
+  data.X12 = static_cast<float>(pairX[0]);
+  data.R23 = static_cast<float>(pairR[1]);
+  data.X23 = static_cast<float>(pairX[1]);
+  data.R31 = static_cast<float>(pairR[2]);
+  data.X31 = static_cast<float>(pairX[2]);
+  data.MagnetizingG = static_cast<float>(mag1);
+  data.MagnetizingB = static_cast<float>(mag2);
+  const T3WWindingImpedances wind = T3WXFormer::WindingImpedances(data);
   // The code that takes each winding out besides 0.
   constexpr std::array<std::int32_t, 3> kOutCode{4, 2, 3};
   std::array<TTRLine*, 3> windings{};
   for (std::size_t n = 0; n < 3; ++n) {
     const TWinding& d = wd[n];
     TBranchValues values;
-    values.R = windR[n];
+    values.R = wind.R[n];
     notes_.NoteBranchResistance(values.R, Line(r1) + " winding " + std::to_string(n + 1));
-    values.X = windX[n];
+    values.X = wind.X[n];
     values.TapRatio = d.WindV;
     values.PhaseDeg = d.Angle;
     for (std::size_t m = 0; m < 3; ++m) values.Ratings[m] = static_cast<float>(d.Rate[m] / base_);
@@ -1519,15 +1528,8 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
   }
   if (mag1 != 0 || mag2 != 0)
     for (TTRLine* branch : windings)
-      if (branch) branch->SetMagnetizingAdmittance(mag1 / 3, mag2 / 3);
+      if (branch) branch->SetMagnetizingAdmittance(wind.MagnetizingG, wind.MagnetizingB);
   if (!windings[0] || !windings[1]) return;
-  T3WXFormerData data;
-  data.R12 = static_cast<float>(pairR[0]);
-  data.X12 = static_cast<float>(pairX[0]);
-  data.R23 = static_cast<float>(pairR[1]);
-  data.X23 = static_cast<float>(pairX[1]);
-  data.R31 = static_cast<float>(pairR[2]);
-  data.X31 = static_cast<float>(pairX[2]);
   // The taps are held relative to the nominal kV of each winding, so that the windings keep
   // their ratios when the transformer applies its data again.
   const auto heldTap = [&](std::size_t n) {
@@ -1539,8 +1541,6 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
   data.NominalKV1 = static_cast<float>(wd[0].NomV);
   data.NominalKV2 = static_cast<float>(wd[1].NomV);
   data.NominalKV3 = static_cast<float>(wd[2].NomV);
-  data.MagnetizingG = static_cast<float>(mag1);
-  data.MagnetizingB = static_cast<float>(mag2);
   auto transformer = std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2], circuit, data);
   for (int p = 0; p < 3; ++p) transformer->SetMVABase(p, static_cast<float>(sbase[static_cast<std::size_t>(p)]));
   case_.AddThreeWindingXF(std::move(transformer));
@@ -2013,10 +2013,13 @@ void TRawReader::EndSteps(bool extraLine) {
   RenameDuplicateCircuits();
   case_.RelinkAreasAndZones(true, true, true);
   // FACTS devices without a series part start their shunt at the susceptance that makes
-  // up the reactive mismatch of their sending bus.
+  // up the reactive mismatch of their sending bus. The admittances are the start's only:
+  // they hold the shunts as they were before it, and a matrix left built would be the first
+  // solution's, which then builds none of its own over the case's islands.
   if (layout_ >= 26 && !case_.FactsDevices().empty()) {
     case_.BuildYBus();
     TFactsDevice::InitShuntParts(case_.FactsDevices());
+    case_.FreeSolutionStructures(false, false);
   }
   if (options_.LoadTransactionOption == 1) {
     std::vector<std::string> report;

@@ -1100,6 +1100,35 @@ void TRawWriter::LogWhatIsNotHeld() const {
          " not written (the revisions written have no voltage limits of a bus)");
   if (revision_ < 26 && !case_.FactsDevices().empty())
     line(std::to_string(case_.FactsDevices().size()) + " FACTS devices were not written (revisions before 26 have none)");
+  if (revision_ < 31) {
+    // The shunts of a bus that no switched shunt or FACTS record writes go into the bus's
+    // shunt when in service (as Buses does) and are lost when not.
+    int folded = 0;
+    int lost = 0;
+    for (const TBus* bus : case_.Buses()) {
+      if (!BusWritten(*bus)) continue;
+      const TSwitchedSHunt* facts = FactsShunt(*bus);
+      const TSwitchedSHunt* designated = DesignatedShunt(*bus);
+      for (const TSwitchedSHunt* s : bus->SwitchedShunts()) {
+        if (s == facts || (s == designated && s->GetControlMode() != KySSModeBusShunt)) continue;
+        ++(s->GetStatusByte() == 1 ? folded : lost);
+      }
+    }
+    const auto shunts = [](int n) { return std::to_string(n) + (n == 1 ? " shunt" : " shunts"); };
+    const auto were = [](int n) { return n == 1 ? " was" : " were"; };
+    if (folded > 0)
+      line(shunts(folded) + " in service" + were(folded) + " written in their buses' shunts (revisions before 31 have no fixed "
+                            "shunt records and one switched shunt a bus)");
+    if (lost > 0)
+      line(shunts(lost) + " out of service" + were(lost) + " not written (revisions before 31 have no fixed shunt records and "
+                          "one switched shunt a bus)");
+  }
+  int cut = 0;
+  for (const TBus* bus : case_.Buses())
+    if (BusWritten(*bus) && TrimBlankView(bus->GetName()).size() > width_) ++cut;
+  if (cut > 0)
+    line(std::to_string(cut) + (cut == 1 ? " bus name was" : " bus names were") + " cut to " + std::to_string(width_) +
+         " characters (the revision's width)");
 }
 
 }  // namespace

@@ -216,29 +216,32 @@ float& T3WXFormer::PairX(int location) {
 // ---------------------------------------------------------------------------------------
 // Conversions
 
+T3WWindingImpedances T3WXFormer::WindingImpedances(const T3WXFormerData& d) {
+  T3WWindingImpedances w;
+  w.R = {(static_cast<double>(d.R12) + d.R31 - d.R23) / 2, (static_cast<double>(d.R12) + d.R23 - d.R31) / 2,
+         (static_cast<double>(d.R31) + d.R23 - d.R12) / 2};
+  w.X = {(static_cast<double>(d.X12) + d.X31 - d.X23) / 2, (static_cast<double>(d.X12) + d.X23 - d.X31) / 2,
+         (static_cast<double>(d.X31) + d.X23 - d.X12) / 2};
+  w.MagnetizingG = d.MagnetizingG / 3.0;
+  w.MagnetizingB = d.MagnetizingB / 3.0;
+  return w;
+}
+
 T3WWindingValues T3WXFormer::GetWindingValues(int index) const {
   const T3WXFormerData& d = data_;
   const double n = WindingCount();
+  const T3WWindingImpedances w = WindingImpedances(d);
   T3WWindingValues v;
   v.MagnetizingG = d.MagnetizingG / n;
   v.MagnetizingB = d.MagnetizingB / n;
   const TBus* terminal = GetTerminalBus(index);
+  const std::size_t k = index == 0 ? 0 : index == 1 ? 1 : 2;
+  v.R = w.R[k];
+  v.X = w.X[k];
   switch (index) {
-    case 0:
-      v.R = (static_cast<double>(d.R12) + d.R31 - d.R23) / 2;
-      v.X = (static_cast<double>(d.X12) + d.X31 - d.X23) / 2;
-      v.Tap = static_cast<double>(d.VariableTap) * d.PrimaryTap * KVRatio(d.NominalKV1, terminal);
-      break;
-    case 1:
-      v.R = (static_cast<double>(d.R12) + d.R23 - d.R31) / 2;
-      v.X = (static_cast<double>(d.X12) + d.X23 - d.X31) / 2;
-      v.Tap = d.SecondaryTap * KVRatio(d.NominalKV2, terminal);
-      break;
-    default:
-      v.R = (static_cast<double>(d.R31) + d.R23 - d.R12) / 2;
-      v.X = (static_cast<double>(d.X31) + d.X23 - d.X12) / 2;
-      v.Tap = d.TertiaryTap * KVRatio(d.NominalKV3, terminal);
-      break;
+    case 0: v.Tap = static_cast<double>(d.VariableTap) * d.PrimaryTap * KVRatio(d.NominalKV1, terminal); break;
+    case 1: v.Tap = d.SecondaryTap * KVRatio(d.NominalKV2, terminal); break;
+    default: v.Tap = d.TertiaryTap * KVRatio(d.NominalKV3, terminal); break;
   }
   if (v.Tap == 0) v.Tap = 1;
   return v;

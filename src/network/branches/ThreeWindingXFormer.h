@@ -21,6 +21,7 @@
 //   ThreeWindingXFormerRecord.cpp  the record of the native case file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,6 +70,15 @@ struct T3WWindingValues {
   double R = 0;
   double X = 0;
   double Tap = 1;
+  double MagnetizingG = 0;
+  double MagnetizingB = 0;
+};
+
+// The star impedances of the three windings and each winding's share of the magnetising
+// admittance that pair data give, computed from the singles the data hold.
+struct T3WWindingImpedances {
+  std::array<double, 3> R{};
+  std::array<double, 3> X{};
   double MagnetizingG = 0;
   double MagnetizingB = 0;
 };
@@ -158,6 +168,10 @@ class T3WXFormer : public TPSElement {
   // The star values the pair data give winding Index (see the .cpp); Tap uses the nominal kV
   // of the winding's terminal bus.
   T3WWindingValues GetWindingValues(int index) const;
+  // The star impedances of pair data of three windings, as GetWindingValues gives them (a
+  // reader that makes the windings beside the data makes them this way, so that applying the
+  // data again changes nothing).
+  static T3WWindingImpedances WindingImpedances(const T3WXFormerData& data);
   // The star conversion: every present winding takes its values (R, X, tap, magnetizing
   // admittance), default transformer data when it has none, and the transformer mark; all
   // from the pair data as they were at the call. A built Y-bus follows. Without a circuit

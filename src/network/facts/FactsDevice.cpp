@@ -226,12 +226,7 @@ void TFactsDevice::InitShuntParts(const std::vector<std::unique_ptr<TFactsDevice
 
 bool TFactsDevice::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
   const std::string subject = "FACTS device record " + std::to_string(data_.Number);
-  // What the record cannot keep is lost: the log says so.
-  if (version < KyFactsVersionNames && (!name_.empty() || !masterName_.empty() || data_.RemoteBus != 0))
-    AddMessageToLog(UTF8ToWide("FACTS device " + std::to_string(data_.Number) +
-                               ": the case file keeps neither its name, its master name nor its "
-                               "remote regulation bus; they are not saved."),
-                    false);
+  // What the record of an older version cannot keep is one counted line of the case's save.
   TKyMemoryStream buffer;
   TElementRecordWriter w(buffer, errorText, subject);
   w.Put(data_.Number);

@@ -5,6 +5,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/Windows1252Text.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
@@ -76,8 +77,9 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
       !in.Get(autoSS_, "auto shunts") || !in.Get(reserved1, "reserved values") ||
       !in.Get(reserved2, "reserved values"))
     return false;
-  interchange_ = interchange;
-  agcTolerance_ = tolerance;
+  // Versions before the exact values hold singles: the doubles they were written from.
+  interchange_ = DoubleOfShortestSingle(interchange);
+  agcTolerance_ = DoubleOfShortestSingle(tolerance);
   SetReportLimits(reportLimits != 0);
   reserved_ = {reserved1, reserved2};
 

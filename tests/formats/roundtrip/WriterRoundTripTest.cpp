@@ -37,7 +37,11 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/facts/FactsDevice.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
@@ -116,6 +120,19 @@ const std::vector<TFields>& PowerFlowFields() {
   return fields;
 }
 
+// What GE EPC holds: a switched shunt's band as a half band, which is read around its
+// regulated bus's scheduled voltage (a band centred elsewhere is a counted line of the save).
+const std::vector<TFields>& EPCFields() {
+  static const std::vector<TFields> fields = [] {
+    std::vector<TFields> f = PowerFlowFields();
+    for (TFields& type : f)
+      if (std::string(type.Class) == "Shunt")
+        std::erase_if(type.Names, [](const char* n) { return std::string(n) == "SSVHigh" || std::string(n) == "SSVLow"; });
+    return f;
+  }();
+  return fields;
+}
+
 // What IEEE Common Format holds: buses (with the sums of their units and loads), branches and
 // areas; its columns fix the decimals (the rows that use it read cases whose values fit).
 const std::vector<TFields>& CommonFormatFields() {
@@ -171,28 +188,41 @@ std::string RowName(const TRow& row) {
 
 void PrintTo(const TRow& row, std::ostream* out) { *out << RowName(row); }
 
-// What the small case of every kind still loses through a writer (measured).
+// What the small case of every kind still loses through a writer (measured). Every row of
+// the present native and auxiliary forms once failed: the case as the RAW reader left it
+// solved over an admittance matrix built before its FACTS device's shunt started and without
+// its islands determined (the tap ended at 0.9375, 0.95 read back: 0.029 pu at bus 9); the
+// auxiliary file read an area's AGC status before its slack bus (Area Slack came back Off
+// AGC), made an area's scheduled MW toward another area a second transaction, and made a
+// three-winding transformer's windings from its pair values one place off what the RAW
+// reader had made them.
 std::string OpenForComposite(std::uint8_t type) {
   const TFamily family = *FamilyOfType(type);
-  const std::string solution =
-      "its solution takes another path through the three-winding transformer's tap control and area NORTH's "
-      "slack control (the tap ends at 0.9375 written, 0.95 read back: 0.029 pu at bus 9)";
-  const std::string path = "; " + solution;
   switch (family) {
     case TFamily::Native:
-      return type == 0 || type == 28 || type == 43 ? solution : "older versions lack what later ones added" + path;
-    case TFamily::Aux:
-      return "area NORTH's AGC status comes back Off AGC, and a three-winding transformer's windings come back "
-             "from its pair impedances one place off (R 0.0015 as 0.0015000001)" + path;
+      // Versions before the exact area values read their singles as the doubles they were
+      // written from (an area's scheduled MW of 80 came back 80.0000011920929).
+      // Versions before 12 (type 33) hold far less of the case (a three-winding transformer's
+      // magnetising admittance among it).
+      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(33)
+                 ? ""
+                 : "versions before 12 hold no magnetising admittance of a three-winding transformer's "
+                   "windings, and less of every record";
+    case TFamily::Aux: return "";
     case TFamily::EPC:
-      return "a switched shunt's band comes back around its bus's scheduled voltage, and the tap limits of a "
-             "three-winding transformer's secondary and tertiary are not held" + path;
-    case TFamily::CF: return "the format holds no DC line, FACTS device or switched shunt (logged as not written)";
+      return "";
+    case TFamily::CF:
+      return "the format holds no DC line, FACTS device or switched shunt (logged as not written), and its "
+             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
-      return type == 36 || RawWriteRevisionOfFileType(type) >= 31 ? ""
-                                                    : "revisions before 31 change the bus shunts, the switched "
-                                                      "shunts' and the FACTS device's fields (up to 0.02 pu)";
+      return type == 36 || RawWriteRevisionOfFileType(type) >= 31
+                 ? ""
+                 : "revisions before 31 have no fixed shunt records (an in-service fixed shunt comes back in its "
+                   "bus's shunt, one out of service is lost) and no switched shunt identifiers (renumbered from 1), "
+                   "cut names to 8 characters before 30; the case read back moves 0.0066 to 0.0070 pu at "
+                   "revisions 23 to 26 and does not solve at 27 to 30 (the limits of the FACTS device's bus 4 "
+                   "cycle)";
     case TFamily::IPF: return "";
   }
   return "";
@@ -208,20 +238,17 @@ std::vector<TRow> Rows() {
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
-  // The RAW reader leaves area 2 on area-slack control although its slack bus lies in the
-  // system slack's island; the auxiliary reader determines the islands, and the case's rule
-  // then takes it off AGC.
-  const std::string agc = "area 2's AGC status comes back Off AGC";
   rows.push_back({kKundur, 0, false, ""});  // an area's tolerance came back 10.00000015
-  rows.push_back({kKundur, 17, false, agc});
-  rows.push_back({kKundur, 17, false, agc, true});
+  // Area 2's AGC status came back Off AGC, and its RAW load transaction of -1575 MW twice.
+  rows.push_back({kKundur, 17, false, ""});
+  rows.push_back({kKundur, 17, false, "", true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
   rows.push_back({kComposite, 46, true, OpenForComposite(46)});  // EPC after native: the voltage limits
-  rows.push_back({kIeee57, KyFileTypeIEEECommonFormat, false,
-                  "a fixed tap given on a record of type 0 is written as type 1, which the reader keeps as a "
-                  "transformer type of its own (LineXFType blank)"});
+  // A fixed tap given on a record of type 0 was written as type 1, which was read as a
+  // transformer type the program has not (LineXFType blank).
+  rows.push_back({kIeee57, KyFileTypeIEEECommonFormat, false, ""});
   rows.push_back({kIeee118, KyFileTypeIEEECommonFormat, false, ""});  // fixed taps were written as lines (type 0)
   return rows;
 }
@@ -230,12 +257,14 @@ std::vector<TRow> Rows() {
 
 using TSnapshot = std::map<std::string, std::string>;
 
-// Every listed field of every object of the listed types ("" lists: every file-format field of
-// every type of the case), keyed by type, object and field.
+// Every listed field of every object of the listed types (no list: every file-format field of
+// every type a whole-case file holds, as the program enumerates them: the study transactions
+// among them), keyed by type, object and field.
 TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
   TSnapshot snapshot;
   TKyClassList classes;
-  ps.GetAuxObjectClasses(classes);
+  if (held) ps.GetAuxObjectClasses(classes);
+  else classes = CaseAuxClasses(ps);
   for (const TKyObjectClass* cls : classes) {
     TSGFieldList fields;
     if (held) {
@@ -263,6 +292,47 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
       snapshot[key] = "present";
     }
   }
+  return snapshot;
+}
+
+// The fields a native file of an older version has no place for (a counted line of the save
+// names each kind): the DC lines' names before their version, the FACTS devices' names,
+// master names and remote buses before theirs.
+struct TNotKept {
+  int Before;
+  const char* Class;
+  std::vector<const char*> Names;
+};
+
+const std::vector<TNotKept>& NativeNotKept() {
+  static const std::vector<TNotKept> kinds = {
+      {KyDCLineVersionName, "DCTransmissionLine", {"DCName"}},
+      {KyFactsVersionNames, "FactsDevice", {"FACTSName", "FACTSName:1", "FACTSRemoteBus"}},
+  };
+  return kinds;
+}
+
+// The snapshot of what the format holds: a three-winding record of EPC holds the tap control
+// of its primary only, an older native version what its records have places for (counted
+// lines of the save).
+TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TFields>* held) {
+  const TFamily family = *FamilyOfType(type);
+  TSnapshot snapshot = Snapshot(ps, held);
+  if (family == TFamily::Native)
+    for (const TNotKept& kind : NativeNotKept())
+      if (BinaryCaseVersionOfFileType(type) < kind.Before)
+        std::erase_if(snapshot, [&](const auto& entry) {
+          const std::string& key = entry.first;
+          if (!key.starts_with(std::string(kind.Class) + " ")) return false;
+          return std::any_of(kind.Names.begin(), kind.Names.end(),
+                             [&](const char* name) { return key.ends_with(std::string(" ") + name); });
+        });
+  if (family == TFamily::EPC)
+    for (const auto& t : ps.ThreeWindingXFs())
+      for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
+        if (w)
+          for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
+            snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
   return snapshot;
 }
 
@@ -366,11 +436,28 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const TFamily family = *FamilyOfType(row.Type);
   const std::vector<TFields>* held = family == TFamily::Native || family == TFamily::Aux ? nullptr
                                      : family == TFamily::CF                          ? &CommonFormatFields()
+                                     : family == TFamily::EPC                         ? &EPCFields()
                                                                                       : &PowerFlowFields();
-  const TSnapshot before = Snapshot(*written, held);
+  TSnapshot before = HeldSnapshot(*written, row.Type, held);
   log_.Clear();
   const std::string file = Save(*written, row.Type, "case.written");
   const std::vector<std::string> writerLog = log_.lines;
+  // EPC before version 17 holds names of 8 characters: the longer ones come back as the
+  // writer shortens them (a counted line of the save).
+  // Version 14 holds the ratings of a three-winding transformer's primary only, which its
+  // other windings read back (a counted line of the save).
+  if (family == TFamily::EPC && EPCVersionOfFileType(row.Type) < KyEPCVersion17) {
+    written->ShortenBusNames(8, nullptr);
+    if (EPCVersionOfFileType(row.Type) < KyEPCVersion15)
+      for (const auto& t : written->ThreeWindingXFs())
+        for (TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
+          if (w) {
+            TBranchRatings ratings = w->GetRatings();
+            std::copy_n(t->GetPrimary()->GetRatings().begin(), 3, ratings.begin());
+            w->SetRatings(ratings);
+          }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
 
   // Through the test's own reader.
   const std::string ownDifferences = test::CompareWithOwnReader(family == TFamily::RAW   ? test::TOwnFormat::RAW
@@ -385,7 +472,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
   ASSERT_TRUE(read);
   int count = 0;
-  const std::string differences = Differences(before, Snapshot(*read, held), count);
+  const std::string differences = Differences(before, HeldSnapshot(*read, row.Type, held), count);
   EXPECT_EQ(count, 0) << count << " fields differ:" << differences;
 
   log_.Clear();
@@ -464,6 +551,27 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
       {kComposite, 5, false, "RAW revision 25: 1 FACTS devices were not written (revisions before 26 have none)"},
+      {kComposite, 26, false,
+       "RAW revision 30: 1 shunt in service was written in their buses' shunts (revisions before 31 have no fixed "
+       "shunt records and one switched shunt a bus)"},
+      {kComposite, 26, false,
+       "RAW revision 30: 1 shunt out of service was not written (revisions before 31 have no fixed shunt records "
+       "and one switched shunt a bus)"},
+      {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
+      {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
+      {kComposite, 44, false,
+       "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
+       "version keeps none)"},
+      {kComposite, 31, false,
+       "EPC: the ratings of the secondary and tertiary windings of 1 three-winding transformer were not written (the "
+       "version holds the primary's only)"},
+      {kComposite, 30, false, "EPC: 1 bus name was shortened to 8 characters (the version's width)"},
+      {kComposite, 46, false,
+       "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
+       "bus's scheduled voltage (the format holds no band of its own)"},
+      {kComposite, 46, false,
+       "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
+       "not written (the record holds the primary's only)"},
   };
 }
 

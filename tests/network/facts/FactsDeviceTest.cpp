@@ -93,7 +93,8 @@ TEST_F(FactsDeviceTest, TheRecordByVersionLosesNameMasterNameAndRemoteBus) {
   ASSERT_TRUE(device->SaveToStream(out, 230, &error)) << error;
   SetKyLogSink(previous);
   EXPECT_EQ(BytesOf(out), DeviceRecord(230));
-  EXPECT_EQ(log.Count("FACTS device 3"), 1);
+  // The record says nothing of what it lost: the case's save counts the devices in one line.
+  EXPECT_TRUE(log.lines.empty());
 
   Shunt(1, "1", 0.2F);
   for (int v : {117, 122, 204, 230}) {
