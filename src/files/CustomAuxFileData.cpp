@@ -479,6 +479,19 @@ class TAuxReader {
   }
 
   // The field at a position of the section's field list, as the header names it.
+  // The key fields of a record by their names, each with the value the record gives it
+  // ("BusNum 7, GenID 1").
+  std::string NamedKeyValues(const TKyKeyLayout& keys, const std::vector<std::string>& values) const {
+    std::string text;
+    const auto add = [&](int position) {
+      if (position < 0) return;
+      text += (text.empty() ? "" : ", ") + FieldName(position) + " \"" + KyRecordValue(values, position) + "\"";
+    };
+    for (int k = 0; k < keys.KeyCount && k < 3; ++k) add(keys.KeyPositions[static_cast<std::size_t>(k)]);
+    for (int position : keys.ExtraKeyPositions) add(position);
+    return text;
+  }
+
   std::string FieldName(int position) const {
     const auto p = static_cast<std::size_t>(position);
     return fieldNames_ && p < fieldNames_->size() ? (*fieldNames_)[p] : FieldPositionName(position);
@@ -581,8 +594,10 @@ class TAuxReader {
         lacking_.clear();
       }
       const std::string what = DescribeKeys(cls, keys, values);
-      const std::string text =
-          (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) + LineRef(source_);
+      const std::string text = error.empty()
+                                   ? "Could not find " + what + LineRef(source_) + ": no " + cls.objectName() + " has " +
+                                         NamedKeyValues(keys, values)
+                                   : "Could not create " + what + ": " + error + LineRef(source_);
       // Declined once (No, No to All), the creations the section asks for after it are
       // declined too.
       if (modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser")))

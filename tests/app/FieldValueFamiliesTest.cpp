@@ -178,6 +178,11 @@ class FieldValueFamilies : public ::testing::Test {
     return Run(SetDataStatement(m, present)) && FieldText(*m.Object, m.Type, m.Location) == present;
   }
 
+  // SetData and a DATA record refuse the value for the member, saying Said after it, and the
+  // field keeps its text; each way that does not is added to Wrong.
+  void RefusedBySetDataAndData(const TMember& m, const std::string& value, const std::string& said,
+                               std::vector<std::string>& wrong);
+
   test::TProgramCaptions captions_;
   test::TCountingLog quiet_;
   test::TRecordingLog log_;
@@ -212,6 +217,16 @@ std::string Unrefused(const TMember& m, const std::string& value, bool ran, cons
   if (!ran && error.find(named) != std::string::npos && error.find(said) != std::string::npos && after == before)
     return {};
   return m.Name() + " \"" + value + "\": " + (ran ? "taken" : error) + (after != before ? " (now " + after + ")" : "");
+}
+
+void FieldValueFamilies::RefusedBySetDataAndData(const TMember& m, const std::string& value, const std::string& said,
+                                                std::vector<std::string>& wrong) {
+  const std::string before = FieldText(*m.Object, m.Type, m.Location);
+  const bool ran = Run(SetDataStatement(m, value));
+  if (std::string w = Unrefused(m, value, ran, error_, before, said); !w.empty()) wrong.push_back(w);
+  if (InDataHeader(m) && (Load(DataSection(m, value)) || error_.find("\"" + value + "\" " + said) == std::string::npos ||
+                          FieldText(*m.Object, m.Type, m.Location) != before))
+    wrong.push_back(m.Name() + " DATA \"" + value + "\": " + error_);
 }
 
 // A count or a result (every field whose authority is never) refuses a write: SetData fails
@@ -273,6 +288,25 @@ TEST_F(FieldValueFamilies, AStatusFieldTakesItsOwnWordsOnly) {
   ExpectNoneWrong(wrong, checked, "status writes");
 }
 
+// A yes-or-no field (every writable text field that shows "YES" or "NO") refuses a blank, by
+// SetData and by a DATA record, naming the field and the words it takes, and keeps its value:
+// a blank is neither, and was read as no without a word.
+TEST_F(FieldValueFamilies, AYesOrNoFieldRefusesABlank) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  const std::string said = "is refused: a blank is neither yes nor no; the field takes \"YES\" or \"NO\"";
+  for (const TMember& m : members_) {
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (KyFieldCapRec(m.Type).Kind != KyFieldKindText || (before != "YES" && before != "NO") ||
+        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    ++checked;
+    RefusedBySetDataAndData(m, "", said, wrong);
+  }
+  EXPECT_GT(checked, 500);
+  ExpectNoneWrong(wrong, checked, "yes-or-no fields");
+}
+
 // Whether the member's field holds whole numbers: an integer field of the field table, or a
 // dynamic model's parameter that its model keeps as a whole number (a flag, a bus number).
 bool HoldsWholeNumbers(const TMember& m) {
@@ -294,12 +328,7 @@ TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
     ++checked;
     const bool table = KyFieldCapRec(m.Type).Kind == KyFieldKindInteger;
     const std::string said = table ? "is not a whole number" : "is refused: the parameter holds whole numbers";
-    const std::string before = FieldText(*m.Object, m.Type, m.Location);
-    const bool ran = Run(SetDataStatement(m, "50.5"));
-    if (std::string w = Unrefused(m, "50.5", ran, error_, before, said); !w.empty()) wrong.push_back(w);
-    if (InDataHeader(m) && (Load(DataSection(m, "50.5")) || error_.find("\"50.5\" " + said) == std::string::npos ||
-                            FieldText(*m.Object, m.Type, m.Location) != before))
-      wrong.push_back(m.Name() + " DATA \"50.5\": " + error_);
+    RefusedBySetDataAndData(m, "50.5", said, wrong);
   }
   EXPECT_GT(checked, 400);
   ExpectNoneWrong(wrong, checked, "whole-number fields");
@@ -393,6 +422,39 @@ TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
 }
 
 
+// A DATA record that creates nothing and names an object the case lacks (the first object's
+// key values with the last one changed) fails the load, naming every key field of the type
+// with the value the record gives it, on every type whose records are found by their keys.
+TEST_F(FieldValueFamilies, ARecordThatFindsNoObjectNamesItsKeyFieldsAndValues) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  std::set<const TKyObjectClass*> seen;
+  for (const TMember& m : members_) {
+    const std::vector<TKyFieldAddress> keys = NamingFields(*m.Class);
+    if (keys.empty() || !InDataHeader(m) || !seen.insert(m.Class).second) continue;
+    std::string fields;
+    std::string values;
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const TKyFieldAddress& key = keys[k];
+      std::string value = FieldText(*m.Object, key.FieldType, key.Location);
+      if (k + 1 == keys.size())
+        value = KyFieldCapRec(key.FieldType).Kind == KyFieldKindText ? value + "Nowhere" : "987654";
+      const std::string name = KyObjectFieldVariableName(key.FieldType, key.Location);
+      fields += (k ? ", " : "") + name;
+      values += (k ? ", \"" : "\"") + value + "\"";
+      named.push_back(name + " \"" + value + "\"");
+    }
+    const bool loaded = Load("DATA (" + m.Class->objectName() + ", [" + fields + "], AUXCSV, NOCREATE)\n{\n" + values + "\n}\n");
+    if (loaded || error_.find("Could not find ") == std::string::npos) continue;  // found by other means
+    ++checked;
+    for (const std::string& n : named)
+      if (error_.find(n) == std::string::npos) wrong.push_back(m.Class->objectName() + ": " + n + " not named in " + error_);
+  }
+  EXPECT_GT(checked, 200);
+  ExpectNoneWrong(wrong, checked, "types");
+}
+
 // A value with a NUL after it (a field written by a program that ends its texts so) is no
 // value of any field: SetData refuses it (as the DATA reader and the automation interface do,
 // through the same check), naming the field, the value shown printably and why, and the field
@@ -451,6 +513,13 @@ TEST_F(FieldValueFamilies, ALimitPutPastTheOtherOfItsPairIsSaid) {
   ExpectNoneWrong(wrong, checked, "upper limits");
 }
 
+// Whether the member is a real field a user writes that holds a number (not a whole one).
+bool HoldsARealNumber(const TMember& m) {
+  return KyFieldCapRec(m.Type).Kind == KyFieldKindReal && !HoldsWholeNumbers(m) &&
+         m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever &&
+         StrictRealText(FieldText(*m.Object, m.Type, m.Location));
+}
+
 // A number a real field refuses (every writable real field of every type, given a negative,
 // a fraction and a large number) is refused with the reason its setter gives, the bound or the
 // words it takes, never with a bare "is refused", and the field keeps its value.
@@ -458,11 +527,8 @@ TEST_F(FieldValueFamilies, ANumberARealFieldRefusesIsRefusedWithItsReason) {
   std::vector<std::string> wrong;
   int checked = 0;
   for (const TMember& m : members_) {
-    if (KyFieldCapRec(m.Type).Kind != KyFieldKindReal || HoldsWholeNumbers(m) ||
-        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
-      continue;
+    if (!HoldsARealNumber(m)) continue;
     const std::string before = FieldText(*m.Object, m.Type, m.Location);
-    if (!StrictRealText(before)) continue;
     ++checked;
     for (const char* probe : {"-5", "0.5", "12345.5"}) {
       const std::string was = FieldText(*m.Object, m.Type, m.Location);
@@ -470,6 +536,57 @@ TEST_F(FieldValueFamilies, ANumberARealFieldRefusesIsRefusedWithItsReason) {
       const std::string after = FieldText(*m.Object, m.Type, m.Location);
       if (error_.find("\"" + std::string(probe) + "\" is refused; ") != std::string::npos || after != was)
         wrong.push_back(m.Name() + " \"" + probe + "\": " + error_ + (after != was ? " (now " + after + ")" : ""));
+    }
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GT(checked, 3000);
+  ExpectNoneWrong(wrong, checked, "real fields");
+}
+
+// The real fields whose shown value depends on the state of their object, not only on what
+// was written: each with why. Every other writable real field of every type shows what a
+// SetData gave it, or refuses it with its reason.
+const std::map<std::string, std::string>& ShownByState() {
+  static const std::map<std::string, std::string> fields = [] {
+    std::map<std::string, std::string> t;
+    for (const char* type : {"Branch", "Transformer", "LineShunt"})
+      for (const char* field : {"LineMW", "LineMW:1", "LineMVR", "LineMVR:1"})
+        t[std::string(type) + " " + field] = "the flow its buses' voltages give; a written flow is kept for a case "
+                                             "read without its solution";
+    for (const char* type : {"Branch", "Transformer", "LineShunt", "3WXFormer", "Gen", "Load"})
+      t[std::string(type) + " OwnPercent"] = "the owners' shares are scaled to 100 percent together";
+    t["ModelExpression CustomExpression"] = "the value of the model expression";
+    return t;
+  }();
+  return fields;
+}
+
+// The relative precision of a single-precision number (two units of its last place): a field
+// kept as a single shows a number within it of the number it was given.
+constexpr double kSinglePrecision = 2.0 / (1 << 23);
+
+// A number a real field takes, it shows: every writable real field of every type is given a
+// whole number moved from its own, a negative, a fraction and a large number by SetData; a field
+// that takes the number shows it (within the precision it keeps: a single's), and one that
+// does not refuses it, never showing another number without a word. The fields whose value
+// shows their object's state (ShownByState) aside.
+TEST_F(FieldValueFamilies, ARealFieldShowsTheNumberItTakes) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (!HoldsARealNumber(m) || ShownByState().count(m.Name())) continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::optional<double> present = StrictRealText(before);
+    ++checked;
+    for (const std::string& probe : {FormatRealRoundTrip(std::trunc(*present) + 7), std::string("-5"), std::string("0.5"),
+                                     std::string("12345.5")}) {
+      if (!Run(SetDataStatement(m, probe))) continue;
+      // The text SaveData writes.
+      const std::string shown(TrimBlankView(
+          m.Object->SGGetField(m.Type, m.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals))));
+      const std::optional<double> x = StrictRealText(shown);
+      const double given = *StrictRealText(probe);
+      if (!x || std::fabs(*x - given) > kSinglePrecision * std::max(1.0, std::fabs(given))) wrong.push_back(m.Name() + " \"" + probe + "\": taken, shows " + shown);
     }
     Run(SetDataStatement(m, before));
   }
@@ -523,14 +640,15 @@ TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
 // of every type is given, in one pass, a blank where it is text (its own text otherwise) and,
 // in another, a changed text; the type's records are written by SaveData with every such
 // field, read back into the case and written again, and the two files are the same.
-// The types whose SaveData does not read back yet, each with its reason; and every type of the
-// generic list of a model family (..._Generic): the records of its models share their
-// element's key, which names one record.
+// The types whose records the format cannot tell apart, each with its reason; and every type
+// of the generic list of a model family (..._Generic): the records of an element's models of
+// the family share the element's key, which names one record, and its model type is no field
+// of the list.
 const std::map<std::string, std::string>& SaveDataNotReadBack() {
   static const std::map<std::string, std::string> types = [] {
     std::map<std::string, std::string> t;
-    t["MWTransaction"] = "transactions between the same two areas share their key (AreaNum, AreaNum:1)";
-    t["BGCalculatedField"] = "a blank ObjectType leaves a VariableName that the read names within no type";
+    t["MWTransaction"] = "transactions between the same two areas share their key (AreaNum, AreaNum:1), and "
+                         "the type has no field of its own that tells them apart";
     return t;
   }();
   return types;
