@@ -285,6 +285,7 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
       logRefusal(p, reasonOf(p));
       fault = false;
     }
+    std::string otherReason;
     // A whole-number field that took a number shows it: one that shows another kept its value
     // without a word (a setter that drops what it does not take).
     if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger) {
@@ -295,6 +296,9 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
         logRefusal(p, reasonOf(p));
         fault = false;
       }
+      // (A setter that said nothing: what the field would show is the reason.)
+      const std::optional<double> was = StrictRealText(TrimBlankView(old));
+      if (fault && reasonOf(p).empty() && was) otherReason = OtherNumberShownReason(*given, *shown, *was);
     }
     // A real field that a statement gave a number shows it (within the precision it keeps):
     // one that shows another stored something else without a word (a bound it clamped to, a
@@ -302,7 +306,6 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     // fields too, or in a DATA record (a file of results writes a unit's output beside its
     // status, a tap beside the voltages it is relative to), what one field shows may follow
     // another's value, and the fields stand as the object took them.
-    std::string otherReason;
     if (!fault && asks && !wasRefused && !loggedRefusals && changing == 1 &&
         KyFieldCapRec(field->FieldType).Kind == KyFieldKindReal && !ShowsObjectState(field->FieldType)) {
       const std::optional<double> given = StrictRealText(TrimBlankView(value));

@@ -594,6 +594,53 @@ TEST_F(FieldValueFamilies, ARealFieldShowsTheNumberItTakes) {
   ExpectNoneWrong(wrong, checked, "real fields");
 }
 
+// An option's refusal says why: every whole-number field of every options type given 99 and
+// -1, and every text field given a word no option knows, either takes the value or refuses it
+// with its reason, never a bare refusal or "does not take this number"; a setting refused as
+// "not a valid ... setting" names the settings it takes ("(0, 1 or 2)"), and every word a
+// refusal names is taken; the option keeps its value.
+TEST_F(FieldValueFamilies, AnOptionRefusesAValueNamingWhatItTakes) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    const std::uint16_t kind = KyFieldCapRec(m.Type).Kind;
+    if (!m.Class->objectName().ends_with("_Options") || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever ||
+        (kind != KyFieldKindInteger && kind != KyFieldKindText))
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::vector<std::string> probes =
+        kind == KyFieldKindInteger ? std::vector<std::string>{"99", "-1"} : std::vector<std::string>{"Nowhere"};
+    for (const std::string& probe : probes) {
+      if (Run(SetDataStatement(m, probe))) {
+        Run(SetDataStatement(m, before));
+        continue;
+      }
+      ++checked;
+      const std::string named = KyObjectFieldVariableName(m.Type, m.Location) + ": \"" + probe + "\" is refused: ";
+      const std::size_t at = error_.find(named);
+      std::string reason = at == std::string::npos ? "" : error_.substr(at + named.size());
+      for (std::size_t v = reason.find(probe); v != std::string::npos; v = reason.find(probe)) reason.erase(v, probe.size());
+      const std::vector<std::string> words = QuotedWords(reason);
+      // A setting refused as "not a valid ... setting" names the settings it takes.
+      const bool generic = reason.rfind("; the field keeps its value") == 0 ||
+                           reason.rfind("the field does not take this number", 0) == 0 ||
+                           (reason.find("not a valid") != std::string::npos &&
+                            std::none_of(reason.begin(), reason.end(),
+                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }));
+      if (at == std::string::npos || generic || FieldText(*m.Object, m.Type, m.Location) != before) {
+        wrong.push_back(m.Name() + " \"" + probe + "\": " + error_);
+        continue;
+      }
+      if (kind == KyFieldKindText)
+        for (const std::string& word : words)
+          if (!Run(SetDataStatement(m, word))) wrong.push_back(m.Name() + " \"" + word + "\", a word it names: " + error_);
+      Run(SetDataStatement(m, before));
+    }
+  }
+  EXPECT_GT(checked, 60);
+  ExpectNoneWrong(wrong, checked, "option refusals");
+}
+
 // The refusals the field tables above check by kind, each with the reason and bound a user
 // reads, and the values the same fields take.
 TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
