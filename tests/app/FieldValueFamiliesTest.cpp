@@ -377,20 +377,33 @@ TEST_F(FieldValueFamilies, AFieldListThatLacksAMarkedKeyFieldNamesNoObject) {
 
 // The refusal of a field list without keys names every field the type's field list marks as
 // a key (SaveObjectFields, GetFieldList: "*1*", "*2A*"): the primary set with its extra key
-// fields, and the secondary set with them, on every type.
+// fields, and the secondary set with them, on every registered type with a key (also those
+// the case holds no object of: the stored base case's records, the participation points and
+// interface elements of one kind).
 TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
   std::vector<std::string> wrong;
   int checked = 0;
   std::set<const TKyObjectClass*> seen;
-  for (const TMember& m : members_) {
-    if (m.Class->GetPrimaryKeyFields().empty() || !seen.insert(m.Class).second) continue;
+  TKyClassList classes;
+  case_.GetObjectClasses(classes);
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls || cls->GetPrimaryKeyFields().empty() || !seen.insert(cls).second ||
+        cls->objectName().find(' ') != std::string::npos)
+      continue;
+    // A field of the type that names no object.
+    std::string field;
+    for (int ft = 1; ft < KyFieldTypeCount && field.empty(); ++ft) {
+      const auto type = static_cast<std::uint16_t>(ft);
+      int highest = 0;
+      if (!cls->SGGetFieldAvail(type, 0, highest, &case_).empty() && !NamesObjects(*cls, type, 0))
+        field = KyObjectFieldVariableName(type, 0);
+    }
+    if (field.empty()) continue;
     ++checked;
-    const bool ran =
-        Run("SetData(" + m.Class->objectName() + ", [" + KyObjectFieldVariableName(m.Type, m.Location) + "], [\"" +
-            FieldText(*m.Object, m.Type, m.Location) + "\"]);\n");
+    const bool ran = Run("SetData(" + cls->objectName() + ", [" + field + "], [\"1\"]);\n");
     const std::size_t at = error_.find("of the key fields ");
     if (ran || at == std::string::npos) {
-      wrong.push_back(m.Class->objectName() + ": " + (ran ? "taken" : error_));
+      wrong.push_back(cls->objectName() + ": " + (ran ? "taken" : error_));
       continue;
     }
     const std::string named = error_.substr(at);
@@ -399,9 +412,9 @@ TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
     int highest = 0;
     for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
       const auto type = static_cast<std::uint16_t>(ft);
-      if (m.Class->SGGetFieldAvail(type, 0, highest, &case_).empty()) continue;
+      if (cls->SGGetFieldAvail(type, 0, highest, &case_).empty()) continue;
       for (int loc = 0; loc <= std::min(highest, 8); ++loc) {
-        const std::string mark = KyFieldKeyMark(*m.Class, type, loc);
+        const std::string mark = KyFieldKeyMark(*cls, type, loc);
         if (mark.size() < 3) continue;
         const std::string name = " " + KyObjectFieldVariableName(type, loc);
         const auto lists = [&](std::string text) {
@@ -410,10 +423,10 @@ TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
                  text.find(name + ")") != std::string::npos;
         };
         if (std::isdigit(static_cast<unsigned char>(mark[1])) && !lists(primary))
-          wrong.push_back(m.Class->objectName() + ": " + name + " " + mark + " not named in " + named);
-        if (!m.Class->GetSecondaryKeyFields().empty() && std::isalpha(static_cast<unsigned char>(mark[mark.size() - 2])) &&
+          wrong.push_back(cls->objectName() + ": " + name + " " + mark + " not named in " + named);
+        if (!cls->GetSecondaryKeyFields().empty() && std::isalpha(static_cast<unsigned char>(mark[mark.size() - 2])) &&
             !lists(secondary))
-          wrong.push_back(m.Class->objectName() + ": " + name + " " + mark + " not named in " + named);
+          wrong.push_back(cls->objectName() + ": " + name + " " + mark + " not named in " + named);
       }
     }
   }
