@@ -33,6 +33,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/ElementKeyFields.h"
+#include "objects/ClassLoadRefusals.h"
 #include "objects/ClassLoadScope.h"
 #include "objects/Criteria.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -384,6 +385,7 @@ class TAuxReader {
 
     TKyClassLoadScope load(*model_, *cls, log_);
     const int recordsBefore = result_.Records;
+    const int sectionLine = source_.LineNumber();
     bool ok = true;
     TKyObject* current = nullptr;
     std::string statement;
@@ -416,7 +418,16 @@ class TAuxReader {
       model_->NoteClassLoadChangedNothing();
     else
       result_.RecordTypes.insert(cls->objectName());
+    TakeKyClassLoadRefusals();
     load.End();
+    // What the model refused at the section's end (a subscription to no schedule) refuses
+    // its record as the reader's own refusals do.
+    for (const std::string& refusal : TakeKyClassLoadRefusals()) {
+      --result_.Records;
+      RecordFailed((source_.SourceName().empty() ? "" : source_.SourceName() + ", ") + "the DATA section of " +
+                   cls->objectName() + " (line " +
+                   std::to_string(sectionLine) + "): " + refusal + ".");
+    }
     // Filters and conditions are whole only once the section is read (a filter a condition
     // meets may stand further on): one that cannot be used is refused at its record.
     if (ok) RefuseUnusableCriteria(*cls);
@@ -478,7 +489,6 @@ class TAuxReader {
     if (firstFailure_.empty()) firstFailure_ = text;
   }
 
-  // The field at a position of the section's field list, as the header names it.
   // The key fields of a record by their names, each with the value the record gives it
   // ("BusNum 7, GenID 1").
   std::string NamedKeyValues(const TKyKeyLayout& keys, const std::vector<std::string>& values) const {
@@ -492,6 +502,7 @@ class TAuxReader {
     return text;
   }
 
+  // The field at a position of the section's field list, as the header names it.
   std::string FieldName(int position) const {
     const auto p = static_cast<std::size_t>(position);
     return fieldNames_ && p < fieldNames_->size() ? (*fieldNames_)[p] : FieldPositionName(position);

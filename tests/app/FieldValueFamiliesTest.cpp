@@ -28,6 +28,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "network/schedules/SchedSubscription.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/ModeFlags.h"
@@ -466,6 +467,40 @@ TEST_F(FieldValueFamilies, ARecordThatFindsNoObjectNamesItsKeyFieldsAndValues) {
   }
   EXPECT_GT(checked, 200);
   ExpectNoneWrong(wrong, checked, "types");
+}
+
+// A schedule subscription that names a schedule the case lacks (resolved only where its
+// section ends) fails the load, naming the file, the section, the subscription and why; the
+// case keeps the subscriptions it had, and a statement after it does not run.
+TEST_F(FieldValueFamilies, ASubscriptionToWhatTheCaseLacksFailsTheLoad) {
+  const struct {
+    const char* Record;
+    const char* Said;
+  } rows[] = {
+      {R"("other" "Area" 1 0 "" "OPFBGLoadMW" "NoSuchSchedule" "YES")",
+       R"(SchedSubscription "OTHER" is refused: SchedName: the schedule "NOSUCHSCHEDULE" does not exist.)"},
+  };
+  const int before = case_.SchedSubscriptions().Count();
+  ASSERT_GT(before, 0);
+  const TKyObject* area = nullptr;
+  for (const TMember& m : members_)
+    if (m.Class->objectName() == "Area") area = m.Object;
+  ASSERT_NE(area, nullptr);
+  const std::uint16_t areaName = *FindFieldTypeByVariableName("AreaName");
+  const std::string name = FieldText(*area, areaName, 0);
+  const std::string file = (test::TestFolder() / "sub.aux").string();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Record);
+    std::ofstream(file) << "DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SOIDString, "
+                           "SchedField, SchedName, SchedActive], AUXDEF)\n{\n"
+                        << row.Record << "\n}\nSCRIPT\n{\nSetData(Area, [AreaNum, AreaName], [1, \"Ran\"]);\n}\n";
+    EXPECT_FALSE(Run("LoadAux(\"" + file + "\");\n"));
+    EXPECT_NE(error_.find("sub.aux, the DATA section of SchedSubscription (line 2): " + std::string(row.Said)),
+              std::string::npos)
+        << error_;
+    EXPECT_EQ(case_.SchedSubscriptions().Count(), before);
+    EXPECT_EQ(FieldText(*area, areaName, 0), name);
+  }
 }
 
 // A value with a NUL after it (a field written by a program that ends its texts so) is no
