@@ -731,6 +731,43 @@ TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
 }
 
 
+// Refusals of the families above, each as a user reads it, with the reason and the bound:
+// a real field that would clamp or drop the number, a blank yes-or-no value.
+TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
+  const struct {
+    const char* Member;
+    const char* Value;
+    const char* Said;
+  } rows[] = {
+      {"DCTransmissionLine DCMargin", "5",
+       "DCMargin: \"5\" is refused: the margin is a fraction of the current order from 0 to 1; the field keeps its value."},
+      {"DCTransmissionLine DCLRTR", "-5",
+       "DCLRTR: \"-5\" is refused: a transformer ratio is 0.01 or more (a smaller one is taken as 1); the field keeps its "
+       "value."},
+      {"MTDCConverter MTDCConvMargin", "-5",
+       "MTDCConvMargin: \"-5\" is refused: the margin is a fraction of the current order from 0 to 1; the field keeps "
+       "its value."},
+      {"Tes_Environment_Options SEOMaxArchiveFileNum", "300",
+       "SEOMaxArchiveFileNum: \"300\" is refused: the number of archive files kept is a whole number from 0 to 255; the "
+       "field keeps its value."},
+      {"OPF_Options SCOPFOuterLoopType", "300",
+       "SCOPFOuterLoopType: \"300\" is refused: the option holds a whole number from 0 to 255; the field keeps its "
+       "value."},
+      {"Bus BusVoltLim", "",
+       "BusVoltLim: \"\" is refused: a blank is neither yes nor no; the field takes \"YES\" or \"NO\"; the field keeps "
+       "its value."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Member);
+    const auto m = std::find_if(members_.begin(), members_.end(), [&](const TMember& x) { return x.Name() == row.Member; });
+    ASSERT_NE(m, members_.end());
+    const std::string before = FieldText(*m->Object, m->Type, m->Location);
+    EXPECT_FALSE(Run(SetDataStatement(*m, row.Value)));
+    EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
+    EXPECT_EQ(FieldText(*m->Object, m->Type, m->Location), before);
+  }
+}
+
 // What SaveData writes of a record, LoadAux reads back to the same texts: every writable field
 // of every type is given, in one pass, a blank where it is text (its own text otherwise) and,
 // in another, a changed text; the type's records are written by SaveData with every such
