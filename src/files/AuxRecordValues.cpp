@@ -15,6 +15,7 @@
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 #include "objects/SGFieldList.h"
+#include "objects/StatusText.h"
 #include "objects/PutDataRefusals.h"
 #include "objects/ScriptRunner.h"
 
@@ -60,6 +61,31 @@ std::string PresentText(const TKyObject& object, const TSGFieldTypeBusLoc& field
   return object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
 }
 
+// The real fields whose shown value is their object's state, not the number last written:
+// a branch's flows (computed from its buses' voltages; a written flow is kept for a case
+// read without its solution), an owner's share (the shares of an element's owners are
+// scaled to 100 percent together) and a model expression's value (its expression's).
+bool ShowsObjectState(std::uint16_t fieldType) {
+  const std::string_view name = KyFieldCapRec(fieldType).VariableName;
+  return name == "LineMW" || name == "LineMVR" || name == "OwnPercent" || name == "CustomExpression";
+}
+
+// Whether a real field that was given a number shows it: within the precision of a single
+// (two units of its last place), the precision most fields keep.
+bool ShowsTheNumber(double given, double shown) {
+  constexpr double kSingle = 2.0 / (1 << 23);
+  return std::fabs(given - shown) <= kSingle * std::max(1.0, std::fabs(given));
+}
+
+// Why a real field that took a number shows another (its setter said nothing): a whole
+// number for a fraction, or the number it shows instead.
+std::string OtherNumberShownReason(double given, double shown, double old) {
+  if (ShowsTheNumber(old, shown)) return "the field does not take this number";
+  if (shown == std::trunc(shown) && given != std::trunc(given) && std::fabs(given - shown) < 1)
+    return "the field holds whole numbers";
+  return "the field would hold " + FormatRealRoundTrip(shown) + " instead";
+}
+
 std::string ControlCharacterText(const TFieldPlace& place, std::string_view text) {
   return FieldValueProblemText(place, text, "holds a control character");
 }
@@ -93,6 +119,13 @@ bool PresentTextIsNumber(const TKyObject& object, const TSGFieldTypeBusLoc& fiel
   const std::string present =
       object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
   return !TrimBlankView(present).empty() && IsNumberText(present);
+}
+
+// The field's present text is "YES" or "NO": the field takes yes or no.
+bool PresentTextIsYesOrNo(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
+  const std::string_view present = TrimBlankView(
+      object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals)));
+  return present == "YES" || present == "NO";
 }
 
 // The field's present text is a number with a fraction: a field the table counts whole that
@@ -166,6 +199,11 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
       if (!IsKeyPosition(keys, p) && (!object || !PresentTextIsNumber(*object, *field))) continue;
       return NotANumberText(place(p), value);
     }
+    // A blank is neither yes nor no: a yes-or-no field (one that shows "YES" or "NO") would
+    // read it as no without a word.
+    if (object && kind == KyFieldKindText && !IsAnyKeyPosition(keys, p) && IsBlankFieldText(value) &&
+        PresentTextIsYesOrNo(*object, *field))
+      return RefusedValueText(place(p), value, std::string("a blank is neither yes nor no; ") + KyYesNoWordsReason);
     if (control) return ControlCharacterText(place(p), value);
   }
   return {};
@@ -203,6 +241,15 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     loggedRefusals->push_back(p);
     if (loggedReasons) loggedReasons->push_back(std::move(reason));
   };
+  // How many of the record's values ask a field for a change.
+  int changing = 0;
+  for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
+    const TSGFieldTypeBusLoc* field = fields.GetField(p);
+    const std::string& value = values[static_cast<std::size_t>(p)];
+    if (field && field->FieldType != 0 && !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
+        TrimBlankView(value) != TrimBlankView(before[static_cast<std::size_t>(p)]))
+      ++changing;
+  }
   std::string refusal;
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
@@ -238,6 +285,7 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
       logRefusal(p, reasonOf(p));
       fault = false;
     }
+    std::string otherReason;
     // A whole-number field that took a number shows it: one that shows another kept its value
     // without a word (a setter that drops what it does not take).
     if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger) {
@@ -248,9 +296,32 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
         logRefusal(p, reasonOf(p));
         fault = false;
       }
+      // (A setter that said nothing: what the field would show is the reason.)
+      const std::optional<double> was = StrictRealText(TrimBlankView(old));
+      if (fault && reasonOf(p).empty() && was) otherReason = OtherNumberShownReason(*given, *shown, *was);
+    }
+    // A real field that a statement gave a number shows it (within the precision it keeps):
+    // one that shows another stored something else without a word (a bound it clamped to, a
+    // value it dropped), and the statement is refused. Where the statement changes other
+    // fields too, or in a DATA record (a file of results writes a unit's output beside its
+    // status, a tap beside the voltages it is relative to), what one field shows may follow
+    // another's value, and the fields stand as the object took them.
+    if (!fault && asks && !wasRefused && !loggedRefusals && changing == 1 &&
+        KyFieldCapRec(field->FieldType).Kind == KyFieldKindReal && !ShowsObjectState(field->FieldType)) {
+      const std::optional<double> given = StrictRealText(TrimBlankView(value));
+      const std::string shownText = PresentText(object, *field);
+      const std::optional<double> shown = StrictRealText(TrimBlankView(shownText));
+      const std::optional<double> was = StrictRealText(TrimBlankView(old));
+      if (given && was && (!shown || !ShowsTheNumber(*given, *shown))) {
+        otherReason = reasonOf(p);
+        if (otherReason.empty())
+          otherReason = shown ? OtherNumberShownReason(*given, *shown, *was) : "the field does not take this number";
+        fault = true;
+      }
     }
     if (!wasRefused && old != PresentText(object, *field)) taken.Note(object, field->FieldType, field->Location, old);
-    if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value, reasonOf(p));
+    if (fault && refusal.empty())
+      refusal = RefusedValueText(place(p), value, otherReason.empty() ? reasonOf(p) : otherReason);
   }
   if (!refusal.empty()) {
     taken.PutBack();

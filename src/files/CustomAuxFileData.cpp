@@ -33,6 +33,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/ElementKeyFields.h"
+#include "objects/ClassLoadRefusals.h"
 #include "objects/ClassLoadScope.h"
 #include "objects/Criteria.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -384,6 +385,7 @@ class TAuxReader {
 
     TKyClassLoadScope load(*model_, *cls, log_);
     const int recordsBefore = result_.Records;
+    const int sectionLine = source_.LineNumber();
     bool ok = true;
     TKyObject* current = nullptr;
     std::string statement;
@@ -416,7 +418,16 @@ class TAuxReader {
       model_->NoteClassLoadChangedNothing();
     else
       result_.RecordTypes.insert(cls->objectName());
+    TakeKyClassLoadRefusals();
     load.End();
+    // What the model refused at the section's end (a subscription to no schedule) refuses
+    // its record as the reader's own refusals do.
+    for (const std::string& refusal : TakeKyClassLoadRefusals()) {
+      --result_.Records;
+      RecordFailed((source_.SourceName().empty() ? "" : source_.SourceName() + ", ") + "the DATA section of " +
+                   cls->objectName() + " (line " +
+                   std::to_string(sectionLine) + "): " + refusal + ".");
+    }
     // Filters and conditions are whole only once the section is read (a filter a condition
     // meets may stand further on): one that cannot be used is refused at its record.
     if (ok) RefuseUnusableCriteria(*cls);
@@ -476,6 +487,19 @@ class TAuxReader {
     ++failed_;
     CustomAuxFileDataLog(log_, text);
     if (firstFailure_.empty()) firstFailure_ = text;
+  }
+
+  // The key fields of a record by their names, each with the value the record gives it
+  // ("BusNum 7, GenID 1").
+  std::string NamedKeyValues(const TKyKeyLayout& keys, const std::vector<std::string>& values) const {
+    std::string text;
+    const auto add = [&](int position) {
+      if (position < 0) return;
+      text += (text.empty() ? "" : ", ") + FieldName(position) + " \"" + KyRecordValue(values, position) + "\"";
+    };
+    for (int k = 0; k < keys.KeyCount && k < 3; ++k) add(keys.KeyPositions[static_cast<std::size_t>(k)]);
+    for (int position : keys.ExtraKeyPositions) add(position);
+    return text;
   }
 
   // The field at a position of the section's field list, as the header names it.
@@ -581,8 +605,10 @@ class TAuxReader {
         lacking_.clear();
       }
       const std::string what = DescribeKeys(cls, keys, values);
-      const std::string text =
-          (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) + LineRef(source_);
+      const std::string text = error.empty()
+                                   ? "Could not find " + what + LineRef(source_) + ": no " + cls.objectName() + " has " +
+                                         NamedKeyValues(keys, values)
+                                   : "Could not create " + what + ": " + error + LineRef(source_);
       // Declined once (No, No to All), the creations the section asks for after it are
       // declined too.
       if (modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser")))

@@ -3,6 +3,7 @@
 #include "foundation/FieldNumbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -407,6 +408,11 @@ bool PutOptionValue(const TOptionFieldDef& def, const std::string& text, std::st
       const std::int64_t fallback =
           def.ParseDefault ? *def.ParseDefault : (def.GetInteger ? def.GetInteger() : 0);
       std::int64_t value = 0;
+      // A byte option keeps its value for a whole number outside 0 to 255: the call stands,
+      // and a statement that asked for the number is told why the option shows another.
+      if (const std::optional<double> x = StrictRealText(TrimBlankView(cut));
+          def.ParseAsByte && x && *x == std::trunc(*x) && (*x < 0 || *x > 255))
+        NoteKyValueRefusal("the option holds a whole number from 0 to 255");
       if (def.ParseAsByte)
         value = ShortStrToByteDef(
             cut, static_cast<std::uint8_t>(std::clamp<std::int64_t>(fallback, 0, 255)));

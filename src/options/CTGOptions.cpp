@@ -143,13 +143,16 @@ std::vector<TOptionFieldDef> BuildRows() {
   d.Add(1620, 0, &R::CTG_BCVoltSensThreshold, Case)
       .SetterReal(RealSetter(&O::setCTG_BCVoltSensThreshold));
   d.Add(1621, 0, &R::CTG_BCVoltSensMonitorFilter, Case);
-  // Read with the low 7 bits as the default; 0 to 7 stored, anything else refused silently.
+  // Read with the low 7 bits as the default; 0 to 7 stored, anything else refused.
   d.Add(701, 0, &R::CTG_ReportIDBusBy, Case)
       .ReadInteger([] { return static_cast<std::int64_t>(gCtg.CTG_ReportIDBusBy & 0x7F); })
-      .Entered([](const std::string& text, std::string&) {
+      .Entered([](const std::string& text, std::string& message) {
         const int v = ShortStrToIntDef(std::string_view(text).substr(0, 255),
                                        gCtg.CTG_ReportIDBusBy & 0x7F);
-        if (v < 0 || v > 7) return false;
+        if (v < 0 || v > 7) {
+          message = "the option is a whole number from 0 to 7";
+          return false;
+        }
         return O::setCTG_ReportIDBusBy(v);
       });
   toggled(d.Add(702, 0, &R::CTG_ReportAll, Case));
@@ -367,7 +370,7 @@ KY_RANGE_SETTER(ActionStatus, "")
 KY_RANGE_SETTER(UseAreaPartsMakeUpPower, "Makeup power option must be between 0 and 2")
 KY_RANGE_SETTER(CTG_WhatToDoWithBC,
                 std::to_string(value) +
-                    " not a valid setting for what to do with Base Case Violations")
+                    " not a valid setting for what to do with Base Case Violations (0, 1 or 2)")
 KY_RANGE_SETTER(CTGStoreLODFS, "StoreLODFs must be between 0 and 2")
 #undef KY_RANGE_SETTER
 

@@ -9,6 +9,7 @@
 #include "objects/FieldLookUp.h"
 #include "objects/ModeFlags.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -104,7 +105,13 @@ std::vector<TOptionFieldDef> BuildRows() {
   d.Add(622, 0, &R::DefaultOnelineFile, Init);
   d.Add(1133, 0, &R::SEOAutoUpdateOnelineFind, Init);
   d.Add(1136, 0, &R::SEOArchiveKYBFileChecked, Init);
-  d.Add(1138, 0, &R::SEOMaxArchiveFileNum, Init);
+  d.Add(1138, 0, &R::SEOMaxArchiveFileNum, Init).SetterInteger([](std::int64_t v, std::string& m) {
+    if (v < 0 || v > 255) {
+      m = "the number of archive files kept is a whole number from 0 to 255";
+      return false;
+    }
+    return O::setSEOMaxArchiveFileNum(static_cast<int>(v));
+  });
   d.Add(1137, 0, &R::SEOArchiveFileDelim, Init)
       .Trimmed(true, false)
       .SetterText([](const std::string& v, std::string& m) { return O::setSEOArchiveFileDelim(v, m); });
@@ -145,9 +152,18 @@ std::vector<TOptionFieldDef> BuildRows() {
   d.AddExternal(2259, 0, TOptionKind::Integer)
       .DefaultWhenNoNumber(30)
       .ReadInteger([]() -> std::int64_t { return gRotation ? gRotation->RotationDelaySeconds() : 0; })
-      .SetterInteger([](std::int64_t v, std::string&) {
-        if (gRotation) gRotation->SetRotationDelaySeconds(static_cast<int>(
-                           std::clamp<std::int64_t>(v, 0, INT32_MAX / 1000)));
+      .SetterInteger([](std::int64_t v, std::string& m) {
+        if (v < 0 || v > INT32_MAX / 1000) {
+          m = "the delay is a whole number of seconds from 0 to " + std::to_string(INT32_MAX / 1000);
+          return false;
+        }
+        // Without the main window's rotation the delay is stored nowhere: the call stands, and
+        // a statement that asked for a delay is told why it shows none.
+        if (!gRotation) {
+          NoteKyValueRefusal("no oneline rotation is open whose delay could be set");
+          return true;
+        }
+        gRotation->SetRotationDelaySeconds(static_cast<int>(v));
         return true;
       });
   d.AddExternal(2260, 0, TOptionKind::Boolean)
@@ -292,7 +308,7 @@ bool O::setRecentlyUsedFiles(int value, std::string& message) {
 
 bool O::setKiloOrMega(int value, std::string& message) {
   if (value != 0 && value != 1)
-    return Refuse(message, Num(value) + " not a valid Power Units for Display setting");
+    return Refuse(message, Num(value) + " not a valid Power Units for Display setting (0 mega, 1 kilo)");
   gEnv.KiloOrMega = static_cast<std::uint8_t>(value);
   SetKiloOrMega(value);
   return true;
@@ -300,7 +316,7 @@ bool O::setKiloOrMega(int value, std::string& message) {
 
 bool O::setClockStyle(int value, std::string& message) {
   if (value < 0 || value > 2)
-    return Refuse(message, Num(value) + " not a valid Clock Style setting");
+    return Refuse(message, Num(value) + " not a valid Clock Style setting (0, 1 or 2)");
   gEnv.ClockStyle = static_cast<std::uint8_t>(value);
   return true;
 }
@@ -328,21 +344,21 @@ bool O::setMinMetaFontSize(double value, std::string& message) {
 
 bool O::setMeasurementUnits(int value, std::string& message) {
   if (value != 0 && value != 1)
-    return Refuse(message, Num(value) + " not a valid Measurement System setting");
+    return Refuse(message, Num(value) + " not a valid Measurement System setting (0 or 1)");
   gEnv.MeasurementUnits = value;
   return true;
 }
 
 bool O::setDefaultOnelinePrompt(int value, std::string& message) {
   if (value < 0 || value > 2)
-    return Refuse(message, Num(value) + " not a valid Prompt on Save Oneline setting");
+    return Refuse(message, Num(value) + " not a valid Prompt on Save Oneline setting (0, 1 or 2)");
   gEnv.PromptOnSaveOneline = static_cast<std::uint8_t>(value);
   return true;
 }
 
 bool O::setXfmrSymbol(int value, std::string& message) {
   if (value != 0 && value != 1)
-    return Refuse(message, Num(value) + " not a valid Transformer Symbol setting");
+    return Refuse(message, Num(value) + " not a valid Transformer Symbol setting (0 or 1)");
   gEnv.XfmrSymbol = static_cast<std::int16_t>(value);
   return true;
 }

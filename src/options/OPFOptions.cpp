@@ -251,13 +251,13 @@ bool O::setOPF_DisGenMW(int location, bool value) {
     return true;                                                   \
   }
 KY_CHECKED_SETTER(OPF_ObjFunc, int, value == 0 || value == 1,
-                  Num(value) + " is not a valid objective function setting")
+                  Num(value) + " is not a valid objective function setting (0 or 1)")
 KY_CHECKED_SETTER(OPF_SolutionType, int, value >= 0 && value <= 2,
-                  Num(value) + " is not a valid solution type setting")
+                  Num(value) + " is not a valid solution type setting (0, 1 or 2)")
 KY_CHECKED_SETTER(OPF_MaxLPIterations, int, value >= 0,
                   "Maximum number of iterations cannot be negative")
 KY_CHECKED_SETTER(OPF_GenCostModel, int, value >= 0 && value <= 2,
-                  Num(value) + " is not a valid cost model setting")
+                  Num(value) + " is not a valid cost model setting (0, 1 or 2)")
 KY_CHECKED_SETTER(OPF_PtsPerCurve, int, value >= 2 && value <= INT16_MAX,
                   "Cannot have less than two points per curve")
 KY_CHECKED_SETTER(OPF_MWPerSegment, double, value > 0, "MW per segment must be greater than 0")

@@ -188,7 +188,7 @@ bool TTLROptions::setTLROnlyAGCGens(bool value) {
 }
 
 bool TTLROptions::setTLRCalcOptions(int value, std::string& message) {
-  if (value < 0 || value > 1) return Refuse(message, "Invalid Calculation Options setting");
+  if (value < 0 || value > 1) return Refuse(message, "Invalid Calculation Options setting (0 or 1)");
   gTLR.TLRCalcOptions = static_cast<std::uint8_t>(value);
   return true;
 }

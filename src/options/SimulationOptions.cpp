@@ -133,19 +133,22 @@ KY_PLAIN_SETTER(HomeAreaNum, std::int32_t)
 #undef KY_PLAIN_SETTER
 
 bool S::setStartDay(int value, std::string& message) {
-  if (!IsDay(value)) return Refuse(message, std::to_string(value) + " not a valid Starting Day setting");
+  if (!IsDay(value))
+    return Refuse(message, std::to_string(value) + " not a valid Starting Day setting (0 to 6, a day of the week)");
   gSim.StartDay = static_cast<std::int16_t>(value);
   return true;
 }
 
 bool S::setCurrentDay(int value, std::string& message) {
-  if (!IsDay(value)) return Refuse(message, std::to_string(value) + " not a valid Current Day setting");
+  if (!IsDay(value))
+    return Refuse(message, std::to_string(value) + " not a valid Current Day setting (0 to 6, a day of the week)");
   gSim.CurrentDay = value;
   return true;
 }
 
 bool S::setEndDay(int value, std::string& message) {
-  if (!IsDay(value)) return Refuse(message, std::to_string(value) + " not a valid End Day setting");
+  if (!IsDay(value))
+    return Refuse(message, std::to_string(value) + " not a valid End Day setting (0 to 6, a day of the week)");
   gSim.EndDay = value;
   return true;
 }

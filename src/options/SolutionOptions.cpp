@@ -478,7 +478,7 @@ bool O::setLossSenseFunc(int value) {
 
 bool O::setSolutionMethod(int value, std::string& message) {
   if (value < 0 || value > 4)
-    return Refuse(message, Num(value) + " not a valid Solution Method setting");
+    return Refuse(message, Num(value) + " not a valid Solution Method setting (0 to 4)");
   Mut().SolutionMethod = value;
   return true;
 }

@@ -28,6 +28,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "network/schedules/SchedSubscription.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/ModeFlags.h"
@@ -178,6 +179,11 @@ class FieldValueFamilies : public ::testing::Test {
     return Run(SetDataStatement(m, present)) && FieldText(*m.Object, m.Type, m.Location) == present;
   }
 
+  // SetData and a DATA record refuse the value for the member, saying Said after it, and the
+  // field keeps its text; each way that does not is added to Wrong.
+  void RefusedBySetDataAndData(const TMember& m, const std::string& value, const std::string& said,
+                               std::vector<std::string>& wrong);
+
   test::TProgramCaptions captions_;
   test::TCountingLog quiet_;
   test::TRecordingLog log_;
@@ -212,6 +218,16 @@ std::string Unrefused(const TMember& m, const std::string& value, bool ran, cons
   if (!ran && error.find(named) != std::string::npos && error.find(said) != std::string::npos && after == before)
     return {};
   return m.Name() + " \"" + value + "\": " + (ran ? "taken" : error) + (after != before ? " (now " + after + ")" : "");
+}
+
+void FieldValueFamilies::RefusedBySetDataAndData(const TMember& m, const std::string& value, const std::string& said,
+                                                std::vector<std::string>& wrong) {
+  const std::string before = FieldText(*m.Object, m.Type, m.Location);
+  const bool ran = Run(SetDataStatement(m, value));
+  if (std::string w = Unrefused(m, value, ran, error_, before, said); !w.empty()) wrong.push_back(w);
+  if (InDataHeader(m) && (Load(DataSection(m, value)) || error_.find("\"" + value + "\" " + said) == std::string::npos ||
+                          FieldText(*m.Object, m.Type, m.Location) != before))
+    wrong.push_back(m.Name() + " DATA \"" + value + "\": " + error_);
 }
 
 // A count or a result (every field whose authority is never) refuses a write: SetData fails
@@ -273,6 +289,25 @@ TEST_F(FieldValueFamilies, AStatusFieldTakesItsOwnWordsOnly) {
   ExpectNoneWrong(wrong, checked, "status writes");
 }
 
+// A yes-or-no field (every writable text field that shows "YES" or "NO") refuses a blank, by
+// SetData and by a DATA record, naming the field and the words it takes, and keeps its value:
+// a blank is neither, and was read as no without a word.
+TEST_F(FieldValueFamilies, AYesOrNoFieldRefusesABlank) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  const std::string said = "is refused: a blank is neither yes nor no; the field takes \"YES\" or \"NO\"";
+  for (const TMember& m : members_) {
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (KyFieldCapRec(m.Type).Kind != KyFieldKindText || (before != "YES" && before != "NO") ||
+        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    ++checked;
+    RefusedBySetDataAndData(m, "", said, wrong);
+  }
+  EXPECT_GT(checked, 500);
+  ExpectNoneWrong(wrong, checked, "yes-or-no fields");
+}
+
 // Whether the member's field holds whole numbers: an integer field of the field table, or a
 // dynamic model's parameter that its model keeps as a whole number (a flag, a bus number).
 bool HoldsWholeNumbers(const TMember& m) {
@@ -294,12 +329,7 @@ TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
     ++checked;
     const bool table = KyFieldCapRec(m.Type).Kind == KyFieldKindInteger;
     const std::string said = table ? "is not a whole number" : "is refused: the parameter holds whole numbers";
-    const std::string before = FieldText(*m.Object, m.Type, m.Location);
-    const bool ran = Run(SetDataStatement(m, "50.5"));
-    if (std::string w = Unrefused(m, "50.5", ran, error_, before, said); !w.empty()) wrong.push_back(w);
-    if (InDataHeader(m) && (Load(DataSection(m, "50.5")) || error_.find("\"50.5\" " + said) == std::string::npos ||
-                            FieldText(*m.Object, m.Type, m.Location) != before))
-      wrong.push_back(m.Name() + " DATA \"50.5\": " + error_);
+    RefusedBySetDataAndData(m, "50.5", said, wrong);
   }
   EXPECT_GT(checked, 400);
   ExpectNoneWrong(wrong, checked, "whole-number fields");
@@ -348,20 +378,33 @@ TEST_F(FieldValueFamilies, AFieldListThatLacksAMarkedKeyFieldNamesNoObject) {
 
 // The refusal of a field list without keys names every field the type's field list marks as
 // a key (SaveObjectFields, GetFieldList: "*1*", "*2A*"): the primary set with its extra key
-// fields, and the secondary set with them, on every type.
+// fields, and the secondary set with them, on every registered type with a key (also those
+// the case holds no object of: the stored base case's records, the participation points and
+// interface elements of one kind).
 TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
   std::vector<std::string> wrong;
   int checked = 0;
   std::set<const TKyObjectClass*> seen;
-  for (const TMember& m : members_) {
-    if (m.Class->GetPrimaryKeyFields().empty() || !seen.insert(m.Class).second) continue;
+  TKyClassList classes;
+  case_.GetObjectClasses(classes);
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls || cls->GetPrimaryKeyFields().empty() || !seen.insert(cls).second ||
+        cls->objectName().find(' ') != std::string::npos)
+      continue;
+    // A field of the type that names no object.
+    std::string field;
+    for (int ft = 1; ft < KyFieldTypeCount && field.empty(); ++ft) {
+      const auto type = static_cast<std::uint16_t>(ft);
+      int highest = 0;
+      if (!cls->SGGetFieldAvail(type, 0, highest, &case_).empty() && !NamesObjects(*cls, type, 0))
+        field = KyObjectFieldVariableName(type, 0);
+    }
+    if (field.empty()) continue;
     ++checked;
-    const bool ran =
-        Run("SetData(" + m.Class->objectName() + ", [" + KyObjectFieldVariableName(m.Type, m.Location) + "], [\"" +
-            FieldText(*m.Object, m.Type, m.Location) + "\"]);\n");
+    const bool ran = Run("SetData(" + cls->objectName() + ", [" + field + "], [\"1\"]);\n");
     const std::size_t at = error_.find("of the key fields ");
     if (ran || at == std::string::npos) {
-      wrong.push_back(m.Class->objectName() + ": " + (ran ? "taken" : error_));
+      wrong.push_back(cls->objectName() + ": " + (ran ? "taken" : error_));
       continue;
     }
     const std::string named = error_.substr(at);
@@ -370,9 +413,9 @@ TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
     int highest = 0;
     for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
       const auto type = static_cast<std::uint16_t>(ft);
-      if (m.Class->SGGetFieldAvail(type, 0, highest, &case_).empty()) continue;
+      if (cls->SGGetFieldAvail(type, 0, highest, &case_).empty()) continue;
       for (int loc = 0; loc <= std::min(highest, 8); ++loc) {
-        const std::string mark = KyFieldKeyMark(*m.Class, type, loc);
+        const std::string mark = KyFieldKeyMark(*cls, type, loc);
         if (mark.size() < 3) continue;
         const std::string name = " " + KyObjectFieldVariableName(type, loc);
         const auto lists = [&](std::string text) {
@@ -381,10 +424,10 @@ TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
                  text.find(name + ")") != std::string::npos;
         };
         if (std::isdigit(static_cast<unsigned char>(mark[1])) && !lists(primary))
-          wrong.push_back(m.Class->objectName() + ": " + name + " " + mark + " not named in " + named);
-        if (!m.Class->GetSecondaryKeyFields().empty() && std::isalpha(static_cast<unsigned char>(mark[mark.size() - 2])) &&
+          wrong.push_back(cls->objectName() + ": " + name + " " + mark + " not named in " + named);
+        if (!cls->GetSecondaryKeyFields().empty() && std::isalpha(static_cast<unsigned char>(mark[mark.size() - 2])) &&
             !lists(secondary))
-          wrong.push_back(m.Class->objectName() + ": " + name + " " + mark + " not named in " + named);
+          wrong.push_back(cls->objectName() + ": " + name + " " + mark + " not named in " + named);
       }
     }
   }
@@ -392,6 +435,73 @@ TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
   ExpectNoneWrong(wrong, checked, "types");
 }
 
+
+// A DATA record that creates nothing and names an object the case lacks (the first object's
+// key values with the last one changed) fails the load, naming every key field of the type
+// with the value the record gives it, on every type whose records are found by their keys.
+TEST_F(FieldValueFamilies, ARecordThatFindsNoObjectNamesItsKeyFieldsAndValues) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  std::set<const TKyObjectClass*> seen;
+  for (const TMember& m : members_) {
+    const std::vector<TKyFieldAddress> keys = NamingFields(*m.Class);
+    if (keys.empty() || !InDataHeader(m) || !seen.insert(m.Class).second) continue;
+    std::string fields;
+    std::string values;
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const TKyFieldAddress& key = keys[k];
+      std::string value = FieldText(*m.Object, key.FieldType, key.Location);
+      if (k + 1 == keys.size())
+        value = KyFieldCapRec(key.FieldType).Kind == KyFieldKindText ? value + "Nowhere" : "987654";
+      const std::string name = KyObjectFieldVariableName(key.FieldType, key.Location);
+      fields += (k ? ", " : "") + name;
+      values += (k ? ", \"" : "\"") + value + "\"";
+      named.push_back(name + " \"" + value + "\"");
+    }
+    const bool loaded = Load("DATA (" + m.Class->objectName() + ", [" + fields + "], AUXCSV, NOCREATE)\n{\n" + values + "\n}\n");
+    if (loaded || error_.find("Could not find ") == std::string::npos) continue;  // found by other means
+    ++checked;
+    for (const std::string& n : named)
+      if (error_.find(n) == std::string::npos) wrong.push_back(m.Class->objectName() + ": " + n + " not named in " + error_);
+  }
+  EXPECT_GT(checked, 200);
+  ExpectNoneWrong(wrong, checked, "types");
+}
+
+// A schedule subscription that names a schedule the case lacks (resolved only where its
+// section ends) fails the load, naming the file, the section, the subscription and why; the
+// case keeps the subscriptions it had, and a statement after it does not run.
+TEST_F(FieldValueFamilies, ASubscriptionToWhatTheCaseLacksFailsTheLoad) {
+  const struct {
+    const char* Record;
+    const char* Said;
+  } rows[] = {
+      {R"("other" "Area" 1 0 "" "OPFBGLoadMW" "NoSuchSchedule" "YES")",
+       R"(SchedSubscription "OTHER" is refused: SchedName: the schedule "NOSUCHSCHEDULE" does not exist.)"},
+  };
+  const int before = case_.SchedSubscriptions().Count();
+  ASSERT_GT(before, 0);
+  const TKyObject* area = nullptr;
+  for (const TMember& m : members_)
+    if (m.Class->objectName() == "Area") area = m.Object;
+  ASSERT_NE(area, nullptr);
+  const std::uint16_t areaName = *FindFieldTypeByVariableName("AreaName");
+  const std::string name = FieldText(*area, areaName, 0);
+  const std::string file = (test::TestFolder() / "sub.aux").string();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Record);
+    std::ofstream(file) << "DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SOIDString, "
+                           "SchedField, SchedName, SchedActive], AUXDEF)\n{\n"
+                        << row.Record << "\n}\nSCRIPT\n{\nSetData(Area, [AreaNum, AreaName], [1, \"Ran\"]);\n}\n";
+    EXPECT_FALSE(Run("LoadAux(\"" + file + "\");\n"));
+    EXPECT_NE(error_.find("sub.aux, the DATA section of SchedSubscription (line 2): " + std::string(row.Said)),
+              std::string::npos)
+        << error_;
+    EXPECT_EQ(case_.SchedSubscriptions().Count(), before);
+    EXPECT_EQ(FieldText(*area, areaName, 0), name);
+  }
+}
 
 // A value with a NUL after it (a field written by a program that ends its texts so) is no
 // value of any field: SetData refuses it (as the DATA reader and the automation interface do,
@@ -451,6 +561,13 @@ TEST_F(FieldValueFamilies, ALimitPutPastTheOtherOfItsPairIsSaid) {
   ExpectNoneWrong(wrong, checked, "upper limits");
 }
 
+// Whether the member is a real field a user writes that holds a number (not a whole one).
+bool HoldsARealNumber(const TMember& m) {
+  return KyFieldCapRec(m.Type).Kind == KyFieldKindReal && !HoldsWholeNumbers(m) &&
+         m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever &&
+         StrictRealText(FieldText(*m.Object, m.Type, m.Location));
+}
+
 // A number a real field refuses (every writable real field of every type, given a negative,
 // a fraction and a large number) is refused with the reason its setter gives, the bound or the
 // words it takes, never with a bare "is refused", and the field keeps its value.
@@ -458,11 +575,8 @@ TEST_F(FieldValueFamilies, ANumberARealFieldRefusesIsRefusedWithItsReason) {
   std::vector<std::string> wrong;
   int checked = 0;
   for (const TMember& m : members_) {
-    if (KyFieldCapRec(m.Type).Kind != KyFieldKindReal || HoldsWholeNumbers(m) ||
-        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
-      continue;
+    if (!HoldsARealNumber(m)) continue;
     const std::string before = FieldText(*m.Object, m.Type, m.Location);
-    if (!StrictRealText(before)) continue;
     ++checked;
     for (const char* probe : {"-5", "0.5", "12345.5"}) {
       const std::string was = FieldText(*m.Object, m.Type, m.Location);
@@ -475,6 +589,104 @@ TEST_F(FieldValueFamilies, ANumberARealFieldRefusesIsRefusedWithItsReason) {
   }
   EXPECT_GT(checked, 3000);
   ExpectNoneWrong(wrong, checked, "real fields");
+}
+
+// The real fields whose shown value depends on the state of their object, not only on what
+// was written: each with why. Every other writable real field of every type shows what a
+// SetData gave it, or refuses it with its reason.
+const std::map<std::string, std::string>& ShownByState() {
+  static const std::map<std::string, std::string> fields = [] {
+    std::map<std::string, std::string> t;
+    for (const char* type : {"Branch", "Transformer", "LineShunt"})
+      for (const char* field : {"LineMW", "LineMW:1", "LineMVR", "LineMVR:1"})
+        t[std::string(type) + " " + field] = "the flow its buses' voltages give; a written flow is kept for a case "
+                                             "read without its solution";
+    for (const char* type : {"Branch", "Transformer", "LineShunt", "3WXFormer", "Gen", "Load"})
+      t[std::string(type) + " OwnPercent"] = "the owners' shares are scaled to 100 percent together";
+    t["ModelExpression CustomExpression"] = "the value of the model expression";
+    return t;
+  }();
+  return fields;
+}
+
+// The relative precision of a single-precision number (two units of its last place): a field
+// kept as a single shows a number within it of the number it was given.
+constexpr double kSinglePrecision = 2.0 / (1 << 23);
+
+// A number a real field takes, it shows: every writable real field of every type is given a
+// whole number moved from its own, a negative, a fraction and a large number by SetData; a field
+// that takes the number shows it (within the precision it keeps: a single's), and one that
+// does not refuses it, never showing another number without a word. The fields whose value
+// shows their object's state (ShownByState) aside.
+TEST_F(FieldValueFamilies, ARealFieldShowsTheNumberItTakes) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (!HoldsARealNumber(m) || ShownByState().count(m.Name())) continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::optional<double> present = StrictRealText(before);
+    ++checked;
+    for (const std::string& probe : {FormatRealRoundTrip(std::trunc(*present) + 7), std::string("-5"), std::string("0.5"),
+                                     std::string("12345.5")}) {
+      if (!Run(SetDataStatement(m, probe))) continue;
+      // The text SaveData writes.
+      const std::string shown(TrimBlankView(
+          m.Object->SGGetField(m.Type, m.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals))));
+      const std::optional<double> x = StrictRealText(shown);
+      const double given = *StrictRealText(probe);
+      if (!x || std::fabs(*x - given) > kSinglePrecision * std::max(1.0, std::fabs(given))) wrong.push_back(m.Name() + " \"" + probe + "\": taken, shows " + shown);
+    }
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GT(checked, 3000);
+  ExpectNoneWrong(wrong, checked, "real fields");
+}
+
+// An option's refusal says why: every whole-number field of every options type given 99 and
+// -1, and every text field given a word no option knows, either takes the value or refuses it
+// with its reason, never a bare refusal or "does not take this number"; a setting refused as
+// "not a valid ... setting" names the settings it takes ("(0, 1 or 2)"), and every word a
+// refusal names is taken; the option keeps its value.
+TEST_F(FieldValueFamilies, AnOptionRefusesAValueNamingWhatItTakes) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    const std::uint16_t kind = KyFieldCapRec(m.Type).Kind;
+    if (!m.Class->objectName().ends_with("_Options") || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever ||
+        (kind != KyFieldKindInteger && kind != KyFieldKindText))
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::vector<std::string> probes =
+        kind == KyFieldKindInteger ? std::vector<std::string>{"99", "-1"} : std::vector<std::string>{"Nowhere"};
+    for (const std::string& probe : probes) {
+      if (Run(SetDataStatement(m, probe))) {
+        Run(SetDataStatement(m, before));
+        continue;
+      }
+      ++checked;
+      const std::string named = KyObjectFieldVariableName(m.Type, m.Location) + ": \"" + probe + "\" is refused: ";
+      const std::size_t at = error_.find(named);
+      std::string reason = at == std::string::npos ? "" : error_.substr(at + named.size());
+      for (std::size_t v = reason.find(probe); v != std::string::npos; v = reason.find(probe)) reason.erase(v, probe.size());
+      const std::vector<std::string> words = QuotedWords(reason);
+      // A setting refused as "not a valid ... setting" names the settings it takes.
+      const bool generic = reason.rfind("; the field keeps its value") == 0 ||
+                           reason.rfind("the field does not take this number", 0) == 0 ||
+                           (reason.find("not a valid") != std::string::npos &&
+                            std::none_of(reason.begin(), reason.end(),
+                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }));
+      if (at == std::string::npos || generic || FieldText(*m.Object, m.Type, m.Location) != before) {
+        wrong.push_back(m.Name() + " \"" + probe + "\": " + error_);
+        continue;
+      }
+      if (kind == KyFieldKindText)
+        for (const std::string& word : words)
+          if (!Run(SetDataStatement(m, word))) wrong.push_back(m.Name() + " \"" + word + "\", a word it names: " + error_);
+      Run(SetDataStatement(m, before));
+    }
+  }
+  EXPECT_GT(checked, 60);
+  ExpectNoneWrong(wrong, checked, "option refusals");
 }
 
 // The refusals the field tables above check by kind, each with the reason and bound a user
@@ -519,18 +731,56 @@ TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
 }
 
 
+// Refusals of the families above, each as a user reads it, with the reason and the bound:
+// a real field that would clamp or drop the number, a blank yes-or-no value.
+TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
+  const struct {
+    const char* Member;
+    const char* Value;
+    const char* Said;
+  } rows[] = {
+      {"DCTransmissionLine DCMargin", "5",
+       "DCMargin: \"5\" is refused: the margin is a fraction of the current order from 0 to 1; the field keeps its value."},
+      {"DCTransmissionLine DCLRTR", "-5",
+       "DCLRTR: \"-5\" is refused: a transformer ratio is 0.01 or more (a smaller one is taken as 1); the field keeps its "
+       "value."},
+      {"MTDCConverter MTDCConvMargin", "-5",
+       "MTDCConvMargin: \"-5\" is refused: the margin is a fraction of the current order from 0 to 1; the field keeps "
+       "its value."},
+      {"Tes_Environment_Options SEOMaxArchiveFileNum", "300",
+       "SEOMaxArchiveFileNum: \"300\" is refused: the number of archive files kept is a whole number from 0 to 255; the "
+       "field keeps its value."},
+      {"OPF_Options SCOPFOuterLoopType", "300",
+       "SCOPFOuterLoopType: \"300\" is refused: the option holds a whole number from 0 to 255; the field keeps its "
+       "value."},
+      {"Bus BusVoltLim", "",
+       "BusVoltLim: \"\" is refused: a blank is neither yes nor no; the field takes \"YES\" or \"NO\"; the field keeps "
+       "its value."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Member);
+    const auto m = std::find_if(members_.begin(), members_.end(), [&](const TMember& x) { return x.Name() == row.Member; });
+    ASSERT_NE(m, members_.end());
+    const std::string before = FieldText(*m->Object, m->Type, m->Location);
+    EXPECT_FALSE(Run(SetDataStatement(*m, row.Value)));
+    EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
+    EXPECT_EQ(FieldText(*m->Object, m->Type, m->Location), before);
+  }
+}
+
 // What SaveData writes of a record, LoadAux reads back to the same texts: every writable field
 // of every type is given, in one pass, a blank where it is text (its own text otherwise) and,
 // in another, a changed text; the type's records are written by SaveData with every such
 // field, read back into the case and written again, and the two files are the same.
-// The types whose SaveData does not read back yet, each with its reason; and every type of the
-// generic list of a model family (..._Generic): the records of its models share their
-// element's key, which names one record.
+// The types whose records the format cannot tell apart, each with its reason; and every type
+// of the generic list of a model family (..._Generic): the records of an element's models of
+// the family share the element's key, which names one record, and its model type is no field
+// of the list.
 const std::map<std::string, std::string>& SaveDataNotReadBack() {
   static const std::map<std::string, std::string> types = [] {
     std::map<std::string, std::string> t;
-    t["MWTransaction"] = "transactions between the same two areas share their key (AreaNum, AreaNum:1)";
-    t["BGCalculatedField"] = "a blank ObjectType leaves a VariableName that the read names within no type";
+    t["MWTransaction"] = "transactions between the same two areas share their key (AreaNum, AreaNum:1), and "
+                         "the type has no field of its own that tells them apart";
     return t;
   }();
   return types;

@@ -106,12 +106,12 @@ TEST_F(OptionsTest, PutDataTable) {
       {634, 0, "", true, "", "NO "},
       // Power units.
       {609, 0, "1", true, "", "1"},
-      {609, 0, "2", false, "2 not a valid Power Units for Display setting", "0"},
+      {609, 0, "2", false, "2 not a valid Power Units for Display setting (0 mega, 1 kilo)", "0"},
       {609, 0, "abc", true, "", "0"},
-      {610, 0, "3", false, "3 not a valid Clock Style setting", "0"},
+      {610, 0, "3", false, "3 not a valid Clock Style setting (0, 1 or 2)", "0"},
       {610, 0, "2", true, "", "2"},
-      {605, 0, "5", false, "5 not a valid Measurement System setting", "0"},
-      {611, 0, "-1", false, "-1 not a valid Transformer Symbol setting", "0"},
+      {605, 0, "5", false, "5 not a valid Measurement System setting (0 or 1)", "0"},
+      {611, 0, "-1", false, "-1 not a valid Transformer Symbol setting (0 or 1)", "0"},
       // Reals: '.' always, refusals keep the value.
       {623, 0, "0", false, "Minimum screen font size must be greater than 0", "3.50"},
       {623, 0, "4.25", true, "", "4.25"},
@@ -170,7 +170,7 @@ TEST_F(OptionsTest, RefusalIsSilentWhileMessagesAreOffAndKeepsSetterText) {
   EXPECT_FALSE(TTesEnvironmentOptions::setLineNavigationPixelSize(-0.5, message));
   EXPECT_EQ(message, "Line Navigation Arrows Pixel Size setting must be between 0.0 and 20.0");
   EXPECT_FALSE(TTesEnvironmentOptions::setDefaultOnelinePrompt(3, message));
-  EXPECT_EQ(message, "3 not a valid Prompt on Save Oneline setting");
+  EXPECT_EQ(message, "3 not a valid Prompt on Save Oneline setting (0, 1 or 2)");
 }
 
 // ---- Values are keyed by class and field ----

@@ -43,6 +43,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
+#include "objects/ClassLoadRefusals.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "network/schedules/SchedSubscription.h"
@@ -321,10 +322,14 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);
   if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls)) provider->EndClassLoad(*this, cls, log);
-  // Subscriptions name their field, schedule and object in text until the section ends.
+  // Subscriptions name their field, schedule and object in text until the section ends; one
+  // that names no schedule of the case is refused, and the reader fails the load with it; one
+  // whose object the case lacks is logged.
   if (&cls == &TSchedSubscription::StaticClass())
-    for (const std::string& dropped : SchedSubscriptions().ResolveAfterLoad(*this, log))
-      if (log) log->AddLine(UTF8ToWide(dropped + "."), false);
+    for (const TSchedSubscriptionList::TDropped& dropped : SchedSubscriptions().ResolveAfterLoad(*this, log)) {
+      if (dropped.NoSchedule) NoteKyClassLoadRefusal(dropped.Reason);
+      else if (log) log->AddLine(UTF8ToWide(dropped.Reason + "."), false);
+    }
   if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);
   // What depends on the class is put in order once per batch.
   if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass()) {

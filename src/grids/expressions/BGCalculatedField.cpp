@@ -17,6 +17,7 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/BusGroup.h"
 #include "network/interfaces/Interface.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyDataObject.h"
@@ -308,10 +309,18 @@ bool TBGCalculatedField::PutDataText(std::uint16_t fieldType, const std::string&
   switch (fieldType) {
     case KyFieldTypeObjectType:
       if (location == 0) {
+        const TKyObjectClass* before = elementClass_;
         elementClass_ = nullptr;
         if (model_)
           for (const TKyObjectClass* cls : KyLinkableObjectClasses(*model_))
             if (AsciiUpperText(cls->objectName()) == upper) elementClass_ = cls;
+        // A calculated field is of one type: a word that names none leaves it without one.
+        if (!elementClass_) {
+          elementClass_ = before;
+          NoteKyValueRefusal(text.empty() ? std::string("a calculated field is of an object type; a blank names none")
+                                          : "no object type of the case is named \"" + text + "\"");
+          return false;
+        }
         // A filter without a type of its own tests the elements.
         if (!filter_->GetObjectClass()) filter_->SetObjectClass(elementClass_);
         return true;
@@ -327,6 +336,10 @@ bool TBGCalculatedField::PutDataText(std::uint16_t fieldType, const std::string&
       if (text.empty()) return true;
       const TKyParsedFieldVariable parsed =
           elementClass_ ? TKyObject::VariableNameToFieldType(*elementClass_, text) : TKyParsedFieldVariable{};
+      if (elementClass_ && !parsed.Ok) {
+        NoteKyValueRefusal(elementClass_->objectName() + " has no field named \"" + text + "\"");
+        return false;
+      }
       fieldType_ = parsed.Ok ? parsed.FieldType : 0;
       fieldLocation_ = parsed.Ok ? parsed.Location : 0;
       return true;

@@ -16,6 +16,7 @@
 #include "network/dc/DCLine.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
@@ -443,8 +444,13 @@ bool TDCLine::PutDataText(std::uint16_t t, const std::string& value, const std::
     case fDCLAlphaMax: return setReal([this](double v) { SetAngleMax(KyDCRectifier, v); });
     case fDCLGammaMin: return setReal([this](double v) { SetAngleMin(KyDCInverter, v); });
     case fDCLGammaMax: return setReal([this](double v) { SetAngleMax(KyDCInverter, v); });
-    case fDCLRTR: return setReal([this](double v) { SetRatio(KyDCRectifier, v); });
-    case fDCLITR: return setReal([this](double v) { SetRatio(KyDCInverter, v); });
+    case fDCLRTR:
+    case fDCLITR:
+      // A ratio below 0.01 is taken as 1.
+      return setReal([this, t](double v) {
+        if (v < 0.01) NoteKyValueRefusal("a transformer ratio is 0.01 or more (a smaller one is taken as 1)");
+        SetRatio(t == fDCLRTR ? KyDCRectifier : KyDCInverter, v);
+      });
     case fDCLRTAP: return setReal([this](double v) { SetTap(KyDCRectifier, v); });
     case fDCLRTMN: return setReal([this](double v) { SetTapMin(KyDCRectifier, v); });
     case fDCLRTMX: return setReal([this](double v) { SetTapMax(KyDCRectifier, v); });
@@ -465,6 +471,7 @@ bool TDCLine::PutDataText(std::uint16_t t, const std::string& value, const std::
           return;
         }
         MarginMessage();
+        NoteKyValueRefusal("the margin is a fraction of the current order from 0 to 1");
         SetMargin(v > 1 ? 1.0 : 0.0);
       });
     case fDCLLPControl: lpControl_ = TextToBoolean(TrimCopy(value)); return done();

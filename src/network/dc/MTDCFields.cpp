@@ -611,6 +611,7 @@ bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
         SetMargin(*v);
       } else {
         MarginMessage();
+        NoteKyValueRefusal("the margin is a fraction of the current order from 0 to 1");
         SetMargin(*v > 1 ? 1.0 : 0.0);
       }
       break;

@@ -520,9 +520,10 @@ TSchedSubscription* TSchedSubscriptionList::FindDuplicate(const TSchedSubscripti
   return nullptr;
 }
 
-std::vector<std::string> TSchedSubscriptionList::ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log) {
+std::vector<TSchedSubscriptionList::TDropped> TSchedSubscriptionList::ResolveAfterLoad(const TPowerSystem& ps,
+                                                                                      IKyLogSink* log) {
   (void)log;
-  std::vector<std::string> dropped;
+  std::vector<TDropped> dropped;
   for (int i = Count() - 1; i >= 0; --i) {
     TSchedSubscription& s = *items_[static_cast<std::size_t>(i)];
     const std::string scheduleName = s.ScheduleName;
@@ -545,11 +546,14 @@ std::vector<std::string> TSchedSubscriptionList::ResolveAfterLoad(const TPowerSy
       s.ScheduleName.clear();
     }
     if (!s.Object() || !s.Schedule()) {
-      dropped.insert(dropped.begin(), "SchedSubscription \"" + s.Name + "\" is dropped: " +
-                                          (!s.Object() ? "its " + s.ObjectType + " \"" + s.StringID + "\" (" +
-                                                             std::to_string(s.ID1) + ", " + std::to_string(s.ID2) +
-                                                             ") is no object of the case"
-                                                       : "its schedule \"" + scheduleName + "\" does not exist"));
+      dropped.insert(dropped.begin(),
+                     !s.Object() ? TDropped{"SchedSubscription \"" + s.Name + "\" is dropped: its " + s.ObjectType +
+                                                " \"" + s.StringID + "\" (" + std::to_string(s.ID1) + ", " +
+                                                std::to_string(s.ID2) + ") is no object of the case",
+                                            false}
+                                 : TDropped{"SchedSubscription \"" + s.Name + "\" is refused: SchedName: the schedule \"" +
+                                                scheduleName + "\" does not exist",
+                                            true});
       items_.erase(items_.begin() + i);
     }
   }

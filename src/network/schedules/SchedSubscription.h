@@ -160,8 +160,14 @@ class TSchedSubscriptionList {
   // Resolves what an auxiliary file gave by name (last to first): the field variable, the
   // schedule (any suffix) and the object; a subscription left without object or schedule is
   // deleted (an object not found is logged).
-  // Drops the subscriptions whose object or schedule the case lacks, and answers why for each.
-  std::vector<std::string> ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log);
+  // Drops the subscriptions whose object or schedule the case lacks, and answers why for each,
+  // with whether it lacks its schedule (a reader refuses such a record; one whose object the
+  // case lacks is logged).
+  struct TDropped {
+    std::string Reason;
+    bool NoSchedule = false;
+  };
+  std::vector<TDropped> ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log);
   // Drops (with a log line naming it) every subscription whose object or schedule went away.
   int DropLostSubscriptions(IKyLogSink* log);
 

@@ -137,7 +137,8 @@ TEST_F(DailyAreaScheduleTest, AppliedHourlyAndWrittenBack) {
 }
 
 // A periodic schedule whose period is 0 is refused with a log line (it is kept, not
-// periodic); a subscription naming no schedule of the case is deleted after the section.
+// periodic); a subscription naming no schedule of the case is refused where its section
+// ends, and the load fails naming it.
 TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
   const test::TProgramCaptions captions;
   TOPFSystem ps("Nine");
@@ -146,9 +147,13 @@ TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
   std::string text = kScheduleAux;
   text.replace(text.find("\"YES\" 1 0"), 9, "\"YES\" 0 0");
   text.replace(text.find("\"AreaLoad\" \"YES\""), 16, "\"Nothing\" \"YES\"");
-  // The subscription to a schedule no section made is dropped, and the log says so.
-  Load(ps, text, log);
-  EXPECT_EQ(log.Count("SchedSubscription \"DAILY\" is dropped: its schedule \"NOTHING\" does not exist."), 1);
+  // The subscription to a schedule no section made is refused, and the load fails with it.
+  TKyGenericDataModel* model = &ps;
+  std::string error;
+  EXPECT_FALSE(LoadAuxDataText(text, model, error, &log));
+  EXPECT_NE(error.find("SchedSubscription \"DAILY\" is refused: SchedName: the schedule \"NOTHING\" does not exist."),
+            std::string::npos)
+      << error;
   ASSERT_EQ(ps.TimeSchedules().Count(), 1);
   EXPECT_FALSE(ps.TimeSchedules().Item(0)->Periodic);
   EXPECT_EQ(log.Count("Schedule AREALOAD.Num.PER0d0h0m0s.N4 is periodic but its period is not positive"),
