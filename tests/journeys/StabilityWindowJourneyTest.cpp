@@ -942,7 +942,7 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   fs::create_directories(file.parent_path());
   fs::remove(file.string() + ".aux");
   form->ChooseFile = [&file](const TTSFileRequest& request) {
-    EXPECT_EQ(request.Filter, "Tessarine Auxiliary File (*.aux)");
+    EXPECT_EQ(request.Filter, "Korvanto Auxiliary File (*.aux)");
     return file.string();
   };
   Find<QPushButton>(*form, "btnSavePlotDefinitions")->click();

@@ -90,7 +90,7 @@ QWidget* Column(QVBoxLayout*& layout) {
 }  // namespace
 
 TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(owner), case_(ps) {
-  setWindowTitle(tr("Tessarine Options"));
+  setWindowTitle(tr("Korvanto Options"));
   setObjectName(QStringLiteral("TKySolEnvOpt"));
   setProperty("helpContext", 1928);
   const QString power = PowerUnitMultiplier() == 1000 ? QStringLiteral("kVA") : QStringLiteral("MVA");

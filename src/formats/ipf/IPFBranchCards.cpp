@@ -156,7 +156,7 @@ void TReader::EquivalentBranchCard() {
 void TReader::LineCard() {
   const char subtype = Card.size() > 1 ? Card[1] : ' ';
   if (subtype == 'M') {
-    Log("Skipping the following IPF record because Tessarine does not support reading multi-terminal DC from IPF BPA "
+    Log("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC from IPF BPA "
         "format yet.");
     Log(std::string(Card));
     return;

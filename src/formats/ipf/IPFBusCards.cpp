@@ -44,7 +44,7 @@ void TReader::BusCard() {
   if (Card.size() <= 1) return;
   const char subtype = Card[1];
   if (subtype == 'M') {
-    Log("Skipping the following IPF record because Tessarine does not support reading multi-terminal DC from IPF BPA "
+    Log("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC from IPF BPA "
         "format yet.");
     Log(std::string(Card));
     return;
@@ -94,7 +94,7 @@ void TReader::BusCard() {
     bus = NewBus(name, kV, zone, owner, Trimmed(Card, 81, 0));
     if (!bus) return;
   } else if (bus->GetZone() != zone) {
-    Log("Warning: Duplicate Bus name/kV found which has a different Zone.  Tessarine will treat these as the same bus.");
+    Log("Warning: Duplicate Bus name/kV found which has a different Zone.  Korvanto will treat these as the same bus.");
   }
 
   // Type, voltage and limits.

@@ -304,7 +304,7 @@ bool TSCOPFForm::RunClick() {
 
 bool TSCOPFForm::SaveAsAuxClick() {
   std::string fileName = lastAuxFile_;
-  if (!FileClass::BrowseForFile(false, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
+  if (!FileClass::BrowseForFile(false, "aux", fileName, "SCOPF File Dialog", "Korvanto Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
   TSCOPFAuxChoices choices;
@@ -319,7 +319,7 @@ bool TSCOPFForm::SaveAsAuxClick() {
 
 bool TSCOPFForm::LoadAuxClick() {
   std::string fileName = lastAuxFile_;
-  if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
+  if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Korvanto Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
   // The file replaces the case's contingencies and the SCOPF tableau: asked first.
