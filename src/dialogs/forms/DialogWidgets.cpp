@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -144,6 +145,21 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
   QObject::connect(row.Name->lineEdit(), &QLineEdit::returnPressed, context, byName);
   QObject::connect(row.Number, &QComboBox::activated, context, [byNumber](int) { byNumber(); });
   QObject::connect(row.Name, &QComboBox::activated, context, [byName](int) { byName(); });
+}
+
+QWidget* AddScrollingPage(QTabWidget* pages, QWidget* contents, const QString& title) {
+  auto* scroll = new QScrollArea(pages);
+  scroll->setObjectName(contents->objectName().isEmpty() ? QStringLiteral("scrollPage") : contents->objectName() + "Scroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(contents);
+  pages->addTab(scroll, title);
+  return scroll;
+}
+
+QWidget* PageContents(QWidget* page) {
+  auto* scroll = qobject_cast<QScrollArea*>(page);
+  return scroll && scroll->widget() ? scroll->widget() : page;
 }
 
 QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
