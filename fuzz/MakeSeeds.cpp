@@ -357,6 +357,10 @@ void WriteCaseSeeds(TSeedCase& seed) {
       const auto& bytes = stream.Bytes();
       Put("native", name + "_v" + std::to_string(version) + (form == TNativeCaseForm::Edition ? ".kyo" : ".kyb"),
           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      // Appended to the rich case: the newest version and one of each older step's family.
+      if (form == TNativeCaseForm::Standard && (version == KyCaseFileVersion || version == 134 || version == 61))
+        Put("append_native", name + "_v" + std::to_string(version) + ".kyb",
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
   }
 
@@ -1910,7 +1914,7 @@ int WriteFuzzSeeds(const std::string& outFolder) {
   WriteStabilityRecordSeeds();
   WriteEPCDeviceSeeds();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
-  CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
+  CopyFiles("ieee", tests / "formats" / "cdf", {".txt", ".cf"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});
   CopyFiles("ptidrawing", tests / "formats" / "drw", {".drw"});
   return gWritten;

@@ -16,7 +16,7 @@
 #   --no-build  use the targets as they are built
 #   --report    run nothing: print the table of the last runs
 #   --check     exit 1 when a run left a finding (CI runs the targets briefly with it)
-#   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr
+#   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append append_native dyr
 #               ptidrawing tsrecords tsresults txstream dyd swi oneline axd colormap project
 #               shapefile geography monitored hourly contingency gentext casetext results
 #               viewfiles (default: all)
@@ -47,7 +47,7 @@ corpus_root=""
 do_build=1
 report_only=0
 targets=()
-all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr ptidrawing tsrecords tsresults
+all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append append_native dyr ptidrawing tsrecords tsresults
              txstream dyd swi oneline axd colormap project shapefile geography monitored hourly contingency gentext
              casetext results viewfiles)
 
@@ -91,6 +91,7 @@ sources_of() {
     aux_script) echo 'src/script/' ;;
     tsb) echo 'src/analysis/timestep/(TSBFile|TimePoint)' ;;
     append) echo 'src/files/CaseFileDispatch|Append' ;;
+    append_native) echo 'src/files/(CaseFileDispatch|Native)|Append|Record\.cpp' ;;
     dyr) echo 'src/formats/pti/DyrFile' ;;
     ptidrawing) echo 'src/formats/ptidrawing/' ;;
     tsrecords) echo 'src/stability/records/(MachineModel|LoadModels|TSSolution|TSEvent|RelayModels|DCLineModels)' ;;

@@ -1,8 +1,11 @@
 // The power flow and the N-1 as a user's script runs them, from 2 000 to 100 000 buses, each
-// beside the bare polar Newton-Raphson on SuiteSparse KLU (support/BareKLUNewton.h, ordering
-// the Y-bus graph) in the same iteration: the program's own start-up, its caption texts and
-// its message log (a console log as the command-line run has, writing to the null device)
-// and the script runner.
+// beside the bare polar Newton-Raphson on SuiteSparse KLU (support/BareKLUCore.h, ordering the
+// Y-bus graph) as a plain program of its own (bare_klu_newton, support/BareSolverMain.cpp: it
+// reads the bare case this program writes for it, solves it and does nothing else), and beside
+// the same solver run in this process in the same iteration (in_process_*: it runs after the
+// program on a heap the program has used). The program runs as its command line runs it: its
+// own start-up, its caption texts, its message log (a console log as the command-line run has,
+// writing to the null device) and the script runner.
 //
 //   ScriptSolve/c   per iteration the auxiliary files
 //                     OpenCase(<case>, PTI);                               open_ms
@@ -12,11 +15,19 @@
 //                     EnterMode(RUN);                                      run_mode_ms
 //                     ResetToFlatStart;
 //                     SolvePowerFlow(POLARNEWTON);                         ky_ms
-//                   and the bare solver on the case as it stood before the solve (the flat
-//                   start, reactive limits and every control off, 1e-8 pu; its units as the
-//                   solve's start leaves them: those the open marked at a reactive limit hold
-//                   their voltage again, buses without a reactive range are PQ at their units'
-//                   upper limits): klu_ms, ratio.
+//                   user_ms = run_mode_ms + ky_ms: what the user's open, Run mode and solve pay
+//                   less the open (Run mode builds the Y-bus and the Jacobian's structure and
+//                   ordering the solve uses). The plain bare program on the case as it stood
+//                   before the solve (the flat start, reactive limits and every control off,
+//                   1e-8 pu; its units as the solve's start leaves them: those the open marked
+//                   at a reactive limit hold their voltage again, buses without a reactive range
+//                   are PQ at their units' upper limits), the median of three solves in its
+//                   process: plain_ms the whole solve (its Y-bus, the Jacobian's pattern and
+//                   analysis, the Newton), plain_klu_ms the same program with KLU's own
+//                   ordering of the Jacobian (ratio_plain_orderings = plain_ms / plain_klu_ms),
+//                   ratio = user_ms over the faster of the two; plain_newton_ms the Newton of
+//                   plain_ms alone (less its Y-bus and analysis), ratio_solve = ky_ms /
+//                   plain_newton_ms.
 //                   Where the bare solver does not solve from the flat angles (ACTIVSg10k's
 //                   phase shifters) both start from the angles the file holds instead
 //                   (flat_angles 0): the script then leaves out ResetToFlatStart and sets the
@@ -24,16 +35,20 @@
 //   ScriptN1/c/n    the script OpenCase(<case>, PTI); EnterMode(RUN); SolvePowerFlow;
 //                   EnterMode(CONTINGENCY); CTGAutoInsert; (untimed, the options of a new case:
 //                   the units' reactive limits on), the list cut to its first n; then, timed,
-//                   CTGSolveAll: per_ctg_ms; beside it the bare warm-start N-1 over the same
-//                   outages from the script's solved base (its bus kinds, the reactive limits
-//                   in passes with the script's tolerance, the Newton to 1e-8 pu; outages that
-//                   island part of the network skipped and counted): bare_ms, ratio.
+//                   CTGSolveAll: per_ctg_ms; beside it the plain bare program's warm-start N-1
+//                   over the same outages from the script's solved base (its bus kinds, the
+//                   reactive limits in passes with the script's tolerance, the Newton to 1e-8
+//                   pu; outages that island part of the network skipped and counted): bare_ms,
+//                   ratio; in_process_bare_ms the same N-1 in this process.
+//   ScriptN1Single/c/n  the same, timed the script of n statements CTGSolve("<name>"), one a
+//                   contingency of the list in its order, as a script or the automation interface
+//                   solves contingencies one at a time.
 //   PeakMemory/c    the largest resident set of a child process that runs the program's
 //                   start-up and the script OpenCase; EnterMode(RUN); SolvePowerFlow(POLARNEWTON)
-//                   (with the options of ScriptSolve), beside that of a child process of the
-//                   bare solver that reads its own case file (the arrays it solves, written
-//                   by the parent) and solves it: ky_peak_mb, klu_peak_mb, ratio (both from
-//                   the file's voltages where the bare solver does not solve from flat angles).
+//                   (with the options of ScriptSolve), beside that of the plain bare program
+//                   reading the bare case file written by this process and solving it once:
+//                   ky_peak_mb, klu_peak_mb, ratio (both from the file's voltages where the bare
+//                   solver does not solve from flat angles).
 //
 //   c: 0 mp_case2383wp, 1 mp_case9241pegase, 2 mp_case13659pegase, 3 mp_case_ACTIVSg10k (the
 //   public cases of the build's data), 4 / 5 / 6 the synthetic grids of 20 000, 50 000 and
@@ -48,6 +63,7 @@
 // solver's skipped outages.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +76,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +95,7 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/SolveProfile.h"
 #include "script/ScriptAction.h"
+#include "support/BareCaseFile.h"
 #include "support/BareKLUNewton.h"
 #include "support/ContingencyCase.h"
 #include "ui/CircularListBoxGeneric.h"
@@ -151,6 +169,92 @@ std::string CaseFileOrSkip(int c, benchmark::State& state) {
 }
 
 std::string CaseLabel(int c) { return c < 4 ? kPublicCases[c] : kSynthCases[c - 4]; }
+
+const char* OrderingName() { return kOrdering == bench::TBareOrdering::Jacobian ? "jacobian" : "busgraph"; }
+
+// The plain bare program run as a process of its own on the arguments: its answers, empty when
+// it did not run or did not answer.
+std::vector<double> RunBareProgram(const std::vector<std::string>& arguments, const std::string& answers) {
+  std::error_code ignored;
+  fs::remove(answers, ignored);
+  std::string program = KY_BARE_PROGRAM;
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv{program.data()};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return {};
+  return bench::ReadAnswers(answers);
+}
+
+// What the plain bare program answered for a solve: the median of its runs.
+struct TPlainSolve {
+  bool Converged = false;
+  int Iterations = 0;
+  double FirstMs = 0;
+  double Ms = 0;
+  double YBusMs = 0;
+  double AnalyseMs = 0;
+  double FactorMs = 0;
+  double FillMs = 0;
+  double PeakMb = -1;
+};
+
+TPlainSolve PlainSolve(const bench::TBareCase& c, const char* ordering, int runs) {
+  const std::string file = (WorkFolder() / "plain.case").string();
+  const std::string answers = (WorkFolder() / "plain.answers").string();
+  TPlainSolve r;
+  if (!bench::WriteBareCaseFile(c, file)) return r;
+  const std::vector<double> a = RunBareProgram({"solve", file, answers, ordering, std::to_string(runs)}, answers);
+  if (a.size() < 9) return r;
+  r.Converged = a[0] == 1;
+  r.Iterations = static_cast<int>(a[1]);
+  r.FirstMs = a[2];
+  r.Ms = a[3];
+  r.YBusMs = a[4];
+  r.AnalyseMs = a[5];
+  r.FactorMs = a[6];
+  r.FillMs = a[7];
+  r.PeakMb = a[8] / 1024.0;
+  return r;
+}
+
+// What the plain bare program answered for a warm-start N-1.
+struct TPlainN1 {
+  bool Ran = false;
+  int Solved = 0;
+  int Converged = 0;
+  int Islanding = 0;
+  int NotInCase = 0;
+  int Iterations = 0;
+  double MeanMs = 0;
+  double MedianMs = 0;
+};
+
+TPlainN1 PlainN1(const bench::TBareCase& base, const std::vector<int>& outages, double varTolerance) {
+  const std::string file = (WorkFolder() / "plain_n1.case").string();
+  const std::string list = (WorkFolder() / "plain_n1.outages").string();
+  const std::string answers = (WorkFolder() / "plain_n1.answers").string();
+  TPlainN1 r;
+  if (!bench::WriteBareCaseFile(base, file) || !bench::WriteIntsFile(outages, list)) return r;
+  std::ostringstream tolerance;
+  tolerance.precision(17);
+  tolerance << varTolerance;
+  const std::vector<double> a = RunBareProgram({"n1", file, list, answers, OrderingName(), tolerance.str()}, answers);
+  if (a.size() < 7) return r;
+  r.Ran = true;
+  r.Solved = static_cast<int>(a[0]);
+  r.Converged = static_cast<int>(a[1]);
+  r.Islanding = static_cast<int>(a[2]);
+  r.NotInCase = static_cast<int>(a[3]);
+  r.Iterations = static_cast<int>(a[4]);
+  r.MeanMs = a[5];
+  r.MedianMs = a[6];
+  return r;
+}
 
 // The message log of a command-line run, writing to the null device.
 class TNullConsole {
@@ -275,6 +379,7 @@ void BM_ScriptSolve(benchmark::State& state) {
   int iterations = 0;
   bool flatAngles = true;
   bench::TBareResult bare;
+  TPlainSolve plain, plainKlu;
   for (auto _ : state) {
     state.PauseTiming();
     if (!OpenByScript(file, open) || !RunOnCase(kControlsOff) || !RunOnCase("EnterMode(RUN);\n", &runMode)) {
@@ -300,6 +405,12 @@ void BM_ScriptSolve(benchmark::State& state) {
     }
     iterations = ps.GetSolutionIterations();
     dv = MaxVoltageDifference(ps, bare);
+    plain = PlainSolve(start, OrderingName(), 3);
+    plainKlu = PlainSolve(start, "jacobian", 3);
+    if (!plain.Converged || !plainKlu.Converged) {
+      state.SkipWithError("the plain bare program did not solve the case");
+      break;
+    }
     state.ResumeTiming();
   }
   if (!ScriptCase()) return;
@@ -309,16 +420,32 @@ void BM_ScriptSolve(benchmark::State& state) {
   state.counters["open_ms"] = open * 1000;
   state.counters["run_mode_ms"] = runMode * 1000;
   state.counters["ky_ms"] = solve * 1000;
-  state.counters["klu_ms"] = bareMs;
-  state.counters["ratio"] = bareMs > 0 ? solve * 1000 / bareMs : 0;
+  const double user = (runMode + solve) * 1000;
+  const double plainNewton = plain.Ms - plain.YBusMs - plain.AnalyseMs;
+  // The yardstick: the faster of the plain program's two orderings.
+  const double yardstick = std::min(plain.Ms, plainKlu.Ms);
+  state.counters["user_ms"] = user;
+  state.counters["plain_ms"] = plain.Ms;
+  state.counters["ratio"] = yardstick > 0 ? user / yardstick : 0;
+  state.counters["plain_newton_ms"] = plainNewton;
+  state.counters["ratio_solve"] = plainNewton > 0 ? solve * 1000 / plainNewton : 0;
+  state.counters["plain_first_ms"] = plain.FirstMs;
+  state.counters["plain_klu_ms"] = plainKlu.Ms;
+  state.counters["ratio_plain_orderings"] = plainKlu.Ms > 0 ? plain.Ms / plainKlu.Ms : 0;
+  state.counters["in_process_klu_ms"] = bareMs;
+  state.counters["in_process_ratio_solve"] = bareMs > 0 ? solve * 1000 / bareMs : 0;
   state.counters["ky_iterations"] = iterations;
-  state.counters["klu_iterations"] = bare.Iterations;
-  state.counters["klu_factor_ms"] = bare.FactorSeconds * 1000;
-  state.counters["klu_analyse_ms"] = bare.AnalyseSeconds * 1000;
+  state.counters["klu_iterations"] = plain.Iterations;
+  state.counters["plain_factor_ms"] = plain.FactorMs;
+  state.counters["plain_fill_ms"] = plain.FillMs;
+  state.counters["plain_analyse_ms"] = plain.AnalyseMs;
+  state.counters["plain_ybus_ms"] = plain.YBusMs;
   state.counters["max_dv_pu"] = dv;
 }
 
-void BM_ScriptN1(benchmark::State& state) {
+// The N-1 of case c's first n contingencies, timed as CTGSolveAll (single: false) or as n
+// statements CTGSolve, one a contingency in list order (single: true).
+void ScriptN1(benchmark::State& state, bool single) {
   const int c = static_cast<int>(state.range(0));
   const int limit = static_cast<int>(state.range(1));
   const std::string file = CaseFileOrSkip(c, state);
@@ -330,6 +457,7 @@ void BM_ScriptN1(benchmark::State& state) {
   int count = 0, unsolvable = 0;
   double iterations = 0;
   bench::TBareN1Outcome bare;
+  TPlainN1 plain;
   for (auto _ : state) {
     state.PauseTiming();
     double open = 0;
@@ -341,20 +469,37 @@ void BM_ScriptN1(benchmark::State& state) {
     TPowerSystem& ps = *ScriptCase();
     TCTGSet& set = ps.CTGSet();
     while (limit > 0 && set.Count() > limit) set.Remove(set.Records().back().get());
-    state.ResumeTiming();
-    const bool ok = RunOnCase("CTGSolveAll;\n", &run);
     const double varTolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
-    bare = bench::SolveBareWarmStartN1(bench::SolvedBaseOf(ps, varTolerance), bench::SingleBranchOutages(set), 1e-8, 20,
+    // The solved base of the bare side (a single solve leaves the case in its contingency's
+    // state; the run puts the base back).
+    const bench::TBareCase solvedBase = bench::SolvedBaseOf(ps, varTolerance);
+    const std::vector<const TTRLine*> outages = bench::SingleBranchOutages(set);
+    std::string statements = "CTGSolveAll;\n";
+    if (single) {
+      statements.clear();
+      for (const auto& r : set.Records()) statements += "CTGSolve(\"" + r->GetName() + "\");\n";
+    }
+    state.ResumeTiming();
+    const bool ok = RunOnCase(statements, &run);
+    bare = bench::SolveBareWarmStartN1(single ? solvedBase : bench::SolvedBaseOf(ps, varTolerance), outages, 1e-8, 20,
                                        varTolerance, kOrdering);
     state.PauseTiming();
     if (!ok) {
-      state.SkipWithError("CTGSolveAll failed");
+      state.SkipWithError(single ? "a CTGSolve failed" : "CTGSolveAll failed");
+      break;
+    }
+    plain = PlainN1(solvedBase, bench::BareBranchesOf(solvedBase, outages), varTolerance);
+    if (!plain.Ran) {
+      state.SkipWithError("the plain bare program did not run the N-1");
       break;
     }
     count = set.Count();
-    unsolvable = set.GetUnsolvableCount();
+    unsolvable = 0;
     iterations = 0;
-    for (const auto& r : set.Records()) iterations += r->NIterations;
+    for (const auto& r : set.Records()) {
+      iterations += r->NIterations;
+      unsolvable += r->GetSolved() ? 0 : 1;
+    }
     state.ResumeTiming();
   }
   if (!ScriptCase() || count == 0) return;
@@ -364,50 +509,25 @@ void BM_ScriptN1(benchmark::State& state) {
   state.counters["contingencies"] = count;
   state.counters["unsolvable"] = unsolvable;
   state.counters["per_ctg_ms"] = perCtg;
-  state.counters["bare_ms"] = bare.MeanMs();
-  state.counters["ratio"] = bare.MeanMs() > 0 ? perCtg / bare.MeanMs() : 0;
+  state.counters["bare_ms"] = plain.MeanMs;
+  state.counters["ratio"] = plain.MeanMs > 0 ? perCtg / plain.MeanMs : 0;
+  state.counters["bare_median_ms"] = plain.MedianMs;
+  state.counters["in_process_bare_ms"] = bare.MeanMs();
+  state.counters["in_process_ratio"] = bare.MeanMs() > 0 ? perCtg / bare.MeanMs() : 0;
   state.counters["newton_per_ctg"] = iterations / count;
-  state.counters["bare_newton"] = bare.Solved > 0 ? static_cast<double>(bare.Iterations) / bare.Solved : 0;
-  state.counters["bare_solved"] = bare.Solved;
-  state.counters["bare_islanding"] = bare.Islanding;
-  state.counters["bare_other"] = bare.NotInCase;
+  state.counters["bare_newton"] = plain.Solved > 0 ? static_cast<double>(plain.Iterations) / plain.Solved : 0;
+  state.counters["bare_solved"] = plain.Solved;
+  state.counters["bare_islanding"] = plain.Islanding;
+  state.counters["bare_other"] = plain.NotInCase;
 }
 
-// ---- Peak memory: child processes of this program ----
+void BM_ScriptN1(benchmark::State& state) { ScriptN1(state, false); }
+void BM_ScriptN1Single(benchmark::State& state) { ScriptN1(state, true); }
+
+// ---- Peak memory: the program as a child process of this one ----
 
 constexpr const char* kScriptChild = "--script-child";
-constexpr const char* kBareChild = "--bare-child";
 
-// The bare case as a file of its own: counts, then the arrays.
-template <typename T>
-void Put(std::ofstream& o, const std::vector<T>& v) {
-  const std::uint64_t n = v.size();
-  o.write(reinterpret_cast<const char*>(&n), sizeof n);
-  o.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(n * sizeof(T)));
-}
-template <typename T>
-bool Get(std::ifstream& in, std::vector<T>& v) {
-  std::uint64_t n = 0;
-  if (!in.read(reinterpret_cast<char*>(&n), sizeof n) || n > (1ULL << 32)) return false;
-  v.resize(n);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n * sizeof(T))));
-}
-struct TBareBranchRecord {
-  int From;
-  int To;
-  bench::TComplex Y[4];
-};
-void WriteBareCase(const bench::TBareCase& c, const std::string& file) {
-  std::ofstream o(file, std::ios::binary);
-  Put(o, c.Kind);
-  Put(o, c.Vm);
-  Put(o, c.Va);
-  Put(o, c.S);
-  Put(o, c.Shunt);
-  std::vector<TBareBranchRecord> branches;
-  for (const auto& b : c.Branches) branches.push_back({b.From, b.To, {b.Yff, b.Yft, b.Ytf, b.Ytt}});
-  Put(o, branches);
-}
 // The largest resident set of this process's own address space, in kB (a fork's count would
 // start from its parent's).
 long PeakResidentKb() {
@@ -420,16 +540,6 @@ long PeakResidentKb() {
 int ReportPeak(int exitCode, const char* to) {
   std::ofstream(to) << PeakResidentKb() << "\n";
   return exitCode;
-}
-int BareChild(const char* file, const char* peakFile) {
-  std::ifstream in(file, std::ios::binary);
-  bench::TBareCase c;
-  std::vector<TBareBranchRecord> branches;
-  if (!Get(in, c.Kind) || !Get(in, c.Vm) || !Get(in, c.Va) || !Get(in, c.S) || !Get(in, c.Shunt) || !Get(in, branches))
-    return 2;
-  for (const auto& b : branches) c.Branches.push_back({b.From, b.To, b.Y[0], b.Y[1], b.Y[2], b.Y[3], nullptr});
-  branches = {};
-  return ReportPeak(bench::SolveBareKLUNewton(c, 1e-8, 20, kOrdering).Converged ? 0 : 1, peakFile);
 }
 int ScriptChild(const char* file, const char* peakFile) {
   TProgramSetUp& p = Program();
@@ -461,9 +571,9 @@ void BM_PeakMemory(benchmark::State& state) {
   const int c = static_cast<int>(state.range(0));
   const std::string file = CaseFileOrSkip(c, state);
   if (file.empty()) return;
-  // The bare solver's file, from the case as the script leaves it before the solve (the flat
-  // start, or the file's voltages where the case does not solve from flat angles).
-  const std::string bareFile = (WorkFolder() / "bare.case").string();
+  // The bare case, from the case as the script leaves it before the solve (the flat start, or
+  // the file's voltages where the case does not solve from flat angles).
+  bench::TBareCase bareCase;
   bool flatAngles = true;
   {
     double open = 0;
@@ -475,18 +585,21 @@ void BM_PeakMemory(benchmark::State& state) {
     }
     flatAngles = FlatAnglesSolve(c, *ScriptCase());
     if (flatAngles) FlatStart(*ScriptCase(), true);
-    WriteBareCase(bench::ExtractBareCase(*ScriptCase(), kAsSolved), bareFile);
+    bareCase = bench::ExtractBareCase(*ScriptCase(), kAsSolved);
   }
   const std::string script = WriteScript("peak.aux", "OpenCase(\"" + file + "\", PTI);\n" + kControlsOff +
                                                          "EnterMode(RUN);\n" + (flatAngles ? "ResetToFlatStart;\n" : "") +
                                                          "SolvePowerFlow(POLARNEWTON);\n");
   double ky = 0, klu = 0;
-  int kyExit = 0, kluExit = 0;
+  int kyExit = 0;
+  bool bareSolved = false;
   for (auto _ : state) {
     ky = RunChild(kScriptChild, script, kyExit);
-    klu = RunChild(kBareChild, bareFile, kluExit);
+    const TPlainSolve plain = PlainSolve(bareCase, OrderingName(), 1);
+    klu = plain.PeakMb;
+    bareSolved = plain.Converged;
   }
-  if (kyExit != 0 || kluExit != 0) state.SkipWithError("a child process failed");
+  if (kyExit != 0 || !bareSolved) state.SkipWithError("a child process failed");
   state.SetLabel(CaseLabel(c));
   state.counters["ky_peak_mb"] = ky;
   state.counters["klu_peak_mb"] = klu;
@@ -498,6 +611,14 @@ void BM_PeakMemory(benchmark::State& state) {
 BENCHMARK(BM_ScriptSolve)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScriptN1)
     ->Args({3, 200})
+    ->Args({3, 100})
+    ->Args({4, 100})
+    ->Args({5, 100})
+    ->Args({6, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ScriptN1Single)
+    ->Args({3, 100})
     ->Args({4, 100})
     ->Args({5, 100})
     ->Args({6, 100})
@@ -506,7 +627,6 @@ BENCHMARK(BM_ScriptN1)
 BENCHMARK(BM_PeakMemory)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], kBareChild) == 0) return BareChild(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], kScriptChild) == 0) return ScriptChild(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

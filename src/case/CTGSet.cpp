@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "case/FastMonitoring.h"
 #include "case/LimitSet.h"
@@ -667,25 +669,38 @@ WideString TCTGSet::RunSummaryLine() const {
                      std::to_string(counts.Unsolvable) + " failed, " + std::to_string(counts.WithViolations) +
                      " with violations (" + std::to_string(counts.Violations) +
                      (counts.Violations == 1 ? " violation)" : " violations)");
-  // The contingencies that failed by name: the first ten, then how many more.
+  std::string worstText;
+  if (worst) {
+    worstText = "; worst: " + worst->GetName() + " (" + std::to_string(worstCount) +
+                (worstCount == 1 ? " violation" : " violations");
+    if (worst->MaxBranchLoading > 0)
+      worstText += ", highest branch loading " + number(worst->MaxBranchLoading * 100.0, 1) + " %";
+    if (worst->MinVolt > 0) worstText += ", lowest voltage " + number(worst->MinVolt, 3) + " pu";
+    worstText += ")";
+  }
+  // The contingencies that failed by name: the first ten, then how many more, as many as the
+  // line holds with the worst one after them, so that the log shows it as one line.
   if (counts.Unsolvable > 0) {
     constexpr int kNamed = 10;
+    std::vector<std::string> failedNames;
     int failed = 0;
-    std::string names;
     for (const auto& r : records_) {
       if (!r->GetProcessed() || r->GetSolved() || r->HeldForWorker()) continue;
-      if (failed++ < kNamed) names += (names.empty() ? "" : ", ") + r->GetName();
+      if (failed++ < kNamed) failedNames.push_back(r->GetName());
     }
-    if (failed > kNamed) names += " and " + std::to_string(failed - kNamed) + " more";
-    if (failed > 0) line += "; failed: " + names;
+    const auto listed = [&](std::size_t named) {
+      std::string names;
+      for (std::size_t i = 0; i < named; ++i) names += (i == 0 ? "" : ", ") + failedNames[i];
+      if (const int more = failed - static_cast<int>(named); more > 0) names += " and " + std::to_string(more) + " more";
+      return "; failed: " + names;
+    };
+    std::size_t named = failedNames.size();
+    while (named > 0 && line.size() + listed(named).size() + worstText.size() >
+                            static_cast<std::size_t>(KyLogLineLength))
+      --named;
+    if (named > 0) line += listed(named);
   }
-  if (worst) {
-    line += "; worst: " + worst->GetName() + " (" + std::to_string(worstCount) +
-            (worstCount == 1 ? " violation" : " violations");
-    if (worst->MaxBranchLoading > 0) line += ", highest branch loading " + number(worst->MaxBranchLoading * 100.0, 1) + " %";
-    if (worst->MinVolt > 0) line += ", lowest voltage " + number(worst->MinVolt, 3) + " pu";
-    line += ")";
-  }
+  line += worstText;
   return UTF8ToWide(line);
 }
 

@@ -36,7 +36,8 @@ inline constexpr std::uint32_t KyMsgDataModelNotice = 1024 + 189;
 // work that rebuilt them has ended.
 inline constexpr std::uint32_t KyMsgOwnerListsChanged = 1024 + 186;
 // The active data model: WParam 1 sets it to the slot in LParam (0 the case, 1 the
-// consolidated one; any other slot is ignored).
+// consolidated one; any other slot is ignored); any other WParam gets it (the message's
+// answer is the active slot).
 inline constexpr std::uint32_t KyMsgActiveDataModel = 1024 + 127;
 // The main window brings its commands up to date (what is enabled, shown and checked).
 inline constexpr std::uint32_t KyMsgUpdateCommands = 1024 + 109;

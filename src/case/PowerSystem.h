@@ -171,7 +171,11 @@ inline constexpr std::uint32_t KyMsgRefreshAllDisplays = 1024 + 106;
 using TKyMainWindowMessageHandler = void (*)(std::uint32_t message, std::intptr_t wParam,
                                              std::intptr_t lParam);
 TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHandler handler);
-void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+// Sends the message and answers what its handler answered (SetMainWindowMessageResult; 0
+// when it answered nothing or no handler is installed).
+std::intptr_t SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+// A handler's answer to the message it handles.
+void SetMainWindowMessageResult(std::intptr_t result);
 // Whether the application shell installed its handler.
 bool HasMainWindowMessageHandler();
 
@@ -257,6 +261,10 @@ class TPowerSystem : public TKyDataModel {
   // Network elements 100; groups, owners, tables and records of the tools 1000; objects
   // the case computes (islands, topology groups) -1.
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
+  // The connection status records (the diagram's symbols make them, a file only finds them)
+  // and the participation points (a group keeps a point whose device the case lacks, unlinked,
+  // from its own block, and the case's file writes such a point's record too).
+  bool RecordsOnlyFind(const TKyObjectClass& cls) const override;
   const TKyObjectClass* GetDefaultObjectClass() const override;
   // The chooser of the case's objects.
   std::string_view GetChooserFormClass() const override { return "TfrmReturnObject"; }
@@ -274,13 +282,17 @@ class TPowerSystem : public TKyDataModel {
     const TKyObject* Object = nullptr;
     std::vector<TBus*> Buses;
     std::vector<TTRLine*> Branches;
+    // The records made to hold it (a multi-terminal DC record for its new DC bus, an
+    // interface for its new element, a contingency block for its new action).
+    std::vector<TKyObject*> Holders;
   };
   // Kept for the object FindOrCreateObject answers; the next call forgets them.
   void NoteCreatedParts(TCreatedParts parts) { lastCreatedParts_ = std::move(parts); }
   // Deletes the branches of Parts, then its buses.
   void TakeBackCreatedParts(const TCreatedParts& parts);
   // The object the last FindOrCreateObject made goes with what was made beside it, and only
-  // that: a star bus and windings the case had stay. Other objects go through DeleteObject.
+  // that: a star bus and windings the case had stay, and so do the holders it did not make.
+  // Other objects go through DeleteObject.
   bool DiscardCreatedObject(TKyObject* object) override;
   // The application object of a tool sub-mode (options, made on first request); null for a
   // number without one.
@@ -1766,8 +1778,17 @@ class TPowerSystem : public TKyDataModel {
   // wrapped around 180 degrees, with a warning per island.
   void CheckIslandAngleRange();
   // Every area's, super area's and island's loss fraction from the present solution (below
-  // -0.5 where a group has no load).
+  // -0.5 where a group has no load). Pays loss fractions left owed.
   void UpdateLossFractions();
+  // The loss fractions of the state a contingency solved on its own left, owed by a script's
+  // run of single solves (SolveSingleContingency): worked out by SettleOwedWork before any
+  // other statement, or made void by the next single solve, whose restore of the reference
+  // state writes every one of them before anything reads them.
+  void OweLossFractions() { lossFractionsOwed_ = true; }
+  void DropOwedLossFractions() { lossFractionsOwed_ = false; }
+  void SettleOwedWork() override {
+    if (lossFractionsOwed_) UpdateLossFractions();
+  }
   // Every area's study transactions so that its schedule equals its present tie flows.
   void SetTransactionsFromTieFlows();
   // Before a solution: each generator's previous MW (and a slack unit's start setpoint
@@ -2540,6 +2561,7 @@ class TPowerSystem : public TKyDataModel {
   bool solvedWithoutIteration_ = false;
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;
+  bool lossFractionsOwed_ = false;
   bool changeMarksNoted_ = true;
   // Whether a mark may be set on an object the lists below leave out; else each marked
   // branch with its list number and each marked bus with its table position when marked.

@@ -790,6 +790,27 @@ void TSystemState::RestoreSolutionOptions() {
   RestoreSolutionOptionTexts(optionFields_, optionTexts_);
 }
 
+void TSystemState::RestoreOptions() {
+  if (!captured_) return;
+  case_.CTGSet().RestoreOverriddenOptions();
+  std::string ignored;
+  TTesSolutionOptions::setMinVoltSLoad(minVoltSLoad_, ignored);
+  TTesSolutionOptions::setMinVoltILoad(minVoltILoad_, ignored);
+  RestoreSolutionOptions();
+}
+
+bool TSystemState::RestoresEveryLossFraction() const {
+  if (!captured_) return false;
+  std::unordered_set<const void*> held;
+  for (const TAreaState& s : areas_) held.insert(s.Area);
+  for (const TSuperAreaState& s : superAreas_) held.insert(s.SuperArea);
+  for (const TArea* area : case_.Areas())
+    if (held.find(area) == held.end()) return false;
+  for (int k = 0; k < case_.SuperAreaCount(); ++k)
+    if (held.find(case_.GetSuperArea(k)) == held.end()) return false;
+  return true;
+}
+
 const TSystemState::TStudyTransState* TSystemState::FindStudyTransState(
     const TStudyTrans* transaction) const {
   for (const TStudyTransState& s : studyTrans_)

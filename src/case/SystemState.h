@@ -79,6 +79,15 @@ class TSystemState {
   void RestoreControlFlags();
   // Only the captured solution options.
   void RestoreSolutionOptions();
+  // Only the options a whole Restore with the contingency options puts back: the case's
+  // contingency option overrides undone, the minimum load voltages and the captured solution
+  // options. (A single contingency's solve puts these back first and leaves the state to its
+  // own RestoreForContingency.)
+  void RestoreOptions();
+  // True when a restore writes the loss fraction of every area and super area the case holds
+  // now (each has a record) and of every energised island (always): captured, nothing added
+  // since.
+  bool RestoresEveryLossFraction() const;
 
   struct TStudyTransState {
     TStudyTrans* Transaction = nullptr;

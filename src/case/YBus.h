@@ -152,6 +152,20 @@ class TYBus {
     const std::int32_t k = compactDiagonal_[static_cast<std::size_t>(row)];
     return k >= 0 ? compact_.data() + k : nullptr;
   }
+  // The entries of a row in column order as one array [first, end): the compact copy's when
+  // Compact (made current by the caller), else the entries' values copied into Scratch. For
+  // walks whose work on an entry is a few operations, which then run in a plain loop.
+  const TCompactEntry* RowValues(int row, bool compact, std::vector<TCompactEntry>& scratch,
+                                 const TCompactEntry*& end) const {
+    if (compact) {
+      end = CompactRowEnd(row);
+      return CompactRowBegin(row);
+    }
+    scratch.clear();
+    ForEachInRow(row, [&scratch](const TYBusEntry& e) { scratch.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
+    end = scratch.data() + scratch.size();
+    return scratch.data();
+  }
   // Calls F(column, G, B, Jacobian block) on every entry of a row in column order: from the
   // compact copy when Compact (made current by the caller), else from the entries.
   template <class F>

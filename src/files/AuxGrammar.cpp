@@ -1,10 +1,13 @@
 #include "files/AuxGrammar.h"
 
+#include "foundation/Windows1252Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <streambuf>
 
 #include "foundation/FileStringList.h"
+#include "foundation/Windows1252Text.h"
 
 namespace ky {
 
@@ -615,10 +618,13 @@ bool IsAuxFileText(TAuxLineSource& source) {
 // Values
 
 std::string AuxQuoteValue(std::string_view text) {
+  // The file is UTF-8: a byte of an 8-bit text (a name read from a Latin-1 file) is written as
+  // its character, never raw.
+  const std::string utf8 = Utf8WithStrayBytesFromWindows1252(text);
   std::string r;
-  r.reserve(text.size() + 2);
+  r.reserve(utf8.size() + 2);
   r += AuxQuote;
-  for (char c : text) {
+  for (char c : utf8) {
     r += c;
     if (c == AuxQuote) r += AuxQuote;
   }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "files/AuxNumberWords.h"
 #include "foundation/NumberFormat.h"
@@ -80,7 +81,8 @@ std::optional<std::string> WholeNumberDigits(std::string_view text) {
   if (text.empty() || text.front() == '@' || text.front() == '&') return std::nullopt;
   const std::optional<double> x = StrictRealText(text);
   if (!x || *x != std::trunc(*x) || std::fabs(*x) > KyLargestFieldNumber) return std::nullopt;
-  std::string digits = std::to_string(static_cast<std::int64_t>(*x));
+  // A negative zero stays as it was written ("-0"): a message that names it quotes it so.
+  std::string digits = *x == 0 && std::signbit(*x) ? "-0" : std::to_string(static_cast<std::int64_t>(*x));
   if (digits == text) return std::nullopt;
   return digits;
 }
@@ -93,12 +95,41 @@ bool PresentTextIsNumber(const TKyObject& object, const TSGFieldTypeBusLoc& fiel
   return !TrimBlankView(present).empty() && IsNumberText(present);
 }
 
-// The field's present text is a whole number written as one (no point, no exponent).
-bool PresentTextIsWhole(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
+// The field's present text is a number with a fraction: a field the table counts whole that
+// holds fractions (a display style's overhang).
+bool PresentTextIsFraction(const TKyObject& object, const TSGFieldTypeBusLoc& field) {
   const std::string present =
       object.SGGetField(field.FieldType, field.Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
-  const std::string_view t = TrimBlankView(present);
-  return !t.empty() && StrictIntText(t).has_value() && t.find_first_of(".eE") == std::string_view::npos;
+  const std::optional<double> x = StrictRealText(TrimBlankView(present));
+  return x && *x != std::trunc(*x);
+}
+
+// A number field's value that is the number it shows (written at another precision or in
+// another form): no change of it.
+bool SameNumberText(std::uint16_t fieldType, std::string_view value, std::string_view shown) {
+  const auto& cap = KyFieldCapRec(fieldType);
+  if (cap.Kind != KyFieldKindReal && cap.Kind != KyFieldKindInteger) return false;
+  const std::optional<double> a = StrictRealText(TrimBlankView(value));
+  const std::optional<double> b = StrictRealText(TrimBlankView(shown));
+  return a && b && (*a == *b || (cap.Single && static_cast<float>(*a) == static_cast<float>(*b)));
+}
+
+// The other field of a limit pair (GenMWMax and GenMWMin, SSVHigh and SSVLow), with whether
+// the field given is the upper one; none for a field of no pair.
+std::optional<std::pair<std::uint16_t, bool>> LimitPartner(std::uint16_t fieldType) {
+  const std::string_view name = KyFieldCapRec(fieldType).VariableName;
+  static constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {{"Max", "Min"}, {"High", "Low"}};
+  for (const auto& [upper, lower] : kSuffixes) {
+    for (const bool isUpper : {true, false}) {
+      const std::string_view own = isUpper ? upper : lower;
+      if (!name.ends_with(own) || name.size() == own.size()) continue;
+      const std::string other = std::string(name.substr(0, name.size() - own.size())) +
+                                std::string(isUpper ? lower : upper);
+      if (const std::optional<std::uint16_t> partner = FindFieldTypeByVariableName(other))
+        return std::pair{*partner, isUpper};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -112,12 +143,15 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
     const std::uint16_t kind = field && field->FieldType != 0 ? KyFieldCapRec(field->FieldType).Kind : KyFieldKindText;
     if (kind == KyFieldKindReal || kind == KyFieldKindInteger) {
+      // A control character anywhere (a NUL after the digits, which a trim would pass over)
+      // makes the value no number.
+      if (control) return NotANumberText(place(p), value);
       if (IsNumberText(value)) {
         std::string problem = NumberRangeProblem(kind, value);
         // A field the table counts whole that shows a fraction holds fractions (a display
         // style's overhang): only a field that shows a whole number refuses one.
         if (problem.rfind("is not a whole number", 0) == 0 &&
-            (object ? !PresentTextIsWhole(*object, *field) : !IsKeyPosition(keys, p)))
+            (object ? PresentTextIsFraction(*object, *field) : !IsKeyPosition(keys, p)))
           problem.clear();
         if (!problem.empty()) return FieldValueProblemText(place(p), value, problem);
         if (std::optional<std::string> digits = WholeNumberDigits(value)) value = std::move(*digits);
@@ -128,7 +162,6 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
           return MissingNumberText(place(p));
         continue;
       }
-      if (control) return NotANumberText(place(p), value);
       if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
       if (!IsKeyPosition(keys, p) && (!object || !PresentTextIsNumber(*object, *field))) continue;
       return NotANumberText(place(p), value);
@@ -151,7 +184,8 @@ void TAuxRecordUndo::PutBack() {
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place, TAuxRecordUndo* undo,
-                                 std::vector<int>* loggedRefusals) {
+                                 std::vector<int>* loggedRefusals, std::vector<std::string>* loggedReasons,
+                                 std::vector<std::string>* warnings) {
   TAuxRecordUndo own;
   TAuxRecordUndo& taken = undo ? *undo : own;
   // The texts before, by position.
@@ -165,6 +199,10 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                                    &reasons);
   // The reason the setter gave for the value it did not take.
   const auto reasonOf = [&](int p) { return reasons[static_cast<std::size_t>(p)]; };
+  const auto logRefusal = [&](int p, std::string reason) {
+    loggedRefusals->push_back(p);
+    if (loggedReasons) loggedReasons->push_back(std::move(reason));
+  };
   std::string refusal;
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
     const TSGFieldTypeBusLoc* field = fields.GetField(p);
@@ -172,38 +210,73 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     const std::string& value = values[static_cast<std::size_t>(p)];
     const std::string& old = before[static_cast<std::size_t>(p)];
     const bool wasRefused = std::find(refused.begin(), refused.end(), p) != refused.end();
-    // Only a field the record may enter is written (KyPutDataFromListsNotingRefusals): a
-    // read-only one that a file carries (a count, a result) is passed over.
+    // Only a field the record may enter is written (KyPutDataFromListsNotingRefusals).
     const int authority = object.EnterAuthorityLevel(field->FieldType, field->Location);
     const bool entered = authority != KyAuthorityNever &&
                          (authority >= level || (allowKeyFields && authority == KyAuthorityKeyField));
-    const bool asks = entered && !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
-                      TrimBlankView(value) != TrimBlankView(old);
+    const bool changes = !IsBlankFieldText(value) && !IsAnyKeyPosition(keys, p) &&
+                         TrimBlankView(value) != TrimBlankView(old) && value.front() != '@' && value.front() != '&';
+    // A field no user writes (a count, a result) refuses a value other than the one it shows:
+    // a statement or a call that asks for it changes nothing. A DATA record passes over it: the
+    // files of results (and of the program's own file-format fields) carry such values beside
+    // the data they are read for.
+    if (!entered && changes && !loggedRefusals && !SameNumberText(field->FieldType, value, old)) {
+      const std::string reason = authority == KyAuthorityNever ? "the field is read-only"
+                                 : authority == KyAuthorityKeyField
+                                     ? "the field is a key, set only where the key values name one object"
+                                     : "the field cannot be changed in this mode";
+      if (refusal.empty()) refusal = RefusedValueText(place(p), value, reason);
+      continue;
+    }
+    const bool asks = entered && changes;
     // A setter that answers it did not take the value, while the field shows it, took it (an
     // object's memo does so).
     bool fault = wasRefused && asks && TrimBlankView(PresentText(object, *field)) != TrimBlankView(value);
     const bool passedOver =
         loggedRefusals && object.PassesOverRefusedFileValue(field->FieldType, field->Location, TrimBlankView(value));
     if (fault && passedOver) {
-      loggedRefusals->push_back(p);
+      logRefusal(p, reasonOf(p));
       fault = false;
     }
     // A whole-number field that took a number shows it: one that shows another kept its value
     // without a word (a setter that drops what it does not take).
-    if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger &&
-        value.front() != '@' && value.front() != '&') {
+    if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger) {
       const std::optional<double> given = StrictRealText(value);
       const std::optional<double> shown = StrictRealText(TrimBlankView(PresentText(object, *field)));
       fault = given && shown && *given != *shown;
       if (fault && passedOver) {
-        loggedRefusals->push_back(p);
+        logRefusal(p, reasonOf(p));
         fault = false;
       }
     }
     if (!wasRefused && old != PresentText(object, *field)) taken.Note(object, field->FieldType, field->Location, old);
     if (fault && refusal.empty()) refusal = RefusedValueText(place(p), value, reasonOf(p));
   }
-  if (!refusal.empty()) taken.PutBack();
+  if (!refusal.empty()) {
+    taken.PutBack();
+    return refusal;
+  }
+  // A limit that the record put on the other side of its pair's is kept, as the object takes
+  // it, and said.
+  if (warnings)
+    for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
+      const TSGFieldTypeBusLoc* field = fields.GetField(p);
+      if (!field || field->FieldType == 0) continue;
+      const std::string shown = PresentText(object, *field);
+      if (shown == before[static_cast<std::size_t>(p)]) continue;
+      const std::optional<std::pair<std::uint16_t, bool>> partner = LimitPartner(field->FieldType);
+      if (!partner || object.EnterAuthorityLevel(partner->first, field->Location) == KyAuthorityNever) continue;
+      const std::optional<double> mine = StrictRealText(TrimBlankView(shown));
+      const std::optional<double> other =
+          StrictRealText(TrimBlankView(object.SGGetField(partner->first, field->Location, 0,
+                                                         static_cast<std::uint8_t>(KyRoundTripDecimals))));
+      if (!mine || !other || (partner->second ? *mine >= *other : *mine <= *other)) continue;
+      const std::string otherName = KyObjectFieldVariableName(partner->first, field->Location);
+      warnings->push_back("Warning: " + FieldValueProblemText(place(p), values[static_cast<std::size_t>(p)],
+                                                              std::string(partner->second ? "lies below " : "lies above ") +
+                                                                  otherName + " (" + FormatRealRoundTrip(*other) +
+                                                                  "); the object keeps both"));
+    }
   return refusal;
 }
 

@@ -64,20 +64,28 @@ class TAuxRecordUndo {
 
 // Applies the record's values to the object as one: when the object refuses a value that
 // asks for a change (its setter answers false, or a whole-number field shows another number
-// than the one it was given: a negative zone, a thread count beyond the option's range), the
-// values it took are put back and the refusal is answered, naming the place, the field and
-// the value ('... "-3" is refused; the field keeps its value.'); empty when it took them all.
+// than the one it was given: a negative zone, a thread count beyond the option's range), or the value is for a field the caller cannot write (a count or a
+// result: "the field is read-only"), the values it took are put back and the refusal is
+// answered, naming the place, the field, the value and the reason the setter noted ('...
+// "-3" is refused: ...; the field keeps its value.'); empty when it took them all.
 // A blank value, a key value that found the object and the text the field shows already are
 // no refusal. With Undo, the values taken stay noted there, so that the caller can put them
 // back too.
-// With LoggedRefusals (a DATA section), a value of a field whose own rule passes over what
-// it does not take (PassesOverRefusedFileValue: a base voltage of 0 that the bus keeps at its
-// own, an entry a default drawing set does not take) refuses nothing: its position is added
-// there for the caller to log, and the rest of the record stands.
+// With LoggedRefusals (a DATA section), a value of a read-only field is passed over (files of
+// results carry such values beside their data), and a value of a field whose own rule passes
+// over what it does not take (PassesOverRefusedFileValue: a base voltage of 0 that the bus
+// keeps at its own, an entry a default drawing set does not take) refuses nothing: its
+// position is added there for the caller to log (with LoggedReasons, the reason its setter
+// noted beside it), and the rest of the record stands.
+// With Warnings, a limit the record moved past the other limit of its pair (a GenMWMax below
+// the unit's GenMWMin, an SSVHigh below its SSVLow: the object keeps both, as it does) is
+// said there, one line a limit, for the caller to log.
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place,
-                                 TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr);
+                                 TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr,
+                                 std::vector<std::string>* loggedReasons = nullptr,
+                                 std::vector<std::string>* warnings = nullptr);
 
 // While one lives on the thread, the slips of a DATA section (an unknown object type or
 // field, no whole key, a record a section that creates nothing does not find) are logged

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 #include <tuple>
+#include <unordered_map>
 
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGRecords.h"
@@ -33,6 +34,7 @@
 #include "network/buses/GenVarLim.h"
 #include "network/ElementKeyFields.h"
 #include "objects/ClassLoadScope.h"
+#include "objects/Criteria.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
@@ -358,6 +360,8 @@ class TAuxReader {
     fieldNames_ = &header.FieldNames;
     failed_ = 0;
     firstFailure_.clear();
+    appliedCriteria_.clear();
+    recordsSeen_.clear();
     // Without every required field nothing valid can be created: look up only, and say once
     // which fields the list lacks.
     // which fields the list lacks when the first record needs a new object.
@@ -413,6 +417,9 @@ class TAuxReader {
     else
       result_.RecordTypes.insert(cls->objectName());
     load.End();
+    // Filters and conditions are whole only once the section is read (a filter a condition
+    // meets may stand further on): one that cannot be used is refused at its record.
+    if (ok) RefuseUnusableCriteria(*cls);
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
     // Records that could not be applied (a number that is none, an object that could not
     // be made) fail the section once it is read to its end, so that the log lists them all.
@@ -428,6 +435,39 @@ class TAuxReader {
     // nothing after it runs on a case that lacks the record.
     if (ok && failed_ > 0 && SlipsFail()) return Fail(errorText, refused);
     return ok;
+  }
+
+  // The records of criteria (filters, conditions) the section applied, with their lines.
+  struct TAppliedCriteria {
+    TKyObject* Object;
+    int Line;
+    bool Created;
+  };
+
+  // Each filter or condition of the section that cannot test objects as written refuses its
+  // record; one the section made goes again.
+  void RefuseUnusableCriteria(const TKyObjectClass& cls) {
+    std::vector<TKyObject*> discard;
+    for (const TAppliedCriteria& applied : appliedCriteria_) {
+      const auto* criteria = dynamic_cast<const TCriteria*>(applied.Object);
+      const std::string problem = criteria ? criteria->DefinitionProblem() : std::string();
+      if (problem.empty()) continue;
+      RecordFailed(source_.SourceName() + ", line " + std::to_string(applied.Line) + ": " + cls.objectName() +
+                   " record " + applied.Object->GetDescription(0, false) + " is refused: it cannot be used, " +
+                   problem + ".");
+      --result_.Records;
+      // A condition stays with its filter (which a Condition record may have made): the
+      // filter cannot be used then, passes nothing, and every action through it refuses.
+      if (applied.Created && criteria->StandsAlone()) {
+        --result_.Created;
+        discard.push_back(applied.Object);
+      }
+    }
+    appliedCriteria_.clear();
+    for (TKyObject* object : discard) {
+      recordsSeen_.erase(object);
+      model_->DeleteObject(object);
+    }
   }
 
   // A record that could not be applied: logged, counted, and its text kept when first.
@@ -461,8 +501,9 @@ class TAuxReader {
   // nothing to switch on, again).
   void LogRefusedValues(const TKyObjectClass& cls, const TKyObject& object, const TSGFieldList& fields,
                         const TKyKeyLayout& keys, const std::vector<int>& positions,
-                        const std::vector<std::string>& values) {
-    for (int position : positions) {
+                        const std::vector<std::string>& values, const std::vector<std::string>* reasons = nullptr) {
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+      const int position = positions[n];
       const std::string& value = KyRecordValue(values, position);
       if (IsBlankFieldText(value) || IsKeyPosition(keys, position, true)) continue;
       const TSGFieldTypeBusLoc* field = fields.GetField(position);
@@ -476,7 +517,8 @@ class TAuxReader {
         CustomAuxFileDataLog(log_, "More values are refused" + LineRef(source_) + "; they are not listed.");
         continue;
       }
-      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value));
+      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value,
+                                                  reasons && n < reasons->size() ? (*reasons)[n] : std::string()));
     }
   }
 
@@ -546,12 +588,13 @@ class TAuxReader {
       if (modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser")))
         userDeclined_ = true;
       const bool declined = userDeclined_;
-      // A record that a section that creates nothing does not find fails the load too
-      // (nothing of it was applied); one whose creation the user declined, or of a type whose
-      // records no file makes (a section that may create found nothing and made nothing), is
-      // reported alone.
+      // A record that names an object the model does not have and does not make fails the
+      // load too (nothing of it was applied), whether its section may create or not: its
+      // owner is missing (a model of a unit the case lacks), or its type's objects are made
+      // by no file. Only one whose creation the user declined, or of a type whose objects
+      // the model makes elsewhere and a file only finds, is reported alone.
       if ((!error.empty() && !declined) || cannotCreate_ ||
-          (!declined && SlipsFail() && modeBefore == KyCreateNever)) {
+          (!declined && SlipsFail() && (modeBefore == KyCreateNever || !model_->RecordsOnlyFind(cls)))) {
         RecordFailed(text);
       } else {
         ++result_.Refused;
@@ -566,23 +609,54 @@ class TAuxReader {
       RecordFailed(garbled);
       return nullptr;
     }
+    // A section names each object once: a second record of it would silently take the place
+    // of the first. One that repeats the first word for word changes nothing and is passed
+    // over with a word; one that differs is refused, naming both lines.
+    // (A diagram's display file places a symbol per record: one element may have several.)
+    if (keys.KeyCount > 0 && !created && SlipsFail() && !options_.FindRecord) {
+      if (const auto seen = recordsSeen_.find(object); seen != recordsSeen_.end()) {
+        const std::string again = source_.SourceName() + ", line " + std::to_string(source_.LineNumber()) + ": " +
+                                  cls.objectName() + " record " + DescribeKeys(cls, keys, values) +
+                                  " names the object of line " + std::to_string(seen->second.first);
+        if (seen->second.second == TrimBlankView(statement)) {
+          CustomAuxFileDataLog(log_, again + " again, word for word; it is passed over.");
+          return nullptr;
+        }
+        RecordFailed(again + " with other values; a section names each object once.");
+        return nullptr;
+      }
+    }
+
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
+    recordUndo_ = TAuxRecordUndo();
+    recordCreated_ = created && !options_.FindRecord;
     if (SlipsFail()) {
       // A value the object refuses (a word its field does not know, a whole-number field that
       // shows another number than it was given) refuses the record: what the object took of
       // it goes back, and an object made for it goes again. A field whose own rule passes
       // over such a value has it logged, and the rest of the record stands.
       std::vector<int> passedOver;
+      std::vector<std::string> passedOverReasons;
+      std::vector<std::string> warnings;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,
-          [&](int position) { return RecordPlace(cls, FieldName(position)); }, nullptr, &passedOver);
+          [&](int position) { return RecordPlace(cls, FieldName(position)); }, &recordUndo_, &passedOver,
+          &passedOverReasons, &warnings);
       if (!refusal.empty()) {
         if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
-      LogRefusedValues(cls, *object, fields, keys, passedOver, values);
+      LogRefusedValues(cls, *object, fields, keys, passedOver, values, &passedOverReasons);
+      // Limits past the other limit of their pair: the first of the file, then one line.
+      for (const std::string& warning : warnings) {
+        ++limitWarnings_;
+        if (limitWarnings_ <= kMaxRefusedValueLines) CustomAuxFileDataLog(log_, warning);
+        else if (limitWarnings_ == kMaxRefusedValueLines + 1)
+          CustomAuxFileDataLog(log_, "More limits lie past the other limit of their pair" + LineRef(source_) +
+                                         "; they are not listed.");
+      }
     } else {
       std::vector<int> refused;
       KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);
@@ -592,28 +666,46 @@ class TAuxReader {
     if (created) ++result_.Created;
     else if (cls.objectName() == "Bus") ++result_.BusesFound;
     object->AfterValuesApplied();
+    recordsSeen_[object] = {source_.LineNumber(), std::string(TrimBlankView(statement))};
+    if (dynamic_cast<const TCriteria*>(object))
+      appliedCriteria_.push_back({object, source_.LineNumber(), created && !options_.FindRecord});
     return object;
   }
 
   // Hands a SUBDATA block (its opening line read) to the object; a refused block is logged
   // and skipped. False when the source ends inside the block.
-  bool ReadSubDataBlock(TKyObject* owner, const TKyObjectClass& cls, const std::string& name,
+  bool ReadSubDataBlock(TKyObject*& owner, const TKyObjectClass& cls, const std::string& name,
                         char delimiter) {
     if (!owner) return SkipSubDataBlock(source_);  // the record was refused and logged
     const TKyObjectClass* subClass = TKyObject::FindSubDataClassByName(owner->Class(), name);
     const TAuxSubDataHandler* handler =
         subClass ? FindAuxSubDataHandler(owner->Class(), *subClass) : nullptr;
-    if (!handler || !handler->Read) {
+    if (!handler || (!handler->Read && !handler->ReadWhole)) {
       ++result_.SubDataRefused;
       LogInvalidSubData(log_, name, cls.objectName());
       return SkipSubDataBlock(source_);
     }
     TBlockSource block(source_);
     bool accepted = false;
+    std::string refusal;
     try {
-      accepted = handler->Read(*owner, block, delimiter, log_);
+      accepted = handler->ReadWhole ? handler->ReadWhole(*owner, block, delimiter, log_, refusal)
+                                    : handler->Read(*owner, block, delimiter, log_);
     } catch (const std::exception&) {
       accepted = false;
+    }
+    if (!accepted && handler->ReadWhole && SlipsFail()) {
+      // A block the record cannot do without refuses its record, at the line that stopped it:
+      // what the record changed goes back and an object made for it goes again.
+      const int line = source_.LineNumber();
+      RefuseRecordOf(owner, cls);
+      RecordFailed(source_.SourceName() + ", line " + std::to_string(line) + ": " + cls.objectName() + " record, " +
+                   name + ": " + (refusal.empty() ? std::string("the block cannot be read") : refusal) +
+                   "; the record is refused.");
+      owner = nullptr;
+      if (block.Closed()) return true;
+      if (block.Ended()) return false;
+      return SkipSubDataBlock(source_);
     }
     if (!accepted) {
       ++result_.SubDataRefused;
@@ -622,6 +714,22 @@ class TAuxReader {
     if (block.Closed()) return true;
     if (block.Ended()) return false;
     return SkipSubDataBlock(source_);
+  }
+
+  // Takes back the record in hand: its values go back, an object made for it goes again, and
+  // it no longer counts as applied.
+  void RefuseRecordOf(TKyObject* object, const TKyObjectClass& cls) {
+    recordUndo_.PutBack();
+    recordsSeen_.erase(object);
+    --result_.Records;
+    std::erase_if(appliedCriteria_, [object](const TAppliedCriteria& a) { return a.Object == object; });
+    if (recordCreated_) {
+      --result_.Created;
+      model_->DiscardCreatedObject(object);
+    } else if (cls.objectName() == "Bus") {
+      --result_.BusesFound;
+    }
+    recordCreated_ = false;
   }
 
   bool ReadScriptSection(const TAuxSectionHeader& header, bool selected, std::string& errorText) {
@@ -673,10 +781,17 @@ class TAuxReader {
   bool cannotCreate_ = false;
   // The line where the section's header ends.
   int headerLine_ = 0;
+  // Of the record in hand: the values it changed and whether it made its object.
+  TAuxRecordUndo recordUndo_;
+  bool recordCreated_ = false;
+  std::vector<TAppliedCriteria> appliedCriteria_;
+  // The objects the section's records named so far, with the line and the text of the first.
+  std::unordered_map<const TKyObject*, std::pair<int, std::string>> recordsSeen_;
   // The user declined a creation the section asked for.
   bool userDeclined_ = false;
   const std::vector<std::string>* fieldNames_ = nullptr;
   // Values refused by the objects of applied records so far.
+  int limitWarnings_ = 0;
   int valuesRefused_ = 0;
   int failed_ = 0;
   // The refusal of the first DATA section with refused records (empty while there is none).
@@ -1014,13 +1129,25 @@ bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKe
 
 namespace {
 
-// The key sets a field list is matched against: the primary set, then the secondary one.
+// The type's extra key fields: what names one object among those its key set names (a load
+// model's LoadID, a coupling's second branch), marked as keys in its field list.
+std::vector<TKyFieldAddress> ExtraKeyFields(const TKyObjectClass& cls) {
+  std::vector<TKyFieldAddress> fields;
+  if (const std::optional<TSGFieldList> extra = cls.GetExtraKeyFieldList())
+    for (const TSGFieldTypeBusLoc& f : *extra) fields.push_back({f.FieldType, f.Location});
+  return fields;
+}
+
+// The key sets a field list is matched against: the primary set, then the secondary one,
+// each with the extra key fields after it.
 std::vector<std::vector<TKyFieldAddress>> KeySets(const TKyObjectClass& cls) {
   std::vector<std::vector<TKyFieldAddress>> sets;
-  if (std::vector<TKyFieldAddress> primary = cls.GetPrimaryKeyFields(); !primary.empty())
-    sets.push_back(std::move(primary));
-  if (std::vector<TKyFieldAddress> secondary = cls.GetSecondaryKeyFields(); !secondary.empty())
-    sets.push_back(std::move(secondary));
+  const std::vector<TKyFieldAddress> extra = ExtraKeyFields(cls);
+  for (std::vector<TKyFieldAddress> set : {cls.GetPrimaryKeyFields(), cls.GetSecondaryKeyFields()}) {
+    if (set.empty()) continue;
+    set.insert(set.end(), extra.begin(), extra.end());
+    sets.push_back(std::move(set));
+  }
   return sets;
 }
 

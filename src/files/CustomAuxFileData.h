@@ -62,6 +62,12 @@ struct TAuxSubDataHandler {
   std::function<bool(TKyObject& owner, TSubDataLineSource& source, char delimiter,
                      IKyLogSink* log)>
       Read;
+  // In place of Read, for a block its record cannot do without (a filter's conditions): false
+  // refuses the block at the line that stopped it, with why in Refusal, and its record with
+  // it (the record's values go back, an object made for it goes again, the section fails).
+  std::function<bool(TKyObject& owner, TSubDataLineSource& source, char delimiter,
+                     IKyLogSink* log, std::string& refusal)>
+      ReadWhole;
 };
 void RegisterAuxSubDataHandler(TAuxSubDataHandler handler);
 // The handler for the owner object's type and the SUBDATA type; null when none.
@@ -122,15 +128,18 @@ struct TAuxLoadResult {
 
 // Which key a DATA field list carries: the label column (look-up kind 2), else every primary
 // key field (0), else every secondary key field (1); the positions of the key, extra key and
-// required fields in the list. False when no key set is complete.
+// required fields in the list (-1 for one it lacks). False when no key set is complete.
 bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKeyLayout& keys);
 // What keeps a field list from naming objects of the type by their keys, as the end of a
 // sentence: "the field list holds BusNum but not GenID of the key fields BusNum, GenID (or
 // BusName_NomVolt, GenID) that name one Gen object" (of the key set it holds most of), or
 // "... holds none of the key fields ..."; empty when the list holds a whole key set or the
-// label. A part of a key names no object, and never every object: each caller refuses it.
+// label. Each key set is named with the type's extra key fields after it, as its field list
+// marks them ("ObjectType, BusNum, LoadID" of a load model). A part of a key names no
+// object, and never every object: each caller refuses it.
 std::string MissingKeyFieldsText(const TKyObjectClass& cls, const TSGFieldList& fields);
-// True when the list holds a key field of the type's key sets but no whole set.
+// True when the list holds a key field of the type's key sets (with its extra key fields) but
+// no whole key set.
 bool HoldsPartOfKey(const TKyObjectClass& cls, const TSGFieldList& fields);
 
 // Loads an auxiliary file into the model: its DATA sections (records found, created or

@@ -48,19 +48,21 @@ void WriteRemoved(TPowerSystem& ps, const TPSBaseCase& bc, std::ostream& out, in
   const std::string type = kind == KyTopoTransformers ? TTRLine::StaticClass().objectName()
                                                       : TopologyKindClass(kind).objectName();
   WriteLines(out, AuxBannerLines(std::string(TopologyKindCaption(kind)) + " removed from the base case"));
-  WriteScript(out, "UnSelectAll(" + type + ");");
+  // A branch's transformer data go by its key values (the field is set where the key names
+  // the branch); the other removed records are selected and deleted.
+  const bool transformers = kind == KyTopoTransformers;
+  if (!transformers) WriteScript(out, "UnSelectAll(" + type + ");");
   std::vector<std::string> fields = TopologyRemovedKeyFields(kind, choice.ByName);
-  fields.push_back("Selected");
+  fields.push_back(transformers ? "LineXfmr" : "Selected");
   WriteLines(out, FormatAuxDataHeader(type, fields, AuxFormAuxDef, KyCreateNever, ""));
   out << AuxBlockOpener << "\n";
   for (const std::vector<std::string>& values : records) {
     std::string line;
     for (const std::string& v : values) line += AuxQuoteValue(v) + " ";
-    out << line << AuxQuoteValue("YES") << "\n";
+    out << line << AuxQuoteValue(transformers ? "NO" : "YES") << "\n";
   }
   out << AuxBlockCloser << "\n\n";
-  WriteScript(out, kind == KyTopoTransformers ? "SetData(" + type + ", [LineXfmr], [NO], SELECTED);"
-                                              : "Delete(" + type + ", SELECTED);");
+  if (!transformers) WriteScript(out, "Delete(" + type + ", SELECTED);");
 }
 
 }  // namespace

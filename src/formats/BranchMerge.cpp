@@ -14,9 +14,9 @@ namespace {
 constexpr std::string_view kUnit = "FileIOFuncts";
 
 void LogMissingBus(const TPowerSystem& ownerCase, std::int32_t fromNumber, std::int32_t toNumber,
-                   IKyLogSink* log) {
+                   IKyLogSink* log, std::string_view place) {
   constexpr std::string_view key = "KYS_Log_Linefromtohasatleastonebusthatdoesnotexist";
-  const WideString text = UTF8ToWide(ownerCase.GetModelName() + ": ") +
+  const WideString text = UTF8ToWide(place.empty() ? ownerCase.GetModelName() + ": " : std::string(place)) +
                           GetLogText(kUnit, std::string(key) + ":1") +
                           UTF8ToWide(LongIntToStrWidth(fromNumber, 5)) +
                           GetLogText(kUnit, std::string(key) + ":2") +
@@ -45,12 +45,13 @@ TTRLine* FindBranch(const TBus& from, const TBus& to, std::string_view circuit, 
 
 TTRLine* AddOrUpdateBranch(TPowerSystem& ownerCase, bool merge, std::int32_t fromNumber,
                            std::int32_t toNumber, std::string_view circuit,
-                           const TBranchValues& values, int section, IKyLogSink* log, bool* created) {
+                           const TBranchValues& values, int section, IKyLogSink* log, bool* created,
+                           std::string_view place) {
   if (created) *created = false;
   TBus* from = ownerCase.GetBusByNumber(fromNumber);
   TBus* to = ownerCase.GetBusByNumber(toNumber);
   if (!from || !to) {
-    if (values.Status == 1) LogMissingBus(ownerCase, fromNumber, toNumber, log);
+    if (values.Status == 1 || !place.empty()) LogMissingBus(ownerCase, fromNumber, toNumber, log, place);
     return nullptr;
   }
   TTRLine* branch = merge ? FindBranch(*from, *to, circuit, section) : nullptr;

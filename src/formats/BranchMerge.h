@@ -37,11 +37,15 @@ struct TBranchValues {
 //
 // When a bus does not exist nothing is made and null is answered; for a closed branch the
 // case's name and "Line from bus ... to bus ... has at least one bus that does not exist"
-// are logged (to Log, else to the installed log). Created, when given, tells whether a new
+// are logged (to Log, else to the installed log). A reader that counts such a record as one
+// it could not read gives its Place (the file and the line, "case.raw, line 12: "): the line
+// then begins with it in place of the case's name and is written for an open branch too, so
+// that every record the read counts is named. Created, when given, tells whether a new
 // branch was made.
 TTRLine* AddOrUpdateBranch(TPowerSystem& ownerCase, bool merge, std::int32_t fromNumber,
                            std::int32_t toNumber, std::string_view circuit,
                            const TBranchValues& values, int section = -1,
-                           IKyLogSink* log = nullptr, bool* created = nullptr);
+                           IKyLogSink* log = nullptr, bool* created = nullptr,
+                           std::string_view place = {});
 
 }  // namespace ky

@@ -1,5 +1,7 @@
 #include "formats/CaseFormats.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "formats/ems/EMSModel.h"
@@ -9,6 +11,9 @@
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -38,6 +43,47 @@ void LogFormatLine(IKyLogSink* log, std::string_view text) {
     log->AddLine(UTF8ToWide(text), true);
   else
     AddMessageToLog(UTF8ToWide(text), true);
+}
+
+void KeepBusVoltageLimits(TBus& bus, double normalHigh, double normalLow, double emergencyHigh, double emergencyLow) {
+  const auto nhi = static_cast<float>(normalHigh);
+  const auto nlo = static_cast<float>(normalLow);
+  auto ehi = static_cast<float>(emergencyHigh);
+  auto elo = static_cast<float>(emergencyLow);
+  // A pair whose high limit is not above its low one (0 and 0) gives no limits.
+  if (!(nhi > nlo)) return;
+  if (!(ehi > elo)) {
+    ehi = nhi;
+    elo = nlo;
+  }
+  if (nhi == bus.GetVoltLimitHigh() && nlo == bus.GetVoltLimitLow() && ehi == bus.GetCtgVoltLimitHigh() &&
+      elo == bus.GetCtgVoltLimitLow())
+    return;
+  for (int column = 1; column <= 4; ++column) {
+    const bool emergency = column == 2;
+    bus.SetOwnVoltLimitHigh(column, emergency ? ehi : nhi);
+    bus.SetOwnVoltLimitLow(column, emergency ? elo : nlo);
+  }
+  bus.SetUseOwnVoltLimits(true);
+}
+
+void TReadValueNotes::Note(std::u16string_view kind, std::string subject) {
+  auto it = std::find_if(kinds_.begin(), kinds_.end(), [&](const TKind& k) { return k.Text == kind; });
+  if (it == kinds_.end()) it = kinds_.insert(kinds_.end(), TKind{std::u16string(kind), 0, {}});
+  ++it->Count;
+  if (it->Subjects.size() < static_cast<std::size_t>(KyCountedSubjectsShown)) it->Subjects.push_back(std::move(subject));
+}
+
+void TReadValueNotes::NoteBranchResistance(double r, std::string subject) {
+  if (std::fabs(r) < KyBranchMinR) Note(KyNoteResistanceFloor, std::move(subject));
+}
+
+void TReadValueNotes::Write(IKyLogSink* log, const std::string& fileName) const {
+  for (const TKind& k : kinds_) {
+    std::vector<WideString> subjects;
+    for (const std::string& subject : k.Subjects) subjects.push_back(UTF8ToWide(subject));
+    LogFormatLine(log, fileName + ": " + WideToUTF8(CountedLogLine(k.Count, k.Text.c_str(), subjects)) + ".");
+  }
 }
 
 }  // namespace ky

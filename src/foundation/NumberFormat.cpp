@@ -228,6 +228,40 @@ bool TextReadsBackToScaledSingle(std::string_view text, float stored, double sca
   return static_cast<float>(back / UsableScale(scale)) == stored;
 }
 
+bool FixedTextReadsBack(std::string_view text, double value, double scale) {
+  if (!std::isfinite(value)) return true;
+  scale = UsableScale(scale);
+  text = TrimBlankView(text);
+  double back = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) return false;
+  if (scale != 1.0) return static_cast<float>(back / scale) == static_cast<float>(value / scale);
+  return back == value || (IsSingle(value) && static_cast<float>(back) == static_cast<float>(value));
+}
+
+std::string ShortestTextAccepted(double shown, const std::function<bool(double)>& accepts) {
+  if (!std::isfinite(shown)) return NonFiniteText(shown);
+  std::string text = ShortestAccepted(shown, accepts);
+  double back = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), back).ec == std::errc() && accepts(back)) return text;
+  // No rounding of Shown is taken: the doubles next to it, nearest first.
+  double below = shown;
+  double above = shown;
+  for (int step = 0; step < 16; ++step) {
+    below = std::nextafter(below, -HUGE_VAL);
+    above = std::nextafter(above, HUGE_VAL);
+    if (accepts(above)) return FormatRealRoundTrip(above);
+    if (accepts(below)) return FormatRealRoundTrip(below);
+  }
+  return text;
+}
+
+std::string ExactRealText(double value, double scale) {
+  scale = UsableScale(scale);
+  if (scale != 1.0) return FormatScaledSingleRoundTrip(static_cast<float>(value / scale), scale);
+  return IsSingle(value) ? FormatSingleRoundTrip(static_cast<float>(value)) : FormatRealRoundTrip(value);
+}
+
 std::string BlankPadLeft(std::string text, int width) {
   if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,19 @@ std::string FormatShownSingleRoundTrip(double shown, double knownScale);
 // True when Text, read back and divided by Scale, rounds to Stored (the test of the two
 // formatters above, for writers that pad their numbers to fixed decimals first).
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale);
+
+// Whether the text of a free-format file field (blanks around it allowed) reads back to the
+// value held. Scale is the scale the value is shown at: 1 for a value written as held (a
+// double, or a single), another for a single shown times it (a per-unit power written times
+// the MVA base), which reads back when the text divided by Scale rounds to that single. A
+// writer keeps its record form's decimals when they read back, else writes ExactRealText.
+bool FixedTextReadsBack(std::string_view text, double value, double scale = 1);
+// The shortest text that reads back to the value held, as FixedTextReadsBack takes it.
+std::string ExactRealText(double value, double scale = 1);
+// The shortest text of a number near Shown that Accepts takes (Shown rounded to 1, 2 ...
+// significant digits), for a value a reader converts (an angle written in degrees of the
+// radians held); Shown's own shortest text when none is taken.
+std::string ShortestTextAccepted(double shown, const std::function<bool(double)>& accepts);
 
 // Fixed-point text with exactly Decimals decimals, at most 16 significant digits
 // (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"

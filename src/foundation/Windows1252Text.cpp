@@ -118,4 +118,19 @@ std::string Utf8ToWindows1252(std::string_view text, bool* lossless) {
   return out;
 }
 
+std::string Utf8WithStrayBytesFromWindows1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    char32_t c = 0;
+    if (DecodeUtf8(text, pos, c))
+      out.append(text.substr(start, pos - start));
+    else
+      AppendUtf8(out, CharOfByte(static_cast<unsigned char>(text[start])));
+  }
+  return out;
+}
+
 }  // namespace ky

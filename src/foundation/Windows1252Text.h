@@ -17,4 +17,10 @@ std::string Windows1252ToUtf8(std::string_view text);
 // replacement was made.
 std::string Utf8ToWindows1252(std::string_view text, bool* lossless = nullptr);
 
+// The text as valid UTF-8: its valid sequences as they are, and every byte that is not part of
+// one (a Latin-1 or Windows-1252 letter an 8-bit file gave) as the character the code page
+// gives it. A writer of a UTF-8 file passes its texts through it, so that no byte is written
+// raw.
+std::string Utf8WithStrayBytesFromWindows1252(std::string_view text);
+
 }  // namespace ky

@@ -38,7 +38,7 @@ class TTSResultInputObject;
 inline constexpr int KyVersionElementOldUserData = 15;         // 15-168: the older user data
 inline constexpr int KyVersionElementFormattingNames = 127;    // 127 on: formatting names
 // The version of the native case file this program writes.
-inline constexpr int KyCaseFileVersion = 232;
+inline constexpr int KyCaseFileVersion = 233;
 
 // The most conditional-formatting names one element record may hold (a sanity bound of
 // the reader; an element has a handful at most).

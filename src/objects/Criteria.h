@@ -2,6 +2,8 @@
 // of the application session object.
 #pragma once
 
+#include <string>
+
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -15,6 +17,17 @@ class TCriteria : public TKyObject {
   virtual bool MeetsCriteria(const TKyObject& object, bool context) const = 0;
   // True when the criteria refer to themselves, directly or through others.
   virtual bool CriteriaHasCircularReference() const { return false; }
+  // What keeps the criteria from testing objects as they are written (a field the tested
+  // type does not have, a value that is no number, a filter they name that does not
+  // exist); empty when they can be used. Criteria that cannot be used pass no object, and an
+  // action through them refuses with this text.
+  virtual std::string UnusableText() const { return DefinitionProblem(); }
+  // The part of it that lies in what the criteria were given (not in a loop of filters,
+  // which the filter list finds): a record that defines such criteria is refused.
+  virtual std::string DefinitionProblem() const { return {}; }
+  // False for criteria that live inside others (a filter's condition): a record of them that
+  // is refused leaves them in place, where their owner cannot be used.
+  virtual bool StandsAlone() const { return true; }
 };
 
 // The base of the application session object, which the case file layer implements.

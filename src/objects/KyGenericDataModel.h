@@ -159,6 +159,10 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // is then refused, so that the model is as it was before the record; by default the object
   // is deleted.
   virtual bool DiscardCreatedObject(TKyObject* object) { return DeleteObject(object); }
+  // Whether a record of the type that finds no object and makes none is no refusal: the type's
+  // objects are made elsewhere, and a file only finds them (false here: a record that names
+  // an object the model does not have, and does not make, is refused).
+  virtual bool RecordsOnlyFind(const TKyObjectClass& /*cls*/) const { return false; }
   // FindOrCreateObject with creation mode 0 and no required values: never creates.
   TKyObject* FindObjectByKeyValues(const TKyKeyLayout& keys,
                                    const std::vector<std::string>& values,
@@ -188,6 +192,12 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
                                const TKyObject* filter);
   // Sets the Selected flag of every object of every registered type.
   void SetSelectedForAll(bool flag);
+
+  // Work a script command left owed on the model (a summary of the state it left that only
+  // what runs after it can need): done here, before anything else reads or changes the model
+  // (the script runner calls it before each statement that does not keep it and when its
+  // run ends). Nothing by default.
+  virtual void SettleOwedWork() {}
 
   // ---- Loading auxiliary data ----
 

@@ -19,6 +19,7 @@
 #include "objects/KyObjectText.h"
 #include "objects/PutDataRefusals.h"
 #include "objects/SecretFieldAccess.h"
+#include "objects/StatusText.h"
 
 namespace ky {
 
@@ -552,6 +553,8 @@ bool TKyObject::PutDataText(std::uint16_t fieldType, const std::string& value,
       return true;
     case TKyFieldValueType::Boolean:
       if (!def->SetBoolean) return false;
+      // A blank is no; another word than yes or no is no value of the field.
+      if (!IsBlankFieldText(value) && !TakesYesNoText(value)) return false;
       def->SetBoolean(*this, location, TextToBoolean(value));
       return true;
   }

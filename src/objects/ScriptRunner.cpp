@@ -216,6 +216,13 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
   errorText.clear();
   const TRunLogScope runLogScope(log);
   const TStatementLineScope lineScope;
+  // Whatever the run ends on, the work its statements left owed is done by then.
+  struct TSettleAtEnd {
+    TKyGenericDataModel*& Model;
+    ~TSettleAtEnd() {
+      if (Model) Model->SettleOwedWork();
+    }
+  } settleAtEnd{model};
   bool result = true;
   for (const auto& item : statements) {
     const TScriptStatement& statement = *item;
@@ -249,6 +256,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
           cls->CreateForStatement(model, statement, result, errorText);
       if (!action) result = false;
       if (result) {
+        if (model && !cls->KeepsOwedWork()) model->SettleOwedWork();
         result = action->Execute(model, errorText);
         // A statement that ran with a text has a warning; only a failed one has an error.
         if (!errorText.empty()) {

@@ -89,6 +89,11 @@ class TScriptActionClass {
                                                             const TScriptStatement& statement,
                                                             bool& valid,
                                                             std::string& errorText) const = 0;
+  // True for a command that may start while the model still owes work an earlier statement
+  // left (TKyGenericDataModel::SettleOwedWork): one that settles or replaces that work itself
+  // before it reads or changes anything the work would give. For every other command the
+  // runner settles the work first.
+  virtual bool KeepsOwedWork() const { return false; }
 };
 
 // Registers a command class (not owned; it must outlive its registration). A class already

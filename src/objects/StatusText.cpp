@@ -40,6 +40,17 @@ bool StatusTextIsKnown(std::string_view text) {
   }
 }
 
+bool TakesYesNoText(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (!text.empty()) switch (text.front()) {
+      case 'F': case 'f': case 'N': case 'n': case 'O': case 'o': case '0':
+      case 'T': case 't': case 'Y': case 'y': case 'C': case 'c': case '1': return true;
+      default: break;
+    }
+  NoteKyValueRefusal(KyYesNoWordsReason);
+  return false;
+}
+
 bool TakesStatusText(std::string_view text) {
   if (StatusTextIsKnown(text)) return true;
   NoteKyValueRefusal(KyStatusWordsReason);

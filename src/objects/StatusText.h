@@ -24,5 +24,10 @@ bool StatusTextIsKnown(std::string_view text);
 bool TakesStatusText(std::string_view text);
 // The reason a status field gives for a text that is none.
 inline constexpr const char* KyStatusWordsReason = "a status is \"Open\" or \"Closed\"";
+// What a yes-or-no field's setter asks of a text: true when it is one (its first character
+// one of T, Y, C, 1 for yes or F, N, O, 0 for no, either case, as TextToBoolean reads it);
+// otherwise the refusal's reason is noted and the answer is false.
+bool TakesYesNoText(std::string_view text);
+inline constexpr const char* KyYesNoWordsReason = "the field takes \"YES\" or \"NO\"";
 
 }  // namespace ky

@@ -196,6 +196,18 @@ int TNWin::CountReconnected() {
   return count;
 }
 
+void TNWin::UpdateAllSizes() {
+  objects_->ForEach([](TScreenObject* o) { o->UpdateSizes(); });
+}
+
+int TNWin::UpdateAllStyles() {
+  int count = 0;
+  objects_->ForEach([&count](TScreenObject* o) {
+    if (o->UpdateStyle()) ++count;
+  });
+  return count;
+}
+
 bool TNWin::HasGroupObjects(bool inSelection) const {
   const TScreenLList& list = inSelection ? static_cast<const TScreenLList&>(*selection_) : *objects_;
   bool found = false;

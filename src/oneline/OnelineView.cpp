@@ -221,6 +221,12 @@ bool TNWin::ShownObjectsBounds(double& left, double& right, double& bottom, doub
   return any;
 }
 
+bool TNWin::ShowsWholeDrawing() const {
+  double left = 0, right = 0, bottom = 0, top = 0;
+  if (!ShownObjectsBounds(left, right, bottom, top)) return false;
+  return left >= xMin_ && right <= xMax_ && bottom >= GetViewYMin() && top <= yMax_;
+}
+
 void TNWin::ZoomToFit() {
   double left = 0, right = 0, bottom = 0, top = 0;
   const bool any = ShownObjectsBounds(left, right, bottom, top);

@@ -523,6 +523,10 @@ class TNWin : public TBWin {
   void RelinkObjectsOfClass(const TKyObjectClass& cls);
   // The number of objects whose ends reconnect.
   int CountReconnected();
+  // Every object recomputes what follows from its size.
+  void UpdateAllSizes();
+  // Every object whose style is replaced takes the replacement; the number that did.
+  int UpdateAllStyles();
   // Whether the selection (or the window) holds a group object; whether any object shows a
   // geographic data view.
   bool HasGroupObjects(bool inSelection) const;
@@ -617,6 +621,8 @@ class TNWin : public TBWin {
   void ZoomToFit();
   // The box of the visible poke objects in world units; false when there is none.
   bool ShownObjectsBounds(double& left, double& right, double& bottom, double& top) const;
+  // Whether that box lies whole in the view (false without one).
+  bool ShowsWholeDrawing() const;
   // An animated pan from the start to the target within about Duration milliseconds,
   // zooming out on the way when the view does not show both; ends centred on the target.
   void FlyTo(int durationMs, bool drawTarget, double startX, double startY, double targetX,

@@ -149,7 +149,7 @@ class TLine : public TGraphicObject {
 
   // ---- Flow symbols ----
   void SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour);
-  void UpdateSizes();
+  void UpdateSizes() override;
   void ResetAnimatedFlowOffsets() override;
   float GetEffectiveSpacing() const;
   float ScalePhase(float value) const;

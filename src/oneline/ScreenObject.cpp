@@ -10,6 +10,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/PokeObject.h"
+#include "oneline/ScreenObjectStyle.h"
 #include "options/EnvironmentOptions.h"
 #include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
@@ -1202,5 +1203,12 @@ std::string TScreenObject::StackLevelName(int level) {
 }
 
 TOnelineCursor TScreenObject::GetRunModeCursor() const { return TOnelineCursor::Default; }
+
+bool TScreenObject::UpdateStyle() {
+  TScreenObjectStyle* style = GetScreenStyle();
+  if (!style || !style->ReplacementStyle) return false;
+  SetScreenStyle(style->ReplacementStyle);
+  return true;
+}
 
 }  // namespace ky

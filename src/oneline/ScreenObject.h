@@ -40,6 +40,7 @@ class TMultiplePokeObject;
 class TOnelineReader;
 class TOnelineWriter;
 class TOnelineDBaseTable;
+class TScreenObjectStyle;
 enum class TOnelineCursor : std::uint8_t;
 class TUndoFormatGeneric;
 
@@ -354,6 +355,16 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual bool LinkObject() { return true; }
   virtual bool HasValidLink() const { return true; }
   virtual int ReconnectEnds() { return 0; }
+  // Recomputes what follows from the object's size (nothing here; a line's flow symbols and
+  // a device's animation phases follow their spacing).
+  virtual void UpdateSizes() {}
+  // The style the object is drawn in (pie charts and gauges keep one; none here) and taking
+  // another.
+  virtual TScreenObjectStyle* GetScreenStyle() const { return nullptr; }
+  virtual void SetScreenStyle(TScreenObjectStyle* /*style*/) {}
+  // When the object's style names the style that replaces it, the object takes that one;
+  // true when it did.
+  virtual bool UpdateStyle();
   // The text that explains a broken link (empty in the base).
   virtual std::string LinkErrorMessage() const { return {}; }
   virtual bool IsBusSymbol() const { return false; }

@@ -408,11 +408,12 @@ bool O::setATCTransactor(int location, const std::string& value) {
     return true;                                              \
   }
 KY_CHECKED_SETTER(ATC_SolMethod, int, value >= 0 && value <= 2,
-                  std::to_string(value) + " not a valid ATC solution method setting")
+                  std::to_string(value) + " not a valid ATC solution method setting (0 single linear step, 1 "
+                                          "iterated linear, 2 iterated linear then full contingency solution)")
 KY_CHECKED_SETTER(ATC_LinCalcMethod, int, value >= 0 && value <= 2,
-                  std::to_string(value) + " not a valid linear calculation method setting")
+                  std::to_string(value) + " not a valid linear calculation method setting (0, 1 or 2)")
 KY_CHECKED_SETTER(ReactivePowerModel, int, value >= 0 && value <= 2,
-                  std::to_string(value) + " not a valid reactive power model setting")
+                  std::to_string(value) + " not a valid reactive power model setting (0, 1 or 2)")
 KY_CHECKED_SETTER(ATC_LimitersSaved, int, value >= 0,
                   "Cannot specify negative transfer limiters to save")
 KY_CHECKED_SETTER(ATC_MaxLimCtg, int, value >= 0,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -32,11 +33,15 @@ constexpr const char* kThresholdRefusals[KyCtgThresholdCount] = {
     "High Voltage Increase must be non-negative", "Interface Flow Increase must be non-negative"};
 constexpr std::string_view kSeparators = "!@#$%^&*,;~";
 
+// "CHECK", "ALWAYS" or "NEVER" by the first letter; a number is the option's own; another word
+// is none.
 std::optional<int> ReadActionStatus(const std::string& text) {
   const std::string u = UpperTrim(text);
-  if (!u.empty() && u[0] == 'A') return 1;
-  if (!u.empty() && u[0] == 'N') return 2;
-  return 0;
+  if (u.empty() || u[0] == 'C') return 0;
+  if (u[0] == 'A') return 1;
+  if (u[0] == 'N') return 2;
+  if (const std::optional<std::int32_t> n = StrictIntText(u)) return *n;
+  return std::nullopt;
 }
 
 std::optional<int> ReadMakeUpPower(const std::string& text) {
@@ -81,7 +86,12 @@ std::vector<TOptionFieldDef> BuildRows() {
       .SetterInteger(IntSetter(&O::setActionStatus))
       .Shown([](int, int) { return NameOf(gCtg.ActionStatus, {"CHECK", "ALWAYS", "NEVER"}); })
       .Entered([](const std::string& text, std::string& m) {
-        return O::setActionStatus(*ReadActionStatus(text), m);
+        const std::optional<int> status = ReadActionStatus(text);
+        if (!status || *status < 0 || *status > 2) {
+          m = "Action Status takes \"CHECK\", \"ALWAYS\" or \"NEVER\" (0, 1 or 2)";
+          return false;
+        }
+        return O::setActionStatus(*status, m);
       });
   toggled(d.Add(770, 0, &R::AllowAmpLimits, Init));
   toggled(d.Add(1167, 0, &R::RetryRobustSolutionProcess, Init));

@@ -460,8 +460,11 @@ bool O::setPVCUseZIPFactors(int value) {
     gPV.Member = static_cast<float>(value);                  \
     return true;                                             \
   }
+// The field holds per unit of the system base: the bound is said in both.
 KY_REAL_SETTER(PVCMinStep, PVCMinStep, value * GetSBase() >= 0.1,
-               "Minimum Step Size must be 0.1 MW or greater.")
+               "Minimum Step Size must be 0.1 MW or greater. The field holds per unit of the " +
+                   FormatRealRoundTrip(GetSBase()) + " MVA system base: " + FormatRealRoundTrip(0.1 / GetSBase()) +
+                   " or greater.")
 KY_REAL_SETTER(PVCIniStep, PVCIniStep, value > 0, "Initial Step Size must be larger than zero.")
 KY_REAL_SETTER(PVCReduceFactor, PVCReduceFactor, value > 1, "Reduce Factor must be larger than 1.")
 KY_REAL_SETTER(PVCPowerFac, PVCPowerFac, value >= 0.0 && value <= 1.0,

@@ -215,6 +215,12 @@ bool O::setQVOutputFileName(const std::string& value, std::string& message) {
 }
 
 bool O::setqvOutputDir(const std::string& value, std::string& message) {
+  // No folder is no folder (the files go to the current one), never the root that a
+  // separator after nothing would name: a blank reads back as the blank it was written.
+  if (TrimCopy(value).empty()) {
+    gQV.qvOutputDir.clear();
+    return true;
+  }
   std::string text = value;
   if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
   const std::string folder = TrimCopy(text.substr(0, text.find_last_of("/\\") + 1));

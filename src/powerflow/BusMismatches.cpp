@@ -108,9 +108,10 @@ thread_local TBusStates tBusStates;
 thread_local std::uint64_t tGatherCount = 0;
 
 // With StorePrevious every bus also keeps its present voltage as the one the values are
-// for (the start of a Jacobian fill). Inside a solution loop the plain marks come from its
-// kernel.
-const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious) {
+// for (the start of a Jacobian fill); Angles, when given, receives every bus's angle by
+// position in the same walk. Inside a solution loop the plain marks come from its kernel.
+const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious,
+                                  std::vector<double>* angles = nullptr) {
   TBusStates& states = tBusStates;
   states.Case = &ps;
   states.Gather = ++tGatherCount;
@@ -122,9 +123,11 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   if (!kernel) states.OwnPlain.resize(n);
   states.Plain = kernel ? kernel->Plain.data() : states.OwnPlain.data();
   const std::vector<TBus*>& buses = ps.Buses();
+  if (angles) angles->resize(n);
   for (std::size_t i = 1; i < n; ++i) {
     TBus* bus = buses[i - 1];
     if (i + TBus::kPrefetchAhead < n) buses[i - 1 + TBus::kPrefetchAhead]->PrefetchVoltage();
+    if (angles) (*angles)[i] = bus->GetAngleRad();
     if (storePrevious) bus->StorePreviousVoltage();
     states.EF[i] = {bus->GetBusE(), bus->GetBusF()};
     states.V[i] = bus->GetVoltPU();
@@ -166,13 +169,19 @@ class TRegulationPrefetch {
 
 // The network current injected at a bus: I = sum over the row of Y * V.
 void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& ir, Sum& ii) {
-  ir = ii = 0;
-  y.ForEachRowValue(i, compact, [&](std::int32_t column, double g, double b, std::int32_t) {
-    const auto k = U(column);
-    const TBusStates::TParts& parts = v.EF[k];
-    ir += static_cast<Sum>(g) * parts.E - static_cast<Sum>(b) * parts.F;
-    ii += static_cast<Sum>(g) * parts.F + static_cast<Sum>(b) * parts.E;
-  });
+  thread_local std::vector<TYBus::TCompactEntry> scratch;
+  Sum r = 0;
+  Sum m = 0;
+  const TYBus::TCompactEntry* end = nullptr;
+  for (const TYBus::TCompactEntry* entry = y.RowValues(i, compact, scratch, end); entry != end; ++entry) {
+    const TBusStates::TParts& parts = v.EF[U(entry->Column)];
+    const Sum g = entry->G;
+    const Sum b = entry->B;
+    r += g * parts.E - b * parts.F;
+    m += g * parts.F + b * parts.E;
+  }
+  ir = r;
+  ii = m;
 }
 
 // The equation types of the last rectangular fill on this thread.
@@ -691,14 +700,6 @@ TPolarTerms PolarTermsOf(double g, double b, double ti, double tk) {
   return {static_cast<float>(g * c + b * s), static_cast<float>(-g * s + b * c)};
 }
 
-// The bus angles by position (index 0 unused), gathered once per polar fill; kept per thread.
-const std::vector<double>& GatherAngles(const TPowerSystem& ps) {
-  thread_local std::vector<double> angles;
-  angles.resize(U(ps.BusCount()) + 1);
-  for (int i = 1; i <= ps.BusCount(); ++i) angles[U(i)] = ps.GetBus(i)->GetAngleRad();
-  return angles;
-}
-
 }  // namespace
 
 void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
@@ -706,33 +707,38 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
   const int n = ps.BusCount();
-  const std::vector<double>& angles = GatherAngles(ps);
+  // The bus angles by position (index 0 unused), gathered with the states; kept per thread.
+  thread_local std::vector<double> angles;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
-  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  const TBusStates& states = GatherBusStates(ps, kernel, true, &angles);
   const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
-  // One pass over each row: the polar terms of its entries, then their derivatives.
+  // The rows' entries, from the Y-bus's own compact copy inside a solution.
+  thread_local std::vector<TYBus::TCompactEntry> scratch;
+  // One pass over each row: the polar terms of its entries, then their derivatives. (The bus
+  // states gathered above answer for the bus; its object is read only where a bus that is not
+  // plain needs more.)
   for (int j = 1; j <= n; ++j) {
     TYBus::TCompactEntry diagonal{};
     TJacobianBlock* d = y->DiagonalValues(j, compact, diagonal) ? block(diagonal.JacobianBlock) : nullptr;
     if (!d) continue;
-    TBus* bus = ps.GetBus(j);
-    if (!((bus->GetBusType() < KyBusTypeSlack && bus->IsConnected()) || allAsLoadBuses)) {
+    if (!((states.Type[U(j)] < KyBusTypeSlack && states.Connected[U(j)]) || allAsLoadBuses)) {
       d->A = 1;
       d->D = 1;
       continue;
     }
-    const Sum vj = bus->GetVoltPU();
+    const Sum vj = states.V[U(j)];
     const bool plain = states.Plain[U(j)] != 0;
-    const T equation = allAsLoadBuses || plain ? T::pfetQ : bus->GetPowerFlowEquationType();
+    TBus* bus = allAsLoadBuses || plain ? nullptr : ps.GetBus(j);
+    const T equation = bus ? bus->GetPowerFlowEquationType() : T::pfetQ;
     const bool qRow = equation == T::pfetQ;
     double load[2];
     if (kernel && states.Connected[U(j)])
       kernel->LoadDerivatives(j, states.V[U(j)], states.EF[U(j)].E, states.EF[U(j)].F, 4, 2, load);
     else
-      bus->SumLoadVoltageDerivatives(4, 2, load);
+      ps.GetBus(j)->SumLoadVoltageDerivatives(4, 2, load);
     Sum da = 0;
     Sum db = 0;
     Sum dc = load[0] + 2 * vj * diagonal.G;
@@ -740,7 +746,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
     if (qRow) {
       dd = load[1] - 2 * vj * diagonal.B;
       double slope = 0;
-      if (!allAsLoadBuses && !plain && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
+      if (bus && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
     } else if (equation == T::pfetV) {
       dd = 1;
     } else if (equation == T::pfetR) {
@@ -751,10 +757,12 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
       }
     }
     const double tj = angles[U(j)];
-    y->ForEachRowValue(j, compact, [&](std::int32_t column, double g, double b, std::int32_t jacobianBlock) {
-      if (column == j) return;
+    const TYBus::TCompactEntry* end = nullptr;
+    for (const TYBus::TCompactEntry* entry = y->RowValues(j, compact, scratch, end); entry != end; ++entry) {
+      const std::int32_t column = entry->Column;
+      if (column == j) continue;
       const auto k = U(column);
-      const TPolarTerms terms = PolarTermsOf(g, b, tj, angles[k]);
+      const TPolarTerms terms = PolarTermsOf(entry->G, entry->B, tj, angles[k]);
       const Sum vk = states.V[k];
       const Sum p = terms.G;
       const Sum q = terms.B;
@@ -762,7 +770,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
       const Sum f = e * vj;
       da -= f;
       dc += vk * p;
-      TJacobianBlock* x = block(jacobianBlock);
+      TJacobianBlock* x = block(entry->JacobianBlock);
       const bool columnFilled = x && (allAsLoadBuses || states.Type[k] < KyBusTypeSlack);
       if (columnFilled) {
         x->A = static_cast<float>(f);
@@ -777,7 +785,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
           x->D = static_cast<float>(-vj * q);
         }
       }
-    });
+    }
     d->A = static_cast<float>(da);
     d->B = static_cast<float>(db);
     d->C = static_cast<float>(dc);

@@ -59,6 +59,7 @@ std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::s
   file.FileName = std::string(TrimBlankView(text));
   file.FileType = TypeOfExtension(extension);
   file.Auxiliary = extension == ".AUX";
+  file.Display = extension == ".KYD" ? 1 : extension == ".AXD" ? 2 : 0;
   return file;
 }
 

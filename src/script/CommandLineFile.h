@@ -24,6 +24,8 @@ struct TCommandLineFile {
   std::uint8_t FileType = 0;
   // ".AUX": loaded into a new empty case instead of opened.
   bool Auxiliary = false;
+  // A diagram of a case: 1 a oneline (".KYD"), 2 a display auxiliary file (".AXD"); 0 none.
+  std::uint8_t Display = 0;
 };
 
 // The arguments after the program's name. None when there are none, the first is empty or

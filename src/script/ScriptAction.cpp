@@ -189,6 +189,19 @@ bool ResolveObjectFilter(TKyGenericDataModel* model, const TKyObjectClass& cls,
   return ParseScriptFilterArgument(model, cls, text, filterKind, filter);
 }
 
+std::string UnusableFilterText(TKyGenericDataModel* model, const TKyObjectClass& cls, std::string_view text) {
+  std::uint8_t kind = KyFilterKindAll;
+  TKyObject* filter = nullptr;
+  std::string unusable;
+  ParseScriptFilterArgument(model, cls, text, kind, filter, &unusable);
+  return unusable;
+}
+
+std::string FilterRefusalText(TKyGenericDataModel* model, const TKyObjectClass& cls, std::string_view text) {
+  std::string unusable = UnusableFilterText(model, cls, text);
+  return !unusable.empty() ? unusable : FilterNotFoundText(TrimBlankView(text), cls.objectName());
+}
+
 bool CheckScriptFileArgument(const std::vector<std::string>& arguments, std::size_t index,
                              std::string& errorText) {
   if (index >= arguments.size() || ParseScriptFileName(arguments[index])) return true;

@@ -87,6 +87,13 @@ bool ParseScriptFieldList(const TKyObjectClass& cls, std::string_view argument,
 // as the filters' own ParseScriptFilterArgument.
 bool ResolveObjectFilter(TKyGenericDataModel* model, const TKyObjectClass& cls,
                          std::string_view text, std::uint8_t& filterKind, TKyObject*& filter);
+// Why ResolveObjectFilter did not take the filter argument: the filter's own reason when it
+// exists but cannot be used (a condition that cannot test the objects), else
+// FilterNotFoundText.
+std::string FilterRefusalText(TKyGenericDataModel* model, const TKyObjectClass& cls, std::string_view text);
+// The first part alone: why the filter the argument names cannot be used; empty when it can
+// or when no filter has that name.
+std::string UnusableFilterText(TKyGenericDataModel* model, const TKyObjectClass& cls, std::string_view text);
 
 // Checks of argument Index used by many commands (true when there are fewer arguments):
 // a file name (else InvalidFileNameText), a yes/no text (else a text that says so).

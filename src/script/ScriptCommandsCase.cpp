@@ -500,8 +500,11 @@ class TSetParticipationFactors final : public TScriptCommandClass {
       TKyObject* filter = nullptr;
       if (!ResolveObjectFilter(model, TGen::StaticClass(), group, filterKind, filter) ||
           filterKind != KyFilterKindFilter) {
-        errorText = ScriptActionPrefix(objectName()) + "names the group \"" + group +
-                    "\", which is neither an area, a zone, AREAZONE nor a generator filter.";
+        const std::string unusable = UnusableFilterText(model, TGen::StaticClass(), group);
+        errorText = ScriptActionPrefix(objectName()) +
+                    (!unusable.empty() ? unusable
+                                       : "names the group \"" + group +
+                                             "\", which is neither an area, a zone, AREAZONE nor a generator filter.");
         return false;
       }
       ps->SetParticipationFactors(true, filter, 0, 0, constant, rule);
@@ -522,7 +525,7 @@ class TGenFilterCommand : public TScriptCommandClass {
     std::uint8_t kind = 0;
     TKyObject* filter = nullptr;
     if (ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
-    errorText = "names no generator filter \"" + Arg(arguments, 0) + "\".";
+    errorText = FilterRefusalText(model, TGen::StaticClass(), Arg(arguments, 0));
     return false;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
@@ -591,7 +594,7 @@ class TCalculateRXBGFromLengthConfigCondType final : public TScriptCommandClass 
     std::uint8_t kind = 0;
     TKyObject* filter = nullptr;
     if (ResolveObjectFilter(model, TTRLine::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
-    errorText = "names no branch filter \"" + Arg(arguments, 0) + "\".";
+    errorText = FilterRefusalText(model, TTRLine::StaticClass(), Arg(arguments, 0));
     return false;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
@@ -734,10 +737,26 @@ bool CheckPathArguments(TKyGenericDataModel* model, const std::vector<std::strin
   std::uint8_t measure = 0;
   std::uint16_t field = 0;
   int location = 0;
-  if (ParseMeasure(arguments[measureIndex], measure, field, location)) return true;
-  errorText = "measures distance by X, Z, LENGTH, NODES or a branch field, not \"" +
-              arguments[measureIndex] + "\".";
+  if (!ParseMeasure(arguments[measureIndex], measure, field, location)) {
+    errorText = "measures distance by X, Z, LENGTH, NODES or a branch field, not \"" +
+                arguments[measureIndex] + "\".";
+    return false;
+  }
+  // The lines: ALL, CLOSED, SELECTED or a branch filter that can be used.
+  const std::string lines = AsciiUpperText(TrimCopy(arguments[measureIndex + 1]));
+  if (lines.empty() || lines == "ALL" || lines == "CLOSED" || lines == "SELECTED") return true;
+  std::uint8_t kind = 0;
+  TKyObject* filter = nullptr;
+  if (ResolveObjectFilter(model, TTRLine::StaticClass(), arguments[measureIndex + 1], kind, filter)) return true;
+  errorText = FilterRefusalText(model, TTRLine::StaticClass(), arguments[measureIndex + 1]);
   return false;
+}
+
+// The branch filter a path's lines name, for the distances of the case.
+const TKyObject* PathBranchFilter(TPowerSystem& ps, std::string_view name) {
+  std::uint8_t kind = 0;
+  TKyObject* filter = nullptr;
+  return ResolveObjectFilter(&ps, TTRLine::StaticClass(), name, kind, filter) ? filter : nullptr;
 }
 
 void FillRequest(TDetermineBaseClass& request, TKyGenericDataModel* model,
@@ -860,6 +879,7 @@ void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionCl
 }
 
 void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  SetBranchFilterResolver(PathBranchFilter);
   classes.push_back(std::make_unique<TLoadAux>());
   classes.push_back(std::make_unique<TEnterMode>());
   classes.push_back(std::make_unique<TNewCase>());

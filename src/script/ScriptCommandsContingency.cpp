@@ -78,6 +78,8 @@ class TCTGSolveAll final : public TContingencyCommand {
 };
 
 // CTGSolve(name): the one contingency from the reference state, not kept as the reference.
+// Fails when it could not be solved: a post-contingency file it loads missing, or the base
+// case not converging where the reference values had to be made again.
 class TCTGSolve final : public TContingencyCommand {
  public:
   TCTGSolve() : TContingencyCommand("CTGSolve", 1, 1) {}
@@ -90,9 +92,24 @@ class TCTGSolve final : public TContingencyCommand {
       errorText = ScriptActionPrefix(objectName()) + "cannot find the contingency \"" + Arg(arguments, 0) + "\".";
       return false;
     }
-    SolveSingleContingency(*ps, *record, false, false);
+    // The loss fractions of the state left are owed to the statement after it (the next
+    // CTGSolve's restore writes them all). A contingency that does not converge is a result;
+    // one that could not be solved is a failure, as for CTGSolveAll.
+    TSingleSolveStart start = TSingleSolveStart::Started;
+    SolveSingleContingency(*ps, *record, false, false, true, &start);
+    switch (start) {
+      case TSingleSolveStart::FileMissing:
+        errorText = ScriptActionPrefix(objectName()) + "failed: a post-contingency auxiliary file does not exist.";
+        return false;
+      case TSingleSolveStart::BaseCaseFailed:
+        errorText = ScriptActionPrefix(objectName()) + "failed: the base case did not converge.";
+        return false;
+      case TSingleSolveStart::Started:
+        break;
+    }
     return true;
   }
+  bool KeepsOwedWork() const override { return true; }
 };
 
 // CTGSetAsReference: the present state of the case becomes the contingency reference state.

@@ -12,6 +12,7 @@
 #include "files/AuxGrammar.h"
 #include "files/CustomAuxFileData.h"
 #include "files/ExportFormatsAux.h"
+#include "grids/filters/FilterList.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "objects/ExportFormats.h"
@@ -64,8 +65,12 @@ bool WriteObjectsUsingExportFormat(TKyGenericDataModel& model, const TAuxFileExp
     std::uint8_t kind = block.FilterKind;
     TKyObject* filter = nullptr;
     if (!block.FilterName.empty() && !ResolveObjectFilter(&model, *block.ObjectClass, block.FilterName, kind, filter)) {
-      errorText = "Cannot find the filter \"" + block.FilterName + "\" of the " + block.ObjectClass->objectName() +
-                  " block of \"" + format.GetName() + "\".";
+      std::string unusable;
+      std::uint8_t unusedKind = kind;
+      ParseScriptFilterArgument(&model, *block.ObjectClass, block.FilterName, unusedKind, filter, &unusable);
+      errorText = !unusable.empty() ? unusable
+                                    : "Cannot find the filter \"" + block.FilterName + "\" of the " +
+                                          block.ObjectClass->objectName() + " block of \"" + format.GetName() + "\".";
       return false;
     }
     const std::optional<std::vector<TKyObject*>> objects = model.GetFilteredObjectList(*block.ObjectClass, kind, filter);

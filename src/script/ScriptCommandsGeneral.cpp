@@ -60,7 +60,7 @@ bool FilteredObjects(TKyGenericDataModel* model, const TKyObjectClass& cls,
   TKyObject* filter = nullptr;
   const std::string text = index < arguments.size() ? arguments[index] : std::string();
   if (!ResolveObjectFilter(model, cls, text, kind, filter)) {
-    errorText = FilterNotFoundText(TrimBlankView(text), cls.objectName());
+    errorText = FilterRefusalText(model, cls, text);
     return false;
   }
   objects = model->GetFilteredObjectList(cls, kind, filter).value_or(std::vector<TKyObject*>{});
@@ -389,6 +389,15 @@ class TSendToExcel final : public TScriptCommandClass {
 
 // ---- CreateData / SetData(type, [fields], [values] [, filter]) ----
 
+// The limits a statement put past the other limit of their pair, one counted line: the first
+// and how many more.
+void LogLimitWarnings(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  std::string line = warnings.front();
+  if (warnings.size() > 1) line += " (and " + std::to_string(warnings.size() - 1) + " more such limits)";
+  ScriptLogLine(line);
+}
+
 class TScriptDataAction final : public TScriptCommandClass {
  public:
   TScriptDataAction(std::string word, bool create)
@@ -430,14 +439,6 @@ class TScriptDataAction final : public TScriptCommandClass {
                   MissingKeyFieldsText(*cls, fields) + ".";
       return false;
     }
-    if (create_ && !TKyObject::HasRequiredFields(*cls, fields)) {
-      std::vector<std::string> missing;
-      TKyObject::ListMissingRequiredFields(*cls, fields, missing);
-      std::string names;
-      for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
-      errorText = "cannot create a " + cls->objectName() + " object without the fields " + names + ".";
-      return false;
-    }
     return true;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
@@ -469,20 +470,25 @@ class TScriptDataAction final : public TScriptCommandClass {
           return refuse(refused);
       // All or nothing: a value one object refuses puts back what the others took.
       TAuxRecordUndo taken;
+      std::vector<std::string> warnings;
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       for (TKyObject* object : objects)
-        if (const std::string refused =
-                AuxApplyRecordValues(*object, fields, nullptr, values, level, false, nullptr, place, &taken);
+        if (const std::string refused = AuxApplyRecordValues(*object, fields, nullptr, values, level, false, nullptr,
+                                                             place, &taken, nullptr, nullptr, &warnings);
             !refused.empty()) {
           model->NoteClassLoadChangedNothing();
           return refuse(refused);
         }
+      LogLimitWarnings(warnings);
       return true;
     }
     if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place, true);
         !refused.empty())
       return refuse(refused);
-    std::uint8_t createMode = create_ ? KyCreateWithoutAsking : KyCreateNever;
+    // CreateData finds the object the keys name and sets its values; only a new object needs
+    // the fields every new object of the type needs.
+    const bool mayCreate = create_ && TKyObject::HasRequiredFields(*cls, fields);
+    std::uint8_t createMode = mayCreate ? KyCreateWithoutAsking : KyCreateNever;
     bool created = false;
     std::string error;
     TKyObject* object = nullptr;
@@ -491,14 +497,26 @@ class TScriptDataAction final : public TScriptCommandClass {
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       object = model->FindOrCreateObject(keys, values, error, created, createMode);
       if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place, true);
+      std::vector<std::string> warnings;
       if (object && refused.empty())
-        refused = AuxApplyRecordValues(*object, fields, &keys, values, level, true, nullptr, place);
+        refused = AuxApplyRecordValues(*object, fields, &keys, values, level, true, nullptr, place, nullptr, nullptr,
+                                       nullptr, &warnings);
+      if (refused.empty()) LogLimitWarnings(warnings);
       // An object made for a refused record goes again.
       if (object && !refused.empty() && created) model->DiscardCreatedObject(object);
       if (!refused.empty()) model->NoteClassLoadChangedNothing();
     }
     if (!refused.empty()) return refuse(refused);
     if (object) return true;
+    if (create_ && !mayCreate) {
+      std::vector<std::string> missing;
+      TKyObject::ListMissingRequiredFields(*cls, fields, missing);
+      std::string lacking;
+      for (const std::string& n : missing) lacking += (lacking.empty() ? "" : ", ") + n;
+      errorText = ScriptActionPrefix(objectName()) + "cannot create a " + cls->objectName() + " object " +
+                  arguments[2] + " without the fields " + lacking + ".";
+      return false;
+    }
     errorText = (create_ ? "could not create the " : "could not find the ") + cls->objectName() +
                 " object " + arguments[2] + (error.empty() ? "." : ": " + error);
     errorText = ScriptActionPrefix(objectName()) + errorText;

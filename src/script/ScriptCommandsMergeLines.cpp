@@ -23,7 +23,7 @@ class TMergeLineTerminals final : public TScriptCommandClass {
     std::uint8_t kind = 0;
     TKyObject* filter = nullptr;
     if (ResolveObjectFilter(model, TTRLine::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
-    errorText = FilterNotFoundText(Arg(arguments, 0), "Branch");
+    errorText = FilterRefusalText(model, TTRLine::StaticClass(), Arg(arguments, 0));
     return false;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
@@ -33,7 +33,7 @@ class TMergeLineTerminals final : public TScriptCommandClass {
     std::uint8_t kind = 0;
     TKyObject* filter = nullptr;
     if (!ResolveObjectFilter(model, TTRLine::StaticClass(), Arg(arguments, 0), kind, filter)) {
-      errorText = ScriptActionPrefix(objectName()) + FilterNotFoundText(Arg(arguments, 0), "Branch");
+      errorText = ScriptActionPrefix(objectName()) + FilterRefusalText(model, TTRLine::StaticClass(), Arg(arguments, 0));
       return false;
     }
     const std::optional<std::vector<TKyObject*>> listed =

@@ -42,6 +42,15 @@ class TScale final : public TScriptCommandClass {
     bool targets = false;
     std::vector<double> v;
     if (!Parse(arguments, element, kind, targets, v, errorText)) return false;
+    // Nothing marked to scale: the statement would change nothing and say it succeeded.
+    if (CountMarkedToScale(*ps, kind) == 0) {
+      static constexpr const char* kWhat[] = {"bus", "area", "zone", "owner", "injection group"};
+      static constexpr const char* kField[] = {"BusScale", "BGScale", "BGScale", "BGScale", "BGScale"};
+      const auto index = static_cast<std::size_t>(GroupIndex(kind));
+      errorText = std::string("changes nothing: no ") + kWhat[index] + " is marked to scale (" + kField[index] +
+                  " YES).";
+      return false;
+    }
     if (element == TScaleElementKind::InjectionGroup) {
       const double base = targets ? GetDisplaySBase() : 1.0;
       ScaleSelection(*ps, element, kind, targets, true, 1.0, v[1] / base, v[0] / base);
@@ -72,6 +81,16 @@ class TScale final : public TScriptCommandClass {
   }
 
  private:
+  static int GroupIndex(TScaleGroupKind kind) {
+    switch (kind) {
+      case TScaleGroupKind::Bus: return 0;
+      case TScaleGroupKind::Area: return 1;
+      case TScaleGroupKind::Zone: return 2;
+      case TScaleGroupKind::Owner: return 3;
+      case TScaleGroupKind::InjectionGroup: return 4;
+    }
+    return 0;
+  }
   static bool Parse(const std::vector<std::string>& a, TScaleElementKind& element, TScaleGroupKind& kind,
                     bool& targets, std::vector<double>& values, std::string& errorText) {
     const std::string what = AsciiUpperText(TrimBlankView(a[0]));

@@ -108,8 +108,10 @@ class TTimeStepAction final : public TScriptCommandClass {
         const bool whole = arguments.size() < 2;
         const double start = whole ? 0.0 : *ParseScriptDateTime(arguments[0]);
         const double end = whole ? 0.0 : *ParseScriptDateTime(arguments[1]);
-        ScriptRunRange(*ps, errorText, end, start, whole);
-        return true;
+        // A run whose points fail is no success: the statement fails with the run's end line.
+        if (ScriptRunRange(*ps, errorText, end, start, whole)) return true;
+        errorText = ScriptActionPrefix(objectName()) + "failed: " + errorText;
+        return false;
       }
       case TKind::ResetRun: ScriptResetRun(*ps); return true;
     }

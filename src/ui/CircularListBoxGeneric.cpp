@@ -1,5 +1,7 @@
 #include "ui/CircularListBoxGeneric.h"
 
+#include "ui/LogSink.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -16,7 +18,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kMaxLinePart = 254;       // longest text added as one line without a split
+constexpr int kMaxLinePart = KyLogLineLength;  // longest text added as one line without a split
 constexpr std::int32_t kRed = 0x0000FF;  // font colour of the log's own error lines
 
 std::int64_t SteadyMillis() {

@@ -40,6 +40,10 @@ IKyLogSink* GetKyLogSink();
 // lines to the thread that owns the log this way.
 IKyLogSink* SetThreadLogSink(IKyLogSink* sink);
 
+// The longest text the message log keeps as one line: a longer one is cut into lines at a
+// blank. A line meant to be read whole (the end line of a long run) keeps within it.
+inline constexpr int KyLogLineLength = 254;
+
 void AddMessageToLog(const WideString& text, bool updateDisplay);
 void AddColoredMessageToLog(const WideString& text, std::int32_t color, bool updateDisplay);
 void AddMessageToLogEx(const WideString& text, std::int32_t fontColor,

@@ -393,6 +393,14 @@ TEST_F(AutomationTest, ChangesTakeWholeNumbersInAnyFormAndRefuseWhatTheScriptWor
       {"a fraction of a whole number", "Bus", {"BusNum", "ZoneNum"}, {"2", "7.5"},
        "ChangeParameters: Bus record, ZoneNum: \"7.5\" is not a whole number; the field holds whole numbers from "
        "-2147483648 to 2147483647."},
+      {"a fraction of a whole number that holds none yet", "Area", {"AreaNum", "CustomInteger"}, {"1", "50.5"},
+       "ChangeParameters: Area record, CustomInteger: \"50.5\" is not a whole number; the field holds whole numbers "
+       "from -2147483648 to 2147483647."},
+      {"a count no user writes", "Bus", {"BusNum", "BusMaxVoltageCTGDiff"}, {"1", "5"},
+       "ChangeParameters: Bus record, BusMaxVoltageCTGDiff: \"5\" is refused: the field is read-only; the field "
+       "keeps its value."},
+      {"a NUL after a number", "Bus", {"BusNum", "ZoneNum"}, {"2", std::string("3\0", 2)},
+       "ChangeParameters: Bus record, ZoneNum: \"3\\x00\" is not a number."},
   };
   for (const auto& row : refused) {
     SCOPED_TRACE(row.What);

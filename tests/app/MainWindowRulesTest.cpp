@@ -809,6 +809,31 @@ TEST(RunWindowsLayoutTest, TheOnelineAndTheRunsWindowShareTheRoom) {
     EXPECT_TRUE(a.Right() <= b.Left || a.Bottom() <= b.Top);
     EXPECT_EQ(a.Width * a.Height + b.Width * b.Height, row.Width * row.Height);
   }
+  // With the run's controls in one column (380 x 589 here) beside a wide drawing: beside the
+  // oneline where that draws the drawing larger than above the run's window (every training
+  // screen that cannot hold the rows beside), above it in a room too narrow or too high.
+  const struct {
+    const char* what;
+    int Width, Height;
+    double Aspect;
+    bool Column;
+  } columns[] = {{"1280x800", 1276, 640, 1.85, true},
+                 {"960x540", 956, 380, 1.85, true},
+                 {"a high room", 800, 1000, 1.85, false},
+                 {"too narrow beside", 380 + KyLeastWindowWidth - 1, 600, 1.85, false},
+                 {"1920x1080, the rows beside", 1916, 920, 1.85, false}};
+  for (const auto& row : columns) {
+    SCOPED_TRACE(row.what);
+    const TKyRunWindowsLayout layout = LayOutRunWindows(row.Width, row.Height, 1045, 291, 380, 589, row.Aspect);
+    EXPECT_EQ(layout.Column, row.Column);
+    if (row.Column) {
+      EXPECT_FALSE(layout.Stacked);
+      EXPECT_EQ(layout.Run.Width, 380);
+      EXPECT_EQ(layout.Run.Height, row.Height);
+      EXPECT_EQ(layout.Oneline.Width + layout.Run.Width, row.Width);
+      EXPECT_EQ(layout.Run.Left, layout.Oneline.Width);
+    }
+  }
   // The oneline above takes its drawing's width: the drawing and what holds it, never wider
   // than the window was, nor narrower than the least width.
   EXPECT_EQ(OnelineWidthForDrawing(1276, 480, 30, 1276), 510);

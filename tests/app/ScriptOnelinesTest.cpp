@@ -1,6 +1,7 @@
 // The diagram script commands over the onelines of a run without a window: a script opens a
 // oneline of the IEEE 14-bus case, loads a display auxiliary file into it, saves it in every
-// Save Display As format and closes it.
+// Save Display As format and closes it. A oneline or display file named on the command line
+// (as a double click in the file manager passes it) opens over the case of its name beside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -120,6 +121,37 @@ class ScriptOnelinesTest : public ::testing::Test {
   IKyMessageSink* previousSink_ = nullptr;
   test::TRecordingLog log_;
 };
+
+// A oneline (.kyd) of the command line opens over the case file of its name in its folder,
+// without the case's own onelines; without such a case over a new empty case (the log says
+// so). A display file (.axd) goes into a new oneline the same way; a file that does not read
+// fails the run with its reason.
+TEST_F(ScriptOnelinesTest, AOnelineOrDisplayFileOfTheCommandLineOpensOverItsCase) {
+  ASSERT_EQ(Run("SaveCase(\"north.kyb\", KYB);\nNewCase;"), "");
+  ASSERT_EQ(GetPowerSystem()->BusCount(), 0);
+  struct TCase {
+    const char* File;
+    int Buses;      // of the case opened
+    int Symbols;    // of the window the file opened
+    bool NewCase;   // the log says no case is beside it
+  };
+  for (const TCase& c : {TCase{"north.kyd", 14, 2, false}, TCase{"extra.axd", 0, 1, true}}) {
+    SCOPED_TRACE(c.File);
+    while (!host_->Forms().empty()) host_->CloseOneline(0);
+    log_.Clear();
+    const TKyCommandLineRun run = RunCommandLineWithoutWindow(*program_, {(folder_ / c.File).string()}, &log_);
+    EXPECT_EQ(run.ExitCode, 0) << run.ErrorText;
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    EXPECT_EQ(GetPowerSystem()->BusCount(), c.Buses);
+    ASSERT_EQ(host_->Forms().size(), 1U);
+    EXPECT_EQ(Symbols(*host_->Forms()[0]), c.Symbols);
+    EXPECT_EQ(log_.Has("opens over a new empty case"), c.NewCase);
+  }
+  std::ofstream(folder_ / "broken.kyd") << "not a oneline";
+  const TKyCommandLineRun broken = RunCommandLineWithoutWindow(*program_, {(folder_ / "broken.kyd").string()}, &log_);
+  EXPECT_EQ(broken.ExitCode, 1);
+  EXPECT_EQ(broken.ErrorText, "The oneline \"" + (folder_ / "broken.kyd").string() + "\" could not be opened.");
+}
 
 TEST_F(ScriptOnelinesTest, AScriptOpensLoadsSavesInEveryFormatAndCloses) {
   ASSERT_EQ(Run("OpenOneline(\"north.kyd\", \"West\");\nLoadAXD(\"extra.axd\", \"north\");"), "");

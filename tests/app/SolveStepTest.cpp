@@ -115,6 +115,32 @@ TEST_F(SolveStepTest, NeverEndsHoldsEndTimeAndAWallClockStepFollowsTheSolutionTi
   EXPECT_TRUE(sink_.boxes.empty());
 }
 
+// The animation's steps write the same lines every step: while it runs they are counted, and
+// its stop writes one line per kind with the count; a single solution writes its own lines.
+TEST_F(SolveStepTest, AnAnimationWritesOneCountedLinePerKindOfItsStepsLines) {
+  Sim::setNeverEnds(true);
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TKySolveStepDriver driver(hooks_);
+  driver.SetCase(&ps_);
+  driver.Start();
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(driver.Tick());
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  driver.Stop();
+  const std::vector<std::string> stopped = log.lines;
+  log.Clear();
+  driver.SolveStep(true, 1);
+  SetKyLogSink(previous);
+  EXPECT_EQ(stopped, (std::vector<std::string>{
+                         "50 animation steps started the solution using Rectangular Newton-Raphson",
+                         "50 animation step solutions finished",
+                         "50 successful power flow solutions of animation steps",
+                     }));
+  const std::string started = WideToUTF8(GetLogText("MainForm", "KYS_Log_StartingSolutionUsing"));
+  EXPECT_EQ(log.Count(started + "Rectangular Newton-Raphson"), 1);
+  EXPECT_TRUE(log.Has("Animated: " + WideToUTF8(GetLogText("MainForm", "KYS_Log_SuccessfulPowerFlowSol"))));
+}
+
 TEST_F(SolveStepTest, OneEnergisedBusIsABlackoutThatStopsTheAnimation) {
   ps_.GetBusByNumber(2)->SetBusStatus(0);
   std::vector<bool> dark;

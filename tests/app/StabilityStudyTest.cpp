@@ -437,7 +437,8 @@ TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutoma
 
 // The exciters run from a script: the four-machine case with its exciters read as IEEEX1
 // raises its field voltages in the fault; the nine-bus pair's unit 2, whose exciter cannot
-// give its initial field voltage, is named in the log.
+// give its initial field voltage, refuses the run, which names it (and no other unit) with
+// the value it would need.
 TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAreNamed) {
   std::string dyr = FileText(folder_ / "kundur.dyr");
   for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
@@ -472,9 +473,14 @@ TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAre
   std::ofstream(folder_ / "case9.aux") << "SCRIPT\n{\nOpenCase(\"case9.raw\", PTI);\nTSImportDynamicData(\"wscc9.dyr\", "
                                           "PTI);\nEnterMode(RUN);\nSetData(Transient_Options, [TimeStep], [0.004]);\n"
                                           "TSRun(0.1);\n}\n";
-  ASSERT_EQ(RunProgram("case9.aux", output), 0) << output;
-  EXPECT_NE(output.find("IEEET1 cannot give the machine's initial field voltage of 3.7"), std::string::npos) << output;
-  EXPECT_EQ(output.find("cannot give"), output.rfind("cannot give")) << output;
+  EXPECT_NE(RunProgram("case9.aux", output), 0) << output;
+  EXPECT_NE(output.find("Script action \"TSRun\" the transient stability run did not reach its end time: Generator BUS 2 "
+                        "(2) #1, Exciter: IEEET1: IEEET1 cannot give the machine's initial field voltage of 3.7486 pu: it "
+                        "needs Vr = 8.7197, outside its limits -3.0000 to 3.0000"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("Transient Stability Cannot Start Because of Validation Errors"), std::string::npos) << output;
+  for (const char* other : {"Generator BUS 1", "Generator BUS 3"}) EXPECT_EQ(output.find(other), std::string::npos) << output;
 }
 
 // The BPA card exciters run from a script: the four-machine case's units take an E type, two
@@ -695,14 +701,14 @@ INSTANTIATE_TEST_SUITE_P(
         TBadStudy{"end_before_start", "", "", "SetData(Transient_Options, [StartTime], [3]);\nTSRun(2);", false,
                   "The end time (EndTime, 2 s) is not after the start time (StartTime, 3 s)"},
         TBadStudy{"misspelt_fault_type", "", "", "TSAddEvent(1.0, \"Bus 8\", \"FAULT SLX SOLID\");\nTSRun(2);", false,
-                  "invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): FAULT "
-                  "SLX SOLID"},
+                  "invalid fault type parameter for action (must be either 3PB, 3PHASE, SLG, SINGLE, LL, LINE, DLG, "
+                  "DOUBLE, 1PhaseOpen, or 1Phase): FAULT SLX SOLID"},
         TBadStudy{"misspelt_impedance", "", "",
                   "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDENCE 0 0.0001\");\nTSRun(2);", false,
                   "(must be either SOLID, IMPEDANCE, or ADMITTANCE): FAULT 3PB IMPEDENCE 0 0.0001"},
         TBadStudy{"word_too_many", "", "", "TSAddEvent(1.0, \"Branch 7 8 1\", \"OPEN BOTH NOW\");\nTSRun(2);", false,
-                  "too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO or 1Phase): OPEN "
-                  "BOTH NOW"},
+                  "too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO, 1Phase or "
+                  "1PhaseOpen): OPEN BOTH NOW"},
         TBadStudy{"number_too_many", "", "",
                   "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001 7\");\nTSRun(2);", false,
                   "too many parameters for action (it takes FAULT, the fault type and SOLID, or IMPEDANCE and R and X, "
@@ -882,6 +888,35 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
                         "be at least one transient stability generator machine or induction motor model defined."),
             std::string::npos)
       << output;
+}
+
+// The IEEE 300-bus case with its dynamic data, as a user runs it: the case and the DYR file read
+// (the composite loads skipped and counted), the power flow without reactive limits, 5 s
+// without an event at a 5 ms step: every unit's speed stays within 1e-6 pu of nominal (the
+// network once moved them by 2e-6 pu in the first step and 15 % by 5 s) and the run is stable.
+TEST_F(StabilityStudyTest, TheIEEE300CaseRunsFlatFromAScript) {
+  const std::string data = KY_SHARED_DATA_DIR;
+  fs::copy_file(data + "/cases/raw/ieee300_modified_noHVDC_v30.raw", folder_ / "ieee300.raw");
+  fs::copy_file(data + "/cases/dyr/ieee300_dyn_cmld_v3.dyr", folder_ / "ieee300.dyr");
+  std::ofstream(folder_ / "flat.aux")
+      << "SCRIPT\n{\nOpenCase(\"ieee300.raw\", PTI);\nTSImportDynamicData(\"ieee300.dyr\", PTI);\n"
+         "SetData(Tes_Solution_Options, [DisableGenMVRCheck], [YES]);\nEnterMode(RUN);\n"
+         "SetData(Transient_Options, [TimeStep, UseCyclesForTimeStep], [0.005, NO]);\n"
+         "SetData(Gen, [TSSaveGenW], [YES], \"\");\nTSRun(5);\nTSSaveResults(\"flat.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("flat.aux", output), 0) << output;
+  EXPECT_NE(output.find("records of model USRLOD skipped"), std::string::npos) << output;
+  EXPECT_NE(output.find("Transient Stability Verdict: stable"), std::string::npos) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "flat.csv"), header);
+  ASSERT_EQ(table.size(), 1001U) << output;
+  ASSERT_EQ(table.front().size(), 70U) << header;
+  constexpr double kRadPerSecondPerPu = 2.0 * 3.14159265358979323846 * 60.0;
+  double largest = 0.0;
+  for (const std::vector<double>& row : table)
+    for (std::size_t k = 1; k < row.size(); ++k) largest = std::max(largest, std::fabs(row[k]) / kRadPerSecondPerPu);
+  EXPECT_LT(largest, 1e-6);
+  std::printf("IEEE 300 from a script: largest speed deviation over 5 s %.3g pu\n", largest);
 }
 
 }  // namespace stability_study_test

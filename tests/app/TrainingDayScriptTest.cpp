@@ -20,6 +20,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/ProjectFile.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/KyRegistry.h"
 #include "objects/KyDataModelHolder.h"
 #include "support/ScriptTestServices.h"

@@ -247,12 +247,13 @@ TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatIt
        Script(kSolveNine + "SetData(Bus, [BusNum, Selected], [5, \"YES\"]);\nQVRun;\n"),
        true,
        {"QV analysis: 1 curve, 0 diverged; least reactive margin: bus 5 in "}},
-      {"7. the PV results hold the curve's points and the run says where its nose is",
+      {"7. the PV results hold the curve's points and the run says where its curve ends and what stopped it",
        Script(kOpenNine + "LoadAux(\"groups.aux\");\nEnterMode(RUN);\nSolvePowerFlow;\n"
                           "PVCreate(\"study\", \"SRC\", \"SNK\");\nPVRun;\nPVWriteResultsAndOptions(\"pv.aux\");\n"),
        true,
-       {"PV analysis: 3 points on the base case curve, nose at 137.00 MW nominal transfer (export 137.00 MW, "
-        "import 125.81 MW), lowest voltage 0.9616 pu at bus 9; stopped by: "},
+       {"PV analysis: 3 points on the base case curve, last point at 137.00 MW nominal transfer (export 137.00 MW, "
+        "import 125.81 MW), lowest voltage 0.9616 pu at bus 9; stopped by: There are no more limiting cases left "
+        "to find. (Source Maxed)"},
        [](const fs::path& folder, const test::TRecordingLog&) {
          const std::string pv = test::ReadFileText(folder / "pv.aux");
          EXPECT_NE(pv.find("INDNOM    0.000  100.000  137.000"), std::string::npos) << pv;
@@ -274,9 +275,16 @@ TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatIt
       {"9. the least script runs a PTDF between areas and an LP OPF on a RAW case",
        Script("OpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble, GenCostModel, GenIOB], [\"YES\", \"Cubic\", 20], \"\");\n"
               "EnterMode(RUN);\nSolvePowerFlow;\nCalculatePTDF(\"Area 1\", \"Area 2\", DC);\n"
-              "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;\n"),
+              "SetData(Area, [BGAGC, AreaLPOPFUseMargLoss], [\"OPF\", \"YES\"], \"\");\nSolvePrimalLP;\n"),
        true,
-       {"LP OPF finished successfully", "Binding constraints: 1 branch, 0 interfaces"}},
+       {"LP OPF finished successfully", "Binding constraints: 1 branch, 0 interfaces"},
+       [](const fs::path&, const test::TRecordingLog& log) { EXPECT_EQ(log.Count("losses not priced"), 0); }},
+      {"9. the same OPF without marginal losses says that it priced none",
+       Script("OpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble, GenCostModel, GenIOB], [\"YES\", \"Cubic\", 20], \"\");\n"
+              "EnterMode(RUN);\nSolvePowerFlow;\nSetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;\n"),
+       true,
+       {" seconds; losses not priced: no area or super area on OPF control has marginal losses "
+        "(AreaLPOPFUseMargLoss, SALPOPFUseMargLoss)"}},
       {"9. a PTDF between areas without AGC units names the fields",
        Script("OpenCase(\"c39.raw\", PTI);\nEnterMode(RUN);\nSolvePowerFlow;\nCalculatePTDF(\"Area 1\", \"Area 2\", DC);\n"),
        false,

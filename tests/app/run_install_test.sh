@@ -1,9 +1,9 @@
 #!/bin/bash
 # The build installed into a prefix of its own (cmake --install --prefix, what `make install
 # PREFIX=...` runs): the program with its data beside it and its command on bin/, a desktop
-# entry that desktop-file-validate accepts and that opens the program's files with the
-# installed program, an icon, and MIME types that shared-mime-info compiles for the case,
-# display and auxiliary files. The installed program runs a bundled script without a
+# entry that desktop-file-validate accepts and that opens every file type the install adds
+# with the installed program (gio, as a file manager asks the desktop, names it for each), an
+# icon, and MIME types that shared-mime-info compiles for the case, display and auxiliary files. The installed program runs a bundled script without a
 # window; started as a user's window on desktop folders of the test's own, it leaves an entry
 # that passes the file as it is and mends one that does not.
 # Usage: run_install_test.sh <build folder>
@@ -39,15 +39,17 @@ output=$(cmake --install "$build" --prefix "$dir/a prefix" 2>&1) || fail "cmake 
 grep -qxF "Exec=\"$dir/a prefix/bin/korvanto\" %f" "$dir/a prefix/share/applications/com.korvantine.korvanto.desktop" ||
   { output=$(cat "$dir/a prefix/share/applications/com.korvantine.korvanto.desktop"); fail "a command with a blank is not quoted"; }
 rm -rf "$dir/a prefix"
-for type in application/x-korvanto-case application/x-korvanto-training-case application/x-korvanto-project \
-            application/x-korvanto-template application/x-korvanto-aux; do
-  grep -q "^MimeType=.*$type;" "$entry" || fail "the entry does not open $type"
+# Every MIME type the install adds is one the entry opens.
+types="$prefix/share/mime/packages/com.korvantine.korvanto.xml"
+installed=$(grep -o '<mime-type type="[^"]*"' "$types" | sed 's/.*type="//; s/"$//')
+[ "$(wc -l <<<"$installed")" -eq 8 ] || { output=$installed; fail "the install adds other MIME types than the eight"; }
+for type in $installed; do
+  grep -q "^MimeType=\(.*;\)\?$type;" "$entry" || fail "the entry does not open $type"
 done
 
 # The icon and the MIME types, as the desktop reads them.
 icon="$prefix/share/icons/hicolor/scalable/apps/com.korvantine.korvanto.svg"
 output=$(xmllint --noout "$icon" 2>&1) || fail "the icon is not an SVG file"
-types="$prefix/share/mime/packages/com.korvantine.korvanto.xml"
 output=$(xmllint --noout "$types" 2>&1) || fail "the MIME types file is not XML"
 for glob in 'application/x-korvanto-case:\*.kyb' 'application/x-korvanto-training-case:\*.kyo' \
             'application/x-korvanto-project:\*.kyp' 'application/x-korvanto-oneline:\*.kyd' \
@@ -60,6 +62,15 @@ export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" 
 export XDG_DATA_DIRS="$prefix/share" TMPDIR="$dir/tmp"
 unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DISPLAY
 mkdir -p "$HOME" "$TMPDIR"
+
+# The desktop, as the file manager asks it (gio), names the program for every type.
+if command -v gio >/dev/null; then
+  for type in $installed; do
+    output=$(gio mime "$type" 2>&1)
+    sed -n '/^Registered applications:/,/^[^[:space:]]/p' <<<"$output" | grep -q "^[[:space:]]*com.korvantine.korvanto.desktop$" ||
+      fail "gio mime names no program of the install for $type"
+  done
+fi
 output=$("$prefix/bin/korvanto" --no-window "$home/solve.aux" 2>&1) || fail "the installed program did not run solve.aux"
 # A file the desktop entry opens, as a double click passes it: the edition's own case.
 printf 'SCRIPT\n{\nSaveCase("%s", KYO);\n}\n' "$dir/trainee.kyo" | cat "$home/ieee14.aux" - > "$dir/save.aux"

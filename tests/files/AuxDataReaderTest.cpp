@@ -295,6 +295,8 @@ TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndAnUnusableSectionStopsTheFile) 
   TLoad r = Load(model,
                  "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt, BusName, BusNomVolt])\n{\n"
                  "1, 5, 1.25, \"A\", 99\n"
+                 "}\n"
+                 "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt, BusName, BusNomVolt])\n{\n"
                  "1, 6, @AreaNum, \"@BusNum\", 99\n"
                  "}\n",
                  &log);
@@ -441,9 +443,9 @@ TEST(AuxDataReader, AValueAFieldPassesOverIsLoggedAndReadingGoesOn) {
   EXPECT_EQ(model.Find(9)->Value, 0.6);
 
   constexpr int listed = 100;
-  std::string many = "DATA (AuxTestItem, [BusNum, BusName])\n{\n";
-  for (int n = 0; n < listed + 5; ++n) many += "9, \"Held\"\n";
-  many += "}\n";
+  // One section a record: a section names each object once.
+  std::string many;
+  for (int n = 0; n < listed + 5; ++n) many += "DATA (AuxTestItem, [BusNum, BusName])\n{\n9, \"Held\"\n}\n";
   log.Clear();
   r = Load(model, many, &log);
   EXPECT_TRUE(r.Ok) << r.Error;

@@ -98,7 +98,14 @@ DATA (SupplementalData, [SDClassification SDName LatitudeString Longitude Datum 
 )";
   TOPFSystem first("First");
   TRecordingLog log;
-  Load(first, source, log);
+  // A record of a classification the case lacks names no object: the load fails on it, once
+  // its section is read.
+  {
+    std::string error;
+    TKyGenericDataModel* target = &first;
+    EXPECT_FALSE(LoadAuxDataText(source, target, error, &log));
+    EXPECT_NE(error.find("Could not find SupplementalData 'Unit' 'Lost' (line 10)"), std::string::npos) << error;
+  }
   ASSERT_EQ(first.SupplementalData().Count(), 2);
   EXPECT_EQ(first.FindSupplementalData("Unit", "Lost"), nullptr);
   const TKySupplementalData* north = first.FindSupplementalData("Plant", "North");

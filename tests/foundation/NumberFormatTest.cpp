@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -374,3 +375,36 @@ TEST(NumberFormat, ASingleShownTimesAScaleIsWrittenAsItWasTyped) {
 }
 
 }  // namespace number_format_test
+
+// A free-format file field keeps its record form's decimals only when they give the value held
+// back: a double by its own digits, a single by rounding to it, a per-unit single written times
+// the MVA base by rounding the text divided by the base; otherwise the exact text. An angle
+// held in radians takes the degrees the reader's conversion gives those radians back from.
+TEST(NumberFormat, FileFieldsReadBackToTheValueHeld) {
+  struct TRow {
+    double Value;
+    const char* Fixed;
+    double Scale;
+    bool ReadsBack;
+    const char* Exact;
+  };
+  const TRow rows[] = {
+      {0.5, "0.50000", 1, true, "0.5"},
+      {1.0123456789, "1.01235", 1, false, "1.0123456789"},
+      {static_cast<double>(0.1F), "0.10000", 1, true, "0.1"},
+      {static_cast<double>(1.02F), "1.02000", 1, true, "1.02"},
+      {static_cast<double>(0.4494F) * 100, "44.9", 100, false, "44.94"},
+      {static_cast<double>(0.4494F) * 100, "44.940", 100, true, "44.94"},
+      {static_cast<double>(0.15F) * 100, "15.000", 100, true, "15"},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Fixed);
+    EXPECT_EQ(FixedTextReadsBack(r.Fixed, r.Value, r.Scale), r.ReadsBack);
+    EXPECT_EQ(ExactRealText(r.Value, r.Scale), r.Exact);
+  }
+  // A double that is not a single keeps its own digits even where a single's would do.
+  EXPECT_FALSE(FixedTextReadsBack("1.04000", 1.0399999618530273 + 1e-12));
+  const double radians = -4.55 * std::numbers::pi / 180;
+  const auto back = [radians](double degrees) { return degrees * std::numbers::pi / 180 == radians; };
+  EXPECT_EQ(ShortestTextAccepted(radians * 180 / std::numbers::pi, back), "-4.55");
+}

@@ -30,6 +30,7 @@ inline constexpr std::uint16_t kVolt = 3;     // BusPUVolt, real
 inline constexpr std::uint16_t kKVolt = 4;    // BusKVVolt, real entered from level 100
 inline constexpr std::uint16_t kColor = 485;  // SOColor, a colour
 inline constexpr std::uint16_t kAngle = 6;    // BusAngle, real entered at level 10 only
+inline constexpr std::uint16_t kNomKV = 5;    // BusNomVolt, read-only
 
 class TEditRecord : public TKyObject, public IKyPastedObject {
  public:
@@ -44,6 +45,7 @@ class TEditRecord : public TKyObject, public IKyPastedObject {
       spec.Fields.push_back(KyRealField<TEditRecord>(kKVolt, &TEditRecord::kv, 100));
       spec.Fields.push_back(KyIntegerField<TEditRecord>(kColor, &TEditRecord::color));
       spec.Fields.push_back(KyRealField<TEditRecord>(kAngle, &TEditRecord::angle, KyAuthorityKeyField));
+      spec.Fields.push_back(KyRealField<TEditRecord>(kNomKV, &TEditRecord::nomKV, KyAuthorityNever));
       spec.PrimaryKeyFields = {{kNumber, 0}};
       return spec;
     }());
@@ -65,6 +67,7 @@ class TEditRecord : public TKyObject, public IKyPastedObject {
   double kv = 0;
   int color = -1;
   double angle = 0;
+  double nomKV = 138;
   bool undeletable = false;
   bool userChanged = false;
 };

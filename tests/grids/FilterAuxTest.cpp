@@ -174,8 +174,11 @@ TEST_F(FilterAuxTest, FiltersAndConditionsAreDeletedThroughTheCase) {
   KyFilterList().RemoveDeletionListener(id);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(Find(TBus::StaticClass(), "High Volt"), nullptr);
-  // The generator filter that met it now finds no filter of that name: met by all.
-  EXPECT_EQ(GensMeeting(Find(TGen::StaticClass(), "On High")), (std::vector<int>{1, 4}));
+  // The generator filter that met it now finds no filter of that name: it passes none (not
+  // every unit), and says why it cannot be used.
+  EXPECT_EQ(GensMeeting(Find(TGen::StaticClass(), "On High")), (std::vector<int>{}));
+  EXPECT_NE(Find(TGen::StaticClass(), "On High")->UnusableText().find("the filter \"<Bus>High Volt\""),
+            std::string::npos);
   TFilter outside(&TBus::StaticClass(), "Outside");
   EXPECT_FALSE(case_.ps.DeleteObject(&outside));
 }

@@ -96,8 +96,9 @@ TEST_F(ConditionFieldsTest, ValuesFromTextTakeTheirKindAndConvertConstantsOfNume
   EXPECT_EQ(c->GetValueKind(1), KyValueKindConstant);
   EXPECT_EQ(c->GetSingle(1), 1.05F);
   EXPECT_EQ(c->GetText(1), "");
-  ASSERT_TRUE(c->PutData(KyFieldConditionValue, "not a number", 1));
-  EXPECT_EQ(c->GetSingle(1), 0.0F);
+  // A constant of a number field that is no number is refused, and the value stays.
+  EXPECT_FALSE(c->PutData(KyFieldConditionValue, "not a number", 1));
+  EXPECT_EQ(c->GetSingle(1), 1.05F);
   ASSERT_TRUE(c->PutData(KyFieldConditionValue, "<Expression>Limit", 1));
   EXPECT_EQ(Field(*c, KyFieldConditionValue, 1), "<Expression>Limit");
   // One value only for a one-value operator.

@@ -92,10 +92,13 @@ TEST_F(FilterLogicTest, UnderOrAConditionOnADisabledFilterNeverPasses) {
   TFilter* both = AddListFilter(TProbe::StaticClass(), "Both", KyFilterLogicAND);
   Meets(*both, "All");
   EXPECT_TRUE(both->MeetsCriteria(probe_, true));
-  // A condition naming no filter is met; notmeets negates an existing one.
+  // A condition naming no filter makes its filter pass nothing (under NOR too, where it
+  // would pass everything); notmeets negates an existing one.
   TFilter* missing = AddListFilter(TProbe::StaticClass(), "Missing");
   Meets(*missing, "Nowhere");
-  EXPECT_TRUE(missing->MeetsCriteria(probe_, true));
+  EXPECT_FALSE(missing->MeetsCriteria(probe_, true));
+  missing->SetLogic(KyFilterLogicNOR);
+  EXPECT_FALSE(missing->MeetsCriteria(probe_, true));
   all->SetEnabled(true);
   TFilter* notAll = AddListFilter(TProbe::StaticClass(), "NotAll");
   Meets(*notAll, "All", false);
@@ -158,9 +161,9 @@ TEST_F(FilterLogicTest, DeletedFilterIsNotUsedThroughTheReferenceAConditionCache
   EXPECT_FALSE(user->MeetsCriteria(probe_, true));
   EXPECT_FALSE(privateFilter.MeetsCriteria(probe_, true));
   KyFilterList().RemoveFilter(target);
-  // No filter of that name any more: the conditions are met.
-  EXPECT_TRUE(user->MeetsCriteria(probe_, true));
-  EXPECT_TRUE(privateFilter.MeetsCriteria(probe_, true));
+  // No filter of that name any more: the filters that meet it pass nothing.
+  EXPECT_FALSE(user->MeetsCriteria(probe_, true));
+  EXPECT_FALSE(privateFilter.MeetsCriteria(probe_, true));
   // A new filter of the name is found again by name.
   TFilter* again = AddListFilter(TProbe::StaticClass(), "target");
   AddLine(*again, "BusPUVolt > 2");

@@ -183,15 +183,23 @@ TEST_F(GridPasteTest, CopyAllPastedIntoAnotherGridUpdatesByKeyUnderTheAuthorityL
   from_->CopyAll();
   installed_.frontEnd.HasClipboardText = true;
   to_->DoPaste();
-  EXPECT_TRUE(log_.Has("Data for 2 records successfully pasted."));
   EXPECT_EQ(target_.Find(1)->name, "One");
   EXPECT_DOUBLE_EQ(target_.Find(2)->volt, 1.02);
-  // kV is entered from level 100 and the model demands 1000: not written; the angle is a
-  // level-10 field and is always written.
+  // kV is entered from level 100 and the model demands 1000: not written, and said so (for
+  // record 1 only: record 2's kV is 0 on both sides); the angle is a level-10 field and is
+  // always written.
   EXPECT_DOUBLE_EQ(target_.Find(1)->kv, 0);
   EXPECT_DOUBLE_EQ(target_.Find(2)->angle, 12);
+  EXPECT_FALSE(log_.Has("successfully"));
+  EXPECT_TRUE(log_.Has("Warning: 1 value of column \"" + WideToUTF8(to_->GetColHeader(to_->Column(kKVolt))) +
+                      "\" not pasted (the field is entered in Edit mode only): line 3."));
+  EXPECT_TRUE(log_.Has("Data for 2 records pasted; 1 value not taken (named above)."));
+  EXPECT_EQ(to_->DroppedPasteValues(), 1);
   target_.level = 100;
+  log_.lines.clear();
   to_->DoPaste();
+  EXPECT_TRUE(log_.Has("Data for 2 records successfully pasted."));
+  EXPECT_FALSE(log_.Has("not pasted"));
   EXPECT_DOUBLE_EQ(target_.Find(1)->kv, 5);
   EXPECT_TRUE(ShowPutDataErrors.load());
 }
@@ -233,6 +241,69 @@ TEST_F(GridPasteTest, APastedRecordThatRefusesToStayIsDeletedAndNotCountedTheOth
   EXPECT_TRUE(target_.Find(1)->userChanged);
   EXPECT_EQ(lastPasted_, 2);
   EXPECT_FALSE(target_.Find(2)->userChanged);
+}
+
+// What a paste names that its records did not take, one line per column and reason, and what
+// it leaves unsaid: a value the record holds already (at the decimals pasted), however the
+// field is entered.
+TEST_F(GridPasteTest, EveryValueNotTakenIsNamedWithItsReasonAndNoSuccessIsClaimed) {
+  struct TCase {
+    const char* What;
+    std::string Text;
+    int Dropped;
+    std::string Warning;
+  };
+  const std::vector<TCase> cases = {
+      {"read-only", "EditRecord\r\nBusNum\tBusNomVolt\r\n1\t345\r\n2\t138\r\n", 1,
+       "Warning: 1 value of column \"BusNomVolt\" not pasted (the field is read-only): line 3."},
+      {"read-only at its own decimals", "EditRecord\r\nBusNum\tBusNomVolt\r\n1\t138.00\r\n2\t138.0004\r\n", 1,
+       "Warning: 1 value of column \"BusNomVolt\" not pasted (the field is read-only): line 4."},
+      {"read-only, held", "EditRecord\r\nBusNum\tBusNomVolt\r\n1\t138.0\r\n2\t138\r\n", 0, ""},
+      {"Edit mode only", "EditRecord\r\nBusNum\tBusKVVolt\r\n1\t5\r\n2\t0\r\n", 1,
+       "Warning: 1 value of column \"BusKVVolt\" not pasted (the field is entered in Edit mode only): line 3."},
+      {"refused", "EditRecord\r\nBusNum\tBusPUVolt\r\n1\tabc\r\n2\t9\r\n", 1,
+       "Warning: 1 value of column \"BusPUVolt\" not pasted (\"abc\" is no number): line 3."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    log_.lines.clear();
+    installed_.frontEnd.WriteClipboardText(c.Text);
+    to_->DoPaste();
+    EXPECT_EQ(to_->DroppedPasteValues(), c.Dropped);
+    EXPECT_EQ(log_.Has("successfully"), c.Dropped == 0);
+    if (!c.Warning.empty()) {
+      EXPECT_TRUE(log_.Has(c.Warning)) << (log_.lines.empty() ? "" : log_.lines.front());
+    }
+    EXPECT_EQ(log_.Has("not pasted ("), c.Dropped > 0);
+  }
+  EXPECT_DOUBLE_EQ(target_.Find(1)->nomKV, 138);
+  EXPECT_DOUBLE_EQ(target_.Find(1)->volt, 9);
+  EXPECT_DOUBLE_EQ(target_.Find(2)->volt, 9);
+  // More than ten lines of one kind name the first ten.
+  std::string many = "EditRecord\r\nBusNum\tBusNomVolt\r\n";
+  for (int n = 1; n <= 2; ++n)
+    for (int k = 0; k < 6; ++k) many += std::to_string(n) + "\t1\r\n";
+  installed_.frontEnd.WriteClipboardText(many);
+  log_.lines.clear();
+  to_->DoPaste();
+  EXPECT_TRUE(log_.Has("Warning: 12 values of column \"BusNomVolt\" not pasted (the field is read-only): lines 3, 4, 5, "
+                       "6, 7, 8, 9, 10, 11, 12 and 2 more."));
+}
+
+// A paste that takes nothing says why in the log as its menu item does.
+TEST_F(GridPasteTest, APasteOfNothingSaysWhy) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Gen\r\nBusNum\r\n1\r\n", "(object type invalid: the text is of \"Gen\", the grid takes \"EditRecord\")"},
+      {"EditRecord\r\nBusName\r\nnew\r\n", "(key fields missing: the text has no column "},
+      {"EditRecord\r\nNo Such\r\nnew\r\n", "(no heading of the text names a field of the grid's records)"},
+  };
+  for (const auto& [text, why] : cases) {
+    log_.lines.clear();
+    installed_.frontEnd.WriteClipboardText(text);
+    to_->DoPaste();
+    EXPECT_TRUE(log_.Has("Error: No data pasted. Please check the source. " + why)) << text << ": "
+                                                                                    << (log_.lines.empty() ? "" : log_.lines.back());
+  }
 }
 
 TEST_F(GridPasteTest, ALockedClipboardDoesNothing) {

@@ -397,6 +397,13 @@ class GridLayoutAuxTest : public GridLayoutTest {
     std::string error;
     ASSERT_TRUE(LoadAuxDataText(text, model, error, &log_)) << error;
   }
+  // A load that fails on a record naming no object, with the message.
+  void LoadFails(std::string_view text, const std::string& said) {
+    TKyGenericDataModel* model = &ps_;
+    std::string error;
+    EXPECT_FALSE(LoadAuxDataText(text, model, error, &log_));
+    EXPECT_NE(error.find(said), std::string::npos) << error;
+  }
   // Everything a layout file carries.
   static void ExpectSameLayout(const TKyStringGridCust& a, const TKyStringGridCust& b) {
     EXPECT_TRUE(a.SameDisplayAs(b));
@@ -466,7 +473,8 @@ TEST_F(GridLayoutAuxTest, ADataGridRecordWritesAndReadsBackEqual) {
 
 TEST_F(GridLayoutAuxTest, ADataGridRecordOfAnUnknownNameMakesNoLayout) {
   const int before = KyGridLayouts().LayoutCount();
-  Load("DATA (DataGrid, [DataGridName, BGDisplayFilter])\n{\n\"Nowhere\", \"NO\"\n}\n");
+  LoadFails("DATA (DataGrid, [DataGridName, BGDisplayFilter])\n{\n\"Nowhere\", \"NO\"\n}\n",
+            "Could not find DataGrid 'Nowhere' (line 3)");
   EXPECT_EQ(KyGridLayouts().LayoutCount(), before);
   EXPECT_TRUE(log_.Has("Nowhere")) << ::testing::PrintToString(log_.lines);
 }
@@ -493,8 +501,9 @@ TEST_F(GridLayoutAuxTest, AUserDefinedDataGridRecordWritesAndReadsBackEqual) {
   ASSERT_NE(read, nullptr);
   ExpectSameLayout(*read, saved);
   EXPECT_EQ(Text(*read, 469), "Gen");  // ObjectType
-  // A type the case does not know makes nothing.
-  Load("DATA (UserDefinedDataGrid, [DataGridName, ObjectType])\n{\n\"X\", \"Nothing\"\n}\n");
+  // A type the case does not know makes nothing, and the load fails on it.
+  LoadFails("DATA (UserDefinedDataGrid, [DataGridName, ObjectType])\n{\n\"X\", \"Nothing\"\n}\n",
+            "Could not find UserDefinedDataGrid 'X' 'Nothing' (line 3)");
   EXPECT_EQ(KyUserDefinedDisplays().UserDefinedCount(), 1);
   // The case deletes a user-defined display.
   EXPECT_TRUE(ps_.DeleteObject(read));

@@ -284,7 +284,8 @@ TEST_F(ModelCriteriaTest, AuxiliaryFilesCarryTheCriteria) {
   ASSERT_EQ(f.EntryCount(), 2);
   EXPECT_EQ(f.Entry(0), ModelConditionsOf(other.get())->FindByName("High"));
   EXPECT_TRUE(f.Entry(1)->IsUnlinked());
-  EXPECT_EQ(Meets(f), "YES");
+  // An entry that names nothing makes the filter meet nothing (NAND would meet otherwise).
+  EXPECT_EQ(Meets(f), "NO ");
 }
 
 // The case's data model serves the records of the installed expression services as its own
@@ -329,6 +330,7 @@ TEST_F(ModelCriteriaTest, ARenamedFilterKeepsTheConditionsThatUseIt) {
        "\"Bus\" \"Raised\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt > 1.01\n   </SUBDATA>\n"
        "\"Bus\" \"Wrapped\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   _UseAnotherFilter meets \"Raised\"\n"
        "   _UseAnotherFilter notmeets \"Raised Too\"\n   </SUBDATA>\n"
+       "\"Bus\" \"Raised Too\" \"AND\" \"NO\"\n"
        "\"Gen\" \"At raised\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   _UseAnotherFilter meets \"<Bus>raised\"\n"
        "   </SUBDATA>\n}\n"
        "DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"

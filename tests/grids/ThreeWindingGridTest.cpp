@@ -1,13 +1,17 @@
 // Deleting three-winding transformers from their grid: the windings kept as branches, or
-// deleted with the star bus and a tertiary bus left with nothing attached.
+// deleted with the star bus and a tertiary bus left with nothing attached. A paste into the
+// grid that takes nothing leaves the case as it was: a winding edited afterwards still
+// reaches the transformer's pair data.
 #include <gtest/gtest.h>
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/ThreeWindingGrid.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
+#include "network/groups/OwnerObject.h"
 
 namespace ky::case_grid_test {
 namespace {
@@ -76,6 +80,46 @@ TEST_F(ThreeWindingGridTest, AnEmptyTertiaryBusGoesWithTheStarBus) {
   EXPECT_EQ(Bus(14), nullptr);
   EXPECT_EQ(Bus(13), nullptr);
   EXPECT_NE(Bus(11), nullptr);
+}
+
+// Every way a paste can take nothing: the text of another type (bus records), headings that
+// name no field, no key column, and keys of no record. After each, a winding's X set as any
+// edit sets it reaches the pair X12 as without the paste (the sum of the two windings' star
+// reactances), and owners pasted into next link at once.
+TEST_F(ThreeWindingGridTest, APasteThatTakesNothingLeavesWindingEditsReachingThePairData) {
+  const std::vector<std::pair<const char*, std::string>> pastes = {
+      {"bus records", "Bus\r\nNumber\tName\r\n11\tEleven\r\n"},
+      {"unknown headings", "3WXFormer\r\nNo Such Field\r\n1\r\n"},
+      {"no key column", "3WXFormer\r\nX3W\r\n0.5\r\n"},
+      {"unknown keys", "3WXFormer\r\nBusNum3W\tBusNum3W:1\tBusNum3W:2\tLineCircuit\tX3W\r\n97\t98\t99\t1\t0.5\r\n"},
+  };
+  TKyHeadlessGridFrontEnd frontEnd;
+  IKyGridFrontEnd* const previous = SetKyGridFrontEnd(&frontEnd);
+  for (const auto& [what, text] : pastes) {
+    SCOPED_TRACE(what);
+    ps_ = std::make_unique<TOPFSystem>("Grids");
+    ASSERT_TRUE(Load(kSmallCase));
+    T3WXFormer* transformer = Build();
+    ASSERT_NE(transformer, nullptr);
+    auto grid = Make<TKy3WXFGrid>(ps_.get());
+    log_.lines.clear();
+    frontEnd.WriteClipboardText(text);
+    grid->DoPaste();
+    EXPECT_TRUE(log_.Has("No data pasted"));
+    TTRLine* primary = transformer->GetWinding(0);
+    primary->SetX(0.3);
+    EXPECT_NEAR(transformer->Data().X12, primary->GetX() + transformer->GetWinding(1)->GetX(), 1e-6);
+    EXPECT_NEAR(transformer->Data().X12, 0.4, 1e-6);
+    EXPECT_EQ(ps_->GetThreeWindingUpdateCounter(), 0);
+    // The owners' batch the same way.
+    TKyStringGridPS owners(75, nullptr, &TOwnerObject::StaticClass(), ps_.get());
+    owners.AfterConstruction();
+    owners.RefreshData();
+    frontEnd.WriteClipboardText(text);
+    owners.DoPaste();
+    EXPECT_FALSE(ps_->GetOwnerLinksDeferred());
+  }
+  SetKyGridFrontEnd(previous);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // File > Open and Save As go through their dialogs with a filter per kind of case file, the
 // desktop's standard keys work and the user's shortcut table can take them over, F1 opens the
 // guide's page of the window it is pressed in, the ribbon fits the common screen sizes (at a
-// double pixel ratio too, when the test runs at one) and the log window shows whole lines.
+// double pixel ratio too, when the test runs at one), the log window shows whole lines and a
+// display file double-clicked in the file manager opens as a oneline of its case.
 #include "journeys/JourneyTestCase.h"
 
 #include <QDialog>
@@ -42,11 +43,14 @@
 #include "app/shell/AboutTexts.h"
 #include "app/shell/CaseFileFilters.h"
 #include "app/shell/ShortCuts.h"
+#include "app/shell/CaseOnelines.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/CustomColors.h"
 #include "ui/LogSink.h"
 #include "ui/forms/CircularListBox.h"
@@ -389,6 +393,31 @@ TEST_F(DesktopWindowJourney, WindowsOfTheirOwnLeaveTheRibbonFreeAndTheLogNamesTh
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
   EXPECT_TRUE(window_->LogWindow()->windowTitle().endsWith(QStringLiteral("mp_case9_v33.raw")))
       << window_->LogWindow()->windowTitle().toStdString();
+}
+
+// A display file double-clicked (the file manager starts the program with it): its case,
+// the case file of its name beside it, opens, and the file as a oneline of that case in the
+// work area, its bus symbols linked to the case's buses.
+TEST_F(DesktopWindowJourney, ADisplayFileDoubleClickedOpensAsAOnelineOfItsCase) {
+  window_->showMaximized();
+  QApplication::processEvents();
+  const std::filesystem::path folder = ky::test::TestFolder() / "double-click";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(test::SharedDataFile(test::SharedDataFolder() + "/cases/raw/mp_case14_v33.raw"));
+  std::filesystem::copy_file(test::SharedDataFolder() + "/cases/raw/mp_case14_v33.raw", folder / "grid14.raw");
+  std::filesystem::copy_file(std::filesystem::path(KY_RESOURCES_DIR) / "examples" / "training" / "ieee14_layout.axd",
+                             folder / "grid14.axd");
+  window_->OpenCommandLineFile({(folder / "grid14.axd").string()});
+  QApplication::processEvents();
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 14);
+  ASSERT_EQ(KyOnelineHost()->Forms().size(), 1U);
+  int linked = 0;
+  KyOnelineHost()->Forms()[0]->Objects().ForEach([&linked](TScreenObject* o) {
+    if (dynamic_cast<TBusObject*>(o) && o->GetLinkedObject()) ++linked;
+  });
+  EXPECT_EQ(linked, 14);
+  Snapshot("display_file_double_clicked");
 }
 
 TEST_F(DesktopWindowJourney, TheStandardKeysRunTheirCommands) {

@@ -1,23 +1,29 @@
 // The equipment mover as the program reaches it (this edition hides the case tools, so the
 // command runs by its name): both buses chosen in the bus records lists and kept when the
-// find dialogs take over, part of a load moved (the case's load the same before and after,
-// the share at the destination), the moved load listed on the case oneline where choosing it
-// selects its symbol, and the recent transfers shown again; the windows at the training
-// rooms' screen sizes and at a double pixel ratio.
+// find dialogs take over, the transfer grid the window's active grid with its title, sorted
+// by a column and taking a spreadsheet's marks through its Paste, part of a load moved (the
+// case's load the same before and after, the share at the destination), the moved load
+// listed on the case oneline where choosing it selects its symbol, and the recent transfers
+// shown again; the windows at the training rooms' screen sizes and at a double pixel ratio.
 #include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "app/forms/OnelineObjectSelector.h"
 #include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
 #include "case/forms/ChooseKyObject.h"
 #include "case/forms/EquipmentTransferForm.h"
+#include "grids/EquipmentTransferGrid.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "journeys/JourneyTestCase.h"
@@ -29,9 +35,13 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "app/shell/CaseOnelines.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace equipment_mover_journey {
+
+std::string Trimmed(const std::string& text) { return std::string(TrimBlankView(std::string_view(text))); }
 
 class EquipmentMoverJourney : public test::JourneyTestCase {
  protected:
@@ -99,6 +109,8 @@ TEST_F(EquipmentMoverJourney, PartOfALoadMovesAndTheOnelineListsItAsARecentTrans
   ASSERT_NE(mover, nullptr);
   ASSERT_NE(mover->Chooser(0), nullptr);
   ASSERT_NE(mover->Chooser(1), nullptr);
+  // The window's bars serve the transfer grid first.
+  EXPECT_EQ(mover->GetActiveGrid(), &mover->Grid());
   // "Use Case Information List": the bus records lists; a click on bus 5 and on bus 4.
   QTest::mouseClick(mover->UseListsButton(), Qt::LeftButton);
   ASSERT_TRUE(mover->BusList(0)->isVisible());
@@ -116,14 +128,49 @@ TEST_F(EquipmentMoverJourney, PartOfALoadMovesAndTheOnelineListsItAsARecentTrans
   EXPECT_EQ(mover->List()->GetDestination(), four);
   Render(*mover, "equipment_mover_find_dialogs");
 
-  // 40 % of the load, then "Move equipment".
-  QTableWidget* grid = mover->Grid();
-  int loadRow = -1;
+  // The transfer grid: the window's active grid, titled by the case, its mode and its
+  // records, its columns the description, "Move Object?" and "Move %".
+  TKyEquipmentTransferGrid& grid = mover->Grid();
+  EXPECT_EQ(WideToUTF8(grid.Title()), std::string(TrimBlankView(ps->GetCaseFileName())) + "  (Present Case) Equipment Transfer Records");
+  EXPECT_EQ(grid.PasteID(), "Equipment Transfer Records");
+  ASSERT_EQ(grid.RecordCount(), mover->List()->Count());
+  const int descriptionCol = grid.FindColumn(KyFieldTypeObjDesc, 0);
+  const int moveCol = grid.FindColumn(KyFieldTypeMoveObject, 0);
+  const int percentCol = grid.FindColumn(KyFieldTypeMovePct, 0);
+  ASSERT_TRUE(descriptionCol > 0 && moveCol > descriptionCol && percentCol > moveCol);
+  // Its local menu: Paste, the copies and sends; no dialog to show.
+  {
+    grid.RightMouseDown(descriptionCol, 1);
+    std::unique_ptr<QMenu> menu(mover->GridView()->BuildLocalMenu(nullptr));
+    std::set<std::string> keys;
+    for (QAction* action : menu->findChildren<QAction*>())
+      if (action->isVisible()) keys.insert(action->objectName().toStdString());
+    for (const char* key : {"KYS_PMI_Paste", "KYS_PMI_CopyAll", "KYS_PMI_CopySelection"})
+      EXPECT_TRUE(keys.count(key)) << key;
+    EXPECT_FALSE(keys.count("KYS_PMI_ShowDialog"));
+  }
+  // Sorted by the description, descending: the rows in reverse text order.
+  grid.SortByColumn(descriptionCol, 1);
+  for (int r = 2; r <= grid.RecordCount(); ++r)
+    EXPECT_GE(grid.CellText(r - 1, descriptionCol), grid.CellText(r, descriptionCol));
+  // 40 % of the load marked in a spreadsheet and pasted (its description names the row).
+  QApplication::clipboard()->setText(QString::fromStdString("Equipment Transfer Records\r\nDescription\tMove Object?\tMove %\r\n" +
+                                                            load->GetDescription(2, true) + "\tYES\t40\r\n"));
+  test::TRecordingLog log;
+  IKyLogSink* const formerLog = SetKyLogSink(&log);
+  mover->GridView()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(mover->GetActiveGrid(), &grid);
+  QTest::keyClick(mover->GridView()->viewport(), Qt::Key_V, Qt::ControlModifier);
+  SetKyLogSink(formerLog);
+  EXPECT_TRUE(log.Has("Data for 1 records successfully pasted.")) << (log.lines.empty() ? "" : log.lines.back());
+  const TKyEquipmentTransferRecord* marked = nullptr;
   for (int i = 0; i < mover->List()->Count(); ++i)
-    if (mover->List()->GetRecord(i)->GetDevice() == load) loadRow = i;
-  ASSERT_GE(loadRow, 0);
-  grid->item(loadRow, 1)->setCheckState(Qt::Checked);
-  grid->item(loadRow, 2)->setText("40");
+    if (mover->List()->GetRecord(i)->GetDevice() == load) marked = mover->List()->GetRecord(i);
+  ASSERT_NE(marked, nullptr);
+  EXPECT_TRUE(marked->GetMove());
+  EXPECT_FLOAT_EQ(marked->GetMovePercent(), 40.0F);
+  Render(*mover, "equipment_mover_marked");
   QTest::mouseClick(mover->MoveButton(), Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_EQ(four->Loads().size(), 1U);
@@ -132,7 +179,11 @@ TEST_F(EquipmentMoverJourney, PartOfALoadMovesAndTheOnelineListsItAsARecentTrans
   EXPECT_NEAR(load->GetSMW(), 0.6 * loadMW, 1e-6);
   EXPECT_NEAR(CaseLoadMW(*ps), totalMW, 1e-6) << "a move keeps the case's load";
   // The grid lists what is left at bus 5, unticked.
-  for (int i = 0; i < grid->rowCount(); ++i) EXPECT_EQ(grid->item(i, 1)->checkState(), Qt::Unchecked);
+  ASSERT_EQ(grid.RecordCount(), mover->List()->Count());
+  for (int r = 1; r <= grid.RecordCount(); ++r) {
+    EXPECT_FALSE(static_cast<TKyEquipmentTransferRecord*>(grid.GetRecord(r))->GetMove());
+    EXPECT_EQ(Trimmed(grid.CellText(r, moveCol)), "NO");
+  }
 
   // The oneline lists the moved load; choosing it selects its symbol.
   TfrmFoundObjects* found = FoundObjectsWindowOf(*oneline);

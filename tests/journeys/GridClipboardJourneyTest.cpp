@@ -275,10 +275,88 @@ TEST_F(GridClipboardJourney, PasteTakesWhatTheGridsOwnCopyGives) {
         EXPECT_EQ(field->FieldType, g.FieldTypeOfColumn(c)) << display->Key << " " << headings[c - g.FirstCopyColumn];
         EXPECT_EQ(field->Location, g.GetColumnLocation(c)) << display->Key << " " << headings[c - g.FirstCopyColumn];
       }
+      // Its copy pasted back leaves no value behind: the read-only columns hold what they
+      // show.
+      if (copied.size() > 2 && g.CanEditCells() > 0) {
+        test::TRecordingLog dropLog;
+        IKyLogSink* const formerDropLog = SetKyLogSink(&dropLog);
+        int pasted = 0, notPasted = 0;
+        std::u16string reason;
+        g.PasteData(true, pasted, notPasted, copied, reason);
+        SetKyLogSink(formerDropLog);
+        EXPECT_EQ(g.DroppedPasteValues(), 0) << display->Key << ": "
+                                              << (dropLog.lines.empty() ? "" : dropLog.lines.front());
+      }
       ++grids;
     }
   }
   EXPECT_GT(grids, 40);
+}
+
+// A paste says what it did not take. The Loads grid's MW cells of two rows copied without
+// their key columns and pasted over other rows: refused, the Paste item and the log saying
+// which columns would name the records. A row with its keys, values changed: the set value
+// taken, a read-only value and a value another column of the line overrides named with
+// their reasons, and the log claims no success.
+TEST_F(GridClipboardJourney, APasteNamesWhatItDidNotTakeAndWhy) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("SingleSolution1"));
+  ASSERT_TRUE(Press("LoadRecords1"));
+  QMdiSubWindow* frame = window_->MdiArea()->activeSubWindow();
+  ASSERT_TRUE(frame && frame->widget());
+  auto* view = frame->widget()->findChild<TKyStringGridView*>();
+  ASSERT_NE(view, nullptr);
+  TKyStringGrid& grid = view->Grid();
+  std::string headings;
+  for (int c = 1; c < grid.ColCount(); ++c) headings += Trimmed(grid.Cell(0, c)) + "|";
+  const int mw = ColumnOf(grid, "MW"), mva = ColumnOf(grid, "MVA"), smw = ColumnOf(grid, "SMW");
+  ASSERT_TRUE(mw > 1 && mva > 1 && smw > 1) << headings;
+  // The cells of the MW column alone, pasted over rows 5 and 6.
+  grid.SetSelection({mw, 1, mw, 2});
+  QTest::keyClick(view->viewport(), Qt::Key_C, Qt::ControlModifier);
+  QString caption;
+  LocalMenuItem(*view, mw, 5, "KYS_PMI_Paste", &caption, false);
+  EXPECT_TRUE(caption.contains(QStringLiteral("(key fields missing)"))) << caption.toStdString();
+  test::TRecordingLog log;
+  IKyLogSink* const formerLog = SetKyLogSink(&log);
+  grid.SetSelection({mw, 5, mw, 6});
+  QTest::keyClick(view->viewport(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(log.Has("Error: No data pasted. Please check the source. (key fields missing: the text has no column "))
+      << (log.lines.empty() ? "" : log.lines.back());
+  // Every column of row 1 copied and pasted with values changed.
+  grid.SetSelection({1, 1, grid.ColCount() - 1, 1});
+  QTest::keyClick(view->viewport(), Qt::Key_C, Qt::ControlModifier);
+  const QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(copied.size(), 3);
+  const auto pasteWith = [&](std::initializer_list<std::pair<int, const char*>> changes) {
+    QStringList lines = copied;
+    QStringList cells = lines[2].split('\t');
+    for (const auto& [column, text] : changes) cells[column - 1] = QString::fromLatin1(text);
+    lines[2] = cells.join('\t');
+    QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    log.lines.clear();
+    QTest::keyClick(view->viewport(), Qt::Key_V, Qt::ControlModifier);
+  };
+  // SMW set to 99 (MW follows it), MVA (read-only: it follows from MW and Mvar) to 999.
+  pasteWith({{smw, "99"}, {mva, "999"}});
+  EXPECT_TRUE(log.Has("Warning: 1 value of column \"MVA\" not pasted (the field is read-only): line 3."))
+      << (log.lines.empty() ? "" : log.lines.front());
+  EXPECT_TRUE(log.Has("Data for 1 records pasted; 1 value not taken (named above)."));
+  EXPECT_FALSE(log.Has("successfully"));
+  EXPECT_EQ(grid.DroppedPasteValues(), 1);
+  EXPECT_EQ(std::stod(Trimmed(grid.CellText(1, smw))), 99);
+  EXPECT_EQ(std::stod(Trimmed(grid.CellText(1, mw))), 99);
+  // MW set to 77 while the line's SMW (written after it) says 51.
+  pasteWith({{mw, "77"}});
+  EXPECT_TRUE(log.Has("Warning: 1 value of column \"MW\" not pasted (the record holds 51 once the line is written): line 3."))
+      << (log.lines.empty() ? "" : log.lines.front());
+  EXPECT_FALSE(log.Has("successfully"));
+  // The copy as it was: every value taken.
+  pasteWith({});
+  EXPECT_TRUE(log.Has("Data for 1 records successfully pasted.")) << (log.lines.empty() ? "" : log.lines.front());
+  SetKyLogSink(formerLog);
+  Snapshot("grid_paste_named_" + ScreenName());
 }
 
 // A grid opened before a stability run shows the run's values (bus 1's generation, as the

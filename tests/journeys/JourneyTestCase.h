@@ -56,6 +56,20 @@ class JourneyTestCase : public ::testing::Test {
     ResetScriptCaseState();
   }
 
+  // The program and its window made again the way the program's own start makes them: the
+  // program enters Run mode first, then its window comes (the course of a user's day).
+  void StartAsTheProgramStarts() {
+    window_.reset();
+    program_.reset();
+    program_ = std::make_unique<TKyProgram>();
+    program_->Modes().Start();
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);
+    window_->resize(1280, 800);
+    window_->show();
+    QApplication::processEvents();
+  }
+
   // Presses a command of the window's command table as a click does: it must exist, be
   // visible in the edition's set-up or run by name (hidden items), and be enabled.
   ::testing::AssertionResult Press(std::string_view name) {

@@ -69,13 +69,18 @@ TEST_F(MainWindowMessagesJourney, ClosingTheDisplayFiltersRefreshesEveryGridWind
 TEST_F(MainWindowMessagesJourney, TheActiveDataModelIsSetBySlotAndOtherSlotsAreIgnored) {
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
   ASSERT_EQ(KyDataModels().GetCurrentIndex(), KyFullCaseSlot);
+  EXPECT_EQ(SendMainWindowMessage(KyMsgActiveDataModel, 0, 0), KyFullCaseSlot);  // a get answers the slot
   SendMainWindowMessage(KyMsgActiveDataModel, 1, KyConsolidatedCaseSlot);
   EXPECT_EQ(KyDataModels().GetCurrentIndex(), KyConsolidatedCaseSlot);
-  SendMainWindowMessage(KyMsgActiveDataModel, 1, 2);   // no such slot
-  SendMainWindowMessage(KyMsgActiveDataModel, 0, KyFullCaseSlot);  // a get changes nothing
+  EXPECT_EQ(SendMainWindowMessage(KyMsgActiveDataModel, 2, 0), KyConsolidatedCaseSlot);
+  EXPECT_EQ(SendMainWindowMessage(KyMsgActiveDataModel, 1, 2), 0);  // no such slot; a set answers nothing
+  EXPECT_EQ(SendMainWindowMessage(KyMsgActiveDataModel, 0, KyFullCaseSlot), KyConsolidatedCaseSlot);  // changes nothing
   EXPECT_EQ(KyDataModels().GetCurrentIndex(), KyConsolidatedCaseSlot);
   SendMainWindowMessage(KyMsgActiveDataModel, 1, KyFullCaseSlot);
   EXPECT_EQ(KyDataModels().GetCurrentIndex(), KyFullCaseSlot);
+  EXPECT_EQ(SendMainWindowMessage(KyMsgActiveDataModel, 0, 0), KyFullCaseSlot);
+  // Another message answers nothing.
+  EXPECT_EQ(SendMainWindowMessage(KyMsgOwnerListsChanged, 0, 0), 0);
 }
 
 // "Newton OPF", placed on no bar and run by its name: one solution with the OPF on.

@@ -399,9 +399,10 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
 
 // The exciters of the nine-bus pair: "Load PTI Data" reads them with the machines, the
 // "Exciters..." case information display lists the three IEEET1 records with their
-// parameters, and a run from the window names unit 2, whose exciter cannot give its
-// initial field voltage on this RAW file's 100 MVA bases, and lets its field voltage fall
-// to what the regulator's ceiling gives.
+// parameters, and a run from the window is refused over it, naming unit 2, whose exciter
+// cannot give its initial field voltage on this RAW file's 100 MVA bases, with the value it
+// would need. On the 250 MVA its dynamic data are given on, unit 2 starts, and the run from
+// the window keeps every unit's field voltage where it started.
 TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
   TPowerSystem* ps = GetPowerSystem();
@@ -424,22 +425,41 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
   solution.Options().EndTime = SecondsToMinuteMicros(1.0);
   solution.Options().TimeStep = 4000;
   for (TGen* gen : ps->Gens()) gen->SetResultSavingFlag(2238, true);  // field voltage
-  ASSERT_NE(OpenTheRunWindowAndRun(), nullptr);
-  int named = 0;
-  for (const auto& row : solution.Warnings())
-    if (row->GetMessage().find("cannot give the machine's initial field voltage") != std::string::npos) {
-      ++named;
-      EXPECT_EQ(row->GetObject(), ps->GetGenByBusAndID(2, "1")->GetTSModels()->Exciters.GetActiveModel());
-    }
-  EXPECT_EQ(named, 1);
+  sink_.boxes.clear();
+  TTSMainFrm* form = OpenTheRunWindowAndRun();
+  ASSERT_NE(form, nullptr);
+  TGen* unit2 = ps->GetGenByBusAndID(2, "1");
+  ASSERT_EQ(solution.Errors().size(), 1U);
+  EXPECT_EQ(solution.Errors().front()->GetObject(), unit2->GetTSModels()->Exciters.GetActiveModel());
+  EXPECT_EQ(solution.Results(), nullptr);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  const std::string said = WideToUTF8(sink_.boxes[0].Text);
+  EXPECT_EQ(said.rfind("Transient Stability Cannot Start Because of Validation Errors", 0), 0U) << said;
+  EXPECT_NE(said.find("Generator BUS 2 (2) #1, Exciter: IEEET1: IEEET1 cannot give the machine's initial field voltage "
+                      "of 3.7486 pu: it needs Vr = 8.7197, outside its limits -3.0000 to 3.0000"),
+            std::string::npos)
+      << said;
+  Snapshot("exciters_refused");
+
+  unit2->SetMVABase(250.0F);
+  sink_.boxes.clear();
+  QPushButton* run = form->findChild<QPushButton*>(QStringLiteral("btnTSRun"));
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(run->isEnabled());
+  run->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_TRUE(solution.Errors().empty());
   const TTSResults* results = solution.Results();
   ASSERT_NE(results, nullptr);
+  int units = 0;
   for (int c = 1; c <= results->ColumnCount(); ++c) {
-    const auto* gen = dynamic_cast<const TGen*>(results->ColumnElement(c));
-    if (gen == nullptr || gen->GetBus()->GetBusNum() != 2) continue;
+    if (dynamic_cast<const TGen*>(results->ColumnElement(c)) == nullptr) continue;
     const std::vector<double> efd = results->ColumnOnTimeGrid(c, {0.0, 1.0});
-    EXPECT_LT(efd[1], efd[0] - 0.1);
+    EXPECT_NEAR(efd[1], efd[0], 1e-5) << c;
+    ++units;
   }
+  EXPECT_EQ(units, 3);
   Snapshot("exciters_run");
 }
 

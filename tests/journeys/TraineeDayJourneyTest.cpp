@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QScreen>
 #include <QToolButton>
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,11 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "support/TestTempPath.h"
+#include "foundation/CaptionLookup.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
+#include "app/shell/SolveStep.h"
 #include "ui/WindowFit.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -331,6 +338,15 @@ class TraineeDayJourney : public test::JourneyTestCase {
 
   // The whole day, with the windows docked or floating.
   void WholeDay(bool floating);
+  // atLeastOne: some branch is long enough in the view to show its arrows.
+  std::set<std::string> ExpectTheArrowsMoveAlongEveryBranch(TOnelineWidget& view, bool atLeastOne, const char* when);
+  // The log's last lines, for a message.
+  std::string LastLogLines(int count) const {
+    const TCircularListBoxGeneric& log = window_->LogWindow()->LogBox()->Log();
+    std::string lines;
+    for (int i = std::max(0, log.Count() - count); i < log.Count(); ++i) lines += WideToUTF8(log.Line(i)) + "\n";
+    return lines;
+  }
 
   std::string screen_;
   fs::path folder_;
@@ -416,12 +432,37 @@ TEST_F(TraineeDayJourney, FloatingWindowsOpenBelowTheRibbonWithTheDiagramInView)
 // time-step window keeps its controls at their size (scrolling them on a small screen).
 TEST_F(TraineeDayJourney, TheStudyDiagramsLabelsStandClearAndTheRunWindowKeepsItsControls) {
   ASSERT_TRUE(OpenProject());
+  // Opened, the diagram shows every bus in the window the screen gives it.
+  {
+    PaintEveryWindow();
+    const QRect view = OnelineFrame()->widget()->rect();
+    int shown = 0;
+    Oneline().Objects().ForEach([&](TScreenObject* o) {
+      if (o->IsBusSymbol()) shown += view.contains(QPoint(Oneline().XToPixel(o->X), Oneline().YToPixel(o->Y))) ? 1 : 0;
+    });
+    EXPECT_EQ(shown, 14) << "opened";
+  }
   ASSERT_TRUE(RunMode());
   ASSERT_TRUE(StudyAtTheDaysStart());
   ASSERT_TRUE(StepTo(11));
   ExpectTheRunWindowsInView("study");
   const std::vector<std::string> overlaps = OverlappingLabels();
   EXPECT_TRUE(overlaps.empty()) << ::testing::PrintToString(overlaps);
+  // Readable: every label of the diagram at least 8 pixels of the screen high, and the
+  // results grid with rows to show.
+  const double ratio = OnelineFrame()->devicePixelRatioF();
+  Oneline().Objects().ForEach([&](TScreenObject* o) {
+    auto* text = dynamic_cast<TTextObject*>(o);
+    if (!text || dynamic_cast<TLinePieChartObject*>(o) || !text->DrawEnabled || text->HiddenByFilter || !text->IsLayerShown())
+      return;
+    const std::string shown = text->GetDisplayText();
+    if (shown.find_first_not_of(' ') == std::string::npos) return;
+    const double high = std::abs(Oneline().YToPixel(text->YMIN) - Oneline().YToPixel(text->YMAX)) * ratio;
+    EXPECT_GE(high, 8) << shown;
+  });
+  const auto* results = TimeStepForm()->findChild<QTabWidget*>(QStringLiteral("ResultsPageControl1"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_GE(results->currentWidget()->height(), 3 * results->fontMetrics().height());
   SnapshotOf(*window_, "trainee_day_study");
 }
 
@@ -491,6 +532,89 @@ TEST_F(TraineeDayJourney, TheRunsControlsKeepTheDaysStartAndStepBackOnlyToAPoint
   EXPECT_NE(before, after);
 }
 
+// Two renders of the oneline's view a few animation frames apart: every branch symbol whose
+// body crosses the view draws its flow arrows on its body (the arrows' fill colour there) and
+// moves them (the renders differ along the body). Answers the kinds of symbol seen.
+std::set<std::string> TraineeDayJourney::ExpectTheArrowsMoveAlongEveryBranch(TOnelineWidget& view, bool atLeastOne,
+                                                                             const char* when) {
+  SCOPED_TRACE(when);
+  TKyForm& oneline = Oneline();
+  std::set<std::string> kinds;
+  const auto render = [&] {
+    QApplication::processEvents();
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const std::uint32_t frame = oneline.FlowFrame;
+  EXPECT_TRUE(WaitFor([&] { return oneline.FlowFrame >= frame + 1; }));
+  const QImage before = render();
+  const std::uint32_t next = oneline.FlowFrame;
+  EXPECT_TRUE(WaitFor([&] { return oneline.FlowFrame >= next + 3; }));
+  const QImage after = render();
+  EXPECT_EQ(before.size(), after.size());
+  const double ratio = before.devicePixelRatio();
+  const QRect inside(QPoint(), before.size());
+  // What the diagram draws over the branches: texts, pies and buses (a few pixels around).
+  std::vector<QRectF> covers;
+  oneline.Objects().ForEach([&](TScreenObject* o) {
+    if (!dynamic_cast<TTextObject*>(o) && !o->IsBusSymbol()) return;
+    const THitBound b = o->HitBound();
+    if (b.Kind != THitBound::TKind::InBox) return;
+    covers.push_back(QRectF(QPointF(oneline.XToPixel(b.XMin), oneline.YToPixel(b.YMax)),
+                            QPointF(oneline.XToPixel(b.XMax), oneline.YToPixel(b.YMin)))
+                         .normalized()
+                         .adjusted(-6, -6, 6, 6));
+  });
+  int checked = 0;
+  oneline.Objects().ForEach([&](TScreenObject* o) {
+    auto* line = dynamic_cast<TTransmissionLineGenericObject*>(o);
+    const TLine* body = line ? line->GetLineBody() : nullptr;
+    if (!body || body->Vertices.size() < 2) return;
+    const std::string name = line->Class().ClassName();
+    // What the body covers in the view and no text, pie or bus symbol covers, walked a pixel
+    // at a time.
+    std::vector<QPoint> along;
+    for (std::size_t i = 0; i + 1 < body->Vertices.size(); ++i) {
+      const QPointF a(oneline.XToPixel(body->Vertices[i].X), oneline.YToPixel(body->Vertices[i].Y));
+      const QPointF b(oneline.XToPixel(body->Vertices[i + 1].X), oneline.YToPixel(body->Vertices[i + 1].Y));
+      const int steps = std::max(1, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y())));
+      for (int k = 0; k <= steps; ++k) {
+        const QPointF at = a + (b - a) * k / steps;
+        const QPoint p = (at * ratio).toPoint();
+        if (inside.contains(p) && std::none_of(covers.begin(), covers.end(), [&](const QRectF& c) { return c.contains(at); }))
+          along.push_back(p);
+      }
+    }
+    // Only a body that crosses the view for a few arrows' spacing must show them.
+    const double spacing = body->GetEffectiveSpacing() / oneline.XUnitsPerPixel();
+    if (static_cast<double>(along.size()) < 2.5 * spacing + 10) return;
+    // A branch without a flow to show (the condenser's line carries none) has arrows too
+    // small to draw.
+    const float start = std::abs(body->ScaledPixelSize(body->MinimumSymbolPixels, body->FlowStartSize, body->HighZoomLevel));
+    const float end = std::abs(body->ScaledPixelSize(body->MinimumSymbolPixels, body->FlowEndSize, body->HighZoomLevel));
+    if (std::max(start, end) * ratio < 2) return;
+    ++checked;
+    kinds.insert(name);
+    const std::int32_t fill = body->ArrowFillColor;
+    const QRgb arrow = qRgb(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
+    const int reach = static_cast<int>(std::ceil(4 * ratio));
+    int moved = 0, arrows = 0;
+    for (const QPoint& p : along)
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const QPoint q = p + QPoint(dx, dy);
+          if (!inside.contains(q)) continue;
+          moved += before.pixel(q) != after.pixel(q) ? 1 : 0;
+          arrows += after.pixel(q) == arrow ? 1 : 0;
+        }
+    EXPECT_GT(arrows, 0) << name << " " << line->FromBus << "-" << line->ToBus << ": no arrow on its body";
+    EXPECT_GT(moved, 0) << name << " " << line->FromBus << "-" << line->ToBus << ": its arrows stand still";
+  });
+  if (atLeastOne) {
+    EXPECT_GE(checked, 1);
+  }
+  return kinds;
+}
+
 void TraineeDayJourney::WholeDay(bool floating) {
   ASSERT_TRUE(OpenProject());
   if (floating) {
@@ -554,6 +678,12 @@ void TraineeDayJourney::WholeDay(bool floating) {
   sink_.answers = {KyResultYes};
   read->click();
   QApplication::processEvents();
+  // Read and reset: the run starts at the day's first hour again and ends at its last.
+  EXPECT_EQ(form.StartTimeBox()->currentIndex(), 0) << form.StartTimeBox()->currentText().toStdString();
+  EXPECT_EQ(form.EndTimeBox()->currentIndex(), form.EndTimeBox()->count() - 1)
+      << form.EndTimeBox()->currentText().toStdString();
+  EXPECT_EQ(Points().FirstIndex, 1);
+  EXPECT_EQ(Points().NextIndex, 1);
   const std::vector<TKyCustomResultTable> again = ScoringResultTables(Points());
   ASSERT_EQ(again.size(), results.size());
   for (std::size_t t = 0; t < results.size(); ++t) EXPECT_EQ(again[t].Rows, results[t].Rows) << results[t].SheetName;
@@ -561,6 +691,191 @@ void TraineeDayJourney::WholeDay(bool floating) {
   EXPECT_EQ(ScoreShown(TimeStepForm()), score);
   ExpectTheRunWindowsInView("read back");
   SnapshotOfTheRun(floating ? "trainee_whole_day_floating_read_back" : "trainee_whole_day_read_back");
+}
+
+// Solve and Animate on the program as it starts (in Run mode before its window comes, so the
+// project's oneline opens in Run mode): every branch symbol of the oneline, lines and
+// transformers, draws its flow arrows and moves them, at the fitted zoom, zoomed in and out,
+// docked and floating; the animation's steps do not flood the log: each kind of line they
+// write once per step is written once, counted, when the animation stops.
+TEST_F(TraineeDayJourney, SolveAndAnimateMovesTheArrowsOfEveryBranchAtEveryZoomDockedAndFloating) {
+  StartAsTheProgramStarts();
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject());
+  ASSERT_EQ(program_->Modes().Mode(), 1);
+  const std::string starting = WideToUTF8(GetLogText("MainForm", "KYS_Log_StartingSolutionUsing"));
+  const auto logLines = [&](const std::string& text) {
+    const TCircularListBoxGeneric& log = window_->LogWindow()->LogBox()->Log();
+    int count = 0;
+    for (int i = 0; i < log.Count(); ++i) count += WideToUTF8(log.Line(i)).find(text) != std::string::npos ? 1 : 0;
+    return count;
+  };
+  const int startedBefore = logLines(starting);
+  const unsigned solutions = window_->Solver().SolutionCount();
+  ASSERT_TRUE(Press("Play1"));
+  std::set<std::string> kinds;
+  for (const bool floating : {false, true}) {
+    if (floating) {
+      ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    }
+    auto* view = OnelineFrame()->findChild<TOnelineWidget*>();
+    ASSERT_NE(view, nullptr);
+    for (const double zoom : {1.0, 2.0, 4.0, 0.5}) {
+      Oneline().ZoomToFit();
+      Oneline().ZoomBy(true, true, 1 / zoom, false);
+      const std::string when = std::string(floating ? "floating" : "docked") + ", zoom " + std::to_string(zoom);
+      const std::set<std::string> seen = ExpectTheArrowsMoveAlongEveryBranch(*view, zoom == 1, when.c_str());
+      kinds.insert(seen.begin(), seen.end());
+    }
+    SnapshotOf(*view, floating ? "trainee_day_animated_floating" : "trainee_day_animated_docked");
+  }
+  ASSERT_TRUE(Press("Pause1"));
+  // Lines and transformers, each kind the oneline holds.
+  EXPECT_EQ(kinds, (std::set<std::string>{"TACTransmissionLineObject", "TTransformerObject"}));
+  const unsigned steps = window_->Solver().SolutionCount() - solutions;
+  EXPECT_GE(steps, 10U);
+  EXPECT_EQ(logLines(starting), startedBefore);
+  EXPECT_EQ(logLines(" animation steps started the solution using Rectangular Newton-Raphson"), 1);
+  EXPECT_EQ(logLines(std::to_string(steps) + " animation steps started the solution using Rectangular Newton-Raphson"), 1)
+      << LastLogLines(8);
+}
+
+// Every mode toggle of the day leaves the main window and the diagram as they were: floating
+// windows on and off (on the program as it starts, maximised, and during Take Test), Run and
+// Edit mode, Study Mode and Take Test. The main window's bounds and state are the ones the
+// program sets; the diagram keeps every bus in view and the run's windows their places.
+TEST_F(TraineeDayJourney, EveryModeToggleLeavesTheMainWindowAndTheDiagramAsTheyWere) {
+  StartAsTheProgramStarts();
+  window_->showMaximized();
+  QApplication::processEvents();
+  struct TMain {
+    QRect Frame, Bounds;
+    bool Maximised;
+    bool operator==(const TMain&) const = default;
+  };
+  const auto main = [&] { return TMain{window_->frameGeometry(), window_->geometry(), window_->isMaximized()}; };
+  const auto text = [](const TMain& m) { return Box(m.Frame) + " (" + Box(m.Bounds) + (m.Maximised ? ", maximised)" : ")"); };
+  // Under a window manager (by hand, on a real X server) its answers come a moment later.
+  const auto settle = [] {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) RunUntil([] { return false; }, 1.0);
+  };
+  const auto floatingRoundTrip = [&](const char* when) {
+    SCOPED_TRACE(when);
+    settle();
+    const TMain before = main();
+    EXPECT_TRUE(Press("dxBarFloatingWindows"));
+    EXPECT_TRUE(window_->FloatingWindows());
+    settle();
+    EXPECT_LT(window_->height(), before.Bounds.height());  // the strip
+    EXPECT_TRUE(Press("dxBarFloatingWindows"));
+    EXPECT_FALSE(window_->FloatingWindows());
+    settle();
+    EXPECT_EQ(main(), before) << text(main()) << " was " << text(before);
+  };
+  // On a fresh start, with nothing else done.
+  floatingRoundTrip("fresh start");
+  floatingRoundTrip("fresh start, again");
+
+  // A window the user sized keeps its size.
+  window_->showNormal();
+  window_->setGeometry(QRect(QPoint(40, 30), window_->screen()->availableGeometry().size() * 3 / 4));
+  QApplication::processEvents();
+  floatingRoundTrip("a window of its own size");
+  window_->showMaximized();
+  QApplication::processEvents();
+
+  // The project and its test: the run's windows and the drawing stay as they were.
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
+  ExpectTheRunWindowsInView("the test");
+  for (int round = 0; round < 2; ++round) {
+    const TMain before = main();
+    ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    ExpectTheRunWindowsInView("the test, floating");
+    ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    ExpectTheRunWindowsInView("the test, back in the work area");
+    EXPECT_EQ(main(), before) << text(main()) << " was " << text(before);
+  }
+  ASSERT_TRUE(WaitFor([&] { return Points().RunState == KyRunIdle && !KyTimeStepShared().TimedRunActive; }));
+  SnapshotOf(*window_, "trainee_day_toggled_test");
+
+  // Edit mode and back, and Study Mode then Take Test: the window and the view stay.
+  struct TView {
+    double Left, Right, Bottom, Top;
+    bool operator==(const TView&) const = default;
+  };
+  const auto view = [&] {
+    return TView{Oneline().XMin(), Oneline().XMax(), Oneline().GetViewYMin(), Oneline().YMax()};
+  };
+  {
+    const TMain before = main();
+    const TView shown = view();
+    // The edition hides Edit Mode: a script's EnterMode reaches it.
+    ASSERT_TRUE(program_->Modes().EnterEditMode());
+    QApplication::processEvents();
+    ASSERT_EQ(program_->Modes().Mode(), 0);
+    EXPECT_EQ(main(), before) << text(main());
+    EXPECT_TRUE(view() == shown);
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+    EXPECT_EQ(main(), before) << text(main());
+    EXPECT_TRUE(view() == shown);
+  }
+  sink_.answers = {KyResultOK, KyResultNo, KyResultNo};
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(RunMode());
+  ASSERT_TRUE(StudyAtTheDaysStart());
+  ExpectTheRunWindowsInView("study");
+  const TMain studied = main();
+  const QRect onelineBox = OuterBox(*OnelineFrame());
+  const TView shown = view();
+  // The test comes on the project opened again (a practice takes the test away until then).
+  sink_.answers = {KyResultOK, KyResultNo, KyResultNo};
+  ASSERT_TRUE(OpenProject());
+  ASSERT_TRUE(RunMode());
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ExpectTheRunWindowsInView("the test after the study");
+  EXPECT_EQ(main(), studied) << text(main());
+  EXPECT_EQ(OuterBox(*OnelineFrame()), onelineBox) << Box(OuterBox(*OnelineFrame()));
+  EXPECT_TRUE(view() == shown);
+}
+
+// The Nim commands wait for what they act on: Solve Previous Point for a point solved in the
+// time-step window (not right after the project opens), Study Mode and Take Test for Solve
+// and Animate to stop (both would solve the same case), Solve and Animate for the test's run.
+TEST_F(TraineeDayJourney, TheNimCommandsWaitForWhatTheyActOn) {
+  StartAsTheProgramStarts();
+  window_->showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenProject());
+  EXPECT_FALSE(Enabled("dxBarSolvePrevious")) << "right after opening";
+  EXPECT_TRUE(Enabled("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(Press("Play1"));
+  ASSERT_TRUE(window_->Solver().Running());
+  for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest"}) EXPECT_FALSE(Enabled(name)) << name;
+  ASSERT_TRUE(Press("Pause1"));
+  for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest"}) EXPECT_TRUE(Enabled(name)) << name;
+  ASSERT_TRUE(Press("dxBarBtnTakeNimTest"));
+  ASSERT_TRUE(WaitFor([&] { return Points().NextIndex >= 2; }));
+  EXPECT_FALSE(Enabled("Play1")) << "during the test";
+  EXPECT_FALSE(Enabled("dxBarSolvePrevious")) << "during the test";
+  // The project opened again while the test runs: refused, and said; the test runs on in its
+  // window and is not offered again.
+  const TTimeOPFForm* testing = TimeStepForm();
+  const TPowerSystem* tested = GetPowerSystem();
+  sink_.boxes.clear();
+  sink_.answers = {KyResultOK, KyResultOK, KyResultOK};
+  ASSERT_TRUE(OpenProject());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"A test is running"), std::u16string::npos);
+  EXPECT_EQ(GetPowerSystem(), tested);
+  EXPECT_EQ(TimeStepForm(), testing);
+  EXPECT_TRUE(KyTimeStepShared().TimedRunActive);
+  EXPECT_FALSE(Enabled("dxBarBtnTakeNimTest"));
+  EXPECT_TRUE(Enabled("dxBarBtnAbortNimTest"));
+  ASSERT_TRUE(Press("dxBarBtnAbortNimTest"));
+  EXPECT_TRUE(Enabled("Play1"));
 }
 
 // The whole day with the windows in the work area.

@@ -42,8 +42,11 @@ class TTestAction : public TScriptAction {
     }
     if (arg == "throw") throw std::runtime_error("boom");
     if (arg == "swap") model = swapTo_;
+    if (arg == "owe") owes = true;
     return true;
   }
+  // Set by a statement "owe": the test's models owe work from then on.
+  static inline bool owes = false;
 
  private:
   TJournal& journal_;
@@ -75,6 +78,8 @@ class TTestActionClass : public TScriptActionClass {
     return action;
   }
   TKyGenericDataModel* swapTo = nullptr;
+  bool keeps = false;
+  bool KeepsOwedWork() const override { return keeps; }
 
  private:
   std::string word_;
@@ -92,6 +97,20 @@ TScriptStatementList Statements(std::initializer_list<std::pair<const char*, con
   }
   return list;
 }
+
+// A model that journals each settling of the work a statement "owe" left owed.
+class TOwingModel : public TKyGenericDataModel {
+ public:
+  explicit TOwingModel(TJournal& journal) : journal_(journal) {}
+  void SettleOwedWork() override {
+    if (!TTestAction::owes) return;
+    TTestAction::owes = false;
+    journal_.Runs.push_back("settled @" + GetModelIdentifier());
+  }
+
+ private:
+  TJournal& journal_;
+};
 
 class ScriptRunnerTest : public ::testing::Test {
  protected:
@@ -128,6 +147,23 @@ TEST_F(ScriptRunnerTest, RunsStatementsInOrderAndLogsEach) {
                                                     "DoIt c @first"}));
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Script: doit(a)", "Script: OTHER(b)",
                                                  "Script: DoIt(c)"}));
+}
+
+// Work a statement leaves owed is settled before the next statement of a command that does
+// not keep it, and at the end of the run, also one that ends in a failure.
+TEST_F(ScriptRunnerTest, OwedWorkIsSettledBeforeACommandThatDoesNotKeepItAndAtTheEnd) {
+  TOwingModel owing(journal);
+  owing.SetModelIdentifier("owing");
+  TKyGenericDataModel* at = &owing;
+  doIt.keeps = true;
+  TTestAction::owes = false;
+  const TScriptStatementList list =
+      Statements({{"DoIt", "owe"}, {"DoIt", "x"}, {"Other", "y"}, {"DoIt", "owe"}, {"DoIt", "fail"}});
+  EXPECT_FALSE(RunScriptStatements(at, list, nullptr, error));
+  EXPECT_EQ(journal.Runs, (std::vector<std::string>{"DoIt owe @owing", "DoIt x @owing", "settled @owing",
+                                                    "Other y @owing", "DoIt owe @owing", "DoIt fail @owing",
+                                                    "settled @owing"}));
+  EXPECT_FALSE(TTestAction::owes);
 }
 
 TEST_F(ScriptRunnerTest, EmptyListIsValidAndRunsNothing) {

@@ -44,6 +44,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "objects/CompactDataLists.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -295,6 +296,26 @@ TEST_F(TimeStepScriptTest, SingleSolutionsEqualSeparatePowerFlows) {
 
 // The run repeats: reset and run again, the points one by one, two saves and a fresh
 // process that reads the file and runs it all write the same file.
+// A run ends with one line of what it solved; a run in which a point fails (a load no power
+// flow serves) fails the statement with that line, naming the first point that failed.
+TEST_F(TimeStepScriptTest, ARunEndsWithOneLineOfWhatItSolved) {
+  TKyOPFTimePointList& list = OpenDay(false, 0);
+  log_.Clear();
+  ASSERT_TRUE(Run(Statement("TIMESTEPDoRun;"))) << error_;
+  EXPECT_TRUE(log_.Has("Time-step simulation: 24 of 24 time points solved, 0 failed, 0 skipped")) << error_;
+  TKyOPFTimePoint& last = *list.TimePointAt(24);
+  for (int i = 0; i < last.Loads.Count(); ++i)
+    static_cast<TKyOneSingleObject*>(last.Loads.Item(i))->Value = 1000.0F;
+  list.TimePointAt(7)->Skip = true;
+  log_.Clear();
+  EXPECT_FALSE(Run(Statement("TIMESTEPResetRun;\nTIMESTEPDoRun;")));
+  EXPECT_NE(error_.find("Time-step simulation: 22 of 24 time points solved, 1 failed, 1 skipped; first failed: "),
+            std::string::npos)
+      << error_;
+  EXPECT_TRUE(log_.Has("Time-step simulation: 22 of 24 time points solved, 1 failed, 1 skipped; first failed: "));
+  EXPECT_NE(error_.find(", 23:00:00.000: "), std::string::npos) << error_;
+}
+
 TEST_F(TimeStepScriptTest, ARunRepeatsBitForBit) {
   OpenDay(true, 2);
   const std::string first = Path("first.tsb");

@@ -115,6 +115,9 @@ class TRunTopology {
     if (expandedOne_) RemoveTemporaryActions(*one_);
     expansion_.reset();
   }
+  // Whether the scope's end changes the case (temporary actions removed, a consolidation
+  // given back).
+  bool EndChangesCase() const { return expandedOne_ || expansion_ || level_ != 0; }
   TRunTopology(const TRunTopology&) = delete;
   TRunTopology& operator=(const TRunTopology&) = delete;
 
@@ -252,7 +255,7 @@ void NumberContingencies(TPowerSystem& ps) {
   for (const auto& r : ps.CTGSet().Records()) r->SetNumber(++number);
 }
 
-std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps) {
+std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps, TCtgRec* only) {
   std::vector<WideString> missing;
   const std::string general = TrimCopy(TCTGOptions::getCtgFileName(1));
   if (!general.empty() && !FileExists(general)) {
@@ -260,7 +263,8 @@ std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps) {
                       u"\r\n" + ContingencyRunText("KYS_Log_PostContingencyAuxFileDoesNotExist:2"));
     return missing;
   }
-  for (TCtgRec* record : ps.CTGSet().GetContingencyList()) {
+  const std::vector<TCtgRec*> toRun = only ? std::vector<TCtgRec*>{only} : ps.CTGSet().GetContingencyList();
+  for (TCtgRec* record : toRun) {
     const std::string own = TrimCopy(record->CtgFileName);
     if (own.empty() || FileExists(own)) continue;
     missing.push_back(ContingencyRunText("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:1") + UTF8ToWide(own) +
@@ -270,8 +274,8 @@ std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps) {
   return missing;
 }
 
-bool CheckPostContingencyAuxFiles(TPowerSystem& ps) {
-  const std::vector<WideString> missing = MissingPostContingencyAuxFiles(ps);
+bool CheckPostContingencyAuxFiles(TPowerSystem& ps, TCtgRec* only) {
+  const std::vector<WideString> missing = MissingPostContingencyAuxFiles(ps, only);
   for (const WideString& line : missing) AddColoredMessageToLog(line, kLogRed, false);
   return missing.empty();
 }
@@ -290,15 +294,33 @@ WideString CTGRunFailureText(TPowerSystem& ps, TCTGRunOutcome outcome) {
   return {};
 }
 
-bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log) {
-  if (!CheckPostContingencyAuxFiles(ps)) return false;
+bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log,
+                            bool leaveLossFractionsOwed, TSingleSolveStart* start) {
+  TSingleSolveStart ignored = TSingleSolveStart::Started;
+  TSingleSolveStart& started = start ? *start : ignored;
+  // The files this contingency loads: the options' and its own.
+  started = TSingleSolveStart::FileMissing;
+  if (!CheckPostContingencyAuxFiles(ps, &record)) return false;
+  started = TSingleSolveStart::Started;
   TCTGSet& set = ps.CTGSet();
   const TRunLog runLog(log);
   const TRunTopology topology(ps, &record);
   if (!ps.GetCTGReferenceState()) ps.SetCTGReferenceState(true);
-  ps.GetCTGReferenceState()->Restore(true, true, true);
-  ps.RestoreContingencyTopology();
+  // The reference options first: they say whether the contingency is screened linearly.
+  ps.GetCTGReferenceState()->RestoreOptions();
   const int method = TTesSolutionOptions::getSolutionMethod();
+  const int calculation = TCTGOptions::getCTG_CalculationMethod();
+  const bool linear = TPowerSystem::UseDCApprox() || calculation == 1 || calculation == 2;
+  // A full solution from stored reference values puts the state back in the solve of the
+  // contingency itself, as each contingency of a run does: what the contingency before it
+  // changed, with no Jacobian filled and factored at the base (the solve's restore discards
+  // its factors) and no loss fractions worked out (that restore writes them). Solving the
+  // base case again, and a linear screening, which reads the reference state in the case,
+  // take the whole restore here.
+  if (linear || !set.GetReferenceValuesStored()) {
+    ps.GetCTGReferenceState()->Restore(true, true, true);
+    ps.RestoreContingencyTopology();
+  }
   if (!set.GetReferenceValuesStored()) {
     if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
     const TKyContingencyEngine* engine = GetContingencyEngine();
@@ -306,6 +328,7 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
       runLog.Line(u"Unable to recover base case solution.  Task aborted.");
       set.SetRunState(KyCTGRunAborted);
       SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+      started = TSingleSolveStart::BaseCaseFailed;
       return false;
     }
     ps.SetCTGReferenceState(true);
@@ -314,9 +337,9 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
   runLog.Line(u"Running contingency " + UTF8ToWide(record.GetName()));
   const TKyContingencyEngine* engine = GetContingencyEngine();
   if (engine && engine->SolveContingency) {
-    const std::unique_ptr<ICTGLinearRun> linear = engine->BeginLinearRun ? engine->BeginLinearRun(ps, true) : nullptr;
-    engine->SolveContingency(ps, record, linear.get(), true, false);
-    if (linear && record.GetSolved() && TPowerSystem::UseDCApprox()) {
+    const std::unique_ptr<ICTGLinearRun> linearRun = engine->BeginLinearRun ? engine->BeginLinearRun(ps, true) : nullptr;
+    engine->SolveContingency(ps, record, linearRun.get(), true, false);
+    if (linearRun && record.GetSolved() && TPowerSystem::UseDCApprox()) {
       for (const std::string& line : record.WhatOccurred) runLog.Line(u"  " + UTF8ToWide(line));
       runLog.Named("KYS_Log_Contingencysuccessfullysolvedusingthedcmethod", record.GetName());
     }
@@ -324,12 +347,23 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
     TCTGSet::SolveContingency(record, ps, method, true);
   }
   if (record.GetSolved()) {
-    ps.UpdateLossFractions();
+    // The groups' loss fractions of the state left: owed to the caller's next step when it
+    // asks (the next single solve's restore writes every one, nothing here changes the case
+    // afterwards), else worked out now.
+    const bool owe = leaveLossFractionsOwed && !setAsReference && !linear && !topology.EndChangesCase() &&
+                     ps.GetCTGReferenceState()->RestoresEveryLossFraction();
+    if (owe)
+      ps.OweLossFractions();
+    else
+      ps.UpdateLossFractions();
     if (setAsReference) ps.SetCTGReferenceState(false);
-  } else if (setAsReference) {
-    KyShowMessage(GetMsgText(kContingencyRunSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:1") + u"\r\n" +
-                      GetMsgText(kContingencyRunSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:2"),
-                  true);
+  } else {
+    // The restore wrote every loss fraction an earlier single solve left owed.
+    ps.DropOwedLossFractions();
+    if (setAsReference)
+      KyShowMessage(GetMsgText(kContingencyRunSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:1") + u"\r\n" +
+                        GetMsgText(kContingencyRunSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:2"),
+                    true);
   }
   runLog.Line(u"Contingency " + UTF8ToWide(record.GetName()) +
               (record.GetSolved() ? u" converged." : u" did not converge."));

@@ -76,9 +76,16 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
 
 // Solves one contingency from the reference state (made from the solved base case when
 // there is none or its values are not stored) and leaves the case in the contingency's
-// state. SetAsReference makes a solved contingency's state the new reference state; an
-// unsolved one is refused with a message. True when the contingency solved.
-bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log);
+// state, as a run solves each of its contingencies (SolveContingencyOfRun). SetAsReference
+// makes a solved contingency's state the new reference state; an unsolved one is refused with
+// a message. The groups' loss fractions of the state left are worked out, or, with
+// LeaveLossFractionsOwed where the next single solve would write them all before anything
+// reads them, left owed (TPowerSystem::OweLossFractions: a script's run settles them before
+// any other statement). True when the contingency solved.
+// Start, when given, says whether the contingency's solve was reached, or why not.
+enum class TSingleSolveStart { Started, FileMissing, BaseCaseFailed };
+bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log,
+                            bool leaveLossFractionsOwed = false, TSingleSolveStart* start = nullptr);
 
 // Applies every action of the contingency to the reference state without solving (a reference
 // state is taken first when the case has none): the statuses come back without rebuilding,
@@ -92,10 +99,10 @@ void ApplyContingencyWithoutSolving(TPowerSystem& ps, TCtgRec& record);
 bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText);
 
 // True when the post-contingency auxiliary file of the options and the files of every
-// contingency to run exist; each one missing is logged in red.
-bool CheckPostContingencyAuxFiles(TPowerSystem& ps);
+// contingency to run (Only alone when given) exist; each one missing is logged in red.
+bool CheckPostContingencyAuxFiles(TPowerSystem& ps, TCtgRec* only = nullptr);
 // The texts CheckPostContingencyAuxFiles logs, one for each file missing.
-std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps);
+std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps, TCtgRec* only = nullptr);
 
 // Why a run that did not run ended, in the words of its log line (empty when it ran), for
 // the window that started it.

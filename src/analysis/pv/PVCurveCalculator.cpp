@@ -130,12 +130,13 @@ void TKyPVCurveCalculator::NoteRunSummary(std::uint8_t status) {
   line.precision(2);
   line << "PV analysis: " << points << (points == 1 ? " point" : " points") << " on the base case curve";
   if (points > 0) {
-    // The nominal column is kept ascending in the base case: its last point is the nose.
+    // The nominal column is kept ascending in the base case: its last point is the highest
+    // transfer, the nose where the power flow failed there, else where the run stopped.
     const int last = points - 1;
     // (+ 0.0: a zero that came out negative is written as 0.)
     const auto mw = [&](int column) { return static_cast<double>(base->PointValue(column, last)) + 0.0; };
-    line << ", nose at " << mw(KyPVColNominal) << " MW nominal transfer (export " << mw(KyPVColExport)
-         << " MW, import " << mw(KyPVColImport) << " MW)";
+    line << (reachedNose_ ? ", nose at " : ", last point at ") << mw(KyPVColNominal) << " MW nominal transfer (export "
+         << mw(KyPVColExport) << " MW, import " << mw(KyPVColImport) << " MW)";
   }
   if (points > 0 && noseLowBus_)
     line << ", lowest voltage " << FormatRealWithDecimalsDot(0, 4, noseLowVolt_) << " pu at bus "
@@ -873,6 +874,12 @@ int TKyPVCurveCalculator::Run() {
         nominalShift_ = previousShift;
         RefineNose(*base);
         previousShift = nominalShift_;
+        // A curve of its start alone has no nose: no transfer above the start solved, and
+        // nothing tells a nose from another failure of the power flow.
+        if (base->PointCount() <= 1) {
+          reachedNose_ = false;
+          status = KyPVBaseNotTraced;
+        }
       }
       if ((status == KyPVSourceMaxed || status == KyPVSinkMaxed) && base && !base->IsCritical()) {
         results_->CaptureExtraMonitorValues();

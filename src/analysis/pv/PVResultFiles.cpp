@@ -467,12 +467,18 @@ bool ReadPVSubData(TKyPVResultListContainer& c, const std::string& blockType, TS
 
 std::vector<std::string> WritePVAuxResults(const TKyPVResultListContainerSet& set, char delimiter) {
   std::vector<std::string> out;
-  if (set.Count() == 0) return out;
+  // A scenario that holds no point and reached no critical state (a run that failed before
+  // its first level) has nothing to write: no record of it, and no section without records.
+  const auto holdsResults = [](const TKyPVResultListContainer& c) { return c.PointCount() > 0 || c.IsCritical(); };
+  bool any = false;
+  for (int i = 0; i < set.Count() && !any; ++i) any = holdsResults(*set.Container(i));
+  if (!any) return out;
   const std::string d(1, delimiter);
   out.push_back(ResultDataSectionHeader("KyPVResultListContainer", PVResultFileFields(), delimiter));
   out.push_back("{");
   for (int i = 0; i < set.Count(); ++i) {
     const TKyPVResultListContainer& c = *set.Container(i);
+    if (!holdsResults(c)) continue;
     std::string line;
     bool first = true;
     for (const auto& [field, location] : PVResultFileFields()) {

@@ -12,6 +12,7 @@ inline constexpr int KyPVStatusCount = 62;
 inline constexpr std::uint8_t KyPVNoCase = 1;
 inline constexpr std::uint8_t KyPVBaseNotSolved = 3;
 inline constexpr std::uint8_t KyPVNoseReached = 5;
+inline constexpr std::uint8_t KyPVBaseNotTraced = 7;
 inline constexpr std::uint8_t KyPVMaxShiftReached = 10;
 inline constexpr std::uint8_t KyPVSourceMaxed = 11;
 inline constexpr std::uint8_t KyPVSinkMaxed = 12;

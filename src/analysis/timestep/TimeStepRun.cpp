@@ -9,10 +9,13 @@
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimeStepOptions.h"
 #include "case/PowerSystem.h"
+#include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
+#include "objects/ScriptRunner.h"
 #include "options/SimulationOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "ui/CountedLog.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/ProgressLog.h"
 
@@ -70,6 +73,10 @@ bool ScriptRunRange(TPowerSystem& ps, std::string& message, double endTime, doub
   list->RunState = 1;
   bool allOk = true;
   const int first = list->PresentIndex;
+  int solved = 0;
+  int failed = 0;
+  int skipped = 0;
+  std::string firstFailure;
   TKyProgressLog progress(u"Time-step simulation", list->LastIndex - first + 1);
   for (int i = list->PresentIndex; i <= list->LastIndex; ++i) {
     TKyOPFTimePoint* point = list->TimePointAt(i);
@@ -88,12 +95,31 @@ bool ScriptRunRange(TPowerSystem& ps, std::string& message, double endTime, doub
       if (!ok) {
         allOk = false;
         message = text;
+        if (failed++ == 0) firstFailure = DateTimeToTextMs(point->TimeStamp) + (text.empty() ? "" : ": " + text);
+      } else {
+        ++solved;
       }
+    } else if (point->Skip) {
+      ++skipped;
     }
     if (!point->Skip) list->RebuildResultUnions();
     if (list->RunState == 2) break;
   }
-  if (list->RunState != 2) list->RunState = 0;
+  const bool paused = list->RunState == 2;
+  if (!paused) list->RunState = 0;
+  // The line that ends the run: what it solved, what failed (the first by its time and
+  // reason) and where a pause stopped it.
+  const int asked = list->LastIndex - first + 1;
+  std::string line = "Time-step simulation: " + std::to_string(solved) + " of " + std::to_string(asked) +
+                     (asked == 1 ? " time point" : " time points") + " solved, " + std::to_string(failed) + " failed, " +
+                     std::to_string(skipped) + " skipped";
+  if (paused) line += "; paused after " + std::to_string(solved + failed + skipped) + " points";
+  if (failed > 0) line += "; first failed: " + firstFailure;
+  if (static_cast<int>(line.size()) > KyLogLineLength) line = line.substr(0, KyLogLineLength - 3) + "...";
+  // The script's log when a script runs it, else the program's message log.
+  if (IKyLogSink* log = GetScriptRunLog()) log->AddLine(UTF8ToWide(line), true);
+  else AddMessageToLog(UTF8ToWide(line), true);
+  if (failed > 0) message = line;
   return allOk;
 }
 

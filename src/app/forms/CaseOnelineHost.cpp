@@ -200,6 +200,9 @@ QRect PercentRect(QSize area, double left, double top, double width, double heig
 
 QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std::array<float, 4>& placement) {
   TKyForm& core = *form;
+  // A drawing its file showed whole is shown whole in the window it gets here too (a smaller
+  // screen, another text size).
+  const bool whole = core.ShowsWholeDrawing();
   auto* view = new TOnelineWidget(core);
   new TOwnedCaseForm(*this, std::move(form), view);
   QMdiSubWindow* frame = area_.addSubWindow(view);
@@ -224,6 +227,7 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   }
   frame->show();
   if (floating && main) main->KeepOpenedWindowInView(frame);
+  if (whole && !core.ShowsWholeDrawing()) core.ZoomToFit();
   area_.setActiveSubWindow(frame);
   SetActiveOnelineForm(&core);
   return frame;
@@ -542,9 +546,13 @@ std::unique_ptr<QFileDialog> MakeSaveDisplayDialog(QWidget* parent, const QStrin
 
 TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& program) {
   if (TKyCaseOnelineHost* host = CaseOnelineHostOf(window)) return *host;
-  return *new TKyCaseOnelineHost(
+  auto* host = new TKyCaseOnelineHost(
       *window.MdiArea(), [&program] { return program.Session().CaseDirectory(); },
       [&window] { window.OpenCaseInfoDisplay(2); }, &window);
+  // The program may be in Run mode before its window comes (it starts there): the onelines
+  // opened from then on take the mode it is in, not the one their files were saved in.
+  if (const int mode = program.Modes().DiagramMode(); mode != 0) host->SetDiagramMode(mode);
+  return *host;
 }
 
 TKyCaseOnelineHost* CaseOnelineHostOf(const TKyMainWindow& window) {

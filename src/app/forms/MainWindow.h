@@ -560,6 +560,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   int ribbonColor_ = 0;
   std::uint32_t fullScreenTick_ = 0;
   QPointer<QWidget> welcome_;
+  // The main window as floating-windows mode found it: maximised, else its bounds (none when
+  // the mode was entered before the window was shown). Leaving the mode gives them back.
+  bool maximisedBeforeFloating_ = false;
+  QRect boundsBeforeFloating_;
   TKyTrainingCommands training_;
   TTimeStepForms timeStepForms_;
   QTimer* autoSave_ = nullptr;

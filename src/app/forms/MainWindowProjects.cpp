@@ -408,8 +408,12 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       });
       break;
     case KyMsgActiveDataModel:
-      if (wParam == 1 && (lParam == KyFullCaseSlot || lParam == KyConsolidatedCaseSlot))
-        KyDataModels().SetCurrentIndex(static_cast<std::uint8_t>(lParam));
+      if (wParam == 1) {
+        if (lParam == KyFullCaseSlot || lParam == KyConsolidatedCaseSlot)
+          KyDataModels().SetCurrentIndex(static_cast<std::uint8_t>(lParam));
+      } else {
+        SetMainWindowMessageResult(KyDataModels().GetCurrentIndex());
+      }
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 // and floating-windows mode.
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QDateTime>
 #include <QEvent>
 #include <QWindowStateChangeEvent>
@@ -24,6 +25,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <filesystem>
 
@@ -35,6 +37,7 @@
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "app/forms/CaseGridWindows.h"
 #include "app/forms/CaseOnelineHost.h"
+#include "oneline/caseview/KyForm.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
@@ -1351,11 +1354,18 @@ void TKyMainWindow::LimitHeightToRibbon(bool restoreMaximised) {
 
 void TKyMainWindow::SwitchFloatingWindows() {
   const int rememberedClientHeight = GetClientHeight();
+  // The onelines that show their whole drawing now.
+  std::set<const TKyForm*> wholeDrawingShown;
+  if (const TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this))
+    for (const TKyForm* form : onelines->Forms())
+      if (form->ShowsWholeDrawing()) wholeDrawingShown.insert(form);
   TKyProgramSettings& settings = KyProgramSettings();
   settings.FreeFloatingWindows = !settings.FreeFloatingWindows;
   const bool entering = settings.FreeFloatingWindows;
   FreeFloatingWindows = entering;  // what the form bases go by
   if (entering) {
+    maximisedBeforeFloating_ = isMaximized();
+    boundsBeforeFloating_ = isVisible() ? (isMaximized() ? normalGeometry() : geometry()) : QRect();
     delete welcome_.data();
     // The onelines leave the area before it collapses.
     TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this);
@@ -1370,9 +1380,19 @@ void TKyMainWindow::SwitchFloatingWindows() {
     if (isMaximized()) {
       showNormal();
       showMaximized();
+    } else if (maximisedBeforeFloating_) {
+      // A platform that maximises beyond the height limit left the strip a normal window: it
+      // is maximised again, its normal bounds as they were before.
+      if (boundsBeforeFloating_.isValid()) setGeometry(boundsBeforeFloating_);
+      showMaximized();
+    } else if (boundsBeforeFloating_.isValid()) {
+      // The height it had; where the strip was moved to and how wide it was made stay.
+      resize(width(), boundsBeforeFloating_.height());
     } else if (const QScreen* screen = this->screen()) {
       resize(width(), screen->geometry().height() / 2 + GetClientMarginTop() + GetClientMarginBottom());
     }
+    maximisedBeforeFloating_ = false;
+    boundsBeforeFloating_ = QRect();
   }
   TKyMainWindowGeometry main;
   main.Window = {frameGeometry().left(), frameGeometry().top(), frameGeometry().width(), frameGeometry().height()};
@@ -1416,6 +1436,21 @@ void TKyMainWindow::SwitchFloatingWindows() {
     welcome_->move(GetClientMarginLeft() + 20, 20);
     welcome_->show();
   }
+  // The diagrams as they were: the run's windows laid out again in the room the mode gives
+  // them, every other oneline kept in view, its whole drawing in its view when it was before
+  // (a mode stored in the settings is entered before the window shows: nothing to keep yet).
+  if (!isVisible()) return;
+  if (QLayout* own = layout()) own->activate();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (TKyCaseOnelineHost* onelines = CaseOnelineHostOf(*this)) {
+    for (TKyForm* form : onelines->Forms()) {
+      QMdiSubWindow* frame = onelines->FrameOf(*form);
+      if (!frame) continue;
+      KeepOpenedWindowInView(frame);
+      if (wholeDrawingShown.count(form) != 0 && !form->ShowsWholeDrawing()) form->ZoomToFit();
+    }
+  }
+  ArrangeRunWindows();
 }
 
 // The contingency analysis window keeps one window per case caption.

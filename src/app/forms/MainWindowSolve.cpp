@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -344,8 +345,15 @@ int TKyMainWindow::UpdateDiagramDisplays(bool advance) {
       if (w->isMinimized()) return false;
     return true;
   };
+  // The views of the work area and those of onelines floating as windows of their own.
+  QList<TOnelineWidget*> views = findChildren<TOnelineWidget*>();
+  if (const TKyCaseOnelineHost* host = CaseOnelineHostOf(*this))
+    for (const QPointer<QWidget>& frame : host->Frames())
+      if (frame && frame->isWindow())
+        for (TOnelineWidget* view : frame->findChildren<TOnelineWidget*>())
+          if (!views.contains(view)) views.push_back(view);
   int painted = 0;
-  for (TOnelineWidget* view : findChildren<TOnelineWidget*>()) {
+  for (TOnelineWidget* view : views) {
     auto* form = dynamic_cast<TKyForm*>(&view->Window());
     if (form && dynamic_cast<const TPowerSystem*>(form->CaseModelReference()) == ps && shown(view) &&
         form->UpdateDisplay(advance))

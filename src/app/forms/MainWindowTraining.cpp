@@ -158,10 +158,20 @@ void TKyMainWindow::ArrangeRunWindows() {
   const QRect room = floating ? WindowWorkArea() : QRect(QPoint(), mdi_->viewport()->size());
   for (QWidget* frame : {run, static_cast<QWidget*>(oneline)})
     if (frame->isMinimized() || frame->isMaximized()) frame->showNormal();
-  // The run's window as small as its controls allow, its frame included.
+  // The run's window as small as its controls allow, its frame included, with its controls
+  // in rows and in one column.
   const QSize frame = (floating ? run->frameGeometry().size() : run->size()) - form->size();
+  const bool column = form->ColumnLayout();
+  form->SetColumnLayout(false);
   const QSize least = form->ContentLeastSize() + frame;
-  const TKyRunWindowsLayout layout = LayOutRunWindows(room.width(), room.height(), least.width(), least.height());
+  form->SetColumnLayout(true);
+  const QSize leastInColumn = form->ContentLeastSize() + frame;
+  form->SetColumnLayout(column);
+  double left = 0, right = 0, bottom = 0, top = 0;
+  const double aspect = active->ShownObjectsBounds(left, right, bottom, top) && top > bottom ? (right - left) / (top - bottom) : 0;
+  const TKyRunWindowsLayout layout = LayOutRunWindows(room.width(), room.height(), least.width(), least.height(),
+                                                      leastInColumn.width(), leastInColumn.height(), aspect);
+  form->SetColumnLayout(layout.Column);
   const auto box = [&room](const TKyRect& r) { return QRect(room.left() + r.Left, room.top() + r.Top, r.Width, r.Height); };
   PlaceOuterBox(*oneline, box(layout.Oneline));
   PlaceOuterBox(*run, box(layout.Run));

@@ -15,6 +15,8 @@
 #include "case/CTGSet.h"
 #include "analysis/timestep/TimeStepRun.h"
 #include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimeStepFormMode.h"
+#include "analysis/timestep/TimeStepRunControl.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CaseInitialScript.h"
@@ -228,6 +230,7 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   const std::string path = Resolve(request.FileName);
   if (type == 1) return ApplyTemplate(path, errorText);
   if (type == 12) return OpenProject(path, request.Unattended, errorText);
+  if (RefusedWhileTestRuns(errorText)) return false;
   if (!request.Unattended && !ConfirmCaseRelease()) {
     errorText = "cancelled";
     return false;
@@ -331,6 +334,7 @@ bool TKyCaseSession::OpenProject(const std::string& path, bool unattended, std::
   // unsaved time-step results are confirmed first, before the project's files are extracted
   // over those beside it. What a time-step run alone changed is not asked about as a case
   // change (the run keeps it with its time data).
+  if (RefusedWhileTestRuns(errorText)) return false;
   if ((!unattended && !ConfirmCaseRelease()) || !ConfirmTimeStepChanges()) {
     errorText = "cancelled";
     return false;
@@ -596,6 +600,16 @@ bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, bool append, const T
   return true;
 }
 
+bool TKyCaseSession::RefusedWhileTestRuns(std::string& errorText) const {
+  const TPowerSystem* present = Case();
+  const TKyOPFTimePointList* list = present ? present->TimePointList() : nullptr;
+  if (!list || present->GetFormMode() != KyTimeStepModeTest) return false;
+  if (list->RunState != KyRunRunning && !KyTimeStepShared().TimedRunActive) return false;
+  errorText = "A test is running: it holds the case until it ends or Abort Test stops it.";
+  KyMessageDlg(UTF8ToWide(errorText), KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+  return true;
+}
+
 bool TKyCaseSession::ConfirmTimeStepChanges() const {
   const TPowerSystem* present = Case();
   return !present || !present->TimePointList() || !present->TimePointList()->Modified() ||
@@ -644,7 +658,7 @@ void ClearCaseBoundLists() {
 
 bool TKyCaseSession::NewCase(bool askToSave, bool createOneline) {
   std::string refusal;
-  if (RefusedWhileCaseInUse(refusal, true)) return false;
+  if (RefusedWhileCaseInUse(refusal, true) || RefusedWhileTestRuns(refusal)) return false;
   if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;
   if (IKyOnelineHost* host = KyOnelineHost()) {
     if (!askToSave)

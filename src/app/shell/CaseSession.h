@@ -108,6 +108,9 @@ class TKyCaseSession {
   // Unsaved changes of the time-step simulation go only when the user agrees (OK, Cancel):
   // true when the flow may go on.
   bool ConfirmTimeStepChanges() const;
+  // A test that runs holds its case: opening a case or a project (the same one too) or a new
+  // case is refused with a message until the test ends or is aborted. True when refused.
+  bool RefusedWhileTestRuns(std::string& errorText) const;
 
   // Opens the file as the program's case (the type by its code; 0 the native case). On
   // failure the text of the read result is logged (and shown unless unattended), false is

@@ -164,8 +164,9 @@ bool TCustomInterfaceData::ResolveObjects(const std::string& filter, std::vector
   TKyObject* filterObject = nullptr;
   // A name that matches no filter is refused, as scripts refuse it: it must not answer for
   // objects the caller did not ask for.
-  if (!ParseScriptFilterArgument(DataModel(), *ObjectClass(), filter, kind, filterObject))
-    return Fail(FilterNotFoundText(TrimBlankView(filter), ObjectClass()->objectName()));
+  std::string unusable;
+  if (!ParseScriptFilterArgument(DataModel(), *ObjectClass(), filter, kind, filterObject, &unusable))
+    return Fail(!unusable.empty() ? unusable : FilterNotFoundText(TrimBlankView(filter), ObjectClass()->objectName()));
   std::optional<std::vector<TKyObject*>> list = DataModel()->GetFilteredObjectList(*ObjectClass(), kind, filterObject);
   if (!list) return Fail(ObjectClass()->objectName() + " object data cannot be retrieved through Remotix");
   objects = std::move(*list);
@@ -195,10 +196,14 @@ bool TCustomInterfaceData::DoChangeParameters(TAuxRecordUndo* undo) {
   {
     // A value the object refuses changes nothing of it (the values it took go back).
     const TKyUnknownValueMessagesOff quiet;
+    std::vector<std::string> warnings;
     const std::string taken = AuxApplyRecordValues(*object, *FieldList(), nullptr, values,
                                                    DataModel()->GetMaxAuthorityLevel(), true,
-                                                   order ? &*order : nullptr, place, undo);
+                                                   order ? &*order : nullptr, place, undo, nullptr, nullptr,
+                                                   &warnings);
     if (!taken.empty()) return Fail(taken);
+    // A limit put past the other of its pair is kept and said among the call's messages.
+    messages_.insert(messages_.end(), warnings.begin(), warnings.end());
     object->AfterValuesApplied();
   }
   if (auto* model = dynamic_cast<TKyDataModel*>(DataModel())) model->SetModified(true);

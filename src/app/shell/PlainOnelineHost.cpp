@@ -67,6 +67,19 @@ IKyOnelineHost::TOpenResult TKyPlainOnelineHost::OpenOneline(const std::string& 
   return TOpenResult::Opened;
 }
 
+bool TKyPlainOnelineHost::NewOneline(const std::string& fileName) {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return false;
+  RegisterCaseOnelineRecords();
+  auto form = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, ps);
+  form->SetOnelineFileName(fileName);
+  form->AskForName = true;  // new: its first save asks where it goes
+  RegisterOpenOnelineWindow(*form, [] {});
+  SetActiveOnelineForm(form.get());
+  entries_.push_back(TEntry{std::move(form), ps});
+  return true;
+}
+
 void TKyPlainOnelineHost::FreeArrangement() { PendingOnelineArrangement().clear(); }
 
 std::vector<std::string> TKyPlainOnelineHost::CaseOnelineFiles() const {

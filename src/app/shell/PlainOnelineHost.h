@@ -33,6 +33,8 @@ class TKyPlainOnelineHost final : public IKyOnelineHost {
   std::vector<std::string> CaseOnelineFiles() const override;
   bool SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
                    bool autoSaving) override;
+  // A new empty plain window of the case under the file name, marked as new.
+  bool NewOneline(const std::string& fileName) override;
   std::vector<TKyForm*> Forms() const override;
   bool CloseOneline(std::size_t index) override;
 

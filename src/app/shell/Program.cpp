@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -12,6 +13,7 @@
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ScriptRunner.h"
+#include "oneline/caseview/KyForm.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
@@ -88,7 +90,9 @@ std::string CommandLineUsage() {
          "\n"
          "  file           a case to open (.kyb, .kyo, .raw, .rwd, .epc, .cf, .kyp, .kyt ...) or an\n"
          "                 auxiliary file (.aux) to run: its DATA sections are read into a new\n"
-         "                 empty case and its SCRIPT sections run (ExitProgram ends the program).\n"
+         "                 empty case and its SCRIPT sections run (ExitProgram ends the program);\n"
+         "                 a oneline (.kyd) or display file (.axd) opens as a diagram of the case\n"
+         "                 of its name beside it (a new empty case when there is none).\n"
          "                 A name split at blanks over several arguments is joined again;\n"
          "                 a second file after it is refused, and nothing runs.\n"
          "  --no-window    run the file without creating any window, even where a display\n"
@@ -133,6 +137,55 @@ void LogLine(IKyLogSink* log, const std::string& text) {
   if (log) log->AddLine(UTF8ToWide(text), true);
 }
 
+// The case a diagram file belongs to: the case file of the same name in its folder (a case's
+// main oneline carries the case's name), the program's own kinds first; empty for none.
+std::string CaseBesideDisplayFile(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string stem = file.stem().string();
+  std::error_code ec;
+  for (const char* extension : {".kyb", ".kyo", ".kyc", ".raw", ".rwd", ".epc", ".cf"})
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec))
+      if (entry.is_regular_file(ec) && AsciiSameText(entry.path().stem().string(), stem) &&
+          AsciiSameText(entry.path().extension().string(), extension))
+        return entry.path().string();
+  return {};
+}
+
+// A oneline or display file of the command line: its case opened without the case's own
+// onelines (or a new empty case when none is beside it), then the file as a diagram of it.
+TKyCommandLineRun OpenDisplayFile(TKyProgram& program, const TCommandLineFile& file, const std::string& path,
+                                  IKyLogSink* log) {
+  TKyCommandLineRun run;
+  run.FileName = file.FileName;
+  const std::string casePath = CaseBesideDisplayFile(path);
+  std::string error;
+  if (casePath.empty()) {
+    program.Session().NewCase();
+    LogLine(log, "No case of the name of \"" + file.FileName + "\" is beside it: the " +
+                     (file.Display == 1 ? "oneline" : "display file") + " opens over a new empty case.");
+  } else if (const std::optional<TCommandLineFile> caseFile = AssembleCommandLineFile({casePath});
+             !caseFile || !program.Session().OpenCaseFile(casePath, caseFile->FileType, true, error)) {
+    run.ErrorText = "The case \"" + casePath + "\" of \"" + file.FileName + "\" could not be opened: " + error;
+  }
+  IKyOnelineHost* host = KyOnelineHost();
+  if (run.ErrorText.empty() && file.Display == 1) {
+    if (!host || host->OpenOneline(path) != IKyOnelineHost::TOpenResult::Opened)
+      run.ErrorText = "The oneline \"" + file.FileName + "\" could not be opened.";
+  } else if (run.ErrorText.empty()) {
+    if (!host || !host->NewOneline(std::filesystem::path(path).stem().string() + ".kyd"))
+      run.ErrorText = "No oneline could be made for the display file \"" + file.FileName + "\".";
+    else if (!host->LoadDisplayFile(host->Forms().size() - 1, path, KyCreateWithoutAsking, error))
+      run.ErrorText = "The display file \"" + file.FileName + "\" " + error;
+    else
+      host->Forms().back()->ZoomToFit();  // the new window shows what the file drew
+  }
+  if (!run.ErrorText.empty()) {
+    LogLine(log, run.ErrorText);
+    run.ExitCode = 1;
+  }
+  return run;
+}
+
 }  // namespace
 
 std::string ErrorLineText(const std::string& reason) {
@@ -169,6 +222,7 @@ TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::ve
   // run ends.
   std::unique_ptr<TKyPlainOnelineHost> plainOnelines;
   if (!KyOnelineHost()) plainOnelines = std::make_unique<TKyPlainOnelineHost>();
+  if (file->Display != 0) return OpenDisplayFile(program, *file, path, log);
   if (file->Auxiliary) {
     program.Session().NewCase();
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);

@@ -21,6 +21,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -37,6 +38,24 @@ std::u16string SolveStepMsg(std::string_view key) { return GetMsgText(kSolveStep
 
 const char16_t* const kMethodNames[] = {u"Rectangular Newton-Raphson", u"Polar Newton-Raphson", u"Gauss-Seidel",
                                         u"Fast Decoupled Power Flow", u"DC Power Flow"};
+
+// The lines every animation step writes, counted by kind while the animation runs.
+const TKyCountedKind kStepStarted[] = {
+    {"SolveStepStarted0", u"animation steps started the solution using Rectangular Newton-Raphson"},
+    {"SolveStepStarted1", u"animation steps started the solution using Polar Newton-Raphson"},
+    {"SolveStepStarted2", u"animation steps started the solution using Gauss-Seidel"},
+    {"SolveStepStarted3", u"animation steps started the solution using Fast Decoupled Power Flow"},
+    {"SolveStepStarted4", u"animation steps started the solution using DC Power Flow"},
+    {"SolveStepStarted", u"animation steps started the solution"}};
+constexpr TKyCountedKind kStepFinished{"SolveStepFinished", u"animation step solutions finished"};
+constexpr TKyCountedKind kStepSolved{"SolveStepSolved", u"successful power flow solutions of animation steps"};
+constexpr TKyCountedKind kStepLowVoltage{"SolveStepLowVoltage",
+                                         u"animation step solutions that may have converged to a low voltage solution"};
+constexpr TKyCountedKind kStepNoOPFArea{"SolveStepNoOPFArea", u"animation steps with no area set to OPF control"};
+constexpr TKyCountedKind kStepOPFSolved{"SolveStepOPFSolved", u"successful OPF solutions of animation steps"};
+constexpr TKyCountedKind kStepOPFFailed{"SolveStepOPFFailed", u"OPF solutions of animation steps that did not converge"};
+constexpr TKyCountedKind kStepLossSensitivities{"SolveStepLossSensitivities",
+                                                u"animation steps that calculated the loss sensitivities"};
 
 int CountEnergisedBuses(const TPowerSystem& ps) {
   int count = 0;
@@ -58,6 +77,7 @@ double TKySolveStepDriver::Now() const {
 
 void TKySolveStepDriver::SetCase(TPowerSystem* ps) {
   case_ = ps;
+  animationLog_.reset();
   stateBeforeAttempt_.reset();
   lastSolution_.reset();
   accounts_.clear();
@@ -100,6 +120,13 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
   const int statusBefore = simulationStatus_ == 2 || simulationStatus_ == 3 ? 1 : simulationStatus_;
   // Display Only: an animation step only redraws and moves the clock.
   const bool displayOnly = DisplayOnlyApplies() && !single;
+  // A command's solution writes its lines; an animation step's are counted while it runs.
+  const auto log = [single](const TKyCountedKind& kind, const std::u16string& text) {
+    if (single)
+      AddMessageToLog(text, true);
+    else
+      AddCountedMessageToLog(kind, WideString(), text, KyCountedLogDefaultColor);
+  };
   if (!displayOnly) {
     if (single && !TTesSolutionOptions::getRestoreState()) {
       if (!stateBeforeAttempt_) stateBeforeAttempt_ = std::make_unique<TSystemState>(ps, false);
@@ -121,7 +148,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     if (opfRequested_) {
       bool anyOPFArea = false;
       for (int i = 1; i <= ps.AreaCount() && !anyOPFArea; ++i) anyOPFArea = ps.GetArea(i)->GetAGCStatus() == KyAGCOPF;
-      if (!anyOPFArea) AddMessageToLog(SolveStepLog("KYS_Log_WarningNoAreasSetToOPF"), true);
+      if (!anyOPFArea) log(kStepNoOPFArea, SolveStepLog("KYS_Log_WarningNoAreasSetToOPF"));
       // The state the OPF starts from (made on the first OPF of a Run-mode session).
       if (TSystemState* snapshot = ps.OPFSnapshot()) snapshot->Capture(false, false);
       int iterations = 0;
@@ -134,7 +161,8 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       char count[16];
       std::snprintf(count, sizeof count, "%3d", iterations);
       const char* key = opfSolved ? "KYS_Log_SuccessfulOPFSol" : "KYS_Log_OPFDidNotConverge";
-      AddMessageToLog(prefix + SolveStepLog(std::string(key) + ":1") + UTF8ToWide(count) + SolveStepLog(std::string(key) + ":2"), true);
+      log(opfSolved ? kStepOPFSolved : kStepOPFFailed,
+          prefix + SolveStepLog(std::string(key) + ":1") + UTF8ToWide(count) + SolveStepLog(std::string(key) + ":2"));
       if (opfSolved) {
         refreshSensitivities_ = true;
         result = ps.GetSolutionStatus();
@@ -143,8 +171,8 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     if (!opfSolved && (!opfRequested_ || ps.OPFParameters().PowerFlowOnFailure != 0)) {
       if (simulationStatus_ != 2) SetSimulationStatus(2);
       const int method = TTesSolutionOptions::getSolutionMethod();
-      AddMessageToLog(SolveStepLog("KYS_Log_StartingSolutionUsing") + (method >= 0 && method <= 4 ? kMethodNames[method] : u""),
-                      true);
+      const bool named = method >= 0 && method <= 4;
+      log(kStepStarted[named ? method : 5], SolveStepLog("KYS_Log_StartingSolutionUsing") + (named ? kMethodNames[method] : u""));
       const double solveStarted = Now();
       bool changed = false;
       int iterations = 0;
@@ -158,12 +186,12 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       if (changed) refreshSensitivities_ = true;
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.3f", Now() - solveStarted);
-      AddMessageToLog(SolveStepLog("KYS_Log_SolutionFinishedIn:1") + UTF8ToWide(seconds) + SolveStepLog("KYS_Log_SolutionFinishedIn:2"),
-                      true);
+      log(kStepFinished,
+          SolveStepLog("KYS_Log_SolutionFinishedIn:1") + UTF8ToWide(seconds) + SolveStepLog("KYS_Log_SolutionFinishedIn:2"));
       if (result == 0) {
-        AddMessageToLog(prefix + SolveStepLog("KYS_Log_SuccessfulPowerFlowSol"), true);
+        log(kStepSolved, prefix + SolveStepLog("KYS_Log_SuccessfulPowerFlowSol"));
         // A low-voltage solution is suspected at the buses monitored for the solution's purpose.
-        if (ps.AnyBusBelowLowVoltageCutoff(purpose)) AddMessageToLog(SolveStepLog("KYS_Log_ButMayHaveConvergedLowVolt"), true);
+        if (ps.AnyBusBelowLowVoltageCutoff(purpose)) log(kStepLowVoltage, SolveStepLog("KYS_Log_ButMayHaveConvergedLowVolt"));
         // A command's solution reports what a script's does (an animation step stays short).
         if (single)
           for (const std::string& line : SolutionSummaryLines(ps, iterations)) AddMessageToLog(UTF8ToWide(line), true);
@@ -199,7 +227,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       // (a solved OPF left its own).
       const int lossFunction = TTesSolutionOptions::getLossSenseFunc() & 0x7F;
       if (refreshSensitivities_ && !opfSolved && lossFunction != KyLossSenseNone) {
-        AddMessageToLog(prefix + SolveStepLog("KYS_Log_CalculatingLossSensWait"), true);
+        log(kStepLossSensitivities, prefix + SolveStepLog("KYS_Log_CalculatingLossSensWait"));
         CalculateLossSensitivities(ps, lossFunction, true, false);
       }
       if (!single) AccountAreaCosts();
@@ -264,6 +292,7 @@ void TKySolveStepDriver::AdvanceClock() {
 void TKySolveStepDriver::Start() {
   animationStopped_ = false;
   animationState_ = 1;
+  if (!animationLog_) animationLog_ = std::make_unique<TKyCountedLogScope>();
   if (case_ && TTesSolutionOptions::getFlatStart() && !DisplayOnlyApplies())
     case_->ResetToFlatStart(true, false, false, false, false, true);
   if (hooks_.AnimationChanged) hooks_.AnimationChanged();
@@ -272,6 +301,7 @@ void TKySolveStepDriver::Start() {
 void TKySolveStepDriver::Stop() {
   animationStopped_ = true;
   animationState_ = 0;
+  animationLog_.reset();
   if (hooks_.AnimationChanged) hooks_.AnimationChanged();
   SetSimulationStatus(4);
 }
@@ -295,6 +325,7 @@ void TKySolveStepDriver::SimulationEndReached() {
   animationState_ = 0;
   animationStopped_ = true;
   SolveStep(false, 1);
+  animationLog_.reset();
   if (hooks_.AnimationChanged) hooks_.AnimationChanged();
   caseTotalCost_ = 0;
   if (case_)

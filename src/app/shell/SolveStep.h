@@ -57,6 +57,8 @@ struct TKySolveStepHooks {
   std::function<long double(long double measured)> NextTimeStep;
 };
 
+class TKyCountedLogScope;
+
 class TKySolveStepDriver {
  public:
   explicit TKySolveStepDriver(TKySolveStepHooks hooks = {});
@@ -75,7 +77,8 @@ class TKySolveStepDriver {
   // power flow, 3 an OPF-driven solution. Answers the result code (-1 without a case).
   int SolveStep(bool single, int purpose);
   // Play: the animation runs from the next tick on (a flat start first when the solution
-  // options ask for one). Stop: it stops (status "Paused").
+  // options ask for one). Stop: it stops (status "Paused"). The lines its steps write each
+  // time are counted while it runs and written once per kind when it stops.
   void Start();
   void Stop();
   // The idle handler's work: nothing unless the animation runs; past EndTime (NeverEnds
@@ -144,6 +147,8 @@ class TKySolveStepDriver {
   std::map<const TArea*, TAreaAccount> accounts_;
   std::unique_ptr<TSystemState> stateBeforeAttempt_;
   std::unique_ptr<TSystemState> lastSolution_;
+  // Open while the animation runs: its steps' lines counted by kind.
+  std::unique_ptr<TKyCountedLogScope> animationLog_;
 };
 
 

@@ -128,7 +128,17 @@ void TKyTrainingCommands::TimeScaleChange(IKyTrainingHost& host, int secondsPerH
 }
 
 void TKyTrainingCommands::RibbonRule(TKyRibbonModel& m, const TKyRibbonSnapshot& s, int section) const {
-  const bool canTrain = s.CaseOpen && s.Mode == 1 && s.TimePointCount >= 1;
+  // A practice or a test solves the case's points: not while Solve and Animate solves the
+  // case, which in turn waits while the points are run.
+  const bool animating = s.AnimationState != 0 || !s.AnimationStopped;
+  const bool canTrain = s.CaseOpen && s.Mode == 1 && s.TimePointCount >= 1 && !animating;
+  if (s.CaseOpen && s.Mode != 0)
+    m.Enable("Play1", s.AnimationStopped && s.PlayEnabled && !(s.TimeStepFormOpen && s.TimePointsRunning));
+  // Solve Previous Point as the window's Do Previous Point: only with the window open, not
+  // in a test, and with a point to go back to.
+  const bool testing = s.RunControlMode == KyTimeStepModeTest;
+  m.Enable("dxBarSolvePrevious",
+           s.TimeStepFormOpen && s.PreviousPointAvailable && !s.TimePointsRunning && !testing);
   if (section == kTrainingSection) {
     SetTrainingButtons(m, canTrain, canTrain, false);
     return;
@@ -142,10 +152,8 @@ void TKyTrainingCommands::RibbonRule(TKyRibbonModel& m, const TKyRibbonSnapshot&
   }
   // The time-step section, in Run mode with a case.
   m.Enable("dxbbtnTimeForm", trainingState_ != 0);
-  const bool testing = s.RunControlMode == KyTimeStepModeTest;
   if (s.TimeStepFormOpen) {
     for (const char* name : kRunControls) m.Enable(name, !s.TimePointsRunning && !testing);
-    // Solve Previous Point as the window's Do Previous Point: only with a point to go back to.
     if (!s.PreviousPointAvailable) m.Enable("dxBarSolvePrevious", false);
     m.Enable("dxbbtnPause", s.TimePointsRunning && !testing);
     if (!s.TimePointsRunning) m.Enable("dxBarBtnAbortNimTest", false);

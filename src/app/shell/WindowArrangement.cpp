@@ -131,7 +131,8 @@ TKyRect FloatingSwitchBounds(const TKyMainWindowGeometry& main, int rememberedCl
   return r;
 }
 
-TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeastWidth, int runLeastHeight) {
+TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeastWidth, int runLeastHeight,
+                                     int columnLeastWidth, int columnLeastHeight, double drawingAspect) {
   TKyRunWindowsLayout layout;
   if (roomWidth - runLeastWidth >= 2 * KyLeastWindowWidth) {
     const int runWidth = std::max(runLeastWidth, roomWidth * 2 / 5);
@@ -139,8 +140,19 @@ TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeast
     layout.Run = {roomWidth - runWidth, 0, runWidth, roomHeight};
     return layout;
   }
-  layout.Stacked = true;
   const int runHeight = std::min(runLeastHeight, std::max(roomHeight - KyLeastWindowHeight, roomHeight / 2));
+  // The scale a box draws the drawing at, in pixels per unit of the drawing's height.
+  const double aspect = drawingAspect > 0 ? drawingAspect : 1.0;
+  const auto scale = [aspect](int width, int height) { return std::min(width / aspect, static_cast<double>(height)); };
+  const int besideWidth = roomWidth - columnLeastWidth;
+  if (columnLeastWidth > 0 && columnLeastHeight > 0 && besideWidth >= KyLeastWindowWidth &&
+      scale(besideWidth, roomHeight) > scale(roomWidth, roomHeight - runHeight)) {
+    layout.Column = true;
+    layout.Oneline = {0, 0, besideWidth, roomHeight};
+    layout.Run = {besideWidth, 0, columnLeastWidth, roomHeight};
+    return layout;
+  }
+  layout.Stacked = true;
   layout.Oneline = {0, 0, roomWidth, roomHeight - runHeight};
   layout.Run = {0, roomHeight - runHeight, roomWidth, runHeight};
   return layout;

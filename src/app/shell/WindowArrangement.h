@@ -128,17 +128,23 @@ TKyRect MaximisedDialogBounds(const TKyMaximisedBoundsInput& input);
 // (the work area, or the screen below the main window's strip while windows float): their
 // outer boxes in the room's coordinates. Side by side when the room holds the run's window at
 // its least width beside two windows of the least width: the run's window at the right, as
-// narrow as its controls allow and at least two fifths of the room. Otherwise one above the
-// other: the run's window along the bottom, as high as its controls need but never taking
-// more than what leaves the oneline the least height (or half the room, in a room lower than
-// that), its controls scrolling when the room is smaller than they are; the oneline over the
-// rest.
+// narrow as its controls allow and at least two fifths of the room. Otherwise either the
+// run's window at the right with its controls in one column (ColumnLeastWidth and
+// ColumnLeastHeight its least size so; 0 when it has no such arrangement), the oneline
+// beside it at least the least width wide, or one above the other: the run's window along
+// the bottom, as high as its controls need but never taking more than what leaves the
+// oneline the least height (or half the room, in a room lower than that), its controls
+// scrolling when the room is smaller than they are; the oneline over the rest. Of those two
+// the one that draws the oneline's drawing (DrawingAspect its width over its height; 0 when
+// unknown) at the larger scale.
 struct TKyRunWindowsLayout {
   TKyRect Oneline;
   TKyRect Run;
   bool Stacked = false;
+  bool Column = false;
 };
-TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeastWidth, int runLeastHeight);
+TKyRunWindowsLayout LayOutRunWindows(int roomWidth, int roomHeight, int runLeastWidth, int runLeastHeight,
+                                     int columnLeastWidth = 0, int columnLeastHeight = 0, double drawingAspect = 0);
 // The width a oneline above the run's window takes when its drawing is lower than the window:
 // the drawing's width at the window's height (its texts follow the window's width, so that a
 // window wider than its drawing draws them out of proportion), at most the room's width and

@@ -247,6 +247,8 @@ class TCTGElement : public TKyObject {
   TCTGElementList* Owner = nullptr;
   // Makes the action unlinked (kind 10) with its file text; false when it already was.
   bool MakeUnlinked();
+  // The action names criteria the case does not have (kept by name until they are made).
+  bool CriteriaMissing() const { return !ModelCriteria && !UnlinkedCriteriaName.empty(); }
 
   // ---- Fields ----
   std::string StreamCriteriaName;

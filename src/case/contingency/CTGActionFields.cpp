@@ -4,6 +4,8 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
+#include "objects/PutDataRefusals.h"
 #include "foundation/StringClass.h"
 #include "network/ElementFieldRow.h"
 #include "network/ElementKeyFields.h"
@@ -37,6 +39,7 @@ int gActionTextFormat = 0;
 int gActionDescriptionStyle = 2;
 
 constexpr const char* kStatusNames[] = {"CHECK", "ALWAYS", "NEVER", "POSTCHECK"};
+constexpr const char* kStatusWordsReason = "the field takes \"CHECK\", \"ALWAYS\", \"NEVER\" or \"POSTCHECK\"";
 
 // An action's keys in DATA sections: the contingency or block that holds it (none for the
 // case's one global and post power flow lists), its text by numbers (by names or labels as
@@ -227,6 +230,10 @@ bool TCTGElement::PutDataText(std::uint16_t fieldType, const std::string& value,
       return true;
     case ctg_action_field::ActionStatus:
       if (std::optional<std::uint8_t> status = StatusFromText(value)) ActionStatus = *status;
+      else if (!IsBlankFieldText(value)) {
+        NoteKyValueRefusal(kStatusWordsReason);
+        return false;
+      }
       return true;
     default: return TKyObject::PutDataText(fieldType, value, extraText, location);
   }

@@ -144,6 +144,11 @@ bool TCTGElement::IsActive(int pass, const TCTGActionOverride* override, bool al
   if ((Applied && !allowRepeat) || ObjectKind == Unlinked) return false;
   if (IsSkippedBreaker()) return false;
   const std::uint8_t status = override ? override->Status : ActionStatus;
+  // Criteria named but not found (no model condition or filter of that name) never hold: the
+  // action would apply whatever they said.
+  if (CriteriaMissing() && (!override || !override->Criteria) &&
+      (status == ctg_status::Check || status == ctg_status::PostCheck))
+    return false;
   const TKyObject* criteria = override ? override->Criteria : ModelCriteria;
   bool active = ActiveBy(status, criteria, pass, CriteriaMet != 0);
   if (active && override && ModelCriteria) active = ActiveBy(ActionStatus, ModelCriteria, pass, CriteriaMet != 0);
@@ -155,7 +160,8 @@ void TCTGElement::EvaluateCriteria(int pass, const TCTGActionOverride* override)
   const std::uint8_t s = override ? override->Status : ActionStatus;
   const TKyObject* c = override ? override->Criteria : ModelCriteria;
   bool result = false;
-  if (IsSkippedBreaker() || s == ctg_status::Never) {
+  if (IsSkippedBreaker() || s == ctg_status::Never ||
+      (CriteriaMissing() && !c && (s == ctg_status::Check || s == ctg_status::PostCheck))) {
     result = false;
   } else if (s == ctg_status::Always) {
     result = true;

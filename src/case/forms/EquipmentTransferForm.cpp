@@ -5,14 +5,12 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -25,6 +23,7 @@
 #include "foundation/TextToNumber.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
+#include "grids/EquipmentTransferGrid.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "objects/EquipmentTransfer.h"
@@ -60,7 +59,9 @@ void TfrmEquipmentTransfer::SetUsesFindDialogs(bool on) { MoverFindDialogsChoice
 
 TfrmEquipmentTransfer::TfrmEquipmentTransfer(QWidget* owner, TPowerSystem& ownerCase, TBus* origin,
                                              bool originFixed, TBus* destination, bool destinationFixed)
-    : TRootDialogForm(owner), case_(ownerCase), list_(std::make_unique<TKyEquipmentTransferList>(origin, 0, destination)) {
+    : TKyMultipleStringGridContainerForm(owner),
+      case_(ownerCase),
+      list_(std::make_unique<TKyEquipmentTransferList>(origin, 0, destination)) {
   setWindowTitle("Equipment Mover");
   setObjectName("frmEquipmentTransfer");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -107,13 +108,13 @@ TfrmEquipmentTransfer::TfrmEquipmentTransfer(QWidget* owner, TPowerSystem& owner
                  centre);
   note->setWordWrap(true);
   centreLayout->addWidget(note);
-  grid_ = new QTableWidget(0, 3, centre);
-  grid_->setObjectName("TransferGrid");
-  grid_->setProperty("helpContext", kMoverHelpContext);
-  grid_->setHorizontalHeaderLabels({"Description", "Move Object?", "Move %"});
-  grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  connect(grid_, &QTableWidget::itemChanged, this, &TfrmEquipmentTransfer::CellChanged);
-  centreLayout->addWidget(grid_, 1);
+  grid_ = std::make_unique<TKyEquipmentTransferGrid>(&case_, list_.get());
+  grid_->AfterConstruction();
+  gridView_ = new TKyStringGridView(*grid_, centre);
+  gridView_->setObjectName("TransferGrid");
+  gridView_->setProperty("helpContext", kMoverHelpContext);
+  centreLayout->addWidget(gridView_, 1);
+  AddGridView(gridView_);
   rows_->addWidget(upper);
   rows_->addWidget(centre);
   rows_->setStretchFactor(0, 1);
@@ -127,7 +128,8 @@ TfrmEquipmentTransfer::TfrmEquipmentTransfer(QWidget* owner, TPowerSystem& owner
   QPushButton* close = buttons->addButton("&Close", QDialogButtonBox::RejectRole);
   close->setObjectName("btnClose");
   buttons->addButton(QDialogButtonBox::Help);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Content());
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(rows_, 1);
   layout->addWidget(buttons);
   connect(move_, &QPushButton::clicked, this, [this] { MoveEquipment(); });
@@ -146,15 +148,21 @@ TfrmEquipmentTransfer::TfrmEquipmentTransfer(QWidget* owner, TPowerSystem& owner
   }
   ShowChoice();
   RefreshGrid();
+  // The transfer grid is the one the window's bars serve.
+  SetActiveGrid(grid_.get());
   resize(960, 700);
 }
 
 TfrmEquipmentTransfer::~TfrmEquipmentTransfer() {
-  // The lists' views go before their grids.
+  // The views go before their grids.
   for (TSide& s : sides_) {
+    if (s.ListView) RemoveGridView(s.ListView);
     delete s.ListView;
     s.ListView = nullptr;
   }
+  RemoveGridView(gridView_);
+  delete gridView_;
+  gridView_ = nullptr;
 }
 
 QWidget* TfrmEquipmentTransfer::MakeSide(int side, TBus* bus, bool fixed) {
@@ -195,6 +203,7 @@ QWidget* TfrmEquipmentTransfer::MakeSide(int side, TBus* bus, bool fixed) {
   s.ListView = new TKyStringGridView(*s.List, s.Panel);
   s.ListView->setObjectName(side == 0 ? "OriginBusList" : "DestinationBusList");
   layout->addWidget(s.ListView, 1);
+  AddGridView(s.ListView);
   connect(s.ListView, &QAbstractItemView::clicked, this, [this, side](const QModelIndex& index) {
     if (!index.isValid()) return;
     // The view sets the grid's current cell first.
@@ -236,7 +245,10 @@ void TfrmEquipmentTransfer::ShowBusOnSide(int side, TBus* bus) {
 
 void TfrmEquipmentTransfer::OriginChosen(TBus* bus) {
   if (!bus) return;
-  list_ = std::make_unique<TKyEquipmentTransferList>(bus, 0, list_->GetDestination());
+  auto fresh = std::make_unique<TKyEquipmentTransferList>(bus, 0, list_->GetDestination());
+  // The grid lets the old list's records go before they are freed.
+  grid_->SetList(fresh.get());
+  list_ = std::move(fresh);
   ShowBusOnSide(0, bus);
   RefreshGrid();
 }
@@ -281,7 +293,7 @@ void TfrmEquipmentTransfer::UseChoosers() {
 }
 
 void TfrmEquipmentTransfer::showEvent(QShowEvent* event) {
-  TRootDialogForm::showEvent(event);
+  TKyMultipleStringGridContainerForm::showEvent(event);
   if (sized_) return;
   sized_ = true;
   // A side fixed alone keeps its narrow width; otherwise the destination has half.
@@ -308,38 +320,7 @@ void TfrmEquipmentTransfer::showEvent(QShowEvent* event) {
   KeepSplitterShares(*rows_, {upper, kMoverCentreHeight});
 }
 
-void TfrmEquipmentTransfer::RefreshGrid() {
-  filling_ = true;
-  grid_->setRowCount(list_->Count());
-  for (int i = 0; i < list_->Count(); ++i) {
-    const TKyEquipmentTransferRecord* record = list_->GetRecord(i);
-    auto* description = new QTableWidgetItem(QString::fromStdString(record->SGGetField(KyFieldTypeObjDesc, 0, 0, 0)));
-    description->setFlags(description->flags() & ~Qt::ItemIsEditable);
-    auto* move = new QTableWidgetItem;
-    move->setFlags((move->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-    move->setCheckState(record->GetMove() ? Qt::Checked : Qt::Unchecked);
-    auto* percent = new QTableWidgetItem(QString::number(static_cast<double>(record->GetMovePercent())));
-    if (record->EnterAuthorityLevel(KyFieldTypeMovePct, 0) == KyAuthorityNever)
-      percent->setFlags(percent->flags() & ~Qt::ItemIsEditable);
-    grid_->setItem(i, 0, description);
-    grid_->setItem(i, 1, move);
-    grid_->setItem(i, 2, percent);
-  }
-  filling_ = false;
-}
-
-void TfrmEquipmentTransfer::CellChanged(QTableWidgetItem* item) {
-  if (filling_) return;
-  TKyEquipmentTransferRecord* record = list_->GetRecord(item->row());
-  if (!record) return;
-  if (item->column() == 1) record->SetMove(item->checkState() == Qt::Checked);
-  if (item->column() == 2) {
-    record->PutData(KyFieldTypeMovePct, item->text().toStdString());
-    filling_ = true;
-    item->setText(QString::number(static_cast<double>(record->GetMovePercent())));
-    filling_ = false;
-  }
-}
+void TfrmEquipmentTransfer::RefreshGrid() { grid_->SetList(list_.get()); }
 
 void TfrmEquipmentTransfer::ShowRecentTransfers() {
   if (RecentTransfers().Show) RecentTransfers().Show();
@@ -360,6 +341,8 @@ int TfrmEquipmentTransfer::MoveEquipment() {
     if (record->GetMove() && !dynamic_cast<const TKyEquipmentTransferRecord_TempObject*>(record))
       moved.push_back(record->GetDevice());
   }
+  // The move frees the list's records and makes new ones: the grid shows none meanwhile.
+  grid_->SetList(nullptr);
   const int result = ky::MoveEquipment(*list_);
   if (result == KyTransferSuccess && destination) {
     if (afterMove_) afterMove_(*destination);

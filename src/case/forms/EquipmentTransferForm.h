@@ -1,32 +1,32 @@
 // The "Equipment Mover" window: the origin and destination buses at the top (a bus the
 // caller fixed shows as a caption; a free side is chosen in an embedded find dialog or in a
 // bus records list, as "Use Find Dialogs" or "Use Case Information List" says for every
-// mover, or by its number), a grid of the origin's devices and branch ends with "Move
-// Object?" and "Move %" (loads, generators and the fixed shunt may move a part), and "Move
-// equipment", which moves the ticked items (case/tools/EquipmentMover.h), refills the grid
-// with what is left at the origin and lists what moved on the case onelines; "List most
-// recent transfers" shows those lists again.
+// mover, or by its number), the grid of the origin's devices and branch ends with "Move
+// Object?" and "Move %" (loads, generators and the fixed shunt may move a part; the
+// program's record grid, grids/EquipmentTransferGrid.h, the window's active grid behind its
+// bars), and "Move equipment", which moves the ticked items (case/tools/EquipmentMover.h),
+// refills the grid with what is left at the origin and lists what moved on the case
+// onelines; "List most recent transfers" shows those lists again.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "ui/forms/RootDialogForm.h"
+#include "grids/forms/GridContainerForms.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
-class QTableWidget;
-class QTableWidgetItem;
 class QWidget;
 
 namespace ky {
 
 class TBus;
 class TKyBusStringGrid;
+class TKyEquipmentTransferGrid;
 class TKyEquipmentTransferList;
 class TKyObject;
 class TKyStringGridView;
@@ -46,7 +46,7 @@ struct TKyRecentTransfers {
 };
 void SetKyRecentTransfers(TKyRecentTransfers transfers);
 
-class TfrmEquipmentTransfer : public TRootDialogForm {
+class TfrmEquipmentTransfer : public TKyMultipleStringGridContainerForm {
   Q_OBJECT
 
  public:
@@ -92,7 +92,8 @@ class TfrmEquipmentTransfer : public TRootDialogForm {
   QWidget* SidePanel(int side) const { return sides_[side].Panel; }
   QRadioButton* UseListsButton() const { return useLists_; }
   QRadioButton* UseChoosersButton() const { return useChoosers_; }
-  QTableWidget* Grid() const { return grid_; }
+  TKyEquipmentTransferGrid& Grid() const { return *grid_; }
+  TKyStringGridView* GridView() const { return gridView_; }
   QPushButton* MoveButton() const { return move_; }
   QPushButton* RecentButton() const { return recent_; }
   QSplitter* TopSplitter() const { return top_; }
@@ -115,7 +116,6 @@ class TfrmEquipmentTransfer : public TRootDialogForm {
   // The free side's number, find dialog and list show the bus (without calling back).
   void ShowBusOnSide(int side, TBus* bus);
   void ShowChoice();
-  void CellChanged(QTableWidgetItem* item);
   TBus* BusOfText(const QLineEdit* edit) const;
   TBus* ListBus(int side) const;
 
@@ -126,10 +126,10 @@ class TfrmEquipmentTransfer : public TRootDialogForm {
   QSplitter* rows_ = nullptr;
   QRadioButton* useLists_ = nullptr;
   QRadioButton* useChoosers_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  std::unique_ptr<TKyEquipmentTransferGrid> grid_;
+  TKyStringGridView* gridView_ = nullptr;
   QPushButton* move_ = nullptr;
   QPushButton* recent_ = nullptr;
-  bool filling_ = false;
   bool syncing_ = false;
   bool sized_ = false;
   std::function<void(TBus&)> afterMove_;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "case/BusJacobianMatrix.h"
 #include "case/SolutionData.h"
@@ -26,6 +27,7 @@
 #include "network/groups/DeviceOwnerList.h"
 #include "network/groups/Island.h"
 #include "foundation/StringClass.h"
+#include "ui/LogSink.h"
 #include "foundation/SystemHelpers.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -163,9 +165,19 @@ TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHand
 
 bool HasMainWindowMessageHandler() { return gMainWindowHandler.load() != nullptr; }
 
-void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
+namespace {
+// The answer the handler of the message being sent gave (each send on its own thread, a send
+// inside a handler keeping the outer one's).
+thread_local std::intptr_t tMainWindowMessageResult = 0;
+}  // namespace
+
+std::intptr_t SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
+  const std::intptr_t outer = std::exchange(tMainWindowMessageResult, 0);
   if (const auto handler = gMainWindowHandler.load()) handler(message, wParam, lParam);
+  return std::exchange(tMainWindowMessageResult, outer);
 }
+
+void SetMainWindowMessageResult(std::intptr_t result) { tMainWindowMessageResult = result; }
 
 std::string NormalizeDeviceID(std::string_view id) {
   return UpperAscii(TrimView(id.substr(0, std::min<std::size_t>(id.size(), 2))));
@@ -313,7 +325,9 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   AfterInterfaceFamilyLoad(*this, cls);
   if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls)) provider->EndClassLoad(*this, cls, log);
   // Subscriptions name their field, schedule and object in text until the section ends.
-  if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
+  if (&cls == &TSchedSubscription::StaticClass())
+    for (const std::string& dropped : SchedSubscriptions().ResolveAfterLoad(*this, log))
+      if (log) log->AddLine(UTF8ToWide(dropped + "."), false);
   if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);
   // What depends on the class is put in order once per batch.
   if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass()) {

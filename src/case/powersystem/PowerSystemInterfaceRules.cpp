@@ -47,15 +47,29 @@ TKyObject* FindOrCreateInterfaceFamilyRecord(TPowerSystem& ps, const TKyKeyLayou
     return ps.AddInterface(std::make_unique<TInterface>(&ps, 0, name));
   }
   if (IsElementClass(cls)) {
-    // The interface is made at once, whatever the creation check says.
+    // The interface is made for an element the record makes, and goes again when none is
+    // made (or the record is refused after).
     TInterface* owner = ps.FindInterfaceByName(name);
-    if (!owner && !name.empty()) owner = ps.AddInterface(std::make_unique<TInterface>(&ps, 0, name));
-    if (!owner) return nullptr;
     const std::string& text = KeyOf(keys, values, 1);
-    if (TInterfaceElement* element = owner->FindElementByText(text, ' ')) return element;
-    if (!mayCreate()) return nullptr;
+    if (owner)
+      if (TInterfaceElement* element = owner->FindElementByText(text, ' ')) return element;
+    if (name.empty() || !mayCreate()) return nullptr;
+    TInterface* made = owner ? nullptr : ps.AddInterface(std::make_unique<TInterface>(&ps, 0, name));
+    if (made) owner = made;
+    if (!owner) return nullptr;
     TInterfaceElement* element = owner->AddElementFromText(text, ' ');
-    if (element) created = true;
+    if (!element) {
+      if (made) ps.DeleteObject(made);
+      if (errorText.empty()) errorText = "\"" + TrimCopy(text) + "\" names no element of the case";
+      return nullptr;
+    }
+    created = true;
+    if (made) {
+      TPowerSystem::TCreatedParts parts;
+      parts.Object = element;
+      parts.Holders.push_back(made);
+      ps.NoteCreatedParts(std::move(parts));
+    }
     return element;
   }
   if (&cls == &TNomogram::StaticClass()) {

@@ -333,6 +333,10 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   return inherited;
 }
 
+bool TPowerSystem::RecordsOnlyFind(const TKyObjectClass& cls) const {
+  return &cls == &TConnStatus::StaticClass() || cls.InheritsFrom(TPartPoint::StaticClass());
+}
+
 const TKyObjectClass* TPowerSystem::GetDefaultObjectClass() const { return &TBus::StaticClass(); }
 
 TKyClassList TPowerSystem::GetPrimaryObjectClasses() {
@@ -446,6 +450,14 @@ class TRecordRules {
   TKyObject* Refuse(std::string text) {
     errorText_ = std::move(text);
     return nullptr;
+  }
+
+  // The object goes with the holder this record made for it, when the record is refused.
+  void HeldBy(const TKyObject* object, TKyObject* holder) {
+    TPowerSystem::TCreatedParts parts;
+    parts.Object = object;
+    parts.Holders.push_back(holder);
+    ps_.NoteCreatedParts(std::move(parts));
   }
 
   static std::string IslandText(std::string_view upper, std::string_view lower) {
@@ -650,6 +662,23 @@ class TRecordRules {
   // ("Bus", "Load", "Owner", "Zone", "Area"; "System" for the case's own list, which gives
   // no element) and its number or name in key 2, a load's ID in the first extra key. False
   // when the keys name no element of the case.
+  // Why a model record found no element to carry it.
+  std::string TSModelOwnerMissingText(const TTSModelClass& cls) const {
+    const auto trimmed = [this](int k) { return std::string(PowerSystemObjectsTrimView(Key(k))); };
+    if (keys_.LookupKind == KyLookupLabel) return "no element labelled \"" + trimmed(0) + "\" carries it";
+    switch (cls.Attachment()) {
+      case TTSAttachment::Gen: return "no generator " + trimmed(0) + " '" + trimmed(1) + "' exists";
+      case TTSAttachment::DCLine:
+        return "no DC line " + trimmed(0) + " " + trimmed(1) + " '" + std::string(1, KeyCircuit(2)) + "' exists";
+      case TTSAttachment::Load: break;
+      default: return "the case has no element of its kind";
+    }
+    const std::string kind = UpperTrim(Key(0));
+    if (kind != "BUS" && kind != "LOAD" && kind != "OWNER" && kind != "ZONE" && kind != "AREA")
+      return "\"" + trimmed(0) + "\" is no kind of owner (Bus, Load, Owner, Zone, Area or System)";
+    return "no " + AsciiLowerText(kind) + " \"" + trimmed(1) + "\" exists";
+  }
+
   bool TSModelOwner(const TTSModelClass& cls, TKyObject*& owner) {
     owner = nullptr;
     if (keys_.LookupKind == KyLookupLabel) {
@@ -729,7 +758,11 @@ class TRecordRules {
   TKyObject* TSModelRecord(const TTSModelClass& cls) {
     if (!cls.Info().Make) return nullptr;
     TKyObject* owner = nullptr;
-    if (!TSModelOwner(cls, owner)) return nullptr;
+    if (!TSModelOwner(cls, owner)) {
+      // Said when the section may create, so that the refusal names what is missing.
+      if (mode_ != KyCreateNever && errorText_.empty()) errorText_ = TSModelOwnerMissingText(cls);
+      return nullptr;
+    }
     TTSGenericObjectList* list = ps_.GetTSModelListOf(owner, cls);
     if (!list) return nullptr;
     if (TTSGenericObject* found = list->FindByModelType(cls.ModelType()))
@@ -995,6 +1028,7 @@ class TRecordRules {
     const std::string text = UpperTrim(Key(textKey));
     if (text.empty()) return nullptr;
     TCTGRecNaked* holder = nullptr;
+    TKyObject* madeHolder = nullptr;
     TCTGSet& set = ps_.CTGSet();
     if (kind == TCTGElementClassKind::Contingency) {
       // An action names its contingency: a row of one the case lacks is refused.
@@ -1006,9 +1040,21 @@ class TRecordRules {
       if (name.empty()) return nullptr;
       holder = set.Blocks().FindBlockByName(name);
       if (!holder) {
+        // A block is made for an action that reads; the action text first.
+        std::string message;
+        std::unique_ptr<TCTGElement> probe;
+        bool reads = false;
+        try {
+          reads = ParseActionText(TCTGElementClassKind::Block, ps_, text, true, false, false, nullptr,
+                                  message, probe);
+        } catch (const std::exception& e) {
+          message = e.what();
+        }
+        if (!reads || !probe) return Refuse(message.empty() ? "\"" + text + "\" is no contingency action" : message);
         if (!MayCreate()) return nullptr;
         const int index = set.Blocks().AddBlock(std::make_unique<TCTGElementBlock>(name, &ps_));
         holder = index < 0 ? nullptr : set.Blocks().Get(index);
+        madeHolder = holder;
       }
     } else {
       holder = kind == TCTGElementClassKind::Global ? &set.GlobalActions()
@@ -1041,6 +1087,7 @@ class TRecordRules {
     if (!MayCreate()) return nullptr;
     TCTGElement* added = nullptr;
     actions.AddUnique(std::move(action), &added);
+    if (added && madeHolder) HeldBy(added, madeHolder);
     return Made(added);
   }
 
@@ -1156,6 +1203,12 @@ class TRecordRules {
     const std::string c2(circuit2 ? PowerSystemObjectsTrimView(*circuit2) : std::string_view());
     TSCMutualImpList& list = ps_.MutualImpedances();
     if (TMutualImpSC* found = list.Find(*from1, *to1, c1, *n2, *m2, c2)) return found;
+    // A coupling joins two branches of the case.
+    if (!ps_.FindBranch(*from1, *to1, c1) || !ps_.FindBranch(*n2, *m2, c2)) {
+      if (mode_ == KyCreateNever) return nullptr;
+      return Refuse(ps_.FindBranch(*from1, *to1, c1) ? "no branch " + *from2 + " " + *to2 + " \"" + c2 + "\" exists"
+                                                     : "no branch " + Key(0) + " " + Key(1) + " \"" + c1 + "\" exists");
+    }
     if (!MayCreate()) return nullptr;
     return Made(list.Add(std::make_unique<TMutualImpSC>(*from1, *to1, c1, *n2, *m2, c2, 0, 0, 0, 1, 0, 1), true));
   }
@@ -1243,13 +1296,17 @@ class TRecordRules {
 
   // Never looked up: every record makes a transaction, without the creation check. Area
   // numbers need not name areas of the case; names must.
+  // Every record makes a new transaction between its two areas, which must exist; a section
+  // that creates nothing makes none.
   TKyObject* MWTransaction() {
     TArea* first = AreaByKey(0);
     TArea* second = AreaByKey(1);
-    if (!Primary() && (!first || !second)) return nullptr;
-    TMWTransaction* transaction = ps_.NewMWTransaction(first, second, 0.0F);
-    if (!Primary()) created_ = true;
-    return transaction;
+    if (!first || !second) {
+      if (mode_ != KyCreateNever) return Refuse("no area \"" + std::string(PowerSystemObjectsTrimView(Key(first ? 1 : 0))) + "\" exists");
+      return nullptr;
+    }
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.NewMWTransaction(first, second, 0.0F));
   }
 
   // A participation point of the group named in the first extra key: by its device's bus
@@ -1354,10 +1411,13 @@ class TRecordRules {
     if (record)
       if (TMTDCBus* bus = record->FindDCBus(*number)) return bus;
     if (!MayCreate()) return nullptr;
+    const bool newRecord = !record;
     if (!record) record = MTDCRecord(1, true);
     if (!record) return nullptr;
-    return Made(record->AddBus(std::make_unique<TMTDCBus>(
+    TMTDCBus* bus = Made(record->AddBus(std::make_unique<TMTDCBus>(
         record, static_cast<std::int16_t>(*number), nullptr, 0, 0, "", 0, 0.0, 1, 0.0, 1.0)));
+    if (bus && newRecord) HeldBy(bus, record);
+    return bus;
   }
 
   TKyObject* MTDCConverter() {
@@ -1459,7 +1519,12 @@ bool TPowerSystem::DiscardCreatedObject(TKyObject* object) {
   TCreatedParts parts = std::move(lastCreatedParts_);
   lastCreatedParts_ = {};
   auto* transformer = dynamic_cast<T3WXFormer*>(object);
-  if (!object || parts.Object != object || !transformer) return DeleteObject(object);
+  if (!object || parts.Object != object || !transformer) {
+    const bool done = DeleteObject(object);
+    if (object && parts.Object == object)
+      for (TKyObject* holder : parts.Holders) DeleteObject(holder);
+    return done;
+  }
   // The record first, so that its windings are plain branches again.
   const bool done = DeleteThreeWindingXF(transformer);
   TakeBackCreatedParts(parts);

@@ -225,6 +225,7 @@ void TPowerSystem::CheckIslandAngleRange() {
 }
 
 void TPowerSystem::UpdateLossFractions() {
+  lossFractionsOwed_ = false;
   if (UseDCApprox()) return;
   // One look at the branches for line shunts serves every area and island.
   const bool lineShunts = CaseHasLineShunts(this);

@@ -175,6 +175,28 @@ void SetAllScaleFlags(TPowerSystem& ps, bool value) {
   SuperAreasFromAreas(ps);
 }
 
+int CountMarkedToScale(const TPowerSystem& ps, TScaleGroupKind kind) {
+  int marked = 0;
+  switch (kind) {
+    case TScaleGroupKind::Bus:
+      for (int slot = 1; slot <= ps.BusCount(); ++slot) marked += ps.GetBus(slot)->GetBusScale() ? 1 : 0;
+      break;
+    case TScaleGroupKind::Area:
+      for (const TArea* a : ps.Areas()) marked += a->GetScale() ? 1 : 0;
+      break;
+    case TScaleGroupKind::Zone:
+      for (const TZone* z : ps.Zones()) marked += z->GetScale() ? 1 : 0;
+      break;
+    case TScaleGroupKind::Owner:
+      for (int i = 0; i < ps.Owners().Count(); ++i) marked += ps.Owners().GetOwner(i)->GetScale() ? 1 : 0;
+      break;
+    case TScaleGroupKind::InjectionGroup:
+      for (const auto& group : ps.InjectionGroups()) marked += group->GetScale() ? 1 : 0;
+      break;
+  }
+  return marked;
+}
+
 TScaleTotals GetScaleTotals(TPowerSystem& ps, TScaleGroupKind kind) {
   TScaleTotals t;
   if (kind == TScaleGroupKind::InjectionGroup) return t;

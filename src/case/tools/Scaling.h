@@ -29,6 +29,9 @@ struct TScaleTotals {
   double LoadMW = 0, LoadMvar = 0, GenMW = 0, ShuntG = 0, CapacitorB = 0, ReactorB = 0;
 };
 
+// How many buses, areas, zones, owners or injection groups of the kind are marked to scale.
+int CountMarkedToScale(const TPowerSystem& ps, TScaleGroupKind kind);
+
 // Totals of the selected buses, areas, zones (kind 0-2) or owners (kind 4); zeros otherwise.
 TScaleTotals GetScaleTotals(TPowerSystem& ps, TScaleGroupKind kind);
 

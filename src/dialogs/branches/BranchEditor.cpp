@@ -274,6 +274,7 @@ TBranchEntries LoadBranchEntries(const TPowerSystem& ps, const TTRLine* branch, 
       e.G = EntryText(9, 5, templateBranch->GetG());
       e.Length = LengthText(templateBranch->GetLength() * lengthFactor);
       e.Limits = LimitTexts(RatingsOf(*templateBranch), sBase);
+      e.FromEndMetered = templateBranch->GetMeteredAtFrom();
       LoadBranchOwners(*templateBranch, e);
     }
   }

@@ -11,11 +11,13 @@
 // The reader writes what it refuses, corrects or assumes to the message log.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace ky {
 
+class IKyLogSink;
 class TFileStringList;
 class TPowerSystem;
 class TTSGenericObject;
@@ -77,11 +79,15 @@ std::string DydParameterText(double value);
 // The case's models as a DYD file: generator by generator every machine, exciter, governor,
 // stabilizer and other model, then the load characteristic models of loads and the WSCC
 // records, then the out-of-service list.
-std::string DydFileText(const TPowerSystem& ps, int version);
+// The models the format has no record for are not written: NotWritten, when given, counts
+// them by model type.
+std::string DydFileText(const TPowerSystem& ps, int version, std::map<std::string, int>* notWritten = nullptr);
 // One model's line ("" when the format does not carry it); OutOfService gives the entry of
 // the out-of-service list.
 std::string DydModelText(const TPowerSystem& ps, int version, bool outOfService, const TTSGenericObject& model);
-// Writes the text to the file (replaced safely). False with the reason.
-bool WriteDydCaseFile(const std::string& fileName, const TPowerSystem& ps, int version, std::string& errorText);
+// Writes the text to the file (replaced safely), and logs the models not written in one
+// counted line (to Log; null: the installed log). False with the reason.
+bool WriteDydCaseFile(const std::string& fileName, const TPowerSystem& ps, int version, std::string& errorText,
+                      IKyLogSink* log = nullptr);
 
 }  // namespace ky

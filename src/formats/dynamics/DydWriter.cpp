@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "formats/CaseFormats.h"
 #include "formats/dynamics/DydFile.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
@@ -121,12 +122,17 @@ std::string DydModelText(const TPowerSystem& ps, int version, bool outOfService,
   return {};
 }
 
-std::string DydFileText(const TPowerSystem& ps, int version) {
+std::string DydFileText(const TPowerSystem& ps, int version, std::map<std::string, int>* notWritten) {
   std::string text;
   std::vector<const TTSGenericObject*> outOfService;
   auto write = [&](const TTSGenericObject& model) {
+    const std::string line = DydModelText(ps, version, false, model);
+    if (line.empty()) {
+      if (notWritten) ++(*notWritten)[model.ModelType()];
+      return;
+    }
     if (!model.IsActive()) outOfService.push_back(&model);
-    text += DydModelText(ps, version, false, model);
+    text += line;
   };
   for (const TGen* gen : ps.Gens()) {
     const TGenTSModelLists* lists = gen->GetTSModels();
@@ -149,8 +155,23 @@ std::string DydFileText(const TPowerSystem& ps, int version) {
   return text;
 }
 
-bool WriteDydCaseFile(const std::string& fileName, const TPowerSystem& ps, int version, std::string& errorText) {
-  return WriteFileSafely(fileName, DydFileText(ps, version), errorText);
+bool WriteDydCaseFile(const std::string& fileName, const TPowerSystem& ps, int version, std::string& errorText,
+                      IKyLogSink* log) {
+  std::map<std::string, int> notWritten;
+  const std::string text = DydFileText(ps, version, &notWritten);
+  if (!WriteFileSafely(fileName, text, errorText)) return false;
+  if (!notWritten.empty()) {
+    int count = 0;
+    std::string kinds;
+    for (const auto& [type, n] : notWritten) {
+      count += n;
+      kinds += (kinds.empty() ? "" : ", ") + type + " " + std::to_string(n);
+    }
+    LogFormatLine(log, "GE DYD file " + fileName + ": " + std::to_string(count) +
+                           (count == 1 ? " model was" : " models were") +
+                           " not written, the format having no record for them (" + kinds + ")");
+  }
+  return true;
 }
 
 }  // namespace ky

@@ -77,11 +77,14 @@ class TBuilder {
     ++warnings_;
     Log(text);
   }
+  // Where the record stands: " (the file, line n)", as every line about a record not read
+  // names it.
+  std::string At(const TRecord& r) const { return " (" + m_.FileName + ", line " + std::to_string(r.Line) + ")"; }
   // "  Warning: For <Kind> record <n>, <Field> = <v>, which is an invalid <Target> record."
-  static std::string For(std::string_view kind, const TRecord& r, std::string_view field, std::int64_t value,
-                         std::string_view target) {
+  std::string For(std::string_view kind, const TRecord& r, std::string_view field, std::int64_t value,
+                  std::string_view target) const {
     return "  Warning: For " + std::string(kind) + " record " + N(r.Number()) + ", " + std::string(field) + " = " +
-           N(value) + ", which is an invalid " + std::string(target) + " record.";
+           N(value) + ", which is an invalid " + std::string(target) + " record." + At(r);
   }
   // The record a pointer names; a positive pointer that names none is warned about.
   TRecord* Ptr(TKind target, std::int64_t value, const std::string& warning) {
@@ -163,7 +166,7 @@ class TBuilder {
       TArea* b = toRecord ? dynamic_cast<TArea*>(toRecord->Element) : nullptr;
       if (!a || !b) continue;
       if (from == to) {
-        Warn("  Warning: TR record from " + N(from) + " to " + N(to) + " ignored.");
+        Warn("  Warning: TR record from " + N(from) + " to " + N(to) + " ignored." + At(r));
         continue;
       }
       std::string name = "1";
@@ -248,7 +251,7 @@ class TBuilder {
       const std::int32_t number = nd.Number();
       if (number <= 0 || case_.GetBusByNumber(number)) continue;  // reported with the numbering
       if (case_.BusCount() >= KyMaxBuses) {
-        Warn("  Warning: The bus table is full; ND record " + N(number) + " and the rest are not read.");
+        Warn("  Warning: The bus table is full; ND record " + N(number) + " and the rest are not read." + At(nd));
         return;
       }
       const std::string stName = st ? st->Text(2) : std::string();
@@ -337,7 +340,7 @@ class TBuilder {
       TBus* bus = BusOf(r.Int(4));
       if (!bus) continue;
       if (case_.GenCount() >= KyMaxGenerators) {
-        Warn("  Warning: The generator table is full; UN record " + N(r.Number()) + " and the rest are not read.");
+        Warn("  Warning: The generator table is full; UN record " + N(r.Number()) + " and the rest are not read." + At(r));
         return;
       }
       TBus* regulated = bus;
@@ -493,6 +496,7 @@ class TBuilder {
       // The pointer plus one, in 64 bits: the largest integer a column holds does not wrap.
       const std::int64_t next = static_cast<std::int64_t>(r.Int(6)) + 1;
       const TRecord* limit = r.Int(6) > 0 ? Ptr(TKind::LNLIM, next, For("LN", r, "P__LNLIM_LN+1", next, "LNLIM")) : nullptr;
+      notes_.NoteBranchResistance(r.Real(7) / 100, "LN record " + N(r.Number()));
       TTRLine* branch = NewBranch(r, 2, 3, r.Flag(10), limit, KyBranchDeviceLine, false, r.Real(7) / 100,
                                   r.Real(8) / 100, r.Real(9) / 100);
       const std::int16_t group = LimitGroupOf(limit, "LNLIM", "I__MNL_LNLIM");
@@ -559,6 +563,7 @@ class TBuilder {
       // Impedances are on the transformer's own base.
       const double ratio = xf.GetImpedanceBaseRatio();
       branch->SetR(r.Real(10) / 100 * ratio);
+      notes_.NoteBranchResistance(r.Real(10) / 100 * ratio, "XF record " + N(r.Number()));
       branch->SetX(r.Real(11) / 100 * ratio);
       branch->SetMagnetizingAdmittance(r.Real(12) / 100 / ratio, r.Real(13) / 100 / ratio);
       xf.SetTapStep(static_cast<float>(std::fabs(r.Real(14))));
@@ -583,7 +588,7 @@ class TBuilder {
       if (r.Real(18) != 0) {
         branch->SetTap(r.Real(23) / r.Real(18));
       } else if (r.Real(23) != 0) {
-        Warn("  Warning: For XF record " + N(r.Number()) + ", the tap divisor is 0; the tap ratio stays 1.");
+        Warn("  Warning: For XF record " + N(r.Number()) + ", the tap divisor is 0; the tap ratio stays 1." + At(r));
       }
       if (r.Int(19) > 0)
         if (const TRecord* ps = Ptr(TKind::PS, r, 19, "XF", "I__PS_XF")) {
@@ -737,6 +742,7 @@ class TBuilder {
   }
 
   void Closing() {
+    notes_.Write(log_, m_.FileName);
     // The custom strings carry the model's identifiers.
     const int kind = KyCustomFieldKindIndex(KyFieldTypeCustomString);
     for (const TKyObjectClass* type : {static_cast<const TKyObjectClass*>(&TBus::StaticClass()),
@@ -760,6 +766,7 @@ class TBuilder {
   IKyLogSink* log_;
   double base_;
   int warnings_ = 0;
+  TReadValueNotes notes_;
   bool curveAnnounced_ = false, tapTablesAnnounced_ = false, phaseTablesAnnounced_ = false;
   std::map<std::int32_t, int> monitorGroups_;
   std::map<std::int32_t, int> voltageGroups_;

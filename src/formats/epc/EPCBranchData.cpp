@@ -123,6 +123,7 @@ void ReadBranchRecord(TEPCReadContext& c, const TEPCRecord& r) {
   const bool notBypassed = b.Status != 2;
   TBranchValues values;
   values.R = b.R;
+  c.Notes.NoteBranchResistance(values.R, "line " + std::to_string(r.Line));
   values.X = b.X;
   values.B = b.B;
   values.TapRatio = 1;
@@ -308,7 +309,7 @@ void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*
                        EPCFit(circuit, 2) + "\" " + EPCI(section, 2) + " \"" +
                        (ge ? ge->LongID.Text() : std::string(8, ' ')) + "\" : " + EPCI(status, 2) + " " +
                        EPCF(b->GetR(), 7, 5) + " " + EPCF(b->GetX(), 7, 5) + " " + EPCF(b->GetB(), 7, 5);
-    for (std::size_t k = 0; k < 4; ++k) line += " " + EPCF(ratings[k] * c.SBase, 6, 1);
+    for (std::size_t k = 0; k < 4; ++k) line += " " + EPCS(ratings[k], 6, 1);
     // The length is written whatever record the branch has: a branch made in the program
     // keeps it too.
     line += " " + EPCF(aloss, 5, 3) + " " + EPCF(b->GetLength(), 6, 1) + " /";
@@ -323,7 +324,7 @@ void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*
     second += " " + EPCI(ge ? ge->DateInNumber() : 400101, 8) + " " + EPCI(ge ? ge->DateOutNumber() : 391231, 8) +
               " " + EPCI(ge ? ge->ProjectID : 0, 3) + " " + EPCI(ge ? ge->NormalStatus : 1, 1) + " " +
               EPCI(ge ? ge->EPCType : 0, 2);
-    for (std::size_t k = 4; k < 8; ++k) second += " " + EPCF(ratings[k] * c.SBase, 6, 1);
+    for (std::size_t k = 4; k < 8; ++k) second += " " + EPCS(ratings[k], 6, 1);
     const int ownerCount = GetOwnerCount(*b);
     for (int k = 1; k <= 4; ++k) {
       const bool has = k <= std::max(ownerCount, 1);

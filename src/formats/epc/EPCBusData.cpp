@@ -7,6 +7,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "formats/CaseFormats.h"
 #include "formats/epc/EPCContext.h"
 #include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
@@ -118,6 +119,8 @@ void ReadBusRecord(TEPCReadContext& c, const TEPCRecord& r, std::int32_t number)
   ge.SetDateOut(dateOut);
   ge.VoltCheckMin = static_cast<float>(vmin);
   ge.VoltCheckMax = static_cast<float>(vmax);
+  // The bus's own limits are those the file gives (an EPC bus has no emergency limits).
+  KeepBusVoltageLimits(*bus, vmax, vmin, vmax, vmin);
   ge.IsolationStatus = status;
   ge.IslandNumber = island;
   ge.FlaggedForDelete = type.FlaggedForDelete;
@@ -179,7 +182,7 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, co
         if (gen->GetRegBus() == bus) regulating.push_back(gen);
     if (!regulating.empty()) scheduled = regulating.front()->GetVoltSetpoint();
     line += ge ? EPCF(scheduled, 7, 5) : EPCF(scheduled, 8, 6);
-    line += " " + EPCF(bus->GetVoltPU(), 8, 6) + " " + EPCF(bus->GetAngleRad() * 180 / std::numbers::pi, 9, 5);
+    line += " " + EPCD(bus->GetVoltPU(), 8, 6) + " " + EPCDegrees(bus->GetAngleRad(), 9, 5);
     line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);
     line += " " + EPCF(ge ? ge->VoltCheckMax : bus->GetVoltLimitHigh(), 6, 4);
     line += " " + EPCF(ge ? ge->VoltCheckMin : bus->GetVoltLimitLow(), 6, 4);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/CaseFormats.h"
 #include "formats/epc/EPCFormat.h"
 
 namespace ky {
@@ -105,6 +106,8 @@ class TEPCReadContext {
   std::string FailText;
   // The keyword of the section being read, as errors name the record kind.
   std::string Section;
+  // The values the case holds otherwise than the file gives them, said when the read ends.
+  TReadValueNotes Notes;
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);
@@ -228,6 +231,13 @@ void WriteEPCSection(TEPCWriteContext& c, int order);
 // Number texts of the writers: I(w) and F(w.d), always with '.'.
 std::string EPCI(std::int64_t value, int width);
 std::string EPCF(double value, int width, int decimals);
+// A per-unit single written times the MVA base, as EPCF writes it.
+std::string EPCS(double perUnit, int width, int decimals);
+// A value the case holds as a double (a bus voltage, an angle), as EPCF writes it.
+std::string EPCD(double value, int width, int decimals);
+// An angle held in radians, written in degrees: the text a reader's conversion gives those
+// radians back from.
+std::string EPCDegrees(double radians, int width, int decimals);
 // Leading blanks dropped, padded or cut to exactly N characters.
 std::string EPCFit(std::string_view text, std::size_t n);
 std::string EPCStripQuotes(std::string_view text);

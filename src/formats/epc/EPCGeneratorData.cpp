@@ -136,6 +136,9 @@ void ReadGenRecord(TEPCReadContext& c, const TEPCRecord& r) {
   const double base = c.SBase;
   const auto pu = [base](double v) { return static_cast<float>(v / base); };
   const bool created = gen == nullptr;
+  if (status == 0 && (g.PGen != 0 || g.QGen != 0)) c.Notes.Note(KyNoteUnitsOutOfService, "line " + std::to_string(r.Line));
+  if (bus->GetBusType() == KyBusTypeSlack && vset > 0 && std::fabs(bus->GetVoltPU() - vset) > 1e-6)
+    c.Notes.Note(KyNoteSlackVoltage, "line " + std::to_string(r.Line));
   if (gen) {
     if (!c.Options.Append)
       c.LogRed(UTF8ToWide("Multiple generators found at bus " + std::to_string(g.Bus) + " with the same ID of \"" +
@@ -306,7 +309,6 @@ void WriteEPCGeneratorRecords(TEPCWriteContext& c, const std::vector<TGen*>& gen
          "]     id   long_id_    st ---no--     reg_name       prf  qrf  ar zone   pgen   pmax   pmin   qgen   qmax   "
          "qmin   mbase   cmp_r cmp_x gen_r gen_x           hbus                    tbus           date_in date_out "
          "pid N");
-  const double base = c.SBase;
   for (const TGen* gen : generators) {
     const TBus* bus = gen->GetBus();
     if (!bus) continue;
@@ -323,9 +325,9 @@ void WriteEPCGeneratorRecords(TEPCWriteContext& c, const std::vector<TGen*>& gen
                       EPCF(0, 6, 2);
     line += " " + EPCF(ge ? ge->RealPowerFactor : 0.0, 5, 2) + " " +
             EPCF(std::max<double>(gen->GetRMPCT(), 0.00001) / 100, 4, 2) + " " + EPCI(gen->GetAreaNum(), 3) + " " +
-            EPCI(gen->GetZoneNum(), 4) + " " + EPCF(gen->GetMW(true) * base, 7, 2) + " " +
-            EPCF(gen->GetMWMax() * base, 6, 1) + " " + EPCF(gen->GetMWMin() * base, 6, 1) + " " +
-            EPCF(gen->GetMvar() * base, 6, 2) + " " + EPCF(qmax * base, 6, 1) + " " + EPCF(qmin * base, 6, 1) +
+            EPCI(gen->GetZoneNum(), 4) + " " + EPCS(gen->GetMW(true), 7, 2) + " " +
+            EPCS(gen->GetMWMax(), 6, 1) + " " + EPCS(gen->GetMWMin(), 6, 1) + " " +
+            EPCS(gen->GetMvar(), 6, 2) + " " + EPCS(qmax, 6, 1) + " " + EPCS(qmin, 6, 1) +
             " " + EPCF(gen->GetMVABase(), 8, 4) + " " + EPCF(ge ? ge->CompensatingR : 0.0, 5, 3) + " " +
             EPCF(ge ? ge->CompensatingX : 0.0, 5, 3) + " " + EPCF(gen->GetImpedanceValue(0), 5, 3) + " " +
             EPCF(gen->GetImpedanceValue(1), 5, 3) + " ";

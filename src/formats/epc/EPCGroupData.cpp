@@ -76,10 +76,10 @@ void WriteEPCAreaRecords(TEPCWriteContext& c, const std::vector<TArea*>& areas) 
       if (t->GetEnabled()) scheduled += t->GetStoredMW();
     const TBus* swing = area->GetSlackBus();
     c.Line(EPCI(area->GetNumber(), 5) + " \"" + NameText(area->GetName()) + "\" " +
-           EPCI(swing ? swing->GetBusNum() : 0, 7) + " " + EPCF(scheduled * c.SBase, 8, 1) + " " +
-           EPCF(area->GetACETolerance() * c.SBase, 8, 1) + " " +
-           EPCF(area->GetTieLineInterchange(1, true) * c.SBase, 8, 1) + " " +
-           EPCF(area->GetTieLineInterchange(2, true) * c.SBase, 8, 1));
+           EPCI(swing ? swing->GetBusNum() : 0, 7) + " " + EPCS(scheduled, 8, 1) + " " +
+           EPCS(area->GetACETolerance(), 8, 1) + " " +
+           EPCS(area->GetTieLineInterchange(1, true), 8, 1) + " " +
+           EPCS(area->GetTieLineInterchange(2, true), 8, 1));
   }
 }
 
@@ -110,8 +110,8 @@ void WriteEPCZoneRecords(TEPCWriteContext& c, const std::vector<TZone*>& zones) 
   c.Line("zone data  [" + EPCI(static_cast<std::int64_t>(zones.size()), 4) + "]                            pnet     qnet");
   for (const TZone* zone : zones)
     c.Line(EPCI(zone->GetNumber(), 5) + " \"" + NameText(zone->GetName()) + "\" " +
-           EPCF(zone->GetTieLineInterchange(1, true) * c.SBase, 8, 3) + " " +
-           EPCF(zone->GetTieLineInterchange(2, true) * c.SBase, 8, 3));
+           EPCS(zone->GetTieLineInterchange(1, true), 8, 3) + " " +
+           EPCS(zone->GetTieLineInterchange(2, true), 8, 3));
 }
 
 // ---- Impedance correction tables ----
@@ -231,8 +231,8 @@ void WriteEPCQTableRecords(TEPCWriteContext& c, const std::vector<const TGen*>& 
     const TGenVarLimList* curve = gen->GetCapabilityCurve();
     for (int k = 0; curve && k < curve->Count(); ++k) {
       const TGenVarLim* point = curve->GetItem(k);
-      line += " " + EPCF(point->GetMW() * c.SBase, 6, 1) + " " + EPCF(point->GetMvarMax() * c.SBase, 6, 1) + " " +
-              EPCF(point->GetMvarMin() * c.SBase, 6, 1);
+      line += " " + EPCS(point->GetMW(), 6, 1) + " " + EPCS(point->GetMvarMax(), 6, 1) + " " +
+              EPCS(point->GetMvarMin(), 6, 1);
     }
     c.Line(line);
   }
@@ -387,7 +387,7 @@ void WriteEPCTransactionRecords(TEPCWriteContext& c, const std::vector<const TSt
     std::string line = EPCI(t->GetExportingArea()->GetNumber(), 8) + " \"" + rj2(id) + "\" \"" +
                        lj2(ge ? ge->TypeFrom.Text() : "a") + "\" " + EPCI(t->GetImportingArea()->GetNumber(), 8) +
                        " \"" + rj2(idTo) + "\" \"" + lj2(ge ? ge->TypeTo.Text() : "a") + "\" : " + EPCI(0, 1) + " " +
-                       EPCF(TransactionAmount(t) * c.SBase, 10, 2) + " " + EPCF(0, 10, 2) + " \"" +
+                       EPCS(TransactionAmount(t), 10, 2) + " " + EPCF(0, 10, 2) + " \"" +
                        (ge ? EPCStripQuotes(ge->Flag.Text()) : std::string("ok  ")) + "\" " +
                        EPCI(ge ? ge->NormalStatus : 0, 1) + " " + EPCI(ge ? ge->ProjectID : 0, 4) + " \"" +
                        EPCFit(ge ? EPCStripQuotes(ge->Name.Text()) : std::string(), 32) + "\"";

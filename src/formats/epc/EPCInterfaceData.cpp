@@ -167,7 +167,7 @@ void WriteEPCInterfaceRecords(TEPCWriteContext& c, const std::vector<const TInte
     const double qnet = interface->GetFlow(0, true, nullptr, KyFlowMvar, false, 0) * c.SBase;
     std::string line = EPCI(interface->GetNumber(), 5) + " \"" + EPCFit(EPCStripQuotes(interface->GetName()), 32) +
                        "\" " + EPCF(pnet, 8, 3) + " " + EPCF(qnet, 8, 3);
-    for (int k = 1; k <= 8; ++k) line += " " + EPCF(interface->GetLimit(k) * c.SBase, 7, 1);
+    for (int k = 1; k <= 8; ++k) line += " " + EPCS(interface->GetLimit(k), 7, 1);
     c.Line(line + " ");
   }
 }

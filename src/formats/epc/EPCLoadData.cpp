@@ -166,14 +166,14 @@ void WriteEPCLoadRecords(TEPCWriteContext& c, const std::vector<TBusLoad*>& load
     const TBus* bus = load->GetBus();
     if (!bus) continue;
     const TGELoad* ge = load->GetGELoad();
-    const double p = load->GetMWScale(true) * c.SBase;
-    const double q = load->GetMvarScale() * c.SBase;
+    const double p = load->GetMWScale(true);
+    const double q = load->GetMvarScale();
     std::string line = EPCI(bus->GetBusNum(), 8) + " " + c.QuotedName(bus->GetName()) + " " +
                        EPCF(bus->GetNomVolt(), 6, 2) + " \"" + EPCFit(EPCStripQuotes(load->GetID()), 2) + "\" \"" +
                        (ge ? ge->LongID.Text() : std::string(8, ' ')) + "\"  : " + EPCI(load->GetLoadStatus(), 2) + " " +
-                       EPCF(load->GetSMW() * p, 8, 3) + " " + EPCF(load->GetSMvar() * q, 8, 3) + " " +
-                       EPCF(load->GetIMW() * p, 8, 3) + " " + EPCF(load->GetIMvar() * q, 8, 3) + " " +
-                       EPCF(load->GetZMW() * p, 8, 3) + " " + EPCF(load->GetZMvar() * q, 8, 3) + " " +
+                       EPCS(load->GetSMW() * p, 8, 3) + " " + EPCS(load->GetSMvar() * q, 8, 3) + " " +
+                       EPCS(load->GetIMW() * p, 8, 3) + " " + EPCS(load->GetIMvar() * q, 8, 3) + " " +
+                       EPCS(load->GetZMW() * p, 8, 3) + " " + EPCS(load->GetZMvar() * q, 8, 3) + " " +
                        EPCI(load->GetAreaNum() != 0 ? load->GetAreaNum() : bus->GetAreaNum(), 3) + " " +
                        EPCI(load->GetZoneNum() != 0 ? load->GetZoneNum() : bus->GetZoneNum(), 4) + " " +
                        EPCI(ge ? ge->DateInNumber() : 400101, 8) + " " + EPCI(ge ? ge->DateOutNumber() : 391231, 8) +

@@ -491,6 +491,7 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
     run(1000);
     std::string message;
     TTesSolutionOptions::setSEORemoteRegVarAlloc(1, message);
+    c.Notes.Write(options.Log, lines.FileName());
   }
 
   if (c.BusTableFull) {

@@ -149,6 +149,8 @@ TTRLine* CreateEPCTransformerWinding(TEPCReadContext& c, std::int32_t from, std:
                                      double tap, double x, double r, bool* created) {
   TBranchValues values;
   values.R = r;
+  c.Notes.NoteBranchResistance(values.R, "transformer " + std::to_string(from) + " - " + std::to_string(to) + " circuit " +
+                                             std::string(TrimBlankView(circuit)));
   values.X = x;
   values.B = 0;
   values.TapRatio = tap;
@@ -526,10 +528,10 @@ double ALoss(const TTRLine& b, const TGEXF* ge) {
   return aloss;
 }
 
-std::string DatesAndRatingsEH(const TEPCWriteContext& c, const TTRLine& b, const TGEXF* ge) {
+std::string DatesAndRatingsEH(const TTRLine& b, const TGEXF* ge) {
   std::string text = EPCI(ge ? ge->DateInNumber() : 400101, 8) + " " + EPCI(ge ? ge->DateOutNumber() : 391231, 8) +
                      " " + EPCI(ge ? ge->ProjectID : 0, 3) + " " + EPCI(ge ? ge->NormalStatus : 1, 1);
-  for (std::size_t k = 4; k < 8; ++k) text += " " + EPCF(b.GetRatings()[k] * c.SBase, 7, 1);
+  for (std::size_t k = 4; k < 8; ++k) text += " " + EPCS(b.GetRatings()[k], 7, 1);
   return text + " /";
 }
 
@@ -591,7 +593,7 @@ void WriteTwoWinding(TEPCWriteContext& c, const TTRLine& b) {
                     (b.GetB() + GetFromLineShuntB(b) + GetToLineShuntB(b) + xf.GetMagnetizingB()) / base;
   std::string second = EPCF(xf.GetNominalKVFrom(), 6, 2) + " " + EPCF(xf.GetNominalKVTo(), 6, 2) + " " + EPCF(0, 6, 2) +
                        " " + EPCF(b.GetPhase(), 8, 4) + " " + EPCF(g, 7, 5) + " " + EPCF(bm, 7, 5);
-  for (std::size_t k = 0; k < 4; ++k) second += " " + EPCF(b.GetRatings()[k] * c.SBase, 5, 1);
+  for (std::size_t k = 0; k < 4; ++k) second += " " + EPCS(b.GetRatings()[k], 5, 1);
   const double fixedFrom = xf.GetFixedTapFrom();
   const auto tapOut = [&](double t) { return phase ? t : ks * t * kp + 1 - fixedFrom; };
   double step = phase ? xf.GetTapStep() : ks * xf.GetTapStep() * kp;
@@ -600,7 +602,7 @@ void WriteTwoWinding(TEPCWriteContext& c, const TTRLine& b) {
             EPCF(tapOut(xf.GetTapMin()), 6, 4) + " " + EPCF(xf.GetRegMax() * (perUnit ? c.SBase : 1.0), 6, 4) + " " +
             EPCF(xf.GetRegMin() * (perUnit ? c.SBase : 1.0), 6, 4) + " " + EPCF(step, 7, 5) + " " +
             EPCF(ks * b.GetTap() * kp + 1 - fixedFrom, 6, 4) + " " + EPCF(fixedFrom, 6, 4) + " " +
-            EPCF(xf.GetFixedTapTo(), 6, 4) + " " + EPCF(1.0, 6, 4) + " " + DatesAndRatingsEH(c, b, ge);
+            EPCF(xf.GetFixedTapTo(), 6, 4) + " " + EPCF(1.0, 6, 4) + " " + DatesAndRatingsEH(b, ge);
   c.Line(second);
   const bool fourth = c.Options.Version >= KyEPCVersion15;
   c.Line(OwnersLine(b, ge) + (fourth ? " /" : ""));
@@ -646,7 +648,7 @@ void WriteThreeWinding(TEPCWriteContext& c, const T3WXFormer& t) {
   std::string second = " " + EPCF(d.NominalKV1, 6, 2) + " " + EPCF(d.NominalKV2, 6, 2) + " " + EPCF(d.NominalKV3, 6, 2) +
                        " " + EPCF(p.GetPhase(), 8, 4) + " " + EPCF(c.SBase * g / pBase, 7, 5) + " " +
                        EPCF(c.SBase * bm / pBase, 7, 5);
-  for (std::size_t k = 0; k < 4; ++k) second += " " + EPCF(p.GetRatings()[k] * c.SBase, 5, 1);
+  for (std::size_t k = 0; k < 4; ++k) second += " " + EPCS(p.GetRatings()[k], 5, 1);
   const auto tapOut = [&](double v) { return phase ? v : kp * v / fp; };
   double step = phase ? xf.GetTapStep() : kp * xf.GetTapStep() / fp;
   if (!xf.GetControlFlag(1)) step = -step;
@@ -654,14 +656,14 @@ void WriteThreeWinding(TEPCWriteContext& c, const T3WXFormer& t) {
             EPCF(tapOut(xf.GetTapMin()), 6, 4) + " " + EPCF(xf.GetRegMax() * (perUnit ? c.SBase : 1.0), 6, 4) + " " +
             EPCF(xf.GetRegMin() * (perUnit ? c.SBase : 1.0), 6, 4) + " " + EPCF(step, 7, 5) + " " +
             EPCF(kp * p.GetTap() / fp, 6, 4) + " " + EPCF(fp, 6, 4) + " " + EPCF(d.SecondaryTap, 6, 4) + " " +
-            EPCF(d.TertiaryTap, 6, 4) + " " + DatesAndRatingsEH(c, p, ge);
+            EPCF(d.TertiaryTap, 6, 4) + " " + DatesAndRatingsEH(p, ge);
   c.Line(second);
   const bool fourth = c.Options.Version >= KyEPCVersion15;
   c.Line(OwnersLine(p, ge) + (fourth ? " /" : ""));
   if (!fourth) return;
   std::string last = " " + EPCF(b31, 6, 1) + " " + EPCF(b23, 6, 1) + " " + EPCF(s->GetPhase(), 6, 1) + " " +
                      EPCF(u ? u->GetPhase() : 0.0, 6, 1);
-  for (std::size_t k = 0; k < 3; ++k) last += " " + EPCF(s->GetRatings()[k] * c.SBase, 6, 1);
+  for (std::size_t k = 0; k < 3; ++k) last += " " + EPCS(s->GetRatings()[k], 6, 1);
   for (std::size_t k = 0; k < 3; ++k) last += " " + EPCF(u ? u->GetRatings()[k] * c.SBase : 0.0, 6, 1);
   c.Line(last + GETail(ge, 4));
 }

@@ -1,8 +1,11 @@
 // The EPC writer frame: bus names fitted to the version's width (for the call only), the
 // header sections, the data sections in their fixed order and the closing "end".
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
+#include <numbers>
 #include <ostream>
 
 #include "case/PowerSystem.h"
@@ -32,7 +35,46 @@ std::string EPCI(std::int64_t value, int width) {
   return text;
 }
 
-std::string EPCF(double value, int width, int decimals) { return FormatRealStr(width, decimals, value); }
+// A real in its columns when those decimals read back to the value held, else the shortest
+// text that does (a blank before it when it fills its columns: fields are read by blanks).
+// EPCS is the form of a per-unit single written times the MVA base.
+namespace {
+std::string EPCExact(double value, int width, int decimals, double scale) {
+  std::string fixed = FormatRealStr(width, decimals, value);
+  if (FixedTextReadsBack(fixed, value, scale)) return fixed;
+  std::string exact = ExactRealText(value, scale);
+  if (static_cast<int>(exact.size()) >= width) return " " + exact;
+  return BlankPadLeft(std::move(exact), width);
+}
+}  // namespace
+std::string EPCF(double value, int width, int decimals) { return EPCExact(value, width, decimals, 1); }
+std::string EPCDegrees(double radians, int width, int decimals) {
+  // A bus read into a new case takes its angle as degrees * pi / 180.
+  const auto back = [radians](double degrees) { return degrees * std::numbers::pi / 180.0 == radians; };
+  const double degrees = radians * 180.0 / std::numbers::pi;
+  std::string fixed = FormatRealStr(width, decimals, degrees);
+  double read = 0;
+  const std::string_view digits = TrimBlankView(fixed);
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+  if (!std::isfinite(radians) || (parsed.ec == std::errc() && back(read))) return fixed;
+  std::string exact = ShortestTextAccepted(degrees, back);
+  if (static_cast<int>(exact.size()) >= width) return " " + exact;
+  return BlankPadLeft(std::move(exact), width);
+}
+
+std::string EPCD(double value, int width, int decimals) {
+  std::string fixed = FormatRealStr(width, decimals, value);
+  double back = 0;
+  const std::string_view digits = TrimBlankView(fixed);
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), back);
+  if (!std::isfinite(value) || (parsed.ec == std::errc() && back == value)) return fixed;
+  std::string exact = FormatRealRoundTrip(value);
+  if (static_cast<int>(exact.size()) >= width) return " " + exact;
+  return BlankPadLeft(std::move(exact), width);
+}
+std::string EPCS(double perUnit, int width, int decimals) {
+  return EPCExact(perUnit * GetSBase(), width, decimals, GetSBase());
+}
 
 std::string EPCFit(std::string_view text, std::size_t n) {
   std::size_t b = 0;
@@ -235,7 +277,7 @@ void WriteSolutionParameters(TEPCWriteContext& c) {
   c.Line("dctap  " + flag(O::getEPCDCTapEnabled()) + "    dc    enabled/disabled");
   c.Line("gcd    " + flag(O::getEPCGcdEnabled()) + "    gcd   enabled/disabled");
   c.Line("jump   " + EPCF(static_cast<double>(O::getEPCJumperThreshold()), 8, 6) + "    jumper threshold");
-  c.Line("toler " + EPCF(static_cast<double>(O::getConvergenceTol(0)) * c.SBase, 8, 4) + "    newton tolerance");
+  c.Line("toler " + EPCS(static_cast<double>(O::getConvergenceTol(0)), 8, 4) + "    newton tolerance");
   c.Line("sbase " + EPCF(c.SBase, 8, 1) + "    system mva base");
   c.Line("!");
 }

@@ -8,12 +8,14 @@
 // The checks that can refuse the file (the capacity of the bus, generator, area and zone
 // tables) run over the whole file before the case is touched.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <tuple>
 
 #include "formats/BranchMerge.h"
+#include "formats/CaseFormats.h"
 #include "formats/ieee/IEEECaseSteps.h"
 #include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
@@ -150,6 +152,10 @@ class TBuilder {
     case_.RebuildGroupBusLists();
     case_.RelinkAreasAndZones(true, true, true);
     if (options_.FindExisting) case_.SetModified(true);
+    if (repeatedCircuits_ > 0)
+      LogLine(options_.Log, firstRepeatedCircuit_ +
+                                LogPieces("KYS_Log_IEEECircuitsRepeated", {std::to_string(repeatedCircuits_)}));
+    notes_.Write(options_.Log, parsed_.FileName);
     // A note, not a record refused: the buses are read with the default voltage.
     if (zeroKVBuses_ > 0)
       LogLine(options_.Log, AtLine(parsed_.FileName, firstZeroKVLine_) +
@@ -194,6 +200,8 @@ class TBuilder {
     const auto maxMvar = static_cast<float>(r.MaxMvar / base_);
     const auto minMvar = static_cast<float>(r.MinMvar / base_);
     const auto volt = static_cast<float>(r.DesiredVolt);
+    if (bus->GetBusType() == KyBusTypeSlack && volt > 0 && std::fabs(bus->GetVoltPU() - volt) > 1e-6)
+      notes_.Note(KyNoteSlackVoltage, "line " + std::to_string(r.Line));
     TGen* gen = existing ? bus->FindGen("1") : nullptr;
     if (gen) {
       gen->SetStatus(1);
@@ -223,10 +231,13 @@ class TBuilder {
     };
     int circuit = r.Circuit;
     while (usedCircuits_.count(key(circuit)) && circuit < kMaxCircuit) ++circuit;
-    if (circuit != r.Circuit)
-      Warn(r.Line, LogPieces("KYS_Log_IEEECircuitRepeated",
-                             {std::to_string(r.Circuit), std::to_string(r.From),
-                              std::to_string(r.To), std::to_string(circuit)}));
+    // The published files give parallel branches no circuit of their own: the branch takes
+    // the next free one, which is no record refused; the read says so in one counted line.
+    if (circuit != r.Circuit && repeatedCircuits_++ == 0)
+      firstRepeatedCircuit_ = AtLine(parsed_.FileName, r.Line) +
+                              LogPieces("KYS_Log_IEEECircuitRepeated",
+                                        {std::to_string(r.Circuit), std::to_string(r.From),
+                                         std::to_string(r.To), std::to_string(circuit)});
     usedCircuits_.insert(key(circuit));
     return circuit;
   }
@@ -235,6 +246,7 @@ class TBuilder {
     const int circuit = UniqueCircuit(r);
     TBranchValues values;
     values.R = r.R * zScale_;
+    notes_.NoteBranchResistance(values.R, "line " + std::to_string(r.Line));
     values.X = r.X * zScale_;
     values.B = r.B * yScale_;
     values.TapRatio = r.TapRatio;
@@ -243,7 +255,8 @@ class TBuilder {
       values.Ratings[i] = static_cast<float>(r.Ratings[i] / base_);
     values.Status = r.Status;
     TTRLine* branch = AddOrUpdateBranch(case_, options_.FindExisting, r.From, r.To,
-                                        LongIntToStrWidth(circuit, 2), values, -1, options_.Log);
+                                        LongIntToStrWidth(circuit, 2), values, -1, options_.Log, nullptr,
+                                        AtLine(parsed_.FileName, r.Line));
     if (!branch) {
       ++result_.Warnings;
       return;
@@ -301,6 +314,10 @@ class TBuilder {
   double zScale_ = 1;
   double yScale_ = 1;
   std::set<std::tuple<std::int32_t, std::int32_t, int>> usedCircuits_;
+  TReadValueNotes notes_;
+  // The branches read with another circuit than their record's, and the line of the first.
+  int repeatedCircuits_ = 0;
+  std::string firstRepeatedCircuit_;
   // The new buses of base kV 0, and the file line of the first.
   int zeroKVBuses_ = 0;
   int firstZeroKVLine_ = 0;

@@ -121,9 +121,9 @@ bool AppendIEEECommonFormatFile(const std::string& fileName, TPowerSystem& owner
 }
 
 bool WriteIEEECaseFile(const std::string& fileName, int subsetMode, TPowerSystem& ownerCase,
-                       std::string& errorText) {
+                       std::string& errorText, IKyLogSink* log) {
   std::ostringstream text;
-  if (!WriteIEEECommonFormatCase(text, ownerCase, subsetMode, errorText)) return false;
+  if (!WriteIEEECommonFormatCase(text, ownerCase, subsetMode, errorText, log)) return false;
   return WriteFileSafely(fileName, text.str(), errorText);
 }
 
@@ -139,8 +139,8 @@ void RegisterIEEECaseFileTypes() {
                          });
   RegisterCaseFileWriter({KyFileTypeIEEECommonFormat},
                          [](const std::string& fileName, std::uint8_t, int subsetMode,
-                            TPowerSystem& ownerCase, IKyLogSink*, std::string& errorText) {
-                           return WriteIEEECaseFile(fileName, subsetMode, ownerCase, errorText);
+                            TPowerSystem& ownerCase, IKyLogSink* log, std::string& errorText) {
+                           return WriteIEEECaseFile(fileName, subsetMode, ownerCase, errorText, log);
                          });
 }
 

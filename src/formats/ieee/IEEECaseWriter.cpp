@@ -31,6 +31,7 @@
 #include <set>
 #include <sstream>
 
+#include "formats/CaseFormats.h"
 #include "formats/ieee/IEEECaseSteps.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -39,6 +40,10 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "options/SolutionOptions.h"
@@ -71,8 +76,8 @@ constexpr std::string_view kTerminator = "-999\n";
 
 class TWriter {
  public:
-  TWriter(TPowerSystem& ownerCase, int subsetMode)
-      : case_(ownerCase), subset_(subsetMode), base_(GetSBase()) {}
+  TWriter(TPowerSystem& ownerCase, int subsetMode, IKyLogSink* log)
+      : case_(ownerCase), subset_(subsetMode), base_(GetSBase()), log_(log) {}
 
   bool Write(std::ostream& out, std::string& errorText) {
     ChooseContents();
@@ -87,6 +92,7 @@ class TWriter {
     WriteTieLines(text);
     text += "END OF DATA\n";
     out << text;
+    LogWhatIsNotHeld();
     return true;
   }
 
@@ -147,6 +153,61 @@ class TWriter {
       warn("KYS_Msg_WarningCasehasareaswithnumbersItwillbestoredusinge", bigAreas, 4);
   }
 
+  // A number in its columns; one whose digits the columns cannot hold is counted under its
+  // field's name (logged once, at the end).
+  // Scale is the MVA base for a per-unit value written in MW or Mvar.
+  std::string Col(int width, int decimals, double value, const char* field, double scale = 1) const {
+    std::string text = Real(width, decimals, value);
+    const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
+    const bool held = back && (FixedTextReadsBack(text, value, scale) ||
+                               std::fabs(*back - value) <= 1e-12 * std::max(1.0, std::fabs(value)));
+    if (!held) ++rounded_[field];
+    return text;
+  }
+
+  // One counted line per kind of what the format cannot hold.
+  void LogWhatIsNotHeld() const {
+    const auto line = [this](const std::string& text) { LogFormatLine(log_, "IEEE Common Format: " + text); };
+    int outOfService = 0;
+    int mergedBuses = 0;
+    int switchedShunts = 0;
+    for (const TBus* bus : buses_) {
+      int units = 0;
+      for (const TGen* gen : bus->Generators()) {
+        if (gen->IsOnline(false)) ++units;
+        else ++outOfService;
+      }
+      if (units > 1) ++mergedBuses;
+      switchedShunts += static_cast<int>(bus->SwitchedShunts().size());
+    }
+    if (outOfService > 0)
+      line(std::to_string(outOfService) + " generators out of service were not written (the format has no unit records)");
+    if (mergedBuses > 0)
+      line("the units of " + std::to_string(mergedBuses) +
+           " buses with more than one unit in service were written as one (their sums)");
+    if (switchedShunts > 0)
+      line(std::to_string(switchedShunts) +
+           " switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)");
+    if (subset_ == 0 && !case_.DCLines().empty())
+      line(std::to_string(case_.DCLines().size()) + " DC lines were not written (the format has no DC lines)");
+    if (subset_ == 0 && case_.MTDCRecords().Count() > 0)
+      line(std::to_string(case_.MTDCRecords().Count()) +
+           " multi-terminal DC records were not written (the format has no DC lines)");
+    if (subset_ == 0 && !case_.FactsDevices().empty())
+      line(std::to_string(case_.FactsDevices().size()) +
+           " FACTS devices were not written (the format has no FACTS devices)");
+    if (!rounded_.empty()) {
+      int count = 0;
+      std::string fields;
+      for (const auto& [field, n] : rounded_) {
+        count += n;
+        fields += (fields.empty() ? "" : ", ") + field + " " + std::to_string(n);
+      }
+      line(std::to_string(count) + " values have more digits than their columns hold and were rounded to them (" +
+           fields + ")");
+    }
+  }
+
   std::string BusNumber(std::int32_t number) const {
     return extended_ ? Int(number, 5) : Int(number, 4) + " ";
   }
@@ -175,34 +236,43 @@ class TWriter {
     text += kTerminator;
   }
 
+  // A generator bus none of whose units is in service holds no voltage: a load bus (its units
+  // out of service are not written, see LogWhatIsNotHeld).
+  static int BusType(const TBus& bus) {
+    const int type = bus.GetBusTypeCode();
+    if (type != KyBusTypeGenerator) return type;
+    for (const TGen* gen : bus.Generators())
+      if (gen->IsOnline(false)) return type;
+    return 0;
+  }
+
   std::string BusRecord(const TBus& bus) const {
     std::string s = BusNumber(bus.GetBusNum());
     s += Name(bus.GetName(), 12);
     const std::int32_t area = bus.GetArea() ? bus.GetArea()->GetNumber() : bus.GetAreaNum();
     const std::int32_t zone = bus.GetZone() ? bus.GetZone()->GetNumber() : bus.GetZoneNum();
     s += extended_ ? Int(area, 3) : " " + Int(area, 2);
-    s += Int(zone, 3) + "  " + Int(bus.GetBusTypeCode(), 1) + " ";
-    s += Real(6, 4, bus.GetVoltPU());
-    s += Real(7, 2, bus.GetAngleRad() * 180.0 / std::numbers::pi);
-    s += Real(9, 2, bus.GetLoadMW(false) * base_);
-    s += Real(9, 2, bus.GetLoadMvar(false) * base_);
+    s += Int(zone, 3) + "  " + Int(BusType(bus), 1) + " ";
+    s += Col(6, 4, bus.GetVoltPU(), "voltage");
+    s += Col(7, 2, bus.GetAngleRad() * 180.0 / std::numbers::pi, "angle");
+    s += Col(9, 2, bus.GetLoadMW(false) * base_, "load MW", base_);
+    s += Col(9, 2, bus.GetLoadMvar(false) * base_, "load Mvar", base_);
     std::int32_t remote = 0;
-    if (bus.Generators().empty()) {
-      s += "     0.00    0.00 " + Real(7, 2, bus.GetNomVolt()) + " 0.0000   0.000   0.000";
+    TBusGenSums sums;
+    if (!bus.GetGenSums(sums)) {
+      s += "     0.00    0.00 " + Col(7, 2, bus.GetNomVolt(), "nominal kV") + " 0.0000   0.000   0.000";
     } else {
-      TBusGenSums sums;
-      bus.GetGenSums(sums);
-      const auto limit = [this](double pu) {
-        return Real(8, std::fabs(pu) < 100 ? 2 : 1, pu * base_);
+      const auto limit = [this](double pu, const char* field) {
+        return Col(8, std::fabs(pu) < 100 ? 2 : 1, pu * base_, field, base_);
       };
-      s += Real(9, 2, sums.MW * base_) + Real(8, 2, sums.Mvar * base_) + " ";
-      s += Real(7, 2, bus.GetNomVolt()) + Real(7, 4, bus.GetGenVoltSetpoint());
-      s += limit(sums.MvarMax) + limit(sums.MvarMin);
+      s += Col(9, 2, sums.MW * base_, "generation MW", base_) + Col(8, 2, sums.Mvar * base_, "generation Mvar", base_) + " ";
+      s += Col(7, 2, bus.GetNomVolt(), "nominal kV") + Col(7, 4, bus.GetGenVoltSetpoint(), "desired volts");
+      s += limit(sums.MvarMax, "Mvar maximum") + limit(sums.MvarMin, "Mvar minimum");
       if (const TBus* regulated = bus.GetRegulatedBus(false); regulated && regulated != &bus)
         remote = regulated->GetBusNum();
     }
     // (An applied fault is no part of the case.)
-    s += Real(8, 4, bus.GetShuntG()) + Real(8, 4, bus.GetTotalShuntB() - bus.GetFaultB());
+    s += Col(8, 4, bus.GetShuntG(), "shunt G") + Col(8, 4, bus.GetTotalShuntB() - bus.GetFaultB(), "shunt B");
     s += Int(remote, extended_ ? 6 : 5) + Int(bus.GetTableIndex(), 5) + "\n";
     return s;
   }
@@ -249,14 +319,15 @@ class TWriter {
   std::string BranchRecord(const TTRLine& branch, int counter) const {
     const TBus& from = *branch.GetFromBus();
     const TXFormer* xf = branch.XFData();
-    const int type = xf ? branch.GetXFType() : 0;
+    // The format's types: 0 a line, 1 a fixed tap, 2 a tap regulating a voltage, 3 Mvar, 4 MW.
+    const int type = !xf ? 0 : branch.GetXFType() == KyXFTypeFixed ? 1 : branch.GetXFType();
     std::string s = BusNumber(from.GetBusNum()) + BusNumber(branch.GetToBus()->GetBusNum());
     s += Int(extended_ ? 0 : (from.GetArea() ? from.GetArea()->GetNumber() : from.GetAreaNum()), 2);
     s += "  0" + Int(CircuitNumber(branch), 2) + " " + Int(type, 1);
-    s += Real(10, 6, branch.GetR()) + Real(10, 6, branch.GetX()) + Real(10, 5, branch.GetB());
+    s += Col(10, 6, branch.GetR(), "R") + Col(10, 6, branch.GetEnteredX(), "X") + Col(10, 5, branch.GetB(), "B");
     for (int rating = 1; rating <= 3; ++rating)
-      s += " " + Real(5, 0, branch.GetRatingMVA(rating) * base_);
-    const std::string tap = Real(6, 4, branch.GetTap()) + " " + Real(7, 2, branch.GetPhase());
+      s += " " + Col(5, 0, branch.GetRatingMVA(rating) * base_, "rating", base_);
+    const std::string tap = Col(6, 4, branch.GetTap(), "tap") + " " + Col(7, 2, branch.GetPhase(), "phase");
     if (!xf) {
       s += "    0 0  " + tap + " 0.0000 0.0000 .00000  0.0000 0.0000";
     } else {
@@ -360,6 +431,8 @@ class TWriter {
   TPowerSystem& case_;
   int subset_;
   double base_;
+  IKyLogSink* log_;
+  mutable std::map<std::string, int> rounded_;
   bool extended_ = false;
   std::vector<TBus*> buses_;
   std::vector<TArea*> areas_;
@@ -369,9 +442,9 @@ class TWriter {
 }  // namespace
 
 bool WriteIEEECommonFormatCase(std::ostream& out, TPowerSystem& ownerCase, int subsetMode,
-                               std::string& errorText) {
+                               std::string& errorText, IKyLogSink* log) {
   errorText.clear();
-  TWriter writer(ownerCase, subsetMode);
+  TWriter writer(ownerCase, subsetMode, log);
   return writer.Write(out, errorText);
 }
 

@@ -71,8 +71,11 @@ bool ReadIEEECommonFormatCase(TFileStringList& lines, TPowerSystem& ownerCase,
 // layout (five-digit bus numbers, three-digit areas) is used, with a warning through the
 // message sink, when a bus number is above 9999 or an area number above 99. False with
 // the reason, and nothing written, when a number does not fit even the extended layout.
+// What the format cannot hold (units out of service, DC lines, FACTS devices, switched shunts
+// as such, digits beyond a column) is logged, one counted line per kind, to Log (null: the
+// installed log).
 bool WriteIEEECommonFormatCase(std::ostream& out, TPowerSystem& ownerCase, int subsetMode,
-                               std::string& errorText);
+                               std::string& errorText, IKyLogSink* log = nullptr);
 
 // ---- Files ----
 
@@ -93,7 +96,7 @@ bool ReadIEEECaseFile(const std::string& fileName, const std::string* text,
 // Writes the case (or its external system, SubsetMode 1 or 2) to the file, which is
 // replaced only by a complete new one. False with the reason.
 bool WriteIEEECaseFile(const std::string& fileName, int subsetMode, TPowerSystem& ownerCase,
-                       std::string& errorText);
+                       std::string& errorText, IKyLogSink* log = nullptr);
 
 // Plugs the file entries above into the open and save dispatchers (types 9 and 11 open,
 // type 9 saves). Called once at start-up through RegisterForeignCaseFormats.

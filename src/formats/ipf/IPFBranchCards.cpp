@@ -156,9 +156,7 @@ void TReader::EquivalentBranchCard() {
 void TReader::LineCard() {
   const char subtype = Card.size() > 1 ? Card[1] : ' ';
   if (subtype == 'M') {
-    Log("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC from IPF BPA "
-        "format yet.");
-    Log(std::string(Card));
+    SkipMultiTerminalDCCard();
     return;
   }
   if (subtype == 'D') {
@@ -277,6 +275,7 @@ void TReader::TransformerCard() {
     for (std::size_t i = 0; i < ratings.size(); ++i) all[i] = static_cast<float>(ratings[i]);
     branch->SetRatings(all);
     branch->SetR(c.R);
+    Notes.NoteBranchResistance(c.R, "line " + std::to_string(LineNumber));
     branch->SetX(c.X);
     branch->SetB(-std::fabs(c.B));
   } else {

@@ -44,9 +44,7 @@ void TReader::BusCard() {
   if (Card.size() <= 1) return;
   const char subtype = Card[1];
   if (subtype == 'M') {
-    Log("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC from IPF BPA "
-        "format yet.");
-    Log(std::string(Card));
+    SkipMultiTerminalDCCard();
     return;
   }
   TZone* zone = FindOrAddZone(Field(Card, 19, 20));
@@ -197,8 +195,8 @@ void TReader::BusCard() {
             gen->SetRegBus(remote);
             gen->SetVoltSetpoint(static_cast<float>(remote->GetVoltPU()));
           } else {
-            Warn("Remotely regulated bus " + remoteName + std::string(Field(Card, 74, 77)) +
-                 " not found for the following BG record. ");
+            PendingRemotes.push_back(
+                {gen, remoteName, remoteKV, std::string(Field(Card, 74, 77)), std::string(Card), LineNumber});
           }
         }
       }

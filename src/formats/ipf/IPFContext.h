@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/CaseFormats.h"
 #include "formats/ipf/IPFFormat.h"
 
 namespace ky {
@@ -72,6 +73,8 @@ class TReader {
   // The card in hand and its 1-based line in the file.
   std::string_view Card;
   std::int32_t LineNumber = 0;
+  // The values the case holds otherwise than the file gives them, said when the cards are read.
+  TReadValueNotes Notes;
   bool Dotted = false;
   double Base = 100;
 
@@ -88,6 +91,20 @@ class TReader {
   // A line about the card in hand: the text, the card and where it stands.
   void Warn(const std::string& text);
   TBus* FindBus(std::string_view name, double kV) const;
+  // A multi-terminal DC card (BM, LM), which decks are read without: said, and counted as a
+  // card not read, so that the read says it is incomplete.
+  void SkipMultiTerminalDCCard();
+  // A unit of a BG card whose remote bus no card read so far gives: resolved once every bus
+  // card is read (a deck may give the remote bus after the unit's card).
+  struct TPendingRemote {
+    TGen* Gen = nullptr;
+    std::string Name;
+    double KV = 0;
+    std::string KVColumns;
+    std::string Card;
+    std::int32_t Line = 0;
+  };
+  std::vector<TPendingRemote> PendingRemotes;
   TZone* FindOrAddZone(std::string_view code);
   TOwnerObject* FindOrAddOwner(std::string_view code);
   // The number the owner code names, without making an owner (a free number when none).
@@ -124,6 +141,7 @@ class TReader {
   void InterchangeCard();
   void PercentChangeCard();
   void Finish();
+  void ResolvePendingRemotes();
   void SpreadVoltages();
   void SetAreaSlacks();
   void ShareRemoteRegulation();

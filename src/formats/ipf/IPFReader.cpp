@@ -187,6 +187,27 @@ void TReader::Warn(const std::string& text) {
   Log(text + std::string(Card) + "  (" + lines_.FileName() + ", line " + std::to_string(LineNumber) + ")");
 }
 
+void TReader::SkipMultiTerminalDCCard() {
+  ++Result.Warnings;
+  Log("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC from IPF BPA "
+      "format yet.");
+  Log(std::string(Card) + "  (" + lines_.FileName() + ", line " + std::to_string(LineNumber) + ")");
+}
+
+void TReader::ResolvePendingRemotes() {
+  for (const TPendingRemote& p : PendingRemotes) {
+    if (TBus* remote = FindBus(p.Name, p.KV)) {
+      p.Gen->SetRegBus(remote);
+      p.Gen->SetVoltSetpoint(static_cast<float>(remote->GetVoltPU()));
+      continue;
+    }
+    ++Result.Warnings;
+    Log("Remotely regulated bus " + p.Name + p.KVColumns + " not found for the following BG record. " + p.Card + "  (" +
+        lines_.FileName() + ", line " + std::to_string(p.Line) + ")");
+  }
+  PendingRemotes.clear();
+}
+
 TBus* TReader::FindBus(std::string_view name, double kV) const {
   const auto it = names_.find(NameKey(name));
   if (it == names_.end()) return nullptr;
@@ -269,6 +290,8 @@ TBus* TReader::NewBus(std::string_view name, double kV, TZone* zone, TOwnerObjec
 void TReader::ForgetBus(TBus* bus) {
   auto it = names_.find(NameKey(bus->GetName()));
   if (it != names_.end()) std::erase(it->second, bus);
+  // The units of the bus go with it.
+  std::erase_if(PendingRemotes, [bus](const TPendingRemote& p) { return p.Gen->GetBus() == bus; });
 }
 
 const TLimitGroup* TReader::FindLimitGroup(std::string_view zone, double kV) const {
@@ -285,6 +308,7 @@ TTRLine* TReader::NewBranch(TBus* from, TBus* to, std::string_view circuit, doub
                             const std::array<double, 3>& ratings) {
   TBranchValues values;
   values.R = r;
+  Notes.NoteBranchResistance(r, "line " + std::to_string(LineNumber));
   values.X = x;
   values.B = b;
   for (std::size_t i = 0; i < ratings.size(); ++i) values.Ratings[i] = static_cast<float>(ratings[i]);
@@ -485,6 +509,8 @@ void TReader::PercentChangeCard() {
 // ---- The finishing pass ----
 
 void TReader::Finish() {
+  ResolvePendingRemotes();
+  Notes.Write(log_, lines_.FileName());
   FoldConverterTransformers();
   Case.CreateBusConnections();
   SpreadVoltages();

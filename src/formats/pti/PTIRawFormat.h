@@ -1,4 +1,4 @@
-// PTI power-flow cases in the RAW text format, revisions 23 to 33 (33 reads as 32).
+// PTI power-flow cases in the RAW text format, revisions 23 to 33 (33 reads as 32) and 35.
 //
 // A file has three header lines (change code, MVA base and, from revision 31, the revision,
 // the rating units and the frequency; then two title lines), then data sections in an order
@@ -25,10 +25,12 @@ class TFileStringList;
 class TPowerSystem;
 class TStudyTrans;
 
-// The highest revision the reader knows the layouts of; a higher stated revision up to
-// kRawHighestReadable reads with these layouts, anything higher is refused.
+// The highest revision whose layouts the reader shares with every later one; 33 reads with
+// them and its own bus limits and last sections, 35 with its own records besides (node
+// numbers, twelve ratings, switching devices, named shunts), which it reads as the older
+// records they extend. 34 and anything above 35 are refused.
 inline constexpr int kRawNewestLayout = 32;
-inline constexpr int kRawHighestReadable = 33;
+inline constexpr int kRawHighestReadable = 35;
 
 struct TRawReadOptions {
   // The revision to read (23 to 33), or 0 to detect it (DetectPTIRawRevision).
@@ -100,6 +102,9 @@ struct TRawWriteOptions {
   int FilterMode = 0;
   // The date and time of the header; none: the present time.
   std::optional<double> Now;
+  // What the revision cannot hold is logged here, one counted line per kind (null: the
+  // installed log).
+  IKyLogSink* Log = nullptr;
 };
 
 // Writes the case as a RAW file of the revision. Names longer than the revision's width are

@@ -250,7 +250,7 @@ void RegisterPTIRawFileTypes() {
                          });
   RegisterCaseFileWriter({2, 3, 4, 5, 6, 7, 24, 26, 36, 40, 48},
                          [](const std::string& fileName, std::uint8_t fileType, int subsetMode,
-                            TPowerSystem& ownerCase, IKyLogSink*, std::string& errorText) {
+                            TPowerSystem& ownerCase, IKyLogSink* log, std::string& errorText) {
                            std::uint8_t type = fileType;
                            if (type == 36) {
                              type = 48;
@@ -262,6 +262,7 @@ void RegisterPTIRawFileTypes() {
                            TRawWriteOptions options;
                            options.Revision = RawWriteRevisionOfFileType(type);
                            options.FilterMode = subsetMode;
+                           options.Log = log;
                            return WritePTIRawCaseFile(fileName, ownerCase, options, errorText);
                          });
 }

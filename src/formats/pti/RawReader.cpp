@@ -22,6 +22,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/BranchMerge.h"
+#include "formats/CaseFormats.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
 #include "foundation/FieldNumbers.h"
@@ -79,12 +80,28 @@ std::string Pad(std::int64_t value, int width) {
   return text;
 }
 
+// The kinds of value notes of this reader.
+constexpr std::u16string_view kNoteNoBaseKV =
+    u"bus records give no base kV (below 0.01 kV), which the case holds as 1 kV";
+constexpr std::u16string_view kNoteDisconnectedVoltage =
+    u"bus records of type 4 (disconnected) give a voltage, which the case holds as 0 pu at 0 degrees";
+constexpr std::u16string_view kNoteRatingsPastEight =
+    u"records give ratings past the eighth (RATE9 to RATE12), which the case does not hold (a branch holds eight)";
+constexpr std::u16string_view kNoteBranchName = u"branch records give a name, which the case does not hold";
+constexpr std::u16string_view kNoteDistributedGeneration =
+    u"load records give distributed generation (DGENP, DGENQ), which the case does not hold";
+constexpr std::u16string_view kNoteBlockOutOfService =
+    u"switched shunt records give blocks out of service (S 0), which the case leaves out of the shunt";
+constexpr std::u16string_view kNoteShuntMode =
+    u"switched shunt records of control mode 3 or above (a plant's or a device's reactive output, another "
+    u"shunt's admittance) become fixed bus shunts at their initial Mvar";
+
 class TRawReader {
  public:
   TRawReader(TFileStringList& lines, TPowerSystem& ps, const TRawReadOptions& options,
              TRawReadResult& result, int revision)
       : lines_(lines), case_(ps), options_(options), result_(result),
-        layout_(revision == 28 ? 27 : std::min(revision, kRawNewestLayout)),
+        layout_(revision == 28 ? 27 : std::min(revision, kRawNewestLayout)), revision_(revision),
         changeMode_(options.ChangeMode), starNext_(options.StarStartNumber) {}
 
   bool Read();
@@ -93,6 +110,8 @@ class TRawReader {
   // ---- Lines and fields ----
   TRawRecord Next(const char* section, bool repairId) {
     std::string text = lines_.ReadNextDataLineQuoted("/", layout_ >= 31);
+    // A line that begins with "@!" names the fields of the records after it (revision 35).
+    while (TrimBlankView(text).substr(0, 2) == "@!") text = lines_.ReadNextDataLineQuoted("/", layout_ >= 31);
     if (text.empty()) {
       throw TRawFailure{lines_.LineNumber(), std::string("the file ends inside the ") + section + " data"};
     }
@@ -108,6 +127,13 @@ class TRawReader {
   // records are not counted (several lines a record, or a count of their own).
   int MostValues(std::string_view kind) const {
     const int rev = result_.Revision;
+    if (rev >= 35) {
+      if (kind == "bus") return 13;
+      if (kind == "load") return 18;
+      if (kind == "generator") return 30;
+      if (kind == "branch") return 34;
+      if (kind == "switching device") return 21;
+    }
     if (kind == "bus") return rev == 23 ? 12 : rev == 24 ? 10 : rev <= 30 ? 11 : rev <= 32 ? 9 : 13;
     if (kind == "load") return rev <= 24 ? 11 : rev <= 31 ? 12 : rev == 32 ? 13 : 14;
     if (kind == "fixed shunt") return 5;
@@ -133,7 +159,7 @@ class TRawReader {
   // A section of which the case keeps nothing (from revision 33 on: GNE devices, induction
   // machines) is read to its "0" line; lines it holds are said, never dropped without a word.
   // True when the file's closing "Q" came first.
-  bool PassOverSection(const char* section) {
+  bool PassOverSection(const char* section, const std::string& why = {}) {
     int lines = 0;
     int first = 0;
     bool ended = false;
@@ -142,13 +168,13 @@ class TRawReader {
       const std::string head = r.DataCount() > 0 ? AsciiUpperText(TrimBlankView(r.Fields[0])) : std::string();
       ended = head == "Q";
       if (ended || head == "0") break;
-      if (head.empty()) continue;
+      if (head.empty() || head.substr(0, 2) == "@!") continue;
       if (lines++ == 0) first = lines_.LineNumber() - 1;
     }
     if (lines > 0)
       Log(lines_.FileName() + ", line " + std::to_string(first) + ": " + std::to_string(lines) + " line" +
-              (lines == 1 ? "" : "s") + " of " + section + " data " + (lines == 1 ? "is" : "are") +
-              " not read: the case keeps no " + section + "s.",
+              (lines == 1 ? "" : "s") + " of " + section + " data " + (lines == 1 ? "is" : "are") + " not read: " +
+              (why.empty() ? "the case keeps no " + std::string(section) + "s." : why),
           true);
     return ended;
   }
@@ -237,6 +263,100 @@ class TRawReader {
   static std::string Text(const TRawRecord& r, int i) {
     return r.Has(i) ? r.Fields[static_cast<std::size_t>(i)] : std::string();
   }
+  // Revision 35 writes some records with fields of its own among the older ones (node numbers,
+  // a branch's name, twelve ratings, a block status): such a record is read as the revision 33
+  // record it extends, Places[k] being its position of the older record's field k. The
+  // record ends where the file's record ends; a comment stays its last field.
+  static TRawRecord Older(const TRawRecord& r, const std::vector<int>& places) {
+    TRawRecord older;
+    older.Line = r.Line;
+    older.Kind = r.Kind;
+    int last = -1;
+    for (int k = 0; k < static_cast<int>(places.size()); ++k)
+      if (places[static_cast<std::size_t>(k)] < r.DataCount()) last = k;
+    for (int k = 0; k <= last; ++k) older.Fields.push_back(r.Fields[static_cast<std::size_t>(places[static_cast<std::size_t>(k)])]);
+    older.HasComment = r.HasComment;
+    if (r.HasComment) older.Fields.push_back(r.Comment());
+    return older;
+  }
+  static std::vector<int> Places(std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<int> places;
+    for (const auto& [from, to] : runs)
+      for (int i = from; i <= to; ++i) places.push_back(i);
+    return places;
+  }
+  // The revision 33 form of a revision 35 record of the part (the record as it is in older
+  // revisions). Unit: NREG after IREG, BASLOD after PB. Branch: NAME after B, twelve
+  // ratings. Transformer winding: twelve ratings, NOD after CONT. DC converter: NDR after ICR.
+  TRawRecord Revision33Form(const TRawRecord& r, std::string_view part) const {
+    if (revision_ < 35) return r;
+    static const std::vector<int> unit = Places({{0, 7}, {9, 18}, {20, 29}});
+    static const std::vector<int> branch = Places({{0, 5}, {7, 9}, {19, 33}});
+    static const std::vector<int> winding = Places({{0, 5}, {15, 16}, {18, 26}});
+    static const std::vector<int> converter = Places({{0, 12}, {14, 17}});
+    if (part == "unit") return Older(r, unit);
+    if (part == "branch") return Older(r, branch);
+    if (part == "winding") return Older(r, winding);
+    if (part == "converter") return Older(r, converter);
+    return r;
+  }
+  // A revision 35 switched shunt (I, ID, MODSW, ADJM, STAT, VSWHI, VSWLO, SWREG, NREG, RMPCT,
+  // RMIDNT, BINIT and blocks of S, N, B) as the revision 33 record (no ID and NREG, blocks of
+  // N, B); a block out of service (S 0) is left out, said.
+  TRawRecord ShuntRevision33Form(const TRawRecord& r) {
+    std::vector<int> places{0, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+    for (int at = 12; at < r.DataCount(); at += 3) {
+      const std::string field = Unquote(r.Fields[static_cast<std::size_t>(at)]);
+      if (field.empty() || field.front() == '/') break;
+      if (Int(r, at, 1, "S") == 0) {
+        if (Int(r, at + 1, 0, "N") != 0) notes_.Note(kNoteBlockOutOfService, Line(r));
+        continue;
+      }
+      places.push_back(at + 1);
+      places.push_back(at + 2);
+    }
+    return Older(r, places);
+  }
+  // The ratings of a revision 35 record from its first (RATE1) on, beyond the three of the
+  // older revisions, as many as the case holds (8); the ones past those said when not 0.
+  void ExtraRatings(const TRawRecord& r, int first, TBranchValues& values) {
+    if (revision_ < 35) return;
+    for (int n = 3; n < 12; ++n) {
+      const double rating = Limit(r, first + n, 0, "RATE", KyNonNegativeRealRange);
+      if (n < static_cast<int>(values.Ratings.size()))
+        values.Ratings[static_cast<std::size_t>(n)] = static_cast<float>(rating / base_);
+      else if (rating != 0)
+        notes_.Note(kNoteRatingsPastEight, Line(r));
+    }
+  }
+
+  // The circuit of a DC converter's transformer (IDR, IDI): a number, or an identifier in
+  // quotes as the format's own tool writes it from revision 30 on ('1 '); blank: 1. A quoted
+  // identifier that is a whole number is that number; one that is none (the line holds its
+  // transformers' circuits as numbers) is handed back in Text, to link the transformer by it.
+  std::int16_t WindingCircuit(const TRawRecord& r, int i, std::string& text) const {
+    text.clear();
+    if (i >= r.DataCount()) return 1;
+    const std::string_view field = TrimBlankView(r.Fields[static_cast<std::size_t>(i)]);
+    if (field.empty() || (field.front() != '\'' && field.front() != '"')) return Clamp16(Int(r, i, 1, "IDR/IDI"));
+    const std::string id(TrimBlankView(Unquote(field, true)));
+    if (id.empty()) return 1;
+    if (const auto number = RawInt(id)) return Clamp16(*number);
+    text = id.substr(0, 2);
+    return 0;
+  }
+  // Links the converter's transformer by a circuit that is no number, said in the log.
+  void LinkWindingByText(TDCLine& line, int end, const std::string& circuit) {
+    TBus* from = FindBus(line.GetWindingFromNumber(end));
+    TBus* to = FindBus(line.GetWindingToNumber(end));
+    TTRLine* branch = from && to ? from->FindBranch(to, circuit) : nullptr;
+    line.SetControllingTransformer(end, branch);
+    if (branch && branch->XFData()) branch->XFData()->SetXFAuto(0);
+    Log("DC line " + line.GetName() + ": the circuit '" + circuit + "' of its " +
+            (end == 0 ? "rectifier" : "inverter") +
+            " transformer is no number; the line moves that transformer's tap, and holds its circuit as 0.",
+        true);
+  }
   // A bus number, or a bus name with its base kV (a leading "-" makes the number negative
   // where Signed); 0 when no bus has the name.
   std::int32_t BusField(const TRawRecord& r, int i, bool signedName);
@@ -293,9 +413,12 @@ class TRawReader {
       AddMessageToLog(line, true);
     }
   }
+  // The start of a log line about the record: its file and line.
+  std::string At(const TRawRecord& r) const { return lines_.FileName() + ", line " + std::to_string(r.Line) + ": "; }
+  // A record left out: counted, so that the read reports itself incomplete, and named.
   void Skipped(const TRawRecord& r, const std::string& what) {
     ++result_.Warnings;
-    Log(lines_.FileName() + ", line " + std::to_string(r.Line) + ": " + what, true);
+    Log(At(r) + what, true);
   }
   // A status outside 0 and 1 becomes 1 with the warning.
   std::int32_t CheckStatus(std::int32_t status, const std::string& key) {
@@ -322,6 +445,7 @@ class TRawReader {
   void ReadCorrectionTables();
   void ReadMultiTerminalDC();
   void ReadMultiSectionLines();
+  void ReadSwitchingDevices();
   void ReadZones();
   void ReadTransfers();
   void ReadOwners();
@@ -348,12 +472,15 @@ class TRawReader {
   // number fits.
   std::optional<std::int32_t> NextStarBusNumber(std::int32_t i);
   void SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone);
+  void ReadBusVoltageLimits(const TRawRecord& r, TBus& bus);
 
   TFileStringList& lines_;
   TPowerSystem& case_;
   const TRawReadOptions& options_;
   TRawReadResult& result_;
   const int layout_;
+  // The revision read (layout_ is the layout of the records it shares with revision 32).
+  const int revision_;
   bool changeMode_;
   double base_ = 100;
   // The next star bus number of numbering mode 2.
@@ -367,7 +494,11 @@ class TRawReader {
   // The records with more values than the revision gives: how many, and the first.
   int longRecords_ = 0;
   std::string firstLongRecord_;
+  // The values the case holds otherwise than the file gives them, said when the read ends.
+  TReadValueNotes notes_;
+  std::string Line(const TRawRecord& r) const { return "line " + std::to_string(r.Line); }
 };
+
 
 std::int32_t TRawReader::BusField(const TRawRecord& r, int i, bool signedName) {
   Need(r, i, "bus");
@@ -455,6 +586,12 @@ void TRawReader::SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone)
   if (zone > 0 && zone != bus.GetZoneNum()) case_.SetBusZone(&bus, zone, true, "");
 }
 
+void TRawReader::ReadBusVoltageLimits(const TRawRecord& r, TBus& bus) {
+  const double nvhi = Real(r, 9, 1.1, "NVHI");
+  const double nvlo = Real(r, 10, 0.9, "NVLO");
+  KeepBusVoltageLimits(bus, nvhi, nvlo, Real(r, 11, nvhi, "EVHI"), Real(r, 12, nvlo, "EVLO"));
+}
+
 bool TRawReader::ReadBuses() {
   Log("Reading bus data");
   // Said when the section ends, however it ends.
@@ -521,7 +658,10 @@ bool TRawReader::ReadBuses() {
         }
       }
       const bool kvGiven = kv >= 0.01;
-      if (!kvGiven) kv = 1;
+      if (!kvGiven) {
+        kv = 1;
+        notes_.Note(kNoteNoBaseKV, Line(r));
+      }
       g /= base_;
       b /= base_;
       const std::int32_t absType = std::abs(ide);
@@ -565,9 +705,14 @@ bool TRawReader::ReadBuses() {
           bus->AddLoad(new TBusLoad("1", 1, bus, area, 0, p, q, 0, 0, 0, 0, 1, 1), false);
       }
       if (type == KyBusTypeDisconnected) {
+        if (vm != 0 || va != 0) notes_.Note(kNoteDisconnectedVoltage, Line(r));
         bus->SetDisconnectedState();
         bus->SetVoltPolar(0, 0);
       }
+      // From revision 33 a bus gives its own normal and emergency voltage limits (NVHI, NVLO,
+      // EVHI, EVLO): limits the bus's limit group does not give become the bus's own (column
+      // 1 normal, 2 emergency), so that the case keeps what the file gives.
+      if (result_.Revision >= 33 && r.DataCount() > 9) ReadBusVoltageLimits(r, *bus);
       if (owner > 0) bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
       if (r.HasComment) bus->SetMemo(r.Comment());
     } catch (const TRawFailure& failure) {
@@ -604,6 +749,7 @@ void TRawReader::ReadLoads() {
       const double yq = -Real(r, 10, 0) / base_;
       std::int32_t owner = layout_ >= 26 ? Int(r, 11, 0) : 0;
       const bool scale = layout_ < 32 || Int(r, 12, 1) == 1;
+      if (revision_ >= 35 && (Real(r, 14, 0) != 0 || Real(r, 15, 0) != 0)) notes_.Note(kNoteDistributedGeneration, Line(r));
       if (owner < 1) owner = bus->GetOwnerNum();
       if (area == 0) area = bus->GetAreaNum();
       status = CheckStatus(status, "Load " + std::to_string(number) + " circuit " + id);
@@ -680,8 +826,12 @@ void TRawReader::ReadSwitchedShunts() {
   const int binit = layout_ >= 30 ? rem + 3 : (layout_ == 29 ? rem + 2 : rem + 1);
   while (const std::optional<TBusRecord> next = NextBusRecord("switched shunt", binit, "BINIT")) {
     if (!next->Bus) continue;
-    const auto& [r, number, bus] = *next;
-    const auto mode = static_cast<std::uint8_t>(std::clamp(Int(r, 1, 1), 0, 3));
+    const TRawRecord r = revision_ >= 35 ? ShuntRevision33Form(next->Record) : next->Record;
+    const std::int32_t number = next->Number;
+    TBus* bus = next->Bus;
+    const std::int32_t modsw = Int(r, 1, 1);
+    const auto mode = static_cast<std::uint8_t>(std::clamp(modsw, 0, 3));
+    if (modsw >= 3) notes_.Note(kNoteShuntMode, Line(r));
     const auto status = static_cast<std::uint8_t>(stat >= 0 ? (Int(r, stat, 1) == 0 ? 0 : 1) : 1);
     const double vswhi = Real(r, vhi, 1);
     const double vswlo = Real(r, vlo, 1);
@@ -711,7 +861,9 @@ void TRawReader::ReadSwitchedShunts() {
                      " block(s) beyond the first " + std::to_string(KySSMaxBlocks) + " dropped");
     TBus* regulated = swrem > 0 ? case_.GetBusByNumber(swrem) : bus;
     if (!regulated) NoSuchBus(r, rem, "SWREM", swrem, "the shunt regulates no bus");
-    const std::string id = bus->HasSwitchedShunts() ? bus->GetUniqueSwitchedShuntID(" 1") : std::string(" 1");
+    // Revision 35 names its shunts (ID); older ones number them at their bus.
+    std::string id = revision_ >= 35 ? TwoCharID(Text(next->Record, 1), " 1") : std::string(" 1");
+    if (bus->HasSwitchedShunts() && (revision_ < 35 || bus->FindSwitchedShunt(id))) id = bus->GetUniqueSwitchedShuntID(id);
     std::array<float, 10> mvar{};
     std::array<std::int16_t, 10> steps{};
     auto* shunt = new TSwitchedSHunt(bus, regulated ? regulated : bus, status, mode, 0, static_cast<float>(vswhi),
@@ -733,9 +885,13 @@ void TRawReader::ReadSwitchedShunts() {
 bool TRawReader::ReadGenerators() {
   Log("Reading generation data");
   int rmpctReplaced = 0;
+  // The slack buses whose voltage became a unit's set point, each noted once.
+  std::set<const TBus*> vsGivenAt;
   while (const std::optional<TBusRecord> next = NextBusRecord("generator")) {
     if (!next->Bus) continue;
-    const auto& [r, number, bus] = *next;
+    const TRawRecord r = Revision33Form(next->Record, "unit");
+    const std::int32_t number = next->Number;
+    TBus* bus = next->Bus;
     Need(r, 6, "VS");
     std::string id = TwoCharID(r.Fields[1], " ");
     const double pg = Real(r, 2, 0) / base_;
@@ -771,6 +927,8 @@ bool TRawReader::ReadGenerators() {
     TBus* regulated = ireg != 0 ? case_.GetBusByNumber(std::abs(ireg)) : bus;
     TGen* gen = bus->FindGen(std::string(TrimBlankView(id)));
     const auto s = static_cast<std::uint8_t>(status);
+    // A slack bus takes its unit's set point as its voltage.
+    const double voltageBefore = bus->GetVoltPU();
     if (gen) {
       gen->SetStatus(s);
       gen->SetMWMin(static_cast<float>(pb));
@@ -789,6 +947,11 @@ bool TRawReader::ReadGenerators() {
                      static_cast<float>(pg));
       case_.InsertGen(gen);
       BusAddGen(*bus, gen);
+    }
+    if (s == 0 && (pg != 0 || qg != 0)) notes_.Note(KyNoteUnitsOutOfService, Line(r));
+    if (bus->GetBusType() == KyBusTypeSlack && std::fabs(voltageBefore - vs) > 1e-6 && vsGivenAt.count(bus) == 0) {
+      vsGivenAt.insert(bus);
+      notes_.Note(KyNoteSlackVoltage, Line(r));
     }
     gen->SetAVR(avr);
     gen->SetMVABase(static_cast<float>(mbase));
@@ -872,7 +1035,8 @@ void TRawReader::ReadBranches() {
     }
   } smallX{*this, 0, {}};
   while (true) {
-    const TRawRecord r = Next("branch", true);
+    const TRawRecord original = Next("branch", true);
+    const TRawRecord r = Revision33Form(original, "branch");
     const auto lead = LeadBus(r, true);
     if (!lead) continue;
     const std::int32_t from = *lead;
@@ -882,11 +1046,14 @@ void TRawReader::ReadBranches() {
     const std::string circuit = TwoCharID(r.Fields[2], " 1");
     TBranchValues values;
     values.R = Real(r, 3, 0, "R");
+    notes_.NoteBranchResistance(values.R, Line(r));
     values.X = Real(r, 4, 0, "X");
     values.B = Real(r, 5, 0, "B");
     for (int i = 0; i < 3; ++i)
       values.Ratings[static_cast<std::size_t>(i)] =
           static_cast<float>(Limit(r, 6 + i, 0, i == 0 ? "RATEA" : i == 1 ? "RATEB" : "RATEC", KyNonNegativeRealRange) / base_);
+    ExtraRatings(original, 7, values);
+    if (revision_ >= 35 && !TrimBlankView(Unquote(Text(original, 6))).empty()) notes_.Note(kNoteBranchName, Line(r));
     if (std::fabs(values.X) < 0.00001 && ++smallX.Count <= KyCountedSubjectsShown)
       smallX.Branches.push_back(UTF8ToWide(std::to_string(std::abs(from)) + " - " + std::to_string(std::abs(to)) +
                                            " circuit " + std::string(TrimBlankView(circuit))));
@@ -902,7 +1069,15 @@ void TRawReader::ReadBranches() {
     const std::int32_t status = CheckStatus(Int(r, st, 1), "Branch from bus " + std::to_string(from) + " to bus " +
                                                               std::to_string(to) + " circuit " + circuit);
     values.Status = static_cast<std::uint8_t>(status);
-    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, std::abs(from), to, circuit, values, -1, options_.Log);
+    // A branch to a bus the case lacks is skipped, named with the file, the line and the field.
+    if (!FindBus(std::abs(from)) || !FindBus(to)) {
+      const bool fromMissing = !FindBus(std::abs(from));
+      NoSuchBus(r, fromMissing ? 0 : 1, fromMissing ? "I" : "J", fromMissing ? std::abs(from) : to,
+                "the branch record is skipped");
+      continue;
+    }
+    TTRLine* branch =
+        AddOrUpdateBranch(case_, changeMode_, std::abs(from), to, circuit, values, -1, options_.Log, nullptr, At(r));
     if (!branch) {
       ++result_.Warnings;
       continue;
@@ -930,6 +1105,44 @@ void TRawReader::ReadBranches() {
     } else {
       branch->SetIsTransformer(false);
     }
+  }
+}
+
+// Revision 35: switching devices (I, J, CKT, X, RATE1 to RATE12, STAT, NSTAT, MET, STYPE,
+// NAME) are branches without resistance, breakers (STYPE 2 and the generic 1) or disconnectors
+// (3), which the solution consolidates.
+void TRawReader::ReadSwitchingDevices() {
+  Log("Reading system switching device data");
+  while (true) {
+    const TRawRecord r = Next("switching device", true);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    if (*lead == 0) break;
+    const std::int32_t to = BusField(r, 1, false);
+    Need(r, 3, "X");
+    const std::string circuit = TwoCharID(r.Fields[2], " 1");
+    TBranchValues values;
+    values.X = Real(r, 3, 0.0001, "X");
+    for (int n = 0; n < 12; ++n) {
+      const double rating = Limit(r, 4 + n, 0, "RATE", KyNonNegativeRealRange);
+      if (n < static_cast<int>(values.Ratings.size()))
+        values.Ratings[static_cast<std::size_t>(n)] = static_cast<float>(rating / base_);
+      else if (rating != 0)
+        notes_.Note(kNoteRatingsPastEight, Line(r));
+    }
+    values.Status = static_cast<std::uint8_t>(CheckStatus(
+        Int(r, 16, 1), "Switching device from bus " + std::to_string(*lead) + " to bus " + std::to_string(to) +
+                           " circuit " + circuit));
+    TTRLine* branch =
+        AddOrUpdateBranch(case_, changeMode_, *lead, to, circuit, values, -1, options_.Log, nullptr, At(r));
+    if (!branch) {
+      ++result_.Warnings;
+      continue;
+    }
+    branch->SetMeteredAtFrom(Int(r, 18, 1) <= 1);
+    branch->SetDeviceType(Int(r, 19, 1) == 3 ? KyBranchDeviceDisconnector : KyBranchDeviceBreaker);
+    branch->SetConsolidate(true);
+    branch->SetIsTransformer(false);
   }
 }
 
@@ -990,11 +1203,12 @@ void TRawReader::ReadTransformers() {
     const std::int32_t j = BusField(r1, 1, false);
     const std::int32_t k = BusField(r1, 2, false);
     const TRawRecord r2 = Next("transformer", false);
-    const TRawRecord r3 = Next("transformer", false);
+    const TRawRecord winding1 = Next("transformer", false);
+    const TRawRecord r3 = Revision33Form(winding1, "winding");
     const TRawRecord r4 = Next("transformer", false);
     if (k != 0) {
       const TRawRecord r5 = Next("transformer", false);
-      ReadThreeWindingTransformer(r1, r2, {r3, r4, r5}, i, j, k);
+      ReadThreeWindingTransformer(r1, r2, {r3, Revision33Form(r4, "winding"), Revision33Form(r5, "winding")}, i, j, k);
       continue;
     }
     auto [circuit, cw, cz, cm, mag1, mag2, nmetr, stat] = TransformerHead(r1);
@@ -1007,10 +1221,8 @@ void TRawReader::ReadTransformers() {
     TBus* busI = FindBus(i);
     TBus* busJ = FindBus(j);
     if (!busI || !busJ) {
-      Log("XF from " + std::to_string(i) + " to " + std::to_string(j) +
-              " - one or more terminal buses do not exist - ignoring",
-          true);
-      ++result_.Warnings;
+      Skipped(r1, "XF from " + std::to_string(i) + " to " + std::to_string(j) +
+                      " - one or more terminal buses do not exist - ignoring");
       continue;
     }
     const double kv1 = busI->GetNomVolt();
@@ -1077,15 +1289,17 @@ void TRawReader::ReadTransformers() {
     if (windv2 == 0) windv2 = 1;
     TBranchValues values;
     values.R = windv2 * windv2 * r12;
+    notes_.NoteBranchResistance(values.R, Line(r1));
     values.X = windv2 * windv2 * x12;
     values.TapRatio = windv1 / windv2;
     values.PhaseDeg = ang1;
     for (std::size_t n = 0; n < rate.size(); ++n) values.Ratings[n] = static_cast<float>(rate[n] / base_);
+    ExtraRatings(winding1, 3, values);
     values.Status = static_cast<std::uint8_t>(stat);
     // A transformer that shares its buses and circuit with a branch read before is updated
     // only in change mode; in a new case it is a branch of its own (it gets a free circuit
     // after the last section, as duplicate branch records do).
-    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, i, j, circuit, values, -1, options_.Log);
+    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, i, j, circuit, values, -1, options_.Log, nullptr, At(r1));
     if (!branch) {
       ++result_.Warnings;
       continue;
@@ -1162,10 +1376,8 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
   const std::array<std::int32_t, 3> numbers{i, j, k};
   const std::array<TBus*, 3> terminals{FindBus(i), FindBus(j), FindBus(k)};
   if (!terminals[0] || !terminals[1] || !terminals[2]) {
-    Log("XF from " + std::to_string(i) + " to " + std::to_string(j) +
-            " - one or more terminal buses do not exist - ignoring",
-        true);
-    ++result_.Warnings;
+    Skipped(r1, "XF from " + std::to_string(i) + " to " + std::to_string(j) +
+                    " - one or more terminal buses do not exist - ignoring");
     return;
   }
   // Pairs 1-2, 2-3, 3-1: R, X and MVA base from line 2.
@@ -1266,12 +1478,14 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
     const TWinding& d = wd[n];
     TBranchValues values;
     values.R = windR[n];
+    notes_.NoteBranchResistance(values.R, Line(r1) + " winding " + std::to_string(n + 1));
     values.X = windX[n];
     values.TapRatio = d.WindV;
     values.PhaseDeg = d.Angle;
     for (std::size_t m = 0; m < 3; ++m) values.Ratings[m] = static_cast<float>(d.Rate[m] / base_);
     values.Status = stat != 0 && stat != kOutCode[n] ? 1 : 0;
-    TTRLine* branch = AddOrUpdateBranch(case_, true, numbers[n], *starNumber, circuit, values, -1, options_.Log);
+    TTRLine* branch =
+        AddOrUpdateBranch(case_, true, numbers[n], *starNumber, circuit, values, -1, options_.Log, nullptr, At(r1));
     if (!branch) {
       ++result_.Warnings;
       continue;
@@ -1451,8 +1665,8 @@ void TRawReader::ReadDCLines() {
     if (layout_ >= 31 ? (name.empty() || name == "0") : Int(r, 0, 0) == 0) break;
     Need(r, 8, "METER");
     if (r.DataCount() > 10) Need(r, 11, "CCCACC");
-    const TRawRecord rect = Next("two-terminal DC", false);
-    const TRawRecord inv = Next("two-terminal DC", false);
+    const TRawRecord rect = Revision33Form(Next("two-terminal DC", false), "converter");
+    const TRawRecord inv = Revision33Form(Next("two-terminal DC", false), "converter");
     Need(rect, 11, "STPR");
     Need(inv, 11, "STPI");
     TBus* rectifier = FindBus(BusField(rect, 0, false));
@@ -1481,6 +1695,8 @@ void TRawReader::ReadDCLines() {
       line->SetCCCAcceleration(Real(r, 11, 1));
     }
     const TRawRecord* ends[2] = {&rect, &inv};
+    // A converter transformer's circuit that is no number (the line holds it as one).
+    std::array<std::string, 2> windingCircuits;
     for (int end = 0; end < 2; ++end) {
       const TRawRecord& c = *ends[end];
       line->SetBridges(end, Clamp16(Int(c, 1, 0)));
@@ -1499,16 +1715,20 @@ void TRawReader::ReadDCLines() {
       const std::int32_t measuring = Int(c, 12, 0);
       line->SetMeasuringBusNumber(end, measuring);
       line->SetMeasuringBus(end, FindBus(measuring));
-      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), Clamp16(Int(c, 15, 1)));
+      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), WindingCircuit(c, 15, windingCircuits[end]));
       line->SetCapacitorReactance(end, Real(c, 16, 0));
     }
-    if (case_.AddDCLine(held.release(), true) == 0) {
-      ++result_.Warnings;
+    if (case_.DCLineCount() >= KyMaxDCLines) {
+      Skipped(r, "DC line " + name + ": the case holds " + std::to_string(KyMaxDCLines) +
+                     " DC lines, as many as it takes; the line is left out");
       continue;
     }
+    case_.AddDCLine(held.release(), true);
     // The converter transformers (IFR-ITR-IDR, IFI-ITI-IDI) are the branches read before;
     // their own tap control is switched off, the line moves their taps.
     case_.ResolveDCLineTransformers(*line);
+    for (int end = 0; end < 2; ++end)
+      if (!windingCircuits[end].empty()) LinkWindingByText(*line, end, windingCircuits[end]);
   }
 }
 
@@ -1656,7 +1876,7 @@ void TRawReader::ReadMultiSectionLines() {
       line->SetFromBus(FindBus(from));
       line->SetToBus(FindBus(to));
       if (!line->GetFromBus() || !line->GetToBus())
-        Log(lines_.FileName() + ": Multi-section line from " + Pad(from, 5) + " to " + Pad(to, 5) +
+        Log(At(r) + "Multi-section line from " + Pad(from, 5) + " to " + Pad(to, 5) +
                 " has at least one nonexistent bus",
             true);
     }
@@ -1820,12 +2040,15 @@ void TRawReader::EndSteps(bool extraLine) {
 
 bool TRawReader::Read() {
   if (!ReadHeader()) return false;
+  if (revision_ >= 35)
+    PassOverSection("system-wide", "the case keeps its own solution options and the names of its own limit sets.");
   ReadBuses();
   if (layout_ >= 24) ReadLoads();
   case_.SetTopologyChanged(true);
   if (layout_ >= 31) ReadFixedShunts();
   ReadGenerators();
   ReadBranches();
+  if (revision_ >= 35) ReadSwitchingDevices();
   Log("Reading transformer data");
   if (layout_ < 27)
     ReadTransformerAdjustments();
@@ -1836,7 +2059,12 @@ bool TRawReader::Read() {
   ReadDCLines();
   if (layout_ >= 29) ReadVSCLines();
   if (layout_ < 31) ReadSwitchedShunts();
-  ReadCorrectionTables();
+  if (revision_ >= 35)
+    PassOverSection("impedance correction",
+                    "revision 35 gives its tables by complex factors, which the reader does not take; a transformer "
+                    "keeps the number of its table.");
+  else
+    ReadCorrectionTables();
   ReadMultiTerminalDC();
   ReadMultiSectionLines();
   ReadZones();
@@ -1847,6 +2075,8 @@ bool TRawReader::Read() {
   bool ended = false;
   if (result_.Revision >= 33 && !lines_.Eof()) ended = PassOverSection("GNE device");
   if (result_.Revision >= 33 && !ended && !lines_.Eof()) ended = PassOverSection("induction machine");
+  if (revision_ >= 35 && !ended && !lines_.Eof())
+    ended = PassOverSection("substation", "the case keeps no node-breaker model of its substations.");
   bool extraLine = false;
   if (layout_ >= 32 && !ended && !lines_.Eof()) {
     const std::string last(TrimBlankView(lines_.ReadNextDataLineQuoted("/", true)));
@@ -1860,6 +2090,7 @@ bool TRawReader::Read() {
             firstLongRecord_ + ").",
         true);
   EndSteps(extraLine);
+  if (options_.LogProgress) notes_.Write(options_.Log, lines_.FileName());
   return true;
 }
 
@@ -1880,9 +2111,9 @@ bool ReadPTIRawFile(TFileStringList& lines, TPowerSystem& ownerCase, const TRawR
     result.ErrorText = at(1) + "the revision of the RAW file could not be determined";
     return false;
   }
-  if (revision < 23 || revision > kRawHighestReadable) {
+  if (revision < 23 || revision > kRawHighestReadable || revision == 34) {
     result.LoadStatus = 30;
-    result.ErrorText = at(1) + "RAW revision " + std::to_string(revision) + " cannot be read (revisions 23 to " +
+    result.ErrorText = at(1) + "RAW revision " + std::to_string(revision) + " cannot be read (revisions 23 to 33 and " +
                        std::to_string(kRawHighestReadable) + " can)";
     return false;
   }

@@ -24,8 +24,10 @@
 #include "formats/pti/RawRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/LocaleSettings.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/MSLine.h"
@@ -72,7 +74,36 @@ constexpr int kShuntMessageColour = 4;
 
 // ---- Text forms ----
 
-std::string Real(double value, int width, int decimals) { return RealText(value, width, decimals); }
+// A real in its record form (W wide, D decimals) when that text reads back to the value held,
+// else the shortest text that does: the format is free, and a value keeps every digit. Scaled
+// is the form of a per-unit single written times the MVA base (powers, admittances, ratings).
+std::string Exact(double value, int width, int decimals, double scale) {
+  std::string fixed = RealText(value, width, decimals);
+  if (FixedTextReadsBack(fixed, value, scale)) return fixed;
+  return BlankPadLeft(ExactRealText(value, scale), width);
+}
+std::string Real(double value, int width, int decimals) { return Exact(value, width, decimals, 1); }
+// An angle held in radians, written in degrees: the fixed decimals when the reader's
+// conversion gives those radians back, else the shortest text that does.
+std::string Degrees(double radians, int width, int decimals) {
+  const auto back = [radians](double degrees) { return degrees * std::numbers::pi / 180 == radians; };
+  const double degrees = radians * 180 / std::numbers::pi;
+  std::string fixed = RealText(degrees, width, decimals);
+  const std::optional<double> read = WholeTextToReal(TrimBlankView(fixed));
+  if ((read && back(*read)) || !std::isfinite(radians)) return fixed;
+  return BlankPadLeft(ShortestTextAccepted(degrees, back), width);
+}
+// A value the case holds as a double (a bus voltage): the fixed decimals only when they give
+// that double back.
+std::string Double(double value, int width, int decimals) {
+  std::string fixed = RealText(value, width, decimals);
+  const std::optional<double> back = WholeTextToReal(TrimBlankView(fixed));
+  if ((back && *back == value) || !std::isfinite(value)) return fixed;
+  return BlankPadLeft(FormatRealRoundTrip(value), width);
+}
+std::string Scaled(double perUnit, int width, int decimals) {
+  return Exact(perUnit * GetSBase(), width, decimals, GetSBase());
+}
 std::string Int(long long value, int width) { return IntText(value, width); }
 
 // Leading blanks removed, padded and cut to exactly N.
@@ -94,6 +125,12 @@ template <class TTaken>
 std::string FirstFreeID(TTaken taken) {
   for (int n = 1;; ++n)
     if (!taken(std::to_string(n))) return std::to_string(n);
+}
+
+bool HasUnitInService(const TBus& bus) {
+  for (const TGen* gen : bus.Generators())
+    if (gen->GetGenStatus() == 1) return true;
+  return false;
 }
 
 // ---- Temporary changes ----
@@ -186,7 +223,7 @@ class TTemporaryChanges {
 class TRawWriter {
  public:
   TRawWriter(std::ostream& out, TPowerSystem& ps, const TRawWriteOptions& options)
-      : out_(out), case_(ps), revision_(options.Revision == 28 ? 27 : options.Revision),
+      : out_(out), case_(ps), log_(options.Log), revision_(options.Revision == 28 ? 27 : options.Revision),
         filter_(options.FilterMode), now_(options.Now), undo_(ps) {}
 
   void Write();
@@ -242,8 +279,20 @@ class TRawWriter {
     return FirstFreeID([&](const std::string& n) { return from && to && from->FindBranch(to, n) != nullptr; });
   }
 
+  // The reactance as entered; one the format does not take (below the model's floor, which
+  // the branch solves with) is written as that floor and counted.
+  double Reactance(const TTRLine& branch) {
+    if (std::fabs(branch.GetEnteredX()) >= KyBranchMinX) return branch.GetEnteredX();
+    ++tinyReactances_;
+    return branch.GetX();
+  }
+  // One counted line per kind of what the revision cannot hold.
+  void LogWhatIsNotHeld() const;
+
   std::ostream& out_;
   TPowerSystem& case_;
+  IKyLogSink* log_;
+  int tinyReactances_ = 0;
   const int revision_;
   const int filter_;
   const std::optional<double> now_;
@@ -308,10 +357,12 @@ void TRawWriter::Buses() {
     }
     std::int16_t ide = bus->GetBusTypeCode();
     if (ide == 0) ide = 1;
+    // A generator bus none of whose units is in service holds no voltage: a load bus.
+    if (ide == KyBusTypeGenerator && !HasUnitInService(*bus)) ide = 1;
     if (!bus->IsConnected()) ide = 4;
     const bool dead = bus->GetBusType() == KyBusTypeDisconnected;
     const double vm = dead ? 1.0 : bus->GetVoltPU();
-    const double va = dead ? 0.0 : bus->GetAngleRad() * 180 / std::numbers::pi;
+    const double va = dead ? 0.0 : bus->GetAngleRad();
     double gl = bus->GetShuntG();
     double bl = bus->GetShuntB();
     if (revision_ < 31) {
@@ -324,8 +375,6 @@ void TRawWriter::Buses() {
         gl += s->GetNominalMW();
       }
     }
-    gl *= Base();
-    bl *= Base();
     const std::string name8 = LeftJustify(Cut(bus->GetName(), 8), 8);
     const std::string nameW = LeftJustify(Cut(bus->GetName(), width_), width_);
     const double kv = bus->GetNomVolt();
@@ -346,23 +395,23 @@ void TRawWriter::Buses() {
       const auto apart = [](std::string text, std::size_t width) {
         return text.size() >= width ? " " + text : text;
       };
-      line += apart(Int(ide, 2), 2) + apart(Real(pl * Base(), 9, d), 9) + apart(Real(ql * Base(), 9, d), 9) +
-              apart(Real(gl, 9, d), 9) + apart(Real(bl, 9, d), 9) + apart(Int(bus->GetAreaNum(), 4), 4) +
-              apart(Real(vm, 8, 5), 8) + apart(Real(va, 10, 4), 10) + " '" + name8 + "'" +
+      line += apart(Int(ide, 2), 2) + apart(Scaled(pl, 9, d), 9) + apart(Scaled(ql, 9, d), 9) +
+              apart(Scaled(gl, 9, d), 9) + apart(Scaled(bl, 9, d), 9) + apart(Int(bus->GetAreaNum(), 4), 4) +
+              apart(Double(vm, 8, 5), 8) + apart(Degrees(va, 10, 4), 10) + " '" + name8 + "'" +
               apart(Real(kv, 7, k), 7) + apart(Int(bus->GetZoneNum(), 4), 4);
     } else if (revision_ <= 25) {
-      line += " '" + name8 + "' " + Real(kv, 9, 4) + " " + Int(ide, 1) + " " + Real(gl, 10, 3) + " " +
-              Real(bl, 10, 3) + " " + Int(bus->GetAreaNum(), 4) + " " + Int(bus->GetZoneNum(), 4) + " " +
-              Real(vm, 7, 5) + " " + Real(va, 9, 4);
+      line += " '" + name8 + "' " + Real(kv, 9, 4) + " " + Int(ide, 1) + " " + Scaled(gl, 10, 3) + " " +
+              Scaled(bl, 10, 3) + " " + Int(bus->GetAreaNum(), 4) + " " + Int(bus->GetZoneNum(), 4) + " " +
+              Double(vm, 7, 5) + " " + Degrees(va, 9, 4);
       if (revision_ == 25) line += " " + Int(bus->GetOwnerNum(), 4);
     } else if (revision_ <= 30) {
-      line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Real(gl, 10, 3) + "," +
-              Real(bl, 10, 3) + "," + Int(bus->GetAreaNum(), 4) + "," + Int(bus->GetZoneNum(), 4) + "," +
-              Real(vm, 9, 7) + "," + Real(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
+      line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Scaled(gl, 10, 3) + "," +
+              Scaled(bl, 10, 3) + "," + Int(bus->GetAreaNum(), 4) + "," + Int(bus->GetZoneNum(), 4) + "," +
+              Double(vm, 9, 7) + "," + Degrees(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
     } else {
       line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Int(bus->GetAreaNum(), 4) + "," +
-              Int(bus->GetZoneNum(), 4) + "," + Int(bus->GetOwnerNum(), 4) + "," + Real(vm, 7, 5) + "," +
-              Real(va, 9, 4);
+              Int(bus->GetZoneNum(), 4) + "," + Int(bus->GetOwnerNum(), 4) + "," + Double(vm, 7, 5) + "," +
+              Degrees(va, 9, 4);
     }
     Line(line);
   }
@@ -383,7 +432,7 @@ void TRawWriter::Loads() {
                                load->GetIMvar() * mvs, load->GetZMW() * mws, -load->GetZMvar() * mvs};
       std::string line = Int(bus->GetBusNum(), 5) + Sep() + Id(id) + Sep() + std::to_string(load->GetLoadStatus()) +
                          Sep() + Int(area, 4) + Sep() + Int(zone, 4);
-      for (double p : parts) line += Sep() + Real(p * Base(), 10, 3);
+      for (double p : parts) line += Sep() + Scaled(p, 10, 3);
       if (revision_ >= 25) line += Sep() + Int(load->GetOwnerNumber(), 4);
       if (revision_ >= 32) line += std::string(",") + (load->GetAGC() ? "1" : "0");
       Line(line);
@@ -401,11 +450,11 @@ void TRawWriter::FixedShunts() {
       std::string id = s->GetID();
       std::erase(id, '"');
       Line(Int(bus->GetBusNum(), 6) + ",'" + Fit(id, 2) + "'," + Int(s->GetStatusByte(), 2) + "," +
-           Real(s->GetNominalMW() * Base(), 10, 3) + "," + Real(s->GetNominalMvar() * Base(), 10, 3));
+           Scaled(s->GetNominalMW(), 10, 3) + "," + Scaled(s->GetNominalMvar(), 10, 3));
     }
     if (bus->GetShuntG() != 0 || bus->GetShuntB() != 0)
       Line(Int(bus->GetBusNum(), 6) + ",'" + bus->GetUniqueSwitchedShuntID(" 1") + "', 1," +
-           Real(bus->GetShuntG() * Base(), 10, 3) + "," + Real(bus->GetShuntB() * Base(), 10, 3));
+           Scaled(bus->GetShuntG(), 10, 3) + "," + Scaled(bus->GetShuntB(), 10, 3));
   }
 }
 
@@ -418,23 +467,23 @@ void TRawWriter::Generators() {
     if (id.empty()) id = FirstFreeID([&](const std::string& n) { return bus->FindGen(n) != nullptr; });
     id = LeftJustify(id, 2);
     const bool fixed = !gen->GetAVR() && gen->GetGenStatus() == 1 && bus->IsConnected();
-    const double qt = (fixed ? gen->GetMvar() : gen->GetMvarMax()) * Base();
-    const double qb = (fixed ? gen->GetMvar() : gen->GetMvarMin()) * Base();
+    const double qt = fixed ? gen->GetMvar() : gen->GetMvarMax();
+    const double qb = fixed ? gen->GetMvar() : gen->GetMvarMin();
     double zx = gen->GetImpedanceValue(1);
     if (zx == 0) zx = 1.0;
     const std::string s = Sep();
-    std::string line = Int(bus->GetBusNum(), 5) + s + Id(id) + s + Real(gen->GetMW(true) * Base(), 10, 3) + s +
-                       Real(gen->GetMvar() * Base(), 10, 3) + s + Real(qt, 10, 3) + s + Real(qb, 10, 3) + s +
+    std::string line = Int(bus->GetBusNum(), 5) + s + Id(id) + s + Scaled(gen->GetMW(true), 10, 3) + s +
+                       Scaled(gen->GetMvar(), 10, 3) + s + Scaled(qt, 10, 3) + s + Scaled(qb, 10, 3) + s +
                        Real(gen->GetVoltSetpointOf(0), 7, 5) + s + Int(ireg, 5) + s + Real(gen->GetMVABase(), 10, 3) +
                        s + Real(gen->GetImpedanceValue(0), 10, 5) + s + Real(zx, 10, 5) + s +
                        Real(gen->GetImpedanceValue(2), 10, 5) + s + Real(gen->GetImpedanceValue(3), 10, 5) + s +
                        Real(gen->GetImpedanceValue(4), 7, 5) + s + Int(gen->GetGenStatus(), 1) + s +
-                       Real(gen->GetRMPCT(false, 0.00001), 7, 1) + s + Real(gen->GetMWMax() * Base(), 10, 3) + s +
-                       Real(gen->GetMWMin() * Base(), 10, 3);
+                       Real(gen->GetRMPCT(false, 0.00001), 7, 1) + s + Scaled(gen->GetMWMax(), 10, 3) + s +
+                       Scaled(gen->GetMWMin(), 10, 3);
     if (revision_ >= 25)
       for (int i = 1; i <= 4; ++i) {
         const double fraction = gen->GetOwnerFraction(i);
-        line += s + Int(gen->GetOwnerNumber(i), 4) + s + Real(fraction > 0 ? fraction : 1.0, 6, 4);
+        line += s + Int(gen->GetOwnerNumber(i), 4) + s + Exact(fraction > 0 ? fraction : 1.0, 6, 4, 0.01);
       }
     if (revision_ >= 31) {
       if (gen->GetWindControlMode() == 1)
@@ -456,16 +505,14 @@ std::string TRawWriter::Owners(const TTRLine& branch) const {
   std::string text;
   for (int n = 1; n <= 4; ++n) {
     const double fraction = GetBranchOwnerPercent(branch, n) / 100.0;
-    text += Sep() + Int(GetBranchOwnerNumber(branch, n), 4) + Sep() + Real(fraction > 0 ? fraction : 1.0, 6, 4);
+    text += Sep() + Int(GetBranchOwnerNumber(branch, n), 4) + Sep() + Exact(fraction > 0 ? fraction : 1.0, 6, 4, 0.01);
   }
   return text;
 }
 
-double WrittenR(double r) { return std::fabs(r) <= 0.000005 ? 0 : r; }
-double WrittenX(double x) {
-  if (std::fabs(x) < 0.00001) return x > 0 ? 0.00001 : -0.00001;
-  return x;
-}
+// The compensation reactance of the model is at least 0.0001 in magnitude, which stands for
+// none given: written as the 0 a file gives for none, it reads back to the same floor.
+double WrittenXLDC(float x) { return std::fabs(x) <= 0.0001F ? 0.0 : x; }
 
 void TRawWriter::Branches() {
   for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
@@ -474,12 +521,13 @@ void TRawWriter::Branches() {
     const std::string s = Sep();
     std::int32_t j = b->GetToBus() ? b->GetToBus()->GetBusNum() : 0;
     if (revision_ < 31 && !b->GetMeteredAtFrom()) j = -j;
-    const double r = WrittenR(b->GetNotBypassed() ? b->GetR() : 1e-7);
-    const double x = WrittenX(b->GetNotBypassed() ? b->GetEnteredX() : 0.00001);
+    // Impedances as held (the X as entered): the reader gives them the model's floors again.
+    const double r = b->GetNotBypassed() ? b->GetR() : 1e-7;
+    const double x = b->GetNotBypassed() ? Reactance(*b) : 0.00001;
     std::string line = Int(b->GetFromBus() ? b->GetFromBus()->GetBusNum() : 0, 5) + s + Int(j, 6) + s +
                        Id(LeftJustify(BranchCircuit(*b), 2)) + s + Real(r, 8, 5) + s + Real(x, 8, 5) + s +
                        Real(b->GetB(), 7, 5);
-    for (int k = 1; k <= 3; ++k) line += s + Real(b->GetRatingMVA(k) * Base(), 7, 2);
+    for (int k = 1; k <= 3; ++k) line += s + Scaled(b->GetRatingMVA(k), 7, 2);
     if (revision_ < 27) {
       if (b->IsTransformer() || b->GetTap() != 1 || b->GetPhase() != 0)
         line += s + Real(b->GetTap(), 7, 5) + s + Real(b->GetPhase(), 8, 3);
@@ -550,7 +598,7 @@ void TRawWriter::TransformerAdjustments() {
          Real(v.Rmi, 8, v.Drmi) + s + Real(v.Vma, 8, comma ? Decimals(v.Vma) : 5) + s +
          Real(v.Vmi, 8, comma ? Decimals(v.Vmi) : 5) + s + Real(xf->GetTapStep(), 8, 5) + s +
          Int(xf->GetCorrectionTableNumber(), 2) + s + Int(xf->GetXFAuto() == 1 ? 1 : 0, 1) + s +
-         Real(xf->GetRLDC(), 8, 5) + s + Real(xf->GetXLDC(), 8, 5));
+         Real(xf->GetRLDC(), 8, 5) + s + Real(WrittenXLDC(xf->GetXLDC()), 8, 5));
   }
 }
 
@@ -562,7 +610,7 @@ std::string TRawWriter::ControlPart(const TTRLine* branch) const {
   const TControlValues v = ControlValues(*branch, Base());
   return Real(v.Rma, 8, v.Drma) + "," + Real(v.Rmi, 8, v.Drmi) + "," + Real(v.Vma, 8, Decimals(v.Vma)) + "," +
          Real(v.Vmi, 8, Decimals(v.Vmi)) + "," + Int(v.Ntp, 3) + "," + Int(xf->GetCorrectionTableNumber(), 2) + "," +
-         Real(xf->GetRLDC(), 8, 5) + "," + Real(xf->GetXLDC(), 8, 5);
+         Real(xf->GetRLDC(), 8, 5) + "," + Real(WrittenXLDC(xf->GetXLDC()), 8, 5);
 }
 
 void TRawWriter::TwoWindingTransformer(const TTRLine& b, const std::string& ckt) {
@@ -572,7 +620,7 @@ void TRawWriter::TwoWindingTransformer(const TTRLine& b, const std::string& ckt)
   Line(Int(b.GetFromBus()->GetBusNum(), 5) + "," + Int(b.GetToBus()->GetBusNum(), 5) + "," + Int(0, 5) + ",'" + ckt +
        "'," + Int(1, 1) + "," + Int(1, 1) + "," + Int(1, 1) + "," + Real(mag1, 9, 5) + "," + Real(mag2, 9, 5) + "," +
        Int(b.GetMeteredAtFrom() ? 2 : 1, 1) + ",'        '," + Int(b.IsClosed() ? 1 : 0, 1) + Owners(b));
-  Line(Real(WrittenR(b.GetR()), 8, 5) + "," + Real(WrittenX(b.GetX()), 8, 5) + "," + Real(Base(), 7, 2));
+  Line(Real(b.GetR(), 8, 5) + "," + Real(Reactance(b), 8, 5) + "," + Real(Base(), 7, 2));
   // The regulation range of a fixed transformer is in MW or Mvar when its stored values
   // cannot be voltages.
   TControlValues v = ControlValues(b, Base());
@@ -588,10 +636,10 @@ void TRawWriter::TwoWindingTransformer(const TTRLine& b, const std::string& ckt)
     if (v.Vmi > v.Vma) v.Vmi = v.Vma;
     control = Real(v.Rma, 8, v.Drma) + "," + Real(v.Rmi, 8, v.Drmi) + "," + Real(v.Vma, 8, Decimals(v.Vma)) + "," +
               Real(v.Vmi, 8, Decimals(v.Vmi)) + "," + Int(v.Ntp, 3) + "," + Int(xf->GetCorrectionTableNumber(), 2) +
-              "," + Real(xf->GetRLDC(), 8, 5) + "," + Real(xf->GetXLDC(), 8, 5);
+              "," + Real(xf->GetRLDC(), 8, 5) + "," + Real(WrittenXLDC(xf->GetXLDC()), 8, 5);
   }
   std::string line3 = Real(b.GetTap(), 7, 5) + "," + Real(0.0, 7, 3) + "," + Real(b.GetPhase(), 8, 3);
-  for (int k = 1; k <= 3; ++k) line3 += "," + Real(b.GetRatingMVA(k) * Base(), 7, 2);
+  for (int k = 1; k <= 3; ++k) line3 += "," + Scaled(b.GetRatingMVA(k), 7, 2);
   Line(line3 + "," + Int(v.Cod, 1) + "," + Int(v.Cont, 6) + "," + control);
   Line(Real(1.0, 7, 5) + "," + Real(0.0, 7, 3));
 }
@@ -620,14 +668,14 @@ void TRawWriter::ThreeWindingTransformer(const T3WXFormer& t, const TTRLine& met
   for (int p = 0; p < 3; ++p)
     line2 += (p ? "," : "") + Real(t.GetPairValue(true, p), 8, 5) + "," + Real(t.GetPairValue(false, p), 8, 5) + "," +
              Real(Base(), 7, 2);
-  line2 += "," + Real(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
-           Real(star ? star->GetAngleRad() * 180 / std::numbers::pi : 0.0, 8, 3);
+  line2 += "," + Double(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
+           Degrees(star ? star->GetAngleRad() : 0.0, 8, 3);
   Line(line2);
   const float nominal[3] = {t.Data().NominalKV1, t.Data().NominalKV2, t.Data().NominalKV3};
   for (int k = 0; k < 3; ++k) {
     const TTRLine& b = *w[k];
     std::string line = Real(b.GetTap(), 7, 5) + "," + Real(nominal[k], 7, 3) + "," + Real(b.GetPhase(), 8, 3);
-    for (int r = 1; r <= 3; ++r) line += "," + Real(b.GetRatingMVA(r) * Base(), 7, 2);
+    for (int r = 1; r <= 3; ++r) line += "," + Scaled(b.GetRatingMVA(r), 7, 2);
     if (k == 0 || revision_ >= 30) {
       const TControlValues v = ControlValues(b, Base());
       line += "," + Int(v.Cod, 1) + "," + Int(v.Cont, 6) + "," + ControlPart(&b);
@@ -660,8 +708,8 @@ void TRawWriter::Areas() {
     if (area->GetNumber() < 1) continue;
     const std::string s = Sep();
     Line(Int(area->GetNumber(), 4) + s + Int(area->GetSlackBus() ? area->GetSlackBus()->GetBusNum() : 0, 5) + s +
-         Real(area->GetTotalScheduledInterchange() * Base(), 10, 3) + s +
-         Real(area->GetACETolerance() * Base(), 10, 3) + s + "'" +
+         Scaled(area->GetTotalScheduledInterchange(), 10, 3) + s +
+         Scaled(area->GetACETolerance(), 10, 3) + s + "'" +
          LeftJustify(Cut(area->GetName(), Blank() ? 8 : width_), Blank() ? 8 : width_) + "'");
   }
 }
@@ -677,7 +725,7 @@ void TRawWriter::Transfers() {
   const int day = TTesSimulationOptions::getCurrentDay();
   const double time = static_cast<double>(TTesSimulationOptions::getCurrentTime());
   const auto record = [&](std::int32_t from, std::int32_t to, const std::string& id, double mw) {
-    Line(Int(from, 4) + Sep() + Int(to, 4) + Sep() + Id(id) + Sep() + Real(mw * Base(), 9, 2));
+    Line(Int(from, 4) + Sep() + Int(to, 4) + Sep() + Id(id) + Sep() + Scaled(mw, 9, 2));
   };
   if (filter_ >= 0)
     for (const auto& t : case_.MWTransactions()) {
@@ -805,8 +853,8 @@ void TRawWriter::SwitchedShunts() {
       if (revision_ >= 30) line += Real(shunt->GetRemotePercent(), 5, 1) + "," + rmidnt;
       if (revision_ == 29) line += rmidnt;
     }
-    line += Real(binit * Base(), 8, 2);
-    const auto block = [&](int steps, double b) { line += s + Int(steps, 2) + s + Real(b * Base(), 7, 2); };
+    line += Scaled(binit, 8, 2);
+    const auto block = [&](int steps, double b) { line += s + Int(steps, 2) + s + Scaled(b, 7, 2); };
     if (added && lo < 0) block(1, lo);
     if (n > 0 || (added && (lo < 0 || hi > 0))) {
       for (const TSwitchedShuntBlock& b : blocks) block(b.Steps, b.MvarPerStep);
@@ -1030,6 +1078,28 @@ void TRawWriter::Write() {
   }
   if (revision_ >= 32) Line("Q");
   undo_.Undo();
+  LogWhatIsNotHeld();
+}
+
+void TRawWriter::LogWhatIsNotHeld() const {
+  const auto line = [this](const std::string& text) {
+    const std::u16string wide = UTF8ToWide("RAW revision " + std::to_string(revision_) + ": " + text);
+    if (log_)
+      log_->AddLine(wide, false);
+    else
+      AddMessageToLog(wide, false);
+  };
+  if (tinyReactances_ > 0)
+    line(std::to_string(tinyReactances_) + (tinyReactances_ == 1 ? " branch has" : " branches have") +
+         " a reactance below 0.00001 pu, which the format does not take: written as the 0.00001 pu it is solved with");
+  int ownLimits = 0;
+  for (const TBus* bus : case_.Buses())
+    if (BusWritten(*bus) && bus->GetUseOwnLimits()) ++ownLimits;
+  if (ownLimits > 0)
+    line("the voltage limits of " + std::to_string(ownLimits) + (ownLimits == 1 ? " bus were" : " buses were") +
+         " not written (the revisions written have no voltage limits of a bus)");
+  if (revision_ < 26 && !case_.FactsDevices().empty())
+    line(std::to_string(case_.FactsDevices().size()) + " FACTS devices were not written (revisions before 26 have none)");
 }
 
 }  // namespace

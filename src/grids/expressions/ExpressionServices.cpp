@@ -308,8 +308,9 @@ void RegisterSubDataHandlers() {
       conditions.Write = [sub](const TKyObject& owner, char delimiter, int indent) {
         return static_cast<const TBGCalculatedField&>(owner).Filter().WriteSubData(*sub, delimiter, indent);
       };
-      conditions.Read = [sub](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-        return static_cast<TBGCalculatedField&>(owner).Filter().ReadSubData(*sub, source, delimiter, log);
+      conditions.ReadWhole = [sub](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log,
+                                std::string& refusal) {
+        return static_cast<TBGCalculatedField&>(owner).Filter().ReadSubData(*sub, source, delimiter, log, &refusal);
       };
       RegisterAuxSubDataHandler(std::move(conditions));
 
@@ -320,8 +321,9 @@ void RegisterSubDataHandlers() {
       criteria.Write = [sub](const TKyObject& owner, char delimiter, int indent) {
         return static_cast<const TModelCondition&>(owner).Filter().WriteSubData(*sub, delimiter, indent);
       };
-      criteria.Read = [sub](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-        return static_cast<TModelCondition&>(owner).Filter().ReadSubData(*sub, source, delimiter, log);
+      criteria.ReadWhole = [sub](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log,
+                                std::string& refusal) {
+        return static_cast<TModelCondition&>(owner).Filter().ReadSubData(*sub, source, delimiter, log, &refusal);
       };
       RegisterAuxSubDataHandler(std::move(criteria));
     }

@@ -16,6 +16,7 @@
 #include "grids/filters/FilterList.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 
 namespace ky {
@@ -451,6 +452,54 @@ std::string TCondition::DescribeUnresolvedFields(const TKyObjectClass& objectCla
   return WideToUTF8(text);
 }
 
+std::string KyConditionOperatorRefusal(std::uint8_t op, std::uint16_t fieldKind, bool anotherFilter) {
+  const std::string word = "\"" + std::string(KyConditionOperatorWord(op)) + "\"";
+  if (anotherFilter) return KyUseAnotherFilterText.data() + std::string(" takes the operators meets and notmeets, not ") + word;
+  if (op == KyOpMeets || op == KyOpNotMeets) return word + " tests another filter; its field is _UseAnotherFilter";
+  if (op == KyOpAscending || op == KyOpDescending) return word + " sorts and tests nothing";
+  if (KyOperatorIsRange(op)) return word + " tests fields of whole numbers";
+  if (op == KyOpContains || op == KyOpStartsWith || op == KyOpNotContains || op == KyOpNotStartsWith)
+    return word + " tests text fields";
+  (void)fieldKind;
+  return word + " tests numbers and texts, which the field does not hold";
+}
+
+std::string TCondition::Problem(bool references) const {
+  const TKyObjectClass* cls = filter_ ? filter_->GetObjectClass() : nullptr;
+  const std::string objects = (cls ? cls->objectName() : std::string("its filter's")) + " objects";
+  if (UsesAnotherFilter()) {
+    if (op_ != KyOpMeets && op_ != KyOpNotMeets) return KyConditionOperatorRefusal(op_, 0, true);
+    const std::string name = TrimCopy(texts_[0]);
+    if (name.empty()) return "it names no filter to meet";
+    if (references && !ReferencedFilter())
+      return "the filter " + Quoted(name) + " of " + objects + " does not exist";
+    return {};
+  }
+  int highest = 0;
+  if (fieldType_ == 0) return "it names no field";
+  if (cls && cls->SGGetFieldAvail(fieldType_, location_, highest, nullptr).empty())
+    return Quoted(KyObjectFieldVariableName(fieldType_, location_)) + " is not a field of " + objects;
+  const std::uint16_t kind = FieldKind();
+  if (!KyConditionOperatorAccepted(op_, kind, false)) return KyConditionOperatorRefusal(op_, kind, false);
+  if (KyOperatorHasNoValue(op_)) return {};
+  if (KyOperatorIsRange(op_)) {
+    const TIntegerRangeList ranges = TIntegerRangeList::CreateFromText(texts_[0], true);
+    if (!ranges.Valid || ranges.Count() == 0)
+      return Quoted(texts_[0]) + " is not a list of whole numbers and ranges such as \"1-5,7\"";
+    return {};
+  }
+  const int values = KyOperatorHasTwoValues(op_) ? 2 : 1;
+  for (int index = 0; index < values; ++index) {
+    const std::string& text = texts_[Slot(index)];
+    if (unreadable_[Slot(index)]) return Quoted(text) + " is not a number";
+    const std::uint8_t valueKind = GetValueKind(index);
+    if (valueKind == KyValueKindField && cls && !ResolveValueField(index, nullptr, *cls, nullptr))
+      return "the value " + Quoted(text) + " is not a field of " + objects;
+    if (valueKind == KyValueKindExpression && TrimCopy(text).empty()) return "it names no expression";
+  }
+  return {};
+}
+
 // ---------------------------------------------------------------------------------------
 // The test
 
@@ -668,6 +717,7 @@ std::string TCondition::GetValueText(int index, int width, int decimals, bool qu
 void TCondition::SetValueFromText(int index, std::string_view text) {
   const int slot = Slot(index);
   ClearValueCache(index);
+  unreadable_[slot] = false;
   if (UsesAnotherFilter()) {
     texts_[slot] = slot == 0 ? TrimCopy(text) : std::string();
     referencedGeneration_.store(0);
@@ -701,10 +751,14 @@ void TCondition::SetValueFromText(int index, std::string_view text) {
     texts_[slot] = value;
     const std::uint16_t fieldKind = FieldKind();
     if (KyIsNumericFieldKind(fieldKind) && !KyOperatorIsRange(op_) && !KyOperatorHasNoValue(op_)) {
-      const float single = static_cast<float>(ParseReal(TrimCopy(value)).value_or(0.0));
+      const std::string trimmed = TrimCopy(value);
+      const std::optional<double> number = ParseReal(trimmed);
+      const float single = static_cast<float>(number.value_or(0.0));
       singles_[slot] = single;
       if (fieldKind == KyFieldKindInteger) integers_[slot] = RoundHalfEvenToInt32(single);
-      texts_[slot].clear();
+      // A text that is no number stays, so that the condition can say what it was given.
+      unreadable_[slot] = !number && !trimmed.empty();
+      if (!unreadable_[slot]) texts_[slot].clear();
     }
   }
   SetValueKind(index, kind);
@@ -787,6 +841,7 @@ void TCondition::Assign(const TCondition& source) {
   texts_ = source.texts_;
   singles_ = source.singles_;
   integers_ = source.integers_;
+  unreadable_ = source.unreadable_;
   referenced_.store(source.referenced_.load());
   referencedGeneration_.store(source.referencedGeneration_.load());
   const std::scoped_lock lock(cacheMutex_, source.cacheMutex_);
@@ -840,8 +895,23 @@ bool TCondition::PutDataText(std::uint16_t fieldType, const std::string& value,
     }
     case KyFieldConditionValue:
       if (location != 0 && location != 1) return false;
-      SetValueFromText(location, value);
-      return true;
+      {
+        // A number field's constant that is no number is refused, and the value stays.
+        const auto singles = singles_;
+        const auto integers = integers_;
+        const auto texts = texts_;
+        const std::uint8_t flags = flags_;
+        SetValueFromText(location, value);
+        if (!unreadable_[Slot(location)]) return true;
+        singles_ = singles;
+        integers_ = integers;
+        texts_ = texts;
+        flags_ = flags;
+        unreadable_[Slot(location)] = false;
+      }
+      NoteKyValueRefusal("the value of a " + KyObjectFieldVariableName(fieldType_, location_) +
+                         " condition is a number");
+      return false;
     default:
       return TCriteria::PutDataText(fieldType, value, extraText, location);
   }

@@ -78,6 +78,9 @@ std::optional<std::uint8_t> KyConditionOperatorFromWord(std::string_view word);
 // Whether the field protocol accepts the operator for a field of the value kind
 // (KyFieldKind...); with another filter only meets and notmeets are accepted.
 bool KyConditionOperatorAccepted(std::uint8_t op, std::uint16_t fieldKind, bool anotherFilter);
+// Why the operator is not accepted, as the clause of a message ('"contains" tests text
+// fields').
+std::string KyConditionOperatorRefusal(std::uint8_t op, std::uint16_t fieldKind, bool anotherFilter);
 
 // Field value kinds as conditions group them: numeric (real, integer, real list) and text
 // (string, complex shown as text).
@@ -190,6 +193,16 @@ class TCondition : public TCriteria {
 
   // ---- Test ----
   bool MeetsCriteria(const TKyObject& object, bool context) const override;
+  // What keeps the condition from testing objects of its filter's type, as the clause of a
+  // message ('"GenMWW" is not a field of Gen objects', '"1ooo" is not a number', 'the
+  // filter "North" does not exist'); empty when it can be used. A field the type does not
+  // have, an operator the field's kind does not take (a string test of a number, a sort
+  // operator), a constant that is no number, a range list that does not read, a Field value
+  // naming no field and another filter that does not exist (the last only with References)
+  // are such.
+  std::string DefinitionProblem() const override { return Problem(true); }
+  bool StandsAlone() const override { return false; }
+  std::string Problem(bool references) const;
 
   // ---- Values as text ----
   // Value 1 or 2 (index 0 or 1) from text; clears that value's cached field.
@@ -231,12 +244,16 @@ class TCondition : public TCriteria {
 
   // ---- SUBDATA line ----
   std::string SubDataLine(char delimiter) const;
-  // Reads a condition line into a new condition of the number in the filter; null (with
-  // warnings to the log) when the line cannot be read.
+  // Reads a condition line into a new condition of the number in the filter; null when the
+  // line cannot be read (a field the filter's type does not have, an operator the field does
+  // not take, too few values or more than the line form holds, a value that is no number, a
+  // flag other than 0 or 1, a value kind no kind has), with why in Refusal (the clause of a
+  // message) when given, else as warnings to the log. A filter it names is looked for later,
+  // when the filters are checked (it may stand further on in the file).
   static TCondition* CreateFromSubDataLine(TFilter& filter, int number,
                                            const std::string& ownerDescription,
                                            IKyLogSink* log, char delimiter,
-                                           std::string_view line);
+                                           std::string_view line, std::string* refusal = nullptr);
 
   // ---- Binary record ----
   bool SaveToStream(TKyStream& stream, int version) const;
@@ -278,6 +295,8 @@ class TCondition : public TCriteria {
   std::array<std::int32_t, 2> integers_{{0, 0}};
   std::array<std::string, 2> texts_;
   std::uint8_t flags_ = 0;
+  // A constant given as text that is no number for the numeric field (kept in Texts).
+  std::array<bool, 2> unreadable_{{false, false}};
 
   // Field-variable caches: 0 not looked up, 1 resolved, 2 failed.
   mutable std::array<std::atomic<std::uint8_t>, 2> fieldState_{};

@@ -85,13 +85,20 @@ std::string TCondition::SubDataLine(char delimiter) const {
 TCondition* TCondition::CreateFromSubDataLine(TFilter& filter, int number,
                                               const std::string& ownerDescription,
                                               IKyLogSink* log, char delimiter,
-                                              std::string_view line) {
+                                              std::string_view line, std::string* refusal) {
+  // A line that cannot be read: said in Refusal when the caller asks, else to the log.
+  const auto refuse = [&](const std::string& why, auto&& logIt) -> TCondition* {
+    if (refusal) *refusal = why;
+    else logIt();
+    return nullptr;
+  };
+  const TKyObjectClass* cls = filter.GetObjectClass();
+  const std::string objects = (cls ? cls->objectName() : std::string("its filter's")) + " objects";
   const std::optional<std::vector<std::string>> parsed =
       KyParseDelimitedValues(TKyObject::StaticClass(), line, delimiter);
-  if (!parsed || parsed->size() < 2) {
-    LogNotEnoughData(log, ownerDescription, line);
-    return nullptr;
-  }
+  if (!parsed || parsed->size() < 2)
+    return refuse("a condition is a field, an operator and its values",
+                  [&] { LogNotEnoughData(log, ownerDescription, line); });
   const std::vector<std::string>& items = *parsed;
 
   bool another = false;
@@ -100,47 +107,63 @@ TCondition* TCondition::CreateFromSubDataLine(TFilter& filter, int number,
   if (AsciiSameText(TrimCopy(items[0]), KyUseAnotherFilterText)) {
     another = true;
   } else {
+    // A line read whole must name a field of the filter's type; one read line by line names
+    // any field, and the filter says which it cannot resolve.
     const TKyParsedFieldVariable v =
-        TKyObject::VariableNameToFieldType(TKyObject::StaticClass(), TrimCopy(items[0]));
-    if (!v.Ok || v.FieldType == 0) {
-      LogPieced(log, "KYS_Log_WarningInvalidobjecttypeinConditionSubdatalineforL", items[0],
-                ownerDescription);
-      return nullptr;
-    }
+        TKyObject::VariableNameToFieldType(cls && refusal ? *cls : TKyObject::StaticClass(), TrimCopy(items[0]));
+    if (!v.Ok || v.FieldType == 0)
+      return refuse("\"" + TrimCopy(items[0]) + "\" is not a field of " + objects, [&] {
+        LogPieced(log, "KYS_Log_WarningInvalidobjecttypeinConditionSubdatalineforL", items[0], ownerDescription);
+      });
     fieldType = v.FieldType;
     location = v.Location;
   }
   const std::optional<std::uint8_t> op = KyConditionOperatorFromWord(TrimCopy(items[1]));
-  if (!op) {
-    LogPieced(log, "KYS_Log_WarningInvalidconditiontypeinConditionSubdatalinef", items[1],
-              ownerDescription);
+  if (!op)
+    return refuse("\"" + TrimCopy(items[1]) + "\" is no operator of a condition", [&] {
+      LogPieced(log, "KYS_Log_WarningInvalidconditiontypeinConditionSubdatalinef", items[1], ownerDescription);
+    });
+
+  const std::uint16_t fieldKind = KyFieldCapRec(fieldType).Kind;
+  if (refusal && !KyConditionOperatorAccepted(*op, fieldKind, another)) {
+    *refusal = KyConditionOperatorRefusal(*op, fieldKind, another);
     return nullptr;
   }
-
   const std::size_t flagIndex =
       KyOperatorHasNoValue(*op) ? 2 : (KyOperatorHasTwoValues(*op) ? 4 : 3);
-  if (items.size() < flagIndex) {
-    LogNotEnoughData(log, ownerDescription, line);
+  if (items.size() < flagIndex)
+    return refuse("\"" + std::string(KyConditionOperatorWord(*op)) + "\" takes " +
+                      (flagIndex == 4 ? "two values" : "a value"),
+                  [&] { LogNotEnoughData(log, ownerDescription, line); });
+  // The flag, then a kind for each value.
+  if (refusal && items.size() > flagIndex + 1 + (flagIndex - 2)) {
+    *refusal = "the line holds more than the field, the operator, its values, the flag and their kinds";
     return nullptr;
   }
 
   std::uint8_t flags = another ? KyConditionFlagAnotherFilter : 0;
   if (items.size() > flagIndex && !TrimCopy(items[flagIndex]).empty()) {
     const std::optional<std::int32_t> flag = WholeTextToInt(TrimCopy(items[flagIndex]));
-    if (!flag) {
+    if (!flag || (refusal && *flag != 0 && *flag != 1))
       // A flag that is no whole number: the line is refused as an invalid number, naming it.
-      LogPieced(log, "KYS_Log_WarningInvalidnumberinConditionSubdatalineforLines",
-                items[flagIndex], ownerDescription);
-      return nullptr;
-    }
+      return refuse("the flag \"" + TrimCopy(items[flagIndex]) + "\" is neither 0 nor 1", [&] {
+        LogPieced(log, "KYS_Log_WarningInvalidnumberinConditionSubdatalineforLines", items[flagIndex],
+                  ownerDescription);
+      });
     if (*flag == 1) flags |= KyConditionFlagAbsOrCase;
   }
   std::uint8_t kinds[2] = {KyValueKindConstant, KyValueKindConstant};
-  for (std::size_t k = 0; k < 2; ++k)
-    if (items.size() > flagIndex + 1 + k) kinds[k] = KyValueKindFromName(items[flagIndex + 1 + k]);
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (items.size() <= flagIndex + 1 + k) continue;
+    const std::string kindName = TrimCopy(items[flagIndex + 1 + k]);
+    kinds[k] = KyValueKindFromName(kindName);
+    if (refusal && kinds[k] == KyValueKindConstant && !kindName.empty() && !AsciiSameText(kindName, "Constant")) {
+      *refusal = "\"" + kindName + "\" is no kind of value (Constant, Field or Expression)";
+      return nullptr;
+    }
+  }
   flags = static_cast<std::uint8_t>(flags | (kinds[0] << 1) | (kinds[1] << 3));
 
-  const std::uint16_t fieldKind = KyFieldCapRec(fieldType).Kind;
   std::string texts[2];
   const std::size_t valueCount = flagIndex - 2;
   for (std::size_t k = 0; k < valueCount && k < 2; ++k) {
@@ -156,11 +179,10 @@ TCondition* TCondition::CreateFromSubDataLine(TFilter& filter, int number,
       if (kinds[k] != KyValueKindConstant) continue;
       bool ok = false;
       const double value = DotOrLocaleStrToRealCheck(texts[k], ok, 0.0);
-      if (!ok) {
-        LogPieced(log, "KYS_Log_WarningInvalidnumberinConditionSubdatalineforLines", texts[k],
-                  ownerDescription);
-        return nullptr;
-      }
+      if (!ok)
+        return refuse("\"" + texts[k] + "\" is not a number", [&] {
+          LogPieced(log, "KYS_Log_WarningInvalidnumberinConditionSubdatalineforLines", texts[k], ownerDescription);
+        });
       singles[k] = static_cast<float>(value);
       if (fieldKind == KyFieldKindInteger) integers[k] = NearestInteger(singles[k]);
       texts[k].clear();
@@ -170,6 +192,12 @@ TCondition* TCondition::CreateFromSubDataLine(TFilter& filter, int number,
   auto condition = std::make_unique<TCondition>(&filter, number, *op, fieldType, location,
                                                 singles[0], singles[1], integers[0], integers[1],
                                                 texts[0], texts[1], flags);
+  if (refusal) {
+    // What the line holds must test objects of the filter's type; the filters it names are
+    // looked for once the filters are checked.
+    *refusal = condition->Problem(false);
+    if (!refusal->empty()) return nullptr;
+  }
   return filter.AddCondition(std::move(condition));
 }
 
@@ -241,6 +269,7 @@ bool TCondition::ReadFromStream(TKyStream& stream, int version, std::string* err
   texts_ = {std::move(texts[0]), std::move(texts[1])};
   flags_ = flags;
   integers_ = {integers[0], integers[1]};
+  unreadable_ = {false, false};
   ClearValueCache(0);
   ClearValueCache(1);
   referencedGeneration_.store(0);

@@ -176,9 +176,25 @@ int TFilter::FreeConditionNumber() const {
 // ---------------------------------------------------------------------------------------
 // The test
 
+std::string TFilter::UnusableText() const {
+  if (inError_) return WideToUTF8(errorText_);
+  return DefinitionProblem();
+}
+
+std::string TFilter::DefinitionProblem() const {
+  for (const auto& c : conditions_)
+    if (const std::string problem = c->Problem(true); !problem.empty())
+      return "condition " + std::to_string(c->GetNumber()) + " (" + c->SubDataLine(' ') + "): " + problem;
+  return {};
+}
+
 bool TFilter::MeetsCriteria(const TKyObject& object, bool context) const {
   if (inError_) return false;
   if (!enabled_) return true;
+  // A condition that meets a filter that does not exist makes the filter pass nothing (it
+  // would pass every object its other conditions let through).
+  for (const auto& c : conditions_)
+    if (c->UsesAnotherFilter() && !c->ReferencedFilter()) return false;
   if (gNesting >= kMaxNesting) return false;
   const TNestingGuard guard;
   switch (logic_) {

@@ -96,6 +96,11 @@ class TFilter : public TCriteria, public IKyAdvancedFilter {
   // ---- Test ----
   bool MeetsCriteria(const TKyObject& object, bool context) const override;
   bool CriteriaHasCircularReference() const override { return inError_; }
+  // Why the filter cannot be used: its error, else the first condition that cannot test
+  // objects ('condition 1 (GenMW > 1ooo): "1ooo" is not a number'); empty when it can.
+  std::string UnusableText() const override;
+  // The first condition that cannot test objects; empty when every one can.
+  std::string DefinitionProblem() const override;
   bool PrefilterByAreaZone() const override { return preFilter_; }
   bool Test(const TKyObject& object, bool flag) const override {
     return MeetsCriteria(object, flag);
@@ -151,9 +156,12 @@ class TFilter : public TCriteria, public IKyAdvancedFilter {
   std::vector<std::string> WriteSubData(const TKyObjectClass& subDataClass, char delimiter,
                                         int indentation) const;
   // Reads the block after its opening line, to "</SUBDATA>" or the end of the source: all
-  // conditions are replaced. False for another class.
+  // conditions are replaced. False for another class. With Refusal, a line that cannot be
+  // read refuses the block where it stands, leaving the conditions as they were, and
+  // Refusal says which line and why ('the condition "GenMWW > 1000": "GenMWW" is not a
+  // field of Gen objects'); without it such a line is logged and skipped.
   bool ReadSubData(const TKyObjectClass& subDataClass, TSubDataLineSource& source,
-                   char delimiter, IKyLogSink* log);
+                   char delimiter, IKyLogSink* log, std::string* refusal = nullptr);
 
   // ---- Binary record ----
   bool SaveToStream(TKyStream& stream, int version) const;

@@ -6,6 +6,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "network/ElementRecordReader.h"
+#include "objects/Criteria.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
@@ -160,6 +161,11 @@ void TFilterList::CheckAll() {
   for (const auto& f : filters_) all.push_back(f.get());
   for (TFilter* f : all) f->ResolveReferencedFilters();
   for (TFilter* f : all) f->CheckCircularReference(all);
+  // A filter with a condition that cannot test its objects is in error as well: it passes
+  // nothing, and an action through it refuses with the reason.
+  for (TFilter* f : all)
+    if (!f->InError())
+      if (const std::string problem = f->DefinitionProblem(); !problem.empty()) f->SetError(true, UTF8ToWide(problem));
   for (TFilter* f : all)
     if (!f->InError() && f->HasErrorDeep())
       f->SetError(true, GetLogText("Filter", "KYS_Log_SomeOfTheConditionFiltersHaveErrors"));
@@ -264,7 +270,7 @@ bool ReadFilterListBlock(TKyStream& stream, int version, IKyLogSink* log,
 
 bool ParseScriptFilterArgument(TKyGenericDataModel* model, const TKyObjectClass& objectClass,
                                std::string_view text, std::uint8_t& filterKind,
-                               TKyObject*& filter) {
+                               TKyObject*& filter, std::string* unusable) {
   filter = nullptr;
   std::string argument = TrimCopy(text);
   if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
@@ -280,6 +286,17 @@ bool ParseScriptFilterArgument(TKyGenericDataModel* model, const TKyObjectClass&
   filterKind = KyFilterKindFilter;
   if (AsciiSameText(argument, "AREAZONE")) return true;
   filter = KyFilterList().ResolveFilter(&objectClass, argument, model);
+  // A filter that cannot be used passes nothing: an action through it would change nothing
+  // and say it succeeded, so it is refused.
+  if (const auto* criteria = dynamic_cast<const TCriteria*>(filter)) {
+    if (std::string problem = criteria->UnusableText(); !problem.empty()) {
+      if (unusable)
+        *unusable = "The filter \"" + argument + "\" of " + objectClass.objectName() + " objects cannot be used: " +
+                    problem + ".";
+      filter = nullptr;
+      return false;
+    }
+  }
   return filter != nullptr;
 }
 

@@ -130,10 +130,12 @@ bool ReadFilterListBlock(TKyStream& stream, int version, IKyLogSink* log,
 // (filter kind 0), "SELECTED" the selected ones (1), "AREAZONE" those that pass the
 // area/zone filter (2 without a filter), any other text the advanced filter of that name
 // for the class or a "<DEVICE>" reference (2 with the filter). False when no such filter
-// exists.
+// exists, and when the filter cannot be used (a condition that cannot test the objects, a
+// filter it meets that does not exist, a loop of filters): then Unusable, when given, says
+// why, as a whole sentence naming the filter.
 bool ParseScriptFilterArgument(TKyGenericDataModel* model, const TKyObjectClass& objectClass,
                                std::string_view text, std::uint8_t& filterKind,
-                               TKyObject*& filter);
+                               TKyObject*& filter, std::string* unusable = nullptr);
 
 // Plugs the filters into the program, once: the case's data model offers them as the
 // records "Filter" and "Condition", auxiliary files read and write a filter's conditions as

@@ -38,9 +38,10 @@ std::vector<std::string> TFilter::WriteSubData(const TKyObjectClass& subDataClas
 }
 
 bool TFilter::ReadSubData(const TKyObjectClass& subDataClass, TSubDataLineSource& source,
-                          char delimiter, IKyLogSink* log) {
+                          char delimiter, IKyLogSink* log, std::string* refusal) {
   if (&subDataClass != &TCondition::StaticClass()) return false;
-  conditions_.clear();
+  // The block is read whole before the filter takes it.
+  TFilter read(objectClass_, name_, logic_);
   const std::string owner = "filter " + GetDescription(0, false);
   int number = 0;
   std::string line;
@@ -48,8 +49,15 @@ bool TFilter::ReadSubData(const TKyObjectClass& subDataClass, TSubDataLineSource
     const std::string trimmed = TrimCopy(line);
     if (IsSubDataEndLine(trimmed)) break;
     ++number;
-    TCondition::CreateFromSubDataLine(*this, number, owner, log, delimiter, trimmed);
+    std::string why;
+    if (!TCondition::CreateFromSubDataLine(read, number, owner, log, delimiter, trimmed, refusal ? &why : nullptr) &&
+        refusal) {
+      *refusal = "\"" + trimmed + "\" cannot be read: " + why;
+      return false;
+    }
   }
+  conditions_.clear();
+  for (auto& condition : read.conditions_) AddCondition(std::move(condition));
   return true;
 }
 

@@ -115,10 +115,11 @@ void RegisterFilterServices() {
       return static_cast<const TFilter&>(owner).WriteSubData(TCondition::StaticClass(),
                                                              delimiter, indent);
     };
-    conditions.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter,
-                         IKyLogSink* log) {
-      return static_cast<TFilter&>(owner).ReadSubData(TCondition::StaticClass(), source,
-                                                      delimiter, log);
+    // A line that cannot be read refuses the filter: a filter without it would pass objects
+    // it was written to leave out.
+    conditions.ReadWhole = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log,
+                              std::string& refusal) {
+      return static_cast<TFilter&>(owner).ReadSubData(TCondition::StaticClass(), source, delimiter, log, &refusal);
     };
     RegisterAuxSubDataHandler(std::move(conditions));
     RegisterFilterCaseFileBlock();

@@ -372,11 +372,14 @@ bool TModelFilter::MeetsCriteria() const {
   const bool all = logic_ == 0 || logic_ == 2;
   const bool any = logic_ == 1 || logic_ == 3;
   if (!all && !any) return false;
-  bool answer = all;
-  for (std::size_t i = 0; i < entries_.size() && answer == all; ++i) {
+  // An entry that names no model condition or filter the case has makes the filter meet
+  // nothing: under NAND or NOR it would meet whatever the others leave.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
     Relink(i);
-    answer = entries_[i]->MeetsCriteria();
+    if (entries_[i]->unlinked_) return false;
   }
+  bool answer = all;
+  for (std::size_t i = 0; i < entries_.size() && answer == all; ++i) answer = entries_[i]->MeetsCriteria();
   return logic_ >= 2 ? !answer : answer;
 }
 

@@ -144,7 +144,10 @@ void TKyGenericDataModelStringGrid::DiscardPastedRecord(TKyObject* record) {
 }
 
 void TKyGenericDataModelStringGrid::AfterPaste(int pasted, int created) {
-  if (dataModel_ && gridRecordClass_) dataModel_->EndClassLoad(*gridRecordClass_, nullptr);
+  if (dataModel_ && gridRecordClass_) {
+    if (pasted <= 0) dataModel_->NoteClassLoadChangedNothing();
+    dataModel_->EndClassLoad(*gridRecordClass_, nullptr);
+  }
   TKyStringGrid::AfterPaste(pasted, created);
 }
 

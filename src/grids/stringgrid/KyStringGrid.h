@@ -529,11 +529,16 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // columns identify records at all (Found). The base finds nothing.
   virtual TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind,
                                     std::string& reason, bool& created, bool& found);
+  // A paste that writes records begins with BeforePaste and ends with AfterPaste, also when
+  // no line was taken (pasted 0), so that a batch the first begins the second ends.
   virtual void BeforePaste() {}
   // A record the paste made that refused to stay (ValidateNewObject) goes; nothing in the
   // base.
   virtual void DiscardPastedRecord(TKyObject* /*record*/) {}
   virtual void AfterPaste(int pasted, int created);
+  // The values of the last paste that its records did not take (read-only, not enterable in
+  // this mode, refused), each named in the log with its reason.
+  int DroppedPasteValues() const { return droppedValues_; }
 
   // ---- Editing (KyStringGridEdit.cpp) ----
   bool IsCellEditable(int col, int row) const;
@@ -795,6 +800,27 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   std::array<const TKyMenuItem*, 2> toggleItems_{};
   TKyMenuItem* recordsMenu_ = nullptr;
   TSGFieldList pasteFields_;
+  // A pasted value a record did not take: its column, its line of the pasted text (from 1)
+  // and why.
+  struct TPasteDrop {
+    int Column = 0;
+    int Line = 0;
+    std::string Reason;
+  };
+  // Writes the line's values into the record in the writing order; what it does not take
+  // (and does not hold already) goes to Drops.
+  void PasteRecordValues(TKyObject& record, const std::vector<std::string>& values,
+                         const std::vector<std::string>& headings, const std::vector<int>* order,
+                         std::vector<TPasteDrop>& drops);
+  // One log line per column and reason, with the lines of the first values.
+  void LogPasteDrops(const std::vector<std::string>& headings, const std::vector<TPasteDrop>& drops);
+  int droppedValues_ = 0;
+  // The grid column each pasted heading was matched to (-1: none), and the rows of the
+  // records during a paste (made when first asked for).
+  std::vector<int> pasteColumns_;
+  std::unordered_multimap<const TKyObject*, int> pasteRows_;
+  // Why the last paste took nothing at all, in words for the log (empty: it took lines).
+  std::u16string pasteRefusal_;
   bool pasting_ = false;
   bool editingOn_ = false;
   int rightClickRow_ = -1;

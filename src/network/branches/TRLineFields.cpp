@@ -1143,7 +1143,10 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       if (t.empty()) return 0;
       if (t[0] == 'B') ChangeBypassStatus(yBus, false);
       else if (t[0] == 'I' || t[0] == 'N') ChangeBypassStatus(yBus, true);
-      else return 0;
+      else {
+        NoteKyValueRefusal("the field takes \"Bypassed\" or \"Not Bypassed\" (\"In Service\")");
+        return 0;
+      }
       return 1;
     }
     case LineIsSeriesCap: seriesCap_ = TextToBoolean(value); return 1;

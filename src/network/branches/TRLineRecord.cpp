@@ -383,7 +383,9 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     xf.SetGEXF(std::move(geXF));
     regBusNumber = reg == INT32_MIN ? 0 : std::abs(reg);
     if (reg != 0) xf.SetControlFlag(1, reg < 0);
-    xf.InitSensitivity(regBusNumber, from, to);
+    // A file that keeps the control state keeps the sensitivity the taps moved by: the
+    // solution goes on from it as the case written would.
+    if (!hasState) xf.InitSensitivity(regBusNumber, from, to);
   } else if (line->xfData_) {
     TXFormer& xf = *line->xfData_;
     float values[5] = {1, 1, 0, 0, 0};

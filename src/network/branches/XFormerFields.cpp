@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "case/PowerSystem.h"
+#include "objects/PutDataRefusals.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -573,7 +574,11 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
       if (old <= 0) old = 1;
       const std::optional<double> v = Changed(value, old, parsed);
       if (!parsed) return 0;
-      if (!v || *v <= 0) return 1;
+      if (!v) return 1;
+      if (*v <= 0) {
+        NoteKyValueRefusal("a fixed tap is a ratio greater than 0");
+        return 0;
+      }
       if (location == 1) {
         const double s = *v / old;
         const double s2 = s * s;
@@ -602,6 +607,10 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
       const double present = location == 0 ? xf->GetNominalKVFrom() : xf->GetNominalKVTo();
       const std::optional<double> v = Changed(value, present, parsed);
       if (!parsed) return 0;
+      if (v && *v < 0) {
+        NoteKyValueRefusal("a nominal voltage is a number of kV greater than 0 (0: the bus's own)");
+        return 0;
+      }
       if (v) {
         double kv = *v;
         if (kv <= 0) {
@@ -617,6 +626,10 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
       const double mult = PowerUnitMultiplier();
       const std::optional<double> v = Changed(value, xf->GetMVABase() * mult, parsed);
       if (!parsed) return 0;
+      if (v && *v < 0) {
+        NoteKyValueRefusal("a transformer's base is a power greater than 0 (0: the system base)");
+        return 0;
+      }
       if (v) xf->SetMVABase(static_cast<float>(*v > 0 ? *v / mult : GetSBase()));
       return 1;
     }

@@ -59,6 +59,10 @@ using namespace busfield;
 
 namespace {
 
+// A bus voltage limit is a magnitude in per unit.
+constexpr const char* kVoltageLimitReason = "a voltage limit is a number of 0 or more (per unit)";
+
+
 constexpr double kBusFieldsPi = 3.1415926535897932385;
 constexpr std::string_view kMsgUnit = "Globals";
 constexpr std::string_view kBusType = "Bus";
@@ -1376,8 +1380,12 @@ bool TBus::PutLimitEntry(std::uint16_t t, const std::string& value, int location
       return true;
     case BusVoltLimLow:
     case BusVoltLimHigh: {
+      if (IsBlankFieldText(value)) return true;
       const double v = NumberOr(value, -1);
-      if (v < 0) return true;
+      if (v < 0) {
+        NoteKyValueRefusal(kVoltageLimitReason);
+        return false;
+      }
       const bool low = t == BusVoltLimLow;
       int column = location;
       if (location == 0) {
@@ -1396,9 +1404,12 @@ bool TBus::PutLimitEntry(std::uint16_t t, const std::string& value, int location
     }
     case BusVoltCtgLimLow:
     case BusVoltCtgLimHigh: {
-      if (location != 0 || !GetUseOwnLimits()) return true;
+      if (location != 0 || !GetUseOwnLimits() || IsBlankFieldText(value)) return true;
       const double v = NumberOr(value, -1);
-      if (v < 0) return true;
+      if (v < 0) {
+        NoteKyValueRefusal(kVoltageLimitReason);
+        return false;
+      }
       const TLimitSet* set = GetEffectiveLimitSet();
       const bool low = t == BusVoltCtgLimLow;
       int column = set ? (low ? set->GetCtgBusLowRateSet() : set->GetCtgBusHighRateSet()) : 1;
@@ -1587,6 +1598,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       const std::optional<double> check = ParseNumber(value);
       if (!check) return false;  // not a number: refused without a message
       if (!(*check > 0 && *check < 2)) {
+        NoteKyValueRefusal("DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         ShowInformation(u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         return false;
       }

@@ -540,7 +540,9 @@ float TBusLoad::GetStartPart(int index) const {
 
 void TBusLoad::RestoreStartParts(bool mw, bool mvar) {
   if (!HasStartParts()) return;
-  const std::array<float, 6> parts = rare_->StartParts;
+  // Read whole before any part is set.
+  std::array<float, 6> parts{};
+  for (int i = 0; i < 6; ++i) parts[static_cast<std::size_t>(i)] = GetStartPart(i);
   for (int i = 0; i < 6; ++i)
     if ((i % 2 == 0) ? mw : mvar) SetPart(i, parts[static_cast<std::size_t>(i)]);
 }

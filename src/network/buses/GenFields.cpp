@@ -20,6 +20,7 @@
 #include "network/buses/GenTSModels.h"
 #include "network/groups/DeviceOwnerList.h"
 #include "network/groups/OwnerObject.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/BasicObj.h"
 #include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
@@ -1036,7 +1037,18 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       // A text that is no number selects no owner: nothing changes.
-      if (!ok || x != std::floor(x) || location + 1 > OwnerCount() + 1) return false;
+      if (!ok || x != std::floor(x)) return false;
+      // Owners are numbered in order: the next one a unit can take is one past its last.
+      if (location + 1 > OwnerCount() + 1) {
+        NoteKyValueRefusal("the unit has " + std::to_string(OwnerCount()) +
+                           (OwnerCount() == 1 ? " owner" : " owners") + "; the next owner it can take is OwnerNum:" +
+                           std::to_string(OwnerCount()));
+        return false;
+      }
+      if (x > std::numeric_limits<std::int16_t>::max()) {
+        NoteKyValueRefusal("an owner number is a whole number from 1 to 32767");
+        return false;
+      }
       if (x > 0 && GetOwnerNumber(location + 1) == static_cast<std::int32_t>(x) &&
           location + 1 <= OwnerCount())
         break;  // the same owner: nothing to change
@@ -1053,11 +1065,18 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetOwnerName(location + 1, value);
       break;
     case gen_field::OwnPercent: {
-      if (location + 1 > OwnerCount()) return false;
+      if (location + 1 > OwnerCount()) {
+        NoteKyValueRefusal("the unit has no owner " + std::to_string(location + 1) + ": give its OwnerNum:" +
+                           std::to_string(location) + " first");
+        return false;
+      }
       const float present = GetOwnerPercent(location + 1);
       if (HasDefaultOwner()) {
         // The single default owner holds 100 %: only that value is taken.
-        if (single(present) != present) return false;
+        if (single(present) != present) {
+          NoteKyValueRefusal("the unit's one owner (its bus's) holds 100 %");
+          return false;
+        }
         break;
       }
       SetOwnerPercent(location + 1, single(0));
@@ -1110,6 +1129,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
             if (other && other != this) other->SetVoltSetpoint(static_cast<float>(x));
       } else {
         // Refused: the value stays and the caller is told so.
+        NoteKyValueRefusal("a voltage set point is a positive number (per unit)");
         if (ShowPutDataMessages())
           KyShowMessageOK(GetMsgText(
               "Globals", "KYS_Msg_GeneratorVoltagesetpointsmustbeapositivevalueValue"));
@@ -1191,6 +1211,10 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     }
     case gen_field::GenRMPCT: {
       const float x = single(rmpct_);
+      if (x < 0) {
+        NoteKyValueRefusal("a share of the remote bus's vars is a percentage of 0 or more");
+        return false;
+      }
       if (TBus* bus = GetBus()) {
         for (TGen* other : bus->Generators())
           if (other) other->SetRMPCT(x);
@@ -1247,7 +1271,16 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       else if (c == 'N') SetWindControlMode(KyGenWindNone);
       break;
     }
-    case gen_field::GenWindPowerFactor: SetWindPowerFactor(number(windPF_)); break;
+    case gen_field::GenWindPowerFactor: {
+      // The unit's power factor lies between 0.01 and 1 in magnitude (negative: absorbing vars).
+      const double pf = number(windPF_);
+      if (!(std::fabs(pf) >= 0.01 && std::fabs(pf) <= 1)) {
+        NoteKyValueRefusal("a power factor is a number from 0.01 to 1 in magnitude (negative: absorbing vars)");
+        return false;
+      }
+      SetWindPowerFactor(pf);
+      break;
+    }
     default:
       return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
   }

@@ -426,6 +426,10 @@ bool TGEBus::Write(TElementRecordWriter& w, int version, std::string* reason) co
     w.Put(IsolationStatus);
     w.Put(IslandNumber);
   }
+  if (version >= KyGEBusVoltCheckVersion) {
+    w.Put(VoltCheckMax);
+    w.Put(VoltCheckMin);
+  }
   return true;
 }
 
@@ -435,6 +439,9 @@ bool TGEBus::Read(TElementRecordReader& r, int version) {
   IsolationStatus = IslandNumber = 0;
   if (version >= KyGEBusIslandVersion &&
       (!r.Get(IsolationStatus, "GE isolation status") || !r.Get(IslandNumber, "GE island number")))
+    return false;
+  if (version >= KyGEBusVoltCheckVersion &&
+      (!r.Get(VoltCheckMax, "GE voltage check maximum") || !r.Get(VoltCheckMin, "GE voltage check minimum")))
     return false;
   return true;
 }

@@ -72,6 +72,8 @@ inline constexpr std::uint16_t fGEEPCModificationStatus = 3230;
 inline constexpr int KyGERecordsVersion = 123;
 // The version from which the GE bus record holds the isolation status and island number.
 inline constexpr int KyGEBusIslandVersion = 156;
+// The version from which the GE bus record holds the voltage check limits (vmax, vmin).
+inline constexpr int KyGEBusVoltCheckVersion = 233;
 
 inline constexpr std::string_view KyGEDefaultDateIn = "400101";
 inline constexpr std::string_view KyGEDefaultDateOut = "391231";

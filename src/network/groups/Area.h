@@ -54,6 +54,8 @@ inline constexpr int KyAreaVersionUCInclude = 108;
 inline constexpr int KyAreaVersionRefKindMapped = 144;  // up to 144 kinds above 2 are 0
 inline constexpr int KyAreaVersionIGSlack = 163;
 inline constexpr int KyAreaVersionPVCMultiplier = 204;
+// From 233 the scheduled interchange and the AGC tolerance follow as the doubles held.
+inline constexpr int KyAreaVersionDoubleValues = 233;
 
 // The global minimum AGC tolerance of areas (per unit).
 double GetMinAreaAGCTolerance();

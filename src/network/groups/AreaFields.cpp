@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "objects/PutDataRefusals.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
@@ -299,6 +300,7 @@ bool TArea::PutDataText(std::uint16_t t, const std::string& value, const std::st
       const auto v = GroupShownNumber(value, GetDCLossMultiplier());
       if (!v) return false;
       if (!(*v > 0 && *v < 2)) {
+        NoteKyValueRefusal("DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         Inform("DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         return false;
       }
@@ -309,7 +311,12 @@ bool TArea::PutDataText(std::uint16_t t, const std::string& value, const std::st
       const bool pv = t == fPVCQPowerFactMult;
       const double now = pv ? GetPVCQMultiplier() : GetIGSlackPowerFactor();
       const auto v = GroupShownNumber(value, now);
-      if (!v || *v < 0 || *v > 1) return false;
+      if (!v) return false;
+      if (*v < 0 || *v > 1) {
+        NoteKyValueRefusal(std::string(pv ? "the reactive power factor multiplier" : "the slack's power factor") +
+                           " is a number from 0 to 1");
+        return false;
+      }
       if (*v != now) {
         if (pv) SetPVCQMultiplier(static_cast<float>(*v));
         else SetIGSlackPowerFactor(static_cast<float>(*v));

@@ -178,6 +178,14 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
   }
   if (version >= KyAreaVersionPVCMultiplier && !in.Get(pvcQMult_, "PV curve multiplier"))
     return false;
+  if (version >= KyAreaVersionDoubleValues) {
+    double exactInterchange = 0;
+    double exactTolerance = 0;
+    if (!in.Get(exactInterchange, "unspecified interchange") || !in.Get(exactTolerance, "AGC tolerance"))
+      return false;
+    interchange_ = exactInterchange;
+    agcTolerance_ = exactTolerance;
+  }
 
   // 34: the reserve data of that era again.
   if (version >= kVersionLegacyReserve && version <= kVersionLegacyReserveEnd) {
@@ -323,6 +331,10 @@ bool TArea::WriteRecord(TKyStream& out, int version, std::string* errorText) con
     if (!w.PutText16(igSlackGroup_)) return w.Fail("the injection group name is too long");
   }
   if (version >= KyAreaVersionPVCMultiplier) w.Put(pvcQMult_);
+  if (version >= KyAreaVersionDoubleValues) {
+    w.Put(static_cast<double>(interchange_));
+    w.Put(static_cast<double>(agcTolerance_));
+  }
   if (version >= kVersionLegacyReserve && version <= kVersionLegacyReserveEnd) {
     const TOPFReserveMarketConstraint& reserve = ReserveConstraint();
     if (version >= kVersionLegacyReserveEnforce) w.PutByte(reserve.EnforceOperating ? 1 : 0);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <set>
 
+#include "objects/PutDataRefusals.h"
 #include "case/FastMonitoring.h"
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -530,6 +531,10 @@ std::string TBusGroup::SGGetFieldText(std::uint16_t fieldType, int location, std
   return TPSElement::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
+namespace {
+constexpr const char* kDCLossMultiplierReason = "DC Loss Estimate Multiplier must be greater than 0 and smaller than 2";
+}  // namespace
+
 bool TBusGroup::PutDataText(std::uint16_t t, const std::string& value,
                             const std::string& extraText, int loc) {
   auto accept = [this] {
@@ -551,6 +556,17 @@ bool TBusGroup::PutDataText(std::uint16_t t, const std::string& value,
     case fBGReportLimits:
       SetReportLimits(TextToBoolean(value));
       return accept();
+    case fDCLossMultiplier: {
+      // (Areas and zones take it themselves; a substation's passes to its buses here.)
+      const auto v = number(GetDCLossMultiplier());
+      if (!v) return false;
+      if (!(*v > 0 && *v < 2)) {
+        NoteKyValueRefusal(kDCLossMultiplierReason);
+        return false;
+      }
+      if (*v != GetDCLossMultiplier()) SetDCLossMultiplier(static_cast<float>(*v));
+      return accept();
+    }
     case fSchedValue: {
       if (loc < 0 || loc > 2) return false;
       std::string text;

@@ -2,6 +2,7 @@
 // DC loss multiplier, the validity answer of an empty zone, and its descriptor with the
 // key and file-format fields.
 #include "case/PowerSystem.h"
+#include "objects/PutDataRefusals.h"
 #include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusGroupFields.h"
 #include "network/ElementFieldRow.h"
@@ -55,6 +56,7 @@ bool TZone::PutDataText(std::uint16_t t, const std::string& value, const std::st
     const auto v = GroupShownNumber(value, GetDCLossMultiplier());
     if (!v) return false;
     if (!(*v > 0 && *v < 2)) {
+      NoteKyValueRefusal("DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
       if (ShowPutDataMessages())
         KyMessageDlg(u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2",
                      KyDlgInformation, KyBtnOK, 0, KyResultOK, false);

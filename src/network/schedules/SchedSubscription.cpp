@@ -520,10 +520,12 @@ TSchedSubscription* TSchedSubscriptionList::FindDuplicate(const TSchedSubscripti
   return nullptr;
 }
 
-void TSchedSubscriptionList::ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log) {
+std::vector<std::string> TSchedSubscriptionList::ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log) {
   (void)log;
+  std::vector<std::string> dropped;
   for (int i = Count() - 1; i >= 0; --i) {
     TSchedSubscription& s = *items_[static_cast<std::size_t>(i)];
+    const std::string scheduleName = s.ScheduleName;
     if (!s.Object())
       s.SetObject(TSchedSubscription::FindSubscribedObject(ps, s.ObjectType, s.StringID, s.ID2,
                                                            s.ID1));
@@ -542,8 +544,16 @@ void TSchedSubscriptionList::ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink
       s.SetSchedule(ps.TimeSchedules().FindByNameAndSuffix(s.ScheduleName, {}));
       s.ScheduleName.clear();
     }
-    if (!s.Object() || !s.Schedule()) items_.erase(items_.begin() + i);
+    if (!s.Object() || !s.Schedule()) {
+      dropped.insert(dropped.begin(), "SchedSubscription \"" + s.Name + "\" is dropped: " +
+                                          (!s.Object() ? "its " + s.ObjectType + " \"" + s.StringID + "\" (" +
+                                                             std::to_string(s.ID1) + ", " + std::to_string(s.ID2) +
+                                                             ") is no object of the case"
+                                                       : "its schedule \"" + scheduleName + "\" does not exist"));
+      items_.erase(items_.begin() + i);
+    }
   }
+  return dropped;
 }
 
 int TSchedSubscriptionList::DropLostSubscriptions(IKyLogSink* log) {

@@ -160,7 +160,8 @@ class TSchedSubscriptionList {
   // Resolves what an auxiliary file gave by name (last to first): the field variable, the
   // schedule (any suffix) and the object; a subscription left without object or schedule is
   // deleted (an object not found is logged).
-  void ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log);
+  // Drops the subscriptions whose object or schedule the case lacks, and answers why for each.
+  std::vector<std::string> ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink* log);
   // Drops (with a log line naming it) every subscription whose object or schedule went away.
   int DropLostSubscriptions(IKyLogSink* log);
 

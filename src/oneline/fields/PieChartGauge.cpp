@@ -835,6 +835,12 @@ void TGenericPiechartGaugeObject::ScaleGaugeForDrag(int handle, double x, double
   SetPokeRegion();
 }
 
+TScreenObjectStyle* TGenericPiechartGaugeObject::GetScreenStyle() const { return Style; }
+
+void TGenericPiechartGaugeObject::SetScreenStyle(TScreenObjectStyle* style) {
+  if (auto* own = dynamic_cast<TKyPieChartGaugeStyle*>(style)) Style = own;
+}
+
 void SwitchPieGaugeStyle(TNWin& window, const TScreenObjectStyle& from, TScreenObjectStyle& to) {
   auto* style = dynamic_cast<TKyPieChartGaugeStyle*>(&to);
   // The window's charts (members of groups too) and the deleted ones its undo records keep

@@ -89,6 +89,9 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
 
   TKyPieChartGaugeStyle* GetStyle() const { return Style; }
   void SetStyle(TKyPieChartGaugeStyle* style) { Style = style; }
+  TScreenObjectStyle* GetScreenStyle() const override;
+  // A style that is no pie chart or gauge style is not taken.
+  void SetScreenStyle(TScreenObjectStyle* style) override;
   // Looks the name up (without case) in the window's pie chart and gauge styles.
   TKyPieChartGaugeStyle* FindWindowStyle(const std::string& name) const;
 

@@ -186,6 +186,18 @@ double TBusGenericObject::GetCenterY() const {
   }
 }
 
+void TBusGenericObject::DrawHighlightArea(TKyCanvas& canvas) const {
+  if (!Window) return;
+  const double radius = 1.5 * std::max(GetScaledWidth(), GetScaledHeight());
+  const double xu = Window->XUnitsPerPixel();
+  const double yu = Window->YUnitsPerPixel();
+  const int rx = xu > 0 ? RoundHalfEvenToInt32(radius / xu) : 0;
+  const int ry = yu > 0 ? RoundHalfEvenToInt32(radius / yu) : 0;
+  const int cx = Window->XToPixel(GetCenterX());
+  const int cy = Window->YToPixel(GetCenterY());
+  canvas.Ellipse({cx - rx, cy - ry, cx + rx, cy + ry});
+}
+
 void TBusGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   if (!Window) return;
   SetPokeRegion();

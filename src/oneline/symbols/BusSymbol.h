@@ -32,6 +32,9 @@ class TBusGenericObject : public TBasicPwrflowObject {
   double GetCenterY() const override;
   bool IsBusSymbol() const override { return true; }
   void Draw(TKyCanvas& canvas, bool erase) override;
+  // A circle around the bar in the canvas's present pen and brush: centred on the bar's
+  // centre, its radius one and a half times the bar's larger side.
+  void DrawHighlightArea(TKyCanvas& canvas) const;
   // Rectangle and ellipse.
   std::uint32_t GetAllowedShapes() const { return 0x3; }
   // The shape takes the format kind of shapes like the other shapes.

@@ -81,7 +81,7 @@ class TBasicPwrflowObject : public TGraphicObject {
   // The closest-facilities list accepts the symbol.
   virtual bool IsFacilitySymbol() const { return true; }
   // The phases follow the spacing (creation, reading, resizing).
-  virtual void UpdateSizes();
+  void UpdateSizes() override;
   void ResetAnimatedFlowOffsets() override;
 
   // ---- Answers to inherited queries ----

@@ -204,14 +204,10 @@ void TTxACLineObject::BranchAdmittances(TTxBranchEntries& e, bool includeFixed, 
     yff = ComplexAddParts(yff, ShuntGf, ShuntBf);
     ytt = ComplexAddParts(ytt, ShuntGt, ShuntBt);
   }
-  if (HasXF) {
-    if (HasXF3) {
-      yff = ComplexAddParts(yff, MagG, MagB);
-    } else {
-      yff = ComplexAddParts(yff, MagG / 2.0, MagB / 2.0);
-      ytt = ComplexAddParts(ytt, MagG / 2.0, MagB / 2.0);
-    }
-  }
+  // The magnetising admittance stands at the from end (winding 1), where the power flow's
+  // admittance matrix holds it: a share at the to end would start the run away from the
+  // power flow it starts from.
+  if (HasXF) yff = ComplexAddParts(yff, MagG, MagB);
   if (OpenEnd != 0) {
     TTxBranchEntries own{yff, yft, ytf, ytt};
     TxOpenBranchEnd(own, OpenEnd);
@@ -337,7 +333,9 @@ note VLIM_i "Read, not used"
 }
 
 bool TTxDCLine_BPAD::ReadRecord(TTxReader& reader, int version) {
-  TTxDynamicModelObject::ReadRecord(reader, version);
+  // The DC line model's header with its two counts, as the case writes every DC line model
+  // record (without them no record the case writes would read).
+  TTxDynamicDCLineModel::ReadRecord(reader, version);
   for (float& k : KeptA) k = reader.Single("a BPA_D value");
   for (float* t : {&InvTIR, &InvTII, &InvTVR, &InvTVI}) {
     const float v = reader.Single("a BPA_D time constant");

@@ -118,6 +118,13 @@ class TTxDynamicModelObject : public TTxGenericObject {
   virtual bool Deactivate();
   virtual double OtherOutputValue(int) const { return 0.0; }
   virtual TTxEventTimeObject* EventTimer() { return nullptr; }
+  // Why the model cannot start in equilibrium, in words that name the value (a limit its
+  // initial state lies outside, a parameter that makes the start impossible); empty when it
+  // can. The first reason noted is kept (an engine initialises its models once).
+  const std::string& StartFault() const { return startFault_; }
+  void NoteStartFault(const std::string& why) {
+    if (startFault_.empty()) startFault_ = why;
+  }
 
   TTxIntegrationObject* Integrator() const { return integrator_; }
   bool HasIntegrator() const { return integrator_ != nullptr; }
@@ -158,6 +165,7 @@ class TTxDynamicModelObject : public TTxGenericObject {
   TTxIntegrationObject* integrator_ = nullptr;
   int first_ = 0;
   int last_ = 0;
+  std::string startFault_;
 };
 
 // Base of every model attached to a bus device (generator models, load models).

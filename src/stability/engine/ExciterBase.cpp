@@ -235,6 +235,7 @@ bool TTxGenericExciterModel::Refuse(TTxMessages& messages, const std::string& wh
   refused_ = true;
   note_ = ModelName() + " is not simulated: " + what + "; the machine holds its initial field voltage of " +
           Number(Efd0) + " pu";
+  NoteStartFault(ModelName() + " cannot start in equilibrium: " + what);
   messages.push_back(ModelName() + " of generator " + KeyText(0, 0) + ": " + what +
                      "; the machine holds its initial field voltage");
   return false;
@@ -247,6 +248,7 @@ void TTxGenericExciterModel::NoteInitialValue(const std::string& name, double va
   if (!above && !below && std::isfinite(value)) return;
   note_ = ModelName() + " cannot give the machine's initial field voltage of " + Number(Efd0) + " pu: it needs " +
           name + " = " + Number(value) + ", outside its limits " + Number(min) + " to " + Number(max);
+  NoteStartFault(note_);
 }
 
 double TTxGenericExciterModel::SetUpBlock(TTxPolyIntegrationObject& block, int k, double input, double output,

@@ -276,8 +276,10 @@ class TSourceFedModel : public TTxGenericExciterModel {
     InitializeLeadLag(vr0 / Ka);
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     NoteInitialValue("Efd", Efd0, 0.0, FieldVoltageMax);
-    if (withoutSource && Efd0 != 0.0 && note_.empty())
+    if (withoutSource && Efd0 != 0.0 && note_.empty()) {
       note_ = ModelName() + " cannot give the machine's initial field voltage: its source voltage VB is 0";
+      NoteStartFault(note_);
+    }
     return true;
   }
   void UpdateModel() override {

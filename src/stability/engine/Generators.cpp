@@ -325,6 +325,7 @@ void TTxGenericSynchMachineModel::InitialOperatingPoint(double x, double& delta,
 
 bool TTxGenericSynchMachineModel::Refuse(TTxMessages& messages, const std::string& what) {
   refused_ = true;
+  NoteStartFault(ModelName() + " cannot start in equilibrium: " + what);
   messages.push_back(ModelName() + " of generator " + KeyText(0, 0) + ": " + what +
                      "; the machine keeps its initial state");
   return false;
@@ -789,6 +790,7 @@ bool TTxGENROUMachineModel::ReadRecord(TTxReader& reader, int version) {
   TTxGENSALMachineModel::ReadRecord(reader, version);
   Xqp = reader.Single("X'q");
   Tqop = reader.Single("T'qo");
+  for (int k = 0; k < TrailingValues; ++k) reader.Single("a value the round-rotor model does not take");
   return reader.Ok();
 }
 
@@ -939,6 +941,16 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 1014: return std::make_unique<TTxGENSAEMachineModel>(ps, gen);
     case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
     case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
+    // The types that run on the round-rotor model with values of their own after its record:
+    // GENCC (X''q, the acceleration factor and two participation factors), GENDCO (Ta) and
+    // GENSDO (Tdc).
+    case 1030:
+    case 1035:
+    case 1040: {
+      auto machine = std::make_unique<TTxGENROUMachineModel>(ps, gen);
+      machine->TrailingValues = id == 1030 ? 4 : 1;
+      return machine;
+    }
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
     default: break;
   }
@@ -1031,6 +1043,7 @@ bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& lo
       }
       reader.Skip(size, "a generator model record");
       ++skipped[static_cast<std::size_t>(at >= 0 ? at : 4)];
+      if (at == 0) SkippedMachineId = id;
       return reader.Ok();
     }
     model->ReadRecord(reader, version);
@@ -1041,6 +1054,7 @@ bool TTxGenObject::ReadGenRecord(TTxReader& reader, int version, TTxMessages& lo
                     (used < 0 ? "only in part (" + reader.FailureText() + ")" : std::to_string(used) + " bytes") +
                     " of a record of " +
                     std::to_string(size) + " bytes; the record is skipped");
+      if (at == 0) SkippedMachineId = id;
       reader.ResetTo(start + size);
       return reader.Ok();
     }
@@ -1167,7 +1181,9 @@ bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& mes
   } else {
     Pm0 = P0 * SystemToGenBase();
   }
-  P0OnGenBase = static_cast<float>(P0 * SystemToGenBase());
+  // The terminal power at the start (behind the step-up), which a stabilizer's power deviation
+  // is measured against.
+  P0OnGenBase = Pt;
   MechanicalSetpoint = Pm0;
   StartP0 = P0;
   StartQ0 = Q0;

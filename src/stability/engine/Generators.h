@@ -301,6 +301,9 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
 
   double Xqp = 0.0, Tqop = 0.0;
   double Edp0 = 0.0, PsiQp0 = 0.0;
+  // The singles a record of a type that runs on this model carries after its own, read and not
+  // taken.
+  int TrailingValues = 0;
 
  protected:
   bool CheckParameters(TTxMessages& messages) override;
@@ -539,12 +542,18 @@ class TTxGenObject : public TTxGenericObject {
   bool GovernorTriggerReached(double secondsSinceEvent) const;
 
   TTxBusObject* Bus = nullptr;
+  // The id of a machine record this engine does not simulate (skipped when read; 0: none):
+  // the unit then injects its scheduled power.
+  std::int16_t SkippedMachineId = 0;
   std::int32_t BusNumberRead = 0;
   std::string Id;
   std::int32_t Index = 0;
   float MBase = 0.0F;
   float P0 = 0.0F, Q0 = 0.0F;
-  float P0OnGenBase = 0.0F;
+  // The terminal power at the start on the machine's base, in full: a stabilizer's power
+  // deviation starts at exactly 0 (a single's rounding, or the step-up's losses, would start
+  // its power path off balance).
+  double P0OnGenBase = 0.0;
   // The scheduled output at the run's start (set-point events move P0 and Q0).
   float StartP0 = 0.0F, StartQ0 = 0.0F;
   // Kept in double precision so that a machine starts exactly in equilibrium.

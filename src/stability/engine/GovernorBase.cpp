@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/NumberFormat.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
@@ -187,6 +188,7 @@ void TTxGovernorModel::StartDelay(TTxDelayBlock& delay, double value) {
 
 void TTxGovernorModel::Refuse(TTxMessages& messages, const std::string& why) {
   refused_ = true;
+  NoteStartFault(ModelName() + " cannot start in equilibrium: governors " + why);
   AddCountedGovernorNotice(messages,
                            ModelName() + " governors " + why + "; their generators keep the initial mechanical power",
                            KeyText(0, 0));
@@ -203,6 +205,9 @@ void TTxGovernorModel::NoteStartOutside(TTxMessages& messages, const char* what,
   // The limits are read as singles: a value within their precision of a limit is at it.
   constexpr double kAtLimit = 1e-6;
   if (!(value > high + kAtLimit) && !(value < low - kAtLimit)) return;
+  NoteStartFault(ModelName() + " cannot start in equilibrium: its " + what + " starts at " +
+                 FormatRealWithDecimalsDot(0, 4, value) + " pu, outside its limits " + FormatRealWithDecimalsDot(0, 4, low) +
+                 " to " + FormatRealWithDecimalsDot(0, 4, high));
   AddCountedGovernorNotice(messages,
                            ModelName() + " governors start with the " + what +
                                " outside its limits and leave their steady state at the first step",

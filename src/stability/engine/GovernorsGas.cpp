@@ -275,7 +275,10 @@ bool TTxGGOV1Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages&
   SetState(5, d);
   if (InvTfload == 0.0F) MarkAlgebraicState(5);
   if (LoadReference + Wfnl - d > 0.0) {
-    StartBlock(LoadPI, 6, 1.0, true);
+    // Resting at its upper limit of 1 with the margin the load reference leaves as its input
+    // (held there while that margin is positive): its integral is where that limit holds it.
+    LoadPI.BlockInput = LoadReference + Wfnl - d;
+    StartBlock(LoadPI, 6, 1.0, false);
   } else {
     // A load limit below the initial fuel demand is raised to it.
     LoadReference = d - Wfnl;
@@ -515,7 +518,10 @@ bool TTxGasTurbineGovernor::Initialize(TTxIntegrationObject* integrator, TTxMess
   const double shield = K45 * f1;
   StartBlock(RadiationShield, 3, shield, true);
   SetState(4, shield);
-  StartBlock(TemperatureControl, 5, Max, true);
+  // At its upper limit with the temperature's margin below its reference as its input (held
+  // there while the exhaust stays below it): its integral is where that limit holds it.
+  TemperatureControl.BlockInput = Tc - shield;
+  StartBlock(TemperatureControl, 5, Max, false);
   ResetArmed = true;
   MarkLimitedState(SpeedControlLimitState());
   MarkLimitedState(5);

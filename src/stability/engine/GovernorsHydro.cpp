@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/NumberFormat.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
@@ -127,6 +128,9 @@ wire p pm
 // Notes a gate curve that gives no power at the start: the model cannot hold its power.
 void NoteCurveWithoutPower(TTxGovernorModel& model, TTxMessages& messages, double p0, double atStart) {
   if (p0 == 0.0 || std::fabs(atStart - p0) <= 1e-9) return;
+  model.NoteStartFault(model.ModelName() + " cannot start in equilibrium: its gate curve gives " +
+                       FormatRealWithDecimalsDot(0, 4, atStart) + " pu of power at the starting gate, not the initial " +
+                       FormatRealWithDecimalsDot(0, 4, p0) + " pu");
   AddCountedGovernorNotice(messages,
                            model.ModelName() +
                                " governors whose gate curve cannot give the initial power start off balance",
@@ -630,6 +634,12 @@ bool TTxHYGOV4Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages
   if (InvTp == 0.0F) MarkAlgebraicState(0);
   MarkLimitedState(1);
   NoteStartOutside(messages, "gate", g0, Pmin, Pmax);
+  // The gate's velocity is held within [Uc, Uo]: a closing limit above 0 (or an opening limit
+  // below it) keeps the gate moving.
+  if (Uc > 0.0F || Uo < 0.0F)
+    NoteStartFault(ModelName() + " cannot start in equilibrium: its gate's velocity is held within Uc = " +
+                   FormatRealWithDecimalsDot(0, 4, Uc) + " to Uo = " + FormatRealWithDecimalsDot(0, 4, Uo) +
+                   " pu/s, which leaves out 0");
   return true;
 }
 

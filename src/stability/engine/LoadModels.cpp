@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/MotorModels.h"
@@ -874,6 +875,10 @@ bool TTxLoadObject::InitializeLoadModels(double v0, double tolerance) {
     double qm = 0.0;
     if (!motor->InitializeShare(pm, qm, tolerance, ps, qs, v0)) {
       motor->SetEnabled(false);
+      motor->NoteStartFault(motor->ModelName() + " cannot start in equilibrium: at no slip does its circuit draw its " +
+                            "share of the load, " + FormatRealWithDecimalsDot(0, 3, ps * sbase) + " MW and " +
+                            FormatRealWithDecimalsDot(0, 3, qs * sbase) + " Mvar, at " +
+                            FormatRealWithDecimalsDot(0, 4, v0) + " pu");
       ok = false;
       continue;
     }
@@ -886,7 +891,11 @@ bool TTxLoadObject::InitializeLoadModels(double v0, double tolerance) {
     double pk = 0.0;
     double qk = 0.0;
     m->SetSystemBase(true, sbase);
-    if (!m->InitializeShare(pk, qk, tolerance, P0, Q0, v0)) ok = false;
+    if (!m->InitializeShare(pk, qk, tolerance, P0, Q0, v0)) {
+      m->NoteStartFault(m->ModelName() + " cannot start in equilibrium: it cannot draw its share of the load's " +
+                        "power flow at " + FormatRealWithDecimalsDot(0, 4, v0) + " pu");
+      ok = false;
+    }
     p -= pk;
     q -= qk;
   }
@@ -895,7 +904,11 @@ bool TTxLoadObject::InitializeLoadModels(double v0, double tolerance) {
     last->SetSystemBase(true, sbase);
     double pd = 0.0;
     double qd = 0.0;
-    if (!last->InitializeShare(pd, qd, tolerance, p, q, v0)) ok = false;
+    if (!last->InitializeShare(pd, qd, tolerance, p, q, v0)) {
+      last->NoteStartFault(last->ModelName() + " cannot start in equilibrium: it cannot draw the rest of the load's " +
+                           "power flow at " + FormatRealWithDecimalsDot(0, 4, v0) + " pu");
+      ok = false;
+    }
   }
   return ok;
 }

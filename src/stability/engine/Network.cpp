@@ -717,6 +717,11 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
   } else {
     result = NewtonSolve(time, final);
   }
+  TakeSolvedVoltages();
+  return result;
+}
+
+void TTxNetwork::TakeSolvedVoltages() {
   if (!busOutputsSet_) UpdateBusOutputs();
   for (const TDeviceBus& d : deviceBuses_) {
     if (d.MotorLoads)
@@ -725,7 +730,16 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
       d.Bus->UpdateGeneratorCurrents();
   }
   ps_.Generators.UpdateAllTerminalConditions();
-  return result;
+}
+
+void TTxNetwork::HoldStartVoltages() {
+  if (!built_) BuildMatrix();
+  for (int i = 1; i <= ps_.BusCount(); ++i) {
+    TTxBusObject* bus = ps_.BusByIndex(i);
+    bus->SetVoltage(bus->V0);
+  }
+  busOutputsSet_ = false;
+  TakeSolvedVoltages();
 }
 
 int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {

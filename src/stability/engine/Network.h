@@ -50,6 +50,9 @@ class TTxNetwork {
   // The current mismatch of every bus (injection - Y V) at the present voltages; returns its
   // largest real or imaginary component.
   double ComputeMismatch(std::vector<TComplex>& mismatch);
+  // Every bus at its power-flow voltage and every device's current and terminal conditions
+  // taken there, without a solution: the point the models were initialised at.
+  void HoldStartVoltages();
 
   // ---- look-ups ----
   TTxLoadObject* FindLoad(std::int32_t bus, const std::string& id) const;
@@ -111,6 +114,9 @@ class TTxNetwork {
   void FormRowProducts();
   int NewtonSolve(const TTxTime& time, bool final);
   void UpdateBusOutputs();
+  // After a solution: the bus outputs, the devices' currents and the generators' terminal
+  // conditions at the buses' voltages.
+  void TakeSolvedVoltages();
   // Whether every bus took its latest voltage through SetVoltage within this solution.
   bool busOutputsSet_ = false;
   void Report(const std::string& text);

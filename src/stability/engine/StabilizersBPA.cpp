@@ -105,9 +105,12 @@ double TTxBPASPStabilizer::VoltageChange() const {
 bool TTxBPASPStabilizer::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
   if (!StartInitialize(integrator, messages, attachOnly)) return true;
   ReferenceValue = gen_ != nullptr ? gen_->TerminalVoltage() : 0.0;
-  StartTransducer(0, 0.0, InvTqs);
+  // The blocks before the washout carry the initial input: the accelerating power seen
+  // against the terminal power is the stator's losses at rest, not 0.
+  const double main = MainSignal() * Kqs;
+  StartTransducer(0, main, InvTqs);
   StartTransducer(1, 0.0, InvTqv);
-  StartBlock(Washout, 2, 0.0, 0.0);
+  StartBlock(Washout, 2, main, 0.0);
   StartBlock(LeadLag1, 3, 0.0, 0.0);
   StartBlock(LeadLag2, 4, 0.0, 0.0);
   StartBlock(LeadLag3, 5, 0.0, 0.0);

@@ -2,6 +2,8 @@
 // common part of the binary record and the framed record.
 #include "stability/records/TSGenericObject.h"
 
+#include "objects/PutDataRefusals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -1142,15 +1144,29 @@ bool TTSGenericObject::PutDataText(std::uint16_t t, const std::string& value,
                                    const std::string& extraText, int l) {
   int index = 0;
   if (IsParameterField(t, l, index)) {
-    SetParameterValue(index, DotOrLocaleStrToRealDef(value, GetParameterValue(index)));
+    const double number = DotOrLocaleStrToRealDef(value, GetParameterValue(index));
+    // A parameter the model keeps as a whole number (a flag, a bus number, a count) takes no
+    // fraction: it would be cut without a word.
+    if (index <= ModelClass().NumberOfIntegerParameters() &&
+        (number != std::trunc(number) || std::fabs(number) > 2147483647.0)) {
+      NoteKyValueRefusal("the parameter holds whole numbers from -2147483648 to 2147483647");
+      return false;
+    }
+    SetParameterValue(index, number);
     return true;
   }
   switch (t) {
     case tsfield::DeviceStatus: {
+      // "Active" (a text whose first letter is A) or "Not Active" ("Not active", "Inactive",
+      // "No"); another word ("Closed", "Maybe") is no status of a model and turns nothing off.
       const std::string text = UpperTrim(value);
       if (text.empty()) return true;
       if (text.front() == 'A') MakeActiveInList();
-      else SetActive(false);
+      else if (text.front() == 'N' || text.starts_with("INACTIVE")) SetActive(false);
+      else {
+        NoteKyValueRefusal("the field takes \"Active\" or \"Not Active\"");
+        return false;
+      }
       return true;
     }
     case tsfield::SecondGenNum:

@@ -724,7 +724,11 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
   if (t == f::ResultsMemoryLimitMB && l == 0) {
     // Whole megabytes, 0 for the machine's default; anything else leaves the limit.
     const std::optional<double> mb = WholeTextToReal(TrimBlankView(value));
-    if (!mb || !(*mb >= 0) || *mb > std::numeric_limits<std::int32_t>::max()) return false;
+    if (!mb || !(*mb >= 0) || *mb > std::numeric_limits<std::int32_t>::max()) {
+      NoteKyValueRefusal("the limit is a whole number of megabytes from 0 to 2147483647 (0: half of this "
+                         "machine's memory)");
+      return false;
+    }
     options_.ResultsMemoryLimitMB = static_cast<std::int32_t>(std::nearbyint(*mb));
     return true;
   }

@@ -21,7 +21,9 @@
 #include "foundation/KyStream.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/ExciterModels.h"
+#include "stability/engine/Generators.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/StartCheck.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSResults.h"
@@ -198,7 +200,7 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
                      "There must be at least one transient stability generator machine or induction motor model defined.");
   // These warnings are logged as they are found unless the summary below lists them.
   const bool summaryLogsWarnings = solution_.Options().LogValidationSummary && logAlways;
-  if (errors.empty()) WarnOfInitialFieldVoltages(warnings, !summaryLogsWarnings);
+  if (errors.empty()) CheckInitialEquilibrium(errors, warnings, !summaryLogsWarnings);
   lastValidationDays_ = NowInSeconds() / 86400.0;
   for (const auto& [what, count] : setOff) {
     modelsSetOff_ += count;
@@ -257,20 +259,16 @@ std::string TTSRunSetup::TimeStepAdvice(const std::string& what) const {
          " to " + shown(step) + " or less.";
 }
 
-// Each machine's initial field voltage is found by the engine's own initialisation of the
-// case (the machines from the power flow, then their exciters): an exciter that cannot give
-// it (its initial state past one of its limits), one that gives no field voltage of its own
-// and one refused for a parameter it would divide by is named, on its record. Only a case
-// with an active exciter makes that engine.
-void TTSRunSetup::WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnings, bool log) {
+// Each model starts where the engine's own initialisation of the case puts it (the machines
+// from the power flow, then their exciters, governors, stabilizers and the loads' models), at
+// the power flow's voltages: a model that cannot start in equilibrium there (a limit its
+// initial state lies outside, a parameter that makes the start impossible, a state its own
+// equations move at the start) is an error on its record, so that the run does not start off
+// balance; an exciter that simulates no field voltage of its own (its machine holds the
+// initial one) is a warning.
+void TTSRunSetup::CheckInitialEquilibrium(TKyTSValidationObjectVector& errors, TKyTSValidationObjectVector& warnings,
+                                          bool log) {
   TPowerSystem& ps = Case();
-  const auto activeExciter = [](const TGen& gen) -> TTSGenericObject* {
-    const TGenTSModelLists* lists = gen.GetTSModels();
-    if (!gen.GetStatus() || lists == nullptr || lists->Machines.GetActiveModel() == nullptr) return nullptr;
-    return lists->Exciters.GetActiveModel();
-  };
-  if (std::none_of(ps.Gens().begin(), ps.Gens().end(), [&](const TGen* g) { return activeExciter(*g) != nullptr; }))
-    return;
   TKyMemoryStream stream;
   std::string error;
   if (!solution_.WriteTxInputStream(stream, 230, true, error)) return;
@@ -280,16 +278,50 @@ void TTSRunSetup::WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnin
   if (!engine.ReadTxInputStream(stream, status)) return;
   TTxMessages messages;
   engine.Integrator().Initialize(messages);
+  // The record of an engine model: its generator's model of its kind, else the element it
+  // belongs to.
+  const auto recordOf = [&ps](const TTxDynamicModelObject& model) -> TKyObject* {
+    if (const auto* genModel = dynamic_cast<const TTxDynamicGenObject*>(&model)) {
+      const TTxGenObject* engineGen = genModel->Generator();
+      TGen* gen = engineGen != nullptr ? ps.GetGenByBusAndID(engineGen->BusNumberRead, engineGen->Id) : nullptr;
+      const TGenTSModelLists* lists = gen != nullptr ? gen->GetTSModels() : nullptr;
+      if (lists == nullptr) return gen;
+      TTSGenericObject* record = nullptr;
+      if (&model == engineGen->Machine()) record = lists->Machines.GetActiveModel();
+      else if (&model == engineGen->Model(TTxGenModelPlace::Exciter)) record = lists->Exciters.GetActiveModel();
+      else if (&model == engineGen->Model(TTxGenModelPlace::Governor)) record = lists->Governors.GetActiveModel();
+      else if (&model == engineGen->Model(TTxGenModelPlace::Stabilizer)) record = lists->Stabilizers.GetActiveModel();
+      return record != nullptr ? static_cast<TKyObject*>(record) : gen;
+    }
+    if (const auto* load = dynamic_cast<const TTxLoadObject*>(model.Owner()); load != nullptr && load->Bus != nullptr)
+      if (const TBus* bus = ps.GetBusByNumber(load->Bus->Number))
+        for (TBusLoad* caseLoad : bus->Loads())
+          if (TrimCopy(caseLoad->GetID()) == TrimCopy(load->Id)) return caseLoad;
+    return nullptr;
+  };
+  // A row on the object (its text after what names it when there is none), logged.
+  const auto put = [&](TKyTSValidationObjectVector& rows, TKyObject* object, const std::string& where,
+                       const std::string& text) {
+    AddValidationRow(rows, object, (object != nullptr ? std::string() : where) + text);
+    if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : where) + text);
+  };
+  for (const TTxStartFault& fault : TxStartFaults(engine)) {
+    if (fault.Model != nullptr) {
+      put(errors, recordOf(*fault.Model), fault.Model->KeyText(0, 0) + ": ", fault.Text);
+      continue;
+    }
+    // A unit whose machine the engine does not simulate: the error stands on its machine record.
+    TGen* gen = fault.Unit != nullptr ? ps.GetGenByBusAndID(fault.Unit->BusNumberRead, fault.Unit->Id) : nullptr;
+    const TGenTSModelLists* lists = gen != nullptr ? gen->GetTSModels() : nullptr;
+    TTSGenericObject* machine = lists != nullptr ? lists->Machines.GetActiveModel() : nullptr;
+    put(errors, machine != nullptr ? static_cast<TKyObject*>(machine) : gen, std::string(),
+        (machine != nullptr ? machine->ModelType() : std::string("The machine")) + " " + fault.Text);
+  }
   TTxPowerSystem& system = engine.PowerSystemOf();
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
-    const TTxGenObject* engineGen = system.GeneratorByIndex(i);
-    const TTxGenericExciterModel* exciter = engineGen->ExciterModel();
-    if (exciter == nullptr || exciter->InitialNote().empty()) continue;
-    TGen* gen = ps.GetGenByBusAndID(engineGen->BusNumberRead, engineGen->Id);
-    TTSGenericObject* record = gen != nullptr ? activeExciter(*gen) : nullptr;
-    TKyObject* object = record != nullptr ? static_cast<TKyObject*>(record) : gen;
-    AddValidationRow(warnings, object, exciter->InitialNote());
-    if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : std::string()) + exciter->InitialNote());
+    const TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel();
+    if (exciter != nullptr && !exciter->InitialNote().empty() && exciter->StartFault().empty())
+      put(warnings, recordOf(*exciter), exciter->KeyText(0, 0) + ": ", exciter->InitialNote());
   }
 }
 

@@ -124,9 +124,9 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   // saved before the run, which names every element, goes (as the case's own saved states
   // go with a deletion): the case's present values are then its own.
   void CaseElementDeleted(const TKyObject* element) override;
-  // Warns of every exciter that cannot give its machine's initial field voltage (and logs
-  // each warning with Log).
-  void WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnings, bool log);
+  // Refuses the run for every model that cannot start in equilibrium and warns of every
+  // exciter that holds its machine's initial field voltage (logging each warning with Log).
+  void CheckInitialEquilibrium(TKyTSValidationObjectVector& errors, TKyTSValidationObjectVector& warnings, bool log);
 
   TTSSolution& solution_;
   TTSMapPowerSystem map_;

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,13 +44,42 @@ class TKyInputPeek : public QObject {
     return seen_;
   }
 
+  // Takes the arrived input in (none of it gives way by itself) and answers what is held.
+  std::vector<std::unique_ptr<QEvent>*> TakeIn() {
+    Pending(nullptr, false);
+    std::vector<std::unique_ptr<QEvent>*> events;
+    for (THeld& h : held_)
+      if (h.Event) events.push_back(&h.Event);
+    return events;
+  }
+  // Drops the held events the test picks (in their order) until Stop says so of one (which
+  // goes too); true when Stop met one.
+  template <class Pick, class Stop>
+  bool Drop(Pick pick, Stop stop) {
+    bool met = false;
+    for (std::unique_ptr<QEvent>* event : TakeIn()) {
+      if (!pick(**event)) continue;
+      met = stop(**event);
+      event->reset();
+      if (met) break;
+    }
+    // What still waits asks for attention only when input that asks is left.
+    seen_ = seen_ && std::any_of(held_.begin(), held_.end(), [](const THeld& h) {
+              if (!h.Event) return false;
+              const QEvent::Type type = h.Event->type();
+              return type == QEvent::KeyPress || type == QEvent::Shortcut || type == QEvent::Wheel ||
+                     type == QEvent::MouseMove;
+            });
+    return met;
+  }
+
   void Release() {
     release_.stop();
     seen_ = false;
     std::vector<THeld> held = std::move(held_);
     held_.clear();
     for (THeld& h : held)
-      if (h.Receiver) QCoreApplication::postEvent(h.Receiver.data(), h.Event.release());
+      if (h.Receiver && h.Event) QCoreApplication::postEvent(h.Receiver.data(), h.Event.release());
   }
 
  protected:
@@ -129,6 +160,51 @@ TKyInputPeek& Peek() {
 bool KyUserInputPending(const QWidget* window, bool dragging) {
   if (!QCoreApplication::instance()) return false;
   return Peek().Pending(window, dragging);
+}
+
+namespace {
+
+bool IsMouseEvent(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsKeyEvent(const QEvent& event) {
+  return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease || event.type() == QEvent::Shortcut;
+}
+
+bool ButtonUpPending(Qt::MouseButton button) {
+  if (!QCoreApplication::instance()) return false;
+  for (const std::unique_ptr<QEvent>* event : Peek().TakeIn())
+    if ((*event)->type() == QEvent::MouseButtonRelease && static_cast<const QMouseEvent&>(**event).button() == button)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void KyFlushMouseMessages() {
+  if (!QCoreApplication::instance()) return;
+  Peek().Drop(IsMouseEvent, [](const QEvent&) { return false; });
+}
+
+bool KyLeftButtonUpPending() { return ButtonUpPending(Qt::LeftButton); }
+
+bool KyRightButtonUpPending() { return ButtonUpPending(Qt::RightButton); }
+
+bool KyKeyDownPending(int key) {
+  if (!QCoreApplication::instance()) return false;
+  return Peek().Drop(IsKeyEvent, [key](const QEvent& event) {
+    return event.type() == QEvent::KeyPress && (key == 0 || static_cast<const QKeyEvent&>(event).key() == key);
+  });
 }
 
 }  // namespace ky

@@ -17,4 +17,16 @@ namespace ky {
 // answers what was seen so far.
 bool KyUserInputPending(const QWidget* window, bool dragging);
 
+// The same held input, for loops that look at it more closely (the input that arrived is
+// taken in first; what they leave is delivered afterwards as above):
+// every mouse event waiting (moves, presses, releases, double clicks, the wheel) is dropped;
+void KyFlushMouseMessages();
+// whether a release of the left (right) button waits; it stays and is delivered;
+bool KyLeftButtonUpPending();
+bool KyRightButtonUpPending();
+// the key events waiting are dropped one by one up to and with a press of the key (a Qt key
+// code; any key for 0): true when such a press was met, false (every waiting key event
+// dropped) when none was.
+bool KyKeyDownPending(int key);
+
 }  // namespace ky

@@ -3,6 +3,8 @@
 // of the elements an action names.
 #include <gtest/gtest.h>
 
+#include "objects/PutDataRefusals.h"
+
 #include <map>
 
 #include <memory>
@@ -587,7 +589,10 @@ TEST_F(CTGActionTest, TheStatusIsSetByItsFirstLetterAndTogglesRound) {
   EXPECT_EQ(action->EnterAuthorityLevel(1, 0), KyAuthorityNever);
   EXPECT_TRUE(action->PutData(789, " always"));
   EXPECT_EQ(action->SGGetField(789, 0, 0, 0), "ALWAYS");
-  EXPECT_TRUE(action->PutData(789, "X"));
+  // Another word is no status: refused, naming the words, and the status stays.
+  TakeKyValueRefusal();
+  EXPECT_FALSE(action->PutData(789, "X"));
+  EXPECT_EQ(TakeKyValueRefusal(), "the field takes \"CHECK\", \"ALWAYS\", \"NEVER\" or \"POSTCHECK\"");
   EXPECT_EQ(action->ActionStatus, ctg_status::Always);
   std::vector<std::string> seen;
   bool ask = true;

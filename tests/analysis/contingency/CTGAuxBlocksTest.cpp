@@ -209,7 +209,8 @@ TEST_F(CTGAuxBlocksTest, ActionsWrittenAsRowsReadBackEqualInEveryKeyStyle) {
   }
 }
 
-// Rows of actions: the same action twice is one action that the later row updates; a block
+// Rows of actions: the same action twice is one action that the row of a later section updates
+// (one section names each action once); a block
 // named by a row is made; a row of a contingency the case lacks, or a text that is no action,
 // is refused with the row's place.
 TEST_F(CTGAuxBlocksTest, ActionRowsFindTheirRecordAndRefuseWhatTheyCannotPlace) {
@@ -221,8 +222,11 @@ TEST_F(CTGAuxBlocksTest, ActionRowsFindTheirRecordAndRefuseWhatTheyCannotPlace) 
 DATA (ContingencyElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus, Comment])
 {
 "Only", "BRANCH 5 6 1 OPEN", "", "ALWAYS", "first"
-"only", "branch 5 6 1 open", "", "NEVER", "second"
 "Only", "LOAD 4 OPEN", "", "POSTCHECK", ""
+}
+DATA (ContingencyElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus, Comment])
+{
+"only", "branch 5 6 1 open", "", "NEVER", "second"
 }
 DATA (CTGElementBlockElement, [CTGLabel, WhoAmI:1, FilterName, ActionStatus, Comment])
 {
@@ -296,7 +300,9 @@ DATA (CTGElementBlock, [CTGLabel])
 
 TEST_F(CTGAuxBlocksTest, WhatOccurredAndExceptionRecordsFindTheirContingency) {
   test::TCTGActionCase c;
-  LoadAux(c.ps, R"(DATA (WhatOccurredDuringContingency, [CTGLabel, CTGWhatOccurred])
+  // An exception of a contingency the case lacks names nothing: the load fails on it once
+  // its section is read.
+  EXPECT_NE(TryLoadAux(c.ps, R"(DATA (WhatOccurredDuringContingency, [CTGLabel, CTGWhatOccurred])
 {
 "New", "OPEN Line 5 6 | Opened"
 }
@@ -306,7 +312,8 @@ DATA (ContingencyMonitoringException, [CTGLabel, LimViolID, CTGMonExceptStatus])
 "New", "Branch '97' '98' '1'", "Include"
 "Nobody", "Bus '4'", "Include"
 }
-)");
+)").find("Could not find ContingencyMonitoringException 'Nobody' 'Bus '4'' (line 9)"),
+            std::string::npos);
   TCtgRec* record = c.ps.CTGSet().FindByName("New");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->WhatOccurred, (std::vector<std::string>{"Applied:", "  OPEN Line 5 6 | Opened"}));

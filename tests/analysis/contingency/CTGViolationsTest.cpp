@@ -3,6 +3,7 @@
 // set's violation total.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace ctg_violations_test {
@@ -513,6 +515,47 @@ TEST_F(CTGViolationsTest, ACaseWithResultsCopiesThroughTheCaseFile) {
   ASSERT_EQ(l56->ViolationList()->Count(), 1);
   EXPECT_EQ(l56->ViolationList()->Items(0)->Contingency, b);
   EXPECT_EQ(copy->FindInterfaceByName("Tie 'A'")->GetViolationList().Count(), 1);
+}
+
+}  // namespace ctg_violations_test
+}  // namespace ky
+
+namespace ky {
+namespace ctg_violations_test {
+
+// The line that ends a run stays one line of the log, whole, whatever the names of the
+// contingencies that failed: it names as many of them as the line holds with the worst one
+// after them, and says how many more failed; every count in it is the run's.
+TEST_F(CTGViolationsTest, TheRunsEndLineIsOneWholeLineOfTheLog) {
+  TCTGSet& set = c_.ps.CTGSet();
+  for (int n = 0; n < 14; ++n) {
+    TCtgRec& r = Record("L_" + std::to_string(100000 + n) + "A_LONG_SUBSTATION_NAME-" + std::to_string(200000 + n) +
+                        "ANOTHER_LONG_NAME_C1");
+    r.SetProcessed(true);
+    r.SetSolved(false);
+    set.CountVisited();
+    set.CountSolved();
+    set.CountUnsolvable();
+  }
+  TCtgRec& worst = Record("L_000005BUS5-000006BUS6C1");
+  Take(worst, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}});
+  worst.SetProcessed(true);
+  worst.SetSolved(true);
+  worst.MaxBranchLoading = 1.2F;
+  set.CountVisited();
+  set.CountSolved();
+  set.AddViolations(1);
+  const std::string line = WideToUTF8(set.RunSummaryLine());
+  EXPECT_LE(line.size(), static_cast<std::size_t>(KyLogLineLength)) << line;
+  EXPECT_TRUE(line.starts_with("Contingency analysis: 1 solved, 14 failed, ")) << line;
+  EXPECT_TRUE(line.ends_with("; worst: L_000005BUS5-000006BUS6C1 (1 violation, highest branch loading 120.0 %)")) << line;
+  // The names it gives and the count of the rest add up to the failed.
+  const std::size_t from = line.find("; failed: ") + 10;
+  const std::string failed = line.substr(from, line.find("; worst: ") - from);
+  const std::size_t more = failed.find(" and ");
+  ASSERT_NE(more, std::string::npos) << line;
+  const int named = static_cast<int>(std::count(failed.begin(), failed.begin() + static_cast<long>(more), ',')) + 1;
+  EXPECT_EQ(named + std::stoi(failed.substr(more + 5)), 14) << line;
 }
 
 }  // namespace ctg_violations_test

@@ -96,6 +96,9 @@ class ContingencyResultsTableTest : public ::testing::TestWithParam<TRun> {
     if (!ps_.GetLimitSet(1)) ps_.AddDefaultLimitSet("Default");
     ps_.GetLimitSet(1)->SetPULimits(0.96F, 1.04F);
     ps_.GetLimitSet(1)->SetCtgPULimits(0.96F, 1.04F);
+    // The file gives its buses limits of their own (0.94 and 1.06); the table monitors at the
+    // group's.
+    for (TBus* bus : ps_.Buses()) bus->SetUseOwnLimits(false);
     int n = 0;
     for (TTRLine* b : closed) {
       ps_.CTGSet().AddBranchOutage("Out" + std::to_string(++n), *b);

@@ -21,6 +21,8 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
 #include "options/CTGOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -391,6 +393,58 @@ TEST_F(ContingencyRunTest, ASingleContingencyLeavesItsStateAndMayBecomeTheRefere
   EXPECT_FALSE(branch->IsClosed());  // the reference stayed
   const auto* fourthBranch = dynamic_cast<const TTRLine*>(fourth.Actions().Items(0)->TheObject);
   EXPECT_TRUE(fourthBranch->IsClosed());
+}
+
+// The areas' and the energised islands' loss fractions the case holds.
+std::vector<double> LossFractions(const TPowerSystem& ps) {
+  std::vector<double> out;
+  for (const TArea* area : ps.Areas()) out.push_back(area->GetLossRatio());
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland)
+    if (island->Energized) out.push_back(island->LossFraction);
+  return out;
+}
+
+// The loss fractions a single solve leaves are those of the state it leaves: worked out at
+// once for the list's Solve, and owed until settled where the caller asks to owe them, the
+// next single solve's restore writing them all meanwhile.
+TEST_F(ContingencyRunTest, ASingleSolveLeavesTheLossFractionsOfItsStateOrOwesThem) {
+  ps_.SetCTGReferenceState(true);
+  ps_.CTGSet().PrepareReferenceValues();
+  const std::vector<double> reference = LossFractions(ps_);
+  ASSERT_TRUE(SolveSingleContingency(ps_, *set().Get(2), false, false));
+  const std::vector<double> solved = LossFractions(ps_);
+  EXPECT_NE(solved, reference);
+  ps_.UpdateLossFractions();
+  EXPECT_EQ(LossFractions(ps_), solved);
+  // Owed: the reference's until settled, then the state's.
+  ASSERT_TRUE(SolveSingleContingency(ps_, *set().Get(3), false, false, true));
+  EXPECT_EQ(LossFractions(ps_), reference);
+  ps_.SettleOwedWork();
+  const std::vector<double> settled = LossFractions(ps_);
+  ps_.UpdateLossFractions();
+  EXPECT_EQ(LossFractions(ps_), settled);
+  EXPECT_NE(settled, reference);
+  // Owed, then made void by the next solve's restore: that solve's own are left.
+  ASSERT_TRUE(SolveSingleContingency(ps_, *set().Get(3), false, false, true));
+  ASSERT_TRUE(SolveSingleContingency(ps_, *set().Get(2), false, false));
+  EXPECT_EQ(LossFractions(ps_), solved);
+  ps_.SettleOwedWork();
+  EXPECT_EQ(LossFractions(ps_), solved);
+}
+
+// A contingency solved on its own looks for the post-contingency files it would load, the
+// options' and its own: another contingency's missing file does not stop it.
+TEST_F(ContingencyRunTest, ASingleSolveLooksForTheFilesItLoadsAlone) {
+  set().Get(4)->CtgFileName = "no/such/own.aux";
+  EXPECT_TRUE(SolveSingleContingency(ps_, *set().Get(2), false, false));
+  EXPECT_FALSE(log_.Has("does not exist"));
+  EXPECT_FALSE(SolveSingleContingency(ps_, *set().Get(4), false, false));
+  EXPECT_TRUE(log_.Has("\"no/such/own.aux\" of contingency \"Out5\" does not exist."));
+  set().Get(4)->CtgFileName.clear();
+  TCTGOptions::setCtgFileName(1, "no/such/post-contingency.aux");
+  log_.Clear();
+  EXPECT_FALSE(SolveSingleContingency(ps_, *set().Get(2), false, false));
+  EXPECT_TRUE(log_.Has("no/such/post-contingency.aux"));
 }
 
 // Under the DC approximation a contingency solved on its own is screened, and the case then

@@ -37,6 +37,9 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "network/groups/SuperArea.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
@@ -148,11 +151,14 @@ class ContingencyScriptTest : public ::testing::Test {
   TPowerSystem& Case() { return *dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
   // Opens the case and gives it one branch outage per closed branch, with the options of a
   // full power flow run (make-up as the power flow) or of the DC approximation.
-  void OpenWithBranchOutages(bool dc) {
+  // (Interchange: area interchange control on or off; unchanged when not given.)
+  void OpenWithBranchOutages(bool dc, const char* interchange = nullptr) {
+    names_.clear();
     ASSERT_TRUE(Run("SCRIPT\n{\nOpenCase(\"" + CaseFile() + "\", PTI);\n}\n")) << error_;
     std::ostringstream s;
     s << "DATA (Ctg_Options, [CTG_CalculationMethod UseAreaPartsMakeUpPower])\n{\n0 \"Same as Power Flow\"\n}\n";
     s << "DATA (Tes_Solution_Options, [DCPFMode ConvergenceTol])\n{\n\"" << (dc ? "YES" : "NO") << "\" 1e-9\n}\n";
+    if (interchange) s << "DATA (Tes_Solution_Options, [ChkAreaInt])\n{\n\"" << interchange << "\"\n}\n";
     s << "DATA (Contingency, [CTGLabel])\n{\n";
     for (TTRLine* b = Case().FirstBranch(); b; b = b->NextBranch()) {
       if (b->IsOpen()) continue;
@@ -237,6 +243,106 @@ TEST_F(ContingencyScriptTest, EveryBranchOutageEqualsAFreshSolveOfIt) {
   EXPECT_EQ(set.GetUnsolvableCount(), unsolvable);
   EXPECT_GT(withViolations, 0);
   RecordProperty("Violations", total);
+}
+
+// A contingency's results as numbers (its marks, iterations, rank indices, extremes, the MW
+// cut off, its counts and every violation of its chain in order) and the violated elements.
+struct TSolvedContingency {
+  std::vector<double> Results;
+  std::vector<std::string> Elements;
+  bool operator==(const TSolvedContingency&) const = default;
+};
+
+TSolvedContingency ResultsOf(const TCtgRec& r) {
+  TSolvedContingency s;
+  s.Results = {static_cast<double>(r.GetProcessed()), static_cast<double>(r.GetSolved()),
+               static_cast<double>(r.NIterations), r.RankValue0, r.RankValue1, r.MaxBranchLoading, r.MinVolt,
+               r.MaxVolt, r.MaxInterfaceLoading, r.LoadMWLost, r.GenMWLost, static_cast<double>(r.NBranchViol),
+               static_cast<double>(r.NVoltViol), static_cast<double>(r.NInterfaceViol),
+               static_cast<double>(r.NDisconnectedViol), static_cast<double>(r.NDeadBus)};
+  for (const TLimitViol* v = r.ViolationChain.Head(); v; v = v->Next) {
+    s.Results.insert(s.Results.end(), {static_cast<double>(v->Kind), v->Value, v->Limit, v->BaseCaseValue,
+                                       static_cast<double>(v->Flags), static_cast<double>(v->Direction)});
+    s.Elements.push_back(v->Element ? v->Element->whoAmI(0, 0) : std::string());
+  }
+  return s;
+}
+
+// The solved state the case holds: every bus's voltage, angle and type, every unit's output
+// and limit mark, every branch's status, tap and stored flows, and the loss fractions of the
+// areas, the super areas and the energised islands (by slack bus).
+std::vector<double> StateOf(const TPowerSystem& ps) {
+  std::vector<double> v;
+  for (const TBus* bus : ps.Buses()) v.insert(v.end(), {bus->GetVoltPU(), bus->GetAngleRad(), static_cast<double>(bus->GetBusType())});
+  for (const TGen* gen : ps.Gens())
+    v.insert(v.end(), {gen->GetGenMW(), gen->GetMvar(), static_cast<double>(gen->GetAtVarLimit())});
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    v.insert(v.end(), {static_cast<double>(b->GetStatusByte()), b->GetTap()});
+    for (int k = 0; k < 4; ++k) v.push_back(b->GetStoredFlow(k));
+  }
+  for (const TArea* area : ps.Areas()) v.push_back(area->GetLossRatio());
+  for (int k = 0; k < ps.SuperAreaCount(); ++k) v.push_back(ps.GetSuperArea(k)->GetLossRatio());
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland)
+    if (island->Energized && island->SlackBus) v.insert(v.end(), {static_cast<double>(island->SlackBus->GetBusNum()), island->LossFraction});
+  return v;
+}
+
+// A run of CTGSolve statements, as a script or the automation interface sends them, solves each
+// contingency as CTGSolveAll solves it: every branch outage of the 118-bus case (islanding ones
+// among them) gives the run's results bit for bit whatever was solved before it, in one script
+// in the reverse order and one statement a script in list order; each leaves the state, loss
+// fractions included, that its CTGSolve leaves on the case opened and solved afresh, bit for
+// bit (every fifth outage and the one a script ended on), and the loss fractions it leaves
+// are those worked out over that state. Area interchange on and off.
+TEST_F(ContingencyScriptTest, SingleSolvesInAnyOrderGiveTheRunsResultsAndAFreshSolvesState) {
+  struct TInterchangeBack {
+    bool Before = TTesSolutionOptions::getChkAreaInt();
+    ~TInterchangeBack() { TTesSolutionOptions::setChkAreaInt(Before); }
+  } interchangeBack;
+  for (const char* interchange : {"YES", "NO"}) {
+    SCOPED_TRACE(std::string("area interchange ") + interchange);
+    ASSERT_NO_FATAL_FAILURE(OpenWithBranchOutages(false, interchange));
+    ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
+    std::map<std::string, TSolvedContingency> run;
+    for (const auto& r : Case().CTGSet().Records()) run[r->GetName()] = ResultsOf(*r);
+
+    // One script, the reverse order: the state it ends on is its last contingency's.
+    std::string script = "SCRIPT\n{\n";
+    for (auto it = names_.rbegin(); it != names_.rend(); ++it) script += "CTGSolve(\"" + *it + "\");\n";
+    ASSERT_TRUE(Run(script + "}\n")) << error_;
+    int solved = 0;
+    for (const std::string& name : names_) {
+      EXPECT_EQ(ResultsOf(*Case().CTGSet().FindByName(name)), run.at(name)) << name;
+      solved += Case().CTGSet().FindByName(name)->GetSolved() ? 1 : 0;
+    }
+    EXPECT_GT(solved, static_cast<int>(names_.size()) / 2);
+    const std::vector<double> scriptEnd = StateOf(Case());
+    // The loss fractions left are those of the state left.
+    Case().UpdateLossFractions();
+    EXPECT_EQ(StateOf(Case()), scriptEnd);
+
+    // One statement a script, in list order.
+    std::map<std::string, std::vector<double>> states;
+    for (const std::string& name : names_) {
+      ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolve(\"" + name + "\");\n}\n")) << error_;
+      EXPECT_EQ(ResultsOf(*Case().CTGSet().FindByName(name)), run.at(name)) << name;
+      states[name] = StateOf(Case());
+      Case().UpdateLossFractions();
+      EXPECT_EQ(StateOf(Case()), states[name]) << name;
+    }
+    EXPECT_EQ(states.at(names_.front()), scriptEnd);
+
+    std::vector<std::string> fresh;
+    for (std::size_t k = 0; k < names_.size(); k += 5) fresh.push_back(names_[k]);
+    const std::vector<std::string> all = names_;
+    for (const std::string& name : fresh) {
+      ASSERT_NO_FATAL_FAILURE(OpenWithBranchOutages(false, interchange));
+      ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolve(\"" + name + "\");\n}\n")) << error_;
+      EXPECT_EQ(ResultsOf(*Case().CTGSet().FindByName(name)), run.at(name)) << name;
+      EXPECT_EQ(StateOf(Case()), states.at(name)) << name;
+    }
+    ASSERT_EQ(names_, all);
+  }
 }
 
 // Under the DC approximation the run screens linearly: each outage records what a DC solve
@@ -586,6 +692,13 @@ TEST_F(ContingencyScriptTest, CommandsFailWhenTheRunCouldNotRun) {
   EXPECT_EQ(ps.CTGSet().GetSolvedCount(), 0);
   EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"NoSuchContingency\");\n}\n"));
   EXPECT_TRUE(log_.Has("cannot find the contingency \"NoSuchContingency\"")) << error_;
+  // One contingency whose base case must be solved again and does not converge.
+  EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"" + names_.front() + "\");\n}\n"));
+  EXPECT_TRUE(log_.Has("\"CTGSolve\" failed: the base case did not converge.")) << error_;
+  // One whose post-contingency file is missing.
+  ps.CTGSet().FindByName(names_.front())->CtgFileName = (folder_ / "no_such_post.aux").string();
+  EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"" + names_.front() + "\");\n}\n"));
+  EXPECT_TRUE(log_.Has("\"CTGSolve\" failed: a post-contingency auxiliary file does not exist.")) << error_;
 }
 
 }  // namespace contingency_script_test

@@ -279,14 +279,18 @@ TEST_F(FaultRecordsTest, MutualImpedancesReadFromAuxiliaryData) {
       "CustomSingle CustomSingle:1 CustomSingle:2 CustomSingle:3], CREATE)\n"
       "{\n"
       "10 11 \"1\" 9 14 \"1\" 0.01 0.1 0 1 0.25 0.75\n"
-      "10 11 \"1\" 9 14 \"1\" 0.02 0.2 0 1 0.25 0.75\n"
       "1 2 \"1\" 1 5 \"1\" 0 0.05 0 0.5 0 1\n"
+      "}\n"
+      "DATA (MutualImpedance, [BusNum BusNum:1 LineCircuit BusNum:2 BusNum:3 LineCircuit:1 LineR LineX "
+      "CustomSingle CustomSingle:1 CustomSingle:2 CustomSingle:3], CREATE)\n"
+      "{\n"
+      "10 11 \"1\" 9 14 \"1\" 0.02 0.2 0 1 0.25 0.75\n"
       "}\n";
   TKyGenericDataModel* model = &ps_;
   std::string error;
   ASSERT_TRUE(LoadAuxDataText(text, model, error, &log_)) << error;
   const TSCMutualImpList& list = ps_.MutualImpedances();
-  ASSERT_EQ(list.Count(), 2);  // the second line updates the first record
+  ASSERT_EQ(list.Count(), 2);  // the later section's record updates the first
   const TMutualImpSC* r = list.Find(10, 11, "1", 9, 14, "1");
   ASSERT_NE(r, nullptr);
   EXPECT_FLOAT_EQ(r->X, 0.2F);

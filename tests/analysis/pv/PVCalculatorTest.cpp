@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -37,10 +38,13 @@ class TwoBusPV : public ::testing::Test {
     ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
   }
   void TearDown() override { SetKyLogSink(savedLog_); }
-  std::unique_ptr<TKyPVCurveCalculator> Calculator() {
-    auto calc = std::make_unique<TKyPVCurveCalculator>("study", &c_.ps);
-    calc->SetSource(c_.Source);
-    calc->SetSink(c_.Sink);
+  std::unique_ptr<TKyPVCurveCalculator> Calculator() { return Calculator(c_); }
+  // A calculator of the transfer of another two-bus case, solved first.
+  static std::unique_ptr<TKyPVCurveCalculator> Calculator(TTwoBus& twoBus) {
+    EXPECT_TRUE(pv_test_cases::Solve(twoBus.ps));
+    auto calc = std::make_unique<TKyPVCurveCalculator>("study", &twoBus.ps);
+    calc->SetSource(twoBus.Source);
+    calc->SetSink(twoBus.Sink);
     return calc;
   }
 
@@ -98,6 +102,29 @@ TEST_F(TwoBusPV, StepsAreCutByTheReduceFactorDownToTheMinimumThenTheSinkStepsToT
   EXPECT_EQ(base->Critical()->Kind, KyPVReachedNose);
   EXPECT_NEAR(base->MaxShift()->Nominal, 5.0F, 1e-3F);
   EXPECT_NEAR(base->PointValue(KyPVColImport, base->PointCount() - 1), 5.0, 1e-3);
+}
+
+// A run whose first step fails down to the nose resolution with no level beyond the start
+// solved has found no nose: it fails (the base case's power flow could not be traced past its
+// start) and says so, and its end line says what stopped it.
+TEST_F(TwoBusPV, AFirstStepThatNeverSolvesIsNoNose) {
+  TTwoBus atNose(0.999F);
+  const std::unique_ptr<TKyPVCurveCalculator> made = Calculator(atNose);
+  TKyPVCurveCalculator& calc = *made;
+  const int status = calc.Run();
+  const TKyPVResultListContainer* base = calc.GetResults()->BaseCase();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->PointCount(), 1);
+  EXPECT_EQ(status, KyPVBaseNotTraced);
+  EXPECT_FALSE(calc.ReachedNose());
+  EXPECT_TRUE(calc.RunFailed(status));
+  EXPECT_EQ(calc.RunEndText(status), "PV curve for the base case could not be traced");
+  const std::vector<std::string>& lines = calc.ActivityLog();
+  const auto summary = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l.starts_with("PV analysis: "); });
+  ASSERT_NE(summary, lines.end());
+  EXPECT_EQ(summary->find("nose"), std::string::npos) << *summary;
+  EXPECT_NE(summary->find("stopped by: PV curve for the base case could not be traced"), std::string::npos) << *summary;
 }
 
 TEST_F(TwoBusPV, CutStepAndTheMinimumTestsFollowTheTable) {

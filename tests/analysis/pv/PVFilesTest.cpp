@@ -3,6 +3,8 @@
 // with the refusals of lines that name the wrong objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -240,6 +242,20 @@ TEST_F(PVFiles, ResultObjectLinesThatNameTheWrongObjectsAreRefused) {
   // Reading a quantity back tracks it on its element again.
   EXPECT_EQ(c_.Gen->SGGetField(336, 0, 0, 0).substr(0, 1), "Y");
   EXPECT_EQ(back->PointCount(), 2);
+}
+
+// A scenario that holds no point and reached no critical state is no record of the file: a
+// study whose run failed before its first level writes no section at all, and a study's other
+// scenarios are written without it.
+TEST_F(PVFiles, AScenarioWithoutPointsOrACriticalStateIsNoRecord) {
+  TKyPVResultListContainerSet empty{&c_.ps, 5};
+  empty.AddScenario(nullptr);
+  EXPECT_TRUE(WritePVAuxResults(empty, ',').empty());
+  set_.AddScenario(nullptr);
+  const std::vector<std::string> written = WritePVAuxResults(set_, ',');
+  EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                          [](const std::string& line) { return line.find("\"BASE CASE\"") != std::string::npos; }),
+            1);
 }
 
 TEST_F(PVFiles, TheAuxSectionOfAStudyReadsBackEqual) {

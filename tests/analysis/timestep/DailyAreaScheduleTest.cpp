@@ -146,7 +146,9 @@ TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
   std::string text = kScheduleAux;
   text.replace(text.find("\"YES\" 1 0"), 9, "\"YES\" 0 0");
   text.replace(text.find("\"AreaLoad\" \"YES\""), 16, "\"Nothing\" \"YES\"");
+  // The subscription to a schedule no section made is dropped, and the log says so.
   Load(ps, text, log);
+  EXPECT_EQ(log.Count("SchedSubscription \"DAILY\" is dropped: its schedule \"NOTHING\" does not exist."), 1);
   ASSERT_EQ(ps.TimeSchedules().Count(), 1);
   EXPECT_FALSE(ps.TimeSchedules().Item(0)->Periodic);
   EXPECT_EQ(log.Count("Schedule AREALOAD.Num.PER0d0h0m0s.N4 is periodic but its period is not positive"),

@@ -332,33 +332,24 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateAdvancesTheVisibleDiagramsOnly) {
   EXPECT_EQ(shown.GeneratorRotationPhase, stopped);
 }
 
-// The window's log, passing each line on; as a solution starts it runs what was asked for it:
-// input that a user makes while the solution works.
-class TSolutionStartLog : public IKyLogSink {
+// As a solution of Solve and Animate starts (before the step's solution), runs what was asked
+// for it: input that a user makes while the solution works.
+class TSolutionStart {
  public:
-  explicit TSolutionStartLog(IKyLogSink* next) : next_(next) { former_ = SetThreadLogSink(this); }
-  ~TSolutionStartLog() override { SetThreadLogSink(former_); }
+  explicit TSolutionStart(TKySolveStepDriver& driver) : hooks_(driver.Hooks()), kept_(hooks_.SimulationBefore) {
+    hooks_.SimulationBefore = [this](TPowerSystem& ps, bool single, long double now, long double step) {
+      if (work_) std::exchange(work_, nullptr)();
+      return kept_ ? kept_(ps, single, now, step) : false;
+    };
+  }
+  ~TSolutionStart() { hooks_.SimulationBefore = kept_; }
+  TSolutionStart(const TSolutionStart&) = delete;
+  TSolutionStart& operator=(const TSolutionStart&) = delete;
   void AtNextSolution(std::function<void()> work) { work_ = std::move(work); }
-  void AddLine(const WideString& text, bool update) override {
-    if (work_ && text.find(u"Starting the solution") != WideString::npos) std::exchange(work_, nullptr)();
-    if (next_) next_->AddLine(text, update);
-  }
-  void AddLineEx(const WideString& text, std::int32_t font, std::int32_t back, bool update) override {
-    if (next_) next_->AddLineEx(text, font, back, update);
-  }
-  void RaiseNestingLevel() override {
-    if (next_) next_->RaiseNestingLevel();
-  }
-  void LowerNestingLevel() override {
-    if (next_) next_->LowerNestingLevel();
-  }
-  void AppendToLastLine(const WideString& text, bool update) override {
-    if (next_) next_->AppendToLastLine(text, update);
-  }
 
  private:
-  IKyLogSink* next_;
-  IKyLogSink* former_ = nullptr;
+  TKySolveStepHooks& hooks_;
+  std::function<bool(TPowerSystem&, bool, long double, long double)> kept_;
   std::function<void()> work_;
 };
 
@@ -375,7 +366,7 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateHandlesInputWhileItRunsAndStopsWithin
   window_->Ribbon().SetActiveTab("dxRibTabNim");
   QApplication::processEvents();
   ASSERT_TRUE(program_->Modes().EnterRunMode());
-  TSolutionStartLog log(GetKyLogSink());
+  TSolutionStart log(window_->Solver());
   const auto click = [](QWidget* target, QPointF at) {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
       QCoreApplication::postEvent(

@@ -1,5 +1,5 @@
 // The equipment mover window on the offscreen platform: fixed and typed sides, marks in the
-// grid, a partial move and a refusal.
+// transfer grid (toggled, typed and pasted), a partial move and a refusal.
 #include "case/forms/EquipmentTransferForm.h"
 
 #include <QDialogButtonBox>
@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +17,9 @@
 
 #include "case/OPFSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "grids/EquipmentTransferGrid.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -43,10 +44,29 @@ class EquipmentTransferFormTest : public ky::testing::FormsTest {
     line_ = test::AddTestLine(ps_, B(1), B(2), 0.1);
   }
   TBus* B(int n) const { return ps_.GetBusByNumber(n); }
+  // The grid's row of the device; -1 when it shows none.
   static int RowOf(const TfrmEquipmentTransfer& form, const TKyObject* device) {
-    for (int i = 0; i < form.List()->Count(); ++i)
-      if (form.List()->GetRecord(i)->GetDevice() == device) return i;
+    TKyEquipmentTransferGrid& grid = form.Grid();
+    for (int r = 1; r <= grid.RecordCount(); ++r)
+      if (static_cast<TKyEquipmentTransferRecord*>(grid.GetRecord(r))->GetDevice() == device) return r;
     return -1;
+  }
+  static int Column(const TfrmEquipmentTransfer& form, std::uint16_t field) { return form.Grid().FindColumn(field, 0); }
+  // "Move Object?" toggled in the row, as a double click toggles it.
+  static void Tick(TfrmEquipmentTransfer& form, int row) {
+    const int col = Column(form, KyFieldTypeMoveObject);
+    form.Grid().SetCurrentCell(col, row);
+    form.Grid().ToggleCell(col, row);
+  }
+  // "Move %" typed into the row.
+  static void Type(TfrmEquipmentTransfer& form, int row, const std::string& text) {
+    const int col = Column(form, KyFieldTypeMovePct);
+    form.Grid().SetCurrentCell(col, row);
+    form.Grid().GridSetEditText(col, row, text);
+    form.Grid().CommitEdit();
+  }
+  static bool Ticked(const TfrmEquipmentTransfer& form, int row) {
+    return static_cast<TKyEquipmentTransferRecord*>(form.Grid().GetRecord(row))->GetMove();
   }
   test::TQueuedAnswerSink sink_;
   TOPFSystem ps_{"Mover"};
@@ -61,15 +81,17 @@ TEST_F(EquipmentTransferFormTest, APartialMoveFromFixedSides) {
   EXPECT_EQ(form.OriginNumber(), nullptr);
   EXPECT_EQ(form.DestinationNumber(), nullptr);
   EXPECT_TRUE(form.OriginCaption()->text().startsWith("Move equipment from bus "));
-  ASSERT_EQ(form.Grid()->rowCount(), 2);
+  ASSERT_EQ(form.Grid().RecordCount(), 2);
   const int loadRow = RowOf(form, load_);
   const int lineRow = RowOf(form, line_);
-  ASSERT_GE(loadRow, 0);
+  ASSERT_GE(loadRow, 1);
+  ASSERT_GE(lineRow, 1);
   // Only the load may move a part.
-  EXPECT_TRUE(form.Grid()->item(loadRow, 2)->flags() & Qt::ItemIsEditable);
-  EXPECT_FALSE(form.Grid()->item(lineRow, 2)->flags() & Qt::ItemIsEditable);
-  form.Grid()->item(loadRow, 1)->setCheckState(Qt::Checked);
-  form.Grid()->item(loadRow, 2)->setText("40");
+  EXPECT_TRUE(form.Grid().IsCellEditable(Column(form, KyFieldTypeMovePct), loadRow));
+  EXPECT_FALSE(form.Grid().IsCellEditable(Column(form, KyFieldTypeMovePct), lineRow));
+  Tick(form, loadRow);
+  Type(form, loadRow, "40");
+  EXPECT_TRUE(Ticked(form, loadRow));
   std::vector<TBus*> toldOf;
   form.SetAfterMove([&](TBus& destination) { toldOf.push_back(&destination); });
   ASSERT_EQ(form.MoveEquipment(), 0);
@@ -78,8 +100,37 @@ TEST_F(EquipmentTransferFormTest, APartialMoveFromFixedSides) {
   ASSERT_EQ(B(3)->Loads().size(), 1U);
   EXPECT_NEAR(B(3)->Loads()[0]->GetSMW(), 0.4, 1e-6);
   EXPECT_NEAR(load_->GetSMW(), 0.6, 1e-6);
-  ASSERT_EQ(form.Grid()->rowCount(), 2);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(form.Grid()->item(i, 1)->checkState(), Qt::Unchecked);
+  ASSERT_EQ(form.Grid().RecordCount(), 2);
+  for (int r = 1; r <= 2; ++r) EXPECT_FALSE(Ticked(form, r));
+}
+
+// A spreadsheet's marks pasted into the transfer grid: each line's description finds its
+// row, "Move Object?" and "Move %" are taken; a line naming no device of the origin is
+// named in the log, and a text without the description column pastes nothing and says why.
+TEST_F(EquipmentTransferFormTest, PastedMarksFindTheirRowsByDescription) {
+  TKyHeadlessGridFrontEnd frontEnd;
+  IKyGridFrontEnd* const previous = SetKyGridFrontEnd(&frontEnd);
+  TfrmEquipmentTransfer form(nullptr, ps_, B(1), true, B(3), true);
+  TKyEquipmentTransferGrid& grid = form.Grid();
+  const std::string loadText = load_->GetDescription(2, true), lineText = line_->GetDescription(2, true);
+  int pasted = 0, notPasted = 0;
+  std::u16string reason;
+  ASSERT_TRUE(grid.PasteData(true, pasted, notPasted,
+                             {"Equipment Transfer Records", "ObjDesc\tMoveObject\tMovePct",
+                              loadText + "\tYES\t25", lineText + "\tYES\t100", "Load at no bus\tYES\t10"},
+                             reason))
+      << WideToUTF8(reason);
+  EXPECT_EQ(pasted, 2);
+  EXPECT_EQ(notPasted, 1);
+  EXPECT_TRUE(Ticked(form, RowOf(form, load_)));
+  EXPECT_TRUE(Ticked(form, RowOf(form, line_)));
+  EXPECT_FLOAT_EQ(form.List()->GetRecord(0)->GetDevice() == load_ ? form.List()->GetRecord(0)->GetMovePercent()
+                                                                 : form.List()->GetRecord(1)->GetMovePercent(),
+                  25.0F);
+  ASSERT_FALSE(grid.PasteData(true, pasted, notPasted, {"Equipment Transfer Records", "MovePct", "50"}, reason));
+  EXPECT_NE(WideToUTF8(reason).find("KEYFIELDSMISSING"), std::string::npos) << WideToUTF8(reason);
+  EXPECT_EQ(pasted, 0);
+  SetKyGridFrontEnd(previous);
 }
 
 // Typed sides: a free side starts on the first bus of its list; the same bus on both is
@@ -90,13 +141,13 @@ TEST_F(EquipmentTransferFormTest, TypedSidesAndTheSameBusRefusal) {
   EXPECT_EQ(form.List()->GetDestination(), B(1));
   form.OriginNumber()->setText("2");
   emit form.OriginNumber()->editingFinished();
-  EXPECT_EQ(form.Grid()->rowCount(), 1) << "the line end at bus 2";
+  EXPECT_EQ(form.Grid().RecordCount(), 1) << "the line end at bus 2";
   form.OriginNumber()->setText("1");
   emit form.OriginNumber()->editingFinished();
   form.DestinationNumber()->setText("1");
   emit form.DestinationNumber()->editingFinished();
-  ASSERT_EQ(form.Grid()->rowCount(), 2);
-  form.Grid()->item(RowOf(form, load_), 1)->setCheckState(Qt::Checked);
+  ASSERT_EQ(form.Grid().RecordCount(), 2);
+  Tick(form, RowOf(form, load_));
   bool told = false;
   form.SetAfterMove([&](TBus&) { told = true; });
   EXPECT_EQ(form.MoveEquipment(), 1);
@@ -149,7 +200,7 @@ TEST_F(EquipmentTransferFormTest, FreeSidesChooseInFindDialogsOrListsAndSwitchin
   TfrmEquipmentTransfer::SetUsesFindDialogs(true);
   // The window and its grid open the mover's help.
   EXPECT_EQ(form.property("helpContext").toInt(), 609);
-  EXPECT_EQ(form.Grid()->property("helpContext").toInt(), 609);
+  EXPECT_EQ(form.GridView()->property("helpContext").toInt(), 609);
   EXPECT_NE(form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help), nullptr);
 }
 
@@ -169,13 +220,13 @@ TEST_F(EquipmentTransferFormTest, AMoveListsWhatMovedOnTheOnelines) {
   SetKyRecentTransfers(transfers);
   B(1)->SetShuntBValue(0.2F);
   TfrmEquipmentTransfer form(nullptr, ps_, B(1), true, B(1), true);
-  for (int i = 0; i < form.Grid()->rowCount(); ++i) form.Grid()->item(i, 1)->setCheckState(Qt::Checked);
+  for (int r = 1; r <= form.Grid().RecordCount(); ++r) Tick(form, r);
   EXPECT_EQ(form.MoveEquipment(), 1);
   EXPECT_EQ(calls, std::vector<std::string>{"close"});
   calls.clear();
   TfrmEquipmentTransfer other(nullptr, ps_, B(1), true, B(3), true);
-  ASSERT_EQ(other.Grid()->rowCount(), 3) << "the shunt, the load and the line end";
-  for (int i = 0; i < other.Grid()->rowCount(); ++i) other.Grid()->item(i, 1)->setCheckState(Qt::Checked);
+  ASSERT_EQ(other.Grid().RecordCount(), 3) << "the shunt, the load and the line end";
+  for (int r = 1; r <= other.Grid().RecordCount(); ++r) Tick(other, r);
   ASSERT_EQ(other.MoveEquipment(), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "note 1>3", "show"}));
   EXPECT_EQ(noted, (std::vector<TKyObject*>{load_, line_}));

@@ -208,14 +208,14 @@ TEST_F(EPCDeviceRecordsTest, GEFieldsAndMotorsTravelThroughAuxiliaryFiles) {
   TTesEnvironmentOptions::setSEOShowGEDataInGrids(true);
   TOPFSystem ps("EPC");
   ASSERT_EQ(ReadEPC(test::kEPCDeviceSample, ps), "");
-  // "m3" and "M3" are one motor; motors are made from their keys.
+  // "m3" and "M3" are one motor (the later section changes it); motors are made from their keys.
   const std::string text =
       "DATA (Gen, [BusNum, GenID, GERealPowerFactor, GEBus:1])\n{\n1, \"G\", 0.4, 17\n}\n"
       "DATA (Load, [BusNum, LoadID, GENormStatus])\n{\n2, \"L\", 0\n}\n"
       "DATA (Shunt, [BusNum, ShuntID, GETotalSusceptance:1, GEOriginalMode])\n{\n2, \"S\", -0.7, 2\n}\n"
       "DATA (Transformer, [BusNum, BusNum:1, LineCircuit, GEXFUnits:1, GECompensatingRX:1])\n{\n1, 3, \"T\", 5, 0.7\n}\n"
-      "DATA (GEMotor, [BusNum, GECircuitID, GEMotorBase, GEMotorLoadParameter:2])\n{\n2, \"m3\", 50, 0.3\n"
-      "2, \"M3\", 60, 0.4\n}\n";
+      "DATA (GEMotor, [BusNum, GECircuitID, GEMotorBase, GEMotorLoadParameter:2])\n{\n2, \"m3\", 50, 0.3\n}\n"
+      "DATA (GEMotor, [BusNum, GECircuitID, GEMotorBase, GEMotorLoadParameter:2])\n{\n2, \"M3\", 60, 0.4\n}\n";
   TKyGenericDataModel* model = &ps;
   std::string error;
   ASSERT_TRUE(LoadAuxDataText(text, model, error, &log_)) << error;

@@ -54,6 +54,35 @@ class EPCDeviceSectionsTest : public test::EPCCaseFixture {
   }
 };
 
+// ---- Fields that files write in more than one form ----
+
+// An identifier or a bus name is a token in double quotes or bare, with or without a trailing
+// blank; each form gives the same element.
+TEST_F(EPCDeviceSectionsTest, IdentifiersReadAlikeQuotedOrBare) {
+  int checked = 0;
+  for (const char* id : {"\"1\"", "1", "\"1 \""}) {
+    SCOPED_TRACE(id);
+    const std::string gen = std::string("1 \"B1\" 138.0 ") + id + " \"\" : 1 1 \"B1\" 138.0 0.5 0.5 1 1 50 100 0 7 5";
+    const std::string load = std::string("2 \"B2\" 138.0 ") + id + " \"\" : 1 10 5";
+    const std::string branch = std::string("1 \"B1\" 138.0 2 \"B2\" 138.0 ") + id + " 1 \"\" : 1 0.01 0.2 0.03";
+    auto ps = Read(Buses({1, 2}) + "generator data [1]\n" + gen + "\nload data [1]\n" + load +
+                   "\nbranch data [1]\n" + branch + "\n");
+    EXPECT_NE(ps->GetGenByBusAndID(1, "1"), nullptr);
+    ASSERT_NE(ps->GetBusByNumber(2), nullptr);
+    EXPECT_NE(ps->GetBusByNumber(2)->FindLoad("1"), nullptr);
+    EXPECT_NE(ps->GetBusByNumber(1)->FindBranch(ps->GetBusByNumber(2), "1"), nullptr);
+    ++checked;
+  }
+  // A bus name bare or quoted.
+  for (const char* name : {"\"B1\"", "B1"}) {
+    auto ps = Read(std::string("bus data [1]\n1 ") + name + " 138.0 : 1 1.0 1.0 0 1 1\n");
+    ASSERT_NE(ps->GetBusByNumber(1), nullptr) << name;
+    EXPECT_EQ(ps->GetBusByNumber(1)->GetName(), "B1") << name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5);
+}
+
 // ---- Two-winding transformers ----
 
 struct TXFCase {
@@ -310,12 +339,14 @@ TEST_F(EPCDeviceSectionsTest, LoadsDefaultsByNameAndScaledWriting) {
   EXPECT_EQ(load->GetAreaNum(), 1);
   EXPECT_EQ(load->GetZoneNum(), 0);
   EXPECT_EQ(load->GetGELoad()->DateIn.Text(), "400101");
-  // 10 MW at a MW scale of 1.1: written 11.000, read back with scale 1.
+  // 10 MW at a MW scale of 1.1: written as their product, 11.000001 (the single nearest to
+  // 0.1 x 1.1 in per unit, with the digits that give it back), read back with scale 1.
   bus->Loads()[0]->SetValues(1, 0.1F, 0.05F, 0, 0, 0, 0, 1.1F, 1.0F);
   const std::string text = WriteEPC(*ps);
-  EXPECT_NE(text.find("  11.000 "), std::string::npos) << text;
+  EXPECT_NE(text.find("  11.000001 "), std::string::npos) << text;
   auto again = Read(text);
-  EXPECT_NEAR(again->GetBusByNumber(1)->FindLoadWithID("1")->GetSMW(), 0.11, 1e-7);
+  EXPECT_EQ(again->GetBusByNumber(1)->FindLoadWithID("1")->GetSMW(),
+            static_cast<float>(static_cast<double>(0.1F) * static_cast<double>(1.1F)));
 }
 
 // ---- Shunts and svds ----
@@ -388,7 +419,12 @@ TEST_F(EPCDeviceSectionsTest, SvdTypesMapToControlModesAndBack) {
     EXPECT_FLOAT_EQ(s->GetBlock(0).MvarPerStep, -0.1F);
     const std::string text = WriteEPC(*ps);
     EXPECT_NE(text.find(" :  1  " + std::to_string(c.Written) + " "), std::string::npos) << text;
-    EXPECT_NE(text.find(" 0.0200 "), std::string::npos);
+    // The band reads back to the same limits.
+    auto again = Read(text);
+    const TSwitchedSHunt* back = again->GetBusByNumber(1)->FindSwitchedShunt("1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetVHigh(), s->GetVHigh());
+    EXPECT_EQ(back->GetVLow(), s->GetVLow());
   }
 }
 

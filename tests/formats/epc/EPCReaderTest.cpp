@@ -155,6 +155,51 @@ TEST_F(EPCReaderTest, BusRecordsTakeTheirDefaultsTypesAndVersionColumns) {
   EXPECT_EQ(old.GetBusByNumber(3)->GetGEBus()->IslandNumber, 0);
 }
 
+// A bus's vmax and vmin are its own voltage limits (they were once kept only in its GE
+// record, the bus taking the limit group's 1.1 and 0.9); limits equal to the group's, or a
+// pair of zeros, leave the bus on its group's.
+TEST_F(EPCReaderTest, ABusKeepsTheVoltageLimitsTheFileGives) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC("bus data [3]\n1 \"A\" 138.0 : 1 1.0 1.0 0.0 1 1 1.06 0.94\n"
+                    "2 \"B\" 138.0 : 1 1.0 1.0 0.0 1 1 1.1 0.9\n3 \"C\" 138.0 : 1 1.0 1.0 0.0 1 1 0 0\n",
+                    ps),
+            "");
+  const TBus* a = ps.GetBusByNumber(1);
+  EXPECT_FLOAT_EQ(a->GetVoltLimitHigh(), 1.06F);
+  EXPECT_FLOAT_EQ(a->GetVoltLimitLow(), 0.94F);
+  EXPECT_FLOAT_EQ(a->GetCtgVoltLimitHigh(), 1.06F);
+  EXPECT_FLOAT_EQ(a->GetGEBus()->VoltCheckMax, 1.06F);
+  for (const int number : {2, 3}) {
+    const TBus* bus = ps.GetBusByNumber(number);
+    EXPECT_FALSE(bus->GetUseOwnLimits()) << number;
+    EXPECT_FLOAT_EQ(bus->GetVoltLimitHigh(), 1.1F) << number;
+    EXPECT_FLOAT_EQ(bus->GetVoltLimitLow(), 0.9F) << number;
+  }
+}
+
+// What the case holds otherwise than the file gives it is said once a kind: the swing bus
+// takes its unit's set point, the unit out of service keeps its MW and Mvar, a branch without
+// resistance holds 1e-7 pu.
+TEST_F(EPCReaderTest, ValuesChangedOnReadingAreSaidOnceAKind) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC("bus data [2]\n1 \"A\" 138.0 : 0 1.05 1.0 0.0 1 1\n2 \"B\" 138.0 : 2 1.0 1.0 0.0 1 1\n"
+                    "generator data [2]\n"
+                    "1 \"A\" 138.0 \"1\" \"\" : 1 1 \"A\" 138.0 0.5 0.5 1 1 50 100 0 7 50 -50\n"
+                    "2 \"B\" 138.0 \"1\" \"\" : 0 2 \"B\" 138.0 0.5 0.5 1 1 40 100 0 6 50 -50\n"
+                    "branch data [1]\n1 \"A\" 138.0 2 \"B\" 138.0 \"1\" 1 \"\" : 1 0.0 0.2 0.03\n",
+                    ps),
+            "");
+  const TGen* off = ps.GetGenByBusAndID(2, "1");
+  ASSERT_NE(off, nullptr);
+  EXPECT_EQ(off->GetGenStatus(), 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(off->GetMW(true)), 0.4F);
+  EXPECT_FLOAT_EQ(off->GetMvar(), 0.06F);
+  for (const char* said : {"1 slack buses take the voltage set point of their unit",
+                           "1 units are out of service: they keep the MW and Mvar the file gives",
+                           "1 branch records give a series resistance below 1e-7 pu"})
+    EXPECT_EQ(log_.Count(said), 1) << said;
+}
+
 TEST_F(EPCReaderTest, TheFilterKeepsRecordsOfListedAreasZonesOrOwners) {
   TOPFSystem ps("EPC");
   TEPCReadOptions options;

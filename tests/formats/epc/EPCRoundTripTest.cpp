@@ -129,10 +129,10 @@ void ExpectSameDevices(const TPowerSystem& a, const TPowerSystem& b, int version
     ASSERT_NE(y, nullptr) << x->GetBus()->GetBusNum() << " " << x->GetID();
     EXPECT_EQ(x->GetGenStatus(), y->GetGenStatus());
     EXPECT_NEAR(x->GetMW(true) * base, y->GetMW(true) * base, loss.MW);
-    // The reader keeps the Mvar output within the limits as written (1 decimal).
+    // The reader keeps the Mvar output within the limits as written.
     double mvar = x->GetMvar() * base;
     if (x->GetAVR() || x->GetGenStatus() != 1 || x->GetBus()->GetBusStatus() == 0)
-      mvar = std::clamp(mvar, std::round(x->GetMvarMin() * base * 10) / 10, std::round(x->GetMvarMax() * base * 10) / 10);
+      mvar = std::clamp(mvar, x->GetMvarMin() * base, x->GetMvarMax() * base);
     EXPECT_NEAR(mvar, y->GetMvar() * base, loss.MW);
     EXPECT_NEAR(x->GetMWMax() * base, y->GetMWMax() * base, loss.Limit);
     EXPECT_NEAR(x->GetMWMin() * base, y->GetMWMin() * base, loss.Limit);

@@ -276,20 +276,62 @@ TEST_F(IEEECaseReaderTest, BranchRecordRules) {
   EXPECT_TRUE(b4->GetStatus());
 }
 
-// Two records of one circuit between the same buses (the published files have them) make
-// two branches of distinct circuits.
+// Two records of one circuit between the same buses (the published files give parallel
+// branches no circuit of their own) make two branches of distinct circuits: no record the
+// read could not read, said in one counted line.
 TEST_F(IEEECaseReaderTest, ARepeatedCircuitMovesToTheNextFreeOne) {
+  for (const auto& [name, repeated, branches] :
+       {std::tuple{"ieee57cdf", 2, 80}, std::tuple{"ieee118cdf", 7, 186}}) {
+    SCOPED_TRACE(name);
+    TOPFSystem ps("Test");
+    log_.Clear();
+    TIEEEReadResult result;
+    ASSERT_TRUE(ReadText(test::FileText(test::CdfPath(std::string(name) + ".txt")), name, ps, result)) << result.ErrorText;
+    EXPECT_EQ(result.Warnings, 0);
+    EXPECT_EQ(ps.BranchCount(), branches);
+    EXPECT_EQ(log_.Count("was given before; the branch is read as circuit 2"), 1);
+    EXPECT_EQ(log_.Count(" (" + std::to_string(repeated) + " branch(es) of the file repeat a circuit"), 1);
+  }
   ASSERT_NO_FATAL_FAILURE(ReadPublished("ieee57cdf", ps_));
   const TBus* bus4 = ps_.GetBusByNumber(4);
   const TBus* bus18 = ps_.GetBusByNumber(18);
   ASSERT_NE(bus4->FindBranch(bus18, "1"), nullptr);
   ASSERT_NE(bus4->FindBranch(bus18, "2"), nullptr);
   EXPECT_NE(bus4->FindBranch(bus18, "1"), bus4->FindBranch(bus18, "2"));
-  EXPECT_EQ(ps_.BranchCount(), 80);
-  // The two circuits, the buses of base kV 0 and the interchange record the file puts after
-  // its section's end mark (counted in the header).
-  EXPECT_EQ(log_.Count("ieee57cdf, line "), 4);
-  EXPECT_EQ(log_.Count("was given before; the branch is read as circuit 2"), 2);
+}
+
+// A parallel branch without a circuit of its own in a small file: the fixture of
+// tests/data/formats/cdf.
+TEST_F(IEEECaseReaderTest, ParallelBranchesWithoutACircuitOpenWhole) {
+  TOPFSystem ps("Test");
+  TIEEEReadResult result;
+  const std::string path = std::string(KY_TEST_DATA_DIR) + "/formats/cdf/parallel_no_circuit.cf";
+  ASSERT_TRUE(ReadText(test::FileText(path), "parallel_no_circuit.cf", ps, result)) << result.ErrorText;
+  EXPECT_EQ(result.Warnings, 0);
+  const TBus* bus1 = ps.GetBusByNumber(1);
+  const TBus* bus2 = ps.GetBusByNumber(2);
+  ASSERT_NE(bus1, nullptr);
+  const TTRLine* first = bus1->FindBranch(bus2, "1");
+  const TTRLine* second = bus1->FindBranch(bus2, "2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FLOAT_EQ(first->GetX(), 0.1F);
+  EXPECT_FLOAT_EQ(second->GetX(), 0.2F);
+  EXPECT_EQ(log_.Count("parallel_no_circuit.cf, line 9: circuit 1 of the branch from bus 1 to bus 2 was given before"), 1);
+}
+
+// A branch to a bus the file does not hold is a record not read, named by its file and line
+// (open or closed).
+TEST_F(IEEECaseReaderTest, ABranchToNoBusIsNamedByItsLine) {
+  std::string text = test::FileText(std::string(KY_TEST_DATA_DIR) + "/formats/cdf/parallel_no_circuit.cf");
+  const std::string second = "   1    2  1  1 1 0  0.02";
+  text.replace(text.find(second), second.size(), "   1   99  1  1 1 0  0.02");
+  TOPFSystem ps("Test");
+  TIEEEReadResult result;
+  ASSERT_TRUE(ReadText(text, "missing.cf", ps, result)) << result.ErrorText;
+  EXPECT_EQ(result.Warnings, 1);
+  EXPECT_EQ(log_.Count("missing.cf, line 9: Line from bus     1 to bus    99 has at least one bus that does not exist"),
+            1);
 }
 
 TEST_F(IEEECaseReaderTest, SectionsDescriptionAndSkippedLines) {

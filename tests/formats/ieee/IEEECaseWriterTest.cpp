@@ -182,7 +182,9 @@ TEST_F(IEEECaseWriterTest, AnAppliedFaultStaysOutOfTheFile) {
   EXPECT_EQ(WriteText(ps), plain);
 }
 
-// Written, then read into a new case: equal field for field. Numbers in the file use '.'
+// Written, then read into a new case: equal field for field, but for the type of the fixed
+// taps that the published files give on records of type 0 (lines): they are written as
+// transformers with a fixed tap, type 1, and read back so. Numbers in the file use '.'
 // whatever the locale's separators are.
 TEST_F(IEEECaseWriterTest, PublishedCasesReadBackAsTheyWere) {
   const TFormatSettings saved = LocaleFormatSettings();
@@ -199,7 +201,10 @@ TEST_F(IEEECaseWriterTest, PublishedCasesReadBackAsTheyWere) {
     EXPECT_EQ(result.Warnings, 0);
     test::TDumpOptions dump;
     dump.Description = false;
-    EXPECT_EQ(test::DumpCase(second, dump), test::DumpCase(first, dump));
+    std::string expected = test::DumpCase(first, dump);
+    for (std::size_t at = 0; (at = expected.find(" xf type 0 ", at)) != std::string::npos; ++at)
+      expected.replace(at, 11, " xf type 1 ");
+    EXPECT_EQ(test::DumpCase(second, dump), expected);
     EXPECT_EQ(WriteText(second), text);
   }
   LocaleFormatSettings() = saved;

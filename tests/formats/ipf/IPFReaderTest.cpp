@@ -230,6 +230,28 @@ TEST_F(IPFReaderTest, MissingBusesAreLoggedWithTheFileAndLine) {
   EXPECT_TRUE(Logged("(missing.net, line 2)"));
 }
 
+// A BG unit whose remote bus a later card gives regulates that bus (a deck gives its cards
+// in any order, as the public testdc3 deck gives G4's remote G4 HIGH two cards after it); a
+// remote bus that no card gives is a card not read, named. A multi-terminal DC card, which
+// decks are read without, is a card not read too, named.
+TEST_F(IPFReaderTest, ARemoteBusGivenLaterIsTheUnitsRegulatedBus) {
+  const std::string unit = test::Card({{1, "BG"}, {7, "G1"}, {15, " 230"}, {39, " 100"}, {48, "   50"}, {53, "  -50"},
+                                       {66, "HIGH"}, {74, " 230"}}) + "\n";
+  const std::string high = test::Card({{1, "B "}, {7, "HIGH"}, {15, " 230"}}) + "\n";
+  TOPFSystem ps("IPF");
+  EXPECT_EQ(test::ReadDeck(unit + high, ps, &log_, "later.net"), 0);
+  const TBus* g1 = ps.GetBusByNameAndKV("G1", true, 230);
+  ASSERT_NE(g1, nullptr);
+  ASSERT_FALSE(g1->Generators().empty());
+  EXPECT_EQ(g1->Generators().front()->GetRegBus(), ps.GetBusByNameAndKV("HIGH", true, 230));
+  TOPFSystem none("IPF");
+  const std::string dc = test::Card({{1, "BM"}, {7, "DCBUS"}, {15, " 113"}}) + "\n";
+  EXPECT_EQ(test::ReadDeck(unit + dc, none, &log_, "nowhere.net"), 2);
+  EXPECT_TRUE(Logged("Remotely regulated bus HIGH 230 not found for the following BG record."));
+  EXPECT_TRUE(Logged("(nowhere.net, line 1)"));
+  EXPECT_TRUE(Logged("(nowhere.net, line 2)"));
+}
+
 TEST_F(IPFReaderTest, TheMVABaseCardsSetTheBase) {
   const std::pair<const char*, double> cases[] = {
       {"/MVABASE=100.0\\ a remark", 100}, {"/MVA_BASE= 50", 50}, {"/MVABASE=x", 100}, {"/ P_INPUTLIST,FULL", 70}};

@@ -16,6 +16,7 @@
 #include "case/OPFSystem.h"
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
+#include "formats/dynamics/DydFile.h"
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
@@ -25,6 +26,8 @@
 #include "network/buses/GenTSModels.h"
 #include "network/groups/Area.h"
 #include "stability/records/ExciterRecords.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
@@ -469,6 +472,26 @@ TEST_F(DyrFileTest, TheSharedCasesExcitersBuildTheirPTIForms) {
   EXPECT_EQ(st1->GetParameterValue(15), 5.0F);  // VAMAX of the GE form, not in the record
   EXPECT_EQ(ps.GetGenByBusAndID(3, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel()->ModelType(),
             "ESAC8B_PTI");
+}
+
+// The DYD writer has no record for the PTI forms of EXDC2 (kundur's exciters): the file leaves
+// them out and one counted line names them; the machines and governors are written.
+TEST_F(DyrFileTest, TheDydWriterNamesTheModelsItLeavesOut) {
+  TOPFSystem ps("Kundur");
+  ASSERT_NO_FATAL_FAILURE(ReadRaw("kundur_v32_andes.raw", ps));
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadDYRCaseFile(SharedData() + "/cases/dyr/kundur_full_andes.dyr", false, ps, KyDYRVersion, result));
+  const std::string path = (test::TestFolder() / "kundur.dyd").string();
+  std::string error;
+  test::TRecordingLog log;
+  ASSERT_TRUE(WriteDydCaseFile(path, ps, KyDYDVersion, error, &log)) << error;
+  ASSERT_EQ(log.lines.size(), 1U);
+  EXPECT_NE(log.lines[0].find("4 models were not written, the format having no record for them (EXDC2_PTI 4)"),
+            std::string::npos)
+      << log.lines[0];
+  const std::string text = test::FileText(path);
+  EXPECT_EQ(text.find("EXDC2"), std::string::npos) << text;
+  EXPECT_NE(text.find("GENROU"), std::string::npos) << text;
 }
 
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.

@@ -4,6 +4,8 @@
 // the case as it was).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -288,6 +290,22 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_EQ(ps.XFCorrections().Count(), 1);
   // A final "Q" line is one extra line below revision 32.
   EXPECT_TRUE(log_.Has("there are 1 lines of text after this line"));
+}
+
+// A branch record to a bus the case lacks is skipped and named by the file, the line and the
+// field that holds the number; the other branches are read.
+TEST_F(RawReaderTest, ABranchToAMissingBusIsNamedByItsFileAndLine) {
+  std::string text = kRevision30;
+  const std::string branch = "101,-102,'1',0.01,0.1,0.02,100,110,120,0,0,0,0.01,1,10.0,1,1.0\n";
+  const std::size_t at = text.find(branch);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + branch.size(), "103,9999,'1',0.01,0.1,0.02,100,110,120,0,0,0,0.01,1,10.0,1,1.0\n");
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at + branch.size()), '\n'));
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps)) << result_.ErrorText;
+  EXPECT_TRUE(log_.Has("case.raw, line " + std::to_string(line) + ": branch record, field 2 (J): no bus \"9999\" exists; "
+                       "the branch record is skipped."));
+  EXPECT_NE(ps.GetBusByNumber(101)->FindBranch(ps.GetBusByNumber(102), "1"), nullptr);
 }
 
 TEST_F(RawReaderTest, LoadsOutsideTheirBusAreaMakeOneTransactionPair) {
@@ -797,7 +815,8 @@ TEST_F(RawReaderTest, AMissingFieldEndsTheReadWithTheFileAndLine) {
       {"a branch without B", shortBranch, "case.raw, line 13: the record lacks its field 6"},
       {"the file ends inside the generator data", cut, "the file ends inside the generator data"},
       {"nothing after the header", "0, 100.0, 32, 0, 0, 60", "case.raw, line 1: nothing follows the header line"},
-      {"a revision above 33", "0, 100.0, 35, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 35 cannot be read"},
+      {"revision 34", "0, 100.0, 34, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 34 cannot be read"},
+      {"a revision above 35", "0, 100.0, 36, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 36 cannot be read"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Shared, RawSharedCaseTest, ::testing::ValuesIn(kSamples
                          [](const ::testing::TestParamInfo<TSample>& s) { return std::string(s.param.File); });
 
 // The samples without a reference: the v29 one reads as 30 (its shunts carry RMPCT), the
-// v30 one as 30; the v35 one, whose "@!" heading line comes before the header, is refused.
+// v30 one as 30; the v35 one, whose "@!" heading line comes before the header, as 35.
 TEST_F(RawCaseTest, SamplesWithoutReferenceReadByDetectedRevision) {
   for (const auto& [file, revision] : {std::pair{"synthetic_v29.raw", 30}, std::pair{"synthetic_v30.raw", 30}}) {
     SCOPED_TRACE(file);
@@ -88,12 +88,16 @@ TEST_F(RawCaseTest, SamplesWithoutReferenceReadByDetectedRevision) {
     EXPECT_GT(ps.BusCount(), 0);
   }
   const std::string path = SharedData() + "/cases/raw/noref/ieee14_v35_gridcal.raw";
+  TFileStringList lines;
+  ASSERT_TRUE(lines.LoadFromFile(path));
+  EXPECT_EQ(DetectPTIRawRevision(lines), 35);
   TOPFSystem ps("RAW");
   int warnings = 0;
   std::string error;
-  EXPECT_FALSE(ReadPTIRawCaseFile(path, nullptr, 0, ps, &log_, warnings, error));
-  EXPECT_NE(error.find("ieee14_v35_gridcal.raw, line 1: RAW revision 35"), std::string::npos) << error;
-  EXPECT_EQ(ps.BusCount(), 0);
+  EXPECT_TRUE(ReadPTIRawCaseFile(path, nullptr, 0, ps, &log_, warnings, error)) << error;
+  EXPECT_EQ(warnings, 0);
+  // Its 19 buses and the star bus of its three-winding transformer.
+  EXPECT_EQ(ps.BusCount(), 20);
 }
 
 }  // namespace raw_shared_cases_test

@@ -198,7 +198,8 @@ TEST_F(RawWriterTest, NumbersKeepThePointUnderACommaLocale) {
 // ---- Records ----
 
 // The examples of the record forms: a source reactance of 0 is written 1.00000, a branch
-// reactance of 0 -0.00001, a tap of 1.1 to 0.9 in steps of 0.00625 gives NTP 33, and a
+// reactance of 0 as the 0.00001 the branch is solved with, a compensation reactance (whose
+// model floor is 0.0001) of 0 as 0, a tap of 1.1 to 0.9 in steps of 0.00625 gives NTP 33, and a
 // 14-character bus name is cut to 8 characters in revision 29 and whole again afterwards.
 TEST_F(RawWriterTest, WritesTheRecordFormExamples) {
   std::string text = kRevision30;
@@ -213,13 +214,14 @@ TEST_F(RawWriterTest, WritesTheRecordFormExamples) {
             "   0.00000,   0.00000,1.00000,1,  100.0,   150.000,     0.000,   1,1.0000,   0,1.0000,   0,1.0000,   0,"
             "1.0000");
   EXPECT_EQ(FindLine(r30, "  101,  -102"),
-            "  101,  -102,'1 ', 0.01000,-0.00001,0.02000, 100.00, 110.00, 120.00,  0.00000,  0.00000,  0.00000,  "
+            "  101,  -102,'1 ', 0.01000, 0.00001,0.02000, 100.00, 110.00, 120.00,  0.00000,  0.00000,  0.00000,  "
             "0.01000,1,  10.0,   1,1.0000,   0,1.0000,   0,1.0000,   0,1.0000");
   EXPECT_EQ(FindLine(r30, "1.05000,  0.000"),
             "1.05000,  0.000,   0.000, 100.00, 100.00, 100.00,1,   103, 1.10000, 0.90000, 1.05000, 0.95000, 33, "
-            "0, 0.00000, 0.00010");
-  EXPECT_EQ(FindLine(r30, "  101,'"), "  101,'NORTHERNLIGH', 138.0000,3,     0.000,     0.000,   1,   1,1.0200000,"
-                                      "   0.00000,   1");
+            "0, 0.00000, 0.00000");
+  // The slack bus holds its unit's set point, a single, as its double voltage: written whole.
+  EXPECT_EQ(FindLine(r30, "  101,'"), "  101,'NORTHERNLIGH', 138.0000,3,     0.000,     0.000,   1,   1,"
+                                      "1.0199999809265137,   0.00000,   1");
   const std::string r29 = Write(ps, 29);
   EXPECT_EQ(FindLine(r29, "  101,'").substr(0, 16), "  101,'NORTHERN'");
   EXPECT_EQ(ps.GetBusByNumber(101)->GetName(), "NORTHERNLIGHTS");

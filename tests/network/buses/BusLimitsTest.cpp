@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "objects/PutDataRefusals.h"
+
 #include <string>
 
 #include "case/LimitSet.h"
@@ -105,8 +107,11 @@ TEST_F(BusLimitsTest, OwnLimitsFollowTheGroupColumns) {
   EXPECT_TRUE(bus->PutData(kBusVoltCtgLimLow, "0.8", 0));
   EXPECT_FLOAT_EQ(bus->GetOwnVoltLimitLow(4), 0.8F);
   EXPECT_FLOAT_EQ(bus->GetCtgVoltLimitLow(), 0.8F);
+  // A negative limit, or a text that is none, changes nothing and is refused, saying why.
   for (const char* refused : {"-0.5", "abc"}) {
-    EXPECT_TRUE(bus->PutData(kBusVoltLimLow, refused, 3));
+    TakeKyValueRefusal();
+    EXPECT_FALSE(bus->PutData(kBusVoltLimLow, refused, 3));
+    EXPECT_EQ(TakeKyValueRefusal(), "a voltage limit is a number of 0 or more (per unit)") << refused;
     EXPECT_FLOAT_EQ(bus->GetOwnVoltLimitLow(3), 0.97F) << refused;
   }
   EXPECT_FLOAT_EQ(bus->GetOwnVoltLimitLow(0), bus->GetOwnVoltLimitLow(1));  // column 1

@@ -71,6 +71,7 @@ std::vector<std::uint8_t> AreaRecord(const TFixture& f, int v,
   if (v >= 26) b.U8(v >= 108 ? 0x10 : 0x00);  // GenUCInclude
   if (v >= 163) Text16(b.U8(0x04).F32(1.0F), "");
   if (v >= 204) b.F32(1.0F);
+  if (v >= 233) b.F64(0.25).F64(0.01);  // the interchange and tolerance as held
   if (v >= 182 && v <= 188) {
     if (v >= 185) b.U8(0);  // operating reserve not enforced
     b.I32(0).U8(0);         // no curve points
@@ -131,7 +132,7 @@ TEST_F(AreaRecordTest, EveryVersionThresholdRoundTripsByteForByte) {
   const TFixture f;
   TArea* area = MakeArea(f);
   for (int v : {2, 3, 8, 9, 10, 17, 21, 26, 57, 58, 64, 90, 91, 107, 108, 144, 145, 162, 163,
-                181, 182, 185, 188, 189, 197, 198, 203, 204, KyCaseFileVersion}) {
+                181, 182, 185, 188, 189, 197, 198, 203, 204, 232, KyCaseFileVersion}) {
     SCOPED_TRACE("version " + std::to_string(v));
     const std::vector<std::uint8_t> expected = AreaRecord(f, v, GroupPartBytes(*area, v));
     EXPECT_EQ(Written(*area, v), expected);

@@ -8,6 +8,8 @@
 #include "foundation/StringClass.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "oneline/Canvas.h"
+#include "oneline/Polyline.h"
+#include "oneline/PieChartGaugeStyle.h"
 
 namespace ky::fields_test {
 
@@ -312,6 +314,30 @@ TEST(PieChartGaugeTest, TheRecordedFormatComesBackAsOneUndoGroup) {
   EXPECT_EQ(pie->OwnDeadbandHigh, 48);
   EXPECT_EQ(pie->OwnDeadbandLow, 47);
   EXPECT_TRUE(pie->UseStyleLimits && pie->UseStyleDeadband);
+}
+
+// Over the whole window: every chart whose style is replaced takes the replacement (counted;
+// a chart of a style kept stays), and every object recomputes what follows from its size (a
+// line's flow phases back at a tenth and six tenths of its spacing).
+TEST(PieChartGaugeTest, TheWindowMovesChartsToReplacementStylesAndUpdatesEverySize) {
+  std::unique_ptr<TNWin> window = NewWindow();
+  TKyPieChartGaugeStyle going{"Going", false}, replacement{"Replacement", false}, kept{"Kept", false};
+  going.ReplacementStyle = &replacement;
+  auto* moved = window->AddObject(std::make_unique<TTestPie>(window.get(), 10, 10, 5));
+  auto* stays = window->AddObject(std::make_unique<TTestPie>(window.get(), 30, 10, 5));
+  moved->Style = &going;
+  stays->Style = &kept;
+  auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0));
+  line->SetFlowSymbols(1, 4.0F, 1.0F, 0);
+  line->FirstPhase = 3.3F;
+  line->SecondPhase = 2.2F;
+  EXPECT_EQ(window->UpdateAllStyles(), 1);
+  EXPECT_EQ(moved->GetStyle(), &replacement);
+  EXPECT_EQ(stays->GetStyle(), &kept);
+  EXPECT_EQ(window->UpdateAllStyles(), 0) << "the replacement is kept";
+  window->UpdateAllSizes();
+  EXPECT_FLOAT_EQ(line->FirstPhase, 0.4F);
+  EXPECT_FLOAT_EQ(line->SecondPhase, 2.4F);
 }
 
 }  // namespace ky::fields_test

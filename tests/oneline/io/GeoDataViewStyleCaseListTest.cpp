@@ -164,19 +164,29 @@ TEST_F(GeoDataViewStyleCaseList, AuxiliaryRecordsFindOrMakeTheStyleOfTheirTypeAn
   ASSERT_TRUE(LoadAuxDataText("DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth, SOStyle], AUXDEF)\n{\n"
                               "Bus \"Big buses\" 12 Ellipse\n"
                               "Area \"Big buses\" 3 Kite\n"
-                              "Bus \" BIG BUSES \" 14 Ellipse\n"
-                              "NoSuchType \"Other\" 1 Ellipse\n"
-                              "Bus \"  \" 1 Ellipse\n"
                               "}\n",
                               model, error, nullptr, {}, &result))
       << error;
   EXPECT_EQ(result.Created, 2);
-  EXPECT_EQ(result.Refused, 2);
+  // The name is found trimmed and without regard to case (a later section: one section
+  // names each style once).
+  ASSERT_TRUE(LoadAuxDataText("DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth, SOStyle], AUXDEF)\n{\n"
+                              "Bus \" BIG BUSES \" 14 Ellipse\n}\n",
+                              model, error, nullptr, {}, &result))
+      << error;
+  // A type that is none, and a blank name, name no style: the load fails on them.
+  TAuxLoadResult refused;
+  EXPECT_FALSE(LoadAuxDataText("DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth, SOStyle], AUXDEF)\n{\n"
+                               "NoSuchType \"Other\" 1 Ellipse\n"
+                               "Bus \"  \" 1 Ellipse\n"
+                               "}\n",
+                               model, error, nullptr, {}, &refused));
+  EXPECT_EQ(refused.Refused, 2);
   const TGeoDataViewStyleList& styles = KyGeoDataViewStyles();
   ASSERT_EQ(styles.Count(), 2);
   const TGeoDataViewStyle* buses = styles.FindByNameAndClass("Big buses", &TBus::StaticClass());
   ASSERT_NE(buses, nullptr);
-  EXPECT_EQ(buses->Width, 14.0f);  // the third record found the first style
+  EXPECT_EQ(buses->Width, 14.0f);  // the later record found the first style
   EXPECT_EQ(buses->Shape, TGeoShape::Ellipse);
   EXPECT_EQ(buses->Model, &ps);
   EXPECT_EQ(styles.FindByNameAndClass("Big buses", &TArea::StaticClass())->Shape, TGeoShape::Kite);

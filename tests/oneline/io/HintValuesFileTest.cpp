@@ -68,7 +68,10 @@ TEST(HintValuesFileTest, AuxiliaryRecordsReachTheDefinitionsByTheirClassName) {
   const std::string text = "DATA (HintDefValues, [SOClass, ElementID], AUXDEF)\n{\n\" " + load.PrettyName() +
                            " \" NO\n<SUBDATA HintObject>\n\"BusAngle@5@1@0@Angle =\"\n</SUBDATA>\n"
                            "\"No such display\" YES\n}\n";
-  ASSERT_TRUE(LoadAuxDataText(text, model, error, nullptr, {}, &result)) << error;
+  // A record of no display class names no definition: the load fails on it once the
+  // section is read.
+  EXPECT_FALSE(LoadAuxDataText(text, model, error, nullptr, {}, &result));
+  EXPECT_NE(error.find("Could not find HintDefValues 'No such display' (line 7)"), std::string::npos) << error;
   EXPECT_EQ(result.Records, 1);
   EXPECT_EQ(result.Refused, 1);
   EXPECT_FALSE(load.GetShowObjectID());

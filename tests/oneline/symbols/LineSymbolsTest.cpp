@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
@@ -608,6 +610,69 @@ TEST(InterfaceFlowArrows, ReversedWhenFromEndIsNotAtStart) {
   iface.Draw(canvas, false);
   EXPECT_LT(iface.GetLineBody()->FlowStartSize, 0);
   EXPECT_LT(iface.GetLineBody()->FlowEndSize, 0);
+}
+
+// Every kind of branch symbol with a body draws its flow arrows in Run mode and moves them from
+// one animation frame to the next, and draws none in Edit mode: the AC line, the transformer,
+// the series capacitor, the DC line, the multi-section line and the interface.
+TEST(BranchFlowArrows, EveryKindOfBranchSymbolDrawsAndMovesItsArrowsInRunModeOnly) {
+  auto window = NewCaseWindow();
+  window->Mode = KyOnelineRunMode;
+  window->Display.Density = 4;
+  window->Display.Size = 250;
+  window->Display.MaxFlowBranches = 200;
+  TFakeRecord record, bus;
+  record.Values = {{KyFieldLineMW, 50},  {KyFieldLineLimMVA, 100}, {KyFieldLineMVR, 10},
+                   {KyFieldDCLMW, 50},   {KyFieldDCLMVR, 10},      {KyFieldFGMW, 50}};
+  record.Texts[KyFieldOnline] = "YES";
+  const std::initializer_list<TLinePoint> points{{0, 50}, {40, 50}, {80, 50}};
+  const struct {
+    const char* Kind;
+    std::function<std::unique_ptr<TMultiLineGenericObject>()> Make;
+  } kinds[] = {
+      {"AC line", [&] { return NewLine<TACLineGenericObject>(window.get(), points); }},
+      {"transformer", [&] { return NewLine<TTransformerGenericObject>(window.get(), points); }},
+      {"series capacitor", [&] { return NewLine<TACSeriesCapacitorGenericObject>(window.get(), points); }},
+      {"DC line", [&] { return NewLine<TDCLineGenericObject>(window.get(), points); }},
+      {"multi-section line", [&] { return NewLine<TMSLineGenericObject>(window.get(), points); }},
+      {"interface", [&] {
+         auto iface = std::make_unique<TInterfaceGenericObject>(window.get(), 0, 0, "I1");
+         for (const TLinePoint& p : points) iface->LineBody->AddPoint(p.X, p.Y);
+         return std::unique_ptr<TMultiLineGenericObject>(std::move(iface));
+       }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Kind);
+    std::unique_ptr<TMultiLineGenericObject> symbol = kind.Make();
+    symbol->SetMode(KyOnelineRunMode);
+    window->Link(*symbol, record);
+    symbol->FromBusRef = &bus;
+    TKyRecordingCanvas canvas;
+    const auto arrows = [&] {
+      canvas.Calls.clear();
+      symbol->Draw(canvas, false);
+      std::vector<std::vector<TIntPoint>> drawn;
+      for (const TKyCanvasCall& call : CallsOf(canvas, TKyCanvasCall::Polygon)) drawn.push_back(call.Points);
+      return drawn;
+    };
+    const std::vector<std::vector<TIntPoint>> first = arrows();
+    EXPECT_FALSE(first.empty());
+    // A few frames on (a frame's step is below a pixel of the test's view).
+    for (int frame = 0; frame < 8; ++frame) {
+      ++window->FlowFrame;
+      arrows();
+    }
+    const std::vector<std::vector<TIntPoint>> second = arrows();
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(first, second) << "the arrows stand still";
+    // In Edit mode only the glyphs (a transformer's, a capacitor's) are drawn, the same at
+    // every frame.
+    symbol->SetMode(KyObjectModeIdle);
+    const std::vector<std::vector<TIntPoint>> edit = arrows();
+    EXPECT_LT(edit.size(), first.size()) << "arrows in edit mode";
+    ++window->FlowFrame;
+    EXPECT_EQ(arrows(), edit);
+  }
 }
 
 // ---- Insertion and key fields ----

@@ -135,6 +135,42 @@ TEST(BusSymbol, OnePixelThickIsALineTwoARectangle) {
   }
 }
 
+// The highlight area: in the canvas's pen and brush, a circle around the bar's centre of one
+// and a half times its larger side, in every orientation (the centre from the anchor and the
+// sizes, worked out here apart).
+TEST(BusSymbol, TheHighlightAreaIsACircleAroundTheBarsCentre) {
+  auto window = NewCaseWindow();
+  const double xu = window->XUnitsPerPixel(), yu = window->YUnitsPerPixel();
+  ASSERT_GT(xu, 0);
+  ASSERT_GT(yu, 0);
+  for (std::int16_t orientation : {1, 2, 3, 4}) {
+    SCOPED_TRACE(orientation);
+    TBusGenericObject bus(window.get(), 1, 7, 40, 60, 2, 10, 1, orientation, 0);
+    const double w = bus.GetScaledWidth(), h = bus.GetScaledHeight();
+    const double cx = orientation == 1 ? bus.X + w / 2 : orientation == 3 ? bus.X - w / 2 : bus.X;
+    const double cy = orientation == 2 ? bus.Y + h / 2 : orientation == 4 ? bus.Y - h / 2 : bus.Y;
+    const double r = 1.5 * std::max(w, h);
+    TKyRecordingCanvas canvas;
+    const TKyPen pen{0x0000FF, 3, KyPenSolid, false};
+    canvas.SetPen(pen);
+    TKyBrush brush = canvas.Brush();
+    brush.Clear = true;
+    canvas.SetBrush(brush);
+    bus.DrawHighlightArea(canvas);
+    ASSERT_EQ(canvas.Calls.size(), 1U);
+    const TKyCanvasCall& call = canvas.Calls[0];
+    EXPECT_EQ(call.What, TKyCanvasCall::Ellipse);
+    EXPECT_EQ(call.Pen.Color, pen.Color);
+    EXPECT_EQ(call.Pen.Width, pen.Width);
+    EXPECT_TRUE(call.Brush.Clear);
+    ASSERT_EQ(call.Points.size(), 2U);
+    EXPECT_NEAR((call.Points[0].X + call.Points[1].X) / 2.0, window->XToPixel(cx), 1);
+    EXPECT_NEAR((call.Points[0].Y + call.Points[1].Y) / 2.0, window->YToPixel(cy), 1);
+    EXPECT_NEAR((call.Points[1].X - call.Points[0].X) / 2.0, r / xu, 1);
+    EXPECT_NEAR((call.Points[1].Y - call.Points[0].Y) / 2.0, r / yu, 1);
+  }
+}
+
 TEST(BusSymbol, OldFormatsGetTheOldEncodingAndTheSymbolStays) {
   auto window = NewCaseWindow();
   TBusGenericObject bus(window.get(), 1, 7, 50, 0, 0.5, 10, 1, 3, 0);

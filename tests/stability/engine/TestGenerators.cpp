@@ -22,6 +22,7 @@
 #include "stability/engine/Generators.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
+#include "stability/engine/StartCheck.h"
 #include "stability/engine/TxNetworkStreamBuilder.h"
 
 namespace ky {
@@ -425,6 +426,29 @@ TEST(TxGeneratorTest, MachinesThatWouldDivideByZeroAreRefusedWithAMessage) {
     TTxIntegrationObject& in = e.Engine.Integrator();
     for (int i = 1; i <= in.StateCount(); ++i) EXPECT_TRUE(std::isfinite(in.GetState(i))) << row.Text;
     EXPECT_TRUE(std::isfinite(ComplexAbs(e.Engine.PowerSystemOf().BusByNumber(2)->V))) << row.Text;
+  }
+}
+
+// The start check of a unit whose machine record this engine skips (an id of no model): the
+// unit runs on its scheduled power, not the machine its data give, and the check names it; the
+// same unit with a GENROU machine starts clean.
+TEST(TxGeneratorTest, AUnitWhoseMachineRecordIsSkippedCannotStart) {
+  for (std::int16_t id : {std::int16_t{1099}, std::int16_t{1015}}) {
+    TCase c;
+    c.Gen.Machine.Id = id;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    const std::vector<TTxStartFault> faults = TxStartFaults(e.Engine);
+    if (id == 1015) {
+      EXPECT_TRUE(faults.empty()) << faults.front().Text;
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1U);
+    EXPECT_EQ(faults[0].Model, nullptr);
+    EXPECT_EQ(faults[0].Unit, &e.Gen());
+    EXPECT_EQ(faults[0].Text, "cannot start: this engine does not simulate its machine record (model id 1099); the "
+                              "unit would only inject its scheduled power");
   }
 }
 

@@ -105,6 +105,8 @@ inline void PutDCLine(TTxStreamBuilder& b, const TTxDCLineRecord& d) {
   if (d.ModelId != 0) {
     TTxStreamBuilder m;
     m.I16(1).I32(d.Rectifier).TextI16("");
+    // BPA_D: the integer and single counts of its values, as the case writes them.
+    if (d.ModelId == 7010) m.I32(4).I32(static_cast<std::int32_t>(d.ModelValues.size()) - 4);
     for (float v : d.ModelValues) m.Single(v);
     b.I16(d.ModelId).I32(static_cast<std::int32_t>(m.Bytes.size()));
     b.Bytes.insert(b.Bytes.end(), m.Bytes.begin(), m.Bytes.end());

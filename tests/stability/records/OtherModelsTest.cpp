@@ -87,7 +87,8 @@ TEST_F(OtherModelsTest, ParameterDescriptions) {
   }
 }
 
-// The device status text: a first non-blank A or a activates, anything else deactivates;
+// The device status text: a first non-blank A or a activates, "Not Active" (N) or "Inactive"
+// deactivates; another word ("Closed", "Open") is no status of a model and changes nothing;
 // several other models may be active at once.
 TEST_F(OtherModelsTest, DeviceStatusTextSetsTheActiveFlag) {
   TTSGenericObjectList& others = gen_->TSModels().Of(TTSGenModelFamily::Other);
@@ -96,9 +97,14 @@ TEST_F(OtherModelsTest, DeviceStatusTextSetsTheActiveFlag) {
   TTSGenericObject* comp = others.GetItem(0);
   TTSGenericObject* oel = others.GetItem(1);
   for (const auto& [text, active] : std::vector<std::pair<std::string, bool>>{
-           {"Closed", false}, {"  active", true}, {"Open", false}, {"Active", true}}) {
+           {"Not Active", false}, {"  active", true}, {"Inactive", false}, {"Active", true}, {"not active", false}}) {
     ASSERT_TRUE(comp->PutData(tsfield::DeviceStatus, text)) << text;
     EXPECT_EQ(comp->IsActive(), active) << text;
+  }
+  for (const char* text : {"Closed", "Open", "Maybe"}) {
+    ASSERT_TRUE(comp->PutData(tsfield::DeviceStatus, "Active"));
+    EXPECT_FALSE(comp->PutData(tsfield::DeviceStatus, text)) << text;
+    EXPECT_TRUE(comp->IsActive()) << text;
   }
   ASSERT_TRUE(oel->PutData(tsfield::DeviceStatus, "Active"));
   EXPECT_TRUE(comp->IsActive());

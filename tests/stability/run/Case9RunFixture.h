@@ -1,10 +1,15 @@
 // The shared nine-bus pair (RAW case and DYR dynamics) read into a case for the run tests,
-// with the events of a bolted fault at bus 8 cleared by opening branch 8-9.
+// with the events of a bolted fault at bus 8 cleared by opening branch 8-9. The DYR machine
+// data are per unit of 500, 250 and 100 MVA while the RAW file gives 100 MVA for all three
+// units (on which unit 2's exciter cannot give its field voltage, and a run refuses to
+// start): the runs read a copy of the RAW file with the DYR's bases.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSSolution.h"
+#include "support/TestTempPath.h"
 
 namespace ky::test {
 
@@ -35,12 +41,40 @@ class Case9RunFixture : public RawCaseFixture {
   // 1 s are whole numbers of steps.
   static constexpr std::int32_t kStepMicros = 4000;
 
-  void ReadCase9(TPowerSystem& ps) {
+  // The RAW file of the case with each unit's MVA base (field 9 of its generator record) set,
+  // in the test's folder.
+  static std::string WithMachineBases(const std::vector<std::string>& bases) {
+    std::ifstream in(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw");
+    std::stringstream out;
+    std::string line;
+    bool generators = false;
+    std::size_t unit = 0;
+    while (std::getline(in, line)) {
+      if (line.find("END OF GENERATOR DATA") != std::string::npos) generators = false;
+      if (generators && unit < bases.size()) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        fields[8] = " " + bases[unit++];
+        line.clear();
+        for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? "," : "") + fields[k];
+      }
+      if (line.find("BEGIN GENERATOR DATA") != std::string::npos) generators = true;
+      out << line << '\n';
+    }
+    const std::string name = TestFolder().string() + "/case9_machine_bases.raw";
+    std::ofstream(name) << out.str();
+    return name;
+  }
+
+  // The case with the DYR's machine bases, or with the RAW file's (100 MVA each).
+  void ReadCase9(TPowerSystem& ps, bool dynamicDataBases = true) {
     const std::string data = KY_SHARED_DATA_DIR;
     int warnings = 0;
     std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(data + "/cases/raw/mp_case9_v33.raw", nullptr, 0, ps, &log_, warnings, error))
-        << error;
+    const std::string raw =
+        dynamicDataBases ? WithMachineBases({"500", "250", "100"}) : data + "/cases/raw/mp_case9_v33.raw";
+    ASSERT_TRUE(ReadPTIRawCaseFile(raw, nullptr, 0, ps, &log_, warnings, error)) << error;
     const std::string dyr = data + "/cases/dyr/wscc9.dyr";
     ASSERT_TRUE(SharedDataFile(dyr));
     TDYRReadResult result;

@@ -1,7 +1,7 @@
 // The nine-bus pair's exciters in the checks before a run. The DYR machine data are per
 // unit of 500, 250 and 100 MVA while the RAW file gives 100 MVA for all three units: on
 // 100 MVA unit 2 needs a field voltage of 3.75 pu, a regulator output of about 8.7 pu
-// against its IEEET1's VRMAX of 3, and the validation says so of that unit alone. With the
+// against its IEEET1's VRMAX of 3, and the validation refuses the run for that unit alone. With the
 // DYR's bases in a copy of the RAW file the units start at 1.08, 1.79 and 1.40 pu, in
 // equilibrium, and stay there for 10 s.
 #include <gtest/gtest.h>
@@ -40,31 +40,6 @@ std::vector<const TKyTSValidationObject*> FieldVoltageRows(const TKyTSValidation
   return out;
 }
 
-// The RAW file of the case with each unit's MVA base (field 9 of its generator record) set.
-std::string WithMachineBases(const std::vector<std::string>& bases) {
-  std::ifstream in(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw");
-  std::stringstream out;
-  std::string line;
-  bool generators = false;
-  std::size_t unit = 0;
-  while (std::getline(in, line)) {
-    if (line.find("END OF GENERATOR DATA") != std::string::npos) generators = false;
-    if (generators && unit < bases.size()) {
-      std::vector<std::string> fields;
-      std::stringstream split(line);
-      for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-      fields[8] = " " + bases[unit++];
-      line.clear();
-      for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? "," : "") + fields[k];
-    }
-    if (line.find("BEGIN GENERATOR DATA") != std::string::npos) generators = true;
-    out << line << '\n';
-  }
-  const std::string name = ky::test::TestFolder().string() + "/case9_machine_bases.raw";
-  std::ofstream(name) << out.str();
-  return name;
-}
-
 // The power flow a run starts from (the RAW file holds a flat start).
 void SolveFlow(TPowerSystem& ps) {
   TSolutionOptionsScope scope;
@@ -74,13 +49,16 @@ void SolveFlow(TPowerSystem& ps) {
   ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
 }
 
-TEST_F(Case9, ValidationWarnsOfTheUnitWhoseExciterCannotGiveItsFieldVoltage) {
-  SolveFlow(Ps);
-  TTSRunSetup setup(Ps.TSSolution());
-  EXPECT_TRUE(setup.Validate(false, false));
-  const std::vector<const TKyTSValidationObject*> rows = FieldVoltageRows(Ps.TSSolution().Warnings());
+TEST_F(Case9, ValidationRefusesTheUnitWhoseExciterCannotGiveItsFieldVoltage) {
+  TOPFSystem ps("RAW bases");
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps, false));
+  SolveFlow(ps);
+  TTSRunSetup setup(ps.TSSolution());
+  EXPECT_FALSE(setup.Validate(false, false));
+  EXPECT_TRUE(FieldVoltageRows(ps.TSSolution().Warnings()).empty());
+  const std::vector<const TKyTSValidationObject*> rows = FieldVoltageRows(ps.TSSolution().Errors());
   ASSERT_EQ(rows.size(), 1U);
-  const TGen* unit2 = Ps.GetGenByBusAndID(2, "1");
+  const TGen* unit2 = ps.GetGenByBusAndID(2, "1");
   EXPECT_EQ(rows[0]->GetObject(), unit2->GetTSModels()->Exciters.GetActiveModel());
   const std::string& text = rows[0]->GetMessage();
   EXPECT_EQ(text.rfind("IEEET1 cannot give the machine's initial field voltage of 3.7", 0), 0U) << text;
@@ -90,13 +68,7 @@ TEST_F(Case9, ValidationWarnsOfTheUnitWhoseExciterCannotGiveItsFieldVoltage) {
 
 TEST_F(Case9, WithTheDynamicDataBasesTheUnitsStartAndStayInEquilibrium) {
   TOPFSystem ps("Bases");
-  int warnings = 0;
-  std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(WithMachineBases({"500", "250", "100"}), nullptr, 0, ps, &log_, warnings, error))
-      << error;
-  TDYRReadResult dyr;
-  ASSERT_TRUE(ReadDYRCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/dyr/wscc9.dyr", true, ps, KyDYRVersion, dyr))
-      << dyr.ErrorText;
+  ASSERT_NO_FATAL_FAILURE(ReadCase9(ps));
   SolveFlow(ps);
   ps.TSSolution().Options().TimeStep = kStepMicros;
   ps.TSSolution().Options().ConvergenceTol = 1e-6F;

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -106,8 +107,15 @@ class TContents : public QWidget {
   using QWidget::QWidget;
   QSize minimumSizeHint() const override {
     const QSize least = QWidget::minimumSizeHint();
-    return {std::max(least.width(), sizeHint().width()), least.height()};
+    if (Rows.empty()) return {std::max(least.width(), sizeHint().width()), least.height()};
+    // In one column only the rows of controls keep their width: the pages below take what
+    // is left (their grids scroll).
+    int width = least.width();
+    for (const QWidget* row : Rows) width = std::max(width, row->sizeHint().width());
+    return {width, least.height()};
   }
+  // The rows that keep their width in one column (none: every control keeps its width).
+  std::vector<const QWidget*> Rows;
 };
 
 // A grid shown again, its columns widened where the window's font needs more room than the
@@ -199,8 +207,10 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   scroll->setObjectName(QStringLiteral("TimeStepContents"));
   content_ = new TContents(scroll);
   auto* main = new QVBoxLayout(content_);
-  main->addWidget(BuildTopPanel());
-  main->addWidget(BuildStatusPanel());
+  topPanel_ = BuildTopPanel();
+  statusPanel_ = BuildStatusPanel();
+  main->addWidget(topPanel_);
+  main->addWidget(statusPanel_);
   scoreBox_ = new QGroupBox(QStringLiteral("Test Score"), this);
   scoreBox_->setObjectName(QStringLiteral("gbTestScore"));
   auto* scoreLayout = new QVBoxLayout(scoreBox_);
@@ -259,9 +269,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   mainPages_->addTab(nimAdminPage_, QStringLiteral("Nim Administrator"));
   mainPages_->setTabVisible(mainPages_->indexOf(nimAdminPage_), false);
   // The pages take the window's height beyond its controls; on a short window they shrink
-  // to their tabs and a row of a grid before the run's buttons and fields give up any of
+  // to their tabs and a few rows of a grid before the run's buttons and fields give up any of
   // theirs, so that the run's window beside a diagram leaves the diagram room.
-  mainPages_->setMinimumHeight(fontMetrics().height() * 5);
+  mainPages_->setMinimumHeight(fontMetrics().height() * 8);
   main->addWidget(mainPages_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
@@ -596,6 +606,7 @@ QWidget* TTimeOPFForm::BuildTopPanel() {
   auto* panel = new QWidget(this);
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
+  topRow_ = layout;
   timePanel_ = new QWidget(panel);
   auto* times = new QFormLayout(timePanel_);
   startTime_ = new QComboBox(timePanel_);
@@ -615,6 +626,7 @@ QWidget* TTimeOPFForm::BuildTopPanel() {
   layout->addWidget(timePanel_);
 
   auto* buttons = new QGridLayout;
+  buttonGrid_ = buttons;
   const auto add = [this, buttons](const char* name, const QString& caption, int row, int col,
                                    std::function<void()> command) {
     auto* b = new QPushButton(caption, this);
@@ -700,6 +712,7 @@ QWidget* TTimeOPFForm::BuildStatusPanel() {
   auto* panel = new QWidget(this);
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
+  statusRow_ = layout;
   auto* left = new QGridLayout;
   lastResult_ = new QLineEdit(panel);
   lastResult_->setObjectName(QStringLiteral("LastResult"));
@@ -731,7 +744,10 @@ QWidget* TTimeOPFForm::BuildStatusPanel() {
   continuous_->setChecked(true);
   stepLayout->addWidget(continuous_);
   stepLayout->addWidget(timed_);
-  layout->addWidget(stepControl);
+  // The step control and the time scale stay side by side, also in one column.
+  auto* groups = new QHBoxLayout;
+  layout->addLayout(groups);
+  groups->addWidget(stepControl);
   timedOptions_ = new QGroupBox(QStringLiteral("Time Scale"), panel);
   timedOptions_->setObjectName(QStringLiteral("gbTimedOptions"));
   auto* timedLayout = new QGridLayout(timedOptions_);
@@ -748,7 +764,7 @@ QWidget* TTimeOPFForm::BuildStatusPanel() {
   timedLayout->addWidget(new QLabel(QStringLiteral("Next Interval"), timedOptions_), 1, 0);
   timedLayout->addWidget(interval_, 1, 1);
   timedLayout->addWidget(progressLabel_, 1, 2);
-  layout->addWidget(timedOptions_);
+  groups->addWidget(timedOptions_);
   const auto stepChanged = [this] {
     const int index = timed_->isChecked() ? 1 : 0;
     timedOptions_->setEnabled(index == 1);
@@ -1058,7 +1074,46 @@ QWidget* TTimeOPFForm::BuildUnitCommitmentPage() {
   return pages;
 }
 
-QSize TTimeOPFForm::ContentLeastSize() const { return content_->minimumSizeHint(); }
+QSize TTimeOPFForm::ContentLeastSize() const {
+  if (QLayout* layout = content_->layout()) layout->activate();
+  QSize least = content_->minimumSizeHint();
+  // A column is higher than most rooms, or becomes so as pages and the score show: its
+  // scroll bar has room beside the controls from the start.
+  if (column_)
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("TimeStepContents")))
+      least.rwidth() += scroll->verticalScrollBar()->sizeHint().width();
+  return least;
+}
+
+void TTimeOPFForm::SetColumnLayout(bool column) {
+  if (column == column_) return;
+  column_ = column;
+  const QBoxLayout::Direction direction = column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+  topRow_->setDirection(direction);
+  statusRow_->setDirection(direction);
+  // The buttons' grid turned over: its two rows become two columns.
+  struct TPlaced {
+    QWidget* Widget;
+    int Row, Column;
+  };
+  std::vector<TPlaced> placed;
+  for (int i = 0; i < buttonGrid_->count(); ++i) {
+    int row = 0, col = 0, rows = 0, cols = 0;
+    buttonGrid_->getItemPosition(i, &row, &col, &rows, &cols);
+    if (QWidget* w = buttonGrid_->itemAt(i)->widget()) placed.push_back({w, row, col});
+  }
+  for (const TPlaced& p : placed) buttonGrid_->removeWidget(p.Widget);
+  for (const TPlaced& p : placed) buttonGrid_->addWidget(p.Widget, p.Column, p.Row);
+  auto& rows = static_cast<TContents*>(content_)->Rows;
+  rows.clear();
+  if (column) rows = {topPanel_, statusPanel_};
+  // The pages take the column's width: the widest page (the options) scrolls in it.
+  QSizePolicy pages = mainPages_->sizePolicy();
+  pages.setHorizontalPolicy(column ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+  mainPages_->setSizePolicy(pages);
+  // The rows' new sizes reach the window's layout.
+  for (QWidget* panel : {topPanel_, statusPanel_, content_}) panel->updateGeometry();
+}
 
 QPushButton* TTimeOPFForm::Button(const char* name) const { return findChild<QPushButton*>(QString::fromUtf8(name)); }
 
@@ -1447,6 +1502,12 @@ bool TTimeOPFForm::ReadTimeData(const std::string& fileName) {
         }
       }
       TimeDataRead(read, error);
+      // A run read at its end (a kept test: its last point solved) has nothing left after the
+      // point it stood at: it starts again at the day's first point.
+      TKyOPFTimePointList& now = KyCaseTimePoints(ps_);
+      const int count = now.Count();
+      if (read && count > 0 && now.NextIndex >= count && now.TimePointAt(count)->Processed)
+        now.PresentIndex = now.FirstIndex = now.NextIndex = 1;
     }
   }
   // Whatever happened, the run starts again.

@@ -23,10 +23,12 @@
 #include "analysis/timestep/grids/TimePointGrids.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -183,6 +185,10 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   void SetLineAsker(std::function<TKyObject*(TKyObject*)> asker) { lineAsker_ = std::move(asker); }
   // The least size of the window's controls (below it they scroll).
   QSize ContentLeastSize() const;
+  // The controls in one column (the window beside a diagram on a screen too narrow for their
+  // rows: the time boxes over the buttons, two abreast, over the run's fields), or in rows.
+  void SetColumnLayout(bool column);
+  bool ColumnLayout() const { return column_; }
   // The time point grid in view (null: none); moving between pages keeps its row.
   TKyOPFTimePointGrid* GridInView() const;
   // The Insert/Scale Column dialog's answer (a dialog unless replaced).
@@ -274,6 +280,14 @@ class TTimeOPFForm : public TRootDialogNonKyForm, public IKyRunView, public IKyT
   // The scoring workbook of the last scoring run.
   std::string scoringBook_;
   QWidget* content_ = nullptr;
+  // The rows the column arrangement turns: the time boxes beside the buttons, the buttons'
+  // grid, the run's fields beside the step control and the time scale.
+  QWidget* topPanel_ = nullptr;
+  QWidget* statusPanel_ = nullptr;
+  QBoxLayout* topRow_ = nullptr;
+  QGridLayout* buttonGrid_ = nullptr;
+  QBoxLayout* statusRow_ = nullptr;
+  bool column_ = false;
   QGroupBox* scoreBox_ = nullptr;
   QLabel* score_ = nullptr;
   QWidget* timePanel_ = nullptr;

@@ -384,8 +384,8 @@ TEST_F(BranchSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsAndStaysTheDialog
 }
 
 // A new line drawn beside a branch it copies (the symbol's template): the dialog opens on
-// the template's impedances, length and ratings and the new branch is written with them
-// under its own key; the symbol gives its template once.
+// the template's impedances, length, ratings and metered end and the new branch is written
+// with them under its own key; the symbol gives its template once.
 TEST_F(BranchSymbolLinksTest, ANewLineDrawnBesideABranchStartsFromThatBranch) {
   TTRLine* model = Branch(1, 2);
   ASSERT_TRUE(model);
@@ -398,6 +398,7 @@ TEST_F(BranchSymbolLinksTest, ANewLineDrawnBesideABranchStartsFromThatBranch) {
   ratings[0] = 1.5F;
   ratings[2] = 2.25F;
   model->SetRatings(ratings);
+  model->SetMeteredAtFrom(false);  // metered at its to end
   auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
   body->AddPoint(0, 0);
   body->AddPoint(10, 10);
@@ -410,6 +411,7 @@ TEST_F(BranchSymbolLinksTest, ANewLineDrawnBesideABranchStartsFromThatBranch) {
   EXPECT_EQ(dialog.ShownKey().From, 0) << "a new branch";
   EXPECT_EQ(dialog.Edit("ECircuit")->text().trimmed(), "2");
   EXPECT_EQ(dialog.Edit("EX")->text().trimmed(), "0.05678");
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("fFromEndMetered")->isChecked());
   ASSERT_TRUE(dialog.ApplyChanges());
   const TTRLine* made = FindBranchOfKey(ps_, {1, 2, " 2"});
   ASSERT_TRUE(made);
@@ -420,6 +422,7 @@ TEST_F(BranchSymbolLinksTest, ANewLineDrawnBesideABranchStartsFromThatBranch) {
   EXPECT_NEAR(made->GetG(), model->GetG(), 5e-6);
   EXPECT_NEAR(made->GetLength(), model->GetLength(), 1e-3);
   for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(made->GetRatings()[k], model->GetRatings()[k], 1e-4) << k;
+  EXPECT_EQ(made->GetMeteredAtFrom(), model->GetMeteredAtFrom());
 
   // Without a template a new line starts empty.
   auto plainBody = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
@@ -430,6 +433,7 @@ TEST_F(BranchSymbolLinksTest, ANewLineDrawnBesideABranchStartsFromThatBranch) {
   TLineDisplayOptions fresh;
   fresh.LoadFromBranch(nullptr, ps_, {plain, window_.get()});
   EXPECT_TRUE(fresh.Edit("EX")->text().trimmed().isEmpty());
+  EXPECT_TRUE(fresh.findChild<QCheckBox*>("fFromEndMetered")->isChecked());
 }
 
 TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {

@@ -1,0 +1,622 @@
+// What every field of every object type takes, walked over the program's own tables: the case
+// of every type, each field its types offer and the field table's kinds and marks. Each family
+// is one table of members (a type and a field), and each member is written through the
+// program's paths (a SetData statement, a DATA record, the automation interface):
+// - a field no user can write (a count, a result) refuses a write, saying it is read-only;
+// - a status field takes its own words only: another is refused, naming the words it takes;
+// - a whole-number field refuses a fraction;
+// - a number a field does not take is refused with its reason, never kept silently.
+// A refused write changes nothing and names the field and the value as written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/EveryTypeCase.h"
+#include "app/shell/AppStartup.h"
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "objects/ModeFlags.h"
+#include "objects/ObjectFieldDescriptions.h"
+#include "oneline/geography/GeoDataViewOptions.h"
+#include "options/QVOptions.h"
+#include "oneline/styles/GeoDataViewStyle.h"
+#include "stability/records/TSGenericObject.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace field_value_families_test {
+
+using namespace every_type_case;
+
+// One member of a family: a field of the first object of a type.
+struct TMember {
+  const TKyObjectClass* Class;
+  TKyObject* Object;
+  std::uint16_t Type;
+  int Location;
+  std::string Name() const { return Class->objectName() + " " + KyObjectFieldVariableName(Type, Location); }
+};
+
+// The fields that name an object of the type: its primary key and the extra key fields.
+std::vector<TKyFieldAddress> NamingFields(const TKyObjectClass& cls) {
+  std::vector<TKyFieldAddress> fields = cls.GetPrimaryKeyFields();
+  if (const std::optional<TSGFieldList> extra = cls.GetExtraKeyFieldList())
+    for (const TSGFieldTypeBusLoc& f : *extra) fields.push_back({f.FieldType, f.Location});
+  return fields;
+}
+
+bool NamesObjects(const TKyObjectClass& cls, std::uint16_t type, int location) {
+  if (type == KyFieldTypeLabel || IsKeyField(cls, type, location)) return true;
+  for (const TKyFieldAddress& k : NamingFields(cls))
+    if (k.FieldType == type && k.Location == location) return true;
+  return false;
+}
+
+// The first three locations of every field that the first object of each type offers, its
+// keys and labels aside.
+std::vector<TMember> Members(TPowerSystem& ps) {
+  std::vector<TMember> members;
+  ForEachFieldOfFirstObjects(
+      ps, [](const TKyObjectClass& cls) { return IsStoredType(cls) || cls.objectName().ends_with("_Options"); },
+      [&](const TKyObjectClass& cls, TKyObject& object, std::uint16_t type, int loc) {
+        if (loc <= 2 && !NamesObjects(cls, type, loc) && type != kSaveUnlinked && type != kShowGEDataInGrids)
+          members.push_back({&cls, &object, type, loc});
+      });
+  return members;
+}
+
+// A text other than the field's present one: a number moved from it, or a word.
+std::string OtherText(const TMember& m) {
+  const std::string present = FieldText(*m.Object, m.Type, m.Location);
+  const std::uint16_t kind = KyFieldCapRec(m.Type).Kind;
+  if (kind == KyFieldKindInteger || kind == KyFieldKindReal) {
+    const std::optional<double> x = StrictRealText(present);
+    return std::to_string(static_cast<long long>(x ? *x : 0) + 7);
+  }
+  return "Maybe";
+}
+
+// The texts in double quotes of a refusal's reason: the words a field says it takes.
+std::vector<std::string> QuotedWords(const std::string& reason) {
+  std::vector<std::string> words;
+  for (std::size_t at = reason.find('"'); at != std::string::npos;) {
+    const std::size_t end = reason.find('"', at + 1);
+    if (end == std::string::npos) break;
+    words.push_back(reason.substr(at + 1, end - at - 1));
+    at = reason.find('"', end + 1);
+  }
+  return words;
+}
+
+class FieldValueFamilies : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RunProgramStartup(); }
+  void SetUp() override {
+    RunProgramStartup();
+    previousLog_ = SetKyLogSink(&quiet_);
+    SetRunMode(false);
+    BuildEveryTypeCase(case_);
+    for (const TMember& m : Members(case_)) {
+      // Most options are the program's, shared by every case: their texts go back at the end.
+      if (m.Class->objectName().ends_with("_Options") &&
+          m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever)
+        options_.push_back({m, FieldText(*m.Object, m.Type, m.Location)});
+      if (Reachable(m)) members_.push_back(m);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [m, text] : options_)
+      if (FieldText(*m.Object, m.Type, m.Location) != text) m.Object->PutData(m.Type, text, m.Location);
+    SetKyLogSink(previousLog_);
+    KyGeoDataViewStyles().Clear();
+    ClearGeoDataViewOptionSets();
+  }
+
+  // The field list and the values that name the member's object (none for a type of one
+  // object: its options), with the field and the value last.
+  std::pair<std::string, std::string> FieldsAndValues(const TMember& m, const std::string& value) const {
+    std::string fields;
+    std::string values;
+    for (const TKyFieldAddress& k : NamingFields(*m.Class)) {
+      fields += KyObjectFieldVariableName(k.FieldType, k.Location) + ", ";
+      values += "\"" + FieldText(*m.Object, k.FieldType, k.Location) + "\", ";
+    }
+    return {fields + KyObjectFieldVariableName(m.Type, m.Location), values + "\"" + value + "\""};
+  }
+  // The statement that writes the value to the member's object by its key values.
+  std::string SetDataStatement(const TMember& m, const std::string& value) const {
+    const auto [fields, values] = FieldsAndValues(m, value);
+    return "SetData(" + m.Class->objectName() + ", [" + fields + "], [" + values + "]);\n";
+  }
+  // The DATA section of one record that gives the member's object the value.
+  std::string DataSection(const TMember& m, const std::string& value) const {
+    const auto [fields, values] = FieldsAndValues(m, value);
+    return "DATA (" + m.Class->objectName() + ", [" + fields + "], AUXCSV)\n{\n" + values + "\n}\n";
+  }
+  // A type whose name holds a blank ("Bus Hub") has no DATA header of its own.
+  static bool InDataHeader(const TMember& m) { return m.Class->objectName().find(' ') == std::string::npos; }
+  bool Run(const std::string& text) {
+    error_.clear();
+    log_.Clear();
+    TKyGenericDataModel* model = &case_;
+    return RunScriptText(model, &log_, text, error_);
+  }
+  bool Load(const std::string& section) {
+    error_.clear();
+    log_.Clear();
+    TKyGenericDataModel* model = &case_;
+    return LoadAuxDataText(section, model, error_, &log_, {});
+  }
+  std::string Logged() const {
+    std::string all;
+    for (const std::string& line : log_.lines) all += line + "\n";
+    return all;
+  }
+  // The statement and the record of the member's own text reach its object and change
+  // nothing: the member can be written by its key values (a record found by other means, a
+  // text that no statement can quote, is no member here).
+  bool Reachable(const TMember& m) {
+    const std::string present = FieldText(*m.Object, m.Type, m.Location);
+    if (present.find('"') != std::string::npos) return false;
+    return Run(SetDataStatement(m, present)) && FieldText(*m.Object, m.Type, m.Location) == present;
+  }
+
+  test::TProgramCaptions captions_;
+  test::TCountingLog quiet_;
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  TOPFSystem case_{"Every type"};
+  std::vector<TMember> members_;
+  std::vector<std::pair<TMember, std::string>> options_;
+  std::string error_;
+};
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The members a family's invariant does not hold for, one a line.
+void ExpectNoneWrong(const std::vector<std::string>& wrong, int checked, const std::string& what) {
+  std::string all;
+  for (const std::string& w : wrong) all += "  " + w + "\n";
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << checked << " " << what << ":\n" << all;
+}
+
+// What a member did with a value that must be refused by a statement: empty when the
+// statement failed naming the field, the value as written and Said, and the field kept its
+// text.
+std::string Unrefused(const TMember& m, const std::string& value, bool ran, const std::string& error,
+                      const std::string& before, const std::string& said) {
+  const std::string after = FieldText(*m.Object, m.Type, m.Location);
+  const std::string named = KyObjectFieldVariableName(m.Type, m.Location) + ": \"" + value + "\" ";
+  if (!ran && error.find(named) != std::string::npos && error.find(said) != std::string::npos && after == before)
+    return {};
+  return m.Name() + " \"" + value + "\": " + (ran ? "taken" : error) + (after != before ? " (now " + after + ")" : "");
+}
+
+// A count or a result (every field whose authority is never) refuses a write: SetData fails
+// saying the field is read-only, and the field keeps its value. A DATA record that carries such
+// a value beside its data (a file of results) is read, and the field keeps its value.
+TEST_F(FieldValueFamilies, AFieldNoUserCanWriteRefusesAWriteSayingItIsReadOnly) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever) continue;
+    ++checked;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::string value = OtherText(m);
+    const bool ran = Run(SetDataStatement(m, value));
+    if (std::string w = Unrefused(m, value, ran, error_, before, "is refused: the field is read-only"); !w.empty())
+      wrong.push_back(w);
+    if (!InDataHeader(m)) continue;
+    const bool loaded = Load(DataSection(m, value));
+    const std::string after = FieldText(*m.Object, m.Type, m.Location);
+    if (!loaded || after != before) wrong.push_back(m.Name() + " DATA \"" + value + "\": " + error_ + " (now " + after + ")");
+  }
+  EXPECT_GT(checked, 2500);
+  ExpectNoneWrong(wrong, checked, "read-only fields");
+}
+
+// A status field (a text field whose name ends in Status) takes its own words only: another
+// word is refused, by SetData and by a DATA record, naming the words the field takes, and
+// the field keeps its status; every word the refusal names is taken. A dynamic model's
+// TSDeviceStatus "Closed" is no word of it and turns no model off.
+TEST_F(FieldValueFamilies, AStatusFieldTakesItsOwnWordsOnly) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    const std::string name(KyFieldCapRec(m.Type).VariableName);
+    if (!name.ends_with("Status") || KyFieldCapRec(m.Type).Kind != KyFieldKindText) continue;
+    const bool writable = m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    for (const char* word : {"Maybe", "Closed"}) {
+      if (word == before || (writable && std::string(word) == "Closed" && name != "TSDeviceStatus")) continue;
+      ++checked;
+      const bool ran = Run(SetDataStatement(m, word));
+      const std::string said = writable ? "is refused: " : "is refused: the field is read-only";
+      if (std::string w = Unrefused(m, word, ran, error_, before, said); !w.empty()) {
+        wrong.push_back(w);
+        continue;
+      }
+      if (!writable) continue;
+      const std::vector<std::string> words = QuotedWords(error_.substr(error_.find(said)));
+      if (words.empty()) wrong.push_back(m.Name() + ": the refusal names no word: " + error_);
+      for (const std::string& taken : words)
+        if (!Run(SetDataStatement(m, taken))) wrong.push_back(m.Name() + " \"" + taken + "\", a word it names: " + error_);
+      Run(SetDataStatement(m, before));
+      if (InDataHeader(m) && (Load(DataSection(m, word)) || error_.find(said) == std::string::npos ||
+                              FieldText(*m.Object, m.Type, m.Location) != before))
+        wrong.push_back(m.Name() + " DATA \"" + word + "\": " + error_);
+    }
+  }
+  EXPECT_GT(checked, 250);
+  ExpectNoneWrong(wrong, checked, "status writes");
+}
+
+// Whether the member's field holds whole numbers: an integer field of the field table, or a
+// dynamic model's parameter that its model keeps as a whole number (a flag, a bus number).
+bool HoldsWholeNumbers(const TMember& m) {
+  if (KyFieldCapRec(m.Type).Kind == KyFieldKindInteger) return true;
+  const auto* model = dynamic_cast<const TTSGenericObject*>(m.Object);
+  int count = 0;
+  const int index = model ? model->ModelClass().HasParameter(m.Type, m.Location, count) : 0;
+  return index > 0 && index <= model->ModelClass().NumberOfIntegerParameters();
+}
+
+// A whole-number field (every integer field of the field table that a user writes, and every
+// parameter a dynamic model keeps whole) refuses a fraction by SetData and by a DATA record,
+// also where it holds no number yet (a custom integer), saying why, and keeps its value.
+TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (!HoldsWholeNumbers(m) || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever) continue;
+    ++checked;
+    const bool table = KyFieldCapRec(m.Type).Kind == KyFieldKindInteger;
+    const std::string said = table ? "is not a whole number" : "is refused: the parameter holds whole numbers";
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const bool ran = Run(SetDataStatement(m, "50.5"));
+    if (std::string w = Unrefused(m, "50.5", ran, error_, before, said); !w.empty()) wrong.push_back(w);
+    if (InDataHeader(m) && (Load(DataSection(m, "50.5")) || error_.find("\"50.5\" " + said) == std::string::npos ||
+                            FieldText(*m.Object, m.Type, m.Location) != before))
+      wrong.push_back(m.Name() + " DATA \"50.5\": " + error_);
+  }
+  EXPECT_GT(checked, 400);
+  ExpectNoneWrong(wrong, checked, "whole-number fields");
+}
+
+
+// A field list that lacks an extra key field of the type (a load model's LoadID, a mutual
+// coupling's second branch, a study transaction's MWTRID) names no object: SetData changes
+// nothing, of that object or of any other.
+TEST_F(FieldValueFamilies, AFieldListThatLacksAMarkedKeyFieldNamesNoObject) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  std::set<const TKyObjectClass*> seen;
+  for (const TMember& m : members_) {
+    const std::optional<TSGFieldList> extra = m.Class->GetExtraKeyFieldList();
+    if (!extra || extra->Count() == 0 || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever ||
+        !seen.insert(m.Class).second)
+      continue;
+    ++checked;
+    // The primary key with the member's field, without the extra key fields.
+    std::string fields;
+    std::string values;
+    for (const TKyFieldAddress& k : m.Class->GetPrimaryKeyFields()) {
+      fields += KyObjectFieldVariableName(k.FieldType, k.Location) + ", ";
+      values += "\"" + FieldText(*m.Object, k.FieldType, k.Location) + "\", ";
+    }
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::string statement = "SetData(" + m.Class->objectName() + ", [" + fields +
+                                  KyObjectFieldVariableName(m.Type, m.Location) + "], [" + values + "\"" + OtherText(m) +
+                                  "\"]);\n";
+    // The field's text in every object of the type.
+    const auto texts = [&] {
+      std::vector<std::string> all;
+      if (const auto objects = case_.GetObjectList(*m.Class))
+        for (const TKyObject* o : *objects) all.push_back(FieldText(*o, m.Type, m.Location));
+      return all;
+    };
+    const std::vector<std::string> textsBefore = texts();
+    const bool ran = Run(statement);
+    if (ran || FieldText(*m.Object, m.Type, m.Location) != before || texts() != textsBefore)
+      wrong.push_back(m.Class->objectName() + ": " + (ran ? "taken" : error_));
+  }
+  EXPECT_GT(checked, 30);
+  ExpectNoneWrong(wrong, checked, "types lacking an extra key field");
+}
+
+// The refusal of a field list without keys names every field the type's field list marks as
+// a key (SaveObjectFields, GetFieldList: "*1*", "*2A*"): the primary set with its extra key
+// fields, and the secondary set with them, on every type.
+TEST_F(FieldValueFamilies, AKeyRefusalNamesEveryFieldTheFieldListMarksAsAKey) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  std::set<const TKyObjectClass*> seen;
+  for (const TMember& m : members_) {
+    if (m.Class->GetPrimaryKeyFields().empty() || !seen.insert(m.Class).second) continue;
+    ++checked;
+    const bool ran =
+        Run("SetData(" + m.Class->objectName() + ", [" + KyObjectFieldVariableName(m.Type, m.Location) + "], [\"" +
+            FieldText(*m.Object, m.Type, m.Location) + "\"]);\n");
+    const std::size_t at = error_.find("of the key fields ");
+    if (ran || at == std::string::npos) {
+      wrong.push_back(m.Class->objectName() + ": " + (ran ? "taken" : error_));
+      continue;
+    }
+    const std::string named = error_.substr(at);
+    const std::string primary = named.substr(0, named.find(" (or "));
+    const std::string secondary = named.find(" (or ") == std::string::npos ? "" : named.substr(named.find(" (or "));
+    int highest = 0;
+    for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+      const auto type = static_cast<std::uint16_t>(ft);
+      if (m.Class->SGGetFieldAvail(type, 0, highest, &case_).empty()) continue;
+      for (int loc = 0; loc <= std::min(highest, 8); ++loc) {
+        const std::string mark = KyFieldKeyMark(*m.Class, type, loc);
+        if (mark.size() < 3) continue;
+        const std::string name = " " + KyObjectFieldVariableName(type, loc);
+        const auto lists = [&](std::string text) {
+          text += " ";
+          return text.find(name + ",") != std::string::npos || text.find(name + " ") != std::string::npos ||
+                 text.find(name + ")") != std::string::npos;
+        };
+        if (std::isdigit(static_cast<unsigned char>(mark[1])) && !lists(primary))
+          wrong.push_back(m.Class->objectName() + ": " + name + " " + mark + " not named in " + named);
+        if (!m.Class->GetSecondaryKeyFields().empty() && std::isalpha(static_cast<unsigned char>(mark[mark.size() - 2])) &&
+            !lists(secondary))
+          wrong.push_back(m.Class->objectName() + ": " + name + " " + mark + " not named in " + named);
+      }
+    }
+  }
+  EXPECT_GT(checked, 250);
+  ExpectNoneWrong(wrong, checked, "types");
+}
+
+
+// A value with a NUL after it (a field written by a program that ends its texts so) is no
+// value of any field: SetData refuses it (as the DATA reader and the automation interface do,
+// through the same check), naming the field, the value shown printably and why, and the field
+// keeps its value.
+TEST_F(FieldValueFamilies, AValueWithANulAfterItIsRefusedSayingWhy) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever) continue;
+    ++checked;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const std::string value = before + std::string(1, '\0');
+    const bool ran = Run(SetDataStatement(m, value));
+    const std::string after = FieldText(*m.Object, m.Type, m.Location);
+    const bool said = error_.find("\"" + before + "\\x00\" holds a control character") != std::string::npos ||
+                      error_.find("\"" + before + "\\x00\" is not a number") != std::string::npos;
+    if (ran || !said || after != before) wrong.push_back(m.Name() + ": " + (ran ? "taken" : error_));
+  }
+  EXPECT_GT(checked, 5000);
+  ExpectNoneWrong(wrong, checked, "fields");
+}
+
+
+// A limit pair of the field table (a field X...Max or X...High beside X...Min or X...Low): a
+// value that puts one past the other is kept, as the object keeps it, and SetData says so in
+// the log, naming both fields and the other's value.
+TEST_F(FieldValueFamilies, ALimitPutPastTheOtherOfItsPairIsSaid) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    const std::string name(KyFieldCapRec(m.Type).VariableName);
+    const bool upper = name.ends_with("Max") || name.ends_with("High");
+    if (!upper || KyFieldCapRec(m.Type).Kind != KyFieldKindReal ||
+        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    const std::string lowerName = name.ends_with("Max") ? name.substr(0, name.size() - 3) + "Min"
+                                                        : name.substr(0, name.size() - 4) + "Low";
+    const std::optional<std::uint16_t> lower = FindFieldTypeByVariableName(lowerName);
+    if (!lower || m.Object->EnterAuthorityLevel(*lower, m.Location) == KyAuthorityNever) continue;
+    const std::optional<double> low = StrictRealText(FieldText(*m.Object, *lower, m.Location));
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (!low || !StrictRealText(before)) continue;
+    const std::string value = FormatRealRoundTrip(*low - 5);
+    const bool ran = Run(SetDataStatement(m, value));
+    if (!ran) continue;  // a bound of the field's own refuses it (its reason is the other tables')
+    ++checked;
+    const std::string said = "\"" + value + "\" lies below " + KyObjectFieldVariableName(*lower, m.Location);
+    // (An object that moves the other limit with it, a reserve offer made by the write, holds
+    // no pair past each other.)
+    const bool past = StrictRealText(FieldText(*m.Object, m.Type, m.Location)).value_or(0) <
+                      StrictRealText(FieldText(*m.Object, *lower, m.Location)).value_or(0);
+    if (past != log_.Has(said)) wrong.push_back(m.Name() + " \"" + value + "\": " + (past ? "no warning" : "a warning"));
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GT(checked, 10);
+  ExpectNoneWrong(wrong, checked, "upper limits");
+}
+
+// A number a real field refuses (every writable real field of every type, given a negative,
+// a fraction and a large number) is refused with the reason its setter gives, the bound or the
+// words it takes, never with a bare "is refused", and the field keeps its value.
+TEST_F(FieldValueFamilies, ANumberARealFieldRefusesIsRefusedWithItsReason) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (KyFieldCapRec(m.Type).Kind != KyFieldKindReal || HoldsWholeNumbers(m) ||
+        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (!StrictRealText(before)) continue;
+    ++checked;
+    for (const char* probe : {"-5", "0.5", "12345.5"}) {
+      const std::string was = FieldText(*m.Object, m.Type, m.Location);
+      if (Run(SetDataStatement(m, probe))) continue;
+      const std::string after = FieldText(*m.Object, m.Type, m.Location);
+      if (error_.find("\"" + std::string(probe) + "\" is refused; ") != std::string::npos || after != was)
+        wrong.push_back(m.Name() + " \"" + probe + "\": " + error_ + (after != was ? " (now " + after + ")" : ""));
+    }
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GT(checked, 3000);
+  ExpectNoneWrong(wrong, checked, "real fields");
+}
+
+// The refusals the field tables above check by kind, each with the reason and bound a user
+// reads, and the values the same fields take.
+TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
+  const struct {
+    const char* Statement;
+    bool Taken;
+    const char* Said;
+  } rows[] = {
+      {"SetData(Transient_Options, [TSOResultsMemoryLimitMB], [-1]);", false,
+       "TSOResultsMemoryLimitMB: \"-1\" is refused: the limit is a whole number of megabytes from 0 to 2147483647"},
+      {"SetData(Gen, [BusNum, GenID, OwnerNum:3], [1, \"1\", 50]);", false,
+       "OwnerNum:3: \"50\" is refused: the unit has 1 owner; the next owner it can take is OwnerNum:1"},
+      {"SetData(Branch, [BusNum, BusNum:1, LineCircuit, SeriesCapStatus], [1, 2, \"1\", \"Maybe\"]);", false,
+       "SeriesCapStatus: \"Maybe\" is refused: the field takes \"Bypassed\" or \"Not Bypassed\""},
+      {"SetData(PVCurve_Options, [PVCMinStep], [0.0001]);", false,
+       "PVCMinStep: \"0.0001\" is refused: Minimum Step Size must be 0.1 MW or greater. The field holds per unit "
+       "of the 100 MVA system base: 0.001 or greater;"},
+      {"SetData(PVCurve_Options, [PVCMinStep], [0.001]);", true, ""},
+      {"SetData(PVCurve_Options, [PVCMinStep], [0.002]);", true, ""},
+      {"SetData(ATC_Options, [ATC_SolMethod], [99]);", false,
+       "ATC_SolMethod: \"99\" is refused: 99 not a valid ATC solution method setting (0 single linear step, 1 "
+       "iterated linear, 2 iterated linear then full contingency solution)"},
+      {"SetData(Bus, [BusNum, ZoneNum], [1, -0]);", false, "ZoneNum: \"-0\" is refused"},
+      {"SetData(Area, [AreaNum, CustomInteger], [1, 50.5]);", false, "CustomInteger: \"50.5\" is not a whole number"},
+      {"SetData(Bus, [BusNum, BusVoltLim, BusVoltLimHigh], [1, \"YES\", -5]);", false,
+       "BusVoltLimHigh: \"-5\" is refused: a voltage limit is a number of 0 or more (per unit)"},
+      {"SetData(Bus, [BusNum, BusMaxVoltageCTGDiff], [1, 5]);", false,
+       "BusMaxVoltageCTGDiff: \"5\" is refused: the field is read-only"},
+      {"SetData(Area, [AreaNum, 3WXFNum], [1, 4]);", false, "3WXFNum: \"4\" is refused: the field is read-only"},
+      {"SetData(Area, [AreaNum, 3WXFNum], [1, 4.5]);", false, "3WXFNum: \"4.5\" is not a whole number"},
+      {"SetData(Bus, [BusNum, BusStatus], [1, \"Maybe\"]);", false, "BusStatus: \"Maybe\" is refused: the field is read-only"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Statement);
+    EXPECT_EQ(Run(std::string(row.Statement) + "\n"), row.Taken) << error_;
+    if (!row.Taken) {
+      EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
+    }
+  }
+}
+
+
+// What SaveData writes of a record, LoadAux reads back to the same texts: every writable field
+// of every type is given, in one pass, a blank where it is text (its own text otherwise) and,
+// in another, a changed text; the type's records are written by SaveData with every such
+// field, read back into the case and written again, and the two files are the same.
+// The types whose SaveData does not read back yet, each with its reason; and every type of the
+// generic list of a model family (..._Generic): the records of its models share their
+// element's key, which names one record.
+const std::map<std::string, std::string>& SaveDataNotReadBack() {
+  static const std::map<std::string, std::string> types = [] {
+    std::map<std::string, std::string> t;
+    t["MWTransaction"] = "transactions between the same two areas share their key (AreaNum, AreaNum:1)";
+    t["BGCalculatedField"] = "a blank ObjectType leaves a VariableName that the read names within no type";
+    return t;
+  }();
+  return types;
+}
+
+TEST_F(FieldValueFamilies, WhatSaveDataWritesLoadAuxReadsBackToTheSameTexts) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  const std::string first = (test::TestFolder() / "saved.aux").string();
+  const std::string again = (test::TestFolder() / "again.aux").string();
+  std::map<std::string, std::vector<TMember>> byType;
+  for (const TMember& m : members_)
+    if (m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever && InDataHeader(m))
+      byType[m.Class->objectName()].push_back(m);
+  for (auto& entry : byType) {
+    const std::string& type = entry.first;
+    std::vector<TMember>& fields = entry.second;
+    if (SaveDataNotReadBack().count(type) || type.find("_Generic") != std::string::npos) continue;
+    std::string names;
+    for (const TMember& m : fields) names += ", " + KyObjectFieldVariableName(m.Type, m.Location);
+    for (const bool blank : {true, false}) {
+      // (A read, or a write of some fields, may make the type's records anew: the object is
+      // looked up again before each use.)
+      const auto firstObject = [&]() -> TKyObject* {
+        const auto objects = case_.GetObjectList(*fields.front().Class);
+        return objects && !objects->empty() ? objects->front() : nullptr;
+      };
+      for (TMember& m : fields) {
+        if (!(m.Object = firstObject())) break;
+        const std::string own = FieldText(*m.Object, m.Type, m.Location);
+        if (KyFieldCapRec(m.Type).Kind == KyFieldKindText) Run(SetDataStatement(m, blank ? "" : own + "Z"));
+      }
+      if (!(fields.front().Object = firstObject())) break;
+      checked += static_cast<int>(fields.size());
+      const auto [keys, values] = FieldsAndValues(fields.front(), "");
+      (void)values;
+      const std::string keyNames = keys.substr(0, keys.rfind(", ") == std::string::npos ? 0 : keys.rfind(", "));
+      const std::string statement = "SaveData(\"%s\", AUXCSV, " + type + ", [" + keyNames + names + "], [], \"\");\n";
+      const auto saveTo = [&](const std::string& file) {
+        std::string text = statement;
+        text.replace(text.find("%s"), 2, file);
+        return Run(text);
+      };
+      if (!saveTo(first)) {
+        wrong.push_back(type + " SaveData: " + error_);
+        break;
+      }
+      const std::string written = ReadText(first);
+      if (!Run("LoadAux(\"" + first + "\");\n")) {
+        wrong.push_back(type + (blank ? " (blanks)" : " (changed texts)") + ": " + error_);
+        continue;
+      }
+      if (!saveTo(again) || ReadText(again) != written)
+        wrong.push_back(type + (blank ? " (blanks)" : " (changed texts)") + " reads back otherwise:\n" + written +
+                        "\n" + ReadText(again));
+    }
+  }
+  EXPECT_GT(checked, 8000);
+  ExpectNoneWrong(wrong, checked, "fields");
+}
+
+
+// SaveData writes a number computed from singles (a unit's room to lower its vars) with the
+// fewest digits that read back to it, a name holding a Latin-1 byte (as an 8-bit file gave it)
+// as its UTF-8 letter, never the raw byte, and an option's blank text as the blank it is.
+TEST_F(FieldValueFamilies, SaveDataWritesTheFewestDigitsAndNoRawByte) {
+  const std::string file = (test::TestFolder() / "saved.aux").string();
+  ASSERT_TRUE(Run("SetData(Gen, [BusNum, GenID, GenAVRAble, GenMVRMin, GenMVRMax, GenMVR], [3, \"1\", \"YES\", -100, 200, "
+                  "47.3]);\n"))
+      << error_;
+  ASSERT_TRUE(Run("SaveData(\"" + file + "\", AUXCSV, Gen, [BusNum, GenID, GenMaxVarDec, GenMaxVarInc], [], \"\");\n"))
+      << error_;
+  const std::string saved = ReadText(file);
+  EXPECT_NE(saved.find("3,\"1\",147.3,152.7"), std::string::npos) << saved;
+  case_.GetBusByNumber(1)->SetName("Caf\xE9");
+  ASSERT_TRUE(Run("SaveData(\"" + file + "\", AUXCSV, Bus, [BusNum, BusName], [], \"\");\n")) << error_;
+  const std::string names = ReadText(file);
+  EXPECT_NE(names.find("1,\"Caf\xC3\xA9\""), std::string::npos) << names;
+  EXPECT_EQ(names.find("Caf\xE9\""), std::string::npos);
+  // The QV options' blank output folder (the current one) stays blank, written and read back.
+  ASSERT_TRUE(Run("SetData(QVCurve_Options, [qvOutputDir], [\"\"]);\nSaveData(\"" + file +
+                  "\", AUXCSV, QVCurve_Options, [qvOutputDir], [], \"\");\nLoadAux(\"" + file + "\");\n"))
+      << error_;
+  EXPECT_NE(ReadText(file).find("\n\"\"\n"), std::string::npos) << ReadText(file);
+  EXPECT_EQ(TQVOptions::getqvOutputDir(), "");
+}
+
+}  // namespace field_value_families_test
+}  // namespace ky
