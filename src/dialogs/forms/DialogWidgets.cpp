@@ -6,13 +6,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <tuple>
 
 #include "ui/forms/RootDialogNonKyForm.h"
+#include "ui/forms/ScrollingContents.h"
 
 namespace ky {
 
@@ -148,19 +148,12 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
 }
 
 QWidget* AddScrollingPage(QTabWidget* pages, QWidget* contents, const QString& title) {
-  auto* scroll = new QScrollArea(pages);
-  scroll->setObjectName(contents->objectName().isEmpty() ? QStringLiteral("scrollPage") : contents->objectName() + "Scroll");
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(contents);
+  QWidget* scroll = ScrollingContents(contents, pages);
   pages->addTab(scroll, title);
   return scroll;
 }
 
-QWidget* PageContents(QWidget* page) {
-  auto* scroll = qobject_cast<QScrollArea*>(page);
-  return scroll && scroll->widget() ? scroll->widget() : page;
-}
+QWidget* PageContents(QWidget* page) { return ScrolledContents(page); }
 
 QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   auto* page = new QWidget(pages);
