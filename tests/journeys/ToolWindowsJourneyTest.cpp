@@ -26,6 +26,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenDisplayOptions.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Gen.h"
 #include "stability/forms/TSBlockDiagram.h"

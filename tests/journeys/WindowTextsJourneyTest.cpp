@@ -25,6 +25,7 @@
 #include "grids/CaseInfoDisplays.h"
 #include "grids/PowerFlowList.h"
 #include "grids/forms/KyStringGridView.h"
+#include "support/SharedData.h"
 #include "oneline/forms/ScreenLayerGrid.h"
 
 namespace ky {

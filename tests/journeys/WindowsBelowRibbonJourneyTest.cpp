@@ -82,6 +82,8 @@ TEST_F(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
   const int ribbonBottom = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
   const QRect screen = window_->screen()->availableGeometry();
   ASSERT_GT(ribbonBottom, screen.top());
+  // The program's smallest screen is the training rooms' 1280x800 (CTest runs the journey on it).
+  if (screen.width() < 1280 || screen.height() < 800) GTEST_SKIP() << "a screen below 1280x800";
 
   // A modal dialog is measured while it waits, then refused; a file dialog only counted.
   std::string pressing;
