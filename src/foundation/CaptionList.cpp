@@ -319,7 +319,7 @@ TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionLi
 
   std::int32_t magic = 0;
   if (!reader.Int32(magic, "the file header") || magic != kCaptionFileMagic) {
-    result.Message = "ERROR: File does not contain valid captions for Korvantine TEssarine!";
+    result.Message = "ERROR: File does not contain valid captions for Korvanto!";
     return result;
   }
   std::int32_t version = 0;

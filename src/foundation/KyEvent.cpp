@@ -252,6 +252,30 @@ bool TKyPSChangeEvent::CanFire() const {
   return state.Nesting[FKind] == 0;
 }
 
+namespace {
+
+// An announcement still to be delivered.
+std::atomic<bool> gAnnouncementWaiting{false};
+
+class TCaseDataAnnouncement final : public TKyPSChangeEvent {
+ public:
+  TCaseDataAnnouncement() : TKyPSChangeEvent(kCaseDataChanged) {}
+  // The responders read the case after this: a later change needs an announcement of its own.
+  void Delivering() override { gAnnouncementWaiting.store(false); }
+};
+
+}  // namespace
+
+bool AnnounceCaseDataChanged() {
+  if (gAnnouncementWaiting.load()) return true;
+  auto event = std::make_shared<TCaseDataAnnouncement>();
+  if (!event->CanFire()) return false;
+  if (gAnnouncementWaiting.exchange(true)) return true;
+  if (event->Fire()) return true;
+  gAnnouncementWaiting.store(false);
+  return false;
+}
+
 // ---------------------------------------------------------------------------------------
 // TKyEventDispatcher
 
@@ -393,6 +417,7 @@ bool TKyEventDispatcher::DispatchEvent(const std::shared_ptr<IKyEvent>& Event) {
   if (!Event) return false;
   std::uint8_t category = 0;
   try {
+    Event->Delivering();
     category = Event->GetCategory();
   } catch (...) {
     return false;

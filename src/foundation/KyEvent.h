@@ -63,6 +63,8 @@ class IKyEvent {
   virtual void BeginChange(bool FirePending) = 0;
   virtual void EndChange() = 0;
   virtual bool CanFire() const = 0;
+  // Called on the dispatch thread as its delivery begins, before any responder has it.
+  virtual void Delivering() {}
 };
 
 class IKyPSChangeEvent : public virtual IKyEvent {
@@ -208,5 +210,12 @@ class TKyEventDispatcher final : public IKyEventDispatch, public IKyEventDispatc
 // The dispatcher of the process, made at start-up on the main thread; null only after it
 // has been shut down at process end.
 std::shared_ptr<IKyEventDispatcher> GetEventDispatcher();
+
+// Tells the responders that the case's data changed (kind 1): a record edited in a grid or a
+// dialog, pasted, set by a script or the automation interface, put back. One announcement
+// waits to be delivered at a time, and a change made meanwhile is told by it, so that a
+// command changing many records announces about once. Inside a batch of kind 1 it does
+// nothing (the batch's end tells). True when an announcement is on its way.
+bool AnnounceCaseDataChanged();
 
 }  // namespace ky

@@ -552,8 +552,7 @@ void TKyXFStringGrid::RefreshData() {
   TKyBasicLineStringGrid::RefreshData();
   // "<case> <mode> Transformer Records" (derived grids name their own records).
   if (ps)
-    SetHolderCaption(UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) +
-                     UTF8ToWide(" " + PasteID()));
+    SetHolderCaption(CaseRecordsCaption(*ps, UTF8ToWide(PasteID())));
 }
 
 void TKyXFStringGrid::SetLocalMenuOptions() {

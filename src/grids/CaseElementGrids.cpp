@@ -77,8 +77,7 @@ TKyElementStringGrid::TKyElementStringGrid(int defaultColumnWidth, TKyStringGrid
 std::u16string TKyElementStringGrid::GridTextTail() const { return UTF8ToWide(PasteID()); }
 
 void TKyElementStringGrid::UpdateGridText() {
-  if (TPowerSystem* ps = GetPowerSystem())
-    gridText_ = UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) + GridTextTail();
+  if (TPowerSystem* ps = GetPowerSystem()) gridText_ = CaseRecordsCaption(*ps, GridTextTail());
 }
 
 void TKyElementStringGrid::RefreshData() {

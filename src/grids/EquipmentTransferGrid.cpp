@@ -29,7 +29,7 @@ std::string TKyEquipmentTransferGrid::PasteID() const { return "Equipment Transf
 
 void TKyEquipmentTransferGrid::RefreshData() {
   if (const TPowerSystem* ps = GetPowerSystem()) {
-    title_ = UTF8ToWide(TrimmedText(ps->GetCaseFileName()) + " ") + GetModeCaption(*ps) + UTF8ToWide(" " + PasteID());
+    title_ = CaseRecordsCaption(*ps, UTF8ToWide(PasteID()));
     SetHolderCaption(title_);
   }
   TKyStringGridPS::RefreshData();

@@ -278,7 +278,7 @@ void TKyPoutStringGrid::BuildBusOrder() {
 void TKyPoutStringGrid::RefreshData() {
   ClearInitialLoad();
   if (TPowerSystem* ps = GetPowerSystem())
-    gridText_ = UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) + u"Pout Records";
+    gridText_ = CaseRecordsCaption(*ps, u"Pout Records");
   if (NeedsReload()) {
     BuildBusOrder();
     std::vector<TKyObject*> records;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/KyEvent.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -104,6 +105,11 @@ TKyDataModel::~TKyDataModel() {
   supplementalData_.reset();
   // Its records are gone: the classifications it held from its file go without notices.
   heldClassifications_.reset();
+}
+
+void TKyDataModel::SetModified(bool flag) {
+  modified_ = flag;
+  if (flag) AnnounceCaseDataChanged();
 }
 
 void TKyDataModel::ForgetClassification(const TKyObject* classification) {

@@ -99,8 +99,8 @@ class TKyDataModel : public TKyGenericDataModel {
   // ---- Modified flag ----
 
   // Whether the case changed since it was last saved; dialogs and commands set it after
-  // every edit.
-  void SetModified(bool flag) { modified_ = flag; }
+  // every edit, which tells the open windows that the case's data changed.
+  void SetModified(bool flag);
   bool GetModified() const { return modified_; }
 
   // ---- Colour maps ----

@@ -47,8 +47,9 @@ class TPokeObject : public TScreenObject {
   virtual bool ClickableInRunMode() const { return false; }
   // The help page of the object's kind (F1 over it); 0: none.
   virtual int GetHelpContext() const { return 0; }
-  // The help page of F1 over the object while the window is in Run mode.
-  virtual int GetRunModeHelpContext() const { return GetHelpContext(); }
+  // The help page of F1 over the object while the window is in Run mode: the page of the
+  // objects in Run mode, whatever the object's drawing page (none when it has no page).
+  virtual int GetRunModeHelpContext() const { return GetHelpContext() > 0 ? KyHelpContextRunModeSymbol : 0; }
   virtual void MouseDownResize(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
   // The object's options dialog (through the window's observers); false in the base.
   virtual bool SetDisplayOptions(std::uint32_t /*shift*/) { return false; }

@@ -170,7 +170,7 @@ KY_DECLARE_APPLICATION_CLASS(TFaultApplication, TFaultOptions, getFaultOptions)
 #undef KY_DECLARE_APPLICATION_CLASS
 
 // The product title and version of the general option tools (sub-modes 9 to 13).
-inline constexpr const char* KyProductTitle = "Korvantine Tessarine";
+inline constexpr const char* KyProductTitle = "Korvanto";
 std::string KyProductVersionText();
 
 // The descriptor of the application class of a sub-mode, or null (sub-modes 0, 1, 3, 20,

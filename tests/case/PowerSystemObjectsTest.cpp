@@ -682,7 +682,7 @@ TEST_F(PowerSystemObjectsTest, ComputedRecordsAreNotReachedByKeys) {
     const TKyObjectClass* Class;
     std::string Word;
   };
-  const std::string managed = " are internally managed by Tessarine.  You are not able";
+  const std::string managed = " are internally managed by Korvanto.  You are not able";
   const Row rows[] = {{&TIsland::StaticClass(), "Island records" + managed},
                       {&TSubnet::StaticClass(), "Subnet records" + managed},
                       {&TSuperbus::StaticClass(), "SuperBus records" + managed},

@@ -245,7 +245,7 @@ TEST_F(CaptionFile, RefusedFilesGiveTheirMessageAndLeaveTheStoreEmpty) {
   longShortText.I32(2).Short("English").I32(1).Short("S").U8(0xFF).U8(0xFF);
   for (int i = 0; i < 5; ++i) longShortText.I32(0);
 
-  const std::string wrongMagic = "ERROR: File does not contain valid captions for Korvantine TEssarine!";
+  const std::string wrongMagic = "ERROR: File does not contain valid captions for Korvanto!";
   const std::string damaged = "ERROR: The caption file is damaged or truncated: ";
   const struct {
     const char* name;

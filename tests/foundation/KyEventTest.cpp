@@ -276,6 +276,34 @@ TEST_F(KyEventTest, ChangesFireOncePerOutermostBatch) {
   }
 }
 
+// A thousand announcements while the first waits for its delivery are told by it; one made
+// while a responder reads the case comes after it; inside a batch they leave it to the end.
+TEST_F(KyEventTest, AnnouncementsOfTheCaseDataWaitOneAtATime) {
+  TGate reading;
+  std::atomic<bool> inside{false};
+  auto counter = Register(std::make_shared<TCounter>(nullptr, [&] {
+    inside.store(true);
+    reading.Wait();
+  }));
+  ASSERT_TRUE(AnnounceCaseDataChanged());
+  ASSERT_TRUE(WaitUntil([&] { return inside.load(); }));
+  // Delivered and being read: the next change needs its own announcement, and the thousand
+  // after it wait with it.
+  for (int k = 0; k < 1000; ++k) EXPECT_TRUE(AnnounceCaseDataChanged());
+  reading.Open();
+  FlushGlobal();
+  EXPECT_EQ(counter->CountOfKind(1), 2);
+  auto batch = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
+  batch->BeginChange(true);
+  EXPECT_FALSE(AnnounceCaseDataChanged());
+  batch->EndChange();
+  FlushGlobal();
+  EXPECT_EQ(counter->CountOfKind(1), 3);
+  EXPECT_TRUE(AnnounceCaseDataChanged());
+  FlushGlobal();
+  EXPECT_EQ(counter->CountOfKind(1), 4);
+}
+
 TEST_F(KyEventTest, ManyRespondersRunSideBySideOncePerDispatch) {
   constexpr int kResponders = 24;
   constexpr int kDispatches = 5;

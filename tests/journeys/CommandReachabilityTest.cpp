@@ -3,6 +3,7 @@
 // behaviour), the commands whose function is still to come say so when pressed, and no
 // caption of a command or header of a case grid is a raw caption key.
 #include "journeys/JourneyTestCase.h"
+#include "journeys/ReachableCommands.h"
 
 #include <QAbstractItemModel>
 #include <QClipboard>
@@ -42,10 +43,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 // (None at present.)
 const std::map<std::string, std::string> kNotYetBuilt = {};
 
-bool IsDisplayOnly(TKyCommandKind kind) {
-  return kind == TKyCommandKind::SubMenu || kind == TKyCommandKind::Text || kind == TKyCommandKind::Progress;
-}
-
 // A caption key shown in place of its text: "MSG::...", "KYS_..." or a bare piece ":2".
 bool IsRawKey(const std::string& text) {
   static const std::regex raw(R"((^[A-Z_]+::)|KYS_|(^:[0-9]+$))");
@@ -54,41 +51,8 @@ bool IsRawKey(const std::string& text) {
 
 class CommandReachability : public test::JourneyTestCase {
  protected:
-  // A command the user can reach: shown, in a place that is shown (a group of a shown tab,
-  // the application menu, the legacy menus, or a submenu that is reachable itself).
-  bool Reachable(const TKyCommandData& command, int depth = 0) const {
-    const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(command.Name);
-    if (!state || state->Visible != 2 || depth > 8) return false;
-    for (const std::string& place : command.Places)
-      if (PlaceShown(place, depth)) return true;
-    return false;
-  }
-  bool PlaceShown(const std::string& place, int depth) const {
-    const TKyRibbonData& data = window_->Commands().Data();
-    if (AsciiSameText(place, "dxBarApplicationMenu1")) return true;
-    if (data.FindGroup(place)) {
-      if (!window_->RibbonModel().BarVisible(place)) return false;
-      for (const TKyRibbonTabData& tab : data.Tabs()) {
-        // The legacy menus' tab is hidden until the user shows it.
-        if (!window_->RibbonModel().TabVisible(tab.Name) && tab.Name != "dxRibTabLegacyMenus") continue;
-        for (const std::string& group : tab.Groups)
-          if (AsciiSameText(group, place)) return true;
-      }
-      return false;
-    }
-    const TKyCommandData* parent = data.FindCommand(place);
-    return parent && Reachable(*parent, depth + 1);
-  }
-  // The reachable commands a user can press now (enabled, not a display).
-  std::set<std::string> PressableNow() {
-    window_->UpdateRibbonState(0, true);
-    std::set<std::string> names;
-    for (const TKyCommandData& command : window_->Commands().Data().Commands()) {
-      const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(command.Name);
-      if (!IsDisplayOnly(command.Kind) && state && state->Enabled && Reachable(command)) names.insert(command.Name);
-    }
-    return names;
-  }
+  bool Reachable(const TKyCommandData& command) { return test::IsReachableCommand(*window_, command); }
+  std::set<std::string> PressableNow() { return test::PressableCommandsNow(*window_); }
   // Without a case, then with a case and a oneline in Edit mode and in Run mode.
   std::set<std::string> PressableInEveryState() {
     std::set<std::string> all = PressableNow();

@@ -631,12 +631,12 @@ TEST_F(GridsAndDialogsJourney, ACoreOperationsProgressShowsInAProgressWindow) {
   {
     TKyProgress progress(u"Opening NERC Flowgate Excel File", u"Opening the Excel File", 100);
     ASSERT_TRUE(progress.ShownInWindow());
-    progress.SetMessage(u"Reading data into Tessarine");
+    progress.SetMessage(u"Reading data into Korvanto");
     progress.StepBy(40);
     const std::vector<TfrmShowProgress*> open = windows();
     ASSERT_EQ(open.size(), 1U);
     EXPECT_EQ(open[0]->windowTitle(), "Opening NERC Flowgate Excel File");
-    EXPECT_EQ(open[0]->panTop()->text(), "Reading data into Tessarine");
+    EXPECT_EQ(open[0]->panTop()->text(), "Reading data into Korvanto");
     EXPECT_EQ(open[0]->ProgressBar1()->value(), 40);
     EXPECT_EQ(open[0]->ProgressBar1()->maximum(), 100);
     EXPECT_FALSE(open[0]->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

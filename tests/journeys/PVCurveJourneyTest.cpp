@@ -22,6 +22,7 @@
 #include "network/buses/Gen.h"
 #include "files/AuxFileLoader.h"
 #include "options/PVOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 namespace pv_curve_journey {

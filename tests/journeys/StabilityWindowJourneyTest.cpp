@@ -47,6 +47,7 @@
 #include "stability/forms/TSGenModelPages.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/UpDownEdit.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/AuxFileLoader.h"
@@ -390,7 +391,14 @@ TEST_F(StabilityWindowJourney, TheEventsListShowsTheStoredEventsAndTheEventDialo
         EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height()) << static_cast<int>(type);
       }
       if (moveIt) {
-        dialog->setGeometry(opened.back().translated(30, 20).adjusted(0, 0, 40, 30));
+        // Moved and made larger by the user, on the screen below the ribbon (where the program
+        // keeps every window it opens).
+        const QRect work = KyWindowWorkArea(*dialog);
+        QRect moved = opened.back().translated(30, 20).adjusted(0, 0, 40, 30);
+        moved.setSize(moved.size().boundedTo(work.size()));
+        moved.moveRight(std::min(moved.right(), work.right()));
+        moved.moveBottom(std::min(moved.bottom(), work.bottom()));
+        dialog->setGeometry(moved);
         QApplication::processEvents();
         opened.back() = dialog->geometry();
         Pictures(*dialog, "stability_event_dialog_" + ScreenName());
@@ -942,7 +950,7 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   fs::create_directories(file.parent_path());
   fs::remove(file.string() + ".aux");
   form->ChooseFile = [&file](const TTSFileRequest& request) {
-    EXPECT_EQ(request.Filter, "Tessarine Auxiliary File (*.aux)");
+    EXPECT_EQ(request.Filter, "Korvanto Auxiliary File (*.aux)");
     return file.string();
   };
   Find<QPushButton>(*form, "btnSavePlotDefinitions")->click();
@@ -1026,7 +1034,7 @@ TEST_F(StabilityWindowJourney, TheBlockDiagramWindowOpensInViewInFrontAndItsButt
       EXPECT_EQ(diagram.windowHandle()->transientParent(), options.windowHandle()) << when;
     };
     // Beside the dialog where there is room, else to its left where there is room there, else
-    // against the screen's right edge; whole on the screen in every case.
+    // over it clear of its buttons; whole on the screen in every case.
     for (const bool atRightEdge : {false, true}) {
       SCOPED_TRACE(atRightEdge ? "the dialog at the right edge" : "the dialog at the left");
       options.resize(std::min(900, screen.width() / 2), std::min(640, screen.height() - 40));
@@ -1047,7 +1055,12 @@ TEST_F(StabilityWindowJourney, TheBlockDiagramWindowOpensInViewInFrontAndItsButt
       } else if (host.left() - screen.left() >= shown.width()) {
         EXPECT_LE(shown.right(), host.left());
       } else {
-        EXPECT_EQ(shown.right(), screen.right());
+        // Over the dialog, clear of its buttons.
+        for (QPushButton* button : options.findChildren<QPushButton*>()) {
+          if (!button->isVisible()) continue;
+          EXPECT_FALSE(shown.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+              << button->text().toStdString();
+        }
       }
       if (atRightEdge) {
         // The screen as a user sees it: the main window, the dialog, the diagram in front.

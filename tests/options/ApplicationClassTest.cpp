@@ -81,7 +81,7 @@ TEST_F(ApplicationClassTest, NamesVersionsAndObjectTypes) {
   const Row rows[] = {
       {2, "OPF_Options", "OPF Analysis", "OPF_9.0"},
       {8, "Limit_Monitoring_Options", "Limit Monitoring Settings", "LimMonSet_9.0"},
-      {10, "Tes_Environment_Options", "Korvantine Tessarine", "9.0 SCOPF, ATC, PVQV, Remotix"},
+      {10, "Tes_Environment_Options", "Korvanto", "9.0 SCOPF, ATC, PVQV, Remotix"},
       {24, "IG_AutoInsert_Options", "Injection Group Auto Insert", "IG_10.0"},
       {27, "Fault_Options", "Fault Settings", "Fault_9.0"},
   };

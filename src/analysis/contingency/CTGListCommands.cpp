@@ -93,12 +93,12 @@ std::string FullPrecisionCellText(const TKyStringGrid& grid, int row, int col, b
 }  // namespace
 
 std::string CTGOpenFileFilter() {
-  return "Tessarine Contingency File (*.aux)|*.aux|Tessarine (Ver 5,6,7) Contingency Files (*.ctg)|*.ctg|"
+  return "Korvanto Contingency File (*.aux)|*.aux|Korvanto (Ver 5,6,7) Contingency Files (*.ctg)|*.ctg|"
          "PTI Contingency Files (*.con)|*.con|PTI Load Throw Over Files (*.thr;*.dat)|*.thr;*.dat";
 }
 
 std::string CTGSaveFileFilter() {
-  return "Tessarine Contingency File (*.aux)|*.aux|Tessarine (Ver 5,6,7) Contingency Files (*.ctg)|*.ctg|"
+  return "Korvanto Contingency File (*.aux)|*.aux|Korvanto (Ver 5,6,7) Contingency Files (*.ctg)|*.ctg|"
          "PTI Contingency Files (*.con)|*.con|PTI Contingency Files 12 Char Name kV (*.con)|*.con|"
          "PTI Contingency Files 8 Char Name kV (*.con)|*.con";
 }

@@ -1,5 +1,5 @@
 // The older sequence-data records of fault analysis (record kind 12 of the auxiliary file
-// loader, the fault form's "Tessarine v5-7 Sequence Data"): the generators', loads',
+// loader, the fault form's "Korvanto v5-7 Sequence Data"): the generators', loads',
 // branches' and switched shunts' sequence values and the mutual couplings, one record a
 // line, in a file that is, unless written plain,
 //

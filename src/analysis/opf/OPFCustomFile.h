@@ -24,7 +24,7 @@ namespace ky {
 class TPowerSystem;
 
 // The file filter of the dialogs that open such files.
-inline constexpr const char* KyOPFFileFilter = "Tessarine OPF Format (*.kyo)";
+inline constexpr const char* KyOPFFileFilter = "Korvanto OPF Format (*.kyo)";
 
 // The file the LP OPF dialog chose (the main window reads it again for a new case when it
 // is not empty).

@@ -324,7 +324,7 @@ void TKyOPFVarStringGrid::SetLocalMenuOptions() {
 std::u16string TKyOPFVarStringGrid::Caption() const {
   const TPowerSystem* ps = GetPowerSystem();
   if (!ps) return UTF8ToWide(PasteID());
-  return UTF8ToWide(ps->GetCaseFileName() + " ") + GetModeCaption(*ps) + UTF8ToWide(PasteID());
+  return CaseRecordsCaption(*ps, UTF8ToWide(PasteID()));
 }
 
 std::vector<TKyObject*> TKyOPFVarStringGrid::SourceRecords() {

@@ -78,7 +78,7 @@ std::vector<TKyObject*> TKyLPOPFCTGViolGrid::SourceRecords() {
 std::u16string TKyLPOPFCTGViolGrid::Caption() const {
   const TPowerSystem* ps = GetPowerSystem();
   if (!ps) return UTF8ToWide(PasteID());
-  return UTF8ToWide(ps->GetCaseFileName() + " ") + GetModeCaption(*ps) + UTF8ToWide(PasteID());
+  return CaseRecordsCaption(*ps, UTF8ToWide(PasteID()));
 }
 
 void TKyLPOPFCTGViolGrid::RefreshData() {

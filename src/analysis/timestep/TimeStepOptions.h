@@ -48,7 +48,7 @@ std::string KyDefaultTimeDataName(const std::string& chosen, const std::string& 
 int KyTimeDataSaveVersion(int filterIndex);
 inline constexpr const char* KyTimeDataSaveFilters[4] = {
     "Time Simulation Binary (*.tsb)", "Time Simulation Binary (05/19/08 build and earlier version 13) (*.tsb)",
-    "Time Simulation Binary (Tessarine version 11) (*.tsb)", "Time Simulation Binary (Fall/2002 Version 4) (*.tsb)"};
+    "Time Simulation Binary (Korvanto version 11) (*.tsb)", "Time Simulation Binary (Fall/2002 Version 4) (*.tsb)"};
 
 // Before a file is read into a list that has points: delete them first, merge, or read
 // nothing (asked with Yes, No and Cancel; Yes without a user).

@@ -35,8 +35,7 @@ void Add(TKyStringGridCust& layout, std::string_view variable, int location, int
 void SetCaseCaption(TKyStringGridPS& grid) {
   const TPowerSystem* ps = grid.GetPowerSystem();
   if (!ps) return;
-  grid.SetHolderCaption(UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) +
-                        UTF8ToWide(grid.PasteID()));
+  grid.SetHolderCaption(CaseRecordsCaption(*ps, UTF8ToWide(grid.PasteID())));
 }
 
 // The 1-based position of the record in a list of owned records; 0 when it is not there.

@@ -179,7 +179,7 @@ bool ResolveATCDirection(TPowerSystem& ps, std::string& errorText) {
 std::string ATCUnknownErrorText() {
   return "An unknown error has occurred during the ATC Analysis.Please try and save the results you have thus far by "
          "clicking on Save Settings.THE CASE IS IN AN UNSTABLE STATE. ONLY SAVE THE RESULTS. DO NOT SAVE THE CASE."
-         "After saving the results, close the ATC dialog and exit Tessarine.Finally, reopen Tessarine and your case "
+         "After saving the results, close the ATC dialog and exit Korvanto.Finally, reopen Korvanto and your case "
          "and reload the ATC settings.";
 }
 

@@ -26,6 +26,7 @@
 #include "app/forms/OnelineObjectSelector.h"
 #include "app/forms/ThreeDViewHost.h"
 #include "app/forms/TimeStepFormHost.h"
+#include "app/forms/WindowsBelowRibbon.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "case/forms/FileDialogs.h"
@@ -40,6 +41,7 @@
 #include "grids/forms/GridFrontEnd.h"
 #include "ui/forms/MultChoice.h"
 #include "ui/forms/ShowProgress.h"
+#include "ui/forms/ToolWindowsInFront.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/events/TimedEvent.h"
@@ -125,6 +127,9 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   SetKyMainWindow(&window, window.MdiArea());
   // Windows of their own leave the ribbon free.
   SetKyWindowWorkArea([&window] { return window.WindowWorkArea(); });
+  // Tool windows stay in front of their owners; every window opens below the ribbon.
+  KeepToolWindowsInFront(&window);
+  KeepWindowsBelowRibbon(window);
   // The grids' front end and their notices; pictures and the option dialogs of diagram
   // objects; the services of the open diagram windows, the case diagrams' pies and menus.
   InstallQtGridFrontEnd();

@@ -182,7 +182,7 @@ void TKyMainWindow::ShowExportFormatDialog(bool display) {
     TFileDialogRequest request;
     request.Save = saving;
     request.Title = saving ? tr("Save Data To") : tr("Load AUX");
-    request.Filters = {tr("Tessarine Auxiliary Files (*.aux)")};
+    request.Filters = {tr("Korvanto Auxiliary Files (*.aux)")};
     const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
     if (!answer || answer->FileName.isEmpty()) return std::string();
     std::string file = answer->FileName.toStdString();

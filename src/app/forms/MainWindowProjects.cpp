@@ -144,7 +144,7 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
     TFileDialogRequest request;
     request.Title = tr("Open Project");
     request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
-    request.Filters = {tr("Korvantine Tessarine Project Files (*.kyp)")};
+    request.Filters = {tr("Korvanto Project Files (*.kyp)")};
     const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
     if (answer && !answer->FileName.isEmpty()) OpenProjectCommand(answer->FileName.toStdString());
   });

@@ -66,6 +66,7 @@
 #include "grids/forms/RelatedObjectGridForm.h"
 
 #include "app/forms/Ribbon.h"
+#include "app/shell/AboutTexts.h"
 #include "app/shell/ContourRibbon.h"
 #include "app/forms/ShellWindows.h"
 #include "oneline/insert/forms/ClipboardPicture.h"
@@ -105,6 +106,7 @@
 #include "foundation/KyRegistry.h"
 #include "oneline/styles/HintValues.h"
 #include "foundation/StringClass.h"
+#include "foundation/SystemHelpers.h"
 #include "grids/stringgrid/KyDataModelStringGrid.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -274,7 +276,8 @@ void TKyMainWindow::BuildCommands() {
   // ---- Case ----
   c.Bind("Description1", [this] {
     if (TPowerSystem* ps = GetPowerSystem())
-      if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
+      // The running program's version and build date, as the About box shows them.
+      if (EditCaseDescription(this, *ps, KyVersionText, GetBuildDateText())) ps->SetModified(true);
   });
   // The summary of the active model (the case when none is active); the consolidated model's
   // title says so.
@@ -390,6 +393,7 @@ void TKyMainWindow::BuildCommands() {
       const QSize size = explorer->size();
       PlaceFormInContainer(explorer);
       explorer->PlacementWidget()->resize(size);
+      KeepOpenedWindowInView(explorer);
     }
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });

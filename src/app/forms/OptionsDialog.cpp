@@ -41,6 +41,7 @@
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
+#include "ui/forms/ScrollingContents.h"
 
 namespace ky {
 
@@ -90,7 +91,7 @@ QWidget* Column(QVBoxLayout*& layout) {
 }  // namespace
 
 TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(owner), case_(ps) {
-  setWindowTitle(tr("Tessarine Options"));
+  setWindowTitle(tr("Korvanto Options"));
   setObjectName(QStringLiteral("TKySolEnvOpt"));
   setProperty("helpContext", 1928);
   const QString power = PowerUnitMultiplier() == 1000 ? QStringLiteral("kVA") : QStringLiteral("MVA");
@@ -471,7 +472,8 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
 
   auto* body = new QHBoxLayout;
   body->addWidget(tree_);
-  body->addWidget(pages_, 1);
+  // The pages scroll on a screen lower than the tallest of them.
+  body->addWidget(ScrollingContents(pages_, this), 1);
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(body, 1);
   outer->addWidget(buttons);

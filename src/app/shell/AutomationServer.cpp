@@ -108,7 +108,7 @@ std::string ExceptionText(const std::string& member, const std::string& message)
     return prefix + ": An error occurred trying to retrieve the data";
   if (prefix == "WriteAuxFile") return "WriteAuxFile: An exception occurred trying to write the auxiliary file: " + message;
   if (prefix == "ProcessAuxFile") return "ProcessAuxFile: Exception occurred: " + message;
-  if (prefix == "RunScriptCommand") return "RunScriptCommand: Tessarine exception error occurred - script not processed";
+  if (prefix == "RunScriptCommand") return "RunScriptCommand: Korvanto exception error occurred - script not processed";
   if (prefix == "LoadState") return "LoadState: Error occurred loading state: " + message;
   if (prefix == "OpenCase") return "OpenCase: An error occurred - case not opened. " + message;
   if (prefix == "CloseCase") return "CloseCase: An error occurred while trying to close the case";

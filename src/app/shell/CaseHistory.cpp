@@ -31,7 +31,9 @@ void TKyCaseHistory::SetMaxFiles(int count) {
   if (static_cast<int>(entries_.size()) > maxFiles_) entries_.resize(static_cast<std::size_t>(maxFiles_));
 }
 
-void TKyCaseHistory::Add(const std::string& fileName, std::uint8_t kind) {
+void TKyCaseHistory::Add(const std::string& given, std::uint8_t kind) {
+  // The name as the user reads it: "training/../case.raw" is "case.raw" beside "training".
+  const std::string fileName = given.empty() ? given : std::filesystem::path(given).lexically_normal().string();
   auto found = std::find_if(entries_.rbegin(), entries_.rend(),
                             [&](const TEntry& e) { return AsciiSameText(e.FileName, fileName); });
   if (found != entries_.rend()) entries_.erase(std::next(found).base());

@@ -26,9 +26,10 @@ class TKyCaseHistory {
   void SetMaxFiles(int count);
   const std::vector<TEntry>& Entries() const { return entries_; }
 
-  // Puts the file at the head: one already listed (without regard to letter case) moves
-  // there, a new one drops the oldest when the list is full. The native case saved in a
-  // given version or with options is kept as the plain native case (0).
+  // Puts the file at the head, its name without "." or ".." steps: one already listed
+  // (without regard to letter case) moves there, a new one drops the oldest when the list is
+  // full. The native case saved in a given version or with options is kept as the plain
+  // native case (0).
   void Add(const std::string& fileName, std::uint8_t kind);
 
   // The list from (to) the store's "History" key below the program's root (with the cap

@@ -21,6 +21,7 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/DateTime.h"
+#include "foundation/KyEvent.h"
 #include "foundation/KyVector.h"
 #include "foundation/SparMat.h"
 #include "network/groups/DeviceOwnerList.h"
@@ -268,6 +269,8 @@ void TPowerSystem::SetModelName(std::string_view name) {
 void TPowerSystem::MarkCaseModified() {
   lastModified_ = std::time(nullptr);
   lastChangeTime_ = static_cast<double>(NowAsDateTime());
+  // The open grids, diagrams and dialogs show the change, whichever edit made it.
+  AnnounceCaseDataChanged();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -464,7 +464,7 @@ class TRecordRules {
     std::string text;
     text.reserve(128);
     text.append(upper);
-    text.append(" records are internally managed by Tessarine.  You are not able to query a "
+    text.append(" records are internally managed by Korvanto.  You are not able to query a "
                 "specific ");
     text.append(lower);
     text.append(" by key field.");

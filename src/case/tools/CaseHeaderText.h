@@ -9,7 +9,7 @@ namespace ky {
 
 class TPowerSystem;
 
-// "Korvantine Tessarine   Sat Dec 19, 2026  14:05  Case: <file>", then one line per
+// "Korvanto   Sat Dec 19, 2026  14:05  Case: <file>", then one line per
 // description line (none when the case has no description). Day and month names are the
 // English ones whatever the locale; the time is local.
 void WriteCaseHeader(const TPowerSystem& ps, std::ostream& out, std::time_t now);

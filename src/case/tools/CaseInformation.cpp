@@ -292,4 +292,10 @@ TKyCaseInformation& TPowerSystem::CaseInformation() {
   return *caseInformation_;
 }
 
+std::u16string CaseRecordsCaption(const TPowerSystem& ps, std::u16string_view records) {
+  std::u16string caption = UTF8ToWide(std::string(TrimBlankView(ps.GetCaseFileName())) + " ") + GetModeCaption(ps);
+  if (!records.empty() && records.front() != u' ') caption += u' ';
+  return caption += records;
+}
+
 }  // namespace ky

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/KyObject.h"
@@ -63,5 +64,9 @@ class TKyCaseInformation : public TKyObject {
 
 // The caption of the case's display mode (Present, Base, Difference) for window titles.
 std::u16string GetModeCaption(const TPowerSystem& ps);
+
+// The title of a window of the case's records: "<case file> <mode caption> <records>", the
+// records' name a word of its own.
+std::u16string CaseRecordsCaption(const TPowerSystem& ps, std::u16string_view records);
 
 }  // namespace ky

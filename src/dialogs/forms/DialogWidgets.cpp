@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "ui/forms/RootDialogNonKyForm.h"
+#include "ui/forms/ScrollingContents.h"
 
 namespace ky {
 
@@ -145,6 +146,14 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
   QObject::connect(row.Number, &QComboBox::activated, context, [byNumber](int) { byNumber(); });
   QObject::connect(row.Name, &QComboBox::activated, context, [byName](int) { byName(); });
 }
+
+QWidget* AddScrollingPage(QTabWidget* pages, QWidget* contents, const QString& title) {
+  QWidget* scroll = ScrollingContents(contents, pages);
+  pages->addTab(scroll, title);
+  return scroll;
+}
+
+QWidget* PageContents(QWidget* page) { return ScrolledContents(page); }
 
 QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   auto* page = new QWidget(pages);

@@ -88,6 +88,12 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
                           const std::function<void()>& byNumber, const std::function<void()>& byName,
                           const std::function<void()>& up, const std::function<void()>& down);
 
+// Adds the contents as a page of the tabs that scrolls where the dialog has less room than
+// they take (a small screen), so that the dialog's least height is not that of its tallest
+// page; PageContents gives the contents back (of another page, the page itself).
+QWidget* AddScrollingPage(QTabWidget* pages, QWidget* contents, const QString& title);
+QWidget* PageContents(QWidget* page);
+
 // Adds the page "Geography": txtLatitude "Latitude (degrees)", txtLongitude "Longitude
 // (degrees)", txtDatum "Datum" and the note below them.
 QWidget* AddGeographyPage(QTabWidget* pages, const QString& note);

@@ -56,7 +56,7 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
   TNERCReadResult result;
   {
     TKyProgress progress(u"Opening NERC Flowgate Excel File", u"Opening the Excel File", 100);
-    progress.SetMessage(u"Reading data into Tessarine");
+    progress.SetMessage(u"Reading data into Korvanto");
     progress.StepBy(10);
     // The question counts and deletes all but the segment interfaces, which belong to their
     // nomograms.

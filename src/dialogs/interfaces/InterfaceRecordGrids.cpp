@@ -275,8 +275,7 @@ std::vector<TKyObject*> TKyFGStringGrid::SourceRecords() {
 
 void TKyFGStringGrid::RefreshData() {
   if (TPowerSystem* ps = GetPowerSystem())
-    gridText_ = UTF8ToWide(std::string(TrimBlankView(ps->GetCaseFileName())) + " ") + GetModeCaption(*ps) +
-                UTF8ToWide(PasteID());
+    gridText_ = CaseRecordsCaption(*ps, UTF8ToWide(PasteID()));
   TKyStringGridPS::RefreshData();
 }
 

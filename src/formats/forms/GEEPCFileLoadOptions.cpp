@@ -82,7 +82,7 @@ TfrmGEEPCFileLoadOptions::TfrmGEEPCFileLoadOptions(QWidget* owner, bool forSave)
   deadband_->SetIncrement(1.0);
   auto* varForm = new QFormLayout(generatorVar_);
   varForm->addRow("Assumed Generator Var Limit Deadband", deadband_);
-  varForm->addRow("Note:", new QLabel("if [min..max] var range is smaller than this, then Tessarine will assume AVR = NO",
+  varForm->addRow("Note:", new QLabel("if [min..max] var range is smaller than this, then Korvanto will assume AVR = NO",
                                       generatorVar_));
   baseLoad_ = new QCheckBox(file);
   baseLoad_->setText(forSave ? "if Post-CTG Prevent Response = YES, then set GE Base Load Flag = 1, else set GE Base "

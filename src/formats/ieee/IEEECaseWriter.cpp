@@ -217,7 +217,7 @@ class TWriter {
   void WriteTitle(std::string& text) const {
     const std::vector<std::string>& description = case_.Description();
     if (description.empty()) {
-      text += "Korvantine Tessarine MVA Base:" + Real(7, 1, base_) + "\n";
+      text += "Korvanto MVA Base:" + Real(7, 1, base_) + "\n";
       return;
     }
     // The MVA base stands in columns 32-37 of the first line.

@@ -92,7 +92,7 @@ void TReader::BusCard() {
     bus = NewBus(name, kV, zone, owner, Trimmed(Card, 81, 0));
     if (!bus) return;
   } else if (bus->GetZone() != zone) {
-    Log("Warning: Duplicate Bus name/kV found which has a different Zone.  Tessarine will treat these as the same bus.");
+    Log("Warning: Duplicate Bus name/kV found which has a different Zone.  Korvanto will treat these as the same bus.");
   }
 
   // Type, voltage and limits.

@@ -189,7 +189,7 @@ void TReader::Warn(const std::string& text) {
 
 void TReader::SkipMultiTerminalDCCard() {
   ++Result.Warnings;
-  Log("Skipping the following IPF record because Tessarine does not support reading multi-terminal DC from IPF BPA "
+  Log("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC from IPF BPA "
       "format yet.");
   Log(std::string(Card) + "  (" + lines_.FileName() + ", line " + std::to_string(LineNumber) + ")");
 }

@@ -130,12 +130,12 @@ std::vector<std::string> RawLoadTransactionNotice(const std::vector<std::string>
       "This RAW file contains loads that are assigned to areas which are different than the terminal bus.",
       "Most RAW files have been solved so loads like this are not treated as tie-lines. (AREA INT CODE = 1 FOR LINES "
       "ONLY).",
-      "Tessarine requires that loads be treated as they are modeled (i.e. as tie-lines) (AREA INT CODE = 2 FOR LINES "
+      "Korvanto requires that loads be treated as they are modeled (i.e. as tie-lines) (AREA INT CODE = 2 FOR LINES "
       "AND LOADS)",
-      "To make the area interchange consistent, Tessarine has created new transactions to represent these loads.",
+      "To make the area interchange consistent, Korvanto has created new transactions to represent these loads.",
       "If the RAW file was solved assuming that loads like this are treated as tie-lines,",
       "then you will need to open the MW Transactions table and remove the transactions with ID \"RAW_LOAD\"",
-      "The loads that Tessarine added for this purpose are as follows:"};
+      "The loads that Korvanto added for this purpose are as follows:"};
   lines.insert(lines.end(), report.begin(), report.end());
   lines.push_back(rule);
   return lines;

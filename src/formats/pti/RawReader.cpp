@@ -558,7 +558,7 @@ bool TRawReader::ReadHeader() {
   if (layout_ >= 31) {
     if (Int(header, 3, 0) > 0) {
       Log("AMP rating setting detected for transformer branches.");
-      Log("    Tessarine currently only supports MVA ratings for transformers.");
+      Log("    Korvanto currently only supports MVA ratings for transformers.");
     }
     const double frequency = Real(header, 5, 60);
     if (frequency > 0) TTesSimulationOptions::setFreqModel(frequency, message);

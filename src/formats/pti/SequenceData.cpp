@@ -607,8 +607,8 @@ bool ReadPTISequenceData(TFileStringList& lines, TPowerSystem& ownerCase, int re
     openBranches = [] {
       return KyMessageDlg(u"In PSS/E, branches without a sequence record in the SEQ data file are\r\n"
                           u"treated as open circuits in the zero sequence. Do you wish to treat\r\n"
-                          u"them as open circuits in Tessarine? Press Yes to do so, or press No to\r\n"
-                          u"allow Tessarine to approximate the zero sequence impedances for these\r\n"
+                          u"them as open circuits in Korvanto? Press Yes to do so, or press No to\r\n"
+                          u"allow Korvanto to approximate the zero sequence impedances for these\r\n"
                           u"branches as 2.5 times the positive sequence impedance.",
                           KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, true) == KyResultYes;
     };

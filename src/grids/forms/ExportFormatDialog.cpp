@@ -330,7 +330,7 @@ TAuxFileExportFormatForm::TAuxFileExportFormatForm(QWidget* owner, TKyDataModel*
   });
 
   AskFileName = [this](bool saving) {
-    const QString filter = tr("Tessarine Auxiliary Files (*.aux)");
+    const QString filter = tr("Korvanto Auxiliary Files (*.aux)");
     const QString file = saving ? QFileDialog::getSaveFileName(this, tr("Save Data To"), QString(), filter)
                                 : QFileDialog::getOpenFileName(this, tr("Load AUX"), QString(), filter);
     std::string name = file.toStdString();

@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QSlider>
 #include <QImage>
@@ -40,7 +39,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/CopySendSpecial.h"
@@ -50,6 +48,7 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
 #include "ui/forms/JpegOptions.h"
+#include "ui/forms/PictureFiles.h"
 #include "ui/forms/SearchText.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CaseInfoOptions.h"
@@ -1168,14 +1167,7 @@ bool TKyStringGridView::SaveGridPicture(const std::string& fileName, int quality
   const QImage picture = grab(ShownGridRect()).toImage().convertToFormat(QImage::Format_RGB888);
   const bool bitmap = QFileInfo(QString::fromStdString(fileName)).suffix().compare(QStringLiteral("bmp"),
                                                                                    Qt::CaseInsensitive) == 0;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  bool ok = picture.save(&buffer, bitmap ? "BMP" : "JPG", std::clamp(quality, 0, 100));
-  if (!ok)
-    error = "the picture could not be encoded";
-  else
-    ok = WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+  const bool ok = WriteImageFile(fileName, picture, bitmap ? "BMP" : "JPG", std::clamp(quality, 0, 100), error);
   if (errorText) *errorText = error;
   return ok;
 }

@@ -1,12 +1,16 @@
 #include "grids/forms/PowerFlowListForms.h"
 
+#include <algorithm>
 #include <sstream>
 #include <ctime>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include "case/PowerSystem.h"
 #include "case/tools/CaseHeaderText.h"
 #include "case/tools/CaseInformation.h"
+#include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
@@ -93,6 +98,26 @@ void TPoutRecList::resizeEvent(QResizeEvent* event) {
     layout->SetColumnWidth(1, width);
     Grid().ApplyLayout(false);
   }
+}
+
+void TPoutRecList::showEvent(QShowEvent* event) {
+  TKyStringGridContainerForm::showEvent(event);
+  if (widened_) return;
+  widened_ = true;
+  const QAbstractItemModel* model = View().model();
+  if (!model || model->columnCount() < 2) return;
+  int widest = 0;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex cell = model->index(row, 1);
+    const QVariant font = model->data(cell, Qt::FontRole);
+    const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : View().font());
+    widest = std::max(widest, metrics.horizontalAdvance(model->data(cell, Qt::DisplayRole).toString()));
+  }
+  const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int more = widest + scroll + 10 - View().viewport()->width();
+  if (more <= 0) return;
+  QWidget* placed = PlacementWidget();
+  placed->resize(placed->width() + more, placed->height());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -30,6 +30,12 @@ class TPoutRecList : public TKyStringGridContainerForm {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Shown first, the window widens to its widest line (the MW column closes the lines) where
+  // the room it has allows; the main window fits it into view.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool widened_ = false;
 };
 
 // The quick list's lines with the commands that read them back.

@@ -448,7 +448,7 @@ QWidget* TfrmRTStudy::BuildStudyModePage() {
   programLocation_ = new QLineEdit(page);
   programLocation_->setObjectName("edTessarineLocation");
   auto* programBrowse = Button("TntBitBtn1", "Browse", page);
-  form->addRow("Tessarine Location", BrowseRow(programLocation_, programBrowse));
+  form->addRow("Korvanto Location", BrowseRow(programLocation_, programBrowse));
   layout->addLayout(form);
   openStudy_ = Button("btnOpenSM", "Open Study Mode Now", page);
   auto* row = new QHBoxLayout;

@@ -280,9 +280,13 @@ bool TKyStringGrid::DblClick() {
     const std::string text(TrimBlankView(std::string_view(Cell(row, col))));
     const int current = ShortStrToIntDef(text, 0);
     if (const std::optional<int> color = KyGridFrontEnd().ChooseColor(current)) {
-      if (TKyObject* record = GetRecord(row))
+      if (TKyObject* record = GetRecord(row)) {
         SetFieldFromText(FieldTypeOfColumn(col), std::to_string(*color), *record, GetColumnLocation(col), "");
-      UpdateRow(row, -1, col, col, true);
+        UpdateRow(row, -1, col, col, true);
+        MarkModified();
+        FieldChanged(col, row, record);
+        CellEdited(col, row);
+      }
       NotifyInvalidate();
     }
     return false;

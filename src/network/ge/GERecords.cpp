@@ -451,9 +451,9 @@ bool TGEBus::Read(TElementRecordReader& r, int version) {
 std::u16string TGELineFields::Description(std::uint16_t t, int location) const {
   if (t == fGEOhmicDF)
     return u"For branches, ohms = 1 will convert the R, X, and B values specified in an EPC file to "
-           u"per-unit when loading the data in Tessarine.  R and X are specified in the EPC file in ohms "
+           u"per-unit when loading the data in Korvanto.  R and X are specified in the EPC file in ohms "
            u"while B is specified in micro mhos.  This flag is ignored for transformers.  When writing "
-           u"data from Tessarine back to an EPC file, this flag will always be written as 0.";
+           u"data from Korvanto back to an EPC file, this flag will always be written as 0.";
   if (t == fGEaLoss || t == fGENormStatus) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   return TGEGeneral::Description(t, location);
 }

@@ -425,8 +425,8 @@ int TArea::CheckValidity(int mode, std::uint16_t t, int loc, std::string& reason
         return invalid("Automatic Generation Control (AGC) is disabled in the Case Power Flow Solution Options");
       break;
     case fOPFAreaXFTaps:
-      return invalid("Tessarine does not presently allow control of transformer tap ratios");
-    case fOPFAreaVoltLim: return invalid("Tessarine does not presently enforce voltage limits");
+      return invalid("Korvanto does not presently allow control of transformer tap ratios");
+    case fOPFAreaVoltLim: return invalid("Korvanto does not presently enforce voltage limits");
     case fMargCostReference:
       if (loc == 1 && GetMargCostReferenceKind() != 2 && GetMargCostReferenceKind() != 3)
         return invalid("Energy, Losses, and Congestion Reference String is only used for Injection Group or Bus Reference Types");

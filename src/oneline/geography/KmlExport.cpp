@@ -155,7 +155,7 @@ class TKmlWriter {
     document_ = &kml_.Add("Document");
     document_->Add("name", "Ky Case Display Information");
     document_->Add("description",
-                   "More Information...\n\nCase display information exported from Korvantine Tessarine.\nTo import "
+                   "More Information...\n\nCase display information exported from Korvanto.\nTo import "
                    "changes, right click on the placemark or folder you are updating, select \"Save Place As\", and "
                    "save as a kml file.");
     document_->Add("open", "1");

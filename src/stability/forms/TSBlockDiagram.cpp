@@ -2,7 +2,10 @@
 #include "stability/forms/TSBlockDiagram.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -27,6 +31,7 @@
 #include "stability/records/TSGenericObject.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
 
@@ -226,9 +231,51 @@ QRect InView(QRect wanted, const QRect& beside, const QRect& screen) {
   return wanted;
 }
 
-QRect FreeAreaOf(const QWidget& widget) {
-  const QScreen* screen = widget.screen();
-  return screen ? screen->availableGeometry() : QRect();
+// Windows of their own open below the main window's ribbon.
+QRect FreeAreaOf(const QWidget& widget) { return KyWindowWorkArea(widget); }
+
+// The host's buttons on the screen, which the window leaves clear.
+std::vector<QRect> ButtonsOf(const QWidget& host) {
+  std::vector<QRect> buttons;
+  for (const QAbstractButton* button : host.findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->window() == &host &&
+        (qobject_cast<const QPushButton*>(button) || qobject_cast<const QToolButton*>(button)))
+      buttons.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
+  return buttons;
+}
+
+// The largest rectangle against the area's right or left edge, as wide and tall as wanted at
+// most and the least at least, that covers none of the buttons; near the top asked for. Empty
+// when there is none.
+QRect ClearOfButtons(const QRect& area, QSize wanted, QSize least, const std::vector<QRect>& buttons, int top) {
+  std::vector<int> widths{wanted.width()};
+  for (const QRect& b : buttons) widths.insert(widths.end(), {area.right() - b.right(), b.left() - area.left()});
+  QRect best;
+  for (const bool right : {true, false})
+    for (int width : widths) {
+      width = std::min(width, wanted.width());
+      if (width < least.width()) continue;
+      const QRect column = right ? QRect(area.right() + 1 - width, area.top(), width, area.height())
+                                 : QRect(area.left(), area.top(), width, area.height());
+      // The free stretches of the column between the buttons in it.
+      std::vector<std::pair<int, int>> taken;
+      for (const QRect& b : buttons)
+        if (b.left() <= column.right() && b.right() >= column.left()) taken.emplace_back(b.top(), b.bottom());
+      std::sort(taken.begin(), taken.end());
+      int from = column.top();
+      taken.emplace_back(column.bottom() + 1, column.bottom() + 1);
+      for (const auto& [start, end] : taken) {
+        const int room = std::min(start, column.bottom() + 1) - from;
+        const int height = std::min(room, wanted.height());
+        if (height >= least.height()) {
+          const int y = std::clamp(top, from, from + room - height);
+          const QRect candidate(column.left(), y, width, height);
+          if (best.isEmpty() || candidate.width() * candidate.height() > best.width() * best.height()) best = candidate;
+        }
+        from = std::max(from, end + 1);
+      }
+    }
+  return best;
 }
 
 }  // namespace
@@ -250,7 +297,17 @@ void TfrmTSBlockDiagram::PlaceInView(const QRect& wanted) {
   const QRect host = owner_ ? owner_->window()->frameGeometry() : QRect();
   // The frame around the window (none before it first shows) takes its part of the screen.
   const QSize frame = frameGeometry().size() - geometry().size();
-  const QRect placed = InView(wanted, host, FreeAreaOf(owner_ ? *owner_->window() : *this));
+  const QRect area = FreeAreaOf(owner_ ? *owner_->window() : *this);
+  QRect placed = InView(wanted, host, area);
+  // Where there is no room beside the host, the window stands over it clear of its buttons
+  // (its OK, Cancel and Print, its pages' Insert and Delete), narrower or lower where it must.
+  if (owner_) {
+    const std::vector<QRect> buttons = ButtonsOf(*owner_->window());
+    if (std::any_of(buttons.begin(), buttons.end(), [&](const QRect& b) { return placed.intersects(b); })) {
+      const QRect clear = ClearOfButtons(area, placed.size(), QSize(320, 240) + frame, buttons, placed.top());
+      if (!clear.isEmpty()) placed = clear;
+    }
+  }
   move(placed.topLeft());
   resize(placed.size() - frame);
 }

@@ -56,8 +56,9 @@ class TfrmTSBlockDiagram : public QWidget {
   // owner's right edge.
   void PlaceBesideOwner();
   // Keeps the window's offset from the owner's top-right corner and its height change.
-  // Either keeps the window whole on the owner's screen: where the owner's right leaves no
-  // room it stands to the owner's left, else against the screen's right edge.
+  // Either keeps the window whole on the owner's screen below the ribbon: where the owner's
+  // right leaves no room it stands to the owner's left, else over the owner clear of its
+  // buttons.
   void FollowOwner();
   // The toolbar's command: the document at the destination, through the opener.
   bool OpenInViewer() const;

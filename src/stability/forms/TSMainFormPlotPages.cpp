@@ -411,7 +411,7 @@ void TTSMainFrm::GenerateSelectedPlots(int source) {
 }
 
 void TTSMainFrm::SavePlotDefinitionsClick() {
-  std::string file = AskFile({true, "Save Plot Definitions to Auxiliary File", "Tessarine Auxiliary File (*.aux)",
+  std::string file = AskFile({true, "Save Plot Definitions to Auxiliary File", "Korvanto Auxiliary File (*.aux)",
                               lastFileName_});
   if (file.empty()) return;
   std::string error, written;

@@ -583,7 +583,7 @@ void TCircularListBox::ChooseSaveFile() {
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("log"));
-  dialog.setNameFilter(QStringLiteral("Tessarine Log Files (*.log)"));
+  dialog.setNameFilter(QStringLiteral("Korvanto Log Files (*.log)"));
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     log_->SaveFileChosen(dialog.selectedFiles().constFirst().toStdString());
   }

@@ -9,8 +9,12 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/ProgramTitle.h"
 #include "foundation/SafeFileWrite.h"
@@ -82,12 +86,26 @@ class TKyEmfPaintEngine : public TKyRecordingPaintEngine {
     if (image.isNull() || target.isEmpty()) return;
     const QImage part = source.isNull() || source == QRectF(image.rect()) ? image : image.copy(source.toRect());
     const QImage rgb = part.convertToFormat(QImage::Format_RGB888);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgb.width()) * static_cast<std::size_t>(rgb.height()) * 3);
-    for (int r = 0; r < rgb.height(); ++r)
-      std::copy_n(rgb.constScanLine(r), static_cast<std::size_t>(rgb.width()) * 3,
-                  bytes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(rgb.width()) * 3);
     const QRect at = transform_.mapRect(target).toRect();
-    writer_.Image(at.x(), at.y(), at.width(), at.height(), rgb.width(), rgb.height(), bytes);
+    const QRect inside = at.intersected(QRect(QPoint(0, 0), size_));
+    if (inside.isEmpty() || at.width() <= 0 || at.height() <= 0) return;
+    // The part of the image inside the picture, in the image's own pixels.
+    QRect from = rgb.rect();
+    if (inside != at) {
+      const double sx = static_cast<double>(rgb.width()) / at.width(), sy = static_cast<double>(rgb.height()) / at.height();
+      from = QRect(static_cast<int>(std::floor((inside.left() - at.left()) * sx)),
+                   static_cast<int>(std::floor((inside.top() - at.top()) * sy)),
+                   std::max(1, static_cast<int>(std::lround(inside.width() * sx))),
+                   std::max(1, static_cast<int>(std::lround(inside.height() * sy))))
+                 .intersected(rgb.rect());
+      if (from.isEmpty()) return;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(from.width()) * static_cast<std::size_t>(from.height()) * 3);
+    for (int r = 0; r < from.height(); ++r)
+      std::copy_n(rgb.constScanLine(from.top() + r) + static_cast<std::size_t>(from.left()) * 3,
+                  static_cast<std::size_t>(from.width()) * 3,
+                  bytes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(from.width()) * 3);
+    writer_.Image(inside.x(), inside.y(), inside.width(), inside.height(), from.width(), from.height(), bytes);
   }
 
  private:
@@ -100,8 +118,65 @@ class TKyEmfPaintEngine : public TKyRecordingPaintEngine {
   }
   bool Stroked() const { return pen_.style() != Qt::NoPen && pen_.brush().style() != Qt::NoBrush; }
 
+  // A shape cut at the picture's edges: what the picture draws stays inside its bounds (a
+  // window draws the cells beyond its edge and clips them).
   void Shape(const QPolygonF& polygon, bool filled, bool stroked) {
     if (polygon.size() < 2 || (!filled && !stroked)) return;
+    // A filled shape covers the pixels inside its outline, short of its right and bottom edges;
+    // a line covers the pixels it passes through.
+    const QRectF area(QPointF(0, 0), QSizeF(size_)), pixels(QPointF(0, 0), QSizeF(size_) - QSizeF(1, 1));
+    if ((filled ? area : pixels).contains(polygon.boundingRect())) {
+      ShapeInside(polygon, filled, stroked);
+    } else if (filled) {
+      // The outline of a filled shape is the outline of the part inside.
+      const QPolygonF inside = polygon.intersected(QPolygonF(area));
+      if (inside.size() >= 3) ShapeInside(inside, true, stroked);
+    } else {
+      for (const QPolygonF& piece : ClippedPolyline(polygon, pixels)) ShapeInside(piece, false, true);
+    }
+  }
+
+  // The pieces of the polyline inside the rectangle, each segment cut where it crosses an edge.
+  static std::vector<QPolygonF> ClippedPolyline(const QPolygonF& line, const QRectF& r) {
+    std::vector<QPolygonF> pieces;
+    QPolygonF piece;
+    for (int i = 0; i + 1 < line.size(); ++i) {
+      QPointF a = line[i], b = line[i + 1];
+      // Liang-Barsky: the part of the segment a + t (b - a), t in [0, 1], inside the rectangle.
+      double t0 = 0, t1 = 1;
+      const double dx = b.x() - a.x(), dy = b.y() - a.y();
+      bool visible = true;
+      for (const auto& [p, q] : {std::pair{-dx, a.x() - r.left()}, std::pair{dx, r.right() - a.x()},
+                                 std::pair{-dy, a.y() - r.top()}, std::pair{dy, r.bottom() - a.y()}}) {
+        if (p == 0) {
+          if (q < 0) visible = false;
+          continue;
+        }
+        const double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+      }
+      if (!visible || t0 > t1) {
+        if (piece.size() >= 2) pieces.push_back(piece);
+        piece.clear();
+        continue;
+      }
+      const QPointF from = a + t0 * (b - a), to = a + t1 * (b - a);
+      if (piece.isEmpty() || piece.back() != from) {
+        if (piece.size() >= 2) pieces.push_back(piece);
+        piece = QPolygonF() << from;
+      }
+      piece << to;
+      if (t1 < 1) {
+        pieces.push_back(piece);
+        piece.clear();
+      }
+    }
+    if (piece.size() >= 2) pieces.push_back(piece);
+    return pieces;
+  }
+
+  void ShapeInside(const QPolygonF& polygon, bool filled, bool stroked) {
     std::vector<TKyEmfPoint> points;
     points.reserve(static_cast<std::size_t>(polygon.size()));
     for (const QPointF& p : polygon)

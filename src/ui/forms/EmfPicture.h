@@ -1,7 +1,9 @@
 // A paint device that records what a painter draws as an enhanced metafile (.emf): paths,
 // polygons, lines and rectangles as polygons and polylines with their pen and brush colours,
 // text as text in its font, and pixmaps as 24-bit images. Clips, gradients and patterns are
-// not kept (shapes fill with the brush's colour).
+// not kept (shapes fill with the brush's colour); what falls outside the picture is cut at
+// its edges or left out, so that the header's bounds (the picture's pixels, on a device of 96
+// pixels to the inch) hold everything the records draw.
 //
 // Windows draw into it with their own paint routine or QWidget::render, exactly as on screen;
 // WriteEmfPicture writes the file whole (a failed write leaves the old file as it was).

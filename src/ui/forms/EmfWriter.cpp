@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 namespace ky {
 
@@ -27,7 +29,49 @@ struct TKyEmfWriter::TState {
   HDC Reference = 0;
   HDC Dc = 0;
   FILE* File = nullptr;
+  int Width = 1, Height = 1;
 };
+
+namespace {
+
+// The header's fields that describe the picture's place: its bounds in device units (the
+// pixels it draws, inclusive), and the reference device's size in pixels, millimetres and
+// micrometres. The library's reference device is a screen of other proportions; the picture's
+// device is one of 96 pixels to the inch, so that its pixels, the frame in hundredths of a
+// millimetre and every record's coordinates tell one size.
+constexpr long kEmfBoundsAt = 8, kEmfHeaderSizeAt = 4, kEmfDeviceAt = 72, kEmfMicrometresAt = 100;
+constexpr std::int32_t kEmfDevicePixels[2] = {1920, 1440}, kEmfDeviceMillimetres[2] = {508, 381};
+
+bool PutInt32s(FILE* file, long at, std::initializer_list<std::int32_t> values) {
+  if (std::fseek(file, at, SEEK_SET) != 0) return false;
+  for (const std::int32_t v : values) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
+                                    static_cast<unsigned char>((v >> 16) & 0xFF),
+                                    static_cast<unsigned char>((v >> 24) & 0xFF)};
+    if (std::fwrite(bytes, 1, 4, file) != 4) return false;
+  }
+  return true;
+}
+
+std::int32_t GetInt32(FILE* file, long at) {
+  unsigned char bytes[4] = {};
+  if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(bytes, 1, 4, file) != 4) return 0;
+  return static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24));
+}
+
+// The header written by the library, made to tell the picture's own size (see above).
+bool PutPictureHeader(FILE* file, int width, int height) {
+  if (std::fflush(file) != 0) return false;
+  const std::int32_t headerSize = GetInt32(file, kEmfHeaderSizeAt);
+  bool ok = PutInt32s(file, kEmfBoundsAt, {0, 0, width - 1, height - 1}) &&
+            PutInt32s(file, kEmfDeviceAt, {kEmfDevicePixels[0], kEmfDevicePixels[1], kEmfDeviceMillimetres[0],
+                                           kEmfDeviceMillimetres[1]});
+  if (ok && headerSize >= kEmfMicrometresAt + 8)
+    ok = PutInt32s(file, kEmfMicrometresAt, {kEmfDeviceMillimetres[0] * 1000, kEmfDeviceMillimetres[1] * 1000});
+  return ok && std::fseek(file, 0, SEEK_END) == 0;
+}
+
+}  // namespace
 
 TKyEmfWriter::TKyEmfWriter() : state_(std::make_unique<TState>()) {}
 
@@ -46,8 +90,9 @@ bool TKyEmfWriter::Begin(const std::string& fileName, int width, int height, con
   description.push_back(u'\0');
   description += title;
   description.push_back(u'\0');
-  // The file is opened here (its name may be any UTF-8 text) and handed to the library.
-  state_->File = std::fopen(fileName.c_str(), "wb");
+  // The file is opened here (its name may be any UTF-8 text) and handed to the library; its
+  // header is read and mended once the library has written it.
+  state_->File = std::fopen(fileName.c_str(), "w+b");
   if (!state_->File) {
     errorText = "The metafile " + fileName + " could not be made.";
     return false;
@@ -60,16 +105,10 @@ bool TKyEmfWriter::Begin(const std::string& fileName, int width, int height, con
     errorText = "The metafile " + fileName + " could not be made.";
     return false;
   }
-  // One logical unit is one pixel of the picture, whatever the reference device's resolution.
-  const int mmX = GetDeviceCaps(state_->Reference, HORZSIZE), pxX = GetDeviceCaps(state_->Reference, HORZRES);
-  const int mmY = GetDeviceCaps(state_->Reference, VERTSIZE), pxY = GetDeviceCaps(state_->Reference, VERTRES);
-  SetMapMode(state_->Dc, MM_ANISOTROPIC);
-  SetWindowExtEx(state_->Dc, width, height, nullptr);
-  if (mmX > 0 && mmY > 0 && pxX > 0 && pxY > 0)
-    SetViewportExtEx(state_->Dc, static_cast<INT>(std::lround(width * 25.4 / 96 * pxX / mmX)),
-                     static_cast<INT>(std::lround(height * 25.4 / 96 * pxY / mmY)), nullptr);
-  else
-    SetViewportExtEx(state_->Dc, width, height, nullptr);
+  // One logical unit is one device unit and one pixel of the picture: the header, once the
+  // picture ends, names a device of 96 pixels to the inch (EndPicture).
+  state_->Width = width;
+  state_->Height = height;
   SetBkMode(state_->Dc, TRANSPARENT);
   SetTextAlign(state_->Dc, TA_BASELINE | TA_LEFT);
   return true;
@@ -153,7 +192,8 @@ bool TKyEmfWriter::End() {
   HENHMETAFILE metafile = CloseEnhMetaFileWithFILE(state_->Dc);
   state_->Dc = 0;
   if (metafile) DeleteEnhMetaFile(metafile);
-  const bool flushed = state_->File && std::fflush(state_->File) == 0 && !std::ferror(state_->File);
+  const bool placed = state_->File && metafile && PutPictureHeader(state_->File, state_->Width, state_->Height);
+  const bool flushed = placed && std::fflush(state_->File) == 0 && !std::ferror(state_->File);
   const bool closed = state_->File && std::fclose(state_->File) == 0;
   state_->File = nullptr;
   return metafile != 0 && flushed && closed;

@@ -295,7 +295,14 @@ bool WriteImageFile(const std::string& fileName, const QImage& image, const char
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (image.isNull() || !image.save(&buffer, format, quality)) {
+  // The file's resolution makes the picture as large as the window it shows: a window on a
+  // screen of a higher pixel ratio gives more pixels to the inch.
+  QImage written = image;
+  const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
+  const int perMetre = static_cast<int>(std::lround(kKyPictureDotsPerInch * ratio / 0.0254));
+  written.setDotsPerMeterX(perMetre);
+  written.setDotsPerMeterY(perMetre);
+  if (written.isNull() || !written.save(&buffer, format, quality)) {
     errorText = "The picture could not be made.";
     return false;
   }

@@ -116,6 +116,13 @@ std::function<QRect()>& WindowWorkAreaHook() {
 
 void SetKyWindowWorkArea(std::function<QRect()> area) { WindowWorkAreaHook() = std::move(area); }
 
+QRect KyWindowWorkArea(const QWidget& window) {
+  const QRect area = WindowWorkAreaHook() ? WindowWorkAreaHook()() : QRect();
+  if (!area.isEmpty()) return area;
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 QMdiArea* KyContainerArea() { return g_containerArea.data(); }
 
 QFont StandardFont() {

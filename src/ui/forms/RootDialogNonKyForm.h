@@ -49,6 +49,8 @@ QMdiArea* KyContainerArea();
 // names (the screen's work area below its ribbon), else the desktop. An empty function
 // removes it.
 void SetKyWindowWorkArea(std::function<QRect()> area);
+// That area for a window of its own: the shell's, else the available part of the window's screen.
+QRect KyWindowWorkArea(const QWidget& window);
 
 // The standard font of forms: "Tahoma" 8 points where it is installed, else the platform's
 // general font.

@@ -463,8 +463,12 @@ TEST_F(MainWindowTest, FloatingWindowsMoveDialogsBelowTheStripAndBack) {
   ASSERT_TRUE(kept);
   EXPECT_FALSE(kept->PlacementWidget()->isMaximized());
   EXPECT_GE(kept->PlacementWidget()->geometry().top(), window_->frameGeometry().bottom());
-  EXPECT_EQ(kept->PlacementWidget()->geometry().height(), clientHeight);  // the old client size
-  EXPECT_EQ(kept->PlacementWidget()->geometry().width(), clientWidth);
+  // The old client size, where the screen below the strip has room for it; whole there.
+  const QRect work = window_->WindowWorkArea();
+  const QRect frame = kept->PlacementWidget()->frameGeometry(), inner = kept->PlacementWidget()->geometry();
+  EXPECT_TRUE(work.contains(frame));
+  EXPECT_EQ(inner.height(), std::min(clientHeight, work.height() - (frame.height() - inner.height())));
+  EXPECT_EQ(inner.width(), std::min(clientWidth, work.width() - (frame.width() - inner.width())));
   window_->SwitchFloatingWindows();
   EXPECT_FALSE(window_->FloatingWindows());
   const QRect back = kept->PlacementWidget()->geometry();

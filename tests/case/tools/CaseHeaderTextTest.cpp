@@ -23,7 +23,7 @@ TEST(CaseHeaderText, TitleDateCaseFileAndTheDescriptionLines) {
   const std::time_t now = std::mktime(&when);
   std::ostringstream bare;
   WriteCaseHeader(ps, bare, now);
-  EXPECT_EQ(bare.str(), "Korvantine Tessarine   Tue Feb 03, 2026  7:05  Case: /cases/north.pwb\n");
+  EXPECT_EQ(bare.str(), "Korvanto   Tue Feb 03, 2026  7:05  Case: /cases/north.pwb\n");
   ps.Description() = {"Summer peak", "  second line"};
   std::ostringstream described;
   WriteCaseHeader(ps, described, now);

@@ -191,7 +191,7 @@ TEST_F(InterfaceFileCommandsTest, TheBooksReadAndWriteShowTheirProgress) {
   EXPECT_EQ(LoadNERCBook(ps_, BookCSV(), port_), 2);
   const std::vector<std::string> opened{"Opening NERC Flowgate Excel File | Opening the Excel File | 100"};
   EXPECT_EQ(record.Opened, opened);
-  EXPECT_EQ(record.Messages, std::vector<std::string>{"Reading data into Tessarine"});
+  EXPECT_EQ(record.Messages, std::vector<std::string>{"Reading data into Korvanto"});
   ASSERT_GE(record.Positions.size(), 3U);
   EXPECT_EQ(record.Positions[0], 0);
   EXPECT_EQ(record.Positions[1], 10);

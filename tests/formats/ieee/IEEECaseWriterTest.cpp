@@ -99,8 +99,8 @@ TEST_F(IEEECaseWriterTest, TitleLinesCarryTheMVABase) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {{}, 100, {"Korvantine Tessarine MVA Base:  100.0"}},
-      {{}, 50, {"Korvantine Tessarine MVA Base:   50.0"}},
+      {{}, 100, {"Korvanto MVA Base:  100.0"}},
+      {{}, 50, {"Korvanto MVA Base:   50.0"}},
       // Padded to 40 characters, the base in columns 33-37.
       {{"ABCDEFGHI"}, 100, {"ABCDEFGHI" + std::string(23, ' ') + "100.0   "}},
       {{"A TITLE LINE THAT IS LONGER THAN FORTY CHARACTERS", "SECOND", "THIRD"},

@@ -121,7 +121,7 @@ TEST_F(IPFReaderTest, BusSubtypesTakeTheirVoltagesGenerationAndShunts) {
   EXPECT_EQ(ps.GetBusByNameAndKV("MT", true, 500), nullptr);
   ASSERT_EQ(dot->Loads().size(), 1U);
   EXPECT_FALSE(dot->Loads()[0]->GetStatus());
-  EXPECT_TRUE(Logged("Skipping the following IPF record because Tessarine does not support reading multi-terminal DC"));
+  EXPECT_TRUE(Logged("Skipping the following IPF record because Korvanto does not support reading multi-terminal DC"));
 }
 
 TEST_F(IPFReaderTest, BranchCardsAndTheirShuntsRegulatorsAndReactances) {

@@ -311,7 +311,7 @@ TfrmCostCurveOptions::TfrmCostCurveOptions(QWidget* owner) : TRootDialogNonKyFor
   setWindowTitle(QStringLiteral("Cost Curve Data Options"));
   auto* layout = new QVBoxLayout(this);
   setAGC_ = new QCheckBox(QStringLiteral("If a unit for which a cost curve is read is not on AGC, \n"
-                                         "Tessarine should set it on AGC."));
+                                         "Korvanto should set it on AGC."));
   layout->addWidget(setAGC_);
   auto* box = new QGroupBox(QStringLiteral("Cross Compound Units"));
   auto* boxLayout = new QVBoxLayout(box);

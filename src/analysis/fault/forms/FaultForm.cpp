@@ -236,7 +236,7 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase)
   connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
   // The file types of Load Data and Save Data and the form of each: the auxiliary form, the
   // older sequence-data form (record kind 12) or a PTI sequence file of its revision.
-  const QStringList filters = {"Korvantine Auxiliary File (*.aux)", "Tessarine v5-7 Sequence Data (*.aux)",
+  const QStringList filters = {"Korvanto Auxiliary File (*.aux)", "Korvanto v5-7 Sequence Data (*.aux)",
                                "PTI Sequence Data File v30 (*.seq)", "PTI Sequence Data File v27-29 (*.seq)",
                                "PTI Sequence Data File v24-26 (*.seq)"};
   const auto revisionOf = [filters](const QString& chosen) {

@@ -50,7 +50,7 @@ constexpr const char* kPageCaptions[] = {"Buses",          "Lines",          "In
                                          "Modify/Create Limit Groups"};
 constexpr const char* kCountCaptions[] = {"Low Voltage Buses", "High Voltage Buses", "Lines/Transformers",
                                           "Interfaces", "Low-voltage Suspects"};
-constexpr const char* kAuxFilter = "Tessarine Auxiliary File (*.aux)";
+constexpr const char* kAuxFilter = "Korvanto Auxiliary File (*.aux)";
 // What the monitored elements file holds: the elements monitored, not the groups' values.
 constexpr const char* kMonFilter = "Monitored Element Files (*.mon)";
 

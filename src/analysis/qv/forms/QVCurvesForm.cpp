@@ -248,8 +248,8 @@ QWidget* TfrmQVCurves::BuildOptionsPage() {
   csvLayout->addWidget(
       Memo("Name the file to which to save a comma-delimited version of the results.  This will allow \n"
            "you to import the results into a spreadsheet easily.  You will NOT be able to import the \n"
-           "results back into Tessarine using this format.  To write a file of results that can later be \n"
-           "imported back into Tessarine, press the Save button at the bottom of this form and elect\n"
+           "results back into Korvanto using this format.  To write a file of results that can later be \n"
+           "imported back into Korvanto, press the Save button at the bottom of this form and elect\n"
            "to save the results.",
            csv),
       2, 0, 1, 2);

@@ -50,7 +50,7 @@ namespace {
 
 using O = TOPFOptions;
 
-constexpr const char* kFileFilter = "Tessarine Auxiliary File (*.aux)|*.aux|Tessarine OPF Format (*.kyo)|*.kyo";
+constexpr const char* kFileFilter = "Korvanto Auxiliary File (*.aux)|*.aux|Korvanto OPF Format (*.kyo)|*.kyo";
 constexpr const char* kGenCostModel = "Generator Cost Models";
 constexpr const char* kPointsPerCurve = "Total Points per Cost Curve   ";
 constexpr const char* kMWPerSegment = "MWs per Cost Curve Segment  ";
@@ -78,7 +78,7 @@ constexpr const char* kGensLeft = "Generator MW Limit Violations Left  ";
 constexpr const char* kInitialXFReg = "Transformer Regulation: Initial  ";
 constexpr const char* kBindingXFReg = "Transformer Regulation: Binding  ";
 constexpr const char* kUnenforceableXFReg = "Transformer Regulation: Unenforceable  ";
-constexpr const char* kAuxFilter = "Tessarine Auxiliary File (*.aux)|*.aux";
+constexpr const char* kAuxFilter = "Korvanto Auxiliary File (*.aux)|*.aux";
 
 // A real as the dialog shows it: with Decimals fixed decimals, else its shortest exact text.
 QString RealText(double value, int decimals) {

@@ -42,6 +42,7 @@
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
 #include "objects/KyCaseInUse.h"
+#include "ui/forms/ScrollingContents.h"
 
 namespace ky {
 namespace {
@@ -162,7 +163,8 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     messages_->SetLogFont(font.Size, font.Name, font.Color, font.Bold, font.Italic);
   messagesLayout->addWidget(messages_);
   optionsLayout->addWidget(messagesGroup);
-  pages_->addTab(optionsPage, QStringLiteral("Options"));
+  // The options scroll on a screen lower than they are.
+  pages_->addTab(ScrollingContents(optionsPage, pages_), QStringLiteral("Options"));
 
   // The results and the LP, each grid on a page of its own.
   candidates_ = std::make_unique<TKyLPOPFCTGViolGrid>(&case_);
@@ -304,7 +306,7 @@ bool TSCOPFForm::RunClick() {
 
 bool TSCOPFForm::SaveAsAuxClick() {
   std::string fileName = lastAuxFile_;
-  if (!FileClass::BrowseForFile(false, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
+  if (!FileClass::BrowseForFile(false, "aux", fileName, "SCOPF File Dialog", "Korvanto Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
   TSCOPFAuxChoices choices;
@@ -319,7 +321,7 @@ bool TSCOPFForm::SaveAsAuxClick() {
 
 bool TSCOPFForm::LoadAuxClick() {
   std::string fileName = lastAuxFile_;
-  if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
+  if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Korvanto Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
   // The file replaces the case's contingencies and the SCOPF tableau: asked first.

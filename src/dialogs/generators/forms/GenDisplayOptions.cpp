@@ -223,7 +223,7 @@ TGenDisplayOptions::TGenDisplayOptions(QWidget* owner, bool busLists) : QDialog(
   capl->addWidget(useCap_);
   capl->addWidget(cap_);
   cl->addWidget(capability, 2, 0, 1, 2);
-  pages_->addTab(control, "Power and Voltage Control");
+  AddScrollingPage(pages_, control, "Power and Voltage Control");
 
   // Costs.
   auto* costs = new QWidget(pages_);

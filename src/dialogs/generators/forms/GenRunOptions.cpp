@@ -76,7 +76,7 @@ TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner, true)
   });
 
   // Results of the present solution beside the entries.
-  if (auto* control = qobject_cast<QGridLayout*>(PageOf(*Pages(), "Power and Voltage Control")->layout())) {
+  if (auto* control = qobject_cast<QGridLayout*>(PageContents(PageOf(*Pages(), "Power and Voltage Control"))->layout())) {
     auto* results = new QGroupBox("Results", this);
     auto* rl = new QGridLayout(results);
     AddResult(*rl, results, 0, 0, "Loss Sensitivity", "tLossSen");

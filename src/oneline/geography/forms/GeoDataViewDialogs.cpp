@@ -770,7 +770,7 @@ void TGeoDataViewStyleDialog::LoadFromAux() {
 void TGeoDataViewStyleDialog::SaveToAux() {
   SaveToSelectedStyle();
   const QString file = QFileDialog::getSaveFileName(this, tr("Save to Auxiliary"), QString(),
-                                                    tr("Tessarine Auxiliary Files (*.aux)"));
+                                                    tr("Korvanto Auxiliary Files (*.aux)"));
   if (file.isEmpty() || !model_) return;
   std::string error;
   std::ostringstream text;

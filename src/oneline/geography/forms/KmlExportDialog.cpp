@@ -102,7 +102,7 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   AskFileName = [this](bool saving) {
-    const QString filter = tr("Tessarine Auxiliary Files (*.aux)");
+    const QString filter = tr("Korvanto Auxiliary Files (*.aux)");
     const QString file = saving ? QFileDialog::getSaveFileName(this, tr("Save AUX"), QString(), filter)
                                 : QFileDialog::getOpenFileName(this, tr("Load AUX"), QString(), filter);
     std::string name = file.toStdString();

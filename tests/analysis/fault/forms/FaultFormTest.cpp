@@ -307,7 +307,7 @@ TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
   EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
 }
 
-// Save Data and Load Data in the older sequence-data form ("Tessarine v5-7 Sequence
+// Save Data and Load Data in the older sequence-data form ("Korvanto v5-7 Sequence
 // Data"): the data travel through the file; a second save asks Overwrite, Append or Cancel,
 // and Cancel writes nothing.
 TEST_F(FaultFormTest, SequenceDataTravelThroughTheOlderSequenceDataForm) {

@@ -205,7 +205,7 @@ TEST_F(SCOPFFormTest, TheCandidatesFillTheGrid) {
   EXPECT_EQ(form.Summary(0)->text(), QString("2"));
   // Its caption: the case's file name, a blank, the case's mode caption, the record type.
   ps_.SetCaseFileName("/cases/two.kyb");
-  EXPECT_EQ(grid.Caption(), u"/cases/two.kyb  (Present Case)SCOPF Contingency Analysis Violations");
+  EXPECT_EQ(grid.Caption(), u"/cases/two.kyb  (Present Case) SCOPF Contingency Analysis Violations");
   EXPECT_EQ(grid.GetPrintTitle(), grid.Caption());
   // "Skip Violation?" toggles the candidate's own mark.
   grid.ToggleCell(11, 1);
