@@ -153,6 +153,12 @@ TEST_F(DiagramModesJourney, EveryObjectsMenuAndHelpFollowTheMode) {
       if (kind == typeid(TBusObject).name()) {
         EXPECT_EQ(pages_[0], run ? runPage : editPage);
       }
+      // In Run mode no object opens the page of its drawing.
+      if (run) {
+        EXPECT_TRUE(pages_[0] == runPage || pages_[0] == "onelines.html#object-options" ||
+                    pages_[0] == "onelines.html#the-oneline-window")
+            << pages_[0];
+      }
       const std::vector<std::string> menu = MenuAt(form, *view, point.first, point.second);
       const std::vector<std::string> drawing = DrawingCommandsIn(menu);
       if (run) {

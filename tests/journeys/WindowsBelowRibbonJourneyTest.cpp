@@ -2,8 +2,8 @@
 // the screen: each command a user can press with a case open in Run mode is pressed once; the
 // windows of their own it shows (a modeless window, a modal dialog while it waits) are measured
 // against the ribbon the main window shows and the screen's available area. Commands that open
-// only a file dialog, or that change the program's mode, are counted apart. On the 1280x800
-// screen of the training rooms.
+// only a file dialog, or that change the program's mode, are counted apart. Docked and with
+// floating windows, on the 1280x800 screen of the training rooms.
 #include "journeys/JourneyTestCase.h"
 #include "journeys/ReachableCommands.h"
 
@@ -45,9 +45,12 @@ struct TSeen {
   std::string Title;
   std::string Class;
   QRect Frame;
+  QSize Least;  // the least size of its frame
 };
 
-class WindowsBelowRibbonJourney : public test::JourneyTestCase {
+// Docked (the windows of the case in the work area) and floating (every window of its own
+// below the main window's strip).
+class WindowsBelowRibbonJourney : public test::JourneyTestCase, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     JourneyTestCase::SetUp();
@@ -66,7 +69,9 @@ class WindowsBelowRibbonJourney : public test::JourneyTestCase {
   }
   // The window's place, and its picture for a look afterwards.
   void Measure(const std::string& command, QWidget& w) {
-    seen_.push_back({command, w.windowTitle().toStdString(), w.metaObject()->className(), w.frameGeometry()});
+    const QSize frame = w.frameGeometry().size() - w.geometry().size();
+    seen_.push_back({command, w.windowTitle().toStdString(), w.metaObject()->className(), w.frameGeometry(),
+                     w.minimumSizeHint().expandedTo(w.minimumSize()) + frame});
     const std::filesystem::path folder = test::TestFolder() / "windows_below_ribbon";
     std::filesystem::create_directories(folder);
     w.grab().save(QString::fromStdString((folder / (command + ".png")).string()));
@@ -74,12 +79,19 @@ class WindowsBelowRibbonJourney : public test::JourneyTestCase {
   std::vector<TSeen> seen_;
 };
 
-TEST_F(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRibbonWholeOnScreen) {
+TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRibbonWholeOnScreen) {
+  const bool floating = GetParam();
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  if (floating) {
+    ASSERT_TRUE(Press("dxBarFloatingWindows"));
+    ASSERT_TRUE(window_->FloatingWindows());
+  }
   const QWidget* ribbon = window_->menuWidget();
   ASSERT_NE(ribbon, nullptr);
-  const int ribbonBottom = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
+  // Floating, the main window is the strip of its ribbon, bars and status bar.
+  const int ribbonBottom =
+      floating ? window_->frameGeometry().bottom() + 1 : ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
   const QRect screen = window_->screen()->availableGeometry();
   ASSERT_GT(ribbonBottom, screen.top());
   // The program's smallest screen is the training rooms' 1280x800 (CTest runs the journey on it).
@@ -150,20 +162,31 @@ TEST_F(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
   }
   watch.stop();
 
-  int below = 0;
+  int below = 0, larger = 0;
+  const QRect room(screen.left(), ribbonBottom, screen.width(), screen.bottom() + 1 - ribbonBottom);
   for (const TSeen& s : seen_) {
-    const bool whole = screen.contains(s.Frame) && s.Frame.top() >= ribbonBottom;
+    // Whole below the ribbon; a window whose least size is larger than the room there stands
+    // at the room's top, as small as it can be, within the screen's sides.
+    const bool fits = s.Least.width() <= room.width() && s.Least.height() <= room.height();
+    larger += fits ? 0 : 1;
+    const bool whole = fits ? room.contains(s.Frame)
+                            : s.Frame.top() == room.top() && s.Frame.left() >= room.left() &&
+                                  s.Frame.right() <= room.right() && s.Frame.height() <= s.Least.height();
     below += whole ? 1 : 0;
     EXPECT_TRUE(whole) << s.Command << " opens " << s.Class << " \"" << s.Title << "\" at " << s.Frame.x() << ","
                        << s.Frame.y() << " " << s.Frame.width() << "x" << s.Frame.height() << " (the ribbon ends at "
-                       << ribbonBottom << ", the screen " << screen.width() << "x" << screen.height() << ")";
+                       << ribbonBottom << ", the screen " << screen.width() << "x" << screen.height() << ", its least "
+                       << s.Least.width() << "x" << s.Least.height() << ")";
   }
-  std::cout << "commands pressed " << pressed << ", not pressed " << skipped << ", file dialogs " << fileDialogs.size()
-            << ", windows measured " << seen_.size() << " (modal " << modals << "), below the ribbon " << below
+  std::cout << (floating ? "floating: " : "docked: ") << "commands pressed " << pressed << ", not pressed " << skipped << ", file dialogs " << fileDialogs.size()
+            << ", windows measured " << seen_.size() << " (modal " << modals << "), below the ribbon " << below << " (" << larger << " larger than the room)"
             << ", in the work area " << inWorkArea << "\n";
   EXPECT_GT(pressed, 100);
   EXPECT_GT(seen_.size(), 20U);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, WindowsBelowRibbonJourney, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Floating" : "Docked"; });
 
 }  // namespace windows_below_ribbon_journey
 }  // namespace ky
