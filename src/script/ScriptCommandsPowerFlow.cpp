@@ -22,6 +22,7 @@
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/DCMatrices.h"
 #include "powerflow/MatrixText.h"
 #include "powerflow/RefineVoltageModel.h"
 #include "foundation/TextToNumber.h"
@@ -474,9 +475,19 @@ std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) 
   std::vector<std::string> lines{"Power flow solved in " + std::to_string(iterations) + " iterations" +
                                  (passes > 1 ? " in " + std::to_string(passes) + " passes" : std::string())};
   if (ps.BusCount() == 0) return lines;
-  CalculateBusMismatches(ps.UseDCApprox() ? KyMethodPolarNR : TTesSolutionOptions::getSolutionMethod(),
-                         1, ps.BusCount(), false, ps);
-  if (const TSolutionData* data = ps.GetSolutionData()) {
+  if (ps.UseDCApprox()) {
+    // The DC power flow solves the MW balance of the DC model: its own mismatch, not that
+    // of the AC equations at the DC angles.
+    CalculateDCPMismatches(1, ps.BusCount(), ps);
+    if (const TSolutionData* data = ps.GetSolutionData()) {
+      const TBus* at = ps.GetBus(data->MaxPMismatchBus);
+      lines.push_back("  largest mismatch " + FormatRealWithDecimalsDot(0, 6, data->MaxPMismatch * GetSBase()) +
+                      " MW of the DC model" + (at ? " at bus " + std::to_string(at->GetBusNum()) : std::string()));
+    }
+  } else {
+    CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), false, ps);
+  }
+  if (const TSolutionData* data = ps.UseDCApprox() ? nullptr : ps.GetSolutionData()) {
     const int position =
         data->MaxPMismatch >= data->MaxQMismatch ? data->MaxPMismatchBus : data->MaxQMismatchBus;
     const TBus* at = ps.GetBus(position);

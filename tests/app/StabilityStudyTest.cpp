@@ -701,14 +701,14 @@ INSTANTIATE_TEST_SUITE_P(
         TBadStudy{"end_before_start", "", "", "SetData(Transient_Options, [StartTime], [3]);\nTSRun(2);", false,
                   "The end time (EndTime, 2 s) is not after the start time (StartTime, 3 s)"},
         TBadStudy{"misspelt_fault_type", "", "", "TSAddEvent(1.0, \"Bus 8\", \"FAULT SLX SOLID\");\nTSRun(2);", false,
-                  "invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): FAULT "
-                  "SLX SOLID"},
+                  "invalid fault type parameter for action (must be either 3PB, 3PHASE, SLG, SINGLE, LL, LINE, DLG, "
+                  "DOUBLE, 1PhaseOpen, or 1Phase): FAULT SLX SOLID"},
         TBadStudy{"misspelt_impedance", "", "",
                   "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDENCE 0 0.0001\");\nTSRun(2);", false,
                   "(must be either SOLID, IMPEDANCE, or ADMITTANCE): FAULT 3PB IMPEDENCE 0 0.0001"},
         TBadStudy{"word_too_many", "", "", "TSAddEvent(1.0, \"Branch 7 8 1\", \"OPEN BOTH NOW\");\nTSRun(2);", false,
-                  "too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO or 1Phase): OPEN "
-                  "BOTH NOW"},
+                  "too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO, 1Phase or "
+                  "1PhaseOpen): OPEN BOTH NOW"},
         TBadStudy{"number_too_many", "", "",
                   "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001 7\");\nTSRun(2);", false,
                   "too many parameters for action (it takes FAULT, the fault type and SOLID, or IMPEDANCE and R and X, "

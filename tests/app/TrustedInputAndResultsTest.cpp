@@ -275,9 +275,16 @@ TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatIt
       {"9. the least script runs a PTDF between areas and an LP OPF on a RAW case",
        Script("OpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble, GenCostModel, GenIOB], [\"YES\", \"Cubic\", 20], \"\");\n"
               "EnterMode(RUN);\nSolvePowerFlow;\nCalculatePTDF(\"Area 1\", \"Area 2\", DC);\n"
-              "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;\n"),
+              "SetData(Area, [BGAGC, AreaLPOPFUseMargLoss], [\"OPF\", \"YES\"], \"\");\nSolvePrimalLP;\n"),
        true,
-       {"LP OPF finished successfully", "Binding constraints: 1 branch, 0 interfaces"}},
+       {"LP OPF finished successfully", "Binding constraints: 1 branch, 0 interfaces"},
+       [](const fs::path&, const test::TRecordingLog& log) { EXPECT_EQ(log.Count("losses not priced"), 0); }},
+      {"9. the same OPF without marginal losses says that it priced none",
+       Script("OpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble, GenCostModel, GenIOB], [\"YES\", \"Cubic\", 20], \"\");\n"
+              "EnterMode(RUN);\nSolvePowerFlow;\nSetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;\n"),
+       true,
+       {" seconds; losses not priced: no area or super area on OPF control has marginal losses "
+        "(AreaLPOPFUseMargLoss, SALPOPFUseMargLoss)"}},
       {"9. a PTDF between areas without AGC units names the fields",
        Script("OpenCase(\"c39.raw\", PTI);\nEnterMode(RUN);\nSolvePowerFlow;\nCalculatePTDF(\"Area 1\", \"Area 2\", DC);\n"),
        false,

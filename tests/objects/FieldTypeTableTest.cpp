@@ -123,8 +123,9 @@ TEST(FieldTypeTable, KindCountsAndKindRangeEnds) {
     ASSERT_LE(row.Kind, 4);
     ++counts[row.Kind];
   }
-  EXPECT_EQ(counts[KyFieldKindReal], 1706);
-  EXPECT_EQ(counts[KyFieldKindInteger], 418);
+  // (FreqModel and OPF_MWPerSegment hold reals: they are real fields.)
+  EXPECT_EQ(counts[KyFieldKindReal], 1708);
+  EXPECT_EQ(counts[KyFieldKindInteger], 416);
   EXPECT_EQ(counts[KyFieldKindText], 1212);
   EXPECT_EQ(counts[KyFieldKindComplexText], 5);
   EXPECT_EQ(counts[KyFieldKindNumericRange], 1);

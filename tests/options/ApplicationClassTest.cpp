@@ -177,5 +177,22 @@ TEST_F(ApplicationClassTest, RegistersEveryApplicationObjectType) {
   EXPECT_EQ(ApplicationClassForSubMode(9), &TTesSolutionApplication::ClassInfo());
 }
 
+// An option that holds a real number is no whole-number field, so that a file or a script
+// that gives it a fraction (OPF_MWPerSegment 2.5, FreqModel 59.94) is not refused as "not a
+// whole number": every field of every application object's option class.
+TEST_F(ApplicationClassTest, EveryRealOptionIsARealField) {
+  int checked = 0;
+  RegisterApplicationObjectTypes([&](const TApplicationObjectClass& cls) {
+    const TApplicationOptionsClass* options = cls.OptionClass();
+    if (!options) return;
+    for (const TOptionFieldDef& d : options->OwnOptions()) {
+      if (d.FieldType == 0 || d.Kind != TOptionKind::Real) continue;
+      EXPECT_NE(KyFieldCapRec(d.FieldType).Kind, KyFieldKindInteger) << cls.objectName() << " " << d.Name;
+      ++checked;
+    }
+  });
+  EXPECT_GT(checked, 50);
+}
+
 }  // namespace application_class_test
 }  // namespace ky

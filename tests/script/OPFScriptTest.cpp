@@ -129,6 +129,10 @@ class OPFScriptTest : public ::testing::Test {
   // or AC with segments of MWPerSegment, then the statements given.
   std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units,
                      double mwPerSegment, const std::string& statements, bool dc = true) const {
+    return Script(caseName, units, mwPerSegment, statements, dc, !dc);
+  }
+  std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units, double mwPerSegment,
+                     const std::string& statements, bool dc, bool marginalLosses) const {
     std::ostringstream s;
     s << "DATA (Gen, [BusNum GenID GenCostModel GenIOA GenIOB GenIOC GenIOD GenFuelCost GenLPMW])\n{\n";
     s.precision(17);
@@ -136,7 +140,7 @@ class OPFScriptTest : public ::testing::Test {
       s << u.Bus << " \"" << u.ID << "\" \"Cubic\" " << u.C0 << " " << u.C1 << " " << u.C2 << " 0 1 \"Yes\"\n";
     s << "}\n";
     s << "DATA (SuperArea, [SAName BGAGC SALPOPFUseMargLoss], CREATE)\n{\n\"Whole case\" \"OPF\" \""
-      << (dc ? "NO" : "YES") << "\"\n}\n";
+      << (marginalLosses ? "YES" : "NO") << "\"\n}\n";
     s << "DATA (Area, [AreaNum SAName])\n{\n";
     for (const int area : AreaNumbers(caseName)) s << area << " \"Whole case\"\n";
     s << "}\n";
@@ -247,6 +251,50 @@ class OPFScriptTest : public ::testing::Test {
   bool dcMode_ = false;
 };
 
+struct TUnitAtOptimum {
+  std::vector<double> Prices;
+  double Minimum = 0, Width = 0, Output = 0, Maximum = 0, Price = 0;
+};
+
+TUnitAtOptimum UnitAtOptimum(const TGen& g, const TUnitCost& u, double mwPerSegment) {
+  TUnitAtOptimum a;
+  a.Minimum = g.GetMWMin() * GetSBase();
+  a.Maximum = g.GetMWMax() * GetSBase();
+  a.Output = g.GetMW(false) * GetSBase();
+  a.Price = g.GetBus()->GetMCMW();
+  // Halves round to even.
+  const int n = static_cast<int>(std::nearbyint((a.Maximum - a.Minimum) / mwPerSegment + 0.5));
+  a.Width = (a.Maximum - a.Minimum) / n;
+  for (int k = 0; k < n; ++k) a.Prices.push_back(u.C1 + 2 * u.C2 * (a.Minimum + (k + 0.5) * a.Width));
+  return a;
+}
+
+// The prices of the unit's segments below and above its output: the segment it runs in, or at
+// a breakpoint the segments on either side (none below its minimum, none above its maximum).
+struct TSegmentPrices {
+  double Below = -1e9, Above = 1e9;
+};
+TSegmentPrices PricesAround(const TUnitAtOptimum& a) {
+  const double at = (a.Output - a.Minimum) / a.Width;
+  const int n = static_cast<int>(a.Prices.size());
+  const int k = static_cast<int>(std::nearbyint(at));
+  const bool onBreakpoint = std::abs(at - k) < 1e-3;
+  TSegmentPrices p;
+  p.Below = onBreakpoint ? (k > 0 ? a.Prices[static_cast<std::size_t>(k - 1)] : -1e9)
+                         : a.Prices[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, n - 1))];
+  p.Above = onBreakpoint ? (k < n ? a.Prices[static_cast<std::size_t>(k)] : 1e9) : p.Below;
+  return p;
+}
+
+// How far the unit is from the optimality of its bus price: 0 when a unit inside its limits
+// runs where its segment's price (at a breakpoint: the prices on either side) meets the bus
+// price, a unit at its maximum is priced at least at its last segment and one at its minimum
+// at most at its first.
+double OptimalityGap(const TUnitAtOptimum& a) {
+  const TSegmentPrices p = PricesAround(a);
+  return std::max({0.0, p.Below - a.Price, a.Price - p.Above});
+}
+
 // The reference's DC optimum of each case (no branch limit binds): cost C* and the one
 // system lambda. Segment chords lie at most c2 h^2 / 4 above the curve, and a segment's
 // price at most c2 h from the marginal cost.
@@ -262,6 +310,8 @@ TEST_F(OPFScriptTest, DCOptimumOfThePublicCasesWithinTheSegmentBounds) {
       {"mp_case_ieee30", 8343.40, 38.881, 1}, {"mp_case39", 41263.94, 13.517, 1},
       {"mp_case57", 41006.74, 41.639, 1},     {"mp_case118", 125947.88, 39.381, 10},
       {"mp_case300", 706292.32, 40.026, 10},
+      // A fraction of a MW per segment, as the option holds it.
+      {"mp_case9", 5216.03, 24.044, 2.5},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
@@ -281,6 +331,23 @@ TEST_F(OPFScriptTest, DCOptimumOfThePublicCasesWithinTheSegmentBounds) {
     EXPECT_LE(cost, row.CStar + bound);
     EXPECT_NEAR(ps->OPFSummary().CostFunction[1], cost, 0.01);
     EXPECT_EQ(ps->OPFSummary().Status, "Successful Solution");
+    // The LP stopped at its optimum: no MW moved from one unit to another (below its output
+    // on the one, above it on the other) lowers the cost on the segments by more than 1e-6
+    // $/MWh (no branch binds, so every MW is worth the same everywhere).
+    double dearestBelow = -1e300;
+    double cheapestAbove = 1e300;
+    for (const TUnitCost& u : units) {
+      const TGen* g = ps->GetGenByBusAndID(u.Bus, u.ID);
+      ASSERT_NE(g, nullptr);
+      if (!g->IsOnline(false)) continue;
+      const TUnitAtOptimum a = UnitAtOptimum(*g, u, row.MWPerSegment);
+      const TSegmentPrices p = PricesAround(a);
+      // (The slack's units take what the area's balance leaves within its tolerance.)
+      if (g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
+      dearestBelow = std::max(dearestBelow, p.Below);
+      cheapestAbove = std::min(cheapestAbove, p.Above);
+    }
+    EXPECT_LE(dearestBelow - cheapestAbove, 1e-6);
     int priced = 0;
     for (const TBus* bus : ps->Buses()) {
       if (!bus->IsConnected()) continue;
@@ -470,39 +537,6 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
 // The prices of a unit's segments under the cost model of the script (segments of MW per
 // segment from its minimum, each priced at the marginal cost at its middle), its output, its
 // limits and the bus price, all in MW and $/MWh.
-struct TUnitAtOptimum {
-  std::vector<double> Prices;
-  double Minimum = 0, Width = 0, Output = 0, Maximum = 0, Price = 0;
-};
-
-TUnitAtOptimum UnitAtOptimum(const TGen& g, const TUnitCost& u, double mwPerSegment) {
-  TUnitAtOptimum a;
-  a.Minimum = g.GetMWMin() * GetSBase();
-  a.Maximum = g.GetMWMax() * GetSBase();
-  a.Output = g.GetMW(false) * GetSBase();
-  a.Price = g.GetBus()->GetMCMW();
-  // Halves round to even.
-  const int n = static_cast<int>(std::nearbyint((a.Maximum - a.Minimum) / mwPerSegment + 0.5));
-  a.Width = (a.Maximum - a.Minimum) / n;
-  for (int k = 0; k < n; ++k) a.Prices.push_back(u.C1 + 2 * u.C2 * (a.Minimum + (k + 0.5) * a.Width));
-  return a;
-}
-
-// How far the unit is from the optimality of its bus price: 0 when a unit inside its limits
-// runs where its segment's price (at a breakpoint: the prices on either side) meets the bus
-// price, a unit at its maximum is priced at least at its last segment and one at its minimum
-// at most at its first.
-double OptimalityGap(const TUnitAtOptimum& a) {
-  const double at = (a.Output - a.Minimum) / a.Width;
-  const int n = static_cast<int>(a.Prices.size());
-  const int k = static_cast<int>(std::nearbyint(at));
-  const bool onBreakpoint = std::abs(at - k) < 1e-3;
-  const double below = onBreakpoint ? (k > 0 ? a.Prices[static_cast<std::size_t>(k - 1)] : -1e9)
-                                    : a.Prices[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, n - 1))];
-  const double above = onBreakpoint ? (k < n ? a.Prices[static_cast<std::size_t>(k)] : 1e9) : below;
-  return std::max({0.0, below - a.Price, a.Price - above});
-}
-
 // The two larger public cases in AC with marginal losses: one SolvePrimalLP ends within 1 %
 // above the reference's AC optimum (the LP holds the voltages, the reference moves them), at
 // a dispatch where every unit stands at its bus price (its segments' prices meet it; none
@@ -564,6 +598,50 @@ TEST_F(OPFScriptTest, ACOptimumOfTheLargerPublicCasesInOneCall) {
     EXPECT_LE(std::abs(Cost(ps, units) - cost), cost * 1e-4);
     FreeModelAt(KyFullCaseSlot);
   }
+}
+
+// An AC run prices the losses only for an OPF super area (or area) that asks for it: without,
+// its success line says that losses were not priced, every bus of the uncongested case has
+// the one price and the dispatch is dearer than the one that counts the losses, which the
+// line then does not qualify.
+TEST_F(OPFScriptTest, AnACRunWithoutMarginalLossesSaysItPricedNoLosses) {
+  const test::TProgramCaptions captions;
+  const std::string unpriced =
+      "; losses not priced: no area or super area on OPF control has marginal losses (AreaLPOPFUseMargLoss, "
+      "SALPOPFUseMargLoss)";
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case118"));
+  double costs[2] = {0, 0};
+  for (const bool losses : {false, true}) {
+    SCOPED_TRACE(losses ? "losses priced" : "losses not priced");
+    ASSERT_TRUE(Open("mp_case118")) << error_;
+    TPowerSystem& ps = *GetPowerSystem();
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    const bool ran = Run(Script("mp_case118", units, 10, "SolvePrimalLP;", false, losses));
+    SetKyLogSink(previous);
+    ASSERT_TRUE(ran) << error_;
+    const auto end = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+      return line.find("LP OPF finished successfully in ") != std::string::npos;
+    });
+    ASSERT_NE(end, log.lines.end());
+    EXPECT_EQ(end->find(unpriced) != std::string::npos, !losses) << *end;
+    EXPECT_EQ(end->substr(end->size() - (losses ? std::string(" seconds") : unpriced).size()),
+              losses ? std::string(" seconds") : unpriced);
+    double lowest = 1e300;
+    double highest = -1e300;
+    for (const TBus* bus : ps.Buses()) {
+      if (!bus->IsConnected()) continue;
+      lowest = std::min(lowest, bus->GetMCMW());
+      highest = std::max(highest, bus->GetMCMW());
+    }
+    if (losses)
+      EXPECT_GT(highest - lowest, 1.0);
+    else
+      EXPECT_LT(highest - lowest, 1e-6);
+    costs[losses ? 1 : 0] = Cost(ps, units);
+    FreeModelAt(KyFullCaseSlot);
+  }
+  EXPECT_GT(costs[0], costs[1] * 1.003) << costs[0] << " against " << costs[1];
 }
 
 // In AC a line rated 40 MVA holds its rating: the rows rebuilt at each pass carry the AC
@@ -739,7 +817,8 @@ TEST_F(OPFScriptTest, TheDocumentedLeastScriptOnTheTwoThousandBusCase) {
   const TRow rows[] = {
       {"every area on OPF control", start + "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;", false},
       {"one super area over the areas",
-       start + "CreateData(SuperArea, [SAName, BGAGC], [\"All\", \"OPF\"]);\nSetData(Area, [SAName], [\"All\"], \"\");\n"
+       start + "CreateData(SuperArea, [SAName, BGAGC, SALPOPFUseMargLoss], [\"All\", \"OPF\", \"YES\"]);\n"
+               "SetData(Area, [SAName], [\"All\"], \"\");\n"
                "SolvePrimalLP;",
        true},
   };

@@ -343,6 +343,18 @@ TEST_F(ScriptCommandsTest, SolvePowerFlowFollowsTheDCApproximationAndCountsEvery
       << error_;
   EXPECT_EQ(solvedLine(), "Power flow solved in 1 iterations");
   EXPECT_TRUE(flat());
+  // The mismatch logged is that of the DC model the solve balanced, not of the AC equations
+  // at its angles.
+  const auto mismatchLine = [this] {
+    for (const std::string& line : log_.lines)
+      if (line.rfind("  largest mismatch ", 0) == 0) return line;
+    return std::string();
+  };
+  double mismatch = 1e9;
+  char unit[32] = {};
+  ASSERT_EQ(std::sscanf(mismatchLine().c_str(), "  largest mismatch %lf %31s", &mismatch, unit), 2) << mismatchLine();
+  EXPECT_NE(mismatchLine().find(" MW of the DC model at bus "), std::string::npos) << mismatchLine();
+  EXPECT_LT(mismatch, 1e-3) << mismatchLine();
   log_.lines.clear();
   // AC, with the unit at bus 3 held to 10 Mvar: a second pass after it reaches its limit.
   ASSERT_TRUE(RunScript("SetData(Tes_Solution_Options, [DCPFMode, DisableGenMVRCheck], [NO, NO]);\n"
@@ -354,6 +366,7 @@ TEST_F(ScriptCommandsTest, SolvePowerFlowFollowsTheDCApproximationAndCountsEvery
       << solvedLine();
   EXPECT_GE(passes, 2);
   EXPECT_GT(iterations, passes);
+  EXPECT_NE(mismatchLine().find(" MW/Mvar at bus "), std::string::npos) << mismatchLine();
   RunScript("SetData(Tes_Solution_Options, [DCPFMode, DisableGenMVRCheck], [NO, NO]);");
 }
 

@@ -349,9 +349,10 @@ void TTRLineSC::AddZeroSeqAdmittance(TBranchTerms& t, const TFaultProfile& p, bo
   const bool fromSide = k == 3 || k == 6 || k == 9 || k == 10 || k == 12 || k == 13 || k == 14 || k == 15;
   if (fromSide) {
     if (zf != TComplexD(0)) t.Yff += 1.0 / zf + shuntFrom + charging;
+    // The from end's ground path is referred by the turns ratio as its winding is.
     if (zg1 != TComplexD(0)) {
-      if (k == 10) AddImpedance(t.Yff, 3.0 * zg1);
-      if (k == 12 || k == 14 || k == 15) AddImpedance(t.Yff, zg1);
+      if (k == 10) AddImpedance(t.Yff, f * 3.0 * zg1);
+      if (k == 12 || k == 14 || k == 15) AddImpedance(t.Yff, f * zg1);
     }
   }
 }

@@ -360,6 +360,10 @@ double TKyLPControl::DisplayScale() const {
 }
 
 double TKyLPControl::OptimalityTolerance(double /*tolerance*/) const {
+  // The LP stops only where no move of any control lowers the cost by more than 1e-6 $/MWh;
+  // the coarse steps serve the AC passes while their rows still move with the dispatch.
+  const auto* array = dynamic_cast<const TKyLPControlArray*>(Owner());
+  if (!array || !array->CoarseOptimality()) return kKyOPFOptimalityTolerance;
   const int kind = Kind();
   if (kind == KyOPFControlGenMW || kind == KyOPFControlLoadMW || kind == KyOPFControlDCLine ||
       (kind >= KyOPFControlGenRegUp && kind <= KyOPFControlLoadSupp))

@@ -115,6 +115,9 @@ struct TKyOPFCostSettings {
   bool FastStartStage = false;
 };
 
+// The reduced cost ($/MWh) below which no move of a control counts as improving.
+inline constexpr double kKyOPFOptimalityTolerance = 1e-6;
+
 class TKyLPControl : public TLPVariable {
  public:
   TKyLPControl(TLPVariables* owner, std::uint8_t kind, std::uint8_t subtype, TKyObject* element,
@@ -213,6 +216,11 @@ class TKyLPControlArray : public TLPVariables {
 
   bool FastStartStage() const { return fastStartStage_; }
   void SetFastStartStage(bool value) { fastStartStage_ = value; }
+  // While set (the AC passes, whose rows are linear estimates), the LP stops where no control
+  // improves the cost by the coarser step of its kind; else only where none improves it by
+  // more than kKyOPFOptimalityTolerance.
+  bool CoarseOptimality() const { return coarseOptimality_; }
+  void SetCoarseOptimality(bool value) { coarseOptimality_ = value; }
 
   // A unit or load that a control was placed onto a breakpoint with changed the injection at
   // its bus by Change (per unit); the moves are taken (and forgotten) by whoever balances them.
@@ -224,6 +232,7 @@ class TKyLPControlArray : public TLPVariables {
  private:
   TPowerSystem* ps_;
   bool fastStartStage_ = false;
+  bool coarseOptimality_ = false;
   std::vector<std::pair<const TBus*, double>> placementMoves_;
 };
 

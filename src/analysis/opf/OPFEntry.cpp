@@ -684,6 +684,11 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     // overshoot (a move that turns back, a pass that made the dispatch dearer). A power flow
     // that fails is retried at half the step.
     TKyOPFStepLimits limits(kACStepLimitMW);
+    // The rows of a pass are linear estimates whose own error is far above the LP's exact
+    // tolerance: a pass's LP stops at the coarse steps of each control kind (passes to the
+    // exact tolerance take half as many again and end on a dearer dispatch, mp_case300 by
+    // 0.6 $/h).
+    state.Controls->SetCoarseOptimality(true);
     // The passes end when the dispatch settles, at the latest at the pass limit: "n of the
     // limit, elapsed, left" every few seconds (the time left is an upper bound).
     TKyProgressLog progress(u"LP OPF outer loop passes", state.MaxACPasses);
@@ -723,6 +728,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
       double undamped = 1.0;
       state.Status = KyOPFRefreshACPass(*state.Tableau, 0, undamped);
     }
+    state.Controls->SetCoarseOptimality(false);
   }
   TKyLPOPFTableau& tableau = *state.Tableau;
   // Areas left just outside their balance by less than their tolerance are corrected, unless
@@ -841,7 +847,11 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
       const std::string key = unenforceable <= 0
                                   ? "KYS_Log_LPOPFFinishedSuccessfullyinSeconds"
                                   : "KYS_Log_LPOPFFinishedwithunenforceableconstraintsinSeconds";
-      Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2"));
+      // An AC run prices the losses only where an OPF area or super area asks for it: say so
+      // when none did, as every bus price and the dispatch are then lossless.
+      const bool lossesUnpriced = !TPowerSystem::UseDCApprox() && !KyOPFAnyBalanceUsesMarginalLosses(ps);
+      Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2") +
+          (lossesUnpriced ? Primal("KYS_Log_LPOPFLossesNotPriced") : std::u16string()));
       Log(Primal("KYS_Log_OPFResultCost") + Fixed(11, 2, summary.CostFunction[1]));
       // What holds the dispatch where it is.
       const auto plural = [](int n, const char* one, const char* many) {

@@ -381,9 +381,10 @@ int TKyLPOPFTableau::MarkUnenforceableRows(bool log, bool count) {
   return atPenalty;
 }
 
-bool TKyLPOPFTableau::AnyBalanceUsesMarginalLosses() const {
+bool TKyLPOPFTableau::AnyBalanceUsesMarginalLosses() const { return KyOPFAnyBalanceUsesMarginalLosses(*GetCase()); }
+
+bool KyOPFAnyBalanceUsesMarginalLosses(const TPowerSystem& ps) {
   if (TOPFOptions::getOPF_DisableACE()) return false;
-  const TPowerSystem& ps = *GetCase();
   for (int k = 0; k < ps.SuperAreaCount(); ++k)
     if (const TSuperArea* superArea = ps.GetSuperArea(k); superArea && superArea->UsesOPFMarginalLosses()) return true;
   for (const TArea* area : ps.Areas())

@@ -207,6 +207,9 @@ class TKyLPOPFTableau : public TKyLPTableau {
 
 class TGen;
 class TSuperArea;
+// An OPF area or super area balances with marginal losses (AreaLPOPFUseMargLoss,
+// SALPOPFUseMargLoss; never with ACE off): only then does an AC run price the losses.
+bool KyOPFAnyBalanceUsesMarginalLosses(const TPowerSystem& ps);
 // A super area's ACE: in Island the sum of its areas' ACE there, without island its own; 0
 // when it holds every area of the case.
 double KyOPFSuperAreaACE(const TPowerSystem& ps, const TSuperArea& superArea, const TIsland* island, bool dc);

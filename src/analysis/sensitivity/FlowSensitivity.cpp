@@ -215,7 +215,9 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
       bus->SetGenericSens(static_cast<float>(p[0] * scale), static_cast<float>(IsPQ(bus) ? p[1] * scale : p[1]));
     }
   }
-  // Phase shifters per degree of phase, tap changers per unit of tap.
+  // Phase shifters per degree of phase (kept per unit of the MVA base, so that a bus's voltage
+  // shows per degree once the field multiplies by the base), tap changers per unit of tap: the
+  // flow's per-unit change, or the voltage's, per unit of turns ratio.
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     TXFormer* xf = b->XFData();
     if (!xf) continue;
@@ -226,7 +228,7 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
       xf->SetPSGenericSens(static_cast<float>(
           TransformerSensitivityAC(*b, false, phi, element, fromTo, flowKind) * kDegree * scale));
     else if (IsTapChanger(*b))
-      xf->SetLTCGenericSens(static_cast<float>(TransformerSensitivityAC(*b, true, phi, element, fromTo, flowKind) * scale));
+      xf->SetLTCGenericSens(static_cast<float>(TransformerSensitivityAC(*b, true, phi, element, fromTo, flowKind)));
   }
   copyAbsorbed();
   return true;

@@ -416,6 +416,16 @@ std::u16string TBaseCaseRecordClass::SGGetColHeader(std::uint16_t fieldType, int
   }
 }
 
+std::u16string TBaseCaseRecordClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  const TRow* row = FindRow(fieldType);
+  const TKyObjectClass* element = GetElementClass();
+  if (row && row->Field.Caption == BaseCaseRecordTypesC::Element && element) {
+    std::u16string text = element->sgGetFieldDescription(fieldType, location);
+    if (!text.empty()) return text;
+  }
+  return TBCKyDataObjectClass::sgGetFieldDescription(fieldType, location);
+}
+
 void TBaseCaseRecordClass::CaptureKeptFields(TBCKyDataObject& record,
                                              const TKyObject& element) const {
   const double sb = GetDisplaySBase();

@@ -87,6 +87,8 @@ class TBaseCaseRecordClass : public TBCKyDataObjectClass {
                                  const IKyObjectDataModel* model) const override;
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
                                 const IKyObjectDataModel* model) const override;
+  // A field the record keeps under the element's caption is described as the element's.
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
   bool UsesAreaZoneFilter() const override { return usesAreaZoneFilter_; }
 
   // Keeps, by field address, the element's values of every offered field that the record

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace ky {
 
@@ -27,6 +28,15 @@ using TSeqOpenBranchQuestion = std::function<bool()>;
 // are then as they were.
 bool ReadPTISequenceData(TFileStringList& lines, TPowerSystem& ownerCase, int revision, std::string& errorText,
                          IKyLogSink* log = nullptr, TSeqOpenBranchQuestion openBranches = nullptr);
+// The winding configuration (TTRLineSC) a two-winding transformer record's connection code
+// gives (revisions 27 and 30), in the record's orientation and for a record that runs against
+// the branch; a code outside the table connects no zero-sequence path (configuration 0).
+struct TPTITransformerConnection {
+  int Code = 0;
+  int Configuration = 0;
+  int Reversed = 0;
+};
+const std::vector<TPTITransformerConnection>& PTITransformerConnections();
 // Writes every element's sequence data, the fault analysis's estimate where an element has
 // none. Revision 24 separates fields by blanks and writes identifiers bare; 27 and 30 by
 // commas with quoted identifiers (when Quote) and end every section with its comment.

@@ -50,16 +50,9 @@ struct TSeqFailure {
 // Configuration of a two-winding record by connection code (revisions 27 and 30), in the
 // file's orientation and reversed.
 int ConfigurationOfCode(int cc, bool reversed) {
-  switch (cc) {
-    case 1: return 3;
-    case 2: return reversed ? 7 : 6;
-    case 3: return reversed ? 6 : 7;
-    case 5: return reversed ? 9 : 10;
-    case 6: return reversed ? 14 : 13;
-    case 7: return reversed ? 13 : 14;
-    case 8: return 15;
-    default: return 0;
-  }
+  for (const TPTITransformerConnection& c : PTITransformerConnections())
+    if (c.Code == cc) return reversed ? c.Reversed : c.Configuration;
+  return 0;
 }
 
 // Whether a record's first ground path is the branch's from end's. A connection that grounds
@@ -589,6 +582,15 @@ void TSeqWriter::Write() {
 }  // namespace
 
 }  // namespace pti
+
+const std::vector<TPTITransformerConnection>& PTITransformerConnections() {
+  // In the record's orientation: 1 "Gwye - Gwye", 2 "Gwye - Delta", 3 "Delta - Gwye", 4 no
+  // path, 5 "Shunt Gwye - Gwye", 6 "Gwye - Delta Shunt", 7 "Shunt Delta - Gwye", 8 "Shunt
+  // Gwye - Gwye Shunt".
+  static const std::vector<TPTITransformerConnection> connections = {
+      {1, 3, 3}, {2, 6, 7}, {3, 7, 6}, {4, 0, 0}, {5, 10, 9}, {6, 13, 14}, {7, 14, 13}, {8, 15, 15}};
+  return connections;
+}
 
 bool ReadPTISequenceData(TFileStringList& lines, TPowerSystem& ownerCase, int revision, std::string& errorText,
                          IKyLogSink* log, TSeqOpenBranchQuestion openBranches) {

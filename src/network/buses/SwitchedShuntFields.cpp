@@ -47,6 +47,8 @@ constexpr std::uint16_t SSStatus = 81, SSCMode = 82, SSAMVR = 83, SSNMVR = 84, S
                         UseVdesiredHigh = 1139, PVMonFirst = 1341, PVMonLast = 1346,
                         PVTrackLimits = 1617, QVTrackLimits = 1618, SSInnerPFLoop = 1644,
                         SSSeqBlockMvarPerStep = 2671;
+// The bus field a shunt's sensitivity is scaled from.
+constexpr std::uint16_t BusgenericSensQ = 271;
 }  // namespace switched_shunt_field
 
 bool SwitchedShuntFieldsIsBusField(std::uint16_t t) {
@@ -323,6 +325,14 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
     case switched_shunt_field::SSRegNum: return regBus_ ? regBus_->GetBusNum() : GetBusNumber();
     case switched_shunt_field::SSMaxMVR: return ofView(GetMaxMvar(false), bc ? bc->MaxMvar : 0) * base;
     case switched_shunt_field::SSMinMVR: return ofView(GetMinMvar(false), bc ? bc->MinMvar : 0) * base;
+    case switched_shunt_field::SSGenericSensQ: {
+      // The last sensitivity per Mvar of the shunt's nominal output: the bus's per Mvar
+      // injected (where the bus has one) times V squared.
+      if (!bus) break;
+      const long double perMvar = bus->SGGetValue(switched_shunt_field::BusgenericSensQ, 0, mode, valid);
+      const double v = bus->GetVoltPU();
+      return valid ? perMvar * v * v : 0.0L;
+    }
     case switched_shunt_field::SSBlockNumSteps:
       return location < blockCount_ ? blocks_[static_cast<std::size_t>(location)].Steps : 0;
     case switched_shunt_field::SSBlockMVarPerStep:

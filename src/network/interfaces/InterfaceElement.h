@@ -110,6 +110,8 @@ class TInterfaceElementClass : public TKyObjectClass {
                                  const IKyObjectDataModel* model) const override;
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
                                 const IKyObjectDataModel* model) const override;
+  // A field of the element object is described as the element's class describes it.
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
   void GetUniqueKeyFieldList(TSGFieldList& list, std::string& message) const override;
 
   // Whether a field is one of the element's own (183, 481, 482, 880, 1237, 3230).

@@ -146,6 +146,12 @@ std::u16string TInterfaceElementClass::SGGetColHeader(std::uint16_t fieldType, i
   return element->SGGetColHeader(fieldType, location, model);
 }
 
+std::u16string TInterfaceElementClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  const TKyObjectClass* element = IsSpecific() && !IsOwnField(fieldType) ? GetElementClass() : nullptr;
+  if (!element) return TKyObjectClass::sgGetFieldDescription(fieldType, location);
+  return element->sgGetFieldDescription(fieldType, location);
+}
+
 void TInterfaceElementClass::GetUniqueKeyFieldList(TSGFieldList& list,
                                                    std::string& message) const {
   TKyObjectClass::GetUniqueKeyFieldList(list, message);

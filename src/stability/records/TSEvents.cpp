@@ -142,6 +142,24 @@ constexpr TTSEventWord kBranchEnds[] = {{"BOTH", KyTSEventBranch * 8 + 0},
 // The unit of SET and RAMP: true for a value in percent.
 constexpr TTSEventWord kUnits[] = {{"MW", 0}, {"%", 1}, {"PERCENT", 1}};
 
+template <std::size_t N>
+std::vector<std::string> WordTexts(const TTSEventWord (&words)[N]) {
+  std::vector<std::string> texts;
+  for (const TTSEventWord& w : words) texts.emplace_back(w.Text);
+  return texts;
+}
+
+// "A, B, or C" (Comma: the comma before the last "or"), of every word the place takes.
+std::string WordsText(TTSEventWordPlace place, bool comma) {
+  const std::vector<std::string> words = TSEventWordsAt(place);
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k > 0) text += k + 1 < words.size() ? ", " : (comma ? ", or " : " or ");
+    text += words[k];
+  }
+  return text;
+}
+
 bool Compatible(TTSEventAction a, TTSEventAction b) {
   auto n = [](TTSEventAction x) { return static_cast<int>(x); };
   if (a == b) return true;
@@ -378,6 +396,16 @@ std::unique_ptr<TTSEventObject> TTSEventObject::CreateFromStream(TKyStream& stre
 
 // ---- Parsing ----
 
+std::vector<std::string> TSEventWordsAt(TTSEventWordPlace place) {
+  switch (place) {
+    case TTSEventWordPlace::FaultType: return WordTexts(kFaultTypes);
+    case TTSEventWordPlace::FaultImpedance: return WordTexts(kFaultImpedances);
+    case TTSEventWordPlace::BranchEnd: return WordTexts(kBranchEnds);
+    case TTSEventWordPlace::Unit: return WordTexts(kUnits);
+  }
+  return {};
+}
+
 bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass, std::string& warning,
                       TTSEventAct& act) {
   act = TTSEventAct{};
@@ -413,7 +441,7 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
   const std::string notEnough = "Warning: not enough parameters for action : ";
   // Every word must be one the action takes: a word more is refused with the form the
   // action takes, never left unread.
-  auto tooMany = [&](std::size_t taken, const char* form) {
+  auto tooMany = [&](std::size_t taken, const std::string& form) {
     if (tokens.size() <= taken) return true;
     return fail(std::string("Warning: too many parameters for action (it takes ") + form + "): ");
   };
@@ -433,14 +461,14 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     if (!ok) return false;
     const std::optional<int> type = Word(tokens, p, kFaultTypes);
     if (!type)
-      return fail(
-          "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): ");
+      return fail("Warning: invalid fault type parameter for action (must be either " +
+                  WordsText(TTSEventWordPlace::FaultType, true) + "): ");
     if (isBus && *type == KyTSFault1PhaseOpen) return fail("Warning: fault type 1PhaseOpen is not allowed for buses: ");
     act.SubCode = static_cast<std::uint16_t>(*type);
     const std::optional<int> impedance = Word(tokens, p + 1, kFaultImpedances);
     if (!impedance)
-      return fail(
-          "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): ");
+      return fail("Warning: invalid fault impedance parameter for action (must be either " +
+                  WordsText(TTSEventWordPlace::FaultImpedance, true) + "): ");
     act.Action = static_cast<TTSEventAction>(*impedance);
     const char* form = isBranch ? "FAULT, the location, the fault type and SOLID, or IMPEDANCE and R and X, or "
                                   "ADMITTANCE and G and B"
@@ -474,17 +502,21 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     }
     if (tokens.size() < 2) return fail(notEnough);
     const std::optional<int> end = Word(tokens, 1, kBranchEnds);
-    if (!end) return fail("Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): ");
+    if (!end)
+      return fail("Warning: invalid second parameter for action (must be either " +
+                  WordsText(TTSEventWordPlace::BranchEnd, true) + "): ");
     act.SubCode = static_cast<std::uint16_t>(*end / 8);
     act.SubOption = *end % 8;
-    return tooMany(2, "OPEN or CLOSE and one of BOTH, FROM, TO or 1Phase");
+    return tooMany(2, "OPEN or CLOSE and one of " + WordsText(TTSEventWordPlace::BranchEnd, false));
   }
   if (keyword == "SET" || keyword == "RAMP") {
     if (!isGen) return notAnAction();
     const bool ramp = keyword == "RAMP";
     if (tokens.size() < (ramp ? 4U : 3U)) return fail(notEnough);
     const std::optional<int> unit = Word(tokens, 2, kUnits);
-    if (!unit) return fail("Warning: invalid units specified for action (must be MW or %): ");
+    if (!unit)
+      return fail("Warning: invalid units specified for action (must be " + WordsText(TTSEventWordPlace::Unit, false) +
+                  "): ");
     const std::optional<double> value = Real(tokens, 1);
     if (!value) return fail("Warning: invalid value specified for action : ");
     act.Values[0] = *value;
@@ -497,7 +529,8 @@ bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass,
     const bool mw = *unit == 0;
     act.Action = ramp ? (mw ? TTSEventAction::RampValue : TTSEventAction::RampPercent)
                       : (mw ? TTSEventAction::SetpointValue : TTSEventAction::SetpointPercent);
-    return ramp ? tooMany(4, "RAMP, the target, MW or % and the end time") : tooMany(3, "SET, the value and MW or %");
+    const std::string units = WordsText(TTSEventWordPlace::Unit, false);
+    return ramp ? tooMany(4, "RAMP, the target, " + units + " and the end time") : tooMany(3, "SET, the value and " + units);
   }
   return notAnAction();
 }

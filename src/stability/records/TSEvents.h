@@ -123,6 +123,12 @@ class TTSEventObject : public TKyObject {
 // Adds the "TSEvent" object type to the case's registry; once (later calls do nothing).
 void RegisterTSEventObjectType();
 
+// The words an action takes at one of its places, short forms and full words in the order a
+// refusal lists them: the fault types and fault impedances of FAULT, the ends of a branch's
+// OPEN and CLOSE, the units of SET and RAMP.
+enum class TTSEventWordPlace { FaultType, FaultImpedance, BranchEnd, Unit };
+std::vector<std::string> TSEventWordsAt(TTSEventWordPlace place);
+
 // Parses an action text for an element of the class; false with the warning (which ends
 // with the text) when it does not fit. An unknown keyword is no error: action None.
 bool ParseTSEventText(std::string_view text, const TKyObjectClass* elementClass, std::string& warning,

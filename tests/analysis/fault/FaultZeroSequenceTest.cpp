@@ -2,6 +2,7 @@
 // built and inverted here from what the branch fields show: a branch without sequence data
 // shows the estimate the calculation uses, and every winding connection written through the
 // auxiliary file's fields, with a ground path at each end, is the network calculated.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "analysis/fault/FaultCaseFixture.h"
 #include "analysis/fault/FaultSolver.h"
 #include "files/CustomAuxFileData.h"
+#include "formats/pti/PTIAuxiliaryFiles.h"
+#include "foundation/FileStringList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -39,28 +42,32 @@ int ConnectionOfText(const std::string& text) {
 
 C Reciprocal(C z) { return z == C(0) ? C(0) : 1.0 / z; }
 
-// The zero-sequence two-port of a transformer (turns ratio 1): a grounded wye faces a delta
-// or another grounded wye through the series impedance Z, and through Z plus three times its
-// ground path when that winding's neutral is grounded through it; a "Shunt" winding connects
-// its bus to ground through its ground path.
+// The zero-sequence two-port of a transformer: a grounded wye faces a delta or another
+// grounded wye through the series impedance Z, and through Z plus three times its ground path
+// when that winding's neutral is grounded through it; a "Shunt" winding connects its bus to
+// ground through its ground path. The from winding stands behind the ideal transformer of
+// turns ratio c, so everything at the from bus is seen through it: its admittances divided by
+// c squared, the coupling by c.
 struct TTwoPort {
   C Yff, Ytt, Yft;
 };
-TTwoPort ZeroSequenceTwoPort(int connection, C z, C groundFrom, C groundTo) {
+TTwoPort ZeroSequenceTwoPort(int connection, C z, C groundFrom, C groundTo, double c = 1) {
   const C y = 1.0 / z;
+  TTwoPort p;
   switch (connection) {
-    case 3: return {y, y, -y};
-    case 6: return {1.0 / (z + 3.0 * groundFrom), 0, 0};
-    case 7: return {0, 1.0 / (z + 3.0 * groundTo), 0};
-    case 9: return {y, y + Reciprocal(3.0 * groundTo), -y};
-    case 10: return {y + Reciprocal(3.0 * groundFrom), y, -y};
-    case 11: return {0, Reciprocal(groundTo), 0};
-    case 12: return {Reciprocal(groundFrom), 0, 0};
-    case 13: return {y, Reciprocal(groundTo), 0};
-    case 14: return {Reciprocal(groundFrom), y, 0};
-    case 15: return {y + Reciprocal(groundFrom), y + Reciprocal(groundTo), -y};
-    default: return {};
+    case 3: p = {y, y, -y}; break;
+    case 6: p = {1.0 / (z + 3.0 * groundFrom), 0, 0}; break;
+    case 7: p = {0, 1.0 / (z + 3.0 * groundTo), 0}; break;
+    case 9: p = {y, y + Reciprocal(3.0 * groundTo), -y}; break;
+    case 10: p = {y + Reciprocal(3.0 * groundFrom), y, -y}; break;
+    case 11: p = {0, Reciprocal(groundTo), 0}; break;
+    case 12: p = {Reciprocal(groundFrom), 0, 0}; break;
+    case 13: p = {y, Reciprocal(groundTo), 0}; break;
+    case 14: p = {Reciprocal(groundFrom), y, 0}; break;
+    case 15: p = {y + Reciprocal(groundFrom), y + Reciprocal(groundTo), -y}; break;
+    default: p = {}; break;
   }
+  return {p.Yff / (c * c), p.Ytt, p.Yft / c};
 }
 
 class FaultZeroSequenceTest : public fault_case_fixture::FaultCaseTest {
@@ -91,7 +98,8 @@ class FaultZeroSequenceTest : public fault_case_fixture::FaultCaseTest {
 
   // The positive (and negative) sequence matrix: series branches and the machines' source
   // impedances; the zero sequence matrix: what each branch's fields show and the machines'
-  // grounded source impedances.
+  // grounded source impedances. Unless the profile sets them to 1, transformers have their
+  // turns ratio (the phase shift left out in every sequence).
   TMatrix Network(bool zero) const {
     const std::size_t n = static_cast<std::size_t>(ps_.BusCount());
     TMatrix y(n, std::vector<C>(n));
@@ -99,10 +107,11 @@ class FaultZeroSequenceTest : public fault_case_fixture::FaultCaseTest {
       if (!b->IsClosed()) continue;
       const std::size_t f = Slot(b->GetFromBus());
       const std::size_t t = Slot(b->GetToBus());
+      const double c = b->IsTransformer() && !ratioOne_ && b->GetTap() != 0 ? b->GetTap() : 1.0;
       TTwoPort p;
       if (!zero) {
         const C ys = 1.0 / C(b->GetR(), b->GetX());
-        p = {ys, ys, -ys};
+        p = {ys / (c * c), ys, -ys / c};
       } else if (!b->IsTransformer()) {
         const C ys = 1.0 / C(Value(*b, "BranchSeqR"), Value(*b, "BranchSeqX"));
         p = {ys, ys, -ys};
@@ -113,7 +122,7 @@ class FaultZeroSequenceTest : public fault_case_fixture::FaultCaseTest {
         const C z(std::fabs(r) < 1e-7 ? 1e-7 : r, std::fabs(x) < 1e-5 ? 1e-5 : x);
         p = ZeroSequenceTwoPort(ConnectionOfText(Text(*b, "XFConfiguration")), z,
                                 C(Value(*b, "XFGroundPathR"), Value(*b, "XFGroundPathX")),
-                                C(Value(*b, "XFGroundPathR:1"), Value(*b, "XFGroundPathX:1")));
+                                C(Value(*b, "XFGroundPathR:1"), Value(*b, "XFGroundPathX:1")), c);
       }
       y[f][f] += p.Yff;
       y[t][t] += p.Ytt;
@@ -129,7 +138,7 @@ class FaultZeroSequenceTest : public fault_case_fixture::FaultCaseTest {
 
   // Every bus's bolted single line-to-ground fault current by the calculation and by the
   // networks built here (3 / (Z1 + Z2 + Z0) at 1 per unit before the fault).
-  void ExpectFaultsAsTheFieldsShow(const std::vector<int>& buses) {
+  void ExpectFaultsAsTheFieldsShow(const std::vector<int>& buses, double tolerance = 1e-5) {
     const TMatrix z1 = Inverse(Network(false));
     const TMatrix z0 = Inverse(Network(true));
     std::vector<C> expected;
@@ -142,12 +151,13 @@ class FaultZeroSequenceTest : public fault_case_fixture::FaultCaseTest {
     for (std::size_t i = 0; i < buses.size(); ++i) {
       ASSERT_EQ(Run(ps_, "Fault([BUS " + std::to_string(buses[i]) + "], SLG);"), "");
       const C current(FaultSolverOf(ps_)->GetFaultCurrent());
-      EXPECT_LT(std::abs(current - expected[i]), 1e-5 * largest)
+      EXPECT_LT(std::abs(current - expected[i]), tolerance * largest)
           << "bus " << buses[i] << ": " << current << " against " << expected[i];
     }
   }
 
   TOPFSystem ps_{"ieee30"};
+  bool ratioOne_ = true;
 };
 
 // Without sequence data every branch shows the estimate: a line 2.5 times its impedance, a
@@ -202,6 +212,72 @@ TEST_F(FaultZeroSequenceTest, EveryWindingConnectionWrittenIsTheOneCalculatedWit
       ExpectFaultsAsTheFieldsShow({4, 12, 6});
     }
   }
+}
+
+// Every connection the sequence data take (the program's own table of connection texts, which
+// every reader's codes map onto), with a ground path at each end and a turns ratio of 1.05 at
+// the from end: the fault at either end of the transformer and one bus beyond each is the
+// network built here, the ground path at the from end seen through the ratio as the winding is.
+TEST_F(FaultZeroSequenceTest, EveryConnectionWithAnOffNominalTapIsTheNetworkBuiltByHand) {
+  TTRLine* xf = ps_.FindBranch(4, 12, "1");
+  ASSERT_NE(xf, nullptr);
+  ASSERT_EQ(xf->GetFromBus()->GetBusNum(), 4);
+  xf->SetTap(1.05);
+  ps_.FindBranch(6, 9, "1")->SetPhase(30);
+  SetProfile(KyProfileFlatClassic, false, true, KyShuntAllSeqZero);
+  ratioOne_ = false;
+  std::vector<std::string> connections;
+  for (int code = 0;; ++code) {
+    const std::string text = TTRLineSC::ConfigurationText(code);
+    if (std::find(connections.begin(), connections.end(), text) != connections.end()) break;
+    connections.push_back(text);
+  }
+  EXPECT_EQ(connections.size(), kConnections.size());
+  for (const std::string& connection : connections) {
+    SCOPED_TRACE(connection);
+    GetOrCreateFaultSolver(ps_).ClearAllRecords();
+    const std::string text =
+        "DATA (Branch, [BusNum BusNum:1 LineCircuit XFConfiguration XFGroundPathR XFGroundPathX XFGroundPathR:1 "
+        "XFGroundPathX:1])\n{\n4 12 \"1\" \"" + connection + "\" 0.01 0.05 0.02 0.07\n}\n";
+    TKyGenericDataModel* model = &ps_;
+    std::string error;
+    ASSERT_TRUE(LoadAuxDataText(text, model, error, &log_)) << error;
+    ASSERT_EQ(Text(*xf, "XFConfiguration"), connection);
+    // Bus 6 is one bus beyond the from end, 14 one beyond the to end.
+    ExpectFaultsAsTheFieldsShow({4, 12, 6, 14}, 1e-6);
+  }
+}
+
+// Every connection code of the PTI sequence reader's table, read from a transformer record
+// in the branch's orientation and against it (the ground paths going to the ends the code
+// gives them), with the tap of 1.05: the faults are the network the fields then show.
+TEST_F(FaultZeroSequenceTest, EveryPTIConnectionCodeReadWithAnOffNominalTapIsTheNetworkBuiltByHand) {
+  TTRLine* xf = ps_.FindBranch(4, 12, "1");
+  ASSERT_NE(xf, nullptr);
+  xf->SetTap(1.05);
+  ps_.FindBranch(6, 9, "1")->SetPhase(30);
+  SetProfile(KyProfileFlatClassic, false, true, KyShuntAllSeqZero);
+  ratioOne_ = false;
+  int read = 0;
+  for (const TPTITransformerConnection& c : PTITransformerConnections()) {
+    for (const bool against : {false, true}) {
+      SCOPED_TRACE("code " + std::to_string(c.Code) + (against ? ", record 12 - 4" : ", record 4 - 12"));
+      GetOrCreateFaultSolver(ps_).ClearAllRecords();
+      // I, J, K, circuit, code, RG, XG, R0, X0, RG2, XG2 (revision 30); the other sections empty.
+      const std::string record = std::string(against ? "12,4" : "4,12") + ",0,'1'," + std::to_string(c.Code) +
+                                 ",0.01,0.05,0.002,0.2,0.02,0.07";
+      std::string text = "0\n";
+      for (int section = 0; section < 9; ++section) text += (section == 7 ? record + "\n" : std::string()) + "0\n";
+      TFileStringList lines;
+      ASSERT_TRUE(lines.LoadFromText(text, "case.seq"));
+      std::string error;
+      ASSERT_TRUE(ReadPTISequenceData(lines, ps_, 30, error, &log_, [] { return false; })) << error;
+      ASSERT_EQ(Text(*xf, "XFConfiguration"), kConnections[static_cast<std::size_t>(against ? c.Reversed : c.Configuration)]);
+      ExpectFaultsAsTheFieldsShow({4, 12, 6, 14}, 1e-6);
+      ++read;
+    }
+  }
+  EXPECT_EQ(read, 2 * static_cast<int>(PTITransformerConnections().size()));
 }
 
 }  // namespace fault_zero_sequence_test

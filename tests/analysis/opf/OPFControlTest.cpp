@@ -536,7 +536,11 @@ TEST_F(OPFControlTest, DescriptionsScalesAndTolerances) {
     c->SetElement(row.Element, row.Sub);
     EXPECT_EQ(TKyLPControl::DescribeControl(row.Kind, row.Element, row.Sub, row.Subtype), row.Text);
     EXPECT_DOUBLE_EQ(c->DisplayScale(), row.Scale) << row.Text;
+    // The coarse steps of the AC passes; every other LP stops at the exact tolerance.
+    list.SetCoarseOptimality(true);
     EXPECT_DOUBLE_EQ(c->OptimalityTolerance(0), row.Tolerance) << row.Text;
+    list.SetCoarseOptimality(false);
+    EXPECT_DOUBLE_EQ(c->OptimalityTolerance(0), kKyOPFOptimalityTolerance) << row.Text;
   }
   EXPECT_EQ(TKyLPControl::DescribeControl(17, nullptr, nullptr, 29), "");
 }

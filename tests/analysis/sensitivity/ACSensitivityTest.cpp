@@ -25,6 +25,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
@@ -545,6 +546,107 @@ TEST_F(ACSensitivityTest, TapAndPhaseSensitivitiesMatchFiniteDifferences) {
     EXPECT_GT(std::fabs(byPhase), 1e-3);
   }
   xf->SetXFType(type);
+}
+
+// The fields in the units their descriptions state, for a branch's MW flow and for a bus's
+// voltage: XFPSGenericSens MW (or per-unit voltage) per degree, XFLTCGenericSens per unit of
+// the flow (the MW divided by the MVA base, or per-unit voltage) per unit of tap, and
+// BusgenericSensP MW per MW (or per-unit voltage per MW).
+TEST_F(ACSensitivityTest, TheFieldsShowTheUnitsTheirDescriptionsState) {
+  const double sb = GetSBase();
+  int k = 0;
+  TTRLine* monitored = MonitoredBranch(*ps_, k);
+  TTRLine* xf = nullptr;
+  for (TTRLine* b = ps_->FirstBranch(); b && !xf; b = b->NextBranch())
+    if (b->IsClosed() && b->XFData() && b->GetFromBus()->GetBusTypeCode() == KyBusTypeLoad &&
+        b->GetToBus()->GetBusTypeCode() != KyBusTypeSlack)
+      xf = b;
+  ASSERT_TRUE(monitored && xf);
+  TBus* watched = xf->GetFromBus();
+  const auto w = static_cast<std::size_t>(watched->GetTableIndex() - 1);
+  const auto field = [](const TKyObject& object, std::uint16_t type) {
+    bool valid = false;
+    const double value = static_cast<double>(object.SGGetValue(type, 0, 0, valid));
+    EXPECT_TRUE(valid) << type;
+    return value;
+  };
+  constexpr std::uint16_t kBusgenericSensP = 270, kXFPSGenericSens = 273, kXFLTCGenericSens = 281;
+  const std::int16_t type = xf->GetXFType();
+  const double tap = xf->GetTap();
+  const double phase = xf->GetPhase();
+  // The MW of the monitored branch, or the per-unit voltage of the watched bus, at a tap and
+  // a phase (degrees).
+  const auto quantity = [&](bool flow, double t, double p) {
+    xf->ChangeLineParameters(ps_->GetYBus(), xf->GetNotBypassed(), false, t, p, xf->GetR(), xf->GetEnteredX(),
+                             xf->GetB(), xf->GetG(), 1.0);
+    EXPECT_TRUE(Solve());
+    const TState s = Measure();
+    return flow ? s.PFrom[static_cast<std::size_t>(k)] * sb : s.V[w];
+  };
+  for (const bool flow : {true, false}) {
+    SCOPED_TRACE(flow ? "the MW flow of a branch" : "the voltage of a bus");
+    TKyObject* element = flow ? static_cast<TKyObject*>(monitored) : static_cast<TKyObject*>(watched);
+    xf->SetXFType(KyXFTypeLTC);
+    ASSERT_TRUE(CalculateSensitivities(*ps_, element, true, KyFlowSenseMW, false));
+    const double h = 1.0 / 1024;
+    const double perTap = (quantity(flow, tap + h, phase) - quantity(flow, tap - h, phase)) / (2 * h);
+    quantity(flow, tap, phase);
+    EXPECT_NEAR(field(*xf, kXFLTCGenericSens), flow ? perTap / sb : perTap, kTol);
+    EXPECT_GT(std::fabs(perTap), 1e-3);
+    xf->SetXFType(KyXFTypePhase);
+    ASSERT_TRUE(CalculateSensitivities(*ps_, element, true, KyFlowSenseMW, false));
+    const double perDegree = (quantity(flow, tap, phase + 0.25) - quantity(flow, tap, phase - 0.25)) / 0.5;
+    quantity(flow, tap, phase);
+    EXPECT_NEAR(field(*xf, kXFPSGenericSens), perDegree, flow ? kTol * sb : kTol);
+    EXPECT_GT(std::fabs(perDegree), 1e-4);
+    xf->SetXFType(type);
+    for (TBus* bus : SampleBuses()) {
+      const TState& dp = Cached(bus, true);
+      // Cached is per unit of injection: per MW divides by the base.
+      const double perMW = flow ? dp.PFrom[static_cast<std::size_t>(k)] : dp.V[w] / sb;
+      EXPECT_NEAR(field(*bus, kBusgenericSensP), perMW, flow ? kTol : kTol / sb) << bus->GetBusNum();
+    }
+  }
+}
+
+// A switched shunt's sensitivity is per Mvar of its nominal output (what it gives at 1 per
+// unit): a flow's change when the nominal output moves, the voltage squared taken in.
+TEST_F(ACSensitivityTest, ASwitchedShuntsSensitivityIsPerMvarOfItsNominalOutput) {
+  TPowerSystem ps("ieee14");
+  InstallPowerFlowServices(ps);
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw", nullptr, 0,
+                                 ps, nullptr, warnings, error))
+      << error;
+  TSolutionOptionsScope scope;
+  SetOptions(scope);
+  SolvePowerFlow(ps);
+  ASSERT_EQ(ps.GetSolutionStatus(), 0);
+  TBus* bus = ps.GetBusByNumber(14);
+  ASSERT_TRUE(bus && !bus->SwitchedShunts().empty());
+  TSwitchedSHunt* shunt = bus->SwitchedShunts().front();
+  TTRLine* branch = ps.FindBranch(13, 14, "1");
+  ASSERT_NE(branch, nullptr);
+  ASSERT_TRUE(CalculateSensitivities(ps, branch, true, KyFlowSenseMW, false));
+  bool valid = false;
+  const double field = static_cast<double>(shunt->SGGetValue(285, 0, 0, valid));
+  ASSERT_TRUE(valid);
+  const float nominal = shunt->GetNominalMvar();
+  const float h = 1.0F / 256;
+  const auto flowAt = [&](float mvar) {
+    shunt->SetNominalMvar(mvar, &ps.SwitchedShuntTotals(), ps.GetKeepShuntTotals());
+    ps.RefillYBusValues();
+    SolvePowerFlow(ps);
+    EXPECT_EQ(ps.GetSolutionStatus(), 0);
+    double p = 0, q = 0;
+    branch->ComputeFlowAtBus(branch->GetFromBus(), p, false, q);
+    return p;
+  };
+  const double perMvar = (flowAt(nominal + h) - flowAt(nominal - h)) / (2.0 * h);
+  flowAt(nominal);
+  EXPECT_GT(std::fabs(perMvar), 1e-3);
+  EXPECT_NEAR(field, perMvar, 1e-5);
 }
 
 TEST_F(ACSensitivityTest, VoltageMagnitudeAngleAndSelfSensitivitiesMatchFiniteDifferences) {

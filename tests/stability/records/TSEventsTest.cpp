@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -56,6 +57,54 @@ struct TEventCase {
   }
 };
 
+// Every word an action takes at a place, short form or full word, is taken there, and the
+// refusal of a word it does not take lists them all.
+TEST(TSEventsTest, ARefusedWordListsEveryWordTheActionTakesThere) {
+  struct TPlace {
+    TTSEventWordPlace Place;
+    const TKyObjectClass* Class;
+    std::string Before, After;
+  };
+  const TPlace places[] = {
+      {TTSEventWordPlace::FaultType, &TTRLine::StaticClass(), "FAULT 20 ", " SOLID"},
+      {TTSEventWordPlace::FaultImpedance, &TBus::StaticClass(), "FAULT 3PB ", " 0 0.1"},
+      {TTSEventWordPlace::BranchEnd, &TTRLine::StaticClass(), "OPEN ", ""},
+      {TTSEventWordPlace::Unit, &TGen::StaticClass(), "SET 20 ", ""},
+  };
+  int words = 0;
+  for (const TPlace& p : places) {
+    TTSEventAct act;
+    std::string refusal;
+    EXPECT_FALSE(ParseTSEventText(p.Before + "NOSUCHWORD" + p.After, p.Class, refusal, act));
+    // The words between "(must be [either] " and "):", apart at ", " and " or ".
+    const std::size_t open = refusal.find("(must be ");
+    ASSERT_NE(open, std::string::npos) << refusal;
+    std::string list = refusal.substr(open + 9, refusal.find("):") - open - 9);
+    if (list.rfind("either ", 0) == 0) list = list.substr(7);
+    std::vector<std::string> listed;
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t comma = list.find(", ", at);
+      const std::size_t orWord = list.find(" or ", at);
+      const std::size_t end = std::min(comma, orWord);
+      std::string w = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (w.rfind("or ", 0) == 0) w = w.substr(3);
+      listed.push_back(w);
+      if (end == std::string::npos) break;
+      at = end + (end == comma ? 2 : 4);
+    }
+    EXPECT_EQ(listed, TSEventWordsAt(p.Place)) << refusal;
+    for (const std::string& word : TSEventWordsAt(p.Place)) {
+      SCOPED_TRACE(p.Before + word + p.After);
+      // (A solid fault takes no values.)
+      const std::string after = word == "SOLID" ? "" : p.After;
+      std::string warning;
+      EXPECT_TRUE(ParseTSEventText(p.Before + word + after, p.Class, warning, act)) << warning;
+      ++words;
+    }
+  }
+  EXPECT_GE(words, 19);
+}
+
 // The parser over its cases: result, action, sub-code, option, values, warning.
 TEST(TSEventsTest, ParserCases) {
   const TKyObjectClass* bus = &TBus::StaticClass();
@@ -90,17 +139,20 @@ TEST(TSEventsTest, ParserCases) {
       {"FAULT 40 1Phase SOLID", branch, true, A::SolidFault, 2843, 0, 40, 0, 0, ""},
       {"OPEN 1PhaseOpen", branch, true, A::Open, 2843, 0, 0, 0, 0, ""},
       {"FAULT SINGEL SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
+       "Warning: invalid fault type parameter for action (must be either 3PB, 3PHASE, SLG, SINGLE, LL, LINE, DLG, DOUBLE, "
+       "1PhaseOpen, or 1Phase): "},
       {"FAULT SLX SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
+       "Warning: invalid fault type parameter for action (must be either 3PB, 3PHASE, SLG, SINGLE, LL, LINE, DLG, DOUBLE, "
+       "1PhaseOpen, or 1Phase): "},
       {"FAULT 3PX SOLID", bus, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
+       "Warning: invalid fault type parameter for action (must be either 3PB, 3PHASE, SLG, SINGLE, LL, LINE, DLG, DOUBLE, "
+       "1PhaseOpen, or 1Phase): "},
       {"FAULT 3PB SOLDI", bus, false, A::None, 0, 0, 0, 0, 0,
        "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): "},
       {"FAULT 3PB IMPEDENCE 0 0.0001", bus, false, A::None, 0, 0, 0, 0, 0,
        "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): "},
       {"OPEN FRM", branch, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): "},
+       "Warning: invalid second parameter for action (must be either BOTH, FROM, TO, 1Phase, or 1PhaseOpen): "},
       {"open to", branch, true, A::Open, 2786, 2, 0, 0, 0, ""},
       // A word more than the action takes is refused with the form it takes.
       {"FAULT 3PB IMPEDANCE 0 0.0001 7", bus, false, A::None, 0, 0, 0, 0, 0,
@@ -110,15 +162,18 @@ TEST(TSEventsTest, ParserCases) {
        "Warning: too many parameters for action (it takes FAULT, the location, the fault type and SOLID, or IMPEDANCE "
        "and R and X, or ADMITTANCE and G and B): "},
       {"OPEN BOTH NOW", branch, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO or 1Phase): "},
+       "Warning: too many parameters for action (it takes OPEN or CLOSE and one of BOTH, FROM, TO, 1Phase or "
+       "1PhaseOpen): "},
       {"CLEARFAULT 1", bus, false, A::None, 0, 0, 0, 0, 0, "Warning: too many parameters for action (it takes CLEARFAULT alone): "},
       {"OPEN NOW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: too many parameters for action (it takes OPEN or CLOSE alone): "},
       {"SET 20 MW 5", gen, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: too many parameters for action (it takes SET, the value and MW or %): "},
+       "Warning: too many parameters for action (it takes SET, the value and MW, % or PERCENT): "},
       {"RAMP 50 % 2.5 3", gen, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: too many parameters for action (it takes RAMP, the target, MW or % and the end time): "},
+       "Warning: too many parameters for action (it takes RAMP, the target, MW, % or PERCENT and the end "
+       "time): "},
       {"FAULT 20 Q SOLID", branch, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: invalid fault type parameter for action (must be either 3PB, SLG, LL, DLG, or 1PhaseOpen): "},
+       "Warning: invalid fault type parameter for action (must be either 3PB, 3PHASE, SLG, SINGLE, LL, LINE, DLG, DOUBLE, "
+       "1PhaseOpen, or 1Phase): "},
       {"FAULT LL Z", bus, false, A::None, 2841, 0, 0, 0, 0,
        "Warning: invalid fault impedance parameter for action (must be either SOLID, IMPEDANCE, or ADMITTANCE): "},
       {"FAULT LL IMPEDANCE r 1", bus, false, A::ImpedanceFault, 2841, 0, 0, 0, 0,
@@ -131,7 +186,7 @@ TEST(TSEventsTest, ParserCases) {
       {"OPEN FROM", branch, true, A::Open, 2786, 1, 0, 0, 0, ""},
       {"CLOSE 1Phase", branch, true, A::Close, 2843, 0, 0, 0, 0, ""},
       {"OPEN SIDEWAYS", branch, false, A::Open, 0, 0, 0, 0, 0,
-       "Warning: invalid second parameter for action (must be either BOTH, FROM, TO, or 1Phase): "},
+       "Warning: invalid second parameter for action (must be either BOTH, FROM, TO, 1Phase, or 1PhaseOpen): "},
       {"OPEN", gen, true, A::Open, 0, 0, 0, 0, 0, ""},
       {"OPEN", bus, false, A::None, 0, 0, 0, 0, 0, "Warning: not an action of this element (it takes FAULT or CLEARFAULT): "},
       {"CLEARFAULT", gen, false, A::None, 0, 0, 0, 0, 0,
@@ -142,7 +197,7 @@ TEST(TSEventsTest, ParserCases) {
       {"RAMP 50 MW 2.5", gen, true, A::RampValue, 2763, 0, 50, 2.5, 0, ""},
       {"RAMP 50 MW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: not enough parameters for action : "},
       {"RAMP 50 KV 2", gen, false, A::None, 0, 0, 0, 0, 0,
-       "Warning: invalid units specified for action (must be MW or %): "},
+       "Warning: invalid units specified for action (must be MW, % or PERCENT): "},
       {"SET 20 PERCENT", gen, true, A::SetpointPercent, 2763, 0, 20, 0, 0, ""},
       {"SET x MW", gen, false, A::None, 0, 0, 0, 0, 0, "Warning: invalid value specified for action : "},
       // Misspelt or unknown words are refused, never taken as an event that does nothing.

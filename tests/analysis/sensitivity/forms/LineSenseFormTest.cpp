@@ -18,6 +18,11 @@
 #include "analysis/sensitivity/FlowSensitivity.h"
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/StringClass.h"
+#include "grids/CaseGridPS.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/forms/SensitivityFormTest.h"
 #include "network/branches/TRLine.h"
@@ -91,6 +96,43 @@ TEST_F(LineSenseFormTest, TheToBusMeasuresAtTheToEndAndIsChosenAgain) {
   EXPECT_FALSE(atFromEnd);
   EXPECT_EQ(again.Pages()->currentIndex(), TKyLineSenseForm::Generators);
   EXPECT_EQ(Sensitivities(), atTo);
+}
+
+// The switched shunt page shows each shunt's sensitivity, per Mvar of its nominal output: its
+// bus's per Mvar times V squared (the 14-bus case's shunts at buses 9 and 14).
+TEST_F(LineSenseFormTest, TheSwitchedShuntPageShowsEachShuntsSensitivity) {
+  ps_ = std::make_unique<TPowerSystem>("ieee14");
+  InstallPowerFlowServices(*ps_);
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw", nullptr, 0,
+                                 *ps_, nullptr, warnings, error))
+      << error;
+  SolvePowerFlow(*ps_);
+  ASSERT_EQ(ps_->GetSolutionStatus(), 0);
+  TTRLine* b = ps_->FindBranch(13, 14, "1");
+  ASSERT_NE(b, nullptr);
+  TKyLineSenseForm form(nullptr, *ps_);
+  form.ChooseBranch(b, false);
+  ASSERT_TRUE(form.CalculateSensitivitiesNow());
+  form.Pages()->setCurrentIndex(TKyLineSenseForm::SwitchedShunts);
+  TKyStringGridPS& grid = form.PageGrid(TKyLineSenseForm::SwitchedShunts);
+  ASSERT_EQ(grid.RecordCount(), 2);
+  const int column = grid.FindColumn(285, 0);
+  ASSERT_GT(column, 0);
+  for (int row = 1; row <= grid.RecordCount(); ++row) {
+    const std::string shown(TrimBlankView(grid.GetCellText(row, column)));
+    ASSERT_FALSE(shown.empty()) << row;
+    const double value = std::stod(shown);
+    bool matched = false;
+    for (TBus* bus : {ps_->GetBusByNumber(9), ps_->GetBusByNumber(14)}) {
+      const double v = bus->GetVoltPU();
+      matched = matched || std::abs(value - bus->GetGenericSensQV() * v * v) < 1e-5;
+    }
+    EXPECT_TRUE(matched) << shown;
+    EXPECT_GT(std::abs(value), 1e-4) << shown;
+  }
+  Render(form, "LineSenseFormShunts.png");
 }
 
 TEST_F(LineSenseFormTest, DCHidesTheLTCAndShuntPagesAndAMissingDeviceIsLogged) {
