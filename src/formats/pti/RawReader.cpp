@@ -2008,8 +2008,11 @@ void TRawReader::RenameDuplicateCircuits() {
 }
 
 void TRawReader::EndSteps(bool extraLine) {
-  case_.RelinkAreasAndZones(true, true, true);
+  // The circuits are made unique before the areas and zones are linked: a renamed circuit
+  // moves its branch in its groups' tie lists, which a link made before would leave stale
+  // for the first validation to make again.
   RenameDuplicateCircuits();
+  case_.RelinkAreasAndZones(true, true, true);
   // FACTS devices without a series part start their shunt at the susceptance that makes
   // up the reactive mismatch of their sending bus.
   if (layout_ >= 26 && !case_.FactsDevices().empty()) {

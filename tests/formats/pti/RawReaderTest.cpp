@@ -32,7 +32,9 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/TieLine.h"
 #include "options/SimulationOptions.h"
 #include "support/TestTempPath.h"
 
@@ -446,6 +448,41 @@ TEST_F(RawReaderTest, ReadsFixedShuntsAndTheHeaderOfRevision32) {
   EXPECT_TRUE(log_.Has("Warning - Duplicate Copy of Line from     5 to     6 ckt. 1 - Line ID changed to 2"));
   // The "Q" after the end record is no extra line.
   EXPECT_FALSE(log_.Has("extra lines of text"));
+}
+
+// A repeated tie between two areas: the read leaves the area links made after the circuit
+// was renamed, standing as a fresh link of the case makes them, so that the first validation
+// has nothing to make again.
+TEST_F(RawReaderTest, LinksTheAreasAfterRenamingARepeatedTie) {
+  std::string text = kRevision32;
+  const std::string six = "6,\"SIX\",138.0,1,1,";
+  ASSERT_NE(text.find(six), std::string::npos);
+  text.replace(text.find(six), six.size(), "6,\"SIX\",138.0,1,2,");
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps)) << result_.ErrorText;
+  const TBus* five = ps.GetBusByNumber(5);
+  const TBus* bus6 = ps.GetBusByNumber(6);
+  ASSERT_TRUE(five && bus6);
+  ASSERT_NE(five->FindBranch(bus6, "2"), nullptr);
+  EXPECT_TRUE(ps.GroupTieListsValid());
+  const auto ties = [&ps](int area) {
+    std::vector<std::pair<const TPSElement*, std::string>> list;
+    const TArea* a = ps.GetAreaByNumber(area);
+    if (!a) return list;
+    for (const auto& tie : a->TieLines()) {
+      const auto* branch = dynamic_cast<const TTRLine*>(tie->GetObject());
+      list.emplace_back(tie->GetObject(), branch ? branch->GetCircuit() : std::string());
+    }
+    return list;
+  };
+  const auto one = ties(1);
+  const auto two = ties(2);
+  ASSERT_EQ(one.size(), 2U);
+  EXPECT_EQ(one[0].second, "1");
+  EXPECT_EQ(one[1].second, "2");
+  ps.RelinkAreasAndZones(true, true, true);
+  EXPECT_EQ(ties(1), one);
+  EXPECT_EQ(ties(2), two);
 }
 
 // ---- One small file per layout family ----
