@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -563,6 +564,28 @@ TEST(CaseCheckGroupLinksTest, TheCheckLinksAgainAfterEveryChangeALinkReads) {
     c.ps.CreateBusConnections();
     EXPECT_EQ(connections, ConnectionsOf(c.ps));
   }
+}
+
+// A case is opened before the one it replaces goes: taking the old one apart leaves the
+// connection lists of the new one current (a bus's connections lie in its own case), while a
+// change in a case still open counts for every case, as it always has.
+TEST(CaseCheckGroupLinksTest, ACaseTakenApartLeavesTheConnectionsOfAnotherCurrent) {
+  test::TProgramCaptions captions;
+  auto replaced = std::make_unique<TChecksCase>();
+  TChecksCase c;
+  int errors = 0;
+  int warnings = 0;
+  ValidateCase(c.ps, errors, warnings, true);
+  ASSERT_TRUE(c.ps.BusConnectionsCurrent());
+  const std::vector<std::string> connections = ConnectionsOf(c.ps);
+  replaced.reset();
+  EXPECT_TRUE(c.ps.BusConnectionsCurrent());
+  EXPECT_EQ(ConnectionsOf(c.ps), connections);
+  TChecksCase open;
+  ValidateCase(c.ps, errors, warnings, true);
+  ASSERT_TRUE(c.ps.BusConnectionsCurrent());
+  open.ps.FirstBranch()->NextBranch()->SetToBus(open.Bus(4));
+  EXPECT_FALSE(c.ps.BusConnectionsCurrent());
 }
 
 // The solve driver repairs the controls before a solution of every method but the DC one.

@@ -7,6 +7,7 @@
 #include "case/CaseToolTables.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/ConnectionsTeardown.h"
 #include "case/PowerSystemInterfaceRules.h"
 
 #include <algorithm>
@@ -209,8 +210,10 @@ TCaseToolTables& TPowerSystem::ToolTables() const {
 }
 
 TPowerSystem::~TPowerSystem() {
-  // The elements go with the case: nobody is told about each one.
+  // The elements go with the case: nobody is told about each one, and the connection lists
+  // of other cases stay current.
   SetNotify(false);
+  const TConnectionsTeardownScope teardown(this);
   // The fault solver may hold a temporary fault bus and refers to elements: it goes first.
   faultSolver_.reset();
   // The OPF's controls and rows refer to elements.

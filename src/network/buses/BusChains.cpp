@@ -13,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/ConnectionsTeardown.h"
 #include "network/groups/Substation.h"
 #include "network/dc/DCLine.h"
 #include "network/buses/BusLoad.h"
@@ -710,22 +711,36 @@ bool TBus::HasAnyDevice() const {
 namespace {
 
 std::atomic<std::uint64_t> kyBusConnectionsStamp{0};
+// The case the calling thread is taking apart (TConnectionsTeardownScope), or none.
+thread_local const TPowerSystem* tCaseGoingAway = nullptr;
 
 void NoteConnectionsChanged() { kyBusConnectionsStamp.fetch_add(1, std::memory_order_relaxed); }
 
+// A change of the bus's own list: none that counts when its case is going away.
+void NoteConnectionsChanged(const TBus& bus) {
+  if (tCaseGoingAway && bus.GetCase() == tCaseGoingAway) return;
+  NoteConnectionsChanged();
+}
+
 }  // namespace
+
+TConnectionsTeardownScope::TConnectionsTeardownScope(const TPowerSystem* ps) : previous_(tCaseGoingAway) {
+  tCaseGoingAway = ps;
+}
+
+TConnectionsTeardownScope::~TConnectionsTeardownScope() { tCaseGoingAway = previous_; }
 
 std::uint64_t TBus::ConnectionsStamp() { return kyBusConnectionsStamp.load(std::memory_order_relaxed); }
 
 void TBus::NoteConnectionKeysChanged() { NoteConnectionsChanged(); }
 
 void TBus::ClearConnections() {
-  NoteConnectionsChanged();
+  NoteConnectionsChanged(*this);
   connections_.clear();
 }
 
 void TBus::AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element) {
-  NoteConnectionsChanged();
+  NoteConnectionsChanged(*this);
   const std::int32_t farNumber = farBus ? farBus->busNum_ : 0;
   const TConnection record{kind, farBus, element};
   // The circuit orders connections to the same far bus only: worked out at the first one.
@@ -756,7 +771,7 @@ bool TBus::RemoveConnection(const TPSElement* element) {
   auto it = std::find_if(connections_.begin(), connections_.end(),
                          [element](const TConnection& c) { return c.Element == element; });
   if (it == connections_.end()) return false;
-  NoteConnectionsChanged();
+  NoteConnectionsChanged(*this);
   connections_.erase(it);
   return true;
 }
