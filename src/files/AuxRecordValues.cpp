@@ -1,6 +1,7 @@
 #include "files/AuxRecordValues.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -147,6 +148,22 @@ bool SameNumberText(std::uint16_t fieldType, std::string_view value, std::string
   return a && b && (*a == *b || (cap.Single && static_cast<float>(*a) == static_cast<float>(*b)));
 }
 
+// True when the field shows the value a file gave it: the same text, or the same number to
+// the 15 significant digits a decimal text keeps of a double (a result written at the
+// writer's precision).
+bool ShowsTheFileValue(std::uint16_t fieldType, std::string_view value, std::string_view shown) {
+  if (TrimBlankView(value) == TrimBlankView(shown) || SameNumberText(fieldType, value, shown)) return true;
+  if (KyFieldCapRec(fieldType).Kind != KyFieldKindReal) return false;
+  const std::optional<double> a = StrictRealText(TrimBlankView(value));
+  const std::optional<double> b = StrictRealText(TrimBlankView(shown));
+  if (!a || !b) return false;
+  char first[32];
+  char second[32];
+  std::snprintf(first, sizeof first, "%.15g", *a);
+  std::snprintf(second, sizeof second, "%.15g", *b);
+  return std::string_view(first) == std::string_view(second);
+}
+
 // The other field of a limit pair (GenMWMax and GenMWMin, SSVHigh and SSVLow), with whether
 // the field given is the upper one; none for a field of no pair.
 std::optional<std::pair<std::uint16_t, bool>> LimitPartner(std::uint16_t fieldType) {
@@ -223,7 +240,7 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place, TAuxRecordUndo* undo,
                                  std::vector<int>* loggedRefusals, std::vector<std::string>* loggedReasons,
-                                 std::vector<std::string>* warnings) {
+                                 std::vector<std::string>* warnings, std::vector<int>* readOnlyPassedOver) {
   TAuxRecordUndo own;
   TAuxRecordUndo& taken = undo ? *undo : own;
   // The texts before, by position.
@@ -275,6 +292,11 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
       if (refusal.empty()) refusal = RefusedValueText(place(p), value, reason);
       continue;
     }
+    // A value of a read-only field that the object, with the record applied, shows otherwise
+    // (a result the record's own values do not give) is noted for the section's line.
+    if (readOnlyPassedOver && authority == KyAuthorityNever && changes &&
+        !ShowsTheFileValue(field->FieldType, value, PresentText(object, *field)))
+      readOnlyPassedOver->push_back(p);
     const bool asks = entered && changes;
     // A setter that answers it did not take the value, while the field shows it, took it (an
     // object's memo does so).

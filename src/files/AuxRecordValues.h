@@ -80,12 +80,16 @@ class TAuxRecordUndo {
 // With Warnings, a limit the record moved past the other limit of its pair (a GenMWMax below
 // the unit's GenMWMin, an SSVHigh below its SSVLow: the object keeps both, as it does) is
 // said there, one line a limit, for the caller to log.
+// With ReadOnlyPassedOver (a DATA record), the position of each value of a read-only field
+// that differs from what the field shows once the record is applied is added there, for the caller
+// to count.
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
                                  const std::vector<int>* order, const TAuxValuePlace& place,
                                  TAuxRecordUndo* undo = nullptr, std::vector<int>* loggedRefusals = nullptr,
                                  std::vector<std::string>* loggedReasons = nullptr,
-                                 std::vector<std::string>* warnings = nullptr);
+                                 std::vector<std::string>* warnings = nullptr,
+                                 std::vector<int>* readOnlyPassedOver = nullptr);
 
 // While one lives on the thread, the slips of a DATA section (an unknown object type or
 // field, no whole key, a record a section that creates nothing does not find) are logged

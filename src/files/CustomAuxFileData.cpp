@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <map>
 #include <set>
 #include <string>
 #include <sstream>
@@ -386,6 +387,7 @@ class TAuxReader {
     TKyClassLoadScope load(*model_, *cls, log_);
     const int recordsBefore = result_.Records;
     const int sectionLine = source_.LineNumber();
+    readOnlyPassedOver_.clear();
     bool ok = true;
     TKyObject* current = nullptr;
     std::string statement;
@@ -428,6 +430,15 @@ class TAuxReader {
                    cls->objectName() + " (line " +
                    std::to_string(sectionLine) + "): " + refusal + ".");
     }
+    // The values of read-only fields the records carried (a file of results) that the objects
+    // show otherwise: one counted line a field, at the line that opens the section's records.
+    for (const auto& [position, count] : readOnlyPassedOver_)
+      CustomAuxFileDataLog(log_, source_.SourceName() + ", line " + std::to_string(sectionLine) +
+                                     ": the DATA section of " + cls->objectName() + " gave " +
+                                     std::to_string(count) + (count == 1 ? " value" : " values") +
+                                     " of the read-only field " + FieldName(position) +
+                                     (count == 1 ? "; it was passed over, and the field keeps its value."
+                                                 : "; they were passed over, and the field keeps its values."));
     // Filters and conditions are whole only once the section is read (a filter a condition
     // meets may stand further on): one that cannot be used is refused at its record.
     if (ok) RefuseUnusableCriteria(*cls);
@@ -665,16 +676,18 @@ class TAuxReader {
       std::vector<int> passedOver;
       std::vector<std::string> passedOverReasons;
       std::vector<std::string> warnings;
+      std::vector<int> readOnly;
       const std::string refusal = AuxApplyRecordValues(
           *object, fields, &keys, values, level, true, order,
           [&](int position) { return RecordPlace(cls, FieldName(position)); }, &recordUndo_, &passedOver,
-          &passedOverReasons, &warnings);
+          &passedOverReasons, &warnings, &readOnly);
       if (!refusal.empty()) {
         if (created && !options_.FindRecord) model_->DiscardCreatedObject(object);
         RecordFailed(refusal);
         return nullptr;
       }
       LogRefusedValues(cls, *object, fields, keys, passedOver, values, &passedOverReasons);
+      for (const int position : readOnly) ++readOnlyPassedOver_[position];
       // Limits past the other limit of their pair: the first of the file, then one line.
       for (const std::string& warning : warnings) {
         ++limitWarnings_;
@@ -819,6 +832,9 @@ class TAuxReader {
   // Values refused by the objects of applied records so far.
   int limitWarnings_ = 0;
   int valuesRefused_ = 0;
+  // How many values of each read-only field (by its place in the header) the section in hand
+  // passed over.
+  std::map<int, int> readOnlyPassedOver_;
   int failed_ = 0;
   // The refusal of the first DATA section with refused records (empty while there is none).
   std::string refusal_;

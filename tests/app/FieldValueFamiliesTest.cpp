@@ -248,9 +248,53 @@ TEST_F(FieldValueFamilies, AFieldNoUserCanWriteRefusesAWriteSayingItIsReadOnly) 
     const bool loaded = Load(DataSection(m, value));
     const std::string after = FieldText(*m.Object, m.Type, m.Location);
     if (!loaded || after != before) wrong.push_back(m.Name() + " DATA \"" + value + "\": " + error_ + " (now " + after + ")");
+    // The value passed over is said in one line, naming the field.
+    if (log_.Count("gave 1 value of the read-only field " + KyObjectFieldVariableName(m.Type, m.Location) + ";") != 1)
+      wrong.push_back(m.Name() + " DATA \"" + value + "\": passed over without its line:\n" + Logged());
   }
   EXPECT_GT(checked, 2500);
   ExpectNoneWrong(wrong, checked, "read-only fields");
+}
+
+// The read-only values of a DATA section (a file of results) are said in one counted line a
+// field, not one line a value; a value the field shows already is no value passed over, and
+// those passed over change nothing.
+TEST_F(FieldValueFamilies, TheReadOnlyValuesOfADataSectionAreSaidInOneCountedLineAField) {
+  std::vector<const TMember*> readOnly;
+  for (const TMember& m : members_)
+    if (m.Class->objectName() == "Bus" && m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever &&
+        readOnly.size() < 2 && StrictRealText(FieldText(*m.Object, m.Type, m.Location)) &&
+        (readOnly.empty() || readOnly[0]->Type != m.Type))
+      readOnly.push_back(&m);
+  ASSERT_EQ(readOnly.size(), 2u);
+  const std::string first = KyObjectFieldVariableName(readOnly[0]->Type, readOnly[0]->Location);
+  const std::string second = KyObjectFieldVariableName(readOnly[1]->Type, readOnly[1]->Location);
+  const std::optional<std::vector<TKyObject*>> all = case_.GetObjectList(*readOnly[0]->Class);
+  ASSERT_TRUE(all);
+  ASSERT_GE(all->size(), 3u);
+  const auto text = [](const TKyObject& bus, const TMember& m) { return FieldText(bus, m.Type, m.Location); };
+  std::vector<std::string> before;
+  for (const TKyObject* bus : *all) before.push_back(text(*bus, *readOnly[0]) + " " + text(*bus, *readOnly[1]));
+  // Every bus gives another first value; all but the first bus another second one (the first
+  // gives the value it shows).
+  std::string section = "DATA (Bus, [BusNum, " + first + ", " + second + "], AUXCSV)\n{\n";
+  for (std::size_t k = 0; k < all->size(); ++k)
+    section += FieldText(*(*all)[k], *FindFieldTypeByVariableName("BusNum"), 0) + ", 9871, " +
+               (k == 0 ? "\"" + text(*(*all)[k], *readOnly[1]) + "\"" : std::string("9872")) + "\n";
+  ASSERT_TRUE(Load(section + "}\n")) << error_;
+  const std::size_t buses = all->size();
+  EXPECT_EQ(log_.Count("read-only"), 2) << Logged();
+  EXPECT_TRUE(log_.Has("line 2: the DATA section of Bus gave " + std::to_string(buses) +
+                       " values of the read-only field " + first +
+                       "; they were passed over, and the field keeps its values."))
+      << Logged();
+  EXPECT_TRUE(log_.Has("line 2: the DATA section of Bus gave " + std::to_string(buses - 1) +
+                       " values of the read-only field " + second +
+                       "; they were passed over, and the field keeps its values."))
+      << Logged();
+  std::vector<std::string> after;
+  for (const TKyObject* bus : *all) after.push_back(text(*bus, *readOnly[0]) + " " + text(*bus, *readOnly[1]));
+  EXPECT_EQ(after, before);
 }
 
 // A status field (a text field whose name ends in Status) takes its own words only: another

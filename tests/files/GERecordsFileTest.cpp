@@ -284,7 +284,12 @@ TEST(GERecordsFileTest, GEFieldsTravelThroughAuxiliaryFiles) {
     TKyGenericDataModel* model = &ps;
     std::string error;
     ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
-    for (const std::string& line : log.lines) ADD_FAILURE() << line;
+    // The owner has no GE record to hold its short name: the value is passed over, and said.
+    ASSERT_EQ(log.lines.size(), 1U);
+    EXPECT_NE(log.lines[0].find("the DATA section of Owner gave 1 value of the read-only field GEShortName; it "
+                                "was passed over, and the field keeps its value."),
+              std::string::npos)
+        << log.lines[0];
     const TGEBus* bus = ps.GetBusByNumber(1)->GetGEBus();
     ASSERT_NE(bus, nullptr);
     EXPECT_EQ(bus->Level, 4);

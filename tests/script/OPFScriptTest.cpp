@@ -1081,6 +1081,19 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   EXPECT_EQ(text.str().find("DATA (Interface"), std::string::npos);
   EXPECT_EQ(text.str().find("DATA (InjectionGroup"), std::string::npos);
   const std::size_t candidates = state.SCOPF.Candidates.size();
+  // What each candidate shows in the fields of its values and results.
+  const auto shown = [](TPowerSystem& on) {
+    std::vector<std::string> out;
+    for (const auto& v : KyOPFCaseState(on).SCOPF.Candidates) {
+      std::string fieldTexts = v->ContingencyName;
+      for (const char* name : {"LimViolValue", "LPOPFCTGViolNewValue", "LimViolScaledLimit", "LPOPFCTGViolError"})
+        fieldTexts += " " + std::string(name) + "=" + v->SGGetField(*FindFieldTypeByVariableName(name), 0, 0, 4);
+      out.push_back(fieldTexts);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> written = shown(*ps);
   FreeModelAt(KyFullCaseSlot);
 
   // "Load Aux" into the case without contingencies: the contingencies, their results and the
@@ -1102,6 +1115,9 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   EXPECT_EQ(ps->CTGSet().Records().size(), 6U);
   const TKySCOPFRunRecord& loaded = KyOPFCaseState(*ps).SCOPF;
   EXPECT_EQ(loaded.Candidates.size(), candidates);
+  // Each candidate reads back as it was written, its limit included (the contingency of 4-5
+  // holds no violation of it after the run), and no value of the file is passed over.
+  EXPECT_EQ(shown(*ps), written);
   for (const std::string& line : log_.lines) EXPECT_EQ(line.find("KyLPOPFCTGViol"), std::string::npos) << line;
   ASSERT_NE(KyOPFCaseState(*ps).Tableau, nullptr);
   for (const auto& v : loaded.Candidates) {

@@ -108,7 +108,7 @@ const TKyObjectClass& TKyOPFCTGViolation::StaticClass() {
                        Row(kNewValue, V::Real),       Row(kError, V::Real, KyAuthorityNever),
                        Row(kIncluded, V::Boolean),    Row(kMarginalCost, V::Real),
                        Row(kUnenforceable, V::Boolean), Row(KyFieldLPRowPos, V::Integer),
-                       Row(kScaledLimit, V::Real, KyAuthorityNever), Row(kOrgValue, V::Real),
+                       Row(kScaledLimit, V::Real), Row(kOrgValue, V::Real),
                        Row(kMustInclude, V::Boolean), Row(kLineMonEle, V::Boolean, KyAuthorityEditable)};
         spec.PrimaryKeyFields = {{kCTGLabel, 0}, {kLimViolCat, 0}, {kLimViolID, 0}};
         return spec;
@@ -161,6 +161,7 @@ bool TKyOPFCTGViolation::PutDataText(std::uint16_t fieldType, const std::string&
     case kLimViolValue:
     case kOrgValue: OriginalValue = Number(value, OriginalValue * scale) / scale; return true;
     case kNewValue: Value = Number(value, Value * scale) / scale; return true;
+    case kScaledLimit: Limit = Number(value, Limit * scale) / scale; return true;
     case kViolSkip: Skip = TextToBoolean(TrimCopy(value)); return true;
     case kIncluded: InTableau = TextToBoolean(TrimCopy(value)); return true;
     case kMarginalCost: {
@@ -182,9 +183,10 @@ bool TKyOPFCTGViolation::PutDataText(std::uint16_t fieldType, const std::string&
 
 int TKyOPFCTGViolation::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (!StaticClass().FindFieldDef(fieldType)) return TKyObject::EnterAuthorityLevel(fieldType, location);
-  // The scaled limit and the amount over it follow from the other values: shown, written to
-  // files, never entered.
-  if (fieldType == kError || fieldType == kScaledLimit) return KyAuthorityNever;
+  // The amount over the limit follows from the value and the limit: shown, written to files,
+  // never entered. The limit is the candidate's own (its contingency's results may no longer
+  // hold the violation it was found with): a file gives it back as it does the values.
+  if (fieldType == kError) return KyAuthorityNever;
   return fieldType == kCTGSkip || fieldType == kViolSkip || fieldType == kLineMonEle ? KyAuthorityEditable
                                                                                    : KyAuthorityKeyField;
 }

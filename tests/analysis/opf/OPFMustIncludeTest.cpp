@@ -281,9 +281,12 @@ TEST_F(OPFMustIncludeTest, ACandidateAnswersItsFields) {
   EXPECT_TRUE(v->Skip);
   EXPECT_EQ(v->EnterAuthorityLevel(763, 0), KyAuthorityEditable);
   EXPECT_EQ(v->EnterAuthorityLevel(764, 0), KyAuthorityKeyField);
-  // The amount over the limit and the scaled limit follow from the other values.
+  // The amount over the limit follows from the value and the limit; the scaled limit is the
+  // candidate's own, read as its values are.
   EXPECT_EQ(v->EnterAuthorityLevel(765, 0), KyAuthorityNever);
-  EXPECT_EQ(v->EnterAuthorityLevel(1029, 0), KyAuthorityNever);
+  EXPECT_EQ(v->EnterAuthorityLevel(1029, 0), KyAuthorityKeyField);
+  EXPECT_TRUE(v->PutDataText(1029, "80", "", 0));
+  EXPECT_EQ(v->SGGetField(1029, 0, 0, 1), "80.0");
 }
 
 // The binary form of the candidates: the fields back (values in single precision), the
