@@ -213,7 +213,8 @@ std::string OpenForComposite(std::uint8_t type) {
       return "";
     case TFamily::CF:
       return "the format holds no DC line, FACTS device or switched shunt (logged as not written), and its "
-             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu";
+             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu; "
+             "the star winding of the three-winding transformer, of tap 1, comes back a line";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
       return type == 36 || RawWriteRevisionOfFileType(type) >= 31
@@ -458,6 +459,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
           }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
+  if (family == TFamily::CF) {
+    for (TBus* bus : written->Buses())
+      bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    before = HeldSnapshot(*written, row.Type, held);
+  }
 
   // Through the test's own reader.
   const std::string ownDifferences = test::CompareWithOwnReader(family == TFamily::RAW   ? test::TOwnFormat::RAW
@@ -550,6 +557,9 @@ std::vector<TRow> NotHeldRows() {
        "IEEE Common Format: 1 FACTS devices were not written (the format has no FACTS devices)"},
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 1 bus name is longer than 8 characters and read back as its first 8 (the reader of "
+       "the format holds 8)"},
       {kComposite, 5, false, "RAW revision 25: 1 FACTS devices were not written (revisions before 26 have none)"},
       {kComposite, 26, false,
        "RAW revision 30: 1 shunt in service was written in their buses' shunts (revisions before 31 have no fixed "
