@@ -56,6 +56,8 @@ namespace {
 // Largest numbers the columns of the extended layout hold.
 constexpr std::int32_t kMaxBusNumber = 99999;
 constexpr std::int32_t kMaxGroupNumber = 999;
+// The characters of a bus name the format's reader takes (columns 6-13).
+constexpr std::size_t kReadNameWidth = 8;
 
 std::string Real(int width, int decimals, double value) {
   return FormatRealStr(width, decimals, value);
@@ -171,7 +173,9 @@ class TWriter {
     int outOfService = 0;
     int mergedBuses = 0;
     int switchedShunts = 0;
+    int longNames = 0;
     for (const TBus* bus : buses_) {
+      if (TrimBlankView(bus->GetName()).size() > kReadNameWidth) ++longNames;
       int units = 0;
       for (const TGen* gen : bus->Generators()) {
         if (gen->IsOnline(false)) ++units;
@@ -188,6 +192,11 @@ class TWriter {
     if (switchedShunts > 0)
       line(std::to_string(switchedShunts) +
            " switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)");
+    // The names are written in the published twelve columns; the format's reader takes eight.
+    if (longNames > 0)
+      line(std::to_string(longNames) + (longNames == 1 ? " bus name is" : " bus names are") +
+           " longer than 8 characters and read back as " + (longNames == 1 ? "its" : "their") +
+           " first 8 (the reader of the format holds 8)");
     if (subset_ == 0 && !case_.DCLines().empty())
       line(std::to_string(case_.DCLines().size()) + " DC lines were not written (the format has no DC lines)");
     if (subset_ == 0 && case_.MTDCRecords().Count() > 0)

@@ -441,7 +441,14 @@ class TRawReader {
   void ReadAreas();
   void ReadDCLines();
   void ReadVSCLines();
+  // The fields of a switched shunt record by revision: STAT, VSWHI, VSWLO, SWREM, RMPCT and
+  // BINIT (-1: absent).
+  struct TShuntFields {
+    int Stat, VHi, VLo, Rem, RMPct, BInit;
+  };
+  TShuntFields SwitchedShuntFields() const;
   void ReadSwitchedShunts();
+  void BuildSwitchedShunts();
   void ReadCorrectionTables();
   void ReadMultiTerminalDC();
   void ReadMultiSectionLines();
@@ -493,6 +500,8 @@ class TRawReader {
   std::unique_ptr<std::multimap<std::string, TBus*>> names_;
   // The records with more values than the revision gives: how many, and the first.
   int longRecords_ = 0;
+  // The switched shunt records read and not yet made (see BuildSwitchedShunts).
+  std::vector<TBusRecord> switchedShunts_;
   std::string firstLongRecord_;
   // The values the case holds otherwise than the file gives them, said when the read ends.
   TReadValueNotes notes_;
@@ -814,21 +823,34 @@ void TRawReader::ReadFixedShunts() {
   }
 }
 
+TRawReader::TShuntFields TRawReader::SwitchedShuntFields() const {
+  TShuntFields f;
+  const bool r32 = layout_ >= 32;
+  f.Stat = r32 ? 3 : -1;
+  f.VHi = r32 ? 4 : 2;
+  f.VLo = f.VHi + 1;
+  f.Rem = f.VHi + 2;
+  f.RMPct = layout_ >= 30 ? f.Rem + 1 : -1;
+  f.BInit = layout_ >= 30 ? f.Rem + 3 : (layout_ == 29 ? f.Rem + 2 : f.Rem + 1);
+  return f;
+}
+
 void TRawReader::ReadSwitchedShunts() {
   Log("Reading switched shunt data");
-  // Field positions by revision: STAT, VSWHI, VSWLO, SWREM, RMPCT, BINIT (-1: absent).
-  const bool r32 = layout_ >= 32;
-  const int stat = r32 ? 3 : -1;
-  const int vhi = r32 ? 4 : 2;
-  const int vlo = vhi + 1;
-  const int rem = vhi + 2;
-  const int rmpct = layout_ >= 30 ? rem + 1 : -1;
-  const int binit = layout_ >= 30 ? rem + 3 : (layout_ == 29 ? rem + 2 : rem + 1);
-  while (const std::optional<TBusRecord> next = NextBusRecord("switched shunt", binit, "BINIT")) {
-    if (!next->Bus) continue;
-    const TRawRecord r = revision_ >= 35 ? ShuntRevision33Form(next->Record) : next->Record;
-    const std::int32_t number = next->Number;
-    TBus* bus = next->Bus;
+  while (const std::optional<TBusRecord> next = NextBusRecord("switched shunt", SwitchedShuntFields().BInit, "BINIT"))
+    if (next->Bus) switchedShunts_.push_back(*next);
+}
+
+// The switched shunts read, made at their buses in the order of the file. A FACTS device's
+// shunt is made at its sending bus when the device is read; the shunts are made after it, as
+// a file of revision 31 or later lists them, so that a bus holds its shunts in the same order
+// whichever revision the case was written in.
+void TRawReader::BuildSwitchedShunts() {
+  const auto [stat, vhi, vlo, rem, rmpct, binit] = SwitchedShuntFields();
+  for (const TBusRecord& next : switchedShunts_) {
+    const TRawRecord r = revision_ >= 35 ? ShuntRevision33Form(next.Record) : next.Record;
+    const std::int32_t number = next.Number;
+    TBus* bus = next.Bus;
     const std::int32_t modsw = Int(r, 1, 1);
     const auto mode = static_cast<std::uint8_t>(std::clamp(modsw, 0, 3));
     if (modsw >= 3) notes_.Note(kNoteShuntMode, Line(r));
@@ -862,7 +884,7 @@ void TRawReader::ReadSwitchedShunts() {
     TBus* regulated = swrem > 0 ? case_.GetBusByNumber(swrem) : bus;
     if (!regulated) NoSuchBus(r, rem, "SWREM", swrem, "the shunt regulates no bus");
     // Revision 35 names its shunts (ID); older ones number them at their bus.
-    std::string id = revision_ >= 35 ? TwoCharID(Text(next->Record, 1), " 1") : std::string(" 1");
+    std::string id = revision_ >= 35 ? TwoCharID(Text(next.Record, 1), " 1") : std::string(" 1");
     if (bus->HasSwitchedShunts() && (revision_ < 35 || bus->FindSwitchedShunt(id))) id = bus->GetUniqueSwitchedShuntID(id);
     std::array<float, 10> mvar{};
     std::array<std::int16_t, 10> steps{};
@@ -2077,6 +2099,7 @@ bool TRawReader::Read() {
   if (layout_ >= 25 && !lines_.Eof()) ReadOwners();
   if (layout_ >= 26 && !lines_.Eof()) ReadFACTS();
   if (layout_ >= 31 && !lines_.Eof()) ReadSwitchedShunts();
+  BuildSwitchedShunts();
   bool ended = false;
   if (result_.Revision >= 33 && !lines_.Eof()) ended = PassOverSection("GNE device");
   if (result_.Revision >= 33 && !ended && !lines_.Eof()) ended = PassOverSection("induction machine");

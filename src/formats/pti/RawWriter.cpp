@@ -293,6 +293,8 @@ class TRawWriter {
   TPowerSystem& case_;
   IKyLogSink* log_;
   int tinyReactances_ = 0;
+  // Three-winding transformers whose secondary and tertiary tap control the revision holds not.
+  int windingsWithoutControl_ = 0;
   const int revision_;
   const int filter_;
   const std::optional<double> now_;
@@ -671,6 +673,7 @@ void TRawWriter::ThreeWindingTransformer(const T3WXFormer& t, const TTRLine& met
   line2 += "," + Double(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
            Degrees(star ? star->GetAngleRad() : 0.0, 8, 3);
   Line(line2);
+  if (revision_ < 30) ++windingsWithoutControl_;
   const float nominal[3] = {t.Data().NominalKV1, t.Data().NominalKV2, t.Data().NominalKV3};
   for (int k = 0; k < 3; ++k) {
     const TTRLine& b = *w[k];
@@ -1098,6 +1101,10 @@ void TRawWriter::LogWhatIsNotHeld() const {
   if (ownLimits > 0)
     line("the voltage limits of " + std::to_string(ownLimits) + (ownLimits == 1 ? " bus were" : " buses were") +
          " not written (the revisions written have no voltage limits of a bus)");
+  if (windingsWithoutControl_ > 0)
+    line("the tap control of the secondary and tertiary windings of " + std::to_string(windingsWithoutControl_) +
+         (windingsWithoutControl_ == 1 ? " three-winding transformer was" : " three-winding transformers were") +
+         " not written (revisions before 30 hold the primary's only)");
   if (revision_ < 26 && !case_.FactsDevices().empty())
     line(std::to_string(case_.FactsDevices().size()) + " FACTS devices were not written (revisions before 26 have none)");
   if (revision_ < 31) {

@@ -260,25 +260,29 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_NEAR(dc->GetRatio(1), 1.0, 1e-9);
   EXPECT_NEAR(dc->GetTapStep(1), 0.0, 1e-9);
   EXPECT_EQ(dc->GetMeteredEnd(), 'I');
-  // The switched shunt of the example: the negative block first; a second record at the
+  // The switched shunt of the example, made after the FACTS device's shunt at the same bus
+  // (as a file of revision 31 lists them): the negative block first; a second record at the
   // same bus makes a second shunt, the pair 0, 25.0 dropped.
   ASSERT_EQ(east->SwitchedShunts().size(), 3U);
-  const std::vector<TSwitchedShuntBlock> blocks = east->SwitchedShunts()[0]->GetBlocks();
+  const std::vector<TSwitchedShuntBlock> blocks = east->SwitchedShunts()[1]->GetBlocks();
   ASSERT_GE(blocks.size(), 2U);
   EXPECT_EQ(blocks[0].Steps, 1);
   EXPECT_NEAR(blocks[0].MvarPerStep, -0.1, 1e-7);
   EXPECT_EQ(blocks[1].Steps, 2);
   EXPECT_NEAR(blocks[1].MvarPerStep, 0.25, 1e-7);
-  const std::vector<TSwitchedShuntBlock> other = east->SwitchedShunts()[1]->GetBlocks();
+  const std::vector<TSwitchedShuntBlock> other = east->SwitchedShunts()[2]->GetBlocks();
   ASSERT_GE(other.size(), 1U);
   EXPECT_NEAR(other[0].MvarPerStep, 0.07, 1e-7);
-  EXPECT_NE(east->SwitchedShunts()[0]->GetID(), east->SwitchedShunts()[1]->GetID());
-  // The FACTS device without a terminal bus: named by its number, with a continuous shunt
-  // of one step of -0.5 and one of +0.5 per unit held at 1.02 pu.
+  EXPECT_NE(east->SwitchedShunts()[1]->GetID(), east->SwitchedShunts()[2]->GetID());
+  // The FACTS device without a terminal bus: named by its number, with a shunt of one step
+  // of -0.5 and one of +0.5 per unit held at 1.02 pu. A bus keeps one controlling shunt, the
+  // one made last: the second switched shunt record, as a file of revision 31 gives it.
   ASSERT_EQ(ps.FactsDevices().size(), 1U);
   EXPECT_EQ(ps.FactsDevices()[0]->GetName(), "FACTS1");
-  const TSwitchedSHunt* facts = east->SwitchedShunts()[2];
-  EXPECT_EQ(facts->GetControlMode(), KySSModeContinuous);
+  const TSwitchedSHunt* facts = east->SwitchedShunts()[0];
+  EXPECT_EQ(facts->GetControlMode(), KySSModeFixed);
+  EXPECT_EQ(east->SwitchedShunts()[1]->GetControlMode(), KySSModeFixed);
+  EXPECT_EQ(east->SwitchedShunts()[2]->GetControlMode(), KySSModeDiscrete);
   EXPECT_NEAR(facts->GetVHigh(), 1.02, 1e-6);
   const std::vector<TSwitchedShuntBlock> factsBlocks = facts->GetBlocks();
   ASSERT_EQ(factsBlocks.size(), 2U);

@@ -40,6 +40,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
 #include "objects/FileTypeTable.h"
@@ -213,16 +214,17 @@ std::string OpenForComposite(std::uint8_t type) {
       return "";
     case TFamily::CF:
       return "the format holds no DC line, FACTS device or switched shunt (logged as not written), and its "
-             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu";
+             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu; "
+             "the star winding of the three-winding transformer, of tap 1, comes back a line";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
-      return type == 36 || RawWriteRevisionOfFileType(type) >= 31
+      // Revisions 27 to 30 are compared as they hold the shunts, the names and the
+      // three-winding transformers (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot).
+      return type == 36 || RawWriteRevisionOfFileType(type) >= 27
                  ? ""
-                 : "revisions before 31 have no fixed shunt records (an in-service fixed shunt comes back in its "
-                   "bus's shunt, one out of service is lost) and no switched shunt identifiers (renumbered from 1), "
-                   "cut names to 8 characters before 30; the case read back moves 0.0066 to 0.0070 pu at "
-                   "revisions 23 to 26 and does not solve at 27 to 30 (the limits of the FACTS device's bus 4 "
-                   "cycle)";
+                 : "before revision 27 the tap limits of transformers without control come back 1.5 and 0.51 "
+                   "(1.1 and 0.9 written), the secondary and tertiary windings of a three-winding transformer "
+                   "come back with tap limits they had not, and the case read back moves 0.0066 to 0.0070 pu";
     case TFamily::IPF: return "";
   }
   return "";
@@ -312,8 +314,8 @@ const std::vector<TNotKept>& NativeNotKept() {
   return kinds;
 }
 
-// The snapshot of what the format holds: a three-winding record of EPC holds the tap control
-// of its primary only, an older native version what its records have places for (counted
+// The snapshot of what the format holds: a three-winding record of EPC, and of RAW before
+// revision 30, holds the tap control of its primary only, an older native version what its records have places for (counted
 // lines of the save).
 TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TFields>* held) {
   const TFamily family = *FamilyOfType(type);
@@ -327,13 +329,56 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
           return std::any_of(kind.Names.begin(), kind.Names.end(),
                              [&](const char* name) { return key.ends_with(std::string(" ") + name); });
         });
-  if (family == TFamily::EPC)
+  if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) > 0 &&
+                                  RawWriteRevisionOfFileType(type) < 30))
     for (const auto& t : ps.ThreeWindingXFs())
       for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
         if (w)
           for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
             snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
   return snapshot;
+}
+
+// What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
+// one switched shunt a bus, numbered from 1 (the others in service go into the bus's shunt,
+// those out of service are lost; a counted line of the save). So the shunts are compared as
+// the bus's shunt in service in all (its G and B and those of its shunts in service) and the
+// fields of the shunt that controls the bus, keyed by its bus.
+void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
+  std::erase_if(snapshot, [](const auto& entry) {
+    return entry.first.starts_with("Shunt ") || entry.first.ends_with(" BusB:1") || entry.first.ends_with(" BusG:1");
+  });
+  TSGFieldList fields;
+  for (const TFields& type : PowerFlowFields())
+    if (std::string(type.Class) == "Shunt") {
+      std::string names;
+      for (const char* n : type.Names) names += std::string(names.empty() ? "" : ",") + n;
+      std::optional<TSGFieldList> parsed;
+      std::vector<std::string> errors;
+      for (const TKyObjectClass* cls : CaseAuxClasses(ps))
+        if (cls->objectName() == std::string("Shunt")) KyFieldListFromVariableNames(*cls, names, ',', parsed, &errors);
+      if (parsed) fields = *parsed;
+    }
+  for (const TBus* bus : ps.Buses()) {
+    double g = bus->GetShuntG();
+    double b = bus->GetShuntB();
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      if (shunt->GetStatusByte() != 1) continue;
+      g += shunt->GetNominalMW();
+      b += shunt->GetNominalMvar();
+      if (shunt->GetControlMode() != KySSModeDiscrete && shunt->GetControlMode() != KySSModeContinuous) continue;
+      for (const TSGFieldTypeBusLoc& f : fields)
+        snapshot["Bus " + bus->GetKeyText() + " controlling shunt " +
+                 KyObjectFieldVariableName(f.FieldType, f.Location)] =
+            TrimBlank(shunt->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
+    }
+    // The sums as the file's Mvar (the bus record's and the shunt record's) read back: single
+    // precision per unit.
+    std::ostringstream text;
+    text.precision(6);
+    text << g * 100 << " " << b * 100;
+    snapshot["Bus " + bus->GetKeyText() + " shunt in service G B"] = text.str();
+  }
 }
 
 // The differences of two snapshots, at most Shown of them named.
@@ -458,6 +503,24 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
           }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
+  if (family == TFamily::CF) {
+    for (TBus* bus : written->Buses())
+      bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+
+  // RAW before revision 30 holds names of 8 characters, before 31 the shunts of a bus as
+  // ShuntsAsAnOlderRawRevisionHolds compares them (counted lines of the save).
+  const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
+                        RawWriteRevisionOfFileType(row.Type) < 31;
+  if (olderRaw) {
+    if (RawWriteRevisionOfFileType(row.Type) < 30)
+      for (TBus* bus : written->Buses())
+        bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    before = HeldSnapshot(*written, row.Type, held);
+    ShuntsAsAnOlderRawRevisionHolds(before, *written);
+  }
 
   // Through the test's own reader.
   const std::string ownDifferences = test::CompareWithOwnReader(family == TFamily::RAW   ? test::TOwnFormat::RAW
@@ -472,7 +535,9 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
   ASSERT_TRUE(read);
   int count = 0;
-  const std::string differences = Differences(before, HeldSnapshot(*read, row.Type, held), count);
+  TSnapshot after = HeldSnapshot(*read, row.Type, held);
+  if (olderRaw) ShuntsAsAnOlderRawRevisionHolds(after, *read);
+  const std::string differences = Differences(before, after, count);
   EXPECT_EQ(count, 0) << count << " fields differ:" << differences;
 
   log_.Clear();
@@ -550,6 +615,9 @@ std::vector<TRow> NotHeldRows() {
        "IEEE Common Format: 1 FACTS devices were not written (the format has no FACTS devices)"},
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 1 bus name is longer than 8 characters and read back as its first 8 (the reader of "
+       "the format holds 8)"},
       {kComposite, 5, false, "RAW revision 25: 1 FACTS devices were not written (revisions before 26 have none)"},
       {kComposite, 26, false,
        "RAW revision 30: 1 shunt in service was written in their buses' shunts (revisions before 31 have no fixed "
@@ -557,6 +625,9 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 26, false,
        "RAW revision 30: 1 shunt out of service was not written (revisions before 31 have no fixed shunt records "
        "and one switched shunt a bus)"},
+      {kComposite, 3, false,
+       "RAW revision 27: the tap control of the secondary and tertiary windings of 1 three-winding transformer was "
+       "not written (revisions before 30 hold the primary's only)"},
       {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
       {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
       {kComposite, 44, false,
