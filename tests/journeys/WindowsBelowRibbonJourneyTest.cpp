@@ -81,6 +81,12 @@ class WindowsBelowRibbonJourney : public test::JourneyTestCase, public ::testing
 
 TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRibbonWholeOnScreen) {
   const bool floating = GetParam();
+  // The program starts in the window mode it last had; the journey starts docked.
+  if (window_->FloatingWindows()) {
+    window_->SwitchFloatingWindows();
+    window_->showMaximized();
+  }
+  ASSERT_FALSE(window_->FloatingWindows());
   ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case14_v33.raw"));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   if (floating) {
