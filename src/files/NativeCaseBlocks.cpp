@@ -579,7 +579,26 @@ bool ReadZones(TNativeCaseReadContext& c) {
 
 // ---- Buses and their devices ----
 
+// One line of the save's log.
+void LogSaveLine(TNativeCaseWriteContext& c, const std::string& text) {
+  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(UTF8ToWide(text), false);
+}
+
+// What an older version's records cannot keep: one counted line of the save's log per kind.
+void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
+                const std::string& many) {
+  if (count == 0) return;
+  LogSaveLine(c, what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
+                     " were not written (the case file's version keeps none)");
+}
+
 bool WriteBuses(TNativeCaseWriteContext& c) {
+  if (c.Version < KyBusVersionOwnLimits)
+    LogNotKept(c, "The own voltage limits",
+               static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), [](const TBus* b) {
+                 return b->GetUseOwnLimits() || b->HasOwnVoltLimitsLow() || b->HasOwnVoltLimitsHigh();
+               })),
+               "bus", "buses");
   return WriteRecords(c, c.Case.Buses());
 }
 
@@ -712,8 +731,18 @@ bool ReadSwitchedShunts(TNativeCaseReadContext& c) {
 
 bool WriteBranches(TNativeCaseWriteContext& c) {
   std::vector<const TTRLine*> branches;
-  for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch())
+  std::size_t magnetized = 0;
+  for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch()) {
     branches.push_back(line);
+    if (const TXFormer* xf = line->XFData())
+      if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
+  }
+  // Before the transformer block held it, the magnetizing admittance travelled in the
+  // branch's end shunts, which read back as line shunts.
+  if (c.Version < Ky3WVersionMagnetizing && magnetized > 0)
+    LogSaveLine(c, "The magnetizing admittance of " + std::to_string(magnetized) +
+                       (magnetized == 1 ? " transformer" : " transformers") + " was" +
+                       " written as line shunts at " + (magnetized == 1 ? "its" : "their") + " ends (the case file's version keeps none of its own)");
   return WriteRecords(c, branches);
 }
 
@@ -986,15 +1015,6 @@ bool ReadDirections(TNativeCaseReadContext& c) {
 }
 
 // ---- DC lines, multi-terminal DC records and FACTS devices ----
-
-// What an older version's records cannot keep: one counted line of the save's log per kind.
-void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
-                const std::string& many) {
-  if (count == 0) return;
-  const std::u16string text = UTF8ToWide(what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
-                                         " were not written (the case file's version keeps none)");
-  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(text, false);
-}
 
 bool WriteDCLines(TNativeCaseWriteContext& c) {
   if (c.Version < KyDCLineVersionName)

@@ -37,8 +37,10 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
@@ -203,12 +205,11 @@ std::string OpenForComposite(std::uint8_t type) {
     case TFamily::Native:
       // Versions before the exact area values read their singles as the doubles they were
       // written from (an area's scheduled MW of 80 came back 80.0000011920929).
-      // Versions before 12 (type 33) hold far less of the case (a three-winding transformer's
-      // magnetising admittance among it).
-      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(33)
+      // Versions before 103 (type 25) hold less of every record.
+      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(25)
                  ? ""
-                 : "versions before 12 hold no magnetising admittance of a three-winding transformer's "
-                   "windings, and less of every record";
+                 : "versions before 102 write no transformer block of a fixed-tap transformer (its tap and "
+                   "regulation limits come back 1.5 and 0.51) and before 81 no nominal kV of its windings";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
@@ -298,8 +299,8 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
 }
 
 // The fields a native file of an older version has no place for (a counted line of the save
-// names each kind): the DC lines' names before their version, the FACTS devices' names,
-// master names and remote buses before theirs.
+// names each kind): the buses' own voltage limits before their version, the DC lines' names
+// before theirs, the FACTS devices' names, master names and remote buses before theirs.
 struct TNotKept {
   int Before;
   const char* Class;
@@ -308,6 +309,7 @@ struct TNotKept {
 
 const std::vector<TNotKept>& NativeNotKept() {
   static const std::vector<TNotKept> kinds = {
+      {KyBusVersionOwnLimits, "Bus", {"BusVoltLim", "BusVoltLimHigh", "BusVoltLimLow"}},
       {KyDCLineVersionName, "DCTransmissionLine", {"DCName"}},
       {KyFactsVersionNames, "FactsDevice", {"FACTSName", "FACTSName:1", "FACTSRemoteBus"}},
   };
@@ -329,6 +331,13 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
           return std::any_of(kind.Names.begin(), kind.Names.end(),
                              [&](const char* name) { return key.ends_with(std::string(" ") + name); });
         });
+  // The line shunts an older native version makes of the magnetizing admittance show their
+  // branch's side of the regulated bus, which the file always states (a positive number is
+  // the to side) where the case written may not have determined it yet.
+  if (family == TFamily::Native && BinaryCaseVersionOfFileType(type) < Ky3WVersionMagnetizing)
+    std::erase_if(snapshot, [](const auto& entry) {
+      return entry.first.starts_with("LineShunt ") && entry.first.ends_with(" XFRegBusOnWhichSide");
+    });
   if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) > 0 &&
                                   RawWriteRevisionOfFileType(type) < 30))
     for (const auto& t : ps.ThreeWindingXFs())
@@ -503,6 +512,29 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
           }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // A native version before the transformer block held the magnetizing admittance writes it
+  // in the branch's end shunts (a three-winding transformer's winding all at its from end,
+  // another transformer half at each end), which read back as closed line shunts (a counted
+  // line of the save).
+  if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < Ky3WVersionMagnetizing) {
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
+      const TXFormer* xf = line->XFData();
+      if (!xf || (xf->GetMagnetizingG() == 0 && xf->GetMagnetizingB() == 0)) continue;
+      ASSERT_TRUE(line->LineShunts().empty()) << "a transformer of the case with line shunts of its own";
+      const double g = xf->GetMagnetizingG();
+      const double b = xf->GetMagnetizingB();
+      if (line->GetThreeWindingXF()) {
+        line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g),
+                                                                   static_cast<float>(b), true, 1, ""));
+      } else {
+        for (const bool from : {true, false})
+          line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g / 2),
+                                                                     static_cast<float>(b / 2), from, 1, ""));
+      }
+      line->SetMagnetizingAdmittance(0, 0);
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
   if (family == TFamily::CF) {
     for (TBus* bus : written->Buses())
@@ -630,6 +662,10 @@ std::vector<TRow> NotHeldRows() {
        "not written (revisions before 30 hold the primary's only)"},
       {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
       {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
+      {kComposite, 27, false,
+       "The magnetizing admittance of 3 transformers was written as line shunts at their ends (the case file's "
+       "version keeps none of its own)"},
+      {kComposite, 25, false, "The own voltage limits of 2 buses were not written (the case file's version keeps none)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
