@@ -732,11 +732,31 @@ bool ReadSwitchedShunts(TNativeCaseReadContext& c) {
 bool WriteBranches(TNativeCaseWriteContext& c) {
   std::vector<const TTRLine*> branches;
   std::size_t magnetized = 0;
+  std::size_t limits = 0;
+  std::size_t nameplates = 0;
   for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch()) {
     branches.push_back(line);
-    if (const TXFormer* xf = line->XFData())
-      if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
+    const TXFormer* xf = line->XFData();
+    if (!xf) continue;
+    if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
+    if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), c.Version) &&
+        (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
+         xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
+         xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
+         xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
+         xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep)))
+      ++limits;
+    // A file without nameplates reads the nominal kV of a transformer's buses.
+    const TBus* from = line->GetFromBus();
+    const TBus* to = line->GetToBus();
+    if (!KyBranchRecordHoldsNameplate(line->GetXFType(), c.Version) &&
+        (xf->GetFixedTapFrom() != 1 || xf->GetFixedTapTo() != 1 ||
+         (from && xf->GetNominalKVFrom() != from->GetNomVolt()) || (to && xf->GetNominalKVTo() != to->GetNomVolt())))
+      ++nameplates;
   }
+  LogNotKept(c, "The tap and regulation limits", limits, "transformer without automatic control",
+             "transformers without automatic control");
+  LogNotKept(c, "The fixed taps and nominal kV other than their buses'", nameplates, "transformer", "transformers");
   // Before the transformer block held it, the magnetizing admittance travelled in the
   // branch's end shunts, which read back as line shunts.
   if (c.Version < Ky3WVersionMagnetizing && magnetized > 0)
@@ -801,6 +821,11 @@ bool ReadBranches(TNativeCaseReadContext& c) {
     }
     line->SetFromBus(fromBus);
     line->SetToBus(toBus);
+    // A record without nameplate values gives a transformer its buses' nominal kV.
+    if (TXFormer* xf = line->XFData(); xf && !KyBranchRecordHoldsNameplate(line->GetXFType(), c.Version)) {
+      xf->SetNominalKVFrom(fromBus->GetNomVolt());
+      xf->SetNominalKVTo(toBus->GetNomVolt());
+    }
     if (TXFormer* xf = line->XFData(); xf && reg != 0) {
       if (TBus* regBus = buses.Find(reg)) {
         // Setting the bus marks the sensitivity unknown; the record's control state stands.

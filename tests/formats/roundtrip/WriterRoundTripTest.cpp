@@ -205,11 +205,12 @@ std::string OpenForComposite(std::uint8_t type) {
     case TFamily::Native:
       // Versions before the exact area values read their singles as the doubles they were
       // written from (an area's scheduled MW of 80 came back 80.0000011920929).
-      // Versions before 103 (type 25) hold less of every record.
-      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(25)
+      // Versions before 61 (type 23) hold less of every record.
+      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(23)
                  ? ""
-                 : "versions before 102 write no transformer block of a fixed-tap transformer (its tap and "
-                   "regulation limits come back 1.5 and 0.51) and before 81 no nominal kV of its windings";
+                 : "versions before 60 cut the names of buses and owners to 8 characters without a word ('DC RECT 8' "
+                   "comes back 'DC RECT'), keep one switched shunt of a bus (the second is lost and the first comes "
+                   "back Fixed with another band and its MW lost), and before 59 no transformer's tap sensitivity";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
@@ -535,6 +536,31 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // A native version before the transformer block of every transformer keeps no limits of a
+  // transformer without automatic control (read as the defaults), and one before the
+  // nameplate values keeps no fixed taps and nominal kV (read as 1 and the buses' nominal kV);
+  // counted lines of the save.
+  if (family == TFamily::Native) {
+    const int version = BinaryCaseVersionOfFileType(row.Type);
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
+      TXFormer* xf = line->XFData();
+      if (!xf) continue;
+      if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), version)) {
+        xf->SetTapMax(static_cast<float>(KyXFDefaultTapMax));
+        xf->SetTapMin(static_cast<float>(KyXFDefaultTapMin));
+        xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
+        xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
+        xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+      }
+      if (!KyBranchRecordHoldsNameplate(line->GetXFType(), version)) {
+        xf->SetFixedTapFrom(1);
+        xf->SetFixedTapTo(1);
+        xf->SetNominalKVFrom(line->GetFromBus()->GetNomVolt());
+        xf->SetNominalKVTo(line->GetToBus()->GetNomVolt());
+      }
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
   if (family == TFamily::CF) {
     for (TBus* bus : written->Buses())
@@ -666,6 +692,9 @@ std::vector<TRow> NotHeldRows() {
        "The magnetizing admittance of 3 transformers was written as line shunts at their ends (the case file's "
        "version keeps none of its own)"},
       {kComposite, 25, false, "The own voltage limits of 2 buses were not written (the case file's version keeps none)"},
+      {kComposite, 23, false,
+       "The tap and regulation limits of 3 transformers without automatic control were not written (the case "
+       "file's version keeps none)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
