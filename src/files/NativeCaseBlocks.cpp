@@ -592,6 +592,15 @@ void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t
                      " were not written (the case file's version keeps none)");
 }
 
+// An older version keeps names of 8 characters: the names it cuts are one counted line.
+bool NameIsCut(const std::string& name) { return TrimCopy(name).size() > 8; }
+
+void LogNamesCut(TNativeCaseWriteContext& c, std::size_t count, const std::string& kind) {
+  if (count == 0) return;
+  LogSaveLine(c, std::to_string(count) + " " + kind + (count == 1 ? " name was" : " names were") +
+                     " cut to 8 characters (the case file's version's width)");
+}
+
 bool WriteBuses(TNativeCaseWriteContext& c) {
   if (c.Version < KyBusVersionOwnLimits)
     LogNotKept(c, "The own voltage limits",
@@ -599,6 +608,10 @@ bool WriteBuses(TNativeCaseWriteContext& c) {
                  return b->GetUseOwnLimits() || b->HasOwnVoltLimitsLow() || b->HasOwnVoltLimitsHigh();
                })),
                "bus", "buses");
+  if (c.Version < KyBusVersionLongBusName)
+    LogNamesCut(c, static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(),
+                                                          [](const TBus* b) { return NameIsCut(b->GetName()); })),
+                "bus");
   return WriteRecords(c, c.Case.Buses());
 }
 
@@ -702,6 +715,16 @@ bool ReadLoads(TNativeCaseReadContext& c) {
 }
 
 bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
+  if (c.Version < KySSVersionRegulates) {
+    std::size_t merged = 0;
+    for (const TBus* bus : c.Case.Buses())
+      if (bus->SwitchedShunts().size() > 1) merged += bus->SwitchedShunts().size() - 1;
+    if (merged > 0)
+      LogSaveLine(c, std::to_string(merged) +
+                         (merged == 1 ? " switched shunt was merged into its bus's first"
+                                      : " switched shunts were merged into their buses' first") +
+                         " (the case file's version keeps one a bus)");
+  }
   return WriteRecords(c, AllSwitchedShunts(c.Case));
 }
 
@@ -960,6 +983,11 @@ bool ReadSubstations(TNativeCaseReadContext& c) {
 bool WriteOwners(TNativeCaseWriteContext& c) {
   std::vector<const TOwnerObject*> owners;
   for (int i = 0; i < c.Case.Owners().Count(); ++i) owners.push_back(c.Case.Owners().GetOwner(i));
+  if (c.Version < KyOwnerVersionTextName)
+    LogNamesCut(c, static_cast<std::size_t>(std::count_if(owners.begin(), owners.end(), [](const TOwnerObject* o) {
+                  return NameIsCut(o->GetName());
+                })),
+                "owner");
   return WriteRecords(c, owners);
 }
 

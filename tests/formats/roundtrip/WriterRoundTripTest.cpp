@@ -45,6 +45,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/OwnerObject.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
@@ -208,9 +209,10 @@ std::string OpenForComposite(std::uint8_t type) {
       // Versions before 61 (type 23) hold less of every record.
       return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(23)
                  ? ""
-                 : "versions before 60 cut the names of buses and owners to 8 characters without a word ('DC RECT 8' "
-                   "comes back 'DC RECT'), keep one switched shunt of a bus (the second is lost and the first comes "
-                   "back Fixed with another band and its MW lost), and before 59 no transformer's tap sensitivity";
+                 : "versions before 48 merge a bus's switched shunts into one (a counted line; the merged shunt "
+                   "comes back with the controlling shunt's mode and band and the sum of the steps), before 55 keep "
+                   "no desired voltage of a shunt, before 45 no MW, and before 59 no transformer's tap sensitivity "
+                   "(0.5 comes back -0.8)";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
@@ -561,6 +563,20 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // A native version before the long names keeps 8 characters of a bus's and an owner's name
+  // (counted lines of the save).
+  if (family == TFamily::Native) {
+    const int version = BinaryCaseVersionOfFileType(row.Type);
+    if (version < KyBusVersionLongBusName)
+      for (TBus* bus : written->Buses())
+        bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    if (version < KyOwnerVersionTextName)
+      for (int i = 0; i < written->Owners().Count(); ++i) {
+        TOwnerObject* owner = written->Owners().GetOwner(i);
+        owner->SetName(TrimBlankView(TrimBlankView(owner->GetName()).substr(0, 8)));
+      }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
   if (family == TFamily::CF) {
     for (TBus* bus : written->Buses())
@@ -695,6 +711,10 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 23, false,
        "The tap and regulation limits of 3 transformers without automatic control were not written (the case "
        "file's version keeps none)"},
+      {kComposite, 15, false, "1 bus name was cut to 8 characters (the case file's version's width)"},
+      {kComposite, 15, false,
+       "2 switched shunts were merged into their buses' first (the case file's version keeps one a bus)"},
+      {kComposite, 15, false, "1 owner name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
