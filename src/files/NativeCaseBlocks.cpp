@@ -579,7 +579,39 @@ bool ReadZones(TNativeCaseReadContext& c) {
 
 // ---- Buses and their devices ----
 
+// One line of the save's log.
+void LogSaveLine(TNativeCaseWriteContext& c, const std::string& text) {
+  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(UTF8ToWide(text), false);
+}
+
+// What an older version's records cannot keep: one counted line of the save's log per kind.
+void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
+                const std::string& many) {
+  if (count == 0) return;
+  LogSaveLine(c, what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
+                     " were not written (the case file's version keeps none)");
+}
+
+// An older version keeps names of 8 characters: the names it cuts are one counted line.
+bool NameIsCut(const std::string& name) { return TrimCopy(name).size() > 8; }
+
+void LogNamesCut(TNativeCaseWriteContext& c, std::size_t count, const std::string& kind) {
+  if (count == 0) return;
+  LogSaveLine(c, std::to_string(count) + " " + kind + (count == 1 ? " name was" : " names were") +
+                     " cut to 8 characters (the case file's version's width)");
+}
+
 bool WriteBuses(TNativeCaseWriteContext& c) {
+  if (c.Version < KyBusVersionOwnLimits)
+    LogNotKept(c, "The own voltage limits",
+               static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), [](const TBus* b) {
+                 return b->GetUseOwnLimits() || b->HasOwnVoltLimitsLow() || b->HasOwnVoltLimitsHigh();
+               })),
+               "bus", "buses");
+  if (c.Version < KyBusVersionLongBusName)
+    LogNamesCut(c, static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(),
+                                                          [](const TBus* b) { return NameIsCut(b->GetName()); })),
+                "bus");
   return WriteRecords(c, c.Case.Buses());
 }
 
@@ -683,6 +715,16 @@ bool ReadLoads(TNativeCaseReadContext& c) {
 }
 
 bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
+  if (c.Version < KySSVersionRegulates) {
+    std::size_t merged = 0;
+    for (const TBus* bus : c.Case.Buses())
+      if (bus->SwitchedShunts().size() > 1) merged += bus->SwitchedShunts().size() - 1;
+    if (merged > 0)
+      LogSaveLine(c, std::to_string(merged) +
+                         (merged == 1 ? " switched shunt was merged into its bus's first"
+                                      : " switched shunts were merged into their buses' first") +
+                         " (the case file's version keeps one a bus)");
+  }
   return WriteRecords(c, AllSwitchedShunts(c.Case));
 }
 
@@ -712,8 +754,38 @@ bool ReadSwitchedShunts(TNativeCaseReadContext& c) {
 
 bool WriteBranches(TNativeCaseWriteContext& c) {
   std::vector<const TTRLine*> branches;
-  for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch())
+  std::size_t magnetized = 0;
+  std::size_t limits = 0;
+  std::size_t nameplates = 0;
+  for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch()) {
     branches.push_back(line);
+    const TXFormer* xf = line->XFData();
+    if (!xf) continue;
+    if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
+    if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), c.Version) &&
+        (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
+         xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
+         xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
+         xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
+         xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep)))
+      ++limits;
+    // A file without nameplates reads the nominal kV of a transformer's buses.
+    const TBus* from = line->GetFromBus();
+    const TBus* to = line->GetToBus();
+    if (!KyBranchRecordHoldsNameplate(line->GetXFType(), c.Version) &&
+        (xf->GetFixedTapFrom() != 1 || xf->GetFixedTapTo() != 1 ||
+         (from && xf->GetNominalKVFrom() != from->GetNomVolt()) || (to && xf->GetNominalKVTo() != to->GetNomVolt())))
+      ++nameplates;
+  }
+  LogNotKept(c, "The tap and regulation limits", limits, "transformer without automatic control",
+             "transformers without automatic control");
+  LogNotKept(c, "The fixed taps and nominal kV other than their buses'", nameplates, "transformer", "transformers");
+  // Before the transformer block held it, the magnetizing admittance travelled in the
+  // branch's end shunts, which read back as line shunts.
+  if (c.Version < Ky3WVersionMagnetizing && magnetized > 0)
+    LogSaveLine(c, "The magnetizing admittance of " + std::to_string(magnetized) +
+                       (magnetized == 1 ? " transformer" : " transformers") + " was" +
+                       " written as line shunts at " + (magnetized == 1 ? "its" : "their") + " ends (the case file's version keeps none of its own)");
   return WriteRecords(c, branches);
 }
 
@@ -772,6 +844,11 @@ bool ReadBranches(TNativeCaseReadContext& c) {
     }
     line->SetFromBus(fromBus);
     line->SetToBus(toBus);
+    // A record without nameplate values gives a transformer its buses' nominal kV.
+    if (TXFormer* xf = line->XFData(); xf && !KyBranchRecordHoldsNameplate(line->GetXFType(), c.Version)) {
+      xf->SetNominalKVFrom(fromBus->GetNomVolt());
+      xf->SetNominalKVTo(toBus->GetNomVolt());
+    }
     if (TXFormer* xf = line->XFData(); xf && reg != 0) {
       if (TBus* regBus = buses.Find(reg)) {
         // Setting the bus marks the sensitivity unknown; the record's control state stands.
@@ -906,6 +983,11 @@ bool ReadSubstations(TNativeCaseReadContext& c) {
 bool WriteOwners(TNativeCaseWriteContext& c) {
   std::vector<const TOwnerObject*> owners;
   for (int i = 0; i < c.Case.Owners().Count(); ++i) owners.push_back(c.Case.Owners().GetOwner(i));
+  if (c.Version < KyOwnerVersionTextName)
+    LogNamesCut(c, static_cast<std::size_t>(std::count_if(owners.begin(), owners.end(), [](const TOwnerObject* o) {
+                  return NameIsCut(o->GetName());
+                })),
+                "owner");
   return WriteRecords(c, owners);
 }
 
@@ -986,15 +1068,6 @@ bool ReadDirections(TNativeCaseReadContext& c) {
 }
 
 // ---- DC lines, multi-terminal DC records and FACTS devices ----
-
-// What an older version's records cannot keep: one counted line of the save's log per kind.
-void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
-                const std::string& many) {
-  if (count == 0) return;
-  const std::u16string text = UTF8ToWide(what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
-                                         " were not written (the case file's version keeps none)");
-  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(text, false);
-}
 
 bool WriteDCLines(TNativeCaseWriteContext& c) {
   if (c.Version < KyDCLineVersionName)

@@ -67,6 +67,24 @@ inline constexpr std::int16_t KyXFTypeLTC = 2;
 inline constexpr std::int16_t KyXFTypeMvar = 3;
 inline constexpr std::int16_t KyXFTypePhase = 4;
 
+// The native file versions from which the branch record holds a transformer's nameplate
+// values (fixed taps, nominal kV, MVA base) and the transformer block of every transformer.
+inline constexpr int KyBranchVersionNameplate = 81;
+inline constexpr int KyBranchVersionEconomicValues = 86;  // the nameplate without a block
+inline constexpr int KyBranchVersionAlwaysXFBlock = 102;
+// Whether a native record of the version holds a transformer of the control type's block
+// (its tap and regulation limits and step, its regulated bus); before, only a transformer
+// under control has one.
+constexpr bool KyBranchRecordHoldsXFBlock(std::int16_t xfType, int version) {
+  return version >= KyBranchVersionAlwaysXFBlock || xfType == KyXFTypeLTC || xfType == KyXFTypeMvar ||
+         xfType == KyXFTypePhase;
+}
+// Whether a native record of the version holds a transformer's nameplate values.
+constexpr bool KyBranchRecordHoldsNameplate(std::int16_t xfType, int version) {
+  return version >= KyBranchVersionEconomicValues ||
+         (version >= KyBranchVersionNameplate && KyBranchRecordHoldsXFBlock(xfType, version));
+}
+
 // Consolidation marks and removed-list codes of the case's branch list.
 inline constexpr std::uint8_t KyConsolidationMarkNone = 0;
 inline constexpr std::uint8_t KyConsolidationMarkRemoved = 1;

@@ -53,12 +53,11 @@ constexpr int kVersionSeriesCapFlag = 47;
 constexpr int kVersionControlState = 59;
 constexpr int kVersionFlagsAB = 68;
 constexpr int kVersionLODF = 69;
-constexpr int kVersionNameplate = 81;
-constexpr int kVersionEconomicValues = 86;
+constexpr int kVersionNameplate = KyBranchVersionNameplate;
+constexpr int kVersionEconomicValues = KyBranchVersionEconomicValues;
 constexpr int kVersionOwnerPercentSingle = 93;
 constexpr int kVersionMoreRatings = 95;
 constexpr int kVersionControlType = 96;
-constexpr int kVersionAlwaysXFBlock = 102;
 constexpr int kVersionRegMarginalCost = 106;
 constexpr int kVersionOPFControlFlag = 111;
 constexpr int kVersionGEData = 123;
@@ -640,8 +639,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
                   " cannot be written in a case file (at most 127)");
   const TXFormer* xf = xfData_.get();
   const std::int16_t type = xfType_;
-  const bool writeXFBlock = xf && (v >= kVersionAlwaysXFBlock || type == KyXFTypeLTC ||
-                                   type == KyXFTypeMvar || type == KyXFTypePhase);
+  const bool writeXFBlock = xf && KyBranchRecordHoldsXFBlock(type, v);
   std::int32_t table = 0;
   if (xf) {
     table = xf->GetCorrectionTable() ? xf->GetCorrectionTable()->GetNumber()

@@ -37,12 +37,15 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/OwnerObject.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
@@ -203,12 +206,13 @@ std::string OpenForComposite(std::uint8_t type) {
     case TFamily::Native:
       // Versions before the exact area values read their singles as the doubles they were
       // written from (an area's scheduled MW of 80 came back 80.0000011920929).
-      // Versions before 12 (type 33) hold far less of the case (a three-winding transformer's
-      // magnetising admittance among it).
-      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(33)
+      // Versions before 61 (type 23) hold less of every record.
+      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(23)
                  ? ""
-                 : "versions before 12 hold no magnetising admittance of a three-winding transformer's "
-                   "windings, and less of every record";
+                 : "versions before 48 merge a bus's switched shunts into one (a counted line; the merged shunt "
+                   "comes back with the controlling shunt's mode and band and the sum of the steps), before 55 keep "
+                   "no desired voltage of a shunt, before 45 no MW, and before 59 no transformer's tap sensitivity "
+                   "(0.5 comes back -0.8)";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
@@ -298,8 +302,8 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
 }
 
 // The fields a native file of an older version has no place for (a counted line of the save
-// names each kind): the DC lines' names before their version, the FACTS devices' names,
-// master names and remote buses before theirs.
+// names each kind): the buses' own voltage limits before their version, the DC lines' names
+// before theirs, the FACTS devices' names, master names and remote buses before theirs.
 struct TNotKept {
   int Before;
   const char* Class;
@@ -308,6 +312,7 @@ struct TNotKept {
 
 const std::vector<TNotKept>& NativeNotKept() {
   static const std::vector<TNotKept> kinds = {
+      {KyBusVersionOwnLimits, "Bus", {"BusVoltLim", "BusVoltLimHigh", "BusVoltLimLow"}},
       {KyDCLineVersionName, "DCTransmissionLine", {"DCName"}},
       {KyFactsVersionNames, "FactsDevice", {"FACTSName", "FACTSName:1", "FACTSRemoteBus"}},
   };
@@ -329,6 +334,13 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
           return std::any_of(kind.Names.begin(), kind.Names.end(),
                              [&](const char* name) { return key.ends_with(std::string(" ") + name); });
         });
+  // The line shunts an older native version makes of the magnetizing admittance show their
+  // branch's side of the regulated bus, which the file always states (a positive number is
+  // the to side) where the case written may not have determined it yet.
+  if (family == TFamily::Native && BinaryCaseVersionOfFileType(type) < Ky3WVersionMagnetizing)
+    std::erase_if(snapshot, [](const auto& entry) {
+      return entry.first.starts_with("LineShunt ") && entry.first.ends_with(" XFRegBusOnWhichSide");
+    });
   if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) > 0 &&
                                   RawWriteRevisionOfFileType(type) < 30))
     for (const auto& t : ps.ThreeWindingXFs())
@@ -503,6 +515,68 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
           }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // A native version before the transformer block held the magnetizing admittance writes it
+  // in the branch's end shunts (a three-winding transformer's winding all at its from end,
+  // another transformer half at each end), which read back as closed line shunts (a counted
+  // line of the save).
+  if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < Ky3WVersionMagnetizing) {
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
+      const TXFormer* xf = line->XFData();
+      if (!xf || (xf->GetMagnetizingG() == 0 && xf->GetMagnetizingB() == 0)) continue;
+      ASSERT_TRUE(line->LineShunts().empty()) << "a transformer of the case with line shunts of its own";
+      const double g = xf->GetMagnetizingG();
+      const double b = xf->GetMagnetizingB();
+      if (line->GetThreeWindingXF()) {
+        line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g),
+                                                                   static_cast<float>(b), true, 1, ""));
+      } else {
+        for (const bool from : {true, false})
+          line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g / 2),
+                                                                     static_cast<float>(b / 2), from, 1, ""));
+      }
+      line->SetMagnetizingAdmittance(0, 0);
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+  // A native version before the transformer block of every transformer keeps no limits of a
+  // transformer without automatic control (read as the defaults), and one before the
+  // nameplate values keeps no fixed taps and nominal kV (read as 1 and the buses' nominal kV);
+  // counted lines of the save.
+  if (family == TFamily::Native) {
+    const int version = BinaryCaseVersionOfFileType(row.Type);
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
+      TXFormer* xf = line->XFData();
+      if (!xf) continue;
+      if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), version)) {
+        xf->SetTapMax(static_cast<float>(KyXFDefaultTapMax));
+        xf->SetTapMin(static_cast<float>(KyXFDefaultTapMin));
+        xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
+        xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
+        xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+      }
+      if (!KyBranchRecordHoldsNameplate(line->GetXFType(), version)) {
+        xf->SetFixedTapFrom(1);
+        xf->SetFixedTapTo(1);
+        xf->SetNominalKVFrom(line->GetFromBus()->GetNomVolt());
+        xf->SetNominalKVTo(line->GetToBus()->GetNomVolt());
+      }
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+  // A native version before the long names keeps 8 characters of a bus's and an owner's name
+  // (counted lines of the save).
+  if (family == TFamily::Native) {
+    const int version = BinaryCaseVersionOfFileType(row.Type);
+    if (version < KyBusVersionLongBusName)
+      for (TBus* bus : written->Buses())
+        bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    if (version < KyOwnerVersionTextName)
+      for (int i = 0; i < written->Owners().Count(); ++i) {
+        TOwnerObject* owner = written->Owners().GetOwner(i);
+        owner->SetName(TrimBlankView(TrimBlankView(owner->GetName()).substr(0, 8)));
+      }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
   if (family == TFamily::CF) {
     for (TBus* bus : written->Buses())
@@ -630,6 +704,17 @@ std::vector<TRow> NotHeldRows() {
        "not written (revisions before 30 hold the primary's only)"},
       {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
       {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
+      {kComposite, 27, false,
+       "The magnetizing admittance of 3 transformers was written as line shunts at their ends (the case file's "
+       "version keeps none of its own)"},
+      {kComposite, 25, false, "The own voltage limits of 2 buses were not written (the case file's version keeps none)"},
+      {kComposite, 23, false,
+       "The tap and regulation limits of 3 transformers without automatic control were not written (the case "
+       "file's version keeps none)"},
+      {kComposite, 15, false, "1 bus name was cut to 8 characters (the case file's version's width)"},
+      {kComposite, 15, false,
+       "2 switched shunts were merged into their buses' first (the case file's version keeps one a bus)"},
+      {kComposite, 15, false, "1 owner name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
