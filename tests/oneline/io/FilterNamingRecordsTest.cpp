@@ -9,7 +9,7 @@
 #include <string>
 
 #include "case/PowerSystem.h"
-#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
 #include "grids/filters/FilterList.h"
 #include "network/buses/Bus.h"
 #include "oneline/DynamicFormatting.h"
