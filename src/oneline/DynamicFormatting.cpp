@@ -275,6 +275,7 @@ void TConditionalDynamicFormatting::SetDefaults() {
   DFForceVisibility = false;
   ObjectType = nullptr;
   Filter = nullptr;
+  FilterRefused = false;
   LookupType.fill(KyDFSpecify);
   LookupField.fill(TKyFieldAddress{});
   for (auto& map : maps_) map.reset();
@@ -291,6 +292,7 @@ void TConditionalDynamicFormatting::CopyFrom(const TConditionalDynamicFormatting
   DFForceVisibility = other.DFForceVisibility;
   ObjectType = other.ObjectType;
   Filter = other.Filter;
+  FilterRefused = other.FilterRefused;
   Contexts.CopyFrom(other.Contexts, other.ObjectType);
   DFDoStyle = other.DFDoStyle;
   SOStyle = other.SOStyle;
@@ -636,7 +638,7 @@ void TConditionalDynamicFormattingList::CollectFor(std::vector<IKyFormattingSour
   if (items_.empty() || !object) return;
   const TKyObjectClass* key = DFFormatContextClass(contextClass);
   for (const auto& set : items_) {
-    if (!set->ObjectType || set->ObjectType != objectType || !set->GetActive()) continue;
+    if (!set->ObjectType || set->ObjectType != objectType || !set->GetActive() || set->FilterRefused) continue;
     if (!ContextFor(*set, key, fieldType, location)) continue;
     if (set->Filter) {
       const TKyObject* tested = FilterTarget(object);
@@ -654,7 +656,7 @@ void TConditionalDynamicFormattingList::CollectForMembers(
   if (!out || items_.empty()) return;
   const TKyObjectClass* key = DFFormatContextClass(contextClass);
   for (const auto& set : items_) {
-    if (!set->ObjectType || set->ObjectType != objectType || !set->GetActive()) continue;
+    if (!set->ObjectType || set->ObjectType != objectType || !set->GetActive() || set->FilterRefused) continue;
     if (!ContextFor(*set, key, fieldType, location)) continue;
     bool applies = !set->Filter && !members.empty();
     for (std::size_t i = 0; set->Filter && !applies && i < members.size(); ++i) {

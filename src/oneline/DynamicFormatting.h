@@ -193,6 +193,9 @@ class TConditionalDynamicFormatting : public TKyObject, public IKyFormattingSour
   std::string whoAmI(int style, int width) const override;
   // True for the colour fields.
   bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // A filter name that names no filter of the set's object type is refused.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   // The fill switch flips the fill's sign, line style and surround shape step to the next
   // value, lookup types flip; "apply to all" does not toggle.
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& cycles,
@@ -340,6 +343,9 @@ class TConditionalDynamicFormatting : public TKyObject, public IKyFormattingSour
   const TKyObjectClass* ObjectType = nullptr;
   // The advanced filter (not owned); null: every object of the type.
   const TKyObject* Filter = nullptr;
+  // Set when a filter name was refused (no filter of the type has it): the set formats
+  // nothing until a filter name is taken.
+  bool FilterRefused = false;
   TCDFContextObjectList Contexts;
   std::string DFName;
   std::string WindowClass;

@@ -8,6 +8,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "oneline/FilterNameCheck.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/FormerObjectNames.h"
 #include "objects/KyObjectText.h"
@@ -275,6 +276,15 @@ bool TConditionalDynamicFormatting::GetFieldFlag(std::uint16_t fieldType, int lo
   for (const TNumberField& f : kNumbers)
     if (f.IsColor && f.FieldType == fieldType) return true;
   return TKyObject::GetFieldFlag(fieldType, location);
+}
+
+bool TConditionalDynamicFormatting::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                                const std::string& extraText, int location) {
+  if (fieldType == FtFilterName && location == 0) {
+    FilterRefused = !KyFilterNameResolves(ObjectType, value);
+    if (FilterRefused) return false;
+  }
+  return TKyObject::PutDataText(fieldType, value, extraText, location);
 }
 
 bool TConditionalDynamicFormatting::Toggle(std::uint16_t fieldType, int location, bool forceOn,

@@ -4,6 +4,7 @@
 // argument by name selecting exactly the objects a save writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,51 @@ TEST_F(FilterAuxTest, WrittenFiltersReadBackTheSame) {
     EXPECT_TRUE(read->IsSameAs(*before[i], true)) << read->GetName();
     EXPECT_EQ(read->GetEnabled(), before[i]->GetEnabled());
   }
+}
+
+// A Condition record's values are taken by the fields its header names, in whatever order it
+// names them: every order of the fields after the key reads the same condition; and the
+// records the program writes read back to the same conditions.
+TEST_F(FilterAuxTest, ConditionRecordFieldsAreReadInTheOrderItsHeaderNamesThem) {
+  Load(kFilters);
+  std::vector<std::pair<std::string, std::string>> fields = {{"ConditionCaseAbs", "NO"},
+                                                             {"ConditionType", "between"},
+                                                             {"ConditionValue", "100"},
+                                                             {"ConditionValue:1", "300"},
+                                                             {"VariableName", "BusNomVolt"}};
+  int orders = 0;
+  do {
+    std::string header = "ObjectType, FilterName, ConditionNumber";
+    std::string values = "\"Bus\", \"High Volt\", 2";
+    for (const auto& [field, value] : fields) {
+      header += ", " + field;
+      values += ", \"" + value + "\"";
+    }
+    SCOPED_TRACE(header);
+    Load("DATA (Condition, [" + header + "])\n{\n" + values + "\n}\n");
+    const TCondition* read = Find(TBus::StaticClass(), "High Volt")->FindConditionByNumber(2);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->SubDataLine(' '), "BusNomVolt between 100.00000 300.00000");
+    ++orders;
+  } while (std::next_permutation(fields.begin(), fields.end()));
+  EXPECT_EQ(orders, 120);
+
+  std::ostringstream out;
+  std::string error;
+  const auto conditions = case_.ps.GetObjectList(TCondition::StaticClass());
+  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, case_.ps, error, TAuxWriteOptions{}, *conditions, nullptr,
+                                                   TCondition::StaticClass()))
+      << error;
+  std::vector<std::string> before;
+  for (const auto& f : KyFilterList().Filters())
+    for (int i = 0; i < f->ConditionCount(); ++i) before.push_back(f->GetName() + ": " + f->Condition(i)->SubDataLine(' '));
+  for (const auto& f : KyFilterList().Filters())
+    while (f->ConditionCount() > 0) ASSERT_TRUE(case_.ps.DeleteObject(f->Condition(0)));
+  Load(out.str());
+  std::vector<std::string> after;
+  for (const auto& f : KyFilterList().Filters())
+    for (int i = 0; i < f->ConditionCount(); ++i) after.push_back(f->GetName() + ": " + f->Condition(i)->SubDataLine(' '));
+  EXPECT_EQ(after, before) << out.str();
 }
 
 TEST_F(FilterAuxTest, FiltersAndConditionsAreDeletedThroughTheCase) {

@@ -897,6 +897,7 @@ void TConditionalDynamicFormatForm::ApplyToSet(TConditionalDynamicFormatting& se
   set.Filter = objectType_ && criteria > 0 && criteria <= static_cast<int>(criteriaFilters_.size())
                    ? criteriaFilters_[static_cast<std::size_t>(criteria - 1)]
                    : nullptr;
+  set.FilterRefused = false;  // the filter chosen here is one the program has
   set.DFForceVisibility = cbForceVisible->isChecked();
   set.Contexts.CopyFrom(contexts_, objectType_);
 

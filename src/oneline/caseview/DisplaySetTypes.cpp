@@ -254,9 +254,12 @@ void RegisterCriteriaSubData(const TKyObjectClass& owner) {
       return const_cast<TDisplayObjectConditionPS&>(static_cast<const TDisplayObjectConditionPS&>(o))
           .WriteSubData(name, delimiter, indent);
     };
-    h.Read = [name](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+    // A type line whose filter does not exist refuses the set: without its filter the type
+    // would be chosen whole.
+    h.ReadWhole = [name](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log,
+                         std::string& refusal) {
       auto& set = static_cast<TDisplayObjectConditionPS&>(o);
-      return set.ReadSubData(name, ReadSubDataStatements(source), delimiter, log);
+      return set.ReadSubData(name, ReadSubDataStatements(source), delimiter, log, &refusal);
     };
     RegisterAuxSubDataHandler(std::move(h));
   }

@@ -496,7 +496,7 @@ std::vector<std::string> TDisplayObjectConditionPS::WriteSubData(std::string_vie
 }
 
 bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::vector<std::string>& lines,
-                                            char delimiter, IKyLogSink* log) {
+                                            char delimiter, IKyLogSink* log, std::string* refusal) {
   const std::string blockName(block);
   const TCriteriaElementHooks& hooks = KyCriteriaElementHooks();
   const bool isTypes = block == kTypeBlock;
@@ -581,12 +581,18 @@ bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::v
       continue;
     }
     const std::string typeName = entry->ObjectClass->objectName();
+    // False when the filter does not exist and the caller asked for a refusal.
     const auto takeFilter = [&](const std::string& name) {
-      if (TrimCopy(name).empty()) return;
+      if (TrimCopy(name).empty()) return true;
       TKyObject* filter = hooks.FindFilter ? hooks.FindFilter(*entry->ObjectClass, TrimCopy(name)) : nullptr;
+      if (!filter && refusal) {
+        *refusal = "\"" + line + "\": the filter \"" + TrimCopy(name) + "\" of " + typeName + " objects does not exist";
+        return false;
+      }
       if (!filter)
         Warn(log, "KYS_Log_WarningforSUBDATAThefiltercannotbefoundforobjectNo", {blockName, TrimCopy(name), typeName});
       entry->SetFilter(filter);
+      return true;
     };
     if (entry->UsesFieldTest()) {
       if (items.size() < 3) {
@@ -597,7 +603,7 @@ bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::v
       entry->Selected = true;
       typeChosen = true;
       entry->SetFilter(nullptr);
-      takeFilter(items[1]);
+      if (!takeFilter(items[1])) return false;
       const std::string mode = UpperTrim(items[2]);
       entry->FieldList = TSGFieldList();
       if (mode == "ALL" || mode == "NONE") {
@@ -619,7 +625,7 @@ bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::v
       entry->Selected = true;
       typeChosen = true;
       entry->SetFilter(nullptr);
-      if (items.size() >= 2) takeFilter(items[1]);
+      if (items.size() >= 2 && !takeFilter(items[1])) return false;
       if (items.size() > 2)
         Warn(log, "KYS_Log_WarningforSUBDATALineforhasentriesThisobjectdoesno",
              {blockName, line, typeName, std::to_string(items.size()), items[1]});

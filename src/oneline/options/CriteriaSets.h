@@ -118,10 +118,12 @@ class TDisplayObjectConditionPS : public TDisplayObjectCondition {
   // SUBDATA blocks ("SelectByCriteriaSetType", "Area", "Zone", "ScreenLayer"): the lines
   // of one block (nothing when the set keeps nothing of it), and reading the lines of one
   // block up to its closing line. Reading answers false for another block name; every
-  // line that does not fit is logged (when a log is given) and reading goes on.
+  // line that does not fit is logged (when a log is given) and reading goes on. With
+  // Refusal, a type line whose filter does not exist stops the reading instead, saying why
+  // there: the type would be chosen without its filter, every object of it.
   std::vector<std::string> WriteSubData(std::string_view block, char delimiter, int indent);
   bool ReadSubData(std::string_view block, const std::vector<std::string>& lines, char delimiter,
-                   IKyLogSink* log);
+                   IKyLogSink* log, std::string* refusal = nullptr);
 
   // The binary record; LoadFromStream starts after the name.
   void SaveToStream(TOnelineWriter& writer) const;

@@ -117,6 +117,7 @@ void TGeoDataViewStyle::CopyFrom(const TGeoDataViewStyle& source) {
   TOnelineReader reader(stream);
   ReadStyleRecord(reader, KyHighestCaseVersion);
   Filter = source.Filter;
+  FilterRefused = source.FilterRefused;
 }
 
 void TGeoDataViewStyle::TakeObjectTypeName(const std::string& name) {
@@ -163,6 +164,7 @@ void TGeoDataViewStyle::SetDefaults() {
   Visibility = TGeoVisibility::All;
   Filter = nullptr;
   FilterName.clear();
+  FilterRefused = false;
 }
 
 // ---- Drawing queries ----
@@ -258,7 +260,7 @@ bool TGeoDataViewStyle::IsVisible(const TKyObject* element, bool runMode) const 
       const std::optional<double> value = ElementValue(element, VisibilityField);
       return value && std::fabs(*value) > 0;
     }
-    case TGeoVisibility::Filter: return !Filter || element->MeetsFilter(Filter, false);
+    case TGeoVisibility::Filter: return !FilterRefused && (!Filter || element->MeetsFilter(Filter, false));
     case TGeoVisibility::All: break;
   }
   return true;

@@ -179,6 +179,9 @@ class TGeoDataViewStyle : public TScreenObjectStyle {
   // The advanced filter (not owned) and its name as the files give it.
   const TKyObject* Filter = nullptr;
   std::string FilterName;
+  // Set when a filter name was refused (no filter of the type has it): under Filter
+  // visibility the style shows nothing until a filter name is taken.
+  bool FilterRefused = false;
 
  protected:
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,

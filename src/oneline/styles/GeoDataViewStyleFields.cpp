@@ -10,6 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/ColorMap.h"
+#include "oneline/FilterNameCheck.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
@@ -431,6 +432,10 @@ bool TGeoDataViewStyle::GetFieldFlag(std::uint16_t fieldType, int location) cons
 bool TGeoDataViewStyle::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                     int location) {
   // Unlike the plain style, negative colours are taken and every offered field is set here.
+  if (fieldType == FtFilterName && location == 0) {
+    FilterRefused = !KyFilterNameResolves(ObjectClass, value);
+    if (FilterRefused) return false;
+  }
   return TKyObject::PutDataText(fieldType, value, extraText, location);
 }
 

@@ -357,6 +357,47 @@ TEST_F(CriteriaSetsTest, ExportDescriptionsTakeOneTypeAndEveryObjectField) {
   EXPECT_EQ(plain.Class().objectPathPretty(), u"Onelines");
 }
 
+// Read for a record, a type line whose filter does not exist stops the block, saying which
+// line and filter: the type would otherwise be chosen whole. A filter that exists, or none,
+// is taken; read without a refusal the line is warned of as before.
+TEST_F(CriteriaSetsTest, ATypeLineWhoseFilterDoesNotExistStopsTheBlockForARecord) {
+  const std::string bus = DisplayClass("TBusObject").objectName();
+  const std::string field = DisplayClass("TLineAnaObject").objectName();
+  static TFakeArea known(1);
+  KyCriteriaElementHooks().FindFilter = [](const TKyObjectClass&, const std::string& name) -> TKyObject* {
+    return name == "Known" ? &known : nullptr;
+  };
+  struct TRow {
+    std::string line;
+    std::string refusal;  // empty: the line is taken
+  };
+  const TRow rows[] = {
+      {bus + " \"Known\"", ""},
+      {bus + " \"\"", ""},
+      {bus, ""},
+      {field + " \"Known\" ALL", ""},
+      {bus + " \"NoSuch\"", "the filter \"NoSuch\" of " + bus + " objects does not exist"},
+      {field + " \"NoSuch\" ALL", "the filter \"NoSuch\" of " + field + " objects does not exist"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto set = NewSet();
+    std::string refusal;
+    EXPECT_EQ(set->ReadSubData("SelectByCriteriaSetType", {row.line, "</SUBDATA>"}, ' ', nullptr, &refusal),
+              row.refusal.empty());
+    if (row.refusal.empty()) {
+      EXPECT_TRUE(refusal.empty()) << refusal;
+      EXPECT_EQ(set->Managers.SelectedCount(), 1);
+      continue;
+    }
+    EXPECT_NE(refusal.find("\"" + row.line + "\": " + row.refusal), std::string::npos) << refusal;
+    auto logged = NewSet();
+    TLinesLog log;
+    EXPECT_TRUE(logged->ReadSubData("SelectByCriteriaSetType", {row.line, "</SUBDATA>"}, ' ', &log));
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+}
+
 TEST_F(CriteriaSetsTest, SubDataLinesWarnWithTheirValuesInOrder) {
   test::TProgramCaptions captions;
   const std::string bus = DisplayClass("TBusObject").objectName();

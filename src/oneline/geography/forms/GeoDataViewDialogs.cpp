@@ -689,6 +689,7 @@ void TGeoDataViewStyleDialog::StoreAttributes() {
   s.FilterName = filter_->currentText().toStdString();
   s.Filter = editor_->RecordClass() ? KyFilterList().FindByName(editor_->RecordClass(), s.FilterName) : nullptr;
   if (!s.Filter) s.FilterName.clear();
+  s.FilterRefused = false;  // the dialog offers the program's filters
   s.Immobile = immobile_->isChecked();
   static constexpr std::int16_t kLevels[] = {1, 0, -1, -2};
   s.StackLevel = kLevels[std::clamp(stack_->currentIndex(), 0, 3)];
