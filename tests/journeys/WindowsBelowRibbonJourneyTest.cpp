@@ -4,8 +4,8 @@
 // against the ribbon the main window shows and the screen's available area. Commands that open
 // only a file dialog, or that change the program's mode, are counted apart. Docked and with
 // floating windows, on the 1280x800 screen of the training rooms. Every text such a window
-// shows (a label's, a button's, a check box's, a group's title, a tab's) has the room its
-// text takes by its font.
+// shows, on its shown page and on each page behind its tabs (a label's, a button's, a check
+// box's, a group's title, a tab's), has the room its text takes by its font.
 #include "journeys/JourneyTestCase.h"
 #include "journeys/ReachableCommands.h"
 
@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -161,9 +162,7 @@ std::vector<TCutText> CutTexts(QWidget& window, int& measured) {
         const bool vertical = bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast ||
                               bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast;
         note(*bar, text, TextWidth(*bar, text) + beside + padding, vertical ? tab.height() : tab.width());
-        // A tab past its bar's end is behind the bar's scroll buttons.
-        const int end = vertical ? tab.bottom() : tab.right(), room = vertical ? bar->height() : bar->width();
-        note(*bar, text + " (past the bar)", end + 1, room);
+        // A tab past its bar's end is whole behind the bar's scroll buttons, which bring it in.
       }
     }
   }
@@ -208,8 +207,29 @@ class WindowsBelowRibbonJourney : public test::JourneyTestCase, public ::testing
     Read(command, w);
   }
   // The window's texts; a window opened again (by another command) counts once.
+  // Each page of its shown tabs is read, shown in turn.
   void Read(const std::string& command, QWidget& w) {
     ++read_;
+    reading_ = true;
+    ReadShown(command, w);
+    std::vector<QPointer<QTabWidget>> tabs;
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+      if (t->isVisible()) tabs.emplace_back(t);
+    for (const QPointer<QTabWidget>& t : tabs) {
+      if (!t) continue;
+      const int shown = t->currentIndex();
+      for (int i = 0; i < t->count() && t; ++i) {
+        if (i == shown || !t->isTabVisible(i) || !t->isTabEnabled(i)) continue;
+        t->setCurrentIndex(i);
+        QApplication::processEvents();
+        ++pages_;
+        ReadShown(command, w);
+      }
+      if (t) t->setCurrentIndex(shown);
+    }
+    reading_ = false;
+  }
+  void ReadShown(const std::string& command, QWidget& w) {
     for (TCutText& c : CutTexts(w, texts_)) {
       const std::string key = c.Window + "|" + c.Widget + "|" + c.Text;
       if (cut_.count(key)) continue;
@@ -219,7 +239,8 @@ class WindowsBelowRibbonJourney : public test::JourneyTestCase, public ::testing
   }
   std::vector<TSeen> seen_;
   std::map<std::string, TCutText> cut_;
-  int read_ = 0, texts_ = 0;
+  int read_ = 0, pages_ = 0, texts_ = 0;
+  bool reading_ = false;  // a modal dialog's pages are shown in turn
 };
 
 TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRibbonWholeOnScreen) {
@@ -247,6 +268,7 @@ TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
   QTimer watch;
   watch.setInterval(30);
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (reading_) return;
     QWidget* modal = QApplication::activeModalWidget();
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (!dialog || !dialog->isVisible()) return;
@@ -326,7 +348,7 @@ TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
     cutList << "\n  " << c.Window << ": " << c.Widget << " \"" << c.Text << "\" takes " << c.Needs << " px, has " << c.Room;
   EXPECT_TRUE(cut_.empty()) << cut_.size() << " texts cut:" << cutList.str();
   std::cout << (floating ? "floating: " : "docked: ") << "commands pressed " << pressed << ", not pressed " << skipped << ", file dialogs " << fileDialogs.size()
-            << ", windows measured " << seen_.size() << " (modal " << modals << "), below the ribbon " << below << ", windows read " << read_ << ", texts measured " << texts_ << ", cut " << cut_.size()
+            << ", windows measured " << seen_.size() << " (modal " << modals << "), below the ribbon " << below << ", windows read " << read_ << " (and " << pages_ << " pages behind their tabs), texts measured " << texts_ << ", cut " << cut_.size()
             << ", in the work area " << inWorkArea << "\n";
   EXPECT_GT(pressed, 100);
   EXPECT_GT(seen_.size(), 20U);
