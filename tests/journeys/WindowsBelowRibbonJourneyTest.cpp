@@ -3,24 +3,40 @@
 // windows of their own it shows (a modeless window, a modal dialog while it waits) are measured
 // against the ribbon the main window shows and the screen's available area. Commands that open
 // only a file dialog, or that change the program's mode, are counted apart. Docked and with
-// floating windows, on the 1280x800 screen of the training rooms.
+// floating windows, on the 1280x800 screen of the training rooms. Every text such a window
+// shows, on its shown page and on each page behind its tabs (a label's, a button's, a check
+// box's, a group's title, a tab's), has the room its text takes by its font.
 #include "journeys/JourneyTestCase.h"
 #include "journeys/ReachableCommands.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +55,119 @@ const std::map<std::string, std::string> kNotPressed = {
     {"dxBarBtnTakeNimTest", "the test of a training project (the trainee day's journey)"},
     {"dxbbtnDoRun", "a timed run that goes on by itself (the time-step journeys)"},
 };
+
+// A text shown narrower (or, wrapped, lower) than it takes.
+struct TCutText {
+  std::string Window;
+  std::string Widget;  // its class and name
+  std::string Text;
+  int Needs = 0;
+  int Room = 0;
+};
+
+std::string Described(const QWidget& w) {
+  return std::string(w.metaObject()->className()) + (w.objectName().isEmpty() ? "" : " " + w.objectName().toStdString());
+}
+
+// The width the text takes by the widget's font, its mnemonic's & not drawn.
+int TextWidth(const QWidget& w, const QString& text, bool mnemonic = true) {
+  return w.fontMetrics().size(mnemonic ? Qt::TextShowMnemonic : 0, text).width();
+}
+
+// Each text the window shows now whose widget gives it less room than it takes, measured as
+// the style lays out each kind: a label's contents, a push button's, a check box's or radio
+// button's text beside its indicator, a group's title within its frame, a tab's text beside
+// its padding and a tab wholly within its bar.
+std::vector<TCutText> CutTexts(QWidget& window, int& measured) {
+  std::vector<TCutText> cut;
+  const std::string title = window.windowTitle().toStdString();
+  auto note = [&](const QWidget& w, const QString& text, int needs, int room) {
+    ++measured;
+    if (needs > room) cut.push_back({title, Described(w), text.toStdString(), needs, room});
+  };
+  QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  widgets.prepend(&window);
+  for (QWidget* w : widgets) {
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      const QString text = label->text();
+      if (text.isEmpty()) continue;
+      const bool rich = label->textFormat() == Qt::RichText ||
+                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+      if (label->wordWrap()) {
+        // A wrapped text takes the height its width leaves it.
+        note(*label, text, label->heightForWidth(label->width()), label->height());
+        continue;
+      }
+      QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+      int indent = label->indent();
+      if (indent < 0 && label->frameWidth() > 0) indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+      if (indent > 0 && (label->alignment() & (Qt::AlignLeft | Qt::AlignRight))) room.setWidth(room.width() - indent);
+      int needs = 0;
+      if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        needs = static_cast<int>(document.idealWidth() + 0.5);
+      } else {
+        needs = TextWidth(*label, text, label->buddy() != nullptr);
+      }
+      note(*label, text, needs, room.width());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      const QString text = button->text();
+      if (text.isEmpty()) continue;
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = text;
+      option.icon = button->icon();
+      option.iconSize = button->iconSize();
+      const int icon = option.icon.isNull() ? 0 : option.iconSize.width() + 4;
+      QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+      int indicator = 0;
+      if (auto* push = qobject_cast<QPushButton*>(button)) {
+        if (push->isFlat()) option.features |= QStyleOptionButton::Flat;
+        if (push->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+        if (push->menu()) {
+          option.features |= QStyleOptionButton::HasMenu;
+          indicator = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+        }
+      } else if (qobject_cast<QCheckBox*>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+      } else if (qobject_cast<QRadioButton*>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+      } else {
+        continue;  // tool buttons show their icons
+      }
+      const QRect room = button->style()->subElementRect(contents, &option, button);
+      note(*button, text, TextWidth(*button, text) + icon, room.width() - indicator);
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      const QString text = box->title();
+      if (text.isEmpty()) continue;
+      const int margin = box->isFlat() ? 0 : 8;
+      int check = 0;
+      if (box->isCheckable())
+        check = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+      note(*box, text, TextWidth(*box, text) + check, box->width() - 2 * margin);
+    } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+      const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+      for (int i = 0; i < bar->count(); ++i) {
+        const QString text = bar->tabText(i);
+        if (!bar->isTabVisible(i) || text.isEmpty()) continue;
+        const QRect tab = bar->tabRect(i);
+        int beside = bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4;
+        for (auto side : {QTabBar::LeftSide, QTabBar::RightSide})
+          if (const QWidget* b = bar->tabButton(i, side); b && b->isVisible()) beside += b->width();
+        const bool vertical = bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast ||
+                              bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast;
+        note(*bar, text, TextWidth(*bar, text) + beside + padding, vertical ? tab.height() : tab.width());
+        // A tab past its bar's end is whole behind the bar's scroll buttons, which bring it in.
+      }
+    }
+  }
+  return cut;
+}
 
 struct TSeen {
   std::string Command;
@@ -75,8 +204,43 @@ class WindowsBelowRibbonJourney : public test::JourneyTestCase, public ::testing
     const std::filesystem::path folder = test::TestFolder() / "windows_below_ribbon";
     std::filesystem::create_directories(folder);
     w.grab().save(QString::fromStdString((folder / (command + ".png")).string()));
+    Read(command, w);
+  }
+  // The window's texts; a window opened again (by another command) counts once.
+  // Each page of its shown tabs is read, shown in turn.
+  void Read(const std::string& command, QWidget& w) {
+    ++read_;
+    reading_ = true;
+    ReadShown(command, w);
+    std::vector<QPointer<QTabWidget>> tabs;
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+      if (t->isVisible()) tabs.emplace_back(t);
+    for (const QPointer<QTabWidget>& t : tabs) {
+      if (!t) continue;
+      const int shown = t->currentIndex();
+      for (int i = 0; i < t->count() && t; ++i) {
+        if (i == shown || !t->isTabVisible(i) || !t->isTabEnabled(i)) continue;
+        t->setCurrentIndex(i);
+        QApplication::processEvents();
+        ++pages_;
+        ReadShown(command, w);
+      }
+      if (t) t->setCurrentIndex(shown);
+    }
+    reading_ = false;
+  }
+  void ReadShown(const std::string& command, QWidget& w) {
+    for (TCutText& c : CutTexts(w, texts_)) {
+      const std::string key = c.Window + "|" + c.Widget + "|" + c.Text;
+      if (cut_.count(key)) continue;
+      c.Window += " (" + command + ")";
+      cut_.emplace(key, std::move(c));
+    }
   }
   std::vector<TSeen> seen_;
+  std::map<std::string, TCutText> cut_;
+  int read_ = 0, pages_ = 0, texts_ = 0;
+  bool reading_ = false;  // a modal dialog's pages are shown in turn
 };
 
 TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRibbonWholeOnScreen) {
@@ -110,6 +274,7 @@ TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
   QTimer watch;
   watch.setInterval(30);
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (reading_) return;
     QWidget* modal = QApplication::activeModalWidget();
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (!dialog || !dialog->isVisible()) return;
@@ -151,6 +316,8 @@ TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
     const QRect area(window_->MdiArea()->viewport()->mapToGlobal(QPoint(0, 0)), window_->MdiArea()->viewport()->size());
     for (int i = subWindows; i < static_cast<int>(opened.size()); ++i) {
       ++inWorkArea;
+      Read(name, *opened[i]);
+      opened[i]->grab().save(QString::fromStdString((test::TestFolder() / (name + "_work_area.png")).string()));
       const QRect frame(opened[i]->mapToGlobal(QPoint(0, 0)), opened[i]->size());
       EXPECT_TRUE(area.contains(frame)) << name << " opens \"" << opened[i]->windowTitle().toStdString() << "\" at "
                                         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
@@ -168,27 +335,81 @@ TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
   }
   watch.stop();
 
-  int below = 0, larger = 0;
+  int below = 0;
   const QRect room(screen.left(), ribbonBottom, screen.width(), screen.bottom() + 1 - ribbonBottom);
   for (const TSeen& s : seen_) {
-    // Whole below the ribbon; a window whose least size is larger than the room there stands
-    // at the room's top, as small as it can be, within the screen's sides.
-    const bool fits = s.Least.width() <= room.width() && s.Least.height() <= room.height();
-    larger += fits ? 0 : 1;
-    const bool whole = fits ? room.contains(s.Frame)
-                            : s.Frame.top() == room.top() && s.Frame.left() >= room.left() &&
-                                  s.Frame.right() <= room.right() && s.Frame.height() <= s.Least.height();
+    // Whole below the ribbon, and no window needs more room than there is there.
+    EXPECT_TRUE(s.Least.width() <= room.width() && s.Least.height() <= room.height())
+        << s.Command << " opens " << s.Class << " \"" << s.Title << "\" whose least size " << s.Least.width() << "x"
+        << s.Least.height() << " is larger than the room below the ribbon " << room.width() << "x" << room.height();
+    const bool whole = room.contains(s.Frame);
     below += whole ? 1 : 0;
     EXPECT_TRUE(whole) << s.Command << " opens " << s.Class << " \"" << s.Title << "\" at " << s.Frame.x() << ","
                        << s.Frame.y() << " " << s.Frame.width() << "x" << s.Frame.height() << " (the ribbon ends at "
                        << ribbonBottom << ", the screen " << screen.width() << "x" << screen.height() << ", its least "
                        << s.Least.width() << "x" << s.Least.height() << ")";
   }
+  std::ostringstream cutList;
+  for (const auto& [key, c] : cut_)
+    cutList << "\n  " << c.Window << ": " << c.Widget << " \"" << c.Text << "\" takes " << c.Needs << " px, has " << c.Room;
+  EXPECT_TRUE(cut_.empty()) << cut_.size() << " texts cut:" << cutList.str();
   std::cout << (floating ? "floating: " : "docked: ") << "commands pressed " << pressed << ", not pressed " << skipped << ", file dialogs " << fileDialogs.size()
-            << ", windows measured " << seen_.size() << " (modal " << modals << "), below the ribbon " << below << " (" << larger << " larger than the room)"
+            << ", windows measured " << seen_.size() << " (modal " << modals << "), below the ribbon " << below << ", windows read " << read_ << " (and " << pages_ << " pages behind their tabs), texts measured " << texts_ << ", cut " << cut_.size()
             << ", in the work area " << inWorkArea << "\n";
   EXPECT_GT(pressed, 100);
   EXPECT_GT(seen_.size(), 20U);
+}
+
+// The check sees each kind of text cut where its widget is narrower than the text, and none
+// where the layout gives it its room.
+TEST(WindowTextsCut, EachKindOfTextIsFoundCutOnlyWhereItsWidgetIsTooNarrow) {
+  const QString text = QStringLiteral("Transfer Present State to Power Flow");
+  struct TKind {
+    const char* Name;
+    std::function<QWidget*(QWidget*)> Make;
+  };
+  const std::vector<TKind> kinds = {
+      {"label", [&](QWidget* p) { return new QLabel(text, p); }},
+      {"rich label", [&](QWidget* p) { return new QLabel("<b>" + text + "</b>", p); }},
+      {"wrapped label", [&](QWidget* p) {
+         auto* l = new QLabel(text + " " + text + " " + text, p);
+         l->setWordWrap(true);
+         return l;
+       }},
+      {"push button", [&](QWidget* p) { return new QPushButton(text, p); }},
+      {"check box", [&](QWidget* p) { return new QCheckBox(text, p); }},
+      {"radio button", [&](QWidget* p) { return new QRadioButton(text, p); }},
+      {"group title", [&](QWidget* p) { return new QGroupBox(text, p); }},
+      {"tab", [&](QWidget* p) {
+         auto* bar = new QTabBar(p);
+         bar->setElideMode(Qt::ElideRight);
+         bar->addTab(text);
+         bar->addTab(text);
+         return bar;
+       }},
+  };
+  for (const TKind& kind : kinds) {
+    SCOPED_TRACE(kind.Name);
+    for (const bool squeezed : {false, true}) {
+      QWidget window;
+      window.setWindowTitle(QString::fromLatin1(kind.Name));
+      auto* layout = new QVBoxLayout(&window);
+      QWidget* w = kind.Make(&window);
+      layout->addWidget(w);
+      if (squeezed) {
+        w->setFixedWidth(60);
+        if (qobject_cast<QLabel*>(w)) w->setFixedHeight(w->fontMetrics().height());
+      } else {
+        window.resize(window.sizeHint().expandedTo(QSize(800, 0)));
+      }
+      window.show();
+      QApplication::processEvents();
+      int measured = 0;
+      const std::vector<TCutText> cut = CutTexts(window, measured);
+      EXPECT_GT(measured, 0);
+      EXPECT_EQ(cut.empty(), !squeezed) << (cut.empty() ? std::string() : cut.front().Widget + " " + cut.front().Text);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowsBelowRibbonJourney, ::testing::Values(false, true),

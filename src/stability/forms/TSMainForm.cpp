@@ -48,7 +48,8 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
     : QDialog(owner), setup_(solution), services_(setup_), results_(solution), controller_(services_, results_) {
   setObjectName(QStringLiteral("TSMainFrm"));
   setWindowTitle(QStringLiteral("Transient Stability Analysis"));
-  setMinimumSize(900, 640);
+  // At least 900 wide; as high as the screen allows, its pages scrolling where it is short.
+  setMinimumWidth(900);
   // F1 anywhere in the window: the guide's page of the window.
   setProperty("helpContext", 2700);
   // A run starts from the case's solved power flow and refuses to start from an unsolved one.

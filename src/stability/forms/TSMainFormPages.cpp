@@ -18,7 +18,6 @@
 #include <optional>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -56,6 +55,7 @@
 #include "stability/run/TSWindowOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/ScrollingContents.h"
 
 namespace ky {
 
@@ -67,14 +67,13 @@ QWidget* NamedPage(const char* name, QWidget* parent) {
   return page;
 }
 
-// The page scrolls instead of squeezing its controls; the scroll area takes the page's name.
+// The page scrolls where the window is short (a small screen) instead of squeezing its
+// controls or making the window taller than the screen; the scroll area takes the page's name.
 QWidget* Scrolled(QWidget* content) {
-  auto* area = new QScrollArea(content->parentWidget());
-  area->setObjectName(content->objectName());
-  content->setObjectName(content->objectName() + QStringLiteral("Content"));
-  area->setWidget(content);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
+  const QString name = content->objectName();
+  QWidget* area = ScrollingContents(content, content->parentWidget());
+  area->setObjectName(name);
+  content->setObjectName(name + QStringLiteral("Content"));
   return area;
 }
 
@@ -230,7 +229,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
 
   mainPageControl_ = new QTabWidget(this);
   mainPageControl_->setObjectName(QStringLiteral("mainPageControl"));
-  mainPageControl_->addTab(BuildSimulationControlPage(runControls), QStringLiteral("Simulation Control"));
+  mainPageControl_->addTab(Scrolled(BuildSimulationControlPage(runControls)), QStringLiteral("Simulation Control"));
   auto* options = new QTabWidget(this);
   options->setObjectName(QStringLiteral("pageControlOptions"));
   options->addTab(Scrolled(BuildGeneralPage()), QStringLiteral("General"));
@@ -238,12 +237,12 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   auto* optionsPage = NamedPage("tabSheetOptions", this);
   (new QVBoxLayout(optionsPage))->addWidget(options);
   mainPageControl_->addTab(optionsPage, QStringLiteral("Options"));
-  mainPageControl_->addTab(BuildResultsToSavePage(), QStringLiteral("Results to Save"));
-  mainPageControl_->addTab(BuildPlotsPage(), QStringLiteral("Plots"));
-  mainPageControl_->addTab(BuildResultsPage(), QStringLiteral("Results"));
-  mainPageControl_->addTab(BuildStatesPage(), QStringLiteral("States/Manual Control"));
-  mainPageControl_->addTab(BuildEigenPage(), QStringLiteral("SMIB Eigenvalues"));
-  mainPageControl_->addTab(BuildValidationPage(), QStringLiteral("Validation"));
+  mainPageControl_->addTab(Scrolled(BuildResultsToSavePage()), QStringLiteral("Results to Save"));
+  mainPageControl_->addTab(Scrolled(BuildPlotsPage()), QStringLiteral("Plots"));
+  mainPageControl_->addTab(Scrolled(BuildResultsPage()), QStringLiteral("Results"));
+  mainPageControl_->addTab(Scrolled(BuildStatesPage()), QStringLiteral("States/Manual Control"));
+  mainPageControl_->addTab(Scrolled(BuildEigenPage()), QStringLiteral("SMIB Eigenvalues"));
+  mainPageControl_->addTab(Scrolled(BuildValidationPage()), QStringLiteral("Validation"));
   ApplyOptionHints(runControls);
 
   auto* splitter = new QSplitter(this);
