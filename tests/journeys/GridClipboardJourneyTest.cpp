@@ -163,11 +163,6 @@ class GridClipboardJourney : public test::JourneyTestCase {
     ADD_FAILURE() << "no item " << key;
     return false;
   }
-  static std::string ScreenName() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return std::to_string(screen->size().width()) + "x" + std::to_string(screen->size().height()) + "x" +
-           std::to_string(static_cast<int>(screen->devicePixelRatio()));
-  }
 };
 
 // Bus 2's Number to Nom kV copied with Ctrl+C, and the whole grid with "Copy All": the

@@ -199,11 +199,6 @@ class GridPictureFilesJourney : public test::JourneyTestCase {
     window_->showMaximized();
     QApplication::processEvents();
   }
-  static std::string ScreenName() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return std::to_string(screen->size().width()) + "x" + std::to_string(screen->size().height()) + "x" +
-           std::to_string(static_cast<int>(screen->devicePixelRatio()));
-  }
 };
 
 // Each picture kind of the grid's Save As, saved as a user saves it, read back apart.

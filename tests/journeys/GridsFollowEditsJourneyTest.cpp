@@ -87,11 +87,6 @@ class GridsFollowEditsJourney : public test::JourneyTestCase {
     ASSERT_TRUE(program_->Server().Call("RunScriptCommand", {TKyVariant::FromText(command)}, output, failure, error))
         << command << ": " << error;
   }
-  static std::string ScreenName() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return std::to_string(screen->size().width()) + "x" + std::to_string(screen->size().height()) + "x" +
-           std::to_string(static_cast<int>(screen->devicePixelRatio()));
-  }
 };
 
 // Each way a bus's name or voltage changes, tried one after the other on the two grids.

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -38,6 +40,12 @@ namespace ky::test {
 
 class JourneyTestCase : public ::testing::Test {
  protected:
+  // The screen the journey runs on, as CTest names its screens: width x height x pixel ratio.
+  static std::string ScreenName() {
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    return std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height()) + "x" +
+           std::to_string(static_cast<int>(screen.devicePixelRatio()));
+  }
   void SetUp() override {
     RunProgramStartup();
     ResetScriptCaseState();

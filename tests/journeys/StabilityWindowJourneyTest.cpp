@@ -196,11 +196,6 @@ class StabilityWindowJourney : public test::JourneyTestCase {
     ASSERT_NO_FATAL_FAILURE(OpenStabilityWindow(form));
   }
   // The screen the journey runs on, as "1280x800x2" (width, height, pixel ratio).
-  static std::string ScreenName() {
-    const QScreen& screen = *QGuiApplication::primaryScreen();
-    return std::to_string(screen.size().width()) + "x" + std::to_string(screen.size().height()) + "x" +
-           std::to_string(static_cast<int>(screen.devicePixelRatio()));
-  }
   static void Click(QWidget& form, const char* group, int item) {
     auto* box = Find<QGroupBox>(form, group);
     box->findChildren<QRadioButton*>().value(item)->click();

@@ -69,11 +69,6 @@ class ToolWindowsJourney : public test::JourneyTestCase {
     SetModalRunner(former);
     return opened;
   }
-  static std::string ScreenName() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return std::to_string(screen->size().width()) + "x" + std::to_string(screen->size().height()) + "x" +
-           std::to_string(static_cast<int>(screen->devicePixelRatio()));
-  }
   // The main window's ribbon on the screen.
   QRect RibbonOnScreen() const {
     const QWidget* area = window_->MdiArea();
