@@ -37,11 +37,13 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/BranchLineShunts.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
@@ -222,13 +224,11 @@ std::string OpenForComposite(std::uint8_t type) {
              "the star winding of the three-winding transformer, of tap 1, comes back a line";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
-      // Revisions 27 to 30 are compared as they hold the shunts, the names and the
-      // three-winding transformers (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot).
-      return type == 36 || RawWriteRevisionOfFileType(type) >= 27
-                 ? ""
-                 : "before revision 27 the tap limits of transformers without control come back 1.5 and 0.51 "
-                   "(1.1 and 0.9 written), the secondary and tertiary windings of a three-winding transformer "
-                   "come back with tap limits they had not, and the case read back moves 0.0066 to 0.0070 pu";
+      // Revisions before 31 are compared as they hold the shunts, the names, the
+      // three-winding transformers and (before 27) the transformers and loads
+      // (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot, AsRawWithoutTransformerDataHolds).
+      // Before 27 the magnetizing admittance was not written (0.0066 pu at the star bus).
+      return "";
     case TFamily::IPF: return "";
   }
   return "";
@@ -244,6 +244,8 @@ std::vector<TRow> Rows() {
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
+  // Revision 23 writes a bus's loads at its voltage: of a solved case, the solution.
+  rows.push_back({kComposite, 7, false, "", true});
   rows.push_back({kKundur, 0, false, ""});  // an area's tolerance came back 10.00000015
   // Area 2's AGC status came back Off AGC, and its RAW load transaction of -1575 MW twice.
   rows.push_back({kKundur, 17, false, ""});
@@ -341,7 +343,7 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
     std::erase_if(snapshot, [](const auto& entry) {
       return entry.first.starts_with("LineShunt ") && entry.first.ends_with(" XFRegBusOnWhichSide");
     });
-  if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) > 0 &&
+  if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) >= 27 &&
                                   RawWriteRevisionOfFileType(type) < 30))
     for (const auto& t : ps.ThreeWindingXFs())
       for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
@@ -349,6 +351,49 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
           for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
             snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
   return snapshot;
+}
+
+// What a RAW file before revision 27 holds of a case (counted lines of the save): it has no
+// transformer records, so a transformer's magnetizing admittance stands in the line shunt of
+// its from end (where it is solved), and a transformer without tap control, which has no
+// adjustment record, comes back with the limits a new transformer gets; revision 23 holds a
+// bus's load as the MW and Mvar of its loads in service at the bus's voltage, read back as
+// constant power.
+void AsRawWithoutTransformerDataHolds(TPowerSystem& ps, int revision) {
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    TXFormer* xf = line->XFData();
+    if (!xf) continue;
+    if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) {
+      const double g = GetFromLineShuntG(*line) + xf->GetMagnetizingG();
+      const double b = GetFromLineShuntB(*line) + xf->GetMagnetizingB();
+      std::erase_if(line->LineShunts(), [](const auto& shunt) { return shunt->IsAtFromEnd(); });
+      line->LineShunts().push_back(
+          std::make_unique<TLineShunts>(line, static_cast<float>(g), static_cast<float>(b), true, 1, "1 "));
+      line->SetMagnetizingAdmittance(0, 0);
+    }
+    const int c = line->GetXFType();
+    if (c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase) continue;
+    xf->SetTapMax(static_cast<float>(KyXFDefaultTapMax));
+    xf->SetTapMin(static_cast<float>(KyXFDefaultTapMin));
+    xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
+    xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
+    xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+  }
+  if (revision != 23) return;
+  for (TBus* bus : ps.Buses()) {
+    if (bus->Loads().empty()) continue;
+    double mw = 0;
+    double mvar = 0;
+    for (const TBusLoad* load : bus->Loads()) {
+      mw += load->GetMW(false);
+      mvar += load->GetMvar(false);
+    }
+    while (!bus->Loads().empty()) bus->DeleteLoad(bus->Loads().front());
+    if (mw != 0 || mvar != 0)
+      bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), 0, static_cast<float>(mw), static_cast<float>(mvar), 0,
+                                0, 0, 0, 1, 1),
+                   false);
+  }
 }
 
 // What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
@@ -584,6 +629,22 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     before = HeldSnapshot(*written, row.Type, held);
   }
 
+  // The expected case a RAW file before revision 27 gives solves as the case written: its
+  // rules move what the file cannot hold where it is solved the same (revision 23's loads:
+  // when written at the voltages of a solved case).
+  const int rawRevision = family == TFamily::RAW ? RawWriteRevisionOfFileType(row.Type) : 0;
+  std::map<int, std::complex<double>> originalSolution;
+  if (rawRevision > 0 && rawRevision < 27) {
+    AsRawWithoutTransformerDataHolds(*written, rawRevision);
+    before = HeldSnapshot(*written, row.Type, held);
+    if (rawRevision > 23 || row.SolvedFirst) {
+      std::unique_ptr<TPowerSystem> original = Open(CasePath(row.Case), row.Case.Type, false);
+      ASSERT_TRUE(original);
+      if (row.SolvedFirst) Solve(*original);
+      originalSolution = Solve(*original);
+    }
+  }
+
   // RAW before revision 30 holds names of 8 characters, before 31 the shunts of a bus as
   // ShuntsAsAnOlderRawRevisionHolds compares them (counted lines of the save).
   const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
@@ -617,6 +678,11 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   log_.Clear();
   const std::map<int, std::complex<double>> expected = Solve(*written);
   const std::vector<std::string> solveLog = log_.lines;
+  for (const auto& [number, v] : originalSolution) {
+    const auto found = expected.find(number);
+    EXPECT_TRUE(found != expected.end() && std::abs(found->second - v) <= 1e-8)
+        << "the expected case does not solve as the case it was built from at bus " << number;
+  }
   log_.Clear();
   const std::map<int, std::complex<double>> solved = Solve(*read);
   const std::vector<std::string> readSolveLog = log_.lines;
@@ -703,6 +769,20 @@ std::vector<TRow> NotHeldRows() {
        "RAW revision 27: the tap control of the secondary and tertiary windings of 1 three-winding transformer was "
        "not written (revisions before 30 hold the primary's only)"},
       {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
+      {kComposite, 4, false,
+       "RAW revision 26: the magnetizing admittance of 3 transformers was written in the line shunts of their from "
+       "ends (revisions before 27 hold no magnetizing admittance)"},
+      {kComposite, 4, false,
+       "RAW revision 26: 1 three-winding transformer was written as its windings and star bus (revisions before 27 "
+       "have no three-winding records)"},
+      {kComposite, 6, false,
+       "RAW revision 24: the tap and regulation limits of 3 transformers without tap control were not written "
+       "(revisions before 27 hold them in transformer adjustment records, which transformers with tap control have)"},
+      {kComposite, 7, false,
+       "RAW revision 23: the loads of 1 bus were written as constant power at the bus voltage (revision 23 holds a "
+       "bus's load as MW and Mvar)"},
+      {kComposite, 7, false,
+       "RAW revision 23: 1 load out of service was not written (revision 23 holds a bus's load in service only)"},
       {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
       {kComposite, 27, false,
        "The magnetizing admittance of 3 transformers was written as line shunts at their ends (the case file's "
