@@ -40,6 +40,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -191,7 +192,43 @@ class TWriter {
            " buses with more than one unit in service were written as one (their sums)");
     if (switchedShunts > 0)
       line(std::to_string(switchedShunts) +
-           " switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)");
+           " switched shunts were written as their buses' fixed shunt at their present values (the format has no "
+           "switched shunts)");
+    int dependentLoads = 0;
+    for (const TBus* bus : buses_)
+      for (const TBusLoad* load : bus->Loads())
+        if (load->GetStatus() && load->HasVoltageDependentParts()) {
+          ++dependentLoads;
+          break;
+        }
+    if (dependentLoads > 0)
+      line("the loads of " + std::to_string(dependentLoads) + (dependentLoads == 1 ? " bus were" : " buses were") +
+           " written as constant power at the bus voltage (the format holds a bus's load as MW and Mvar)");
+    int lineShunts = 0;
+    int magnetized = 0;
+    int fixedAsLines = 0;
+    for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+      if (!Written(b)) continue;
+      if (!b->LineShunts().empty()) ++lineShunts;
+      const TXFormer* xf = b->XFData();
+      if (!xf) continue;
+      if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
+      if (b->GetXFType() < KyXFTypeLTC && Real(6, 4, b->GetTap()) == Real(6, 4, 1.0) &&
+          Real(7, 2, b->GetPhase()) == Real(7, 2, 0.0))
+        ++fixedAsLines;
+    }
+    if (lineShunts > 0)
+      line("the line shunts of " + std::to_string(lineShunts) + (lineShunts == 1 ? " branch were" : " branches were") +
+           " not written (the format has no line shunts)");
+    if (magnetized > 0)
+      line("the magnetizing admittance of " + std::to_string(magnetized) +
+           (magnetized == 1 ? " transformer was" : " transformers was") +
+           " not written (the format has no magnetizing admittance)");
+    if (fixedAsLines > 0)
+      line(std::to_string(fixedAsLines) + (fixedAsLines == 1 ? " transformer" : " transformers") +
+           " of fixed tap 1 and no phase shift " + (fixedAsLines == 1 ? "is" : "are") +
+           " read back as " + (fixedAsLines == 1 ? "a line" : "lines") +
+           " (the format's reader makes a branch without tap or phase shift a line)");
     // The names are written in the published twelve columns; the format's reader takes eight.
     if (longNames > 0)
       line(std::to_string(longNames) + (longNames == 1 ? " bus name is" : " bus names are") +
@@ -280,8 +317,10 @@ class TWriter {
       if (const TBus* regulated = bus.GetRegulatedBus(false); regulated && regulated != &bus)
         remote = regulated->GetBusNum();
     }
-    // (An applied fault is no part of the case.)
-    s += Col(8, 4, bus.GetShuntG(), "shunt G") + Col(8, 4, bus.GetTotalShuntB() - bus.GetFaultB(), "shunt B");
+    // The switched shunts in service at their present values (an applied fault is no part of
+    // the case).
+    s += Col(8, 4, bus.GetShuntG() + bus.GetSwitchedShuntNominalSums(false)[1], "shunt G") +
+         Col(8, 4, bus.GetTotalShuntB() - bus.GetFaultB(), "shunt B");
     s += Int(remote, extended_ ? 6 : 5) + Int(bus.GetTableIndex(), 5) + "\n";
     return s;
   }

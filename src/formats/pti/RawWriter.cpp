@@ -295,6 +295,8 @@ class TRawWriter {
   int tinyReactances_ = 0;
   // Three-winding transformers whose secondary and tertiary tap control the revision holds not.
   int windingsWithoutControl_ = 0;
+  // Transformers whose magnetizing admittance went into their from end's line shunt.
+  int magnetizedAsLineShunts_ = 0;
   const int revision_;
   const int filter_;
   const std::optional<double> now_;
@@ -384,7 +386,9 @@ void TRawWriter::Buses() {
     if (revision_ == 23) {
       double pl = 0;
       double ql = 0;
+      // A load out of service has no place in the bus's load (it would come back in service).
       for (const TBusLoad* load : bus->Loads()) {
+        if (!load->GetStatus()) continue;
         pl += load->GetMWEvenIfOpen(false);
         ql += load->GetMvarEvenIfOpen(false);
       }
@@ -536,8 +540,18 @@ void TRawWriter::Branches() {
       else
         line += revision_ == 26 ? ",," : ",,,";
     }
-    line += s + Real(GetFromLineShuntG(*b), 9, 5) + s + Real(GetFromLineShuntB(*b), 9, 5) + s +
-            Real(GetToLineShuntG(*b), 9, 5) + s + Real(GetToLineShuntB(*b), 9, 5) + s + Int(b->IsClosed() ? 1 : 0, 1);
+    // Before revision 27 a transformer has no magnetizing admittance of its own: it is solved
+    // at the branch's from end, where the from end's line shunt stands, and is written there.
+    double gi = GetFromLineShuntG(*b);
+    double bi = GetFromLineShuntB(*b);
+    if (const TXFormer* xf = b->XFData(); revision_ < 27 && xf &&
+                                          (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0)) {
+      gi += xf->GetMagnetizingG();
+      bi += xf->GetMagnetizingB();
+      ++magnetizedAsLineShunts_;
+    }
+    line += s + Real(gi, 9, 5) + s + Real(bi, 9, 5) + s + Real(GetToLineShuntG(*b), 9, 5) + s +
+            Real(GetToLineShuntB(*b), 9, 5) + s + Int(b->IsClosed() ? 1 : 0, 1);
     if (revision_ >= 31) line += s + Int(b->GetMeteredAtFrom() ? 1 : 2, 1);
     if (revision_ >= 24) line += s + Real(b->GetLength(), 6, 1);
     if (revision_ >= 25) line += Owners(*b);
@@ -1105,6 +1119,59 @@ void TRawWriter::LogWhatIsNotHeld() const {
     line("the tap control of the secondary and tertiary windings of " + std::to_string(windingsWithoutControl_) +
          (windingsWithoutControl_ == 1 ? " three-winding transformer was" : " three-winding transformers were") +
          " not written (revisions before 30 hold the primary's only)");
+  if (magnetizedAsLineShunts_ > 0)
+    line("the magnetizing admittance of " + std::to_string(magnetizedAsLineShunts_) +
+         (magnetizedAsLineShunts_ == 1 ? " transformer was written in the line shunt of its from end"
+                                       : " transformers was written in the line shunts of their from ends") +
+         " (revisions before 27 hold no magnetizing admittance)");
+  if (revision_ < 27) {
+    // Only a transformer with tap control has an adjustment record; the others are read
+    // back with the limits a new transformer gets.
+    int fixedLimits = 0;
+    for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+      const TXFormer* xf = b->XFData();
+      if (!xf || !b->IsInExternalSystem(filter_)) continue;
+      const int c = b->GetXFType();
+      if (c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase) continue;
+      if (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
+          xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
+          xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
+          xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
+          xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep))
+        ++fixedLimits;
+    }
+    int threeWinding = 0;
+    for (const auto& t : case_.ThreeWindingXFs())
+      if (t->GetPrimary() && t->GetPrimary()->IsInExternalSystem(filter_)) ++threeWinding;
+    if (threeWinding > 0)
+      line(std::to_string(threeWinding) +
+           (threeWinding == 1 ? " three-winding transformer was" : " three-winding transformers were") +
+           " written as its windings and star bus (revisions before 27 have no three-winding records)");
+    if (fixedLimits > 0)
+      line("the tap and regulation limits of " + std::to_string(fixedLimits) +
+           (fixedLimits == 1 ? " transformer" : " transformers") +
+           " without tap control were not written (revisions before 27 hold them in transformer adjustment records, "
+           "which transformers with tap control have)");
+  }
+  if (revision_ == 23) {
+    int folded = 0;
+    int open = 0;
+    for (const TBus* bus : case_.Buses()) {
+      if (!BusWritten(*bus)) continue;
+      bool dependent = false;
+      for (const TBusLoad* load : bus->Loads()) {
+        if (!load->GetStatus()) ++open;
+        else if (load->HasVoltageDependentParts()) dependent = true;
+      }
+      if (dependent) ++folded;
+    }
+    if (folded > 0)
+      line("the loads of " + std::to_string(folded) + (folded == 1 ? " bus were" : " buses were") +
+           " written as constant power at the bus voltage (revision 23 holds a bus's load as MW and Mvar)");
+    if (open > 0)
+      line(std::to_string(open) + (open == 1 ? " load out of service was" : " loads out of service were") +
+           " not written (revision 23 holds a bus's load in service only)");
+  }
   if (revision_ < 26 && !case_.FactsDevices().empty())
     line(std::to_string(case_.FactsDevices().size()) + " FACTS devices were not written (revisions before 26 have none)");
   if (revision_ < 31) {

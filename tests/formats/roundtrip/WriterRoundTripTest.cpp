@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,11 +38,14 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/BranchLineShunts.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
@@ -141,10 +145,16 @@ const std::vector<TFields>& EPCFields() {
 // areas; its columns fix the decimals (the rows that use it read cases whose values fit).
 const std::vector<TFields>& CommonFormatFields() {
   static const std::vector<TFields> fields = {
-      {"Bus", {"BusNum", "BusNomVolt", "BusPUVolt", "BusAngle", "BusG:1", "AreaNum", "ZoneNum"}},
-      {"Branch", {"LineStatus", "LineR", "LineX", "LineC", "LineAMVA", "LineAMVA:1", "LineAMVA:2", "LineTap",
-                  "LinePhase"}},
-      {"Transformer", {"LineXFType", "XFRegBus"}},
+      {"Bus", {"BusNum", "BusName", "BusNomVolt", "BusPUVolt", "BusAngle", "BusG:1", "BusB:1", "AreaNum", "ZoneNum"}},
+      {"Gen", {"GenStatus", "GenMW", "GenMVR", "GenMWMin", "GenMWMax", "GenVoltSet", "GenRegNum", "GenMVRMin",
+               "GenMVRMax"}},
+      {"Load", {"LoadStatus", "LoadSMW", "LoadSMVR", "LoadIMW", "LoadIMVR", "LoadZMW", "LoadZMVR"}},
+      {"Shunt", {"SSStatus"}},
+      {"Branch", {"LineStatus", "LineR", "LineX", "LineC", "LineAMVA", "LineAMVA:1", "LineAMVA:2", "LineShuntMW",
+                  "LineShuntMVR", "LineTap", "LinePhase"}},
+      {"Transformer", {"LineXFType", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"}},
+      {"Area", {"AreaNum", "AreaName", "BusSlack"}},
+      {"Zone", {"ZoneNum", "ZoneName"}},
   };
   return fields;
 }
@@ -217,18 +227,15 @@ std::string OpenForComposite(std::uint8_t type) {
     case TFamily::EPC:
       return "";
     case TFamily::CF:
-      return "the format holds no DC line, FACTS device or switched shunt (logged as not written), and its "
-             "columns cut the case's seven-digit impedances (0.0012345 as 0.001234): the solution moves 0.036 pu; "
-             "the star winding of the three-winding transformer, of tap 1, comes back a line";
+      // Compared with the case the format's rules make of it (AsCommonFormatHolds).
+      return "";
     case TFamily::RAW:
       // Type 36 asks for the revision; without the question it writes 32.
-      // Revisions 27 to 30 are compared as they hold the shunts, the names and the
-      // three-winding transformers (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot).
-      return type == 36 || RawWriteRevisionOfFileType(type) >= 27
-                 ? ""
-                 : "before revision 27 the tap limits of transformers without control come back 1.5 and 0.51 "
-                   "(1.1 and 0.9 written), the secondary and tertiary windings of a three-winding transformer "
-                   "come back with tap limits they had not, and the case read back moves 0.0066 to 0.0070 pu";
+      // Revisions before 31 are compared as they hold the shunts, the names, the
+      // three-winding transformers and (before 27) the transformers and loads
+      // (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot, AsRawWithoutTransformerDataHolds).
+      // Before 27 the magnetizing admittance was not written (0.0066 pu at the star bus).
+      return "";
     case TFamily::IPF: return "";
   }
   return "";
@@ -244,6 +251,8 @@ std::vector<TRow> Rows() {
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
+  // Revision 23 writes a bus's loads at its voltage: of a solved case, the solution.
+  rows.push_back({kComposite, 7, false, "", true});
   rows.push_back({kKundur, 0, false, ""});  // an area's tolerance came back 10.00000015
   // Area 2's AGC status came back Off AGC, and its RAW load transaction of -1575 MW twice.
   rows.push_back({kKundur, 17, false, ""});
@@ -341,7 +350,7 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
     std::erase_if(snapshot, [](const auto& entry) {
       return entry.first.starts_with("LineShunt ") && entry.first.ends_with(" XFRegBusOnWhichSide");
     });
-  if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) > 0 &&
+  if (family == TFamily::EPC || (family == TFamily::RAW && RawWriteRevisionOfFileType(type) >= 27 &&
                                   RawWriteRevisionOfFileType(type) < 30))
     for (const auto& t : ps.ThreeWindingXFs())
       for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
@@ -349,6 +358,134 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
           for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
             snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
   return snapshot;
+}
+
+// What a RAW file before revision 27 holds of a case (counted lines of the save): it has no
+// transformer records, so a transformer's magnetizing admittance stands in the line shunt of
+// its from end (where it is solved), and a transformer without tap control, which has no
+// adjustment record, comes back with the limits a new transformer gets; revision 23 holds a
+// bus's load as the MW and Mvar of its loads in service at the bus's voltage, read back as
+// constant power.
+void AsRawWithoutTransformerDataHolds(TPowerSystem& ps, int revision) {
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    TXFormer* xf = line->XFData();
+    if (!xf) continue;
+    if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) {
+      const double g = GetFromLineShuntG(*line) + xf->GetMagnetizingG();
+      const double b = GetFromLineShuntB(*line) + xf->GetMagnetizingB();
+      std::erase_if(line->LineShunts(), [](const auto& shunt) { return shunt->IsAtFromEnd(); });
+      line->LineShunts().push_back(
+          std::make_unique<TLineShunts>(line, static_cast<float>(g), static_cast<float>(b), true, 1, "1 "));
+      line->SetMagnetizingAdmittance(0, 0);
+    }
+    const int c = line->GetXFType();
+    if (c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase) continue;
+    xf->SetTapMax(static_cast<float>(KyXFDefaultTapMax));
+    xf->SetTapMin(static_cast<float>(KyXFDefaultTapMin));
+    xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
+    xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
+    xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+  }
+  if (revision != 23) return;
+  for (TBus* bus : ps.Buses()) {
+    if (bus->Loads().empty()) continue;
+    double mw = 0;
+    double mvar = 0;
+    for (const TBusLoad* load : bus->Loads()) {
+      mw += load->GetMW(false);
+      mvar += load->GetMvar(false);
+    }
+    while (!bus->Loads().empty()) bus->DeleteLoad(bus->Loads().front());
+    if (mw != 0 || mvar != 0)
+      bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), 0, static_cast<float>(mw), static_cast<float>(mvar), 0,
+                                0, 0, 0, 1, 1),
+                   false);
+  }
+}
+
+// A number as a column of Decimals reads back.
+double AtColumn(double value, int decimals) { return std::strtod(FormatRealStr(0, decimals, value).c_str(), nullptr); }
+// A power in MW or Mvar of a column, per unit again, as the reader keeps it.
+float PowerAtColumn(double perUnit, int decimals, double base) {
+  return static_cast<float>(AtColumn(perUnit * base, decimals) / base);
+}
+
+// The case an IEEE Common Format file holds of a case, built by the format's rules (counted
+// lines of the save): no DC lines, FACTS devices, switched shunts (a bus's shunt holds those
+// in service at their present values), line shunts, magnetizing admittance or three-winding
+// records (the windings and the star bus stay); one generator a bus, of its units in service
+// (their sums; the MW limits the reader gives every unit); one load a bus, the MW and Mvar of
+// its loads in service at its voltage; a transformer of fixed tap 1 without phase shift a line;
+// every number at its column's decimals.
+void AsCommonFormatHolds(TPowerSystem& ps) {
+  const double base = GetSBase();
+  struct THeld {
+    double G = 0, B = 0, MW = 0, Mvar = 0;
+    bool Units = false;
+    TBusGenSums Sums;
+    double Setpoint = 0;
+  };
+  std::map<TBus*, THeld> held;
+  for (TBus* bus : ps.Buses()) {
+    THeld& h = held[bus];
+    h.G = bus->GetShuntG() + bus->GetSwitchedShuntNominalSums(false)[1];
+    h.B = bus->GetTotalShuntB() - bus->GetFaultB();
+    h.MW = bus->GetLoadMW(false);
+    h.Mvar = bus->GetLoadMvar(false);
+    h.Units = bus->GetGenSums(h.Sums);
+    h.Setpoint = bus->GetGenVoltSetpoint();
+  }
+  while (!ps.DCLines().empty()) ASSERT_TRUE(ps.DeleteDCLine(ps.DCLines().front(), -1));
+  while (!ps.FactsDevices().empty()) ASSERT_TRUE(ps.DeleteFactsDevice(ps.FactsDevices().front().get()));
+  while (!ps.ThreeWindingXFs().empty()) ASSERT_TRUE(ps.DeleteThreeWindingXF(ps.ThreeWindingXFs().front().get()));
+  for (TBus* bus : ps.Buses()) {
+    const THeld& h = held[bus];
+    bus->FreeSwitchedShunts();
+    bus->SetShuntGValue(static_cast<float>(AtColumn(h.G, 4)));
+    bus->SetShuntBValue(static_cast<float>(AtColumn(h.B, 4)));
+    bus->SetNomVolt(static_cast<float>(AtColumn(bus->GetNomVolt(), 2)));
+    bus->SetVoltPolar(AtColumn(bus->GetVoltPU(), 4),
+                      AtColumn(bus->GetAngleRad() * 180.0 / std::numbers::pi, 2) * std::numbers::pi / 180.0);
+    while (!bus->Loads().empty()) bus->DeleteLoad(bus->Loads().front());
+    const float mw = PowerAtColumn(h.MW, 2, base);
+    const float mvar = PowerAtColumn(h.Mvar, 2, base);
+    if (mw != 0 || mvar != 0)
+      bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), 0, mw, mvar, 0, 0, 0, 0, 1, 1), false);
+    // The first unit in service stands for the bus's units.
+    TGen* kept = nullptr;
+    const std::vector<TGen*> units(bus->Generators().begin(), bus->Generators().end());
+    for (TGen* gen : units)
+      if (!kept && h.Units && gen->IsOnline(false)) kept = gen;
+      else ASSERT_TRUE(ps.DeleteGen(gen));
+    if (!kept) {
+      if (bus->GetBusType() == KyBusTypeGenerator) bus->SetBusType(KyBusTypeLoad);
+      continue;
+    }
+    ASSERT_EQ(TrimBlank(kept->GetID()), "1") << "the unit standing for bus " << bus->GetBusNum();
+    const auto limit = [&](double pu) { return PowerAtColumn(pu, std::fabs(pu) < 100 ? 2 : 1, base); };
+    kept->SetMW(PowerAtColumn(h.Sums.MW, 2, base));
+    kept->SetMvar(PowerAtColumn(h.Sums.Mvar, 2, base));
+    kept->SetMvarMax(limit(h.Sums.MvarMax));
+    kept->SetMvarMin(limit(h.Sums.MvarMin));
+    kept->SetMWMax(100);
+    kept->SetMWMin(-100);
+    kept->SetVoltSetpoint(static_cast<float>(AtColumn(h.Setpoint, 4)));
+    kept->SetRegBus(bus);
+  }
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    line->SetR(AtColumn(line->GetR(), 6));
+    line->SetX(AtColumn(line->GetEnteredX(), 6));
+    line->SetB(AtColumn(line->GetB(), 5));
+    TBranchRatings ratings = line->GetRatings();
+    for (std::size_t i = 0; i < ratings.size(); ++i) ratings[i] = i < 3 ? PowerAtColumn(ratings[i], 0, base) : 0;
+    line->SetRatings(ratings);
+    line->SetTap(AtColumn(line->GetTap(), 4));
+    line->SetPhase(AtColumn(line->GetPhase(), 2));
+    line->LineShunts().clear();
+    if (!line->XFData()) continue;
+    line->SetMagnetizingAdmittance(0, 0);
+    if (line->GetXFType() < KyXFTypeLTC && line->GetTap() == 1 && line->GetPhase() == 0) line->SetXFData(nullptr);
+  }
 }
 
 // What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
@@ -581,7 +718,25 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   if (family == TFamily::CF) {
     for (TBus* bus : written->Buses())
       bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    AsCommonFormatHolds(*written);
+    if (::testing::Test::HasFatalFailure()) return;
     before = HeldSnapshot(*written, row.Type, held);
+  }
+
+  // The expected case a RAW file before revision 27 gives solves as the case written: its
+  // rules move what the file cannot hold where it is solved the same (revision 23's loads:
+  // when written at the voltages of a solved case).
+  const int rawRevision = family == TFamily::RAW ? RawWriteRevisionOfFileType(row.Type) : 0;
+  std::map<int, std::complex<double>> originalSolution;
+  if (rawRevision > 0 && rawRevision < 27) {
+    AsRawWithoutTransformerDataHolds(*written, rawRevision);
+    before = HeldSnapshot(*written, row.Type, held);
+    if (rawRevision > 23 || row.SolvedFirst) {
+      std::unique_ptr<TPowerSystem> original = Open(CasePath(row.Case), row.Case.Type, false);
+      ASSERT_TRUE(original);
+      if (row.SolvedFirst) Solve(*original);
+      originalSolution = Solve(*original);
+    }
   }
 
   // RAW before revision 30 holds names of 8 characters, before 31 the shunts of a bus as
@@ -617,6 +772,11 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   log_.Clear();
   const std::map<int, std::complex<double>> expected = Solve(*written);
   const std::vector<std::string> solveLog = log_.lines;
+  for (const auto& [number, v] : originalSolution) {
+    const auto found = expected.find(number);
+    EXPECT_TRUE(found != expected.end() && std::abs(found->second - v) <= 1e-8)
+        << "the expected case does not solve as the case it was built from at bus " << number;
+  }
   log_.Clear();
   const std::map<int, std::complex<double>> solved = Solve(*read);
   const std::vector<std::string> readSolveLog = log_.lines;
@@ -688,7 +848,22 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "IEEE Common Format: 1 FACTS devices were not written (the format has no FACTS devices)"},
       {kComposite, KyFileTypeIEEECommonFormat, false,
-       "switched shunts were written as their buses' fixed susceptance (the format has no switched shunts)"},
+       "IEEE Common Format: 5 switched shunts were written as their buses' fixed shunt at their present values (the "
+       "format has no switched shunts)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the loads of 1 bus were written as constant power at the bus voltage (the format holds "
+       "a bus's load as MW and Mvar)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the line shunts of 1 branch were not written (the format has no line shunts)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the magnetizing admittance of 3 transformers was not written (the format has no "
+       "magnetizing admittance)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 1 transformer of fixed tap 1 and no phase shift is read back as a line (the format's "
+       "reader makes a branch without tap or phase shift a line)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 17 values have more digits than their columns hold and were rounded to them (B 2, R 5, "
+       "X 3, angle 1, load MW 2, load Mvar 2, shunt B 2)"},
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "IEEE Common Format: 1 bus name is longer than 8 characters and read back as its first 8 (the reader of "
        "the format holds 8)"},
@@ -703,6 +878,20 @@ std::vector<TRow> NotHeldRows() {
        "RAW revision 27: the tap control of the secondary and tertiary windings of 1 three-winding transformer was "
        "not written (revisions before 30 hold the primary's only)"},
       {kComposite, 24, false, "RAW revision 29: 1 bus name was cut to 8 characters (the revision's width)"},
+      {kComposite, 4, false,
+       "RAW revision 26: the magnetizing admittance of 3 transformers was written in the line shunts of their from "
+       "ends (revisions before 27 hold no magnetizing admittance)"},
+      {kComposite, 4, false,
+       "RAW revision 26: 1 three-winding transformer was written as its windings and star bus (revisions before 27 "
+       "have no three-winding records)"},
+      {kComposite, 6, false,
+       "RAW revision 24: the tap and regulation limits of 3 transformers without tap control were not written "
+       "(revisions before 27 hold them in transformer adjustment records, which transformers with tap control have)"},
+      {kComposite, 7, false,
+       "RAW revision 23: the loads of 1 bus were written as constant power at the bus voltage (revision 23 holds a "
+       "bus's load as MW and Mvar)"},
+      {kComposite, 7, false,
+       "RAW revision 23: 1 load out of service was not written (revision 23 holds a bus's load in service only)"},
       {kComposite, 33, false, "The names of 1 DC line were not written (the case file's version keeps none)"},
       {kComposite, 27, false,
        "The magnetizing admittance of 3 transformers was written as line shunts at their ends (the case file's "
@@ -730,6 +919,33 @@ std::vector<TRow> NotHeldRows() {
        "not written (the record holds the primary's only)"},
   };
 }
+
+// A switched shunt in service is written in its bus's shunt with its present MW as well as
+// its Mvar (the Common Format has no switched shunts).
+class CommonFormatShuntTest : public WriterRoundTripTest {};
+
+TEST_P(CommonFormatShuntTest, IsTheBusShuntAtItsPresentValues) {
+  std::unique_ptr<TPowerSystem> ps = Open(CasePath(kComposite), kComposite.Type);
+  ASSERT_TRUE(ps);
+  TBus* bus = ps->GetBusByNumber(4);
+  ASSERT_TRUE(bus && !bus->SwitchedShunts().empty());
+  TSwitchedSHunt* shunt = bus->SwitchedShunts().front();
+  ASSERT_EQ(shunt->GetStatusByte(), 1);
+  shunt->SetNominalMW(0.025F);
+  const double g = bus->GetShuntG() + bus->GetSwitchedShuntNominalSums(false)[1];
+  const double b = bus->GetTotalShuntB() - bus->GetFaultB();
+  std::unique_ptr<TPowerSystem> read = Open(Save(*ps, KyFileTypeIEEECommonFormat, "shunt.cf"), KyFileTypeIEEECommonFormat);
+  ASSERT_TRUE(read);
+  const TBus* back = read->GetBusByNumber(4);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetShuntG(), static_cast<float>(AtColumn(g, 4)));
+  EXPECT_EQ(back->GetShuntB(), static_cast<float>(AtColumn(b, 4)));
+  EXPECT_NE(back->GetShuntG(), 0.0F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switched, CommonFormatShuntTest,
+                         ::testing::Values(TRow{kComposite, KyFileTypeIEEECommonFormat, false, ""}),
+                         [](const ::testing::TestParamInfo<TRow>& p) { return RowName(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Lines, WriterNotHeldTest, ::testing::ValuesIn(NotHeldRows()),
                          [](const ::testing::TestParamInfo<TRow>& p) {
