@@ -322,6 +322,37 @@ TEST_F(GridDrawTest, AHeaderTooNarrowForTwoWordsWrapsToThreeLines) {
   EXPECT_EQ(height, 3 * font + 2 * margin);
 }
 
+// A heading is laid out in the room its section leaves beside the key tag and the sort
+// triangle, 2 pixels from either edge; a column widened to what it shows holds its heading's
+// longest word when headings wrap, its whole text when they do not.
+TEST_F(GridDrawTest, AHeadingHasItsRoomBesideItsTagAndSortTriangle) {
+  const bool wrapping = TKyCaseInfoOptions::getUseColumnHeadingWordWrap();
+  const int col = grid_->Column(kName);
+  // Without a view the grid measures 7 pixels a character.
+  auto width = [](const std::string& t) { return 7 * static_cast<int>(t.size()); };
+  // "Alpha Beta" takes 70 pixels: it no longer fits on one line of a 72-pixel column.
+  TKyCaseInfoOptions::setUseColumnHeadingWordWrap(true);
+  grid_->SetCell(0, col, "Alpha Beta Gamma");
+  grid_->SetColWidth(col, 72);
+  EXPECT_EQ(grid_->HeadingRoom(col, 72, width), 68);
+  EXPECT_EQ(grid_->HeaderLines(col, width), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  for (const bool sorted : {false, true})
+    for (const bool wrap : {true, false}) {
+      SCOPED_TRACE(std::string(wrap ? "wrapped" : "one line") + (sorted ? ", sorted" : ""));
+      TKyCaseInfoOptions::setUseColumnHeadingWordWrap(wrap);
+      if (sorted && grid_->CellStyle(col, 0).SortDirection < 0) grid_->HeaderClick(col, false, false);
+      ASSERT_EQ(grid_->CellStyle(col, 0).SortDirection >= 0, sorted);
+      grid_->SetCell(0, col, "Alpha Beta Gamma");
+      grid_->SetColWidth(col, 20);
+      grid_->WidenColumnsToContents(3, false);
+      const int room = grid_->HeadingRoom(col, grid_->ColWidth(col), width);
+      const std::vector<std::string> lines = grid_->HeaderLines(col, width);
+      EXPECT_EQ(lines.size(), wrap ? 3U : 1U);
+      for (const std::string& line : lines) EXPECT_LE(width(line), room) << line;
+    }
+  TKyCaseInfoOptions::setUseColumnHeadingWordWrap(wrapping);
+}
+
 // A grid whose kV column is not used by its records, with the reason given.
 class TUnusedFieldGrid : public TEditGrid {
  public:

@@ -5,7 +5,9 @@
 // only a file dialog, or that change the program's mode, are counted apart. Docked and with
 // floating windows, on the 1280x800 screen of the training rooms. Every text such a window
 // shows, on its shown page and on each page behind its tabs (a label's, a button's, a check
-// box's, a group's title, a tab's), has the room its text takes by its font.
+// box's, a group's title, a tab's, a column heading of a table, tree or list, an item of a
+// tree, list or table in view that its view would shorten), has the room its text takes by
+// its font.
 #include "journeys/JourneyTestCase.h"
 #include "journeys/ReachableCommands.h"
 
@@ -16,6 +18,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,8 +32,10 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -39,6 +45,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "grids/forms/KyStringGridView.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 namespace windows_below_ribbon_journey {
@@ -72,6 +81,80 @@ std::string Described(const QWidget& w) {
 // The width the text takes by the widget's font, its mnemonic's & not drawn.
 int TextWidth(const QWidget& w, const QString& text, bool mnemonic = true) {
   return w.fontMetrics().size(mnemonic ? Qt::TextShowMnemonic : 0, text).width();
+}
+
+// The size hints Qt keeps for its views' own use: a header section's by its contents, a view's
+// item style.
+struct TOpenHeader : QHeaderView {
+  using QHeaderView::sectionSizeFromContents;
+};
+struct TOpenView : QAbstractItemView {
+  using QAbstractItemView::initViewItemOption;
+};
+
+// The headings of a view's columns shown (hidden sections aside): each within its section, as
+// the grids of the program paint them (wrapped lines beside the sort triangle and the key
+// tag, the lines within the header's height) or as the style lays out a plain header.
+template <class Note>
+void NoteHeadings(const QHeaderView& header, const Note& note) {
+  const QAbstractItemModel* model = header.model();
+  if (!model || header.orientation() != Qt::Horizontal) return;
+  auto* grid = qobject_cast<const TKyGridHeaderView*>(&header);
+  for (int section = 0; section < header.count(); ++section) {
+    const int width = header.sectionSize(section);
+    if (header.isSectionHidden(section) || width <= 0) continue;
+    if (grid) {
+      const TKyGridHeaderView::THeading heading = grid->Heading(section, width);
+      const QString text = heading.Lines.join(QLatin1Char(' '));
+      if (text.trimmed().isEmpty()) continue;
+      int widest = 0;
+      for (const QString& line : heading.Lines) widest = std::max(widest, header.fontMetrics().horizontalAdvance(line));
+      note(header, text, widest, heading.Room);
+      if (heading.Lines.size() > 1)
+        note(header, text + " (its lines)", header.fontMetrics().lineSpacing() * static_cast<int>(heading.Lines.size()),
+             header.height());
+    } else {
+      const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+      if (text.trimmed().isEmpty()) continue;
+      note(header, text, (header.*&TOpenHeader::sectionSizeFromContents)(section).width(), width);
+    }
+  }
+}
+
+// The texts of the items in view of a view that shortens a text too long for its place (the
+// program's grids clip their cells and widen their columns to what is in view): each item's
+// size as its delegate lays it out against the place the view gives it, in every column shown.
+template <class Note>
+void NoteItems(QAbstractItemView& view, const Note& note) {
+  const QAbstractItemModel* model = view.model();
+  if (!model || view.textElideMode() == Qt::ElideNone || qobject_cast<TKyStringGridView*>(&view)) return;
+  QStyleOptionViewItem option;
+  (view.*&TOpenView::initViewItemOption)(&option);
+  const QRect shown = view.viewport()->rect();
+  auto noteRow = [&](const QModelIndex& first) {
+    for (int column = 0; column < model->columnCount(first.parent()); ++column) {
+      const QModelIndex index = first.siblingAtColumn(column);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      const QRect place = view.visualRect(index);
+      if (text.trimmed().isEmpty() || place.width() <= 0) continue;
+      QStyleOptionViewItem item = option;
+      item.rect = place;
+      note(view, text, view.itemDelegateForIndex(index)->sizeHint(item, index).width(), place.width());
+    }
+  };
+  auto inView = [&](const QModelIndex& index) {
+    const QRect place = view.visualRect(index);
+    return place.bottom() >= shown.top() && place.top() <= shown.bottom();
+  };
+  if (auto* tree = qobject_cast<QTreeView*>(&view)) {
+    for (QModelIndex index = tree->indexAt(QPoint(0, 0)); index.isValid() && inView(index); index = tree->indexBelow(index))
+      noteRow(index);
+    return;
+  }
+  for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+    const QModelIndex index = model->index(row, 0, view.rootIndex());
+    if (inView(index)) noteRow(index);
+  }
 }
 
 // Each text the window shows now whose widget gives it less room than it takes, measured as
@@ -164,6 +247,10 @@ std::vector<TCutText> CutTexts(QWidget& window, int& measured) {
         note(*bar, text, TextWidth(*bar, text) + beside + padding, vertical ? tab.height() : tab.width());
         // A tab past its bar's end is whole behind the bar's scroll buttons, which bring it in.
       }
+    } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      NoteHeadings(*header, note);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      NoteItems(*view, note);
     }
   }
   return cut;
@@ -360,6 +447,14 @@ TEST_P(WindowsBelowRibbonJourney, EveryWindowARibbonCommandOpensStandsBelowTheRi
   EXPECT_GT(seen_.size(), 20U);
 }
 
+// A grid of no records.
+class THeadingGrid : public TKyStringGrid {
+ public:
+  THeadingGrid() : TKyStringGrid(75, nullptr) {}
+  const TKyObjectClass* GetRecordClass() const override { return nullptr; }
+  std::vector<TKyObject*> SourceRecords() override { return {}; }
+};
+
 // The check sees each kind of text cut where its widget is narrower than the text, and none
 // where the layout gives it its room.
 TEST(WindowTextsCut, EachKindOfTextIsFoundCutOnlyWhereItsWidgetIsTooNarrow) {
@@ -367,25 +462,62 @@ TEST(WindowTextsCut, EachKindOfTextIsFoundCutOnlyWhereItsWidgetIsTooNarrow) {
   struct TKind {
     const char* Name;
     std::function<QWidget*(QWidget*)> Make;
+    // A table's column: 40 pixels squeezed, else as wide as its contents.
+    std::function<void(QWidget*, bool)> Column;
   };
+  auto tableColumn = [](QWidget* w, bool squeezed) {
+    auto* table = static_cast<QTableView*>(w);
+    if (squeezed) table->setColumnWidth(0, 40);
+    else table->resizeColumnToContents(0);
+  };
+  // A grid of the program's, of one column headed by the text.
+  THeadingGrid grid;
+  grid.AfterConstruction();
   const std::vector<TKind> kinds = {
-      {"label", [&](QWidget* p) { return new QLabel(text, p); }},
-      {"rich label", [&](QWidget* p) { return new QLabel("<b>" + text + "</b>", p); }},
+      {"label", [&](QWidget* p) { return new QLabel(text, p); }, {}},
+      {"rich label", [&](QWidget* p) { return new QLabel("<b>" + text + "</b>", p); }, {}},
       {"wrapped label", [&](QWidget* p) {
          auto* l = new QLabel(text + " " + text + " " + text, p);
          l->setWordWrap(true);
          return l;
-       }},
-      {"push button", [&](QWidget* p) { return new QPushButton(text, p); }},
-      {"check box", [&](QWidget* p) { return new QCheckBox(text, p); }},
-      {"radio button", [&](QWidget* p) { return new QRadioButton(text, p); }},
-      {"group title", [&](QWidget* p) { return new QGroupBox(text, p); }},
+       }, {}},
+      {"push button", [&](QWidget* p) { return new QPushButton(text, p); }, {}},
+      {"check box", [&](QWidget* p) { return new QCheckBox(text, p); }, {}},
+      {"radio button", [&](QWidget* p) { return new QRadioButton(text, p); }, {}},
+      {"group title", [&](QWidget* p) { return new QGroupBox(text, p); }, {}},
       {"tab", [&](QWidget* p) {
          auto* bar = new QTabBar(p);
          bar->setElideMode(Qt::ElideRight);
          bar->addTab(text);
          bar->addTab(text);
          return bar;
+       }, {}},
+      {"table heading", [&](QWidget* p) {
+         auto* table = new QTableWidget(1, 2, p);
+         table->setHorizontalHeaderLabels({text, QString()});
+         return table;
+       }, tableColumn},
+      {"table item", [&](QWidget* p) {
+         auto* table = new QTableWidget(1, 2, p);
+         table->horizontalHeader()->hide();
+         table->setItem(0, 0, new QTableWidgetItem(text));
+         return table;
+       }, tableColumn},
+      {"tree item", [&](QWidget* p) {
+         auto* tree = new QTreeWidget(p);
+         tree->setHeaderHidden(true);
+         auto* top = new QTreeWidgetItem(tree, {QStringLiteral("Steps")});
+         new QTreeWidgetItem(top, {text});
+         tree->expandAll();
+         return tree;
+       }, {}},
+      {"grid heading", [&](QWidget* p) { return new TKyStringGridView(grid, p); },
+       [&](QWidget* w, bool squeezed) {
+         grid.SetCell(0, 0, text.toStdString());
+         grid.SetColWidth(0, squeezed ? 40 : grid.MeasureHeadingWidth(0, [w](const std::string& t) {
+           return w->fontMetrics().horizontalAdvance(QString::fromStdString(t));
+         }));
+         static_cast<TKyStringGridView*>(w)->GridStructureChanged();
        }},
   };
   for (const TKind& kind : kinds) {
@@ -396,7 +528,12 @@ TEST(WindowTextsCut, EachKindOfTextIsFoundCutOnlyWhereItsWidgetIsTooNarrow) {
       auto* layout = new QVBoxLayout(&window);
       QWidget* w = kind.Make(&window);
       layout->addWidget(w);
-      if (squeezed) {
+      if (kind.Column) {
+        window.resize(800, 300);
+        window.show();
+        QApplication::processEvents();
+        kind.Column(w, squeezed);
+      } else if (squeezed) {
         w->setFixedWidth(60);
         if (qobject_cast<QLabel*>(w)) w->setFixedHeight(w->fontMetrics().height());
       } else {

@@ -521,6 +521,15 @@ bool TKyGridHeaderView::viewportEvent(QEvent* event) {
   return QHeaderView::viewportEvent(event);
 }
 
+TKyGridHeaderView::THeading TKyGridHeaderView::Heading(int col, int width) const {
+  const QFontMetrics metrics(font());
+  const auto measure = [&](const std::string& t) { return metrics.horizontalAdvance(QString::fromUtf8(t.c_str())); };
+  THeading heading;
+  for (const std::string& line : grid_.HeaderLines(col, measure)) heading.Lines.append(QString::fromUtf8(line.c_str()));
+  heading.Room = grid_.HeadingRoom(col, width, measure);
+  return heading;
+}
+
 void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const {
   const TKyCellStyle s = grid_.CellStyle(col, 0);
   p->save();
@@ -550,16 +559,12 @@ void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const
     if (w < room) {
       p->setPen(KyStringGridViewColour(s.MarkerColour));
       p->drawText(QRect(r.left() + room - w, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter, tag);
-      room -= w + Zoomed(grid_.Zoom(), 2);
     }
   }
-  const auto lines = grid_.HeaderLines(col, [&](const std::string& t) {
-    return metrics.horizontalAdvance(QString::fromUtf8(t.c_str()));
-  });
-  QString text;
-  for (const std::string& line : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(line.c_str());
+  const THeading heading = Heading(col, r.width());
   p->setPen(KyStringGridViewColour(s.Text));
-  p->drawText(QRect(r.left() + 2, r.top(), std::max(room - 4, 1), r.height()), Qt::AlignHCenter | Qt::AlignVCenter, text);
+  p->drawText(QRect(r.left() + 2, r.top(), heading.Room, r.height()), Qt::AlignHCenter | Qt::AlignVCenter,
+              heading.Lines.join(QLatin1Char('\n')));
   PaintEdges(*p, r, s);
   p->restore();
 }

@@ -142,6 +142,13 @@ class TKyGridHeaderView : public QHeaderView {
   void AutoScrollTick();
   // The first column shown at the left of the scrolled part.
   int LeftColumn() const;
+  // A column's heading as a section of the width paints it: its lines (wrapped when the
+  // option wraps headings) and the width they have beside the sort triangle and the key tag.
+  struct THeading {
+    QStringList Lines;
+    int Room = 0;
+  };
+  THeading Heading(int col, int width) const;
   // A column dragged out of the header: a Ctrl press (without Shift) on a column that may
   // move selects it (unless the selection holds it already); a move past the drag distance
   // drags it. Dropped back on this header the column moves there; dropped on an explorer's

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -78,14 +79,7 @@ TfrmBaseCaseTopologyCompare::TfrmBaseCaseTopologyCompare(QWidget* owner, TPSBase
   summary_ = new QTableWidget(16, 4, summaryPage);
   summary_->horizontalHeader()->hide();
   summary_->verticalHeader()->hide();
-  const int widths[] = {120, 50, 50, 50};
-  int total = 0;
-  for (int c = 0; c < 4; ++c) {
-    summary_->setColumnWidth(c, widths[c]);
-    total += widths[c] + 1;
-  }
   for (int r = 0; r < 16; ++r) summary_->setRowHeight(r, 18);
-  summary_->setFixedWidth(total + 50);
   summaryLayout->addWidget(memos_[3]);
   summaryLayout->addWidget(summary_, 1);
   pages_->addTab(summaryPage, "Summary");
@@ -212,6 +206,17 @@ void TfrmBaseCaseTopologyCompare::FillSummary() {
       item->setTextAlignment(r == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
       summary_->setItem(r, c, item);
     }
+  // Columns of 120, 50, 50 and 50 pixels, each wider where its texts need it; the table as
+  // wide as its columns and their lines, and 50 more.
+  const int widths[] = {120, 50, 50, 50};
+  int total = 0;
+  for (int c = 0; c < 4; ++c) {
+    summary_->resizeColumnToContents(c);
+    const int width = std::max(widths[c], summary_->columnWidth(c));
+    summary_->setColumnWidth(c, width);
+    total += width + 1;
+  }
+  summary_->setFixedWidth(total + 50);
 }
 
 void TfrmBaseCaseTopologyCompare::ShowActiveGrid() {

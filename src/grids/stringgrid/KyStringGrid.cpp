@@ -545,7 +545,10 @@ void TKyStringGrid::AutoSizeColumns() {
 void TKyStringGrid::WidenColumnsToContents(int rows, bool headers) {
   bool widened = false;
   for (int c = 1; c < colCount_ && c < static_cast<int>(colWidths_.size()); ++c) {
-    const int w = headers ? MeasureColumnWidth(c, rows) : MeasureCellsWidth(c, rows);
+    const int w = headers ? MeasureColumnWidth(c, rows)
+                          : std::max(MeasureCellsWidth(c, rows), MeasureHeadingWidth(c, [this](const std::string& t) {
+                              return view_ ? view_->TextWidth(t) : static_cast<int>(t.size()) * 7;
+                            }));
     int& width = colWidths_[static_cast<std::size_t>(c)];
     if (width <= 0 || w <= width) continue;  // a hidden column stays hidden
     width = w;

@@ -204,7 +204,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int MeasureColumnWidth(int col, int rows = 0) const;
   // Widens on the control (the layout keeps its widths) every column from 1 whose header or
   // first rows do not fit: a layout's pixel widths were made for another font. Without
-  // headers only the cells count (a grid that wraps its headers keeps its narrow columns).
+  // headers the cells count and each heading as the header paints it (a grid that wraps its
+  // headers keeps its narrow columns, as wide as a heading's longest word).
   // The widths stay through later refreshes of the layout's columns (a paste, a solve)
   // while the layout is not customised.
   void WidenColumnsToContents(int rows, bool headers = true);
@@ -670,6 +671,12 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // The header texts wrapped to their columns (when the options say so) and the height of
   // the header row that shows the tallest; Width measures a text in the grid's font.
   std::vector<std::string> HeaderLines(int col, const std::function<int(const std::string&)>& width);
+  // The room a column's heading text has in a section of the width: 2 pixels from either
+  // edge, beside the sort triangle of a sorted column and the key tag (shown when it fits).
+  int HeadingRoom(int col, int width, const std::function<int(const std::string&)>& textWidth);
+  // The width a column needs for its heading as the header paints it: its longest word when
+  // headings wrap, else its whole text, with what shares its section.
+  int MeasureHeadingWidth(int col, const std::function<int(const std::string&)>& textWidth);
   int UpdateHeaderRowHeight(const std::function<int(const std::string&)>& width);
   int HeaderRowHeight() const { return headerRowHeight_ > 0 ? headerRowHeight_ : rowHeight_; }
   int HeaderLineCount = 1;

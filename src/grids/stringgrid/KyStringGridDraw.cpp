@@ -111,7 +111,7 @@ std::vector<std::string> KyWrapHeaderText(const std::string& text, int columnWid
     if (word.empty()) continue;
     if (line.empty()) {
       line = word;
-    } else if (width(line + " " + word) < columnWidth) {
+    } else if (width(line + " " + word) <= columnWidth) {
       line += " " + word;
     } else {
       lines.push_back(line);
@@ -388,12 +388,45 @@ void TKyStringGrid::RecoverAfterPaint() {
   RefreshData();
 }
 
+namespace {
+
+std::string HeadingText(const TKyStringGrid& grid, int col) {
+  std::string text = grid.Cell(0, col);
+  if (text.empty() && grid.FieldTypeOfColumn(col) != 0) text = WideToUTF8(grid.GetColHeader(col));
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string> TKyStringGrid::HeaderLines(int col, const std::function<int(const std::string&)>& width) {
-  std::string text = Cell(0, col);
-  if (text.empty() && FieldTypeOfColumn(col) != 0) text = WideToUTF8(GetColHeader(col));
-  if (TKyCaseInfoOptions::getUseColumnHeadingWordWrap() && width(text) > ColWidth(col))
-    return KyWrapHeaderText(text, ColWidth(col), width);
+  const std::string text = HeadingText(*this, col);
+  if (!TKyCaseInfoOptions::getUseColumnHeadingWordWrap()) return {text};
+  const int room = HeadingRoom(col, ColWidth(col), width);
+  if (width(text) > room) return KyWrapHeaderText(text, room, width);
   return {text};
+}
+
+int TKyStringGrid::HeadingRoom(int col, int width, const std::function<int(const std::string&)>& textWidth) {
+  const TKyCellStyle s = CellStyle(col, 0);
+  int room = width;
+  if (s.SortDirection >= 0) room -= SortMarkerWidth();
+  if (!s.KeyTag.empty())
+    if (const int w = textWidth(s.KeyTag); w < room) room -= w + Zoomed(Zoom(), 2);
+  return std::max(room - 4, 1);
+}
+
+int TKyStringGrid::MeasureHeadingWidth(int col, const std::function<int(const std::string&)>& textWidth) {
+  const std::string text = HeadingText(*this, col);
+  int needs = 0;
+  if (TKyCaseInfoOptions::getUseColumnHeadingWordWrap()) {
+    for (const std::string& line : KyWrapHeaderText(text, 1, textWidth)) needs = std::max(needs, textWidth(line));
+  } else {
+    needs = textWidth(text);
+  }
+  if (needs == 0) return 0;
+  // What shares a section wide enough for all of it.
+  constexpr int kWide = 1 << 20;
+  return needs + kWide - HeadingRoom(col, kWide, textWidth);
 }
 
 int TKyStringGrid::UpdateHeaderRowHeight(const std::function<int(const std::string&)>& width) {

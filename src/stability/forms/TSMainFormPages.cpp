@@ -19,11 +19,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
@@ -221,10 +224,13 @@ void TTSMainFrm::ApplyOptionHints(QWidget* runControls) {
 void TTSMainFrm::BuildPages(QWidget* runControls) {
   auto* steps = Group("Select Step", this, "groupSelectStep");
   auto* stepsLayout = new QVBoxLayout(steps);
+  // The tree close to its group's frame and its levels a little indented: its longest step
+  // name has its room beside the pages' least width on the smallest screen.
+  stepsLayout->setContentsMargins(2, 2, 2, 2);
   treeViewSteps_ = new QTreeWidget(steps);
   treeViewSteps_->setObjectName(QStringLiteral("TreeViewSteps"));
   treeViewSteps_->setHeaderHidden(true);
-  treeViewSteps_->setMinimumWidth(230);
+  treeViewSteps_->setIndentation(10);
   stepsLayout->addWidget(treeViewSteps_);
 
   mainPageControl_ = new QTabWidget(this);
@@ -285,6 +291,10 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   mainPageControl_->setCurrentIndex(0);
   AddPagesToStepTree(mainPageControl_, nullptr);
   treeViewSteps_->expandAll();
+  // The tree as wide as its longest step name, beside the scroll bar of a low window.
+  const int longest = static_cast<const QAbstractItemView*>(treeViewSteps_)->sizeHintForColumn(0);
+  treeViewSteps_->setMinimumWidth(
+      std::max(230, longest + 2 * treeViewSteps_->frameWidth() + treeViewSteps_->verticalScrollBar()->sizeHint().width()));
   for (int i = 1; i < mainPageControl_->count(); ++i) mainPageControl_->setTabVisible(i, false);
   connect(treeViewSteps_, &QTreeWidget::currentItemChanged, this, [this] { TreeViewStepsChange(); });
   treeViewSteps_->setCurrentItem(treeViewSteps_->topLevelItem(0));
