@@ -111,6 +111,15 @@ class TTxBusObject : public TTxGenericObject {
   bool FieldReadsWithTurnPending(int) const override { return true; }
 
   void SetVoltage(const TComplex& v);
+  // The voltage alone, its magnitude left for a later SetVoltage.
+  void PutVoltage(const TComplex& v) {
+    V = v;
+    ++voltageWrites_;
+  }
+  // How many times a bus voltage was written on this thread (SetVoltage, PutVoltage): a
+  // pass that took what follows from the voltages may keep it while the count stands. V is
+  // written through these alone.
+  static std::uint64_t VoltageWriteCount() { return voltageWrites_; }
   // An infinite bus generates what its lines, loads and shunt take; another bus the sum of
   // its enabled generators' bus powers.
   double GenerationP() const;
@@ -126,6 +135,8 @@ class TTxBusObject : public TTxGenericObject {
   double Angle() const;
   // The angle of V after the pending turn, with the turns of the run added back.
   double AngleNoShift() const;
+  // AngleNoShift of the angle held in the given system.
+  static double UnshiftedAngle(const TTxPowerSystem& ps, double held);
   double FrequencyDeviation() const;
   double FrequencyDeviationHz() const;
   double NominalFrequency() const;
@@ -186,8 +197,9 @@ class TTxBusObject : public TTxGenericObject {
   // the generators with voltage-dependent injection; false when none contributes.
   bool InjectionJacobian(TTxCurrentJacobian& j) const;
   void UpdateMachineCurrents();
-  // UpdateMachineCurrents of the generators alone.
+  // UpdateMachineCurrents of the generators alone, and of the loads' motors alone.
   void UpdateGeneratorCurrents();
+  void UpdateMotorCurrents();
 
   std::int32_t Number = 0;
   std::string Name;
@@ -221,6 +233,7 @@ class TTxBusObject : public TTxGenericObject {
   // The sum of the bus powers of the generators listed here, in list order.
   TComplex GeneratorsPower() const;
 
+  static inline thread_local std::uint64_t voltageWrites_ = 0;
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
   // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
   // every derivative evaluation, the voltage changes only with a network solution). A
