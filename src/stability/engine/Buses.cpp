@@ -466,7 +466,7 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
       if (!hold) {
         // AngleNoShift, with the angle kept.
         item.Held = item.Bus->Angle();
-        const TTxPowerSystem* ps = item.Bus->PowerSystem();
+        const TTxPowerSystem* ps = oneSystem_ ? system_ : item.Bus->PowerSystem();
         item.Input = ps != nullptr ? TTxBusObject::UnshiftedAngle(*ps, item.Held) : item.Held;
         item.Model->block_.BlockInput = item.Input;
         continue;

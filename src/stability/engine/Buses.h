@@ -213,6 +213,18 @@ class TTxBusObject : public TTxGenericObject {
   double V0Mag = 0.0;
   TComplex V;
   float VMag = 0.0F;
+
+ private:
+  // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
+  // every derivative evaluation, the voltage changes only with a network solution), beside
+  // V, which the same look reads. A voltage that turned a little from the one kept takes the
+  // kept angle plus the turn, without an arctangent; every kAngleRefresh-th one takes its
+  // angle afresh.
+  mutable std::uint8_t anglesFollowed_ = 0;
+  mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
+  mutable double angle_ = 0.0;
+
+ public:
   bool FaultFlag = false;
   TComplex FaultAdmittance;
   // What the switched shunts opened and closed during the run add to G + jB.
@@ -235,13 +247,6 @@ class TTxBusObject : public TTxGenericObject {
 
   static inline thread_local std::uint64_t voltageWrites_ = 0;
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
-  // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
-  // every derivative evaluation, the voltage changes only with a network solution). A
-  // voltage that turned a little from the one kept takes the kept angle plus the turn,
-  // without an arctangent; every kAngleRefresh-th one takes its angle afresh.
-  mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
-  mutable double angle_ = 0.0;
-  mutable std::uint8_t anglesFollowed_ = 0;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;
   std::vector<TTxBusConnection> connections_;
