@@ -695,11 +695,11 @@ void TTxDCLineObject::DCInjections(TComplex& ir, TComplex& ii, std::array<TTxBlo
     const TComplex saved = bus->V;
     TComplex v = saved;
     (k % 2 == 0 ? v.Re : v.Im) += h;
-    bus->V = v;
+    bus->PutVoltage(v);
     TComplex nr;
     TComplex ni;
     currents(nr, ni);
-    bus->V = saved;
+    bus->PutVoltage(saved);
     // Column k of the derivative of the drawn current (the negative injection).
     const double dr[2] = {-(nr.Re - ir.Re) / h, -(nr.Im - ir.Im) / h};
     const double di[2] = {-(ni.Re - ii.Re) / h, -(ni.Im - ii.Im) / h};

@@ -234,6 +234,7 @@ double TTxBusObject::FieldValue(int fieldType, int index) const {
 
 void TTxBusObject::SetVoltage(const TComplex& v) {
   V = v;
+  ++voltageWrites_;
   // ComplexAbs's own formula, here without the call: every network solution sets them all.
   VMag = static_cast<float>(std::sqrt(v.Re * v.Re + v.Im * v.Im));
 }
@@ -281,14 +282,17 @@ bool AngleAfterTurn(double beforeAngle, const TComplex& before, const TComplex& 
 double TTxBusObject::AngleNoShift() const {
   const TTxPowerSystem* ps = PowerSystem();
   if (ps == nullptr) return Angle();
+  return UnshiftedAngle(*ps, Angle());
+}
+
+double TTxBusObject::UnshiftedAngle(const TTxPowerSystem& ps, double held) {
   // The angle held with the turns taken added back, a whole turn off where the angle after
   // the pending turn wraps (the unshifted angle follows the angle as the reference sees it):
   // the pending turn itself moves nothing here.
-  const double held = Angle();
-  const double referenced = ps->ReferencedAngle(held);
-  if (referenced > -kBusesPi && referenced <= kBusesPi) return held + ps->TotalAngleShift;
-  const double wraps = ps->ReferencedPhasorAngle(held) - referenced;
-  return held + std::nearbyint(wraps / (2.0 * kBusesPi)) * (2.0 * kBusesPi) + ps->TotalAngleShift;
+  const double referenced = ps.ReferencedAngle(held);
+  if (referenced > -kBusesPi && referenced <= kBusesPi) return held + ps.TotalAngleShift;
+  const double wraps = ps.ReferencedPhasorAngle(held) - referenced;
+  return held + std::nearbyint(wraps / (2.0 * kBusesPi)) * (2.0 * kBusesPi) + ps.TotalAngleShift;
 }
 
 TComplex TTxBusObject::StartVoltage() const {
@@ -421,6 +425,9 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
     items_.clear();
     integrator_ = nullptr;
     lastState_ = 0;
+    system_ = nullptr;
+    oneSystem_ = true;
+    taken_ = false;
   }
   void Add(TTxBusFreqMeasModel* model, TTxIntegrationObject* integrator) {
     integrator_ = integrator;
@@ -437,11 +444,18 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
       item.N1 = b.NumCoefs[1];
       item.D0 = b.DenCoefs[0];
       lastState_ = std::max(lastState_, b.FirstBlockState);
+      if (items_.empty() || system_ == nullptr) system_ = item.Bus->PowerSystem();
+      if (item.Bus->PowerSystem() != system_ || system_ == nullptr) oneSystem_ = false;
     }
     items_.push_back(item);
   }
 
   int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic, const std::uint8_t* active) override {
+    // Each input is the angle of its bus's voltage after the pending turn with the turns
+    // taken added back. While no voltage was written and the same measurements are active,
+    // each bus holds the angle taken last time, and the input follows from it and the turns
+    // without a look at the bus.
+    const bool hold = HoldsAngles(active);
     for (std::size_t j = 0; j < items_.size(); ++j) {
       if (active[j] == 0) continue;
       TItem& item = items_[j];
@@ -449,9 +463,20 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
         item.Model->UpdateAlgebraicStates(x, algebraic);
         continue;
       }
-      item.Input = item.Bus->AngleNoShift();
-      item.Model->block_.BlockInput = item.Input;
+      if (!hold) {
+        // AngleNoShift, with the angle kept.
+        item.Held = item.Bus->Angle();
+        const TTxPowerSystem* ps = oneSystem_ ? system_ : item.Bus->PowerSystem();
+        item.Input = ps != nullptr ? TTxBusObject::UnshiftedAngle(*ps, item.Held) : item.Held;
+        item.Model->block_.BlockInput = item.Input;
+        continue;
+      }
+      const double input = TTxBusObject::UnshiftedAngle(*system_, item.Held);
+      if (std::memcmp(&input, &item.Input, sizeof input) == 0) continue;
+      item.Input = input;
+      item.Model->block_.BlockInput = input;
     }
+    if (!hold) KeepAngles(active);
     return 0;
   }
 
@@ -481,14 +506,37 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
   struct TItem {
     TTxBusFreqMeasModel* Model = nullptr;
     const TTxBusObject* Bus = nullptr;
+    double Held = 0.0;  // the bus's angle as held, at the last look
     double Input = 0.0;
     double N0 = 0.0, N1 = 0.0, D0 = 0.0;
     int State = 0;  // 0-based
     bool Flat = false;
   };
+  bool HoldsAngles(const std::uint8_t* active) const {
+    if (!taken_ || !oneSystem_ || system_ == nullptr || TTxBusObject::VoltageWriteCount() != writes_ ||
+        TTxGenericObject::EnabledChangeCount() != switches_)
+      return false;
+    return activeTaken_.size() == items_.size() && std::memcmp(activeTaken_.data(), active, items_.size()) == 0;
+  }
+  void KeepAngles(const std::uint8_t* active) {
+    taken_ = oneSystem_ && system_ != nullptr;
+    if (!taken_) return;
+    writes_ = TTxBusObject::VoltageWriteCount();
+    switches_ = TTxGenericObject::EnabledChangeCount();
+    activeTaken_.assign(active, active + items_.size());
+  }
+
   std::vector<TItem> items_;
   TTxIntegrationObject* integrator_ = nullptr;
   int lastState_ = 0;
+  // The one power system of the measured buses, and the counts and activity the angles
+  // were last taken at.
+  const TTxPowerSystem* system_ = nullptr;
+  bool oneSystem_ = true;
+  bool taken_ = false;
+  std::uint64_t writes_ = 0;
+  std::uint64_t switches_ = 0;
+  std::vector<std::uint8_t> activeTaken_;
 };
 
 TTxBusVector::TTxBusVector() = default;

@@ -111,6 +111,15 @@ class TTxBusObject : public TTxGenericObject {
   bool FieldReadsWithTurnPending(int) const override { return true; }
 
   void SetVoltage(const TComplex& v);
+  // The voltage alone, its magnitude left for a later SetVoltage.
+  void PutVoltage(const TComplex& v) {
+    V = v;
+    ++voltageWrites_;
+  }
+  // How many times a bus voltage was written on this thread (SetVoltage, PutVoltage): a
+  // pass that took what follows from the voltages may keep it while the count stands. V is
+  // written through these alone.
+  static std::uint64_t VoltageWriteCount() { return voltageWrites_; }
   // An infinite bus generates what its lines, loads and shunt take; another bus the sum of
   // its enabled generators' bus powers.
   double GenerationP() const;
@@ -126,6 +135,8 @@ class TTxBusObject : public TTxGenericObject {
   double Angle() const;
   // The angle of V after the pending turn, with the turns of the run added back.
   double AngleNoShift() const;
+  // AngleNoShift of the angle held in the given system.
+  static double UnshiftedAngle(const TTxPowerSystem& ps, double held);
   double FrequencyDeviation() const;
   double FrequencyDeviationHz() const;
   double NominalFrequency() const;
@@ -186,8 +197,9 @@ class TTxBusObject : public TTxGenericObject {
   // the generators with voltage-dependent injection; false when none contributes.
   bool InjectionJacobian(TTxCurrentJacobian& j) const;
   void UpdateMachineCurrents();
-  // UpdateMachineCurrents of the generators alone.
+  // UpdateMachineCurrents of the generators alone, and of the loads' motors alone.
   void UpdateGeneratorCurrents();
+  void UpdateMotorCurrents();
 
   std::int32_t Number = 0;
   std::string Name;
@@ -201,6 +213,18 @@ class TTxBusObject : public TTxGenericObject {
   double V0Mag = 0.0;
   TComplex V;
   float VMag = 0.0F;
+
+ private:
+  // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
+  // every derivative evaluation, the voltage changes only with a network solution), beside
+  // V, which the same look reads. A voltage that turned a little from the one kept takes the
+  // kept angle plus the turn, without an arctangent; every kAngleRefresh-th one takes its
+  // angle afresh.
+  mutable std::uint8_t anglesFollowed_ = 0;
+  mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
+  mutable double angle_ = 0.0;
+
+ public:
   bool FaultFlag = false;
   TComplex FaultAdmittance;
   // What the switched shunts opened and closed during the run add to G + jB.
@@ -221,14 +245,8 @@ class TTxBusObject : public TTxGenericObject {
   // The sum of the bus powers of the generators listed here, in list order.
   TComplex GeneratorsPower() const;
 
+  static inline thread_local std::uint64_t voltageWrites_ = 0;
   std::unique_ptr<TTxBusFreqMeasModel> freqModel_;
-  // The angle of V, kept for the voltage it was taken of (the frequency measurement asks at
-  // every derivative evaluation, the voltage changes only with a network solution). A
-  // voltage that turned a little from the one kept takes the kept angle plus the turn,
-  // without an arctangent; every kAngleRefresh-th one takes its angle afresh.
-  mutable TComplex angleOf_{std::numeric_limits<double>::quiet_NaN(), 0.0};
-  mutable double angle_ = 0.0;
-  mutable std::uint8_t anglesFollowed_ = 0;
   std::vector<TTxGenObject*> gens_;
   std::vector<TTxLoadObject*> loads_;
   std::vector<TTxBusConnection> connections_;

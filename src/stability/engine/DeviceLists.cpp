@@ -204,6 +204,10 @@ bool TTxBusObject::HasMotorLoads() const {
 
 void TTxBusObject::UpdateMachineCurrents() {
   UpdateGeneratorCurrents();
+  UpdateMotorCurrents();
+}
+
+void TTxBusObject::UpdateMotorCurrents() {
   for (TTxLoadObject* load : loads_)
     if (load->HasMotors()) load->UpdateMotorCurrents();
 }

@@ -1081,6 +1081,7 @@ void TTxGenObject::SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicMo
   std::unique_ptr<TTxDynamicGenObject> typed(dynamic_cast<TTxDynamicGenObject*>(model.get()));
   if (typed != nullptr) (void)model.release();
   if (place == TTxGenModelPlace::Machine) {
+    ++machinesSet_;
     auto* m = dynamic_cast<TTxGenericMachineModel*>(typed.get());
     if (m != nullptr) {
       (void)typed.release();
@@ -1422,7 +1423,7 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   const double etMag = EtMag, etAngle = EtAngle(), pt = Pt, qt = Qt;
   // The models' inputs move here and come back only in part: no pass made before holds after.
   if (PowerSystem() != nullptr) ++PowerSystem()->DerivativeInputChanges;
-  if (Bus != nullptr) Bus->V = vInf;
+  if (Bus != nullptr) Bus->PutVoltage(vInf);
   const double tap2 = static_cast<double>(Tap) * Tap;
   RT = static_cast<float>(RT + zth.Re / tap2);
   XT = static_cast<float>(XT + zth.Im / tap2);
@@ -1482,7 +1483,7 @@ TTxStateMatrix TTxGenObject::ComputeStateMatrix(TTxIntegrationObject& integrator
   integrator.IgnoreLimits = false;
   RT = rt;
   XT = xt;
-  if (Bus != nullptr) Bus->V = v;
+  if (Bus != nullptr) Bus->PutVoltage(v);
   EtMag = etMag;
   etAngle_ = etAngle;
   etAngleKnown_ = true;

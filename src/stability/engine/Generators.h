@@ -101,6 +101,9 @@ class TTxGenericMachineModel : public TTxDynamicGenObject {
   // Before every network solution: a machine whose admittance moved puts the change into
   // its bus's diagonal entry and sets changed; the base has none.
   virtual void CheckAdmittanceChange(bool&, TComplex&) {}
+  // Whether CheckAdmittanceChange can report a change (the network asks only those); a
+  // class that never does says so.
+  virtual bool ChecksAdmittance() const { return true; }
 
   TComplex NortonAdmittance() const { return {G, B}; }
   TComplex NortonAdmittanceOnSystemBase() const;
@@ -120,6 +123,9 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   double FieldValue(int fieldType, int index) const override;
 
   void UpdateNortonAdmittance() override;
+  // A synchronous machine's Norton admittance moves only with UpdateNortonAdmittance.
+  void CheckAdmittanceChange(bool&, TComplex&) final {}
+  bool ChecksAdmittance() const final { return false; }
   void UpdateCurrentFromVoltage(const TComplex& v) override;
   TComplex NortonSourceCurrent(const TComplex& v) const override;
   TComplex TerminalCurrent() const final;
@@ -443,6 +449,9 @@ class TTxGenObject : public TTxGenericObject {
   TTxGenericCompensatorModel* Compensator() const;
   TTxDynamicGenObject* Model(TTxGenModelPlace place) const;
   void SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicModelObject> model);
+  // How many times a machine was set on this thread: lists of generators by their machines
+  // are made again when it moved.
+  static std::uint64_t MachineSetCount() { return machinesSet_; }
   TTxGenericGovernorModel* PartnerGovernor = nullptr;
 
   // ---- the models by kind for the state displays: 1 machine, 2 exciter, 3 governor,
@@ -589,6 +598,7 @@ class TTxGenObject : public TTxGenericObject {
   double InjectedPower(double scheduled, double v) const;
   TTxDynamicGenObject* ModelOfKind(std::uint8_t kind) const;
 
+  static inline thread_local std::uint64_t machinesSet_ = 0;
   std::unique_ptr<TTxGenericMachineModel> machine_;
   std::array<std::unique_ptr<TTxDynamicGenObject>, 7> others_{};  // exciter onwards
   // The models by their kind, found once when a model is set: the models ask for each other

@@ -41,6 +41,9 @@ void TTxNetwork::Clear() {
   fixedEndLines_.clear();
   deviceBuses_.clear();
   built_ = false;
+  gathered_ = false;
+  outputsKnown_ = false;
+  admittanceCheckersKnown_ = false;
   sequenceBuilt_ = false;
   sequenceValue_.clear();
   sequenceIsolated_.clear();
@@ -206,6 +209,9 @@ void TTxNetwork::BuildMatrix() {
   csrValue_.assign(csrColumn_.size(), {});
   ++valuesChanges_;
   rowProductsKept_ = false;
+  gathered_ = false;
+  outputsKnown_ = false;
+  admittanceCheckersKnown_ = false;
   lineSlots_.assign(Lines.size(), {});
   for (std::size_t k = 0; k < Lines.size(); ++k) {
     const std::int32_t f = Row(Lines[k]->FromBus);
@@ -230,6 +236,10 @@ void TTxNetwork::BuildMatrix() {
   for (const auto& line : Lines)
     if (IsFixedBus(line->FromBus) != IsFixedBus(line->ToBus)) fixedEndLines_.push_back(line.get());
   deviceBuses_.clear();
+  deviceBusGenerators_ = 0;
+  busLessGenerators_.clear();
+  for (const auto& gen : ps_.Generators)
+    if (gen->Bus == nullptr) busLessGenerators_.push_back(gen.get());
   busSources_.assign(static_cast<std::size_t>(n), {});
   busInjections_.assign(static_cast<std::size_t>(n), {});
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -250,6 +260,8 @@ void TTxNetwork::BuildMatrix() {
       if (bus->LoadByIndex(k)->MayDrawCurrent()) d.LoadsMayDraw = true;
     d.FixedInjection = d.FixedSources && !d.GeneratorsMayInject && !d.LoadsMayDraw;
     deviceBuses_.push_back(d);
+    for (const TTxGenObject* gen : bus->Generators())
+      if (gen->Bus == bus) ++deviceBusGenerators_;
   }
   built_ = true;
   ++MatrixBuilds;
@@ -340,12 +352,24 @@ bool TTxNetwork::StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus) {
 
 bool TTxNetwork::GatherSolvedVoltages() {
   const auto n = static_cast<std::size_t>(ps_.BusCount());
+  // While no bus voltage was written and nothing switched since the voltages were last
+  // taken whole, they stand as kept.
+  if (gathered_ && solvedV_.size() == n && gatheredWrites_ == TTxBusObject::VoltageWriteCount() &&
+      gatheredSwitches_ == TTxGenericObject::EnabledChangeCount())
+    return false;
   bool changed = solvedV_.size() != n;
   solvedV_.resize(n);
   solvedBus_.resize(n, 2);
   for (std::size_t i = 0; i < n; ++i)
     if (StoreSolvedVoltage(i, *ps_.BusByIndex(static_cast<int>(i) + 1))) changed = true;
+  NoteVoltagesGathered();
   return changed;
+}
+
+void TTxNetwork::NoteVoltagesGathered() {
+  gathered_ = true;
+  gatheredWrites_ = TTxBusObject::VoltageWriteCount();
+  gatheredSwitches_ = TTxGenericObject::EnabledChangeCount();
 }
 
 void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
@@ -507,7 +531,7 @@ bool TTxNetwork::DirectSolve() {
   busOutputsSet_ = false;
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     TTxBusObject* bus = ps_.BusByIndex(i);
-    bus->V = bus->InfiniteBus ? bus->V0 : work_[static_cast<std::size_t>(i - 1)];
+    bus->PutVoltage(bus->InfiniteBus ? bus->V0 : work_[static_cast<std::size_t>(i - 1)]);
   }
   return ok;
 }
@@ -663,16 +687,34 @@ bool TTxNetwork::DrivingPointImpedance(std::int32_t row, int kind, TComplex& z) 
 // ---- the solution ----
 
 void TTxNetwork::UpdateBusOutputs() {
+  // While no voltage was written since every bus last took its magnitude, they all hold.
+  if (outputsKnown_ && outputsWrites_ == TTxBusObject::VoltageWriteCount()) return;
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     TTxBusObject* bus = ps_.BusByIndex(i);
     bus->SetVoltage(bus->V);
   }
+  NoteBusOutputsSet();
+}
+
+void TTxNetwork::NoteBusOutputsSet() {
+  outputsKnown_ = true;
+  outputsWrites_ = TTxBusObject::VoltageWriteCount();
 }
 
 void TTxNetwork::CheckAdmittanceChanges() {
   if (!built_) return;
+  // Only a machine that checks its admittance can report a change.
+  if (!admittanceCheckersKnown_ || admittanceCheckersAt_ != TTxGenObject::MachineSetCount() ||
+      admittanceCheckersOf_ != ps_.Generators.Count()) {
+    admittanceCheckers_.clear();
+    for (const auto& gen : ps_.Generators)
+      if (gen->Machine() != nullptr && gen->Machine()->ChecksAdmittance()) admittanceCheckers_.push_back(gen.get());
+    admittanceCheckersKnown_ = true;
+    admittanceCheckersAt_ = TTxGenObject::MachineSetCount();
+    admittanceCheckersOf_ = ps_.Generators.Count();
+  }
   bool changed = false;
-  for (const auto& gen : ps_.Generators)
+  for (const TTxGenObject* gen : admittanceCheckers_)
     if (Energised(gen->Bus))
       gen->CheckAdmittanceChange(changed, csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(Row(gen->Bus))])]);
   if (!changed) return;
@@ -723,13 +765,28 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
 
 void TTxNetwork::TakeSolvedVoltages() {
   if (!busOutputsSet_) UpdateBusOutputs();
+  // Every generator with a bus stands on a device bus: its current and then its terminal
+  // conditions in one visit (neither reads another generator's).
+  const bool byBus = deviceBusGenerators_ + static_cast<int>(busLessGenerators_.size()) == ps_.Generators.Count();
   for (const TDeviceBus& d : deviceBuses_) {
-    if (d.MotorLoads)
-      d.Bus->UpdateMachineCurrents();
-    else
-      d.Bus->UpdateGeneratorCurrents();
+    if (!byBus) {
+      if (d.MotorLoads)
+        d.Bus->UpdateMachineCurrents();
+      else
+        d.Bus->UpdateGeneratorCurrents();
+      continue;
+    }
+    for (TTxGenObject* gen : d.Bus->Generators()) {
+      gen->UpdateMachineCurrent();
+      gen->UpdateTerminalConditions(d.Bus->V);
+    }
+    if (d.MotorLoads) d.Bus->UpdateMotorCurrents();
   }
-  ps_.Generators.UpdateAllTerminalConditions();
+  if (!byBus) {
+    ps_.Generators.UpdateAllTerminalConditions();
+    return;
+  }
+  for (TTxGenObject* gen : busLessGenerators_) gen->UpdateTerminalConditions(TComplex{});
 }
 
 void TTxNetwork::HoldStartVoltages() {
@@ -789,6 +846,8 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
       bus->SetVoltage(bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[k]));
       if (StoreSolvedVoltage(k, *bus)) changed = true;
     }
+    NoteVoltagesGathered();
+    NoteBusOutputsSet();
     busOutputsSet_ = true;
     previous = m;
     ComputeInjections(work_, valuesDirect_);

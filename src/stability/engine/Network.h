@@ -107,6 +107,10 @@ class TTxNetwork {
   bool GatherSolvedVoltages();
   // Bus i's (0-based) entry of those; true when it changed.
   bool StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus);
+  // The kept voltages are every bus's as it stands.
+  void NoteVoltagesGathered();
+  // Every bus's magnitude was made from its voltage as it stands.
+  void NoteBusOutputsSet();
   // The mismatch at the solved voltages as gathered; changed says whether they moved since
   // the row products were last formed.
   double MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, bool changed);
@@ -152,6 +156,10 @@ class TTxNetwork {
     bool MotorLoads = false;
   };
   std::vector<TDeviceBus> deviceBuses_;
+  // The generators listed on the device buses (those whose bus lists them) and those
+  // without a bus.
+  int deviceBusGenerators_ = 0;
+  std::vector<TTxGenObject*> busLessGenerators_;
   std::vector<TComplex> busSources_;
   std::vector<TComplex> busInjections_;
   bool reuseSources_ = false;
@@ -160,6 +168,18 @@ class TTxNetwork {
   TTxBlockLU jac_;
   std::vector<TComplex> work_, solvedV_;
   std::vector<std::uint8_t> solvedBus_;  // in service and not of fixed voltage, at the latest product
+  // The generators whose machines check their admittance before a solution, listed at the
+  // machine set count and generator count they were listed at.
+  std::vector<const TTxGenObject*> admittanceCheckers_;
+  bool admittanceCheckersKnown_ = false;
+  std::uint64_t admittanceCheckersAt_ = 0;
+  int admittanceCheckersOf_ = 0;
+  // The voltage writes and switches counted when solvedV_ last took every bus.
+  bool gathered_ = false;
+  bool outputsKnown_ = false;
+  std::uint64_t outputsWrites_ = 0;
+  std::uint64_t gatheredWrites_ = 0;
+  std::uint64_t gatheredSwitches_ = 0;
   // The products Y V by row at the solved voltages, kept for the next mismatch while neither
   // the voltages nor the admittance values move (the first check of a stage finds the
   // voltages the last one converged to); formed at the values of change count valuesChanges_.

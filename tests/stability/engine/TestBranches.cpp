@@ -251,7 +251,7 @@ TEST(TxDCLineTest, OperatingPointsOverModesAndLimits) {
       {"current, the rectifier at alpha min",
        [](TTxDCLineRecord& d, TBranchFixture& f) {
          d.Mode = 2, d.Order = 300.0F, d.AlphaMin = 30.0F;
-         f.Bus(1).V = ComplexScale(f.Bus(1).V, 0.88);
+         f.Bus(1).PutVoltage(ComplexScale(f.Bus(1).V, 0.88));
        },
        1,
        [&](const TTxDCLineObject& l) {
@@ -262,7 +262,7 @@ TEST(TxDCLineTest, OperatingPointsOverModesAndLimits) {
       {"power, the inverter at gamma min",
        [](TTxDCLineRecord& d, TBranchFixture& f) {
          d.GammaMin = 30.0F;
-         f.Bus(2).V = ComplexScale(f.Bus(2).V, 0.9);
+         f.Bus(2).PutVoltage(ComplexScale(f.Bus(2).V, 0.9));
        },
        2,
        [&](const TTxDCLineObject& l) {
@@ -273,8 +273,8 @@ TEST(TxDCLineTest, OperatingPointsOverModesAndLimits) {
       {"both limits: the inverter check runs last",
        [](TTxDCLineRecord& d, TBranchFixture& f) {
          d.Mode = 2, d.Order = 300.0F, d.AlphaMin = 30.0F, d.GammaMin = 30.0F;
-         f.Bus(1).V = ComplexScale(f.Bus(1).V, 0.88);
-         f.Bus(2).V = ComplexScale(f.Bus(2).V, 0.8);
+         f.Bus(1).PutVoltage(ComplexScale(f.Bus(1).V, 0.88));
+         f.Bus(2).PutVoltage(ComplexScale(f.Bus(2).V, 0.8));
        },
        2, [](const TTxDCLineObject& l) { EXPECT_NEAR(l.Vdr, l.Vdi + 10.0 * l.Id, 1e-9); }},
       {"blocked", [](TTxDCLineRecord& d, TBranchFixture&) { d.Mode = 0; }, 0,
@@ -331,7 +331,7 @@ TEST(TxDCLineTest, DerivativeBlocksAgreeWithCentralDifferences) {
       auto at = [&](double delta) {
         TComplex v = saved;
         (k % 2 == 0 ? v.Re : v.Im) += delta;
-        bus.V = v;
+        bus.PutVoltage(v);
         TComplex a;
         TComplex b;
         line->DCInjections(a, b, nullptr);
@@ -339,7 +339,7 @@ TEST(TxDCLineTest, DerivativeBlocksAgreeWithCentralDifferences) {
       };
       const auto [rp, ip] = at(h);
       const auto [rm, im] = at(-h);
-      bus.V = saved;
+      bus.PutVoltage(saved);
       // d(drawn current)/dV = -d(injection)/dV, column k.
       const double column[4] = {-(rp.Re - rm.Re) / (2 * h), -(rp.Im - rm.Im) / (2 * h), -(ip.Re - im.Re) / (2 * h),
                                 -(ip.Im - im.Im) / (2 * h)};

@@ -285,7 +285,7 @@ TEST(TxBusDevicesTest, ABusSumsItsDevicesInServiceAndItsJacobianIsTheirCurrentsD
   ASSERT_TRUE(gen.IsVoltageDependentInjection());
   // The current the bus's devices draw: the load's less the generator's injection.
   auto drawn = [&](const TComplex& v) {
-    bus.V = v;
+    bus.PutVoltage(v);
     double lr = 0.0, li = 0.0, gr = 0.0, gi = 0.0;
     bus.LoadCurrentInjection(lr, li);
     gen.InjectionCurrent(gr, gi);
@@ -295,7 +295,7 @@ TEST(TxBusDevicesTest, ABusSumsItsDevicesInServiceAndItsJacobianIsTheirCurrentsD
   for (double magnitude : {1.0, 0.6, 0.4}) {
     SCOPED_TRACE(magnitude);
     const TComplex v = ComplexFromPolar(magnitude, -0.3);
-    bus.V = v;
+    bus.PutVoltage(v);
     TTxCurrentJacobian j;
     ASSERT_TRUE(bus.InjectionJacobian(j));
     const double h = 1e-6;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "foundation/KyStream.h"
 #include "stability/engine/Buses.h"
@@ -291,6 +292,67 @@ TEST(TxBusTest, FrequencyMeasurementsInOneLoopMatchTheirModels) {
     EXPECT_EQ(dx.Get(k), own.Get(k)) << "bus " << k;
     EXPECT_EQ(output, m->Output()) << "bus " << k;
     EXPECT_EQ(dx.Get(k) == 0.0, k == 3) << "bus " << k;
+  }
+}
+
+// The loop keeps each bus's angle from one evaluation to the next while no voltage is
+// written: after each kind of change between two evaluations every measurement still gives
+// what its own model gives at that moment, bit for bit.
+TEST(TxBusTest, FrequencyMeasurementsFollowEveryChangeBetweenTwoEvaluations) {
+  struct TChange {
+    const char* Name;
+    std::function<void(TTxPowerSystem&)> Apply;
+  };
+  const TChange changes[] = {
+      {"nothing", [](TTxPowerSystem&) {}},
+      // 3.1 less a pending turn of -0.1 wraps past pi: the unshifted angle takes a whole turn.
+      {"a pending turn", [](TTxPowerSystem& ps) { ps.PendingTurn = -0.1; }},
+      {"the turns taken", [](TTxPowerSystem& ps) { ps.TotalAngleShift = 0.25; }},
+      {"a voltage written", [](TTxPowerSystem& ps) { ps.Buses.ByIndex(2)->SetVoltage(ComplexFromPolar(1.0, 0.4)); }},
+      {"a voltage put without its magnitude",
+       [](TTxPowerSystem& ps) { ps.Buses.ByIndex(4)->PutVoltage(ComplexFromPolar(1.0, -1.2)); }},
+      {"a measurement switched on", [](TTxPowerSystem& ps) { ps.Buses.ByIndex(2)->FrequencyModel()->SetEnabled(true); }},
+  };
+  for (const TChange& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TTxSolutionObject engine(nullptr);
+    TTxPowerSystem& ps = engine.PowerSystemOf();
+    TTxIslandObject island(&ps, nullptr);
+    island.AngularPeriodFactor = 1.0 / (2.0 * 3.141592653589793 * 60.0);
+    const double angles[] = {0.1, -2.9, 3.1, 0.7};
+    for (int k = 0; k < 4; ++k) {
+      auto bus = std::make_unique<TTxBusObject>(&ps, nullptr);
+      bus->Number = k + 1;
+      bus->Island = &island;
+      bus->SetEnabled(true);
+      bus->SetVoltage(ComplexFromPolar(1.0, angles[k]));
+      auto model = std::make_unique<TTxBusFreqMeasModel>(&ps, nullptr);
+      model->SetEnabled(k != 1);
+      bus->SetFrequencyModel(std::move(model));
+      ps.Buses.Add(std::move(bus));
+    }
+    TTxIntegrationObject in(nullptr);
+    TTxMessages log;
+    ASSERT_TRUE(ps.Buses.InitializeFrequencyMeasurements(in, log));
+    for (int k = 1; k <= 4; ++k) in.SetState(k, 0.001 * k);
+    TKyDVector dx = in.States;
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    c.Apply(ps);
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    for (int k = 1; k <= 4; ++k) {
+      TTxBusFreqMeasModel* m = ps.Buses.ByIndex(k)->FrequencyModel();
+      const double output = m->Output();
+      TKyDVector own = in.States;
+      own.Put(k, 99.0);
+      if (m->IsActive()) {
+        m->UpdateAlgebraicStates(in.States, in.AlgebraicFlags);
+        m->ComputeDerivatives(own);
+      } else {
+        m->ZeroDerivativeRange(own);
+      }
+      EXPECT_EQ(dx.Get(k), own.Get(k)) << "bus " << k;
+      EXPECT_EQ(output, m->Output()) << "bus " << k;
+    }
   }
 }
 

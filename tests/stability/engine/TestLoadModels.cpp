@@ -324,7 +324,7 @@ TEST(TxLoadModelTest, LoadEdgeCases) {
   });
   plain->InitializeLoadModels(1.0, 1e-4);
   withFrequency->InitializeLoadModels(1.0, 1e-4);
-  f.Bus(10).V = {0.8, -0.2};
+  f.Bus(10).PutVoltage({0.8, -0.2});
   EXPECT_EQ(plain->TotalP(), withFrequency->TotalP());
   EXPECT_EQ(plain->TotalQ(), withFrequency->TotalQ());
 }
@@ -387,7 +387,7 @@ TEST(TxLoadModelTest, EXTLRecoversItsPowerAtRateKPWithinItsLimits) {
     ASSERT_EQ(integrator.StateCount(), 2);
     EXPECT_NEAR(extl->P0, 0.5, 1e-7);
     // A voltage step to 0.9: constant impedance draws 0.81 of P0; PMult restores it.
-    f.Bus(10).V = {0.9, 0.0};
+    f.Bus(10).PutVoltage({0.9, 0.0});
     TKyDVector dx = TKyDVector::CreateFilled(2);
     extl->ComputeDerivatives(dx);
     EXPECT_NEAR(dx.Get(1), 2.0 * (1.0 - 0.81), 1e-6) << "the rate KP times the relative shortfall";

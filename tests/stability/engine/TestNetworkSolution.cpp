@@ -277,7 +277,7 @@ TEST(TxNetworkSolutionTest, TheJacobianIsRefactorisedOnlyWhenARuleFires) {
     TEngine e(Stream(s, 1, [](TTxStreamBuilder& b) { b.U16(7005).Single(1e-6F).U16(3005).I32(10); }));
     ASSERT_TRUE(e.Ok);
     // A first solution after a change factorises once and leaves its factors.
-    e.Ps().BusByNumber(4)->V = ComplexScale(e.Ps().BusByNumber(4)->V, 0.99);
+    e.Ps().BusByNumber(4)->PutVoltage(ComplexScale(e.Ps().BusByNumber(4)->V, 0.99));
     ASSERT_EQ(e.Solve(0.0), 0);
     ASSERT_GE(e.Ps().JacobianFactorizations, 1);
     const int factorized = e.Ps().JacobianFactorizations;
@@ -335,7 +335,7 @@ TEST(TxNetworkSolutionTest, NewtonPolicyEdgeCases) {
   {
     TEngine e(Stream(s, 1, [](TTxStreamBuilder& b) { b.U16(1006).Single(1000.0F); }));
     ASSERT_TRUE(e.Ok);
-    e.Ps().BusByNumber(4)->V = ComplexScale(e.Ps().BusByNumber(4)->V, 0.9999);
+    e.Ps().BusByNumber(4)->PutVoltage(ComplexScale(e.Ps().BusByNumber(4)->V, 0.9999));
     const double m = e.Mismatch();
     ASSERT_GT(m, 1e-3);
     ASSERT_LT(m, 1.0);
@@ -355,14 +355,14 @@ TEST(TxNetworkSolutionTest, NewtonPolicyEdgeCases) {
     EXPECT_FLOAT_EQ(defaults.Ps().Options.NewtonTolerance, 0.001F);
     EXPECT_FLOAT_EQ(defaults.Ps().Options.RefactorMismatch, 20.0F);
     EXPECT_EQ(defaults.Ps().Options.RefactorAfterIterations, 3);
-    defaults.Ps().BusByNumber(4)->V = ComplexScale(defaults.Ps().BusByNumber(4)->V, 0.95);
+    defaults.Ps().BusByNumber(4)->PutVoltage(ComplexScale(defaults.Ps().BusByNumber(4)->V, 0.95));
     EXPECT_EQ(defaults.Solve(0.0), 0);
   }
   // A voltage gone NaN never reads as converged: its mismatch is the largest there is.
   {
     TEngine e(Stream(s, 1));
     ASSERT_TRUE(e.Ok);
-    e.Ps().BusByNumber(4)->V.Re = std::nan("");
+    e.Ps().BusByNumber(4)->PutVoltage({std::nan(""), e.Ps().BusByNumber(4)->V.Im});
     std::vector<TComplex> m;
     EXPECT_TRUE(std::isinf(e.Net().ComputeMismatch(m)));
     EXPECT_EQ(e.Solve(0.0), 2);
@@ -382,8 +382,8 @@ TEST(TxNetworkSolutionTest, TheMismatchFollowsEveryChangeBetweenTwoChecks) {
       {"nothing", [](TEngine&) {}},
       {"a voltage moved by its last bit",
        [](TEngine& e) {
-         TComplex& v = e.Ps().BusByNumber(4)->V;
-         v.Re = std::nextafter(v.Re, 2.0);
+         TTxBusObject& bus = *e.Ps().BusByNumber(4);
+         bus.PutVoltage({std::nextafter(bus.V.Re, 2.0), bus.V.Im});
        }},
       {"a bus out of service", [](TEngine& e) { e.Ps().BusByNumber(6)->SetEnabled(false); }},
       {"a fault, its admittance in the values",
@@ -432,7 +432,7 @@ TEST(TxNetworkSolutionTest, ACurrentThatFollowsTheVoltageIsTakenAgainAtEveryChec
     s.Loads = {{4, "1", 0.8F, 0.4F, {c.Entry}}, {5, "1", 0.5F, 0.1F, {{1, 5002, {}}}}};
     TEngine e(Stream(s, 1, [](TTxStreamBuilder& b) { b.U16(7005).Single(1e-8F); }));
     ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
-    e.Ps().BusByNumber(4)->V = ComplexScale(e.Ps().BusByNumber(4)->V, 0.9);
+    e.Ps().BusByNumber(4)->PutVoltage(ComplexScale(e.Ps().BusByNumber(4)->V, 0.9));
     ASSERT_EQ(e.Solve(0.0), 0);
     EXPECT_LT(e.Mismatch(), 1e-7);
   }
