@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -187,7 +188,9 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     // shunt had before it.
     s.ControlMode = shunt->GetControlMode();
     s.Status = shunt->GetStatusByte();
-    s.Blocks = shunt->GetBlocks();
+    // (Into the list the state already holds, which a capture made again reuses.)
+    const std::span<const TSwitchedShuntBlock> blocks = shunt->Blocks();
+    s.Blocks.assign(blocks.begin(), blocks.end());
     s.VHigh = shunt->GetVHigh();
     s.VLow = shunt->GetVLow();
     s.ContinuousMin = shunt->GetContinuousMin();

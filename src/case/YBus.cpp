@@ -39,13 +39,9 @@ TYBus::TYBus(int size, bool withDiagonals)
   }
 }
 
-TYBusEntry* TYBus::NewEntry(int column) {
+void TYBus::AddChunk() {
   static_assert(std::is_trivially_destructible_v<TYBusEntry>, "entries are left in their slots unended");
-  if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique_for_overwrite<TEntrySlot[]>(kChunk));
-  auto* e = new (chunks_[used_ / kChunk][used_ % kChunk].Bytes) TYBusEntry{};
-  ++used_;
-  e->Column = column;
-  return e;
+  chunks_.push_back(std::make_unique_for_overwrite<TEntrySlot[]>(kChunk));
 }
 
 struct TYBus::TLaidOutBranch {

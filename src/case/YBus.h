@@ -250,7 +250,15 @@ class TYBus {
   std::vector<std::string> CheckInvariants(const TPowerSystem* ownerCase) const;
 
  private:
-  TYBusEntry* NewEntry(int column);
+  // A new entry in the next slot; only a full last chunk calls out for another.
+  TYBusEntry* NewEntry(int column) {
+    if (used_ == chunks_.size() * kChunk) AddChunk();
+    auto* e = new (chunks_[used_ / kChunk][used_ % kChunk].Bytes) TYBusEntry{};
+    ++used_;
+    e->Column = column;
+    return e;
+  }
+  void AddChunk();
   // Calls F on every entry.
   template <class F>
   void ForEachEntry(F f) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
@@ -10,6 +12,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Island.h"
 #include "options/SolutionOptions.h"
 
@@ -60,6 +63,27 @@ TEST(SystemStateChainsTest, AConsolidatedAwayBusWithoutIslandRerunsTheIslandSear
     EXPECT_EQ(ps.GetBusByNumber(3)->GetIsland()->AGCWarningGiven, !consolidate) << consolidate;
     if (consolidate) ps.Expand(false);
     TTesSolutionOptions::setSEOUseConsolidation(false);
+  }
+}
+
+// A state captured again holds the blocks of its last capture, however many the shunt had at
+// the one before, and its restore gives back exactly those.
+TEST(SystemStateChainsTest, ARecaptureHoldsTheShuntBlocksOfTheLastCapture) {
+  TOPFSystem ps("Shunt");
+  TBus* bus = test::AddTestBus(ps, 1, test::TTestBus().OfType(3));
+  test::AddTestGen(ps, bus, "1", 0.5F);
+  auto* shunt = new TSwitchedSHunt(bus, bus, 1, 0, 1, 1.1F, 0.9F, 0, {}, {}, false, "1", 0, 0, 0, 0);
+  TSwitchedShuntList(*bus).AddShunt(shunt);
+  const std::vector<TSwitchedShuntBlock> three{{1, 0.1F}, {2, 0.2F}, {3, 0.3F}};
+  const std::vector<TSwitchedShuntBlock> one{{4, 0.5F}};
+  const std::vector<TSwitchedShuntBlock> two{{1, -0.1F}, {2, 0.25F}};
+  TSystemState state(ps, false);
+  for (const auto& [captured, after] : {std::pair{three, one}, std::pair{one, two}, std::pair{two, three}}) {
+    shunt->SetBlocks(captured);
+    state.Capture(false, false);
+    shunt->SetBlocks(after);
+    state.Restore(false, false, false);
+    EXPECT_EQ(shunt->GetBlocks(), captured) << captured.size();
   }
 }
 

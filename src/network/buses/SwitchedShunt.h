@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -277,6 +278,10 @@ class TSwitchedSHunt : public TPSShuntObject {
   // Sets the blocks (at most 10 kept); no re-ordering.
   void SetBlocks(const std::vector<TSwitchedShuntBlock>& blocks);
   std::vector<TSwitchedShuntBlock> GetBlocks() const;
+  // The blocks where the shunt holds them (no copy).
+  std::span<const TSwitchedShuntBlock> Blocks() const {
+    return {blocks_.data(), static_cast<std::size_t>(blockCount_)};
+  }
   // Puts negative blocks first (stably) when a positive block is directly followed by a
   // negative one, with a warning line in the log. Answers whether it re-ordered.
   bool SortBlocks();
