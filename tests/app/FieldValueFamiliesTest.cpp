@@ -974,7 +974,8 @@ TEST_F(FieldValueFamilies, SaveDataWritesAShortDecimalAFieldTookAsTheShortestTex
       Run("SaveData(\"" + file + "\", AUXCSV, " + m.Class->objectName() + ", [" + fields + "], [], \"\");\n");
       return SavedNumber(ReadText(file));
     };
-    for (const std::string probe : {"120.5", "0.1"}) {
+    for (const char* text : {"120.5", "0.1"}) {
+      const std::string probe = text;
       if (!Run(SetDataStatement(m, probe))) continue;
       ++checked;
       const std::string written = saved();
