@@ -145,7 +145,14 @@ bool SameNumberText(std::uint16_t fieldType, std::string_view value, std::string
   if (cap.Kind != KyFieldKindReal && cap.Kind != KyFieldKindInteger) return false;
   const std::optional<double> a = StrictRealText(TrimBlankView(value));
   const std::optional<double> b = StrictRealText(TrimBlankView(shown));
-  return a && b && (*a == *b || (cap.Single && static_cast<float>(*a) == static_cast<float>(*b)));
+  if (!a || !b) return false;
+  if (*a == *b) return true;
+  // A single is the same single as it is, times 100 (a percentage, the usual MVA base) or
+  // times the MVA base shown.
+  const auto sameThrough = [&](double scale) {
+    return scale > 0 && static_cast<float>(*a / scale) == static_cast<float>(*b / scale);
+  };
+  return cap.Single && (sameThrough(1.0) || sameThrough(100.0) || sameThrough(KySingleFieldScale()));
 }
 
 // True when the field shows the value a file gave it: the same text, or the same number to

@@ -229,6 +229,13 @@ std::string FormatShownSingleRoundTrip(double shown, double knownScale) {
   return ShortestAccepted(shown, [&](double back) { return std::fabs(back - shown) <= band; });
 }
 
+std::string FormatShownSingleOrPercentRoundTrip(double shown, double knownScale) {
+  const bool known = knownScale > 0 && std::isfinite(knownScale);
+  if (std::isfinite(shown) && !IsSingle(shown) && !(known && IsSingle(shown / knownScale)) && IsSingle(shown / 100.0))
+    return FormatShownSingleRoundTrip(shown, 100.0);
+  return FormatShownSingleRoundTrip(shown, known ? knownScale : 1.0);
+}
+
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale) {
   text = TrimBlankView(text);
   double back = 0;

@@ -49,6 +49,9 @@ std::string FormatScaledSingleRoundTrip(float stored, double scale);
 // text stays within half of the single's last place relative to Shown, so that any scale takes
 // it back to the same single (a digit or two longer than the shortest at times).
 std::string FormatShownSingleRoundTrip(double shown, double knownScale);
+// The same where the number may also be a percentage of a single (a fraction held as a single
+// and shown times 100): through the scale it is a single of, 1 and KnownScale first.
+std::string FormatShownSingleOrPercentRoundTrip(double shown, double knownScale);
 // True when Text, read back and divided by Scale, rounds to Stored (the test of the two
 // formatters above, for writers that pad their numbers to fixed decimals first).
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale);

@@ -424,13 +424,13 @@ std::atomic<double (*)()> gSingleFieldScale{nullptr};
 
 // The round-trip text of a single field: its number again as the shortest text of the
 // single it was shown from, padded as it was; any other text (blank, a word) as it is. Known:
-// the number is the single or the single times the display base.
+// the number is the single, the single times the display base or a percentage of it.
 std::string SingleFieldText(std::string text, std::uint8_t width, bool known) {
   const std::optional<double> shown = StrictRealText(TrimBlankView(text));
   if (!shown || !std::isfinite(*shown)) return text;
   double (*const scale)() = gSingleFieldScale.load(std::memory_order_relaxed);
-  const double base = known ? (scale ? scale() : 1.0) : 0.0;
-  return BlankPadLeft(FormatShownSingleRoundTrip(*shown, base), width);
+  if (!known) return BlankPadLeft(FormatShownSingleRoundTrip(*shown, 0.0), width);
+  return BlankPadLeft(FormatShownSingleOrPercentRoundTrip(*shown, scale ? scale() : 1.0), width);
 }
 
 // The text as a field's reader wants it: a secret masked, a single at its own precision.
@@ -438,7 +438,8 @@ std::string FinishedFieldText(std::uint16_t fieldType, int location, std::string
                               std::uint8_t decimals) {
   const TSGFieldCapRec& rec = KyFieldCapRec(fieldType);
   if (rec.Secret && !TrimCopy(text).empty()) return std::string(KySecretFieldMask);
-  if (rec.Single != KyFieldSingleNone && decimals == KyRoundTripDecimals)
+  if (decimals != KyRoundTripDecimals) return text;
+  if (rec.Single != KyFieldSingleNone)
     return SingleFieldText(std::move(text), width,
                            rec.Single == KyFieldSingleKnownScale ||
                                (rec.Single == KyFieldSingleKnownAtLocation0 && location == 0));
@@ -448,6 +449,11 @@ std::string FinishedFieldText(std::uint16_t fieldType, int location, std::string
 }  // namespace
 
 void SetKySingleFieldScale(double (*scale)()) { gSingleFieldScale.store(scale, std::memory_order_relaxed); }
+
+double KySingleFieldScale() {
+  double (*const scale)() = gSingleFieldScale.load(std::memory_order_relaxed);
+  return scale ? scale() : 1.0;
+}
 
 std::string TKyObject::SGGetField(std::uint16_t fieldType, int location, std::uint8_t width,
                                   std::uint8_t decimals, int reserved) const {

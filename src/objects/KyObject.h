@@ -89,6 +89,8 @@ enum class TKyFieldValueType : std::uint8_t { Real, Integer, Text, Boolean };
 // base), for the round-trip texts of SGGetField; the program installs it at start-up (1 until
 // then).
 void SetKySingleFieldScale(double (*scale)());
+// That scale now (1 while none is installed).
+double KySingleFieldScale();
 
 // One field type that a class offers, with its accessors. The accessors receive the object
 // as TKyObject; the helpers below (KyRealField ...) cast it to the declaring type.

@@ -340,7 +340,14 @@ const TOptionFieldDef* TApplicationOptions::FindRow(std::uint16_t fieldType, int
 bool TApplicationOptions::ValidateOptions(std::string& /*errorText*/) const { return true; }
 
 std::string TApplicationOptions::OptionText(const TOptionFieldDef& def, int width, int decimals) {
-  if (def.TextOf) return def.TextOf(width, decimals);
+  if (def.TextOf) {
+    std::string text = def.TextOf(width, decimals);
+    // A single shown through a conversion of its own (a fraction shown as a percentage):
+    // files take the shortest text that reads back to the same single through it.
+    const std::optional<double> shown = StrictRealText(TrimBlankView(text));
+    if (!def.SingleStored || decimals != KyRoundTripDecimals || !shown || !std::isfinite(*shown)) return text;
+    return BlankPadLeft(FormatShownSingleOrPercentRoundTrip(*shown, 1.0), width);
+  }
   switch (def.Kind) {
     case TOptionKind::Boolean:
       return def.GetBoolean ? KyBooleanToYesNo(def.GetBoolean()) : std::string();

@@ -184,6 +184,8 @@ struct TOptionFieldDef {
   TOptionFieldDef& NotOffered() { Offered = false; return *this; }
   TOptionFieldDef& AsColour() { Colour = true; return *this; }
   TOptionFieldDef& NotPersisted() { Persist = false; return *this; }
+  // A real stored elsewhere as a single (the rows of members know it from the member's type).
+  TOptionFieldDef& KeptAsSingle() { SingleStored = true; return *this; }
   TOptionFieldDef& Authority(int level) { AuthorityLevel = level; return *this; }
   TOptionFieldDef& FixedWidth(int width) { Width = width; return *this; }
   TOptionFieldDef& Trimmed(bool onGet, bool onPut) {

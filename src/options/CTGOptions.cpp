@@ -10,6 +10,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/FieldTypeCaptionOptionsClass.h"
 #include "options/OptionRowHelpers.h"
 #include "options/SolutionOptionBlock.h"
@@ -382,6 +383,9 @@ bool O::setThread(int value, std::string& message) {
 
 bool O::setConvergenceTol(double value) {
   if (value > 0) gCtg.ConvergenceTol = static_cast<float>(value);
+  else
+    NoteKyValueRefusal("the make-up power tolerance is a number greater than 0 (per unit of the system MVA base); "
+                       "0 or below keeps the present one");
   return true;
 }
 

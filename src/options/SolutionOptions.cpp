@@ -8,6 +8,7 @@
 
 #include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "options/OptionRowHelpers.h"
 
@@ -198,6 +199,7 @@ class TScopedOptionDefs {
           static_cast<std::int64_t>(std::numeric_limits<T>::min()),
           static_cast<std::int64_t>(std::numeric_limits<T>::max()));
     } else if constexpr (std::is_floating_point_v<T>) {
+      d.SingleStored = std::is_same_v<T, float>;
       option_detail::BindReal(d, [ref] { return static_cast<long double>(ref(Cur())); },
                               [ref](long double v) { ref(Mut()) = static_cast<T>(v); });
     } else {
@@ -504,9 +506,12 @@ bool O::setConvergenceTol(int location, long double value, std::string& message)
     Mut().ConvergenceTol = value;
     return true;
   }
-  if (Mut().UseAreaPartsMakeUpPower == 0 && !(value > 0))
+  if (Mut().UseAreaPartsMakeUpPower == 0 && !(value > 0)) {
     value = Mut().IslandAGCTolerance < 0 ? TesSolutionFactory.IslandAGCTolerance
                                         : Mut().IslandAGCTolerance;
+    NoteKyValueRefusal("the island-based AGC tolerance is a number greater than 0 (per unit of the system MVA base); "
+                       "while UseAreaPartsMakeUpPower is 0, 0 or below keeps the present one");
+  }
   if (!(value > 0)) return Refuse(message, "IslandBasedAGC tolerance must be greater than 0");
   Mut().IslandAGCTolerance = static_cast<float>(value);
   return true;

@@ -776,7 +776,8 @@ TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
 
 
 // Refusals of the families above, each as a user reads it, with the reason and the bound:
-// a real field that would clamp or drop the number, a blank yes-or-no value.
+// a real field that would clamp or drop the number, a blank yes-or-no value, a setting of a
+// colour map the style lacks, a value a record keeps none of or shows from another.
 TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
   const struct {
     const char* Member;
@@ -800,6 +801,35 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
       {"Bus BusVoltLim", "",
        "BusVoltLim: \"\" is refused: a blank is neither yes nor no; the field takes \"YES\" or \"NO\"; the field keeps "
        "its value."},
+      // A colour map's settings change only a map the style has.
+      {"GeoDataViewStyle ColorMapBrightness:1", "0.5",
+       "ColorMapBrightness:1: \"0.5\" is refused: the style has no fill colour map; ColorMapName:1 names one first;"},
+      {"GeoDataViewStyle ColorMapBrightness:2", "-0.5",
+       "ColorMapBrightness:2: \"-0.5\" is refused: the style has no second fill colour map; ColorMapName:2 names one "
+       "first;"},
+      {"GeoDataViewStyle ContourValue", "5",
+       "ContourValue: \"5\" is refused: the style has no line colour map; ColorMapName names one first;"},
+      // A machine on a generator shows the inertia of its kinetic energy.
+      {"MachineModel_GEN_BPA_MMG2 TSH", "7.5",
+       "TSH: \"7.5\" is refused: on a generator the inertia is the kinetic energy TSEMWS ("},
+      // The record names an eleventh parameter and keeps ten.
+      {"GenOtherModel_LCFB1 TSPmwset", "5",
+       "TSPmwset: \"5\" is refused: the GenOtherModel_LCFB1 record keeps 10 parameters and no value of this one; it shows "
+       "0;"},
+      {"DefDrawBus SOSize", "-5", "SOSize: \"-5\" is refused: Size must be greater than 0;"},
+      {"DefDrawArea SOHeight", "0", "SOHeight: \"0\" is refused: Height must be greater than 0;"},
+      {"DefDrawLineTransformer SOXFMRSize", "-5", "SOXFMRSize: \"-5\" is refused: XFMR Size must be greater than 0;"},
+      {"DefDrawMSLine SOPercent", "120.5",
+       "SOPercent: \"120.5\" is refused: Symbol Length must be greater than 0 and smaller than 100;"},
+      {"Transformer XFMVABase", "0", "XFMVABase: \"0\" is refused: a transformer's base of 0 is taken as the system base (100 MVA);"},
+      {"Transformer XFNominalKV", "0", "XFNominalKV: \"0\" is refused: a nominal voltage of 0 is taken as the bus's own ("},
+      {"3WXFormer XFMVABase:1", "-5", "XFMVABase:1: \"-5\" is refused: a winding pair's MVA base is a number greater than 0;"},
+      {"Ctg_Options ConvergenceTol", "0",
+       "ConvergenceTol: \"0\" is refused: the make-up power tolerance is a number greater than 0 (per unit of the system "
+       "MVA base); 0 or below keeps the present one;"},
+      {"Tes_Solution_Options ConvergenceTol:1", "-5",
+       "ConvergenceTol:1: \"-5\" is refused: the island-based AGC tolerance is a number greater than 0 (per unit of the "
+       "system MVA base); while UseAreaPartsMakeUpPower is 0, 0 or below keeps the present one;"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Member);
@@ -910,6 +940,62 @@ TEST_F(FieldValueFamilies, SaveDataWritesTheFewestDigitsAndNoRawByte) {
       << error_;
   EXPECT_NE(ReadText(file).find("\n\"\"\n"), std::string::npos) << ReadText(file);
   EXPECT_EQ(TQVOptions::getqvOutputDir(), "");
+}
+
+// The number SaveData writes of the member's first object (its types' objects are written
+// in list order, the first object's record first), as written; empty where none is.
+std::string SavedNumber(const std::string& written) {
+  const std::size_t open = written.find("{\n");
+  if (open == std::string::npos) return {};
+  const std::size_t start = open + 2;
+  const std::string line = written.substr(start, written.find('\n', start) - start);
+  const std::size_t comma = line.rfind(',');
+  return std::string(TrimBlankView(comma == std::string::npos ? line : line.substr(comma + 1)));
+}
+
+// A short decimal a real field takes is written by SaveData as the shortest text that reads
+// back to the value the field holds: every writable real field of every type is given 120.5
+// and 0.1 by SetData. Where the text written is not the number given but within a single's
+// precision of it (the field keeps a single), the number given and the text written, each set
+// again, give the same value: the number given was the shorter text of it.
+TEST_F(FieldValueFamilies, SaveDataWritesAShortDecimalAFieldTookAsTheShortestTextOfItsValue) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  const std::string file = (test::TestFolder() / "short.aux").string();
+  // A zero-sequence X within 5 decimals of a branch's estimate leaves the branch without data
+  // of its own, showing the estimate: 0.1 is that of the case's first branches.
+  const std::set<std::string> estimates = {"Branch BranchSeqX", "Transformer BranchSeqX", "LineShunt BranchSeqX"};
+  for (const TMember& m : members_) {
+    if (!HoldsARealNumber(m) || ShownByState().count(m.Name()) || !InDataHeader(m)) continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    const auto [fields, values] = FieldsAndValues(m, "");
+    (void)values;
+    const auto saved = [&, &fields = fields]() {
+      Run("SaveData(\"" + file + "\", AUXCSV, " + m.Class->objectName() + ", [" + fields + "], [], \"\");\n");
+      return SavedNumber(ReadText(file));
+    };
+    for (const char* text : {"120.5", "0.1"}) {
+      const std::string probe = text;
+      if (!Run(SetDataStatement(m, probe))) continue;
+      ++checked;
+      const std::string written = saved();
+      const std::optional<double> x = StrictRealText(written);
+      const double given = *StrictRealText(probe);
+      if (!x) {
+        wrong.push_back(m.Name() + " \"" + probe + "\": written " + written);
+        continue;
+      }
+      if (*x == given || std::fabs(*x - given) > kSinglePrecision * given || (probe == "0.1" && estimates.count(m.Name())))
+        continue;
+      Run(SetDataStatement(m, written));
+      const std::string again = saved();
+      Run(SetDataStatement(m, probe));
+      if (saved() == again) wrong.push_back(m.Name() + " \"" + probe + "\": written " + written);
+    }
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GT(checked, 3000);
+  ExpectNoneWrong(wrong, checked, "real fields");
 }
 
 }  // namespace field_value_families_test

@@ -110,6 +110,7 @@ std::vector<TOptionFieldDef> BuildRows() {
       })
       .Authority(kAuthority);
   d.AddExternal(294, 0, TOptionKind::Real)
+      .KeptAsSingle()
       .ReadReal([] { return static_cast<long double>(O::getPPntParFac()); })
       .SetterReal([](long double v, std::string&) { return O::setPPntParFac(static_cast<float>(v)); })
       .Shown([](int width, int decimals) {

@@ -23,6 +23,7 @@
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
@@ -428,6 +429,7 @@ bool T3WXFormer::PutDataText(std::uint16_t fieldType, const std::string& value,
     case kMVABase: {
       const double base = ParseNumber(value).value_or(GetMVABase(location));
       if (base > 0) SetMVABase(location, static_cast<float>(base));
+      else NoteKyValueRefusal("a winding pair's MVA base is a number greater than 0");
       break;
     }
     case kMagG:

@@ -616,6 +616,7 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
         if (kv <= 0) {
           const TBus* bus = location == 0 ? fromBus_ : toBus_;
           kv = bus ? bus->GetNomVolt() : 1.0;
+          NoteKyValueRefusal("a nominal voltage of 0 is taken as the bus's own (" + FormatRealRoundTrip(kv) + " kV)");
         }
         if (location == 0) xf->SetNominalKVFrom(static_cast<float>(kv));
         else xf->SetNominalKVTo(static_cast<float>(kv));
@@ -630,6 +631,10 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
         NoteKyValueRefusal("a transformer's base is a power greater than 0 (0: the system base)");
         return 0;
       }
+      // (0 stands for the system base: a statement that writes it is told the base it holds.)
+      if (v && *v == 0)
+        NoteKyValueRefusal("a transformer's base of 0 is taken as the system base (" + FormatRealRoundTrip(GetSBase() * mult) +
+                           " MVA)");
       if (v) xf->SetMVABase(static_cast<float>(*v > 0 ? *v / mult : GetSBase()));
       return 1;
     }

@@ -1106,6 +1106,12 @@ std::string TBus::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
   TBusFieldAnswer answer;
   if (AnswerField(fieldType, location, kind, answer)) {
     if (answer.HasText) return answer.Text;
+    // The angle in degrees of the radians held: the shortest text that reads back to them.
+    if (fieldType == BusAngle && answer.Valid && decimals == KyRoundTripDecimals) {
+      const double held = GetVoltAngleOf(kind);
+      return BlankPadLeft(
+          ShortestTextAccepted(answer.Value, [held](double back) { return back * kBusFieldsPi / 180.0 == held; }), width);
+    }
     return answer.Valid || answer.ShowWhenInvalid
                ? FormatRealWithDecimalsDot(width, decimals, answer.Value)
                : std::string();

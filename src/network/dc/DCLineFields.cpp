@@ -375,6 +375,15 @@ std::string TDCLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_t 
       return near ? FlowText(near, kind) : std::string();
     }
     case fGEBusName: return EndOf(location) ? GetGEBusName(location) : std::string();
+    case fDCLAlpha:
+    case fDCLGamma:
+      // The angle in degrees of the radians held: the shortest text that reads back to them.
+      if (decimals == KyRoundTripDecimals) {
+        const double held = t == fDCLAlpha ? alpha_ : gamma_;
+        return BlankPadLeft(
+            ShortestTextAccepted(held * kDegrees, [held](double back) { return back / kDegrees == held; }), width);
+      }
+      break;
     case fNumBridges: {
       bool valid = false;
       const long double v = SGGetValue(t, location, kind, valid);

@@ -564,6 +564,22 @@ std::string TMTDCConverter::SGGetFieldText(std::uint16_t t, int location, std::u
     case MTDCConvMargin:
       return type_ == KyMTDCInverter ? std::string() : Number(margin_, width, decimals);
     case MTDCConvType: return type_ == KyMTDCInverter ? "Inv" : "Rect";
+    // Numbers read back through a conversion: the firing angle in degrees of the radians
+    // held, its limits the singles held, the DC base as the single ratio times the AC base.
+    case MTDCConvAngMxMn:
+      if (decimals != KyRoundTripDecimals) break;
+      if (location == 0) {
+        const double held = angle_;
+        return BlankPadLeft(
+            ShortestTextAccepted(held * kDegrees, [held](double back) { return back / kDegrees == held; }), width);
+      }
+      if (location == 1 || location == 2)
+        return FormatSingleRoundTripInWidth(location == 1 ? angleMax_ : angleMin_, width);
+      break;
+    case MTDCConvDCBase:
+      if (decimals == KyRoundTripDecimals && static_cast<double>(ratio_) * baseAC_ != baseAC_)
+        return BlankPadLeft(FormatScaledSingleRoundTrip(ratio_, baseAC_), width);
+      break;
     case MTDCConvStatus: return status_ == 1 ? "Closed" : "Open";
     default: break;
   }

@@ -110,8 +110,10 @@ std::string TMutualImpSC::GetFieldText(int field, int location, int width, int d
     case 121: return FormatRealWithDecimals(width, decimals, X);
     case 351: {
       const float ranges[4] = {Range1Start, Range1End, Range2Start, Range2End};
-      return location >= 0 && location <= 3 ? FormatRealWithDecimals(width, decimals, ranges[location])
-                                            : std::string();
+      if (location < 0 || location > 3) return {};
+      // Files take the shortest text of the single held.
+      return decimals == KyRoundTripDecimals ? FormatSingleRoundTripInWidth(ranges[location], width)
+                                             : FormatRealWithDecimals(width, decimals, ranges[location]);
     }
     default: return {};
   }

@@ -12,6 +12,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "oneline/GraphicObject.h"
 #include "oneline/PokeObject.h"
@@ -70,6 +71,10 @@ const TKyObjectClass& TDDBaseOption::StaticClass() {
 const TKyObjectClass& TDDBaseOption::Class() const { return DDOptionClass(Kind()); }
 
 void dd_internal::DDRefuse(const char* messageKey) {
+  // A script or a file is told the reason with its refusal; the editor shows it.
+  std::string reason = WideToUTF8(GetMsgText(DDSection, messageKey));
+  if (!reason.empty() && reason.back() == '.') reason.pop_back();
+  NoteKyValueRefusal(std::move(reason));
   if (!KyDDInteractiveEntry()) return;
   KyMessageDlg(GetMsgText(DDSection, messageKey), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }

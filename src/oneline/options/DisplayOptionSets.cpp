@@ -31,7 +31,9 @@ constexpr std::int64_t kMinRecordBytes = 6;
 
 std::string Upper(std::string_view text) { return UpperTrim(text); }
 std::string DisplayOptionSetsYesNo(bool value) { return value ? "YES" : "NO "; }
-std::string Real(double value) { return FormatRealRoundTrip(value); }
+// A number of a set, every one held as a single (a percentage held as its fraction): the
+// shortest text that reads back to the same single.
+std::string Real(float value, double scale = 1.0) { return FormatScaledSingleRoundTrip(value, scale); }
 
 bool ReadReal(std::string_view text, float& target) {
   bool ok = false;
@@ -922,7 +924,7 @@ bool TKyFormOptions::GetField(std::string_view n, int loc, std::string& text) co
   if (n == "OOFlowViz") return text = EnumText(kFlowViz, f.FlowVisualization), true;
   if (n == "OOGenAngleChange") return text = std::to_string(f.GenAngleChange), true;
   if (n == "TextToHeightRatio" && loc >= 0 && loc <= 8)
-    return text = Real((loc == 0 ? f.InjectionGroupTextRatio : f.SubstationLayout[loc - 1]) * 100.0), true;
+    return text = Real(loc == 0 ? f.InjectionGroupTextRatio : f.SubstationLayout[loc - 1], 100.0), true;
   if (n == "XfmrSymbol") return text = std::to_string(f.XfmrSymbol), true;
   if (n == "BusIdentifier") return text = EnumText(kIdentifiers, f.SubstationIdentifier), true;
   if (n == "WhatToDoWhenTextTooBig")
@@ -933,7 +935,7 @@ bool TKyFormOptions::GetField(std::string_view n, int loc, std::string& text) co
   if (n == "OOSubShape") return text = EnumText(kSubShapes, f.SubstationShape, "Rectangle"), true;
   if (n == "OOCBShape") return text = EnumText(kBreakerShapes, f.BreakerShape, "Rectangle"), true;
   if (n == "SOScalar") return text = Real(f.GenFieldScalar), true;
-  if (n == "SOZoomLow") return text = Real(p.FullResizeZoomLimit * 100.0), true;
+  if (n == "SOZoomLow") return text = Real(p.FullResizeZoomLimit, 100.0), true;
   if (n == "MinScreenFontSize") return text = std::to_string(p.MinWarningFontSize), true;
   if (n == "OOPieBackColorMethod") return text = EnumText(kBackMethods, p.BackgroundColorMethod), true;
   if (n == "SOType") return text = EnumText(kPieStyles, loc == 0 ? p.LinePieStyle : p.LineGaugeStyle), true;

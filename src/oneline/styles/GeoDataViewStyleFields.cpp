@@ -13,6 +13,7 @@
 #include "oneline/FilterNameCheck.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/ScreenObjectStyleBits.h"
@@ -86,6 +87,15 @@ TGeoColorMapSlot& ColorSlot(T& s, int location) {
 }
 const TGeoColorMapSlot& ColorSlot(const T& s, int location) { return ColorSlot(const_cast<T&>(s), location); }
 
+// Why a setting of a colour map the style lacks is not taken: the settings change only an
+// existing map, which ColorMapName makes.
+std::string NoColorMapReason(int slot) {
+  static const char* const kColours[] = {"line", "fill", "second fill"};
+  const int at = std::clamp(slot, 0, 2);
+  return std::string("the style has no ") + kColours[at] + " colour map; ColorMapName" +
+         (at == 0 ? std::string() : ":" + std::to_string(at)) + " names one first";
+}
+
 // The value slot of a location of UseVariableName and VariableName: 0 line thickness, 1
 // rotation angle, 2 rotation rate, 3 total area.
 TGeoValueMapSlot& ValueSlotAt(T& s, int location) {
@@ -154,14 +164,18 @@ TKyFieldDef IntRow(std::uint16_t fieldType, int highestLocation, std::function<s
 }
 
 // A single-precision value; a number beyond its range keeps the old value.
-TKyFieldDef SingleRow(std::uint16_t fieldType, int highestLocation, std::function<float*(T&, int)> member) {
+// A single of the style; Member answers null where the value is missing, and None (when given)
+// says why a number is not taken there.
+TKyFieldDef SingleRow(std::uint16_t fieldType, int highestLocation, std::function<float*(T&, int)> member,
+                      std::function<std::string(int)> none = {}) {
   TKyFieldDef d = Row(fieldType, TKyFieldValueType::Real, highestLocation);
   d.GetReal = [member](const TKyObject& o, int l) {
     const float* value = member(const_cast<T&>(static_cast<const T&>(o)), l);
     return value ? double{*value} : 0.0;
   };
-  d.SetReal = [member](TKyObject& o, int l, double v) {
+  d.SetReal = [member, none](TKyObject& o, int l, double v) {
     float* value = member(static_cast<T&>(o), l);
+    if (!value && none) NoteKyValueRefusal(none(l));
     if (value && style_record::FitsSingle(v)) *value = static_cast<float>(v);
   };
   return d;
@@ -322,7 +336,7 @@ std::vector<TKyFieldDef> GeoFields() {
   f.push_back(SingleRow(FtContourValue, 14, [](T& s, int l) -> float* {
     TGeoColorMapSlot& slot = ColorSlot(s, l / 5);
     return slot.Map ? &slot.Contours[static_cast<std::size_t>(4 - l % 5)] : nullptr;
-  }));
+  }, [](int l) { return NoColorMapReason(l / 5); }));
   TKyFieldDef absValue = Row(FtContourUseAbsValue, TKyFieldValueType::Boolean, 2);
   absValue.GetBoolean = [](const TKyObject& o, int l) { return ColorSlot(static_cast<const T&>(o), l).UseAbsValue; };
   absValue.SetBoolean = [](TKyObject& o, int l, bool v) {
@@ -337,6 +351,7 @@ std::vector<TKyFieldDef> GeoFields() {
   };
   brightness.SetReal = [](TKyObject& o, int l, double v) {
     TColorMap* map = ColorSlot(static_cast<T&>(o), l).Map.get();
+    if (!map) NoteKyValueRefusal(NoColorMapReason(l));
     if (map && style_record::FitsSingle(v)) map->SetBrightness(static_cast<float>(v));
   };
   f.push_back(std::move(brightness));

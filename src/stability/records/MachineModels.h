@@ -251,6 +251,9 @@ class TGenBPAMMGMachineModel : public TTSGenericSynchMachineModel {
   virtual int CardParameter(TCardField field) const;
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
+  // On a generator the inertia shown follows from the kinetic energy: another is refused.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  public:
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;

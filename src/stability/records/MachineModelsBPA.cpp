@@ -9,13 +9,16 @@
 // M card: 17-21 MVA base, 38-42 X''d (4), 43-47 X''q (4), 48-51 T''do (4), 52-55 T''qo (4).
 // Values are kept as the cards hold them (on the card's base; the energy in MW s).
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
+#include "objects/PutDataRefusals.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSRecordParts.h"
 #include "stability/records/TSSolution.h"
@@ -103,6 +106,18 @@ std::string TGenBPAMMGMachineModel::SGGetFieldText(std::uint16_t t, int l, std::
                                                    int reserved) const {
   if (t == kMMGH && l == 0) return KyTSSingleText(width, decimals, static_cast<float>(GetInertia()));
   return TTSGenericSynchMachineModel::SGGetFieldText(t, l, width, decimals, reserved);
+}
+
+bool TGenBPAMMGMachineModel::PutDataText(std::uint16_t t, const std::string& value, const std::string& extraText,
+                                         int l) {
+  const double m = MMGGeneratorBase(*this);
+  if (t != kMMGH || l != 0 || m <= 0) return TTSGenericSynchMachineModel::PutDataText(t, value, extraText, l);
+  // The inertia it shows already (a file written by the program carries it) is taken.
+  const std::optional<double> h = StrictRealText(TrimBlankView(value));
+  if (h && static_cast<float>(*h) == static_cast<float>(GetInertia())) return true;
+  NoteKyValueRefusal("on a generator the inertia is the kinetic energy TSEMWS (" + FormatRealRoundTrip(GetParameterValue(1)) +
+                     " MW s) over the generator's MVA base (" + FormatRealRoundTrip(m) + " MVA); write TSEMWS to change it");
+  return false;
 }
 
 long double TGenBPAMMGMachineModel::SGGetValue(std::uint16_t t, int l, int mode, bool& valid) const {

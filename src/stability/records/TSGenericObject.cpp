@@ -1152,6 +1152,16 @@ bool TTSGenericObject::PutDataText(std::uint16_t t, const std::string& value,
       NoteKyValueRefusal("the parameter holds whole numbers from -2147483648 to 2147483647");
       return false;
     }
+    // A parameter the model names but its record keeps no value of shows 0 and takes no other.
+    const int ni = ModelClass().NumberOfIntegerParameters();
+    const bool stored = index <= ni ? static_cast<std::size_t>(index) <= integers_.size()
+                                    : static_cast<std::size_t>(index - ni) <= singles_.size();
+    if (!stored && number != GetParameterValue(index)) {
+      NoteKyValueRefusal("the " + ModelClass().objectName() + " record keeps " +
+                         std::to_string(integers_.size() + singles_.size()) +
+                         " parameters and no value of this one; it shows 0");
+      return false;
+    }
     SetParameterValue(index, number);
     return true;
   }
