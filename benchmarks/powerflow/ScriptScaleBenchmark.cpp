@@ -27,7 +27,14 @@
 //                   ordering of the Jacobian (ratio_plain_orderings = plain_ms / plain_klu_ms),
 //                   ratio = user_ms over the faster of the two; plain_newton_ms the Newton of
 //                   plain_ms alone (less its Y-bus and analysis), ratio_solve = ky_ms /
-//                   plain_newton_ms.
+//                   plain_newton_ms. The first iteration in the process (first_in_process 1) is a
+//                   first solve as a user's script pays it, the first touch of the memory of
+//                   Run mode's structures included; it is set beside the plain program's first
+//                   solve in its process, the first touch of its own structures included:
+//                   plain_first_ms and plain_klu_first_ms, the first of the three solves of the
+//                   two orderings, ratio_first = user_ms over the faster of the two (0 in the
+//                   later iterations, which ratio sets beside the medians). Run one case a
+//                   process (--benchmark_filter='ScriptSolve/<c>/') for its first solve.
 //                   Where the bare solver does not solve from the flat angles (ACTIVSg10k's
 //                   phase shifters) both start from the angles the file holds instead
 //                   (flat_angles 0): the script then leaves out ResetToFlatStart and sets the
@@ -329,13 +336,12 @@ const char* const kControlsOff =
     "ConvergenceTol], [\"YES\", \"NO\", \"NO\", \"NO\", \"NO\", 1e-8]);\n";
 
 // Whether the bare solver solves case c from flat angles (else both start from the file's
-// angles), worked out once per case.
+// angles), worked out once per case by the plain bare program, so that nothing solves in this
+// process before the program's first solve.
 bool FlatAnglesSolve(int c, TPowerSystem& ps) {
   static int known[7] = {-1, -1, -1, -1, -1, -1, -1};
-  if (known[c] < 0) {
-    const bench::TBareResult r = bench::SolveBareKLUNewton(bench::FlatStartOf(bench::ExtractBareCase(ps, kAsSolved), true), 1e-8, 20, kOrdering);
-    known[c] = r.Converged ? 1 : 0;
-  }
+  if (known[c] < 0)
+    known[c] = PlainSolve(bench::FlatStartOf(bench::ExtractBareCase(ps, kAsSolved), true), OrderingName(), 1).Converged ? 1 : 0;
   return known[c] == 1;
 }
 
@@ -381,6 +387,10 @@ void BM_ScriptSolve(benchmark::State& state) {
   bool flatAngles = true;
   bench::TBareResult bare;
   TPlainSolve plain, plainKlu;
+  // Whether this iteration is the first of the process.
+  static bool solvedBefore = false;
+  const bool firstInProcess = !solvedBefore;
+  solvedBefore = true;
   for (auto _ : state) {
     state.PauseTiming();
     if (!OpenByScript(file, open) || !RunOnCase(kControlsOff) || !RunOnCase("EnterMode(RUN);\n", &runMode)) {
@@ -430,7 +440,12 @@ void BM_ScriptSolve(benchmark::State& state) {
   state.counters["ratio"] = yardstick > 0 ? user / yardstick : 0;
   state.counters["plain_newton_ms"] = plainNewton;
   state.counters["ratio_solve"] = plainNewton > 0 ? solve * 1000 / plainNewton : 0;
+  state.counters["first_in_process"] = firstInProcess ? 1 : 0;
   state.counters["plain_first_ms"] = plain.FirstMs;
+  state.counters["plain_klu_first_ms"] = plainKlu.FirstMs;
+  // A first solve beside the faster of the plain program's two first solves.
+  const double firstYardstick = std::min(plain.FirstMs, plainKlu.FirstMs);
+  state.counters["ratio_first"] = firstInProcess && firstYardstick > 0 ? user / firstYardstick : 0;
   state.counters["plain_klu_ms"] = plainKlu.Ms;
   state.counters["ratio_plain_orderings"] = plainKlu.Ms > 0 ? plain.Ms / plainKlu.Ms : 0;
   state.counters["in_process_klu_ms"] = bareMs;
