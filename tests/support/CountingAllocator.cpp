@@ -4,8 +4,10 @@
 #include "support/CountingAllocator.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KY_COUNTING_ALLOCATOR 0
@@ -41,6 +43,25 @@ namespace ky::test {
 bool CountingAllocatorInstalled() { return KY_COUNTING_ALLOCATOR != 0; }
 
 long long LiveHeapBlocks() { return counting_allocator::gLiveHeapBlocks.load(std::memory_order_relaxed); }
+
+long long SettledLiveHeapBlocks() {
+  using namespace std::chrono_literals;
+  constexpr auto kStill = 100ms;
+  const auto giveUp = std::chrono::steady_clock::now() + 5s;
+  long long count = LiveHeapBlocks();
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(5ms);
+    const long long now = LiveHeapBlocks();
+    if (now != count) {
+      count = now;
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= kStill) {
+      break;
+    }
+  }
+  return count;
+}
 
 }  // namespace ky::test
 

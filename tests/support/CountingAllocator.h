@@ -11,5 +11,10 @@ namespace ky::test {
 bool CountingAllocatorInstalled();
 // The blocks taken with operator new (and new[]) and not yet given back.
 long long LiveHeapBlocks();
+// LiveHeapBlocks once the count has stood still for a while (at most a few seconds): the
+// program's worker threads give back what they hold a moment after the work that made it
+// (a change of the case is announced, and its announcement freed, on the dispatch thread).
+// A block a reader keeps stays counted however long it waits.
+long long SettledLiveHeapBlocks();
 
 }  // namespace ky::test

@@ -202,9 +202,9 @@ TEST_F(IPFReaderTest, AnXDeleteCardFreesTheShuntItTakesAway) {
   };
   readIntoAFreshCase();  // the first read fills what the process keeps for good (tables, captions)
   for (int read = 0; read < 3; ++read) {
-    const long long before = test::LiveHeapBlocks();
+    const long long before = test::SettledLiveHeapBlocks();
     readIntoAFreshCase();
-    EXPECT_EQ(test::LiveHeapBlocks() - before, 0) << "read " << read;
+    EXPECT_EQ(test::SettledLiveHeapBlocks() - before, 0) << "read " << read;
   }
 }
 
