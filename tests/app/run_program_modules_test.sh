@@ -3,6 +3,8 @@
 # and the libraries it needs link no Qt library; a copy of the program with its caption file
 # and without either module solves a case by script with no window, and a start that needs
 # its window or the bus says which module it could not load and ends with a non-zero status.
+# Beside its modules, the program's window start loads the window module (whose references
+# to the core the program's exports answer) and runs a script to its end.
 # Usage: run_program_modules_test.sh <Korvanto> <a case file>
 set -u
 program=$1
@@ -32,6 +34,16 @@ export HOME="$dir" XDG_CONFIG_HOME="$dir/config"
 cd "$dir" || exit 1
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY ./Korvanto --no-window solve.aux 2>&1) || fail "the script did not run without the modules"
 [ -s buses.aux ] || fail "the script wrote no bus voltages"
+
+cat > "$dir/exit.aux" <<'AUX'
+SCRIPT
+{
+ExitProgram;
+}
+AUX
+output=$(QT_QPA_PLATFORM=offscreen DISPLAY=:0 "$program" exit.aux 2>&1) || fail "the window start beside the modules failed"
+! grep -q "could not be loaded" <<<"$output" || fail "the window start beside the modules did not load its module"
+grep -q "Finished exit.aux" <<<"$output" || fail "the window start beside the modules did not run its script"
 
 output=$(QT_QPA_PLATFORM=offscreen DISPLAY=:0 ./Korvanto solve.aux 2>&1)
 status=$?
