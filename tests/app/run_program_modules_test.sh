@@ -3,7 +3,8 @@
 # and the libraries it needs link no Qt library; a copy of the program with its caption file
 # and without either module solves a case by script with no window, and a start that needs
 # its window or the bus says which module it could not load and ends with a non-zero status.
-# Beside its modules, the program's window start loads the window module (whose references
+# The archive libraries are loaded by the first workbook written. Beside its modules, the
+# program's window start loads the window module (whose references
 # to the core the program's exports answer) and runs a script to its end.
 # Usage: run_program_modules_test.sh <Korvanto> <a case file>
 set -u
@@ -15,6 +16,9 @@ fail() { echo "FAILED: $1"; [ -n "${output:-}" ] && echo "$output"; exit 1; }
 
 output=$(ldd "$program" 2>&1) || fail "ldd cannot read the program"
 ! grep -qi 'libQt' <<<"$output" || fail "the program links Qt libraries"
+# The ZIP library and the workbook writer (with the cryptography library they bring) are
+# loaded by the first archive or workbook, not at every start.
+! grep -qiE 'libzip|libxlsxwriter|libcrypto' <<<"$output" || fail "the program links the archive libraries"
 for module in KorvantoWindow.so KorvantoBus.so; do
   [ -f "$(dirname "$program")/$module" ] || fail "$module is not beside the program"
 done
@@ -28,12 +32,14 @@ OpenCase("case.cf", CF);
 EnterMode(RUN);
 SolvePowerFlow;
 SaveData("buses.aux", AUXDEF, Bus, [BusNum, BusPUVolt]);
+SendToExcel(Bus, [BusNum, BusPUVolt], "", "buses.xlsx");
 }
 AUX
 export HOME="$dir" XDG_CONFIG_HOME="$dir/config"
 cd "$dir" || exit 1
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY ./Korvanto --no-window solve.aux 2>&1) || fail "the script did not run without the modules"
 [ -s buses.aux ] || fail "the script wrote no bus voltages"
+[ "$(head -c 2 buses.xlsx 2>/dev/null)" = "PK" ] || fail "the script wrote no workbook of the bus voltages"
 
 cat > "$dir/exit.aux" <<'AUX'
 SCRIPT
