@@ -1,67 +1,25 @@
 #include "foundation/ArchiveLibraries.h"
 
-#include <dlfcn.h>
-
 namespace ky {
 
 namespace {
 
-// A library's table once loaded, or the reason it is not.
-template <class Table>
-struct TArchiveLibrary {
-  Table Functions;
-  bool Loaded = false;
-  std::string Problem;
-};
-
-// Opens the library by its name and fills the table from it; a function it lacks leaves
-// the library unused (the table's entries are then never called).
-template <class Table, class Fill>
-TArchiveLibrary<Table> LoadArchiveLibrary(const char* file, Fill fill) {
-  TArchiveLibrary<Table> library;
-  void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = ::dlerror();
-    library.Problem = std::string("the library ") + file + " could not be loaded: " + (reason ? reason : "no reason given");
-    return library;
-  }
-  std::string missing;
-  const auto find = [&](const char* name) {
-    void* symbol = ::dlsym(handle, name);
-    if (!symbol && missing.empty()) missing = name;
-    return symbol;
-  };
-  fill(library.Functions, find);
-  if (!missing.empty()) {
-    library.Problem = std::string("the library ") + file + " has no " + missing;
-    library.Functions = Table{};
-    ::dlclose(handle);
-    return library;
-  }
-  library.Loaded = true;
-  return library;
-}
-
-#define KY_ARCHIVE_FIND(name, failure) table.name = reinterpret_cast<decltype(table.name)>(find(#name));
-
-const TArchiveLibrary<TZipFunctions>& ZipLibrary() {
-  static const TArchiveLibrary<TZipFunctions> library = LoadArchiveLibrary<TZipFunctions>(KY_LIBZIP_FILE, [](TZipFunctions& table, auto find) {
-    KY_ZIP_FUNCTIONS(KY_ARCHIVE_FIND)
-    KY_ARCHIVE_FIND(zip_strerror, 0)
+const TOnDemandLibrary<TZipFunctions>& ZipLibrary() {
+  static const TOnDemandLibrary<TZipFunctions> library = LoadOnDemandLibrary<TZipFunctions>(KY_LIBZIP_FILE, [](TZipFunctions& table, auto find) {
+    KY_ZIP_FUNCTIONS(KY_ON_DEMAND_FIND)
+    KY_ON_DEMAND_FIND(zip_strerror)
   });
   return library;
 }
 
-const TArchiveLibrary<TXlsxFunctions>& XlsxLibrary() {
-  static const TArchiveLibrary<TXlsxFunctions> library =
-      LoadArchiveLibrary<TXlsxFunctions>(KY_XLSXWRITER_FILE, [](TXlsxFunctions& table, auto find) {
-        KY_XLSX_FUNCTIONS(KY_ARCHIVE_FIND)
-        KY_ARCHIVE_FIND(lxw_strerror, 0)
+const TOnDemandLibrary<TXlsxFunctions>& XlsxLibrary() {
+  static const TOnDemandLibrary<TXlsxFunctions> library =
+      LoadOnDemandLibrary<TXlsxFunctions>(KY_XLSXWRITER_FILE, [](TXlsxFunctions& table, auto find) {
+        KY_XLSX_FUNCTIONS(KY_ON_DEMAND_FIND)
+        KY_ON_DEMAND_FIND(lxw_strerror)
       });
   return library;
 }
-
-#undef KY_ARCHIVE_FIND
 
 }  // namespace
 

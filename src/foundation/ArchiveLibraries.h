@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "foundation/OnDemandLibrary.h"
+
 namespace ky {
 
 // The list of the functions used, with the value each answers when its library is missing.
@@ -47,16 +49,14 @@ namespace ky {
   X(worksheet_write_number, LXW_ERROR_CREATING_XLSX_FILE) \
   X(worksheet_write_string, LXW_ERROR_CREATING_XLSX_FILE)
 
-#define KY_ARCHIVE_POINTER(name, failure) decltype(&::name) name = nullptr;
 struct TZipFunctions {
-  KY_ZIP_FUNCTIONS(KY_ARCHIVE_POINTER)
-  decltype(&::zip_strerror) zip_strerror = nullptr;
+  KY_ZIP_FUNCTIONS(KY_ON_DEMAND_POINTER)
+  KY_ON_DEMAND_POINTER(zip_strerror)
 };
 struct TXlsxFunctions {
-  KY_XLSX_FUNCTIONS(KY_ARCHIVE_POINTER)
-  decltype(&::lxw_strerror) lxw_strerror = nullptr;
+  KY_XLSX_FUNCTIONS(KY_ON_DEMAND_POINTER)
+  KY_ON_DEMAND_POINTER(lxw_strerror)
 };
-#undef KY_ARCHIVE_POINTER
 
 // The library's functions, loaded at the first call (once a process, from any thread); null
 // when it cannot be loaded, with the reason in ZipLibraryProblem / XlsxLibraryProblem.
@@ -66,15 +66,8 @@ const TXlsxFunctions* XlsxFunctions();
 std::string ZipLibraryProblem();
 std::string XlsxLibraryProblem();
 
-#define KY_ARCHIVE_CALL(table, name, failure)                           \
-  template <class... A>                                                 \
-  inline auto name(A... arguments) -> decltype(::name(arguments...)) {  \
-    const auto* functions = table();                                    \
-    return functions ? functions->name(arguments...) : failure;         \
-  }
-
 namespace zipapi {
-#define KY_ZIP_CALL(name, failure) KY_ARCHIVE_CALL(ZipFunctions, name, failure)
+#define KY_ZIP_CALL(name, failure) KY_ON_DEMAND_CALL(ZipFunctions, name, failure)
 KY_ZIP_FUNCTIONS(KY_ZIP_CALL)
 #undef KY_ZIP_CALL
 // The archive's last error, or why the library is missing.
@@ -82,13 +75,12 @@ const char* zip_strerror(zip_t* archive);
 }  // namespace zipapi
 
 namespace xlsxapi {
-#define KY_XLSX_CALL(name, failure) KY_ARCHIVE_CALL(XlsxFunctions, name, failure)
+#define KY_XLSX_CALL(name, failure) KY_ON_DEMAND_CALL(XlsxFunctions, name, failure)
 KY_XLSX_FUNCTIONS(KY_XLSX_CALL)
 #undef KY_XLSX_CALL
 // The error's text, or why the library is missing.
 const char* lxw_strerror(lxw_error error);
 }  // namespace xlsxapi
 
-#undef KY_ARCHIVE_CALL
 
 }  // namespace ky

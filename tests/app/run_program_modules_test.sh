@@ -16,9 +16,9 @@ fail() { echo "FAILED: $1"; [ -n "${output:-}" ] && echo "$output"; exit 1; }
 
 output=$(ldd "$program" 2>&1) || fail "ldd cannot read the program"
 ! grep -qi 'libQt' <<<"$output" || fail "the program links Qt libraries"
-# The ZIP library and the workbook writer (with the cryptography library they bring) are
-# loaded by the first archive or workbook, not at every start.
-! grep -qiE 'libzip|libxlsxwriter|libcrypto' <<<"$output" || fail "the program links the archive libraries"
+# The ZIP library and the workbook writer (with the cryptography library they bring) and the
+# KML export's XML library are loaded by their first use, not at every start.
+! grep -qiE 'libzip|libxlsxwriter|libcrypto|libxml2' <<<"$output" || fail "the program links the archive or XML libraries"
 for module in KorvantoWindow.so KorvantoBus.so; do
   [ -f "$(dirname "$program")/$module" ] || fail "$module is not beside the program"
 done
