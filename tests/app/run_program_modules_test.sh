@@ -19,7 +19,9 @@ output=$(ldd "$program" 2>&1) || fail "ldd cannot read the program"
 # The ZIP library and the workbook writer (with the cryptography library they bring) and the
 # KML export's XML library are loaded by their first use, not at every start.
 ! grep -qiE 'libzip|libxlsxwriter|libcrypto|libxml2' <<<"$output" || fail "the program links the archive or XML libraries"
-for module in KorvantoWindow.so KorvantoBus.so; do
+# ALGLIB is the eigen decomposition module's (KorvantoEigen.so), loaded by the first one.
+! grep -qi 'libalglib' <<<"$output" || fail "the program links ALGLIB"
+for module in KorvantoWindow.so KorvantoBus.so KorvantoEigen.so; do
   [ -f "$(dirname "$program")/$module" ] || fail "$module is not beside the program"
 done
 
