@@ -25,8 +25,6 @@ const TOnDemandLibrary<TXlsxFunctions>& XlsxLibrary() {
 
 const TZipFunctions* ZipFunctions() { return ZipLibrary().Loaded ? &ZipLibrary().Functions : nullptr; }
 const TXlsxFunctions* XlsxFunctions() { return XlsxLibrary().Loaded ? &XlsxLibrary().Functions : nullptr; }
-std::string ZipLibraryProblem() { return ZipLibrary().Problem; }
-std::string XlsxLibraryProblem() { return XlsxLibrary().Problem; }
 
 namespace zipapi {
 const char* zip_strerror(zip_t* archive) {

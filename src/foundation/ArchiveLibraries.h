@@ -59,12 +59,9 @@ struct TXlsxFunctions {
 };
 
 // The library's functions, loaded at the first call (once a process, from any thread); null
-// when it cannot be loaded, with the reason in ZipLibraryProblem / XlsxLibraryProblem.
+// when it cannot be loaded (its text function then answers why).
 const TZipFunctions* ZipFunctions();
 const TXlsxFunctions* XlsxFunctions();
-// Empty when the library is loaded (or loads now), else why it is not.
-std::string ZipLibraryProblem();
-std::string XlsxLibraryProblem();
 
 namespace zipapi {
 #define KY_ZIP_CALL(name, failure) KY_ON_DEMAND_CALL(ZipFunctions, name, failure)
