@@ -4,9 +4,10 @@
 include(GNUInstallDirs)
 set(KY_INSTALL_PROGRAM_DIR "lib/korvanto")
 
-# The program with its window and session-bus modules beside it (src/app/CMakeLists.txt).
+# The program with its window, session-bus and eigen decomposition modules beside it
+# (src/app/CMakeLists.txt, src/foundation/eigen/CMakeLists.txt).
 install(TARGETS Korvanto RUNTIME DESTINATION ${KY_INSTALL_PROGRAM_DIR})
-install(TARGETS KorvantoWindow KorvantoBus LIBRARY DESTINATION ${KY_INSTALL_PROGRAM_DIR})
+install(TARGETS KorvantoWindow KorvantoBus KorvantoEigen LIBRARY DESTINATION ${KY_INSTALL_PROGRAM_DIR})
 install(FILES ${KY_BESIDE_PROGRAM_FILES} DESTINATION ${KY_INSTALL_PROGRAM_DIR})
 install(FILES ${KY_GUIDE_FILES} DESTINATION ${KY_INSTALL_PROGRAM_DIR}/help)
 install(FILES ${KY_TRAINING_FILES} DESTINATION ${KY_INSTALL_PROGRAM_DIR}/training)

@@ -140,16 +140,18 @@ class TSystemState {
     float NominalMvar = 0;
     float NominalMW = 0;
   };
+  // (The records of the loads, units and branches keep their wider members first and their
+  // bytes together at the end: a large case holds one of each an element.)
   struct TLoadState {
     TBusLoad* Load = nullptr;
     TBus* Bus = nullptr;
-    std::uint8_t Status = 0;
     std::array<float, 6> Parts{};  // S, I, Z MW and Mvar as GetPart numbers them
     float MWScale = 0;
     float MvarScale = 0;
-    bool AGC = false;
     float MWMax = 0;
     float MWMin = 0;
+    std::uint8_t Status = 0;
+    bool AGC = false;
     // Thrown over to another bus when captured.
     bool ThrownOver = false;
   };
@@ -160,44 +162,44 @@ class TSystemState {
   };
   struct TGenState {
     TGen* Gen = nullptr;
-    std::uint8_t Status = 0;
+    TBus* RegBus = nullptr;
+    std::vector<TCurvePoint> Curve;
     float MW = 0;
     float Mvar = 0;
     float MWMax = 0;
     float MWMin = 0;
     float VoltSet = 0;
+    float MvarMax = 0;
+    float MvarMin = 0;
+    float ParFac = 0;
+    float LDCX = 0;
+    float LossSensitivity = 0;
+    std::uint8_t Status = 0;
     bool AGC = false;
     bool AVR = false;
     bool SecondAVR = false;
-    float MvarMax = 0;
-    float MvarMin = 0;
     bool HasCurve = false;
-    std::vector<TCurvePoint> Curve;
     bool UseCapCurve = false;
-    float ParFac = 0;
-    float LDCX = 0;
     std::uint8_t LDCUse = 0;
-    TBus* RegBus = nullptr;
-    float LossSensitivity = 0;
   };
   struct TLineState {
     TTRLine* Branch = nullptr;
-    std::uint8_t Status = 0;
     double Tap = 1;
     double Phase = 0;
     std::array<double, 4> Flows{};
-    bool NotBypassed = true;
-    std::uint8_t StateFlags = 0;
     double X = 0;
     double EnteredX = 0;
-    // With transformer data (HasXF).
-    bool HasXF = false;
-    std::uint8_t XFAuto = 0;
+    // With transformer data (HasXF): RegMin to RLDC, XFAuto, UseLDC and RegTargetType.
     float RegMin = 0;
     float RegMax = 0;
     float XLDC = 0.0001F;
-    bool UseLDC = false;
     float RLDC = 0;
+    std::uint8_t Status = 0;
+    bool NotBypassed = true;
+    std::uint8_t StateFlags = 0;
+    bool HasXF = false;
+    std::uint8_t XFAuto = 0;
+    bool UseLDC = false;
     std::uint8_t RegTargetType = 0;
   };
   struct TAreaState {

@@ -1,13 +1,14 @@
 #include "foundation/FullMatrix.h"
 
-#include <linalg.h>
-
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
+#include <vector>
 
+#include "foundation/CaptionList.h"
 #include "foundation/KyStream.h"
+#include "foundation/OnDemandLibrary.h"
+#include "foundation/eigen/EigenModule.h"
 
 namespace ky {
 
@@ -797,25 +798,31 @@ bool TKyFullMatrix::FromArray(int n, const std::vector<std::vector<double>>& a) 
 
 namespace {
 
-bool AllFinite(const alglib::real_1d_array& v) {
-  for (alglib::ae_int_t i = 0; i < v.length(); ++i)
-    if (!std::isfinite(v[i])) return false;
-  return true;
+bool AllFinite(const std::vector<double>& v) {
+  return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
 }
 
-bool AllFinite(const alglib::real_2d_array& m) {
-  for (alglib::ae_int_t i = 0; i < m.rows(); ++i)
-    for (alglib::ae_int_t j = 0; j < m.cols(); ++j)
-      if (!std::isfinite(m[i][j])) return false;
-  return true;
-}
-
-void MatrixFromAlglib(TKyFullMatrix& target, const alglib::real_2d_array& source, int n) {
+// The n x n matrix of a result held row by row.
+void MatrixFromRows(TKyFullMatrix& target, const std::vector<double>& source, int n) {
   target.SetSize(n, n);
   for (int i = 1; i <= n; ++i) {
     double* row = target.GetRow(i)->Data();
-    for (int j = 1; j <= n; ++j) row[j - 1] = source[i - 1][j - 1];
+    for (int j = 1; j <= n; ++j) row[j - 1] = source[static_cast<std::size_t>((i - 1) * n + (j - 1))];
   }
+}
+
+struct TEigenFunctions {
+  TKyEigenDecompose KyEigenDecompose = nullptr;
+};
+
+// The eigen decomposition module beside the program, loaded by the first decomposition; null
+// when it cannot be loaded (every decomposition then fails).
+const TEigenFunctions* EigenFunctions() {
+  static const TOnDemandLibrary<TEigenFunctions> module = LoadOnDemandLibrary<TEigenFunctions>(
+      (ProgramFolder() + KyEigenModuleFile).c_str(), [](TEigenFunctions& table, auto find) {
+        table.KyEigenDecompose = reinterpret_cast<TKyEigenDecompose>(find(KyEigenModuleEntry));
+      });
+  return module.Loaded ? &module.Functions : nullptr;
 }
 
 }  // namespace
@@ -840,63 +847,57 @@ bool TKyFullMatrix::EigenDecompose(TKyDVector* re, TKyDVector* im,
       if (!std::isfinite(At(i, j))) return fail();
 
   const bool wantBoth = participation != nullptr || (right != nullptr && left != nullptr);
-  const alglib::ae_int_t wanted =
-      wantBoth ? 3 : (left != nullptr ? 2 : (right != nullptr ? 1 : 0));
+  const int wanted = wantBoth ? 3 : (left != nullptr ? 2 : (right != nullptr ? 1 : 0));
   const bool wantRight = wanted == 1 || wanted == 3;
   const bool wantLeft = wanted == 2 || wanted == 3;
 
-  try {
-    alglib::real_1d_array wr;
-    alglib::real_1d_array wi;
-    alglib::real_2d_array vl;
-    alglib::real_2d_array vr;
-    alglib::real_2d_array a;
-    a.setlength(n, n);
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= n; ++j) a[i - 1][j - 1] = At(i, j);
-    if (!alglib::rmatrixevd(a, n, wanted, wr, wi, vl, vr)) return fail();
-    if (wr.length() < n || wi.length() < n || !AllFinite(wr) || !AllFinite(wi)) return fail();
-    if (wantRight && (vr.rows() < n || vr.cols() < n || !AllFinite(vr))) return fail();
-    if (wantLeft && (vl.rows() < n || vl.cols() < n || !AllFinite(vl))) return fail();
+  const TEigenFunctions* module = EigenFunctions();
+  if (module == nullptr) return fail();
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> wr(size), wi(size), vl(wantLeft ? size * size : 0), vr(wantRight ? size * size : 0);
+  std::vector<double> a(size * size);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) a[static_cast<std::size_t>((i - 1) * n + (j - 1))] = At(i, j);
+  if (module->KyEigenDecompose(n, a.data(), wanted, wr.data(), wi.data(), vl.data(), vr.data()) != 1) return fail();
+  if (!AllFinite(wr) || !AllFinite(wi)) return fail();
+  if (wantRight && !AllFinite(vr)) return fail();
+  if (wantLeft && !AllFinite(vl)) return fail();
+  const auto at = [n](const std::vector<double>& m, int i, int j) {
+    return m[static_cast<std::size_t>(i * n + j)];
+  };
 
-    re->Reset(n);
-    im->Reset(n);
-    for (int i = 0; i < n; ++i) {
-      re->Data()[i] = wr[i];
-      im->Data()[i] = wi[i];
-    }
-    if (right != nullptr) MatrixFromAlglib(*right, vr, n);
-    if (left != nullptr) MatrixFromAlglib(*left, vl, n);
+  re->Reset(n);
+  im->Reset(n);
+  for (int i = 0; i < n; ++i) {
+    re->Data()[i] = wr[static_cast<std::size_t>(i)];
+    im->Data()[i] = wi[static_cast<std::size_t>(i)];
+  }
+  if (right != nullptr) MatrixFromRows(*right, vr, n);
+  if (left != nullptr) MatrixFromRows(*left, vl, n);
 
-    if (participation != nullptr) {
-      TKyFullMatrix& P = *participation;
-      P.SetSize(n, n);
-      P.Zero();
-      int i = 1;
-      while (i <= n) {
-        const bool complexPair = std::abs(wi[i - 1]) >= 1e-12 && i < n;
-        if (!complexPair) {
-          for (int k = 1; k <= n; ++k)
-            P.At(k, i) = std::abs(vr[k - 1][i - 1] * vl[k - 1][i - 1]);
-          ++i;
-          continue;
-        }
-        // The k-th components of the pair's right and left vectors are complex numbers
-        // (real part in column i, imaginary part in column i + 1).
-        for (int k = 1; k <= n; ++k) {
-          const double magnitude = std::hypot(vr[k - 1][i - 1], vr[k - 1][i]) *
-                                   std::hypot(vl[k - 1][i - 1], vl[k - 1][i]);
-          P.At(k, i) = magnitude;
-          P.At(k, i + 1) = magnitude;
-        }
-        i += 2;
+  if (participation != nullptr) {
+    TKyFullMatrix& P = *participation;
+    P.SetSize(n, n);
+    P.Zero();
+    int i = 1;
+    while (i <= n) {
+      const bool complexPair = std::abs(wi[static_cast<std::size_t>(i - 1)]) >= 1e-12 && i < n;
+      if (!complexPair) {
+        for (int k = 1; k <= n; ++k) P.At(k, i) = std::abs(at(vr, k - 1, i - 1) * at(vl, k - 1, i - 1));
+        ++i;
+        continue;
       }
-      P.NormalizeColumns();
+      // The k-th components of the pair's right and left vectors are complex numbers
+      // (real part in column i, imaginary part in column i + 1).
+      for (int k = 1; k <= n; ++k) {
+        const double magnitude = std::hypot(at(vr, k - 1, i - 1), at(vr, k - 1, i)) *
+                                 std::hypot(at(vl, k - 1, i - 1), at(vl, k - 1, i));
+        P.At(k, i) = magnitude;
+        P.At(k, i + 1) = magnitude;
+      }
+      i += 2;
     }
-  } catch (const alglib::ap_error&) {
-    return fail();
-  } catch (const std::exception&) {
-    return fail();
+    P.NormalizeColumns();
   }
   return true;
 }

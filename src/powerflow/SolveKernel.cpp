@@ -146,6 +146,10 @@ void TSolveKernel::BeginLoads(const TPowerSystem& ps) {
   DerivativeBandTop.assign(n, 0);
   LoadStart.assign(n + 1, 0);
   Loads.clear();
+  // A first gather makes the loads' array at its size (grown by doubling, a large case's
+  // array would hold up to twice its loads and, while it grows, three times); later gathers
+  // reuse the array kept.
+  if (Loads.capacity() == 0) Loads.reserve(U(ps.CountLoads()));
 }
 
 void TSolveKernel::AddLoadsOf(std::size_t i, const TBus& bus) {

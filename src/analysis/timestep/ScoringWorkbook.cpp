@@ -1,5 +1,5 @@
 // The scoring workbook of a time-step run (see TimeStepResultsFiles.h).
-#include <xlsxwriter.h>
+#include "foundation/ArchiveLibraries.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,8 +35,8 @@ void PutRows(lxw_worksheet* ws, const TKySheetRows& rows) {
     for (std::size_t c = 0; c < rows[r].size() && c < LXW_COL_MAX; ++c) {
       const auto rr = static_cast<lxw_row_t>(r);
       const auto cc = static_cast<lxw_col_t>(c);
-      if (const auto* number = std::get_if<double>(&rows[r][c])) worksheet_write_number(ws, rr, cc, *number, nullptr);
-      else if (const auto* text = std::get_if<std::string>(&rows[r][c])) worksheet_write_string(ws, rr, cc, text->c_str(), nullptr);
+      if (const auto* number = std::get_if<double>(&rows[r][c])) xlsxapi::worksheet_write_number(ws, rr, cc, *number, nullptr);
+      else if (const auto* text = std::get_if<std::string>(&rows[r][c])) xlsxapi::worksheet_write_string(ws, rr, cc, text->c_str(), nullptr);
     }
 }
 
@@ -76,8 +76,8 @@ void PutSheet(lxw_worksheet* ws, const TXlsxSheet& sheet) {
       const bool kept = r < sheet.Numbers.size() && c < sheet.Numbers[r].size() && sheet.Numbers[r][c];
       bool number = false;
       const double value = kept ? ShortStrToRealCheck(cell, number, 0) : 0;
-      if (number) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), value, nullptr);
-      else worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), cell.c_str(), nullptr);
+      if (number) xlsxapi::worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), value, nullptr);
+      else xlsxapi::worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), cell.c_str(), nullptr);
     }
 }
 
@@ -101,7 +101,7 @@ bool RewriteScoringWorkbook(const TKyOPFTimePointList& list, const std::string& 
   return WriteFileSafelyByName(
       scoringBook,
       [&](const std::string& temporary, std::string& error) {
-        lxw_workbook* wb = workbook_new(temporary.c_str());
+        lxw_workbook* wb = xlsxapi::workbook_new(temporary.c_str());
         if (!wb) {
           error = "The workbook " + scoringBook + " cannot be written.";
           return false;
@@ -114,25 +114,25 @@ bool RewriteScoringWorkbook(const TKyOPFTimePointList& list, const std::string& 
         for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
           const bool present = std::any_of(sheets.begin(), sheets.end(),
                                            [&](const TXlsxSheet& sheet) { return SameSheetName(sheet.Name, t->SheetName); });
-          if (!present) PutTable(workbook_add_worksheet(wb, t->SheetName.c_str()), *t);
+          if (!present) PutTable(xlsxapi::workbook_add_worksheet(wb, t->SheetName.c_str()), *t);
         }
         for (const TXlsxSheet& sheet : sheets) {
-          lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name.c_str());
+          lxw_worksheet* ws = xlsxapi::workbook_add_worksheet(wb, sheet.Name.c_str());
           if (!ws) {
-            workbook_close(wb);
+            xlsxapi::workbook_close(wb);
             error = "The sheet \"" + sheet.Name + "\" of " + scoringBook + " cannot be written again.";
             return false;
           }
           if (const TKyCustomResultTable* table = tableOf(sheet.Name)) PutTable(ws, *table);
           else if (SameSheetName(sheet.Name, kScoreSheet)) PutScoreSheet(ws, list, scoringBook);
           else PutSheet(ws, sheet);
-          if (SameSheetName(sheet.Name, "Summary")) worksheet_activate(ws);
+          if (SameSheetName(sheet.Name, "Summary")) xlsxapi::worksheet_activate(ws);
         }
         const bool scored = std::any_of(sheets.begin(), sheets.end(),
                                         [](const TXlsxSheet& sheet) { return SameSheetName(sheet.Name, kScoreSheet); });
-        if (!scored) PutScoreSheet(workbook_add_worksheet(wb, kScoreSheet), list, scoringBook);
-        const lxw_error closed = workbook_close(wb);
-        if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + scoringBook + " could not be written: " + lxw_strerror(closed);
+        if (!scored) PutScoreSheet(xlsxapi::workbook_add_worksheet(wb, kScoreSheet), list, scoringBook);
+        const lxw_error closed = xlsxapi::workbook_close(wb);
+        if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + scoringBook + " could not be written: " + xlsxapi::lxw_strerror(closed);
         return closed == LXW_NO_ERROR;
       },
       errorText);
@@ -155,18 +155,18 @@ bool WriteScoringWorkbookFile(const TKyOPFTimePointList& list, const std::vector
   const bool ok = WriteFileSafelyByName(
       name,
       [&](const std::string& temporary, std::string& error) {
-        lxw_workbook* wb = workbook_new(temporary.c_str());
+        lxw_workbook* wb = xlsxapi::workbook_new(temporary.c_str());
         if (!wb) {
           error = "The workbook " + name + " cannot be written.";
           return false;
         }
         // Each table's sheet goes before the present first one: the last table comes first.
-        for (auto t = tables.rbegin(); t != tables.rend(); ++t) PutTable(workbook_add_worksheet(wb, t->SheetName.c_str()), *t);
-        lxw_worksheet* summary = workbook_add_worksheet(wb, "Summary");
+        for (auto t = tables.rbegin(); t != tables.rend(); ++t) PutTable(xlsxapi::workbook_add_worksheet(wb, t->SheetName.c_str()), *t);
+        lxw_worksheet* summary = xlsxapi::workbook_add_worksheet(wb, "Summary");
         PutScoreSheet(summary, list, scoringBook);
-        worksheet_activate(summary);
-        const lxw_error closed = workbook_close(wb);
-        if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + name + " could not be written: " + lxw_strerror(closed);
+        xlsxapi::worksheet_activate(summary);
+        const lxw_error closed = xlsxapi::workbook_close(wb);
+        if (closed != LXW_NO_ERROR) error = std::string("The workbook ") + name + " could not be written: " + xlsxapi::lxw_strerror(closed);
         return closed == LXW_NO_ERROR;
       },
       errorText);

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
+#include "foundation/ArchiveLibraries.h"
 
 #include <array>
 #include <cerrno>
@@ -77,7 +77,7 @@ class TPrivateFolder {
 };
 
 struct TArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { zipapi::zip_discard(archive); }
 };
 using TArchive = std::unique_ptr<zip_t, TArchiveCloser>;
 
@@ -147,30 +147,30 @@ bool PackMembers(const std::string& archive, const std::string& tsb, const std::
     return false;
   }
   int error = 0;
-  zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* z = zipapi::zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!z) {
     errorText = "The archive " + archive + " cannot be made.";
     return false;
   }
   for (const std::string& file : {tsb, tsa}) {
-    zip_source_t* source = zip_source_file(z, file.c_str(), 0, -1);
+    zip_source_t* source = zipapi::zip_source_file(z, file.c_str(), 0, -1);
     const std::string name = fs::path(file).filename().string();
-    const zip_int64_t index = source ? zip_file_add(z, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    const zip_int64_t index = source ? zipapi::zip_file_add(z, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
-      if (source) zip_source_free(source);
-      errorText = std::string("The archive member ") + name + " cannot be added: " + zip_strerror(z);
-      zip_discard(z);
+      if (source) zipapi::zip_source_free(source);
+      errorText = std::string("The archive member ") + name + " cannot be added: " + zipapi::zip_strerror(z);
+      zipapi::zip_discard(z);
       return false;
     }
-    if (zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password->c_str()) < 0) {
-      errorText = std::string("The archive member ") + name + " cannot be encrypted: " + zip_strerror(z);
-      zip_discard(z);
+    if (zipapi::zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password->c_str()) < 0) {
+      errorText = std::string("The archive member ") + name + " cannot be encrypted: " + zipapi::zip_strerror(z);
+      zipapi::zip_discard(z);
       return false;
     }
   }
-  if (zip_close(z) != 0) {
-    errorText = std::string("The archive ") + archive + " cannot be written: " + zip_strerror(z);
-    zip_discard(z);
+  if (zipapi::zip_close(z) != 0) {
+    errorText = std::string("The archive ") + archive + " cannot be written: " + zipapi::zip_strerror(z);
+    zipapi::zip_discard(z);
     return false;
   }
   return true;
@@ -186,16 +186,16 @@ struct TMember {
 
 // The two members when the archive is as it must be; else false with the reason.
 bool CheckMembers(zip_t* z, TMember& tsb, TMember& tsa, std::string& errorText) {
-  const zip_int64_t count = zip_get_num_entries(z, 0);
+  const zip_int64_t count = zipapi::zip_get_num_entries(z, 0);
   if (count != 2) {
     errorText = "The archive holds " + std::to_string(count) + " members; a results archive holds one .tsb and one .tsa.";
     return false;
   }
   for (zip_uint64_t i = 0; i < 2; ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    const char* raw = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
-    if (!raw || zip_stat_index(z, i, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
+    zipapi::zip_stat_init(&st);
+    const char* raw = zipapi::zip_get_name(z, i, ZIP_FL_ENC_GUESS);
+    if (!raw || zipapi::zip_stat_index(z, i, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
       errorText = "An archive member cannot be read.";
       return false;
     }
@@ -206,7 +206,7 @@ bool CheckMembers(zip_t* z, TMember& tsb, TMember& tsa, std::string& errorText) 
     }
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
+    if (zipapi::zip_file_get_external_attributes(z, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
       const zip_uint32_t type = (attributes >> 16) & S_IFMT;
       if (type != 0 && type != S_IFREG) {
         errorText = "The archive member \"" + name + "\" is a link or no regular file.";
@@ -235,9 +235,9 @@ bool CheckMembers(zip_t* z, TMember& tsb, TMember& tsa, std::string& errorText) 
 // overwriting) and gives it the member's modification time.
 bool ExtractMember(zip_t* z, const TMember& m, const std::string& password, const std::string& target,
                    std::string& errorText) {
-  zip_file_t* in = zip_fopen_index_encrypted(z, m.Index, 0, password.c_str());
+  zip_file_t* in = zipapi::zip_fopen_index_encrypted(z, m.Index, 0, password.c_str());
   if (!in) {
-    errorText = std::string("An archive member cannot be opened: ") + zip_strerror(z);
+    errorText = std::string("An archive member cannot be opened: ") + zipapi::zip_strerror(z);
     return false;
   }
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -245,13 +245,13 @@ bool ExtractMember(zip_t* z, const TMember& m, const std::string& password, cons
   std::array<char, 65536> buffer{};
   zip_uint64_t total = 0;
   while (ok) {
-    const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+    const zip_int64_t n = zipapi::zip_fread(in, buffer.data(), buffer.size());
     if (n < 0) ok = false;
     if (n <= 0) break;
     total += static_cast<zip_uint64_t>(n);
     ok = total <= m.Size && ::write(fd, buffer.data(), static_cast<std::size_t>(n)) == n;
   }
-  ok = zip_fclose(in) == 0 && ok && total == m.Size;
+  ok = zipapi::zip_fclose(in) == 0 && ok && total == m.Size;
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
   if (ok && m.Time != 0) {
     const struct timespec times[2] = {{m.Time, 0}, {m.Time, 0}};
@@ -352,7 +352,7 @@ bool ReadResultsArchive(TPowerSystem& ps, const std::string& archive, TKyNimAdmi
     return false;
   };
   int error = 0;
-  TArchive z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  TArchive z(zipapi::zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (!z) {
     errorText = "The file " + archive + " is no readable ZIP archive.";
     return refused();

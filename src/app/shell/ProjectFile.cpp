@@ -1,6 +1,6 @@
 #include "app/shell/ProjectFile.h"
 
-#include <zip.h>
+#include "foundation/ArchiveLibraries.h"
 
 #include <array>
 #include <filesystem>
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { zipapi::zip_discard(archive); }
 };
 using TArchive = std::unique_ptr<zip_t, TArchiveCloser>;
 
@@ -40,12 +40,12 @@ std::string BareEntryName(const char* name) {
 // Reads the entry to its end, writing it to the stream when one is given; false when the
 // entry cannot be read whole (libzip checks the size and the checksum at the end).
 bool CopyEntry(zip_t* archive, zip_uint64_t index, std::ostream* out) {
-  zip_file_t* file = zip_fopen_index(archive, index, 0);
+  zip_file_t* file = zipapi::zip_fopen_index(archive, index, 0);
   if (!file) return false;
   std::array<char, 65536> buffer{};
   bool ok = true;
   for (;;) {
-    const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    const zip_int64_t n = zipapi::zip_fread(file, buffer.data(), buffer.size());
     if (n < 0) {
       ok = false;
       break;
@@ -56,7 +56,7 @@ bool CopyEntry(zip_t* archive, zip_uint64_t index, std::ostream* out) {
       break;
     }
   }
-  return zip_fclose(file) == 0 && ok;
+  return zipapi::zip_fclose(file) == 0 && ok;
 }
 
 // A workbook beside the project that is no longer the project's copy holds what was written
@@ -189,12 +189,12 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
     return TKyProjectExtract::Missing;
   }
   int error = 0;
-  TArchive archive(zip_open(fileName.c_str(), ZIP_RDONLY, &error));
+  TArchive archive(zipapi::zip_open(fileName.c_str(), ZIP_RDONLY, &error));
   if (!archive) {
     errorText = "The project file " + fileName + " is no readable archive.";
     return TKyProjectExtract::Damaged;
   }
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  const zip_int64_t count = zipapi::zip_get_num_entries(archive.get(), 0);
   if (count <= 0) {
     errorText = "The project file " + fileName + " is empty.";
     return TKyProjectExtract::Empty;
@@ -203,11 +203,11 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
   std::string startupEntry;
   for (zip_int64_t i = 0; i < count; ++i) {
     if (!CopyEntry(archive.get(), static_cast<zip_uint64_t>(i), nullptr)) {
-      const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+      const char* name = zipapi::zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
       errorText = std::string("The entry ") + (name ? name : "?") + " of " + fileName + " is damaged.";
       return TKyProjectExtract::Damaged;
     }
-    const std::string bare = BareEntryName(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
+    const std::string bare = BareEntryName(zipapi::zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
     if (AsciiSameText(bare, KyProjectStartupScriptName)) startupEntry = bare;
   }
   if (startupEntry.empty()) {
@@ -215,7 +215,7 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
     return TKyProjectExtract::NoStartupScript;
   }
   for (zip_int64_t i = 0; i < count; ++i) {
-    const std::string bare = BareEntryName(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
+    const std::string bare = BareEntryName(zipapi::zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
     if (bare.empty()) continue;  // a folder entry
     const fs::path target = fs::path(folder) / bare;
     // An entry never replaces the archive it is read from.
@@ -278,7 +278,7 @@ bool CheckProjectContents(const std::string& projectFile, const std::string& fol
 
 bool WriteProjectArchive(const std::string& fileName, const std::vector<std::string>& files, std::string& errorText) {
   int error = 0;
-  zip_t* archive = zip_open(fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive = zipapi::zip_open(fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) {
     errorText = "The project file " + fileName + " cannot be created.";
     return false;
@@ -287,17 +287,17 @@ bool WriteProjectArchive(const std::string& fileName, const std::vector<std::str
   for (const std::string& file : files) {
     const std::string bare = fs::path(file).filename().string();
     if (!names.insert(AsciiUpperText(bare)).second) continue;
-    zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
-    if (!source || zip_file_add(archive, bare.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      if (source) zip_source_free(source);
+    zip_source_t* source = zipapi::zip_source_file(archive, file.c_str(), 0, -1);
+    if (!source || zipapi::zip_file_add(archive, bare.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+      if (source) zipapi::zip_source_free(source);
       errorText = "The file " + file + " cannot be added to " + fileName + ".";
-      zip_discard(archive);
+      zipapi::zip_discard(archive);
       return false;
     }
   }
-  if (zip_close(archive) != 0) {
-    errorText = std::string("The project file ") + fileName + " could not be written: " + zip_strerror(archive);
-    zip_discard(archive);
+  if (zipapi::zip_close(archive) != 0) {
+    errorText = std::string("The project file ") + fileName + " could not be written: " + zipapi::zip_strerror(archive);
+    zipapi::zip_discard(archive);
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 // The NERC book of flowgates: a table of eleven columns, read from a CSV file or an .xlsx
 // worksheet into interfaces with monitored and contingent elements, and written from the
 // case's interfaces to an .xlsx workbook.
-#include <xlsxwriter.h>
+#include "foundation/ArchiveLibraries.h"
 
 #include <algorithm>
 #include <charconv>
@@ -428,12 +428,12 @@ namespace {
 
 bool WriteNERCRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows,
                    std::string& errorText, TKyProgress* progress) {
-  lxw_workbook* book = workbook_new(fileName.c_str());
+  lxw_workbook* book = xlsxapi::workbook_new(fileName.c_str());
   if (!book) {
     errorText = "the workbook could not be made.";
     return false;
   }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "FLOWGATES");
+  lxw_worksheet* sheet = xlsxapi::workbook_add_worksheet(book, "FLOWGATES");
   TKyProgressShare share(progress, static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size() && sheet; share.Done(static_cast<int>(++r)))
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
@@ -441,11 +441,11 @@ bool WriteNERCRows(const std::string& fileName, const std::vector<std::vector<st
       const auto row = static_cast<lxw_row_t>(r);
       const auto column = static_cast<lxw_col_t>(c);
       if (c == kID && r > 0)
-        worksheet_write_number(sheet, row, column, std::stod(text), nullptr);
+        xlsxapi::worksheet_write_number(sheet, row, column, std::stod(text), nullptr);
       else if (!text.empty())
-        worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
+        xlsxapi::worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
     }
-  if (workbook_close(book) != LXW_NO_ERROR) {
+  if (xlsxapi::workbook_close(book) != LXW_NO_ERROR) {
     errorText = "the workbook could not be written.";
     return false;
   }

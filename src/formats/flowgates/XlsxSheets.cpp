@@ -4,7 +4,7 @@
 // 2097152 places (a few far-apart cells would otherwise make rows of 16384 empty cells each).
 #include "formats/flowgates/XlsxSheets.h"
 
-#include <zip.h>
+#include "foundation/ArchiveLibraries.h"
 
 #include <charconv>
 #include <algorithm>
@@ -25,20 +25,20 @@ constexpr int kMaxColumns = 16384;
 constexpr std::size_t kMaxCellPlaces = std::size_t{1} << 21;
 
 struct TArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { zipapi::zip_discard(archive); }
 };
 
 // The part's bytes; false when it is missing, too large or unreadable.
 bool ReadPart(zip_t* archive, const std::string& name, std::string& text) {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat(archive, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartSize)
+  zipapi::zip_stat_init(&stat);
+  if (zipapi::zip_stat(archive, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartSize)
     return false;
-  zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
+  zip_file_t* file = zipapi::zip_fopen(archive, name.c_str(), 0);
   if (!file) return false;
   text.assign(static_cast<std::size_t>(stat.size), '\0');
-  const zip_int64_t read = zip_fread(file, text.data(), stat.size);
-  zip_fclose(file);
+  const zip_int64_t read = zipapi::zip_fread(file, text.data(), stat.size);
+  zipapi::zip_fclose(file);
   return read == static_cast<zip_int64_t>(stat.size);
 }
 
@@ -184,7 +184,7 @@ std::string Resolve(const std::string& target) {
 bool ReadXlsxSheets(const std::string& fileName, std::vector<TXlsxSheet>& sheets, std::string& errorText) {
   sheets.clear();
   int error = 0;
-  std::unique_ptr<zip_t, TArchiveCloser> archive(zip_open(fileName.c_str(), ZIP_RDONLY, &error));
+  std::unique_ptr<zip_t, TArchiveCloser> archive(zipapi::zip_open(fileName.c_str(), ZIP_RDONLY, &error));
   const auto fail = [&](const std::string& why) {
     errorText = fileName + ": " + why;
     sheets.clear();
@@ -269,7 +269,7 @@ bool ReadXlsxSheets(const std::string& fileName, std::vector<TXlsxSheet>& sheets
 
 bool XlsxHoldsOnlyValues(const std::string& fileName, std::string& reason) {
   int error = 0;
-  std::unique_ptr<zip_t, TArchiveCloser> archive(zip_open(fileName.c_str(), ZIP_RDONLY, &error));
+  std::unique_ptr<zip_t, TArchiveCloser> archive(zipapi::zip_open(fileName.c_str(), ZIP_RDONLY, &error));
   if (!archive) {
     reason = fileName + ": the file is not an .xlsx workbook.";
     return false;
@@ -280,9 +280,9 @@ bool XlsxHoldsOnlyValues(const std::string& fileName, std::string& reason) {
                                        "xl/theme/theme1.xml", "xl/sharedStrings.xml"};
   static const char* const kSheetOnly[] = {"<f>", "<f ", "<mergeCell", "<hyperlink", "<drawing", "<legacyDrawing",
                                            "<col ", "<tableParts", "<conditionalFormatting", "<dataValidation", " s=\""};
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  const zip_int64_t count = zipapi::zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* entry = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+    const char* entry = zipapi::zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
     const std::string name = entry ? entry : "";
     const bool sheet = name.rfind("xl/worksheets/sheet", 0) == 0 && name.size() > 23 &&
                        name.compare(name.size() - 4, 4, ".xml") == 0;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cerrno>
 #include <csignal>
-#include <xlsxwriter.h>
+#include "foundation/ArchiveLibraries.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -151,23 +151,23 @@ class TLibraryErrorsQuiet {
 bool WriteWorkbookFile(const TKySpreadsheetBook& book, const std::string& fileName, std::string& errorText) {
   const TLibraryErrorsQuiet quiet;
   errno = 0;
-  lxw_workbook* wb = workbook_new(fileName.c_str());
+  lxw_workbook* wb = xlsxapi::workbook_new(fileName.c_str());
   if (!wb) {
     errorText = std::string("it cannot be made") + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     return false;
   }
-  lxw_format* text = workbook_add_format(wb);
-  format_set_num_format(text, "@");
+  lxw_format* text = xlsxapi::workbook_add_format(wb);
+  xlsxapi::format_set_num_format(text, "@");
   for (const TKySpreadsheetSheet& sheet : book.Sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name.c_str());
+    lxw_worksheet* ws = xlsxapi::workbook_add_worksheet(wb, sheet.Name.c_str());
     if (!ws) {
-      workbook_close(wb);
+      xlsxapi::workbook_close(wb);
       errorText = "the sheet name \"" + sheet.Name + "\" cannot be used";
       return false;
     }
     for (std::size_t c = 0; c < sheet.TextColumns.size() && c < LXW_COL_MAX; ++c)
       if (sheet.TextColumns[c])
-        worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), LXW_DEF_COL_WIDTH, text);
+        xlsxapi::worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), LXW_DEF_COL_WIDTH, text);
     const TKySheetRows rows = TypedSheetRows(sheet.Cells, sheet.TextColumns);
     for (std::size_t r = 0; r < rows.size() && r < LXW_ROW_MAX; ++r) {
       for (std::size_t c = 0; c < rows[r].size() && c < LXW_COL_MAX; ++c) {
@@ -175,14 +175,14 @@ bool WriteWorkbookFile(const TKySpreadsheetBook& book, const std::string& fileNa
         const auto cc = static_cast<lxw_col_t>(c);
         const bool asText = c < sheet.TextColumns.size() && sheet.TextColumns[c];
         if (const auto* number = std::get_if<double>(&rows[r][c]))
-          worksheet_write_number(ws, rr, cc, *number, nullptr);
+          xlsxapi::worksheet_write_number(ws, rr, cc, *number, nullptr);
         else if (const auto* cell = std::get_if<std::string>(&rows[r][c]))
-          worksheet_write_string(ws, rr, cc, cell->c_str(), asText ? text : nullptr);
+          xlsxapi::worksheet_write_string(ws, rr, cc, cell->c_str(), asText ? text : nullptr);
       }
     }
   }
   errno = 0;
-  const lxw_error closed = workbook_close(wb);
+  const lxw_error closed = xlsxapi::workbook_close(wb);
   // The library does not check its own scratch files: a write past the file size limit
   // (SIGXFSZ is held back while the safe write runs) would leave a workbook cut short.
   sigset_t pending;
@@ -193,7 +193,7 @@ bool WriteWorkbookFile(const TKySpreadsheetBook& book, const std::string& fileNa
   }
   if (closed != LXW_NO_ERROR) {
     const int reason = errno;
-    errorText = lxw_strerror(closed);
+    errorText = xlsxapi::lxw_strerror(closed);
     if (reason != 0) errorText += std::string(" (") + std::strerror(reason) + ")";
     return false;
   }

@@ -10,6 +10,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/Geometry.h"
+#include "foundation/OnDemandLibrary.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -34,6 +35,45 @@
 namespace ky {
 
 namespace {
+
+// The XML library's text writer, loaded by the first export (a run that exports no KML keeps
+// it and the libraries it brings out of memory).
+#define KY_KML_XML_FUNCTIONS(X) \
+  X(xmlBufferContent, nullptr)  \
+  X(xmlBufferCreate, nullptr)   \
+  X(xmlBufferFree, void())      \
+  X(xmlBufferLength, 0)         \
+  X(xmlFreeTextWriter, void())  \
+  X(xmlNewTextWriterMemory, nullptr) \
+  X(xmlTextWriterEndDocument, -1)    \
+  X(xmlTextWriterEndElement, -1)     \
+  X(xmlTextWriterSetIndent, -1)      \
+  X(xmlTextWriterStartDocument, -1)  \
+  X(xmlTextWriterStartElement, -1)   \
+  X(xmlTextWriterWriteAttribute, -1) \
+  X(xmlTextWriterWriteCDATA, -1)     \
+  X(xmlTextWriterWriteString, -1)
+
+struct TKmlXmlFunctions {
+  KY_KML_XML_FUNCTIONS(KY_ON_DEMAND_POINTER)
+};
+
+const TOnDemandLibrary<TKmlXmlFunctions>& KmlXmlLibrary() {
+  static const TOnDemandLibrary<TKmlXmlFunctions> library =
+      LoadOnDemandLibrary<TKmlXmlFunctions>(KY_LIBXML2_FILE, [](TKmlXmlFunctions& table, auto find) {
+        KY_KML_XML_FUNCTIONS(KY_ON_DEMAND_FIND)
+      });
+  return library;
+}
+
+const TKmlXmlFunctions* KmlXmlFunctions() { return KmlXmlLibrary().Loaded ? &KmlXmlLibrary().Functions : nullptr; }
+
+namespace kmlxml {
+#define KY_KML_XML_CALL(name, failure) KY_ON_DEMAND_CALL(KmlXmlFunctions, name, failure)
+KY_KML_XML_FUNCTIONS(KY_KML_XML_CALL)
+#undef KY_KML_XML_CALL
+}  // namespace kmlxml
+
 std::string& KmlExportIconServer() {
   static std::string address = KyKMLDefaultIconServer;
   return address;
@@ -71,24 +111,24 @@ struct TKmlNode {
 
 void KmlWriteNode(xmlTextWriterPtr writer, const TKmlNode& node) {
   const auto x = [](const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); };
-  xmlTextWriterStartElement(writer, x(node.Name));
-  for (const auto& [name, value] : node.Attributes) xmlTextWriterWriteAttribute(writer, x(name), x(value));
+  kmlxml::xmlTextWriterStartElement(writer, x(node.Name));
+  for (const auto& [name, value] : node.Attributes) kmlxml::xmlTextWriterWriteAttribute(writer, x(name), x(value));
   if (node.CData) {
     // "]]>" cannot stand inside one section: it is split over two.
     std::string text = node.Text;
     std::size_t at = 0;
     while ((at = text.find("]]>", at)) != std::string::npos) {
       const std::string head = text.substr(0, at + 2);
-      xmlTextWriterWriteCDATA(writer, x(head));
+      kmlxml::xmlTextWriterWriteCDATA(writer, x(head));
       text = text.substr(at + 2);
       at = 0;
     }
-    xmlTextWriterWriteCDATA(writer, x(text));
+    kmlxml::xmlTextWriterWriteCDATA(writer, x(text));
   } else if (!node.Text.empty()) {
-    xmlTextWriterWriteString(writer, x(node.Text));
+    kmlxml::xmlTextWriterWriteString(writer, x(node.Text));
   }
   for (const auto& child : node.Children) KmlWriteNode(writer, *child);
-  xmlTextWriterEndElement(writer);
+  kmlxml::xmlTextWriterEndElement(writer);
 }
 
 struct TKmlKind {
@@ -180,15 +220,15 @@ class TKmlWriter {
   }
 
   std::string Text() const {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlTextWriterPtr writer = xmlNewTextWriterMemory(buffer, 0);
-    xmlTextWriterSetIndent(writer, 1);
-    xmlTextWriterStartDocument(writer, "1.0", "utf-8", nullptr);
+    xmlBufferPtr buffer = kmlxml::xmlBufferCreate();
+    xmlTextWriterPtr writer = kmlxml::xmlNewTextWriterMemory(buffer, 0);
+    kmlxml::xmlTextWriterSetIndent(writer, 1);
+    kmlxml::xmlTextWriterStartDocument(writer, "1.0", "utf-8", nullptr);
     KmlWriteNode(writer, kml_);
-    xmlTextWriterEndDocument(writer);
-    xmlFreeTextWriter(writer);
-    std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
+    kmlxml::xmlTextWriterEndDocument(writer);
+    kmlxml::xmlFreeTextWriter(writer);
+    std::string text(reinterpret_cast<const char*>(kmlxml::xmlBufferContent(buffer)), static_cast<std::size_t>(kmlxml::xmlBufferLength(buffer)));
+    kmlxml::xmlBufferFree(buffer);
     return text;
   }
 
@@ -423,6 +463,10 @@ bool BuildOnelineKML(TNWin& window, const std::vector<TKMLExportBlock>& blocks, 
   if (!form || !form->GetPowerSystem()) return false;
   if (window.MapProjection == 3) {
     errorText = "Unable to export as a KML file.  Oneline must have a valid map projection.";
+    return false;
+  }
+  if (!KmlXmlFunctions()) {
+    errorText = "Unable to export as a KML file: " + KmlXmlLibrary().Problem + ".";
     return false;
   }
   TKmlWriter writer(*form, decimals, digits);
