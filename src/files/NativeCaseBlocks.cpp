@@ -594,6 +594,8 @@ void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t
 
 // An older version keeps names of 8 characters: the names it cuts are one counted line.
 bool NameIsCut(const std::string& name) { return TrimCopy(name).size() > 8; }
+// The name as such a version keeps it.
+std::string KeptName(const std::string& name) { return TrimCopy(TrimCopy(name).substr(0, 8)); }
 
 void LogNamesCut(TNativeCaseWriteContext& c, std::size_t count, const std::string& kind) {
   if (count == 0) return;
@@ -612,6 +614,13 @@ bool WriteBuses(TNativeCaseWriteContext& c) {
     LogNamesCut(c, static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(),
                                                           [](const TBus* b) { return NameIsCut(b->GetName()); })),
                 "bus");
+  // A version without long names reads the default of the name it keeps.
+  if (c.Version < KyBusVersionLongName)
+    LogNotKept(c, "The long names other than the name and nominal kV",
+               static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), [](const TBus* b) {
+                 return b->GetLongName() != BusDefaultLongName(KeptName(b->GetName()), b->GetNomVolt());
+               })),
+               "bus", "buses");
   return WriteRecords(c, c.Case.Buses());
 }
 
@@ -715,17 +724,29 @@ bool ReadLoads(TNativeCaseReadContext& c) {
 }
 
 bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
+  std::vector<const TSwitchedSHunt*> shunts;
   if (c.Version < KySSVersionRegulates) {
+    // One record a bus: the others' would read back over it.
     std::size_t merged = 0;
-    for (const TBus* bus : c.Case.Buses())
+    for (const TBus* bus : c.Case.Buses()) {
+      if (const TSwitchedSHunt* record = SwitchedShuntRecordOfBus(*bus)) shunts.push_back(record);
       if (bus->SwitchedShunts().size() > 1) merged += bus->SwitchedShunts().size() - 1;
+    }
     if (merged > 0)
       LogSaveLine(c, std::to_string(merged) +
                          (merged == 1 ? " switched shunt was merged into its bus's first"
                                       : " switched shunts were merged into their buses' first") +
                          " (the case file's version keeps one a bus)");
+  } else {
+    shunts = AllSwitchedShunts(c.Case);
   }
-  return WriteRecords(c, AllSwitchedShunts(c.Case));
+  for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
+    if (c.Version < loss.Since)
+      LogNotKept(c, loss.What,
+                 static_cast<std::size_t>(std::count_if(shunts.begin(), shunts.end(),
+                                                        [&](const TSwitchedSHunt* s) { return loss.Differs(*s); })),
+                 "switched shunt", "switched shunts");
+  return WriteRecords(c, shunts);
 }
 
 bool ReadSwitchedShunts(TNativeCaseReadContext& c) {
@@ -757,10 +778,17 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
   std::size_t magnetized = 0;
   std::size_t limits = 0;
   std::size_t nameplates = 0;
+  std::size_t sensitivities = 0;
   for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch()) {
     branches.push_back(line);
     const TXFormer* xf = line->XFData();
     if (!xf) continue;
+    // A version without the control state reads a tap changer's sensitivity as it starts.
+    if (c.Version < KyBranchVersionControlState && line->GetFromBus() && line->GetToBus() &&
+        xf->GetSensitivity() != xf->InitialSensitivity(xf->GetRegBus() ? xf->GetRegBus()->GetBusNum() : 0,
+                                                       line->GetFromBus()->GetBusNum(),
+                                                       line->GetToBus()->GetBusNum()))
+      ++sensitivities;
     if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
     if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), c.Version) &&
         (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
@@ -780,6 +808,7 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
   LogNotKept(c, "The tap and regulation limits", limits, "transformer without automatic control",
              "transformers without automatic control");
   LogNotKept(c, "The fixed taps and nominal kV other than their buses'", nameplates, "transformer", "transformers");
+  LogNotKept(c, "The tap sensitivities", sensitivities, "transformer", "transformers");
   // Before the transformer block held it, the magnetizing admittance travelled in the
   // branch's end shunts, which read back as line shunts.
   if (c.Version < Ky3WVersionMagnetizing && magnetized > 0)

@@ -205,14 +205,10 @@ std::string OpenForComposite(std::uint8_t type) {
   switch (family) {
     case TFamily::Native:
       // Versions before the exact area values read their singles as the doubles they were
-      // written from (an area's scheduled MW of 80 came back 80.0000011920929).
-      // Versions before 61 (type 23) hold less of every record.
-      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(23)
-                 ? ""
-                 : "versions before 48 merge a bus's switched shunts into one (a counted line; the merged shunt "
-                   "comes back with the controlling shunt's mode and band and the sum of the steps), before 55 keep "
-                   "no desired voltage of a shunt, before 45 no MW, and before 59 no transformer's tap sensitivity "
-                   "(0.5 comes back -0.8)";
+      // written from (an area's scheduled MW of 80 came back 80.0000011920929). Versions
+      // before 48 wrote a record for every shunt of a bus, which read back one over the
+      // other: a bus's shunts came back with the mode and band of its last.
+      return "";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
@@ -409,6 +405,46 @@ std::string Differences(const TSnapshot& written, const TSnapshot& read, int& co
   return text.str();
 }
 
+// A native version before several shunts a bus holds one record a bus: the controlling
+// shunt's (or the first's) with the status, nominal Mvar and blocks merged over the bus. The
+// merge keeps the physics: the record's nominal Mvar is the sum of the closed shunts', and
+// the closed shunts that do not control are one step of their sum.
+void MergeShuntsAsAnOlderNativeVersionHolds(TPowerSystem& ps) {
+  for (TBus* bus : ps.Buses()) {
+    if (bus->SwitchedShunts().size() < 2) continue;
+    const TSwitchedSHunt* record = SwitchedShuntRecordOfBus(*bus);
+    ASSERT_TRUE(record);
+    TSwitchedShuntOldVersionValues merged;
+    ASSERT_TRUE(SwitchedShuntMergedForOldVersion(*record, merged));
+    const bool controls = record->GetStatusByte() == 1 && record->IsControlling();
+    double closedMvar = 0;
+    double others = 0;
+    for (const TSwitchedSHunt* s : bus->SwitchedShunts())
+      if (s->GetStatusByte() == 1) {
+        closedMvar += s->GetNominalMvar();
+        if (s != record || !controls) others += s->GetNominalMvar();
+      }
+    EXPECT_NEAR(merged.NominalMvar, closedMvar, 1e-6) << "bus " << bus->GetBusNum();
+    EXPECT_EQ(merged.Status == 1, controls || others != 0) << "bus " << bus->GetBusNum();
+    const bool oneStep = std::any_of(merged.Blocks.begin(), merged.Blocks.end(), [&](const TSwitchedShuntBlock& b) {
+      return b.Steps == 1 && std::abs(b.MvarPerStep - others) < 1e-6;
+    });
+    EXPECT_TRUE(others == 0 || oneStep) << "bus " << bus->GetBusNum() << ": no step of the other shunts' sum";
+    std::vector<TSwitchedSHunt*> dropped;
+    for (TSwitchedSHunt* s : bus->SwitchedShunts())
+      if (s != record) dropped.push_back(s);
+    TSwitchedShuntList list(*bus);
+    for (TSwitchedSHunt* s : dropped) {
+      ASSERT_TRUE(list.RemoveShunt(s));
+      delete s;
+    }
+    TSwitchedSHunt* kept = bus->SwitchedShunts().front();
+    kept->SetStatus(merged.Status);
+    kept->SetNominalMvar(merged.NominalMvar);
+    kept->SetBlocks(merged.Blocks);
+  }
+}
+
 // ---- Solutions ----
 
 // The complex voltage of every bus, solved with every control.
@@ -577,6 +613,25 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
       }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // A native version before several shunts a bus keeps one, merged as the writer merges
+  // them; what a shunt record, a transformer's or a bus's of the version has no place for
+  // reads as a reader of the version gives it (counted lines of the save).
+  if (family == TFamily::Native) {
+    const int version = BinaryCaseVersionOfFileType(row.Type);
+    if (version < KySSVersionRegulates) MergeShuntsAsAnOlderNativeVersionHolds(*written);
+    for (TBus* bus : written->Buses()) {
+      for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+        for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
+          if (version < loss.Since) loss.TakeReadValues(*shunt);
+      if (version < KyBusVersionLongName) bus->SetLongName(BusDefaultLongName(bus->GetName(), bus->GetNomVolt()));
+    }
+    if (version < KyBranchVersionControlState)
+      for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch())
+        if (TXFormer* xf = line->XFData(); xf && line->GetFromBus() && line->GetToBus())
+          xf->InitSensitivity(xf->GetRegBus() ? xf->GetRegBus()->GetBusNum() : 0, line->GetFromBus()->GetBusNum(),
+                              line->GetToBus()->GetBusNum());
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
   if (family == TFamily::CF) {
     for (TBus* bus : written->Buses())
@@ -635,6 +690,19 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   }
   EXPECT_LE(worst, 1e-8) << "bus " << worstBus;
   EXPECT_EQ(solved.size(), expected.size());
+  // The case a native version before several shunts a bus holds (merged, and read with the
+  // version's values) keeps the physics of the case: it solves as the case itself.
+  if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < KySSVersionRegulates) {
+    std::unique_ptr<TPowerSystem> original = Open(CasePath(row.Case), row.Case.Type, false);
+    ASSERT_TRUE(original);
+    double apart = 0;
+    for (const auto& [number, v] : Solve(*original))
+      if (const auto found = expected.find(number); found != expected.end())
+        apart = std::max(apart, std::abs(found->second - v));
+      else
+        ADD_FAILURE() << "bus " << number << " is missing from the case the version holds";
+    EXPECT_LE(apart, 1e-8) << "the case the version holds solves apart from the case";
+  }
   if (::testing::Test::HasFailure()) {
     for (const std::string& line : writerLog) std::cout << "  writer: " << line << "\n";
     if (worst > 1e-8) {
@@ -714,6 +782,13 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 15, false, "1 bus name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 15, false,
        "2 switched shunts were merged into their buses' first (the case file's version keeps one a bus)"},
+      {kComposite, 15, false,
+       "The IDs other than 1 and the nominal MW of 2 switched shunts were not written (the case file's version keeps "
+       "none)"},
+      {kComposite, 15, false, "The tap sensitivities of 1 transformer were not written (the case file's version keeps none)"},
+      {kComposite, 13, false,
+       "The long names other than the name and nominal kV of 1 bus were not written (the case file's version keeps "
+       "none)"},
       {kComposite, 15, false, "1 owner name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "

@@ -743,6 +743,18 @@ TEST_F(SwitchedShuntRecordTest, OldVersionsMergeTheShuntsOfABus) {
   EXPECT_FALSE(error.empty());
 }
 
+// Before several shunts a bus the record of one stands for the bus: the controlling shunt's
+// wherever it stands, else the first's (the others would read back over it).
+TEST_F(SwitchedShuntRecordTest, OldVersionsWriteTheControllingShuntsRecordForTheBus) {
+  TSwitchedSHunt* first = Add("1", 1, KySSModeFixed, {{1, 3}}, 3);
+  TSwitchedSHunt* controlling = Add("2", 1, KySSModeDiscrete, {{2, 10}}, 10);
+  Add("3", 1, KySSModeFixed, {{1, 4}}, 4);
+  ASSERT_TRUE(first->GetBus());
+  EXPECT_EQ(SwitchedShuntRecordOfBus(*first->GetBus()), controlling);
+  controlling->SetStatus(0);  // an open shunt controls nothing
+  EXPECT_EQ(SwitchedShuntRecordOfBus(*first->GetBus()), first);
+}
+
 TEST_F(SwitchedShuntRecordTest, CopyIntoAnotherCaseFindsItsCounterpart) {
   TSwitchedSHunt* s = AddFull(RecordValues{});
   std::string error;
