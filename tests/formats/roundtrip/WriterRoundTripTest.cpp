@@ -37,15 +37,20 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "foundation/Windows1252Text.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/Zone.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
@@ -246,6 +251,15 @@ std::vector<TRow> Rows() {
   rows.push_back({kKundur, 17, false, "", true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
+  // The oldest native versions: units whose IDs share a first character at a bus (a unit
+  // came back over another), area names of more than 8 characters, own areas of loads,
+  // regulated buses of transformers without control, fuel and unit types.
+  for (const std::uint8_t type : {10, 13, 14, 15}) {
+    rows.push_back({kKundur, type, false, ""});
+    rows.push_back({kWecc240, type, false, ""});
+  }
+  rows.push_back({kActivSg2000, 15, false,
+                  "an owner 1 that the case written has not comes back (every native version since the oldest)"});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
   rows.push_back({kComposite, 46, true, OpenForComposite(46)});  // EPC after native: the voltage limits
   // A fixed tap given on a record of type 0 was written as type 1, which was read as a
@@ -574,8 +588,9 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
     before = HeldSnapshot(*written, row.Type, held);
   }
-  // A native version before the transformer block of every transformer keeps no limits of a
-  // transformer without automatic control (read as the defaults), and one before the
+  // A native version before the transformer block of every transformer keeps no limits and
+  // no regulated bus of a transformer without automatic control (read as the defaults and no
+  // bus), and one before the
   // nameplate values keeps no fixed taps and nominal kV (read as 1 and the buses' nominal kV);
   // counted lines of the save.
   if (family == TFamily::Native) {
@@ -589,6 +604,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
         xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
         xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+        xf->SetRegBus(nullptr);
       }
       if (!KyBranchRecordHoldsNameplate(line->GetXFType(), version)) {
         xf->SetFixedTapFrom(1);
@@ -611,6 +627,31 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         TOwnerObject* owner = written->Owners().GetOwner(i);
         owner->SetName(TrimBlankView(TrimBlankView(owner->GetName()).substr(0, 8)));
       }
+    if (version < KyAreaVersionTextName)
+      for (TArea* area : written->Areas()) area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 8)));
+    if (version < KyZoneVersionTextName)
+      for (TZone* zone : written->Zones()) zone->SetName(TrimBlankView(TrimBlankView(zone->GetName()).substr(0, 8)));
+    // A version before the own areas and zones of loads and units reads their buses'.
+    for (TBus* bus : written->Buses()) {
+      if (version < KyLoadVersionOwnAreaZone)
+        for (TBusLoad* load : bus->Loads()) {
+          load->SetArea(nullptr, true);
+          load->SetZone(nullptr, true);
+        }
+      if (version < KyGenVersionAreaZone)
+        for (TGen* gen : bus->Generators()) {
+          gen->SetArea(nullptr, true);
+          gen->SetZone(nullptr, true);
+        }
+      // The IDs of one character, each unit's unique at its bus; the fuel and unit types.
+      const std::string one = GenOneCharacterIDs(*bus);
+      const std::vector<TGen*> units = bus->Generators();
+      for (std::size_t k = 0; k < units.size(); ++k) {
+        if (version < KyGenVersionIDString) units[k]->SetIDText(Windows1252ToUtf8(one.substr(k, 1)));
+        units[k]->SetFuelType(GenFuelTypeReadBack(units[k]->GetFuelType(), version));
+        if (version < KyGenVersionNewFuelCodes) units[k]->SetUnitType(0);
+      }
+    }
     before = HeldSnapshot(*written, row.Type, held);
   }
   // A native version before several shunts a bus keeps one, merged as the writer merges
