@@ -774,14 +774,16 @@ TEST(WriterRoundTripTable, EveryWriterOfTheDispatcherHasAFamily) {
 namespace ky {
 namespace writer_round_trip_test {
 
-// What a format cannot hold of the small case of every kind is one counted line per kind in
-// the log of the save, naming it.
+// What a format cannot hold of the small case of every kind (or of the public case that has
+// it) is one counted line per kind in the log of the save, naming it.
 class WriterNotHeldTest : public WriterRoundTripTest {};
 
 TEST_P(WriterNotHeldTest, IsOneCountedLinePerKind) {
   const auto& [type, expected] = std::pair<std::uint8_t, std::vector<std::string>>(
       GetParam().Type, std::vector<std::string>(GetParam().Open.empty() ? 0 : 1, GetParam().Open));
-  std::unique_ptr<TPowerSystem> ps = Open(CasePath(kComposite), kComposite.Type);
+  const TCase& source = GetParam().Case;
+  ASSERT_TRUE(test::SharedDataFile(CasePath(source)));
+  std::unique_ptr<TPowerSystem> ps = Open(CasePath(source), source.Type, !source.Public);
   ASSERT_TRUE(ps);
   log_.Clear();
   Save(*ps, type, "case.written");
@@ -831,6 +833,15 @@ std::vector<TRow> NotHeldRows() {
        "The long names other than the name and nominal kV of 1 bus were not written (the case file's version keeps "
        "none)"},
       {kComposite, 15, false, "1 owner name was cut to 8 characters (the case file's version's width)"},
+      {kWecc240, 10, false, "41 generator IDs were written as one character (the case file's version's width)"},
+      {kWecc240, 10, false, "1 area name was cut to 8 characters (the case file's version's width)"},
+      {kWecc240, 10, false,
+       "The regulated buses of 120 transformers without automatic control were not written (the case file's "
+       "version keeps none)"},
+      {kWecc240, 10, false, "The fuel types of 37 generators were not written (the case file's version keeps none)"},
+      {kWecc240, 10, false, "The unit types of 37 generators were not written (the case file's version keeps none)"},
+      {kKundur, 10, false,
+       "The areas and zones other than their buses' of 1 load were not written (the case file's version keeps none)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
