@@ -23,6 +23,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
+#include "foundation/Windows1252Text.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
@@ -517,9 +518,46 @@ bool ReadXFCorrections(TNativeCaseReadContext& c) {
   return true;
 }
 
+// ---- The save's log ----
+
+// One line of the save's log.
+void LogSaveLine(TNativeCaseWriteContext& c, const std::string& text) {
+  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(UTF8ToWide(text), false);
+}
+
+// What an older version's records cannot keep: one counted line of the save's log per kind.
+void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
+                const std::string& many) {
+  if (count == 0) return;
+  LogSaveLine(c, what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
+                     " were not written (the case file's version keeps none)");
+}
+
+// An older version keeps names of 8 characters: the names it cuts are one counted line.
+bool NameIsCut(const std::string& name) { return TrimCopy(name).size() > 8; }
+// The name as such a version keeps it.
+std::string KeptName(const std::string& name) { return TrimCopy(TrimCopy(name).substr(0, 8)); }
+
+void LogNamesCut(TNativeCaseWriteContext& c, std::size_t count, const std::string& kind) {
+  if (count == 0) return;
+  LogSaveLine(c, std::to_string(count) + " " + kind + (count == 1 ? " name was" : " names were") +
+                     " cut to 8 characters (the case file's version's width)");
+}
+
+// Whether a bus's device has an area or zone of its own (other than its bus's).
+template <class Device>
+bool DeviceAreaZoneIsOwn(const Device& d) {
+  const TBus* bus = d.GetBus();
+  return bus && (d.GetAreaNum() != bus->GetAreaNum() || d.GetZoneNum() != bus->GetZoneNum());
+}
+
 // ---- Areas, zones ----
 
 bool WriteAreas(TNativeCaseWriteContext& c) {
+  if (c.Version < KyAreaVersionTextName)
+    LogNamesCut(c, static_cast<std::size_t>(std::count_if(c.Case.Areas().begin(), c.Case.Areas().end(),
+                                                          [](const TArea* a) { return NameIsCut(a->GetName()); })),
+                "area");
   return WriteRecords(c, c.Case.Areas());
 }
 
@@ -556,6 +594,10 @@ bool ReadAreas(TNativeCaseReadContext& c) {
 }
 
 bool WriteZones(TNativeCaseWriteContext& c) {
+  if (c.Version < KyZoneVersionTextName)
+    LogNamesCut(c, static_cast<std::size_t>(std::count_if(c.Case.Zones().begin(), c.Case.Zones().end(),
+                                                          [](const TZone* z) { return NameIsCut(z->GetName()); })),
+                "zone");
   return WriteRecords(c, c.Case.Zones());
 }
 
@@ -579,28 +621,6 @@ bool ReadZones(TNativeCaseReadContext& c) {
 
 // ---- Buses and their devices ----
 
-// One line of the save's log.
-void LogSaveLine(TNativeCaseWriteContext& c, const std::string& text) {
-  if (IKyLogSink* sink = c.Log ? c.Log : GetKyLogSink()) sink->AddLine(UTF8ToWide(text), false);
-}
-
-// What an older version's records cannot keep: one counted line of the save's log per kind.
-void LogNotKept(TNativeCaseWriteContext& c, const std::string& what, std::size_t count, const std::string& one,
-                const std::string& many) {
-  if (count == 0) return;
-  LogSaveLine(c, what + " of " + std::to_string(count) + " " + (count == 1 ? one : many) +
-                     " were not written (the case file's version keeps none)");
-}
-
-// An older version keeps names of 8 characters: the names it cuts are one counted line.
-bool NameIsCut(const std::string& name) { return TrimCopy(name).size() > 8; }
-
-void LogNamesCut(TNativeCaseWriteContext& c, std::size_t count, const std::string& kind) {
-  if (count == 0) return;
-  LogSaveLine(c, std::to_string(count) + " " + kind + (count == 1 ? " name was" : " names were") +
-                     " cut to 8 characters (the case file's version's width)");
-}
-
 bool WriteBuses(TNativeCaseWriteContext& c) {
   if (c.Version < KyBusVersionOwnLimits)
     LogNotKept(c, "The own voltage limits",
@@ -612,6 +632,13 @@ bool WriteBuses(TNativeCaseWriteContext& c) {
     LogNamesCut(c, static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(),
                                                           [](const TBus* b) { return NameIsCut(b->GetName()); })),
                 "bus");
+  // A version without long names reads the default of the name it keeps.
+  if (c.Version < KyBusVersionLongName)
+    LogNotKept(c, "The long names other than the name and nominal kV",
+               static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), [](const TBus* b) {
+                 return b->GetLongName() != BusDefaultLongName(KeptName(b->GetName()), b->GetNomVolt());
+               })),
+               "bus", "buses");
   return WriteRecords(c, c.Case.Buses());
 }
 
@@ -657,7 +684,37 @@ std::vector<const TSwitchedSHunt*> AllSwitchedShunts(const TPowerSystem& ownerCa
   return shunts;
 }
 
+// A version before the own areas and zones of a bus's devices reads them as their buses'.
+template <class Device>
+void LogOwnAreasNotKept(TNativeCaseWriteContext& c, const std::vector<Device*>& devices, int since,
+                        const std::string& one, const std::string& many) {
+  if (c.Version >= since) return;
+  LogNotKept(c, "The areas and zones other than their buses'",
+             static_cast<std::size_t>(std::count_if(devices.begin(), devices.end(), [](const Device* d) {
+               return DeviceAreaZoneIsOwn(*d);
+             })),
+             one, many);
+}
+
 bool WriteGens(TNativeCaseWriteContext& c) {
+  LogOwnAreasNotKept(c, c.Case.Gens(), KyGenVersionAreaZone, "generator", "generators");
+  std::size_t ids = 0;
+  std::size_t fuels = 0;
+  std::size_t units = 0;
+  for (const TBus* bus : c.Case.Buses()) {
+    const std::string one = c.Version < KyGenVersionIDString ? GenOneCharacterIDs(*bus) : std::string();
+    for (std::size_t k = 0; k < bus->Generators().size(); ++k) {
+      const TGen* gen = bus->Generators()[k];
+      if (k < one.size() && Windows1252ToUtf8(one.substr(k, 1)) != TrimCopy(gen->GetID())) ++ids;
+      if (GenFuelTypeReadBack(gen->GetFuelType(), c.Version) != gen->GetFuelType()) ++fuels;
+      if (c.Version < KyGenVersionNewFuelCodes && gen->GetUnitType() != 0) ++units;
+    }
+  }
+  if (ids > 0)
+    LogSaveLine(c, std::to_string(ids) + (ids == 1 ? " generator ID was" : " generator IDs were") +
+                       " written as one character (the case file's version's width)");
+  LogNotKept(c, "The fuel types", fuels, "generator", "generators");
+  LogNotKept(c, "The unit types", units, "generator", "generators");
   return WriteRecords(c, c.Case.Gens());
 }
 
@@ -691,7 +748,9 @@ bool ReadGens(TNativeCaseReadContext& c) {
 }
 
 bool WriteLoads(TNativeCaseWriteContext& c) {
-  return WriteRecords(c, AllLoads(c.Case));
+  const std::vector<const TBusLoad*> loads = AllLoads(c.Case);
+  LogOwnAreasNotKept(c, loads, KyLoadVersionOwnAreaZone, "load", "loads");
+  return WriteRecords(c, loads);
 }
 
 bool ReadLoads(TNativeCaseReadContext& c) {
@@ -715,17 +774,29 @@ bool ReadLoads(TNativeCaseReadContext& c) {
 }
 
 bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
+  std::vector<const TSwitchedSHunt*> shunts;
   if (c.Version < KySSVersionRegulates) {
+    // One record a bus: the others' would read back over it.
     std::size_t merged = 0;
-    for (const TBus* bus : c.Case.Buses())
+    for (const TBus* bus : c.Case.Buses()) {
+      if (const TSwitchedSHunt* record = SwitchedShuntRecordOfBus(*bus)) shunts.push_back(record);
       if (bus->SwitchedShunts().size() > 1) merged += bus->SwitchedShunts().size() - 1;
+    }
     if (merged > 0)
       LogSaveLine(c, std::to_string(merged) +
                          (merged == 1 ? " switched shunt was merged into its bus's first"
                                       : " switched shunts were merged into their buses' first") +
                          " (the case file's version keeps one a bus)");
+  } else {
+    shunts = AllSwitchedShunts(c.Case);
   }
-  return WriteRecords(c, AllSwitchedShunts(c.Case));
+  for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
+    if (c.Version < loss.Since)
+      LogNotKept(c, loss.What,
+                 static_cast<std::size_t>(std::count_if(shunts.begin(), shunts.end(),
+                                                        [&](const TSwitchedSHunt* s) { return loss.Differs(*s); })),
+                 "switched shunt", "switched shunts");
+  return WriteRecords(c, shunts);
 }
 
 bool ReadSwitchedShunts(TNativeCaseReadContext& c) {
@@ -757,10 +828,18 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
   std::size_t magnetized = 0;
   std::size_t limits = 0;
   std::size_t nameplates = 0;
+  std::size_t sensitivities = 0;
+  std::size_t regulated = 0;
   for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch()) {
     branches.push_back(line);
     const TXFormer* xf = line->XFData();
     if (!xf) continue;
+    // A version without the control state reads a tap changer's sensitivity as it starts.
+    if (c.Version < KyBranchVersionControlState && line->GetFromBus() && line->GetToBus() &&
+        xf->GetSensitivity() != xf->InitialSensitivity(xf->GetRegBus() ? xf->GetRegBus()->GetBusNum() : 0,
+                                                       line->GetFromBus()->GetBusNum(),
+                                                       line->GetToBus()->GetBusNum()))
+      ++sensitivities;
     if (xf->GetMagnetizingG() != 0 || xf->GetMagnetizingB() != 0) ++magnetized;
     if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), c.Version) &&
         (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
@@ -769,6 +848,7 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
          xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
          xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep)))
       ++limits;
+    if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), c.Version) && xf->GetRegBus()) ++regulated;
     // A file without nameplates reads the nominal kV of a transformer's buses.
     const TBus* from = line->GetFromBus();
     const TBus* to = line->GetToBus();
@@ -780,6 +860,9 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
   LogNotKept(c, "The tap and regulation limits", limits, "transformer without automatic control",
              "transformers without automatic control");
   LogNotKept(c, "The fixed taps and nominal kV other than their buses'", nameplates, "transformer", "transformers");
+  LogNotKept(c, "The tap sensitivities", sensitivities, "transformer", "transformers");
+  LogNotKept(c, "The regulated buses", regulated, "transformer without automatic control",
+             "transformers without automatic control");
   // Before the transformer block held it, the magnetizing admittance travelled in the
   // branch's end shunts, which read back as line shunts.
   if (c.Version < Ky3WVersionMagnetizing && magnetized > 0)

@@ -69,6 +69,7 @@ inline constexpr std::int16_t KyXFTypePhase = 4;
 
 // The native file versions from which the branch record holds a transformer's nameplate
 // values (fixed taps, nominal kV, MVA base) and the transformer block of every transformer.
+inline constexpr int KyBranchVersionControlState = 59;  // the tap regulation state
 inline constexpr int KyBranchVersionNameplate = 81;
 inline constexpr int KyBranchVersionEconomicValues = 86;  // the nameplate without a block
 inline constexpr int KyBranchVersionAlwaysXFBlock = 102;

@@ -436,20 +436,18 @@ double TXFormer::GetInitialSensitivityMagnitude() const {
   return 0.8;
 }
 
+double TXFormer::InitialSensitivity(std::int32_t reg, std::int32_t from, std::int32_t to) const {
+  if (GetXFType() != KyXFTypeLTC) return sensitivity_;
+  const double m = GetInitialSensitivityMagnitude();
+  if (reg == 0 || reg == from) return m;
+  if (reg == to) return -m;
+  return GetControlFlag(1) ? m : -m;
+}
+
 void TXFormer::InitSensitivity(std::int32_t reg, std::int32_t from, std::int32_t to) {
   if (GetXFType() != KyXFTypeLTC) return;
-  const double m = GetInitialSensitivityMagnitude();
-  if (reg == 0) {
-    sensitivity_ = m;
-  } else if (reg == from) {
-    sensitivity_ = m;
-    SetControlFlag(1, true);
-  } else if (reg == to) {
-    sensitivity_ = -m;
-    SetControlFlag(1, false);
-  } else {
-    sensitivity_ = GetControlFlag(1) ? m : -m;
-  }
+  if (reg != 0 && (reg == from || reg == to)) SetControlFlag(1, reg == from);
+  sensitivity_ = InitialSensitivity(reg, from, to);
 }
 
 bool TXFormer::IsSingleRegulation() const {

@@ -211,6 +211,11 @@ class TXFormer : public TPSElement {
   // Each new tap move in steps; three exact reversals in a row switch control off.
   void CheckOscillation(long double moveSteps);
   double GetInitialSensitivityMagnitude() const;
+  // The sensitivity a tap changer starts from when its file keeps no control state (the
+  // present one for another control type), and the same set with the side of its regulated
+  // bus.
+  double InitialSensitivity(std::int32_t regBusNumber, std::int32_t fromBusNumber,
+                            std::int32_t toBusNumber) const;
   void InitSensitivity(std::int32_t regBusNumber, std::int32_t fromBusNumber,
                        std::int32_t toBusNumber);
   bool IsSingleRegulation() const;

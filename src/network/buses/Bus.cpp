@@ -106,10 +106,6 @@ std::string FormatGeneral6(double value) {
   return text;
 }
 
-// The long name a bus gets without one: the name, a blank and the nominal kV.
-std::string DefaultLongName(const std::string& name, float nomKV) {
-  return name + " " + FormatGeneral6(nomKV);
-}
 
 // Quote characters inside the text doubled (and double quotes too when the quote is the
 // single quote), the whole enclosed in the quote.
@@ -197,6 +193,10 @@ bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo 
 
 }  // namespace
 
+std::string BusDefaultLongName(const std::string& name, float nomKV) {
+  return name + " " + FormatGeneral6(nomKV);
+}
+
 // The bus's field rows (BusFields.cpp).
 std::vector<TKyFieldDef> BusFieldRows();
 
@@ -268,7 +268,7 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
   zoneNum_ = zoneNum;
   MarkGroupLinksStale();
   busNomVolt_ = nomKV;
-  busLongName_ = DefaultLongName(busName_, busNomVolt_);
+  busLongName_ = BusDefaultLongName(busName_, busNomVolt_);
   g_ = g;
   b_ = b;
   SetNewlyEnergized(false);
@@ -577,7 +577,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   if (version >= KyBusVersionLongName) {
     if (!r.GetText16(busLongName_, "long name")) return false;
   } else {
-    busLongName_ = DefaultLongName(busName_, busNomVolt_);
+    busLongName_ = BusDefaultLongName(busName_, busNomVolt_);
   }
   if (version >= KyBusVersionDoubleVoltage) {
     if (!r.GetState(voltPU_, "voltage") || !r.GetState(angleRad_, "voltage")) return false;

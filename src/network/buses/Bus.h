@@ -65,6 +65,10 @@ inline constexpr std::int16_t KyBusTypeGenerator = 2;
 inline constexpr std::int16_t KyBusTypeSlack = 3;
 inline constexpr std::int16_t KyBusTypeDisconnected = 4;
 
+// The long name a bus gets without one (a native record before KyBusVersionLongName keeps
+// none): the name, a blank and the nominal kV.
+std::string BusDefaultLongName(const std::string& name, float nomKV);
+
 // Case-file versions at which the bus record changed.
 inline constexpr int KyBusVersionDoubleVoltage = 6;      // singles in 2-5, extended in 0-1
 inline constexpr int KyBusVersionNoShuntByte = 2;

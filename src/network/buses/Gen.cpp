@@ -111,6 +111,28 @@ bool GenFitsInt16(std::int32_t value) {
 
 }  // namespace
 
+std::string GenOneCharacterIDs(const TBus& bus) {
+  static constexpr std::string_view kSpare = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string ids;
+  for (const TGen* gen : bus.Generators()) {
+    const std::string trimmed = TrimBlank(Utf8ToWindows1252(gen->GetID()).substr(0, 2));
+    char id = trimmed.empty() ? ' ' : trimmed[0];
+    if (ids.find(id) != std::string::npos)
+      for (const char spare : kSpare)
+        if (ids.find(spare) == std::string::npos) {
+          id = spare;
+          break;
+        }
+    ids += id;
+  }
+  return ids;
+}
+
+std::uint8_t GenFuelTypeReadBack(std::uint8_t fuelType, int version) {
+  if (version < KyGenVersionFlagsA) return 0;
+  return version < KyGenVersionNewFuelCodes ? OldToNewFuelCode(NewToOldFuelCode(fuelType)) : fuelType;
+}
+
 // ---------------------------------------------------------------------------------------
 // Unit commitment record and descriptor
 
@@ -801,9 +823,15 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
   w.Put(static_cast<std::int32_t>(regBus_ ? regBus_->GetBusNum() : 0));
   const std::string id = Utf8ToWindows1252(GetID()).substr(0, 2);
   if (version < KyGenVersionIDString) {
+    // Unique at the bus, so that no unit reads back over another.
     const std::string trimmed = TrimBlank(id);
-    w.PutByte(trimmed.empty() ? static_cast<unsigned char>(' ')
-                              : static_cast<unsigned char>(trimmed[0]));
+    char one = trimmed.empty() ? ' ' : trimmed[0];
+    if (const TBus* bus = GetBus()) {
+      const auto& units = bus->Generators();
+      const auto at = std::find(units.begin(), units.end(), this);
+      if (at != units.end()) one = GenOneCharacterIDs(*bus)[static_cast<std::size_t>(at - units.begin())];
+    }
+    w.PutByte(static_cast<unsigned char>(one));
   } else {
     w.PutFixedText(id, 2);
   }

@@ -73,6 +73,16 @@ inline constexpr int KyGenVersionGERecord = 123;
 inline constexpr int KyGenVersionAreaZone32 = 173;
 inline constexpr int KyGenVersionWind = 210;
 
+// What a native record of an older version holds of a bus's units. Before
+// KyGenVersionIDString an ID is one character: the first of a unit's ID, unless a unit before
+// it at its bus holds that one already, then the first of 1 to 9 and A to Z that none holds
+// (the units of the bus in their order; the characters are Windows-1252).
+std::string GenOneCharacterIDs(const TBus& bus);
+// The fuel type a record of the version reads back: none before KyGenVersionFlagsA, through
+// the older codes before KyGenVersionNewFuelCodes; the unit type is held from
+// KyGenVersionNewFuelCodes on (none before).
+std::uint8_t GenFuelTypeReadBack(std::uint8_t fuelType, int version);
+
 // Cost models.
 inline constexpr std::uint8_t KyGenCostCubic = 0;
 inline constexpr std::uint8_t KyGenCostPiecewiseLinear = 1;

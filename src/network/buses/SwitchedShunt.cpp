@@ -21,8 +21,10 @@
 //   14 GE records when their flag bits are set                    V >= 123
 //   15 second flags byte: 1 inner loop, 2 wind                    V >= 127
 //   16 label trailer
-// Before version 48 a bus held one switched shunt: the writer then merges the closed
-// shunts of the bus into the record (see MergedForOldVersion).
+// Before version 48 a bus held one switched shunt: the writer then writes one record a bus,
+// with the closed shunts of the bus merged into it (see SwitchedShuntMergedForOldVersion).
+// What an older record has no place for the reader gives the values of
+// SwitchedShuntVersionLosses.
 
 #include "network/buses/SwitchedShunt.h"
 
@@ -117,13 +119,6 @@ class TSwitchedShuntRecordReader {
  private:
   TKyStream& stream_;
   std::string* errorText_;
-};
-
-// Status, nominal Mvar and blocks as a record before version 48 carries them for the bus.
-struct TOldVersionValues {
-  std::uint8_t Status = 0;
-  float NominalMvar = 0;
-  std::vector<TSwitchedShuntBlock> Blocks;
 };
 
 }  // namespace
@@ -905,22 +900,97 @@ void TSwitchedSHunt::RescaleToBase(double oldBase, double newBase) {
 
 namespace {
 
+// The first closed shunt of the bus in Discrete or Continuous mode.
+const TSwitchedSHunt* ControllingShuntOfBus(const TBus& bus) {
+  for (const TSwitchedSHunt* s : bus.SwitchedShunts())
+    if (s && s->GetStatusByte() == 1 && s->IsControlling()) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+const TSwitchedSHunt* SwitchedShuntRecordOfBus(const TBus& bus) {
+  if (const TSwitchedSHunt* controlling = ControllingShuntOfBus(bus)) return controlling;
+  return bus.SwitchedShunts().empty() ? nullptr : bus.SwitchedShunts().front();
+}
+
+namespace {
+
+float MiddleOfBand(const TSwitchedSHunt& s) { return (s.GetVHigh() + s.GetVLow()) / 2; }
+
+}  // namespace
+
+const std::vector<TSwitchedShuntVersionLoss>& SwitchedShuntVersionLosses() {
+  static const std::vector<TSwitchedShuntVersionLoss> losses = {
+      {KySSVersionIDAndMW, "The IDs other than 1 and the nominal MW",
+       [](const TSwitchedSHunt& s) { return TrimCopy(s.GetID()) != "1" || s.GetNominalMW() != 0; },
+       [](TSwitchedSHunt& s) {
+         s.SetIDText(" 1");
+         s.SetNominalMW(0);
+       }},
+      {KySSVersionRegulates, "The regulated kinds other than voltage",
+       [](const TSwitchedSHunt& s) { return s.GetRegulates() != KySSRegulatesVolt; },
+       [](TSwitchedSHunt& s) { s.SetRegulates(KySSRegulatesVolt); }},
+      {KySSVersionAreaZone, "The areas and zones other than their buses'",
+       [](const TSwitchedSHunt& s) {
+         return s.GetBus() && (s.GetAreaNum() != s.GetBus()->GetAreaNum() || s.GetZoneNum() != s.GetBus()->GetZoneNum());
+       },
+       [](TSwitchedSHunt& s) {
+         s.SetAreaNum(s.GetBus() ? s.GetBus()->GetAreaNum() : 0);
+         s.SetZoneNum(s.GetBus() ? s.GetBus()->GetZoneNum() : 0);
+       }},
+      {KySSVersionFlags, "The desired values other than the band's middle, the continuous elements and control flags",
+       [](const TSwitchedSHunt& s) {
+         return s.GetFullCapacitySwitch() || s.GetUseContinuousElement() || s.GetUseVdesiredHigh() ||
+                s.GetAtHighLimit() || s.GetAtLowLimit() || s.GetContinuousMin() != 0 || s.GetContinuousMax() != 0 ||
+                s.GetDesiredValue(0) != MiddleOfBand(s) || s.GetDesiredValue(1) != MiddleOfBand(s);
+       },
+       [](TSwitchedSHunt& s) {
+         s.SetFullCapacitySwitch(false);
+         s.SetUseContinuousElement(false);
+         s.SetUseVdesiredHigh(false);
+         s.SetAtHighLimit(false);
+         s.SetAtLowLimit(false);
+         s.SetContinuousRange(0, 0);
+         s.SetDesiredValue(0, MiddleOfBand(s));
+         s.SetDesiredValue(1, MiddleOfBand(s));
+       }},
+      {KySSVersionRegulationState, "The regulation states",
+       [](const TSwitchedSHunt& s) {
+         return s.GetSensitivity() != 0 || s.GetOscillationCount() != 0 || s.GetLastChange() != 0;
+       },
+       [](TSwitchedSHunt& s) {
+         s.SetSensitivity(0);
+         s.SetOscillationCount(0);
+         s.SetLastChange(0);
+       }},
+      {KySSVersionDesiredHigh, "The desired high values other than the desired values",
+       [](const TSwitchedSHunt& s) { return s.GetDesiredValue(1) != s.GetDesiredValue(0); },
+       [](TSwitchedSHunt& s) { s.SetDesiredValue(1, s.GetDesiredValue(0)); }},
+      {KySSVersionRemotePercent, "The remote regulation percentages other than 100",
+       [](const TSwitchedSHunt& s) { return s.GetRemotePercent() != 100.0F; },
+       [](TSwitchedSHunt& s) { s.SetRemotePercent(100.0F); }},
+      {KySSVersionSecondFlags, "The inner-loop and wind flags",
+       [](const TSwitchedSHunt& s) { return s.GetInnerPFLoop() || s.GetWind(); },
+       [](TSwitchedSHunt& s) {
+         s.SetInnerPFLoop(false);
+         s.SetWind(false);
+       }},
+  };
+  return losses;
+}
+
 // Before version 48 one record stands for all shunts of the bus: the controlling shunt C
 // (first closed Discrete or Continuous) with the other closed shunts' nominal Mvar S added
 // as a one-step block; without C one block of S. False when the merged blocks would exceed
 // the 10 a record can hold.
-bool MergedForOldVersion(const TSwitchedSHunt& shunt, TOldVersionValues& values) {
+bool SwitchedShuntMergedForOldVersion(const TSwitchedSHunt& shunt, TSwitchedShuntOldVersionValues& values) {
   values.Status = shunt.GetStatusByte();
   values.NominalMvar = shunt.GetNominalMvar();
   values.Blocks = shunt.GetBlocks();
   const TBus* bus = shunt.GetBus();
   if (!bus || bus->SwitchedShunts().size() < 2) return true;
-  const TSwitchedSHunt* controlling = nullptr;
-  for (const TSwitchedSHunt* s : bus->SwitchedShunts())
-    if (s && s->GetStatusByte() == 1 && s->IsControlling()) {
-      controlling = s;
-      break;
-    }
+  const TSwitchedSHunt* controlling = ControllingShuntOfBus(*bus);
   float others = 0;
   for (const TSwitchedSHunt* s : bus->SwitchedShunts())
     if (s && s != controlling && s->GetStatusByte() == 1) others += s->GetNominalMvar();
@@ -942,10 +1012,12 @@ bool MergedForOldVersion(const TSwitchedSHunt& shunt, TOldVersionValues& values)
   return true;
 }
 
+namespace {
+
 // Why the shunt cannot be written in the version; empty when it can.
 std::string WriteRefusal(const TSwitchedSHunt& shunt, int version) {
-  TOldVersionValues values;
-  if (version < KySSVersionRegulates && !MergedForOldVersion(shunt, values))
+  TSwitchedShuntOldVersionValues values;
+  if (version < KySSVersionRegulates && !SwitchedShuntMergedForOldVersion(shunt, values))
     return "the bus's shunts merged would need more than 10 blocks";
   if (version >= KySSVersionAreaZone && version < KySSVersionAreaZone32 &&
       (!SwitchedShuntFitsInt16(shunt.GetAreaNum()) || !SwitchedShuntFitsInt16(shunt.GetZoneNum())))
@@ -962,8 +1034,8 @@ bool TSwitchedSHunt::WriteRecord(TKyStream& stream, int version, std::string* er
                             std::to_string(version) + " file: " + reason);
     return false;
   }
-  TOldVersionValues values{status_, nominalMvar_, GetBlocks()};
-  if (version < KySSVersionRegulates) MergedForOldVersion(*this, values);
+  TSwitchedShuntOldVersionValues values{status_, nominalMvar_, GetBlocks()};
+  if (version < KySSVersionRegulates) SwitchedShuntMergedForOldVersion(*this, values);
 
   std::vector<std::uint8_t> out;
   auto put = [&out](const auto& value) {
@@ -1133,13 +1205,7 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
     desired_[1] = desired_[0];
     if (version >= KySSVersionDesiredHigh && !r.Get(desired_[1], "its desired high value"))
       return false;
-  } else {
-    continuousMin_ = continuousMax_ = 0;
-    fullCapacitySwitch_ = useContinuous_ = useVdesiredHigh_ = false;
-    desired_[0] = desired_[1] = (vHigh_ + vLow_) / 2;
   }
-  // Records older than the percentage take the whole requirement, as new shunts do.
-  remotePercent_ = 100.0F;
   if (version >= KySSVersionRemotePercent && !r.Get(remotePercent_, "its remote percentage"))
     return false;
   if (version >= KySSVersionRegulationState &&
@@ -1161,6 +1227,10 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
     innerPFLoop_ = (second & 0x01U) != 0;
     wind_ = (second & 0x02U) != 0;
   }
+  // What the record has no place for takes the values of an older record (a new shunt's:
+  // the whole requirement of a remote percentage, the band's middle as the desired value).
+  for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
+    if (version < loss.Since) loss.TakeReadValues(*this);
   fullCapacityOperated_ = false;
   recheck_ = false;
   return true;

@@ -123,6 +123,33 @@ struct TSwitchedShuntBlock {
   bool operator==(const TSwitchedShuntBlock&) const = default;
 };
 
+// What a native record of an older version holds of a bus's switched shunts. Before
+// KySSVersionRegulates a bus holds one: the record of its controlling shunt (the first closed
+// one in Discrete or Continuous mode), or of its first shunt without one, stands for the bus
+// with the status, nominal Mvar and blocks merged over the bus's closed shunts
+// (SwitchedShuntMergedForOldVersion). The other shunts of the bus have no record.
+const TSwitchedSHunt* SwitchedShuntRecordOfBus(const TBus& bus);
+struct TSwitchedShuntOldVersionValues {
+  std::uint8_t Status = 0;
+  float NominalMvar = 0;
+  std::vector<TSwitchedShuntBlock> Blocks;
+};
+// The status, nominal Mvar and blocks the record of the shunt carries before
+// KySSVersionRegulates; false when the merged blocks would exceed the 10 a record holds.
+bool SwitchedShuntMergedForOldVersion(const TSwitchedSHunt& shunt, TSwitchedShuntOldVersionValues& values);
+
+// The values of a switched shunt that a native record before a version has no place for, by
+// kind: the first version that holds them, what they are (the save's counted line names
+// them), whether the shunt has values other than those a reader of an older record gives it,
+// and those values (the ID and nominal MW before 45 read as " 1" and 0, and so on).
+struct TSwitchedShuntVersionLoss {
+  int Since;
+  const char* What;
+  bool (*Differs)(const TSwitchedSHunt& shunt);
+  void (*TakeReadValues)(TSwitchedSHunt& shunt);
+};
+const std::vector<TSwitchedShuntVersionLoss>& SwitchedShuntVersionLosses();
+
 // The field rows of the switched shunt type (SwitchedShuntFields.cpp).
 std::vector<TKyFieldDef> SwitchedShuntFieldRows();
 

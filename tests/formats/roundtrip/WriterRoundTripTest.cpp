@@ -38,6 +38,7 @@
 #include "formats/roundtrip/IndependentReaders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "foundation/Windows1252Text.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -49,7 +50,9 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/Zone.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
@@ -215,14 +218,10 @@ std::string OpenForComposite(std::uint8_t type) {
   switch (family) {
     case TFamily::Native:
       // Versions before the exact area values read their singles as the doubles they were
-      // written from (an area's scheduled MW of 80 came back 80.0000011920929).
-      // Versions before 61 (type 23) hold less of every record.
-      return type == 43 || BinaryCaseVersionOfFileType(type) >= BinaryCaseVersionOfFileType(23)
-                 ? ""
-                 : "versions before 48 merge a bus's switched shunts into one (a counted line; the merged shunt "
-                   "comes back with the controlling shunt's mode and band and the sum of the steps), before 55 keep "
-                   "no desired voltage of a shunt, before 45 no MW, and before 59 no transformer's tap sensitivity "
-                   "(0.5 comes back -0.8)";
+      // written from (an area's scheduled MW of 80 came back 80.0000011920929). Versions
+      // before 48 wrote a record for every shunt of a bus, which read back one over the
+      // other: a bus's shunts came back with the mode and band of its last.
+      return "";
     case TFamily::Aux: return "";
     case TFamily::EPC:
       return "";
@@ -259,6 +258,15 @@ std::vector<TRow> Rows() {
   rows.push_back({kKundur, 17, false, "", true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
+  // The oldest native versions: units whose IDs share a first character at a bus (a unit
+  // came back over another), area names of more than 8 characters, own areas of loads,
+  // regulated buses of transformers without control, fuel and unit types.
+  for (const std::uint8_t type : {10, 13, 14, 15}) {
+    rows.push_back({kKundur, type, false, ""});
+    rows.push_back({kWecc240, type, false, ""});
+  }
+  rows.push_back({kActivSg2000, 15, false,
+                  "an owner 1 that the case written has not comes back (every native version since the oldest)"});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
   rows.push_back({kComposite, 46, true, OpenForComposite(46)});  // EPC after native: the voltage limits
   // A fixed tap given on a record of type 0 was written as type 1, which was read as a
@@ -546,6 +554,46 @@ std::string Differences(const TSnapshot& written, const TSnapshot& read, int& co
   return text.str();
 }
 
+// A native version before several shunts a bus holds one record a bus: the controlling
+// shunt's (or the first's) with the status, nominal Mvar and blocks merged over the bus. The
+// merge keeps the physics: the record's nominal Mvar is the sum of the closed shunts', and
+// the closed shunts that do not control are one step of their sum.
+void MergeShuntsAsAnOlderNativeVersionHolds(TPowerSystem& ps) {
+  for (TBus* bus : ps.Buses()) {
+    if (bus->SwitchedShunts().size() < 2) continue;
+    const TSwitchedSHunt* record = SwitchedShuntRecordOfBus(*bus);
+    ASSERT_TRUE(record);
+    TSwitchedShuntOldVersionValues merged;
+    ASSERT_TRUE(SwitchedShuntMergedForOldVersion(*record, merged));
+    const bool controls = record->GetStatusByte() == 1 && record->IsControlling();
+    double closedMvar = 0;
+    double others = 0;
+    for (const TSwitchedSHunt* s : bus->SwitchedShunts())
+      if (s->GetStatusByte() == 1) {
+        closedMvar += s->GetNominalMvar();
+        if (s != record || !controls) others += s->GetNominalMvar();
+      }
+    EXPECT_NEAR(merged.NominalMvar, closedMvar, 1e-6) << "bus " << bus->GetBusNum();
+    EXPECT_EQ(merged.Status == 1, controls || others != 0) << "bus " << bus->GetBusNum();
+    const bool oneStep = std::any_of(merged.Blocks.begin(), merged.Blocks.end(), [&](const TSwitchedShuntBlock& b) {
+      return b.Steps == 1 && std::abs(b.MvarPerStep - others) < 1e-6;
+    });
+    EXPECT_TRUE(others == 0 || oneStep) << "bus " << bus->GetBusNum() << ": no step of the other shunts' sum";
+    std::vector<TSwitchedSHunt*> dropped;
+    for (TSwitchedSHunt* s : bus->SwitchedShunts())
+      if (s != record) dropped.push_back(s);
+    TSwitchedShuntList list(*bus);
+    for (TSwitchedSHunt* s : dropped) {
+      ASSERT_TRUE(list.RemoveShunt(s));
+      delete s;
+    }
+    TSwitchedSHunt* kept = bus->SwitchedShunts().front();
+    kept->SetStatus(merged.Status);
+    kept->SetNominalMvar(merged.NominalMvar);
+    kept->SetBlocks(merged.Blocks);
+  }
+}
+
 // ---- Solutions ----
 
 // The complex voltage of every bus, solved with every control.
@@ -675,8 +723,9 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
     before = HeldSnapshot(*written, row.Type, held);
   }
-  // A native version before the transformer block of every transformer keeps no limits of a
-  // transformer without automatic control (read as the defaults), and one before the
+  // A native version before the transformer block of every transformer keeps no limits and
+  // no regulated bus of a transformer without automatic control (read as the defaults and no
+  // bus), and one before the
   // nameplate values keeps no fixed taps and nominal kV (read as 1 and the buses' nominal kV);
   // counted lines of the save.
   if (family == TFamily::Native) {
@@ -690,6 +739,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
         xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
         xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+        xf->SetRegBus(nullptr);
       }
       if (!KyBranchRecordHoldsNameplate(line->GetXFType(), version)) {
         xf->SetFixedTapFrom(1);
@@ -712,6 +762,50 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         TOwnerObject* owner = written->Owners().GetOwner(i);
         owner->SetName(TrimBlankView(TrimBlankView(owner->GetName()).substr(0, 8)));
       }
+    if (version < KyAreaVersionTextName)
+      for (TArea* area : written->Areas()) area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 8)));
+    if (version < KyZoneVersionTextName)
+      for (TZone* zone : written->Zones()) zone->SetName(TrimBlankView(TrimBlankView(zone->GetName()).substr(0, 8)));
+    // A version before the own areas and zones of loads and units reads their buses'.
+    for (TBus* bus : written->Buses()) {
+      if (version < KyLoadVersionOwnAreaZone)
+        for (TBusLoad* load : bus->Loads()) {
+          load->SetArea(nullptr, true);
+          load->SetZone(nullptr, true);
+        }
+      if (version < KyGenVersionAreaZone)
+        for (TGen* gen : bus->Generators()) {
+          gen->SetArea(nullptr, true);
+          gen->SetZone(nullptr, true);
+        }
+      // The IDs of one character, each unit's unique at its bus; the fuel and unit types.
+      const std::string one = GenOneCharacterIDs(*bus);
+      const std::vector<TGen*> units = bus->Generators();
+      for (std::size_t k = 0; k < units.size(); ++k) {
+        if (version < KyGenVersionIDString) units[k]->SetIDText(Windows1252ToUtf8(one.substr(k, 1)));
+        units[k]->SetFuelType(GenFuelTypeReadBack(units[k]->GetFuelType(), version));
+        if (version < KyGenVersionNewFuelCodes) units[k]->SetUnitType(0);
+      }
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+  // A native version before several shunts a bus keeps one, merged as the writer merges
+  // them; what a shunt record, a transformer's or a bus's of the version has no place for
+  // reads as a reader of the version gives it (counted lines of the save).
+  if (family == TFamily::Native) {
+    const int version = BinaryCaseVersionOfFileType(row.Type);
+    if (version < KySSVersionRegulates) MergeShuntsAsAnOlderNativeVersionHolds(*written);
+    for (TBus* bus : written->Buses()) {
+      for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+        for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
+          if (version < loss.Since) loss.TakeReadValues(*shunt);
+      if (version < KyBusVersionLongName) bus->SetLongName(BusDefaultLongName(bus->GetName(), bus->GetNomVolt()));
+    }
+    if (version < KyBranchVersionControlState)
+      for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch())
+        if (TXFormer* xf = line->XFData(); xf && line->GetFromBus() && line->GetToBus())
+          xf->InitSensitivity(xf->GetRegBus() ? xf->GetRegBus()->GetBusNum() : 0, line->GetFromBus()->GetBusNum(),
+                              line->GetToBus()->GetBusNum());
     before = HeldSnapshot(*written, row.Type, held);
   }
   // The Common Format reader takes a bus name's first 8 characters (a counted line of the save).
@@ -795,6 +889,19 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   }
   EXPECT_LE(worst, 1e-8) << "bus " << worstBus;
   EXPECT_EQ(solved.size(), expected.size());
+  // The case a native version before several shunts a bus holds (merged, and read with the
+  // version's values) keeps the physics of the case: it solves as the case itself.
+  if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < KySSVersionRegulates) {
+    std::unique_ptr<TPowerSystem> original = Open(CasePath(row.Case), row.Case.Type, false);
+    ASSERT_TRUE(original);
+    double apart = 0;
+    for (const auto& [number, v] : Solve(*original))
+      if (const auto found = expected.find(number); found != expected.end())
+        apart = std::max(apart, std::abs(found->second - v));
+      else
+        ADD_FAILURE() << "bus " << number << " is missing from the case the version holds";
+    EXPECT_LE(apart, 1e-8) << "the case the version holds solves apart from the case";
+  }
   if (::testing::Test::HasFailure()) {
     for (const std::string& line : writerLog) std::cout << "  writer: " << line << "\n";
     if (worst > 1e-8) {
@@ -825,14 +932,16 @@ TEST(WriterRoundTripTable, EveryWriterOfTheDispatcherHasAFamily) {
 namespace ky {
 namespace writer_round_trip_test {
 
-// What a format cannot hold of the small case of every kind is one counted line per kind in
-// the log of the save, naming it.
+// What a format cannot hold of the small case of every kind (or of the public case that has
+// it) is one counted line per kind in the log of the save, naming it.
 class WriterNotHeldTest : public WriterRoundTripTest {};
 
 TEST_P(WriterNotHeldTest, IsOneCountedLinePerKind) {
   const auto& [type, expected] = std::pair<std::uint8_t, std::vector<std::string>>(
       GetParam().Type, std::vector<std::string>(GetParam().Open.empty() ? 0 : 1, GetParam().Open));
-  std::unique_ptr<TPowerSystem> ps = Open(CasePath(kComposite), kComposite.Type);
+  const TCase& source = GetParam().Case;
+  ASSERT_TRUE(test::SharedDataFile(CasePath(source)));
+  std::unique_ptr<TPowerSystem> ps = Open(CasePath(source), source.Type, !source.Public);
   ASSERT_TRUE(ps);
   log_.Clear();
   Save(*ps, type, "case.written");
@@ -903,7 +1012,23 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 15, false, "1 bus name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 15, false,
        "2 switched shunts were merged into their buses' first (the case file's version keeps one a bus)"},
+      {kComposite, 15, false,
+       "The IDs other than 1 and the nominal MW of 2 switched shunts were not written (the case file's version keeps "
+       "none)"},
+      {kComposite, 15, false, "The tap sensitivities of 1 transformer were not written (the case file's version keeps none)"},
+      {kComposite, 13, false,
+       "The long names other than the name and nominal kV of 1 bus were not written (the case file's version keeps "
+       "none)"},
       {kComposite, 15, false, "1 owner name was cut to 8 characters (the case file's version's width)"},
+      {kWecc240, 10, false, "41 generator IDs were written as one character (the case file's version's width)"},
+      {kWecc240, 10, false, "1 area name was cut to 8 characters (the case file's version's width)"},
+      {kWecc240, 10, false,
+       "The regulated buses of 120 transformers without automatic control were not written (the case file's "
+       "version keeps none)"},
+      {kWecc240, 10, false, "The fuel types of 37 generators were not written (the case file's version keeps none)"},
+      {kWecc240, 10, false, "The unit types of 37 generators were not written (the case file's version keeps none)"},
+      {kKundur, 10, false,
+       "The areas and zones other than their buses' of 1 load were not written (the case file's version keeps none)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},

@@ -743,6 +743,43 @@ TEST_F(SwitchedShuntRecordTest, OldVersionsMergeTheShuntsOfABus) {
   EXPECT_FALSE(error.empty());
 }
 
+// Every kind of value an older record has no place for: a shunt that has other values
+// keeps them through a record of the first version that holds them, and reads back with
+// the values a reader gives from the record of the version before.
+TEST_F(SwitchedShuntRecordTest, EveryKindAnOlderRecordCannotHoldStartsAtItsVersion) {
+  RecordValues r;
+  r.Id = "7";
+  r.Regulates = KySSRegulatesGenMvar;
+  r.Area = 77;
+  r.Zone = 78;
+  ASSERT_FALSE(SwitchedShuntVersionLosses().empty());
+  for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses()) {
+    SCOPED_TRACE(loss.What);
+    for (const int version : {loss.Since - 1, loss.Since}) {
+      TSwitchedSHunt* s = AddFull(r);
+      ASSERT_TRUE(loss.Differs(*s)) << "the shunt has no other values of the kind";
+      const std::vector<std::uint8_t> bytes = Write(*s, version);
+      FreeShunts(ps_);
+      TSwitchedSHunt* back = Read(bytes, version);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(loss.Differs(*back), version >= loss.Since) << "version " << version;
+      FreeShunts(ps_);
+    }
+  }
+}
+
+// Before several shunts a bus the record of one stands for the bus: the controlling shunt's
+// wherever it stands, else the first's (the others would read back over it).
+TEST_F(SwitchedShuntRecordTest, OldVersionsWriteTheControllingShuntsRecordForTheBus) {
+  TSwitchedSHunt* first = Add("1", 1, KySSModeFixed, {{1, 3}}, 3);
+  TSwitchedSHunt* controlling = Add("2", 1, KySSModeDiscrete, {{2, 10}}, 10);
+  Add("3", 1, KySSModeFixed, {{1, 4}}, 4);
+  ASSERT_TRUE(first->GetBus());
+  EXPECT_EQ(SwitchedShuntRecordOfBus(*first->GetBus()), controlling);
+  controlling->SetStatus(0);  // an open shunt controls nothing
+  EXPECT_EQ(SwitchedShuntRecordOfBus(*first->GetBus()), first);
+}
+
 TEST_F(SwitchedShuntRecordTest, CopyIntoAnotherCaseFindsItsCounterpart) {
   TSwitchedSHunt* s = AddFull(RecordValues{});
   std::string error;
