@@ -520,16 +520,6 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
           }
     before = HeldSnapshot(*written, row.Type, held);
   }
-  // The EPC reader puts a unit's Mvar within its limits, a minimum above the maximum first
-  // becoming the maximum (at a bus whose var limits are ignored the limits are read wide).
-  if (family == TFamily::EPC) {
-    for (TGen* gen : written->Gens()) {
-      if (gen->GetBus() && gen->GetBus()->GetGEMarker()) continue;
-      if (gen->GetMvarMin() > gen->GetMvarMax()) gen->SetMvarMin(gen->GetMvarMax());
-      gen->SetMvar(std::clamp(gen->GetMvar(), gen->GetMvarMin(), gen->GetMvarMax()));
-    }
-    before = HeldSnapshot(*written, row.Type, held);
-  }
   // A native version before the transformer block held the magnetizing admittance writes it
   // in the branch's end shunts (a three-winding transformer's winding all at its from end,
   // another transformer half at each end), which read back as closed line shunts (a counted
@@ -620,6 +610,17 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
                                                                  file, *written);
   EXPECT_EQ(ownDifferences, "") << "the file as the test's own reader reads it";
   if (!row.Open.empty()) GTEST_SKIP() << "still lost through the program's reader: " << row.Open;
+  // The EPC reader (not the file, which the test's own reader has read) puts a unit's Mvar
+  // within its limits, a minimum above the maximum first becoming the maximum (at a bus whose
+  // var limits are ignored the limits are read wide).
+  if (family == TFamily::EPC) {
+    for (TGen* gen : written->Gens()) {
+      if (gen->GetBus() && gen->GetBus()->GetGEMarker()) continue;
+      if (gen->GetMvarMin() > gen->GetMvarMax()) gen->SetMvarMin(gen->GetMvarMax());
+      gen->SetMvar(std::clamp(gen->GetMvar(), gen->GetMvarMin(), gen->GetMvarMax()));
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
 
   // Through the program's reader.
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
@@ -855,8 +856,10 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"up to 70 fields differ: Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, "
-     "Transformer XFStep 0 -> 0.00625, Transformer XFTapMax 0 -> 1.1 and more",
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 70 fields differ: "
+     "Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep 0 -> "
+     "0.00625, Transformer XFTapMax 0 -> 1.1 and more",
      "ieee118cdf_type24 ieee118cdf_type26 ieee118cdf_type3 ieee118cdf_type4 ieee118cdf_type5 "
      "ieee118cdf_type6 ieee118cdf_type7 ieee14cdf_type24 ieee14cdf_type26 ieee14cdf_type3 "
      "ieee14cdf_type4 ieee14cdf_type5 ieee14cdf_type6 ieee14cdf_type7 ieee300cdf_type4 "
@@ -864,7 +867,8 @@ const TPublicOpen kPublicOpen[] = {
      "ieee30cdf_type3 ieee30cdf_type4 ieee30cdf_type5 ieee30cdf_type6 ieee30cdf_type7 "
      "ieee57cdf_type24 ieee57cdf_type26 ieee57cdf_type3 ieee57cdf_type4 ieee57cdf_type5 "
      "ieee57cdf_type6 ieee57cdf_type7"},
-    {"up to 516 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
+    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
+     "up to 516 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
      "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51",
      "kundur_v32_andes_type4 kundur_v32_andes_type5 kundur_v32_andes_type6 mp_case118_v33_type4 "
      "mp_case118_v33_type5 mp_case118_v33_type6 mp_case118_v33_type7 mp_case14_v33_type4 "
@@ -872,26 +876,22 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case300_v33_type5 mp_case300_v33_type6 mp_case300_v33_type7 mp_case39_v33_type4 "
      "mp_case39_v33_type5 mp_case39_v33_type6 mp_case39_v33_type7 mp_case_ieee30_v33_type4 "
      "mp_case_ieee30_v33_type5 mp_case_ieee30_v33_type6 mp_case_ieee30_v33_type7"},
-    {"up to 3 fields differ: Gen GenMVR -16.9 -> 0",
-     "mp_case14_v33_type30 mp_case14_v33_type31 mp_case14_v33_type32 mp_case14_v33_type46 "
-     "mp_case14_v33_type8 mp_case300_v33_type30 mp_case300_v33_type31 mp_case300_v33_type32 "
-     "mp_case300_v33_type46 mp_case300_v33_type8 mp_case39_v33_type30 mp_case39_v33_type31 "
-     "mp_case39_v33_type32 mp_case39_v33_type46 mp_case39_v33_type8 mp_case_ieee30_v33_type30 "
-     "mp_case_ieee30_v33_type31 mp_case_ieee30_v33_type32 mp_case_ieee30_v33_type46 "
-     "mp_case_ieee30_v33_type8"},
-    {"the solution moves up to 0.31 pu",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
+     "180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in the case"
+     " written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  -> 0, "
+     "Shunt SSBlockMVarPerStep:2 (an object not in the case written)  -> 0 and more",
+     "ieee118cdf_type30 ieee118cdf_type31 ieee118cdf_type32 ieee118cdf_type46 ieee118cdf_type8 "
+     "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
+     "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
+     "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
+    {"every field shown reads back, but a value no field shows is lost: the solution moves up to"
+     " 0.31 pu",
      "kundur_v32_andes_type30 kundur_v32_andes_type31 kundur_v32_andes_type32 "
      "kundur_v32_andes_type46 kundur_v32_andes_type8 mp_case2383wp_v33_type2 "
      "mp_case2383wp_v33_type24 mp_case2383wp_v33_type26 mp_case2383wp_v33_type3 "
      "mp_case2383wp_v33_type30 mp_case2383wp_v33_type31 mp_case2383wp_v33_type32 "
      "mp_case2383wp_v33_type36 mp_case2383wp_v33_type40 mp_case2383wp_v33_type46 "
      "mp_case2383wp_v33_type48 mp_case2383wp_v33_type8"},
-    {"up to 40 fields differ: Bus BusB:1 19 -> 0, Gen GenMVR -16.9 -> 0, Shunt "
-     "SSBlockMVarPerStep (an object not in the case written)  -> 19, Shunt SSBlockMVarPerStep:1 "
-     "(an object not in the case written)  -> 0 and more",
-     "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
-     "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
-     "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
     {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
      "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC (an "
      "object missing) 0 ->  and more",
@@ -899,22 +899,27 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
      "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 mp_case_ACTIVSg2000_v33_type5 "
      "mp_case_ACTIVSg2000_v33_type6 mp_case_ACTIVSg2000_v33_type7"},
-    {"up to 437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
+     "437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300_modified_noHVDC_v30_type2 ieee300_modified_noHVDC_v30_type30 "
      "ieee300_modified_noHVDC_v30_type31 ieee300_modified_noHVDC_v30_type32 "
      "ieee300_modified_noHVDC_v30_type36 ieee300_modified_noHVDC_v30_type40 "
      "ieee300_modified_noHVDC_v30_type46 ieee300_modified_noHVDC_v30_type48 "
      "ieee300_modified_noHVDC_v30_type8"},
-    {"up to 253 fields differ: Bus BusB:1 12 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer "
-     "XFRegMin 0 -> 0.9, Transformer XFStep 0 -> 0.00625 and more",
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 253 fields differ: Bus "
+     "BusB:1 12 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
+     "XFStep 0 -> 0.00625 and more",
      "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48 ieee57cdf_type2 "
      "ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
-    {"up to 20 fields differ: Bus BusEquiv External -> Study",
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 20 fields differ: Bus BusEquiv External -> Study",
      "ieee14_v35_gridcal_type0 ieee14_v35_gridcal_type17 ieee14_v35_gridcal_type28 "
      "ieee14_v35_gridcal_type41 ieee14_v35_gridcal_type42 ieee14_v35_gridcal_type43 "
      "ieee14_v35_gridcal_type44 ieee14_v35_gridcal_type45"},
-    {"up to 21 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus BusEquiv External -> "
-     "Study",
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 21 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
+     "BusEquiv External -> Study",
      "ieee14_v35_gridcal_type23 ieee14_v35_gridcal_type25 ieee14_v35_gridcal_type27 "
      "ieee14_v35_gridcal_type29 ieee14_v35_gridcal_type33 ieee14_v35_gridcal_type34 "
      "ieee14_v35_gridcal_type38 ieee14_v35_gridcal_type39"},
@@ -934,21 +939,16 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 67 fields differ: Transformer XFRegBus 10000 -> 0",
      "ieee300_modified_noHVDC_v30_type23 ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 "
      "ieee300cdf_type15 ieee300cdf_type23"},
-    {"up to 180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in "
-     "the case written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  "
-     "-> 0, Shunt SSBlockMVarPerStep:2 (an object not in the case written)  -> 0 and more",
-     "ieee118cdf_type30 ieee118cdf_type31 ieee118cdf_type32 ieee118cdf_type46 ieee118cdf_type8"},
     {"up to 4 fields differ: Transformer LineXFType LTC -> Fixed",
      "ieee14_v32_andes_type30 ieee14_v32_andes_type31 ieee14_v32_andes_type32 "
      "ieee14_v32_andes_type46 ieee14_v32_andes_type8"},
-    {"up to 3 fields differ: Branch LineTap 1.03233 -> 1.0323, Gen GenMVR 63.101 -> 0; the "
-     "solution moves up to 8e-05 pu",
+    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 pu",
      "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
      "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"up to 118 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
+    {"up to 116 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
      "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
-    {"up to 2 fields differ: Gen GenVoltSet 1 -> 0.96864, Gen GenMVR -188.883 -> -121",
+    {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
      "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
      "wecc240_v32_type8"},
     {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum (an"
@@ -956,7 +956,8 @@ const TPublicOpen kPublicOpen[] = {
      " not in the case written)  -> OUR UTIL and more",
      "ieee118_v33_gridpack_type24 ieee118_v33_gridpack_type3 wecc240_v32_type24 "
      "wecc240_v32_type3"},
-    {"up to 53 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
+    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
+     "up to 53 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
      "(an object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Transformer XFRegMax "
      "1.1 -> 1.5 and more",
      "ieee118_v33_gridpack_type4 ieee118_v33_gridpack_type5 ieee118_v33_gridpack_type6 "
@@ -966,8 +967,10 @@ const TPublicOpen kPublicOpen[] = {
      "written)  -> 0, Transformer XFRegMax (an object not in the case written)  -> 1.5 and more",
      "ieee14_v35_gridcal_type4 ieee14_v35_gridcal_type5 ieee14_v35_gridcal_type6 "
      "ieee14_v35_gridcal_type7"},
-    {"up to 30 fields differ: Bus BusB:1 19 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer "
-     "XFRegMin 0 -> 0.9, Transformer XFStep 0 -> 0.00625 and more",
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 30 fields differ: Bus BusB:1"
+     " 19 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep"
+     " 0 -> 0.00625 and more",
      "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
     {"up to 79 fields differ: LineShunt XFSense 0.5 -> -0.8, Transformer XFRegBus 10000 -> 0",
      "ieee300_modified_noHVDC_v30_type10 ieee300_modified_noHVDC_v30_type13 "
@@ -980,13 +983,16 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 161 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
      "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
      "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
-    {"up to 50 fields differ: Bus BusB:1 4.3 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer "
-     "XFRegMin 0 -> 0.9, Transformer XFStep 0 -> 0.00625 and more",
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 50 fields differ: Bus BusB:1"
+     " 4.3 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
+     "XFStep 0 -> 0.00625 and more",
      "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
     {"up to 1 fields differ: Load AreaNum 1 -> 2",
      "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
      "kundur_v32_andes_type15"},
-    {"up to 680 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
+    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
+     "up to 680 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
      "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51; the solution "
      "moves up to 0.0001 pu",
      "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
@@ -995,9 +1001,10 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
     {"up to 2 fields differ: Shunt DesiredVoltage 0.9925 -> 0.99249995",
      "ieee14_v32_andes_type13 ieee14_v32_andes_type14 ieee14_v32_andes_type15"},
-    {"up to 33 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Transformer XFRegMax 0 -> 1.1 and more; the solution moves up to 0.0019"
-     " pu",
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 33 fields differ: Branch "
+     "LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer "
+     "XFRegMax 0 -> 1.1 and more; the solution moves up to 0.0019 pu",
      "ieee300cdf_type24 ieee300cdf_type26 ieee300cdf_type3"},
     {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer "
      "XFRegBus (an object missing) 0 -> ",
@@ -1020,11 +1027,14 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 910 fields differ: Shunt DesiredVoltage 103 -> 1.03, Shunt DesiredVoltage:1 103 -> "
      "1.03, Shunt SSRegulates Gen MVAr -> Volt, Shunt SSVHigh 103 -> 1.03 and more",
      "bench_type14 bench_type15"},
-    {"up to 28 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus BusEquiv External -> "
-     "Study, Bus BusLongName NEW_BUS_2 33 -> NEW_BUS_ 33, Load AreaNum 1 -> 2",
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 28 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
+     "BusEquiv External -> Study, Bus BusLongName NEW_BUS_2 33 -> NEW_BUS_ 33, Load AreaNum 1 ->"
+     " 2",
      "ieee14_v35_gridcal_type10 ieee14_v35_gridcal_type13"},
-    {"up to 25 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus BusEquiv External -> "
-     "Study, Load AreaNum 1 -> 2, Load ZoneNum 1 -> 2",
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 25 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
+     "BusEquiv External -> Study, Load AreaNum 1 -> 2, Load ZoneNum 1 -> 2",
      "ieee14_v35_gridcal_type14 ieee14_v35_gridcal_type15"},
     {"the file written opens with warnings; up to 1454 fields differ: Bus BusLongName ABILENE 1 "
      "4 13.8 -> ABILENE 13.8; the solution moves up to 0.31 pu",
