@@ -366,8 +366,10 @@ set(KY_TEST_GROUP_TIMEOUT_NORMAL 900 CACHE STRING "Seconds a suite of tests may 
 # tests of 2-130 s under the sanitizers, in one process one test of over five minutes, the
 # last to end of a run on four cores, for no less CPU time; the training journeys, whose
 # timed runs wait on the clock (three of 21 s); the flat stability runs of the public cases,
-# one of them the 10 000-bus case, labelled "large" (tests/app).
-set(KY_TEST_GROUP_ALONE_SUITES "Cases/NativeCaseFuzzTest;TrainingJourney;PublicCases/StabilityFlatRunTest")
+# one of them the 10 000-bus case, labelled "large" (tests/app); every writer's round trip of
+# every public case (777 tests of up to 2 s, some eight CPU minutes in one process).
+set(KY_TEST_GROUP_ALONE_SUITES
+  "Cases/NativeCaseFuzzTest;TrainingJourney;PublicCases/StabilityFlatRunTest;PublicCases/WriterRoundTripTest")
 # Suites of few tests that take long (5-45 s each in a normal build): CTest starts them
 # first on a fresh build, which has no timings yet, rather than by their number of tests.
 set(KY_TEST_GROUP_LONG_SUITES

@@ -649,9 +649,11 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
   // by the first walk after the open.
   result.Case->BranchesInListOrder();
   // So are the elements' links to the owners a foreign file gives by number (a branch shows
-  // its from bus's owner through them), as the native file's read makes them.
-  if (result.Case->Owners().Count() > 0 && !result.Case->OwnerLinksCurrent())
-    result.Case->Owners().LinkOwnedElements(false);
+  // its from bus's owner through them), as the native file's read makes them: an owner an
+  // element names and the file has no record of is made, as the native read makes it (a
+  // file without owner records names owner 1 for every bus), so the case saved and opened
+  // again has the owners it was opened with.
+  if (!result.Case->OwnerLinksCurrent()) result.Case->Owners().LinkOwnedElements(false);
   SetModelAt(std::move(fresh), request.Slot);
   // The stored base case of difference flows stays for the opened case or takes it.
   BaseCaseAfterCaseOpened(*result.Case);

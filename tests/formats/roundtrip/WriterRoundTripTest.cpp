@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -665,6 +667,9 @@ class WriterRoundTripTest : public test::IEEECaseTest, public ::testing::WithPar
   fs::path folder_;
 };
 
+// How an open row's reason begins when the test's own reader already reads the file otherwise.
+constexpr std::string_view kOwnReaderDiffers = "the test's own reader reads the file otherwise";
+
 TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const TRow& row = GetParam();
   ASSERT_TRUE(test::SharedDataFile(CasePath(row.Case)));
@@ -845,7 +850,8 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     ShuntsAsAnOlderRawRevisionHolds(before, *written);
   }
 
-  // Through the test's own reader.
+  // Through the test's own reader (unless that is what the row still finds lost).
+  if (row.Open.starts_with(kOwnReaderDiffers)) GTEST_SKIP() << "still lost: " << row.Open;
   const std::string ownDifferences = test::CompareWithOwnReader(family == TFamily::RAW   ? test::TOwnFormat::RAW
                                                                  : family == TFamily::EPC ? test::TOwnFormat::EPC
                                                                  : family == TFamily::CF  ? test::TOwnFormat::CF
@@ -853,6 +859,17 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
                                                                  file, *written);
   EXPECT_EQ(ownDifferences, "") << "the file as the test's own reader reads it";
   if (!row.Open.empty()) GTEST_SKIP() << "still lost through the program's reader: " << row.Open;
+  // The EPC reader (not the file, which the test's own reader has read) puts a unit's Mvar
+  // within its limits, a minimum above the maximum first becoming the maximum (at a bus whose
+  // var limits are ignored the limits are read wide).
+  if (family == TFamily::EPC) {
+    for (TGen* gen : written->Gens()) {
+      if (gen->GetBus() && gen->GetBus()->GetGEMarker()) continue;
+      if (gen->GetMvarMin() > gen->GetMvarMax()) gen->SetMvarMin(gen->GetMvarMax());
+      gen->SetMvar(std::clamp(gen->GetMvar(), gen->GetMvarMin(), gen->GetMvarMax()));
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
 
   // Through the program's reader.
   std::unique_ptr<TPowerSystem> read = Open(file, OpenTypeOf(row.Type));
@@ -1120,6 +1137,367 @@ TEST_P(EPCAfterNativeTest, KeepsTheBusesVoltageLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Native, EPCAfterNativeTest,
                          ::testing::Values(TRow{kComposite, 0, true, ""}, TRow{kComposite, 28, true, ""}),
+                         [](const ::testing::TestParamInfo<TRow>& p) { return RowName(p.param); });
+
+}  // namespace writer_round_trip_test
+}  // namespace ky
+
+namespace ky {
+namespace writer_round_trip_test {
+
+// Every writer x every public case of RAW, IEEE Common Format and IPF, enumerated from the
+// data folder as the tests find it. Left out: the cases above kPublicBusBound buses (their
+// rows would take most of the suite's time and find what the smaller cases find) and the
+// files that do not open whole (PublicCaseOpenTest names each of their refused records).
+constexpr int kPublicBusBound = 2500;
+
+const std::set<std::string>& PublicFilesNotOpening() {
+  static const std::set<std::string> files = {"raw/noref/synthetic_v29.raw", "raw/noref/synthetic_v30.raw",
+                                              "bpa/testdc3.net"};
+  return files;
+}
+
+// The number of buses of a public case, counted from its text without reading it: the lines
+// of a RAW file's bus section (after the system-wide records of revision 35), of a Common
+// Format file's bus section, the bus cards of an IPF deck.
+int PublicCaseBusCount(const fs::path& path, const std::string& folder) {
+  std::ifstream in(path);
+  std::string line;
+  int buses = 0;
+  if (folder == "raw") {
+    int number = 0;
+    while (std::getline(in, line)) {
+      if (++number <= 3 || line.starts_with("@!")) continue;
+      const std::string first = test::own::Trim(line.substr(0, line.find_first_of(",/")));
+      if (first == "0" || first == "Q") {
+        if (buses > 0) break;
+        continue;
+      }
+      if (!first.empty() && std::isdigit(static_cast<unsigned char>(first.front()))) ++buses;
+    }
+  } else if (folder == "cdf") {
+    bool inBuses = false;
+    while (std::getline(in, line)) {
+      if (line.starts_with("BUS DATA FOLLOWS")) inBuses = true;
+      else if (inBuses && line.starts_with("-999")) break;
+      else if (inBuses) ++buses;
+    }
+  } else {
+    while (std::getline(in, line))
+      if (line.starts_with("B")) ++buses;
+  }
+  return buses;
+}
+
+// What the public cases still lose through the writers, measured: each reason and the rows
+// (case and writer type) that show it. A row not listed passes.
+struct TPublicOpen {
+  const char* Reason;
+  const char* Rows;
+};
+
+const TPublicOpen kPublicOpen[] = {
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 70 fields differ: "
+     "Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep 0 -> "
+     "0.00625, Transformer XFTapMax 0 -> 1.1 and more",
+     "ieee118cdf_type24 ieee118cdf_type26 ieee118cdf_type3 ieee118cdf_type4 ieee118cdf_type5 "
+     "ieee118cdf_type6 ieee118cdf_type7 ieee14cdf_type24 ieee14cdf_type26 ieee14cdf_type3 "
+     "ieee14cdf_type4 ieee14cdf_type5 ieee14cdf_type6 ieee14cdf_type7 ieee300cdf_type4 "
+     "ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7 ieee30cdf_type24 ieee30cdf_type26 "
+     "ieee30cdf_type3 ieee30cdf_type4 ieee30cdf_type5 ieee30cdf_type6 ieee30cdf_type7 "
+     "ieee57cdf_type24 ieee57cdf_type26 ieee57cdf_type3 ieee57cdf_type4 ieee57cdf_type5 "
+     "ieee57cdf_type6 ieee57cdf_type7"},
+    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
+     "up to 516 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
+     "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51",
+     "kundur_v32_andes_type4 kundur_v32_andes_type5 kundur_v32_andes_type6 mp_case118_v33_type4 "
+     "mp_case118_v33_type5 mp_case118_v33_type6 mp_case118_v33_type7 mp_case14_v33_type4 "
+     "mp_case14_v33_type5 mp_case14_v33_type6 mp_case14_v33_type7 mp_case300_v33_type4 "
+     "mp_case300_v33_type5 mp_case300_v33_type6 mp_case300_v33_type7 mp_case39_v33_type4 "
+     "mp_case39_v33_type5 mp_case39_v33_type6 mp_case39_v33_type7 mp_case_ieee30_v33_type4 "
+     "mp_case_ieee30_v33_type5 mp_case_ieee30_v33_type6 mp_case_ieee30_v33_type7"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
+     "180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in the case"
+     " written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  -> 0, "
+     "Shunt SSBlockMVarPerStep:2 (an object not in the case written)  -> 0 and more",
+     "ieee118cdf_type30 ieee118cdf_type31 ieee118cdf_type32 ieee118cdf_type46 ieee118cdf_type8 "
+     "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
+     "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
+     "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
+    {"every field shown reads back, but a value no field shows is lost: the solution moves up to"
+     " 0.31 pu",
+     "kundur_v32_andes_type30 kundur_v32_andes_type31 kundur_v32_andes_type32 "
+     "kundur_v32_andes_type46 kundur_v32_andes_type8 mp_case2383wp_v33_type2 "
+     "mp_case2383wp_v33_type24 mp_case2383wp_v33_type26 mp_case2383wp_v33_type3 "
+     "mp_case2383wp_v33_type30 mp_case2383wp_v33_type31 mp_case2383wp_v33_type32 "
+     "mp_case2383wp_v33_type36 mp_case2383wp_v33_type40 mp_case2383wp_v33_type46 "
+     "mp_case2383wp_v33_type48 mp_case2383wp_v33_type8"},
+    {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
+     "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC (an "
+     "object missing) 0 ->  and more",
+     "mp_case57_v33_type24 mp_case57_v33_type3 mp_case57_v33_type4 mp_case57_v33_type5 "
+     "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
+     "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 mp_case_ACTIVSg2000_v33_type5 "
+     "mp_case_ACTIVSg2000_v33_type6 mp_case_ACTIVSg2000_v33_type7"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
+     "437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
+     "ieee300_modified_noHVDC_v30_type2 ieee300_modified_noHVDC_v30_type30 "
+     "ieee300_modified_noHVDC_v30_type31 ieee300_modified_noHVDC_v30_type32 "
+     "ieee300_modified_noHVDC_v30_type36 ieee300_modified_noHVDC_v30_type40 "
+     "ieee300_modified_noHVDC_v30_type46 ieee300_modified_noHVDC_v30_type48 "
+     "ieee300_modified_noHVDC_v30_type8"},
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 253 fields differ: Bus "
+     "BusB:1 12 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
+     "XFStep 0 -> 0.00625 and more",
+     "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48 ieee57cdf_type2 "
+     "ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 20 fields differ: Bus BusEquiv External -> Study",
+     "ieee14_v35_gridcal_type0 ieee14_v35_gridcal_type17 ieee14_v35_gridcal_type28 "
+     "ieee14_v35_gridcal_type41 ieee14_v35_gridcal_type42 ieee14_v35_gridcal_type43 "
+     "ieee14_v35_gridcal_type44 ieee14_v35_gridcal_type45"},
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 21 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
+     "BusEquiv External -> Study",
+     "ieee14_v35_gridcal_type23 ieee14_v35_gridcal_type25 ieee14_v35_gridcal_type27 "
+     "ieee14_v35_gridcal_type29 ieee14_v35_gridcal_type33 ieee14_v35_gridcal_type34 "
+     "ieee14_v35_gridcal_type38 ieee14_v35_gridcal_type39"},
+    {"up to 118 fields differ: Bus BusLongName Adams     V2 138 -> Adams 138",
+     "mp_case118_v33_type10 mp_case118_v33_type13 mp_case14_v33_type10 mp_case14_v33_type13 "
+     "mp_case57_v33_type10 mp_case57_v33_type13 mp_case_ieee30_v33_type10 "
+     "mp_case_ieee30_v33_type13"},
+    {"up to 672 fields differ: Shunt SSVHigh 103 -> 10300, Shunt SSVLow 103 -> 10300",
+     "bench_type17 bench_type2 bench_type36 bench_type40 bench_type41 bench_type42 bench_type48"},
+    {"up to 386 fields differ: Bus SSVHigh 103 -> 1.03, Bus SSVLow 103 -> 1.03",
+     "bench_type24 bench_type26 bench_type3 bench_type4 bench_type5 bench_type6 bench_type7"},
+    {"up to 246 fields differ: Area AreaEDIncludeLossPF (an object missing) YES -> , Area "
+     "AreaLPOPFUseMargLoss (an object missing) NO -> , Area AreaLPUnenforceable (an object "
+     "missing), Area AreaName (an object missing) OUR UTILITY ->  and more",
+     "ieee118_v33_gridpack_type10 ieee118_v33_gridpack_type13 ieee118_v33_gridpack_type14 "
+     "ieee118_v33_gridpack_type15 wecc240_v32_type14 wecc240_v32_type15"},
+    {"up to 67 fields differ: Transformer XFRegBus 10000 -> 0",
+     "ieee300_modified_noHVDC_v30_type23 ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 "
+     "ieee300cdf_type15 ieee300cdf_type23"},
+    {"up to 4 fields differ: Transformer LineXFType LTC -> Fixed",
+     "ieee14_v32_andes_type30 ieee14_v32_andes_type31 ieee14_v32_andes_type32 "
+     "ieee14_v32_andes_type46 ieee14_v32_andes_type8"},
+    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 pu",
+     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
+     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
+    {"up to 116 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
+     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
+     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
+    {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
+     "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
+     "wecc240_v32_type8"},
+    {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum (an"
+     " object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Area AreaName (an object"
+     " not in the case written)  -> OUR UTIL and more",
+     "ieee118_v33_gridpack_type24 ieee118_v33_gridpack_type3 wecc240_v32_type24 "
+     "wecc240_v32_type3"},
+    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
+     "up to 53 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
+     "(an object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Transformer XFRegMax "
+     "1.1 -> 1.5 and more",
+     "ieee118_v33_gridpack_type4 ieee118_v33_gridpack_type5 ieee118_v33_gridpack_type6 "
+     "ieee118_v33_gridpack_type7"},
+    {"up to 17 fields differ: Transformer XFStep 0.006265823 -> 0.00625, Transformer XFAuto (an "
+     "object not in the case written)  -> No, Transformer XFRegBus (an object not in the case "
+     "written)  -> 0, Transformer XFRegMax (an object not in the case written)  -> 1.5 and more",
+     "ieee14_v35_gridcal_type4 ieee14_v35_gridcal_type5 ieee14_v35_gridcal_type6 "
+     "ieee14_v35_gridcal_type7"},
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 30 fields differ: Bus BusB:1"
+     " 19 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep"
+     " 0 -> 0.00625 and more",
+     "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
+    {"up to 79 fields differ: LineShunt XFSense 0.5 -> -0.8, Transformer XFRegBus 10000 -> 0",
+     "ieee300_modified_noHVDC_v30_type10 ieee300_modified_noHVDC_v30_type13 "
+     "ieee300_modified_noHVDC_v30_type14 ieee300_modified_noHVDC_v30_type15"},
+    {"up to 385 fields differ: Transformer XFRegBus 10000 -> 0, Transformer XFRegMax 1 -> 1.5, "
+     "Transformer XFRegMin 0.99 -> 0.51, Transformer XFTapMax 1.1 -> 1.5 and more; the solution "
+     "moves up to 0.0031 pu",
+     "ieee300_modified_noHVDC_v30_type4 ieee300_modified_noHVDC_v30_type5 "
+     "ieee300_modified_noHVDC_v30_type6 ieee300_modified_noHVDC_v30_type7"},
+    {"up to 161 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
+     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
+     "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 50 fields differ: Bus BusB:1"
+     " 4.3 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
+     "XFStep 0 -> 0.00625 and more",
+     "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
+    {"up to 1 fields differ: Load AreaNum 1 -> 2",
+     "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
+     "kundur_v32_andes_type15"},
+    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
+     "up to 680 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
+     "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51; the solution "
+     "moves up to 0.0001 pu",
+     "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
+     "mp_case2383wp_v33_type7"},
+    {"up to 17 fields differ: Shunt SSNMW 0.14 -> 0; the solution moves up to 0.012 pu",
+     "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
+    {"up to 2 fields differ: Shunt DesiredVoltage 0.9925 -> 0.99249995",
+     "ieee14_v32_andes_type13 ieee14_v32_andes_type14 ieee14_v32_andes_type15"},
+    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
+     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 33 fields differ: Branch "
+     "LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer "
+     "XFRegMax 0 -> 1.1 and more; the solution moves up to 0.0019 pu",
+     "ieee300cdf_type24 ieee300cdf_type26 ieee300cdf_type3"},
+    {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer "
+     "XFRegBus (an object missing) 0 -> ",
+     "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
+    {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
+     "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
+    {"up to 157 fields differ: Gen GenUnitType WT (Wind Turbine) -> UN (Unknown)",
+     "mp_case_ACTIVSg2000_v33_type15 mp_case_ACTIVSg2000_v33_type23 wecc240_v32_type23"},
+    {"up to 10 fields differ: Bus BusKVVolt 160.62086109999998 -> 160.6208611, Bus BusPUVolt "
+     "0.9976451 -> 0.9976451000000001, Bus BusF -0.903761378954605 -> -0.9037613789546048, Bus "
+     "BusRad -0.607953365780573 -> -0.6079533657805729",
+     "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
+     "mp_case_ACTIVSg2000_v33_type42"},
+    {"up to 728 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
+     "(an object missing) 2 -> , Area BusSlack (an object missing), Transformer XFRegBus 4103 ->"
+     " 0 and more",
+     "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
+    {"up to 2558 fields differ: Bus LSName 230.0 to 499.9 -> Default",
+     "bench_type10 bench_type13"},
+    {"up to 910 fields differ: Shunt DesiredVoltage 103 -> 1.03, Shunt DesiredVoltage:1 103 -> "
+     "1.03, Shunt SSRegulates Gen MVAr -> Volt, Shunt SSVHigh 103 -> 1.03 and more",
+     "bench_type14 bench_type15"},
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 28 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
+     "BusEquiv External -> Study, Bus BusLongName NEW_BUS_2 33 -> NEW_BUS_ 33, Load AreaNum 1 ->"
+     " 2",
+     "ieee14_v35_gridcal_type10 ieee14_v35_gridcal_type13"},
+    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
+     "written does not keep: up to 25 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
+     "BusEquiv External -> Study, Load AreaNum 1 -> 2, Load ZoneNum 1 -> 2",
+     "ieee14_v35_gridcal_type14 ieee14_v35_gridcal_type15"},
+    {"the file written opens with warnings; up to 1454 fields differ: Bus BusLongName ABILENE 1 "
+     "4 13.8 -> ABILENE 13.8; the solution moves up to 0.31 pu",
+     "mp_case_ACTIVSg2000_v33_type10 mp_case_ACTIVSg2000_v33_type13"},
+    {"the file written opens with warnings; up to 3880 fields differ: Area AreaEDIncludeLossPF "
+     "(an object missing) YES -> , Area AreaLPOPFUseMargLoss (an object missing) NO -> , Area "
+     "AreaLPUnenforceable (an object missing), Area AreaName (an object missing) CALIFORNIA ->  "
+     "and more; the solution moves up to 0.69 pu",
+     "wecc240_v32_type10 wecc240_v32_type13"},
+    {"up to 2267 fields differ: Branch LineAMVA 1183.1639 -> 1183, Branch LineTap 0.9752174 -> "
+     "0.9752; the solution moves up to 3.7e-05 pu",
+     "bench_type9"},
+    {"the test's own reader reads the file otherwise; up to 197 fields differ: Branch LineX "
+     "0.0406 -> 0.040600002, Branch LineC 0.046100002 -> 0.0461, Branch LineR 0.0203 -> "
+     "0.020300001, Bus BusAngle 12.2323 -> 12.23 and more; the solution moves up to 0.07 pu",
+     "ieee118_v33_gridpack_type9"},
+    {"up to 18 fields differ: Bus OwnerNum 2 -> 1, Load OwnerNum 2 -> 1, Shunt DesiredVoltage "
+     "0.9925 -> 0.99249995",
+     "ieee14_v32_andes_type10"},
+    {"up to 2 fields differ: Shunt DesiredVoltage:1 0.99249995 -> 0.9925",
+     "ieee14_v32_andes_type23"},
+    {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
+     "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does not "
+     "solve; the solution moves up to 1.5 pu",
+     "ieee14_v32_andes_type9"},
+    {"up to 42 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineX 0.064940006 -> "
+     "0.06494, Branch LineR 0.00040000002 -> 4e-04, Bus BusAngle -23.9961 -> -24 and more; the "
+     "solution moves up to 0.17 pu",
+     "ieee14_v35_gridcal_type9"},
+    {"up to 1009 fields differ: Branch LineTap 1.00367 -> 1.0037, Bus BusAngle "
+     "3.3653200000000005 -> 3.37, Bus BusPUVolt 1.0137218 -> 1.0137; the solution moves up to "
+     "0.0031 pu",
+     "ieee300_modified_noHVDC_v30_type9"},
+    {"up to 32 fields differ: Load LoadIMVR (an object missing) 0 -> , Load LoadIMW (an object "
+     "missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an object "
+     "missing) 1159 ->  and more",
+     "kundur_v32_andes_type7"},
+    {"up to 27 fields differ: Bus BusAngle 27.6488 -> 27.65, Bus BusPUVolt 0.98337 -> 0.9834, "
+     "Transformer LineXFType (an object missing) Fixed -> , Transformer XFRegBus (an object "
+     "missing) 0 -> ; the solution moves up to 5.6e-05 pu",
+     "kundur_v32_andes_type9"},
+    {"the test's own reader reads the file otherwise; up to 4731 fields differ: Bus BusAngle "
+     "-5.9725305 -> -5.97, Bus BusPUVolt 1.0832033 -> 1.0832; the solution moves up to 2.2e-06 "
+     "pu",
+     "mp_case2383wp_v33_type9"},
+    {"up to 201 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer"
+     " XFRegBus (an object missing) 0 -> ; the solution moves up to 0.012 pu",
+     "mp_case300_v33_type9"},
+    {"up to 70 fields differ: Bus BusAngle -8.170874999999999 -> -8.17, Bus BusPUVolt 1.0178431 "
+     "-> 1.0178",
+     "mp_case39_v33_type9"},
+    {"up to 136 fields differ: Gen GenFuelType Wind -> Unknown, Gen GenUnitType WT (Wind "
+     "Turbine) -> UN (Unknown)",
+     "mp_case_ACTIVSg2000_v33_type14"},
+    {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to 1.5e-08 "
+     "pu",
+     "mp_case_ACTIVSg2000_v33_type9"},
+    {"up to 1274 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
+     "(an object missing) 2 -> , Area BusSlack (an object missing), Load LoadIMW -1591.978 -> 0 "
+     "and more; the solution moves up to 0.0077 pu",
+     "wecc240_v32_type7"},
+    {"the test's own reader reads the file otherwise; up to 767 fields differ: Branch LineTap "
+     "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
+     "0.9692; the solution moves up to 0.0077 pu",
+     "wecc240_v32_type9"},
+};
+
+// What a public case still loses through a writer; empty when the row passes.
+std::string OpenForPublic(const std::string& name, std::uint8_t type) {
+  const std::string row = name + "_type" + std::to_string(type);
+  for (const TPublicOpen& open : kPublicOpen) {
+    std::istringstream rows(open.Rows);
+    for (std::string listed; rows >> listed;)
+      if (listed == row) return open.Reason;
+  }
+  return "";
+}
+
+std::vector<TRow> PublicRows() {
+  // The rows keep their case's texts: the strings live as long as the test program.
+  static std::vector<std::unique_ptr<std::string>> texts;
+  auto keep = [](std::string text) {
+    texts.push_back(std::make_unique<std::string>(std::move(text)));
+    return texts.back()->c_str();
+  };
+  struct TFolder {
+    const char* Name;
+    std::set<std::string> Extensions;
+    std::uint8_t Type;
+  };
+  const TFolder folders[] = {{"raw", {".raw"}, 2},
+                             {"cdf", {".txt"}, KyFileTypeIEEECommonFormat},
+                             {"bpa", {".pfc", ".net"}, KyFileTypeIPF}};
+  std::vector<TCase> cases;
+  for (const TFolder& folder : folders) {
+    const fs::path root = fs::path(KY_SHARED_DATA_DIR) / "cases" / folder.Name;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file() && folder.Extensions.count(it->path().extension().string()))
+        files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::string below = fs::relative(file, root.parent_path()).generic_string();
+      if (PublicFilesNotOpening().count(below) || PublicCaseBusCount(file, folder.Name) > kPublicBusBound) continue;
+      std::string name = file.stem().string();
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      cases.push_back({keep(name), keep("cases/" + below), true, folder.Type});
+    }
+  }
+  RegisterForeignCaseFormats();
+  std::vector<TRow> rows;
+  for (const std::uint8_t type : WritableCaseFileTypes()) {
+    const std::optional<TFamily> family = FamilyOfType(type);
+    if (!family || *family == TFamily::IPF) continue;
+    for (const TCase& c : cases) rows.push_back({c, type, false, OpenForPublic(c.Name, type)});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(PublicCases, WriterRoundTripTest, ::testing::ValuesIn(PublicRows()),
                          [](const ::testing::TestParamInfo<TRow>& p) { return RowName(p.param); });
 
 }  // namespace writer_round_trip_test
