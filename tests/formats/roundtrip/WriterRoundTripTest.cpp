@@ -471,7 +471,8 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
       if (bus->GetBusType() == KyBusTypeGenerator) bus->SetBusType(KyBusTypeLoad);
       continue;
     }
-    ASSERT_EQ(TrimBlank(kept->GetID()), "1") << "the unit standing for bus " << bus->GetBusNum();
+    // The format has no unit ID: the reader names the one unit of a bus "1".
+    kept->SetID("1");
     const auto limit = [&](double pu) { return PowerAtColumn(pu, std::fabs(pu) < 100 ? 2 : 1, base); };
     kept->SetMW(PowerAtColumn(h.Sums.MW, 2, base));
     kept->SetMvar(PowerAtColumn(h.Sums.Mvar, 2, base));

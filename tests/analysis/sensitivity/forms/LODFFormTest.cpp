@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -43,8 +45,35 @@
 namespace ky {
 namespace lodf_form_test {
 
+// Counts the case-data notices the dispatcher hands out.
+class TNoticeCounter : public IKyEventResponder {
+ public:
+  void HandleEvent(const std::shared_ptr<IKyEvent>&) override { ++count; }
+  std::atomic<int> count{0};
+};
+
 class LODFFormTest : public sensitivity_form_test::SensitivityFormTest {
  protected:
+  // Returns once the changes made so far have been told (the dispatch thread hands a change's
+  // notice out a moment after it): no notice has come for a while.
+  static void WaitForTheChangesToBeTold() {
+    using namespace std::chrono_literals;
+    auto counter = std::make_shared<TNoticeCounter>();
+    ASSERT_TRUE(GetEventDispatcher()->AddResponder(counter, {TKyPSChangeEvent::kCaseDataChanged}));
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    int seen = counter->count;
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(5ms);
+      if (counter->count != seen) {
+        seen = counter->count;
+        since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - since >= 300ms) {
+        break;
+      }
+    }
+    GetEventDispatcher()->RemoveResponder(counter);
+  }
 
   int Degree(const TBus* bus) const {
     int degree = 0;
@@ -142,6 +171,9 @@ TEST_F(LODFFormTest, AbortKeepsTheRowsOfEveryBranchToProcess) {
     b->SetSelected(true);
     chosen.push_back(b);
   }
+  // The selection's notice reaches no window opened after it: told while the run below
+  // goes, it would stop the run as a change of the case does.
+  WaitForTheChangesToBeTold();
   TLODFForm form(nullptr, *ps_);
   form.MethodGroup()->button(KyLinearMethodDC)->click();
   form.SetOutputOption(TLODFForm::LODFMatrix);
