@@ -513,6 +513,34 @@ TEST_F(FieldValueFamilies, ARecordThatFindsNoObjectNamesItsKeyFieldsAndValues) {
   ExpectNoneWrong(wrong, checked, "types");
 }
 
+// A field that names a filter (marked so in the field table), other than the key of a filter of
+// its own, refuses a name that finds no filter: SetData and a DATA record fail naming the
+// field, the name and why, and the field keeps its text (a record that kept the name without
+// its filter would reach every object). A blank is no filter and is taken. The options below
+// keep a name as it is given, to be looked up when they are used or when the condition they
+// name is read; a field that shows YES or NO is a switch of the record's own conditions.
+TEST_F(FieldValueFamilies, AFieldNamingAFilterRefusesANameThatFindsNone) {
+  const std::set<std::string> keptAsGiven{"Ctg_AutoInsert_Options", "Ctg_Options", "KyFormOptions"};
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (!KyFieldCapRec(m.Type).NamesFilter || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (before == "YES" || before == "NO") continue;
+    ++checked;
+    if (keptAsGiven.count(m.Class->objectName())) {
+      if (!Run(SetDataStatement(m, "NoSuchFilter"))) wrong.push_back(m.Name() + " kept as given: " + error_);
+    } else {
+      RefusedBySetDataAndData(m, "NoSuchFilter", "is refused: the filter \"NoSuchFilter\" ", wrong);
+    }
+    if (!Run(SetDataStatement(m, ""))) wrong.push_back(m.Name() + " \"\": " + error_);
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GE(checked, 10);
+  ExpectNoneWrong(wrong, checked, "fields naming a filter");
+}
+
 // A schedule subscription that names a schedule the case lacks (resolved only where its
 // section ends) fails the load, naming the file, the section, the subscription and why; the
 // case keeps the subscriptions it had, and a statement after it does not run.
