@@ -1215,6 +1215,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
         NoteKyValueRefusal("a share of the remote bus's vars is a percentage of 0 or more");
         return false;
       }
+      if (x < 0.00001F) NoteKyValueRefusal("a share of the remote bus's vars below 0.00001 percent is taken as 0.00001");
       if (TBus* bus = GetBus()) {
         for (TGen* other : bus->Generators())
           if (other) other->SetRMPCT(x);
@@ -1249,7 +1250,12 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetUseCapCurve(TextToBoolean(value));
       if (GetUseCapCurve()) EnsureCapabilityCurve();
       break;
-    case gen_field::GenXLDCRCC: SetLDCX(single(xLDCRCC_)); break;
+    case gen_field::GenXLDCRCC: {
+      const float x = single(xLDCRCC_);
+      if (std::fabs(x) <= 0.0001F) NoteKyValueRefusal(KyCompensatingReactanceReason);
+      SetLDCX(x);
+      break;
+    }
     case gen_field::GenUseLDCRCC: {
       const char c = FirstLetter(value);
       if (c == 'N') useLDCRCC_ = 0;
