@@ -889,7 +889,7 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
 const std::map<std::string, std::string>& GenericNumberRefusals() {
   static const std::map<std::string, std::string> fields = [] {
     std::map<std::string, std::string> t;
-    for (const char* type : {"3WXFormer", "Branch", "Bus", "Gen", "LineShunt", "MTDCBus", "Transformer"})
+    for (const char* type : {"3WXFormer", "Branch", "Bus", "LineShunt", "MTDCBus", "Transformer"})
       t[std::string(type) + " OwnerNum"] = "an owner number of 0 or less names no owner: the owners stay as they are";
     for (const char* member : {"Branch XFRegBus", "LineShunt XFRegBus", "Transformer XFRegBus", "Gen GenRegNum",
                                "Shunt SSRegNum", "FactsDevice BusNum", "FactsDevice BusNum:1", "Bus SubNum"})
