@@ -13,6 +13,7 @@
 #include "objects/KyDataObject.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 
 namespace ky {
 
@@ -476,7 +477,13 @@ bool TCustomFieldTypeDescription::PutDataText(std::uint16_t fieldType, const std
   switch (fieldType) {
     case KyFieldTypeCustomMaxOfType:
       // Any other text is accepted and changes nothing.
-      if (const std::optional<int> n = ParseIntegerText(value); n && *n >= 0) SetCount(*n);
+      if (const std::optional<int> n = ParseIntegerText(value)) {
+        if (*n < 0 || *n > kMaxCustomFieldCount)
+          NoteKyValueRefusal("the number of fields of a type is a whole number from 0 to " +
+                             std::to_string(kMaxCustomFieldCount) + "; a negative one keeps the count, a larger one "
+                             "is taken as " + std::to_string(kMaxCustomFieldCount));
+        if (*n >= 0) SetCount(*n);
+      }
       return true;
     case KyFieldTypeCustomFieldCaption:
       return SetNamesFromListText(value);

@@ -1130,6 +1130,16 @@ void NoteKyValueRefusal(std::string reason) { tValueRefusal = std::move(reason);
 
 std::string TakeKyValueRefusal() { return std::exchange(tValueRefusal, std::string()); }
 
+std::string KyNoBusNumberedReason(std::int64_t number) {
+  if (number <= 0) return "a bus number is a whole number of 1 or more; the element keeps the bus it has";
+  return "the case has no bus " + std::to_string(number) + "; the element keeps the bus it has";
+}
+
+std::uint8_t KyByteFieldValue(std::int64_t number) {
+  if (number < 0 || number > 255) NoteKyValueRefusal("the field holds a whole number from 0 to 255");
+  return static_cast<std::uint8_t>(number & 0xFF);
+}
+
 void NoteKyFractionRefusal(std::string_view text) {
   const std::optional<double> x = StrictRealText(TrimBlankView(text));
   if (x && std::isfinite(*x) && *x != std::trunc(*x)) NoteKyValueRefusal("the field holds whole numbers");

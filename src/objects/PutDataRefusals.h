@@ -2,6 +2,7 @@
 // values an object would not take.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,17 @@ inline constexpr const char* KyNegativeColorReason = "a colour is a number of 0 
 
 // The reason a rating (of a branch, a transformer, a limit set) gives for a negative number.
 inline constexpr const char* KyNegativeRatingReason = "a rating holds no negative number";
+
+// The reason an owner number (of a bus, a branch, a unit) gives for a number that names no
+// owner.
+inline constexpr const char* KyOwnerNumberReason = "an owner number is a whole number from 1 to 32767";
+
+// The reason a field that names a bus of the case (a regulated bus, a terminal) gives for a
+// number that names none; the element keeps the bus it has.
+std::string KyNoBusNumberedReason(std::int64_t number);
+
+// A number stored in a byte field (a status, a flag or a mode of a record): its low byte, the
+// reason noted when the number lies outside 0 to 255.
+std::uint8_t KyByteFieldValue(std::int64_t number);
 
 }  // namespace ky

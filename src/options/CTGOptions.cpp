@@ -198,7 +198,11 @@ std::vector<TOptionFieldDef> BuildRows() {
       .FixedWidth(4)
       .SetterInteger(IntSetter(&O::setCTGFullSave));
   d.Add(921, 0, &R::CTGFullSaveTypes, Case).FixedWidth(8).SetterInteger(
-      [](std::int64_t v, std::string&) { return O::setCTGFullSaveTypes(ClampToInt(v)); });
+      [](std::int64_t v, std::string&) {
+        if (v < 0 || v > 65535)
+          NoteKyValueRefusal("the result types saved are the bits of a 16-bit word: a whole number from 0 to 65535");
+        return O::setCTGFullSaveTypes(ClampToInt(v));
+      });
   toggled(d.Add(1126, 0, &R::CTGSaveInKYB, Case));
   d.Add(1129, 0, &R::CTGStoreLODFS, Case)
       .FixedWidth(2)

@@ -11,6 +11,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/FileClass.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/ModeFlags.h"
 #include "options/OptionRowHelpers.h"
 #include "options/SolutionOptions.h"
@@ -135,6 +136,10 @@ std::vector<TOptionFieldDef> BuildRows() {
   d.Add(835, 0, &R::PVCReduceFactor, Init).SetterReal(RealSetter(&O::setPVCReduceFactor));
   // A value above 1 is a percentage.
   d.Add(836, 0, &R::PVCPowerFac, Init).SetterReal([](long double v, std::string& m) {
+    if (v > 1.0L && v <= 100.0L)
+      NoteKyValueRefusal("a power factor is a number from 0 to 1; one above 1 is read as a percentage (" +
+                         FormatRealRoundTrip(static_cast<double>(v)) + " as " +
+                         FormatRealRoundTrip(static_cast<double>(v / 100)) + ")");
     return O::setPVCPowerFac(static_cast<double>(v > 1.0L ? v / 100 : v), m);
   });
   d.Add(507, 0, &R::qvMinVolt, Init).NotOffered().SetterReal(RealSetter(&O::setqvMinVolt));

@@ -900,6 +900,52 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
        "SOColor:1: \"-5\" is refused: a colour is a number of 0 or more; a negative one keeps the colour;"},
       {"KyFormOptions SOFillColor", "-5",
        "SOFillColor: \"-5\" is refused: a negative fill colour turns the fill off (the colour shown is white);"},
+      // A number that names no owner, bus or substation: the element keeps the one it has.
+      {"Bus OwnerNum", "0", "OwnerNum: \"0\" is refused: an owner number is a whole number from 1 to 32767;"},
+      {"Transformer OwnerNum", "-5",
+       "OwnerNum: \"-5\" is refused: an owner number is a whole number from 1 to 32767; 0 or less takes away an "
+       "owner of the branch's own, and it has none: it belongs to its from bus's owner;"},
+      {"Gen GenRegNum", "99", "GenRegNum: \"99\" is refused: the case has no bus 99; the element keeps the bus it has;"},
+      {"Shunt SSRegNum", "-5",
+       "SSRegNum: \"-5\" is refused: a bus number is a whole number of 1 or more; the element keeps the bus it has;"},
+      {"FactsDevice BusNum:1", "99",
+       "BusNum:1: \"99\" is refused: the case has no bus 99; the element keeps the bus it has;"},
+      {"Bus SubNum", "0",
+       "SubNum: \"0\" is refused: a substation number is a whole number of 1 or more; a blank takes the bus out of "
+       "its substation;"},
+      // A number a count, a table or a mode holds otherwise.
+      {"Transformer XFTableNum", "-5",
+       "XFTableNum: \"-5\" is refused: an impedance correction table number is a whole number of 0 (no table) or "
+       "more; a negative one names no table;"},
+      {"Shunt SSBlockNumSteps:2", "-5",
+       "SSBlockNumSteps:2: \"-5\" is refused: a block's steps are a whole number from 0 to 32767; a negative one is "
+       "taken as 0;"},
+      {"CustomFieldDescription CustomMaxOfType", "-5",
+       "CustomMaxOfType: \"-5\" is refused: the number of fields of a type is a whole number from 0 to 100000; a "
+       "negative one keeps the count, a larger one is taken as 100000;"},
+      {"CustomCaseInfo SOFontSize", "0",
+       "SOFontSize: \"0\" is refused: a font size is a whole number of 1 or more; a smaller one is taken as 1;"},
+      {"CustomCaseInfo CaseInfoRowHeight", "-5",
+       "CaseInfoRowHeight: \"-5\" is refused: a row height is a whole number of pixels from 2 to 32767; a smaller one "
+       "is ignored, a larger one taken as 32767;"},
+      {"CustomCaseInfo FontColor", "-5",
+       "FontColor: \"-5\" is refused: a colour is a number of 0 or more; a negative one is taken as 0 (black);"},
+      {"Ctg_Options CTGFullSaveTypes", "-5",
+       "CTGFullSaveTypes: \"-5\" is refused: the result types saved are the bits of a 16-bit word: a whole number "
+       "from 0 to 65535;"},
+      {"GEMotor GEStatus", "-5", "GEStatus: \"-5\" is refused: the field holds a whole number from 0 to 255;"},
+      {"FactsDevice FACTSMode", "-5",
+       "FACTSMode: \"-5\" is refused: the control mode is a whole number from 0 (disabled) to 255; a negative one is "
+       "taken as 0;"},
+      {"Interface IntNum", "-5",
+       "IntNum: \"-5\" is refused: an interface's number is a whole number of 0 or more; a negative one is kept "
+       "without its sign;"},
+      {"MTDCConverter MTDCConvDCBase", "-5",
+       "MTDCConvDCBase: \"-5\" is refused: the DC base is the AC base (230 kV) times the transformer ratio, which is "
+       "0.01 or more: a DC base below 2.3 kV sets the ratio to 1;"},
+      {"PVCurve_Options PVCPowerFac", "99",
+       "PVCPowerFac: \"99\" is refused: a power factor is a number from 0 to 1; one above 1 is read as a percentage "
+       "(99 as 0.99);"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Member);
@@ -912,39 +958,6 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
   }
 }
 
-// The number fields whose refusal may say only that the field does not take the number, or
-// the number it would hold instead, each with why no other reason is true.
-const std::map<std::string, std::string>& GenericNumberRefusals() {
-  static const std::map<std::string, std::string> fields = [] {
-    std::map<std::string, std::string> t;
-    for (const char* type : {"3WXFormer", "Branch", "Bus", "LineShunt", "MTDCBus", "Transformer"})
-      t[std::string(type) + " OwnerNum"] = "an owner number of 0 or less names no owner: the owners stay as they are";
-    for (const char* member : {"Branch XFRegBus", "LineShunt XFRegBus", "Transformer XFRegBus", "Gen GenRegNum",
-                               "Shunt SSRegNum", "FactsDevice BusNum", "FactsDevice BusNum:1", "Bus SubNum"})
-      t[member] = "a number that names no bus (or substation) of the case: the element keeps the one it has";
-    for (const char* type : {"Branch", "LineShunt", "Transformer"})
-      t[std::string(type) + " XFTableNum"] = "a negative number names no impedance correction table";
-    for (const char* member : {"Shunt SSBlockNumSteps", "Shunt SSBlockNumSteps:1", "Shunt SSBlockNumSteps:2"})
-      t[member] = "a negative count of steps: the block keeps its steps";
-    for (const char* member : {"CustomFieldDescription CustomMaxOfType", "SupplementalClassification CustomMaxOfType",
-                               "SupplementalClassification CustomMaxOfType:1",
-                               "SupplementalClassification CustomMaxOfType:2"})
-      t[member] = "a negative number of fields of a type: the description keeps its count";
-    t["CustomCaseInfo SOFontSize"] = "a font size below 1 is taken as 1";
-    t["CustomCaseInfo CaseInfoRowHeight"] = "a row height of 0 or less keeps the present one";
-    t["CustomCaseInfo FontColor"] = "a negative colour keeps the colour";
-    t["Ctg_Options CTGFullSaveTypes"] = "the choice of types saved is a set of bits in a 16-bit word";
-    t["GEMotor GEStatus"] = "the status is a byte";
-    t["GEMotor GENormStatus"] = "the status is a byte";
-    t["FactsDevice FACTSMode"] = "a mode below 0 is taken as 0 (out of service)";
-    t["Interface IntNum"] = "an interface's number is kept without its sign";
-    t["MTDCConverter MTDCConvDCBase"] = "a DC base of 0 or less keeps the present one";
-    t["PVCurve_Options PVCPowerFac"] = "a power factor above 1 is read as a percentage";
-    return t;
-  }();
-  return fields;
-}
-
 // The reason of a refusal that names neither a bound nor a cause: the field "does not take
 // this number" or "would hold" another "instead".
 bool GivesAGenericReason(const std::string& error) {
@@ -955,11 +968,9 @@ bool GivesAGenericReason(const std::string& error) {
 // Every refusal of a number says its true reason: every writable number field of every type
 // that shows a number is given a negative, a zero, a fraction, a whole number and a large
 // fraction by SetData; a number it does not take is refused naming its bound or its cause,
-// never only with a generic text (GenericNumberRefusals aside, each with its reason), and the
-// field keeps its value.
+// never only with a generic text, and the field keeps its value.
 TEST_F(FieldValueFamilies, EveryRefusalOfANumberSaysItsTrueReason) {
   std::vector<std::string> wrong;
-  std::set<std::string> listedAndGeneric;
   int checked = 0;
   for (const TMember& m : members_) {
     const std::uint16_t kind = KyFieldCapRec(m.Type).Kind;
@@ -969,23 +980,15 @@ TEST_F(FieldValueFamilies, EveryRefusalOfANumberSaysItsTrueReason) {
     const std::string before = FieldText(*m.Object, m.Type, m.Location);
     if (!StrictRealText(TrimBlankView(before))) continue;
     ++checked;
-    const bool listed = GenericNumberRefusals().count(m.Name()) != 0;
     for (const char* probe : {"-5", "0", "0.5", "99", "12345.5"}) {
       const std::string was = FieldText(*m.Object, m.Type, m.Location);
       if (Run(SetDataStatement(m, probe))) continue;
       const std::string after = FieldText(*m.Object, m.Type, m.Location);
       if (after != was) wrong.push_back(m.Name() + " \"" + probe + "\": refused, now " + after + ": " + error_);
-      if (!GivesAGenericReason(error_)) continue;
-      if (listed)
-        listedAndGeneric.insert(m.Name());
-      else
-        wrong.push_back(m.Name() + " \"" + probe + "\": " + error_);
+      if (GivesAGenericReason(error_)) wrong.push_back(m.Name() + " \"" + probe + "\": " + error_);
     }
     Run(SetDataStatement(m, before));
   }
-  // A field listed gives its generic text still: the list names no field that says its reason.
-  for (const auto& [name, why] : GenericNumberRefusals())
-    if (!listedAndGeneric.count(name)) wrong.push_back(name + ": listed (" + why + "), but gives no generic refusal");
   EXPECT_GT(checked, 3800);
   ExpectNoneWrong(wrong, checked, "number fields");
 }

@@ -14,6 +14,7 @@
 #include "objects/FilterNameCheck.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "objects/SubDataLineSource.h"
 #include "options/CaseInfoOptions.h"
@@ -271,7 +272,9 @@ bool TKyStringGridCust::PutDataText(std::uint16_t fieldType, const std::string& 
       return true;
     case kSOFontSize:
       if (!blank) {
-        fontSize_ = std::max(IntegerText(value).value_or(fontSize_), 1);
+        const std::int32_t size = IntegerText(value).value_or(fontSize_);
+        if (size < 1) NoteKyValueRefusal("a font size is a whole number of 1 or more; a smaller one is taken as 1");
+        fontSize_ = std::max(size, 1);
         if (interactive) nonDefaultFont_ = true;
       }
       customized_ = true;
@@ -279,6 +282,9 @@ bool TKyStringGridCust::PutDataText(std::uint16_t fieldType, const std::string& 
     case kCaseInfoRowHeight: {
       if (blank) return true;
       const std::optional<std::int32_t> v = IntegerText(value);
+      if (v && (*v < 2 || *v > 32767))
+        NoteKyValueRefusal("a row height is a whole number of pixels from 2 to 32767; a smaller one is ignored, a "
+                           "larger one taken as 32767");
       if (!v || *v < 2) return true;
       rowHeight_ = static_cast<std::int16_t>(std::min(*v, 32767));
       nonDefaultFont_ = true;
@@ -303,6 +309,7 @@ bool TKyStringGridCust::PutDataText(std::uint16_t fieldType, const std::string& 
     case kFontColor:
       if (!blank) {
         const std::int32_t v = IntegerText(value).value_or(static_cast<std::int32_t>(fontColor_));
+        if (v < 0) NoteKyValueRefusal("a colour is a number of 0 or more; a negative one is taken as 0 (black)");
         fontColor_ = static_cast<std::uint32_t>(std::max(v, 0));
         if (interactive) nonDefaultFont_ = true;
       }

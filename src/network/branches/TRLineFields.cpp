@@ -1106,9 +1106,18 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
         return first->PutData(ft, value, location) ? 1 : 0;
       const std::optional<std::int32_t> n = ParseInteger(value);
       if (!n) return 0;
+      // 0 or less takes away an owner of the branch's own: one of its from bus's owner has none.
+      if (*n <= 0 && HasDefaultOwner(*this))
+        NoteKyValueRefusal(std::string(KyOwnerNumberReason) + "; 0 or less takes away an owner of the branch's "
+                           "own, and it has none: it belongs to its from bus's owner");
+      else if (*n <= 0 && location + 1 > GetOwnerCount(*this))
+        NoteKyValueRefusal(std::string(KyOwnerNumberReason) + "; 0 or less takes away an owner of the branch's "
+                           "own, and it has no owner " + std::to_string(location + 1));
       if (*n != GetBranchOwnerNumber(*this, location + 1) &&
-          !SetBranchOwner(*this, location + 1, *n))
+          !SetBranchOwner(*this, location + 1, *n)) {
+        NoteKyValueRefusal(KyOwnerNumberReason);
         return 0;
+      }
       if (threeWindingXF_) threeWindingXF_->CopyOwnersToWindings(location + 1, true, false);
       return 1;
     }

@@ -361,7 +361,10 @@ int T3WXFormer::EnterAuthorityLevel(std::uint16_t fieldType, int location) const
 bool T3WXFormer::PutOwnerNumber(const std::string& value, int location) {
   TPowerSystem* ps = GetCase();
   const int number = ShortStrToIntDef(TrimCopy(value), -100);
-  if (number <= 0) return true;
+  if (number <= 0) {
+    NoteKyValueRefusal(KyOwnerNumberReason);
+    return true;
+  }
   TOwnerObject* owner = ps->GetOwnerByNumber(number);
   if (!owner) {
     int answer = KyResultYes;

@@ -528,8 +528,9 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
       const std::optional<std::int32_t> n = ParseInteger(value);
       if (!n) return 0;
       TPowerSystem* c = GetCase();
-      if (TBus* bus = c ? c->GetBusByNumber(*n) : nullptr; bus && bus != xf->GetRegBus())
-        xf->SetRegBus(bus);
+      TBus* bus = c ? c->GetBusByNumber(*n) : nullptr;
+      if (!bus) NoteKyValueRefusal(KyNoBusNumberedReason(*n));
+      else if (bus != xf->GetRegBus()) xf->SetRegBus(bus);
       return 1;
     }
     case XFRegMin:
@@ -564,6 +565,9 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
     case XFTableNum: {
       const std::optional<std::int32_t> n = ParseInteger(value);
       if (!n) return 0;
+      if (*n < 0)
+        NoteKyValueRefusal("an impedance correction table number is a whole number of 0 (no table) or more; a "
+                           "negative one names no table");
       if (*n != xf->GetCorrectionTableNumber()) ChangeCorrectionTable(yBus, *n);
       return 1;
     }

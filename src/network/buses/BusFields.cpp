@@ -1171,7 +1171,10 @@ bool TBus::PutOwnerEntry(std::uint16_t fieldType, const std::string& value) {
   if (!case_) return true;
   if (fieldType == OwnerNum) {
     const int number = ShortStrToIntDef(TrimCopy(value), -100);
-    if (number <= 0 || number > 32767) return true;
+    if (number <= 0 || number > 32767) {
+      NoteKyValueRefusal(KyOwnerNumberReason);
+      return true;
+    }
     TOwnerObject* owner = case_->GetOwnerByNumber(number);
     if (!owner) {
       int answer = KyResultYes;
@@ -1223,7 +1226,11 @@ bool TBus::PutSubstationEntry(std::uint16_t fieldType, const std::string& value)
       return true;
     }
     const int number = ShortStrToIntDef(trimmed, -100);
-    if (number <= 0) return true;
+    if (number <= 0) {
+      NoteKyValueRefusal("a substation number is a whole number of 1 or more; a blank takes the bus out of its "
+                         "substation");
+      return true;
+    }
     int index = 0;
     TSubstation* target = case_->GetSubstationByNumber(number, index);
     if (!target) {

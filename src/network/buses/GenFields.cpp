@@ -1034,7 +1034,6 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
   }
   switch (fieldType) {
     case gen_field::OwnerNum: {
-      static constexpr const char* kOwnerNumberReason = "an owner number is a whole number from 1 to 32767";
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       // A text that is no number selects no owner: nothing changes.
@@ -1047,11 +1046,11 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
         return false;
       }
       if (x > std::numeric_limits<std::int16_t>::max()) {
-        NoteKyValueRefusal(kOwnerNumberReason);
+        NoteKyValueRefusal(KyOwnerNumberReason);
         return false;
       }
       // 0 or less takes the owner away: a unit's only owner stays.
-      if (x <= 0) NoteKyValueRefusal(std::string(kOwnerNumberReason) + "; a unit keeps at least one owner");
+      if (x <= 0) NoteKyValueRefusal(std::string(KyOwnerNumberReason) + "; a unit keeps at least one owner");
       if (x > 0 && GetOwnerNumber(location + 1) == static_cast<std::int32_t>(x) &&
           location + 1 <= OwnerCount())
         break;  // the same owner: nothing to change
@@ -1208,8 +1207,9 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     case gen_field::GenRegNum: {
       if (location != 0) return false;  // location 1 shows the regulation group
       const std::int32_t n = ShortStrToIntDef(value, -1);
-      if (ps && n > 0)
-        if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);
+      TBus* b = ps && n > 0 ? ps->GetBusByNumber(n) : nullptr;
+      if (b) SetRegBus(b);
+      else NoteKyValueRefusal(KyNoBusNumberedReason(n));
       break;
     }
     case gen_field::GenRMPCT: {

@@ -20,6 +20,7 @@
 #include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -519,15 +520,19 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
     case switched_shunt_field::SSRegNum: {
       const std::int32_t n = ShortStrToIntDef(value, 0);
       const std::int32_t present = regBus_ ? regBus_->GetBusNum() : 0;
-      if (n != 0 && n != present && ps)
-        if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);
+      TBus* b = n > 0 && n != present && ps ? ps->GetBusByNumber(n) : nullptr;
+      if (b) SetRegBus(b);
+      else if (n != present) NoteKyValueRefusal(KyNoBusNumberedReason(n));
       break;
     }
     case switched_shunt_field::SSBlockNumSteps: {
       if (location < 0 || location >= KySSMaxBlocks) return false;
       const auto k = static_cast<std::size_t>(location);
       const double present = location < blockCount_ ? blocks_[k].Steps : 0;
-      const long steps = std::max(0L, std::lround(number(present)));
+      const long given = std::lround(number(present));
+      if (given < 0 || given > 32767)
+        NoteKyValueRefusal("a block's steps are a whole number from 0 to 32767; a negative one is taken as 0");
+      const long steps = std::max(0L, given);
       const auto s = static_cast<std::int16_t>(std::min(steps, 32767L));
       if (location >= blockCount_) {
         for (int i = blockCount_; i <= location; ++i) blocks_[static_cast<std::size_t>(i)] = {};

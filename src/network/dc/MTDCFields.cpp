@@ -466,9 +466,12 @@ bool TMTDCBus::PutDataText(std::uint16_t t, const std::string& value, const std:
       break;
     }
     case OwnerNum:
-      if (const std::optional<int> n = IntegerOf(value);
-          n && case_ && case_->GetOwnerByNumber(*n))
+      if (const std::optional<int> n = IntegerOf(value); n && case_ && case_->GetOwnerByNumber(*n))
         ownerNum_ = *n;
+      else if (n && *n > 0)
+        NoteKyValueRefusal("the case has no owner " + std::to_string(*n) + "; a DC bus takes an owner the case has");
+      else if (n)
+        NoteKyValueRefusal(KyOwnerNumberReason);
       break;
     case MTDCBusRgrnd:
       if (const std::optional<double> v = RealOf(value)) SetGroundResistance(*v);
@@ -652,10 +655,15 @@ bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
       if (!v) break;
       // A converter without its own ratio takes the DC base as its AC base; otherwise the
       // ratio follows.
-      if (static_cast<double>(ratio_) * baseAC_ == baseAC_)
+      if (static_cast<double>(ratio_) * baseAC_ == baseAC_) {
         SetBaseAC(*v);
-      else
+      } else {
+        if (!(*v / baseAC_ >= 0.01))
+          NoteKyValueRefusal("the DC base is the AC base (" + FormatRealRoundTrip(static_cast<double>(baseAC_)) +
+                             " kV) times the transformer ratio, which is 0.01 or more: a DC base below " +
+                             FormatRealRoundTrip(static_cast<double>(baseAC_) / 100) + " kV sets the ratio to 1");
         SetRatio(*v / baseAC_);
+      }
       break;
     case MTDCConvStatus:
       if (const char c = FirstLetter(value); c == 'C') status_ = 1;

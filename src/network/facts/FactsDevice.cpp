@@ -16,6 +16,7 @@
 #include "network/ge/GEPEDRecord.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -377,18 +378,30 @@ bool TFactsDevice::PutDataText(std::uint16_t t, const std::string& value,
   } else {
     switch (t) {
       case fFACTSNum: if (location != 0) return false; data_.Number = integer(data_.Number); break;
-      case fFACTSMode:
+      case fFACTSMode: {
         if (location != 0) return false;
-        data_.Mode = static_cast<std::uint8_t>(std::clamp(integer(data_.Mode), 0, 255));
+        const std::int32_t mode = integer(data_.Mode);
+        if (mode < 0 || mode > 255)
+          NoteKyValueRefusal("the control mode is a whole number from 0 (disabled) to 255; a negative one is taken "
+                             "as 0");
+        data_.Mode = static_cast<std::uint8_t>(std::clamp(mode, 0, 255));
         break;
+      }
       case fOwnerNum: if (location != 0) return false; data_.Owner = integer(data_.Owner); break;
-      case fFactsDeviceBusNum:
+      case fFactsDeviceBusNum: {
         // The stored numbers only: the buses are looked up when the device is next made or
         // read.
-        if (location == 0) data_.SendingBus = integer(data_.SendingBus);
-        else if (location == 1) data_.TerminalBus = integer(data_.TerminalBus);
-        else return false;
+        if (location != 0 && location != 1) return false;
+        std::int32_t& stored = location == 0 ? data_.SendingBus : data_.TerminalBus;
+        stored = integer(stored);
+        // The field shows the bus the device is linked to.
+        if (const TBus* linked = location == 0 ? sending_ : terminal_; linked && linked->GetBusNum() != stored)
+          NoteKyValueRefusal(case_ && case_->GetBusByNumber(stored)
+                                 ? std::string("the device is linked to its buses when it is made or read; the field "
+                                               "shows the bus it is linked to")
+                                 : KyNoBusNumberedReason(stored));
         break;
+      }
       case fFactsDeviceLineCircuit:
         // An empty text keeps the ID.
         if (location != 0) return false;

@@ -7,6 +7,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementRecordReader.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -137,7 +138,7 @@ void SlotPut(const TSlot& s, std::string_view text) {
     }
     case 'b': {
       auto* v = static_cast<std::uint8_t*>(s.Ptr);
-      *v = static_cast<std::uint8_t>(ShortStrToIntDef(text, *v) & 0xFF);
+      *v = KyByteFieldValue(ShortStrToIntDef(text, *v));
       break;
     }
     case 'c': {

@@ -7,6 +7,7 @@
 #include "network/ElementRecordReader.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -89,7 +90,7 @@ bool TGETableRecord<Base>::Put(std::uint16_t t, std::string_view text, int locat
     }
     case 'b': {
       auto& v = *static_cast<std::uint8_t*>(ref.Value);
-      v = static_cast<std::uint8_t>(ShortStrToIntDef(text, v) & 0xFF);
+      v = KyByteFieldValue(ShortStrToIntDef(text, v));
       break;
     }
     case 'r': {

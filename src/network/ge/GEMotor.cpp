@@ -8,6 +8,7 @@
 #include "network/buses/Bus.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/PutDataRefusals.h"
 
 namespace ky {
 
@@ -189,9 +190,9 @@ bool TGEMotor::PutDataText(std::uint16_t t, const std::string& value, const std:
   switch (t) {
     case fGECircuitID: ID.Set(std::string(TrimBlankView(value)).substr(0, 2)); return true;
     case fGEType: MotorType.Set(value); return true;
-    case fGENormStatus: NormalStatus = static_cast<std::uint8_t>(integer(NormalStatus) & 0xFF); return true;
-    case fGEStatus: Status = static_cast<std::uint8_t>(integer(Status) & 0xFF); return true;
-    case fGEFlag: Flag = static_cast<std::uint8_t>(integer(Flag) & 0xFF); return true;
+    case fGENormStatus: NormalStatus = KyByteFieldValue(integer(NormalStatus)); return true;
+    case fGEStatus: Status = KyByteFieldValue(integer(Status)); return true;
+    case fGEFlag: Flag = KyByteFieldValue(integer(Flag)); return true;
     case fGEAreaZoneOwner: {
       std::int32_t& target = l == 0 ? Area : (l == 1 ? Zone : Owner);
       target = integer(target);

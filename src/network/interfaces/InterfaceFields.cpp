@@ -30,6 +30,7 @@
 #include "network/interfaces/InterfaceLinks.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -622,6 +623,8 @@ bool TInterface::PutDataText(std::uint16_t fieldType, const std::string& value,
       if (location != 0) return false;
       std::int32_t n = 0;
       if (!StringClass::TryValToInt(TrimCopy(value), n)) n = 0;
+      if (n < 0) NoteKyValueRefusal("an interface's number is a whole number of 0 or more; a negative one is kept "
+                                    "without its sign");
       SetNumber(n);
       return accept();
     }
