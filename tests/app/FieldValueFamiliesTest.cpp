@@ -297,16 +297,37 @@ TEST_F(FieldValueFamilies, TheReadOnlyValuesOfADataSectionAreSaidInOneCountedLin
   EXPECT_EQ(after, before);
 }
 
-// A status field (a text field whose name ends in Status) takes its own words only: another
-// word is refused, by SetData and by a DATA record, naming the words the field takes, and
-// the field keeps its status; every word the refusal names is taken. A dynamic model's
-// TSDeviceStatus "Closed" is no word of it and turns no model off.
+// Whether the text is one of the words, in either case ("Not active" is "Not Active").
+bool AmongWords(const std::vector<std::string>& words, const std::string& text) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](const std::string& w) { return AsciiUpperText(w) == AsciiUpperText(TrimBlankView(text)); });
+}
+
+// A status field (a text field whose name ends in Status) of every type, the views of other
+// types' objects (an interface's elements of one kind) included, takes its own words only:
+// another word is refused, by SetData and by a DATA record, naming the words the field takes,
+// and the field keeps its status; every word the refusal names is taken, the field shows one
+// of them before, and after each it shows one of them or a word it takes back. A dynamic
+// model's TSDeviceStatus "Closed" is no word of it and turns no model off.
 TEST_F(FieldValueFamilies, AStatusFieldTakesItsOwnWordsOnly) {
   std::vector<std::string> wrong;
   int checked = 0;
-  for (const TMember& m : members_) {
+  std::vector<TMember> statusFields;
+  ForEachFieldOfFirstObjects(
+      case_, [](const TKyObjectClass& cls) { return !IsStoredType(cls); },
+      [&](const TKyObjectClass& cls, TKyObject& object, std::uint16_t type, int loc) {
+        if (loc <= 2 && !NamesObjects(cls, type, loc)) statusFields.push_back({&cls, &object, type, loc});
+      });
+  // (A view that a statement cannot name by its key values is no member.)
+  std::erase_if(statusFields, [&](const TMember& m) { return !Reachable(m); });
+  const std::size_t viewFields = statusFields.size();
+  int viewsChecked = 0;
+  statusFields.insert(statusFields.end(), members_.begin(), members_.end());
+  for (std::size_t k = 0; k < statusFields.size(); ++k) {
+    const TMember& m = statusFields[k];
     const std::string name(KyFieldCapRec(m.Type).VariableName);
     if (!name.ends_with("Status") || KyFieldCapRec(m.Type).Kind != KyFieldKindText) continue;
+    if (k < viewFields) ++viewsChecked;
     const bool writable = m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever;
     const std::string before = FieldText(*m.Object, m.Type, m.Location);
     for (const char* word : {"Maybe", "Closed"}) {
@@ -321,14 +342,23 @@ TEST_F(FieldValueFamilies, AStatusFieldTakesItsOwnWordsOnly) {
       if (!writable) continue;
       const std::vector<std::string> words = QuotedWords(error_.substr(error_.find(said)));
       if (words.empty()) wrong.push_back(m.Name() + ": the refusal names no word: " + error_);
-      for (const std::string& taken : words)
+      if (!AmongWords(words, before)) wrong.push_back(m.Name() + " shows \"" + before + "\", a word its refusal omits: " + error_);
+      const std::string refusal = error_;
+      for (const std::string& taken : words) {
         if (!Run(SetDataStatement(m, taken))) wrong.push_back(m.Name() + " \"" + taken + "\", a word it names: " + error_);
+        // (A status made of others' shows its own word: a multi-section line whose sections
+        // differ shows "Mixed", and takes it back.)
+        if (const std::string shown = FieldText(*m.Object, m.Type, m.Location);
+            !AmongWords(words, shown) && !Run(SetDataStatement(m, shown)))
+          wrong.push_back(m.Name() + " \"" + taken + "\" shows \"" + shown + "\", a word its refusal omits: " + refusal);
+      }
       Run(SetDataStatement(m, before));
       if (InDataHeader(m) && (Load(DataSection(m, word)) || error_.find(said) == std::string::npos ||
                               FieldText(*m.Object, m.Type, m.Location) != before))
         wrong.push_back(m.Name() + " DATA \"" + word + "\": " + error_);
     }
   }
+  EXPECT_GT(viewsChecked, 15);
   EXPECT_GT(checked, 250);
   ExpectNoneWrong(wrong, checked, "status writes");
 }
