@@ -932,6 +932,10 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
        "SOFillColor: \"-5\" is refused: a negative fill colour turns the fill off (the colour shown is white);"},
       // A number that names no owner, bus or substation: the element keeps the one it has.
       {"Bus OwnerNum", "0", "OwnerNum: \"0\" is refused: an owner number is a whole number from 1 to 32767;"},
+      {"Load OwnerNum", "-5", "OwnerNum: \"-5\" is refused: an owner number is a whole number from 1 to 65535;"},
+      {"3WXFormer BusNum3W:1", "99",
+       "BusNum3W:1: \"99\" is refused: a three-winding transformer's buses are those its windings were made with; no "
+       "field moves them;"},
       {"Transformer OwnerNum", "-5",
        "OwnerNum: \"-5\" is refused: an owner number is a whole number from 1 to 32767; 0 or less takes away an "
        "owner of the branch's own, and it has none: it belongs to its from bus's owner;"},
@@ -947,6 +951,8 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
       {"Transformer XFTableNum", "-5",
        "XFTableNum: \"-5\" is refused: an impedance correction table number is a whole number of 0 (no table) or "
        "more; a negative one names no table;"},
+      {"Gen GenCostCurvePoints", "0",
+       "GenCostCurvePoints: \"0\" is refused: A piecewise linear cost curve must have at least one point;"},
       {"Shunt SSBlockNumSteps:2", "-5",
        "SSBlockNumSteps:2: \"-5\" is refused: a block's steps are a whole number from 0 to 32767; a negative one is "
        "taken as 0;"},
@@ -988,10 +994,11 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
   }
 }
 
-// The reason of a refusal that names neither a bound nor a cause: the field "does not take
-// this number" or "would hold" another "instead".
+// The reason of a refusal that names neither a bound nor a cause: none, or the field "does
+// not take this number" or "would hold" another "instead".
 bool GivesAGenericReason(const std::string& error) {
-  return error.find("the field does not take this number") != std::string::npos ||
+  return error.find("\" is refused; the field keeps its value") != std::string::npos ||
+         error.find("the field does not take this number") != std::string::npos ||
          (error.find("the field would hold ") != std::string::npos && error.find(" instead") != std::string::npos);
 }
 

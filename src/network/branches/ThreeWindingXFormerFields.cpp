@@ -390,7 +390,13 @@ bool T3WXFormer::PutDataText(std::uint16_t fieldType, const std::string& value,
                    fieldType == kThreeWindingXFormerFieldsX3W || fieldType == kMVABase || fieldType == kMagG ||
                    fieldType == kMagB || fieldType == kThreeWindingXFormerFieldsNomVolt3W || fieldType == kThreeWindingXFormerFieldsTap3W ||
                    fieldType == LineCircuit;
-  if (!own) return TPSElement::PutDataText(fieldType, value, extraText, location);
+  if (!own) {
+    const bool taken = TPSElement::PutDataText(fieldType, value, extraText, location);
+    if (!taken && fieldType == kThreeWindingXFormerFieldsBusNum3W)
+      NoteKyValueRefusal("a three-winding transformer's buses are those its windings were made with; no field "
+                         "moves them");
+    return taken;
+  }
   TPowerSystem* ps = GetCase();
   if (!ps) return true;  // without a case nothing changes
   if (location < 0 || location > HighestLocation(fieldType)) return false;

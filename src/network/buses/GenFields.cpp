@@ -1180,9 +1180,9 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     case gen_field::GenCostCurvePoints: {
       const int n = ShortStrToIntDef(value, TGenBid::ChainCount(bid_));
       if (n <= 0) {
-        if (ShowPutDataMessages())
-          KyShowMessageOK(GetMsgText(
-              "Globals", "KYS_Msg_PiecewiseLinearcostcurvemusthaveatleastonepoint"));
+        const std::u16string text = GetMsgText("Globals", "KYS_Msg_PiecewiseLinearcostcurvemusthaveatleastonepoint");
+        NoteKyValueRefusal(WideToUTF8(text));
+        if (ShowPutDataMessages()) KyShowMessageOK(text);
         return false;  // refused: the curve stays
       }
       if (costModel_ != KyGenCostPiecewiseLinear) {

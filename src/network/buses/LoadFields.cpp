@@ -23,6 +23,7 @@
 #include "network/ElementFieldText.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -476,7 +477,11 @@ bool TBusLoad::PutOwner(bool byNumber, const std::string& value) {
   if (byNumber) {
     const std::int32_t number = ShortStrToIntDef(value, GetOwnerNumber());
     if (number == GetOwnerNumber()) return true;  // the present owner: nothing to change
-    if (number > 65535) return false;
+    static constexpr const char* kLoadOwnerNumberReason = "an owner number is a whole number from 1 to 65535";
+    if (number > 65535) {
+      NoteKyValueRefusal(kLoadOwnerNumberReason);
+      return false;
+    }
     if (number > 0 && ps) {
       owner = ps->GetOwnerByNumber(number);
       if (!owner) {
@@ -493,6 +498,7 @@ bool TBusLoad::PutOwner(bool byNumber, const std::string& value) {
       }
     }
     if (!owner) {
+      NoteKyValueRefusal(number < 1 ? kLoadOwnerNumberReason : "no owner " + std::to_string(number) + " was made");
       if (ShowPutDataMessages()) {
         const char* key = number < 1 ? "KYS_Msg_OwnerdoesnotexistPleasecreatethisownerfirstorenter:3"
                                      : "KYS_Msg_OwnerdoesnotexistPleasecreatethisownerfirstorenter:1";
