@@ -835,7 +835,8 @@ TEST_F(FieldValueFamilies, RefusalsNameTheirReasonAndTheTrueBound) {
 
 // Refusals of the families above, each as a user reads it, with the reason and the bound:
 // a real field that would clamp or drop the number, a blank yes-or-no value, a setting of a
-// colour map the style lacks, a value a record keeps none of or shows from another.
+// colour map the style lacks, a value a record keeps none of or shows from another, a
+// whole-number field that would show another number (by SetData and by a DATA record).
 TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
   const struct {
     const char* Member;
@@ -991,6 +992,17 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
     EXPECT_FALSE(Run(SetDataStatement(*m, row.Value)));
     EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
     EXPECT_EQ(FieldText(*m->Object, m->Type, m->Location), before);
+    // A DATA record that gives a whole-number field the number says the same reason: the
+    // record is refused and the field keeps its value, or (a default drawing or display option
+    // set, whose record stands) the refusal is logged.
+    if (KyFieldCapRec(m->Type).Kind == KyFieldKindInteger && InDataHeader(*m)) {
+      if (!Load(DataSection(*m, row.Value))) {
+        EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
+        EXPECT_EQ(FieldText(*m->Object, m->Type, m->Location), before);
+      } else {
+        EXPECT_NE(Logged().find(row.Said), std::string::npos) << Logged();
+      }
+    }
   }
 }
 
