@@ -1203,22 +1203,10 @@ const TPublicOpen kPublicOpen[] = {
      " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 70 fields differ: "
      "Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep 0 -> "
      "0.00625, Transformer XFTapMax 0 -> 1.1 and more",
-     "ieee118cdf_type24 ieee118cdf_type26 ieee118cdf_type3 ieee118cdf_type4 ieee118cdf_type5 "
-     "ieee118cdf_type6 ieee118cdf_type7 ieee14cdf_type24 ieee14cdf_type26 ieee14cdf_type3 "
-     "ieee14cdf_type4 ieee14cdf_type5 ieee14cdf_type6 ieee14cdf_type7 ieee300cdf_type4 "
-     "ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7 ieee30cdf_type24 ieee30cdf_type26 "
-     "ieee30cdf_type3 ieee30cdf_type4 ieee30cdf_type5 ieee30cdf_type6 ieee30cdf_type7 "
-     "ieee57cdf_type24 ieee57cdf_type26 ieee57cdf_type3 ieee57cdf_type4 ieee57cdf_type5 "
-     "ieee57cdf_type6 ieee57cdf_type7"},
-    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
-     "up to 516 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
-     "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51",
-     "kundur_v32_andes_type4 kundur_v32_andes_type5 kundur_v32_andes_type6 mp_case118_v33_type4 "
-     "mp_case118_v33_type5 mp_case118_v33_type6 mp_case118_v33_type7 mp_case14_v33_type4 "
-     "mp_case14_v33_type5 mp_case14_v33_type6 mp_case14_v33_type7 mp_case300_v33_type4 "
-     "mp_case300_v33_type5 mp_case300_v33_type6 mp_case300_v33_type7 mp_case39_v33_type4 "
-     "mp_case39_v33_type5 mp_case39_v33_type6 mp_case39_v33_type7 mp_case_ieee30_v33_type4 "
-     "mp_case_ieee30_v33_type5 mp_case_ieee30_v33_type6 mp_case_ieee30_v33_type7"},
+     "ieee118cdf_type24 ieee118cdf_type26 ieee118cdf_type3 ieee14cdf_type24 ieee14cdf_type26 "
+     "ieee14cdf_type3 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7 "
+     "ieee30cdf_type24 ieee30cdf_type26 ieee30cdf_type3 ieee57cdf_type24 ieee57cdf_type26 "
+     "ieee57cdf_type3"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
      "180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in the case"
      " written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  -> 0, "
@@ -1279,9 +1267,6 @@ const TPublicOpen kPublicOpen[] = {
      "missing), Area AreaName (an object missing) OUR UTILITY ->  and more",
      "ieee118_v33_gridpack_type10 ieee118_v33_gridpack_type13 ieee118_v33_gridpack_type14 "
      "ieee118_v33_gridpack_type15 wecc240_v32_type14 wecc240_v32_type15"},
-    {"up to 67 fields differ: Transformer XFRegBus 10000 -> 0",
-     "ieee300_modified_noHVDC_v30_type23 ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 "
-     "ieee300cdf_type15 ieee300cdf_type23"},
     {"up to 4 fields differ: Transformer LineXFType LTC -> Fixed",
      "ieee14_v32_andes_type30 ieee14_v32_andes_type31 ieee14_v32_andes_type32 "
      "ieee14_v32_andes_type46 ieee14_v32_andes_type8"},
@@ -1305,11 +1290,6 @@ const TPublicOpen kPublicOpen[] = {
      "1.1 -> 1.5 and more",
      "ieee118_v33_gridpack_type4 ieee118_v33_gridpack_type5 ieee118_v33_gridpack_type6 "
      "ieee118_v33_gridpack_type7"},
-    {"up to 17 fields differ: Transformer XFStep 0.006265823 -> 0.00625, Transformer XFAuto (an "
-     "object not in the case written)  -> No, Transformer XFRegBus (an object not in the case "
-     "written)  -> 0, Transformer XFRegMax (an object not in the case written)  -> 1.5 and more",
-     "ieee14_v35_gridcal_type4 ieee14_v35_gridcal_type5 ieee14_v35_gridcal_type6 "
-     "ieee14_v35_gridcal_type7"},
     {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
      " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 30 fields differ: Bus BusB:1"
      " 19 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep"
