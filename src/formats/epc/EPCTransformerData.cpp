@@ -741,6 +741,18 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
                           (rated == 1 ? " three-winding transformer were" : " three-winding transformers were") +
                           " not written (the version holds the primary's only)"),
                std::nullopt);
+  // A record of type 2 (an LTC) without a regulated bus is read as a fixed transformer.
+  int unregulated = 0;
+  for (const TTRLine* b : branches)
+    if (const TXFormer* xf = b->XFData(); xf && !xf->GetRegBus() && TypeCode(*xf) == 2) ++unregulated;
+  if (unregulated > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: " + std::to_string(unregulated) +
+                          (unregulated == 1 ? " LTC transformer without a regulated bus was"
+                                            : " LTC transformers without a regulated bus were") +
+                          " written as type 2, which is read as a fixed transformer (the format's LTC names the bus "
+                          "it regulates)"),
+               std::nullopt);
   if (controlled > 0)
     EPCLogLine(c.Options.Log,
                UTF8ToWide("EPC: the tap limits and control of the secondary and tertiary windings of " +
