@@ -595,6 +595,14 @@ TControlValues ControlValues(const TTRLine& branch, double base) {
 
 int Decimals(double value) { return std::fabs(value) >= 2.5 ? 2 : 5; }
 
+// The tap step a reader gives back from a record of revision 27 or later, which holds the
+// number of tap positions: the range of the limits as written over the positions less one.
+float StepReadBack(const TControlValues& v) {
+  const auto read = [](const std::string& text) { return WholeTextToReal(TrimBlankView(text)).value_or(0.0); };
+  const double range = read(Real(v.Rma, 8, v.Drma)) - read(Real(v.Rmi, 8, v.Drmi));
+  return static_cast<float>(v.Ntp > 1 ? range / (v.Ntp - 1) : range);
+}
+
 void TRawWriter::TransformerAdjustments() {
   for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
     if (!b->IsInExternalSystem(filter_) || !b->IsTransformer()) continue;
@@ -1129,6 +1137,8 @@ void TRawWriter::LogWhatIsNotHeld() const {
   // the tap range).
   int zeroLimits = 0;
   int zeroSteps = 0;
+  int stepsOfPositions = 0;
+  int charged = 0;
   for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
     const TXFormer* xf = b->XFData();
     if (!xf || !b->IsInExternalSystem(filter_)) continue;
@@ -1142,15 +1152,27 @@ void TRawWriter::LogWhatIsNotHeld() const {
     if (xf->GetTapMax() == 0 || xf->GetTapMin() == 0 || (!star && (xf->GetRegMax() == 0 || xf->GetRegMin() == 0)))
       ++zeroLimits;
     if (revision_ >= 27 && xf->GetTapStep() == 0) ++zeroSteps;
+    else if (revision_ >= 27 && StepReadBack(ControlValues(*b, Base())) != xf->GetTapStep()) ++stepsOfPositions;
+    // A two-winding record holds no charging: it goes into the magnetizing susceptance.
+    if (revision_ >= 27 && !star && b->GetB() != 0) ++charged;
   }
   if (zeroLimits > 0)
     line("the tap or regulation limits of 0 of " + std::to_string(zeroLimits) +
          (zeroLimits == 1 ? " transformer were" : " transformers were") +
          " written as 1.1 and 0.9 (the format's limits where none is given)");
   if (zeroSteps > 0)
-    line((zeroSteps == 1 ? "the tap step of 0 of 1 transformer was" : "the tap steps of 0 of " + std::to_string(zeroSteps) + " transformers were") +
+    line((zeroSteps == 1 ? "the tap step of 0 of 1 transformer was"
+                         : "the tap steps of 0 of " + std::to_string(zeroSteps) + " transformers were") +
          " written as 33 tap positions, read back as a 32nd of the tap range (revisions from 27 hold the number of tap "
          "positions, not the step)");
+  if (stepsOfPositions > 0)
+    line((stepsOfPositions == 1 ? "the tap step of 1 transformer was"
+                                : "the tap steps of " + std::to_string(stepsOfPositions) + " transformers were") +
+         " written as numbers of tap positions, which give back the step that divides the tap range evenly "
+         "(revisions from 27 hold the number of tap positions, not the step)");
+  if (charged > 0)
+    line("the line charging of " + std::to_string(charged) + (charged == 1 ? " transformer was" : " transformers was") +
+         " written in the magnetizing susceptance (transformer records hold no line charging)");
   if (revision_ < 27) {
     // Only a transformer with tap control has an adjustment record; the others are read
     // back with the limits a new transformer gets, and without a regulated bus.

@@ -311,8 +311,14 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
     }
     const auto objects = ps.GetObjectList(*cls);
     if (!objects) continue;
+    // Objects whose names key alike (buses of the same name and kV, the branches between
+    // them) are keyed by their numbers, which the order of a file cannot exchange.
+    std::map<std::string, int> named;
+    for (const TKyObject* o : *objects) ++named[o->GetKeyText()];
     for (const TKyObject* o : *objects) {
-      const std::string key = std::string(cls->objectName()) + " " + o->GetKeyText();
+      const std::string text = o->GetKeyText();
+      const std::string key = std::string(cls->objectName()) + " " +
+                              (named[text] > 1 ? o->GetIdentifierTextDroppingExtraKeys(0) : text);
       for (const TSGFieldTypeBusLoc& f : fields) {
         const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
         snapshot[key + " " + name] = TrimBlank(o->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
@@ -375,9 +381,11 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
 
 // What the transformer records of RAW write in place of what they cannot hold (counted lines
 // of the save): a tap or regulation limit of 0 is written as 1.1 and 0.9 (a three-winding
-// record's regulation limits as they are), and from revision 27, which holds the number of
-// tap positions, a tap step of 0 as 33 positions, read back as a 32nd of the tap range.
-// Before revision 27 only a transformer with tap control has a record of its control.
+// record's regulation limits as they are); from revision 27, which holds the number of tap
+// positions (the nearest to the tap range over the step, and one more; 33 for a step of 0),
+// the step reads back as the range over the positions less one, and a two-winding record
+// holds a transformer's line charging in its magnetizing susceptance. Before revision 27
+// only a transformer with tap control has a record of its control.
 void AsRawTransformerRecordsHold(TPowerSystem& ps, int revision) {
   for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
     TXFormer* xf = line->XFData();
@@ -390,7 +398,17 @@ void AsRawTransformerRecordsHold(TPowerSystem& ps, int revision) {
       continue;
     const double rma = xf->GetTapMax() == 0 ? 1.1 : DoubleOfShortestSingle(xf->GetTapMax());
     const double rmi = xf->GetTapMin() == 0 ? 0.9 : DoubleOfShortestSingle(xf->GetTapMin());
-    if (revision >= 27 && xf->GetTapStep() == 0) xf->SetTapStep(static_cast<float>((rma - rmi) / 32));
+    if (revision >= 27) {
+      int positions = 33;
+      if (xf->GetTapStep() != 0) positions = static_cast<int>(std::nearbyint((rma - rmi) / xf->GetTapStep())) + 1;
+      positions = std::clamp(positions, 2, 9999);
+      xf->SetTapStep(static_cast<float>((rma - rmi) / (positions - 1)));
+      if (!star && line->GetB() != 0) {
+        line->SetMagnetizingAdmittance(xf->GetMagnetizingG(),
+                                       static_cast<double>(xf->GetMagnetizingB()) + line->GetB());
+        line->SetB(0);
+      }
+    }
     xf->SetTapMax(static_cast<float>(rma));
     xf->SetTapMin(static_cast<float>(rmi));
     if (star) continue;
@@ -627,6 +645,29 @@ void MergeShuntsAsAnOlderNativeVersionHolds(TPowerSystem& ps) {
   }
 }
 
+// A native version before the transformer block held the magnetizing admittance writes it
+// in the branch's end shunts: a three-winding transformer's winding all at its from end,
+// another transformer half at each end (where the magnetizing admittance itself is solved at
+// the from end).
+void MagnetizingAsEndShunts(TPowerSystem& ps) {
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    const TXFormer* xf = line->XFData();
+    if (!xf || (xf->GetMagnetizingG() == 0 && xf->GetMagnetizingB() == 0)) continue;
+    ASSERT_TRUE(line->LineShunts().empty()) << "a transformer of the case with line shunts of its own";
+    const double g = xf->GetMagnetizingG();
+    const double b = xf->GetMagnetizingB();
+    if (line->GetThreeWindingXF()) {
+      line->LineShunts().push_back(
+          std::make_unique<TLineShunts>(line, static_cast<float>(g), static_cast<float>(b), true, 1, ""));
+    } else {
+      for (const bool from : {true, false})
+        line->LineShunts().push_back(
+            std::make_unique<TLineShunts>(line, static_cast<float>(g / 2), static_cast<float>(b / 2), from, 1, ""));
+    }
+    line->SetMagnetizingAdmittance(0, 0);
+  }
+}
+
 // ---- Solutions ----
 
 // The complex voltage of every bus, solved with every control.
@@ -737,14 +778,26 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     before = HeldSnapshot(*written, row.Type, held);
   }
   // An EPC record of an LTC (type 2) names the bus it regulates: one without a regulated bus
-  // is read as a fixed transformer, off automatic control (a counted line of the save).
+  // is read as a fixed transformer, off automatic control; a two-winding record holds the
+  // transformer's line charging and closed line shunts in its magnetizing admittance (counted
+  // lines of the save).
   if (family == TFamily::EPC) {
-    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch())
-      if (TXFormer* xf = line->XFData(); xf && !xf->GetRegBus() && line->GetXFType() == KyXFTypeLTC &&
-                                         !(xf->GetGEXF() && xf->GetGEXF()->TypePlusTen)) {
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
+      TXFormer* xf = line->XFData();
+      if (!xf) continue;
+      if (!xf->GetRegBus() && line->GetXFType() == KyXFTypeLTC && !(xf->GetGEXF() && xf->GetGEXF()->TypePlusTen)) {
         line->SetXFType(KyXFTypeFixed);
         xf->SetXFAuto(0);
       }
+      if (line->GetThreeWindingXF()) continue;
+      const double g = line->GetG() + GetFromLineShuntG(*line) + GetToLineShuntG(*line) + xf->GetMagnetizingG();
+      const double b = line->GetB() + GetFromLineShuntB(*line) + GetToLineShuntB(*line) + xf->GetMagnetizingB();
+      if (g == xf->GetMagnetizingG() && b == xf->GetMagnetizingB()) continue;
+      line->SetMagnetizingAdmittance(g, b);
+      line->SetG(0);
+      line->SetB(0);
+      line->LineShunts().clear();
+    }
     before = HeldSnapshot(*written, row.Type, held);
   }
   // A native version before the transformer block held the magnetizing admittance writes it
@@ -752,22 +805,8 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   // another transformer half at each end), which read back as closed line shunts (a counted
   // line of the save).
   if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < Ky3WVersionMagnetizing) {
-    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
-      const TXFormer* xf = line->XFData();
-      if (!xf || (xf->GetMagnetizingG() == 0 && xf->GetMagnetizingB() == 0)) continue;
-      ASSERT_TRUE(line->LineShunts().empty()) << "a transformer of the case with line shunts of its own";
-      const double g = xf->GetMagnetizingG();
-      const double b = xf->GetMagnetizingB();
-      if (line->GetThreeWindingXF()) {
-        line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g),
-                                                                   static_cast<float>(b), true, 1, ""));
-      } else {
-        for (const bool from : {true, false})
-          line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g / 2),
-                                                                     static_cast<float>(b / 2), from, 1, ""));
-      }
-      line->SetMagnetizingAdmittance(0, 0);
-    }
+    MagnetizingAsEndShunts(*written);
+    if (::testing::Test::HasFatalFailure()) return;
     before = HeldSnapshot(*written, row.Type, held);
   }
   // A native version before the transformer block of every transformer keeps no limits and
@@ -954,10 +993,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   EXPECT_LE(worst, 1e-8) << "bus " << worstBus;
   EXPECT_EQ(solved.size(), expected.size());
   // The case a native version before several shunts a bus holds (merged, and read with the
-  // version's values) keeps the physics of the case: it solves as the case itself.
+  // version's values) keeps the physics of the case: it solves as the case itself with the
+  // magnetizing admittance where the version's end shunts put it.
   if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < KySSVersionRegulates) {
     std::unique_ptr<TPowerSystem> original = Open(CasePath(row.Case), row.Case.Type, false);
     ASSERT_TRUE(original);
+    if (BinaryCaseVersionOfFileType(row.Type) < Ky3WVersionMagnetizing) MagnetizingAsEndShunts(*original);
     double apart = 0;
     for (const auto& [number, v] : Solve(*original))
       if (const auto found = expected.find(number); found != expected.end())
@@ -1072,6 +1113,16 @@ std::vector<TRow> NotHeldRows() {
       {kIeee300, 4, false,
        "RAW revision 26: the regulated buses of 13 transformers without tap control were not written (revisions "
        "before 27 hold them in transformer adjustment records, which transformers with tap control have)"},
+      {kIeee300, 3, false,
+       "RAW revision 27: the tap steps of 7 transformers were written as numbers of tap positions, which give back "
+       "the step that divides the tap range evenly (revisions from 27 hold the number of tap positions, not the "
+       "step)"},
+      {kIeee300, 3, false,
+       "RAW revision 27: the line charging of 6 transformers was written in the magnetizing susceptance (transformer "
+       "records hold no line charging)"},
+      {kIeee300, 46, false,
+       "EPC: the line charging and line shunts of 6 transformers were written in the magnetizing admittance (the "
+       "transformer record holds no other shunt admittance)"},
       {kIeee14Andes, 46, false,
        "EPC: 4 LTC transformers without a regulated bus were written as type 2, which is read as a fixed transformer "
        "(the format's LTC names the bus it regulates)"},
@@ -1324,8 +1375,8 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 pu",
      "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
      "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"up to 116 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
     {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
      "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
@@ -1344,12 +1395,8 @@ const TPublicOpen kPublicOpen[] = {
      "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
      "case written)  -> 19 and more",
      "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
-    {"every field reads back, but the case the version holds solves 0.0018 pu apart from the "
-     "case",
-     "ieee300_modified_noHVDC_v30_type10 ieee300_modified_noHVDC_v30_type13 "
-     "ieee300_modified_noHVDC_v30_type14 ieee300_modified_noHVDC_v30_type15"},
-    {"up to 161 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 30 fields differ: Bus BusB:1 4.3 -> 0, Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep "
@@ -1359,20 +1406,14 @@ const TPublicOpen kPublicOpen[] = {
      "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
      "kundur_v32_andes_type15"},
     {"every field reads back, but the expected case does not solve as the case it was built "
-     "from (at 2382 buses), and the case read back solves up to 0.0001 pu apart from it",
+     "from (at 2382 buses, with the transformer rules of the revision applied or not), and "
+     "the case read back solves up to 0.0001 pu apart from it",
      "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
      "mp_case2383wp_v33_type7"},
     {"up to 17 fields differ: Shunt SSNMW 0.14 -> 0; the solution moves up to 0.012 pu",
      "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
     {"up to 2 fields differ: Shunt DesiredVoltage 0.9925 -> 0.99249995",
      "ieee14_v32_andes_type13 ieee14_v32_andes_type14 ieee14_v32_andes_type15"},
-    {"the buses' names repeat (157 buses are named 1), so branches whose buses have the same "
-     "names and kV key alike; a transformer's charging is written in its magnetizing "
-     "susceptance, and a tap step that does not divide the tap range comes back as the step "
-     "of its tap positions: up to 7 fields differ: Branch LineTap 1 -> 0.95, Branch LineX "
-     "0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer XFStep 0.00417 -> 0.004174; "
-     "the solution moves up to 0.0019 pu",
-     "ieee300cdf_type24 ieee300cdf_type26 ieee300cdf_type3"},
     {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer "
      "XFRegBus (an object missing) 0 -> ",
      "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
@@ -1467,6 +1508,11 @@ const TPublicOpen kPublicOpen[] = {
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
      "wecc240_v32_type9"},
+    {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
+     "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC -> "
+     "Mvar, Transformer XFRegBus 37 -> 0",
+     "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
+     "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
