@@ -735,19 +735,33 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
         for (std::size_t k = 0; w && k < 3; ++k) own = own || w->GetRatings()[k] != t->GetPrimary()->GetRatings()[k];
       if (own) ++rated;
     }
-  if (rated > 0)
-    EPCLogLine(c.Options.Log,
-               UTF8ToWide("EPC: the ratings of the secondary and tertiary windings of " + std::to_string(rated) +
-                          (rated == 1 ? " three-winding transformer were" : " three-winding transformers were") +
-                          " not written (the version holds the primary's only)"),
-               std::nullopt);
-  if (controlled > 0)
-    EPCLogLine(c.Options.Log,
-               UTF8ToWide("EPC: the tap limits and control of the secondary and tertiary windings of " +
-                          std::to_string(controlled) +
-                          (controlled == 1 ? " three-winding transformer were" : " three-winding transformers were") +
-                          " not written (the record holds the primary's only)"),
-               std::nullopt);
+  // A record of type 2 (an LTC) without a regulated bus is read as a fixed transformer.
+  int unregulated = 0;
+  for (const TTRLine* b : branches)
+    if (const TXFormer* xf = b->XFData(); xf && !xf->GetRegBus() && TypeCode(*xf) == 2) ++unregulated;
+  // A two-winding record holds no shunt admittance but its magnetizing admittance.
+  int shunted = 0;
+  for (const TTRLine* b : branches)
+    if (b->XFData() && !b->GetThreeWindingXF() &&
+        (b->GetG() != 0 || b->GetB() != 0 || GetFromLineShuntG(*b) != 0 || GetFromLineShuntB(*b) != 0 ||
+         GetToLineShuntG(*b) != 0 || GetToLineShuntB(*b) != 0))
+      ++shunted;
+  // One counted line per kind: Before, the count and its noun (One or Many), then Rest.
+  const auto counted = [&](int n, const std::string& before, const char* one, const char* many, const char* rest) {
+    if (n > 0)
+      EPCLogLine(c.Options.Log, UTF8ToWide("EPC: " + before + std::to_string(n) + (n == 1 ? one : many) + rest),
+                 std::nullopt);
+  };
+  counted(rated, "the ratings of the secondary and tertiary windings of ", " three-winding transformer were",
+          " three-winding transformers were", " not written (the version holds the primary's only)");
+  counted(shunted, "the line charging and line shunts of ", " transformer were", " transformers were",
+          " written in the magnetizing admittance (the transformer record holds no other shunt admittance)");
+  counted(unregulated, "", " LTC transformer without a regulated bus was",
+          " LTC transformers without a regulated bus were",
+          " written as type 2, which is read as a fixed transformer (the format's LTC names the bus it regulates)");
+  counted(controlled, "the tap limits and control of the secondary and tertiary windings of ",
+          " three-winding transformer were", " three-winding transformers were",
+          " not written (the record holds the primary's only)");
 }
 
 // ---- The extra EPC data file ----

@@ -595,6 +595,14 @@ TControlValues ControlValues(const TTRLine& branch, double base) {
 
 int Decimals(double value) { return std::fabs(value) >= 2.5 ? 2 : 5; }
 
+// The tap step a reader gives back from a record of revision 27 or later, which holds the
+// number of tap positions: the range of the limits as written over the positions less one.
+float StepReadBack(const TControlValues& v) {
+  const auto read = [](const std::string& text) { return WholeTextToReal(TrimBlankView(text)).value_or(0.0); };
+  const double range = read(Real(v.Rma, 8, v.Drma)) - read(Real(v.Rmi, 8, v.Drmi));
+  return static_cast<float>(v.Ntp > 1 ? range / (v.Ntp - 1) : range);
+}
+
 void TRawWriter::TransformerAdjustments() {
   for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
     if (!b->IsInExternalSystem(filter_) || !b->IsTransformer()) continue;
@@ -1124,10 +1132,52 @@ void TRawWriter::LogWhatIsNotHeld() const {
          (magnetizedAsLineShunts_ == 1 ? " transformer was written in the line shunt of its from end"
                                        : " transformers was written in the line shunts of their from ends") +
          " (revisions before 27 hold no magnetizing admittance)");
+  // The records write 1.1 and 0.9 for a tap or regulation limit of 0, and from revision 27
+  // a tap step as the number of tap positions, 33 for a step of 0 (read back as a 32nd of
+  // the tap range).
+  int zeroLimits = 0;
+  int zeroSteps = 0;
+  int stepsOfPositions = 0;
+  int charged = 0;
+  for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    const TXFormer* xf = b->XFData();
+    if (!xf || !b->IsInExternalSystem(filter_)) continue;
+    const T3WXFormer* t = b->GetThreeWindingXF();
+    const bool star = revision_ >= 27 && t && t->GetPrimary() && t->GetSecondary() && t->GetTertiary();
+    const int c = b->GetXFType();
+    const bool written = revision_ < 27 ? c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase
+                                        : !star || b == t->GetPrimary() || revision_ >= 30;
+    if (!written) continue;
+    // A winding of a three-winding record writes its regulation limits as they are.
+    if (xf->GetTapMax() == 0 || xf->GetTapMin() == 0 || (!star && (xf->GetRegMax() == 0 || xf->GetRegMin() == 0)))
+      ++zeroLimits;
+    if (revision_ >= 27 && xf->GetTapStep() == 0) ++zeroSteps;
+    else if (revision_ >= 27 && StepReadBack(ControlValues(*b, Base())) != xf->GetTapStep()) ++stepsOfPositions;
+    // A two-winding record holds no charging: it goes into the magnetizing susceptance.
+    if (revision_ >= 27 && !star && b->GetB() != 0) ++charged;
+  }
+  if (zeroLimits > 0)
+    line("the tap or regulation limits of 0 of " + std::to_string(zeroLimits) +
+         (zeroLimits == 1 ? " transformer were" : " transformers were") +
+         " written as 1.1 and 0.9 (the format's limits where none is given)");
+  if (zeroSteps > 0)
+    line((zeroSteps == 1 ? "the tap step of 0 of 1 transformer was"
+                         : "the tap steps of 0 of " + std::to_string(zeroSteps) + " transformers were") +
+         " written as 33 tap positions, read back as a 32nd of the tap range (revisions from 27 hold the number of tap "
+         "positions, not the step)");
+  if (stepsOfPositions > 0)
+    line((stepsOfPositions == 1 ? "the tap step of 1 transformer was"
+                                : "the tap steps of " + std::to_string(stepsOfPositions) + " transformers were") +
+         " written as numbers of tap positions, which give back the step that divides the tap range evenly "
+         "(revisions from 27 hold the number of tap positions, not the step)");
+  if (charged > 0)
+    line("the line charging of " + std::to_string(charged) + (charged == 1 ? " transformer was" : " transformers was") +
+         " written in the magnetizing susceptance (transformer records hold no line charging)");
   if (revision_ < 27) {
     // Only a transformer with tap control has an adjustment record; the others are read
-    // back with the limits a new transformer gets.
+    // back with the limits a new transformer gets, and without a regulated bus.
     int fixedLimits = 0;
+    int fixedRegulated = 0;
     for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
       const TXFormer* xf = b->XFData();
       if (!xf || !b->IsInExternalSystem(filter_)) continue;
@@ -1139,6 +1189,7 @@ void TRawWriter::LogWhatIsNotHeld() const {
           xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
           xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep))
         ++fixedLimits;
+      if (xf->GetRegBus()) ++fixedRegulated;
     }
     int threeWinding = 0;
     for (const auto& t : case_.ThreeWindingXFs())
@@ -1150,6 +1201,11 @@ void TRawWriter::LogWhatIsNotHeld() const {
     if (fixedLimits > 0)
       line("the tap and regulation limits of " + std::to_string(fixedLimits) +
            (fixedLimits == 1 ? " transformer" : " transformers") +
+           " without tap control were not written (revisions before 27 hold them in transformer adjustment records, "
+           "which transformers with tap control have)");
+    if (fixedRegulated > 0)
+      line("the regulated buses of " + std::to_string(fixedRegulated) +
+           (fixedRegulated == 1 ? " transformer" : " transformers") +
            " without tap control were not written (revisions before 27 hold them in transformer adjustment records, "
            "which transformers with tap control have)");
   }

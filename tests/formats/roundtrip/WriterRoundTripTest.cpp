@@ -180,6 +180,8 @@ const TCase kWecc240{"wecc240", "cases/raw/wecc240_v32.raw", true, 2};
 const TCase kActivSg2000{"ACTIVSg2000", "cases/raw/mp_case_ACTIVSg2000_v33.raw", true, 2};
 const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
+const TCase kIeee300{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat};
+const TCase kIeee14Andes{"ieee14_v32_andes", "cases/raw/ieee14_v32_andes.raw", true, 2};
 
 std::string CasePath(const TCase& c) {
   return c.Public ? std::string(KY_SHARED_DATA_DIR) + "/" + c.File : std::string(KY_TEST_DATA_DIR) + "/" + c.File;
@@ -309,8 +311,14 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
     }
     const auto objects = ps.GetObjectList(*cls);
     if (!objects) continue;
+    // Objects whose names key alike (buses of the same name and kV, the branches between
+    // them) are keyed by their numbers, which the order of a file cannot exchange.
+    std::map<std::string, int> named;
+    for (const TKyObject* o : *objects) ++named[o->GetKeyText()];
     for (const TKyObject* o : *objects) {
-      const std::string key = std::string(cls->objectName()) + " " + o->GetKeyText();
+      const std::string text = o->GetKeyText();
+      const std::string key = std::string(cls->objectName()) + " " +
+                              (named[text] > 1 ? o->GetIdentifierTextDroppingExtraKeys(0) : text);
       for (const TSGFieldTypeBusLoc& f : fields) {
         const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
         snapshot[key + " " + name] = TrimBlank(o->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
@@ -371,12 +379,50 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
   return snapshot;
 }
 
+// What the transformer records of RAW write in place of what they cannot hold (counted lines
+// of the save): a tap or regulation limit of 0 is written as 1.1 and 0.9 (a three-winding
+// record's regulation limits as they are); from revision 27, which holds the number of tap
+// positions (the nearest to the tap range over the step, and one more; 33 for a step of 0),
+// the step reads back as the range over the positions less one, and a two-winding record
+// holds a transformer's line charging in its magnetizing susceptance. Before revision 27
+// only a transformer with tap control has a record of its control.
+void AsRawTransformerRecordsHold(TPowerSystem& ps, int revision) {
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    TXFormer* xf = line->XFData();
+    if (!xf) continue;
+    const T3WXFormer* t = line->GetThreeWindingXF();
+    const bool star = revision >= 27 && t && t->GetPrimary() && t->GetSecondary() && t->GetTertiary();
+    const int c = line->GetXFType();
+    if (revision < 27 ? c != KyXFTypeLTC && c != KyXFTypeMvar && c != KyXFTypePhase
+                      : star && line != t->GetPrimary() && revision < 30)
+      continue;
+    const double rma = xf->GetTapMax() == 0 ? 1.1 : DoubleOfShortestSingle(xf->GetTapMax());
+    const double rmi = xf->GetTapMin() == 0 ? 0.9 : DoubleOfShortestSingle(xf->GetTapMin());
+    if (revision >= 27) {
+      int positions = 33;
+      if (xf->GetTapStep() != 0) positions = static_cast<int>(std::nearbyint((rma - rmi) / xf->GetTapStep())) + 1;
+      positions = std::clamp(positions, 2, 9999);
+      xf->SetTapStep(static_cast<float>((rma - rmi) / (positions - 1)));
+      if (!star && line->GetB() != 0) {
+        line->SetMagnetizingAdmittance(xf->GetMagnetizingG(),
+                                       static_cast<double>(xf->GetMagnetizingB()) + line->GetB());
+        line->SetB(0);
+      }
+    }
+    xf->SetTapMax(static_cast<float>(rma));
+    xf->SetTapMin(static_cast<float>(rmi));
+    if (star) continue;
+    if (xf->GetRegMax() == 0) xf->SetRegMax(1.1F);
+    if (xf->GetRegMin() == 0) xf->SetRegMin(0.9F);
+  }
+}
+
 // What a RAW file before revision 27 holds of a case (counted lines of the save): it has no
 // transformer records, so a transformer's magnetizing admittance stands in the line shunt of
 // its from end (where it is solved), and a transformer without tap control, which has no
-// adjustment record, comes back with the limits a new transformer gets; revision 23 holds a
-// bus's load as the MW and Mvar of its loads in service at the bus's voltage, read back as
-// constant power.
+// adjustment record, comes back with the limits a new transformer gets and without a
+// regulated bus; revision 23 holds a bus's load as the MW and Mvar of its loads in service
+// at the bus's voltage, read back as constant power.
 void AsRawWithoutTransformerDataHolds(TPowerSystem& ps, int revision) {
   for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
     TXFormer* xf = line->XFData();
@@ -396,6 +442,7 @@ void AsRawWithoutTransformerDataHolds(TPowerSystem& ps, int revision) {
     xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
     xf->SetRegMin(static_cast<float>(KyXFDefaultRegMin));
     xf->SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+    xf->SetRegBus(nullptr);
   }
   if (revision != 23) return;
   for (TBus* bus : ps.Buses()) {
@@ -598,6 +645,29 @@ void MergeShuntsAsAnOlderNativeVersionHolds(TPowerSystem& ps) {
   }
 }
 
+// A native version before the transformer block held the magnetizing admittance writes it
+// in the branch's end shunts: a three-winding transformer's winding all at its from end,
+// another transformer half at each end (where the magnetizing admittance itself is solved at
+// the from end).
+void MagnetizingAsEndShunts(TPowerSystem& ps) {
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    const TXFormer* xf = line->XFData();
+    if (!xf || (xf->GetMagnetizingG() == 0 && xf->GetMagnetizingB() == 0)) continue;
+    ASSERT_TRUE(line->LineShunts().empty()) << "a transformer of the case with line shunts of its own";
+    const double g = xf->GetMagnetizingG();
+    const double b = xf->GetMagnetizingB();
+    if (line->GetThreeWindingXF()) {
+      line->LineShunts().push_back(
+          std::make_unique<TLineShunts>(line, static_cast<float>(g), static_cast<float>(b), true, 1, ""));
+    } else {
+      for (const bool from : {true, false})
+        line->LineShunts().push_back(
+            std::make_unique<TLineShunts>(line, static_cast<float>(g / 2), static_cast<float>(b / 2), from, 1, ""));
+    }
+    line->SetMagnetizingAdmittance(0, 0);
+  }
+}
+
 // ---- Solutions ----
 
 // The complex voltage of every bus, solved with every control.
@@ -707,27 +777,36 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
           }
     before = HeldSnapshot(*written, row.Type, held);
   }
+  // An EPC record of an LTC (type 2) names the bus it regulates: one without a regulated bus
+  // is read as a fixed transformer, off automatic control; a two-winding record holds the
+  // transformer's line charging and closed line shunts in its magnetizing admittance (counted
+  // lines of the save).
+  if (family == TFamily::EPC) {
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
+      TXFormer* xf = line->XFData();
+      if (!xf) continue;
+      if (!xf->GetRegBus() && line->GetXFType() == KyXFTypeLTC && !(xf->GetGEXF() && xf->GetGEXF()->TypePlusTen)) {
+        line->SetXFType(KyXFTypeFixed);
+        xf->SetXFAuto(0);
+      }
+      if (line->GetThreeWindingXF()) continue;
+      const double g = line->GetG() + GetFromLineShuntG(*line) + GetToLineShuntG(*line) + xf->GetMagnetizingG();
+      const double b = line->GetB() + GetFromLineShuntB(*line) + GetToLineShuntB(*line) + xf->GetMagnetizingB();
+      if (g == xf->GetMagnetizingG() && b == xf->GetMagnetizingB()) continue;
+      line->SetMagnetizingAdmittance(g, b);
+      line->SetG(0);
+      line->SetB(0);
+      line->LineShunts().clear();
+    }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // A native version before the transformer block held the magnetizing admittance writes it
   // in the branch's end shunts (a three-winding transformer's winding all at its from end,
   // another transformer half at each end), which read back as closed line shunts (a counted
   // line of the save).
   if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < Ky3WVersionMagnetizing) {
-    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
-      const TXFormer* xf = line->XFData();
-      if (!xf || (xf->GetMagnetizingG() == 0 && xf->GetMagnetizingB() == 0)) continue;
-      ASSERT_TRUE(line->LineShunts().empty()) << "a transformer of the case with line shunts of its own";
-      const double g = xf->GetMagnetizingG();
-      const double b = xf->GetMagnetizingB();
-      if (line->GetThreeWindingXF()) {
-        line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g),
-                                                                   static_cast<float>(b), true, 1, ""));
-      } else {
-        for (const bool from : {true, false})
-          line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(g / 2),
-                                                                     static_cast<float>(b / 2), from, 1, ""));
-      }
-      line->SetMagnetizingAdmittance(0, 0);
-    }
+    MagnetizingAsEndShunts(*written);
+    if (::testing::Test::HasFatalFailure()) return;
     before = HeldSnapshot(*written, row.Type, held);
   }
   // A native version before the transformer block of every transformer keeps no limits and
@@ -828,6 +907,11 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   // rules move what the file cannot hold where it is solved the same (revision 23's loads:
   // when written at the voltages of a solved case).
   const int rawRevision = family == TFamily::RAW ? RawWriteRevisionOfFileType(row.Type) : 0;
+  if (family == TFamily::RAW) {
+    // Type 36 asks for the revision; without the question it writes 32.
+    AsRawTransformerRecordsHold(*written, rawRevision > 0 ? rawRevision : 32);
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   std::map<int, std::complex<double>> originalSolution;
   if (rawRevision > 0 && rawRevision < 27) {
     AsRawWithoutTransformerDataHolds(*written, rawRevision);
@@ -909,10 +993,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   EXPECT_LE(worst, 1e-8) << "bus " << worstBus;
   EXPECT_EQ(solved.size(), expected.size());
   // The case a native version before several shunts a bus holds (merged, and read with the
-  // version's values) keeps the physics of the case: it solves as the case itself.
+  // version's values) keeps the physics of the case: it solves as the case itself with the
+  // magnetizing admittance where the version's end shunts put it.
   if (family == TFamily::Native && BinaryCaseVersionOfFileType(row.Type) < KySSVersionRegulates) {
     std::unique_ptr<TPowerSystem> original = Open(CasePath(row.Case), row.Case.Type, false);
     ASSERT_TRUE(original);
+    if (BinaryCaseVersionOfFileType(row.Type) < Ky3WVersionMagnetizing) MagnetizingAsEndShunts(*original);
     double apart = 0;
     for (const auto& [number, v] : Solve(*original))
       if (const auto found = expected.find(number); found != expected.end())
@@ -1015,6 +1101,31 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 6, false,
        "RAW revision 24: the tap and regulation limits of 3 transformers without tap control were not written "
        "(revisions before 27 hold them in transformer adjustment records, which transformers with tap control have)"},
+      {kIeee57, 3, false,
+       "RAW revision 27: the tap or regulation limits of 0 of 15 transformers were written as 1.1 and 0.9 (the "
+       "format's limits where none is given)"},
+      {kIeee57, 3, false,
+       "RAW revision 27: the tap steps of 0 of 15 transformers were written as 33 tap positions, read back as a 32nd "
+       "of the tap range (revisions from 27 hold the number of tap positions, not the step)"},
+      {kIeee300, 4, false,
+       "RAW revision 26: the tap or regulation limits of 0 of 2 transformers were written as 1.1 and 0.9 (the "
+       "format's limits where none is given)"},
+      {kIeee300, 4, false,
+       "RAW revision 26: the regulated buses of 13 transformers without tap control were not written (revisions "
+       "before 27 hold them in transformer adjustment records, which transformers with tap control have)"},
+      {kIeee300, 3, false,
+       "RAW revision 27: the tap steps of 7 transformers were written as numbers of tap positions, which give back "
+       "the step that divides the tap range evenly (revisions from 27 hold the number of tap positions, not the "
+       "step)"},
+      {kIeee300, 3, false,
+       "RAW revision 27: the line charging of 6 transformers was written in the magnetizing susceptance (transformer "
+       "records hold no line charging)"},
+      {kIeee300, 46, false,
+       "EPC: the line charging and line shunts of 6 transformers were written in the magnetizing admittance (the "
+       "transformer record holds no other shunt admittance)"},
+      {kIeee14Andes, 46, false,
+       "EPC: 4 LTC transformers without a regulated bus were written as type 2, which is read as a fixed transformer "
+       "(the format's LTC names the bus it regulates)"},
       {kComposite, 7, false,
        "RAW revision 23: the loads of 1 bus were written as constant power at the bus voltage (revision 23 holds a "
        "bus's load as MW and Mvar)"},
@@ -1199,26 +1310,6 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
-     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 70 fields differ: "
-     "Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep 0 -> "
-     "0.00625, Transformer XFTapMax 0 -> 1.1 and more",
-     "ieee118cdf_type24 ieee118cdf_type26 ieee118cdf_type3 ieee118cdf_type4 ieee118cdf_type5 "
-     "ieee118cdf_type6 ieee118cdf_type7 ieee14cdf_type24 ieee14cdf_type26 ieee14cdf_type3 "
-     "ieee14cdf_type4 ieee14cdf_type5 ieee14cdf_type6 ieee14cdf_type7 ieee300cdf_type4 "
-     "ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7 ieee30cdf_type24 ieee30cdf_type26 "
-     "ieee30cdf_type3 ieee30cdf_type4 ieee30cdf_type5 ieee30cdf_type6 ieee30cdf_type7 "
-     "ieee57cdf_type24 ieee57cdf_type26 ieee57cdf_type3 ieee57cdf_type4 ieee57cdf_type5 "
-     "ieee57cdf_type6 ieee57cdf_type7"},
-    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
-     "up to 516 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
-     "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51",
-     "kundur_v32_andes_type4 kundur_v32_andes_type5 kundur_v32_andes_type6 mp_case118_v33_type4 "
-     "mp_case118_v33_type5 mp_case118_v33_type6 mp_case118_v33_type7 mp_case14_v33_type4 "
-     "mp_case14_v33_type5 mp_case14_v33_type6 mp_case14_v33_type7 mp_case300_v33_type4 "
-     "mp_case300_v33_type5 mp_case300_v33_type6 mp_case300_v33_type7 mp_case39_v33_type4 "
-     "mp_case39_v33_type5 mp_case39_v33_type6 mp_case39_v33_type7 mp_case_ieee30_v33_type4 "
-     "mp_case_ieee30_v33_type5 mp_case_ieee30_v33_type6 mp_case_ieee30_v33_type7"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
      "180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in the case"
      " written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  -> 0, "
@@ -1249,12 +1340,14 @@ const TPublicOpen kPublicOpen[] = {
      "ieee300_modified_noHVDC_v30_type36 ieee300_modified_noHVDC_v30_type40 "
      "ieee300_modified_noHVDC_v30_type46 ieee300_modified_noHVDC_v30_type48 "
      "ieee300_modified_noHVDC_v30_type8"},
-    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
-     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 253 fields differ: Bus "
-     "BusB:1 12 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
-     "XFStep 0 -> 0.00625 and more",
-     "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48 ieee57cdf_type2 "
-     "ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 208 fields differ: Bus BusB:1 12 -> 0, Bus BusB:1 20 -> 0, Shunt SSBlockMVarPerStep "
+     "(an object not in the case written)  -> 12 and more",
+     "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 45 fields differ: Bus BusB:1 5.9 -> 0, Bus BusB:1 6.3 -> 0, Shunt SSBlockMVarPerStep "
+     "(an object not in the case written)  -> 5.9 and more",
+     "ieee57cdf_type2 ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
     {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
      "written does not keep: up to 20 fields differ: Bus BusEquiv External -> Study",
      "ieee14_v35_gridcal_type0 ieee14_v35_gridcal_type17 ieee14_v35_gridcal_type28 "
@@ -1279,17 +1372,11 @@ const TPublicOpen kPublicOpen[] = {
      "missing), Area AreaName (an object missing) OUR UTILITY ->  and more",
      "ieee118_v33_gridpack_type10 ieee118_v33_gridpack_type13 ieee118_v33_gridpack_type14 "
      "ieee118_v33_gridpack_type15 wecc240_v32_type14 wecc240_v32_type15"},
-    {"up to 67 fields differ: Transformer XFRegBus 10000 -> 0",
-     "ieee300_modified_noHVDC_v30_type23 ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 "
-     "ieee300cdf_type15 ieee300cdf_type23"},
-    {"up to 4 fields differ: Transformer LineXFType LTC -> Fixed",
-     "ieee14_v32_andes_type30 ieee14_v32_andes_type31 ieee14_v32_andes_type32 "
-     "ieee14_v32_andes_type46 ieee14_v32_andes_type8"},
     {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 pu",
      "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
      "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"up to 116 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
     {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
      "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
@@ -1299,56 +1386,34 @@ const TPublicOpen kPublicOpen[] = {
      " not in the case written)  -> OUR UTIL and more",
      "ieee118_v33_gridpack_type24 ieee118_v33_gridpack_type3 wecc240_v32_type24 "
      "wecc240_v32_type3"},
-    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
-     "up to 53 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
-     "(an object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Transformer XFRegMax "
-     "1.1 -> 1.5 and more",
+    {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
+     "(an object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Area AreaName (an "
+     "object not in the case written)  -> OUR UTIL and more",
      "ieee118_v33_gridpack_type4 ieee118_v33_gridpack_type5 ieee118_v33_gridpack_type6 "
      "ieee118_v33_gridpack_type7"},
-    {"up to 17 fields differ: Transformer XFStep 0.006265823 -> 0.00625, Transformer XFAuto (an "
-     "object not in the case written)  -> No, Transformer XFRegBus (an object not in the case "
-     "written)  -> 0, Transformer XFRegMax (an object not in the case written)  -> 1.5 and more",
-     "ieee14_v35_gridcal_type4 ieee14_v35_gridcal_type5 ieee14_v35_gridcal_type6 "
-     "ieee14_v35_gridcal_type7"},
-    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
-     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 30 fields differ: Bus BusB:1"
-     " 19 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer XFStep"
-     " 0 -> 0.00625 and more",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
+     "case written)  -> 19 and more",
      "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
-    {"up to 79 fields differ: LineShunt XFSense 0.5 -> -0.8, Transformer XFRegBus 10000 -> 0",
-     "ieee300_modified_noHVDC_v30_type10 ieee300_modified_noHVDC_v30_type13 "
-     "ieee300_modified_noHVDC_v30_type14 ieee300_modified_noHVDC_v30_type15"},
-    {"up to 385 fields differ: Transformer XFRegBus 10000 -> 0, Transformer XFRegMax 1 -> 1.5, "
-     "Transformer XFRegMin 0.99 -> 0.51, Transformer XFTapMax 1.1 -> 1.5 and more; the solution "
-     "moves up to 0.0031 pu",
-     "ieee300_modified_noHVDC_v30_type4 ieee300_modified_noHVDC_v30_type5 "
-     "ieee300_modified_noHVDC_v30_type6 ieee300_modified_noHVDC_v30_type7"},
-    {"up to 161 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
-    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
-     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 50 fields differ: Bus BusB:1"
-     " 4.3 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
-     "XFStep 0 -> 0.00625 and more",
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 30 fields differ: Bus BusB:1 4.3 -> 0, Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep "
+     "(an object not in the case written)  -> 4.3 and more",
      "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
     {"up to 1 fields differ: Load AreaNum 1 -> 2",
      "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
      "kundur_v32_andes_type15"},
-    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
-     "up to 680 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
-     "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51; the solution "
-     "moves up to 0.0001 pu",
+    {"every field reads back, but the expected case does not solve as the case it was built "
+     "from (at 2382 buses, with the transformer rules of the revision applied or not), and "
+     "the case read back solves up to 0.0001 pu apart from it",
      "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
      "mp_case2383wp_v33_type7"},
     {"up to 17 fields differ: Shunt SSNMW 0.14 -> 0; the solution moves up to 0.012 pu",
      "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
     {"up to 2 fields differ: Shunt DesiredVoltage 0.9925 -> 0.99249995",
      "ieee14_v32_andes_type13 ieee14_v32_andes_type14 ieee14_v32_andes_type15"},
-    {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
-     " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 33 fields differ: Branch "
-     "LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer "
-     "XFRegMax 0 -> 1.1 and more; the solution moves up to 0.0019 pu",
-     "ieee300cdf_type24 ieee300cdf_type26 ieee300cdf_type3"},
     {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer "
      "XFRegBus (an object missing) 0 -> ",
      "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
@@ -1361,9 +1426,9 @@ const TPublicOpen kPublicOpen[] = {
      "BusRad -0.607953365780573 -> -0.6079533657805729",
      "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
      "mp_case_ACTIVSg2000_v33_type42"},
-    {"up to 728 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
-     "(an object missing) 2 -> , Area BusSlack (an object missing), Transformer XFRegBus 4103 ->"
-     " 0 and more",
+    {"up to 8 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
+     "(an object missing) 2 -> , Area BusSlack (an object missing) -> , Area AreaName (an "
+     "object not in the case written)  -> CALIFORN and more",
      "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
     {"up to 2558 fields differ: Bus LSName 230.0 to 499.9 -> Default",
      "bench_type10 bench_type13"},
@@ -1443,6 +1508,11 @@ const TPublicOpen kPublicOpen[] = {
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
      "wecc240_v32_type9"},
+    {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
+     "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC -> "
+     "Mvar, Transformer XFRegBus 37 -> 0",
+     "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
+     "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
