@@ -639,6 +639,13 @@ bool WriteBuses(TNativeCaseWriteContext& c) {
                  return b->GetLongName() != BusDefaultLongName(KeptName(b->GetName()), b->GetNomVolt());
                })),
                "bus", "buses");
+  // The external-system marks of an equivalencing (a RAW file's change code, the
+  // equivalencing dialog) belong to no bus record of any version.
+  if (const auto marked = static_cast<std::size_t>(
+          std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), [](const TBus* b) { return b->IsExternal(); }));
+      marked > 0)
+    LogSaveLine(c, "The external-system marks of " + std::to_string(marked) + (marked == 1 ? " bus" : " buses") +
+                       " were not written (the case file keeps none; they read back as the study system)");
   return WriteRecords(c, c.Case.Buses());
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <complex>
@@ -180,6 +181,7 @@ const TCase kWecc240{"wecc240", "cases/raw/wecc240_v32.raw", true, 2};
 const TCase kActivSg2000{"ACTIVSg2000", "cases/raw/mp_case_ACTIVSg2000_v33.raw", true, 2};
 const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
+const TCase kIeee14Gridcal{"ieee14_v35_gridcal", "cases/raw/noref/ieee14_v35_gridcal.raw", true, 2};
 
 std::string CasePath(const TCase& c) {
   return c.Public ? std::string(KY_SHARED_DATA_DIR) + "/" + c.File : std::string(KY_TEST_DATA_DIR) + "/" + c.File;
@@ -542,6 +544,37 @@ void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
   }
 }
 
+// The revision a RAW type writes: type 36 asks for it and, without the question, writes 32.
+int RawRevisionWritten(std::uint8_t type) {
+  const int revision = RawWriteRevisionOfFileType(type);
+  return revision < 0 ? 32 : revision;
+}
+
+// What RAW from revision 31 and EPC hold of a bus's own shunt: a shunt record (RAW's fixed
+// shunt, EPC's bus shunt), which reads back as a shunt of the bus in Bus Shunt mode of the same
+// admittance: one block of one step, the band 1.5 to 0.51, the bus's area and zone. Its ID is
+// the bus's first free one from " 1" (RAW) or "b " (EPC).
+void OwnShuntsAsShuntRecordsHold(TPowerSystem& ps, bool epc) {
+  for (TBus* bus : ps.Buses()) {
+    const float g = bus->GetShuntG();
+    const float b = bus->GetShuntB();
+    if (g == 0 && b == 0) continue;
+    const std::string id = epc ? std::string("b ") : bus->GetUniqueSwitchedShuntID(" 1");
+    std::array<float, 10> mvar{};
+    std::array<std::int16_t, 10> steps{};
+    mvar[0] = b;
+    steps[0] = 1;
+    if (epc) steps.fill(1);
+    auto* shunt = new TSwitchedSHunt(bus, bus, 1, KySSModeBusShunt, 1, 1.5F, 0.51F, b, mvar, steps, false, id,
+                                     KySSRegulatesVolt, g, 0, 0);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    shunt->SetAreaNum(bus->GetAreaNum());
+    shunt->SetZoneNum(bus->GetZoneNum());
+    bus->SetShuntGValue(0);
+    bus->SetShuntBValue(0);
+  }
+}
+
 // The differences of two snapshots, at most Shown of them named.
 std::string Differences(const TSnapshot& written, const TSnapshot& read, int& count) {
   std::ostringstream text;
@@ -807,7 +840,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
           if (version < loss.Since) loss.TakeReadValues(*shunt);
       if (version < KyBusVersionLongName) bus->SetLongName(BusDefaultLongName(bus->GetName(), bus->GetNomVolt()));
+      // No version keeps the external-system marks (a counted line of the save).
+      bus->SetExternal(false);
     }
+    // A version up to the winding setters' sets each winding's R, X and tap again when read,
+    // which makes the pair values of a three-winding transformer from its windings.
+    for (const auto& t : written->ThreeWindingXFs()) t->RefreshFromWindings(version);
     if (version < KyBranchVersionControlState)
       for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch())
         if (TXFormer* xf = line->XFData(); xf && line->GetFromBus() && line->GetToBus())
@@ -850,6 +888,10 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
     before = HeldSnapshot(*written, row.Type, held);
     ShuntsAsAnOlderRawRevisionHolds(before, *written);
+  }
+  if (family == TFamily::EPC || (family == TFamily::RAW && RawRevisionWritten(row.Type) >= 31)) {
+    OwnShuntsAsShuntRecordsHold(*written, family == TFamily::EPC);
+    before = HeldSnapshot(*written, row.Type, held);
   }
 
   // Through the test's own reader (unless that is what the row still finds lost).
@@ -1048,6 +1090,10 @@ std::vector<TRow> NotHeldRows() {
       {kWecc240, 10, false, "The unit types of 37 generators were not written (the case file's version keeps none)"},
       {kKundur, 10, false,
        "The areas and zones other than their buses' of 1 load were not written (the case file's version keeps none)"},
+      // A RAW file's change code 1 marks every bus it reads External.
+      {kIeee14Gridcal, 0, false,
+       "The external-system marks of 20 buses were not written (the case file keeps none; they read back as the "
+       "study system)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
@@ -1219,14 +1265,6 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case300_v33_type5 mp_case300_v33_type6 mp_case300_v33_type7 mp_case39_v33_type4 "
      "mp_case39_v33_type5 mp_case39_v33_type6 mp_case39_v33_type7 mp_case_ieee30_v33_type4 "
      "mp_case_ieee30_v33_type5 mp_case_ieee30_v33_type6 mp_case_ieee30_v33_type7"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
-     "180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in the case"
-     " written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  -> 0, "
-     "Shunt SSBlockMVarPerStep:2 (an object not in the case written)  -> 0 and more",
-     "ieee118cdf_type30 ieee118cdf_type31 ieee118cdf_type32 ieee118cdf_type46 ieee118cdf_type8 "
-     "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
-     "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
-     "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
     {"every field shown reads back, but a value no field shows is lost: the solution moves up to"
      " 0.31 pu",
      "kundur_v32_andes_type30 kundur_v32_andes_type31 kundur_v32_andes_type32 "
@@ -1242,38 +1280,18 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
      "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 mp_case_ACTIVSg2000_v33_type5 "
      "mp_case_ACTIVSg2000_v33_type6 mp_case_ACTIVSg2000_v33_type7"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
-     "437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300_modified_noHVDC_v30_type2 ieee300_modified_noHVDC_v30_type30 "
-     "ieee300_modified_noHVDC_v30_type31 ieee300_modified_noHVDC_v30_type32 "
-     "ieee300_modified_noHVDC_v30_type36 ieee300_modified_noHVDC_v30_type40 "
-     "ieee300_modified_noHVDC_v30_type46 ieee300_modified_noHVDC_v30_type48 "
-     "ieee300_modified_noHVDC_v30_type8"},
     {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
      " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 253 fields differ: Bus "
      "BusB:1 12 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
      "XFStep 0 -> 0.00625 and more",
      "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48 ieee57cdf_type2 "
      "ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 20 fields differ: Bus BusEquiv External -> Study",
-     "ieee14_v35_gridcal_type0 ieee14_v35_gridcal_type17 ieee14_v35_gridcal_type28 "
-     "ieee14_v35_gridcal_type41 ieee14_v35_gridcal_type42 ieee14_v35_gridcal_type43 "
-     "ieee14_v35_gridcal_type44 ieee14_v35_gridcal_type45"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 21 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
-     "BusEquiv External -> Study",
-     "ieee14_v35_gridcal_type23 ieee14_v35_gridcal_type25 ieee14_v35_gridcal_type27 "
-     "ieee14_v35_gridcal_type29 ieee14_v35_gridcal_type33 ieee14_v35_gridcal_type34 "
-     "ieee14_v35_gridcal_type38 ieee14_v35_gridcal_type39"},
     {"up to 118 fields differ: Bus BusLongName Adams     V2 138 -> Adams 138",
      "mp_case118_v33_type10 mp_case118_v33_type13 mp_case14_v33_type10 mp_case14_v33_type13 "
      "mp_case57_v33_type10 mp_case57_v33_type13 mp_case_ieee30_v33_type10 "
      "mp_case_ieee30_v33_type13"},
-    {"up to 672 fields differ: Shunt SSVHigh 103 -> 10300, Shunt SSVLow 103 -> 10300",
-     "bench_type17 bench_type2 bench_type36 bench_type40 bench_type41 bench_type42 bench_type48"},
-    {"up to 386 fields differ: Bus SSVHigh 103 -> 1.03, Bus SSVLow 103 -> 1.03",
-     "bench_type24 bench_type26 bench_type3 bench_type4 bench_type5 bench_type6 bench_type7"},
+    {"up to 308 fields differ: Transformer XFStep 0.00625 -> 0.006265823",
+     "bench_type2 bench_type24 bench_type26 bench_type3 bench_type36 bench_type40 bench_type48"},
     {"up to 246 fields differ: Area AreaEDIncludeLossPF (an object missing) YES -> , Area "
      "AreaLPOPFUseMargLoss (an object missing) NO -> , Area AreaLPUnenforceable (an object "
      "missing), Area AreaName (an object missing) OUR UTILITY ->  and more",
@@ -1367,18 +1385,6 @@ const TPublicOpen kPublicOpen[] = {
      "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
     {"up to 2558 fields differ: Bus LSName 230.0 to 499.9 -> Default",
      "bench_type10 bench_type13"},
-    {"up to 910 fields differ: Shunt DesiredVoltage 103 -> 1.03, Shunt DesiredVoltage:1 103 -> "
-     "1.03, Shunt SSRegulates Gen MVAr -> Volt, Shunt SSVHigh 103 -> 1.03 and more",
-     "bench_type14 bench_type15"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 28 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
-     "BusEquiv External -> Study, Bus BusLongName NEW_BUS_2 33 -> NEW_BUS_ 33, Load AreaNum 1 ->"
-     " 2",
-     "ieee14_v35_gridcal_type10 ieee14_v35_gridcal_type13"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 25 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
-     "BusEquiv External -> Study, Load AreaNum 1 -> 2, Load ZoneNum 1 -> 2",
-     "ieee14_v35_gridcal_type14 ieee14_v35_gridcal_type15"},
     {"the file written opens with warnings; up to 1454 fields differ: Bus BusLongName ABILENE 1 "
      "4 13.8 -> ABILENE 13.8; the solution moves up to 0.31 pu",
      "mp_case_ACTIVSg2000_v33_type10 mp_case_ACTIVSg2000_v33_type13"},
