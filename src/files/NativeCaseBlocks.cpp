@@ -639,11 +639,18 @@ bool WriteBuses(TNativeCaseWriteContext& c) {
                  return b->GetLongName() != BusDefaultLongName(KeptName(b->GetName()), b->GetNomVolt());
                })),
                "bus", "buses");
+  const auto busesWhere = [&c](auto&& kept) {
+    return static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), kept));
+  };
+  if (c.Version < KyBusVersionLimitGroup)
+    LogNotKept(c, "The limit sets other than the first",
+               busesWhere([](const TBus* b) { return b->GetLimitGroup() != 1; }), "bus", "buses");
+  if (c.Version < KyBusVersionOwner)
+    LogNotKept(c, "The owners other than 1", busesWhere([](const TBus* b) { return b->GetOwnerNum() != 1; }), "bus",
+               "buses");
   // The external-system marks of an equivalencing (a RAW file's change code, the
   // equivalencing dialog) belong to no bus record of any version.
-  if (const auto marked = static_cast<std::size_t>(
-          std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), [](const TBus* b) { return b->IsExternal(); }));
-      marked > 0)
+  if (const std::size_t marked = busesWhere([](const TBus* b) { return b->IsExternal(); }); marked > 0)
     LogSaveLine(c, "The external-system marks of " + std::to_string(marked) + (marked == 1 ? " bus" : " buses") +
                        " were not written (the case file keeps none; they read back as the study system)");
   return WriteRecords(c, c.Case.Buses());
@@ -757,6 +764,14 @@ bool ReadGens(TNativeCaseReadContext& c) {
 bool WriteLoads(TNativeCaseWriteContext& c) {
   const std::vector<const TBusLoad*> loads = AllLoads(c.Case);
   LogOwnAreasNotKept(c, loads, KyLoadVersionOwnAreaZone, "load", "loads");
+  if (c.Version < KyLoadVersionOwner)
+    LogNotKept(c, "The owners other than their buses'",
+               static_cast<std::size_t>(
+                   std::count_if(loads.begin(), loads.end(), [](const TBusLoad* l) {
+                     // The load's own owner, or its bus's; read back it is its bus's, 1.
+                     return (l->GetOwnerNum() != 0 ? l->GetOwnerNum() : l->GetBus() ? l->GetBus()->GetOwnerNum() : 1) != 1;
+                   })),
+               "load", "loads");
   return WriteRecords(c, loads);
 }
 

@@ -181,6 +181,8 @@ const TCase kWecc240{"wecc240", "cases/raw/wecc240_v32.raw", true, 2};
 const TCase kActivSg2000{"ACTIVSg2000", "cases/raw/mp_case_ACTIVSg2000_v33.raw", true, 2};
 const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
+const TCase kIeee14Andes{"ieee14_v32_andes", "cases/raw/ieee14_v32_andes.raw", true, 2};
+const TCase kBench{"bench", "cases/bpa/bench.pfc", true, KyFileTypeIPF};
 const TCase kIeee14Gridcal{"ieee14_v35_gridcal", "cases/raw/noref/ieee14_v35_gridcal.raw", true, 2};
 
 std::string CasePath(const TCase& c) {
@@ -842,6 +844,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
       if (version < KyBusVersionLongName) bus->SetLongName(BusDefaultLongName(bus->GetName(), bus->GetNomVolt()));
       // No version keeps the external-system marks (a counted line of the save).
       bus->SetExternal(false);
+      // A version before the limit groups keeps the first, one before the owners owner 1 of a
+      // bus and its bus's of a load.
+      if (version < KyBusVersionLimitGroup) bus->SetLimitGroup(1);
+      if (version < KyBusVersionOwner) bus->SetOwnerNumber(1);
+      if (version < KyLoadVersionOwner)
+        for (TBusLoad* load : bus->Loads()) load->SetOwnerNum(0);
     }
     // A version up to the winding setters' sets each winding's R, X and tap again when read,
     // which makes the pair values of a three-winding transformer from its windings.
@@ -878,6 +886,15 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
   }
 
+  // RAW holds zone names of 8 characters, and area names of 8 before revision 30 (counted
+  // lines of the save).
+  if (family == TFamily::RAW) {
+    const auto cut = [](const std::string& name) { return TrimBlankView(TrimBlankView(name).substr(0, 8)); };
+    for (TZone* zone : written->Zones()) zone->SetName(cut(zone->GetName()));
+    if (RawRevisionWritten(row.Type) < 30)
+      for (TArea* area : written->Areas()) area->SetName(cut(area->GetName()));
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // RAW before revision 30 holds names of 8 characters, before 31 the shunts of a bus as
   // ShuntsAsAnOlderRawRevisionHolds compares them (counted lines of the save).
   const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
@@ -1090,6 +1107,11 @@ std::vector<TRow> NotHeldRows() {
       {kWecc240, 10, false, "The unit types of 37 generators were not written (the case file's version keeps none)"},
       {kKundur, 10, false,
        "The areas and zones other than their buses' of 1 load were not written (the case file's version keeps none)"},
+      {kWecc240, 24, false, "RAW revision 29: 1 area name was cut to 8 characters (the revision's width)"},
+      {kIeee14Andes, 10, false, "The owners other than 1 of 9 buses were not written (the case file's version keeps none)"},
+      {kIeee14Andes, 10, false,
+       "The owners other than their buses' of 7 loads were not written (the case file's version keeps none)"},
+      {kBench, 13, false, "The limit sets other than the first of 1648 buses were not written (the case file's version keeps none)"},
       // A RAW file's change code 1 marks every bus it reads External.
       {kIeee14Gridcal, 0, false,
        "The external-system marks of 20 buses were not written (the case file keeps none; they read back as the "
@@ -1286,17 +1308,8 @@ const TPublicOpen kPublicOpen[] = {
      "XFStep 0 -> 0.00625 and more",
      "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48 ieee57cdf_type2 "
      "ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
-    {"up to 118 fields differ: Bus BusLongName Adams     V2 138 -> Adams 138",
-     "mp_case118_v33_type10 mp_case118_v33_type13 mp_case14_v33_type10 mp_case14_v33_type13 "
-     "mp_case57_v33_type10 mp_case57_v33_type13 mp_case_ieee30_v33_type10 "
-     "mp_case_ieee30_v33_type13"},
     {"up to 308 fields differ: Transformer XFStep 0.00625 -> 0.006265823",
      "bench_type2 bench_type24 bench_type26 bench_type3 bench_type36 bench_type40 bench_type48"},
-    {"up to 246 fields differ: Area AreaEDIncludeLossPF (an object missing) YES -> , Area "
-     "AreaLPOPFUseMargLoss (an object missing) NO -> , Area AreaLPUnenforceable (an object "
-     "missing), Area AreaName (an object missing) OUR UTILITY ->  and more",
-     "ieee118_v33_gridpack_type10 ieee118_v33_gridpack_type13 ieee118_v33_gridpack_type14 "
-     "ieee118_v33_gridpack_type15 wecc240_v32_type14 wecc240_v32_type15"},
     {"up to 67 fields differ: Transformer XFRegBus 10000 -> 0",
      "ieee300_modified_noHVDC_v30_type23 ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 "
      "ieee300cdf_type15 ieee300cdf_type23"},
@@ -1312,17 +1325,6 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
      "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
      "wecc240_v32_type8"},
-    {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum (an"
-     " object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Area AreaName (an object"
-     " not in the case written)  -> OUR UTIL and more",
-     "ieee118_v33_gridpack_type24 ieee118_v33_gridpack_type3 wecc240_v32_type24 "
-     "wecc240_v32_type3"},
-    {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
-     "up to 53 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
-     "(an object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Transformer XFRegMax "
-     "1.1 -> 1.5 and more",
-     "ieee118_v33_gridpack_type4 ieee118_v33_gridpack_type5 ieee118_v33_gridpack_type6 "
-     "ieee118_v33_gridpack_type7"},
     {"up to 17 fields differ: Transformer XFStep 0.006265823 -> 0.00625, Transformer XFAuto (an "
      "object not in the case written)  -> No, Transformer XFRegBus (an object not in the case "
      "written)  -> 0, Transformer XFRegMax (an object not in the case written)  -> 1.5 and more",
@@ -1349,9 +1351,6 @@ const TPublicOpen kPublicOpen[] = {
      " 4.3 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
      "XFStep 0 -> 0.00625 and more",
      "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
-    {"up to 1 fields differ: Load AreaNum 1 -> 2",
-     "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
-     "kundur_v32_andes_type15"},
     {"before revision 27 the tap limits of transformers without control come back 1.5 and 0.51: "
      "up to 680 fields differ: Transformer XFRegMax 1.1 -> 1.5, Transformer XFRegMin 0.9 -> "
      "0.51, Transformer XFTapMax 1.1 -> 1.5, Transformer XFTapMin 0.9 -> 0.51; the solution "
@@ -1360,8 +1359,6 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case2383wp_v33_type7"},
     {"up to 17 fields differ: Shunt SSNMW 0.14 -> 0; the solution moves up to 0.012 pu",
      "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
-    {"up to 2 fields differ: Shunt DesiredVoltage 0.9925 -> 0.99249995",
-     "ieee14_v32_andes_type13 ieee14_v32_andes_type14 ieee14_v32_andes_type15"},
     {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
      " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 33 fields differ: Branch "
      "LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer "
@@ -1372,27 +1369,13 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
     {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
      "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
-    {"up to 157 fields differ: Gen GenUnitType WT (Wind Turbine) -> UN (Unknown)",
-     "mp_case_ACTIVSg2000_v33_type15 mp_case_ACTIVSg2000_v33_type23 wecc240_v32_type23"},
     {"up to 10 fields differ: Bus BusKVVolt 160.62086109999998 -> 160.6208611, Bus BusPUVolt "
      "0.9976451 -> 0.9976451000000001, Bus BusF -0.903761378954605 -> -0.9037613789546048, Bus "
      "BusRad -0.607953365780573 -> -0.6079533657805729",
      "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
      "mp_case_ACTIVSg2000_v33_type42"},
-    {"up to 728 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
-     "(an object missing) 2 -> , Area BusSlack (an object missing), Transformer XFRegBus 4103 ->"
-     " 0 and more",
-     "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
-    {"up to 2558 fields differ: Bus LSName 230.0 to 499.9 -> Default",
-     "bench_type10 bench_type13"},
-    {"the file written opens with warnings; up to 1454 fields differ: Bus BusLongName ABILENE 1 "
-     "4 13.8 -> ABILENE 13.8; the solution moves up to 0.31 pu",
-     "mp_case_ACTIVSg2000_v33_type10 mp_case_ACTIVSg2000_v33_type13"},
-    {"the file written opens with warnings; up to 3880 fields differ: Area AreaEDIncludeLossPF "
-     "(an object missing) YES -> , Area AreaLPOPFUseMargLoss (an object missing) NO -> , Area "
-     "AreaLPUnenforceable (an object missing), Area AreaName (an object missing) CALIFORNIA ->  "
-     "and more; the solution moves up to 0.69 pu",
-     "wecc240_v32_type10 wecc240_v32_type13"},
+    {"up to 120 fields differ: Transformer XFRegBus 4103 -> 0",
+     "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6 wecc240_v32_type7"},
     {"up to 2267 fields differ: Branch LineAMVA 1183.1639 -> 1183, Branch LineTap 0.9752174 -> "
      "0.9752; the solution moves up to 3.7e-05 pu",
      "bench_type9"},
@@ -1400,11 +1383,6 @@ const TPublicOpen kPublicOpen[] = {
      "0.0406 -> 0.040600002, Branch LineC 0.046100002 -> 0.0461, Branch LineR 0.0203 -> "
      "0.020300001, Bus BusAngle 12.2323 -> 12.23 and more; the solution moves up to 0.07 pu",
      "ieee118_v33_gridpack_type9"},
-    {"up to 18 fields differ: Bus OwnerNum 2 -> 1, Load OwnerNum 2 -> 1, Shunt DesiredVoltage "
-     "0.9925 -> 0.99249995",
-     "ieee14_v32_andes_type10"},
-    {"up to 2 fields differ: Shunt DesiredVoltage:1 0.99249995 -> 0.9925",
-     "ieee14_v32_andes_type23"},
     {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
      "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does not "
      "solve; the solution moves up to 1.5 pu",
@@ -1435,16 +1413,9 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 70 fields differ: Bus BusAngle -8.170874999999999 -> -8.17, Bus BusPUVolt 1.0178431 "
      "-> 1.0178",
      "mp_case39_v33_type9"},
-    {"up to 136 fields differ: Gen GenFuelType Wind -> Unknown, Gen GenUnitType WT (Wind "
-     "Turbine) -> UN (Unknown)",
-     "mp_case_ACTIVSg2000_v33_type14"},
     {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to 1.5e-08 "
      "pu",
      "mp_case_ACTIVSg2000_v33_type9"},
-    {"up to 1274 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
-     "(an object missing) 2 -> , Area BusSlack (an object missing), Load LoadIMW -1591.978 -> 0 "
-     "and more; the solution moves up to 0.0077 pu",
-     "wecc240_v32_type7"},
     {"the test's own reader reads the file otherwise; up to 767 fields differ: Branch LineTap "
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
