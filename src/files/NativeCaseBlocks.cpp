@@ -812,6 +812,17 @@ bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
   } else {
     shunts = AllSwitchedShunts(c.Case);
   }
+  if (c.Version < KySSVersionIDAndMW) {
+    const std::vector<const TSwitchedSHunt*> all = AllSwitchedShunts(c.Case);
+    const auto moved = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const TSwitchedSHunt* s) {
+      return s->GetStatusByte() == 1 && s->GetNominalMW() != 0;
+    }));
+    if (moved > 0)
+      LogSaveLine(c, "The nominal MW of " + std::to_string(moved) +
+                         (moved == 1 ? " closed switched shunt was" : " closed switched shunts were") +
+                         " written in their buses' shunt conductance (the case file's version keeps none of a "
+                         "shunt's own)");
+  }
   for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
     if (c.Version < loss.Since)
       LogNotKept(c, loss.What,

@@ -182,6 +182,7 @@ const TCase kActivSg2000{"ACTIVSg2000", "cases/raw/mp_case_ACTIVSg2000_v33.raw",
 const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee14Andes{"ieee14_v32_andes", "cases/raw/ieee14_v32_andes.raw", true, 2};
+const TCase kMpCase300{"mp_case300", "cases/raw/mp_case300_v33.raw", true, 2};
 const TCase kBench{"bench", "cases/bpa/bench.pfc", true, KyFileTypeIPF};
 const TCase kIeee14Gridcal{"ieee14_v35_gridcal", "cases/raw/noref/ieee14_v35_gridcal.raw", true, 2};
 
@@ -836,6 +837,9 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   // reads as a reader of the version gives it (counted lines of the save).
   if (family == TFamily::Native) {
     const int version = BinaryCaseVersionOfFileType(row.Type);
+    // A version without a shunt's own MW holds a closed shunt's in its bus's shunt.
+    if (version < KySSVersionIDAndMW)
+      for (TBus* bus : written->Buses()) bus->SetShuntGValue(bus->GetShuntGWithClosedSwitchedShuntMW());
     if (version < KySSVersionRegulates) MergeShuntsAsAnOlderNativeVersionHolds(*written);
     for (TBus* bus : written->Buses()) {
       for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
@@ -1090,9 +1094,12 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 15, false, "1 bus name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 15, false,
        "2 switched shunts were merged into their buses' first (the case file's version keeps one a bus)"},
+      {kComposite, 15, false, "The IDs other than 1 of 1 switched shunt were not written (the case file's version keeps none)"},
       {kComposite, 15, false,
-       "The IDs other than 1 and the nominal MW of 2 switched shunts were not written (the case file's version keeps "
-       "none)"},
+       "The nominal MW out of service of 1 switched shunt were not written (the case file's version keeps none)"},
+      {kMpCase300, 15, false,
+       "The nominal MW of 17 closed switched shunts were written in their buses' shunt conductance (the case file's "
+       "version keeps none of a shunt's own)"},
       {kComposite, 15, false, "The tap sensitivities of 1 transformer were not written (the case file's version keeps none)"},
       {kComposite, 13, false,
        "The long names other than the name and nominal kV of 1 bus were not written (the case file's version keeps "
@@ -1357,8 +1364,6 @@ const TPublicOpen kPublicOpen[] = {
      "moves up to 0.0001 pu",
      "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
      "mp_case2383wp_v33_type7"},
-    {"up to 17 fields differ: Shunt SSNMW 0.14 -> 0; the solution moves up to 0.012 pu",
-     "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
     {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
      " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 33 fields differ: Branch "
      "LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer "
