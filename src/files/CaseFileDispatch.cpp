@@ -490,6 +490,9 @@ TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
   putBefore("SupplementalClassification", "SupplementalData");
   // A bus names its limit set, which names nothing.
   putBefore("LimitSet", "Bus");
+  // A zone's external-system mark, read, becomes its buses': read before them, it leaves
+  // each bus the mark of its own record.
+  putBefore("Zone", "Bus");
   return ordered;
 }
 

@@ -639,6 +639,20 @@ bool WriteBuses(TNativeCaseWriteContext& c) {
                  return b->GetLongName() != BusDefaultLongName(KeptName(b->GetName()), b->GetNomVolt());
                })),
                "bus", "buses");
+  const auto busesWhere = [&c](auto&& kept) {
+    return static_cast<std::size_t>(std::count_if(c.Case.Buses().begin(), c.Case.Buses().end(), kept));
+  };
+  if (c.Version < KyBusVersionLimitGroup)
+    LogNotKept(c, "The limit sets other than the first",
+               busesWhere([](const TBus* b) { return b->GetLimitGroup() != 1; }), "bus", "buses");
+  if (c.Version < KyBusVersionOwner)
+    LogNotKept(c, "The owners other than 1", busesWhere([](const TBus* b) { return b->GetOwnerNum() != 1; }), "bus",
+               "buses");
+  // The external-system marks of an equivalencing (a RAW file's change code, the
+  // equivalencing dialog) belong to no bus record of any version.
+  if (const std::size_t marked = busesWhere([](const TBus* b) { return b->IsExternal(); }); marked > 0)
+    LogSaveLine(c, "The external-system marks of " + std::to_string(marked) + (marked == 1 ? " bus" : " buses") +
+                       " were not written (the case file keeps none; they read back as the study system)");
   return WriteRecords(c, c.Case.Buses());
 }
 
@@ -750,6 +764,14 @@ bool ReadGens(TNativeCaseReadContext& c) {
 bool WriteLoads(TNativeCaseWriteContext& c) {
   const std::vector<const TBusLoad*> loads = AllLoads(c.Case);
   LogOwnAreasNotKept(c, loads, KyLoadVersionOwnAreaZone, "load", "loads");
+  if (c.Version < KyLoadVersionOwner)
+    LogNotKept(c, "The owners other than their buses'",
+               static_cast<std::size_t>(
+                   std::count_if(loads.begin(), loads.end(), [](const TBusLoad* l) {
+                     // The load's own owner, or its bus's; read back it is its bus's, 1.
+                     return (l->GetOwnerNum() != 0 ? l->GetOwnerNum() : l->GetBus() ? l->GetBus()->GetOwnerNum() : 1) != 1;
+                   })),
+               "load", "loads");
   return WriteRecords(c, loads);
 }
 
@@ -789,6 +811,17 @@ bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
                          " (the case file's version keeps one a bus)");
   } else {
     shunts = AllSwitchedShunts(c.Case);
+  }
+  if (c.Version < KySSVersionIDAndMW) {
+    const std::vector<const TSwitchedSHunt*> all = AllSwitchedShunts(c.Case);
+    const auto moved = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const TSwitchedSHunt* s) {
+      return s->GetStatusByte() == 1 && s->GetNominalMW() != 0;
+    }));
+    if (moved > 0)
+      LogSaveLine(c, "The nominal MW of " + std::to_string(moved) +
+                         (moved == 1 ? " closed switched shunt was" : " closed switched shunts were") +
+                         " written in their buses' shunt conductance (the case file's version keeps none of a "
+                         "shunt's own)");
   }
   for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
     if (c.Version < loss.Since)

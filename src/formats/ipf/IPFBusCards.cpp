@@ -220,8 +220,8 @@ void TReader::BusCard() {
     mvar[0] = static_cast<float>(shuntMvar / Base);
     steps.fill(1);
     const std::string id = bus->HasSwitchedShunts() ? bus->GetUniqueSwitchedShuntID("1") : std::string("1");
-    auto* shunt = new TSwitchedSHunt(bus, bus, Dotted ? 0 : 1, mode, 1, high, low, mvar[0], mvar, steps, false, id, 1,
-                                     static_cast<float>(shuntMW / Base), 0, 0);
+    auto* shunt = new TSwitchedSHunt(bus, bus, Dotted ? 0 : 1, mode, 1, high, low, mvar[0], mvar, steps, false, id,
+                                     KySSRegulatesVolt, static_cast<float>(shuntMW / Base), 0, 0);
     shunt->SetAreaNum(area);
     shunt->SetZoneNum(zoneNumber);
     TSwitchedShuntList(*bus).AddShunt(shunt);

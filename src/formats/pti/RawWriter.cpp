@@ -1256,9 +1256,36 @@ void TRawWriter::LogWhatIsNotHeld() const {
   int cut = 0;
   for (const TBus* bus : case_.Buses())
     if (BusWritten(*bus) && TrimBlankView(bus->GetName()).size() > width_) ++cut;
-  if (cut > 0)
-    line(std::to_string(cut) + (cut == 1 ? " bus name was" : " bus names were") + " cut to " + std::to_string(width_) +
-         " characters (the revision's width)");
+  const auto namesCut = [&line](int count, const char* kind, std::size_t width) {
+    if (count > 0)
+      line(std::to_string(count) + " " + kind + (count == 1 ? " name was" : " names were") + " cut to " +
+           std::to_string(width) + " characters (the revision's width)");
+  };
+  namesCut(cut, "bus", width_);
+  // The group records cut their names where they are written, a name losing what it has
+  // past the width.
+  const auto loses = [](std::string_view name, std::size_t width) {
+    return name.size() > width && !TrimBlankView(name.substr(width)).empty();
+  };
+  int areas = 0;
+  for (const TArea* area : case_.Areas())
+    if (area->GetNumber() >= 1 && (filter_ == 0 || area->GetLastBusCount() >= 1) && loses(area->GetName(), width_))
+      ++areas;
+  namesCut(areas, "area", width_);
+  int zones = 0;
+  for (const TZone* zone : case_.Zones())
+    if ((filter_ == 0 || zone->GetLastBusCount() >= 1) && loses(zone->GetName(), 8)) ++zones;
+  namesCut(zones, "zone", 8);
+  int owners = 0;
+  if (revision_ >= 25)
+    for (int i = 0; i < case_.Owners().Count(); ++i) {
+      const TOwnerObject* owner = case_.Owners().GetOwner(i);
+      if (!owner || owner->GetNumber() < 1) continue;
+      std::string name = owner->GetName();
+      std::erase(name, '\'');
+      if (loses(name, width_)) ++owners;
+    }
+  namesCut(owners, "owner", width_);
 }
 
 }  // namespace

@@ -193,6 +193,13 @@ bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo 
 
 }  // namespace
 
+float TBus::GetShuntGWithClosedSwitchedShuntMW() const {
+  double g = g_;
+  for (const TSwitchedSHunt* s : SwitchedShunts())
+    if (s->GetStatusByte() == 1) g += s->GetNominalMW();
+  return static_cast<float>(g);
+}
+
 std::string BusDefaultLongName(const std::string& name, float nomKV) {
   return name + " " + FormatGeneral6(nomKV);
 }
@@ -429,10 +436,13 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     DoubleToExtended(GetAngleRad(), ext);
     w.PutBytes(ext, 10);
   }
-  const bool noShunt = g_ == 0 && b_ == 0;
+  // A version whose shunt records hold no nominal MW keeps the conductance of the bus's
+  // closed switched shunts in the bus's shunt, where it is solved the same.
+  const float g = version < KySSVersionIDAndMW ? GetShuntGWithClosedSwitchedShuntMW() : g_;
+  const bool noShunt = g == 0 && b_ == 0;
   if (version >= KyBusVersionNoShuntByte) w.Put(static_cast<std::uint8_t>(noShunt ? 1 : 0));
   if (version < KyBusVersionNoShuntByte || !noShunt) {
-    w.Put(g_);
+    w.Put(g);
     w.Put(b_);
   }
   if (version >= KyBusVersionSecondBus) w.Put(secondBusNum_);

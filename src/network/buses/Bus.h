@@ -440,6 +440,9 @@ class TBus : public TPSElement {
   // The limit group number; its absolute value names the limit set. The case file keeps it
   // in one signed byte, so only -128 to 127 are accepted: a number outside is refused
   // (false, nothing changed).
+  // The fixed shunt conductance with the nominal MW of the closed switched shunts, as a
+  // case-file version without a shunt's own MW holds it.
+  float GetShuntGWithClosedSwitchedShuntMW() const;
   std::int16_t GetLimitGroup() const { return limitGroup_; }
   bool SetLimitGroup(std::int16_t group);
   static bool IsStorableLimitGroup(std::int16_t group);

@@ -922,12 +922,12 @@ float MiddleOfBand(const TSwitchedSHunt& s) { return (s.GetVHigh() + s.GetVLow()
 
 const std::vector<TSwitchedShuntVersionLoss>& SwitchedShuntVersionLosses() {
   static const std::vector<TSwitchedShuntVersionLoss> losses = {
-      {KySSVersionIDAndMW, "The IDs other than 1 and the nominal MW",
-       [](const TSwitchedSHunt& s) { return TrimCopy(s.GetID()) != "1" || s.GetNominalMW() != 0; },
-       [](TSwitchedSHunt& s) {
-         s.SetIDText(" 1");
-         s.SetNominalMW(0);
-       }},
+      {KySSVersionIDAndMW, "The IDs other than 1", [](const TSwitchedSHunt& s) { return TrimCopy(s.GetID()) != "1"; },
+       [](TSwitchedSHunt& s) { s.SetIDText(" 1"); }},
+      // A closed shunt's nominal MW is written in its bus's shunt conductance (NativeCaseBlocks).
+      {KySSVersionIDAndMW, "The nominal MW out of service",
+       [](const TSwitchedSHunt& s) { return s.GetStatusByte() != 1 && s.GetNominalMW() != 0; },
+       [](TSwitchedSHunt& s) { s.SetNominalMW(0); }},
       {KySSVersionRegulates, "The regulated kinds other than voltage",
        [](const TSwitchedSHunt& s) { return s.GetRegulates() != KySSRegulatesVolt; },
        [](TSwitchedSHunt& s) { s.SetRegulates(KySSRegulatesVolt); }},

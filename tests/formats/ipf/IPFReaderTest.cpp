@@ -87,6 +87,7 @@ TEST_F(IPFReaderTest, BusSubtypesTakeTheirVoltagesGenerationAndShunts) {
       test::Card({{1, "B "}, {7, "OWN"}, {15, " 230"}, {58, "1050"}, {62, "0950"}}) + "\n" +
       test::Card({{1, "BS"}, {7, "SL"}, {15, " 230"}, {39, " 200"}, {58, "1020"}, {62, "-105"}}) + "\n" +
       test::Card({{1, "BX"}, {7, "XB"}, {15, " 230"}, {35, " 100"}, {58, "1050"}, {62, "1050"}}) + "\n" +
+      test::Card({{1, "BQ"}, {7, "QB"}, {15, " 230"}, {35, "  50"}, {39, " 100"}, {48, "   50"}, {53, "  -50"}, {58, "1030"}}) + "\n" +
       test::Card({{1, "B "}, {7, "FIX"}, {15, " 230"}, {48, "   40"}}) + "\n" +
       test::Card({{1, "BG"}, {7, "G1"}, {15, " 230"}, {39, " 100"}, {48, "   50"}, {53, "  -50"}, {66, "OWN"}, {74, " 230"}, {78, " 60"}}) + "\n" +
       test::Card({{1, "+A"}, {7, "FIX"}, {15, " 230"}, {35, "  20"}}) + "\n" +
@@ -110,6 +111,16 @@ TEST_F(IPFReaderTest, BusSubtypesTakeTheirVoltagesGenerationAndShunts) {
   ASSERT_EQ(xb->SwitchedShunts().size(), 1U);
   EXPECT_EQ(xb->SwitchedShunts()[0]->GetControlMode(), KySSModeDiscrete);
   EXPECT_NEAR(xb->SwitchedShunts()[0]->GetVLow(), 1.05, 1e-6);  // Vmin of a BX card in per unit, not tenths
+  // The shunts of the bus cards regulate voltage: a BQ card's holds the bus's scheduled voltage.
+  TBus* qb = ps.GetBusByNameAndKV("QB", true, 230);
+  ASSERT_TRUE(qb);
+  ASSERT_EQ(qb->SwitchedShunts().size(), 1U);
+  const TSwitchedSHunt* continuous = qb->SwitchedShunts()[0];
+  EXPECT_EQ(continuous->GetControlMode(), KySSModeContinuous);
+  for (const TSwitchedSHunt* s : {static_cast<const TSwitchedSHunt*>(xb->SwitchedShunts()[0]), continuous})
+    EXPECT_EQ(s->GetRegulates(), KySSRegulatesVolt) << s->GetBus()->GetName();
+  EXPECT_NEAR(continuous->GetVHigh(), 1.03, 1e-6);
+  EXPECT_NEAR(continuous->GetVLow(), 1.03, 1e-6);
   ASSERT_EQ(fix->Generators().size(), 1U);  // a fixed Mvar output
   EXPECT_NEAR(fix->Generators()[0]->GetMvarMax(), 0.4, 1e-6);
   EXPECT_NEAR(fix->Generators()[0]->GetMvarMin(), 0.4, 1e-6);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <complex>
@@ -182,6 +183,9 @@ const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEE
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee300{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee14Andes{"ieee14_v32_andes", "cases/raw/ieee14_v32_andes.raw", true, 2};
+const TCase kMpCase300{"mp_case300", "cases/raw/mp_case300_v33.raw", true, 2};
+const TCase kBench{"bench", "cases/bpa/bench.pfc", true, KyFileTypeIPF};
+const TCase kIeee14Gridcal{"ieee14_v35_gridcal", "cases/raw/noref/ieee14_v35_gridcal.raw", true, 2};
 
 std::string CasePath(const TCase& c) {
   return c.Public ? std::string(KY_SHARED_DATA_DIR) + "/" + c.File : std::string(KY_TEST_DATA_DIR) + "/" + c.File;
@@ -589,6 +593,37 @@ void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
   }
 }
 
+// The revision a RAW type writes: type 36 asks for it and, without the question, writes 32.
+int RawRevisionWritten(std::uint8_t type) {
+  const int revision = RawWriteRevisionOfFileType(type);
+  return revision < 0 ? 32 : revision;
+}
+
+// What RAW from revision 31 and EPC hold of a bus's own shunt: a shunt record (RAW's fixed
+// shunt, EPC's bus shunt), which reads back as a shunt of the bus in Bus Shunt mode of the same
+// admittance: one block of one step, the band 1.5 to 0.51, the bus's area and zone. Its ID is
+// the bus's first free one from " 1" (RAW) or "b " (EPC).
+void OwnShuntsAsShuntRecordsHold(TPowerSystem& ps, bool epc) {
+  for (TBus* bus : ps.Buses()) {
+    const float g = bus->GetShuntG();
+    const float b = bus->GetShuntB();
+    if (g == 0 && b == 0) continue;
+    const std::string id = epc ? std::string("b ") : bus->GetUniqueSwitchedShuntID(" 1");
+    std::array<float, 10> mvar{};
+    std::array<std::int16_t, 10> steps{};
+    mvar[0] = b;
+    steps[0] = 1;
+    if (epc) steps.fill(1);
+    auto* shunt = new TSwitchedSHunt(bus, bus, 1, KySSModeBusShunt, 1, 1.5F, 0.51F, b, mvar, steps, false, id,
+                                     KySSRegulatesVolt, g, 0, 0);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    shunt->SetAreaNum(bus->GetAreaNum());
+    shunt->SetZoneNum(bus->GetZoneNum());
+    bus->SetShuntGValue(0);
+    bus->SetShuntBValue(0);
+  }
+}
+
 // The differences of two snapshots, at most Shown of them named.
 std::string Differences(const TSnapshot& written, const TSnapshot& read, int& count) {
   std::ostringstream text;
@@ -880,13 +915,27 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   // reads as a reader of the version gives it (counted lines of the save).
   if (family == TFamily::Native) {
     const int version = BinaryCaseVersionOfFileType(row.Type);
+    // A version without a shunt's own MW holds a closed shunt's in its bus's shunt.
+    if (version < KySSVersionIDAndMW)
+      for (TBus* bus : written->Buses()) bus->SetShuntGValue(bus->GetShuntGWithClosedSwitchedShuntMW());
     if (version < KySSVersionRegulates) MergeShuntsAsAnOlderNativeVersionHolds(*written);
     for (TBus* bus : written->Buses()) {
       for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
         for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses())
           if (version < loss.Since) loss.TakeReadValues(*shunt);
       if (version < KyBusVersionLongName) bus->SetLongName(BusDefaultLongName(bus->GetName(), bus->GetNomVolt()));
+      // No version keeps the external-system marks (a counted line of the save).
+      bus->SetExternal(false);
+      // A version before the limit groups keeps the first, one before the owners owner 1 of a
+      // bus and its bus's of a load.
+      if (version < KyBusVersionLimitGroup) bus->SetLimitGroup(1);
+      if (version < KyBusVersionOwner) bus->SetOwnerNumber(1);
+      if (version < KyLoadVersionOwner)
+        for (TBusLoad* load : bus->Loads()) load->SetOwnerNum(0);
     }
+    // A version up to the winding setters' sets each winding's R, X and tap again when read,
+    // which makes the pair values of a three-winding transformer from its windings.
+    for (const auto& t : written->ThreeWindingXFs()) t->RefreshFromWindings(version);
     if (version < KyBranchVersionControlState)
       for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch())
         if (TXFormer* xf = line->XFData(); xf && line->GetFromBus() && line->GetToBus())
@@ -924,6 +973,15 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
   }
 
+  // RAW holds zone names of 8 characters, and area names of 8 before revision 30 (counted
+  // lines of the save).
+  if (family == TFamily::RAW) {
+    const auto cut = [](const std::string& name) { return TrimBlankView(TrimBlankView(name).substr(0, 8)); };
+    for (TZone* zone : written->Zones()) zone->SetName(cut(zone->GetName()));
+    if (RawRevisionWritten(row.Type) < 30)
+      for (TArea* area : written->Areas()) area->SetName(cut(area->GetName()));
+    before = HeldSnapshot(*written, row.Type, held);
+  }
   // RAW before revision 30 holds names of 8 characters, before 31 the shunts of a bus as
   // ShuntsAsAnOlderRawRevisionHolds compares them (counted lines of the save).
   const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
@@ -934,6 +992,10 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
         bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
     before = HeldSnapshot(*written, row.Type, held);
     ShuntsAsAnOlderRawRevisionHolds(before, *written);
+  }
+  if (family == TFamily::EPC || (family == TFamily::RAW && RawRevisionWritten(row.Type) >= 31)) {
+    OwnShuntsAsShuntRecordsHold(*written, family == TFamily::EPC);
+    before = HeldSnapshot(*written, row.Type, held);
   }
 
   // Through the test's own reader (unless that is what the row still finds lost).
@@ -1142,9 +1204,12 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 15, false, "1 bus name was cut to 8 characters (the case file's version's width)"},
       {kComposite, 15, false,
        "2 switched shunts were merged into their buses' first (the case file's version keeps one a bus)"},
+      {kComposite, 15, false, "The IDs other than 1 of 1 switched shunt were not written (the case file's version keeps none)"},
       {kComposite, 15, false,
-       "The IDs other than 1 and the nominal MW of 2 switched shunts were not written (the case file's version keeps "
-       "none)"},
+       "The nominal MW out of service of 1 switched shunt were not written (the case file's version keeps none)"},
+      {kMpCase300, 15, false,
+       "The nominal MW of 17 closed switched shunts were written in their buses' shunt conductance (the case file's "
+       "version keeps none of a shunt's own)"},
       {kComposite, 15, false, "The tap sensitivities of 1 transformer were not written (the case file's version keeps none)"},
       {kComposite, 13, false,
        "The long names other than the name and nominal kV of 1 bus were not written (the case file's version keeps "
@@ -1159,6 +1224,15 @@ std::vector<TRow> NotHeldRows() {
       {kWecc240, 10, false, "The unit types of 37 generators were not written (the case file's version keeps none)"},
       {kKundur, 10, false,
        "The areas and zones other than their buses' of 1 load were not written (the case file's version keeps none)"},
+      {kWecc240, 24, false, "RAW revision 29: 1 area name was cut to 8 characters (the revision's width)"},
+      {kIeee14Andes, 10, false, "The owners other than 1 of 9 buses were not written (the case file's version keeps none)"},
+      {kIeee14Andes, 10, false,
+       "The owners other than their buses' of 7 loads were not written (the case file's version keeps none)"},
+      {kBench, 13, false, "The limit sets other than the first of 1648 buses were not written (the case file's version keeps none)"},
+      // A RAW file's change code 1 marks every bus it reads External.
+      {kIeee14Gridcal, 0, false,
+       "The external-system marks of 20 buses were not written (the case file keeps none; they read back as the "
+       "study system)"},
       {kComposite, 44, false,
        "The names, master names and remote regulation buses of 1 FACTS device were not written (the case file's "
        "version keeps none)"},
@@ -1310,209 +1384,123 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
-     "180 fields differ: Bus BusB:1 12 -> 0, Shunt SSBlockMVarPerStep (an object not in the case"
-     " written)  -> 12, Shunt SSBlockMVarPerStep:1 (an object not in the case written)  -> 0, "
-     "Shunt SSBlockMVarPerStep:2 (an object not in the case written)  -> 0 and more",
-     "ieee118cdf_type30 ieee118cdf_type31 ieee118cdf_type32 ieee118cdf_type46 ieee118cdf_type8 "
-     "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
-     "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
-     "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
-    {"every field shown reads back, but a value no field shows is lost: the solution moves up to"
-     " 0.31 pu",
+    {"up to 308 fields differ: Transformer XFStep 0.00625 -> 0.006265823",
+     "bench_type2 bench_type24 bench_type26 bench_type3 bench_type36 bench_type40 bench_type48"},
+    {"up to 2267 fields differ: Branch LineAMVA 1183.1639 -> 1183, Branch LineTap 0.9752174 "
+     "-> 0.9752; the solution moves up to 3.7e-05 pu",
+     "bench_type9"},
+    {"the test's own reader reads the file otherwise; up to 197 fields differ: Branch LineX "
+     "0.0406 -> 0.040600002, Branch LineC 0.046100002 -> 0.0461, Branch LineR 0.0203 -> "
+     "0.020300001, Bus BusAngle 12.2323 -> 12.23 and more; the solution moves up to 0.07 pu",
+     "ieee118_v33_gridpack_type9"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 208 fields differ: Bus BusB:1 12 -> 0, Bus BusB:1 20 -> 0, Shunt SSBlockMVarPerStep "
+     "(an object not in the case written)  -> 12 and more",
+     "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48"},
+    {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
+     "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does "
+     "not solve; the solution moves up to 1.5 pu",
+     "ieee14_v32_andes_type9"},
+    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 "
+     "pu",
+     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
+     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
+    {"up to 42 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineX 0.064940006 -> "
+     "0.06494, Branch LineR 0.00040000002 -> 4e-04, Bus BusAngle -23.9961 -> -24 and more; "
+     "the solution moves up to 0.17 pu",
+     "ieee14_v35_gridcal_type9"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
+     "case written)  -> 19 and more",
+     "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
+    {"up to 1009 fields differ: Branch LineTap 1.00367 -> 1.0037, Bus BusAngle "
+     "3.3653200000000005 -> 3.37, Bus BusPUVolt 1.0137218 -> 1.0137; the solution moves up to "
+     "0.0031 pu",
+     "ieee300_modified_noHVDC_v30_type9"},
+    {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
+     "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC "
+     "-> Mvar, Transformer XFRegBus 37 -> 0",
+     "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
+     "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
+     "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
+     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 30 fields differ: Bus BusB:1 4.3 -> 0, Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep "
+     "(an object not in the case written)  -> 4.3 and more",
+     "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
+     "to 45 fields differ: Bus BusB:1 5.9 -> 0, Bus BusB:1 6.3 -> 0, Shunt SSBlockMVarPerStep "
+     "(an object not in the case written)  -> 5.9 and more",
+     "ieee57cdf_type2 ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
+    {"every field shown reads back, but a value no field shows is lost: the solution moves up "
+     "to 0.31 pu",
      "kundur_v32_andes_type30 kundur_v32_andes_type31 kundur_v32_andes_type32 "
      "kundur_v32_andes_type46 kundur_v32_andes_type8 mp_case2383wp_v33_type2 "
      "mp_case2383wp_v33_type24 mp_case2383wp_v33_type26 mp_case2383wp_v33_type3 "
      "mp_case2383wp_v33_type30 mp_case2383wp_v33_type31 mp_case2383wp_v33_type32 "
      "mp_case2383wp_v33_type36 mp_case2383wp_v33_type40 mp_case2383wp_v33_type46 "
      "mp_case2383wp_v33_type48 mp_case2383wp_v33_type8"},
-    {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
-     "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC (an "
-     "object missing) 0 ->  and more",
-     "mp_case57_v33_type24 mp_case57_v33_type3 mp_case57_v33_type4 mp_case57_v33_type5 "
-     "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
-     "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 mp_case_ACTIVSg2000_v33_type5 "
-     "mp_case_ACTIVSg2000_v33_type6 mp_case_ACTIVSg2000_v33_type7"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
-     "437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300_modified_noHVDC_v30_type2 ieee300_modified_noHVDC_v30_type30 "
-     "ieee300_modified_noHVDC_v30_type31 ieee300_modified_noHVDC_v30_type32 "
-     "ieee300_modified_noHVDC_v30_type36 ieee300_modified_noHVDC_v30_type40 "
-     "ieee300_modified_noHVDC_v30_type46 ieee300_modified_noHVDC_v30_type48 "
-     "ieee300_modified_noHVDC_v30_type8"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 208 fields differ: Bus BusB:1 12 -> 0, Bus BusB:1 20 -> 0, Shunt SSBlockMVarPerStep "
-     "(an object not in the case written)  -> 12 and more",
-     "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 45 fields differ: Bus BusB:1 5.9 -> 0, Bus BusB:1 6.3 -> 0, Shunt SSBlockMVarPerStep "
-     "(an object not in the case written)  -> 5.9 and more",
-     "ieee57cdf_type2 ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 20 fields differ: Bus BusEquiv External -> Study",
-     "ieee14_v35_gridcal_type0 ieee14_v35_gridcal_type17 ieee14_v35_gridcal_type28 "
-     "ieee14_v35_gridcal_type41 ieee14_v35_gridcal_type42 ieee14_v35_gridcal_type43 "
-     "ieee14_v35_gridcal_type44 ieee14_v35_gridcal_type45"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 21 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
-     "BusEquiv External -> Study",
-     "ieee14_v35_gridcal_type23 ieee14_v35_gridcal_type25 ieee14_v35_gridcal_type27 "
-     "ieee14_v35_gridcal_type29 ieee14_v35_gridcal_type33 ieee14_v35_gridcal_type34 "
-     "ieee14_v35_gridcal_type38 ieee14_v35_gridcal_type39"},
-    {"up to 118 fields differ: Bus BusLongName Adams     V2 138 -> Adams 138",
-     "mp_case118_v33_type10 mp_case118_v33_type13 mp_case14_v33_type10 mp_case14_v33_type13 "
-     "mp_case57_v33_type10 mp_case57_v33_type13 mp_case_ieee30_v33_type10 "
-     "mp_case_ieee30_v33_type13"},
-    {"up to 672 fields differ: Shunt SSVHigh 103 -> 10300, Shunt SSVLow 103 -> 10300",
-     "bench_type17 bench_type2 bench_type36 bench_type40 bench_type41 bench_type42 bench_type48"},
-    {"up to 386 fields differ: Bus SSVHigh 103 -> 1.03, Bus SSVLow 103 -> 1.03",
-     "bench_type24 bench_type26 bench_type3 bench_type4 bench_type5 bench_type6 bench_type7"},
-    {"up to 246 fields differ: Area AreaEDIncludeLossPF (an object missing) YES -> , Area "
-     "AreaLPOPFUseMargLoss (an object missing) NO -> , Area AreaLPUnenforceable (an object "
-     "missing), Area AreaName (an object missing) OUR UTILITY ->  and more",
-     "ieee118_v33_gridpack_type10 ieee118_v33_gridpack_type13 ieee118_v33_gridpack_type14 "
-     "ieee118_v33_gridpack_type15 wecc240_v32_type14 wecc240_v32_type15"},
-    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 pu",
-     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
-     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
-    {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
-     "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
-     "wecc240_v32_type8"},
-    {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum (an"
-     " object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Area AreaName (an object"
-     " not in the case written)  -> OUR UTIL and more",
-     "ieee118_v33_gridpack_type24 ieee118_v33_gridpack_type3 wecc240_v32_type24 "
-     "wecc240_v32_type3"},
-    {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum "
-     "(an object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Area AreaName (an "
-     "object not in the case written)  -> OUR UTIL and more",
-     "ieee118_v33_gridpack_type4 ieee118_v33_gridpack_type5 ieee118_v33_gridpack_type6 "
-     "ieee118_v33_gridpack_type7"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
-     "case written)  -> 19 and more",
-     "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 30 fields differ: Bus BusB:1 4.3 -> 0, Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep "
-     "(an object not in the case written)  -> 4.3 and more",
-     "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
-    {"up to 1 fields differ: Load AreaNum 1 -> 2",
-     "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
-     "kundur_v32_andes_type15"},
-    {"every field reads back, but the expected case does not solve as the case it was built "
-     "from (at 2382 buses, with the transformer rules of the revision applied or not), and "
-     "the case read back solves up to 0.0001 pu apart from it",
-     "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
-     "mp_case2383wp_v33_type7"},
-    {"up to 17 fields differ: Shunt SSNMW 0.14 -> 0; the solution moves up to 0.012 pu",
-     "mp_case300_v33_type10 mp_case300_v33_type13 mp_case300_v33_type14 mp_case300_v33_type15"},
-    {"up to 2 fields differ: Shunt DesiredVoltage 0.9925 -> 0.99249995",
-     "ieee14_v32_andes_type13 ieee14_v32_andes_type14 ieee14_v32_andes_type15"},
-    {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer "
-     "XFRegBus (an object missing) 0 -> ",
-     "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
-    {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
-     "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
-    {"up to 157 fields differ: Gen GenUnitType WT (Wind Turbine) -> UN (Unknown)",
-     "mp_case_ACTIVSg2000_v33_type15 mp_case_ACTIVSg2000_v33_type23 wecc240_v32_type23"},
-    {"up to 10 fields differ: Bus BusKVVolt 160.62086109999998 -> 160.6208611, Bus BusPUVolt "
-     "0.9976451 -> 0.9976451000000001, Bus BusF -0.903761378954605 -> -0.9037613789546048, Bus "
-     "BusRad -0.607953365780573 -> -0.6079533657805729",
-     "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
-     "mp_case_ACTIVSg2000_v33_type42"},
-    {"up to 8 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
-     "(an object missing) 2 -> , Area BusSlack (an object missing) -> , Area AreaName (an "
-     "object not in the case written)  -> CALIFORN and more",
-     "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
-    {"up to 2558 fields differ: Bus LSName 230.0 to 499.9 -> Default",
-     "bench_type10 bench_type13"},
-    {"up to 910 fields differ: Shunt DesiredVoltage 103 -> 1.03, Shunt DesiredVoltage:1 103 -> "
-     "1.03, Shunt SSRegulates Gen MVAr -> Volt, Shunt SSVHigh 103 -> 1.03 and more",
-     "bench_type14 bench_type15"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 28 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
-     "BusEquiv External -> Study, Bus BusLongName NEW_BUS_2 33 -> NEW_BUS_ 33, Load AreaNum 1 ->"
-     " 2",
-     "ieee14_v35_gridcal_type10 ieee14_v35_gridcal_type13"},
-    {"the RAW file's change-case flag (IC 1) marks every bus External when read, which the file "
-     "written does not keep: up to 25 fields differ: 3WXFormer X3W 0.06863 -> 0.06863001, Bus "
-     "BusEquiv External -> Study, Load AreaNum 1 -> 2, Load ZoneNum 1 -> 2",
-     "ieee14_v35_gridcal_type14 ieee14_v35_gridcal_type15"},
-    {"the file written opens with warnings; up to 1454 fields differ: Bus BusLongName ABILENE 1 "
-     "4 13.8 -> ABILENE 13.8; the solution moves up to 0.31 pu",
-     "mp_case_ACTIVSg2000_v33_type10 mp_case_ACTIVSg2000_v33_type13"},
-    {"the file written opens with warnings; up to 3880 fields differ: Area AreaEDIncludeLossPF "
-     "(an object missing) YES -> , Area AreaLPOPFUseMargLoss (an object missing) NO -> , Area "
-     "AreaLPUnenforceable (an object missing), Area AreaName (an object missing) CALIFORNIA ->  "
-     "and more; the solution moves up to 0.69 pu",
-     "wecc240_v32_type10 wecc240_v32_type13"},
-    {"up to 2267 fields differ: Branch LineAMVA 1183.1639 -> 1183, Branch LineTap 0.9752174 -> "
-     "0.9752; the solution moves up to 3.7e-05 pu",
-     "bench_type9"},
-    {"the test's own reader reads the file otherwise; up to 197 fields differ: Branch LineX "
-     "0.0406 -> 0.040600002, Branch LineC 0.046100002 -> 0.0461, Branch LineR 0.0203 -> "
-     "0.020300001, Bus BusAngle 12.2323 -> 12.23 and more; the solution moves up to 0.07 pu",
-     "ieee118_v33_gridpack_type9"},
-    {"up to 18 fields differ: Bus OwnerNum 2 -> 1, Load OwnerNum 2 -> 1, Shunt DesiredVoltage "
-     "0.9925 -> 0.99249995",
-     "ieee14_v32_andes_type10"},
-    {"up to 2 fields differ: Shunt DesiredVoltage:1 0.99249995 -> 0.9925",
-     "ieee14_v32_andes_type23"},
-    {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
-     "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does not "
-     "solve; the solution moves up to 1.5 pu",
-     "ieee14_v32_andes_type9"},
-    {"up to 42 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineX 0.064940006 -> "
-     "0.06494, Branch LineR 0.00040000002 -> 4e-04, Bus BusAngle -23.9961 -> -24 and more; the "
-     "solution moves up to 0.17 pu",
-     "ieee14_v35_gridcal_type9"},
-    {"up to 1009 fields differ: Branch LineTap 1.00367 -> 1.0037, Bus BusAngle "
-     "3.3653200000000005 -> 3.37, Bus BusPUVolt 1.0137218 -> 1.0137; the solution moves up to "
-     "0.0031 pu",
-     "ieee300_modified_noHVDC_v30_type9"},
-    {"up to 32 fields differ: Load LoadIMVR (an object missing) 0 -> , Load LoadIMW (an object "
-     "missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an object "
-     "missing) 1159 ->  and more",
+    {"up to 32 fields differ: Load LoadIMVR (an object missing) 0 -> , Load LoadIMW (an "
+     "object missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an "
+     "object missing) 1159 ->  and more",
      "kundur_v32_andes_type7"},
     {"up to 27 fields differ: Bus BusAngle 27.6488 -> 27.65, Bus BusPUVolt 0.98337 -> 0.9834, "
      "Transformer LineXFType (an object missing) Fixed -> , Transformer XFRegBus (an object "
      "missing) 0 -> ; the solution moves up to 5.6e-05 pu",
      "kundur_v32_andes_type9"},
+    {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , "
+     "Transformer XFRegBus (an object missing) 0 -> ",
+     "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
+    {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
+     "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
+    {"every field reads back, but the expected case does not solve as the case it was built "
+     "from (at 2382 buses, with the transformer rules of the revision applied or not), and "
+     "the case read back solves up to 0.0001 pu apart from it",
+     "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
+     "mp_case2383wp_v33_type7"},
     {"the test's own reader reads the file otherwise; up to 4731 fields differ: Bus BusAngle "
-     "-5.9725305 -> -5.97, Bus BusPUVolt 1.0832033 -> 1.0832; the solution moves up to 2.2e-06 "
-     "pu",
+     "-5.9725305 -> -5.97, Bus BusPUVolt 1.0832033 -> 1.0832; the solution moves up to "
+     "2.2e-06 pu",
      "mp_case2383wp_v33_type9"},
-    {"up to 201 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer"
-     " XFRegBus (an object missing) 0 -> ; the solution moves up to 0.012 pu",
+    {"up to 201 fields differ: Transformer LineXFType (an object missing) Fixed -> , "
+     "Transformer XFRegBus (an object missing) 0 -> ; the solution moves up to 0.012 pu",
      "mp_case300_v33_type9"},
-    {"up to 70 fields differ: Bus BusAngle -8.170874999999999 -> -8.17, Bus BusPUVolt 1.0178431 "
-     "-> 1.0178",
+    {"up to 70 fields differ: Bus BusAngle -8.170874999999999 -> -8.17, Bus BusPUVolt "
+     "1.0178431 -> 1.0178",
      "mp_case39_v33_type9"},
-    {"up to 136 fields differ: Gen GenFuelType Wind -> Unknown, Gen GenUnitType WT (Wind "
-     "Turbine) -> UN (Unknown)",
-     "mp_case_ACTIVSg2000_v33_type14"},
-    {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to 1.5e-08 "
-     "pu",
+    {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
+     "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC "
+     "(an object missing) 0 ->  and more",
+     "mp_case57_v33_type24 mp_case57_v33_type3 mp_case57_v33_type4 mp_case57_v33_type5 "
+     "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
+     "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 "
+     "mp_case_ACTIVSg2000_v33_type5 mp_case_ACTIVSg2000_v33_type6 "
+     "mp_case_ACTIVSg2000_v33_type7"},
+    {"up to 10 fields differ: Bus BusKVVolt 160.62086109999998 -> 160.6208611, Bus BusPUVolt "
+     "0.9976451 -> 0.9976451000000001, Bus BusF -0.903761378954605 -> -0.9037613789546048, "
+     "Bus BusRad -0.607953365780573 -> -0.6079533657805729",
+     "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
+     "mp_case_ACTIVSg2000_v33_type42"},
+    {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to "
+     "1.5e-08 pu",
      "mp_case_ACTIVSg2000_v33_type9"},
-    {"up to 1274 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
-     "(an object missing) 2 -> , Area BusSlack (an object missing), Load LoadIMW -1591.978 -> 0 "
-     "and more; the solution moves up to 0.0077 pu",
+    {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
+     "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
+     "wecc240_v32_type8"},
+    {"up to 8 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
+     "(an object missing) 2 -> , Area BusSlack (an object missing) -> , Area AreaName (an "
+     "object not in the case written)  -> CALIFORN and more",
+     "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
+    {"up to 120 fields differ: Transformer XFRegBus 4103 -> 0",
      "wecc240_v32_type7"},
     {"the test's own reader reads the file otherwise; up to 767 fields differ: Branch LineTap "
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
      "wecc240_v32_type9"},
-    {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
-     "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC -> "
-     "Mvar, Transformer XFRegBus 37 -> 0",
-     "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
-     "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.

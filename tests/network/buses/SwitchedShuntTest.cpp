@@ -752,6 +752,8 @@ TEST_F(SwitchedShuntRecordTest, EveryKindAnOlderRecordCannotHoldStartsAtItsVersi
   r.Regulates = KySSRegulatesGenMvar;
   r.Area = 77;
   r.Zone = 78;
+  // Open: a closed shunt's nominal MW is kept in its bus's shunt, not in the record.
+  r.Status = 0;
   ASSERT_FALSE(SwitchedShuntVersionLosses().empty());
   for (const TSwitchedShuntVersionLoss& loss : SwitchedShuntVersionLosses()) {
     SCOPED_TRACE(loss.What);
