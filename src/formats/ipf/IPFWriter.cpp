@@ -16,6 +16,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
@@ -168,6 +169,7 @@ class TWriter {
   }
 
   void Run() {
+    LogWhatIsNotHeld();
     PrepareNames();
     NumberCircuits();
     Emit(MVABaseCard(), "the MVA base");
@@ -175,6 +177,17 @@ class TWriter {
     WriteInterchanges();
     for (TBus* bus : case_.Buses())
       if (bus->IsConnected()) Emit(BusCard(*bus), bus->GetName());
+    // A bus's own fixed shunt stands on a continuation card of code A, which the reader adds
+    // to the bus's shunt: in the bus card's shunt columns a card of voltage control would
+    // read it as a switched shunt of that control.
+    for (TBus* bus : case_.Buses())
+      if (bus->IsConnected() && (bus->GetShuntG() != 0 || bus->GetShuntB() != 0))
+        Emit(TCard("+A ")
+                 .Text(7, 14, Trim(bus->GetName()))
+                 .Real(15, 18, bus->GetNomVolt())
+                 .Real(31, 34, bus->GetShuntG() * base_)
+                 .Real(35, 38, bus->GetShuntB() * base_),
+             bus->GetName());
     WriteBranches();
     for (TBus* bus : case_.Buses())
       if (const TSwitchedSHunt* shunt = ControlledShunt(*bus)) Emit(ReactanceCard(*bus, *shunt), bus->GetName());
@@ -183,6 +196,48 @@ class TWriter {
  private:
   void Log(const std::string& text) {
     LogFormatLine(log_, text);
+  }
+
+  // One counted line per kind of what a deck cannot hold.
+  void LogWhatIsNotHeld() {
+    const auto line = [this](const std::string& text) { Log("IPF: " + text); };
+    int outOfService = 0, mergedBuses = 0, dependentLoads = 0, longNames = 0;
+    for (const TBus* bus : case_.Buses()) {
+      if (TrimBlankView(bus->GetName()).size() > 8) ++longNames;
+      int units = 0;
+      for (const TGen* gen : bus->Generators()) {
+        if (gen->IsOnline(false)) ++units;
+        else ++outOfService;
+      }
+      if (units > 1) ++mergedBuses;
+      for (const TBusLoad* load : bus->Loads())
+        if (load->GetStatus() && load->HasVoltageDependentParts()) {
+          ++dependentLoads;
+          break;
+        }
+    }
+    const auto count = [](int n, const char* one, const char* more) { return std::to_string(n) + (n == 1 ? one : more); };
+    if (outOfService > 0)
+      line(count(outOfService, " generator", " generators") + " out of service " + (outOfService == 1 ? "was" : "were") +
+           " not written (the format holds a bus's units in service as their sums)");
+    if (mergedBuses > 0)
+      line("the units of " + count(mergedBuses, " bus", " buses") + " with more than one unit in service were written "
+           "as one (their sums)");
+    if (dependentLoads > 0)
+      line("the loads of " + count(dependentLoads, " bus were", " buses were") +
+           " written as constant power at the bus voltage (the format holds a bus's load as MW and Mvar)");
+    if (longNames > 0)
+      line(count(longNames, " bus name was", " bus names were") + " cut to 8 characters (the format's width)");
+    int longAreaNames = 0;
+    for (const TArea* area : case_.Areas())
+      if (TrimBlankView(area->GetName()).size() > 10) ++longAreaNames;
+    if (longAreaNames > 0)
+      line(count(longAreaNames, " area name was", " area names were") + " cut to 10 characters (the format's width)");
+    if (!case_.DCLines().empty())
+      line(std::to_string(case_.DCLines().size()) + " DC lines were not written (the writer has no DC cards)");
+    if (!case_.FactsDevices().empty())
+      line(std::to_string(case_.FactsDevices().size()) + " FACTS devices were not written (the format has no FACTS "
+           "devices)");
   }
 
   void Emit(const TCard& card, std::string_view what) {
@@ -358,7 +413,7 @@ class TWriter {
   void WriteBranches() {
     std::vector<TCard> equivalents, transformers, shifters, lines;
     for (TTRLine* branch = case_.FirstBranch(); branch; branch = branch->NextBranch()) {
-      if (!branch->IsClosed() || !branch->GetFromBus() || !branch->GetToBus()) continue;
+      if (!branch->GetFromBus() || !branch->GetToBus()) continue;
       const TBus& from = *branch->GetFromBus();
       const TBus& to = *branch->GetToBus();
       const TXFormer* xf = branch->XFData();
@@ -385,10 +440,10 @@ class TWriter {
               .Real(57, 62, GetFromLineShuntB(*branch) + branch->GetB() / 2)
               .Real(63, 68, GetToLineShuntG(*branch) + branch->GetG() / 2)
               .Real(69, 74, GetToLineShuntB(*branch) + branch->GetB() / 2);
-          equivalents.push_back(card);
+          equivalents.push_back(OutOfServiceDotted(card, *branch));
         } else {
           card.Text(1, 1, "L").Real(51, 56, branch->GetG() / 2).Real(57, 62, branch->GetB() / 2);
-          lines.push_back(card);
+          lines.push_back(OutOfServiceDotted(card, *branch));
         }
         continue;
       }
@@ -404,12 +459,18 @@ class TWriter {
           .Real(63, 67, shifter ? branch->GetPhase() : branch->GetTap() * from.GetNomVolt())
           .Real(68, 72, to.GetNomVolt());
       std::vector<TCard>& list = shifter ? shifters : transformers;
-      list.push_back(card);
-      if (xf && xf->GetAutoControl() == 1 && (type == KyXFTypePhase || type == KyXFTypeMvar || (type == KyXFTypeLTC && xf->GetRegBus())))
+      list.push_back(OutOfServiceDotted(card, *branch));
+      if (branch->IsClosed() && xf && xf->GetAutoControl() == 1 && (type == KyXFTypePhase || type == KyXFTypeMvar || (type == KyXFTypeLTC && xf->GetRegBus())))
         list.push_back(RegulatorCard(*branch, *xf, type));
     }
     for (const auto* list : {&equivalents, &transformers, &shifters, &lines})
       for (const TCard& card : *list) Emit(card, "a branch");
+  }
+
+  // A branch out of service is its card behind a '.', which the reader reads out of service.
+  static TCard OutOfServiceDotted(TCard card, const TTRLine& branch) {
+    if (!branch.IsClosed()) card.Dot();
+    return card;
   }
 
   TCard RegulatorCard(const TTRLine& branch, const TXFormer& xf, std::int16_t type) const {

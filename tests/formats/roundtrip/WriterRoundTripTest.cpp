@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -164,6 +165,20 @@ const std::vector<TFields>& CommonFormatFields() {
   return fields;
 }
 
+// What an IPF deck holds: buses by name and base kV (numbered by them when read), the totals
+// of a bus's units and loads, branches with their taps, and areas by name; its fields fix the
+// digits (AsIPFHolds).
+const std::vector<TFields>& IPFFields() {
+  static const std::vector<TFields> fields = {
+      {"Bus", {"BusNum", "BusName", "BusNomVolt"}},
+      {"Gen", {"GenStatus", "GenMW", "GenMWMax", "GenMVRMin", "GenMVRMax"}},
+      {"Load", {"LoadStatus", "LoadSMW", "LoadSMVR"}},
+      {"Branch", {"LineStatus", "LineR", "LineX", "LineC", "LineAMVA", "LineTap", "LinePhase"}},
+      {"Area", {"AreaName"}},
+  };
+  return fields;
+}
+
 // ---- Cases ----
 
 struct TCase {
@@ -248,7 +263,7 @@ std::vector<TRow> Rows() {
   RegisterForeignCaseFormats();
   for (const std::uint8_t type : WritableCaseFileTypes()) {
     const std::optional<TFamily> family = FamilyOfType(type);
-    if (!family || *family == TFamily::IPF) continue;
+    if (!family) continue;
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
@@ -499,6 +514,121 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
   }
 }
 
+// A number as an IPF field of Width columns reads back: the decimals the width leaves after
+// the sign and the integer digits (none before the point below 1), so a value below half of
+// the last decimal is blank and read as 0.
+// A value whose integer digits do not fit is the widest value the field holds.
+double AtCardField(double value, int width) {
+  const int sign = value < 0 ? 1 : 0;
+  const double magnitude = std::fabs(value);
+  const int integerDigits = magnitude < 1 ? 0 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  if (integerDigits > width - sign) return (sign ? -1 : 1) * (std::pow(10.0, width - sign) - 1);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::max(width - sign - integerDigits - 1, 0), value);
+  return std::strtod(text, nullptr);
+}
+float PowerAtCard(double perUnit, int width, double base) {
+  return static_cast<float>(AtCardField(perUnit * base, width) / base);
+}
+
+// The case an IPF deck holds of a case, built by the format's rules: no DC lines, FACTS
+// devices or three-winding records (the windings and the star bus stay); bus names of 8
+// characters, a repeated name and kV made unique as the writer does, and the buses numbered
+// by name and kV when read; one generator a bus, the sums of its units in service (no MW
+// minimum); one load a bus, the MW and Mvar of its loads in service; a per-unit voltage to
+// 0.001; every number at its field's digits.
+void AsIPFHolds(TPowerSystem& ps) {
+  const double base = GetSBase();
+  while (!ps.DCLines().empty()) ASSERT_TRUE(ps.DeleteDCLine(ps.DCLines().front(), -1));
+  while (!ps.FactsDevices().empty()) ASSERT_TRUE(ps.DeleteFactsDevice(ps.FactsDevices().front().get()));
+  while (!ps.ThreeWindingXFs().empty()) ASSERT_TRUE(ps.DeleteThreeWindingXF(ps.ThreeWindingXFs().front().get()));
+  if (ps.HasBusNameLongerThan(8)) ps.ShortenBusNames(8, nullptr);
+  {
+    // Of several buses of one name and kV (within 0.1 kV) the later in name order are
+    // renamed ZZZ and their place in that order.
+    std::vector<TBus*> sorted(ps.Buses());
+    const auto key = [](const TBus* bus) { return AsciiUpperText(TrimBlankView(bus->GetName())); };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TBus* a, const TBus* b) {
+      return key(a) != key(b) ? key(a) < key(b) : a->GetNomVolt() < b->GetNomVolt();
+    });
+    for (std::size_t i = 1, current = 0; i < sorted.size(); ++i) {
+      if (key(sorted[i]) == key(sorted[current]) &&
+          std::fabs(sorted[i]->GetNomVolt() - sorted[current]->GetNomVolt()) < 0.1)
+        ps.RenameBus(sorted[i], "ZZZ" + std::to_string(i));
+      else
+        current = i;
+    }
+  }
+  for (TArea* area : ps.Areas()) area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 10)));
+  // Parallel branches are circuits 1, 2, ... 9, A, B ... in the order of the branch list.
+  std::map<std::pair<int, int>, int> circuits;
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    const int a = line->GetFromBus()->GetBusNum(), b = line->GetToBus()->GetBusNum();
+    const int n = ++circuits[{std::min(a, b), std::max(a, b)}];
+    line->SetCircuit(std::string(1, static_cast<char>(n <= 9 ? '0' + n : n + 55)));
+  }
+  for (TBus* bus : ps.Buses()) {
+    const float mw = PowerAtCard(bus->GetLoadMW(false), 5, base);
+    const float mvar = PowerAtCard(bus->GetLoadMvar(false), 5, base);
+    while (!bus->Loads().empty()) bus->DeleteLoad(bus->Loads().front());
+    if (mw != 0 || mvar != 0)
+      bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), 0, mw, mvar, 0, 0, 0, 0, 1, 1), false);
+    double pmax = 0, pgen = 0, qmax = 0, qmin = 0;
+    TGen* kept = nullptr;
+    const std::vector<TGen*> units(bus->Generators().begin(), bus->Generators().end());
+    for (TGen* gen : units)
+      if (gen->IsOnline(false)) {
+        pmax += gen->GetMWMax();
+        pgen += gen->GetGenMW();
+        qmax += gen->GetMvarMax();
+        qmin += gen->GetMvarMin();
+        if (!kept) kept = gen;
+      }
+    for (TGen* gen : units) {
+      if (gen != kept) {
+        ASSERT_TRUE(ps.DeleteGen(gen));
+      }
+    }
+    if (!kept) continue;
+    kept->SetID("1");
+    kept->SetMWMax(PowerAtCard(pmax, 4, base));
+    kept->SetMWMin(0);
+    kept->SetMW(PowerAtCard(pgen, 5, base));
+    kept->SetMvarMax(PowerAtCard(qmax, 5, base));
+    kept->SetMvarMin(PowerAtCard(qmin, 5, base));
+    kept->SetVoltSetpoint(static_cast<float>(std::round(kept->GetVoltSetpoint() * 1000) / 1000));
+  }
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    line->SetR(AtCardField(line->GetR(), 6));
+    line->SetX(AtCardField(line->GetEnteredX(), 6));
+    const double fromKV = line->GetFromBus()->GetNomVolt();
+    TBranchRatings ratings = line->GetRatings();
+    const bool isLine = !line->XFData() && std::fabs(fromKV - line->GetToBus()->GetNomVolt()) <= 0.1;
+    // A line's ratings in amps at its from bus's kV, a transformer's in MVA.
+    const double amps = isLine && fromKV > 0 ? base * 1e6 / (std::sqrt(3.0) * fromKV * 1000) : base;
+    for (std::size_t i = 0; i < ratings.size(); ++i)
+      ratings[i] = i < 3 ? static_cast<float>(AtCardField(ratings[i] * amps, 4) / amps) : 0;
+    line->SetRatings(ratings);
+    if (isLine) {
+      line->SetB(2 * AtCardField(line->GetB() / 2, 6));
+      continue;
+    }
+    // A transformer card holds one shunt admittance: the branch's, its magnetizing
+    // admittance's and its line shunts' in service, read back as the branch's (B negative).
+    if (TXFormer* xf = line->XFData()) {
+      const double g = line->GetG() + xf->GetMagnetizingG() + GetFromLineShuntG(*line) + GetToLineShuntG(*line);
+      const double b = line->GetB() + xf->GetMagnetizingB() + GetFromLineShuntB(*line) + GetToLineShuntB(*line);
+      line->SetMagnetizingAdmittance(0, 0);
+      line->LineShunts().clear();
+      line->SetG(AtCardField(g, 6));
+      line->SetB(-std::fabs(AtCardField(b, 6)));
+    }
+    if (line->GetXFType() == KyXFTypePhase) line->SetPhase(AtCardField(line->GetPhase(), 5));
+    else line->SetTap(AtCardField(line->GetTap() * fromKV, 5) / fromKV);
+  }
+  ps.RenumberBusesByName();
+}
+
 // What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
 // one switched shunt a bus, numbered from 1 (the others in service go into the bus's shunt,
 // those out of service are lost; a counted line of the save). So the shunts are compared as
@@ -685,6 +815,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const std::vector<TFields>* held = family == TFamily::Native || family == TFamily::Aux ? nullptr
                                      : family == TFamily::CF                          ? &CommonFormatFields()
                                      : family == TFamily::EPC                         ? &EPCFields()
+                                     : family == TFamily::IPF                         ? &IPFFields()
                                                                                       : &PowerFlowFields();
   TSnapshot before = HeldSnapshot(*written, row.Type, held);
   log_.Clear();
@@ -819,6 +950,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     for (TBus* bus : written->Buses())
       bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
     AsCommonFormatHolds(*written);
+    if (::testing::Test::HasFatalFailure()) return;
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+
+  if (family == TFamily::IPF) {
+    AsIPFHolds(*written);
     if (::testing::Test::HasFatalFailure()) return;
     before = HeldSnapshot(*written, row.Type, held);
   }
@@ -1492,7 +1629,7 @@ std::vector<TRow> PublicRows() {
   std::vector<TRow> rows;
   for (const std::uint8_t type : WritableCaseFileTypes()) {
     const std::optional<TFamily> family = FamilyOfType(type);
-    if (!family || *family == TFamily::IPF) continue;
+    if (!family) continue;
     for (const TCase& c : cases) rows.push_back({c, type, false, OpenForPublic(c.Name, type)});
   }
   return rows;
