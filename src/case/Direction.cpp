@@ -30,6 +30,7 @@
 #include "ui/LogSink.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -364,6 +365,7 @@ bool TDirection::PutDataText(std::uint16_t fieldType, const std::string& value,
     case fDirNum: {
       std::int32_t n = number_;
       if (StringClass::TryValToInt(TrimCopy(value), n)) number_ = n;
+      else NoteKyFractionRefusal(value);
       break;
     }
     default:

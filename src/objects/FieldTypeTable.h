@@ -31,6 +31,9 @@ struct TSGFieldCapRec {
   // The number is kept as a single-precision value wherever the field is offered: files write
   // the shortest text that reads back to that single (KyFieldSingle... below).
   std::uint8_t Single;
+  // The text names a filter or display condition of the program: where the field is not the
+  // key of its own record, a name that finds none must not leave the record reaching every object.
+  bool NamesFilter;
 };
 
 // The values of TSGFieldCapRec::Single.

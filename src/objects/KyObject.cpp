@@ -550,6 +550,7 @@ bool TKyObject::PutDataText(std::uint16_t fieldType, const std::string& value,
       const std::int64_t current = def->GetInteger ? def->GetInteger(*this, location) : 0;
       const auto fallback = static_cast<std::int32_t>(
           std::clamp<std::int64_t>(current, INT32_MIN, INT32_MAX));
+      NoteKyFractionRefusal(value);
       def->SetInteger(*this, location, ShortStrToIntDef(value, fallback));
       return true;
     }
@@ -1128,6 +1129,11 @@ thread_local std::string tValueRefusal;
 void NoteKyValueRefusal(std::string reason) { tValueRefusal = std::move(reason); }
 
 std::string TakeKyValueRefusal() { return std::exchange(tValueRefusal, std::string()); }
+
+void NoteKyFractionRefusal(std::string_view text) {
+  const std::optional<double> x = StrictRealText(TrimBlankView(text));
+  if (x && std::isfinite(*x) && *x != std::trunc(*x)) NoteKyValueRefusal("the field holds whole numbers");
+}
 
 bool KyPutDataFromListsNotingRefusals(TKyObject& object, const TSGFieldList& list,
                                       const std::vector<std::string>& values,

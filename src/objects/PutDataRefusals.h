@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ky {
@@ -28,6 +29,21 @@ bool KyPutDataFromListsNotingRefusals(TKyObject& object, const TSGFieldList& lis
 void NoteKyValueRefusal(std::string reason);
 // The reason noted last on this thread, or empty; it is forgotten.
 std::string TakeKyValueRefusal();
+// A setter of a whole-number field that keeps its value for a number with a fraction notes
+// why (the field holds whole numbers); a text that is no such number notes nothing.
+void NoteKyFractionRefusal(std::string_view text);
+
+// The reason a line drop compensation's reactance (of a transformer, a generator) gives for a
+// number nearer 0 than its least magnitude.
+inline constexpr const char* KyCompensatingReactanceReason =
+    "the compensating reactance is never nearer 0 than 0.0001 per unit; a smaller one is taken as 0.0001 with its "
+    "sign";
+
+// The reason a DC converter's transformer ratio gives for a number below 0.01.
+inline constexpr const char* KyConverterRatioReason = "a transformer ratio is 0.01 or more (a smaller one is taken as 1)";
+
+// The reason a colour (a number of 0 or more) gives for a negative number.
+inline constexpr const char* KyNegativeColorReason = "a colour is a number of 0 or more; a negative one keeps the colour";
 
 // The reason a rating (of a branch, a transformer, a limit set) gives for a negative number.
 inline constexpr const char* KyNegativeRatingReason = "a rating holds no negative number";

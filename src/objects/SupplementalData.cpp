@@ -14,6 +14,7 @@
 #include "objects/KyDataModel.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 
 namespace ky {
 
@@ -265,11 +266,16 @@ bool TKySupplementalData::PutDataText(std::uint16_t fieldType, const std::string
                                       const std::string& extraText, int location) {
   switch (fieldType) {
     case KyFieldTypeLatitude:
-      latitude_ = ShortStrToRealDef(value, latitude_);
+    case KyFieldTypeLongitude: {
+      const bool latitude = fieldType == KyFieldTypeLatitude;
+      double& degrees = latitude ? latitude_ : longitude_;
+      degrees = ShortStrToRealDef(value, degrees);
+      // A position beyond its bound is no position: the record shows none.
+      if (std::fabs(degrees) > (latitude ? 90 : 180))
+        NoteKyValueRefusal(latitude ? "a latitude is a number of degrees from -90 to 90; another shows no position"
+                                    : "a longitude is a number of degrees from -180 to 180; another shows no position");
       return true;
-    case KyFieldTypeLongitude:
-      longitude_ = ShortStrToRealDef(value, longitude_);
-      return true;
+    }
     case KyFieldTypeLatitudeString: {
       double parsed = 0;
       if (ParseLatitudeText(TrimCopy(value), false, parsed)) latitude_ = parsed;

@@ -8,7 +8,7 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
-#include "oneline/FilterNameCheck.h"
+#include "objects/FilterNameCheck.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/FormerObjectNames.h"
 #include "objects/KyObjectText.h"

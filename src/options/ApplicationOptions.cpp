@@ -420,6 +420,7 @@ bool PutOptionValue(const TOptionFieldDef& def, const std::string& text, std::st
       if (const std::optional<double> x = StrictRealText(TrimBlankView(cut));
           def.ParseAsByte && x && *x == std::trunc(*x) && (*x < 0 || *x > 255))
         NoteKyValueRefusal("the option holds a whole number from 0 to 255");
+      NoteKyFractionRefusal(cut);
       if (def.ParseAsByte)
         value = ShortStrToByteDef(
             cut, static_cast<std::uint8_t>(std::clamp<std::int64_t>(fallback, 0, 255)));

@@ -7,6 +7,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "objects/FilterNameCheck.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 #include "plots/PlotFieldTexts.h"
@@ -427,8 +428,10 @@ bool TKySubPlot::PutDataText(std::uint16_t ft, const std::string& value, const s
       if (text.empty()) {
         ObjectFilter = nullptr;
       } else if (const IKyPlotFilterAccess* filters = plot_ && plot_->PlotList() ? plot_->PlotList()->FilterAccess() : nullptr) {
-        // A text that names no filter keeps the filter.
-        if (TKyObject* found = filters->FindFilter(ObjectType, text, model)) ObjectFilter = found;
+        // A text that names no filter is refused: the sub-plot keeps its filter.
+        TKyObject* found = ObjectType ? filters->FindFilter(ObjectType, text, model) : nullptr;
+        if (!found) return KyRefuseFilterName(ObjectType, text);
+        ObjectFilter = found;
       }
       return true;
     case ConditionType:

@@ -27,8 +27,10 @@ class TCTGAutoInsert final : public TScriptCommandClass {
   TCTGAutoInsert() : TScriptCommandClass("CTGAutoInsert", TScriptModeRule::Run, 0, 0, kScriptCommandsContingencyFilesContingencySubmode) {}
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
     if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
-    AutoInsertContingencies(*ScriptCase(model), false);
-    return true;
+    std::string error;
+    AutoInsertContingencies(*ScriptCase(model), false, &error);
+    if (!error.empty()) errorText = error;
+    return error.empty();
   }
 };
 

@@ -101,16 +101,17 @@ TEST_F(CasePlotsTest, ASubPlotFilterNameFindsTheFilterOfItsObjectType) {
     const char* Text;
     const TKyObject* Before;
     const TKyObject* After;
+    bool Taken;
   };
   const TCase cases[] = {
-      {"High Volt", nullptr, high},
-      {"  high volt ", nullptr, high},         // trimmed, any case
-      {"No Such Filter", high, high},          // names nothing: the filter stays
-      {"", high, nullptr},                     // clears
+      {"High Volt", nullptr, high, true},
+      {"  high volt ", nullptr, high, true},   // trimmed, any case
+      {"No Such Filter", high, high, false},   // names nothing: refused, the filter stays
+      {"", high, nullptr, true},               // clears
   };
   for (const TCase& c : cases) {
     sub->ObjectFilter = const_cast<TKyObject*>(c.Before);
-    EXPECT_TRUE(sub->PutData(plot_field::FilterName, c.Text, 0)) << c.Text;
+    EXPECT_EQ(sub->PutData(plot_field::FilterName, c.Text, 0), c.Taken) << c.Text;
     EXPECT_EQ(sub->ObjectFilter, c.After) << c.Text;
   }
   sub->ObjectFilter = high;

@@ -513,6 +513,34 @@ TEST_F(FieldValueFamilies, ARecordThatFindsNoObjectNamesItsKeyFieldsAndValues) {
   ExpectNoneWrong(wrong, checked, "types");
 }
 
+// A field that names a filter (marked so in the field table), other than the key of a filter of
+// its own, refuses a name that finds no filter: SetData and a DATA record fail naming the
+// field, the name and why, and the field keeps its text (a record that kept the name without
+// its filter would reach every object). A blank is no filter and is taken. The options below
+// keep a name as it is given, to be looked up when they are used or when the condition they
+// name is read; a field that shows YES or NO is a switch of the record's own conditions.
+TEST_F(FieldValueFamilies, AFieldNamingAFilterRefusesANameThatFindsNone) {
+  const std::set<std::string> keptAsGiven{"Ctg_AutoInsert_Options", "Ctg_Options", "KyFormOptions"};
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (!KyFieldCapRec(m.Type).NamesFilter || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (before == "YES" || before == "NO") continue;
+    ++checked;
+    if (keptAsGiven.count(m.Class->objectName())) {
+      if (!Run(SetDataStatement(m, "NoSuchFilter"))) wrong.push_back(m.Name() + " kept as given: " + error_);
+    } else {
+      RefusedBySetDataAndData(m, "NoSuchFilter", "is refused: the filter \"NoSuchFilter\" ", wrong);
+    }
+    if (!Run(SetDataStatement(m, ""))) wrong.push_back(m.Name() + " \"\": " + error_);
+    Run(SetDataStatement(m, before));
+  }
+  EXPECT_GE(checked, 10);
+  ExpectNoneWrong(wrong, checked, "fields naming a filter");
+}
+
 // A schedule subscription that names a schedule the case lacks (resolved only where its
 // section ends) fails the load, naming the file, the section, the subscription and why; the
 // case keeps the subscriptions it had, and a statement after it does not run.
@@ -830,6 +858,48 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
       {"Tes_Solution_Options ConvergenceTol:1", "-5",
        "ConvergenceTol:1: \"-5\" is refused: the island-based AGC tolerance is a number greater than 0 (per unit of the "
        "system MVA base); while UseAreaPartsMakeUpPower is 0, 0 or below keeps the present one;"},
+      // A number a setter keeps otherwise: the bound or the cause, never only that it keeps it.
+      {"Branch LineTap", "0", "LineTap: \"0\" is refused: a tap ratio of 0 is no ratio; the tap is a number other than 0;"},
+      {"Transformer LineX:1", "0",
+       "LineX:1: \"0\" is refused: a reactance nearer 0 than 0.00001 per unit of the system base is taken as 0.00001;"},
+      {"Transformer XFXLDCRCC", "0",
+       "XFXLDCRCC: \"0\" is refused: the compensating reactance is never nearer 0 than 0.0001 per unit; a smaller one is "
+       "taken as 0.0001 with its sign;"},
+      {"Gen GenXLDCRCC", "-0.00005", "GenXLDCRCC: \"-0.00005\" is refused: the compensating reactance is never nearer 0"},
+      {"Gen GenRMPCT", "0",
+       "GenRMPCT: \"0\" is refused: a share of the remote bus's vars below 0.00001 percent is taken as 0.00001;"},
+      {"Load OPFOperatingResourceMax", "-5",
+       "OPFOperatingResourceMax: \"-5\" is refused: an operating resource maximum of 0 or less stands for the device's "
+       "own MW maximum, which the field shows;"},
+      {"Direction DirNum", "0.5", "DirNum: \"0.5\" is refused: the field holds whole numbers;"},
+      {"SchedSubscription SchedShiftDay", "12345.5", "SchedShiftDay: \"12345.5\" is refused: the field holds whole numbers;"},
+      {"PlotSeries SOWidth", "0.5", "SOWidth: \"0.5\" is refused: the field holds whole numbers;"},
+      {"UC_Options TimeStep", "0.5", "TimeStep: \"0.5\" is refused: the field holds whole numbers;"},
+      {"Transient_Options TimeStep", "12345.5", "TimeStep: \"12345.5\" is refused: the largest time step is 2147.483647 s;"},
+      {"TSSchedule SchedPeriod", "-5",
+       "SchedPeriod: \"-5\" is refused: the days of a time span are a whole number of 0 or more (the sign is dropped);"},
+      {"TSSchedule SchedPeriod:1", "99",
+       "SchedPeriod:1: \"99\" is refused: the hours of a time span are a whole number from 0 to 23 (a larger one is taken "
+       "as 23);"},
+      {"SchedSubscription SchedShiftTime:2", "99",
+       "SchedShiftTime:2: \"99\" is refused: the minutes of a time span are a whole number from 0 to 59 (a larger one is "
+       "taken as 59);"},
+      {"KyFormOptions SOScalar", "12345.5", "SOScalar: \"12345.5\" is refused: the size scalar is a number from 0 to 100;"},
+      {"KyFormOptions MinScreenFontSize", "-5",
+       "MinScreenFontSize: \"-5\" is refused: the minimum screen font size is a whole number of 0 or more;"},
+      {"SupplementalData Latitude", "99",
+       "Latitude: \"99\" is refused: a latitude is a number of degrees from -90 to 90; another shows no position;"},
+      {"SupplementalData Longitude", "-12345.5",
+       "Longitude: \"-12345.5\" is refused: a longitude is a number of degrees from -180 to 180; another shows no "
+       "position;"},
+      {"MTDCConverter MTDCConvXFRat", "0",
+       "MTDCConvXFRat: \"0\" is refused: a transformer ratio is 0.01 or more (a smaller one is taken as 1);"},
+      {"DefDrawBus VoltGaugeColor", "-5",
+       "VoltGaugeColor: \"-5\" is refused: a colour is a number of 0 or more; a negative one keeps the colour;"},
+      {"KyFormOptions SOColor:1", "-5",
+       "SOColor:1: \"-5\" is refused: a colour is a number of 0 or more; a negative one keeps the colour;"},
+      {"KyFormOptions SOFillColor", "-5",
+       "SOFillColor: \"-5\" is refused: a negative fill colour turns the fill off (the colour shown is white);"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Member);
@@ -840,6 +910,84 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
     EXPECT_NE(error_.find(row.Said), std::string::npos) << error_;
     EXPECT_EQ(FieldText(*m->Object, m->Type, m->Location), before);
   }
+}
+
+// The number fields whose refusal may say only that the field does not take the number, or
+// the number it would hold instead, each with why no other reason is true.
+const std::map<std::string, std::string>& GenericNumberRefusals() {
+  static const std::map<std::string, std::string> fields = [] {
+    std::map<std::string, std::string> t;
+    for (const char* type : {"3WXFormer", "Branch", "Bus", "LineShunt", "MTDCBus", "Transformer"})
+      t[std::string(type) + " OwnerNum"] = "an owner number of 0 or less names no owner: the owners stay as they are";
+    for (const char* member : {"Branch XFRegBus", "LineShunt XFRegBus", "Transformer XFRegBus", "Gen GenRegNum",
+                               "Shunt SSRegNum", "FactsDevice BusNum", "FactsDevice BusNum:1", "Bus SubNum"})
+      t[member] = "a number that names no bus (or substation) of the case: the element keeps the one it has";
+    for (const char* type : {"Branch", "LineShunt", "Transformer"})
+      t[std::string(type) + " XFTableNum"] = "a negative number names no impedance correction table";
+    for (const char* member : {"Shunt SSBlockNumSteps", "Shunt SSBlockNumSteps:1", "Shunt SSBlockNumSteps:2"})
+      t[member] = "a negative count of steps: the block keeps its steps";
+    for (const char* member : {"CustomFieldDescription CustomMaxOfType", "SupplementalClassification CustomMaxOfType",
+                               "SupplementalClassification CustomMaxOfType:1",
+                               "SupplementalClassification CustomMaxOfType:2"})
+      t[member] = "a negative number of fields of a type: the description keeps its count";
+    t["CustomCaseInfo SOFontSize"] = "a font size below 1 is taken as 1";
+    t["CustomCaseInfo CaseInfoRowHeight"] = "a row height of 0 or less keeps the present one";
+    t["CustomCaseInfo FontColor"] = "a negative colour keeps the colour";
+    t["Ctg_Options CTGFullSaveTypes"] = "the choice of types saved is a set of bits in a 16-bit word";
+    t["GEMotor GEStatus"] = "the status is a byte";
+    t["GEMotor GENormStatus"] = "the status is a byte";
+    t["FactsDevice FACTSMode"] = "a mode below 0 is taken as 0 (out of service)";
+    t["Interface IntNum"] = "an interface's number is kept without its sign";
+    t["MTDCConverter MTDCConvDCBase"] = "a DC base of 0 or less keeps the present one";
+    t["PVCurve_Options PVCPowerFac"] = "a power factor above 1 is read as a percentage";
+    return t;
+  }();
+  return fields;
+}
+
+// The reason of a refusal that names neither a bound nor a cause: the field "does not take
+// this number" or "would hold" another "instead".
+bool GivesAGenericReason(const std::string& error) {
+  return error.find("the field does not take this number") != std::string::npos ||
+         (error.find("the field would hold ") != std::string::npos && error.find(" instead") != std::string::npos);
+}
+
+// Every refusal of a number says its true reason: every writable number field of every type
+// that shows a number is given a negative, a zero, a fraction, a whole number and a large
+// fraction by SetData; a number it does not take is refused naming its bound or its cause,
+// never only with a generic text (GenericNumberRefusals aside, each with its reason), and the
+// field keeps its value.
+TEST_F(FieldValueFamilies, EveryRefusalOfANumberSaysItsTrueReason) {
+  std::vector<std::string> wrong;
+  std::set<std::string> listedAndGeneric;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    const std::uint16_t kind = KyFieldCapRec(m.Type).Kind;
+    if ((kind != KyFieldKindReal && kind != KyFieldKindInteger) ||
+        m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    if (!StrictRealText(TrimBlankView(before))) continue;
+    ++checked;
+    const bool listed = GenericNumberRefusals().count(m.Name()) != 0;
+    for (const char* probe : {"-5", "0", "0.5", "99", "12345.5"}) {
+      const std::string was = FieldText(*m.Object, m.Type, m.Location);
+      if (Run(SetDataStatement(m, probe))) continue;
+      const std::string after = FieldText(*m.Object, m.Type, m.Location);
+      if (after != was) wrong.push_back(m.Name() + " \"" + probe + "\": refused, now " + after + ": " + error_);
+      if (!GivesAGenericReason(error_)) continue;
+      if (listed)
+        listedAndGeneric.insert(m.Name());
+      else
+        wrong.push_back(m.Name() + " \"" + probe + "\": " + error_);
+    }
+    Run(SetDataStatement(m, before));
+  }
+  // A field listed gives its generic text still: the list names no field that says its reason.
+  for (const auto& [name, why] : GenericNumberRefusals())
+    if (!listedAndGeneric.count(name)) wrong.push_back(name + ": listed (" + why + "), but gives no generic refusal");
+  EXPECT_GT(checked, 3800);
+  ExpectNoneWrong(wrong, checked, "number fields");
 }
 
 // What SaveData writes of a record, LoadAux reads back to the same texts: every writable field

@@ -14,6 +14,7 @@
 #include "files/CustomAuxFileData.h"
 #include "grids/filters/Filter.h"
 #include "grids/filters/FilterList.h"
+#include "objects/PutDataRefusals.h"
 #include "grids/GridTestSupport.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
@@ -192,8 +193,10 @@ TEST_F(GridLayoutTest, TheFilterNameFindsAnAdvancedFilterOrKeepsADeviceReference
   EXPECT_TRUE(layout_.PutData(kFilterName, "high"));
   EXPECT_EQ(layout_.RowFilter(), high);
   EXPECT_EQ(Text(layout_, kFilterName), "High");
-  // An unknown name keeps the filter.
-  EXPECT_TRUE(layout_.PutData(kFilterName, "None Such"));
+  // An unknown name is refused, saying why, and the filter stays.
+  TakeKyValueRefusal();
+  EXPECT_FALSE(layout_.PutData(kFilterName, "None Such"));
+  EXPECT_EQ(TakeKyValueRefusal(), "the filter \"None Such\" of Bus objects does not exist");
   EXPECT_EQ(layout_.RowFilter(), high);
   EXPECT_TRUE(layout_.PutData(kFilterName, "<DEVICE>Area '2'"));
   EXPECT_EQ(layout_.RowFilter(), nullptr);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "grids/expressions/ExpressionServices.h"
 #include "grids/filters/Condition.h"
@@ -257,6 +258,18 @@ TEST_F(UnusableInputTest, AConditionLineThatCannotBeReadRefusesItsRecordInEveryF
         EXPECT_FALSE(Run(action)) << action;
         EXPECT_NE(error_.find("Filtername \"F\" could not be found"), std::string::npos) << error_;
       }
+      // An auto-insertion of generator outages through the filter's name inserts none.
+      ASSERT_TRUE(Run("SetData(Ctg_AutoInsert_Options, [CtgAutoInsElementType, CtgAutoInsElementFilter:1], "
+                      "[\"GENERATOR\", \"F\"])"))
+          << error_;
+      ASSERT_TRUE(Run("EnterMode(RUN, CONTINGENCY)")) << error_;
+      EXPECT_FALSE(Run("CTGAutoInsert"));
+      EXPECT_NE(error_.find("The element filter \"F\" of Gen objects does not exist. No contingencies were inserted."), std::string::npos) << error_;
+      EXPECT_EQ(Case().CTGSet().Count(), 0);
+      ASSERT_TRUE(Run("EnterMode(EDIT)")) << error_;
+      ASSERT_TRUE(Run("SetData(Ctg_AutoInsert_Options, [CtgAutoInsElementType, CtgAutoInsElementFilter:1], "
+                      "[\"BRANCH\", \"\"])"))
+          << error_;
       ExpectSameState(before, State());
     }
   }
@@ -333,6 +346,8 @@ TEST_F(UnusableInputTest, EveryActionThroughAFilterThatCannotBeUsedRefuses) {
       {"RefineModel", "EnterMode(RUN);\nRefineModel(Area, \"F\", OFFAVR, 10)"},
       {"DeterminePathDistance", "DeterminePathDistance(\"Bus 1\", X, \"F\", BusNomVolt)"},
       {"DetermineShortestPath", "DetermineShortestPath(\"Bus 1\", \"Bus 9\", X, \"F\", \"{dir}/path.txt\")"},
+      {"CTGAutoInsert", "SetData(Ctg_AutoInsert_Options, [CtgAutoInsElementType, CtgAutoInsElementFilter:1], "
+                        "[\"GENERATOR\", \"F\"]);\nEnterMode(RUN, CONTINGENCY);\nCTGAutoInsert"},
   };
   // Every command whose row in the command table names a filter has a statement here; the
   // others named there take their filter from a record (an export description), mean the
@@ -396,6 +411,11 @@ TEST_F(UnusableInputTest, EveryActionThroughAFilterThatCannotBeUsedRefuses) {
         << error_;
     ExpectSameState(before, State());
     EXPECT_FALSE(fs::exists(Path("saved.aux")));
+    EXPECT_EQ(Case().CTGSet().Count(), 0);
+    // The auto-insertion options are the program's: they go back to their factory values.
+    ASSERT_TRUE(Run("SetData(Ctg_AutoInsert_Options, [CtgAutoInsElementType, CtgAutoInsElementFilter:1], "
+                    "[\"BRANCH\", \"\"])"))
+        << error_;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
+#include "objects/Criteria.h"
 #include "objects/KyObjectText.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
@@ -177,11 +178,20 @@ constexpr int kLineKind = 0, kTransformerKind = 1, kGenKind = 2;
 constexpr int kMostPerKind = 3;
 
 // The filter the stored reference of the kind (0 branches, 1 generators, 2 buses) names;
-// null when none is stored or it names nothing.
-TKyObject* StoredFilter(TPowerSystem& ps, int kind, const TKyObjectClass& cls) {
+// null when none is stored. A reference that names no filter, or a filter that cannot be
+// used, gives its reason in Error: without the filter every element of the kind would qualify.
+TKyObject* StoredFilter(TPowerSystem& ps, int kind, const TKyObjectClass& cls, std::string& error) {
   const std::string text = TrimCopy(TAutoInsert::getCtgAutoInsElementFilter(kind));
   if (text.empty()) return nullptr;
-  return KyFilterList().ResolveFilter(&cls, text, &ps);
+  TKyObject* filter = KyFilterList().ResolveFilter(&cls, text, &ps);
+  if (!filter) {
+    if (error.empty()) error = "The element filter \"" + text + "\" of " + cls.objectName() + " objects does not exist.";
+    return nullptr;
+  }
+  if (const auto* criteria = dynamic_cast<const TCriteria*>(filter))
+    if (const std::string why = criteria->UnusableText(); !why.empty() && error.empty())
+      error = "The filter \"" + text + "\" of " + cls.objectName() + " objects cannot be used: " + why + ".";
+  return filter;
 }
 
 bool Qualifies(const TKyObject& object, const TKyObject* filter) {
@@ -253,7 +263,7 @@ TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps) {
   };
 
   if (c.Sizes[kLineKind] > 0 || c.Sizes[kTransformerKind] > 0) {
-    const TKyObject* filter = StoredFilter(ps, 0, TTRLine::StaticClass());
+    const TKyObject* filter = StoredFilter(ps, 0, TTRLine::StaticClass(), c.Error);
     const std::string equivID = TEquivOptions::getEquivLineID();
     std::unordered_set<const TMSLine*> msLines;
     for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
@@ -268,12 +278,12 @@ TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps) {
     }
   }
   if (c.Sizes[kGenKind] > 0) {
-    const TKyObject* filter = StoredFilter(ps, 1, TGen::StaticClass());
+    const TKyObject* filter = StoredFilter(ps, 1, TGen::StaticClass(), c.Error);
     for (TGen* g : ps.Gens())
       if (g && g->GetStatus() && Qualifies(*g, filter) && nearOK(g->GetBus(), nullptr)) c.Gens.push_back(g);
   }
   if (c.WantBuses) {
-    const TKyObject* filter = StoredFilter(ps, 2, TBus::StaticClass());
+    const TKyObject* filter = StoredFilter(ps, 2, TBus::StaticClass(), c.Error);
     for (TBus* b : ps.Buses())
       if (b && b->IsConnected() && Qualifies(*b, filter) && nearOK(b, nullptr)) c.Buses.push_back(b);
   }
@@ -315,8 +325,14 @@ WideString AutoInsertQuestion(long long estimate, bool deleteExisting, int exist
          GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_Youareabouttoinsertcontingencies:2") + u"\n" + second;
 }
 
-int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
+int AutoInsertContingencies(TPowerSystem& ps, bool interactive, std::string* error) {
   const TAutoInsertCandidates c = CollectAutoInsertCandidates(ps);
+  if (!c.Error.empty()) {
+    const std::string text = c.Error + " No contingencies were inserted.";
+    if (error) *error = text;
+    if (interactive) KyMessageDlg(UTF8ToWide(text), KyDlgError, KyBtnOK, 0, KyResultOK, true);
+    return 0;
+  }
   const long long estimate = EstimateAutoInsertCount(c);
   TCTGSet& set = ps.CTGSet();
   const bool deleteExisting = TAutoInsert::getCtgAutoInsDeleteExistCtgs();

@@ -65,6 +65,8 @@ struct TAutoInsertCandidates {
   std::vector<TBus*> Buses;
   std::array<int, 3> Sizes{0, 0, 0};
   bool WantBuses = false;
+  // Why no element qualifies: an element filter named that does not exist or cannot be used.
+  std::string Error;
 };
 TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps);
 // The number of contingencies the candidates make: the product of the binomial
@@ -76,7 +78,8 @@ bool CaseHasBreakers(const TPowerSystem& ps);
 // The question put before an interactive insertion of Estimate contingencies.
 WideString AutoInsertQuestion(long long estimate, bool deleteExisting, int existing);
 // Inserts the contingencies the options describe; Interactive asks first (and shows why
-// nothing is inserted). Answers how many records were made or refilled.
-int AutoInsertContingencies(TPowerSystem& ps, bool interactive);
+// nothing is inserted). Answers how many records were made or refilled; an element filter
+// that is named and does not exist or cannot be used inserts nothing, and Error says why.
+int AutoInsertContingencies(TPowerSystem& ps, bool interactive, std::string* error = nullptr);
 
 }  // namespace ky

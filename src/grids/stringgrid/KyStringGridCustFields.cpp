@@ -11,6 +11,7 @@
 #include "grids/filters/FilterList.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/BasicObj.h"
+#include "objects/FilterNameCheck.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -352,10 +353,11 @@ bool TKyStringGridCust::PutDataText(std::uint16_t fieldType, const std::string& 
         SetRowFilter(nullptr);
         return true;
       }
-      if (TFilter* f = KyFilterList().FindByName(recordClass_, value)) {
-        SetRowFilter(f);
-        pendingFilterName_.clear();
-      }
+      TFilter* f = recordClass_ ? KyFilterList().FindByName(recordClass_, value) : nullptr;
+      // A name that finds no filter is refused: the grid keeps the rows it shows.
+      if (!f) return KyRefuseFilterName(recordClass_, TrimCopy(value));
+      SetRowFilter(f);
+      pendingFilterName_.clear();
       return true;
     }
     case kViewZoomLevel: {

@@ -34,6 +34,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "network/branches/TRLineFieldHelpers.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/branches/XFormer.h"
@@ -982,6 +983,8 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       const double present = (ft == LineR ? r_ : x_) / ratio;
       const std::optional<double> v = Changed(value, present, parsed);
       if (!parsed) return 0;
+      if (v && ft == LineX && std::fabs(*v * ratio) < KyBranchMinX)
+        NoteKyValueRefusal("a reactance nearer 0 than 0.00001 per unit of the system base is taken as 0.00001");
       if (v) {
         if (ft == LineR) ChangeRInYBus(yBus, *v * ratio);
         else ChangeXInYBus(yBus, *v * ratio);
@@ -1013,7 +1016,10 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       if (!parsed) return 0;
       if (!v) return 1;
       if (ft == LineTap) {
-        if (*v == 0) return 1;
+        if (*v == 0) {
+          NoteKyValueRefusal("a tap ratio of 0 is no ratio; the tap is a number other than 0");
+          return 1;
+        }
         ChangeTapInYBus(yBus, location == 1 ? xfData_->TapToSystem(*v, true) : *v);
         if (!hadXF && tap_ != 0 && tap_ != 1) {
           SetIsTransformer(true);

@@ -672,6 +672,7 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
       const double present = ft == XFXLDCRCC ? xf->GetXLDC() : xf->GetRLDC();
       const std::optional<double> v = Changed(value, present, parsed);
       if (!parsed) return 0;
+      if (v && ft == XFXLDCRCC && std::fabs(*v) <= 0.0001) NoteKyValueRefusal(KyCompensatingReactanceReason);
       if (v) {
         if (ft == XFXLDCRCC) xf->SetXLDC(static_cast<float>(*v));
         else xf->SetRLDC(static_cast<float>(*v));

@@ -1034,6 +1034,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
   }
   switch (fieldType) {
     case gen_field::OwnerNum: {
+      static constexpr const char* kOwnerNumberReason = "an owner number is a whole number from 1 to 32767";
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       // A text that is no number selects no owner: nothing changes.
@@ -1046,9 +1047,11 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
         return false;
       }
       if (x > std::numeric_limits<std::int16_t>::max()) {
-        NoteKyValueRefusal("an owner number is a whole number from 1 to 32767");
+        NoteKyValueRefusal(kOwnerNumberReason);
         return false;
       }
+      // 0 or less takes the owner away: a unit's only owner stays.
+      if (x <= 0) NoteKyValueRefusal(std::string(kOwnerNumberReason) + "; a unit keeps at least one owner");
       if (x > 0 && GetOwnerNumber(location + 1) == static_cast<std::int32_t>(x) &&
           location + 1 <= OwnerCount())
         break;  // the same owner: nothing to change
@@ -1215,6 +1218,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
         NoteKyValueRefusal("a share of the remote bus's vars is a percentage of 0 or more");
         return false;
       }
+      if (x < 0.00001F) NoteKyValueRefusal("a share of the remote bus's vars below 0.00001 percent is taken as 0.00001");
       if (TBus* bus = GetBus()) {
         for (TGen* other : bus->Generators())
           if (other) other->SetRMPCT(x);
@@ -1249,7 +1253,12 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       SetUseCapCurve(TextToBoolean(value));
       if (GetUseCapCurve()) EnsureCapabilityCurve();
       break;
-    case gen_field::GenXLDCRCC: SetLDCX(single(xLDCRCC_)); break;
+    case gen_field::GenXLDCRCC: {
+      const float x = single(xLDCRCC_);
+      if (std::fabs(x) <= 0.0001F) NoteKyValueRefusal(KyCompensatingReactanceReason);
+      SetLDCX(x);
+      break;
+    }
     case gen_field::GenUseLDCRCC: {
       const char c = FirstLetter(value);
       if (c == 'N') useLDCRCC_ = 0;

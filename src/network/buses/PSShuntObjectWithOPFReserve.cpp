@@ -9,6 +9,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 
@@ -509,6 +510,9 @@ bool TPSShuntObjectWithOPFReserve::PutDataText(std::uint16_t fieldType, const st
   OfferValue(*this, fieldType, location, 0, present);
   const double entered = DotOrLocaleStrToRealDef(TrimCopy(value), present);
   const auto pu = static_cast<float>(base != 0 ? entered / base : entered);
+  if (fieldType == kFieldOperResMax && pu <= 0)
+    NoteKyValueRefusal("an operating resource maximum of 0 or less stands for the device's own MW maximum, which "
+                       "the field shows");
   switch (fieldType) {
     case KyFieldOPFReserveMaxUp: SetReserveMax(location, pu); break;
     case KyFieldOPFReserveMaxDown: SetRegReserveMaxDown(pu); break;

@@ -457,7 +457,7 @@ bool TDCLine::PutDataText(std::uint16_t t, const std::string& value, const std::
     case fDCLITR:
       // A ratio below 0.01 is taken as 1.
       return setReal([this, t](double v) {
-        if (v < 0.01) NoteKyValueRefusal("a transformer ratio is 0.01 or more (a smaller one is taken as 1)");
+        if (v < 0.01) NoteKyValueRefusal(KyConverterRatioReason);
         SetRatio(t == fDCLRTR ? KyDCRectifier : KyDCInverter, v);
       });
     case fDCLRTAP: return setReal([this](double v) { SetTap(KyDCRectifier, v); });

@@ -611,7 +611,10 @@ bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
       if (v && location == 1) SetXc(*v);
       break;
     case MTDCConvEBas: if (v) SetBaseAC(*v); break;
-    case MTDCConvXFRat: if (v) SetRatio(*v); break;
+    case MTDCConvXFRat:
+      if (v && *v < 0.01) NoteKyValueRefusal(KyConverterRatioReason);
+      if (v) SetRatio(*v);
+      break;
     case MTDCConvTapVals:
       if (!v) break;
       if (location == 0) SetTap(*v);

@@ -29,6 +29,7 @@
 #include "network/schedules/TimeSchedule.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -77,6 +78,7 @@ TKyFieldDef IntegerRow(std::uint16_t fieldType, std::int32_t TSchedSubscription:
       [member](TKyObject& o, int, const std::string& v) {
         std::int32_t value = 0;
         if (StringClass::TryValToInt(v, value)) Sub(o).*member = value;
+        else NoteKyFractionRefusal(v);
       });
 }
 

@@ -16,6 +16,7 @@
 #include "network/ElementRecordReader.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "objects/SubDataLineSource.h"
 #include "ui/LogSink.h"
@@ -223,6 +224,14 @@ bool SetSpanPart(double& days, int location, std::string_view text) {
   double number = 0;
   if (location < 0 || location > 3 || !StringClass::TryValToDouble(t, number)) return false;
   const int value = static_cast<int>(std::trunc(std::fabs(number)));
+  // What the part keeps of another number is said to a caller that names the refusal.
+  static constexpr const char* kParts[] = {"days", "hours", "minutes", "seconds"};
+  const int highest = location == 0 ? -1 : location == 1 ? 23 : 59;
+  const std::string part = std::string("the ") + kParts[location] + " of a time span are a whole number " +
+                           (highest < 0 ? std::string("of 0 or more") : "from 0 to " + std::to_string(highest));
+  if (TrimCopy(text).front() == '-') NoteKyValueRefusal(part + " (the sign is dropped)");
+  else if (number != std::trunc(number)) NoteKyValueRefusal(part + " (the fraction is dropped)");
+  else if (highest >= 0 && value > highest) NoteKyValueRefusal(part + " (a larger one is taken as " + std::to_string(highest) + ")");
   TKySpanParts p = SplitSpan(days);
   switch (location) {
     case 0: p.Days = value; break;

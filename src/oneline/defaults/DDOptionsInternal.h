@@ -15,6 +15,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyObject.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SGFieldList.h"
 #include "oneline/defaults/DDOptions.h"
 
@@ -198,9 +199,11 @@ inline constexpr TDDFileField Real68(std::uint16_t fieldType) { return {fieldTyp
 
 
 // An integer of 0 or more; another entry leaves the value.
+// A colour: a number of 0 or more; a negative one keeps the colour, and says so.
 inline void NonNegativeInt(const std::string& text, std::int32_t& value) {
   const std::int32_t v = ReadInt(text, value);
   if (v >= 0) value = v;
+  else NoteKyValueRefusal(KyNegativeColorReason);
 }
 
 // A real above 0, else the message.

@@ -13,6 +13,7 @@
 #include "objects/KyObject.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/symbols/BranchSymbols.h"
@@ -429,10 +430,13 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
     const std::optional<std::int32_t> value = ReadInt(text);
     if (!value) return Refuse("KYS_Msg_ValueIsNoNumber", interactive);  // the colour stays
     if (n == "SOFillColor" && loc == 0) {
+      if (*value < 0) NoteKyValueRefusal("a negative fill colour turns the fill off (the colour shown is white)");
       v.UseFillColor = *value >= 0;
       *c = *value >= 0 ? *value : kWhite;
     } else if (*value >= 0) {
       *c = *value;
+    } else {
+      NoteKyValueRefusal(KyNegativeColorReason);
     }
     return true;
   }
@@ -464,10 +468,16 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
   if (n == "OOEmphasisAmount") {
     const std::optional<std::int32_t> value = ReadInt(text);
     if (value && *value >= 0 && *value <= 255) v.EmphasisAmount = static_cast<std::uint8_t>(*value);
+    else if (value) NoteKyValueRefusal("the emphasis is a whole number from 0 to 255");
     return true;
   }
   if (n == "SOThickness" || n == "OOGridX" || n == "OOGridY") {
     const std::optional<std::int32_t> value = ReadInt(text);
+    const int highest = n == "SOThickness" ? 255 : 32767;
+    if (value && (*value < 1 || *value > highest))
+      NoteKyValueRefusal(std::string(n == "SOThickness" ? "the border width" : "the grid spacing") +
+                         " is a whole number from 1 to " + std::to_string(highest) +
+                         (*value < 1 ? " (a smaller one keeps the present one)" : ""));
     if (value && *value > 0) {
       if (n == "SOThickness")
         v.Thumb.BorderWidth = static_cast<std::uint8_t>(std::min(*value, 255));
@@ -954,12 +964,14 @@ bool TKyFormOptions::PutData(std::string_view n, std::string_view text, int loc,
   if (std::int32_t* c = TFormRefs::Color(*this, n, loc)) {
     const std::optional<std::int32_t> value = ReadInt(text);
     if (value && *value >= 0) *c = *value;
+    else if (value) NoteKyValueRefusal(KyNegativeColorReason);
     return true;
   }
   if (float* r = TFormRefs::RealField(*this, n))
     return ReadReal(text, *r) || Refuse("KYS_Msg_ValueIsNoNumber", interactive);
   if (std::uint8_t* d = TFormRefs::Digits(*this, n, loc)) {
     const std::optional<std::int32_t> value = ReadInt(text);
+    if (value && (*value < 0 || *value > 255)) NoteKyValueRefusal("the number of digits is a whole number from 0 to 255");
     if (value) *d = static_cast<std::uint8_t>(std::clamp(*value, 0, 255));
     return true;
   }
@@ -1053,6 +1065,7 @@ bool TKyFormOptions::PutData(std::string_view n, std::string_view text, int loc,
   if (n == "SOScalar") {
     bool ok = false;
     const double v = DotOrLocaleStrToRealCheck(text, ok, 0);
+    if (ok && (v < 0 || v > 100)) NoteKyValueRefusal("the size scalar is a number from 0 to 100");
     if (ok) f.GenFieldScalar = static_cast<float>(std::clamp(v, 0.0, 100.0));
     return true;
   }
@@ -1065,10 +1078,13 @@ bool TKyFormOptions::PutData(std::string_view n, std::string_view text, int loc,
   if (n == "XfmrSymbol") {
     const std::optional<std::int32_t> value = ReadInt(text);
     if (value && *value >= 0 && *value <= 2) f.XfmrSymbol = static_cast<std::uint8_t>(*value);
+    else if (value) NoteKyValueRefusal("the transformer symbol is 0, 1 or 2");
     return true;
   }
   if (n == "MinScreenFontSize") {
     const std::optional<std::int32_t> value = ReadInt(text);
+    if (!value) NoteKyFractionRefusal(text);
+    else if (*value < 0) NoteKyValueRefusal("the minimum screen font size is a whole number of 0 or more");
     if (value) p.MinWarningFontSize = *value < 1 ? 0 : *value;
     return true;
   }

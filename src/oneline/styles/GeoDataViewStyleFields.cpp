@@ -10,7 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/ColorMap.h"
-#include "oneline/FilterNameCheck.h"
+#include "objects/FilterNameCheck.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "objects/PutDataRefusals.h"

@@ -800,6 +800,9 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
       }
       if (ok && std::isfinite(scaled) && std::fabs(scaled) <= std::numeric_limits<std::int32_t>::max())
         options_.TimeStep = static_cast<std::int32_t>(scaled);
+      else if (ok)
+        NoteKyValueRefusal(std::string("the largest time step is ") +
+                           (options_.UseCyclesForTimeStep ? "2147483.647 cycles" : "2147.483647 s"));
       break;
     }
     case TTSSolutionKind::Text: *static_cast<std::string*>(m) = TrimCopy(value); break;

@@ -282,8 +282,9 @@ std::vector<TRow> Rows() {
     rows.push_back({kKundur, type, false, ""});
     rows.push_back({kWecc240, type, false, ""});
   }
-  rows.push_back({kActivSg2000, 15, false,
-                  "an owner 1 that the case written has not comes back (every native version since the oldest)"});
+  // An owner 1 that the case written had not came back (a RAW case's elements named owner 1
+  // and no owner record made it).
+  rows.push_back({kActivSg2000, 15, false, ""});
   rows.push_back({kActivSg2000, 46, false, ""});   // EPC: var limits to 0.1 Mvar, P and Q to 0.01
   rows.push_back({kComposite, 46, true, OpenForComposite(46)});  // EPC after native: the voltage limits
   // A fixed tap given on a record of type 0 was written as type 1, which was read as a
