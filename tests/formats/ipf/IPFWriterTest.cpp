@@ -49,7 +49,7 @@ TEST_F(IPFWriterTest, NumbersUseTheDotWhateverTheLocaleAndNeverACutNumber) {
   EXPECT_EQ(deck.find(','), std::string::npos);
   const std::string card = test::FindCard(deck, "B  1  B2");
   EXPECT_EQ(card.substr(20, 10), "9999910.0 ");
-  EXPECT_TRUE(Logged("IPF card of B2: a value too large for its field was written as the largest value the field holds"));
+  EXPECT_TRUE(Logged("IPF: 1 bus card held a value too large for its field, written as the largest value the field holds"));
   TOPFSystem again("IPF");
   test::ReadDeck(deck, again, &log_);
   EXPECT_NEAR(again.GetBusByNameAndKV("B2", true, 230)->GetLoadMvar(false), 0.1, 1e-6);

@@ -55,6 +55,7 @@
 #include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
 #include "network/groups/Zone.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
@@ -252,7 +253,10 @@ std::string OpenForComposite(std::uint8_t type) {
       // (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot, AsRawWithoutTransformerDataHolds).
       // Before 27 the magnetizing admittance was not written (0.0066 pu at the star bus).
       return "";
-    case TFamily::IPF: return "";
+    case TFamily::IPF:
+      // Compared with the case the format's rules make of it (AsIPFHolds).
+      return "the bus's switched shunts beyond the one of each control a bus card holds come back as fixed "
+             "shunts (their blocks and present steps otherwise): the solution moves up to 0.015 pu";
   }
   return "";
 }
@@ -560,7 +564,19 @@ void AsIPFHolds(TPowerSystem& ps) {
         current = i;
     }
   }
-  for (TArea* area : ps.Areas()) area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 10)));
+  // An interchange card sets its two areas' interchange outside the transactions to 0.
+  for (TArea* area : ps.Areas())
+    for (const TStudyTrans* transaction : area->StudyTransactions())
+      for (TArea* end : {transaction->GetExportingArea(), transaction->GetImportingArea()})
+        if (end) end->SetUnspecifiedInterchange(0);
+  for (TArea* area : ps.Areas()) {
+    area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 10)));
+    // An area card's slack bus puts the area on area slack control, and only that.
+    if (area->GetAGCStatus() != KyAGCAreaSlack) {
+      area->SetAGCStatus(KyAGCOff);
+      area->SetSlackBus(nullptr);
+    }
+  }
   // Parallel branches are circuits 1, 2, ... 9, A, B ... in the order of the branch list.
   std::map<std::pair<int, int>, int> circuits;
   for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
@@ -597,35 +613,62 @@ void AsIPFHolds(TPowerSystem& ps) {
     kept->SetMW(PowerAtCard(pgen, 5, base));
     kept->SetMvarMax(PowerAtCard(qmax, 5, base));
     kept->SetMvarMin(PowerAtCard(qmin, 5, base));
-    kept->SetVoltSetpoint(static_cast<float>(std::round(kept->GetVoltSetpoint() * 1000) / 1000));
+    kept->SetVoltSetpoint(static_cast<float>(std::round(static_cast<double>(kept->GetVoltSetpoint()) * 1000) / 1000));
   }
   for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
     line->SetR(AtCardField(line->GetR(), 6));
     line->SetX(AtCardField(line->GetEnteredX(), 6));
-    const double fromKV = line->GetFromBus()->GetNomVolt();
+    // The kVs as the cards write them: the taps and amps are read back over them.
+    const double fromKV = AtCardField(line->GetFromBus()->GetNomVolt(), 4);
     TBranchRatings ratings = line->GetRatings();
-    const bool isLine = !line->XFData() && std::fabs(fromKV - line->GetToBus()->GetNomVolt()) <= 0.1;
+    const bool isLine = !line->XFData() && std::fabs(line->GetFromBus()->GetNomVolt() - line->GetToBus()->GetNomVolt()) <= 0.1;
     // A line's ratings in amps at its from bus's kV, a transformer's in MVA.
     const double amps = isLine && fromKV > 0 ? base * 1e6 / (std::sqrt(3.0) * fromKV * 1000) : base;
     for (std::size_t i = 0; i < ratings.size(); ++i)
       ratings[i] = i < 3 ? static_cast<float>(AtCardField(ratings[i] * amps, 4) / amps) : 0;
+    if (isLine && HasLineShunts(*line)) {
+      // An equivalent branch: its thermal and bottleneck ratings (the second read as the
+      // third too), and the branch's own admittance halved into its line shunts in service.
+      ratings[2] = ratings[1];
+      const std::array<std::pair<double, double>, 2> ends{
+          std::pair{AtCardField(GetFromLineShuntG(*line) + line->GetG() / 2, 6), AtCardField(GetFromLineShuntB(*line) + line->GetB() / 2, 6)},
+          std::pair{AtCardField(GetToLineShuntG(*line) + line->GetG() / 2, 6), AtCardField(GetToLineShuntB(*line) + line->GetB() / 2, 6)}};
+      line->LineShunts().clear();
+      for (std::size_t end = 0; end < ends.size(); ++end)
+        if (ends[end].first != 0 || ends[end].second != 0)
+          line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(ends[end].first),
+                                                                     static_cast<float>(ends[end].second), end == 0, 1, ""));
+      line->SetG(0);
+      line->SetB(0);
+    }
     line->SetRatings(ratings);
     if (isLine) {
-      line->SetB(2 * AtCardField(line->GetB() / 2, 6));
+      if (!HasLineShunts(*line)) {
+        line->SetG(2 * AtCardField(line->GetG() / 2, 6));
+        line->SetB(2 * AtCardField(line->GetB() / 2, 6));
+      }
       continue;
     }
     // A transformer card holds one shunt admittance: the branch's, its magnetizing
-    // admittance's and its line shunts' in service, read back as the branch's (B negative).
-    if (TXFormer* xf = line->XFData()) {
-      const double g = line->GetG() + xf->GetMagnetizingG() + GetFromLineShuntG(*line) + GetToLineShuntG(*line);
-      const double b = line->GetB() + xf->GetMagnetizingB() + GetFromLineShuntB(*line) + GetToLineShuntB(*line);
-      line->SetMagnetizingAdmittance(0, 0);
-      line->LineShunts().clear();
-      line->SetG(AtCardField(g, 6));
-      line->SetB(-std::fabs(AtCardField(b, 6)));
-    }
-    if (line->GetXFType() == KyXFTypePhase) line->SetPhase(AtCardField(line->GetPhase(), 5));
-    else line->SetTap(AtCardField(line->GetTap() * fromKV, 5) / fromKV);
+    // admittance's and its line shunts' in service, read back as the branch's. A transformer
+    // with a tap and a phase shift is a T card and a TP card, which makes the B negative.
+    const TXFormer* xf = line->XFData();
+    // A branch of two kVs without transformer data reads back with the data a new
+    // transformer gets.
+    if (!xf)
+      line->SetXFData(std::make_unique<TXFormer>(KyXFTypeFixed, line, nullptr, 0.51, 1.5, 0.51, 1.5, 0.00625, 0, 0));
+    const double g = line->GetG() + (xf ? xf->GetMagnetizingG() : 0) + GetFromLineShuntG(*line) + GetToLineShuntG(*line);
+    const double b = line->GetB() + (xf ? xf->GetMagnetizingB() : 0) + GetFromLineShuntB(*line) + GetToLineShuntB(*line);
+    const bool shifter = line->GetXFType() == KyXFTypePhase;
+    const double tap = AtCardField(line->GetTap() * fromKV, 5) / AtCardField(fromKV, 5);
+    const double phase = AtCardField(line->GetPhase(), 5);
+    const bool tapCard = !shifter || tap != 1, phaseCard = shifter || phase != 0;
+    line->SetMagnetizingAdmittance(0, 0);
+    line->LineShunts().clear();
+    line->SetG(AtCardField(g, 6));
+    line->SetB(tapCard && phaseCard ? -std::fabs(AtCardField(b, 6)) : AtCardField(b, 6));
+    line->SetPhase(phaseCard && (line->IsClosed() || !tapCard) ? phase : 0);
+    line->SetTap(tapCard ? AtCardField(line->GetTap() * fromKV, 5) / fromKV : 1);
   }
   ps.RenumberBusesByName();
 }
@@ -1192,6 +1235,17 @@ std::vector<TRow> NotHeldRows() {
        "EPC: the ratings of the secondary and tertiary windings of 1 three-winding transformer were not written (the "
        "version holds the primary's only)"},
       {kComposite, 30, false, "EPC: 1 bus name was shortened to 8 characters (the version's width)"},
+      {kComposite, KyFileTypeIPF, false,
+       "IPF: 2 generators out of service were not written (the format holds a bus's units in service as their sums)"},
+      {kComposite, KyFileTypeIPF, false, "IPF: 1 DC line was not written (the writer has no DC cards)"},
+      {kComposite, KyFileTypeIPF, false, "IPF: 1 FACTS device was not written (the format has no FACTS devices)"},
+      {kComposite, KyFileTypeIPF, false, "IPF: 1 bus name was cut to 8 characters (the format's width)"},
+      {kComposite, KyFileTypeIPF, false,
+       "IPF: the third rating of 1 branch with line shunts was written as its second (an equivalent branch card "
+       "holds two)"},
+      // Units of 10 000 MW and Mvar do not fit a bus card's columns: one line for all the cards.
+      {{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat}, KyFileTypeIPF, false,
+       "IPF: 69 bus cards held a value too large for its field, written as the largest value the field holds"},
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
@@ -1580,6 +1634,26 @@ const TPublicOpen kPublicOpen[] = {
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
      "wecc240_v32_type9"},
+    // The IPF deck, compared with the case its rules make of it (AsIPFHolds).
+    {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not in "
+     "the case written: the solution moves up to 0.31 pu (every field the deck holds comes back)",
+     "kundur_v32_andes_type35"},
+    {"4 transformers of tap control LTC whose control is off come back Fixed: the solution moves "
+     "up to 0.11 pu (every field the deck holds comes back)",
+     "ieee14_v32_andes_type35"},
+    {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
+     "ieee300_modified_noHVDC_v30_type35"},
+    {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
+     "mp_case2383wp_v33_type35"},
+    {"a bus's shunt Mvar stands in 4 columns (126.23 back 126), which the expected case does not "
+     "round yet: the solution moves up to 1.7e-4 pu",
+     "mp_case_ACTIVSg2000_v33_type35"},
+    {"7 switched shunts come back in another control mode with other blocks: the solution moves "
+     "up to 0.048 pu",
+     "wecc240_v32_type35"},
+    {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every field "
+     "the deck holds comes back",
+     "ieee300cdf_type35"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
