@@ -254,9 +254,14 @@ class TWriter {
     if (unspecified > 0)
       line("the interchange of " + count(unspecified, " area", " areas") +
            " outside its transactions was not written (the reader of an interchange card sets it to 0)");
-    int otherControl = 0;
-    for (const TArea* area : case_.Areas())
+    int otherControl = 0, slackOff = 0;
+    for (const TArea* area : case_.Areas()) {
       if (area->GetAGCStatus() != KyAGCAreaSlack && area->GetAGCStatus() != KyAGCOff) ++otherControl;
+      else if (area->GetAGCStatus() == KyAGCOff && area->GetSlackBus()) ++slackOff;
+    }
+    if (slackOff > 0)
+      line("the slack bus of " + count(slackOff, " area", " areas") +
+           " off control was not written (a slack bus on an area card puts the area on area slack control)");
     if (otherControl > 0)
       line(count(otherControl, " area", " areas") + " on a control other than area slack " +
            (otherControl == 1 ? "was" : "were") + " written off control (an area card holds only a slack bus)");
