@@ -542,8 +542,71 @@ float PowerAtCard(double perUnit, int width, double base) {
 // by name and kV when read; one generator a bus, the sums of its units in service (no MW
 // minimum); one load a bus, the MW and Mvar of its loads in service; a per-unit voltage to
 // 0.001; every number at its field's digits.
+// What an IPF deck holds of a bus's shunts: its card's shunt columns the shunts in service of
+// the control the card's type reads them with (continuous on a bus held by its own unit or,
+// without units in service, by its own continuous shunt; none on a bus of a discrete shunt,
+// whose X card carries it; no control on the others), one shunt of their sum; the bus's
+// fixed shunt and the other shunts in service the continuation card's fixed shunt. Both in
+// the four columns of MW and Mvar.
+void ShuntsAsIPFHolds(TPowerSystem& ps, double base) {
+  const auto atCard = [&](double perUnit) { return PowerAtCard(perUnit, 4, base); };
+  for (TBus* bus : ps.Buses()) {
+    if (!bus->IsConnected()) continue;
+    const std::vector<TSwitchedSHunt*> shunts(bus->SwitchedShunts().begin(), bus->SwitchedShunts().end());
+    const auto inService = [](const TSwitchedSHunt* s) { return s->GetStatus() != 0; };
+    const TSwitchedSHunt* discrete = nullptr;
+    for (const TSwitchedSHunt* s : shunts)
+      if (inService(s) && s->GetControlMode() == KySSModeDiscrete) {
+        discrete = s;
+        break;
+      }
+    bool unitsOnline = false, ownAVR = false, otherAVR = false;
+    for (const TGen* gen : bus->Generators())
+      if (gen->IsOnline(false)) {
+        unitsOnline = true;
+        if (gen->GetAVR() && !ownAVR && !otherAVR) (gen->GetRegBus() && gen->GetRegBus() != bus ? otherAVR : ownAVR) = true;
+      }
+    const bool ownContinuous = std::any_of(shunts.begin(), shunts.end(), [&](const TSwitchedSHunt* s) {
+      return inService(s) && s->GetControlMode() == KySSModeContinuous && (!s->GetRegBus() || s->GetRegBus() == bus);
+    });
+    char reads = 'N';  // no control
+    if (bus->GetBusType() == KyBusTypeSlack || otherAVR) reads = 'N';
+    else if (ownAVR || (!unitsOnline && ownContinuous)) reads = 'C';
+    else if (!bus->GetRegulatingGens().empty()) reads = 'N';
+    else if (discrete) reads = 'X';
+    double g = bus->GetShuntG(), b = bus->GetShuntB(), columnsMW = 0, columnsMvar = 0;
+    TSwitchedSHunt* kept = nullptr;
+    for (TSwitchedSHunt* s : shunts) {
+      if (!inService(s) || s == discrete) continue;
+      const std::uint8_t mode = s->GetControlMode();
+      const bool uncontrolled = mode == KySSModeFixed || mode == KySSModeBusShunt;
+      if (reads != 'X' && (reads == 'C' ? mode == KySSModeContinuous : uncontrolled)) {
+        columnsMW += s->GetNominalMW();
+        columnsMvar += s->GetNominalMvar();
+        if (!kept) {
+          kept = s;
+          continue;
+        }
+      } else {
+        g += s->GetNominalMW();
+        b += s->GetNominalMvar();
+      }
+      ASSERT_TRUE(TSwitchedShuntList(*bus).RemoveShunt(s));
+      delete s;
+    }
+    if (kept) {
+      kept->SetNominalMW(atCard(columnsMW));
+      kept->SetNominalMvar(atCard(columnsMvar));
+    }
+    bus->SetShuntGValue(atCard(g));
+    bus->SetShuntBValue(atCard(b));
+  }
+}
+
 void AsIPFHolds(TPowerSystem& ps) {
   const double base = GetSBase();
+  ShuntsAsIPFHolds(ps, base);
+  if (::testing::Test::HasFatalFailure()) return;
   while (!ps.DCLines().empty()) ASSERT_TRUE(ps.DeleteDCLine(ps.DCLines().front(), -1));
   while (!ps.FactsDevices().empty()) ASSERT_TRUE(ps.DeleteFactsDevice(ps.FactsDevices().front().get()));
   while (!ps.ThreeWindingXFs().empty()) ASSERT_TRUE(ps.DeleteThreeWindingXF(ps.ThreeWindingXFs().front().get()));
@@ -1645,11 +1708,11 @@ const TPublicOpen kPublicOpen[] = {
      "ieee300_modified_noHVDC_v30_type35"},
     {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
      "mp_case2383wp_v33_type35"},
-    {"a bus's shunt Mvar stands in 4 columns (126.23 back 126), which the expected case does not "
-     "round yet: the solution moves up to 1.7e-4 pu",
+    {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts are "
+     "compared at their four columns)",
      "mp_case_ACTIVSg2000_v33_type35"},
-    {"7 switched shunts come back in another control mode with other blocks: the solution moves "
-     "up to 0.048 pu",
+    {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts are "
+     "compared at their four columns)",
      "wecc240_v32_type35"},
     {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every field "
      "the deck holds comes back",
