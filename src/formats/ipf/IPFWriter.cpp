@@ -180,6 +180,7 @@ class TWriter {
     LogWhatIsNotHeld();
     PrepareNames();
     PrepareZoneCodes();
+    PrepareAreaNames();
     NumberCircuits();
     Emit(MVABaseCard(), "MVA base");
     for (TArea* area : case_.Areas()) Emit(AreaCard(*area), "area");
@@ -328,6 +329,30 @@ class TWriter {
           "gives a zone one area)");
   }
 
+  // Areas are found by name when read: a name (of 10 characters) that an area before it in
+  // the table has is written as the area's number (counted).
+  void PrepareAreaNames() {
+    std::set<std::string> taken;
+    int renamed = 0;
+    for (const TArea* area : case_.Areas()) {
+      std::string name = Trim(Trim(area->GetName()).substr(0, 10));
+      if (!taken.insert(AsciiUpperText(name)).second) {
+        name = std::to_string(area->GetNumber());
+        for (int n = 1; !taken.insert(AsciiUpperText(name)).second; ++n) name = std::to_string(area->GetNumber()) + "-" + std::to_string(n);
+        ++renamed;
+      }
+      areaNames_[area] = name;
+    }
+    if (renamed > 0)
+      Log("IPF: " + std::to_string(renamed) + (renamed == 1 ? " area was" : " areas were") +
+          " written under its number (an area before it had its name)");
+  }
+
+  std::string AreaName(const TArea& area) const {
+    const auto found = areaNames_.find(&area);
+    return found == areaNames_.end() ? Trim(area.GetName()) : found->second;
+  }
+
   std::string ZoneCode(const TBus& bus) const {
     const auto found = zoneCodes_.find({bus.GetZone(), bus.GetArea()});
     return found == zoneCodes_.end() ? std::string() : found->second;
@@ -374,7 +399,7 @@ class TWriter {
 
   TCard AreaCard(const TArea& area) const {
     TCard card("A ");
-    card.Text(4, 13, Trim(area.GetName()));
+    card.Text(4, 13, AreaName(area));
     // A slack bus on the card puts the area on area slack control when read.
     if (const TBus* slack = area.GetSlackBus(); slack && area.GetAGCStatus() == KyAGCAreaSlack)
       card.Text(14, 21, slack->GetName()).Real(22, 25, slack->GetNomVolt());
@@ -410,8 +435,8 @@ class TWriter {
       if (transaction->GetMirror() && written.count(transaction->GetMirror())) continue;
       written.insert(transaction);
       TCard card("I ");
-      card.Text(4, 13, transaction->GetExportingArea()->GetName())
-          .Text(15, 24, transaction->GetImportingArea()->GetName())
+      card.Text(4, 13, AreaName(*transaction->GetExportingArea()))
+          .Text(15, 24, AreaName(*transaction->GetImportingArea()))
           .Real(27, 34, transaction->GetStoredMW() * base_);
       if (!transaction->GetEnabled()) card.Dot();
       Emit(card, "interchange");
@@ -678,6 +703,7 @@ class TWriter {
   double base_;
   std::map<std::string, int> overflows_;
   std::map<std::pair<const TZone*, const TArea*>, std::string> zoneCodes_;
+  std::map<const TArea*, std::string> areaNames_;
   int shuntsMadeFixed_ = 0, thirdRatings_ = 0, positiveShifterB_ = 0, dottedPairs_ = 0;
 };
 

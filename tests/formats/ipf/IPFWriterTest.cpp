@@ -163,5 +163,27 @@ TEST_F(IPFWriterTest, ZonesKeepTheirBusesApartAndInTheirAreas) {
   EXPECT_NE(back("A1")->GetArea()->GetName(), "AREA1") << deck;
 }
 
+// Areas are found by name when read: two areas of one name come back as two areas, the later
+// one under its number, each with its own buses.
+TEST_F(IPFWriterTest, AreasOfOneNameComeBackApart) {
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  TBus* a1 = ps.GetBusByNameAndKV("A1", true, 230);
+  TBus* c1 = ps.GetBusByNameAndKV("C1", true, 230);
+  ASSERT_TRUE(a1 && c1 && a1->GetArea() && c1->GetArea() && a1->GetArea() != c1->GetArea());
+  TArea* other = a1->GetArea();
+  other->SetName(c1->GetArea()->GetName());
+  const int areas = static_cast<int>(ps.Areas().size());
+  const std::string deck = test::WriteDeck(ps, &log_);
+  EXPECT_TRUE(Logged("IPF: 1 area was written under its number (an area before it had its name)"));
+  TOPFSystem again("IPF");
+  test::ReadDeck(deck, again, &log_);
+  EXPECT_EQ(static_cast<int>(again.Areas().size()), areas) << deck;
+  const TBus* backA1 = again.GetBusByNameAndKV("A1", true, 230);
+  const TBus* backC1 = again.GetBusByNameAndKV("C1", true, 230);
+  ASSERT_TRUE(backA1 && backC1 && backA1->GetArea() && backC1->GetArea()) << deck;
+  EXPECT_NE(backA1->GetArea(), backC1->GetArea()) << deck;
+}
+
 }  // namespace ipf_writer_test
 }  // namespace ky

@@ -632,8 +632,14 @@ void AsIPFHolds(TPowerSystem& ps) {
     for (const TStudyTrans* transaction : area->StudyTransactions())
       for (TArea* end : {transaction->GetExportingArea(), transaction->GetImportingArea()})
         if (end) end->SetUnspecifiedInterchange(0);
+  // Areas are found by name: a name an area before it has comes back as the area's number.
+  std::set<std::string> areaNames;
   for (TArea* area : ps.Areas()) {
     area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 10)));
+    if (!areaNames.insert(AsciiUpperText(area->GetName())).second) {
+      area->SetName(std::to_string(area->GetNumber()));
+      ASSERT_TRUE(areaNames.insert(area->GetName()).second) << "an area named as another area's number";
+    }
     // An area card's slack bus puts the area on area slack control, and only that.
     if (area->GetAGCStatus() != KyAGCAreaSlack) {
       area->SetAGCStatus(KyAGCOff);
