@@ -300,10 +300,12 @@ class TWriter {
       const std::string code = Trim(Trim(zone->GetName()).substr(0, 2));
       if (Trim(zone->GetName()).size() > 2) cut.insert(zone);
       const bool zoneHasCode = std::any_of(zoneCodes_.begin(), zoneCodes_.end(), [&](const auto& entry) { return entry.first.first == zone; });
-      if (!zoneHasCode && !code.empty() && taken.insert(code).second)
+      if (!zoneHasCode && !code.empty() && taken.insert(code).second) {
         zoneCodes_[{zone, bus->GetArea()}] = code;
-      else
-        later.emplace_back(zone, bus->GetArea()), zoneCodes_[{zone, bus->GetArea()}] = std::string();
+      } else {
+        later.emplace_back(zone, bus->GetArea());
+        zoneCodes_[{zone, bus->GetArea()}] = std::string();
+      }
       if (zoneHasCode) split.insert(zone);
     }
     static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
