@@ -133,7 +133,7 @@ void TReader::BusCard() {
       default:
         bus->SetGEMarker(false);
         if (vmax != 0 && vmin != 0) {
-          for (int i = 0; i < 4; ++i) {
+          for (int i = 1; i <= 4; ++i) {
             bus->SetOwnLowLimit(i, static_cast<float>(vmin));
             bus->SetOwnHighLimit(i, static_cast<float>(vmax));
           }

@@ -3,6 +3,7 @@
 // widest value the field holds and logged, never cut.
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
@@ -89,6 +91,13 @@ bool CardReal(double value, int width, std::string& text) {
 }
 
 namespace {
+
+// The value a number field of Width columns reads back as (the widest value when it does not fit).
+double AsWritten(double value, int width) {
+  std::string text;
+  CardReal(value, width, text);
+  return std::strtod(std::string(TrimBlankView(text)).c_str(), nullptr);
+}
 
 // One card being built, field by field.
 class TCard {
@@ -168,16 +177,31 @@ class TWriter {
   }
 
   void Run() {
+    LogWhatIsNotHeld();
     PrepareNames();
+    PrepareZoneCodes();
+    PrepareAreaNames();
     NumberCircuits();
-    Emit(MVABaseCard(), "the MVA base");
-    for (TArea* area : case_.Areas()) Emit(AreaCard(*area), area->GetName());
+    Emit(MVABaseCard(), "MVA base");
+    for (TArea* area : case_.Areas()) Emit(AreaCard(*area), "area");
     WriteInterchanges();
+    std::map<const TBus*, std::pair<double, double>> fixed;
     for (TBus* bus : case_.Buses())
-      if (bus->IsConnected()) Emit(BusCard(*bus), bus->GetName());
+      if (bus->IsConnected()) Emit(WithShunts(BusCard(*bus), *bus, fixed[bus]), "bus");
+    // A bus's own fixed shunt, and the switched shunts its card's type would read otherwise,
+    // stand on a continuation card of code A, which the reader adds to the bus's fixed shunt.
+    for (TBus* bus : case_.Buses()) {
+      if (!bus->IsConnected()) continue;
+      const double g = bus->GetShuntG() + fixed[bus].first, b = bus->GetShuntB() + fixed[bus].second;
+      if (g != 0 || b != 0)
+        Emit(TCard("+A ").Text(7, 14, Trim(bus->GetName())).Real(15, 18, bus->GetNomVolt()).Real(31, 34, g * base_).Real(35, 38, b * base_),
+             "continuation");
+    }
     WriteBranches();
     for (TBus* bus : case_.Buses())
-      if (const TSwitchedSHunt* shunt = ControlledShunt(*bus)) Emit(ReactanceCard(*bus, *shunt), bus->GetName());
+      if (const TSwitchedSHunt* shunt = ControlledShunt(*bus)) Emit(ReactanceCard(*bus, *shunt), "switched reactance");
+    LogOverflows();
+    LogBranchLosses();
   }
 
  private:
@@ -185,11 +209,155 @@ class TWriter {
     LogFormatLine(log_, text);
   }
 
-  void Emit(const TCard& card, std::string_view what) {
-    if (card.Overflows() > 0)
-      Log("IPF card of " + std::string(TrimBlankView(what)) +
-          ": a value too large for its field was written as the largest value the field holds");
+  // One counted line per kind of what a deck cannot hold.
+  void LogWhatIsNotHeld() {
+    const auto line = [this](const std::string& text) { Log("IPF: " + text); };
+    int outOfService = 0, mergedBuses = 0, dependentLoads = 0, longNames = 0;
+    for (const TBus* bus : case_.Buses()) {
+      if (TrimBlankView(bus->GetName()).size() > 8) ++longNames;
+      int units = 0;
+      for (const TGen* gen : bus->Generators()) {
+        if (gen->IsOnline(false)) ++units;
+        else ++outOfService;
+      }
+      if (units > 1) ++mergedBuses;
+      for (const TBusLoad* load : bus->Loads())
+        if (load->GetStatus() && load->HasVoltageDependentParts()) {
+          ++dependentLoads;
+          break;
+        }
+    }
+    const auto count = [](int n, const char* one, const char* more) { return std::to_string(n) + (n == 1 ? one : more); };
+    if (outOfService > 0)
+      line(count(outOfService, " generator", " generators") + " out of service " + (outOfService == 1 ? "was" : "were") +
+           " not written (the format holds a bus's units in service as their sums)");
+    if (mergedBuses > 0)
+      line("the units of " + count(mergedBuses, " bus", " buses") + " with more than one unit in service were written "
+           "as one (their sums)");
+    if (dependentLoads > 0)
+      line("the loads of " + count(dependentLoads, " bus were", " buses were") +
+           " written as constant power at the bus voltage (the format holds a bus's load as MW and Mvar)");
+    if (longNames > 0)
+      line(count(longNames, " bus name was", " bus names were") + " cut to 8 characters (the format's width)");
+    int longAreaNames = 0;
+    for (const TArea* area : case_.Areas())
+      if (TrimBlankView(area->GetName()).size() > 10) ++longAreaNames;
+    if (longAreaNames > 0)
+      line(count(longAreaNames, " area name was", " area names were") + " cut to 10 characters (the format's width)");
+    std::set<const TArea*> inTransactions;
+    for (const TArea* area : case_.Areas())
+      for (const TStudyTrans* transaction : area->StudyTransactions())
+        if (transaction->GetExportingArea() && transaction->GetImportingArea())
+          inTransactions.insert({transaction->GetExportingArea(), transaction->GetImportingArea()});
+    int unspecified = 0;
+    for (const TArea* area : inTransactions)
+      if (area->GetUnspecifiedInterchange() != 0) ++unspecified;
+    if (unspecified > 0)
+      line("the interchange of " + count(unspecified, " area", " areas") +
+           " outside its transactions was not written (the reader of an interchange card sets it to 0)");
+    int otherControl = 0, slackOff = 0;
+    for (const TArea* area : case_.Areas()) {
+      if (area->GetAGCStatus() != KyAGCAreaSlack && area->GetAGCStatus() != KyAGCOff) ++otherControl;
+      else if (area->GetAGCStatus() == KyAGCOff && area->GetSlackBus()) ++slackOff;
+    }
+    if (slackOff > 0)
+      line("the slack bus of " + count(slackOff, " area", " areas") +
+           " off control was not written (a slack bus on an area card puts the area on area slack control)");
+    if (otherControl > 0)
+      line(count(otherControl, " area", " areas") + " on a control other than area slack " +
+           (otherControl == 1 ? "was" : "were") + " written off control (an area card holds only a slack bus)");
+    const int dcLines = static_cast<int>(case_.DCLines().size());
+    if (dcLines > 0) line(count(dcLines, " DC line was", " DC lines were") + " not written (the writer has no DC cards)");
+    const int facts = static_cast<int>(case_.FactsDevices().size());
+    if (facts > 0)
+      line(count(facts, " FACTS device was", " FACTS devices were") + " not written (the format has no FACTS devices)");
+  }
+
+  // A card of the kind What ("bus", "branch" ...); the values too large for their fields are
+  // counted by kind and logged once the deck is written.
+  void Emit(const TCard& card, const std::string& what) {
+    if (card.Overflows() > 0) ++overflows_[what];
     out_ << card.Line() << '\n';
+  }
+
+  void LogOverflows() {
+    for (const auto& [what, cards] : overflows_)
+      Log("IPF: " + std::to_string(cards) + " " + what + (cards == 1 ? " card" : " cards") +
+          " held a value too large for its field, written as the largest value the field holds");
+  }
+
+  // A bus's zone as its two columns: the first two characters of the zone's name, or, where
+  // those name another zone already or the zone's buses lie in more than one area (the
+  // reader gives a zone the area whose card lists it), a code of its own for each zone and
+  // area. Both are counted.
+  void PrepareZoneCodes() {
+    std::set<std::string> taken;
+    std::set<const TZone*> cut, split;
+    std::vector<std::pair<const TZone*, const TArea*>> later;
+    for (const TBus* bus : case_.Buses()) {
+      const TZone* zone = bus->GetZone();
+      if (!zone || zoneCodes_.count({zone, bus->GetArea()})) continue;
+      const std::string code = Trim(Trim(zone->GetName()).substr(0, 2));
+      if (Trim(zone->GetName()).size() > 2) cut.insert(zone);
+      const bool zoneHasCode = std::any_of(zoneCodes_.begin(), zoneCodes_.end(), [&](const auto& entry) { return entry.first.first == zone; });
+      if (!zoneHasCode && !code.empty() && taken.insert(code).second) {
+        zoneCodes_[{zone, bus->GetArea()}] = code;
+      } else {
+        later.emplace_back(zone, bus->GetArea());
+        zoneCodes_[{zone, bus->GetArea()}] = std::string();
+      }
+      if (zoneHasCode) split.insert(zone);
+    }
+    static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::size_t next = 0;
+    for (const auto& key : later) {
+      std::string code;
+      while (next < kDigits.size() * kDigits.size()) {
+        code = {kDigits[next / kDigits.size()], kDigits[next % kDigits.size()]};
+        ++next;
+        if (taken.insert(code).second) break;
+        code.clear();
+      }
+      zoneCodes_[key] = code;
+    }
+    const auto count = [](std::size_t n, const char* one, const char* more) { return std::to_string(n) + (n == 1 ? one : more); };
+    if (!cut.empty()) Log("IPF: " + count(cut.size(), " zone name was", " zone names were") + " cut to 2 characters (the format's width)");
+    if (later.size() > split.size())
+      Log("IPF: " + count(later.size() - split.size(), " zone was", " zones were") +
+          " written with a code of its own (the first two characters of its name were another zone's)");
+    if (!split.empty())
+      Log("IPF: " + count(split.size(), " zone with buses", " zones with buses") +
+          " in more than one area " + (split.size() == 1 ? "was" : "were") + " written as one zone per area (the format "
+          "gives a zone one area)");
+  }
+
+  // Areas are found by name when read: a name (of 10 characters) that an area before it in
+  // the table has is written as the area's number (counted).
+  void PrepareAreaNames() {
+    std::set<std::string> taken;
+    int renamed = 0;
+    for (const TArea* area : case_.Areas()) {
+      std::string name = Trim(Trim(area->GetName()).substr(0, 10));
+      if (!taken.insert(AsciiUpperText(name)).second) {
+        name = std::to_string(area->GetNumber());
+        for (int n = 1; !taken.insert(AsciiUpperText(name)).second; ++n) name = std::to_string(area->GetNumber()) + "-" + std::to_string(n);
+        ++renamed;
+      }
+      areaNames_[area] = name;
+    }
+    if (renamed > 0)
+      Log("IPF: " + std::to_string(renamed) + (renamed == 1 ? " area was" : " areas were") +
+          " written under its number (an area before it had its name)");
+  }
+
+  std::string AreaName(const TArea& area) const {
+    const auto found = areaNames_.find(&area);
+    return found == areaNames_.end() ? Trim(area.GetName()) : found->second;
+  }
+
+  std::string ZoneCode(const TBus& bus) const {
+    const auto found = zoneCodes_.find({bus.GetZone(), bus.GetArea()});
+    return found == zoneCodes_.end() ? std::string() : found->second;
   }
 
   void PrepareNames() {
@@ -233,8 +401,10 @@ class TWriter {
 
   TCard AreaCard(const TArea& area) const {
     TCard card("A ");
-    card.Text(4, 13, Trim(area.GetName()));
-    if (const TBus* slack = area.GetSlackBus()) card.Text(14, 21, slack->GetName()).Real(22, 25, slack->GetNomVolt());
+    card.Text(4, 13, AreaName(area));
+    // A slack bus on the card puts the area on area slack control when read.
+    if (const TBus* slack = area.GetSlackBus(); slack && area.GetAGCStatus() == KyAGCAreaSlack)
+      card.Text(14, 21, slack->GetName()).Real(22, 25, slack->GetNomVolt());
     card.Real(27, 34, area.GetTotalScheduledInterchange() * base_);
     std::set<std::string> zones;
     bool connected = false;
@@ -242,7 +412,7 @@ class TWriter {
       if (bus->GetArea() != &area) continue;
       connected = connected || bus->IsConnected();
       if (bus->GetZone()) {
-        std::string code = Trim(bus->GetZone()->GetName()).substr(0, 2);
+        std::string code = ZoneCode(*bus);
         code.resize(2, ' ');
         zones.insert(code);
       }
@@ -267,11 +437,11 @@ class TWriter {
       if (transaction->GetMirror() && written.count(transaction->GetMirror())) continue;
       written.insert(transaction);
       TCard card("I ");
-      card.Text(4, 13, transaction->GetExportingArea()->GetName())
-          .Text(15, 24, transaction->GetImportingArea()->GetName())
+      card.Text(4, 13, AreaName(*transaction->GetExportingArea()))
+          .Text(15, 24, AreaName(*transaction->GetImportingArea()))
           .Real(27, 34, transaction->GetStoredMW() * base_);
       if (!transaction->GetEnabled()) card.Dot();
-      Emit(card, transaction->GetExportingArea()->GetName());
+      Emit(card, "interchange");
     }
   }
 
@@ -297,21 +467,13 @@ class TWriter {
       if (gen->GetAVR() && !regulating) regulating = gen;
     }
     const TSwitchedSHunt* controlled = ControlledShunt(bus);
-    double shuntMW = 0, shuntMvar = 0;
-    for (const TSwitchedSHunt* shunt : bus.SwitchedShunts())
-      if (shunt->GetStatus() && shunt != controlled) {
-        shuntMW += shunt->GetNominalMW();
-        shuntMvar += shunt->GetNominalMvar();
-      }
     TCard card("B ");
     card.Text(4, 6, bus.GetOwnerNum() > 0 ? OwnerName(case_, bus.GetOwnerNum()) : std::string())
         .Text(7, 14, Trim(bus.GetName()))
         .Real(15, 18, bus.GetNomVolt())
-        .Text(19, 20, bus.GetZone() ? Trim(bus.GetZone()->GetName()) : std::string())
+        .Text(19, 20, ZoneCode(bus))
         .Real(21, 25, bus.GetLoadMW(false) * base_)
         .Real(26, 30, bus.GetLoadMvar(false) * base_)
-        .Real(31, 34, shuntMW * base_)
-        .Real(35, 38, shuntMvar * base_)
         .Real(39, 42, pmax * base_)
         .Real(43, 47, pgen * base_)
         .Real(48, 52, qmax * base_)
@@ -333,6 +495,17 @@ class TWriter {
       }
       return card;
     }
+    // A continuous shunt in service that holds the bus's own voltage makes it a BQ bus, whose
+    // shunt columns read back as that control.
+    const bool unitsOnline = std::any_of(bus.Generators().begin(), bus.Generators().end(),
+                                         [](const TGen* gen) { return gen->IsOnline(false); });
+    for (const TSwitchedSHunt* shunt : bus.SwitchedShunts())
+      if (!unitsOnline && shunt->GetStatus() && shunt->GetControlMode() == KySSModeContinuous &&
+          (!shunt->GetRegBus() || shunt->GetRegBus() == &bus)) {
+        card.Text(1, 2, "BQ").Text(48, 57, "").Volt(58, 61, (shunt->GetVHigh() + shunt->GetVLow()) / 2);
+        ownName();
+        return card;
+      }
     const std::vector<TGen*> remote = bus.GetRegulatingGens();
     if (!remote.empty()) {
       card.Text(1, 2, "BC").Real(48, 52, qgen * base_).Text(53, 57, "").Volt(58, 61, remote.front()->GetVoltSetpoint());
@@ -355,13 +528,46 @@ class TWriter {
     return card;
   }
 
+  // The bus card's shunt columns hold the switched shunts in service of the control its type
+  // reads them with (continuous for BE, BQ and BV, the shunt of its X card for BX, no control
+  // for the others); the others add to Fixed, the bus's continuation card,
+  // and a control so lost is counted.
+  TCard WithShunts(TCard card, const TBus& bus, std::pair<double, double>& fixed) {
+    const char type = card.Line().size() > 1 ? card.Line()[1] : ' ';
+    const bool continuous = type == 'E' || type == 'Q' || type == 'V';
+    const TSwitchedSHunt* controlled = ControlledShunt(bus);
+    double mw = 0, mvar = 0;
+    for (const TSwitchedSHunt* shunt : bus.SwitchedShunts()) {
+      if (!shunt->GetStatus() || shunt == controlled) continue;
+      const std::uint8_t mode = shunt->GetControlMode();
+      const bool uncontrolled = mode == KySSModeFixed || mode == KySSModeBusShunt;
+      if (type != 'X' && (continuous ? mode == KySSModeContinuous : uncontrolled)) {
+        mw += shunt->GetNominalMW();
+        mvar += shunt->GetNominalMvar();
+        continue;
+      }
+      fixed.first += shunt->GetNominalMW();
+      fixed.second += shunt->GetNominalMvar();
+      if (!uncontrolled) ++shuntsMadeFixed_;
+    }
+    // A BX card's shunt columns make the shunt its X card gives the steps of: its present
+    // value stands there.
+    if (type == 'X' && controlled) {
+      mw = controlled->GetNominalMW();
+      mvar = controlled->GetNominalMvar();
+    }
+    return card.Real(31, 34, mw * base_).Real(35, 38, mvar * base_);
+  }
+
   void WriteBranches() {
     std::vector<TCard> equivalents, transformers, shifters, lines;
     for (TTRLine* branch = case_.FirstBranch(); branch; branch = branch->NextBranch()) {
-      if (!branch->IsClosed() || !branch->GetFromBus() || !branch->GetToBus()) continue;
+      if (!branch->GetFromBus() || !branch->GetToBus()) continue;
       const TBus& from = *branch->GetFromBus();
       const TBus& to = *branch->GetToBus();
       const TXFormer* xf = branch->XFData();
+      // The kVs as the cards write them, which the reader divides the taps and amps by.
+      const double fromKV = AsWritten(from.GetNomVolt(), 4), toKV = AsWritten(to.GetNomVolt(), 4);
       TCard card(" ");
       card.Text(4, 6, branch->OwnerList() && branch->OwnerList()->Count() > 0
                           ? OwnerName(case_, branch->OwnerList()->Entries()[0].Number)
@@ -377,39 +583,66 @@ class TWriter {
           .Real(39, 44, branch->GetR())
           .Real(45, 50, branch->GetX());
       if (!xf && std::fabs(from.GetNomVolt() - to.GetNomVolt()) <= 0.1) {
-        const double amps = from.GetNomVolt() > 0 ? base_ * 1e6 / (kSqrt3 * from.GetNomVolt() * 1000) : 0;
-        card.Real(34, 37, branch->GetRatingMVA(1) * amps).Real(81, 84, branch->GetRatingMVA(2) * amps).Real(85, 88, branch->GetRatingMVA(3) * amps);
+        const double amps = fromKV > 0 ? base_ * 1e6 / (kSqrt3 * fromKV * 1000) : 0;
+        card.Real(34, 37, branch->GetRatingMVA(1) * amps);
         if (HasLineShunts(*branch)) {
+          // An equivalent branch holds a thermal rating (the first) and a bottleneck rating,
+          // which the reader gives the second and third.
+          card.Real(81, 84, branch->GetRatingMVA(1) * amps).Real(85, 88, branch->GetRatingMVA(2) * amps);
+          if (AsWritten(branch->GetRatingMVA(3) * amps, 4) != AsWritten(branch->GetRatingMVA(2) * amps, 4)) ++thirdRatings_;
           card.Text(1, 1, "E")
               .Real(51, 56, GetFromLineShuntG(*branch) + branch->GetG() / 2)
               .Real(57, 62, GetFromLineShuntB(*branch) + branch->GetB() / 2)
               .Real(63, 68, GetToLineShuntG(*branch) + branch->GetG() / 2)
               .Real(69, 74, GetToLineShuntB(*branch) + branch->GetB() / 2);
-          equivalents.push_back(card);
+          equivalents.push_back(OutOfServiceDotted(card, *branch));
         } else {
+          card.Real(81, 84, branch->GetRatingMVA(2) * amps).Real(85, 88, branch->GetRatingMVA(3) * amps);
           card.Text(1, 1, "L").Real(51, 56, branch->GetG() / 2).Real(57, 62, branch->GetB() / 2);
-          lines.push_back(card);
+          lines.push_back(OutOfServiceDotted(card, *branch));
         }
         continue;
       }
       const std::int16_t type = branch->GetXFType();
       const bool shifter = type == KyXFTypePhase;
       const double magG = xf ? xf->GetMagnetizingG() : 0, magB = xf ? xf->GetMagnetizingB() : 0;
-      card.Text(1, 2, shifter ? "TP" : "T ")
-          .Real(34, 37, branch->GetRatingMVA(1) * base_)
+      const double b = branch->GetB() + magB + GetFromLineShuntB(*branch) + GetToLineShuntB(*branch);
+      card.Real(34, 37, branch->GetRatingMVA(1) * base_)
           .Real(81, 84, branch->GetRatingMVA(2) * base_)
           .Real(85, 88, branch->GetRatingMVA(3) * base_)
           .Real(51, 56, branch->GetG() + magG + GetFromLineShuntG(*branch) + GetToLineShuntG(*branch))
-          .Real(57, 62, branch->GetB() + magB + GetFromLineShuntB(*branch) + GetToLineShuntB(*branch))
-          .Real(63, 67, shifter ? branch->GetPhase() : branch->GetTap() * from.GetNomVolt())
-          .Real(68, 72, to.GetNomVolt());
-      std::vector<TCard>& list = shifter ? shifters : transformers;
-      list.push_back(card);
-      if (xf && xf->GetAutoControl() == 1 && (type == KyXFTypePhase || type == KyXFTypeMvar || (type == KyXFTypeLTC && xf->GetRegBus())))
-        list.push_back(RegulatorCard(*branch, *xf, type));
+          .Real(57, 62, b);
+      // A T card holds the tap, a TP card the phase shift; a transformer with both has both
+      // cards, the T card first: the TP card then changes the branch the T card made.
+      const bool tapped = AsWritten(branch->GetTap() * fromKV, 5) != AsWritten(fromKV, 5);
+      const bool shifted = AsWritten(branch->GetPhase(), 5) != 0;
+      const bool tapCard = !shifter || tapped, phaseCard = shifter || shifted;
+      if (tapCard && phaseCard) {
+        if (!branch->IsClosed()) ++dottedPairs_;
+        else if (AsWritten(b, 6) > 0) ++positiveShifterB_;
+      }
+      const bool regulates = branch->IsClosed() && xf && xf->GetAutoControl() == 1 &&
+                             (type == KyXFTypePhase || type == KyXFTypeMvar || (type == KyXFTypeLTC && xf->GetRegBus()));
+      if (tapCard) {
+        TCard tap = card;
+        tap.Text(1, 2, "T ").Real(63, 67, branch->GetTap() * fromKV).Real(68, 72, toKV);
+        transformers.push_back(OutOfServiceDotted(tap, *branch));
+        if (regulates && !shifter) transformers.push_back(RegulatorCard(*branch, *xf, type));
+      }
+      if (phaseCard) {
+        card.Text(1, 2, "TP").Real(63, 67, branch->GetPhase()).Real(68, 72, toKV);
+        shifters.push_back(OutOfServiceDotted(card, *branch));
+        if (regulates && shifter) shifters.push_back(RegulatorCard(*branch, *xf, type));
+      }
     }
     for (const auto* list : {&equivalents, &transformers, &shifters, &lines})
-      for (const TCard& card : *list) Emit(card, "a branch");
+      for (const TCard& card : *list) Emit(card, "branch");
+  }
+
+  // A branch out of service is its card behind a '.', which the reader reads out of service.
+  static TCard OutOfServiceDotted(TCard card, const TTRLine& branch) {
+    if (!branch.IsClosed()) card.Dot();
+    return card;
   }
 
   TCard RegulatorCard(const TTRLine& branch, const TXFormer& xf, std::int16_t type) const {
@@ -420,7 +653,7 @@ class TWriter {
     card.Text(20, 27, Trim(to.GetName())).Real(28, 31, to.GetNomVolt());
     if (type == KyXFTypeLTC && xf.GetRegBus())
       card.Text(34, 41, Trim(xf.GetRegBus()->GetName())).Real(42, 45, xf.GetRegBus()->GetNomVolt());
-    const double scale = type == KyXFTypePhase ? 1 : from.GetNomVolt();
+    const double scale = type == KyXFTypePhase ? 1 : AsWritten(from.GetNomVolt(), 4);
     card.Real(46, 50, xf.GetTapMax() * scale).Real(51, 55, xf.GetTapMin() * scale);
     const long n = xf.GetTapStep() > 0 ? std::lround((xf.GetTapMax() - xf.GetTapMin()) / xf.GetTapStep()) : 0;
     const long taps = std::clamp(n + 1, 1L, 99L);
@@ -449,10 +682,31 @@ class TWriter {
     return card;
   }
 
+  void LogBranchLosses() {
+    const auto count = [](int n, const char* one, const char* more) { return std::to_string(n) + (n == 1 ? one : more); };
+    if (shuntsMadeFixed_ > 0)
+      Log("IPF: " + count(shuntsMadeFixed_, " switched shunt", " switched shunts") +
+          " in voltage control were written as fixed shunts (a bus card holds the control of one shunt)");
+    if (thirdRatings_ > 0)
+      Log("IPF: the third rating of " + count(thirdRatings_, " branch", " branches") +
+          " with line shunts was written as its second (an equivalent branch card holds two)");
+    if (positiveShifterB_ > 0)
+      Log("IPF: the shunt susceptance of " + count(positiveShifterB_, " transformer", " transformers") +
+          " with both a tap and a phase shift reads back negative (its second card makes it so)");
+    if (dottedPairs_ > 0)
+      Log("IPF: " + count(dottedPairs_, " transformer", " transformers") +
+          " out of service kept only " + (dottedPairs_ == 1 ? "its" : "their") +
+          " tap of a tap and a phase shift (a card behind a '.' does not change the branch of the card before it)");
+  }
+
   std::ostream& out_;
   TPowerSystem& case_;
   IKyLogSink* log_;
   double base_;
+  std::map<std::string, int> overflows_;
+  std::map<std::pair<const TZone*, const TArea*>, std::string> zoneCodes_;
+  std::map<const TArea*, std::string> areaNames_;
+  int shuntsMadeFixed_ = 0, thirdRatings_ = 0, positiveShifterB_ = 0, dottedPairs_ = 0;
 };
 
 }  // namespace

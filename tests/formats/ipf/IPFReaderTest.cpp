@@ -105,6 +105,10 @@ TEST_F(IPFReaderTest, BusSubtypesTakeTheirVoltagesGenerationAndShunts) {
   ASSERT_TRUE(v500 && own && slack && xb && fix && g1 && dot);
   EXPECT_NEAR(v500->GetVoltPU(), 1.08, 1e-9);
   EXPECT_TRUE(own->GetUseOwnLimits());
+  // Every one of the bus's own limits, the first among them.
+  ASSERT_TRUE(own->GetOwnLowLimits() && own->GetOwnHighLimits());
+  for (const float low : *own->GetOwnLowLimits()) EXPECT_NEAR(low, 0.95, 1e-6);
+  for (const float high : *own->GetOwnHighLimits()) EXPECT_NEAR(high, 1.05, 1e-6);
   EXPECT_NEAR(own->GetVoltPU(), 1.03, 1e-9);
   EXPECT_EQ(slack->GetBusType(), KyBusTypeSlack);
   EXPECT_NEAR(slack->GetAngleRad() * 180 / 3.141592653589793, -10.5, 1e-9);

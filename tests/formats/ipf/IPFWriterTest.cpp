@@ -10,6 +10,9 @@
 #include "foundation/LocaleSettings.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
+#include "network/groups/Zone.h"
 
 namespace ky {
 namespace ipf_writer_test {
@@ -49,7 +52,7 @@ TEST_F(IPFWriterTest, NumbersUseTheDotWhateverTheLocaleAndNeverACutNumber) {
   EXPECT_EQ(deck.find(','), std::string::npos);
   const std::string card = test::FindCard(deck, "B  1  B2");
   EXPECT_EQ(card.substr(20, 10), "9999910.0 ");
-  EXPECT_TRUE(Logged("IPF card of B2: a value too large for its field was written as the largest value the field holds"));
+  EXPECT_TRUE(Logged("IPF: 1 bus card held a value too large for its field, written as the largest value the field holds"));
   TOPFSystem again("IPF");
   test::ReadDeck(deck, again, &log_);
   EXPECT_NEAR(again.GetBusByNameAndKV("B2", true, 230)->GetLoadMvar(false), 0.1, 1e-6);
@@ -106,6 +109,80 @@ TEST_F(IPFWriterTest, SwitchedReactanceBlocksAllReachTheFile) {
   const auto blocks = [](TPowerSystem& c) { return c.GetBusByNameAndKV("P", true, 230)->SwitchedShunts().front()->GetBlocks(); };
   EXPECT_EQ(blocks(again), blocks(ps)) << written;
   EXPECT_EQ(blocks(ps).size(), 3U);
+}
+
+// A transformer of fixed tap with a phase shift is a T card and a TP card: both come back,
+// also on a second transformer of the pair; the taps are over the kVs as the cards write them.
+TEST_F(IPFWriterTest, ATransformerKeepsBothItsTapAndItsPhaseShift) {
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  TTRLine* transformer = ps.GetBusByNameAndKV("A1", true, 230)->FindBranch(ps.GetBusByNameAndKV("A1", true, 115), "");
+  ASSERT_TRUE(transformer && transformer->XFData());
+  transformer->SetPhase(-2.4);
+  const double tap = transformer->GetTap();
+  const std::string deck = test::WriteDeck(ps, &log_);
+  TOPFSystem again("IPF");
+  test::ReadDeck(deck, again, &log_);
+  const TTRLine* back = again.GetBusByNameAndKV("A1", true, 230)->FindBranch(again.GetBusByNameAndKV("A1", true, 115), "");
+  ASSERT_TRUE(back) << deck;
+  EXPECT_NEAR(back->GetPhase(), -2.4, 1e-6) << deck;
+  EXPECT_NEAR(back->GetTap(), tap, 1e-6) << deck;
+  EXPECT_NEAR(back->GetX(), transformer->GetX(), 1e-9);
+  EXPECT_EQ(again.BranchCount(), ps.BranchCount());
+}
+
+// Zone codes are two columns: zones whose names share their first two characters stay apart,
+// and the buses of a zone in two areas come back in their own areas (counted lines).
+TEST_F(IPFWriterTest, ZonesKeepTheirBusesApartAndInTheirAreas) {
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  TBus* b2 = ps.GetBusByNameAndKV("B2", true, 230);
+  TBus* c1 = ps.GetBusByNameAndKV("C1", true, 230);
+  TBus* a1 = ps.GetBusByNameAndKV("A1", true, 230);
+  ASSERT_TRUE(b2 && c1 && a1 && b2->GetZone() == a1->GetZone() && c1->GetZone() != b2->GetZone());
+  b2->GetZone()->SetName("ZONE1");
+  c1->GetZone()->SetName("ZONE2");
+  TArea* area1 = ps.GetAreaByName("AREA1");
+  ASSERT_TRUE(area1 && c1->GetArea() == area1 && a1->GetArea() != area1);
+  ps.MoveBusToArea(b2, area1, true, true, false);
+  const std::string deck = test::WriteDeck(ps, &log_);
+  EXPECT_TRUE(Logged("IPF: 2 zone names were cut to 2 characters (the format's width)"));
+  EXPECT_TRUE(Logged("IPF: 1 zone was written with a code of its own (the first two characters of its name were "
+                     "another zone's)"));
+  EXPECT_TRUE(Logged("IPF: 1 zone with buses in more than one area was written as one zone per area (the format "
+                     "gives a zone one area)"));
+  TOPFSystem again("IPF");
+  test::ReadDeck(deck, again, &log_);
+  const auto back = [&](const char* name) { return again.GetBusByNameAndKV(name, true, 230); };
+  ASSERT_TRUE(back("B2") && back("C1") && back("A1")) << deck;
+  EXPECT_NE(back("C1")->GetZone(), back("A1")->GetZone()) << deck;
+  EXPECT_NE(back("B2")->GetZone(), back("A1")->GetZone()) << deck;
+  ASSERT_TRUE(back("B2")->GetArea() && back("A1")->GetArea()) << deck;
+  EXPECT_EQ(back("B2")->GetArea()->GetName(), "AREA1") << deck;
+  EXPECT_EQ(back("C1")->GetArea()->GetName(), "AREA1") << deck;
+  EXPECT_NE(back("A1")->GetArea()->GetName(), "AREA1") << deck;
+}
+
+// Areas are found by name when read: two areas of one name come back as two areas, the later
+// one under its number, each with its own buses.
+TEST_F(IPFWriterTest, AreasOfOneNameComeBackApart) {
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  TBus* a1 = ps.GetBusByNameAndKV("A1", true, 230);
+  TBus* c1 = ps.GetBusByNameAndKV("C1", true, 230);
+  ASSERT_TRUE(a1 && c1 && a1->GetArea() && c1->GetArea() && a1->GetArea() != c1->GetArea());
+  TArea* other = a1->GetArea();
+  other->SetName(c1->GetArea()->GetName());
+  const int areas = static_cast<int>(ps.Areas().size());
+  const std::string deck = test::WriteDeck(ps, &log_);
+  EXPECT_TRUE(Logged("IPF: 1 area was written under its number (an area before it had its name)"));
+  TOPFSystem again("IPF");
+  test::ReadDeck(deck, again, &log_);
+  EXPECT_EQ(static_cast<int>(again.Areas().size()), areas) << deck;
+  const TBus* backA1 = again.GetBusByNameAndKV("A1", true, 230);
+  const TBus* backC1 = again.GetBusByNameAndKV("C1", true, 230);
+  ASSERT_TRUE(backA1 && backC1 && backA1->GetArea() && backC1->GetArea()) << deck;
+  EXPECT_NE(backA1->GetArea(), backC1->GetArea()) << deck;
 }
 
 }  // namespace ipf_writer_test

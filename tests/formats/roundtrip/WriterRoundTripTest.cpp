@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +56,7 @@
 #include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
 #include "network/groups/Zone.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
@@ -165,6 +167,20 @@ const std::vector<TFields>& CommonFormatFields() {
   return fields;
 }
 
+// What an IPF deck holds: buses by name and base kV (numbered by them when read), the totals
+// of a bus's units and loads, branches with their taps, and areas by name; its fields fix the
+// digits (AsIPFHolds).
+const std::vector<TFields>& IPFFields() {
+  static const std::vector<TFields> fields = {
+      {"Bus", {"BusNum", "BusName", "BusNomVolt"}},
+      {"Gen", {"GenStatus", "GenMW", "GenMWMax", "GenMVRMin", "GenMVRMax"}},
+      {"Load", {"LoadStatus", "LoadSMW", "LoadSMVR"}},
+      {"Branch", {"LineStatus", "LineR", "LineX", "LineC", "LineAMVA", "LineTap", "LinePhase"}},
+      {"Area", {"AreaName"}},
+  };
+  return fields;
+}
+
 // ---- Cases ----
 
 struct TCase {
@@ -243,7 +259,10 @@ std::string OpenForComposite(std::uint8_t type) {
       // (ShuntsAsAnOlderRawRevisionHolds, HeldSnapshot, AsRawWithoutTransformerDataHolds).
       // Before 27 the magnetizing admittance was not written (0.0066 pu at the star bus).
       return "";
-    case TFamily::IPF: return "";
+    case TFamily::IPF:
+      // Compared with the case the format's rules make of it (AsIPFHolds).
+      return "the bus's switched shunts beyond the one of each control a bus card holds come back as fixed "
+             "shunts (their blocks and present steps otherwise): the solution moves up to 0.015 pu";
   }
   return "";
 }
@@ -254,7 +273,7 @@ std::vector<TRow> Rows() {
   RegisterForeignCaseFormats();
   for (const std::uint8_t type : WritableCaseFileTypes()) {
     const std::optional<TFamily> family = FamilyOfType(type);
-    if (!family || *family == TFamily::IPF) continue;
+    if (!family) continue;
     rows.push_back({kComposite, type, false, OpenForComposite(type)});
   }
   // The faults of the public cases, each where it showed.
@@ -551,6 +570,229 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
   }
 }
 
+// A number as an IPF field of Width columns reads back: the decimals the width leaves after
+// the sign and the integer digits (none before the point below 1), so a value below half of
+// the last decimal is blank and read as 0.
+// A value whose integer digits do not fit is the widest value the field holds.
+double AtCardField(double value, int width) {
+  const int sign = value < 0 ? 1 : 0;
+  const double magnitude = std::fabs(value);
+  const int integerDigits = magnitude < 1 ? 0 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  if (integerDigits > width - sign) return (sign ? -1 : 1) * (std::pow(10.0, width - sign) - 1);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::max(width - sign - integerDigits - 1, 0), value);
+  return std::strtod(text, nullptr);
+}
+float PowerAtCard(double perUnit, int width, double base) {
+  return static_cast<float>(AtCardField(perUnit * base, width) / base);
+}
+
+// The case an IPF deck holds of a case, built by the format's rules: no DC lines, FACTS
+// devices or three-winding records (the windings and the star bus stay); bus names of 8
+// characters, a repeated name and kV made unique as the writer does, and the buses numbered
+// by name and kV when read; one generator a bus, the sums of its units in service (no MW
+// minimum); one load a bus, the MW and Mvar of its loads in service; a per-unit voltage to
+// 0.001; every number at its field's digits.
+// What an IPF deck holds of a bus's shunts: its card's shunt columns the shunts in service of
+// the control the card's type reads them with (continuous on a bus held by its own unit or,
+// without units in service, by its own continuous shunt; none on a bus of a discrete shunt,
+// whose X card carries it; no control on the others), one shunt of their sum; the bus's
+// fixed shunt and the other shunts in service the continuation card's fixed shunt. Both in
+// the four columns of MW and Mvar.
+void ShuntsAsIPFHolds(TPowerSystem& ps, double base) {
+  const auto atCard = [&](double perUnit) { return PowerAtCard(perUnit, 4, base); };
+  for (TBus* bus : ps.Buses()) {
+    if (!bus->IsConnected()) continue;
+    const std::vector<TSwitchedSHunt*> shunts(bus->SwitchedShunts().begin(), bus->SwitchedShunts().end());
+    const auto inService = [](const TSwitchedSHunt* s) { return s->GetStatus() != 0; };
+    const TSwitchedSHunt* discrete = nullptr;
+    for (const TSwitchedSHunt* s : shunts)
+      if (inService(s) && s->GetControlMode() == KySSModeDiscrete) {
+        discrete = s;
+        break;
+      }
+    bool unitsOnline = false, ownAVR = false, otherAVR = false;
+    for (const TGen* gen : bus->Generators())
+      if (gen->IsOnline(false)) {
+        unitsOnline = true;
+        if (gen->GetAVR() && !ownAVR && !otherAVR) (gen->GetRegBus() && gen->GetRegBus() != bus ? otherAVR : ownAVR) = true;
+      }
+    const bool ownContinuous = std::any_of(shunts.begin(), shunts.end(), [&](const TSwitchedSHunt* s) {
+      return inService(s) && s->GetControlMode() == KySSModeContinuous && (!s->GetRegBus() || s->GetRegBus() == bus);
+    });
+    char reads = 'N';  // no control
+    if (bus->GetBusType() == KyBusTypeSlack || otherAVR) reads = 'N';
+    else if (ownAVR || (!unitsOnline && ownContinuous)) reads = 'C';
+    else if (!bus->GetRegulatingGens().empty()) reads = 'N';
+    else if (discrete) reads = 'X';
+    double g = bus->GetShuntG(), b = bus->GetShuntB(), columnsMW = 0, columnsMvar = 0;
+    TSwitchedSHunt* kept = nullptr;
+    for (TSwitchedSHunt* s : shunts) {
+      if (!inService(s) || s == discrete) continue;
+      const std::uint8_t mode = s->GetControlMode();
+      const bool uncontrolled = mode == KySSModeFixed || mode == KySSModeBusShunt;
+      if (reads != 'X' && (reads == 'C' ? mode == KySSModeContinuous : uncontrolled)) {
+        columnsMW += s->GetNominalMW();
+        columnsMvar += s->GetNominalMvar();
+        if (!kept) {
+          kept = s;
+          continue;
+        }
+      } else {
+        g += s->GetNominalMW();
+        b += s->GetNominalMvar();
+      }
+      ASSERT_TRUE(TSwitchedShuntList(*bus).RemoveShunt(s));
+      delete s;
+    }
+    if (kept) {
+      kept->SetNominalMW(atCard(columnsMW));
+      kept->SetNominalMvar(atCard(columnsMvar));
+    }
+    bus->SetShuntGValue(atCard(g));
+    bus->SetShuntBValue(atCard(b));
+  }
+}
+
+void AsIPFHolds(TPowerSystem& ps) {
+  const double base = GetSBase();
+  ShuntsAsIPFHolds(ps, base);
+  if (::testing::Test::HasFatalFailure()) return;
+  while (!ps.DCLines().empty()) ASSERT_TRUE(ps.DeleteDCLine(ps.DCLines().front(), -1));
+  while (!ps.FactsDevices().empty()) ASSERT_TRUE(ps.DeleteFactsDevice(ps.FactsDevices().front().get()));
+  while (!ps.ThreeWindingXFs().empty()) ASSERT_TRUE(ps.DeleteThreeWindingXF(ps.ThreeWindingXFs().front().get()));
+  if (ps.HasBusNameLongerThan(8)) ps.ShortenBusNames(8, nullptr);
+  {
+    // Of several buses of one name and kV (within 0.1 kV) the later in name order are
+    // renamed ZZZ and their place in that order.
+    std::vector<TBus*> sorted(ps.Buses());
+    const auto key = [](const TBus* bus) { return AsciiUpperText(TrimBlankView(bus->GetName())); };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TBus* a, const TBus* b) {
+      return key(a) != key(b) ? key(a) < key(b) : a->GetNomVolt() < b->GetNomVolt();
+    });
+    for (std::size_t i = 1, current = 0; i < sorted.size(); ++i) {
+      if (key(sorted[i]) == key(sorted[current]) &&
+          std::fabs(sorted[i]->GetNomVolt() - sorted[current]->GetNomVolt()) < 0.1)
+        ps.RenameBus(sorted[i], "ZZZ" + std::to_string(i));
+      else
+        current = i;
+    }
+  }
+  // An interchange card sets its two areas' interchange outside the transactions to 0.
+  for (TArea* area : ps.Areas())
+    for (const TStudyTrans* transaction : area->StudyTransactions())
+      for (TArea* end : {transaction->GetExportingArea(), transaction->GetImportingArea()})
+        if (end) end->SetUnspecifiedInterchange(0);
+  // Areas are found by name: a name an area before it has comes back as the area's number.
+  std::set<std::string> areaNames;
+  for (TArea* area : ps.Areas()) {
+    area->SetName(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 10)));
+    if (!areaNames.insert(AsciiUpperText(area->GetName())).second) {
+      area->SetName(std::to_string(area->GetNumber()));
+      ASSERT_TRUE(areaNames.insert(area->GetName()).second) << "an area named as another area's number";
+    }
+    // An area card's slack bus puts the area on area slack control, and only that.
+    if (area->GetAGCStatus() != KyAGCAreaSlack) {
+      area->SetAGCStatus(KyAGCOff);
+      area->SetSlackBus(nullptr);
+    }
+  }
+  // Parallel branches are circuits 1, 2, ... 9, A, B ... in the order of the branch list.
+  std::map<std::pair<int, int>, int> circuits;
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    const int a = line->GetFromBus()->GetBusNum(), b = line->GetToBus()->GetBusNum();
+    const int n = ++circuits[{std::min(a, b), std::max(a, b)}];
+    line->SetCircuit(std::string(1, static_cast<char>(n <= 9 ? '0' + n : n + 55)));
+  }
+  for (TBus* bus : ps.Buses()) {
+    const float mw = PowerAtCard(bus->GetLoadMW(false), 5, base);
+    const float mvar = PowerAtCard(bus->GetLoadMvar(false), 5, base);
+    while (!bus->Loads().empty()) bus->DeleteLoad(bus->Loads().front());
+    if (mw != 0 || mvar != 0)
+      bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), 0, mw, mvar, 0, 0, 0, 0, 1, 1), false);
+    double pmax = 0, pgen = 0, qmax = 0, qmin = 0;
+    TGen* kept = nullptr;
+    const std::vector<TGen*> units(bus->Generators().begin(), bus->Generators().end());
+    for (TGen* gen : units)
+      if (gen->IsOnline(false)) {
+        pmax += gen->GetMWMax();
+        pgen += gen->GetGenMW();
+        qmax += gen->GetMvarMax();
+        qmin += gen->GetMvarMin();
+        if (!kept) kept = gen;
+      }
+    for (TGen* gen : units) {
+      if (gen != kept) {
+        ASSERT_TRUE(ps.DeleteGen(gen));
+      }
+    }
+    if (!kept) continue;
+    kept->SetID("1");
+    kept->SetMWMax(PowerAtCard(pmax, 4, base));
+    kept->SetMWMin(0);
+    kept->SetMW(PowerAtCard(pgen, 5, base));
+    kept->SetMvarMax(PowerAtCard(qmax, 5, base));
+    kept->SetMvarMin(PowerAtCard(qmin, 5, base));
+    kept->SetVoltSetpoint(static_cast<float>(std::round(static_cast<double>(kept->GetVoltSetpoint()) * 1000) / 1000));
+  }
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    line->SetR(AtCardField(line->GetR(), 6));
+    line->SetX(AtCardField(line->GetEnteredX(), 6));
+    // The kVs as the cards write them: the taps and amps are read back over them.
+    const double fromKV = AtCardField(line->GetFromBus()->GetNomVolt(), 4);
+    TBranchRatings ratings = line->GetRatings();
+    const bool isLine = !line->XFData() && std::fabs(line->GetFromBus()->GetNomVolt() - line->GetToBus()->GetNomVolt()) <= 0.1;
+    // A line's ratings in amps at its from bus's kV, a transformer's in MVA.
+    const double amps = isLine && fromKV > 0 ? base * 1e6 / (std::sqrt(3.0) * fromKV * 1000) : base;
+    for (std::size_t i = 0; i < ratings.size(); ++i)
+      ratings[i] = i < 3 ? static_cast<float>(AtCardField(ratings[i] * amps, 4) / amps) : 0;
+    if (isLine && HasLineShunts(*line)) {
+      // An equivalent branch: its thermal and bottleneck ratings (the second read as the
+      // third too), and the branch's own admittance halved into its line shunts in service.
+      ratings[2] = ratings[1];
+      const std::array<std::pair<double, double>, 2> ends{
+          std::pair{AtCardField(GetFromLineShuntG(*line) + line->GetG() / 2, 6), AtCardField(GetFromLineShuntB(*line) + line->GetB() / 2, 6)},
+          std::pair{AtCardField(GetToLineShuntG(*line) + line->GetG() / 2, 6), AtCardField(GetToLineShuntB(*line) + line->GetB() / 2, 6)}};
+      line->LineShunts().clear();
+      for (std::size_t end = 0; end < ends.size(); ++end)
+        if (ends[end].first != 0 || ends[end].second != 0)
+          line->LineShunts().push_back(std::make_unique<TLineShunts>(line, static_cast<float>(ends[end].first),
+                                                                     static_cast<float>(ends[end].second), end == 0, 1, ""));
+      line->SetG(0);
+      line->SetB(0);
+    }
+    line->SetRatings(ratings);
+    if (isLine) {
+      if (!HasLineShunts(*line)) {
+        line->SetG(2 * AtCardField(line->GetG() / 2, 6));
+        line->SetB(2 * AtCardField(line->GetB() / 2, 6));
+      }
+      continue;
+    }
+    // A transformer card holds one shunt admittance: the branch's, its magnetizing
+    // admittance's and its line shunts' in service, read back as the branch's. A transformer
+    // with a tap and a phase shift is a T card and a TP card, which makes the B negative.
+    const TXFormer* xf = line->XFData();
+    // A branch of two kVs without transformer data reads back with the data a new
+    // transformer gets.
+    if (!xf)
+      line->SetXFData(std::make_unique<TXFormer>(KyXFTypeFixed, line, nullptr, 0.51, 1.5, 0.51, 1.5, 0.00625, 0, 0));
+    const double g = line->GetG() + (xf ? xf->GetMagnetizingG() : 0) + GetFromLineShuntG(*line) + GetToLineShuntG(*line);
+    const double b = line->GetB() + (xf ? xf->GetMagnetizingB() : 0) + GetFromLineShuntB(*line) + GetToLineShuntB(*line);
+    const bool shifter = line->GetXFType() == KyXFTypePhase;
+    const double tap = AtCardField(line->GetTap() * fromKV, 5) / AtCardField(fromKV, 5);
+    const double phase = AtCardField(line->GetPhase(), 5);
+    const bool tapCard = !shifter || tap != 1, phaseCard = shifter || phase != 0;
+    line->SetMagnetizingAdmittance(0, 0);
+    line->LineShunts().clear();
+    line->SetG(AtCardField(g, 6));
+    line->SetB(tapCard && phaseCard ? -std::fabs(AtCardField(b, 6)) : AtCardField(b, 6));
+    line->SetPhase(phaseCard && (line->IsClosed() || !tapCard) ? phase : 0);
+    line->SetTap(tapCard ? AtCardField(line->GetTap() * fromKV, 5) / fromKV : 1);
+  }
+  ps.RenumberBusesByName();
+}
+
 // What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
 // one switched shunt a bus, numbered from 1 (the others in service go into the bus's shunt,
 // those out of service are lost; a counted line of the save). So the shunts are compared as
@@ -791,6 +1033,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const std::vector<TFields>* held = family == TFamily::Native || family == TFamily::Aux ? nullptr
                                      : family == TFamily::CF                          ? &CommonFormatFields()
                                      : family == TFamily::EPC                         ? &EPCFields()
+                                     : family == TFamily::IPF                         ? &IPFFields()
                                                                                       : &PowerFlowFields();
   TSnapshot before = HeldSnapshot(*written, row.Type, held);
   log_.Clear();
@@ -948,6 +1191,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     for (TBus* bus : written->Buses())
       bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
     AsCommonFormatHolds(*written);
+    if (::testing::Test::HasFatalFailure()) return;
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+
+  if (family == TFamily::IPF) {
+    AsIPFHolds(*written);
     if (::testing::Test::HasFatalFailure()) return;
     before = HeldSnapshot(*written, row.Type, held);
   }
@@ -1240,6 +1489,17 @@ std::vector<TRow> NotHeldRows() {
        "EPC: the ratings of the secondary and tertiary windings of 1 three-winding transformer were not written (the "
        "version holds the primary's only)"},
       {kComposite, 30, false, "EPC: 1 bus name was shortened to 8 characters (the version's width)"},
+      {kComposite, KyFileTypeIPF, false,
+       "IPF: 2 generators out of service were not written (the format holds a bus's units in service as their sums)"},
+      {kComposite, KyFileTypeIPF, false, "IPF: 1 DC line was not written (the writer has no DC cards)"},
+      {kComposite, KyFileTypeIPF, false, "IPF: 1 FACTS device was not written (the format has no FACTS devices)"},
+      {kComposite, KyFileTypeIPF, false, "IPF: 1 bus name was cut to 8 characters (the format's width)"},
+      {kComposite, KyFileTypeIPF, false,
+       "IPF: the third rating of 1 branch with line shunts was written as its second (an equivalent branch card "
+       "holds two)"},
+      // Units of 10 000 MW and Mvar do not fit a bus card's columns: one line for all the cards.
+      {{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat}, KyFileTypeIPF, false,
+       "IPF: 69 bus cards held a value too large for its field, written as the largest value the field holds"},
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
@@ -1501,6 +1761,26 @@ const TPublicOpen kPublicOpen[] = {
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
      "wecc240_v32_type9"},
+    // The IPF deck, compared with the case its rules make of it (AsIPFHolds).
+    {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not in "
+     "the case written: the solution moves up to 0.31 pu (every field the deck holds comes back)",
+     "kundur_v32_andes_type35"},
+    {"4 transformers of tap control LTC whose control is off come back Fixed: the solution moves "
+     "up to 0.11 pu (every field the deck holds comes back)",
+     "ieee14_v32_andes_type35"},
+    {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
+     "ieee300_modified_noHVDC_v30_type35"},
+    {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
+     "mp_case2383wp_v33_type35"},
+    {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts are "
+     "compared at their four columns)",
+     "mp_case_ACTIVSg2000_v33_type35"},
+    {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts are "
+     "compared at their four columns)",
+     "wecc240_v32_type35"},
+    {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every field "
+     "the deck holds comes back",
+     "ieee300cdf_type35"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
@@ -1551,7 +1831,7 @@ std::vector<TRow> PublicRows() {
   std::vector<TRow> rows;
   for (const std::uint8_t type : WritableCaseFileTypes()) {
     const std::optional<TFamily> family = FamilyOfType(type);
-    if (!family || *family == TFamily::IPF) continue;
+    if (!family) continue;
     for (const TCase& c : cases) rows.push_back({c, type, false, OpenForPublic(c.Name, type)});
   }
   return rows;
