@@ -1657,6 +1657,9 @@ const TPublicOpen kPublicOpen[] = {
      "to 208 fields differ: Bus BusB:1 12 -> 0, Bus BusB:1 20 -> 0, Shunt SSBlockMVarPerStep "
      "(an object not in the case written)  -> 12 and more",
      "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48"},
+    {"4 transformers of tap control LTC whose control is off come back Fixed: the solution "
+     "moves up to 0.11 pu (every field the deck holds comes back)",
+     "ieee14_v32_andes_type35"},
     {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
      "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does "
      "not solve; the solution moves up to 1.5 pu",
@@ -1673,6 +1676,8 @@ const TPublicOpen kPublicOpen[] = {
      "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
      "case written)  -> 19 and more",
      "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
+    {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
+     "ieee300_modified_noHVDC_v30_type35"},
     {"up to 1009 fields differ: Branch LineTap 1.00367 -> 1.0037, Bus BusAngle "
      "3.3653200000000005 -> 3.37, Bus BusPUVolt 1.0137218 -> 1.0137; the solution moves up to "
      "0.0031 pu",
@@ -1688,6 +1693,9 @@ const TPublicOpen kPublicOpen[] = {
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
+    {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every "
+     "field the deck holds comes back",
+     "ieee300cdf_type35"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 30 fields differ: Bus BusB:1 4.3 -> 0, Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep "
      "(an object not in the case written)  -> 4.3 and more",
@@ -1704,6 +1712,10 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case2383wp_v33_type30 mp_case2383wp_v33_type31 mp_case2383wp_v33_type32 "
      "mp_case2383wp_v33_type36 mp_case2383wp_v33_type40 mp_case2383wp_v33_type46 "
      "mp_case2383wp_v33_type48 mp_case2383wp_v33_type8"},
+    {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not "
+     "in the case written: the solution moves up to 0.31 pu (every field the deck holds comes "
+     "back)",
+     "kundur_v32_andes_type35"},
     {"up to 32 fields differ: Load LoadIMVR (an object missing) 0 -> , Load LoadIMW (an "
      "object missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an "
      "object missing) 1159 ->  and more",
@@ -1717,6 +1729,8 @@ const TPublicOpen kPublicOpen[] = {
      "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
     {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
      "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
+    {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
+     "mp_case2383wp_v33_type35"},
     {"every field reads back, but the expected case does not solve as the case it was built "
      "from (at 2382 buses, with the transformer rules of the revision applied or not), and "
      "the case read back solves up to 0.0001 pu apart from it",
@@ -1745,12 +1759,18 @@ const TPublicOpen kPublicOpen[] = {
      "Bus BusRad -0.607953365780573 -> -0.6079533657805729",
      "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
      "mp_case_ACTIVSg2000_v33_type42"},
+    {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts "
+     "are compared at their four columns)",
+     "mp_case_ACTIVSg2000_v33_type35"},
     {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to "
      "1.5e-08 pu",
      "mp_case_ACTIVSg2000_v33_type9"},
     {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
      "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
      "wecc240_v32_type8"},
+    {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts "
+     "are compared at their four columns)",
+     "wecc240_v32_type35"},
     {"up to 8 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
      "(an object missing) 2 -> , Area BusSlack (an object missing) -> , Area AreaName (an "
      "object not in the case written)  -> CALIFORN and more",
@@ -1761,26 +1781,6 @@ const TPublicOpen kPublicOpen[] = {
      "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
      "0.9692; the solution moves up to 0.0077 pu",
      "wecc240_v32_type9"},
-    // The IPF deck, compared with the case its rules make of it (AsIPFHolds).
-    {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not in "
-     "the case written: the solution moves up to 0.31 pu (every field the deck holds comes back)",
-     "kundur_v32_andes_type35"},
-    {"4 transformers of tap control LTC whose control is off come back Fixed: the solution moves "
-     "up to 0.11 pu (every field the deck holds comes back)",
-     "ieee14_v32_andes_type35"},
-    {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
-     "ieee300_modified_noHVDC_v30_type35"},
-    {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
-     "mp_case2383wp_v33_type35"},
-    {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts are "
-     "compared at their four columns)",
-     "mp_case_ACTIVSg2000_v33_type35"},
-    {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts are "
-     "compared at their four columns)",
-     "wecc240_v32_type35"},
-    {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every field "
-     "the deck holds comes back",
-     "ieee300cdf_type35"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
