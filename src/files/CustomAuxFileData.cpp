@@ -266,7 +266,24 @@ class TAuxReader {
       if (ScriptRunEndRequested()) break;
     }
     if (source_.Overlong()) return Fail(errorText, OverlongText());
+    SayNamesFindingNothing();
     return refusal_.empty() || Fail(errorText, refusal_);
+  }
+
+  // The names the records of the file gave that find nothing once the whole file is read
+  // (an option naming a filter the file does not define either): one warning line each.
+  void SayNamesFindingNothing() {
+    std::set<std::string> said;
+    for (const TKyObjectClass* cls : classesRead_) {
+      const auto objects = model_->GetObjectList(*cls);
+      if (!objects) continue;
+      for (const TKyObject* object : *objects)
+        for (const std::string& name : object->NamesFindingNothing()) {
+          const std::string line = "Warning: " + (source_.SourceName().empty() ? "" : source_.SourceName() + ": ") +
+                                   cls->objectName() + " " + name + "; the name is kept as given.";
+          if (said.insert(line).second) CustomAuxFileDataLog(log_, line);
+        }
+    }
   }
 
   static std::string Shorten(const std::string& s) {
@@ -345,6 +362,7 @@ class TAuxReader {
       return UnusableSection(errorText);
     }
     headerSlip_.clear();
+    classesRead_.insert(cls);
     const TSGFieldList fields = BuildFieldList(*cls, header, line);
     TKyKeyLayout keys;
     const bool keyed = MatchKeyFields(*cls, fields, keys);
@@ -824,6 +842,8 @@ class TAuxReader {
   TAuxRecordUndo recordUndo_;
   bool recordCreated_ = false;
   std::vector<TAppliedCriteria> appliedCriteria_;
+  // The types of the DATA sections the file read.
+  std::set<const TKyObjectClass*> classesRead_;
   // The objects the section's records named so far, with the line and the text of the first.
   std::unordered_map<const TKyObject*, std::pair<int, std::string>> recordsSeen_;
   // The user declined a creation the section asked for.
