@@ -424,7 +424,8 @@ class TKyObject : public TKyPersistentObject,
   // refused and its values go back. Empty in the root.
   virtual std::string AppliedValuesProblem(std::uint16_t& fieldType, int& location) const;
   // The names the object keeps as they were given that find nothing now (an option naming a
-  // filter the program lacks), one text each: the field, the name and what it names. A file
+  // filter the program lacks), one text each, starting with the field's variable name and a
+  // blank, then the name and what it names. A file
   // load says them once it is read, since an option may stand before what it names. Empty
   // in the root.
   virtual std::vector<std::string> NamesFindingNothing() const;
