@@ -115,7 +115,8 @@ class FieldValueFamilies : public ::testing::Test {
     previousLog_ = SetKyLogSink(&quiet_);
     SetRunMode(false);
     BuildEveryTypeCase(case_);
-    for (const TMember& m : Members(case_)) {
+    held_ = Members(case_);
+    for (const TMember& m : held_) {
       // Most options are the program's, shared by every case: their texts go back at the end.
       if (m.Class->objectName().ends_with("_Options") &&
           m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever)
@@ -191,6 +192,8 @@ class FieldValueFamilies : public ::testing::Test {
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem case_{"Every type"};
   std::vector<TMember> members_;
+  // Every member of the case as built, reached or not.
+  std::vector<TMember> held_;
   std::vector<std::pair<TMember, std::string>> options_;
   std::string error_;
 };
@@ -229,6 +232,31 @@ void FieldValueFamilies::RefusedBySetDataAndData(const TMember& m, const std::st
   if (InDataHeader(m) && (Load(DataSection(m, value)) || error_.find("\"" + value + "\" " + said) == std::string::npos ||
                           FieldText(*m.Object, m.Type, m.Location) != before))
     wrong.push_back(m.Name() + " DATA \"" + value + "\": " + error_);
+}
+
+// Every type the case holds an object of is reached by the walks below: its first object is
+// found by its key values, and a statement of a field's present text changes nothing. The
+// types whose records cannot name one object stand here with the reason.
+TEST_F(FieldValueFamilies, TheWalksReachEveryTypeTheCaseHolds) {
+  const std::map<std::string, std::string> unreached{
+      {"MWTransaction", "every record makes a new transaction; no key names one"},
+      {"ReactiveCapability", "a record names the generator, and each makes a point of its curve"},
+      {"BidCurve", "a point of its load's bid curve, read and written in its load's record"},
+  };
+  std::set<std::string> reached;
+  for (const TMember& m : members_) reached.insert(m.Class->objectName());
+  std::set<std::string> held;
+  std::vector<std::string> wrong;
+  for (const TMember& m : held_) {
+    const std::string type = m.Class->objectName();
+    if (!held.insert(type).second) continue;
+    if (reached.count(type) == unreached.count(type))
+      wrong.push_back(type + (reached.count(type) ? ": reached, though listed as not" : ": not reached"));
+  }
+  for (const auto& [type, reason] : unreached)
+    if (!held.count(type)) wrong.push_back(type + ": listed, but the case holds none");
+  EXPECT_GT(held.size(), 300u);
+  ExpectNoneWrong(wrong, static_cast<int>(held.size()), "types");
 }
 
 // A count or a result (every field whose authority is never) refuses a write: SetData fails
