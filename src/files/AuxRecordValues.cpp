@@ -352,6 +352,28 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     if (fault && refusal.empty())
       refusal = RefusedValueText(place(p), value, otherReason.empty() ? reasonOf(p) : otherReason);
   }
+  // A record that leaves its object unusable as a whole (a formula that does not compile over
+  // the variables the record defines, which may follow it) is refused at its end, at the
+  // field at fault.
+  if (refusal.empty()) {
+    std::uint16_t faultType = 0;
+    int faultLocation = 0;
+    if (const std::string why = object.AppliedValuesProblem(faultType, faultLocation); !why.empty()) {
+      int at = -1;
+      for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size() && at < 0; ++p)
+        if (const TSGFieldTypeBusLoc* field = fields.GetField(p);
+            field && field->FieldType == faultType && field->Location == faultLocation)
+          at = p;
+      if (at >= 0) {
+        refusal = RefusedValueText(place(at), values[static_cast<std::size_t>(at)], why);
+      } else {
+        TFieldPlace where = place(0);
+        where.Field = KyObjectFieldVariableName(faultType, faultLocation);
+        refusal = RefusedValueText(
+            where, std::string(TrimBlankView(object.SGGetField(faultType, faultLocation, 0, 0))), why);
+      }
+    }
+  }
   if (!refusal.empty()) {
     taken.PutBack();
     return refusal;

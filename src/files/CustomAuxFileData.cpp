@@ -266,7 +266,33 @@ class TAuxReader {
       if (ScriptRunEndRequested()) break;
     }
     if (source_.Overlong()) return Fail(errorText, OverlongText());
+    SayNamesFindingNothing();
     return refusal_.empty() || Fail(errorText, refusal_);
+  }
+
+  // The names the records of the file gave that find nothing once the whole file is read
+  // (an option naming a filter the file does not define either): one warning line each. Only
+  // the objects the file's records gave a name are asked (found by address: one may have gone
+  // since).
+  void SayNamesFindingNothing() {
+    std::set<std::string> said;
+    for (const TKyObjectClass* cls : classesRead_) {
+      const auto objects = model_->GetObjectList(*cls);
+      if (!objects) continue;
+      for (const TKyObject* object : *objects) {
+        const auto given = namesGiven_.find(object);
+        if (given == namesGiven_.end()) continue;
+        for (const std::string& name : object->NamesFindingNothing()) {
+          // Only a name the file gave (an earlier one the object kept is not the file's).
+          if (std::none_of(given->second.begin(), given->second.end(),
+                           [&](const std::string& field) { return name.starts_with(field + " "); }))
+            continue;
+          const std::string line = "Warning: " + (source_.SourceName().empty() ? "" : source_.SourceName() + ": ") +
+                                   cls->objectName() + " " + name + "; the name is kept as given.";
+          if (said.insert(line).second) CustomAuxFileDataLog(log_, line);
+        }
+      }
+    }
   }
 
   static std::string Shorten(const std::string& s) {
@@ -345,6 +371,7 @@ class TAuxReader {
       return UnusableSection(errorText);
     }
     headerSlip_.clear();
+    classesRead_.insert(cls);
     const TSGFieldList fields = BuildFieldList(*cls, header, line);
     TKyKeyLayout keys;
     const bool keyed = MatchKeyFields(*cls, fields, keys);
@@ -705,6 +732,10 @@ class TAuxReader {
     if (created) ++result_.Created;
     else if (cls.objectName() == "Bus") ++result_.BusesFound;
     object->AfterValuesApplied();
+    for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p)
+      if (const TSGFieldTypeBusLoc* field = fields.GetField(p);
+          field && KyFieldCapRec(field->FieldType).NamesFilter && !IsBlankFieldText(values[static_cast<std::size_t>(p)]))
+        namesGiven_[object].insert(KyObjectFieldVariableName(field->FieldType, field->Location));
     recordsSeen_[object] = {source_.LineNumber(), std::string(TrimBlankView(statement))};
     if (dynamic_cast<const TCriteria*>(object))
       appliedCriteria_.push_back({object, source_.LineNumber(), created && !options_.FindRecord});
@@ -824,6 +855,10 @@ class TAuxReader {
   TAuxRecordUndo recordUndo_;
   bool recordCreated_ = false;
   std::vector<TAppliedCriteria> appliedCriteria_;
+  // The types of the DATA sections the file read.
+  std::set<const TKyObjectClass*> classesRead_;
+  // The fields naming a filter that the file's records gave a name, by object.
+  std::map<const TKyObject*, std::set<std::string>> namesGiven_;
   // The objects the section's records named so far, with the line and the text of the first.
   std::unordered_map<const TKyObject*, std::pair<int, std::string>> recordsSeen_;
   // The user declined a creation the section asked for.

@@ -34,6 +34,9 @@ struct TSGFieldCapRec {
   // The text names a filter or display condition of the program: where the field is not the
   // key of its own record, a name that finds none must not leave the record reaching every object.
   bool NamesFilter;
+  // The text is a formula of the expression parser over the record's variables: a record
+  // whose formula cannot be compiled (or is blank where one is needed) is refused.
+  bool Formula;
 };
 
 // The values of TSGFieldCapRec::Single.

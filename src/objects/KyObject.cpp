@@ -609,6 +609,10 @@ bool TKyObject::IsFieldAtLimit(std::uint16_t, int) const { return false; }
 
 void TKyObject::AfterValuesApplied() {}
 
+std::string TKyObject::AppliedValuesProblem(std::uint16_t& /*fieldType*/, int& /*location*/) const { return {}; }
+
+std::vector<std::string> TKyObject::NamesFindingNothing() const { return {}; }
+
 bool TKyObject::PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const { return false; }
 
 TKyObject* TKyObject::GetFieldObjectInstance(std::uint16_t /*fieldType*/, int /*location*/) const {

@@ -417,6 +417,18 @@ class TKyObject : public TKyPersistentObject,
   // over by the field's own rule (the rest of the record stands and the value is logged)
   // instead of refusing the record. False in the root.
   virtual bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const;
+  // What keeps the object, as a record has just set its values, from being used as a whole
+  // (a formula that does not compile over the variables the record defines): the reason, with
+  // the field at fault in FieldType and Location; empty when it can be used. A record that
+  // leaves it so (a DATA record, SetData, CreateData, a call of the automation interface) is
+  // refused and its values go back. Empty in the root.
+  virtual std::string AppliedValuesProblem(std::uint16_t& fieldType, int& location) const;
+  // The names the object keeps as they were given that find nothing now (an option naming a
+  // filter the program lacks), one text each, starting with the field's variable name and a
+  // blank, then the name and what it names. A file
+  // load says them once it is read, since an option may stand before what it names. Empty
+  // in the root.
+  virtual std::vector<std::string> NamesFindingNothing() const;
 
   // ---- Identification ----
   virtual std::string GetIdentifierText() const;

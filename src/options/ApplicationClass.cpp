@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -155,6 +158,43 @@ std::string TApplicationClass::SGGetFieldText(std::uint16_t fieldType, int locat
       if (!text.empty()) return text;
     }
   return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+namespace {
+
+// The object type that the filter an option names tests, by the option's field and location.
+std::string_view FilterTypeOfOption(std::uint16_t fieldType, int location) {
+  constexpr std::uint16_t kCtgAutoInsElementFilter = 1246;
+  constexpr std::uint16_t kVoltSensMonitorFilter = 1621;
+  if (fieldType == kVoltSensMonitorFilter) return "Bus";
+  if (fieldType == kCtgAutoInsElementFilter) return location == 0 ? "Branch" : (location == 1 ? "Gen" : "Bus");
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> TApplicationClass::NamesFindingNothing() const {
+  std::vector<std::string> missing;
+  // Without the program's filters (a tool run without them) no name can be looked up.
+  const IKyFilterRecords* filters = KyFilterRecords();
+  if (!filters) return missing;
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const auto fieldType = static_cast<std::uint16_t>(ft);
+    if (!KyFieldCapRec(fieldType).NamesFilter || IsRootField(fieldType)) continue;
+    int highest = 0;
+    if (class_->SGGetFieldAvail(fieldType, 0, highest, nullptr).empty()) continue;
+    for (int location = 0; location <= highest; ++location) {
+      const std::string name = TrimCopy(SGGetField(fieldType, location, 0, 0));
+      // A device reference ("<DEVICE>...") names an element, not a filter of the list.
+      if (name.empty() || name.front() == '<') continue;
+      const std::string_view typeName = FilterTypeOfOption(fieldType, location);
+      const TKyObjectClass* type = typeName.empty() ? nullptr : FindObjectClassInModels(typeName, false);
+      if (!type || filters->FindFilter(*type, name)) continue;
+      missing.push_back(KyObjectFieldVariableName(fieldType, location) + " names the filter \"" + name + "\" of " +
+                        type->objectName() + " objects, which does not exist");
+    }
+  }
+  return missing;
 }
 
 bool TApplicationClass::PutDataText(std::uint16_t fieldType, const std::string& value,

@@ -103,6 +103,10 @@ class TApplicationClass : public TKyObject {
               std::u16string& yesCaption, std::u16string& noCaption,
               const std::string& text) override;
   bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // The filters the options name (the fields the field table marks as naming one) that the
+  // program lacks: an option keeps the name as given, and a file that sets it may define the
+  // filter after it.
+  std::vector<std::string> NamesFindingNothing() const override;
   // The option object's answer (False: the writer saves blocks of the type by default).
   bool AcceptsSubData(const TKyObjectClass& cls) const override;
   // SUBDATA blocks of the types the option class names, read and written by the option

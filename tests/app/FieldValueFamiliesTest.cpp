@@ -28,6 +28,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "grids/expressions/CustomExpression.h"
 #include "network/schedules/SchedSubscription.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
@@ -114,7 +115,8 @@ class FieldValueFamilies : public ::testing::Test {
     previousLog_ = SetKyLogSink(&quiet_);
     SetRunMode(false);
     BuildEveryTypeCase(case_);
-    for (const TMember& m : Members(case_)) {
+    held_ = Members(case_);
+    for (const TMember& m : held_) {
       // Most options are the program's, shared by every case: their texts go back at the end.
       if (m.Class->objectName().ends_with("_Options") &&
           m.Object->EnterAuthorityLevel(m.Type, m.Location) != KyAuthorityNever)
@@ -190,6 +192,8 @@ class FieldValueFamilies : public ::testing::Test {
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem case_{"Every type"};
   std::vector<TMember> members_;
+  // Every member of the case as built, reached or not.
+  std::vector<TMember> held_;
   std::vector<std::pair<TMember, std::string>> options_;
   std::string error_;
 };
@@ -228,6 +232,31 @@ void FieldValueFamilies::RefusedBySetDataAndData(const TMember& m, const std::st
   if (InDataHeader(m) && (Load(DataSection(m, value)) || error_.find("\"" + value + "\" " + said) == std::string::npos ||
                           FieldText(*m.Object, m.Type, m.Location) != before))
     wrong.push_back(m.Name() + " DATA \"" + value + "\": " + error_);
+}
+
+// Every type the case holds an object of is reached by the walks below: its first object is
+// found by its key values, and a statement of a field's present text changes nothing. The
+// types whose records cannot name one object stand here with the reason.
+TEST_F(FieldValueFamilies, TheWalksReachEveryTypeTheCaseHolds) {
+  const std::map<std::string, std::string> unreached{
+      {"MWTransaction", "every record makes a new transaction; no key names one"},
+      {"ReactiveCapability", "a record names the generator, and each makes a point of its curve"},
+      {"BidCurve", "a point of its load's bid curve, read and written in its load's record"},
+  };
+  std::set<std::string> reached;
+  for (const TMember& m : members_) reached.insert(m.Class->objectName());
+  std::set<std::string> held;
+  std::vector<std::string> wrong;
+  for (const TMember& m : held_) {
+    const std::string type = m.Class->objectName();
+    if (!held.insert(type).second) continue;
+    if (reached.count(type) == unreached.count(type))
+      wrong.push_back(type + (reached.count(type) ? ": reached, though listed as not" : ": not reached"));
+  }
+  for (const auto& [type, reason] : unreached)
+    if (!held.count(type)) wrong.push_back(type + ": listed, but the case holds none");
+  EXPECT_GT(held.size(), 300u);
+  ExpectNoneWrong(wrong, static_cast<int>(held.size()), "types");
 }
 
 // A count or a result (every field whose authority is never) refuses a write: SetData fails
@@ -561,6 +590,18 @@ TEST_F(FieldValueFamilies, AFieldNamingAFilterRefusesANameThatFindsNone) {
     ++checked;
     if (keptAsGiven.count(m.Class->objectName())) {
       if (!Run(SetDataStatement(m, "NoSuchFilter"))) wrong.push_back(m.Name() + " kept as given: " + error_);
+      // A file that leaves the name finding nothing says so once it is read, in one line
+      // naming the option, its field and the name; the text stays as given.
+      const std::string said = m.Class->objectName() + " " + KyObjectFieldVariableName(m.Type, m.Location) +
+                               " names the ";
+      if (InDataHeader(m)) {
+        if (!Load(DataSection(m, "NoSuchFilter2") + DataSection(m, "NoSuchFilter2")))
+          wrong.push_back(m.Name() + " DATA kept as given: " + error_);
+        else if (log_.Count(said) != 1 || !log_.Has("filter \"NoSuchFilter2\""))
+          wrong.push_back(m.Name() + " DATA \"NoSuchFilter2\": not said once:\n" + Logged());
+        if (!Load(DataSection(m, before)) || log_.Count(said) != 0)
+          wrong.push_back(m.Name() + " DATA \"" + before + "\", a name that finds its filter, said:\n" + Logged());
+      }
     } else {
       RefusedBySetDataAndData(m, "NoSuchFilter", "is refused: the filter \"NoSuchFilter\" ", wrong);
     }
@@ -569,6 +610,116 @@ TEST_F(FieldValueFamilies, AFieldNamingAFilterRefusesANameThatFindsNone) {
   }
   EXPECT_GE(checked, 10);
   ExpectNoneWrong(wrong, checked, "fields naming a filter");
+}
+
+// An option that names a filter the same file defines after it says nothing: the name is
+// looked up once the whole file is read.
+TEST_F(FieldValueFamilies, AnOptionNamingAFilterTheFileDefinesLaterSaysNothing) {
+  ASSERT_TRUE(Load("DATA (Ctg_Options, [CTG_BCVoltSensMonitorFilter])\n{\n\"Later buses\"\n}\n"
+                   "DATA (Filter, [ObjectType FilterName FilterLogic FilterPre Enabled])\n{\n"
+                   "\"Bus\" \"Later buses\" \"AND\" \"NO\" \"YES\"\n   <SUBDATA Condition>\n   BusNum > 1\n"
+                   "   </SUBDATA>\n}\n"))
+      << error_;
+  EXPECT_EQ(log_.Count("names the filter"), 0) << Logged();
+  ASSERT_TRUE(Load("DATA (Ctg_Options, [CTG_BCVoltSensMonitorFilter])\n{\n\"Never defined\"\n}\n")) << error_;
+  EXPECT_TRUE(log_.Has("Warning: Ctg_Options CTG_BCVoltSensMonitorFilter names the filter \"Never defined\" of Bus "
+                       "objects, which does not exist; the name is kept as given."))
+      << Logged();
+  Run("SetData(Ctg_Options, [CTG_BCVoltSensMonitorFilter], [\"\"]);\n");
+}
+
+// A formula (every field the field table marks as holding one, on every type that offers it)
+// that cannot be compiled over the record's variables is refused at its record, by SetData and
+// by a DATA record, naming the field, the formula as written and the parser's reason; the
+// formula stays as it was. A file with such a record stops its load (its file and line named)
+// and the script after it does not run.
+TEST_F(FieldValueFamilies, AFormulaThatCannotBeCompiledIsRefusedAtItsRecord) {
+  const struct {
+    const char* Formula;
+    const char* Said;
+  } rows[] = {
+      {"1 +", "is refused: the formula does not compile: Unexpected end of formula"},
+      {"x8 * 2", "is refused: the formula does not compile: Unknown name \"x8\" at character 1 (the record defines"},
+      {"NoSuchFunction(1)", "is refused: the formula does not compile: Unknown function \"NoSuchFunction\""},
+      {"(1 + 2", "is refused: the formula does not compile: Missing \")\""},
+      {"1 ++ * 2", "is refused: the formula does not compile: "},
+  };
+  std::vector<std::string> wrong;
+  std::set<std::string> types;
+  int checked = 0;
+  for (const TMember& m : members_) {
+    if (!KyFieldCapRec(m.Type).Formula || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever)
+      continue;
+    types.insert(m.Class->objectName());
+    for (const auto& row : rows) {
+      ++checked;
+      RefusedBySetDataAndData(m, row.Formula, row.Said, wrong);
+    }
+    // In a file: the load stops at the record, and the statement after it does not run.
+    const std::string file = (test::TestFolder() / "formula.aux").string();
+    const std::string before = FieldText(*m.Object, m.Type, m.Location);
+    std::ofstream(file) << DataSection(m, "1 +") << "SCRIPT\n{\nSetData(Area, [AreaNum, AreaName], [1, \"Ran\"]);\n}\n";
+    const std::string areaName = FieldText(*case_.GetObjectList(*case_.FindObjectClass("Area", false))->front(),
+                                           *FindFieldTypeByVariableName("AreaName"), 0);
+    if (Run("LoadAux(\"" + file + "\");\n") || error_.find("formula.aux, line 3: ") == std::string::npos ||
+        FieldText(*m.Object, m.Type, m.Location) != before || areaName == "Ran")
+      wrong.push_back(m.Name() + " in a file: " + error_);
+  }
+  EXPECT_EQ(types, (std::set<std::string>{"CustomExpression", "ModelExpression"}));
+  ExpectNoneWrong(wrong, checked, "formulas");
+}
+
+// A record's variables may follow its formula: the formula is compiled once the whole record
+// is applied. A blank formula changes nothing on an expression that has one; a custom
+// expression needs one to be made, a model expression without one is 0.
+TEST_F(FieldValueFamilies, AFormulaIsCompiledOverTheVariablesOfItsWholeRecord) {
+  const TKyObject* bus = case_.GetObjectList(*case_.FindObjectClass("Bus", false))->front();
+  const std::string busVariable = bus->BuildTaggedKeyText(true) + "<VAR>BusPUVolt</VAR>";
+  const struct {
+    const char* Type;
+    const char* Key;  // an expression the record makes
+    std::string Variable;
+    const char* NewKey;  // one a record with a blank formula would make
+    std::string StyleField;  // the style's field and value (none for a custom expression)
+    std::string Style;
+    // Why a new one with a blank formula is refused; none where a blank formula is 0.
+    const char* BlankSaid;
+  } rows[] = {
+      {"CustomExpression", "Gen:1", "BusPUVolt", "Load:1", "", "", "The required fields can not be blank."},
+      {"ModelExpression", "Fresh", busVariable, "Fresher", "CustomExpressionStyle, ", "\"Expression\", ", nullptr},
+  };
+  const std::uint16_t formula = *FindFieldTypeByVariableName("CustomExpressionString");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Type);
+    const TKyObjectClass& cls = *case_.FindObjectClass(row.Type, false);
+    const std::size_t count = case_.GetObjectList(cls)->size();
+    const std::string key = std::string("\"") + row.Key + "\"";
+    ASSERT_TRUE(Load(std::string("DATA (") + row.Type + ", [ObjectType, " + row.StyleField +
+                     "CustomExpressionString, VariableName:6], CREATE)\n{\n" + key + ", " + row.Style +
+                     "\"x7 * 2\", \"" + row.Variable + "\"\n}\n"))
+        << error_;
+    const std::vector<TKyObject*> objects = *case_.GetObjectList(cls);
+    ASSERT_EQ(objects.size(), count + 1);
+    TKyObject* made = nullptr;
+    for (TKyObject* o : objects)
+      if (FieldText(*o, formula, 0) == "x7 * 2") made = o;
+    ASSERT_NE(made, nullptr);
+    // A blank changes nothing on an expression that has a formula.
+    EXPECT_TRUE(Run(std::string("SetData(") + row.Type + ", [ObjectType, CustomExpressionString], [" + key +
+                    ", \"\"]);\n"))
+        << error_;
+    EXPECT_EQ(FieldText(*made, formula, 0), "x7 * 2");
+    const bool created = Run(std::string("CreateData(") + row.Type + ", [ObjectType, " + row.StyleField +
+                             "CustomExpressionString], [\"" + row.NewKey + "\", " + row.Style + "\"\"]);\n");
+    EXPECT_EQ(created, row.BlankSaid == nullptr) << error_;
+    if (row.BlankSaid) {
+      EXPECT_NE(error_.find(row.BlankSaid), std::string::npos) << error_;
+    }
+    EXPECT_EQ(case_.GetObjectList(cls)->size(), count + (created ? 2 : 1));
+    // The program's custom expressions outlive the case.
+    if (auto* e = dynamic_cast<TCustomExpression*>(made); e && e->Owner() == KyProgramCustomExpressions())
+      KyProgramCustomExpressions()->Remove(e);
+  }
 }
 
 // A schedule subscription that names a schedule the case lacks (resolved only where its

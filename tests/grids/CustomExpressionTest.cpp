@@ -60,6 +60,14 @@ TEST_F(CustomExpressionTest, AuxiliaryKeysCreateTheMissingBlankExpressions) {
   EXPECT_EQ(Custom().Items(1)->CountVariables(), 0);
   EXPECT_EQ(Cell(1, 1), "0.0000");  // a blank formula is 0
   EXPECT_EQ(Cell(1, 2), "10.0000");
+  // A record of the blank one that gives it no formula is refused: it needs one.
+  TKyGenericDataModel* model = ps_.get();
+  std::string error;
+  EXPECT_FALSE(LoadAuxDataText("DATA (CustomExpression, [ObjectType CustomExpressionString])\n{\n\"Bus:2\" \"\"\n}\n",
+                               model, error, &log_));
+  EXPECT_NE(error.find("CustomExpressionString: \"\" is refused: the expression has no formula; it needs one"),
+            std::string::npos)
+      << error;
 }
 
 TEST_F(CustomExpressionTest, HostileAndUnknownKeysAreRefusedWithNothingChanged) {
@@ -115,14 +123,22 @@ TEST_F(CustomExpressionTest, ASelfReferenceShowsCircularReferenceOnEveryBus) {
   EXPECT_FALSE(Custom().Items(0)->CircularReference());
 }
 
-TEST_F(CustomExpressionTest, ABadFormulaIsLoggedAndTheOthersGoOn) {
-  // One load compiles once at its end: one line for the bad formula.
-  Load("DATA (CustomExpression, [ObjectType CustomExpressionString VariableName])\n{\n"
-       "\"Bus:1\" \"x1 +* 2\" \"BusPUVolt\"\n\"Bus:2\" \"x1 * 2\" \"BusPUVolt\"\n}\n");
+TEST_F(CustomExpressionTest, ABadFormulaRefusesItsRecordAndTheOthersStand) {
+  TKyGenericDataModel* model = ps_.get();
+  std::string error;
+  EXPECT_FALSE(LoadAuxDataText("DATA (CustomExpression, [ObjectType CustomExpressionString VariableName])\n{\n"
+                               "\"Bus:1\" \"x1 * 2\" \"BusPUVolt\"\n\"Bus:2\" \"x1 +* 2\" \"BusPUVolt\"\n}\n",
+                               model, error, &log_));
+  EXPECT_NE(error.find("line 4: CustomExpression record, CustomExpressionString: \"x1 +* 2\" is refused: the "
+                       "formula does not compile: Unexpected \"*\""),
+            std::string::npos)
+      << error;
+  ASSERT_EQ(Custom().Count(), 1);
+  EXPECT_EQ(Cell(1, 0), "2.0000");
+  // A formula that does not compile, set where no record is checked, has no value.
+  Custom().Items(0)->SetFormula("x1 +* 2");
   EXPECT_EQ(log_.Count("Error parsing expression"), 1);
-  EXPECT_TRUE(log_.Has("CustomExpression 'Bus:1'")) << (log_.lines.empty() ? "" : log_.lines.back());
-  EXPECT_EQ(Cell(1, 0), "");  // a formula that does not compile has no value
-  EXPECT_EQ(Cell(1, 1), "2.0000");
+  EXPECT_EQ(Cell(1, 0), "");
 }
 
 TEST_F(CustomExpressionTest, FieldListsOfferTheExpressionsOfTheType) {

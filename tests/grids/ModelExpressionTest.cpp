@@ -46,15 +46,17 @@ TEST_F(ModelExpressionTest, FormulasReadTheFieldsOfTheirObjects) {
 }
 
 TEST_F(ModelExpressionTest, TwoExpressionsReadingEachOtherAreCircular) {
-  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])\n{\n"
-       "\"A\" \"Expression\" \"x1 + 1\"\n\"B\" \"Expression\" \"x1 + 1\"\n}\n");
+  // Each reads a bus as it is read (a formula needs its variables), then the other.
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString WhoAmI VariableName])\n{\n"
+       "\"A\" \"Expression\" \"x1 + 1\" \"Bus 2\" \"CustomSingle\"\n"
+       "\"B\" \"Expression\" \"x1 + 1\" \"Bus 2\" \"CustomSingle\"\n}\n");
   Expr("A").SetObjectVariable(1, &Expr("B"), KyFieldTypeCustomExpression, 0);
   Expr("B").SetObjectVariable(1, &Expr("A"), KyFieldTypeCustomExpression, 0);
   EXPECT_EQ(Value("A"), KyCircularReferenceText);
   EXPECT_EQ(Value("B"), KyCircularReferenceText);
   // C only reads A: invalid, and says so.
-  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])\n{\n"
-       "\"C\" \"Expression\" \"x1\"\n}\n");
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString WhoAmI VariableName])\n{\n"
+       "\"C\" \"Expression\" \"x1\" \"Bus 2\" \"CustomSingle\"\n}\n");
   Expr("C").SetObjectVariable(1, &Expr("A"), KyFieldTypeCustomExpression, 0);
   EXPECT_EQ(Value("C"), KyCircularReferenceText);
   // Breaking the loop brings the values back.

@@ -97,10 +97,11 @@ TEST_F(FieldTypeGen, AcceptsTheRealDataAndWritesTheTable) {
   ASSERT_TRUE(fs::exists(Output()));
   std::ifstream in(Output());
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("{\"PU Volt\", 0, \"pu\", \"BusPUVolt\", false, 0, false}"), std::string::npos);
-  EXPECT_NE(text.find("\"DistMasterPasswordHash\", true, 0, false}"), std::string::npos);
-  EXPECT_NE(text.find("{\"R\", 0, \"\", \"LineR\", false, 2, false}"), std::string::npos);
-  EXPECT_NE(text.find("{\"Filter Name\", 2, \"\", \"FilterName\", false, 0, true}"), std::string::npos);
+  EXPECT_NE(text.find("{\"PU Volt\", 0, \"pu\", \"BusPUVolt\", false, 0, false, false}"), std::string::npos);
+  EXPECT_NE(text.find("\"DistMasterPasswordHash\", true, 0, false, false}"), std::string::npos);
+  EXPECT_NE(text.find("{\"R\", 0, \"\", \"LineR\", false, 2, false, false}"), std::string::npos);
+  EXPECT_NE(text.find("{\"Filter Name\", 2, \"\", \"FilterName\", false, 0, true, false}"), std::string::npos);
+  EXPECT_NE(text.find("\"CustomExpressionString\", false, 0, false, true}"), std::string::npos);
 }
 
 TEST_F(FieldTypeGen, RejectsBadData) {
@@ -126,6 +127,7 @@ TEST_F(FieldTypeGen, RejectsBadData) {
       {"unknown flag", 3, 5, "hidden", "unknown flag 'hidden'"},
       {"single on a field that is no real", 2, 5, "single", "the flag 'single' marks real number fields only"},
       {"filter on a field that is no text", 3, 5, "filter", "the flag 'filter' marks text fields only"},
+      {"formula on a field that is no text", 3, 5, "formula", "the flag 'formula' marks text fields only"},
       {"too many columns", 3, 6, "x", "expected 5 or 6 tab-separated columns"},
   };
   const std::vector<std::string> original = lines_;

@@ -43,6 +43,7 @@ struct Row {
   bool secret = false;
   int single = 0;  // 0 none, 1 single, 2 single0, 3 singlescaled
   bool filter = false;
+  bool formula = false;
   int line = 0;
 };
 
@@ -167,11 +168,14 @@ std::vector<Row> ReadRows(std::istream& in, Checker& check) {
       } else if (f[5] == "filter") {
         row.filter = true;
         if (row.kind != 2) check.Error(line, "the flag 'filter' marks text fields only");
+      } else if (f[5] == "formula") {
+        row.formula = true;
+        if (row.kind != 2) check.Error(line, "the flag 'formula' marks text fields only");
       } else if (f[5] == "single" || f[5] == "single0" || f[5] == "singlescaled") {
         row.single = f[5] == "single" ? 1 : (f[5] == "single0" ? 2 : 3);
         if (row.kind != 0) check.Error(line, "the flag '" + f[5] + "' marks real number fields only");
       } else if (!f[5].empty()) {
-        check.Error(line, "unknown flag '" + f[5] + "' (known: 'secret', 'single', 'single0', 'singlescaled', 'filter')");
+        check.Error(line, "unknown flag '" + f[5] + "' (known: 'secret', 'single', 'single0', 'singlescaled', 'filter', 'formula')");
       }
     }
     rows.push_back(std::move(row));
@@ -192,7 +196,7 @@ std::string Generate(const std::vector<Row>& rows, const std::string& source) {
   for (const Row& r : rows) {
     out << "    {" << Literal(r.caption) << ", " << r.kind << ", " << Literal(r.unit) << ", "
         << Literal(r.name) << ", " << (r.secret ? "true" : "false") << ", " << r.single
-        << ", " << (r.filter ? "true" : "false") << "},\n";
+        << ", " << (r.filter ? "true" : "false") << ", " << (r.formula ? "true" : "false") << "},\n";
   }
   out << "};\n\n}  // namespace ky\n";
   return out.str();

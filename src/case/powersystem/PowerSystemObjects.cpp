@@ -402,6 +402,7 @@ class TRecordRules {
     if (IsClass(cls, TKyCaseInformation::StaticClass())) return &ps_.CaseInformation();
     if (IsClass(cls, TTSSchedule::StaticClass())) return TimeSchedule();
     if (IsClass(cls, TSchedSubscription::StaticClass())) return Subscription();
+    if (IsClass(cls, TConnStatus::StaticClass())) return ConnectionStatus();
     if (IsClass(cls, TBusNumberSwap::StaticClass()))
       return FindOrCreateBusSwapRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (IsClass(cls, TBusGroupSwapRec::StaticClass()))
@@ -1103,6 +1104,13 @@ class TRecordRules {
     TTSSchedule* schedule = list.Add(std::make_unique<TTSSchedule>(name, suffix));
     schedule->SetDataModel(&ps_);
     return Made(schedule);
+  }
+
+  // A connection status record by its number; the topology tools make them, a record only
+  // finds one.
+  TKyObject* ConnectionStatus() {
+    const std::optional<int> number = KeyNumber(Key(0));
+    return number ? ps_.GetConnStatus(*number) : nullptr;
   }
 
   // A schedule subscription by its name (exactly).

@@ -262,18 +262,51 @@ void TCustomExpression::DefinitionChanged() {
   Compile();
 }
 
-void TCustomExpression::Compile() {
-  compiled_.reset();
-  compileFailed_ = false;
+namespace {
+
+// The parser's definitions of the variables x1 ... x8 that are set: numeric or text by the
+// value kind of their fields; a variable of another kind defines nothing.
+std::vector<TKyExpressionVariable> VariableDefinitions(const TCustomExpression& e) {
   std::vector<TKyExpressionVariable> definitions;
   for (int i = 1; i <= KyExpressionVariableCount; ++i) {
-    const TVariable* v = Variable(i);
+    const TVariable* v = e.Variable(i);
     if (!v) continue;
     if (KyIsNumericField(v->FieldType))
       definitions.push_back({"x" + std::to_string(i), TKyExpressionKind::Number, i - 1});
     else if (IsTextKind(v->FieldType))
       definitions.push_back({"x" + std::to_string(i), TKyExpressionKind::Text, i - 1});
   }
+  return definitions;
+}
+
+}  // namespace
+
+std::string TCustomExpression::FormulaProblem() const {
+  if (!UsesFormula()) return {};
+  if (TrimCopy(formula_).empty()) return RequiresFormula() ? "the expression has no formula; it needs one" : "";
+  const std::vector<TKyExpressionVariable> definitions = VariableDefinitions(*this);
+  TKyExpressionError error;
+  if (KyCompileFormula(formula_, definitions, error)) return {};
+  std::string reason = "the formula does not compile: " + error.Message;
+  if (error.Position > 0) reason += " at character " + std::to_string(error.Position);
+  if (error.Code == KyExprUnknownName) {
+    std::string defined;
+    for (const TKyExpressionVariable& d : definitions) defined += (defined.empty() ? "" : ", ") + d.Name;
+    reason += defined.empty() ? " (the record defines no variable)" : " (the record defines " + defined + ")";
+  }
+  return reason;
+}
+
+std::string TCustomExpression::AppliedValuesProblem(std::uint16_t& fieldType, int& location) const {
+  fieldType = KyFieldTypeCustomExpressionString;
+  location = 0;
+  return FormulaProblem();
+}
+
+void TCustomExpression::Compile() {
+  compiled_.reset();
+  compileFailed_ = false;
+  const std::vector<TKyExpressionVariable> definitions = VariableDefinitions(*this);
   if (TrimCopy(formula_).empty()) return;
   TKyExpressionError error;
   compiled_ = KyCompileFormula(formula_, definitions, error);

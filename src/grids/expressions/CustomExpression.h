@@ -129,8 +129,18 @@ class TCustomExpression : public TKyObject {
   void SaveToStream(TKyStream& stream, int version) const;
 
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Why the formula cannot be used over the variables defined now: the parser's reason when
+  // it does not compile (a syntax slip, an unknown variable or function), or that it is blank
+  // where the expression requires one; empty when it can be used.
+  std::string FormulaProblem() const;
+  std::string AppliedValuesProblem(std::uint16_t& fieldType, int& location) const override;
 
  protected:
+  // False where the expression takes no formula (a model expression of the lookup style).
+  virtual bool UsesFormula() const { return true; }
+  // False where a blank formula is a value of 0 (a model expression), true where the record
+  // needs one (a custom expression).
+  virtual bool RequiresFormula() const { return true; }
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,

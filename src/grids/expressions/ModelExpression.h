@@ -83,6 +83,8 @@ class TCustomExpressionObject : public TCustomExpression, public IReferenceNotif
                    int location) override;
   bool FetchVariables(const TKyObject& object, std::vector<double>& numbers,
                       std::vector<std::string>& texts) const override;
+  bool UsesFormula() const override { return style_ != KyExpressionStyleLookup; }
+  bool RequiresFormula() const override { return false; }
 
  private:
   friend class TCustomExpressionObjectList;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/CaseObjectTypes.h"
@@ -96,6 +97,18 @@ class TDisplayOptionSetObject : public TKyObject {
     const std::string wanted = forceOn ? "YES" : "NO";
     if (present != "YES" && present != "NO") return false;
     return present == wanted || set->Toggle(*variable, location);
+  }
+  std::vector<std::string> NamesFindingNothing() const override {
+    std::vector<std::string> missing;
+    const TKyFormOptions* set = Set();
+    if (!set) return missing;
+    for (const auto& [field, name] : {std::pair<const char*, const std::string*>{"OODisplayDetailFilter",
+                                                                                &set->PendingDisplayDetailFilter()},
+                                      {"OOEmphasisFilter", &set->PendingEmphasisFilter()}})
+      if (!name->empty())
+        missing.push_back(std::string(field) + " names the display filter \"" + *name +
+                          "\", which does not exist (the set keeps the filter it had)");
+    return missing;
   }
 
  protected:

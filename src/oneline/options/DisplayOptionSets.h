@@ -180,6 +180,10 @@ class TNWinOptions {
   // Filters a record named that were not in the condition list when it was read (their
   // sets come later in the same file) are looked up again.
   void ResolvePendingFilters(const TDisplayObjectConditionList* conditions);
+  // The names a record gave the display detail and the emphasis filter that found no
+  // condition (the set keeps the reference it had): empty when the name was found.
+  const std::string& PendingDisplayDetailFilter() const { return pendingDisplayDetailFilter_; }
+  const std::string& PendingEmphasisFilter() const { return pendingEmphasisFilter_; }
 
   std::string Name;
   TNWinOptionValues Values;
