@@ -865,6 +865,14 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   // within its limits, a minimum above the maximum first becoming the maximum (at a bus whose
   // var limits are ignored the limits are read wide).
   if (family == TFamily::EPC) {
+    // Nor does a record hold whether a unit follows AGC or has its MW limits enforced: the
+    // reader makes every unit follow AGC and enforces the limits of a unit whose MW lies
+    // within them or that is out of service (counted lines of the save).
+    for (TGen* gen : written->Gens()) {
+      gen->SetAGC(true);
+      const double mw = gen->GetMW(true);
+      gen->SetEnforceMWLimits((gen->GetMWMin() <= mw && mw <= gen->GetMWMax()) || gen->GetGenStatus() == 0);
+    }
     for (TGen* gen : written->Gens()) {
       if (gen->GetBus() && gen->GetBus()->GetGEMarker()) continue;
       if (gen->GetMvarMin() > gen->GetMvarMax()) gen->SetMvarMin(gen->GetMvarMax());
@@ -1058,6 +1066,12 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
+      {kKundur, 46, false,
+       "EPC: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
+       "follow AGC)"},
+      {kKundur, 46, false,
+       "EPC: the MW limits of 4 generators were written as enforced or not by the unit's MW (the format's reader "
+       "enforces them when the MW lies within them or the unit is out of service)"},
       {kComposite, 46, false,
        "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
        "not written (the record holds the primary's only)"},
@@ -1227,14 +1241,6 @@ const TPublicOpen kPublicOpen[] = {
      "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
      "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
      "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
-    {"every field shown reads back, but a value no field shows is lost: the solution moves up to"
-     " 0.31 pu",
-     "kundur_v32_andes_type30 kundur_v32_andes_type31 kundur_v32_andes_type32 "
-     "kundur_v32_andes_type46 kundur_v32_andes_type8 mp_case2383wp_v33_type2 "
-     "mp_case2383wp_v33_type24 mp_case2383wp_v33_type26 mp_case2383wp_v33_type3 "
-     "mp_case2383wp_v33_type30 mp_case2383wp_v33_type31 mp_case2383wp_v33_type32 "
-     "mp_case2383wp_v33_type36 mp_case2383wp_v33_type40 mp_case2383wp_v33_type46 "
-     "mp_case2383wp_v33_type48 mp_case2383wp_v33_type8"},
     {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
      "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC (an "
      "object missing) 0 ->  and more",
