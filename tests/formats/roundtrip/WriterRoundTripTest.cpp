@@ -500,6 +500,26 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
   }
 }
 
+// The bus names a RAW file of Width holds: a longer name cut to Width, and a cut name that
+// another bus of its nominal voltage has already taken (a name that fits, or a cut name
+// before it in bus order) ending in the first number that none has, in place of as many last
+// characters as the number has digits.
+void NamesCutAsRawHolds(TPowerSystem& ps, std::size_t width) {
+  std::set<std::pair<std::string, float>> taken;
+  for (const TBus* bus : ps.Buses())
+    if (bus->GetName().size() <= width) taken.emplace(bus->GetName(), bus->GetNomVolt());
+  for (TBus* bus : ps.Buses()) {
+    if (bus->GetName().size() <= width) continue;
+    std::string name = bus->GetName().substr(0, width);
+    for (long long n = 1; taken.count({name, bus->GetNomVolt()}) != 0; ++n) {
+      const std::string number = std::to_string(n);
+      name = bus->GetName().substr(0, width - std::min(width, number.size())) + number;
+    }
+    taken.emplace(name, bus->GetNomVolt());
+    bus->SetName(name);
+  }
+}
+
 // What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
 // one switched shunt a bus, numbered from 1 (the others in service go into the bus's shunt,
 // those out of service are lost; a counted line of the save). So the shunts are compared as
@@ -845,9 +865,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
                         RawWriteRevisionOfFileType(row.Type) < 31;
   if (olderRaw) {
-    if (RawWriteRevisionOfFileType(row.Type) < 30)
-      for (TBus* bus : written->Buses())
-        bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    if (RawWriteRevisionOfFileType(row.Type) < 30) NamesCutAsRawHolds(*written, 8);
     before = HeldSnapshot(*written, row.Type, held);
     ShuntsAsAnOlderRawRevisionHolds(before, *written);
   }
@@ -1241,13 +1259,6 @@ const TPublicOpen kPublicOpen[] = {
      "ieee14cdf_type30 ieee14cdf_type31 ieee14cdf_type32 ieee14cdf_type46 ieee14cdf_type8 "
      "ieee30cdf_type30 ieee30cdf_type31 ieee30cdf_type32 ieee30cdf_type46 ieee30cdf_type8 "
      "ieee57cdf_type30 ieee57cdf_type31 ieee57cdf_type32 ieee57cdf_type46 ieee57cdf_type8"},
-    {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
-     "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC (an "
-     "object missing) 0 ->  and more",
-     "mp_case57_v33_type24 mp_case57_v33_type3 mp_case57_v33_type4 mp_case57_v33_type5 "
-     "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
-     "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 mp_case_ACTIVSg2000_v33_type5 "
-     "mp_case_ACTIVSg2000_v33_type6 mp_case_ACTIVSg2000_v33_type7"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
      "437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300_modified_noHVDC_v30_type2 ieee300_modified_noHVDC_v30_type30 "
