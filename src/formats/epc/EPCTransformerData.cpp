@@ -735,6 +735,16 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
         for (std::size_t k = 0; w && k < 3; ++k) own = own || w->GetRatings()[k] != t->GetPrimary()->GetRatings()[k];
       if (own) ++rated;
     }
+  // A two-winding record has no charging: it is written in the magnetizing admittance.
+  int charged = 0;
+  for (const TTRLine* b : branches)
+    if (!b->GetThreeWindingXF() && b->GetB() != 0) ++charged;
+  if (charged > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: the charging of " + std::to_string(charged) +
+                          (charged == 1 ? " transformer was" : " transformers were") +
+                          " written in the magnetizing admittance (the transformer record has no charging)"),
+               std::nullopt);
   if (rated > 0)
     EPCLogLine(c.Options.Log,
                UTF8ToWide("EPC: the ratings of the secondary and tertiary windings of " + std::to_string(rated) +

@@ -298,6 +298,7 @@ class TRawWriter {
   int windingsWithoutControl_ = 0;
   // Transformers whose magnetizing admittance went into their from end's line shunt.
   int magnetizedAsLineShunts_ = 0;
+  int chargingAsMagnetizing_ = 0;
   const int revision_;
   const int filter_;
   const std::optional<double> now_;
@@ -634,6 +635,7 @@ void TRawWriter::TwoWindingTransformer(const TTRLine& b, const std::string& ckt)
   const TXFormer* xf = b.XFData();
   const double mag1 = xf ? xf->GetMagnetizingG() : 0;
   const double mag2 = (xf ? xf->GetMagnetizingB() : 0) + b.GetB();
+  if (b.GetB() != 0) ++chargingAsMagnetizing_;
   Line(Int(b.GetFromBus()->GetBusNum(), 5) + "," + Int(b.GetToBus()->GetBusNum(), 5) + "," + Int(0, 5) + ",'" + ckt +
        "'," + Int(1, 1) + "," + Int(1, 1) + "," + Int(1, 1) + "," + Real(mag1, 9, 5) + "," + Real(mag2, 9, 5) + "," +
        Int(b.GetMeteredAtFrom() ? 2 : 1, 1) + ",'        '," + Int(b.IsClosed() ? 1 : 0, 1) + Owners(b));
@@ -1125,6 +1127,10 @@ void TRawWriter::LogWhatIsNotHeld() const {
          (magnetizedAsLineShunts_ == 1 ? " transformer was written in the line shunt of its from end"
                                        : " transformers was written in the line shunts of their from ends") +
          " (revisions before 27 hold no magnetizing admittance)");
+  if (chargingAsMagnetizing_ > 0)
+    line("the charging of " + std::to_string(chargingAsMagnetizing_) +
+         (chargingAsMagnetizing_ == 1 ? " transformer was" : " transformers were") +
+         " written in the magnetizing admittance (the transformer record has no charging)");
   if (revision_ < 27) {
     // Only a transformer with tap control has an adjustment record; the others are read
     // back with the limits a new transformer gets.

@@ -180,6 +180,7 @@ const TCase kWecc240{"wecc240", "cases/raw/wecc240_v32.raw", true, 2};
 const TCase kActivSg2000{"ACTIVSg2000", "cases/raw/mp_case_ACTIVSg2000_v33.raw", true, 2};
 const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
+const TCase kIeee300{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat};
 
 std::string CasePath(const TCase& c) {
   return c.Public ? std::string(KY_SHARED_DATA_DIR) + "/" + c.File : std::string(KY_TEST_DATA_DIR) + "/" + c.File;
@@ -283,6 +284,13 @@ std::vector<TRow> Rows() {
 
 using TSnapshot = std::map<std::string, std::string>;
 
+// An object's key in a snapshot: its numbers (primary keys) in the foreign formats, which keep
+// them and whose public cases may give several buses of one voltage the same name; its names
+// in the whole-case files.
+std::string ObjectKey(const TKyObject& o, bool foreign) {
+  return foreign ? o.GetIdentifierTextDroppingExtraKeys(0) : o.GetKeyText();
+}
+
 // Every listed field of every object of the listed types (no list: every file-format field of
 // every type a whole-case file holds, as the program enumerates them: the study transactions
 // among them), keyed by type, object and field.
@@ -310,7 +318,7 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
     const auto objects = ps.GetObjectList(*cls);
     if (!objects) continue;
     for (const TKyObject* o : *objects) {
-      const std::string key = std::string(cls->objectName()) + " " + o->GetKeyText();
+      const std::string key = std::string(cls->objectName()) + " " + ObjectKey(*o, held != nullptr);
       for (const TSGFieldTypeBusLoc& f : fields) {
         const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
         snapshot[key + " " + name] = TrimBlank(o->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
@@ -367,7 +375,7 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
       for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
         if (w)
           for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
-            snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
+            snapshot.erase("Transformer " + ObjectKey(*w, held != nullptr) + " " + name);
   return snapshot;
 }
 
@@ -549,7 +557,7 @@ void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
       b += shunt->GetNominalMvar();
       if (shunt->GetControlMode() != KySSModeDiscrete && shunt->GetControlMode() != KySSModeContinuous) continue;
       for (const TSGFieldTypeBusLoc& f : fields)
-        snapshot["Bus " + bus->GetKeyText() + " controlling shunt " +
+        snapshot["Bus " + ObjectKey(*bus, true) + " controlling shunt " +
                  KyObjectFieldVariableName(f.FieldType, f.Location)] =
             TrimBlank(shunt->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
     }
@@ -558,7 +566,7 @@ void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
     std::ostringstream text;
     text.precision(6);
     text << g * 100 << " " << b * 100;
-    snapshot["Bus " + bus->GetKeyText() + " shunt in service G B"] = text.str();
+    snapshot["Bus " + ObjectKey(*bus, true) + " shunt in service G B"] = text.str();
   }
 }
 
@@ -860,6 +868,17 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
     }
   }
 
+  // A transformer record of EPC and of RAW from revision 27 has no charging: the writers put
+  // it in the magnetizing admittance (a counted line of the save).
+  if (family == TFamily::EPC || (family == TFamily::RAW && (rawRevision >= 27 || rawRevision < 0))) {
+    for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch())
+      if (const TXFormer* xf = line->XFData(); xf && !line->GetThreeWindingXF() && line->GetB() != 0) {
+        line->SetMagnetizingAdmittance(xf->GetMagnetizingG(), xf->GetMagnetizingB() + line->GetB());
+        line->SetB(0);
+      }
+    before = HeldSnapshot(*written, row.Type, held);
+  }
+
   // RAW before revision 30 holds names of 8 characters, before 31 the shunts of a bus as
   // ShuntsAsAnOlderRawRevisionHolds compares them (counted lines of the save).
   const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
@@ -1084,6 +1103,12 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
+      {kIeee300, 46, false,
+       "EPC: the charging of 6 transformers were written in the magnetizing admittance (the transformer record has "
+       "no charging)"},
+      {kIeee300, 48, false,
+       "RAW revision 32: the charging of 6 transformers were written in the magnetizing admittance (the transformer "
+       "record has no charging)"},
       {kKundur, 46, false,
        "EPC: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
        "follow AGC)"},
@@ -1302,15 +1327,6 @@ const TPublicOpen kPublicOpen[] = {
     {"up to 4 fields differ: Transformer LineXFType LTC -> Fixed",
      "ieee14_v32_andes_type30 ieee14_v32_andes_type31 ieee14_v32_andes_type32 "
      "ieee14_v32_andes_type46 ieee14_v32_andes_type8"},
-    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 pu",
-     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
-     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"up to 116 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
-     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
-    {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
-     "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
-     "wecc240_v32_type8"},
     {"up to 8 fields differ: Area AreaName (an object missing) OUR UTILITY -> , Area AreaNum (an"
      " object missing) 1 -> , Area BusSlack (an object missing) 69 -> , Area AreaName (an object"
      " not in the case written)  -> OUR UTIL and more",
@@ -1340,14 +1356,26 @@ const TPublicOpen kPublicOpen[] = {
      "moves up to 0.0031 pu",
      "ieee300_modified_noHVDC_v30_type4 ieee300_modified_noHVDC_v30_type5 "
      "ieee300_modified_noHVDC_v30_type6 ieee300_modified_noHVDC_v30_type7"},
-    {"up to 161 fields differ: Branch LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch "
-     "LineC -0.033 -> 0, Bus BusG:1 0.05 -> 0 and more; the solution moves up to 0.0019 pu",
-     "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
     {"the tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them)"
      " are written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 50 fields differ: Bus BusB:1"
      " 4.3 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFRegMin 0 -> 0.9, Transformer "
      "XFStep 0 -> 0.00625 and more",
      "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
+    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineTap 1.01495 -> 1.015 (the "
+     "windings of a three-winding transformer whose nominal kV differ from their buses'); the "
+     "solution moves up to 8e-05 pu",
+     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
+     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up to "
+     "380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0, Shunt SSNMVR (an object not "
+     "in the case written)  -> 325, Transformer XFAuto Yes (powerflow) -> No and more",
+     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
+    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus, and the "
+     "tap and regulation limits of 0 of fixed-tap transformers (as Common Format gives them) are "
+     "written as 1.1 and 0.9 and a step of 0 as 0.00625: up to 496 fields differ: Bus BusB:1 325 "
+     "-> 0, Bus BusG:1 0.14 -> 0, Transformer XFRegMax 0 -> 1.1, Transformer XFStep 0 -> 0.00625 "
+     "and more",
+     "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
     {"up to 1 fields differ: Load AreaNum 1 -> 2",
      "kundur_v32_andes_type10 kundur_v32_andes_type13 kundur_v32_andes_type14 "
      "kundur_v32_andes_type15"},
