@@ -180,6 +180,7 @@ const TCase kWecc240{"wecc240", "cases/raw/wecc240_v32.raw", true, 2};
 const TCase kActivSg2000{"ACTIVSg2000", "cases/raw/mp_case_ACTIVSg2000_v33.raw", true, 2};
 const TCase kIeee57{"ieee57cdf", "cases/cdf/ieee57cdf.txt", true, KyFileTypeIEEECommonFormat};
 const TCase kIeee118{"ieee118cdf", "cases/cdf/ieee118cdf.txt", true, KyFileTypeIEEECommonFormat};
+const TCase kIeee14Andes{"ieee14_v32_andes", "cases/raw/ieee14_v32_andes.raw", true, 2};
 const TCase kIeee300{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat};
 
 std::string CasePath(const TCase& c) {
@@ -435,8 +436,9 @@ float PowerAtColumn(double perUnit, int decimals, double base) {
 // records (the windings and the star bus stay); one generator a bus, of its units in service
 // (their sums; the MW limits the reader gives every unit); one load a bus, the MW and Mvar of
 // its loads in service at its voltage; a transformer of fixed tap 1 without phase shift a line;
-// every number at its column's decimals.
+// every number at its column's decimals; an area's name its first 6 characters.
 void AsCommonFormatHolds(TPowerSystem& ps) {
+  for (TArea* area : ps.Areas()) area->SetName(std::string(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 6))));
   const double base = GetSBase();
   struct THeld {
     double G = 0, B = 0, MW = 0, Mvar = 0;
@@ -504,6 +506,15 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
     line->LineShunts().clear();
     if (!line->XFData()) continue;
     line->SetMagnetizingAdmittance(0, 0);
+    TXFormer* xf = line->XFData();
+    // The reader makes a control bus of 0 the from bus.
+    if (line->GetXFType() >= KyXFTypeLTC && !xf->GetRegBus()) xf->SetRegBus(line->GetFromBus());
+    // The step's column holds five decimals of a step below 1, three of another, two of a
+    // phase shifter's.
+    const double step = xf->GetTapStep();
+    const std::string fine = FormatRealStr(7, 5, step);
+    const bool five = fine.size() == 7 && fine[0] == '0';
+    xf->SetTapStep(static_cast<float>(AtColumn(step, line->GetXFType() == KyXFTypePhase ? 2 : five ? 5 : 3)));
     if (line->GetXFType() < KyXFTypeLTC && line->GetTap() == 1 && line->GetPhase() == 0) line->SetXFData(nullptr);
   }
 }
@@ -1103,6 +1114,15 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
+      {kIeee14Andes, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the case description's first line was written after a title line of its own (its second "
+       "item, a number, would be read as the MVA base)"},
+      {kIeee14Andes, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 4 transformers with tap control and no regulated bus are read back regulating the from "
+       "bus (the format's reader makes a control bus of 0 the from bus)"},
+      {kWecc240, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 1 area name is longer than 6 characters and read back as its first 6 (the reader of the "
+       "format holds 6)"},
       {kIeee300, 46, false,
        "EPC: the charging of 6 transformers were written in the magnetizing admittance (the transformer record has "
        "no charging)"},
@@ -1394,9 +1414,6 @@ const TPublicOpen kPublicOpen[] = {
      "LineTap 1 -> 0.95, Branch LineX 0.0312 -> 0.03214, Branch LineC -0.033 -> 0, Transformer "
      "XFRegMax 0 -> 1.1 and more; the solution moves up to 0.0019 pu",
      "ieee300cdf_type24 ieee300cdf_type26 ieee300cdf_type3"},
-    {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer "
-     "XFRegBus (an object missing) 0 -> ",
-     "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
     {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
      "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
     {"up to 157 fields differ: Gen GenUnitType WT (Wind Turbine) -> UN (Unknown)",
@@ -1432,62 +1449,22 @@ const TPublicOpen kPublicOpen[] = {
      "AreaLPUnenforceable (an object missing), Area AreaName (an object missing) CALIFORNIA ->  "
      "and more; the solution moves up to 0.69 pu",
      "wecc240_v32_type10 wecc240_v32_type13"},
-    {"up to 2267 fields differ: Branch LineAMVA 1183.1639 -> 1183, Branch LineTap 0.9752174 -> "
-     "0.9752; the solution moves up to 3.7e-05 pu",
-     "bench_type9"},
-    {"the test's own reader reads the file otherwise; up to 197 fields differ: Branch LineX "
-     "0.0406 -> 0.040600002, Branch LineC 0.046100002 -> 0.0461, Branch LineR 0.0203 -> "
-     "0.020300001, Bus BusAngle 12.2323 -> 12.23 and more; the solution moves up to 0.07 pu",
-     "ieee118_v33_gridpack_type9"},
     {"up to 18 fields differ: Bus OwnerNum 2 -> 1, Load OwnerNum 2 -> 1, Shunt DesiredVoltage "
      "0.9925 -> 0.99249995",
      "ieee14_v32_andes_type10"},
     {"up to 2 fields differ: Shunt DesiredVoltage:1 0.99249995 -> 0.9925",
      "ieee14_v32_andes_type23"},
-    {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
-     "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does not "
-     "solve; the solution moves up to 1.5 pu",
-     "ieee14_v32_andes_type9"},
-    {"up to 42 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineX 0.064940006 -> "
-     "0.06494, Branch LineR 0.00040000002 -> 4e-04, Bus BusAngle -23.9961 -> -24 and more; the "
-     "solution moves up to 0.17 pu",
-     "ieee14_v35_gridcal_type9"},
-    {"up to 1009 fields differ: Branch LineTap 1.00367 -> 1.0037, Bus BusAngle "
-     "3.3653200000000005 -> 3.37, Bus BusPUVolt 1.0137218 -> 1.0137; the solution moves up to "
-     "0.0031 pu",
-     "ieee300_modified_noHVDC_v30_type9"},
     {"up to 32 fields differ: Load LoadIMVR (an object missing) 0 -> , Load LoadIMW (an object "
      "missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an object "
      "missing) 1159 ->  and more",
      "kundur_v32_andes_type7"},
-    {"up to 27 fields differ: Bus BusAngle 27.6488 -> 27.65, Bus BusPUVolt 0.98337 -> 0.9834, "
-     "Transformer LineXFType (an object missing) Fixed -> , Transformer XFRegBus (an object "
-     "missing) 0 -> ; the solution moves up to 5.6e-05 pu",
-     "kundur_v32_andes_type9"},
-    {"the test's own reader reads the file otherwise; up to 4731 fields differ: Bus BusAngle "
-     "-5.9725305 -> -5.97, Bus BusPUVolt 1.0832033 -> 1.0832; the solution moves up to 2.2e-06 "
-     "pu",
-     "mp_case2383wp_v33_type9"},
-    {"up to 201 fields differ: Transformer LineXFType (an object missing) Fixed -> , Transformer"
-     " XFRegBus (an object missing) 0 -> ; the solution moves up to 0.012 pu",
-     "mp_case300_v33_type9"},
-    {"up to 70 fields differ: Bus BusAngle -8.170874999999999 -> -8.17, Bus BusPUVolt 1.0178431 "
-     "-> 1.0178",
-     "mp_case39_v33_type9"},
     {"up to 136 fields differ: Gen GenFuelType Wind -> Unknown, Gen GenUnitType WT (Wind "
      "Turbine) -> UN (Unknown)",
      "mp_case_ACTIVSg2000_v33_type14"},
-    {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to 1.5e-08 "
-     "pu",
-     "mp_case_ACTIVSg2000_v33_type9"},
     {"up to 1274 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
      "(an object missing) 2 -> , Area BusSlack (an object missing), Load LoadIMW -1591.978 -> 0 "
      "and more; the solution moves up to 0.0077 pu",
      "wecc240_v32_type7"},
-    {"the test's own reader reads the file otherwise; up to 767 fields differ: Branch LineTap "
-     "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
-     "0.9692; the solution moves up to 0.0077 pu",
-     "wecc240_v32_type9"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
