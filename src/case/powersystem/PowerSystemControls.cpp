@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "case/PathDistances.h"
 #include "case/PowerSystem.h"
+#include "case/RegulatedBusSides.h"
 #include "case/YBus.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -265,6 +267,31 @@ void TPowerSystem::DetermineXFRegulatedBusSides(bool onlyUndetermined, std::uint
       }
     }
   }
+}
+
+void DetermineXFRegulatedBusSidesKeepingGroups(TPowerSystem& ps, bool onlyUndetermined, std::uint8_t method) {
+  struct TKept {
+    TBus* Head;
+    std::vector<TBus*> Members;
+    std::uint32_t Rank;
+  };
+  std::vector<TKept> kept;
+  kept.reserve(ps.Buses().size());
+  bool built = false;
+  for (TBus* bus : ps.Buses()) {
+    kept.push_back({bus->GetZBRHead(), bus->ZBRMembers(), bus->GetNodeRank()});
+    built = built || bus->GetZBRHead();
+  }
+  ps.DetermineXFRegulatedBusSides(onlyUndetermined, method);
+  std::size_t k = 0;
+  for (TBus* bus : ps.Buses()) {
+    bus->SetZBRHead(kept[k].Head);
+    bus->ZBRMembers() = std::move(kept[k].Members);
+    bus->SetNodeRank(kept[k].Rank);
+    ++k;
+  }
+  // Groups never built record no zero-impedance branches either.
+  if (!built) ps.FreeZBRLines();
 }
 
 }  // namespace ky

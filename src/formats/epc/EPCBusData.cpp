@@ -165,16 +165,29 @@ void ReadEPCBusData(TEPCReadContext& c, std::string& keyword) {
 
 // ---- Writing ----
 
-double EPCScheduledVoltage(const TBus& bus) {
+const TGen* TEPCWriteContext::FirstUnitRegulating(const TBus& bus) const {
+  if (!unitsRegulating_) {
+    unitsRegulating_.emplace();
+    for (const TGen* gen : Case.Gens())
+      if (gen->GetRegBus()) unitsRegulating_->try_emplace(gen->GetRegBus(), gen);
+  }
+  const auto found = unitsRegulating_->find(&bus);
+  return found == unitsRegulating_->end() ? nullptr : found->second;
+}
+
+double EPCScheduledVoltage(const TEPCWriteContext& c, const TBus& bus) {
   // The set point of a unit that regulates the bus (the readers give it to the units from
-  // here), else the GE record's, else the bus's voltage.
+  // here): one in service, else one of the bus's own, else any (a unit out of service that
+  // regulates a remote bus reads its set point from that bus); else the GE record's, else the
+  // bus's voltage.
   const TGEBus* ge = bus.GetGEBus();
   double scheduled = ge ? ge->VSched : bus.GetVoltPU();
   std::vector<TGen*> regulating = bus.GetRegulatingGens();
   if (regulating.empty())
     for (TGen* gen : bus.Generators())
       if (gen->GetRegBus() == &bus) regulating.push_back(gen);
-  if (!regulating.empty()) scheduled = regulating.front()->GetVoltSetpoint();
+  if (!regulating.empty()) return regulating.front()->GetVoltSetpoint();
+  if (const TGen* remote = c.FirstUnitRegulating(bus)) return remote->GetVoltSetpoint();
   return scheduled;
 }
 
@@ -186,7 +199,7 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, co
     const TGEBus* ge = bus->GetGEBus();
     std::string line = EPCI(bus->GetBusNum(), 8) + " " + c.QuotedName(bus->GetName()) + " " +
                        EPCF(bus->GetNomVolt(), 6, 2) + "  :  " + EPCI(EPCBusType(*bus, types), 1) + " ";
-    const double scheduled = EPCScheduledVoltage(*bus);
+    const double scheduled = EPCScheduledVoltage(c, *bus);
     line += ge ? EPCF(scheduled, 7, 5) : EPCF(scheduled, 8, 6);
     line += " " + EPCD(bus->GetVoltPU(), 8, 6) + " " + EPCDegrees(bus->GetAngleRad(), 9, 5);
     line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);

@@ -177,6 +177,12 @@ class TEPCWriteContext {
   std::string QuotedName(std::string_view name) const;
   // A warning in red, to the options' log or the installed one.
   void LogRed(const std::u16string& text) const;
+  // The first unit of the case (in table order) whose regulated bus is Bus, whatever its
+  // status and wherever it stands; null when none regulates it.
+  const TGen* FirstUnitRegulating(const TBus& bus) const;
+
+ private:
+  mutable std::optional<std::unordered_map<const TBus*, const TGen*>> unitsRegulating_;
 };
 
 // What the format cannot carry: a multi-section line is plain when none of its intermediate
@@ -328,7 +334,7 @@ using TEPCBusTypes = std::unordered_map<const TBus*, std::int16_t>;
 void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types = nullptr);
 // The scheduled voltage a bus record writes (vsched), which the records of the devices that
 // regulate the bus are read around (an svd's half band).
-double EPCScheduledVoltage(const TBus& bus);
+double EPCScheduledVoltage(const TEPCWriteContext& c, const TBus& bus);
 void WriteEPCBranchData(TEPCWriteContext& c);
 void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches);
 // The DC sections; the bus writer first gives each two-terminal side its EPC DC bus number

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "case/PowerSystem.h"
+#include "case/RegulatedBusSides.h"
 #include "formats/epc/EPCContext.h"
 #include "foundation/SafeFileWrite.h"
 #include "network/branches/MSLine.h"
@@ -86,7 +87,7 @@ void WriteBranchSections(TEPCWriteContext& c, const std::vector<TTRLine*>& branc
   }
   if (!lines.empty()) WriteEPCBranchRecords(c, lines);
   if (!transformers.empty()) {
-    c.Case.DetermineXFRegulatedBusSides(true, 2);
+    DetermineXFRegulatedBusSidesKeepingGroups(c.Case, true, 2);
     WriteThrough(c, "transformer data", transformers);
   }
   if (!lineData.empty()) WriteThrough(c, "line data", lineData);
@@ -140,7 +141,7 @@ void WriteSelection(TEPCWriteContext& c, const std::string& name, const std::vec
     }
     const TEPCUnwritableLines detached(c, {}, transformers);
     if (!windings.empty()) {
-      c.Case.DetermineXFRegulatedBusSides(true, 2);
+      DetermineXFRegulatedBusSidesKeepingGroups(c.Case, true, 2);
       WriteThrough(c, "transformer data", windings);
     }
   } else if (name == "Gen") {

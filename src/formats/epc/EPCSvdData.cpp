@@ -204,7 +204,7 @@ void WriteEPCSvdData(TEPCWriteContext& c) {
   for (const TSwitchedSHunt* shunt : shunts) {
     const TBus* reg = shunt->GetRegBus() ? shunt->GetRegBus() : shunt->GetBus();
     const double half = (static_cast<double>(shunt->GetVHigh()) - shunt->GetVLow()) / 2;
-    const double scheduled = static_cast<float>(EPCScheduledVoltage(*reg));
+    const double scheduled = static_cast<float>(EPCScheduledVoltage(c, *reg));
     if (static_cast<float>(scheduled + half) != shunt->GetVHigh() ||
         static_cast<float>(scheduled - half) != shunt->GetVLow())
       ++moved;

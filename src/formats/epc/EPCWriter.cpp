@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "case/PowerSystem.h"
+#include "case/RegulatedBusSides.h"
 #include "formats/epc/EPCContext.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
@@ -357,7 +358,7 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
                           (names.Shortened() == 1 ? " bus name was" : " bus names were") + " shortened to " +
                           std::to_string(c.NameWidth()) + " characters (the version's width)"),
                std::nullopt);
-  ownerCase.DetermineXFRegulatedBusSides(true, 2);
+  DetermineXFRegulatedBusSidesKeepingGroups(ownerCase, true, 2);
   const TEPCUnwritableLines unwritable = TEPCUnwritableLines::OfCase(c);
   LogProgress(c, "KYS_Log_writingtitle");
   WritePreTitleComments(c);

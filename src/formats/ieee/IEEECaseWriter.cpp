@@ -207,6 +207,7 @@ class TWriter {
     int lineShunts = 0;
     int magnetized = 0;
     int fixedAsLines = 0;
+    int regulatingFrom = 0;
     for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
       if (!Written(b)) continue;
       if (!b->LineShunts().empty()) ++lineShunts;
@@ -216,7 +217,12 @@ class TWriter {
       if (b->GetXFType() < KyXFTypeLTC && Real(6, 4, b->GetTap()) == Real(6, 4, 1.0) &&
           Real(7, 2, b->GetPhase()) == Real(7, 2, 0.0))
         ++fixedAsLines;
+      if (b->GetXFType() >= KyXFTypeLTC && !xf->GetRegBus()) ++regulatingFrom;
     }
+    if (regulatingFrom > 0)
+      line(std::to_string(regulatingFrom) + (regulatingFrom == 1 ? " transformer" : " transformers") +
+           " with tap control and no regulated bus " + (regulatingFrom == 1 ? "is" : "are") +
+           " read back regulating the from bus (the format's reader makes a control bus of 0 the from bus)");
     if (lineShunts > 0)
       line("the line shunts of " + std::to_string(lineShunts) + (lineShunts == 1 ? " branch were" : " branches were") +
            " not written (the format has no line shunts)");
@@ -234,6 +240,17 @@ class TWriter {
       line(std::to_string(longNames) + (longNames == 1 ? " bus name is" : " bus names are") +
            " longer than 8 characters and read back as " + (longNames == 1 ? "its" : "their") +
            " first 8 (the reader of the format holds 8)");
+    if (titleMoved_)
+      line("the case description's first line was written after a title line of its own (its second item, a number, "
+           "would be read as the MVA base)");
+    // An area's name is read from its six columns of the interchange record.
+    int longAreaNames = 0;
+    for (const TArea* area : areas_)
+      if (TrimBlankView(area->GetName()).size() > 6) ++longAreaNames;
+    if (longAreaNames > 0)
+      line(std::to_string(longAreaNames) + (longAreaNames == 1 ? " area name is" : " area names are") +
+           " longer than 6 characters and read back as " + (longAreaNames == 1 ? "its" : "their") +
+           " first 6 (the reader of the format holds 6)");
     if (subset_ == 0 && !case_.DCLines().empty())
       line(std::to_string(case_.DCLines().size()) + " DC lines were not written (the format has no DC lines)");
     if (subset_ == 0 && case_.MTDCRecords().Count() > 0)
@@ -267,10 +284,23 @@ class TWriter {
       return;
     }
     // The MVA base stands in columns 32-37 of the first line.
-    std::string first = description[0];
-    if (first.size() < 39) first.resize(40, ' ');
-    first.replace(31, 7, Real(6, 1, base_) + " ");
-    text += first + "\n";
+    const auto titled = [this](std::string line) {
+      if (line.size() < 39) line.resize(40, ' ');
+      line.replace(31, 7, Real(6, 1, base_) + " ");
+      return line;
+    };
+    const std::string first = titled(description[0]);
+    // The format's reader takes the title line's second item as the MVA base when it is a
+    // number ("IEEE 14 BUS ..."): such a first line follows a title line of the program's,
+    // as the description's lines that the reader takes before the bus data.
+    const std::vector<std::string> items = StringClass::SplitQuotedStopAt(first, " ,", "", '\'');
+    float second = 0;
+    if (items.size() >= 2 && StringClass::TryValToSingle(items[1], second) && second != static_cast<float>(base_)) {
+      text += titled("Korvanto MVA Base") + "\n" + description[0] + "\n";
+      titleMoved_ = true;
+    } else {
+      text += first + "\n";
+    }
     if (description.size() > 1) text += description[1] + "\n";
   }
 
@@ -403,11 +433,11 @@ class TWriter {
   }
 
   // 0.00625 is written ".00625": six columns for five decimals.
-  static std::string StepText(int type, double step) {
-    if (type == KyXFTypePhase) return Real(6, 2, step);
+  std::string StepText(int type, double step) const {
+    if (type == KyXFTypePhase) return Col(6, 2, step, "step");
     std::string text = Real(7, 5, step);
-    if (text.size() == 7 && text[0] == '0') return text.substr(1);
-    return Real(6, 3, step);
+    if (text.size() == 7 && text[0] == '0') return Col(7, 5, step, "step").substr(1);
+    return Col(6, 3, step, "step");
   }
 
   // Mvar and MW limits in Mvar and MW, voltage limits in per unit.
@@ -481,6 +511,7 @@ class TWriter {
   double base_;
   IKyLogSink* log_;
   mutable std::map<std::string, int> rounded_;
+  mutable bool titleMoved_ = false;
   bool extended_ = false;
   std::vector<TBus*> buses_;
   std::vector<TArea*> areas_;

@@ -20,6 +20,7 @@
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/RegulatedBusSides.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
 #include "foundation/DateTime.h"
@@ -1030,7 +1031,7 @@ void TRawWriter::Write() {
   undo_.SwitchOffRawLoadTransactions();
   undo_.ShortenBusNames(width_);
   case_.CreateBusConnections();
-  case_.DetermineXFRegulatedBusSides(true, 2);
+  DetermineXFRegulatedBusSidesKeepingGroups(case_, true, 2);
   // A study transaction is in force between areas of one island: the islands are needed.
   for (const TArea* area : case_.Areas())
     if (area->StudyTransactionCount() > 0) {

@@ -308,6 +308,13 @@ std::vector<TRow> Rows() {
 
 using TSnapshot = std::map<std::string, std::string>;
 
+// An object's key in a snapshot: its numbers (primary keys) in the foreign formats, which keep
+// them and whose public cases may give several buses of one voltage the same name; its names
+// in the whole-case files.
+std::string ObjectKey(const TKyObject& o, bool foreign) {
+  return foreign ? o.GetIdentifierTextDroppingExtraKeys(0) : o.GetKeyText();
+}
+
 // Every listed field of every object of the listed types (no list: every file-format field of
 // every type a whole-case file holds, as the program enumerates them: the study transactions
 // among them), keyed by type, object and field.
@@ -340,8 +347,8 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
     for (const TKyObject* o : *objects) ++named[o->GetKeyText()];
     for (const TKyObject* o : *objects) {
       const std::string text = o->GetKeyText();
-      const std::string key = std::string(cls->objectName()) + " " +
-                              (named[text] > 1 ? o->GetIdentifierTextDroppingExtraKeys(0) : text);
+      const std::string key =
+          std::string(cls->objectName()) + " " + ObjectKey(*o, held != nullptr || named[text] > 1);
       for (const TSGFieldTypeBusLoc& f : fields) {
         const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
         snapshot[key + " " + name] = TrimBlank(o->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
@@ -398,7 +405,7 @@ TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TF
       for (const TTRLine* w : {t->GetSecondary(), t->GetTertiary()})
         if (w)
           for (const char* name : {"XFAuto", "XFRegMin", "XFRegMax", "XFTapMin", "XFTapMax", "XFStep", "XFRegBus"})
-            snapshot.erase("Transformer " + w->GetKeyText() + " " + name);
+            snapshot.erase("Transformer " + ObjectKey(*w, held != nullptr) + " " + name);
   return snapshot;
 }
 
@@ -497,8 +504,9 @@ float PowerAtColumn(double perUnit, int decimals, double base) {
 // records (the windings and the star bus stay); one generator a bus, of its units in service
 // (their sums; the MW limits the reader gives every unit); one load a bus, the MW and Mvar of
 // its loads in service at its voltage; a transformer of fixed tap 1 without phase shift a line;
-// every number at its column's decimals.
+// every number at its column's decimals; an area's name its first 6 characters.
 void AsCommonFormatHolds(TPowerSystem& ps) {
+  for (TArea* area : ps.Areas()) area->SetName(std::string(TrimBlankView(TrimBlankView(area->GetName()).substr(0, 6))));
   const double base = GetSBase();
   struct THeld {
     double G = 0, B = 0, MW = 0, Mvar = 0;
@@ -566,6 +574,15 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
     line->LineShunts().clear();
     if (!line->XFData()) continue;
     line->SetMagnetizingAdmittance(0, 0);
+    TXFormer* xf = line->XFData();
+    // The reader makes a control bus of 0 the from bus.
+    if (line->GetXFType() >= KyXFTypeLTC && !xf->GetRegBus()) xf->SetRegBus(line->GetFromBus());
+    // The step's column holds five decimals of a step below 1, three of another, two of a
+    // phase shifter's.
+    const double step = xf->GetTapStep();
+    const std::string fine = FormatRealStr(7, 5, step);
+    const bool five = fine.size() == 7 && fine[0] == '0';
+    xf->SetTapStep(static_cast<float>(AtColumn(step, line->GetXFType() == KyXFTypePhase ? 2 : five ? 5 : 3)));
     if (line->GetXFType() < KyXFTypeLTC && line->GetTap() == 1 && line->GetPhase() == 0) line->SetXFData(nullptr);
   }
 }
@@ -793,6 +810,26 @@ void AsIPFHolds(TPowerSystem& ps) {
   ps.RenumberBusesByName();
 }
 
+// The bus names a RAW file of Width holds: a longer name cut to Width, and a cut name that
+// another bus of its nominal voltage has already taken (a name that fits, or a cut name
+// before it in bus order) ending in the first number that none has, in place of as many last
+// characters as the number has digits.
+void NamesCutAsRawHolds(TPowerSystem& ps, std::size_t width) {
+  std::set<std::pair<std::string, float>> taken;
+  for (const TBus* bus : ps.Buses())
+    if (bus->GetName().size() <= width) taken.emplace(bus->GetName(), bus->GetNomVolt());
+  for (TBus* bus : ps.Buses()) {
+    if (bus->GetName().size() <= width) continue;
+    std::string name = bus->GetName().substr(0, width);
+    for (long long n = 1; taken.count({name, bus->GetNomVolt()}) != 0; ++n) {
+      const std::string number = std::to_string(n);
+      name = bus->GetName().substr(0, width - std::min(width, number.size())) + number;
+    }
+    taken.emplace(name, bus->GetNomVolt());
+    bus->SetName(name);
+  }
+}
+
 // What a RAW file before revision 31 holds of a case's shunts: no fixed shunt records and
 // one switched shunt a bus, numbered from 1 (the others in service go into the bus's shunt,
 // those out of service are lost; a counted line of the save). So the shunts are compared as
@@ -822,7 +859,7 @@ void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
       b += shunt->GetNominalMvar();
       if (shunt->GetControlMode() != KySSModeDiscrete && shunt->GetControlMode() != KySSModeContinuous) continue;
       for (const TSGFieldTypeBusLoc& f : fields)
-        snapshot["Bus " + bus->GetKeyText() + " controlling shunt " +
+        snapshot["Bus " + ObjectKey(*bus, true) + " controlling shunt " +
                  KyObjectFieldVariableName(f.FieldType, f.Location)] =
             TrimBlank(shunt->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
     }
@@ -831,7 +868,7 @@ void ShuntsAsAnOlderRawRevisionHolds(TSnapshot& snapshot, TPowerSystem& ps) {
     std::ostringstream text;
     text.precision(6);
     text << g * 100 << " " << b * 100;
-    snapshot["Bus " + bus->GetKeyText() + " shunt in service G B"] = text.str();
+    snapshot["Bus " + ObjectKey(*bus, true) + " shunt in service G B"] = text.str();
   }
 }
 
@@ -1236,9 +1273,7 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   const bool olderRaw = family == TFamily::RAW && RawWriteRevisionOfFileType(row.Type) > 0 &&
                         RawWriteRevisionOfFileType(row.Type) < 31;
   if (olderRaw) {
-    if (RawWriteRevisionOfFileType(row.Type) < 30)
-      for (TBus* bus : written->Buses())
-        bus->SetName(std::string(TrimBlankView(TrimBlankView(bus->GetName()).substr(0, 8))));
+    if (RawWriteRevisionOfFileType(row.Type) < 30) NamesCutAsRawHolds(*written, 8);
     before = HeldSnapshot(*written, row.Type, held);
     ShuntsAsAnOlderRawRevisionHolds(before, *written);
   }
@@ -1260,6 +1295,14 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   // within its limits, a minimum above the maximum first becoming the maximum (at a bus whose
   // var limits are ignored the limits are read wide).
   if (family == TFamily::EPC) {
+    // Nor does a record hold whether a unit follows AGC or has its MW limits enforced: the
+    // reader makes every unit follow AGC and enforces the limits of a unit whose MW lies
+    // within them or that is out of service (counted lines of the save).
+    for (TGen* gen : written->Gens()) {
+      gen->SetAGC(true);
+      const double mw = gen->GetMW(true);
+      gen->SetEnforceMWLimits((gen->GetMWMin() <= mw && mw <= gen->GetMWMax()) || gen->GetGenStatus() == 0);
+    }
     for (TGen* gen : written->Gens()) {
       if (gen->GetBus() && gen->GetBus()->GetGEMarker()) continue;
       if (gen->GetMvarMin() > gen->GetMvarMax()) gen->SetMvarMin(gen->GetMvarMax());
@@ -1503,6 +1546,24 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
+      {kIeee14Andes, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the case description's first line was written after a title line of its own (its second "
+       "item, a number, would be read as the MVA base)"},
+      {kIeee14Andes, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 4 transformers with tap control and no regulated bus are read back regulating the from "
+       "bus (the format's reader makes a control bus of 0 the from bus)"},
+      {kWecc240, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 1 area name is longer than 6 characters and read back as its first 6 (the reader of the "
+       "format holds 6)"},
+      {kIeee300, 48, false,
+       "RAW revision 32: the line charging of 6 transformers was written in the magnetizing susceptance (transformer "
+       "records hold no line charging)"},
+      {kKundur, 46, false,
+       "EPC: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
+       "follow AGC)"},
+      {kKundur, 46, false,
+       "EPC: the MW limits of 4 generators were written as enforced or not by the unit's MW (the format's reader "
+       "enforces them when the MW lies within them or the unit is out of service)"},
       {kComposite, 46, false,
        "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
        "not written (the record holds the primary's only)"},
@@ -1646,13 +1707,6 @@ struct TPublicOpen {
 const TPublicOpen kPublicOpen[] = {
     {"up to 308 fields differ: Transformer XFStep 0.00625 -> 0.006265823",
      "bench_type2 bench_type24 bench_type26 bench_type3 bench_type36 bench_type40 bench_type48"},
-    {"up to 2267 fields differ: Branch LineAMVA 1183.1639 -> 1183, Branch LineTap 0.9752174 "
-     "-> 0.9752; the solution moves up to 3.7e-05 pu",
-     "bench_type9"},
-    {"the test's own reader reads the file otherwise; up to 197 fields differ: Branch LineX "
-     "0.0406 -> 0.040600002, Branch LineC 0.046100002 -> 0.0461, Branch LineR 0.0203 -> "
-     "0.020300001, Bus BusAngle 12.2323 -> 12.23 and more; the solution moves up to 0.07 pu",
-     "ieee118_v33_gridpack_type9"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 208 fields differ: Bus BusB:1 12 -> 0, Bus BusB:1 20 -> 0, Shunt SSBlockMVarPerStep "
      "(an object not in the case written)  -> 12 and more",
@@ -1660,28 +1714,17 @@ const TPublicOpen kPublicOpen[] = {
     {"4 transformers of tap control LTC whose control is off come back Fixed: the solution "
      "moves up to 0.11 pu (every field the deck holds comes back)",
      "ieee14_v32_andes_type35"},
-    {"up to 33 fields differ: Branch LineX 0.19207001 -> 0.19207, Branch LineTap 0.99677 -> "
-     "0.9968, Bus BusPUVolt 0.99351 -> 0.9935, Bus BusAngle -7.0444 -> -7.04; the case does "
-     "not solve; the solution moves up to 1.5 pu",
-     "ieee14_v32_andes_type9"},
-    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323; the solution moves up to 8e-05 "
-     "pu",
+    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineTap 1.01495 -> "
+     "1.015 (the windings of a three-winding transformer whose nominal kV differ from their "
+     "buses'); the solution moves up to 8e-05 pu",
      "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
      "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"up to 42 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineX 0.064940006 -> "
-     "0.06494, Branch LineR 0.00040000002 -> 4e-04, Bus BusAngle -23.9961 -> -24 and more; "
-     "the solution moves up to 0.17 pu",
-     "ieee14_v35_gridcal_type9"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
      "case written)  -> 19 and more",
      "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
     {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
      "ieee300_modified_noHVDC_v30_type35"},
-    {"up to 1009 fields differ: Branch LineTap 1.00367 -> 1.0037, Bus BusAngle "
-     "3.3653200000000005 -> 3.37, Bus BusPUVolt 1.0137218 -> 1.0137; the solution moves up to "
-     "0.0031 pu",
-     "ieee300_modified_noHVDC_v30_type9"},
     {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
      "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC "
      "-> Mvar, Transformer XFRegBus 37 -> 0",
@@ -1704,14 +1747,6 @@ const TPublicOpen kPublicOpen[] = {
      "to 45 fields differ: Bus BusB:1 5.9 -> 0, Bus BusB:1 6.3 -> 0, Shunt SSBlockMVarPerStep "
      "(an object not in the case written)  -> 5.9 and more",
      "ieee57cdf_type2 ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
-    {"every field shown reads back, but a value no field shows is lost: the solution moves up "
-     "to 0.31 pu",
-     "kundur_v32_andes_type30 kundur_v32_andes_type31 kundur_v32_andes_type32 "
-     "kundur_v32_andes_type46 kundur_v32_andes_type8 mp_case2383wp_v33_type2 "
-     "mp_case2383wp_v33_type24 mp_case2383wp_v33_type26 mp_case2383wp_v33_type3 "
-     "mp_case2383wp_v33_type30 mp_case2383wp_v33_type31 mp_case2383wp_v33_type32 "
-     "mp_case2383wp_v33_type36 mp_case2383wp_v33_type40 mp_case2383wp_v33_type46 "
-     "mp_case2383wp_v33_type48 mp_case2383wp_v33_type8"},
     {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not "
      "in the case written: the solution moves up to 0.31 pu (every field the deck holds comes "
      "back)",
@@ -1720,13 +1755,6 @@ const TPublicOpen kPublicOpen[] = {
      "object missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an "
      "object missing) 1159 ->  and more",
      "kundur_v32_andes_type7"},
-    {"up to 27 fields differ: Bus BusAngle 27.6488 -> 27.65, Bus BusPUVolt 0.98337 -> 0.9834, "
-     "Transformer LineXFType (an object missing) Fixed -> , Transformer XFRegBus (an object "
-     "missing) 0 -> ; the solution moves up to 5.6e-05 pu",
-     "kundur_v32_andes_type9"},
-    {"up to 9 fields differ: Transformer LineXFType (an object missing) Fixed -> , "
-     "Transformer XFRegBus (an object missing) 0 -> ",
-     "mp_case118_v33_type9 mp_case57_v33_type9 mp_case_ieee30_v33_type9"},
     {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
      "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
     {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
@@ -1736,24 +1764,6 @@ const TPublicOpen kPublicOpen[] = {
      "the case read back solves up to 0.0001 pu apart from it",
      "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
      "mp_case2383wp_v33_type7"},
-    {"the test's own reader reads the file otherwise; up to 4731 fields differ: Bus BusAngle "
-     "-5.9725305 -> -5.97, Bus BusPUVolt 1.0832033 -> 1.0832; the solution moves up to "
-     "2.2e-06 pu",
-     "mp_case2383wp_v33_type9"},
-    {"up to 201 fields differ: Transformer LineXFType (an object missing) Fixed -> , "
-     "Transformer XFRegBus (an object missing) 0 -> ; the solution moves up to 0.012 pu",
-     "mp_case300_v33_type9"},
-    {"up to 70 fields differ: Bus BusAngle -8.170874999999999 -> -8.17, Bus BusPUVolt "
-     "1.0178431 -> 1.0178",
-     "mp_case39_v33_type9"},
-    {"up to 59238 fields differ: Branch LineAMVA (an object missing) 0 -> , Branch LineAMVA:1 "
-     "(an object missing) 0 -> , Branch LineAMVA:2 (an object missing) 0 -> , Branch LineC "
-     "(an object missing) 0 ->  and more",
-     "mp_case57_v33_type24 mp_case57_v33_type3 mp_case57_v33_type4 mp_case57_v33_type5 "
-     "mp_case57_v33_type6 mp_case57_v33_type7 mp_case_ACTIVSg2000_v33_type24 "
-     "mp_case_ACTIVSg2000_v33_type3 mp_case_ACTIVSg2000_v33_type4 "
-     "mp_case_ACTIVSg2000_v33_type5 mp_case_ACTIVSg2000_v33_type6 "
-     "mp_case_ACTIVSg2000_v33_type7"},
     {"up to 10 fields differ: Bus BusKVVolt 160.62086109999998 -> 160.6208611, Bus BusPUVolt "
      "0.9976451 -> 0.9976451000000001, Bus BusF -0.903761378954605 -> -0.9037613789546048, "
      "Bus BusRad -0.607953365780573 -> -0.6079533657805729",
@@ -1762,12 +1772,6 @@ const TPublicOpen kPublicOpen[] = {
     {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts "
      "are compared at their four columns)",
      "mp_case_ACTIVSg2000_v33_type35"},
-    {"up to 4016 fields differ: Branch LineAMVA 238.56 -> 239; the solution moves up to "
-     "1.5e-08 pu",
-     "mp_case_ACTIVSg2000_v33_type9"},
-    {"up to 1 fields differ: Gen GenVoltSet 1 -> 0.96864",
-     "wecc240_v32_type30 wecc240_v32_type31 wecc240_v32_type32 wecc240_v32_type46 "
-     "wecc240_v32_type8"},
     {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts "
      "are compared at their four columns)",
      "wecc240_v32_type35"},
@@ -1777,10 +1781,6 @@ const TPublicOpen kPublicOpen[] = {
      "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
     {"up to 120 fields differ: Transformer XFRegBus 4103 -> 0",
      "wecc240_v32_type7"},
-    {"the test's own reader reads the file otherwise; up to 767 fields differ: Branch LineTap "
-     "1.00345 -> 1.0035, Bus BusAngle -9.198700000000002 -> -9.2, Bus BusPUVolt 0.96922 -> "
-     "0.9692; the solution moves up to 0.0077 pu",
-     "wecc240_v32_type9"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
