@@ -308,9 +308,10 @@ std::vector<TRow> Rows() {
 
 using TSnapshot = std::map<std::string, std::string>;
 
-// An object's key in a snapshot: its numbers (primary keys) in the foreign formats, which keep
+// An object's key in a snapshot: its numbers (primary keys) in the foreign formats that keep
 // them and whose public cases may give several buses of one voltage the same name; its names
-// in the whole-case files.
+// in the whole-case files and in an IPF deck, which numbers its buses and areas as it reads
+// them (objects whose names key alike are keyed by their numbers all the same).
 std::string ObjectKey(const TKyObject& o, bool foreign) {
   return foreign ? o.GetIdentifierTextDroppingExtraKeys(0) : o.GetKeyText();
 }
@@ -318,7 +319,7 @@ std::string ObjectKey(const TKyObject& o, bool foreign) {
 // Every listed field of every object of the listed types (no list: every file-format field of
 // every type a whole-case file holds, as the program enumerates them: the study transactions
 // among them), keyed by type, object and field.
-TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
+TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held, bool byNumbers) {
   TSnapshot snapshot;
   TKyClassList classes;
   if (held) ps.GetAuxObjectClasses(classes);
@@ -348,7 +349,7 @@ TSnapshot Snapshot(TPowerSystem& ps, const std::vector<TFields>* held) {
     for (const TKyObject* o : *objects) {
       const std::string text = o->GetKeyText();
       const std::string key =
-          std::string(cls->objectName()) + " " + ObjectKey(*o, held != nullptr || named[text] > 1);
+          std::string(cls->objectName()) + " " + ObjectKey(*o, byNumbers || named[text] > 1);
       for (const TSGFieldTypeBusLoc& f : fields) {
         const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
         snapshot[key + " " + name] = TrimBlank(o->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals));
@@ -382,7 +383,7 @@ const std::vector<TNotKept>& NativeNotKept() {
 // lines of the save).
 TSnapshot HeldSnapshot(TPowerSystem& ps, std::uint8_t type, const std::vector<TFields>* held) {
   const TFamily family = *FamilyOfType(type);
-  TSnapshot snapshot = Snapshot(ps, held);
+  TSnapshot snapshot = Snapshot(ps, held, held != nullptr && family != TFamily::IPF);
   if (family == TFamily::Native)
     for (const TNotKept& kind : NativeNotKept())
       if (BinaryCaseVersionOfFileType(type) < kind.Before)
