@@ -160,8 +160,6 @@ void TSystemState::CaptureBus(TBusState& s) const {
   s.IslandSignature = IslandSignature(bus);
   s.VoltPU = bus->GetVoltPU();
   s.Angle = bus->GetAngleRad();
-  s.E = s.VoltPU * std::cos(s.Angle);
-  s.F = s.VoltPU * std::sin(s.Angle);
   s.MCMW = bus->GetMCMW();
   s.MCMvar = bus->GetMCMvar();
   s.MCVolt = bus->GetMCVolt();
@@ -180,6 +178,7 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
   minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
   for (TBusState& s : buses_) CaptureBus(s);
   for (TBusState& s : removedBuses_) CaptureBus(s);
+  rectPartsTaken_ = false;
   const bool consolidated = case_.GetConsolidationState() != 0;
   for (TSwitchedShuntState& s : shunts_) {
     if (!Held(s)) continue;
@@ -354,6 +353,16 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
 
 // =======================================================================================
 // Restore
+
+void TSystemState::TakeRectParts() {
+  if (rectPartsTaken_) return;
+  for (auto* chain : {&buses_, &removedBuses_})
+    for (TBusState& s : *chain) {
+      s.E = s.VoltPU * std::cos(s.Angle);
+      s.F = s.VoltPU * std::sin(s.Angle);
+    }
+  rectPartsTaken_ = true;
+}
 
 void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
                               bool& islandsChanged) const {
@@ -584,6 +593,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
       for (TBusLoad* load : added) s.Bus->DeleteLoad(load);
     }
   };
+  TakeRectParts();
   restoreChain(buses_, false);
   restoreChain(removedBuses_, true);
 

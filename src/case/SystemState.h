@@ -109,7 +109,9 @@ class TSystemState {
     double VoltPU = 0;
     double Angle = 0;
     // The rectangular parts of (VoltPU, Angle), worked out as the bus's own polar setter works
-    // them out, so that a restore writes the four values without taking a sine and cosine.
+    // them out, so that a restore writes the four values without taking a sine and cosine:
+    // once, at the first restore after the capture (TakeRectParts; a state never restored
+    // takes none).
     double E = 0;
     double F = 0;
     double MCMW = 0;
@@ -261,7 +263,6 @@ class TSystemState {
     int CtgBusHighRateSet = 0;
   };
 
-  const std::vector<TBusState>& BusStates() const { return buses_; }
   const std::vector<TGenState>& GenStates() const { return gens_; }
   // Whether a record of the snapshot names the element (a bus, device, branch, group, DC
   // record, converter, limit set or study transaction); what it never named can go without
@@ -272,6 +273,9 @@ class TSystemState {
   void RestoreImpl(bool restoreContingencyOptions, bool rebuildJacobian, bool refreshGroupsAfter,
                    bool withOptions);
   void CaptureBus(TBusState& s) const;
+  // Every bus record's rectangular parts from its magnitude and angle, unless taken since the
+  // capture.
+  void TakeRectParts();
   // The areas, super areas, DC lines, multi-terminal records and limit sets the case holds
   // now.
   std::unordered_set<const void*> PresentGroupsAndRecords() const;
@@ -294,6 +298,8 @@ class TSystemState {
   TPowerSystem& case_;
   bool keepMWTransactions_;
   bool captured_ = false;
+  // Whether the bus records' rectangular parts were worked out since the capture.
+  bool rectPartsTaken_ = false;
   // The Y-bus this snapshot last refilled (its serial, 0 for none) and that matrix's count of
   // whole fills then: while both still hold, the rows not written since are those of this
   // snapshot's state, and a restore refills only the written ones.

@@ -37,6 +37,34 @@ TEST(SystemStateChainsTest, KindsACaseLacksGiveEmptyRecords) {
   EXPECT_EQ(ps.GenCount(), 0);
 }
 
+// Every restore writes the voltage of the latest capture, its rectangular parts the bus's own
+// polar setter's: a capture taken again after a restore, and a restore repeated, put back
+// that capture's voltage and no earlier one's.
+TEST(SystemStateChainsTest, ARestoreWritesTheLatestCapturesRectangularParts) {
+  TOPFSystem ps("Rect");
+  for (int n : {1, 2}) test::AddTestBus(ps, n, test::TTestBus().AtVoltage(1.0 + 0.01 * n, 0));
+  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
+  TBus* bus = ps.GetBusByNumber(2);
+  TSystemState state(ps, true);
+  const auto expectRestored = [&](double v, double a) {
+    bus->SetVoltRect(0.3, -0.4);
+    state.Restore(true, true, true);
+    TBus polar(nullptr, "x", 9, 1, 1, KyBusTypeLoad, 1.0, 0.0, 100.0F, 0.0F, 0.0F);
+    polar.SetVoltPolar(v, a);
+    EXPECT_EQ(bus->GetVoltPU(), v);
+    EXPECT_EQ(bus->GetAngleRad(), a);
+    EXPECT_EQ(bus->GetBusE(), polar.GetBusE());
+    EXPECT_EQ(bus->GetBusF(), polar.GetBusF());
+  };
+  bus->SetVoltPolar(0.97, 0.3);
+  state.Capture(true, false);
+  expectRestored(0.97, 0.3);
+  expectRestored(0.97, 0.3);
+  bus->SetVoltPolar(1.04, -0.7);
+  state.Capture(true, false);
+  expectRestored(1.04, -0.7);
+}
+
 // A bus consolidation took out, without an island and captured so, counts as a change of
 // the island structure: the restore determines the islands again. Without such a bus the
 // islands stay.

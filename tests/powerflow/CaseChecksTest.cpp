@@ -588,6 +588,36 @@ TEST(CaseCheckGroupLinksTest, ACaseTakenApartLeavesTheConnectionsOfAnotherCurren
   EXPECT_FALSE(c.ps.BusConnectionsCurrent());
 }
 
+// The same for the owners' element lists: a case taken apart changes nobody's ownership in
+// another case, so the case opened before the old one goes keeps the links its open made;
+// a share written in a case still open counts for every case.
+TEST(CaseCheckGroupLinksTest, ACaseTakenApartLeavesTheOwnerLinksOfAnotherCurrent) {
+  test::TProgramCaptions captions;
+  const auto withShares = [](TChecksCase& k, int owner) {
+    for (const int n : {1, owner}) k.ps.FindOrAddOwner(n);
+    k.Bus(3)->SetOwnerNumber(owner);
+    AddBranchOwner(*k.ps.FirstBranch(), owner, 40);
+  };
+  auto replaced = std::make_unique<TChecksCase>();
+  withShares(*replaced, 2);
+  TChecksCase c;
+  withShares(c, 3);
+  int errors = 0;
+  int warnings = 0;
+  ValidateCase(c.ps, errors, warnings, true);
+  ASSERT_TRUE(c.ps.OwnerLinksCurrent());
+  const std::vector<std::string> owners = OwnerLinksOf(c.ps);
+  replaced.reset();
+  EXPECT_TRUE(c.ps.OwnerLinksCurrent());
+  EXPECT_EQ(OwnerLinksOf(c.ps), owners);
+  TChecksCase open;
+  withShares(open, 4);
+  ValidateCase(c.ps, errors, warnings, true);
+  ASSERT_TRUE(c.ps.OwnerLinksCurrent());
+  AddBranchOwner(*open.ps.FirstBranch()->NextBranch(), 4, 30);
+  EXPECT_FALSE(c.ps.OwnerLinksCurrent());
+}
+
 // The solve driver repairs the controls before a solution of every method but the DC one.
 TEST(CaseChecksSolveTest, EverySolutionButTheDCOneChecksTheControls) {
   for (int method : {KyMethodRectangularNR, KyMethodPolarNR, KyMethodGaussSeidel, KyMethodFastDecoupled, KyMethodDC}) {

@@ -1,5 +1,7 @@
 #include "app/shell/AppStartup.h"
 
+#include <malloc.h>
+
 #include <cfenv>
 #include <chrono>
 #include <cstdlib>
@@ -93,12 +95,30 @@
 
 namespace ky {
 
+namespace {
+
+// The process's allocator keeps large freed blocks for the next ones.
+void KeepFreedMemoryForReuse() {
+  // Blocks up to 32 MiB come from the heap, and up to 64 MiB freed at its top stay with it:
+  // what the open of a case frees (its text, the reader's tables) is then taken again by
+  // the structures Run mode and the first solution build, whose pages are already the
+  // process's, rather than each large block being mapped afresh and every page of it
+  // faulted in on its first touch. (The allocator's own rule starts both at 128 KiB and
+  // raises them only as blocks are freed.) Larger blocks are still mapped and returned.
+  constexpr int kMiB = 1024 * 1024;
+  mallopt(M_MMAP_THRESHOLD, 32 * kMiB);
+  mallopt(M_TRIM_THRESHOLD, 64 * kMiB);
+}
+
+}  // namespace
+
 int RunProgramStartup() {
   static int calls = 0;
   if (calls++ > 0) return calls - 1;
   // Divisions by zero and overflows give infinities or NaN in every analysis.
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_TONEAREST);
+  KeepFreedMemoryForReuse();
   std::srand(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // Numbers and dates shown to the user follow the user's locale.
   LoadUserLocaleSettings();

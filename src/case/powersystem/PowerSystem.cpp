@@ -230,6 +230,9 @@ TPowerSystem::~TPowerSystem() {
   ctgSet_.reset();
   DropTwins();
   FreeTimedChangesAndEvents();
+  // From here on only the case's own elements, groups and owners go: nobody's ownership in
+  // another case changes.
+  const TOwnershipTeardownScope owners;
   // The groups unregister their points from the devices, which must still exist.
   FreeInjectionGroups();
   FreeFactsDevices();

@@ -11,12 +11,20 @@ constexpr int kFieldLocations = 4;
 constexpr std::int32_t kHighestOwnerNumber = 65535;
 
 std::atomic<std::uint64_t> kyOwnershipStamp{0};
+// How many cases the calling thread is taking apart (TOwnershipTeardownScope).
+thread_local int tCasesGoingAway = 0;
 
 }  // namespace
 
 std::uint64_t TDeviceOwnerList::OwnershipStamp() { return kyOwnershipStamp.load(std::memory_order_relaxed); }
 
-void TDeviceOwnerList::NoteOwnershipChanged() { kyOwnershipStamp.fetch_add(1, std::memory_order_relaxed); }
+void TDeviceOwnerList::NoteOwnershipChanged() {
+  if (tCasesGoingAway == 0) kyOwnershipStamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+TOwnershipTeardownScope::TOwnershipTeardownScope() { ++tCasesGoingAway; }
+
+TOwnershipTeardownScope::~TOwnershipTeardownScope() { --tCasesGoingAway; }
 
 TDeviceOwner* TDeviceOwnerList::GetItem(int index) {
   NoteOwnershipChanged();

@@ -77,6 +77,19 @@ class TDeviceOwnerList {
   std::vector<TDeviceOwner> entries_;
 };
 
+// A case being taken apart on this thread: while a scope of it is alive there, what its
+// elements, share lists and owners give up leaves the ownership stamp where it stands. Whom
+// an element belongs to lies in its own case only, so a case taken apart changes no other
+// case's ownership, and a case read before the one it replaces is destroyed keeps the links
+// its open made.
+class TOwnershipTeardownScope {
+ public:
+  TOwnershipTeardownScope();
+  ~TOwnershipTeardownScope();
+  TOwnershipTeardownScope(const TOwnershipTeardownScope&) = delete;
+  TOwnershipTeardownScope& operator=(const TOwnershipTeardownScope&) = delete;
+};
+
 // Target takes the source's entries with their linked owners (a copy within one case).
 void CopyOwnerList(const TDeviceOwnerList& source, TDeviceOwnerList& target);
 

@@ -255,6 +255,8 @@ void TOwnerObject::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyO
 TOwnersList::~TOwnersList() { Clear(); }
 
 void TOwnersList::Clear() {
+  // (An empty list cleared changes nobody's owners.)
+  if (owners_.empty()) return;
   TDeviceOwnerList::NoteOwnershipChanged();
   while (!owners_.empty()) owners_.pop_back();
 }
