@@ -391,7 +391,7 @@ void TTxNetwork::RefreshMachineTable() {
     const TDeviceBus& d = deviceBuses_[k];
     const std::size_t first = machineSlots_.size();
     slotStart_[k] = static_cast<std::int32_t>(first);
-    bool tabled = !d.MotorLoads && d.Bus->GeneratorCount() > 0;
+    bool tabled = !d.MotorLoads;
     for (TTxGenObject* gen : d.Bus->Generators()) {
       if (gen->Bus != d.Bus) {
         tabled = false;
@@ -478,25 +478,31 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     if (reuse && d.FixedSources) {
       t = ComplexAdd(t, busSources_[d.Row]);
     } else {
-      TComplex source;
+      double sourceRe = 0.0;
+      double sourceIm = 0.0;
       if (busTabled_[k] != 0) {
         const TMachineSlot* end = machineSlots_.data() + slotStart_[k + 1];
         for (const TMachineSlot* s = machineSlots_.data() + slotStart_[k]; s != end; ++s) {
+          TComplex i;
           if (s->Machine == nullptr) {
-            source = ComplexAdd(source, s->Gen->SourceCurrent());
-            continue;
+            i = s->Gen->SourceCurrent();
+          } else {
+            const double* x = states + s->State;
+            const auto& f = s->Machine->FluxesAt(x);
+            const double ratio = speedVoltage ? s->Ratio * (1.0 + x[1]) : s->Ratio;
+            i = TxSubtransientSource(s->Machine->RotationAt(x[0]), ratio, f.D, f.Q, s->G, s->B);
           }
-          const double* x = states + s->State;
-          const auto& f = s->Machine->FluxesAt(x);
-          const double k2 = speedVoltage ? s->Ratio * (1.0 + x[1]) : s->Ratio;
-          source = ComplexAdd(source, TxSubtransientSource(s->Machine->RotationAt(x[0]), k2, f.D, f.Q, s->G, s->B));
+          sourceRe += i.Re;
+          sourceIm += i.Im;
         }
       } else {
-        source = d.MotorLoads ? bus->SourceCurrent() : bus->GeneratorSourceCurrent();
+        const TComplex source = d.MotorLoads ? bus->SourceCurrent() : bus->GeneratorSourceCurrent();
+        sourceRe = source.Re;
+        sourceIm = source.Im;
       }
-      t.Re += source.Re;
-      t.Im += source.Im;
-      busSources_[d.Row] = source;
+      t.Re += sourceRe;
+      t.Im += sourceIm;
+      busSources_[d.Row] = TComplex{sourceRe, sourceIm};
     }
     if (!direct) {
       if (d.GeneratorsMayInject)

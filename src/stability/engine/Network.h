@@ -168,7 +168,7 @@ class TTxNetwork {
   // terminal conditions walk at every solution: the machine (whose fluxes, rotation and
   // current stay its own), its unit (whose terminal conditions are written), its bus, where
   // its states start in the integrator's vector, its admittance, source ratio and tap. A bus
-  // is in the table when every generator it lists stands at it and it has no motor loads; the
+  // is in the table when every generator it lists (if any) stands at it and it has no motor loads; the
   // others go through their units, as do the units of a bus in the table that are out of
   // service, have another machine or none, or whose states are not registered (no machine).
   // Gathered again when a unit or model is switched, a machine is set, a machine's
