@@ -278,19 +278,18 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   // The fluxes at the machine's states x (state 0 first; null: not registered), kept for the
   // states they were taken at: psi''d from E'q and psi'd, psi''q the state (or, for the round
   // rotor, from psi'q and E'd).
-  const TTxSubtransientFluxes& FluxesAt(const double* x) const { return FluxesOf(x); }
-  // The states the machine takes (5, the round rotor 6) and its registered block of them.
-  int FluxStateCount() const { return roundRotor_ ? 6 : 5; }
-  const double* RegisteredStates() const { return StateBlock(FluxStateCount()); }
-
- protected:
-  TTxSubtransientFluxes& Fluxes() const { return FluxesOf(StateBlock(roundRotor_ ? 6 : 5)); }
-  TTxSubtransientFluxes& FluxesOf(const double* x) const {
+  TTxSubtransientFluxes& FluxesAt(const double* x) const {
     if (x != nullptr && fluxes_.Known && std::memcmp(x + 2, fluxes_.Of, 3 * sizeof(double)) == 0 &&
         (!roundRotor_ || std::memcmp(x + 5, fluxes_.Of + 3, sizeof(double)) == 0))
       return fluxes_;
     return TakeFluxes(x);
   }
+  // The states the machine takes (5, the round rotor 6) and its registered block of them.
+  int FluxStateCount() const { return roundRotor_ ? 6 : 5; }
+  const double* RegisteredStates() const { return StateBlock(FluxStateCount()); }
+
+ protected:
+  TTxSubtransientFluxes& Fluxes() const { return FluxesAt(RegisteredStates()); }
   // Takes them anew unless they hold for the states (null: states not registered).
   TTxSubtransientFluxes& TakeFluxes(const double* states) const;
   // psi''q from the four states the fluxes are taken at.

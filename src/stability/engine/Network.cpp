@@ -379,7 +379,10 @@ void TTxNetwork::RefreshMachineTable() {
   const std::array<std::uint64_t, 4> at{TTxGenObject::MachineSetCount(), TTxGenericObject::EnabledChangeCount(),
                                         TTxGenericSynchMachineModel::ConstantsSetCount(),
                                         static_cast<std::uint64_t>(MatrixBuilds)};
-  if (slotsKnown_ && at == slotsAt_) return;
+  // The table's states must still lie within the integrator's vector.
+  if (slotsKnown_ && at == slotsAt_ &&
+      (slotIntegrator_ == nullptr || slotIntegrator_->States.Count() >= slotStatesNeeded_))
+    return;
   slotsKnown_ = true;
   slotsAt_ = at;
   ++MachineTableBuilds;
@@ -387,6 +390,7 @@ void TTxNetwork::RefreshMachineTable() {
   slotStart_.assign(deviceBuses_.size() + 1, 0);
   busTabled_.assign(deviceBuses_.size(), 0);
   slotIntegrator_ = nullptr;
+  slotStatesNeeded_ = 0;
   for (std::size_t k = 0; k < deviceBuses_.size(); ++k) {
     const TDeviceBus& d = deviceBuses_[k];
     const std::size_t first = machineSlots_.size();
@@ -411,6 +415,7 @@ void TTxNetwork::RefreshMachineTable() {
       slotIntegrator_ = m->Integrator();
       slot.Machine = m;
       slot.State = static_cast<std::size_t>(states - m->Integrator()->States.Data());
+      slotStatesNeeded_ = std::max(slotStatesNeeded_, static_cast<int>(slot.State) + m->FluxStateCount());
       slot.G = m->G;
       slot.B = m->B;
       slot.Ratio = m->SourceRatio();

@@ -187,6 +187,7 @@ class TTxNetwork {
   std::vector<std::int32_t> slotStart_;
   std::vector<std::uint8_t> busTabled_;
   const TTxIntegrationObject* slotIntegrator_ = nullptr;
+  int slotStatesNeeded_ = 0;
   bool slotsKnown_ = false;
   std::array<std::uint64_t, 4> slotsAt_{};
   void RefreshMachineTable();
