@@ -263,6 +263,9 @@ constexpr double kBusesPi = 3.14159265358979323846;
 // The angle of V from the angle of Before and the turn between them, in (-pi, pi] as the
 // arctangent gives it; false when the turn is too large for the series (tan of the turn
 // above 1/64, where its terms past t^9/9 stay below 1e-20 rad) or either voltage is 0.
+// A turn of tan at most 1/1024, the usual one between two network solutions, takes the
+// series to t^5/5: the terms left out stay below 2e-19 of 1 in t's factor, under its
+// rounding.
 bool AngleAfterTurn(double beforeAngle, const TComplex& before, const TComplex& v, double& angle) {
   // V times the conjugate of Before: its angle is the turn.
   const double re = v.Re * before.Re + v.Im * before.Im;
@@ -270,7 +273,9 @@ bool AngleAfterTurn(double beforeAngle, const TComplex& before, const TComplex& 
   if (!(re > 0.0) || !(std::abs(im) <= re * (1.0 / 64.0))) return false;
   const double t = im / re;
   const double t2 = t * t;
-  const double turn = t * (1.0 - t2 * (1.0 / 3.0 - t2 * (1.0 / 5.0 - t2 * (1.0 / 7.0 - t2 * (1.0 / 9.0)))));
+  const double turn = std::abs(im) <= re * (1.0 / 1024.0)
+                          ? t * (1.0 - t2 * (1.0 / 3.0 - t2 * (1.0 / 5.0)))
+                          : t * (1.0 - t2 * (1.0 / 3.0 - t2 * (1.0 / 5.0 - t2 * (1.0 / 7.0 - t2 * (1.0 / 9.0)))));
   angle = beforeAngle + turn;
   if (angle > kBusesPi) angle -= 2.0 * kBusesPi;
   else if (!(angle > -kBusesPi)) angle += 2.0 * kBusesPi;

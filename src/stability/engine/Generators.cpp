@@ -191,6 +191,7 @@ void TTxGenericSynchMachineModel::UpdateNortonAdmittance() { SetNortonAdmittance
 void TTxGenericSynchMachineModel::SetNortonAdmittanceOfReactance(double x) {
   const double rt = gen_ != nullptr ? gen_->RT : 0.0;
   const double xt = gen_ != nullptr ? gen_->XT : 0.0;
+  NoteConstantsSet();
   const TComplex z{Ra + rt, x + xt};
   const double m = ComplexAbsSqr(z);
   if (m != 0.0) {
@@ -223,14 +224,7 @@ TComplex TTxGenericSynchMachineModel::NortonSourceCurrent(const TComplex&) const
 
 TComplex TTxGenericSynchMachineModel::TerminalCurrent() const { return MachineAxesToNetwork(RotorRotation(), Id, Iq); }
 
-const TComplex& TTxGenericSynchMachineModel::RotorRotation() const {
-  const double delta = RotorAngle();
-  if (std::memcmp(&rotationOf_, &delta, sizeof delta) != 0) {
-    rotation_ = TComplex{std::cos(delta), std::sin(delta)};
-    rotationOf_ = delta;
-  }
-  return rotation_;
-}
+const TComplex& TTxGenericSynchMachineModel::RotorRotation() const { return RotationAt(RotorAngle()); }
 
 double TTxGenericSynchMachineModel::RotorAcceleration() const {
   const double dw = RotorSpeedDeviation();
@@ -475,6 +469,7 @@ bool TTxGENSALMachineModel::ReadRecord(TTxReader& reader, int version) {
 void TTxGENSALMachineModel::PrepareConstants() {
   const double x = Xdp - Xl;
   fieldK_ = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
+  NoteConstantsSet();
   ForgetFluxes();
 }
 
@@ -614,26 +609,19 @@ double TTxGENSALMachineModel::SpeedFactor() const {
   return ps != nullptr && !ps->StatorSpeedVoltage ? 1.0 : 1.0 + State(1);
 }
 
+double TTxGENSALMachineModel::SourceRatio() const {
+  return gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
+}
+
 TComplex TTxGENSALMachineModel::NortonSourceCurrent(const TComplex&) const {
-  const double ratio = gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
-  const double k = ratio * SpeedFactor();
   const TTxSubtransientFluxes& f = Fluxes();
-  const double pd = f.D;
-  const double pq = f.Q;
-  return MachineAxesToNetwork(RotorRotation(), k * (-pq * G - pd * B), k * (pd * G - pq * B));
+  return TxSubtransientSource(RotorRotation(), SourceRatio() * SpeedFactor(), f.D, f.Q, G, B);
 }
 
 void TTxGENSALMachineModel::UpdateCurrentFromVoltage(const TComplex& v) {
   const double tap = gen_ != nullptr ? gen_->Tap : 1.0;
-  double vd = 0.0;
-  double vq = 0.0;
-  NetworkToMachineAxes(RotorRotation(), ComplexScale(v, 1.0 / tap), vd, vq);
   const TTxSubtransientFluxes& f = Fluxes();
-  const double speed = SpeedFactor();
-  const double a = -f.Q * speed - vd;
-  const double b = f.D * speed - vq;
-  Id = G * a - B * b;
-  Iq = B * a + G * b;
+  TxSubtransientCurrent(RotorRotation(), v, tap, f.D, f.Q, SpeedFactor(), G, B, Id, Iq);
 }
 
 double TTxGENSALMachineModel::ElectricalPower() const {
@@ -1514,18 +1502,7 @@ void TTxGenObject::InitializeTerminalConditions(const TComplex& v0) {
 }
 
 void TTxGenObject::UpdateTerminalConditions(const TComplex& v) {
-  const TComplex i = ComplexScale(DeviceCurrent(), Tap);
-  TComplex e = v;
-  if ((GetEnabled() && Tap != 1.0F) || RT != 0.0F || XT != 0.0F) {
-    if (Tap != 1.0F) e = ComplexScale(e, 1.0 / Tap);
-    e = ComplexAdd(e, ComplexMul(TComplex{RT, XT}, i));
-  }
-  EtMag = std::sqrt(ComplexAbsSqr(e));
-  etPhasor_ = e;
-  etAngleKnown_ = false;
-  const TComplex s = ComplexMul(e, ComplexConj(i));
-  Pt = s.Re;
-  Qt = s.Im;
+  TakeTerminalConditions(v, ComplexScale(DeviceCurrent(), Tap));
 }
 
 void TTxGenObject::TrackExtremes(bool reset, const TTxTime& time) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "foundation/Complex.h"
 #include "stability/engine/Buses.h"
+#include "stability/engine/EngineHelpers.h"
 #include "stability/engine/EngineObject.h"
 
 namespace ky {
@@ -28,6 +30,24 @@ class TTxGenericExciterModel;
 // Machine-frame components of a network phasor (d lags q by 90 degrees) and back.
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q);
 TComplex TxToNetworkFrame(double d, double q, double delta);
+// The Norton source of a machine behind its subtransient fluxes psi''d and psi''q (network
+// frame, system base): u the rotation of its rotor, k its base ratio over the step-up tap times
+// its speed factor, g + jb its Norton admittance.
+inline TComplex TxSubtransientSource(const TComplex& u, double k, double pd, double pq, double g, double b) {
+  return MachineAxesToNetwork(u, k * (-pq * g - pd * b), k * (pd * g - pq * b));
+}
+// That machine's current (machine frame, its own base) at the bus voltage v behind the tap.
+inline void TxSubtransientCurrent(const TComplex& u, const TComplex& v, double tap, double pd, double pq, double speed,
+                                  double g, double b, double& id, double& iq) {
+  double vd = 0.0;
+  double vq = 0.0;
+  NetworkToMachineAxes(u, ComplexScale(v, 1.0 / tap), vd, vq);
+  const double a = -pq * speed - vd;
+  const double c = pd * speed - vq;
+  id = g * a - b * c;
+  iq = b * a + g * c;
+}
+
 // The class answers of a generator model: id, name, family and its states' names.
 TTxClassInfo TxMachineClassInfo(std::int16_t id, const char* name, const char* family,
                                 std::vector<std::string> states);
@@ -144,6 +164,17 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   double AppliedFieldVoltage() const;
   double InitialFieldVoltage() const { return Efd0; }
   double AngleDerivative() const;
+  // cos + j sin of the rotor angle delta, kept for the angle it was taken of.
+  const TComplex& RotationAt(double delta) const {
+    if (std::memcmp(&rotationOf_, &delta, sizeof delta) != 0) {
+      rotation_ = TComplex{std::cos(delta), std::sin(delta)};
+      rotationOf_ = delta;
+    }
+    return rotation_;
+  }
+  // How many times a synchronous machine's admittance or constants were set on this thread:
+  // what was gathered from the machines is gathered again when it moved.
+  static std::uint64_t ConstantsSetCount() { return constantsSet_; }
   void SetupMachineSaturation(double s10, double s12);
   double MachineSaturation(double x) const;
   double MachineQuadraticSaturation(double x) const;
@@ -188,7 +219,10 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   mutable TTxSubtransientFluxes fluxes_;
   void ForgetFluxes() const { fluxes_.Known = false; }
 
+  static void NoteConstantsSet() { ++constantsSet_; }
+
  private:
+  static inline thread_local std::uint64_t constantsSet_ = 0;
   mutable double rotationOf_ = std::numeric_limits<double>::quiet_NaN();
   mutable TComplex rotation_;
 };
@@ -225,6 +259,8 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   double InternalVoltageQ() const override { return Fluxes().D * SpeedFactor(); }
   // 1 + dw, or 1 with the power system's stator speed voltage off.
   double SpeedFactor() const;
+  // The generator's base over the system's, over the step-up tap: the source's scale.
+  double SourceRatio() const;
   double FieldCurrent() const override;
   double FieldCurrentOutput() const override { return FieldCurrent(); }
 
@@ -239,16 +275,21 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   double Xd = 0.0, Xdpp = 0.0, Xq = 0.0, Tdop = 0.0, Tdopp = 0.0, Tqopp = 0.0, Xl = 0.0;
   double Eqp0 = 0.0, PsiDp0 = 0.0, PsiQpp0 = 0.0;
 
- protected:
-  // The fluxes at the present states: psi''d from E'q and psi'd, psi''q the state (or, for
-  // the round rotor, from psi'q and E'd).
-  TTxSubtransientFluxes& Fluxes() const {
-    const double* x = StateBlock(roundRotor_ ? 6 : 5);
+  // The fluxes at the machine's states x (state 0 first; null: not registered), kept for the
+  // states they were taken at: psi''d from E'q and psi'd, psi''q the state (or, for the round
+  // rotor, from psi'q and E'd).
+  TTxSubtransientFluxes& FluxesAt(const double* x) const {
     if (x != nullptr && fluxes_.Known && std::memcmp(x + 2, fluxes_.Of, 3 * sizeof(double)) == 0 &&
         (!roundRotor_ || std::memcmp(x + 5, fluxes_.Of + 3, sizeof(double)) == 0))
       return fluxes_;
     return TakeFluxes(x);
   }
+  // The states the machine takes (5, the round rotor 6) and its registered block of them.
+  int FluxStateCount() const { return roundRotor_ ? 6 : 5; }
+  const double* RegisteredStates() const { return StateBlock(FluxStateCount()); }
+
+ protected:
+  TTxSubtransientFluxes& Fluxes() const { return FluxesAt(RegisteredStates()); }
   // Takes them anew unless they hold for the states (null: states not registered).
   TTxSubtransientFluxes& TakeFluxes(const double* states) const;
   // psi''q from the four states the fluxes are taken at.
@@ -495,6 +536,21 @@ class TTxGenObject : public TTxGenericObject {
   // ---- terminal conditions and extremes ----
   void InitializeTerminalConditions(const TComplex& v0);
   void UpdateTerminalConditions(const TComplex& v);
+  // The terminal conditions behind the step-up at the bus voltage v, with i the unit's current
+  // on its own base on the machine side of the tap.
+  void TakeTerminalConditions(const TComplex& v, const TComplex& i) {
+    TComplex e = v;
+    if ((GetEnabled() && Tap != 1.0F) || RT != 0.0F || XT != 0.0F) {
+      if (Tap != 1.0F) e = ComplexScale(e, 1.0 / Tap);
+      e = ComplexAdd(e, ComplexMul(TComplex{RT, XT}, i));
+    }
+    EtMag = std::sqrt(ComplexAbsSqr(e));
+    etPhasor_ = e;
+    etAngleKnown_ = false;
+    const TComplex s = ComplexMul(e, ComplexConj(i));
+    Pt = s.Re;
+    Qt = s.Im;
+  }
   void TrackExtremes(bool reset, const TTxTime& time);
   // Turns the angles of the models of an enabled generator with its bus (a re-reference);
   // a tripped generator's angle at its trip turns with them.

@@ -40,6 +40,8 @@ void TTxNetwork::Clear() {
   MTDCLines.clear();
   fixedEndLines_.clear();
   deviceBuses_.clear();
+  machineSlots_.clear();
+  slotsKnown_ = false;
   built_ = false;
   gathered_ = false;
   outputsKnown_ = false;
@@ -263,6 +265,7 @@ void TTxNetwork::BuildMatrix() {
     for (const TTxGenObject* gen : bus->Generators())
       if (gen->Bus == bus) ++deviceBusGenerators_;
   }
+  slotsKnown_ = false;
   built_ = true;
   ++MatrixBuilds;
   ++JacobianBuilds;
@@ -372,6 +375,65 @@ void TTxNetwork::NoteVoltagesGathered() {
   gatheredSwitches_ = TTxGenericObject::EnabledChangeCount();
 }
 
+void TTxNetwork::RefreshMachineTable() {
+  const std::array<std::uint64_t, 4> at{TTxGenObject::MachineSetCount(), TTxGenericObject::EnabledChangeCount(),
+                                        TTxGenericSynchMachineModel::ConstantsSetCount(),
+                                        static_cast<std::uint64_t>(MatrixBuilds)};
+  // The table's states must still lie within the integrator's vector.
+  if (slotsKnown_ && at == slotsAt_ &&
+      (slotIntegrator_ == nullptr || slotIntegrator_->States.Count() >= slotStatesNeeded_))
+    return;
+  slotsKnown_ = true;
+  slotsAt_ = at;
+  ++MachineTableBuilds;
+  machineSlots_.clear();
+  slotStart_.assign(deviceBuses_.size() + 1, 0);
+  busTabled_.assign(deviceBuses_.size(), 0);
+  slotIntegrator_ = nullptr;
+  slotStatesNeeded_ = 0;
+  for (std::size_t k = 0; k < deviceBuses_.size(); ++k) {
+    const TDeviceBus& d = deviceBuses_[k];
+    const std::size_t first = machineSlots_.size();
+    slotStart_[k] = static_cast<std::int32_t>(first);
+    bool tabled = !d.MotorLoads;
+    for (TTxGenObject* gen : d.Bus->Generators()) {
+      if (gen->Bus != d.Bus) {
+        tabled = false;
+        break;
+      }
+      TMachineSlot slot;
+      slot.Gen = gen;
+      slot.Bus = gen->Bus;
+      auto* m = dynamic_cast<TTxGENSALMachineModel*>(gen->Machine());
+      const double* states = m != nullptr ? m->RegisteredStates() : nullptr;
+      if (!gen->GetEnabled() || states == nullptr || m->PowerSystem() != &ps_ ||
+          (slotIntegrator_ != nullptr && m->Integrator() != slotIntegrator_)) {
+        // Through its unit: out of service, another machine, or states not registered.
+        machineSlots_.push_back(slot);
+        continue;
+      }
+      slotIntegrator_ = m->Integrator();
+      slot.Machine = m;
+      slot.State = static_cast<std::size_t>(states - m->Integrator()->States.Data());
+      slotStatesNeeded_ = std::max(slotStatesNeeded_, static_cast<int>(slot.State) + m->FluxStateCount());
+      slot.G = m->G;
+      slot.B = m->B;
+      slot.Ratio = m->SourceRatio();
+      slot.Tap = gen->Tap;
+      slot.TapF = gen->Tap;
+      slot.InvTap = gen->InvTap;
+      machineSlots_.push_back(slot);
+    }
+    if (!tabled) machineSlots_.resize(first);
+    busTabled_[k] = tabled ? 1 : 0;
+  }
+  slotStart_[deviceBuses_.size()] = static_cast<std::int32_t>(machineSlots_.size());
+}
+
+const double* TTxNetwork::TableStates() const {
+  return slotIntegrator_ != nullptr && !machineSlots_.empty() ? slotIntegrator_->States.Data() : nullptr;
+}
+
 void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   std::fill(v.begin(), v.end(), TComplex{});
   const int n = ps_.BusCount();
@@ -401,7 +463,11 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
   // A bus whose whole injection is its fixed sources gives the injection of that first
   // mismatch as it stands.
   const bool reuse = reuseSources_ && !direct;
-  for (const TDeviceBus& d : deviceBuses_) {
+  RefreshMachineTable();
+  const double* states = TableStates();
+  const bool speedVoltage = ps_.StatorSpeedVoltage;
+  for (std::size_t k = 0; k < deviceBuses_.size(); ++k) {
+    const TDeviceBus& d = deviceBuses_[k];
     if (reuse && d.FixedInjection) {
       v[d.Row] = busInjections_[d.Row];
       continue;
@@ -417,10 +483,31 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     if (reuse && d.FixedSources) {
       t = ComplexAdd(t, busSources_[d.Row]);
     } else {
-      const TComplex source = d.MotorLoads ? bus->SourceCurrent() : bus->GeneratorSourceCurrent();
-      t.Re += source.Re;
-      t.Im += source.Im;
-      busSources_[d.Row] = source;
+      double sourceRe = 0.0;
+      double sourceIm = 0.0;
+      if (busTabled_[k] != 0) {
+        const TMachineSlot* end = machineSlots_.data() + slotStart_[k + 1];
+        for (const TMachineSlot* s = machineSlots_.data() + slotStart_[k]; s != end; ++s) {
+          TComplex i;
+          if (s->Machine == nullptr) {
+            i = s->Gen->SourceCurrent();
+          } else {
+            const double* x = states + s->State;
+            const auto& f = s->Machine->FluxesAt(x);
+            const double ratio = speedVoltage ? s->Ratio * (1.0 + x[1]) : s->Ratio;
+            i = TxSubtransientSource(s->Machine->RotationAt(x[0]), ratio, f.D, f.Q, s->G, s->B);
+          }
+          sourceRe += i.Re;
+          sourceIm += i.Im;
+        }
+      } else {
+        const TComplex source = d.MotorLoads ? bus->SourceCurrent() : bus->GeneratorSourceCurrent();
+        sourceRe = source.Re;
+        sourceIm = source.Im;
+      }
+      t.Re += sourceRe;
+      t.Im += sourceIm;
+      busSources_[d.Row] = TComplex{sourceRe, sourceIm};
     }
     if (!direct) {
       if (d.GeneratorsMayInject)
@@ -768,7 +855,29 @@ void TTxNetwork::TakeSolvedVoltages() {
   // Every generator with a bus stands on a device bus: its current and then its terminal
   // conditions in one visit (neither reads another generator's).
   const bool byBus = deviceBusGenerators_ + static_cast<int>(busLessGenerators_.size()) == ps_.Generators.Count();
-  for (const TDeviceBus& d : deviceBuses_) {
+  RefreshMachineTable();
+  const double* states = TableStates();
+  const bool speedVoltage = ps_.StatorSpeedVoltage;
+  for (std::size_t k = 0; k < deviceBuses_.size(); ++k) {
+    const TDeviceBus& d = deviceBuses_[k];
+    if (byBus && busTabled_[k] != 0) {
+      const TMachineSlot* end = machineSlots_.data() + slotStart_[k + 1];
+      for (const TMachineSlot* s = machineSlots_.data() + slotStart_[k]; s != end; ++s) {
+        if (s->Machine == nullptr) {
+          s->Gen->UpdateMachineCurrent();
+          s->Gen->UpdateTerminalConditions(d.Bus->V);
+          continue;
+        }
+        const double* x = states + s->State;
+        TTxGENSALMachineModel& m = *s->Machine;
+        const auto& f = m.FluxesAt(x);
+        const TComplex& u = m.RotationAt(x[0]);
+        TxSubtransientCurrent(u, s->Bus->V, s->Tap, f.D, f.Q, speedVoltage ? 1.0 + x[1] : 1.0, s->G, s->B, m.Id, m.Iq);
+        const TComplex i = ComplexScale(ComplexScale(MachineAxesToNetwork(u, m.Id, m.Iq), s->InvTap), s->TapF);
+        s->Gen->TakeTerminalConditions(d.Bus->V, i);
+      }
+      continue;
+    }
     if (!byBus) {
       if (d.MotorLoads)
         d.Bus->UpdateMachineCurrents();

@@ -21,6 +21,7 @@ namespace ky {
 class TTxPowerSystem;
 class TTxBusObject;
 class TTxGenObject;
+class TTxGENSALMachineModel;
 class TKyStream;
 
 class TTxNetwork {
@@ -71,6 +72,8 @@ class TTxNetwork {
   std::int32_t DirectSolves = 0;
   std::int32_t JacobianBuilds = 0;
   std::int32_t FailedLoadFits = 0;
+  // How many times the machines' table was gathered from the units.
+  std::int32_t MachineTableBuilds = 0;
   // The buses whose pivots the last factorisation of the admittance matrix floored.
   std::vector<std::int32_t> FlooredBuses;
   const TTxComplexLU& AdmittanceFactors() const { return y_; }
@@ -160,6 +163,36 @@ class TTxNetwork {
   // without a bus.
   int deviceBusGenerators_ = 0;
   std::vector<TTxGenObject*> busLessGenerators_;
+  // The subtransient machines (the salient-pole and round-rotor models) of the device buses,
+  // gathered from their units into one array, bus by bus, that the source currents and the
+  // terminal conditions walk at every solution: the machine (whose fluxes, rotation and
+  // current stay its own), its unit (whose terminal conditions are written), its bus, where
+  // its states start in the integrator's vector, its admittance, source ratio and tap. A bus
+  // is in the table when every generator it lists (if any) stands at it and it has no motor loads; the
+  // others go through their units, as do the units of a bus in the table that are out of
+  // service, have another machine or none, or whose states are not registered (no machine).
+  // Gathered again when a unit or model is switched, a machine is set, a machine's
+  // admittance or constants are set, or the matrix is built again.
+  struct TMachineSlot {
+    TTxGENSALMachineModel* Machine = nullptr;
+    TTxGenObject* Gen = nullptr;
+    const TTxBusObject* Bus = nullptr;
+    std::size_t State = 0;
+    double G = 0.0, B = 0.0, Ratio = 0.0, Tap = 1.0;
+    float TapF = 1.0F, InvTap = 1.0F;
+  };
+  std::vector<TMachineSlot> machineSlots_;
+  // By device bus: its first slot (one more entry closes the last bus's range), and whether
+  // the bus is in the table.
+  std::vector<std::int32_t> slotStart_;
+  std::vector<std::uint8_t> busTabled_;
+  const TTxIntegrationObject* slotIntegrator_ = nullptr;
+  int slotStatesNeeded_ = 0;
+  bool slotsKnown_ = false;
+  std::array<std::uint64_t, 4> slotsAt_{};
+  void RefreshMachineTable();
+  // The states the table's machines read, or null without any.
+  const double* TableStates() const;
   std::vector<TComplex> busSources_;
   std::vector<TComplex> busInjections_;
   bool reuseSources_ = false;

@@ -295,6 +295,50 @@ TEST(TxBusTest, FrequencyMeasurementsInOneLoopMatchTheirModels) {
   }
 }
 
+// A bus's angle is kept from the voltage before and the turn between them: after every size
+// of turn, across the negative real axis and from a zero voltage, it is the arctangent of
+// the voltage to within a rounding of the angle (a series cut short by one term, where the
+// turn is large enough for that term to count, is off by more), in (-pi, pi]; on the
+// negative real axis itself either end of that range is the same direction.
+TEST(TxBusTest, TheAngleKeptIsTheArctangentAfterEveryTurn) {
+  struct TTurn {
+    const char* Name;
+    TComplex Before;
+    double Turn;
+  };
+  const double pi = 3.141592653589793;
+  const TTurn turns[] = {
+      {"none", ComplexFromPolar(1.02, 0.3), 0.0},
+      {"a tiny one", ComplexFromPolar(0.98, -1.1), 1e-9},
+      {"a usual one", ComplexFromPolar(1.0, 0.5), -3e-4},
+      {"just inside the short series", ComplexFromPolar(1.05, 2.0), 0.95 / 1024.0},
+      {"just past the short series", ComplexFromPolar(1.05, 2.0), -1.05 / 1024.0},
+      {"a large one", ComplexFromPolar(0.9, -2.5), 0.011},
+      {"near the series' end", ComplexFromPolar(0.9, 1.0), 0.0155},
+      {"beyond the series", ComplexFromPolar(1.0, 0.2), 0.2},
+      {"across pi", ComplexFromPolar(1.0, pi - 1e-4), 3e-4},
+      {"across -pi", ComplexFromPolar(1.0, -pi + 1e-4), -3e-4},
+      {"onto the negative real axis from above", TComplex{-1.0, 1e-5}, 0.0},
+      {"from a zero voltage", TComplex{0.0, 0.0}, 0.0},
+  };
+  for (const TTurn& c : turns) {
+    SCOPED_TRACE(c.Name);
+    TTxSolutionObject engine(nullptr);
+    TTxBusObject bus(&engine.PowerSystemOf(), nullptr);
+    bus.SetVoltage(c.Before);
+    EXPECT_EQ(bus.Angle(), ComplexArg(c.Before));
+    const TComplex after = c.Before.Re == 0.0 && c.Before.Im == 0.0
+                               ? TComplex{0.7, -0.7}
+                               : c.Turn == 0.0 && c.Before.Re < 0.0 ? TComplex{-1.0, -0.0}
+                                                                    : ComplexMul(c.Before, ComplexFromPolar(1.0, c.Turn));
+    bus.SetVoltage(after);
+    const double angle = bus.Angle();
+    EXPECT_NEAR(std::remainder(angle - ComplexArg(after), 2.0 * pi), 0.0, 1e-15);
+    EXPECT_TRUE(angle > -pi && angle <= pi) << angle;
+    EXPECT_EQ(bus.Angle(), angle);
+  }
+}
+
 // The loop keeps each bus's angle from one evaluation to the next while no voltage is
 // written: after each kind of change between two evaluations every measurement still gives
 // what its own model gives at that moment, bit for bit.

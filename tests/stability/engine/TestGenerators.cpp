@@ -1397,6 +1397,60 @@ TEST(TxGeneratorTest, WithoutSaturationAtOnePerUnitTheCurvesStayOut) {
   }
   EXPECT_EQ(angles[0], angles[1]);
 }
+
+// The network's source currents and the units' terminal conditions walk the machines'
+// data gathered once; a unit tripped, its step-up changed or its machine model switched off
+// mid-run reaches them: after each the current the lines take from the bus is the sum of the
+// currents of the units in service there, and a tripped unit gives no power.
+TEST(TxGeneratorTest, TheNetworkFollowsUnitsSwitchedOrChangedMidRun) {
+  enum class TChange { Trip, StepUp, ModelOff };
+  for (const TChange change : {TChange::Trip, TChange::StepUp, TChange::ModelOff}) {
+    TCase c;
+    c.Gen.Machine.Id = 1015;
+    c.Gen.P0 = 0.6F;
+    c.V2 = FlowVoltage(c);
+    c.Gen.P0 = 0.3F;
+    TGenData second = c.Gen;
+    second.Id = "2";
+    second.Machine.Xdpp = 0.2F;
+    c.MoreGens = {second};
+    c.StepMicros = 500;
+    if (change == TChange::Trip) c.Events = {{300000, 2, 2, 0, "2", 5}};
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+    TTxGenObject* unit = ps.Generators.Find(2, "2");
+    ASSERT_NE(unit, nullptr);
+    e.RunTo(0.25);
+    if (change == TChange::StepUp) {
+      unit->XT = 0.1F;
+      unit->Machine()->UpdateNortonAdmittance();
+      ps.MarkMatrixChanged();
+    }
+    if (change == TChange::ModelOff)
+      e.Engine.InsertEventSorted(TTxEventObject::Create(7, 0.3, unit->Machine(), 11, true));
+    const std::int32_t builds = ps.Network->MachineTableBuilds;
+    e.RunTo(0.4);
+    const char* what = change == TChange::Trip ? "trip" : change == TChange::StepUp ? "step-up" : "model off";
+    EXPECT_GT(ps.Network->MachineTableBuilds, builds) << what;
+    const TComplex v1 = ps.BusByNumber(1)->V;
+    const TComplex v2 = ps.BusByNumber(2)->V;
+    TComplex lines;
+    for (const TTxLineRecord& l : c.Lines)
+      lines = ComplexAdd(lines, ComplexDiv(ComplexSub(v2, v1), TComplex{l.R, l.X}));
+    TComplex units;
+    for (const auto& g : ps.Generators)
+      if (g->GetEnabled()) units = ComplexAdd(units, ComplexScale(g->DeviceCurrent(), g->GenToSystemBase()));
+    EXPECT_NEAR(units.Re, lines.Re, 1e-9) << what;
+    EXPECT_NEAR(units.Im, lines.Im, 1e-9) << what;
+    EXPECT_GT(std::abs(lines.Re), 0.1) << what;
+    if (change == TChange::Trip) {
+      EXPECT_FALSE(unit->GetEnabled());
+      EXPECT_EQ(unit->Pt, 0.0);
+      EXPECT_EQ(unit->Qt, 0.0);
+    }
+  }
+}
 }  // namespace
 }  // namespace generator_tests
 }  // namespace ky
