@@ -9,6 +9,7 @@
 // The writers are enumerated from the dispatcher (WritableCaseFileTypes): a type without a
 // row here fails. The cases are those that show the faults the rows were written for, not
 // every large case at every revision.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,8 +262,7 @@ std::string OpenForComposite(std::uint8_t type) {
       return "";
     case TFamily::IPF:
       // Compared with the case the format's rules make of it (AsIPFHolds).
-      return "the bus's switched shunts beyond the one of each control a bus card holds come back as fixed "
-             "shunts (their blocks and present steps otherwise): the solution moves up to 0.015 pu";
+      return "";
   }
   return "";
 }
@@ -1016,6 +1016,9 @@ class WriterRoundTripTest : public test::IEEECaseTest, public ::testing::WithPar
     test::IEEECaseTest::TearDown();
   }
 
+  // Writes the row's case, reads it back and solves it; every difference a failure.
+  void CheckRow(const TRow& row);
+
   // The case of the file as OpenCase opens it, taken from its slot.
   // Warnings: the records the read may leave out (a file of another tool's, as opened; none
   // in a file written here).
@@ -1054,11 +1057,7 @@ class WriterRoundTripTest : public test::IEEECaseTest, public ::testing::WithPar
   fs::path folder_;
 };
 
-// How an open row's reason begins when the test's own reader already reads the file otherwise.
-constexpr std::string_view kOwnReaderDiffers = "the test's own reader reads the file otherwise";
-
-TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
-  const TRow& row = GetParam();
+void WriterRoundTripTest::CheckRow(const TRow& row) {
   ASSERT_TRUE(test::SharedDataFile(CasePath(row.Case)));
   std::unique_ptr<TPowerSystem> written = Open(CasePath(row.Case), row.Case.Type, false);
   ASSERT_TRUE(written);
@@ -1284,14 +1283,12 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
   }
 
   // Through the test's own reader (unless that is what the row still finds lost).
-  if (row.Open.starts_with(kOwnReaderDiffers)) GTEST_SKIP() << "still lost: " << row.Open;
   const std::string ownDifferences = test::CompareWithOwnReader(family == TFamily::RAW   ? test::TOwnFormat::RAW
                                                                  : family == TFamily::EPC ? test::TOwnFormat::EPC
                                                                  : family == TFamily::CF  ? test::TOwnFormat::CF
                                                                                           : test::TOwnFormat::None,
                                                                  file, *written);
   EXPECT_EQ(ownDifferences, "") << "the file as the test's own reader reads it";
-  if (!row.Open.empty()) GTEST_SKIP() << "still lost through the program's reader: " << row.Open;
   // The EPC reader (not the file, which the test's own reader has read) puts a unit's Mvar
   // within its limits, a minimum above the maximum first becoming the maximum (at a bus whose
   // var limits are ignored the limits are read wide).
@@ -1369,6 +1366,28 @@ TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
       for (const std::string& line : readSolveLog) std::cout << "  solving the case read: " << line << "\n";
     }
   }
+}
+
+// A row listed as still losing something is checked whole as well: it must still fail, so
+// that the table of what is lost stays true.
+TEST_P(WriterRoundTripTest, ReadsBackWholeAndSolvesAsWritten) {
+  const TRow& row = GetParam();
+  if (row.Open.empty()) return CheckRow(row);
+  ::testing::TestPartResultArray results;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter intercept(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    CheckRow(row);
+  }
+  bool failed = false;
+  bool skipped = false;
+  for (int i = 0; i < results.size(); ++i) {
+    failed = failed || results.GetTestPartResult(i).failed();
+    skipped = skipped || results.GetTestPartResult(i).skipped();
+  }
+  if (!failed && skipped) GTEST_SKIP() << "not run: " << row.Open;
+  if (!failed) FAIL() << "listed as still losing something (" << row.Open << ") but reads back whole";
+  GTEST_SKIP() << "still lost: " << row.Open;
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterRoundTripTest, ::testing::ValuesIn(Rows()),
@@ -1706,24 +1725,11 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"up to 308 fields differ: Transformer XFStep 0.00625 -> 0.006265823",
-     "bench_type2 bench_type24 bench_type26 bench_type3 bench_type36 bench_type40 bench_type48"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 208 fields differ: Bus BusB:1 12 -> 0, Bus BusB:1 20 -> 0, Shunt SSBlockMVarPerStep "
-     "(an object not in the case written)  -> 12 and more",
-     "ieee118cdf_type2 ieee118cdf_type36 ieee118cdf_type40 ieee118cdf_type48"},
-    {"4 transformers of tap control LTC whose control is off come back Fixed: the solution "
-     "moves up to 0.11 pu (every field the deck holds comes back)",
-     "ieee14_v32_andes_type35"},
     {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineTap 1.01495 -> "
      "1.015 (the windings of a three-winding transformer whose nominal kV differ from their "
      "buses'); the solution moves up to 8e-05 pu",
      "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
      "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 15 fields differ: Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep (an object not in the "
-     "case written)  -> 19 and more",
-     "ieee14cdf_type2 ieee14cdf_type36 ieee14cdf_type40 ieee14cdf_type48"},
     {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
      "ieee300_modified_noHVDC_v30_type35"},
     {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
@@ -1732,56 +1738,23 @@ const TPublicOpen kPublicOpen[] = {
      "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
      "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 437 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300cdf_type2 ieee300cdf_type36 ieee300cdf_type40 ieee300cdf_type48"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
     {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every "
      "field the deck holds comes back",
      "ieee300cdf_type35"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 30 fields differ: Bus BusB:1 4.3 -> 0, Bus BusB:1 19 -> 0, Shunt SSBlockMVarPerStep "
-     "(an object not in the case written)  -> 4.3 and more",
-     "ieee30cdf_type2 ieee30cdf_type36 ieee30cdf_type40 ieee30cdf_type48"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 45 fields differ: Bus BusB:1 5.9 -> 0, Bus BusB:1 6.3 -> 0, Shunt SSBlockMVarPerStep "
-     "(an object not in the case written)  -> 5.9 and more",
-     "ieee57cdf_type2 ieee57cdf_type36 ieee57cdf_type40 ieee57cdf_type48"},
     {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not "
      "in the case written: the solution moves up to 0.31 pu (every field the deck holds comes "
      "back)",
      "kundur_v32_andes_type35"},
-    {"up to 32 fields differ: Load LoadIMVR (an object missing) 0 -> , Load LoadIMW (an "
-     "object missing) 0 -> , Load LoadSMVR (an object missing) -73.5 -> , Load LoadSMW (an "
-     "object missing) 1159 ->  and more",
-     "kundur_v32_andes_type7"},
-    {"up to 2 fields differ: Bus BusRad -0.079065277381655 -> -0.07906527738165499",
-     "mp_case2383wp_v33_type17 mp_case2383wp_v33_type41 mp_case2383wp_v33_type42"},
     {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
      "mp_case2383wp_v33_type35"},
-    {"every field reads back, but the expected case does not solve as the case it was built "
-     "from (at 2382 buses, with the transformer rules of the revision applied or not), and "
-     "the case read back solves up to 0.0001 pu apart from it",
-     "mp_case2383wp_v33_type4 mp_case2383wp_v33_type5 mp_case2383wp_v33_type6 "
-     "mp_case2383wp_v33_type7"},
-    {"up to 10 fields differ: Bus BusKVVolt 160.62086109999998 -> 160.6208611, Bus BusPUVolt "
-     "0.9976451 -> 0.9976451000000001, Bus BusF -0.903761378954605 -> -0.9037613789546048, "
-     "Bus BusRad -0.607953365780573 -> -0.6079533657805729",
-     "mp_case_ACTIVSg2000_v33_type17 mp_case_ACTIVSg2000_v33_type41 "
-     "mp_case_ACTIVSg2000_v33_type42"},
     {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts "
      "are compared at their four columns)",
      "mp_case_ACTIVSg2000_v33_type35"},
     {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts "
      "are compared at their four columns)",
      "wecc240_v32_type35"},
-    {"up to 8 fields differ: Area AreaName (an object missing) CALIFORNIA -> , Area AreaNum "
-     "(an object missing) 2 -> , Area BusSlack (an object missing) -> , Area AreaName (an "
-     "object not in the case written)  -> CALIFORN and more",
-     "wecc240_v32_type4 wecc240_v32_type5 wecc240_v32_type6"},
-    {"up to 120 fields differ: Transformer XFRegBus 4103 -> 0",
-     "wecc240_v32_type7"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
