@@ -23,6 +23,7 @@
 // The circuit of a branch is written as a number: its own when it is one from 1 to 99,
 // else the next free one in the order of the from bus's connection list. Names are cut to
 // their columns.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -194,13 +195,8 @@ class TWriter {
       line(std::to_string(switchedShunts) +
            " switched shunts were written as their buses' fixed shunt at their present values (the format has no "
            "switched shunts)");
-    int dependentLoads = 0;
-    for (const TBus* bus : buses_)
-      for (const TBusLoad* load : bus->Loads())
-        if (load->GetStatus() && load->HasVoltageDependentParts()) {
-          ++dependentLoads;
-          break;
-        }
+    const auto dependentLoads = std::count_if(buses_.begin(), buses_.end(),
+                                              [](const TBus* bus) { return bus->HasVoltageDependentLoadInService(); });
     if (dependentLoads > 0)
       line("the loads of " + std::to_string(dependentLoads) + (dependentLoads == 1 ? " bus were" : " buses were") +
            " written as constant power at the bus voltage (the format holds a bus's load as MW and Mvar)");

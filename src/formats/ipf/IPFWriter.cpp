@@ -221,11 +221,7 @@ class TWriter {
         else ++outOfService;
       }
       if (units > 1) ++mergedBuses;
-      for (const TBusLoad* load : bus->Loads())
-        if (load->GetStatus() && load->HasVoltageDependentParts()) {
-          ++dependentLoads;
-          break;
-        }
+      if (bus->HasVoltageDependentLoadInService()) ++dependentLoads;
     }
     const auto count = [](int n, const char* one, const char* more) { return std::to_string(n) + (n == 1 ? one : more); };
     if (outOfService > 0)

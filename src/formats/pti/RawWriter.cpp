@@ -1215,12 +1215,9 @@ void TRawWriter::LogWhatIsNotHeld() const {
     int open = 0;
     for (const TBus* bus : case_.Buses()) {
       if (!BusWritten(*bus)) continue;
-      bool dependent = false;
-      for (const TBusLoad* load : bus->Loads()) {
-        if (!load->GetStatus()) ++open;
-        else if (load->HasVoltageDependentParts()) dependent = true;
-      }
-      if (dependent) ++folded;
+      open += static_cast<int>(std::count_if(bus->Loads().begin(), bus->Loads().end(),
+                                             [](const TBusLoad* load) { return !load->GetStatus(); }));
+      if (bus->HasVoltageDependentLoadInService()) ++folded;
     }
     if (folded > 0)
       line("the loads of " + std::to_string(folded) + (folded == 1 ? " bus were" : " buses were") +

@@ -193,6 +193,11 @@ bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo 
 
 }  // namespace
 
+bool TBus::HasVoltageDependentLoadInService() const {
+  return std::any_of(loads_.begin(), loads_.end(),
+                     [](const TBusLoad* load) { return load->GetStatus() && load->HasVoltageDependentParts(); });
+}
+
 float TBus::GetShuntGWithClosedSwitchedShuntMW() const {
   double g = g_;
   for (const TSwitchedSHunt* s : SwitchedShunts())

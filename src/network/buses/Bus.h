@@ -443,6 +443,9 @@ class TBus : public TPSElement {
   // The fixed shunt conductance with the nominal MW of the closed switched shunts, as a
   // case-file version without a shunt's own MW holds it.
   float GetShuntGWithClosedSwitchedShuntMW() const;
+  // Whether a load of the bus in service has constant-current or constant-impedance parts
+  // (which a format holding a bus's load as MW and Mvar writes as constant power).
+  bool HasVoltageDependentLoadInService() const;
   std::int16_t GetLimitGroup() const { return limitGroup_; }
   bool SetLimitGroup(std::int16_t group);
   static bool IsStorableLimitGroup(std::int16_t group);
