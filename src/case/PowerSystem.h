@@ -1775,8 +1775,8 @@ class TPowerSystem : public TKyDataModel {
   bool GetStartValuesEstimated() const { return startValuesEstimated_; }
   void SetStartValuesEstimated(bool value) { startValuesEstimated_ = value; }
   // Shifts the angles of an energised island whose angles drifted past 160 degrees or
-  // wrapped around 180 degrees, with a warning per island.
-  void CheckIslandAngleRange();
+  // wrapped around 180 degrees, with a warning per island; answers whether it shifted any.
+  bool CheckIslandAngleRange();
   // Every area's, super area's and island's loss fraction from the present solution (below
   // -0.5 where a group has no load). Pays loss fractions left owed.
   void UpdateLossFractions();

@@ -51,6 +51,13 @@ struct TSolutionData {
   double MismatchTime = 0;
   // The mismatches hold values of a calculation on the present structure.
   bool MismatchesValid = false;
+  // The method of the last walk over every bus (CalculateBusMismatches, IncludeAll off) when
+  // the solve that just returned reached its solution, ended on that walk and did nothing
+  // after it that the walk reads: what is stored above is then what the same walk would give
+  // again. -1 otherwise. Only what follows the solve at once may take it (the solution
+  // summary, which clears it): writers of the case do not clear it, every walk and the start
+  // of every solve do.
+  int StandingWalkMethod = -1;
   // The last voltage-control loop: its inner iterations over all its passes and the passes
   // that iterated (a pass re-solves after the controls, reactive limits among them, moved).
   int LoopIterations = 0;

@@ -359,6 +359,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   // (Switched-shunt moves asked for during earlier calculations are carried out by the
   // switched-shunt control before it calls here.)
   TSolutionData& data = ps.Solution();
+  data.StandingWalkMethod = -1;
   first = std::max(first, 1);
   last = std::min(last, ps.BusCount());
   for (int i = first; i <= last; ++i) data.Mismatches[U(i)] = {0, 0};

@@ -823,6 +823,11 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   if (method != KyMethodFastDecoupled) {
     const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
     CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+    // A walk that a second one would repeat stands for the solved case: what follows here
+    // writes flows, transformer step limits and loss fractions, none of which it reads.
+    if (ps.GetSolutionStatus() == 0 && MismatchesStandAsWalked(ps, KyMethodRectangularNR) &&
+        !MismatchWalkAddsConsolidationTerms(ps) && ps.GetConsolidationState() == 0)
+      data.StandingWalkMethod = KyMethodRectangularNR;
   }
   // Every branch's stored flows (as CalculateBranchFlows) and its transformer's step limit,
   // in one walk of the branches. Each branch would wait on its own fields and then on its two

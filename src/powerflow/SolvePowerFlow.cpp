@@ -99,11 +99,12 @@ void FireSolved() {
 
 // The notes on loads the solution reduced at low voltage.
 // The case's post power flow actions, after a converged solution outside the DC
-// approximation: applied and solved once, never from the solutions they cause themselves.
-void RunPostPowerFlowActions(TPowerSystem& ps, int callerKind, bool passFlag) {
-  if (!ps.HasCTGSet()) return;
+// approximation: applied and solved once, never from the solutions they cause themselves;
+// answers whether any were.
+bool RunPostPowerFlowActions(TPowerSystem& ps, int callerKind, bool passFlag) {
+  if (!ps.HasCTGSet()) return false;
   TPostPowerFlowSolutionActions& actions = ps.CTGSet().PostPowerFlowActions();
-  if (actions.Skip || actions.Running || !actions.HasActions()) return;
+  if (actions.Skip || actions.Running || !actions.HasActions()) return false;
   actions.Running = true;
   const std::int32_t tint = actions.GetLogTint();
   AddMessageToLogEx(u"****---------------------------------------------------****", -1, tint, false);
@@ -111,6 +112,7 @@ void RunPostPowerFlowActions(TPowerSystem& ps, int callerKind, bool passFlag) {
   int iterations = 0;
   actions.ApplyAndSolve(callerKind, &ps, passFlag, false, iterations);
   actions.Running = false;
+  return true;
 }
 
 void LogReducedLoads(TPowerSystem& ps) {
@@ -392,6 +394,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
   // The options of this call: a snapshot that nothing here writes back.
   TSolutionOptionsScope options;
   InstallPowerFlowServices(ps);
+  ps.Solution().StandingWalkMethod = -1;
   const bool doConsolidation = O::getSEOUseConsolidation();
   const int level = ps.BeginTopologyConsolidation(2, false, doConsolidation);
   int result = 0;
@@ -503,21 +506,28 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     temporary.Undo(ps);
     for (TGen* gen : ps.Gens()) gen->SetStatusChanged(false);
     ps.ClearChangeMarks();
+    // The last loop's final mismatches stand for the solved case unless what follows it here
+    // moves the case (the temporary areas of an interchange taken apart, angles turned, the
+    // contingent interfaces' elements applied, the consolidation ended).
+    bool walkStands = !interchange && !doConsolidation;
     if (ps.GetSolutionStatus() == 0 && !dc) {
-      if (!O::getDisableAngleRotation()) ps.CheckIslandAngleRange();
+      if (!O::getDisableAngleRotation() && ps.CheckIslandAngleRange()) walkStands = false;
       if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0 &&
           ps.AnyInterfaceHasContingencyElements(true)) {
         SolvePowerFlowLog(SolvePowerFlowText("KYS_Log_UpdatingContingentInterfaceFlows"));
         ps.PrepareInterfaceContingencyElements(false);
+        walkStands = false;
       }
     }
+    if (!walkStands) ps.Solution().StandingWalkMethod = -1;
     // Notes of an AC solution only (the DC method may run with the option off).
     if (!dc) LogReducedLoads(ps);
   }
   ps.EndTopologyConsolidation(level, doConsolidation);
   ps.Solution().SolvePasses = passes;
   FireSolved();
-  if (ps.GetSolutionStatus() == 0 && !dc) RunPostPowerFlowActions(ps, callerKind, opfCaller);
+  if (ps.GetSolutionStatus() == 0 && !dc && RunPostPowerFlowActions(ps, callerKind, opfCaller))
+    ps.Solution().StandingWalkMethod = -1;
   return result;
 }
 

@@ -484,8 +484,13 @@ std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) 
       lines.push_back("  largest mismatch " + FormatRealWithDecimalsDot(0, 6, data->MaxPMismatch * GetSBase()) +
                       " MW of the DC model" + (at ? " at bus " + std::to_string(at->GetBusNum()) : std::string()));
     }
+  } else if (const int method = TTesSolutionOptions::getSolutionMethod();
+             ps.Solution().StandingWalkMethod != method || MismatchWalkAddsConsolidationTerms(ps)) {
+    CalculateBusMismatches(method, 1, ps.BusCount(), false, ps);
   } else {
-    CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), false, ps);
+    // The solve's last walk of this method stands for the case as it is: its figures are
+    // the walk's again.
+    ps.Solution().StandingWalkMethod = -1;
   }
   if (const TSolutionData* data = ps.UseDCApprox() ? nullptr : ps.GetSolutionData()) {
     const int position =

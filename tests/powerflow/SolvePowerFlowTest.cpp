@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -113,6 +114,67 @@ TEST_F(ExampleSolveTest, MethodsReachOneSolution) {
       EXPECT_NEAR(v[k].A, newton[k].A, 1e-5) << "bus " << ps_.Buses()[k]->GetBusNum();
     }
   }
+}
+
+// A solve that reaches its solution leaves its last mismatch walk standing for the solved
+// case when nothing after it moves what the walk reads: the mismatches, the largest ones and
+// the units' Mvar it left are then those a new walk of the case gives, bit for bit. An
+// interchange adjustment, angles turned past 160 degrees, a unit with line-drop compensation
+// (whose answer reads what the walk changes after it) or a failed solve leave none standing.
+TEST_F(ExampleSolveTest, TheLastWalkStandsForTheSolvedCaseOnlyWhenNothingMovedIt) {
+  struct TRow {
+    const char* What;
+    std::function<void()> Before;
+    int Method;
+    bool Stands;
+  };
+  TGen* unit = ps_.GetBusByNumber(2)->Generators().front();
+  TBus* slack = nullptr;
+  for (TBus* bus : ps_.Buses())
+    if (bus->GetBusType() == KyBusTypeSlack) slack = bus;
+  ASSERT_NE(slack, nullptr);
+  const TRow rows[] = {
+      {"rectangular", nullptr, KyMethodRectangularNR, true},
+      {"polar", nullptr, KyMethodPolarNR, true},
+      {"with the area interchange", [&] { scope_.Values().ChkAreaInt = true; }, KyMethodRectangularNR, false},
+      {"angles turned", [&] { slack->SetVoltPolar(slack->GetVoltPU(), 175 * std::numbers::pi / 180); },
+       KyMethodRectangularNR, false},
+      {"a unit with line-drop compensation",
+       [&] {
+         unit->SetLDCUse(1);
+         unit->SetLDCX(0.05F);
+       },
+       KyMethodRectangularNR, false},
+      {"an iteration limit", [&] { scope_.Values().MaxItr = {1, 1}; }, KyMethodRectangularNR, false},
+  };
+  const TTesSolutionDefaults options = scope_.Values();
+  const double slackAngle = slack->GetAngleRad();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    scope_.Values() = options;
+    unit->SetLDCUse(0);
+    slack->SetVoltPolar(slack->GetVoltPU(), slackAngle);
+    for (TBus* bus : ps_.Buses())
+      if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(bus->IsVoltageControlled() ? bus->GetVoltPU() : 1.0, 0.0);
+    if (row.Before) row.Before();
+    Solve(ps_, row.Method);
+    const TSolutionData stored = ps_.Solution();
+    EXPECT_EQ(stored.StandingWalkMethod >= 0, row.Stands);
+    if (stored.StandingWalkMethod < 0) continue;
+    std::vector<float> mvar;
+    for (const TGen* gen : ps_.Gens()) mvar.push_back(gen->GetMvar());
+    CalculateBusMismatches(stored.StandingWalkMethod, 1, ps_.BusCount(), false, ps_);
+    const TSolutionData& walked = ps_.Solution();
+    EXPECT_EQ(walked.Mismatches, stored.Mismatches);
+    EXPECT_EQ((std::array{walked.MaxPMismatch, walked.MaxQMismatch, walked.MaxMismatch, walked.MaxVMismatch}),
+              (std::array{stored.MaxPMismatch, stored.MaxQMismatch, stored.MaxMismatch, stored.MaxVMismatch}));
+    EXPECT_EQ(walked.MaxPMismatchBus, stored.MaxPMismatchBus);
+    EXPECT_EQ(walked.MaxQMismatchBus, stored.MaxQMismatchBus);
+    std::vector<float> after;
+    for (const TGen* gen : ps_.Gens()) after.push_back(gen->GetMvar());
+    EXPECT_EQ(after, mvar);
+  }
+  unit->SetLDCUse(0);
 }
 
 // The DC solution: unit voltages and the angles of B theta = P over the branch reactances

@@ -138,12 +138,12 @@ void TPowerSystem::ClearChangeMarks() {
   changeMarksNoted_ = false;
 }
 
-void TPowerSystem::CheckIslandAngleRange() {
+bool TPowerSystem::CheckIslandAngleRange() {
   auto live = [](const TBus* bus) { return bus->IsConnected() && bus->GetIsland() && bus->GetIsland()->Energized; };
   bool beyond = false;
   for (const TBus* bus : buses_)
     if (live(bus) && std::fabs(bus->GetAngleRad()) > kAngleLimit) beyond = true;
-  if (!beyond) return;
+  if (!beyond) return false;
   // Per island: the positive and negative presence flags and the extremes of each sign.
   struct TRange {
     bool positive = false;
@@ -194,7 +194,7 @@ void TPowerSystem::CheckIslandAngleRange() {
     }
     if (s.shift != 0 || s.grouped) shifts[island] = s;
   }
-  if (shifts.empty()) return;
+  if (shifts.empty()) return false;
   const int style = getBusIdentifierStyle();
   for (const auto& [island, s] : shifts) {
     const std::string slack = island->SlackBus ? island->SlackBus->whoAmI(style, 0) : std::string();
@@ -222,6 +222,7 @@ void TPowerSystem::CheckIslandAngleRange() {
     if (it->second.grouped && a < 0) a += 2 * kPowerSystemSolveServicesPi;
     bus->SetVoltPolar(bus->GetVoltPU(), a + it->second.shift);
   }
+  return true;
 }
 
 void TPowerSystem::UpdateLossFractions() {
