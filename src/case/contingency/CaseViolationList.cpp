@@ -112,8 +112,10 @@ thread_local TContingencyRankScope* tRankScope = nullptr;
 // each end (and the amperes of an ampere limit, and an end rule of its own) is left to the
 // full check, and so is a value near a bound or one that is not a number: only a branch that
 // the full check would pass is passed here.
-bool FlowCannotViolate(TTRLine& branch, const TLimitSet& limits, bool dc, double displayBase, const float* refFlow,
-                       const TBaseCaseRule& rule) {
+// (MaxFlow answers the larger end's flow in MVA per unit.)
+template <class TMaxFlow>
+bool FlowCannotViolate(const TTRLine& branch, const TLimitSet& limits, TMaxFlow&& maxFlow, double displayBase,
+                       const float* refFlow, const TBaseCaseRule& rule) {
   if (TLimitSet::EffectiveAmpMVA(&limits, false) == KyLimitAmpMVA) return false;
   const int endRule = limits.GetEndMonitor();
   if (endRule != 0 && endRule != 1) return false;
@@ -122,7 +124,7 @@ bool FlowCannotViolate(TTRLine& branch, const TLimitSet& limits, bool dc, double
   const double limit = branch.GetRatingMVA(rating) * displayBase;
   if (!(limit > 0)) return limit <= 0;  // never over a rating of 0; not a number: checked
   constexpr double kMargin = 1e-6;
-  const double flow = branch.GetMaxMVAFlow(dc) * displayBase;
+  const double flow = maxFlow() * displayBase;
   if (!(flow <= static_cast<double>(limits.GetLinePercent()) * limit * (1 - kMargin))) return false;
   if (refFlow && rule.AlwaysMore) {
     const double reference = static_cast<double>(*refFlow) * displayBase;
@@ -135,16 +137,27 @@ bool FlowCannotViolate(TTRLine& branch, const TLimitSet& limits, bool dc, double
 
 }  // namespace
 
-void AddContingencyRankTerms(const TPowerSystem& ps, TTRLine& branch, bool dc, double base,
-                             TContingencyRankSums& sums) {
+namespace {
+
+// The rank terms of a branch, its larger end's flow in MVA asked of MaxFlow when it counts.
+template <class TMaxFlow>
+void AddRankTermsOfFlow(const TPowerSystem& ps, TTRLine& branch, TMaxFlow&& maxFlow, double base,
+                        TContingencyRankSums& sums) {
   if (branch.IsOpen() || branch.GetLimitGroup() < 0) return;
   const TLimitSet* set = ps.GetLimitSet(branch.GetLimitGroup());
   if (set && set->GetDisabled()) return;
   const int rating = set ? set->GetLineRateSet(1) : 1;
-  const double flow = branch.GetMaxMVAFlow(dc);
+  const double flow = maxFlow();
   const double limit = branch.GetRatingMVA(rating) * base;
   if (limit > 0) sums.Index0 += static_cast<float>((flow / limit) * (flow / limit));
   if (base > 0) sums.Index1 += static_cast<float>((flow / base) * (flow / base) * branch.GetX());
+}
+
+}  // namespace
+
+void AddContingencyRankTerms(const TPowerSystem& ps, TTRLine& branch, bool dc, double base,
+                             TContingencyRankSums& sums) {
+  AddRankTermsOfFlow(ps, branch, [&branch, dc] { return branch.GetMaxMVAFlow(dc); }, base, sums);
 }
 
 TContingencyRankScope::TContingencyRankScope(const TPowerSystem& ps) : ps_(ps), previous_(tRankScope) {
@@ -276,13 +289,21 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
       askForEnd(nearer.GetToBus());
     }
     TTRLine* b = branches[branchPlace];
-    if (rankScope) AddContingencyRankTerms(*this, *b, dc, displayBase, rankScope->SumsToAdd());
+    // The larger end's flow (MVA per unit), worked out once for the rank terms and the flow test.
+    double maxFlow = 0;
+    bool maxFlowKnown = false;
+    auto maxFlowOf = [&] {
+      if (!maxFlowKnown) maxFlow = b->GetMaxMVAFlow(dc);
+      maxFlowKnown = true;
+      return maxFlow;
+    };
+    if (rankScope) AddRankTermsOfFlow(*this, *b, maxFlowOf, displayBase, rankScope->SumsToAdd());
     const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
     if (!byVerdict && !set) continue;
     const TLimitSet* limits = set ? set : GetLimitSet(1);
     // Most branches of a contingency's scan are far from a report: passed on their flow.
     const float* refFlow = ctg ? TReferenceValues::At(reference.Flows, branchPlace) : nullptr;
-    if (ctg && limits && FlowCannotViolate(*b, *limits, dc, displayBase, refFlow, rule(kFlows))) continue;
+    if (ctg && limits && FlowCannotViolate(*b, *limits, maxFlowOf, displayBase, refFlow, rule(kFlows))) continue;
     const bool eligible = byVerdict ? verdict(monitoring.FindLine(b)) : b->IsMonitored(application, radial, false, false);
     if (!eligible) continue;
     const double percent = limits ? limits->GetLinePercent() : 1.0;
