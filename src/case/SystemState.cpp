@@ -379,7 +379,10 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
   }
   // (What SetVoltPolar(VoltPU, Angle) leaves on the bus.)
   bus->SetHeldVoltage({s.E, s.F, s.VoltPU, s.Angle, false});
-  bus->SetMarginalCosts(s.MCMW, s.MCMvar, s.MCVolt);
+  // (Only an analysis that prices the buses moves their marginal costs: most restores find
+  // them as captured.)
+  if (bus->GetMCMW() != s.MCMW || bus->GetMCMvar() != s.MCMvar || bus->GetMCVolt() != s.MCVolt)
+    bus->SetMarginalCosts(s.MCMW, s.MCMvar, s.MCVolt);
   bus->SetBusType(s.BusType);
   bus->SetBusStatus(s.Status);
   bus->SetRegSlave(s.RegSlave);

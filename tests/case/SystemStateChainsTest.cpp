@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,28 @@ TEST(SystemStateChainsTest, ARestoreWritesTheLatestCapturesRectangularParts) {
   bus->SetVoltPolar(1.04, -0.7);
   state.Capture(true, false);
   expectRestored(1.04, -0.7);
+}
+
+// A restore puts back the marginal costs of the capture whichever of the three an analysis
+// moved since, and those of a capture that held some.
+TEST(SystemStateChainsTest, ARestorePutsBackEachMarginalCost) {
+  TOPFSystem ps("Prices");
+  for (int n : {1, 2}) test::AddTestBus(ps, n, test::TTestBus().AtVoltage(1.0, 0));
+  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
+  TBus* bus = ps.GetBusByNumber(2);
+  TSystemState state(ps, true);
+  for (const auto& [mw, mvar, volt] : {std::tuple{0.0, 0.0, 0.0}, std::tuple{21.5, -3.0, 0.25}}) {
+    bus->SetMarginalCosts(mw, mvar, volt);
+    state.Capture(true, false);
+    for (int moved = 0; moved < 3; ++moved) {
+      SCOPED_TRACE(moved);
+      bus->SetMarginalCosts(mw + (moved == 0 ? 7 : 0), mvar + (moved == 1 ? 7 : 0), volt + (moved == 2 ? 7 : 0));
+      state.Restore(true, true, true);
+      EXPECT_EQ(bus->GetMCMW(), mw);
+      EXPECT_EQ(bus->GetMCMvar(), mvar);
+      EXPECT_EQ(bus->GetMCVolt(), volt);
+    }
+  }
 }
 
 // A bus consolidation took out, without an island and captured so, counts as a change of

@@ -106,18 +106,58 @@ double NowSeconds() {
 
 thread_local TContingencyRankScope* tRankScope = nullptr;
 
+// Whether a branch of a contingency's scan cannot be reported, read from its larger end's
+// flow alone: that flow, in MVA, within the limits' share of its rating and, when the flow
+// rule reports a growth past a threshold, grown by less than that threshold. The test of
+// each end (and the amperes of an ampere limit, and an end rule of its own) is left to the
+// full check, and so is a value near a bound or one that is not a number: only a branch that
+// the full check would pass is passed here.
+// (MaxFlow answers the larger end's flow in MVA per unit.)
+template <class TMaxFlow>
+bool FlowCannotViolate(const TTRLine& branch, const TLimitSet& limits, TMaxFlow&& maxFlow, double displayBase,
+                       const float* refFlow, const TBaseCaseRule& rule) {
+  if (TLimitSet::EffectiveAmpMVA(&limits, false) == KyLimitAmpMVA) return false;
+  const int endRule = limits.GetEndMonitor();
+  if (endRule != 0 && endRule != 1) return false;
+  int rating = limits.GetLineRateSet(1);
+  if (rating < 1 || rating > 8) rating = 1;
+  const double limit = branch.GetRatingMVA(rating) * displayBase;
+  if (!(limit > 0)) return limit <= 0;  // never over a rating of 0; not a number: checked
+  constexpr double kMargin = 1e-6;
+  const double flow = maxFlow() * displayBase;
+  if (!(flow <= static_cast<double>(limits.GetLinePercent()) * limit * (1 - kMargin))) return false;
+  if (refFlow && rule.AlwaysMore) {
+    const double reference = static_cast<double>(*refFlow) * displayBase;
+    const double growth = (flow - reference) * 100.0 / limit;
+    const double slack = kMargin * (flow + std::fabs(reference)) * 100.0 / limit;
+    if (!(growth + slack <= rule.AlwaysMoreThreshold)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void AddContingencyRankTerms(const TPowerSystem& ps, TTRLine& branch, bool dc, double base,
-                             TContingencyRankSums& sums) {
+namespace {
+
+// The rank terms of a branch, its larger end's flow in MVA asked of MaxFlow when it counts.
+template <class TMaxFlow>
+void AddRankTermsOfFlow(const TPowerSystem& ps, TTRLine& branch, TMaxFlow&& maxFlow, double base,
+                        TContingencyRankSums& sums) {
   if (branch.IsOpen() || branch.GetLimitGroup() < 0) return;
   const TLimitSet* set = ps.GetLimitSet(branch.GetLimitGroup());
   if (set && set->GetDisabled()) return;
   const int rating = set ? set->GetLineRateSet(1) : 1;
-  const double flow = branch.GetMaxMVAFlow(dc);
+  const double flow = maxFlow();
   const double limit = branch.GetRatingMVA(rating) * base;
   if (limit > 0) sums.Index0 += static_cast<float>((flow / limit) * (flow / limit));
   if (base > 0) sums.Index1 += static_cast<float>((flow / base) * (flow / base) * branch.GetX());
+}
+
+}  // namespace
+
+void AddContingencyRankTerms(const TPowerSystem& ps, TTRLine& branch, bool dc, double base,
+                             TContingencyRankSums& sums) {
+  AddRankTermsOfFlow(ps, branch, [&branch, dc] { return branch.GetMaxMVAFlow(dc); }, base, sums);
 }
 
 TContingencyRankScope::TContingencyRankScope(const TPowerSystem& ps) : ps_(ps), previous_(tRankScope) {
@@ -249,12 +289,23 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
       askForEnd(nearer.GetToBus());
     }
     TTRLine* b = branches[branchPlace];
-    if (rankScope) AddContingencyRankTerms(*this, *b, dc, displayBase, rankScope->SumsToAdd());
+    // The larger end's flow (MVA per unit), worked out once for the rank terms and the flow test.
+    double maxFlow = 0;
+    bool maxFlowKnown = false;
+    auto maxFlowOf = [&] {
+      if (!maxFlowKnown) maxFlow = b->GetMaxMVAFlow(dc);
+      maxFlowKnown = true;
+      return maxFlow;
+    };
+    if (rankScope) AddRankTermsOfFlow(*this, *b, maxFlowOf, displayBase, rankScope->SumsToAdd());
     const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
-    const bool eligible = byVerdict ? verdict(monitoring.FindLine(b))
-                                    : set && b->IsMonitored(application, radial, false, false);
-    if (!eligible) continue;
+    if (!byVerdict && !set) continue;
     const TLimitSet* limits = set ? set : GetLimitSet(1);
+    // Most branches of a contingency's scan are far from a report: passed on their flow.
+    const float* refFlow = ctg ? TReferenceValues::At(reference.Flows, branchPlace) : nullptr;
+    if (ctg && limits && FlowCannotViolate(*b, *limits, maxFlowOf, displayBase, refFlow, rule(kFlows))) continue;
+    const bool eligible = byVerdict ? verdict(monitoring.FindLine(b)) : b->IsMonitored(application, radial, false, false);
+    if (!eligible) continue;
     const double percent = limits ? limits->GetLinePercent() : 1.0;
     int rating = limits ? limits->GetLineRateSet(ctg || contingencyRating ? 1 : 0) : 1;
     if (rating < 1 || rating > 8) rating = 1;
@@ -267,7 +318,6 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     bool violated =
         b->CheckFlowLimit(ampMode, dc, terminal, limit, flow, amps, percent, rating, endRule, solutionValue);
     flow = std::fabs(flow);
-    const float* refFlow = ctg ? TReferenceValues::At(reference.Flows, branchPlace) : nullptr;
     // The reference in the unit of the test: display MVA, or amperes at the monitored end.
     const double refValue =
         refFlow ? *refFlow * (amps ? b->GetAmpsPerUnit(terminal ? terminal : b->GetFromBus()) : displayBase) : 0;
@@ -306,10 +356,26 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     }
     TBus* bus = Buses()[busPlace];
     const TLimitSet* set = EnabledSet(*this, bus->GetLimitGroup());
-    const bool eligible = byVerdict ? verdict(monitoring.FindBus(bus)) : set && bus->IsMonitored(application, radial);
-    if (!eligible) continue;
+    if (!byVerdict && !set) continue;
     const double v = bus->GetVoltPU();
     const float* refV = ctg ? TReferenceValues::At(reference.Voltages, busPlace) : nullptr;
+    // A bus of a contingency's scan on its set's limits that none of the tests below would
+    // report (the same tests, in the same precision) is passed before its monitoring is asked.
+    if (ctg && set && !bus->GetUseOwnLimits()) {
+      const double low = set->GetCtgPULow();
+      const double high = set->GetCtgPUHigh();
+      bool reported = v < low || v > high || v < set->GetLowVSuspectCutoff();
+      if (!reported && refV) {
+        const double change = ChangeAtReferencePrecision(v, *refV);
+        const TBaseCaseRule& lowRule = rule(kLowVolt);
+        const TBaseCaseRule& highRule = rule(kHighVolt);
+        reported = (lowRule.AlwaysMore && -change * voltScale > lowRule.AlwaysMoreThreshold) ||
+                   (highRule.AlwaysMore && change * voltScale > highRule.AlwaysMoreThreshold);
+      }
+      if (!reported) continue;
+    }
+    const bool eligible = byVerdict ? verdict(monitoring.FindBus(bus)) : bus->IsMonitored(application, radial);
+    if (!eligible) continue;
     auto check = [&](bool low) {
       const double limit = low ? (ctg ? bus->GetCtgVoltLimitLow() : bus->GetVoltLimitLow())
                                : (ctg ? bus->GetCtgVoltLimitHigh() : bus->GetVoltLimitHigh());

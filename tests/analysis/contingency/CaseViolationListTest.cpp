@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -435,6 +436,134 @@ TEST_F(CaseViolationListTest, TheAutomationStateComesBackAndNothingHappensWithou
   SetKyLogSink(previous);
   EXPECT_EQ(Voltages(ps_), before);
   EXPECT_TRUE(ps_.FirstBranch()->IsClosed());
+}
+
+// A contingency's scan passes elements on their values before it asks whether they are
+// monitored: each row puts one element just past one of the tests (or, as a control, just
+// short of it) and the scan reports it exactly then. The reference is the present state until
+// a row moves a voltage; the bus's contingency limits lie 0.008 pu either side of it.
+TEST_F(CaseViolationListTest, AContingencysScanReportsWhatLiesJustPastEachTest) {
+  ps_.CTGSet().PrepareReferenceValues();
+  const int rating = limits_->GetLineRateSet(1);
+  // A closed branch whose ends carry flows at least 2 % apart, and a bus inside the
+  // contingency limits with room to move by 0.005 pu, on neither end of it.
+  TTRLine* branch = nullptr;
+  double nearEnd = 0, farEnd = 0;
+  for (TTRLine* b = ps_.FirstBranch(); b && !branch; b = b->NextBranch()) {
+    const double from = b->GetMVAFlowAtBus(b->GetFromBus(), false);
+    const double to = b->GetMVAFlowAtBus(b->GetToBus(), false);
+    if (b->IsClosed() && std::min(from, to) > 0.05 && std::fabs(from - to) > 0.02 * std::max(from, to)) {
+      branch = b;
+      nearEnd = std::min(from, to);
+      farEnd = std::max(from, to);
+    }
+  }
+  ASSERT_NE(branch, nullptr);
+  TBus* bus = nullptr;
+  for (TBus* b : ps_.Buses())
+    if (!bus && b->GetBusTypeCode() == 0 && b != branch->GetFromBus() && b != branch->GetToBus()) bus = b;
+  ASSERT_NE(bus, nullptr);
+  const double v = bus->GetVoltPU();
+  const double angle = bus->GetAngleRad();
+  limits_->SetCtgPULimits(static_cast<float>(v - 0.008), static_cast<float>(v + 0.008));
+  const TBranchRatings ratings = branch->GetRatings();
+  // The branch's from end turned by 0.05 rad: its growth in percent of its rating.
+  TBus* turned = branch->GetFromBus();
+  const double turnedV = turned->GetVoltPU();
+  const double turnedAngle = turned->GetAngleRad();
+  auto grow = [&] {
+    turned->SetVoltPolar(turnedV, turnedAngle + 0.05);
+    const double now = std::max(branch->GetMVAFlowAtBus(branch->GetFromBus(), false),
+                                branch->GetMVAFlowAtBus(branch->GetToBus(), false));
+    const double growth = (now - farEnd) * 100 / branch->GetRatingMVA(rating);
+    EXPECT_GT(growth, 0.1);
+    return growth;
+  };
+  std::string message;
+  auto alwaysMore = [&message](double threshold) {
+    TCTGOptions::setCTG_WhatToDoWithBCFlag(2, true);
+    for (int t = 0; t < KyCtgThresholdCount; ++t) TCTGOptions::setCTG_BCThreshold(t, 2, threshold, message);
+  };
+  struct TRow {
+    const char* Name;
+    std::function<void()> Setup;
+    const TKyObject* Element;
+    std::uint8_t Kind;
+    bool Reported;
+  };
+  const TRow rows[] = {
+      {"rating between the two ends' flows", [&] { branch->SetRatingMVA(rating, (nearEnd + farEnd) / 2); }, branch,
+       lv_kind::BranchMVA, true},
+      {"rating just over the larger end's flow", [&] { branch->SetRatingMVA(rating, farEnd * 1.0001); }, branch,
+       lv_kind::BranchMVA, false},
+      {"the lower end monitored, rating just under it",
+       [&] {
+         limits_->SetEndMonitor(1);
+         branch->SetRatingMVA(rating, nearEnd * 0.999);
+       },
+       branch, lv_kind::BranchMVA, true},
+      {"the lower end monitored, rating between the ends",
+       [&] {
+         limits_->SetEndMonitor(1);
+         branch->SetRatingMVA(rating, (nearEnd + farEnd) / 2);
+       },
+       branch, lv_kind::BranchMVA, false},
+      {"far under the rating, grown past the threshold",
+       [&] {
+         branch->SetRatingMVA(rating, farEnd * 10);
+         alwaysMore(grow() / 2);
+       },
+       branch, lv_kind::BranchMVA, true},
+      {"far under the rating, grown short of the threshold",
+       [&] {
+         branch->SetRatingMVA(rating, farEnd * 10);
+         alwaysMore(grow() * 2);
+       },
+       branch, lv_kind::BranchMVA, false},
+      {"a voltage fallen by 0.005 pu past a threshold of 0.001",
+       [&] {
+         bus->SetVoltPolar(v - 0.005, angle);
+         alwaysMore(0.001);
+       },
+       bus, lv_kind::VoltLow, true},
+      {"a voltage fallen by 0.005 pu short of a threshold of 0.01",
+       [&] {
+         bus->SetVoltPolar(v - 0.005, angle);
+         alwaysMore(0.01);
+       },
+       bus, lv_kind::VoltLow, false},
+      {"the bus's own low limit just over its voltage",
+       [&] {
+         bus->SetUseOwnVoltLimits(true);
+         bus->SetOwnVoltLimitLow(limits_->GetCtgBusLowRateSet(), static_cast<float>(v + 0.001));
+       },
+       bus, lv_kind::VoltLow, true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    row.Setup();
+    TPowerSystem::TViolationCounts counts;
+    Build(4, counts);
+    bool found = false;
+    for (const TLimitViol* r = ps_.FirstViolation(); r; r = r->Next) found = found || (r->Element == row.Element && r->Kind == row.Kind);
+    EXPECT_EQ(found, row.Reported);
+    // Back to the fixture's state.
+    branch->SetRatings(ratings);
+    limits_->SetEndMonitor(0);
+    bus->SetUseOwnLimits(false);
+    bus->SetVoltPolar(v, angle);
+    turned->SetVoltPolar(turnedV, turnedAngle);
+    TCTGOptions::setCTG_WhatToDoWithBCFlag(2, false);
+  }
+  // A bus inside its limits just under the low-voltage suspect cutoff is a suspect; just over
+  // it, not.
+  for (const double offset : {0.0005, -0.0005}) {
+    limits_->SetLowVSuspectCutoff(static_cast<float>(v + offset));
+    TPowerSystem::TViolationCounts counts;
+    Build(4, counts);
+    const auto& suspects = ps_.LowVoltageSuspects();
+    EXPECT_EQ(std::find(suspects.begin(), suspects.end(), bus) != suspects.end(), offset > 0) << offset;
+  }
 }
 
 // The reference flows are the flows of the moment they were stored: branches at the from
