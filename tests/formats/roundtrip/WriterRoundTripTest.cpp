@@ -897,6 +897,8 @@ void AsIPFHolds(TPowerSystem& ps) {
     line->SetTap(tapCard ? AtCardField(line->GetTap() * fromKV, 5) / fromKV : 1);
   }
   ps.RenumberBusesByName();
+  // The reader's last pass links every unit to the bus it regulates, whatever its status.
+  ps.BuildRemoteRegulation(true, true);
 }
 
 // The bus names a RAW file of Width holds: a longer name cut to Width, and a cut name that
@@ -1842,8 +1844,6 @@ const TPublicOpen kPublicOpen[] = {
      "0.005 pu either side of 1.0 (a regulator card holds no band) where the case's bands are "
      "0.9 to 1.1, and loads are cut below 0.7 pu",
      "ieee300cdf_type35"},
-    {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
-     "mp_case2383wp_v33_type35"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
