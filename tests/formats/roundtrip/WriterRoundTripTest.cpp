@@ -1840,9 +1840,10 @@ const TPublicOpen kPublicOpen[] = {
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
-    {"the case the deck holds does not solve, nor does the case read back: its 50 LTCs hold "
-     "0.005 pu either side of 1.0 (a regulator card holds no band) where the case's bands are "
-     "0.9 to 1.1, and loads are cut below 0.7 pu",
+    {"the LTC whose regulation limits are 0 and 15 pu (37 to 9001) holds 7.5 pu in the case "
+     "the deck holds and in the case read back (a regulator card holds no band: the reader makes "
+     "one 0.005 pu either side of the middle its BT card gives), and neither solves (loads cut "
+     "below 0.7 pu)",
      "ieee300cdf_type35"},
 };
 
